@@ -1,0 +1,622 @@
+// The region boolean engine: loops cut at their mutual crossings, pieces classified by
+// sampling against the other region, kept pieces chained end to end into new loops.
+// This file runs long on purpose: the split, classification and assembly passes share one
+// engine (its piece lists, the boxes of both operands and the point index of the chaining) and
+// read best as one algorithm.
+#include "kernel/GeoBerBoolean.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoAssert.h"
+#include "kernel/GeoVrb.h"
+
+namespace {
+
+// ---- Boxes -----------------------------------------------------------------------------------
+
+// Curve boxes come from a flattening at gChordTolerance, which may lie inside a curved piece by
+// that much; growing by it (plus gTolerance for touching) makes every box hold its curve.
+double BoxMargin() { return std::fabs(gChordTolerance) + gTolerance; }
+
+bool BoxesOverlap(const GeoBox3& p, const GeoBox3& q) {
+    return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax && p.zmin <= q.zmax &&
+           q.zmin <= p.zmax;
+}
+
+double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
+    const double dx = std::max({box.xmin - p.x, 0.0, p.x - box.xmax});
+    const double dy = std::max({box.ymin - p.y, 0.0, p.y - box.ymax});
+    const double dz = std::max({box.zmin - p.z, 0.0, p.z - box.zmax});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A simple piece of an operand loop with the loop parameter at the piece's own start.
+struct LoopPart {
+    GeoSeg segment;
+    double base = 0.0;
+    GeoBox3 box;
+};
+
+// The simple pieces of a loop, each with its grown box. A compound's parameter is the running
+// sum of its members' parameter lengths, so a part's loop parameters follow from the spans of
+// the parts before it.
+std::vector<LoopPart> LoopParts(const GeoSeg& loop) {
+    std::vector<LoopPart> parts;
+    double base = loop.t0;
+    for (GeoSeg& piece : loop.Explode()) {
+        const double span = piece.t1 - piece.t0;
+        const GeoBox3 box = GeoBox3Grown(piece.BoundingBox(), BoxMargin());
+        parts.push_back({std::move(piece), base, box});
+        base += span;
+    }
+    return parts;
+}
+
+GeoBox3 UnionOfParts(const std::vector<LoopPart>& parts, const GeoSeg& loop) {
+    if (parts.empty())
+        return GeoBox3Grown(loop.BoundingBox(), BoxMargin());
+    GeoBox3 box = parts.front().box;
+    for (const LoopPart& part : parts)
+        box = GeoBox3Union(box, part.box);
+    return box;
+}
+
+std::vector<GeoBox3> LoopBoxes(const GeoBer& region) {
+    std::vector<GeoBox3> boxes;
+    boxes.reserve(region.Count());
+    for (const GeoSeg& loop : region.segments)
+        boxes.push_back(UnionOfParts(LoopParts(loop), loop));
+    return boxes;
+}
+
+// ---- Pieces of a loop ------------------------------------------------------------------------
+
+// True when the loop's curve is periodic and the loop runs over exactly one period, so that
+// SetInterval can wrap through the loop's start.
+bool SpansOnePeriod(const GeoSeg& loop) {
+    const GeoKrv& curve = loop.Curve();
+    return curve.IsClosed() && std::fabs((loop.t1 - loop.t0) - curve.Period()) < GeoFineTolerance();
+}
+
+// The part of a closed loop from parameter a to b, running forward; when b <= a the part runs
+// through the loop's start (b == a gives the whole loop restarted at a). A loop whose curve is
+// not periodic (closed only because its ends meet) gets the wrapping part as a compound of the
+// tail [a, t1] and the head [t0, b].
+GeoSeg LoopPiece(const GeoSeg& loop, double a, double b) {
+    if (a < b) {
+        GeoSeg piece(loop);
+        piece.SetInterval(a, b);
+        return piece;
+    }
+    if (SpansOnePeriod(loop)) {
+        GeoSeg piece(loop);
+        piece.SetInterval(a, b + loop.Curve().Period());
+        return piece;
+    }
+    std::vector<GeoSeg> parts;
+    if (loop.t1 - a > GeoFineTolerance()) {
+        parts.emplace_back(loop);
+        parts.back().SetInterval(a, loop.t1);
+    }
+    if (b - loop.t0 > GeoFineTolerance()) {
+        parts.emplace_back(loop);
+        parts.back().SetInterval(loop.t0, b);
+    }
+    if (parts.size() == 1)
+        return parts.front();
+    auto chain = std::make_unique<GeoVrb>(std::span<const GeoSeg>(parts));
+    const double length = chain->TotalLength();
+    return GeoSeg(0.0, length, std::move(chain));
+}
+
+// ---- Classification --------------------------------------------------------------------------
+
+// The classification of a piece given the point tests of both regions; `otherNormal` places the
+// probe beside a piece that lies on the other boundary.
+template <typename OtherSide, typename OwnSide>
+BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, OtherSide otherSide, OwnSide ownSide) {
+    // Five samples at odd multiples of h/2; the step avoids simple fractions of the piece, so
+    // that samples rarely fall on vertices of the other region where the side is ambiguous.
+    const double span = piece.t1 - piece.t0;
+    const double step = 0.18694 * span;
+    if (step > 0.0) {
+        for (double s = piece.t0 + 0.5 * step; s < piece.t1; s += step) {
+            const int side = otherSide(piece.PointAt(s));
+            if (side == 1)
+                return PIECE_INSIDE;
+            if (side == -1)
+                return PIECE_OUTSIDE;
+        }
+    }
+    // The piece runs along the other boundary: compare the two regions just left of it.
+    const double middle = piece.t0 + 0.493 * span;
+    const GeoVec3 point = piece.PointAt(middle);
+    const GeoVec3 tangent = piece.TangentAt(middle);
+    const GeoVec3 probe = point + (2.0 * gTolerance) * GeoVec3Cross(otherNormal, tangent);
+    return otherSide(probe) == ownSide(probe) ? PIECE_SHARED_SAME : PIECE_SHARED_OPPOSITE;
+}
+
+bool ModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass) {
+    switch (mode) {
+    case BOOL_UNION:
+        return pieceClass == PIECE_OUTSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
+    case BOOL_INTERSECTION:
+    case BOOL_DIFFERENCE:
+        return pieceClass == PIECE_INSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
+    }
+    return true;
+}
+
+// ---- Chaining index --------------------------------------------------------------------------
+
+// Start points of the pieces in a uniform grid, so that the chaining finds the pieces that start
+// at a chain's end without scanning every piece. Cells are larger than gTolerance, so a point
+// within gTolerance of a query lies in the query's cell or one of its eight neighbours.
+class StartPointGrid {
+public:
+    explicit StartPointGrid(double cellSize) : cell_(cellSize) {}
+
+    void Insert(const GeoVec3& point, int operand, int index) {
+        cells_[Key(CellOf(point.x), CellOf(point.y))].push_back({operand, index});
+    }
+
+    // Calls visit(operand, index) for every piece whose start may equal the point.
+    template <typename Visit> void ForCandidates(const GeoVec3& point, Visit visit) const {
+        const int64_t cx = CellOf(point.x);
+        const int64_t cy = CellOf(point.y);
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = cells_.find(Key(cx + dx, cy + dy));
+                if (found == cells_.end())
+                    continue;
+                for (const auto& [operand, index] : found->second)
+                    visit(operand, index);
+            }
+        }
+    }
+
+private:
+    int64_t CellOf(double coordinate) const { return static_cast<int64_t>(std::floor(coordinate / cell_)); }
+    static uint64_t Key(int64_t cx, int64_t cy) {
+        return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
+    }
+
+    double cell_;
+    std::unordered_map<uint64_t, std::vector<std::pair<int, int>>> cells_;
+};
+
+// ---- The engine ------------------------------------------------------------------------------
+
+// The working record of one boolean: both operands' loops with their parts and crossing
+// parameters, and both piece lists. Used for one call: split, classify, assemble.
+class GeoBoolEngine {
+public:
+    GeoBoolEngine(const GeoBer& a, const GeoBer& b) : a_(a), b_(b) {}
+
+    // Cuts the closed loops of both operands at their mutual crossings into the piece lists.
+    // True when any pair of loops met.
+    bool SplitAtIntersections();
+    // Removes the pieces that the mode does not keep.
+    void ClassifyPieces(BoolMode mode);
+    // Chains the remaining pieces into closed loops, appended to `loops`.
+    void AssembleLoops(std::vector<GeoSeg>& loops);
+
+    GeoBoolReport Report() const { return report_; }
+
+private:
+    struct OperandLoop {
+        bool closed = false;
+        GeoBox3 box;
+        std::vector<LoopPart> parts;
+        std::vector<double> params;
+    };
+    struct Piece {
+        GeoSeg segment;
+        GeoVec3 start;
+        GeoVec3 end;
+        bool alive = true;
+    };
+
+    static std::vector<OperandLoop> PrepareLoops(const GeoBer& region);
+    // Crossings of one loop of a with one loop of b, their parameters appended to both lists.
+    bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
+    static void CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces);
+    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment);
+    bool Poll() {
+        if (GeoAbortRequested())
+            report_.status = GeoBoolStatus::Aborted;
+        return report_.IsAborted();
+    }
+
+    const GeoBer& a_;
+    const GeoBer& b_;
+    std::vector<OperandLoop> loopsA_;
+    std::vector<OperandLoop> loopsB_;
+    std::vector<Piece> piecesA_;
+    std::vector<Piece> piecesB_;
+    GeoBoolReport report_;
+    // Crossing buffers of the part intersections, grown when a call fills them.
+    std::vector<GeoVec3> points_ = std::vector<GeoVec3>(64);
+    std::vector<double> paramsA_ = std::vector<double>(64);
+    std::vector<double> paramsB_ = std::vector<double>(64);
+};
+
+std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer& region) {
+    std::vector<OperandLoop> loops(region.Count());
+    for (unsigned i = 0; i < region.Count(); ++i) {
+        const GeoSeg& loop = region.segments[i];
+        // Open loops bound nothing: they take no part and do not reach the result.
+        loops[i].closed = loop.IsClosed();
+        if (!loops[i].closed)
+            continue;
+        loops[i].parts = LoopParts(loop);
+        loops[i].box = UnionOfParts(loops[i].parts, loop);
+    }
+    return loops;
+}
+
+bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
+    bool met = false;
+    for (const LoopPart& partA : loopA.parts) {
+        if (!BoxesOverlap(partA.box, loopB.box))
+            continue;
+        for (const LoopPart& partB : loopB.parts) {
+            if (!BoxesOverlap(partA.box, partB.box))
+                continue;
+            int count = 0;
+            for (;;) {
+                const int capacity = static_cast<int>(points_.size());
+                count = partA.segment.Intersections(partB.segment, capacity, points_.data(), paramsA_.data(),
+                                                    paramsB_.data());
+                if (count < capacity)
+                    break;
+                // A full buffer may have cut the list short: ask again with more room.
+                points_.resize(points_.size() * 4);
+                paramsA_.resize(points_.size());
+                paramsB_.resize(points_.size());
+            }
+            for (int k = 0; k < count; ++k) {
+                loopA.params.push_back(partA.base + (paramsA_[k] - partA.segment.t0));
+                loopB.params.push_back(partB.base + (paramsB_[k] - partB.segment.t0));
+            }
+            met = met || count > 0;
+        }
+    }
+    return met;
+}
+
+void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment) {
+    if (segment.t1 - segment.t0 <= gTolerance)
+        return;
+    const GeoVec3 start = segment.StartPoint();
+    const GeoVec3 end = segment.EndPoint();
+    pieces.push_back({std::move(segment), start, end, true});
+}
+
+void GeoBoolEngine::CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces) {
+    std::vector<double>& params = info.params;
+    const double lo = std::min(loop.t0, loop.t1);
+    const double hi = std::max(loop.t0, loop.t1);
+    for (double& u : params)
+        u = std::clamp(u, lo, hi);
+    std::sort(params.begin(), params.end());
+    // Parameters closer than gTolerance would only bound pieces too short to keep; the same
+    // crossing is often reported twice (at a joint of either loop, or as both ends of a loop).
+    std::vector<double> distinct;
+    for (double u : params)
+        if (distinct.empty() || u - distinct.back() > gTolerance)
+            distinct.push_back(u);
+    if (distinct.size() > 1 && (hi - distinct.back()) + (distinct.front() - lo) <= gTolerance)
+        distinct.pop_back();
+
+    if (distinct.empty()) {
+        AddPiece(pieces, loop);
+        return;
+    }
+    if (distinct.size() == 1) {
+        // Touching in one point: the whole loop, restarted there, so that a chain reaching the
+        // touching point continues along it.
+        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()));
+        return;
+    }
+    for (size_t i = 1; i < distinct.size(); ++i)
+        AddPiece(pieces, LoopPiece(loop, distinct[i - 1], distinct[i]));
+    AddPiece(pieces, LoopPiece(loop, distinct.back(), distinct.front()));
+}
+
+bool GeoBoolEngine::SplitAtIntersections() {
+    loopsA_ = PrepareLoops(a_);
+    loopsB_ = PrepareLoops(b_);
+    if (a_.segments.empty() || b_.segments.empty())
+        return false;
+
+    bool met = false;
+    for (OperandLoop& loopA : loopsA_) {
+        if (!loopA.closed)
+            continue;
+        for (OperandLoop& loopB : loopsB_) {
+            if (Poll())
+                break;
+            if (!loopB.closed || !BoxesOverlap(loopA.box, loopB.box))
+                continue;
+            if (IntersectLoops(loopA, loopB))
+                met = true;
+        }
+        if (report_.IsAborted())
+            break;
+    }
+
+    for (unsigned i = 0; i < a_.Count(); ++i)
+        if (loopsA_[i].closed)
+            CutLoop(a_.segments[i], loopsA_[i], piecesA_);
+    for (unsigned i = 0; i < b_.Count(); ++i)
+        if (loopsB_[i].closed)
+            CutLoop(b_.segments[i], loopsB_[i], piecesB_);
+    return met;
+}
+
+void GeoBoolEngine::ClassifyPieces(BoolMode mode) {
+    if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
+        return;
+    // Open loops bound no area: they are left out of the point tests (an inverted box), so
+    // that a stray open segment cannot turn the side of the pieces near it.
+    const GeoBox3 leftOut{1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
+    std::vector<GeoBox3> boxesA;
+    std::vector<GeoBox3> boxesB;
+    for (const OperandLoop& loop : loopsA_)
+        boxesA.push_back(loop.closed ? loop.box : leftOut);
+    for (const OperandLoop& loop : loopsB_)
+        boxesB.push_back(loop.closed ? loop.box : leftOut);
+    const GeoBerSideIndex sideA(a_, std::move(boxesA));
+    const GeoBerSideIndex sideB(b_, std::move(boxesB));
+
+    auto classifyList = [&](std::vector<Piece>& pieces, bool fromA) {
+        const GeoBerSideIndex& other = fromA ? sideB : sideA;
+        const GeoBerSideIndex& own = fromA ? sideA : sideB;
+        const GeoVec3& otherNormal = fromA ? b_.normal : a_.normal;
+        for (Piece& piece : pieces) {
+            if (Poll())
+                return;
+            if (!piece.alive)
+                continue;
+            const BoolPieceClass pieceClass = ClassifyPiece(
+                piece.segment, otherNormal, [&](const GeoVec3& p) { return other.PointSide(p); },
+                [&](const GeoVec3& p) { return own.PointSide(p); });
+            if (!ModeKeeps(mode, fromA, pieceClass))
+                piece.alive = false;
+        }
+    };
+    classifyList(piecesA_, true);
+    classifyList(piecesB_, false);
+}
+
+void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
+    StartPointGrid grid(std::max(64.0 * gTolerance, 1e-9));
+    for (size_t i = 0; i < piecesA_.size(); ++i)
+        if (piecesA_[i].alive)
+            grid.Insert(piecesA_[i].start, 0, static_cast<int>(i));
+    for (size_t i = 0; i < piecesB_.size(); ++i)
+        if (piecesB_[i].alive)
+            grid.Insert(piecesB_[i].start, 1, static_cast<int>(i));
+
+    std::vector<Piece>* lists[2] = {&piecesA_, &piecesB_};
+    size_t cursor[2] = {0, 0};
+    std::vector<GeoSeg> members;
+
+    auto take = [&](Piece& piece) {
+        for (GeoSeg& member : piece.segment.ExplodeOneLevel())
+            members.push_back(std::move(member));
+        piece.alive = false;
+        return piece.end;
+    };
+    // The piece starting at the point that comes first: a's list before b's, lower index first.
+    auto findNext = [&](const GeoVec3& point) -> Piece* {
+        int bestOperand = 2;
+        int bestIndex = std::numeric_limits<int>::max();
+        grid.ForCandidates(point, [&](int operand, int index) {
+            const Piece& candidate = (*lists[operand])[index];
+            if (!candidate.alive || !GeoVec3Equal(candidate.start, point))
+                return;
+            if (operand < bestOperand || (operand == bestOperand && index < bestIndex)) {
+                bestOperand = operand;
+                bestIndex = index;
+            }
+        });
+        return bestOperand < 2 ? &(*lists[bestOperand])[bestIndex] : nullptr;
+    };
+
+    for (;;) {
+        if (Poll())
+            return;
+        Piece* first = nullptr;
+        for (int operand = 0; operand < 2 && !first; ++operand) {
+            std::vector<Piece>& list = *lists[operand];
+            while (cursor[operand] < list.size() && !list[cursor[operand]].alive)
+                ++cursor[operand];
+            if (cursor[operand] < list.size())
+                first = &list[cursor[operand]];
+        }
+        if (!first)
+            return;
+
+        members.clear();
+        const GeoVec3 start = first->start;
+        GeoVec3 end = take(*first);
+        while (!GeoVec3Equal(end, start)) {
+            if (Poll())
+                return;
+            Piece* next = findNext(end);
+            if (!next)
+                break;
+            end = take(*next);
+        }
+        if (!GeoVec3Equal(end, start)) {
+            // The kept pieces do not close here (a crossing missed on one side, or pieces that
+            // overlap without being recognised as shared): the chain is left out, and counted.
+            ++report_.openChains;
+            continue;
+        }
+        GeoSeg loop;
+        if (members.size() == 1) {
+            loop = std::move(members.front());
+        } else if (members.size() > 1) {
+            auto chain = std::make_unique<GeoVrb>(std::span<const GeoSeg>(members));
+            const double length = chain->TotalLength();
+            loop = GeoSeg(0.0, length, std::move(chain));
+        }
+        if (loop.IsValid())
+            loops.push_back(std::move(loop));
+    }
+}
+
+// An operand in the form the engine needs: its loops seen about +Z. A region about another
+// normal takes part reversed, with the negated normal, which describes the same area.
+const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
+    if (GeoVec3NearlyEqual(region.normal, gUnitZ))
+        return region;
+    storage = region.ReversedCopy();
+    storage.normal = -region.normal;
+    return storage;
+}
+
+} // namespace
+
+// ---- Indexed point classification ------------------------------------------------------------
+
+GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region) : GeoBerSideIndex(region, LoopBoxes(region)) {}
+
+GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes)
+    : region_(region), loopBoxes_(std::move(loopBoxes)), boxDistance_(loopBoxes_.size()) {
+    GEO_ASSERT(loopBoxes_.size() == region.segments.size(), "one box per loop");
+    for (size_t i = 0; i < loopBoxes_.size(); ++i)
+        if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax)
+            taking_.push_back(static_cast<int>(i));
+    order_ = taking_;
+}
+
+int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
+    if (taking_.empty())
+        return -1;
+    for (int i : taking_)
+        boxDistance_[i] = BoxDistance(loopBoxes_[i], point);
+    order_ = taking_;
+    std::sort(order_.begin(), order_.end(), [&](int p, int q) {
+        return boxDistance_[p] < boxDistance_[q] || (boxDistance_[p] == boxDistance_[q] && p < q);
+    });
+    // A loop's box distance is a lower bound of its distance. Visiting loops by that bound, a
+    // loop whose bound exceeds the best distance cannot be nearer, and neither can any after
+    // it. Equal distances go to the lower index, as in the loop order of GeoBer::PointSide.
+    double best = gInfinite;
+    int bestIndex = std::numeric_limits<int>::max();
+    int answer = -1;
+    for (int index : order_) {
+        if (boxDistance_[index] > best)
+            break;
+        const GeoLoopSide probe = GeoBerLoopSide(region_.segments[index], point, region_.normal);
+        if (probe.distance < gTolerance)
+            return 0;
+        if (probe.distance < best || (probe.distance == best && index < bestIndex)) {
+            best = probe.distance;
+            bestIndex = index;
+            answer = probe.side;
+        }
+    }
+    return answer;
+}
+
+// ---- Public operations -----------------------------------------------------------------------
+
+BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own) {
+    return ClassifyPiece(
+        piece, other.normal, [&](const GeoVec3& p) { return other.PointSide(p); },
+        [&](const GeoVec3& p) { return own.PointSide(p); });
+}
+
+GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    GeoBoolResult result;
+    if (a.segments.empty() && mode == BOOL_UNION) {
+        result.region = b;
+        return result;
+    }
+    if (b.segments.empty() && (mode == BOOL_UNION || mode == BOOL_DIFFERENCE)) {
+        result.region = a;
+        return result;
+    }
+    if (!GeoVec3IsParallel(a.normal, b.normal)) {
+        result.region = a;
+        return result;
+    }
+
+    GeoBer storageA;
+    GeoBer storageB;
+    const GeoBer& operandA = AboutUnitZ(a, storageA);
+    const GeoBer& operandB = AboutUnitZ(b, storageB);
+    GeoBoolEngine engine(operandA, operandB);
+    engine.SplitAtIntersections();
+    engine.ClassifyPieces(mode);
+    std::vector<GeoSeg> loops;
+    engine.AssembleLoops(loops);
+    result.region = GeoBer(gUnitZ);
+    result.region.segments = std::move(loops);
+    result.report = engine.Report();
+    return result;
+}
+
+std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
+    if (a.segments.empty() || b.segments.empty() || !GeoVec3IsParallel(a.normal, b.normal))
+        return std::nullopt;
+    for (GeoBer* region : {&a, &b}) {
+        if (GeoVec3NearlyEqual(region->normal, -gUnitZ)) {
+            region->ReverseDirection();
+            region->normal = gUnitZ;
+        }
+    }
+    GeoBoolEngine engine(a, b);
+    if (!engine.SplitAtIntersections())
+        return std::nullopt;
+    engine.ClassifyPieces(BOOL_UNION);
+    std::vector<GeoSeg> loops;
+    engine.AssembleLoops(loops);
+    GeoBer united(gUnitZ);
+    united.segments = std::move(loops);
+    a = std::move(united);
+    b = GeoBer(gUnitZ);
+    return engine.Report();
+}
+
+// ---- The boolean methods of the region -------------------------------------------------------
+
+GeoBoolReport GeoBer::Unite(const GeoBer& other) {
+    GeoBoolResult result = GeoBerBoolean(*this, other, BOOL_UNION);
+    *this = std::move(result.region);
+    return result.report;
+}
+
+GeoBoolReport GeoBer::IntersectWith(const GeoBer& other) {
+    GeoBoolResult result = GeoBerBoolean(*this, other, BOOL_INTERSECTION);
+    *this = std::move(result.region);
+    return result.report;
+}
+
+GeoBoolReport GeoBer::Subtract(const GeoBer& other) {
+    GeoBoolResult result = GeoBerBoolean(*this, other.ReversedCopy(), BOOL_DIFFERENCE);
+    *this = std::move(result.region);
+    return result.report;
+}
+
+GeoBoolResult GeoBer::Union(const GeoBer& other) const { return GeoBerBoolean(*this, other, BOOL_UNION); }
+
+GeoBoolResult GeoBer::Intersection(const GeoBer& other) const {
+    return GeoBerBoolean(*this, other, BOOL_INTERSECTION);
+}
+
+GeoBoolResult GeoBer::Difference(const GeoBer& other) const {
+    return GeoBerBoolean(*this, other.ReversedCopy(), BOOL_DIFFERENCE);
+}

@@ -1,0 +1,70 @@
+// The exact region boolean: union, intersection and difference of two regions by boundary
+// evaluation (loops cut at their crossings, pieces classified by sampling, kept pieces chained
+// into new loops), and the indexed point classification it relies on.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "kernel/GeoBer.h"
+
+// Where a piece of one region's boundary lies with respect to the other region.
+enum BoolPieceClass : int {
+    PIECE_INSIDE = 0,
+    PIECE_SHARED_OPPOSITE = 1, // on the other boundary, the two interiors on opposite sides
+    PIECE_SHARED_SAME = 2,     // on the other boundary, both interiors on the same side
+    PIECE_OUTSIDE = 3,
+};
+
+// Combines two regions. No polygonal approximation is made: result loops are made of the
+// operands' own curves (lines stay lines, arcs stay arcs), each loop one segment, usually a
+// compound of the kept pieces. Outer result loops run counter-clockwise and holes clockwise
+// about +Z; the result normal is +Z.
+//
+// Operands: only closed loops take part; open loops never reach the result. An operand whose
+// normal is not +Z takes part reversed with the negated normal (the same area), so a region
+// about -Z combines correctly with one about +Z. The inputs are not changed.
+//
+// Degenerate operands: an empty a in a union gives a copy of b; an empty b in a union or a
+// difference gives a copy of a; an empty operand otherwise gives an empty region; normals
+// that are not parallel give a copy of a.
+//
+// BOOL_DIFFERENCE expects b's loops clockwise (the reversed subtrahend, as GeoBer::Subtract
+// passes it). Edges shared in the same sense survive once, edges shared in opposite senses
+// vanish from both operands.
+//
+// The report says whether gAbortRequested stopped a pass (the region then holds the loops
+// closed so far) and how many chains of kept pieces failed to close and were left out.
+GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode);
+
+// Used when a group merges its members: when the two regions' boundaries cross or touch, a
+// becomes their union, b becomes empty (normal +Z) and the report of the union is returned;
+// otherwise nothing is returned and both regions keep their area. A region about -Z is turned
+// into the same area about +Z (loops reversed) whatever the outcome.
+std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b);
+
+// The class of a piece (a segment that starts at its own parameter 0 or later) with respect to
+// the region `other`; `own` is the region the piece came from. Samples at about 9 %, 28 %, 47 %,
+// 65 % and 84 % of the piece; the first sample off the other boundary decides. A piece lying on
+// the other boundary throughout is tested just left of its middle in both regions.
+BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own);
+
+// GeoBer::PointSide for many queries on one region: the same answer (the nearest loop decides,
+// the earlier on equal distances, 0 within gTolerance), but loops whose box lies farther than
+// the best distance found so far are not projected. Keeps a reference to the region, which
+// must outlive the index and must not change while it is used.
+class GeoBerSideIndex {
+public:
+    explicit GeoBerSideIndex(const GeoBer& region);
+    // With the loop boxes the caller already has, one per loop; each must hold its loop. A loop
+    // given an inverted box (a minimum above its maximum) takes no part in the classification.
+    GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes);
+    int PointSide(const GeoVec3& point) const;
+
+private:
+    const GeoBer& region_;
+    std::vector<GeoBox3> loopBoxes_;          // grown by the flattening margin of the box
+    std::vector<int> taking_;                 // the loops that take part
+    mutable std::vector<double> boxDistance_; // scratch of one query, per loop
+    mutable std::vector<int> order_;          // scratch of one query
+};

@@ -1,0 +1,124 @@
+// The point-in-loop test by ray crossings and the winding signs of closed segments and chains.
+#include "kernel/GeoSegWinding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoSeg.h"
+
+namespace {
+
+// A parameter of a closed segment moved back into [lo, hi] by whole turns of the loop, so
+// that samples around a crossing at the loop's start come from both sides of the start.
+double WrapIntoLoop(double t, double lo, double hi) {
+    const double span = hi - lo;
+    if (span <= 0.0)
+        return t;
+    if (t < lo)
+        t += span * std::ceil((lo - t) / span);
+    if (t > hi)
+        t -= span * std::ceil((t - hi) / span);
+    return t;
+}
+
+} // namespace
+
+bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
+    if (!segment.IsClosed())
+        return false;
+    const GeoPlane plane = segment.CarrierPlane();
+    if (!GeoVec3IsValid(plane.point) || GeoVec3NearlyEqual(plane.normal, gZeroVector))
+        return false;
+
+    // A direction in the plane: Y x normal, which is +X for the normal +Z. For a normal along
+    // the Y axis (either sense) that product vanishes, and normal x X is used instead.
+    GeoVec3 rayDirection = GeoVec3Cross(gUnitY, plane.normal);
+    if (GeoVec3NearlyEqual(rayDirection, gZeroVector))
+        rayDirection = GeoVec3Cross(plane.normal, gUnitX);
+    rayDirection = GeoVec3Normalized(rayDirection);
+    const GeoSeg ray(0.0, gInfinite, std::make_unique<GeoGrd>(point, rayDirection));
+
+    // The buffers grow until the crossings no longer fill them: a dropped crossing would flip
+    // the parity.
+    std::vector<GeoVec3> points(1024);
+    std::vector<double> params(1024);
+    std::vector<double> rayParams(1024);
+    int count = 0;
+    for (;;) {
+        const int capacity = static_cast<int>(points.size());
+        count = segment.Intersections(ray, capacity, points.data(), params.data(), rayParams.data());
+        if (count < capacity)
+            break;
+        points.resize(points.size() * 2);
+        params.resize(points.size());
+        rayParams.resize(points.size());
+    }
+
+    const double lo = std::min(segment.t0, segment.t1);
+    const double hi = std::max(segment.t0, segment.t1);
+    const double side = 100.0 * gTolerance;
+    std::vector<GeoVec3> counted;
+    for (int i = 0; i < count; ++i) {
+        // A simple loop meets the ray only once in any point; the same point found again (at
+        // both ends of the loop's interval) is one crossing.
+        if (std::any_of(counted.begin(), counted.end(),
+                        [&](const GeoVec3& q) { return GeoVec3Equal(q, points[i]); }))
+            continue;
+        const GeoVec3 before = segment.PointAt(WrapIntoLoop(params[i] - side, lo, hi));
+        const GeoVec3 after = segment.PointAt(WrapIntoLoop(params[i] + side, lo, hi));
+        if (!ray.Curve().SameSide(before, after))
+            counted.push_back(points[i]);
+    }
+    return counted.size() % 2 == 1;
+}
+
+int GeoSegWinding(const GeoSeg& segment, const GeoVec3& normal) {
+    if (!segment.IsClosed())
+        return 0;
+    const int type = segment.CurveType();
+    if (type == CURVE_CIRCLE || type == CURVE_ELLIPSE)
+        return GeoVec3Dot(segment.CarrierPlane().normal, normal) > 0.0 ? 1 : -1;
+    if (segment.CountSimplePieces() == 0)
+        return 0;
+    const std::vector<GeoSeg> pieces = segment.Explode();
+    return GeoSegChainWinding(static_cast<int>(pieces.size()), pieces.data(), normal);
+}
+
+int GeoSegChainWinding(int count, const GeoSeg* pieces, const GeoVec3& normal) {
+    if (count <= 0 || !pieces)
+        return 0;
+    std::vector<GeoVec3> polygon;
+    polygon.push_back(pieces[0].StartPoint());
+    for (int i = 0; i < count; ++i) {
+        const GeoSeg& piece = pieces[i];
+        const GeoKrv& curve = piece.Curve();
+        const double span = piece.t1 - piece.t0;
+        const int type = curve.TypeCode();
+        if (GeoIsStraightType(type)) {
+            // A straight piece is fully described by its ends.
+        } else if (type == CURVE_CIRCLE && !piece.IsClosed()) {
+            polygon.push_back(curve.PointAt(piece.t0 + 0.5 * span));
+        } else if (type == CURVE_CIRCLE) {
+            // A whole circle as one piece: its middle alone would enclose nothing.
+            polygon.push_back(curve.PointAt(piece.t0 + span / 3.0));
+            polygon.push_back(curve.PointAt(piece.t0 + 2.0 * span / 3.0));
+        } else {
+            for (const double fraction : {0.2, 0.4, 0.6, 0.8})
+                polygon.push_back(curve.PointAt(piece.t0 + fraction * span));
+        }
+        polygon.push_back(pieces[(i + 1) % count].StartPoint());
+    }
+
+    double doubledArea = 0.0;
+    for (size_t i = 1; i < polygon.size(); ++i)
+        doubledArea += polygon[i - 1].x * polygon[i].y - polygon[i - 1].y * polygon[i].x;
+    const double z = doubledArea * normal.z;
+    if (z > 0.001)
+        return 1;
+    if (z < -0.001)
+        return -1;
+    return 0;
+}

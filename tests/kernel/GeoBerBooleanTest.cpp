@@ -1,0 +1,444 @@
+// Tests of the region boolean: union, intersection and difference of squares and discs, shared
+// edges, nesting, degenerate operands, exact arcs, abort, and seeded membership and area
+// properties on random rectangles and discs.
+#include "kernel/GeoBerBoolean.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestCurves.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+GeoSeg Square(double x0, double y0, double x1, double y1) {
+    return GeoSegMakeRectangle({x0, y0, 0.0}, {x1, y1, 0.0});
+}
+
+GeoBer SquareRegion(double x0, double y0, double x1, double y1) { return GeoBer(Square(x0, y0, x1, y1)); }
+
+GeoBer DiscRegion(double cx, double cy, double r) { return GeoBer(GeoSegMakeCircleXY(cx, cy, r)); }
+
+// Twice the signed area swept by one simple piece, by Green's theorem: a line contributes
+// x0 y1 - x1 y0; an arc of radius r about c turning by dtheta (signed, counter-clockwise
+// positive) contributes r^2 dtheta + cx (y1 - y0) - cy (x1 - x0).
+double DoubledPieceArea(const GeoSeg& piece) {
+    const GeoVec3 s = piece.StartPoint();
+    const GeoVec3 e = piece.EndPoint();
+    if (piece.CurveType() == CURVE_CIRCLE) {
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        const double r = std::fabs(circle.radius);
+        const GeoVec3 c = circle.center;
+        const double turn = GeoVec3Cross(s - c, piece.StartTangent()).z > 0.0 ? 1.0 : -1.0;
+        const double dtheta = turn * (piece.t1 - piece.t0) / r;
+        return r * r * dtheta + c.x * (e.y - s.y) - c.y * (e.x - s.x);
+    }
+    EXPECT_EQ(piece.CurveType(), CURVE_STRAIGHT) << "only lines and arcs are expected here";
+    return s.x * e.y - e.x * s.y;
+}
+
+// Exact signed area of a region made of lines and arcs (holes negative).
+double ExactArea(const GeoBer& region) {
+    double doubled = 0.0;
+    for (const GeoSeg& loop : region.segments)
+        for (const GeoSeg& piece : loop.Explode())
+            doubled += DoubledPieceArea(piece);
+    return doubled * 0.5;
+}
+
+struct PieceCounts {
+    int lines = 0;
+    int arcs = 0;
+    int other = 0;
+};
+
+PieceCounts CountPieces(const GeoSeg& loop) {
+    PieceCounts counts;
+    for (const GeoSeg& piece : loop.Explode()) {
+        if (piece.CurveType() == CURVE_STRAIGHT)
+            ++counts.lines;
+        else if (piece.CurveType() == CURVE_CIRCLE)
+            ++counts.arcs;
+        else
+            ++counts.other;
+    }
+    return counts;
+}
+
+// Every result loop is a valid closed loop.
+void ExpectClosedLoops(const GeoBer& region) {
+    for (const GeoSeg& loop : region.segments) {
+        EXPECT_TRUE(loop.IsValid());
+        EXPECT_TRUE(loop.IsClosed());
+    }
+}
+
+class AbortFlagScope {
+public:
+    explicit AbortFlagScope(uint8_t value) : saved_(gAbortRequested.load()) { gAbortRequested = value; }
+    ~AbortFlagScope() { gAbortRequested = saved_; }
+
+private:
+    uint8_t saved_;
+};
+
+} // namespace
+
+// ---- Two overlapping squares -----------------------------------------------------------------
+
+TEST(GeoBerBoolean, OverlappingSquaresGiveOutlineCommonSquareAndNotch) {
+    // A = [0,10]^2, B = [5,15]^2 overlap in [5,10]^2 (area 25). The union outline has the 8
+    // sides of an L-shaped double square (100 + 100 - 25 = 175); the common square has 4 sides;
+    // A minus B is A with a 5x5 notch at its upper-right corner: 6 sides, 100 - 25 = 75.
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    const GeoBer b = SquareRegion(5, 5, 15, 15);
+    struct Row {
+        const char* name;
+        GeoBoolResult result;
+        int lines;
+        double area;
+    };
+    const Row rows[] = {
+        {"union", a.Union(b), 8, 175.0},
+        {"intersection", a.Intersection(b), 4, 25.0},
+        {"difference", a.Difference(b), 6, 75.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.result.report.IsComplete());
+        ASSERT_EQ(row.result.region.Count(), 1u);
+        const GeoSeg& loop = row.result.region.segments[0];
+        const PieceCounts counts = CountPieces(loop);
+        EXPECT_EQ(counts.lines, row.lines);
+        EXPECT_EQ(counts.arcs + counts.other, 0);
+        EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+        EXPECT_NEAR(ExactArea(row.result.region), row.area, 1e-9);
+        EXPECT_NEAR(row.result.region.AreaProperties().area, row.area, 1e-9);
+        EXPECT_EQ(row.result.region.normal, gUnitZ);
+        ExpectClosedLoops(row.result.region);
+    }
+}
+
+TEST(GeoBerBoolean, InPlaceMethodsMatchTheCopyingOnes) {
+    const GeoBer b = SquareRegion(5, 5, 15, 15);
+    GeoBer united = SquareRegion(0, 0, 10, 10);
+    GeoBer common = united;
+    GeoBer notched = united;
+    EXPECT_TRUE(united.Unite(b).IsComplete());
+    EXPECT_TRUE(common.IntersectWith(b).IsComplete());
+    EXPECT_TRUE(notched.Subtract(b).IsComplete());
+    EXPECT_NEAR(ExactArea(united), 175.0, 1e-9);
+    EXPECT_NEAR(ExactArea(common), 25.0, 1e-9);
+    EXPECT_NEAR(ExactArea(notched), 75.0, 1e-9);
+}
+
+TEST(GeoBerBoolean, SquaresSharingAnEdgeUniteIntoOneRectangle) {
+    // [0,10]x[0,10] and [10,20]x[0,10] touch along x = 10 from outside: that edge runs in
+    // opposite senses in the two loops and vanishes from both, leaving the 20x10 rectangle.
+    const GeoBoolResult result = SquareRegion(0, 0, 10, 10).Union(SquareRegion(10, 0, 20, 10));
+    ASSERT_EQ(result.region.Count(), 1u);
+    EXPECT_EQ(result.region.CornerPoints(16).size(), 4u);
+    EXPECT_NEAR(ExactArea(result.region), 200.0, 1e-9);
+    EXPECT_EQ(result.region.PointSide({10.0, 5.0, 0.0}), 1) << "the shared edge is now interior";
+    EXPECT_TRUE(result.report.IsComplete());
+}
+
+TEST(GeoBerBoolean, SquareWithItselfKeepsTheSquare) {
+    // Every edge of a lies on b with the same sense: kept once from a, dropped from b.
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    for (const GeoBoolResult& result : {a.Union(a), a.Intersection(a)}) {
+        ASSERT_EQ(result.region.Count(), 1u);
+        EXPECT_NEAR(ExactArea(result.region), 100.0, 1e-9);
+    }
+}
+
+TEST(GeoBerBoolean, DisjointSquaresUniteToTwoLoopsAndIntersectToNone) {
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    const GeoBer b = SquareRegion(20, 0, 30, 10);
+    const GeoBoolResult united = a.Union(b);
+    ASSERT_EQ(united.region.Count(), 2u);
+    EXPECT_NEAR(ExactArea(united.region), 200.0, 1e-9);
+    EXPECT_EQ(a.Intersection(b).region.Count(), 0u);
+    const GeoBoolResult difference = a.Difference(b);
+    ASSERT_EQ(difference.region.Count(), 1u);
+    EXPECT_NEAR(ExactArea(difference.region), 100.0, 1e-9);
+}
+
+TEST(GeoBerBoolean, NestedSquares) {
+    // Inner [3,7]^2 (area 16) lies inside outer [0,10]^2 (area 100).
+    const GeoBer outer = SquareRegion(0, 0, 10, 10);
+    const GeoBer inner = SquareRegion(3, 3, 7, 7);
+
+    const GeoBoolResult united = outer.Union(inner);
+    ASSERT_EQ(united.region.Count(), 1u);
+    EXPECT_NEAR(ExactArea(united.region), 100.0, 1e-9);
+    EXPECT_TRUE(GeoPointNear(united.region.BoundingBox3().xmax * gUnitX, 10.0 * gUnitX, 1e-9));
+
+    const GeoBoolResult common = outer.Intersection(inner);
+    ASSERT_EQ(common.region.Count(), 1u);
+    EXPECT_NEAR(ExactArea(common.region), 16.0, 1e-9);
+
+    const GeoBoolResult ring = outer.Difference(inner);
+    ASSERT_EQ(ring.region.Count(), 2u);
+    int counterClockwise = 0;
+    int clockwise = 0;
+    for (const GeoSeg& loop : ring.region.segments)
+        (loop.Orientation(gUnitZ) > 0 ? counterClockwise : clockwise)++;
+    EXPECT_EQ(counterClockwise, 1);
+    EXPECT_EQ(clockwise, 1);
+    EXPECT_NEAR(ExactArea(ring.region), 84.0, 1e-9);
+    EXPECT_EQ(ring.region.PointSide({5.0, 5.0, 0.0}), -1) << "the hole is outside";
+    EXPECT_EQ(ring.region.PointSide({1.0, 5.0, 0.0}), 1);
+}
+
+// ---- Arcs ------------------------------------------------------------------------------------
+
+TEST(GeoBerBoolean, SquareMinusDiscKeepsOneExactArc) {
+    // The disc of radius 5 about the corner (10,10) cuts a quarter disc from [0,10]^2; the cut
+    // is the circle itself, run clockwise from (10,5) to (5,10): area 100 - 25 pi / 4.
+    const GeoBoolResult result = SquareRegion(0, 0, 10, 10).Difference(DiscRegion(10, 10, 5));
+    ASSERT_EQ(result.region.Count(), 1u);
+    const std::vector<GeoSeg> pieces = result.region.segments[0].Explode();
+    int arcs = 0;
+    for (const GeoSeg& piece : pieces) {
+        if (piece.CurveType() != CURVE_CIRCLE)
+            continue;
+        ++arcs;
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        EXPECT_TRUE(GeoPointNear(circle.center, {10.0, 10.0, 0.0}, 1e-12));
+        EXPECT_NEAR(std::fabs(circle.radius), 5.0, 1e-12);
+        EXPECT_NEAR(piece.t1 - piece.t0, 5.0 * kPi / 2.0, 1e-7) << "a quarter of the circle";
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_NEAR(ExactArea(result.region), 100.0 - 25.0 * kPi / 4.0, 1e-7);
+}
+
+TEST(GeoBerBoolean, UnionOfOverlappingDiscsIsTheLens) {
+    // Discs of radius 5 with centres 6 apart: the lens has area 2 r^2 acos(d / 2r) - (d / 2)
+    // sqrt(4 r^2 - d^2), the union 2 pi r^2 minus it.
+    const double r = 5.0;
+    const double d = 6.0;
+    const double lens = 2.0 * r * r * std::acos(d / (2.0 * r)) - 0.5 * d * std::sqrt(4.0 * r * r - d * d);
+    const GeoBer a = DiscRegion(0, 0, r);
+    const GeoBer b = DiscRegion(d, 0, r);
+    const GeoBoolResult united = a.Union(b);
+    ASSERT_EQ(united.region.Count(), 1u);
+    EXPECT_EQ(CountPieces(united.region.segments[0]).arcs, 2);
+    EXPECT_NEAR(ExactArea(united.region), 2.0 * kPi * r * r - lens, 1e-7);
+    EXPECT_NEAR(ExactArea(a.Intersection(b).region), lens, 1e-7);
+    EXPECT_NEAR(ExactArea(a.Difference(b).region), kPi * r * r - lens, 1e-7);
+}
+
+TEST(GeoBerBoolean, DiscTouchingASquareInOnePointStaysWhole) {
+    // The disc about (15,5) with radius 5 touches [0,10]^2 only at (10,5).
+    const GeoBoolResult result = SquareRegion(0, 0, 10, 10).Union(DiscRegion(15, 5, 5));
+    ASSERT_EQ(result.region.Count(), 2u);
+    EXPECT_NEAR(ExactArea(result.region), 100.0 + 25.0 * kPi, 1e-7);
+    ExpectClosedLoops(result.region);
+}
+
+// ---- Degenerate operands ---------------------------------------------------------------------
+
+TEST(GeoBerBoolean, EmptyOperands) {
+    const GeoBer square = SquareRegion(0, 0, 10, 10);
+    const GeoBer empty;
+    struct Row {
+        const char* name;
+        GeoBoolResult result;
+        double area;
+    };
+    const Row rows[] = {
+        {"a union empty", GeoBerBoolean(square, empty, BOOL_UNION), 100.0},
+        {"empty union b", GeoBerBoolean(empty, square, BOOL_UNION), 100.0},
+        {"a minus empty", GeoBerBoolean(square, empty, BOOL_DIFFERENCE), 100.0},
+        {"a with empty", GeoBerBoolean(square, empty, BOOL_INTERSECTION), 0.0},
+        {"empty with b", GeoBerBoolean(empty, square, BOOL_INTERSECTION), 0.0},
+        {"empty minus b", GeoBerBoolean(empty, square.ReversedCopy(), BOOL_DIFFERENCE), 0.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.result.region.Count(), row.area > 0.0 ? 1u : 0u);
+        EXPECT_NEAR(ExactArea(row.result.region), row.area, 1e-9);
+        EXPECT_TRUE(row.result.report.IsComplete());
+    }
+}
+
+TEST(GeoBerBoolean, NormalsNotParallelGiveACopyOfTheFirstOperand) {
+    GeoBer side = SquareRegion(5, 5, 15, 15);
+    side.normal = gUnitX;
+    for (BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE}) {
+        const GeoBoolResult result = GeoBerBoolean(SquareRegion(0, 0, 10, 10), side, mode);
+        ASSERT_EQ(result.region.Count(), 1u);
+        EXPECT_NEAR(ExactArea(result.region), 100.0, 1e-9);
+    }
+}
+
+TEST(GeoBerBoolean, RegionAboutMinusZCombinesAsTheSameArea) {
+    // [0,10]^2 run clockwise about +Z is counter-clockwise about -Z: with normal -Z it is the
+    // same square area, and must combine with [5,15]^2 exactly like the +Z square.
+    GeoBer flipped = SquareRegion(0, 0, 10, 10).ReversedCopy();
+    flipped.normal = -gUnitZ;
+    const GeoBer b = SquareRegion(5, 5, 15, 15);
+    const GeoBoolResult united = GeoBerBoolean(flipped, b, BOOL_UNION);
+    EXPECT_EQ(united.region.normal, gUnitZ);
+    ASSERT_EQ(united.region.Count(), 1u);
+    EXPECT_NEAR(ExactArea(united.region), 175.0, 1e-9);
+    const GeoBoolResult common = GeoBerBoolean(b, flipped, BOOL_INTERSECTION);
+    EXPECT_NEAR(ExactArea(common.region), 25.0, 1e-9);
+}
+
+TEST(GeoBerBoolean, OpenSegmentsNeverReachTheResult) {
+    GeoBer a = SquareRegion(0, 0, 10, 10);
+    a.segments.push_back(GeoSegMakeLineXY(-5, 5, 20, 5));
+    const GeoBoolResult result = a.Union(SquareRegion(20, 20, 30, 30));
+    ASSERT_EQ(result.region.Count(), 2u);
+    for (const GeoSeg& loop : result.region.segments)
+        EXPECT_TRUE(loop.IsClosed());
+    EXPECT_NEAR(ExactArea(result.region), 200.0, 1e-9);
+}
+
+TEST(GeoBerBoolean, AbortBeforeTheCallGivesAnEmptyAbortedResult) {
+    AbortFlagScope abort(1);
+    const GeoBoolResult result = SquareRegion(0, 0, 10, 10).Union(SquareRegion(5, 5, 15, 15));
+    EXPECT_EQ(result.region.Count(), 0u);
+    EXPECT_TRUE(result.report.IsAborted());
+    EXPECT_FALSE(result.report.IsComplete());
+}
+
+TEST(GeoBerBoolean, ManyDisjointHolesAreCutExactly) {
+    // A 200x200 plate minus a 20x20 grid of discs of radius 2 (one per 10x10 cell): every hole
+    // stays a separate clockwise circle; area 40000 - 400 * 4 pi.
+    std::vector<GeoSeg> holes;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            holes.push_back(GeoSegMakeCircleXY(5.0 + 10.0 * i, 5.0 + 10.0 * j, 2.0));
+    const GeoBer discs(holes, gUnitZ, false);
+    const GeoBoolResult plate = SquareRegion(0, 0, 200, 200).Difference(discs);
+    ASSERT_EQ(plate.region.Count(), 401u);
+    EXPECT_NEAR(ExactArea(plate.region), 40000.0 - 400.0 * 4.0 * kPi, 1e-6);
+    EXPECT_EQ(plate.region.PointSide({5.0, 5.0, 0.0}), -1);
+    EXPECT_EQ(plate.region.PointSide({10.0, 10.0, 0.0}), 1);
+}
+
+// ---- Uniting when overlapping ----------------------------------------------------------------
+
+TEST(GeoBerUniteIfOverlapping, OverlappingRegionsAreUnitedIntoTheFirst) {
+    GeoBer a = SquareRegion(0, 0, 10, 10);
+    GeoBer b = SquareRegion(5, 5, 15, 15);
+    const std::optional<GeoBoolReport> report = GeoBerUniteIfOverlapping(a, b);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->IsComplete());
+    EXPECT_NEAR(ExactArea(a), 175.0, 1e-9);
+    EXPECT_EQ(b.Count(), 0u);
+}
+
+TEST(GeoBerUniteIfOverlapping, SeparateRegionsStayAsTheyAre) {
+    GeoBer a = SquareRegion(0, 0, 10, 10);
+    GeoBer b = SquareRegion(20, 0, 30, 10);
+    EXPECT_FALSE(GeoBerUniteIfOverlapping(a, b).has_value());
+    EXPECT_NEAR(ExactArea(a), 100.0, 1e-9);
+    EXPECT_NEAR(ExactArea(b), 100.0, 1e-9);
+
+    // A region about -Z is turned to +Z but keeps its area.
+    GeoBer flipped = SquareRegion(40, 0, 50, 10).ReversedCopy();
+    flipped.normal = -gUnitZ;
+    EXPECT_FALSE(GeoBerUniteIfOverlapping(a, flipped).has_value());
+    EXPECT_EQ(flipped.normal, gUnitZ);
+    EXPECT_EQ(flipped.PointSide({45.0, 5.0, 0.0}), 1);
+}
+
+// ---- Piece classification and the point index ------------------------------------------------
+
+TEST(GeoBoolClassifyPiece, InsideOutsideAndSharedEdges) {
+    const GeoBer square = SquareRegion(0, 0, 10, 10);
+    const GeoBer right = SquareRegion(10, 0, 20, 10);
+    struct Row {
+        const char* name;
+        GeoSeg piece;
+        const GeoBer& own;
+        BoolPieceClass expected;
+    };
+    const Row rows[] = {
+        {"inside", GeoSegMakeLineXY(2, 2, 8, 2), right, PIECE_INSIDE},
+        {"outside", GeoSegMakeLineXY(12, 2, 18, 2), right, PIECE_OUTSIDE},
+        // The right square's left edge runs down x = 10; the square's interior lies left of
+        // its own edge (west), the right square's east of it: opposite sides.
+        {"shared opposite", GeoSegMakeLineXY(10, 10, 10, 0), right, PIECE_SHARED_OPPOSITE},
+        {"shared same", GeoSegMakeLineXY(10, 0, 10, 10), square, PIECE_SHARED_SAME},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoBoolClassifyPiece(row.piece, square, row.own), row.expected);
+    }
+}
+
+TEST(GeoBerSideIndex, AgreesWithPointSideOnSeededPoints) {
+    const unsigned seed = 20240611u;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(-10.0, 110.0);
+    GeoBer region = SquareRegion(0, 0, 100, 100);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            region.segments.push_back(GeoSegMakeCircleXY(10.0 + 20.0 * i, 10.0 + 20.0 * j, -3.0));
+    const GeoBerSideIndex index(region);
+    for (int k = 0; k < 500; ++k) {
+        const GeoVec3 point(coordinate(random), coordinate(random), 0.0);
+        ASSERT_EQ(index.PointSide(point), region.PointSide(point)) << point.x << ", " << point.y;
+    }
+}
+
+// ---- Seeded properties -----------------------------------------------------------------------
+
+TEST(GeoBerBooleanProperty, MembershipAndAreasOfRandomRectanglesAndDiscs) {
+    const unsigned seed = 7106u;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> position(0.0, 20.0);
+    std::uniform_real_distribution<double> size(2.0, 10.0);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto randomShape = [&]() {
+        const double x = position(random);
+        const double y = position(random);
+        if (unit(random) < 0.5)
+            return SquareRegion(x, y, x + size(random), y + size(random));
+        return DiscRegion(x, y, 0.5 * size(random));
+    };
+    std::uniform_real_distribution<double> sample(-6.0, 32.0);
+
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(::testing::Message() << "trial " << trial);
+        const GeoBer a = randomShape();
+        const GeoBer b = randomShape();
+        const GeoBoolResult united = a.Union(b);
+        const GeoBoolResult common = a.Intersection(b);
+        const GeoBoolResult difference = a.Difference(b);
+        for (const GeoBoolResult* result : {&united, &common, &difference}) {
+            EXPECT_TRUE(result->report.IsComplete());
+            ExpectClosedLoops(result->region);
+        }
+        EXPECT_NEAR(ExactArea(united.region) + ExactArea(common.region), ExactArea(a) + ExactArea(b), 1e-6);
+        EXPECT_NEAR(ExactArea(difference.region) + ExactArea(common.region), ExactArea(a), 1e-6);
+
+        for (int k = 0; k < 40; ++k) {
+            const GeoVec3 point(sample(random), sample(random), 0.0);
+            // Points on or next to a boundary have no reliable side; they are not asked.
+            if (GeoBerDistanceTo(a, point) < 1e-3 || GeoBerDistanceTo(b, point) < 1e-3)
+                continue;
+            const bool inA = a.PointSide(point) > 0;
+            const bool inB = b.PointSide(point) > 0;
+            SCOPED_TRACE(::testing::Message() << "point " << point.x << ", " << point.y);
+            EXPECT_EQ(united.region.PointSide(point) > 0, inA || inB);
+            EXPECT_EQ(common.region.PointSide(point) > 0, inA && inB);
+            EXPECT_EQ(difference.region.PointSide(point) > 0, inA && !inB);
+        }
+    }
+}

@@ -1,0 +1,182 @@
+// Tests of the point-in-loop test and the winding signs of closed segments and chains.
+#include "kernel/GeoSegWinding.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoVrb.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+GeoSeg Line(const GeoVec3& p, const GeoVec3& q) {
+    return GeoSeg(0.0, GeoVec3Distance(p, q), std::make_unique<GeoGrd>(p, q - p));
+}
+
+// Arc in the XY plane from angle a0 to a1: counter-clockwise when a1 > a0, else clockwise.
+GeoSeg Arc(const GeoVec3& c, double r, double a0, double a1) {
+    auto circle = std::make_unique<GeoKrs>(c, gUnitZ, GeoVec3(std::cos(a0), std::sin(a0), 0.0) * r);
+    return GeoSeg(0.0, r * (a1 - a0), std::move(circle));
+}
+
+GeoSeg FullCircle(const GeoVec3& c, double r, const GeoVec3& normal = gUnitZ) {
+    return GeoSeg(0.0, 2.0 * kPi * r, std::make_unique<GeoKrs>(c, normal, GeoVec3(r, 0.0, 0.0)));
+}
+
+GeoSeg Polyline(const std::vector<GeoVec3>& points) {
+    auto compound = std::make_unique<GeoVrb>(std::span<const GeoVec3>(points));
+    const double length = compound->TotalLength();
+    return GeoSeg(0.0, length, std::move(compound));
+}
+
+// The lines between consecutive points, the last back to the first.
+std::vector<GeoSeg> ClosedLines(const std::vector<GeoVec3>& corners) {
+    std::vector<GeoSeg> lines;
+    for (size_t i = 0; i < corners.size(); ++i)
+        lines.push_back(Line(corners[i], corners[(i + 1) % corners.size()]));
+    return lines;
+}
+
+} // namespace
+
+// ---- GeoVec3InsideSegment ------------------------------------------------------------------
+
+TEST(GeoVec3InsideSegment, CrossingParityOfPolygonLoops) {
+    const GeoSeg square = Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    const GeoSeg diamond = Polyline({{5, 0, 0}, {10, 5, 0}, {5, 10, 0}, {0, 5, 0}, {5, 0, 0}});
+    const GeoSeg triangle = Polyline({{0, 0, 0}, {10, 0, 0}, {5, 5, 0}, {0, 0, 0}});
+    // The square again, but starting in the middle of its right side.
+    const GeoSeg squareFromSide =
+        Polyline({{10, 5, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+    struct Row {
+        const char* name;
+        const GeoSeg* loop;
+        GeoVec3 point;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"centre of the square", &square, {5, 5, 0}, true},
+        {"right of the square", &square, {15, 5, 0}, false},
+        {"left of the square: the ray crosses both sides", &square, {-5, 5, 0}, false},
+        {"above the square", &square, {5, 12, 0}, false},
+        {"inside the diamond, the ray leaves through the right vertex", &diamond, {2, 5, 0}, true},
+        {"left of the diamond, the ray passes both side vertices", &diamond, {-3, 5, 0}, false},
+        {"level with the triangle's apex, which only touches the ray", &triangle, {0, 5, 0}, false},
+        {"inside the triangle", &triangle, {5, 2, 0}, true},
+        {"ray through the loop's own start point", &squareFromSide, {5, 5, 0}, true},
+        {"left of a loop whose start lies on the ray", &squareFromSide, {-5, 5, 0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoVec3InsideSegment(row.point, *row.loop), row.inside);
+    }
+}
+
+TEST(GeoVec3InsideSegment, RandomPointsAgainstACircle) {
+    const unsigned seed = 99173;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> coordinate(-12.0, 12.0);
+    const GeoVec3 centre(1.0, -2.0, 0.0);
+    const double r = 7.5;
+    const GeoSeg clockwise = FullCircle(centre, r, {0, 0, -1});
+    const GeoSeg counterClockwise = FullCircle(centre, r);
+    for (int trial = 0; trial < 200; ++trial) {
+        const GeoVec3 p(coordinate(rng), coordinate(rng), 0.0);
+        const double distance = GeoVec3Distance(p, centre);
+        if (std::fabs(distance - r) < 1e-3)
+            continue;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", trial " + std::to_string(trial));
+        EXPECT_EQ(GeoVec3InsideSegment(p, counterClockwise), distance < r);
+        EXPECT_EQ(GeoVec3InsideSegment(p, clockwise), distance < r);
+    }
+}
+
+TEST(GeoVec3InsideSegment, OpenOrNonPlanarSegmentsContainNothing) {
+    EXPECT_FALSE(GeoVec3InsideSegment({5, 1, 0}, Arc({5, 0, 0}, 3.0, 0.0, kPi)));
+    EXPECT_FALSE(GeoVec3InsideSegment({5, 5, 0}, Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}})));
+    // A closed loop with one corner lifted out of the plane has no carrier plane.
+    const GeoSeg warped = Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 0}, {0, 0, 0}});
+    ASSERT_TRUE(warped.IsClosed());
+    EXPECT_FALSE(GeoVec3InsideSegment({5, 5, 0}, warped));
+}
+
+// ---- GeoSegWinding -------------------------------------------------------------------------
+
+TEST(GeoSegWinding, SenseOfClosedSegments) {
+    const GeoVec3 up = gUnitZ;
+    const GeoVec3 down(0, 0, -1);
+    const GeoSeg ccwSquare = Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    const GeoSeg cwSquare = Polyline({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}});
+    struct Row {
+        const char* name;
+        GeoSeg seg;
+        GeoVec3 normal;
+        int expected;
+    };
+    const Row rows[] = {
+        {"open line", Line({0, 0, 0}, {4, 0, 0}), up, 0},
+        {"open arc", Arc(gOrigin, 2.0, 0.0, 3.0), up, 0},
+        {"circle with normal +Z", FullCircle(gOrigin, 2.0), up, 1},
+        {"circle with normal -Z about +Z", FullCircle(gOrigin, 2.0, down), up, -1},
+        {"circle with normal -Z about -Z", FullCircle(gOrigin, 2.0, down), down, 1},
+        {"counter-clockwise square", ccwSquare, up, 1},
+        {"clockwise square", cwSquare, up, -1},
+        {"counter-clockwise square about -Z", ccwSquare, down, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoSegWinding(row.seg, row.normal), row.expected);
+    }
+}
+
+// ---- GeoSegChainWinding --------------------------------------------------------------------
+
+TEST(GeoSegChainWinding, SignOfTheSampledPolygonArea) {
+    const GeoVec3 up = gUnitZ;
+    struct Row {
+        const char* name;
+        std::vector<GeoSeg> pieces;
+        GeoVec3 normal;
+        int expected;
+    };
+    const Row rows[] = {
+        {"counter-clockwise unit square (doubled area 2)",
+         ClosedLines({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), up, 1},
+        {"the same square about -Z",
+         ClosedLines({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+         {0, 0, -1},
+         -1},
+        {"clockwise unit square", ClosedLines({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}), up, -1},
+        {"sliver whose doubled area 0.0005 is below the threshold",
+         ClosedLines({{0, 0, 0}, {1, 0, 0}, {0, 0.0005, 0}}), up, 0},
+        {"sliver whose doubled area 0.002 is above the threshold",
+         ClosedLines({{0, 0, 0}, {1, 0, 0}, {0, 0.002, 0}}), up, 1},
+        {"chord and counter-clockwise half circle",
+         {Line({-1, 0, 0}, {1, 0, 0}), Arc(gOrigin, 1.0, 0.0, kPi)},
+         up,
+         1},
+        {"clockwise half circle and chord",
+         {Arc(gOrigin, 1.0, kPi, 0.0), Line({1, 0, 0}, {-1, 0, 0})},
+         up,
+         -1},
+        {"one whole counter-clockwise circle as the only piece", {FullCircle({3, 3, 0}, 1.0)}, up, 1},
+        {"one whole clockwise circle as the only piece", {FullCircle({3, 3, 0}, 1.0, {0, 0, -1})}, up, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoSegChainWinding(static_cast<int>(row.pieces.size()), row.pieces.data(), row.normal),
+                  row.expected);
+    }
+    EXPECT_EQ(GeoSegChainWinding(0, nullptr, up), 0);
+}
