@@ -15,6 +15,7 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
+#include "kernel/GeoKrs.h"
 #include "kernel/GeoVrb.h"
 
 namespace {
@@ -37,24 +38,49 @@ double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A simple piece of an operand loop with the loop parameter at the piece's own start.
+// A box that holds the simple piece: lines by their end points, circles and arcs by the
+// circle's full extent (conservative for an arc, exact enough to prune), other curves by their
+// flattened box; all grown by the margin.
+GeoBox3 PieceBox(const GeoSeg& piece) {
+    GeoBox3 box;
+    if (GeoIsStraightType(piece.CurveType())) {
+        box = GeoBox3FromPoints(piece.StartPoint(), piece.EndPoint());
+    } else if (piece.CurveType() == CURVE_CIRCLE) {
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        const double r = std::fabs(circle.radius);
+        // Along an axis the circle reaches r * sqrt(1 - n_axis^2) from its centre.
+        const GeoVec3 n = GeoVec3Normalized(circle.normal);
+        const GeoVec3 reach(r * std::sqrt(std::max(0.0, 1.0 - n.x * n.x)), r * std::sqrt(std::max(0.0, 1.0 - n.y * n.y)),
+                            r * std::sqrt(std::max(0.0, 1.0 - n.z * n.z)));
+        box = GeoBox3FromPoints(circle.center - reach, circle.center + reach);
+    } else {
+        box = piece.BoundingBox();
+    }
+    return GeoBox3Grown(box, BoxMargin());
+}
+
+// A simple piece of an operand loop with the loop parameter at the piece's own start. The
+// segment is the loop itself for a simple loop, else one of the loop's exploded pieces.
 struct LoopPart {
-    GeoSeg segment;
+    const GeoSeg* segment = nullptr;
     double base = 0.0;
     GeoBox3 box;
 };
 
-// The simple pieces of a loop, each with its grown box. A compound's parameter is the running
-// sum of its members' parameter lengths, so a part's loop parameters follow from the spans of
-// the parts before it.
-std::vector<LoopPart> LoopParts(const GeoSeg& loop) {
+// The simple pieces of a loop, each with its box. A compound's parameter is the running sum of
+// its members' parameter lengths, so a part's loop parameters follow from the spans of the
+// parts before it. Exploded pieces are kept in `storage`, which must outlive the parts.
+std::vector<LoopPart> LoopParts(const GeoSeg& loop, std::vector<GeoSeg>& storage) {
     std::vector<LoopPart> parts;
+    if (loop.CurveType() != CURVE_COMPOUND) {
+        parts.push_back({&loop, loop.t0, PieceBox(loop)});
+        return parts;
+    }
+    storage = loop.Explode();
     double base = loop.t0;
-    for (GeoSeg& piece : loop.Explode()) {
-        const double span = piece.t1 - piece.t0;
-        const GeoBox3 box = GeoBox3Grown(piece.BoundingBox(), BoxMargin());
-        parts.push_back({std::move(piece), base, box});
-        base += span;
+    for (const GeoSeg& piece : storage) {
+        parts.push_back({&piece, base, PieceBox(piece)});
+        base += piece.t1 - piece.t0;
     }
     return parts;
 }
@@ -71,8 +97,9 @@ GeoBox3 UnionOfParts(const std::vector<LoopPart>& parts, const GeoSeg& loop) {
 std::vector<GeoBox3> LoopBoxes(const GeoBer& region) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(region.Count());
+    std::vector<GeoSeg> storage;
     for (const GeoSeg& loop : region.segments)
-        boxes.push_back(UnionOfParts(LoopParts(loop), loop));
+        boxes.push_back(UnionOfParts(LoopParts(loop, storage), loop));
     return boxes;
 }
 
@@ -214,6 +241,7 @@ private:
     struct OperandLoop {
         bool closed = false;
         GeoBox3 box;
+        std::vector<GeoSeg> exploded; // the simple pieces of a compound loop
         std::vector<LoopPart> parts;
         std::vector<double> params;
     };
@@ -222,13 +250,14 @@ private:
         GeoVec3 start;
         GeoVec3 end;
         bool alive = true;
+        bool wholeLoop = false; // an operand loop that no crossing cut
     };
 
     static std::vector<OperandLoop> PrepareLoops(const GeoBer& region);
     // Crossings of one loop of a with one loop of b, their parameters appended to both lists.
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
     static void CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces);
-    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment);
+    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, bool wholeLoop = false);
     bool Poll() {
         if (GeoAbortRequested())
             report_.status = GeoBoolStatus::Aborted;
@@ -256,7 +285,7 @@ std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer
         loops[i].closed = loop.IsClosed();
         if (!loops[i].closed)
             continue;
-        loops[i].parts = LoopParts(loop);
+        loops[i].parts = LoopParts(loop, loops[i].exploded);
         loops[i].box = UnionOfParts(loops[i].parts, loop);
     }
     return loops;
@@ -273,8 +302,8 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
             int count = 0;
             for (;;) {
                 const int capacity = static_cast<int>(points_.size());
-                count = partA.segment.Intersections(partB.segment, capacity, points_.data(), paramsA_.data(),
-                                                    paramsB_.data());
+                count = partA.segment->Intersections(*partB.segment, capacity, points_.data(), paramsA_.data(),
+                                                     paramsB_.data());
                 if (count < capacity)
                     break;
                 // A full buffer may have cut the list short: ask again with more room.
@@ -283,8 +312,8 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
                 paramsB_.resize(points_.size());
             }
             for (int k = 0; k < count; ++k) {
-                loopA.params.push_back(partA.base + (paramsA_[k] - partA.segment.t0));
-                loopB.params.push_back(partB.base + (paramsB_[k] - partB.segment.t0));
+                loopA.params.push_back(partA.base + (paramsA_[k] - partA.segment->t0));
+                loopB.params.push_back(partB.base + (paramsB_[k] - partB.segment->t0));
             }
             met = met || count > 0;
         }
@@ -292,12 +321,12 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
     return met;
 }
 
-void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment) {
+void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, bool wholeLoop) {
     if (segment.t1 - segment.t0 <= gTolerance)
         return;
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
-    pieces.push_back({std::move(segment), start, end, true});
+    pieces.push_back({std::move(segment), start, end, true, wholeLoop});
 }
 
 void GeoBoolEngine::CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces) {
@@ -317,13 +346,13 @@ void GeoBoolEngine::CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<P
         distinct.pop_back();
 
     if (distinct.empty()) {
-        AddPiece(pieces, loop);
+        AddPiece(pieces, loop, true);
         return;
     }
     if (distinct.size() == 1) {
         // Touching in one point: the whole loop, restarted there, so that a chain reaching the
         // touching point continues along it.
-        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()));
+        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()), true);
         return;
     }
     for (size_t i = 1; i < distinct.size(); ++i)
@@ -446,6 +475,14 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
         if (!first)
             return;
 
+        if (first->wholeLoop && GeoVec3Equal(first->start, first->end)) {
+            // An uncut loop closes on itself at once: it is its own result loop, taken over as
+            // it is instead of being taken apart and chained together again.
+            first->alive = false;
+            if (first->segment.IsValid())
+                loops.push_back(std::move(first->segment));
+            continue;
+        }
         members.clear();
         const GeoVec3 start = first->start;
         GeoVec3 end = take(*first);
@@ -493,42 +530,136 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
 GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region) : GeoBerSideIndex(region, LoopBoxes(region)) {}
 
 GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes)
-    : region_(region), loopBoxes_(std::move(loopBoxes)), boxDistance_(loopBoxes_.size()) {
+    : region_(region), loopBoxes_(std::move(loopBoxes)) {
     GEO_ASSERT(loopBoxes_.size() == region.segments.size(), "one box per loop");
     for (size_t i = 0; i < loopBoxes_.size(); ++i)
         if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax)
-            taking_.push_back(static_cast<int>(i));
-    order_ = taking_;
+            items_.push_back(static_cast<int>(i));
 }
 
-int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
-    if (taking_.empty())
-        return -1;
-    for (int i : taking_)
-        boxDistance_[i] = BoxDistance(loopBoxes_[i], point);
-    order_ = taking_;
-    std::sort(order_.begin(), order_.end(), [&](int p, int q) {
-        return boxDistance_[p] < boxDistance_[q] || (boxDistance_[p] == boxDistance_[q] && p < q);
-    });
-    // A loop's box distance is a lower bound of its distance. Visiting loops by that bound, a
-    // loop whose bound exceeds the best distance cannot be nearer, and neither can any after
-    // it. Equal distances go to the lower index, as in the loop order of GeoBer::PointSide.
+// Splits the items at the median of their box centres along the widest spread of the centres.
+int GeoBerSideIndex::Build(int first, int count) const {
+    constexpr int kLeafSize = 4;
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back({});
+    GeoBox3 box = loopBoxes_[items_[first]];
+    GeoBox3 centres = GeoBox3FromPoint(GeoBox3Centre(box));
+    for (int k = first; k < first + count; ++k) {
+        box = GeoBox3Union(box, loopBoxes_[items_[k]]);
+        GeoBox3Extend(centres, GeoBox3Centre(loopBoxes_[items_[k]]));
+    }
+    nodes_[index].box = box;
+    if (count <= kLeafSize) {
+        nodes_[index].first = first;
+        nodes_[index].count = count;
+        return index;
+    }
+    const double spreadX = centres.xmax - centres.xmin;
+    const double spreadY = centres.ymax - centres.ymin;
+    const double spreadZ = centres.zmax - centres.zmin;
+    auto centreAlong = [&](int loop) {
+        const GeoVec3 c = GeoBox3Centre(loopBoxes_[loop]);
+        if (spreadX >= spreadY && spreadX >= spreadZ)
+            return c.x;
+        return spreadY >= spreadZ ? c.y : c.z;
+    };
+    const int half = count / 2;
+    std::nth_element(items_.begin() + first, items_.begin() + first + half, items_.begin() + first + count,
+                     [&](int p, int q) { return centreAlong(p) < centreAlong(q); });
+    const int left = Build(first, half);
+    const int right = Build(first + half, count - half);
+    nodes_[index].left = left;
+    nodes_[index].right = right;
+    return index;
+}
+
+struct GeoBerSideIndex::Search {
+    GeoVec3 point;
     double best = gInfinite;
     int bestIndex = std::numeric_limits<int>::max();
     int answer = -1;
-    for (int index : order_) {
-        if (boxDistance_[index] > best)
-            break;
-        const GeoLoopSide probe = GeoBerLoopSide(region_.segments[index], point, region_.normal);
-        if (probe.distance < gTolerance)
-            return 0;
-        if (probe.distance < best || (probe.distance == best && index < bestIndex)) {
-            best = probe.distance;
-            bestIndex = index;
-            answer = probe.side;
+    bool onBoundary = false;
+};
+
+// A box's distance is a lower bound of the distance of every loop in it: a node whose box lies
+// farther than the best distance so far holds no nearer loop. Equal distances go to the lower
+// loop index, as in the loop order of GeoBer::PointSide, so such nodes are still visited.
+void GeoBerSideIndex::Visit(int nodeIndex, Search& search) const {
+    const Node& node = nodes_[nodeIndex];
+    if (search.onBoundary || BoxDistance(node.box, search.point) > search.best)
+        return;
+    if (node.left < 0) {
+        for (int k = node.first; k < node.first + node.count; ++k) {
+            const int loop = items_[k];
+            if (BoxDistance(loopBoxes_[loop], search.point) > search.best)
+                continue;
+            const GeoLoopSide probe = GeoBerLoopSide(region_.segments[loop], search.point, region_.normal);
+            if (probe.distance < gTolerance) {
+                search.onBoundary = true;
+                return;
+            }
+            if (probe.distance < search.best || (probe.distance == search.best && loop < search.bestIndex)) {
+                search.best = probe.distance;
+                search.bestIndex = loop;
+                search.answer = probe.side;
+            }
+        }
+        return;
+    }
+    // The nearer child first, so that the best distance shrinks early.
+    const double toLeft = BoxDistance(nodes_[node.left].box, search.point);
+    const double toRight = BoxDistance(nodes_[node.right].box, search.point);
+    const int nearer = toLeft <= toRight ? node.left : node.right;
+    const int farther = toLeft <= toRight ? node.right : node.left;
+    Visit(nearer, search);
+    Visit(farther, search);
+}
+
+// The same search without a tree: loops are taken in the order of their box distance by
+// repeated selection, which costs one pass over the boxes per loop projected.
+void GeoBerSideIndex::ScanNearestFirst(Search& search) const {
+    scanDistance_.resize(items_.size());
+    for (size_t k = 0; k < items_.size(); ++k)
+        scanDistance_[k] = BoxDistance(loopBoxes_[items_[k]], search.point);
+    for (;;) {
+        size_t nearest = items_.size();
+        for (size_t k = 0; k < items_.size(); ++k)
+            if (scanDistance_[k] <= search.best && (nearest == items_.size() || scanDistance_[k] < scanDistance_[nearest]))
+                nearest = k;
+        if (nearest == items_.size())
+            return;
+        scanDistance_[nearest] = std::numeric_limits<double>::infinity();
+        const int loop = items_[nearest];
+        const GeoLoopSide probe = GeoBerLoopSide(region_.segments[loop], search.point, region_.normal);
+        if (probe.distance < gTolerance) {
+            search.onBoundary = true;
+            return;
+        }
+        if (probe.distance < search.best || (probe.distance == search.best && loop < search.bestIndex)) {
+            search.best = probe.distance;
+            search.bestIndex = loop;
+            search.answer = probe.side;
         }
     }
-    return answer;
+}
+
+int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
+    constexpr int kScannedQueries = 16;
+    if (items_.empty())
+        return -1;
+    Search search;
+    search.point = point;
+    if (nodes_.empty() && queries_ < kScannedQueries) {
+        ++queries_;
+        ScanNearestFirst(search);
+    } else {
+        if (nodes_.empty()) {
+            nodes_.reserve(2 * items_.size());
+            Build(0, static_cast<int>(items_.size()));
+        }
+        Visit(0, search);
+    }
+    return search.onBoundary ? 0 : search.answer;
 }
 
 // ---- Public operations -----------------------------------------------------------------------

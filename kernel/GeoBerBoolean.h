@@ -50,9 +50,10 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b);
 BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own);
 
 // GeoBer::PointSide for many queries on one region: the same answer (the nearest loop decides,
-// the earlier on equal distances, 0 within gTolerance), but loops whose box lies farther than
-// the best distance found so far are not projected. Keeps a reference to the region, which
-// must outlive the index and must not change while it is used.
+// the earlier on equal distances, 0 within gTolerance), but the loops sit in a tree of boxes,
+// and loops whose box lies farther than the best distance found so far are not projected.
+// Keeps a reference to the region, which must outlive the index and must not change while it
+// is used.
 class GeoBerSideIndex {
 public:
     explicit GeoBerSideIndex(const GeoBer& region);
@@ -62,9 +63,27 @@ public:
     int PointSide(const GeoVec3& point) const;
 
 private:
+    // A node of the box tree: a leaf holds items_[first .. first + count), an inner node its
+    // two children.
+    struct Node {
+        GeoBox3 box;
+        int first = 0;
+        int count = 0;
+        int left = -1;
+        int right = -1;
+    };
+    struct Search;
+
+    int Build(int first, int count) const;
+    void Visit(int node, Search& search) const;
+    void ScanNearestFirst(Search& search) const;
+
     const GeoBer& region_;
-    std::vector<GeoBox3> loopBoxes_;          // grown by the flattening margin of the box
-    std::vector<int> taking_;                 // the loops that take part
-    mutable std::vector<double> boxDistance_; // scratch of one query, per loop
-    mutable std::vector<int> order_;          // scratch of one query
+    std::vector<GeoBox3> loopBoxes_;  // grown by the flattening margin of the box
+    mutable std::vector<int> items_;  // the loops that take part, ordered by the tree once built
+    // The tree is built on the first query after a few answered by a scan, so that an index
+    // asked only a handful of times (the pieces of a single loop) costs no tree.
+    mutable std::vector<Node> nodes_; // nodes_[0] is the root once built
+    mutable int queries_ = 0;
+    mutable std::vector<double> scanDistance_;
 };

@@ -19,10 +19,14 @@ namespace {
 struct LoopTreeNode {
     const GeoSeg* loop = nullptr;
     int orientation = 0; // +1, -1 about the tree's normal; 0 for a loop without area
+    GeoVec3 start;       // the loop's start point, which decides where it is contained
+    GeoBox3 box;         // holds the loop
     std::unique_ptr<LoopTreeNode> next;
     std::unique_ptr<LoopTreeNode> inner;
 
-    LoopTreeNode(const GeoSeg& source, int sense) : loop(&source), orientation(sense) {}
+    LoopTreeNode(const GeoSeg& source, int sense)
+        : loop(&source), orientation(sense), start(source.Curve().EvaluateAt(source.t0)),
+          box(GeoBox3Grown(source.BoundingBox(), std::fabs(gChordTolerance) + gTolerance)) {}
     LoopTreeNode(const LoopTreeNode&) = delete;
     LoopTreeNode& operator=(const LoopTreeNode&) = delete;
     // Sibling chains can be as long as the number of loops (a plate with many holes): unlink
@@ -57,9 +61,15 @@ private:
     // (measured about +Z) agrees with the outer loop's sense. Containment is decided by that
     // one point, within SideOfPoint's tolerance.
     bool StartLiesInside(const LoopTreeNode& inner, const LoopTreeNode& outer) const {
-        const GeoVec3 start = inner.loop->Curve().EvaluateAt(inner.loop->t0);
+        // Outside the outer loop's box the start cannot lie inside it; the box test spares the
+        // projection for the many siblings of a level (the holes of a plate, the letters of a
+        // text).
+        const GeoVec3& p = inner.start;
+        const GeoBox3& box = outer.box;
+        if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax || p.z < box.zmin || p.z > box.zmax)
+            return false;
         const int senseAboutZ = normal_.z < 0.0 ? -outer.orientation : outer.orientation;
-        return outer.loop->SideOfPoint(start) == senseAboutZ;
+        return outer.loop->SideOfPoint(p) == senseAboutZ;
     }
 
     // Inserts a single node (no siblings) into the level that starts at `slot`.
@@ -116,6 +126,34 @@ private:
     LoopTree root_;
 };
 
+// A loop bounds an area when it is closed, has a sense, and is on average wider than
+// gTolerance: its area, flattened and projected along the normal, exceeds gTolerance times its
+// perimeter. A slot traced out and back along one line, or a sliver left by rounding, does not;
+// its sense (+1 or -1 from the probes beside it) means nothing, and combining it would cut or
+// intersect the whole region along its degenerate boundary.
+bool BoundsArea(const GeoSeg& loop, int orientation, const GeoVec3& normal) {
+    if (orientation == 0)
+        return false;
+    std::vector<GeoVec3> points(1024);
+    int count = 0;
+    for (;;) {
+        const int capacity = static_cast<int>(points.size());
+        // At least 64 points, so that a small circle is not flattened into a flat polygon.
+        count = loop.Polygonize(64, capacity, points.data(), gChordTolerance);
+        if (count < capacity)
+            break;
+        points.resize(points.size() * 4);
+    }
+    const GeoVec3 unitNormal = GeoVec3Normalized(normal);
+    double doubledArea = 0.0;
+    double perimeter = 0.0;
+    for (int k = 0; k + 1 < count; ++k) {
+        doubledArea += GeoVec3Dot(GeoVec3Cross(points[k] - points[0], points[k + 1] - points[0]), unitNormal);
+        perimeter += GeoVec3Distance(points[k], points[k + 1]);
+    }
+    return std::fabs(doubledArea) * 0.5 > gTolerance * perimeter;
+}
+
 // The loops of a chain of simple pieces. A chain that crosses itself is not split into its
 // separate loops here: the whole chain is taken as one loop.
 std::vector<GeoSeg> ChainLoops(const std::vector<GeoSeg>& pieces) {
@@ -137,14 +175,15 @@ std::vector<GeoSeg> ChainLoops(const std::vector<GeoSeg>& pieces) {
 GeoBoolReport GeoBer::BuildFromSegments(std::span<const GeoSeg> loops, const GeoVec3& buildNormal) {
     GeoBoolReport report;
     segments.clear();
-    // Loops without area (open chains, slivers) are left out: combined by their orientation 0
-    // they would be intersected with the result and empty it.
+    // Loops without area (open chains, slivers, out-and-back slots) are left out: combined by
+    // their orientation (0, or a meaningless +-1) they would intersect the result away or cut
+    // it along their degenerate boundary.
     ContainmentTree tree(buildNormal);
     for (const GeoSeg& loop : loops) {
         if (!loop.IsValid())
             continue;
         const int orientation = loop.Orientation(buildNormal);
-        if (orientation != 0)
+        if (BoundsArea(loop, orientation, buildNormal))
             tree.Add(loop, orientation);
     }
     if (tree.IsEmpty())
@@ -258,7 +297,10 @@ GeoBoolReport GeoBer::ReplaceLoop(unsigned k, const GeoSeg& outline) {
                              : GeoBer(segments.front());
     for (unsigned i = 1; i < Count(); ++i) {
         const int orientation = segments[i].Orientation(normal);
-        // A loop without area would be intersected with everything combined so far.
+        // A loop without area would be intersected with everything combined so far, or cut it
+        // along its degenerate boundary.
+        if (i != k && !BoundsArea(segments[i], orientation, normal))
+            continue;
         if (orientation == 0)
             continue;
         const GeoBer part = i == k ? SegmentLoopsWithOrientation(outline, orientation) : GeoBer(segments[i]);

@@ -40,7 +40,9 @@ GeoVec3 UnitDirection(const GeoVec3& direction) {
 GeoGrd::GeoGrd(const GeoVec3& originPoint, const GeoVec3& directionVector)
     : origin(originPoint), direction(UnitDirection(directionVector)) {}
 
-GeoGrd GeoGrd::ThroughPoints(const GeoVec3& p, const GeoVec3& q) { return GeoGrd(p, q - p); }
+GeoGrd GeoGrd::ThroughPoints(const GeoVec3& p, const GeoVec3& q) {
+    return GeoGrd(p, q - p);
+}
 
 GeoGrd GeoGrd::TransformedToGlobal(const GeoAxes& frame) const {
     return GeoGrd(GeoVec3ToGlobal(origin, frame), GeoVec3DirToGlobal(direction, frame));
@@ -50,7 +52,9 @@ GeoGrd GeoGrd::TransformedToLocal(const GeoAxes& frame) const {
     return GeoGrd(GeoVec3ToLocal(origin, frame), GeoVec3DirToLocal(direction, frame));
 }
 
-double GeoGrd::FootParameter(const GeoVec3& point) const { return GeoVec3Dot(point - origin, direction); }
+double GeoGrd::FootParameter(const GeoVec3& point) const {
+    return GeoVec3Dot(point - origin, direction);
+}
 
 // ---- Line-line operations ------------------------------------------------------------------
 
@@ -93,7 +97,8 @@ GeoVec3 GeoGrd::ClosestPointsToLine(const GeoGrd& other, GeoVec3& pointOnThis, G
         // Skew lines: m is perpendicular to this line and to the common perpendicular
         // d2 x d1, so the plane through this line with normal m contains the common
         // perpendicular; the other line pierces it at the perpendicular's foot.
-        const GeoVec3 m = GeoVec3Normalized(GeoVec3Cross(GeoVec3Cross(other.direction, direction), direction));
+        const GeoVec3 m =
+            GeoVec3Normalized(GeoVec3Cross(GeoVec3Cross(other.direction, direction), direction));
         pointOnOther = GeoPlaneIntersectLine(GeoPlane{origin, m}, other);
         pointOnThis = PointAt(FootParameter(pointOnOther));
     }
@@ -104,17 +109,27 @@ GeoVec3 GeoGrd::ClosestPointsToLine(const GeoGrd& other, GeoVec3& pointOnThis, G
 
 // An exact copy: the constructor would turn a zero direction (a line scaled by 0) into gUnitX
 // and so make a valid line out of an invalid one.
-std::unique_ptr<GeoKrv> GeoGrd::Clone() const { return std::make_unique<GeoGrd>(*this); }
+std::unique_ptr<GeoKrv> GeoGrd::Clone() const {
+    return std::make_unique<GeoGrd>(*this);
+}
 
-int GeoGrd::TypeCode() const { return CURVE_STRAIGHT; }
+int GeoGrd::TypeCode() const {
+    return CURVE_STRAIGHT;
+}
 
-const char* GeoGrd::TypeName() const { return "GeoGrd"; }
+const char* GeoGrd::TypeName() const {
+    return "GeoGrd";
+}
 
 // ---- Evaluation and projection -------------------------------------------------------------
 
-GeoVec3 GeoGrd::EvaluateAt(double t) const { return origin + direction * t; }
+GeoVec3 GeoGrd::EvaluateAt(double t) const {
+    return origin + direction * t;
+}
 
-double GeoGrd::RefineFootParameter(const GeoVec3& point, double) const { return FootParameter(point); }
+double GeoGrd::RefineFootParameter(const GeoVec3& point, double) const {
+    return FootParameter(point);
+}
 
 double GeoGrd::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1, double) const {
     const double t = ClampInto(FootParameter(point), t0, t1);
@@ -126,9 +141,13 @@ double GeoGrd::ClosestParameterInRange(const GeoVec3& point, double t0, double t
     return ClampInto(FootParameter(point), t0, t1);
 }
 
-double GeoGrd::ClosestParameter(const GeoVec3& point) const { return FootParameter(point); }
+double GeoGrd::ClosestParameter(const GeoVec3& point) const {
+    return FootParameter(point);
+}
 
-GeoVec3 GeoGrd::PointAt(double t) const { return origin + direction * t; }
+GeoVec3 GeoGrd::PointAt(double t) const {
+    return origin + direction * t;
+}
 
 // ---- Transformation ------------------------------------------------------------------------
 
@@ -137,9 +156,13 @@ void GeoGrd::TransformFromFrame(const GeoAxes& frame) {
     direction = GeoVec3DirToGlobal(direction, frame);
 }
 
-void GeoGrd::Translate(const GeoVec3& v) { origin += v; }
+void GeoGrd::Translate(const GeoVec3& v) {
+    origin += v;
+}
 
-void GeoGrd::TranslateBack(const GeoVec3& v) { origin -= v; }
+void GeoGrd::TranslateBack(const GeoVec3& v) {
+    origin -= v;
+}
 
 void GeoGrd::TransformToFrame(const GeoAxes& frame) {
     origin = GeoVec3ToLocal(origin, frame);
@@ -195,11 +218,17 @@ bool GeoGrd::IsSameCurve(const GeoKrv& other) const {
     return GeoVec3IsParallel(direction, line.direction) && ContainsPoint(line.origin);
 }
 
-void GeoGrd::Reverse() { direction = -direction; }
+void GeoGrd::Reverse() {
+    direction = -direction;
+}
 
-void GeoGrd::MoveStartTo(double t) { origin = PointAt(t); }
+void GeoGrd::MoveStartTo(double t) {
+    origin = PointAt(t);
+}
 
-double GeoGrd::LengthBetween(double t0, double t1) const { return t1 - t0; }
+double GeoGrd::LengthBetween(double t0, double t1) const {
+    return t1 - t0;
+}
 
 double GeoGrd::DistanceTo(const GeoVec3& point) const {
     return GeoVec3Length(GeoVec3Cross(point - origin, direction));
@@ -232,13 +261,18 @@ GeoVec3 GeoGrd::ClosestPointsToCurve(double t0, double t1, const GeoKrv& other, 
     return pointOnThis;
 }
 
-GeoVec3 GeoGrd::ClosestPoint(const GeoVec3& point) const { return PointAt(FootParameter(point)); }
+GeoVec3 GeoGrd::ClosestPoint(const GeoVec3& point) const {
+    return PointAt(FootParameter(point));
+}
 
-GeoVec3 GeoGrd::TangentAt(double) const { return direction; }
+GeoVec3 GeoGrd::TangentAt(double) const {
+    return direction;
+}
 
 // ---- Offsets -------------------------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoGrd::OffsetTowardPoint(double distance, const GeoVec3& point, double&, double&) const {
+std::unique_ptr<GeoKrv> GeoGrd::OffsetTowardPoint(double distance, const GeoVec3& point, double&,
+                                                  double&) const {
     const GeoVec3 side = GeoVec3Normalized(point - ClosestPoint(point));
     return std::make_unique<GeoGrd>(origin + side * distance, direction);
 }
@@ -253,14 +287,21 @@ std::unique_ptr<GeoKrv> GeoGrd::ParallelThroughPoint(const GeoVec3& point) const
 
 // ---- Shape queries -------------------------------------------------------------------------
 
-bool GeoGrd::IsValid() const { return GeoVec3IsValid(origin) && !GeoVec3NearlyEqual(direction, gZeroVector); }
+bool GeoGrd::IsValid() const {
+    return GeoVec3IsValid(origin) && !GeoVec3NearlyEqual(direction, gZeroVector);
+}
 
-bool GeoGrd::IsSmooth() const { return true; }
+bool GeoGrd::IsSmooth() const {
+    return true;
+}
 
-bool GeoGrd::IsPlanar() const { return true; }
+bool GeoGrd::IsPlanar() const {
+    return true;
+}
 
 bool GeoGrd::LiesInPlane(const GeoPlane& plane) const {
-    return GeoVec3OnPlane(origin, plane) && std::fabs(GeoVec3Dot(plane.normal, direction)) < GeoFineTolerance();
+    return GeoVec3OnPlane(origin, plane) &&
+           std::fabs(GeoVec3Dot(plane.normal, direction)) < GeoFineTolerance();
 }
 
 bool GeoGrd::IsNearXY(const GeoVec3& point, double distance) const {
@@ -405,8 +446,14 @@ int GeoGrd::SamplePolyline(int nStart, int capacity, GeoVec3* out, double, doubl
 GeoTmp::GeoTmp(const GeoVec3& originPoint, const GeoVec3& directionVector)
     : GeoGrd(originPoint, directionVector) {}
 
-std::unique_ptr<GeoKrv> GeoTmp::Clone() const { return std::make_unique<GeoTmp>(*this); }
+std::unique_ptr<GeoKrv> GeoTmp::Clone() const {
+    return std::make_unique<GeoTmp>(*this);
+}
 
-int GeoTmp::TypeCode() const { return CURVE_TEMP_STRAIGHT; }
+int GeoTmp::TypeCode() const {
+    return CURVE_TEMP_STRAIGHT;
+}
 
-const char* GeoTmp::TypeName() const { return "GeoTmp"; }
+const char* GeoTmp::TypeName() const {
+    return "GeoTmp";
+}

@@ -107,7 +107,8 @@ public:
 
     // The one crossing with the plane (the origin when the line lies in it); t0, t1 and the
     // capacity are not consulted beyond needing room for one point.
-    int IntersectPlane(double t0, double t1, const GeoPlane& plane, int capacity, GeoVec3* out) const override;
+    int IntersectPlane(double t0, double t1, const GeoPlane& plane, int capacity,
+                       GeoVec3* out) const override;
     // Closed form against lines and circles (crossings in increasing line parameter); other
     // curves answer with the roles exchanged.
     int IntersectCurve(double t0, double t1, const GeoKrv& other, double u0, double u1, int capacity,

@@ -2,13 +2,21 @@
 // harmlessly and reports itself invalid.
 #include "kernel/GeoKVoid.h"
 
-std::unique_ptr<GeoKrv> GeoKVoid::Clone() const { return std::make_unique<GeoKVoid>(); }
+std::unique_ptr<GeoKrv> GeoKVoid::Clone() const {
+    return std::make_unique<GeoKVoid>();
+}
 
-int GeoKVoid::TypeCode() const { return CURVE_VOID; }
+int GeoKVoid::TypeCode() const {
+    return CURVE_VOID;
+}
 
-const char* GeoKVoid::TypeName() const { return "Kvoid"; }
+const char* GeoKVoid::TypeName() const {
+    return "Kvoid";
+}
 
-GeoVec3 GeoKVoid::EvaluateAt(double) const { return gOrigin; }
+GeoVec3 GeoKVoid::EvaluateAt(double) const {
+    return gOrigin;
+}
 
 // The curve has no geometry to move: every transformation of the base reduces to this one,
 // so translations, rotations, mirrors and frame changes all leave it at the origin.
@@ -24,6 +32,10 @@ std::unique_ptr<GeoKrv> GeoKVoid::ParallelThroughPoint(const GeoVec3&) const {
     return std::make_unique<GeoKVoid>();
 }
 
-bool GeoKVoid::IsValid() const { return false; }
+bool GeoKVoid::IsValid() const {
+    return false;
+}
 
-bool GeoKVoid::IsSmooth() const { return false; }
+bool GeoKVoid::IsSmooth() const {
+    return false;
+}

@@ -13,7 +13,9 @@
 
 GeoKrv::~GeoKrv() = default;
 
-const char* GeoKrv::TypeName() const { return "GeoKrv"; }
+const char* GeoKrv::TypeName() const {
+    return "GeoKrv";
+}
 
 // ---- Evaluation and projection -------------------------------------------------------------
 
@@ -108,23 +110,37 @@ double GeoKrv::ClosestParameter(const GeoVec3& point) const {
     return ClosestParameterInRange(point, -gSearchRange, gSearchRange, GeoFineTolerance());
 }
 
-GeoVec3 GeoKrv::PointAt(double t) const { return EvaluateAt(t); }
+GeoVec3 GeoKrv::PointAt(double t) const {
+    return EvaluateAt(t);
+}
 
 // ---- Transformation ------------------------------------------------------------------------
 
-void GeoKrv::Translate(const GeoVec3& v) { TransformFromFrame(GeoAxesInitAt(v)); }
+void GeoKrv::Translate(const GeoVec3& v) {
+    TransformFromFrame(GeoAxesInitAt(v));
+}
 
-void GeoKrv::TranslateBack(const GeoVec3& v) { TransformFromFrame(GeoAxesInitAt(-v)); }
+void GeoKrv::TranslateBack(const GeoVec3& v) {
+    TransformFromFrame(GeoAxesInitAt(-v));
+}
 
 // The inverse of an orthonormal frame is its transpose; it carries the frame's handedness, so
 // classes that flip an orientation for mirrored frames do so on the way back as well.
-void GeoKrv::TransformToFrame(const GeoAxes& frame) { TransformFromFrame(GeoAxesInverse(frame)); }
+void GeoKrv::TransformToFrame(const GeoAxes& frame) {
+    TransformFromFrame(GeoAxesInverse(frame));
+}
 
-void GeoKrv::RotateAboutX(double angle) { RotateAboutAxis(gAxisLineX, angle); }
+void GeoKrv::RotateAboutX(double angle) {
+    RotateAboutAxis(gAxisLineX, angle);
+}
 
-void GeoKrv::RotateAboutY(double angle) { RotateAboutAxis(gAxisLineY, angle); }
+void GeoKrv::RotateAboutY(double angle) {
+    RotateAboutAxis(gAxisLineY, angle);
+}
 
-void GeoKrv::RotateAboutZ(double angle) { RotateAboutAxis(gAxisLineZ, angle); }
+void GeoKrv::RotateAboutZ(double angle) {
+    RotateAboutAxis(gAxisLineZ, angle);
+}
 
 void GeoKrv::RotateAboutAxis(const GeoGrd& line, double angle) {
     GeoAxes frame = GeoAxesInitIdentity();
@@ -152,9 +168,13 @@ void GeoKrv::MirrorAtPoint(const GeoVec3& centre) {
 
 // ---- Comparison ----------------------------------------------------------------------------
 
-bool GeoKrv::IsSameCurve(const GeoKrv&) const { return false; }
+bool GeoKrv::IsSameCurve(const GeoKrv&) const {
+    return false;
+}
 
-bool GeoKrv::DiffersFrom(const GeoKrv& other) const { return !IsSameCurve(other); }
+bool GeoKrv::DiffersFrom(const GeoKrv& other) const {
+    return !IsSameCurve(other);
+}
 
 // ---- Measures ------------------------------------------------------------------------------
 
@@ -175,13 +195,21 @@ double GeoKrv::LengthBetween(double t0, double t1) const {
     return length;
 }
 
-GeoVec3 GeoKrv::MidPoint(double t0, double t1) const { return PointAt((t0 + t1) * 0.5); }
+GeoVec3 GeoKrv::MidPoint(double t0, double t1) const {
+    return PointAt((t0 + t1) * 0.5);
+}
 
-GeoVec3 GeoKrv::AxisVector() const { return gZeroVector; }
+GeoVec3 GeoKrv::AxisVector() const {
+    return gZeroVector;
+}
 
-double GeoKrv::DistanceTo(const GeoVec3& point) const { return GeoVec3Distance(point, ClosestPoint(point)); }
+double GeoKrv::DistanceTo(const GeoVec3& point) const {
+    return GeoVec3Distance(point, ClosestPoint(point));
+}
 
-GeoVec3 GeoKrv::ClosestPoint(const GeoVec3& point) const { return PointAt(ClosestParameter(point)); }
+GeoVec3 GeoKrv::ClosestPoint(const GeoVec3& point) const {
+    return PointAt(ClosestParameter(point));
+}
 
 // ---- Tangents ------------------------------------------------------------------------------
 
@@ -199,15 +227,23 @@ int GeoKrv::CornerPoints(double t0, double t1, int capacity, GeoVec3* out) const
     return GeoVec3Equal(out[0], out[1]) ? 1 : 2;
 }
 
-int GeoKrv::CornerCount(double t0, double t1) const { return GeoVec3Equal(PointAt(t0), PointAt(t1)) ? 1 : 2; }
+int GeoKrv::CornerCount(double t0, double t1) const {
+    return GeoVec3Equal(PointAt(t0), PointAt(t1)) ? 1 : 2;
+}
 
 // ---- Shape queries -------------------------------------------------------------------------
 
-bool GeoKrv::IsClosed() const { return false; }
+bool GeoKrv::IsClosed() const {
+    return false;
+}
 
-double GeoKrv::Period() const { return gInfinite; }
+double GeoKrv::Period() const {
+    return gInfinite;
+}
 
-bool GeoKrv::IsPlanar() const { return false; }
+bool GeoKrv::IsPlanar() const {
+    return false;
+}
 
 // Three samples only, at -1, 0 and 1 whatever the curve's range: a cheap test meant for curves
 // whose planarity follows from their construction.
@@ -216,16 +252,22 @@ bool GeoKrv::LiesInPlane(const GeoPlane& plane) const {
            GeoVec3OnPlane(PointAt(1.0), plane);
 }
 
-bool GeoKrv::ContainsPoint(const GeoVec3& point) const { return GeoVec3Equal(ClosestPoint(point), point); }
+bool GeoKrv::ContainsPoint(const GeoVec3& point) const {
+    return GeoVec3Equal(ClosestPoint(point), point);
+}
 
 bool GeoKrv::IsNearXY(const GeoVec3& point, double distance) const {
     const GeoVec3 closest = ClosestPoint(point);
     return std::hypot(closest.x - point.x, closest.y - point.y) < distance;
 }
 
-GeoPlane GeoKrv::CarrierPlane() const { return GeoPlane{gUndefinedPoint, gZeroVector}; }
+GeoPlane GeoKrv::CarrierPlane() const {
+    return GeoPlane{gUndefinedPoint, gZeroVector};
+}
 
-int GeoKrv::OrientationAbout(const GeoVec3&) const { return 0; }
+int GeoKrv::OrientationAbout(const GeoVec3&) const {
+    return 0;
+}
 
 void GeoKrv::ParameterRange(double& lo, double& hi) const {
     lo = -gInfinite;

@@ -3,8 +3,11 @@
 // given tangent direction, common tangents, the side of a point, and offset curves.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "kernel/GeoEll.h"
+#include "kernel/GeoEvo.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoIntersect.h"
 #include "kernel/GeoKrs.h"
@@ -50,11 +53,11 @@ double IntoPeriod(const GeoKrv& curve, double t) {
 // makes the smallest angle with what `angleAt` measures. A coarse scan of 20 steps picks the
 // sample nearest to ref; a pattern search then walks downhill in the angle, halving its step
 // when neither neighbour improves, for at most 31 steps or until the angle is below
-// gTolerance / 10. The walk stays inside the interval. Returns false, touching nothing, when
-// the usable interval is degenerate.
+// gTolerance / 10. The walk stays inside the interval. Nothing when the usable interval is
+// degenerate (or, with stepMustBeUsable, when its twentieth is below the fine tolerance).
 template <typename AngleAt>
-bool TangentSearch(const GeoKrv& curve, const GeoVec3& ref, double t0, double t1, bool stepMustBeUsable,
-                   AngleAt angleAt, double& result) {
+std::optional<double> TangentSearch(const GeoKrv& curve, const GeoVec3& ref, double t0, double t1,
+                                    bool stepMustBeUsable, AngleAt angleAt) {
     curve.ClampRange(t0, t1);
     double lo = 0.0;
     double hi = 0.0;
@@ -63,7 +66,7 @@ bool TangentSearch(const GeoKrv& curve, const GeoVec3& ref, double t0, double t1
     hi = std::min(hi, t1);
     double h = std::fabs((hi - lo) * 0.05);
     if (std::fabs(lo - hi) < GeoFineTolerance() || (stepMustBeUsable && h < GeoFineTolerance()))
-        return false;
+        return std::nullopt;
 
     double best = lo;
     double bestDistance = GeoVec3DistanceSquared(curve.PointAt(lo), ref);
@@ -101,8 +104,7 @@ bool TangentSearch(const GeoKrv& curve, const GeoVec3& ref, double t0, double t1
             bestAngle = angleAbove;
         }
     }
-    result = best;
-    return true;
+    return best;
 }
 
 } // namespace
@@ -126,7 +128,8 @@ int GeoKrv::IntersectPlane(double t0, double t1, const GeoPlane& plane, int capa
             GeoVec3 crossing = *first;
             double searchTolerance = std::fabs(h) / 2.0;
             GeoVec3 onCurve = PointAt(ClosestParameterInRange(crossing, t0, t1, searchTolerance));
-            for (int step = 0; step < kPlaneRefineLimit && GeoVec3Distance(onCurve, crossing) >= gTolerance / 10.0;
+            for (int step = 0;
+                 step < kPlaneRefineLimit && GeoVec3Distance(onCurve, crossing) >= gTolerance / 10.0;
                  ++step) {
                 std::optional<GeoVec3> next = GeoChordPlaneIntersection(p0, onCurve, plane);
                 if (!next)
@@ -219,7 +222,16 @@ GeoVec3 GeoKrv::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
     } else if (otherType == CURVE_CIRCLE) {
         const auto& circle = static_cast<const GeoKrs&>(other);
         GeoVec3 probe = start;
-        const double t = ClosestPointInRange(circle.center, probe, t0, t1, GeoFineTolerance());
+        double t = ClosestPointInRange(circle.center, probe, t0, t1, GeoFineTolerance());
+        // The normals of an involute are the tangents of its base circle, so no normal passes
+        // through a centre inside the base circle and there is no foot to search for; the
+        // cusp, where the involute leaves the base circle, stands in for it.
+        if (TypeCode() == CURVE_INVOLUTE) {
+            const auto& involute = static_cast<const GeoEvo&>(*this);
+            const double baseRadius = GeoVec3Length(involute.startVector);
+            if (GeoVec3Distance(circle.center, involute.center) < baseRadius)
+                t = -involute.parameterShift;
+        }
         const GeoVec3 nearCentre = PointAt(t);
         // This part of the curve stays outside the circle's sphere: no crossing near here.
         if (GeoVec3Distance(nearCentre, circle.center) > std::fabs(circle.radius) + GeoFineTolerance())
@@ -229,6 +241,13 @@ GeoVec3 GeoKrv::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
             touchPoint = nearCentre;
             touchParameter = t;
         }
+    } else if (otherType == CURVE_ELLIPSE) {
+        // The ellipse (or its parallel) lies within max(a, b) + offset of its centre.
+        const auto& ellipse = static_cast<const GeoEll&>(other);
+        const GeoVec3& centre = ellipse.frame.origin;
+        const double reach = std::max(ellipse.semiAxisA, ellipse.semiAxisB) + ellipse.offset;
+        if (GeoVec3Distance(ClosestPoint(centre), centre) > reach + GeoFineTolerance())
+            return gUndefinedPoint;
     }
     if (touching) {
         tOut = touchParameter;
@@ -390,20 +409,20 @@ GeoVec3 GeoKrv::ExtremePointInDirection(const GeoVec3&, const GeoVec3& dir, doub
 GeoVec3 GeoKrv::TangentPointWithDirection(GeoVec3& ref, const GeoVec3& dir, double& tOut, double t0,
                                           double t1) const {
     auto angleAt = [&](double s) { return VecAngleBetween(dir, TangentAt(s)); };
-    double t = 0.0;
-    if (!TangentSearch(*this, ref, t0, t1, false, angleAt, t))
+    const std::optional<double> t = TangentSearch(*this, ref, t0, t1, false, angleAt);
+    if (!t)
         return gUndefinedPoint;
-    tOut = t;
-    ref = PointAt(t);
+    tOut = *t;
+    ref = PointAt(*t);
     return ref;
 }
 
 GeoVec3 GeoKrv::TangentPointFrom(GeoVec3& ref, const GeoVec3& through, double t0, double t1) const {
     auto angleAt = [&](double s) { return VecAngleBetween(TangentAt(s), through - PointAt(s)); };
-    double t = 0.0;
-    if (!TangentSearch(*this, ref, t0, t1, true, angleAt, t))
+    const std::optional<double> t = TangentSearch(*this, ref, t0, t1, true, angleAt);
+    if (!t)
         return gUndefinedPoint;
-    ref = PointAt(t);
+    ref = PointAt(*t);
     return ref;
 }
 
@@ -415,7 +434,8 @@ GeoVec3 GeoKrv::CommonTangent(GeoVec3& p, const GeoKrv& other, GeoVec3& q) const
         const GeoVec3 previousQ = q;
         TangentPointFrom(p, q, -gSearchRange, gSearchRange);
         other.TangentPointFrom(q, p, -gSearchRange, gSearchRange);
-        if (GeoVec3Distance(p, previousP) <= 0.1 * gTolerance && GeoVec3Distance(q, previousQ) <= 0.1 * gTolerance)
+        if (GeoVec3Distance(p, previousP) <= 0.1 * gTolerance &&
+            GeoVec3Distance(q, previousQ) <= 0.1 * gTolerance)
             break;
     }
     return p;
@@ -442,7 +462,8 @@ namespace {
 void MapIntervalOntoOffset(const GeoKrv& source, const GeoKrv& offset, double& t0, double& t1) {
     const GeoVec3 startPoint = source.PointAt(t0);
     const GeoVec3 endPoint = source.PointAt(t1);
-    const bool whole = std::fabs(t0) < GeoFineTolerance() && std::fabs(t1 - source.Period()) < GeoFineTolerance();
+    const bool whole =
+        std::fabs(t0) < GeoFineTolerance() && std::fabs(t1 - source.Period()) < GeoFineTolerance();
     if (whole) {
         t0 = 0.0;
         t1 = offset.Period();
@@ -465,7 +486,8 @@ std::unique_ptr<GeoKrv> GeoKrv::OffsetTowardPointCurve(double distance, const Ge
     return ParallelThroughPoint(foot + side * std::fabs(distance));
 }
 
-std::unique_ptr<GeoKrv> GeoKrv::OffsetCurve(double distance, const GeoVec3& normal, double& t0, double& t1) const {
+std::unique_ptr<GeoKrv> GeoKrv::OffsetCurve(double distance, const GeoVec3& normal, double& t0,
+                                            double& t1) const {
     // The side is taken at parameter 0: distance x (N x T) points left of the travel for a
     // positive distance when N points toward the viewer.
     const GeoVec3 sidePoint = EvaluateAt(0.0) + GeoVec3Cross(normal, TangentAt(0.0)) * distance;
@@ -483,7 +505,8 @@ std::unique_ptr<GeoKrv> GeoKrv::OffsetTowardPoint(double distance, const GeoVec3
     return offset;
 }
 
-std::unique_ptr<GeoKrv> GeoKrv::ParallelThroughPointInRange(const GeoVec3& point, double& t0, double& t1) const {
+std::unique_ptr<GeoKrv> GeoKrv::ParallelThroughPointInRange(const GeoVec3& point, double& t0,
+                                                            double& t1) const {
     std::unique_ptr<GeoKrv> offset = ParallelThroughPoint(point);
     if (offset)
         MapIntervalOntoOffset(*this, *offset, t0, t1);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoHlx.h"
 #include "kernel/GeoKVoid.h"
 #include "kernel/GeoKrs.h"
 
@@ -331,20 +333,32 @@ double GeoSeg::Period() const {
     return Curve().Period();
 }
 
-// Not yet wired: the ellipse (origin of its frame) and the helix (foot of its start point on
-// the axis) answer here once their classes exist; until then they give the undefined point.
+// The ellipse answers with the origin of its frame, the helix with the foot of its start point
+// on the axis.
 GeoVec3 GeoSeg::Center() const {
     if (const auto* circle = dynamic_cast<const GeoKrs*>(curve.get()))
         return circle->center;
+    if (const auto* ellipse = dynamic_cast<const GeoEll*>(curve.get()))
+        return ellipse->frame.origin;
+    if (const auto* helix = dynamic_cast<const GeoHlx*>(curve.get()))
+        return helix->center;
     return gUndefinedPoint;
 }
 
-// Not yet wired: the ellipse (mean of its semi-axes) and the helix (length of its start
-// vector) answer here once their classes exist; until then they give the "no radius" value.
+// The ellipse answers with the mean of its semi-axes (an offset ellipse's offset left out), the
+// helix with the length of its start vector.
 double GeoSeg::Radius() const {
     if (CurveType() == CURVE_CIRCLE) {
         if (const auto* circle = dynamic_cast<const GeoKrs*>(curve.get()))
             return circle->radius;
+    }
+    if (CurveType() == CURVE_ELLIPSE) {
+        if (const auto* ellipse = dynamic_cast<const GeoEll*>(curve.get()))
+            return 0.5 * (ellipse->semiAxisA + ellipse->semiAxisB);
+    }
+    if (CurveType() == CURVE_HELIX) {
+        if (const auto* helix = dynamic_cast<const GeoHlx*>(curve.get()))
+            return GeoVec3Length(helix->startVector);
     }
     return 1e10 / gTolerance;
 }

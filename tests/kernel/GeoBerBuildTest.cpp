@@ -111,7 +111,10 @@ TEST(GeoBerSetLoopsFromRegions, AbortStopsTheScan) {
 // ---- Combination by the boolean --------------------------------------------------------------
 
 TEST(GeoBerBuildFromSegments, OverlappingCirclesRingsAndClockwiseOnly) {
-    ChordToleranceScope fine(1e-5);
+    // Flattened no finer than gTolerance, an inscribed polygon loses about (2/3) gTolerance
+    // of area per unit of perimeter (about 50 here).
+    ChordToleranceScope fine(gTolerance);
+    const double flatteningLoss = (2.0 / 3.0) * gTolerance * 60.0;
     // Discs of radius 5 with centres 6 apart unite into one loop of area 2 pi r^2 minus the lens.
     const double lens = 2.0 * 25.0 * std::acos(0.6) - 3.0 * 8.0;
     const std::vector<GeoSeg> overlapping = {GeoSegMakeCircleXY(0, 0, 5), GeoSegMakeCircleXY(6, 0, 5)};
@@ -134,7 +137,7 @@ TEST(GeoBerBuildFromSegments, OverlappingCirclesRingsAndClockwiseOnly) {
         GeoBer region;
         EXPECT_TRUE(region.BuildFromSegments(row.loops, gUnitZ).IsComplete());
         EXPECT_EQ(region.Count(), row.count);
-        EXPECT_NEAR(region.AreaProperties().area, row.area, 1e-3);
+        EXPECT_NEAR(region.AreaProperties().area, row.area, flatteningLoss);
     }
 }
 

@@ -26,7 +26,9 @@ GeoVec3 RandomVec(std::mt19937& rng, double range) {
 }
 
 // The unit-length condition, which every constructor but the default one guarantees.
-bool IsUnit(const GeoVec3& v) { return std::fabs(std::sqrt(GeoVec3Dot(v, v)) - 1.0) < kTight; }
+bool IsUnit(const GeoVec3& v) {
+    return std::fabs(std::sqrt(GeoVec3Dot(v, v)) - 1.0) < kTight;
+}
 
 } // namespace
 
@@ -163,28 +165,49 @@ TEST(GeoGrdTransform, ClosedFormsAgreeWithFrameForms) {
         void (*generic)(GeoGrd&, const GeoGrd&, const GeoPlane&, const GeoAxes&);
     };
     const Case cases[] = {
-        {"rotate about X", [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutX(0.7); },
+        {"rotate about X",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutX(0.7); },
          [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::RotateAboutX(0.7); }},
-        {"rotate about Y", [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutY(-1.1); },
+        {"rotate about Y",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutY(-1.1); },
          [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::RotateAboutY(-1.1); }},
-        {"rotate about Z", [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutZ(2.3); },
+        {"rotate about Z",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.RotateAboutZ(2.3); },
          [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::RotateAboutZ(2.3); }},
         {"rotate about axis",
          [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) { l.RotateAboutAxis(a, 0.4); },
-         [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) { l.GeoKrv::RotateAboutAxis(a, 0.4); }},
-        {"mirror in plane", [](GeoGrd& l, const GeoGrd&, const GeoPlane& p, const GeoAxes&) { l.MirrorInPlane(p); },
+         [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) {
+             l.GeoKrv::RotateAboutAxis(a, 0.4);
+         }},
+        {"mirror in plane",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane& p, const GeoAxes&) { l.MirrorInPlane(p); },
          [](GeoGrd& l, const GeoGrd&, const GeoPlane& p, const GeoAxes&) { l.GeoKrv::MirrorInPlane(p); }},
-        {"mirror at line", [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) { l.MirrorAtLine(a); },
+        {"mirror at line",
+         [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) { l.MirrorAtLine(a); },
          [](GeoGrd& l, const GeoGrd& a, const GeoPlane&, const GeoAxes&) { l.GeoKrv::MirrorAtLine(a); }},
         {"mirror at point",
-         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.MirrorAtPoint({2, 2, -1}); },
-         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::MirrorAtPoint({2, 2, -1}); }},
-        {"translate", [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.Translate({1, 2, 3}); },
-         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::Translate({1, 2, 3}); }},
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.MirrorAtPoint({2, 2, -1});
+         },
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.GeoKrv::MirrorAtPoint({2, 2, -1});
+         }},
+        {"translate",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.Translate({1, 2, 3});
+         },
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.GeoKrv::Translate({1, 2, 3});
+         }},
         {"translate back",
-         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.TranslateBack({1, 2, 3}); },
-         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) { l.GeoKrv::TranslateBack({1, 2, 3}); }},
-        {"to frame", [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes& f) { l.TransformToFrame(f); },
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.TranslateBack({1, 2, 3});
+         },
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes&) {
+             l.GeoKrv::TranslateBack({1, 2, 3});
+         }},
+        {"to frame",
+         [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes& f) { l.TransformToFrame(f); },
          [](GeoGrd& l, const GeoGrd&, const GeoPlane&, const GeoAxes& f) { l.GeoKrv::TransformToFrame(f); }},
     };
     for (const Case& row : cases) {
@@ -374,7 +397,8 @@ TEST(GeoGrdLines, ClosestPointsOfRandomPiecesBeatADenseScan) {
         double scanned = 1e300;
         for (int k = 0; k <= 1000; ++k) {
             const GeoVec3 p = a.PointAt(t0 + (t1 - t0) * k / 1000.0);
-            scanned = std::min(scanned, GeoVec3Distance(p, b.PointAt(b.ClosestParameterInRange(p, u0, u1, 0))));
+            scanned =
+                std::min(scanned, GeoVec3Distance(p, b.PointAt(b.ClosestParameterInRange(p, u0, u1, 0))));
         }
         EXPECT_LE(GeoVec3Distance(onA, onB), scanned + 1e-9);
     }
@@ -500,7 +524,8 @@ TEST(GeoGrdIntersect, LineLineWithinRanges) {
 TEST(GeoGrdIntersect, IdenticalLinesMeetAtTheOrigin) {
     const GeoGrd line({2, 2, 0}, {0, 1, 0});
     GeoVec3 points[1];
-    ASSERT_EQ(line.IntersectCurve(-1, 1, GeoGrd({2, 2, 0}, {0, 1, 0}), -1, 1, 1, points, nullptr, nullptr), 1);
+    ASSERT_EQ(line.IntersectCurve(-1, 1, GeoGrd({2, 2, 0}, {0, 1, 0}), -1, 1, 1, points, nullptr, nullptr),
+              1);
     EXPECT_EQ(points[0], GeoVec3(2, 2, 0));
     EXPECT_EQ(line.IntersectCurve(1, 2, GeoGrd({2, 2, 0}, {0, 1, 0}), -1, 1, 1, points, nullptr, nullptr), 0);
 }
@@ -510,8 +535,9 @@ TEST(GeoGrdIntersect, IdenticalLinesMeetAtTheOrigin) {
 TEST(GeoGrdIntersect, ParallelUnboundedLinesDoNotMeet) {
     const GeoGrd line({0, 0, 0}, {1, 0, 0});
     GeoVec3 points[1];
-    EXPECT_EQ(line.IntersectCurve(-1e8, 1e8, GeoGrd({0, 1, 0}, {1, 0, 0}), -1e8, 1e8, 1, points, nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        line.IntersectCurve(-1e8, 1e8, GeoGrd({0, 1, 0}, {1, 0, 0}), -1e8, 1e8, 1, points, nullptr, nullptr),
+        0);
 }
 
 TEST(GeoGrdIntersect, LineCircleInLineOrder) {
@@ -534,7 +560,8 @@ TEST(GeoGrdIntersect, LineCircleInLineOrder) {
         GeoVec3 points[2];
         double t[2];
         double u[2];
-        const int count = row.line.IntersectCurve(row.t0, row.t1, circle, 0, circle.Period(), 2, points, t, u);
+        const int count =
+            row.line.IntersectCurve(row.t0, row.t1, circle, 0, circle.Period(), 2, points, t, u);
         ASSERT_EQ(count, row.expectedCount);
         if (count > 0) {
             EXPECT_TRUE(GeoPointNear(points[0], row.first, 1e-9));
@@ -581,7 +608,8 @@ TEST(GeoGrdIntersect, NearCrossingAndMisses) {
     t = -7;
     u = -7;
     EXPECT_EQ(line.IntersectCurveNear(0, 2.9, other, 0, 5, start, t, u), gUndefinedPoint);
-    EXPECT_EQ(line.IntersectCurveNear(0, 10, GeoGrd({0, 1, 0}, {1, 0, 0}), 0, 5, start, t, u), gUndefinedPoint);
+    EXPECT_EQ(line.IntersectCurveNear(0, 10, GeoGrd({0, 1, 0}, {1, 0, 0}), 0, 5, start, t, u),
+              gUndefinedPoint);
     EXPECT_EQ(start, GeoVec3(1, 1, 1));
     EXPECT_EQ(t, -7);
     EXPECT_EQ(u, -7);

@@ -103,9 +103,11 @@ TEST(GeoKVoid, OffsetsAreNewEmptyCurves) {
 TEST(GeoKVoid, IntersectionsWithALineThroughTheOriginOnly) {
     const GeoKVoid curve;
     GeoVec3 points[4];
-    EXPECT_EQ(curve.IntersectCurve(0, 10, GeoGrd({0, 5, 0}, {1, 0, 0}), -10, 10, 4, points, nullptr, nullptr), 0);
+    EXPECT_EQ(curve.IntersectCurve(0, 10, GeoGrd({0, 5, 0}, {1, 0, 0}), -10, 10, 4, points, nullptr, nullptr),
+              0);
     GeoVec3 start{1, 1, 0};
     double t = 0;
     double u = 0;
-    EXPECT_EQ(curve.IntersectCurveNear(0, 10, GeoGrd({0, 5, 0}, {1, 0, 0}), -10, 10, start, t, u), gUndefinedPoint);
+    EXPECT_EQ(curve.IntersectCurveNear(0, 10, GeoGrd({0, 5, 0}, {1, 0, 0}), -10, 10, start, t, u),
+              gUndefinedPoint);
 }

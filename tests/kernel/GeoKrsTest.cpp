@@ -602,6 +602,10 @@ TEST(GeoKrsIntersect, CrossingsLieOnBothCurvesAndRespectTheIntervals) {
     // Circle interval over the first quarter only: (4, 3); room for one point is enough.
     ASSERT_EQ(circle.IntersectCurve(0.0, 2.5 * kPi, line, -1e8, 1e8, 1, points, t, u), 1);
     EXPECT_TRUE(PointsNear(points[0], {4.0, 3.0, 0.0}, 1e-12));
+    // Over the second quarter only the later crossing (-4, 3) is in range; it takes the one
+    // place even though the earlier crossing was rejected.
+    ASSERT_EQ(circle.IntersectCurve(2.5 * kPi, 5.0 * kPi, line, -1e8, 1e8, 1, points, t, u), 1);
+    EXPECT_TRUE(PointsNear(points[0], {-4.0, 3.0, 0.0}, 1e-12));
     EXPECT_EQ(circle.IntersectCurve(0.0, circle.Period(), line, -1e8, 1e8, 0, points, t, u), 0);
 }
 

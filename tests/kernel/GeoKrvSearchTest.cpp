@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoEll.h"
+#include "kernel/GeoEvo.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoKrv.h"
@@ -19,7 +21,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // y = x^2 in the XY plane, parameterised by x.
-GeoTestParabola UnitParabola() { return GeoTestParabola(gOrigin, gUnitX, {0, 1, 0}); }
+GeoTestParabola UnitParabola() {
+    return GeoTestParabola(gOrigin, gUnitX, {0, 1, 0});
+}
 
 // Distance of a point near y = x^2 (in z = 0) from the curve, to first order: the vertical
 // residual scaled by the cosine of the slope.
@@ -94,7 +98,8 @@ TEST(GeoKrvIntersectPlane, RandomPlanesThroughAParabola) {
     // P(t) = (t, t^2, 0.2 t + 0.1 t^2): the point of parameter x lies next to a crossing.
     const GeoTestParabola parabola(gOrigin, {1, 0, 0.2}, {0, 1, 0.1});
     for (int i = 0; i < 30; ++i) {
-        const GeoPlane plane{{unit(rng), 2 + unit(rng), 0}, GeoVec3Normalized({unit(rng), unit(rng), unit(rng)})};
+        const GeoPlane plane{{unit(rng), 2 + unit(rng), 0},
+                             GeoVec3Normalized({unit(rng), unit(rng), unit(rng)})};
         GeoVec3 points[4];
         const int count = parabola.IntersectPlane(-3, 3, plane, 4, points);
         for (int k = 0; k < count; ++k) {
@@ -205,6 +210,62 @@ TEST(GeoKrvIntersectCurve, FarCircleIsRejectedAtOnce) {
     EXPECT_EQ(parabola.IntersectCurve(-2, 2, circle, 0, circle.Period(), 2, points, nullptr, nullptr), 0);
 }
 
+// x^2 / 4 + 4 (y - 1)^2 = 1 about (0, 1) and y = x^2 meet in four points; each reported one
+// lies on both.
+TEST(GeoKrvIntersectCurve, ParabolaAndEllipse) {
+    const GeoTestParabola parabola = UnitParabola();
+    const GeoEll ellipse({0, 1, 0}, {2, 1, 0}, {0, 1.5, 0}, gUnitZ);
+    GeoVec3 points[8];
+    const int count =
+        parabola.IntersectCurve(-3, 3, ellipse, 0, ellipse.Period(), 8, points, nullptr, nullptr);
+    EXPECT_EQ(count, 4);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const GeoVec3& p = points[i];
+        EXPECT_NEAR(p.x * p.x / 4 + 4 * (p.y - 1) * (p.y - 1), 1.0, 1e-3);
+        EXPECT_LT(DistanceFromUnitParabola(p), kCrossingAccuracy);
+    }
+}
+
+TEST(GeoKrvIntersectCurve, FarEllipseIsRejected) {
+    const GeoTestParabola parabola = UnitParabola();
+    const GeoEll ellipse({0, -5, 0}, {2, -5, 0}, {0, -4, 0}, gUnitZ);
+    GeoVec3 start{0, 0, 0};
+    double t = -9;
+    double u = -9;
+    EXPECT_EQ(parabola.IntersectCurveNear(-2, 2, ellipse, 0, ellipse.Period(), start, t, u), gUndefinedPoint);
+    EXPECT_EQ(start, gOrigin);
+    EXPECT_EQ(t, -9);
+}
+
+// The involute of the circle of radius 10 starts on it at (10, 0, 0), the cusp, and never
+// returns to it: against its own base circle the cusp is the one touching point.
+TEST(GeoKrvIntersectCurve, InvoluteTouchesItsBaseCircleAtTheCusp) {
+    const GeoEvo involute(gOrigin, gUnitZ, {10, 0, 0}, 0, 0, 0);
+    const GeoKrs base(gOrigin, gUnitZ, {10, 0, 0});
+    GeoVec3 start{12, 8, 0};
+    double t = -9;
+    double u = -9;
+    const GeoVec3 touch = involute.IntersectCurveNear(-5, 20, base, 0, base.Period(), start, t, u);
+    EXPECT_TRUE(GeoPointNear(touch, {10, 0, 0}, 1e-9));
+    EXPECT_NEAR(t, 0.0, 1e-12);
+    EXPECT_NEAR(u, 0.0, 1e-6);
+}
+
+// |P(s)|^2 = r^2 + s^2 on the involute of radius r, so the circle of radius 12 about the base
+// centre crosses the involute of radius 10 at s = sqrt(44). No normal of the involute passes
+// through the centre, which lies inside the base circle: the crossing must not be rejected
+// for want of a foot point.
+TEST(GeoKrvIntersectCurve, InvoluteAndCircleAboutItsBaseCentre) {
+    const GeoEvo involute(gOrigin, gUnitZ, {10, 0, 0}, 0, 0, 0);
+    const GeoKrs circle(gOrigin, gUnitZ, {12, 0, 0});
+    GeoVec3 points[4];
+    double t[4];
+    ASSERT_EQ(involute.IntersectCurve(0, 20, circle, 0, circle.Period(), 4, points, t, nullptr), 1);
+    EXPECT_NEAR(t[0], std::sqrt(44.0), 1e-3);
+    EXPECT_NEAR(GeoVec3Length(points[0]), 12.0, kCrossingAccuracy);
+}
+
 TEST(GeoKrvIntersectCurve, NearMissLeavesOutValuesAlone) {
     const GeoTestParabola parabola = UnitParabola();
     const GeoGrd below({-5, -1, 0}, {1, 0, 0});
@@ -265,7 +326,8 @@ TEST(GeoKrvClosestPoints, CircleAndParabola) {
     const GeoTestParabola parabola = UnitParabola();
     GeoVec3 onCircle;
     GeoVec3 onParabola;
-    const GeoVec3 result = circle.ClosestPointsToCurve(0, circle.Period(), parabola, -3, 3, onCircle, onParabola);
+    const GeoVec3 result =
+        circle.ClosestPointsToCurve(0, circle.Period(), parabola, -3, 3, onCircle, onParabola);
     EXPECT_EQ(result, onCircle);
     EXPECT_NEAR(GeoVec3Distance(onCircle, onParabola), std::sqrt(4.75) - 1.0, 1e-4);
     EXPECT_NEAR(std::fabs(onParabola.x), std::sqrt(4.5), 1e-2);
@@ -283,7 +345,8 @@ TEST(GeoKrvClosestPoints, ParabolaAndLineBelow) {
 
     // An interval shorter than 20 fine steps gives its start and leaves the pair alone.
     onParabola = {7, 7, 7};
-    EXPECT_EQ(parabola.ClosestPointsToCurve(1, 1 + 1e-5, line, 0, 20, onParabola, onLine), parabola.PointAt(1));
+    EXPECT_EQ(parabola.ClosestPointsToCurve(1, 1 + 1e-5, line, 0, 20, onParabola, onLine),
+              parabola.PointAt(1));
     EXPECT_EQ(onParabola, GeoVec3(7, 7, 7));
 }
 
@@ -325,7 +388,8 @@ TEST(GeoKrvTangentPoint, FromAPointOutsideACircle) {
     EXPECT_TRUE(GeoPointNear(upper, {5, std::sqrt(75.0), 0}, 1e-3));
     EXPECT_EQ(ref, upper);
     ref = {4, -9, 0};
-    EXPECT_TRUE(GeoPointNear(circle.TangentPointFrom(ref, through, 0, circle.Period()), {5, -std::sqrt(75.0), 0}, 1e-3));
+    EXPECT_TRUE(GeoPointNear(circle.TangentPointFrom(ref, through, 0, circle.Period()),
+                             {5, -std::sqrt(75.0), 0}, 1e-3));
 
     // An interval shorter than 0.2 x gTolerance has a step below the fine tolerance.
     ref = {1, 2, 3};

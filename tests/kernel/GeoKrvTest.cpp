@@ -21,13 +21,19 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // y = x^2 in the XY plane, parameterised by x.
-GeoTestParabola UnitParabola() { return GeoTestParabola(gOrigin, gUnitX, {0, 1, 0}); }
+GeoTestParabola UnitParabola() {
+    return GeoTestParabola(gOrigin, gUnitX, {0, 1, 0});
+}
 
 // The unit normal of y = x^2 at x = t, toward the inside of the bend.
-GeoVec3 ParabolaNormal(double t) { return GeoVec3Normalized({-2 * t, 1, 0}); }
+GeoVec3 ParabolaNormal(double t) {
+    return GeoVec3Normalized({-2 * t, 1, 0});
+}
 
 // Exact arc length of y = x^2 from 0 to x.
-double ParabolaArcLength(double x) { return 0.5 * x * std::sqrt(1 + 4 * x * x) + 0.25 * std::asinh(2 * x); }
+double ParabolaArcLength(double x) {
+    return 0.5 * x * std::sqrt(1 + 4 * x * x) + 0.25 * std::asinh(2 * x);
+}
 
 GeoVec3 RandomVec(std::mt19937& rng, double range) {
     std::uniform_real_distribution<double> coordinate(-range, range);
@@ -132,7 +138,8 @@ TEST(GeoKrvProject, NewtonFindsTheFootFromANearbyStart) {
     const GeoVec3 query = GeoVec3FromAngle(1.2) * 13.0;
     EXPECT_NEAR(circle.RefineFootParameter(query, 8.0), 12.0, 1e-7);
     const GeoTestParabola parabola = UnitParabola();
-    EXPECT_NEAR(parabola.RefineFootParameter(parabola.PointAt(0.8) + ParabolaNormal(0.8) * -1.0, 0.5), 0.8, 1e-7);
+    EXPECT_NEAR(parabola.RefineFootParameter(parabola.PointAt(0.8) + ParabolaNormal(0.8) * -1.0, 0.5), 0.8,
+                1e-7);
 }
 
 // ---- Tangent and length --------------------------------------------------------------------
@@ -141,7 +148,8 @@ TEST(GeoKrvMeasure, TangentByCentralDifference) {
     const GeoTestCircle circle(gOrigin, 5.0);
     for (double angle : {0.0, 1.0, 4.0}) {
         SCOPED_TRACE(angle);
-        EXPECT_TRUE(GeoPointNear(circle.TangentAt(5.0 * angle), {-std::sin(angle), std::cos(angle), 0}, 1e-8));
+        EXPECT_TRUE(
+            GeoPointNear(circle.TangentAt(5.0 * angle), {-std::sin(angle), std::cos(angle), 0}, 1e-8));
     }
     const GeoTestParabola parabola = UnitParabola();
     for (double t : {-3.0, 0.0, 0.7})
@@ -202,7 +210,9 @@ TEST(GeoKrvTransform, CurvePointsFollowThePointTransforms) {
         {"rotate about Y", [](GeoKrv& c) { c.RotateAboutY(-0.6); },
          [](GeoVec3 p) { return GeoVec3RotateAboutY(p, -0.6); }},
         {"rotate about Z", [](GeoKrv& c) { c.RotateAboutZ(kPi / 2); },
-         [](GeoVec3 p) { return GeoVec3{-p.y, p.x, p.z}; }},
+         [](GeoVec3 p) {
+             return GeoVec3{-p.y, p.x, p.z};
+         }},
         {"rotate about a line", [&](GeoKrv& c) { c.RotateAboutAxis(axis, 1.3); },
          [&](GeoVec3 p) { return GeoVec3RotateAboutAxis(p, 1.3, axis); }},
         {"mirror in a plane", [&](GeoKrv& c) { c.MirrorInPlane(plane); },

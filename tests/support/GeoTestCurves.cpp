@@ -8,7 +8,9 @@
 
 // ---- Circle --------------------------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoTestCircle::Clone() const { return std::make_unique<GeoTestCircle>(*this); }
+std::unique_ptr<GeoKrv> GeoTestCircle::Clone() const {
+    return std::make_unique<GeoTestCircle>(*this);
+}
 
 GeoVec3 GeoTestCircle::EvaluateAt(double t) const {
     const double angle = t / radius;
@@ -31,7 +33,9 @@ void GeoTestCircle::ScaleAbout(const GeoVec3& centre, double factor) {
     }
 }
 
-void GeoTestCircle::Reverse() { yAxis = -yAxis; }
+void GeoTestCircle::Reverse() {
+    yAxis = -yAxis;
+}
 
 void GeoTestCircle::MoveStartTo(double t) {
     const double angle = t / radius;
@@ -48,15 +52,23 @@ std::unique_ptr<GeoKrv> GeoTestCircle::ParallelThroughPoint(const GeoVec3& point
     return parallel;
 }
 
-bool GeoTestCircle::IsValid() const { return radius > GeoFineTolerance(); }
+bool GeoTestCircle::IsValid() const {
+    return radius > GeoFineTolerance();
+}
 
-double GeoTestCircle::Period() const { return 2.0 * std::numbers::pi * radius; }
+double GeoTestCircle::Period() const {
+    return 2.0 * std::numbers::pi * radius;
+}
 
 // ---- Parabola ------------------------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoTestParabola::Clone() const { return std::make_unique<GeoTestParabola>(*this); }
+std::unique_ptr<GeoKrv> GeoTestParabola::Clone() const {
+    return std::make_unique<GeoTestParabola>(*this);
+}
 
-GeoVec3 GeoTestParabola::EvaluateAt(double t) const { return origin + linear * t + quadratic * (t * t); }
+GeoVec3 GeoTestParabola::EvaluateAt(double t) const {
+    return origin + linear * t + quadratic * (t * t);
+}
 
 void GeoTestParabola::TransformFromFrame(const GeoAxes& frame) {
     origin = GeoVec3ToGlobal(origin, frame);
@@ -70,7 +82,9 @@ void GeoTestParabola::ScaleAbout(const GeoVec3& centre, double factor) {
     quadratic *= factor;
 }
 
-void GeoTestParabola::Reverse() { linear = -linear; }
+void GeoTestParabola::Reverse() {
+    linear = -linear;
+}
 
 // P(t + s) = P(s) + t (linear + 2 s quadratic) + t^2 quadratic.
 void GeoTestParabola::MoveStartTo(double t) {
@@ -78,14 +92,20 @@ void GeoTestParabola::MoveStartTo(double t) {
     linear += quadratic * (2.0 * t);
 }
 
-GeoVec3 GeoTestParabola::PlaneNormal() const { return GeoVec3Normalized(GeoVec3Cross(linear, quadratic)); }
+GeoVec3 GeoTestParabola::PlaneNormal() const {
+    return GeoVec3Normalized(GeoVec3Cross(linear, quadratic));
+}
 
-GeoVec3 GeoTestParabola::ExactTangent(double t) const { return GeoVec3Normalized(linear + quadratic * (2.0 * t)); }
+GeoVec3 GeoTestParabola::ExactTangent(double t) const {
+    return GeoVec3Normalized(linear + quadratic * (2.0 * t));
+}
 
 // The foot of the point by bisection on (point - P(t)) . P'(t) over a bracket wide enough for
 // the points the tests use; the signed distance is then read along N x T.
 std::unique_ptr<GeoKrv> GeoTestParabola::ParallelThroughPoint(const GeoVec3& point) const {
-    auto footError = [&](double t) { return GeoVec3Dot(point - EvaluateAt(t), linear + quadratic * (2.0 * t)); };
+    auto footError = [&](double t) {
+        return GeoVec3Dot(point - EvaluateAt(t), linear + quadratic * (2.0 * t));
+    };
     double lo = -1000.0;
     double hi = 1000.0;
     for (int i = 0; i < 200; ++i) {
@@ -100,17 +120,23 @@ std::unique_ptr<GeoKrv> GeoTestParabola::ParallelThroughPoint(const GeoVec3& poi
     return std::make_unique<GeoTestParallel>(*this, GeoVec3Dot(point - EvaluateAt(t), side));
 }
 
-bool GeoTestParabola::IsValid() const { return GeoVec3IsValid(origin) && GeoVec3Length(linear) > 0.0; }
+bool GeoTestParabola::IsValid() const {
+    return GeoVec3IsValid(origin) && GeoVec3Length(linear) > 0.0;
+}
 
 // ---- Parallel of a parabola ----------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoTestParallel::Clone() const { return std::make_unique<GeoTestParallel>(*this); }
+std::unique_ptr<GeoKrv> GeoTestParallel::Clone() const {
+    return std::make_unique<GeoTestParallel>(*this);
+}
 
 GeoVec3 GeoTestParallel::EvaluateAt(double t) const {
     return base.EvaluateAt(t) + GeoVec3Cross(base.PlaneNormal(), base.ExactTangent(t)) * distance;
 }
 
-void GeoTestParallel::TransformFromFrame(const GeoAxes& frame) { base.TransformFromFrame(frame); }
+void GeoTestParallel::TransformFromFrame(const GeoAxes& frame) {
+    base.TransformFromFrame(frame);
+}
 
 // A negative factor turns the tangent round but not the plane normal (both terms of the
 // parabola change sign), so the side vector flips with the factor and the distance keeps its
@@ -122,9 +148,13 @@ void GeoTestParallel::ScaleAbout(const GeoVec3& centre, double factor) {
 
 // Reversal flips both the plane normal and the tangent, so N x T and the distance keep their
 // sense: the new P(t) is the old P(-t).
-void GeoTestParallel::Reverse() { base.Reverse(); }
+void GeoTestParallel::Reverse() {
+    base.Reverse();
+}
 
-void GeoTestParallel::MoveStartTo(double t) { base.MoveStartTo(t); }
+void GeoTestParallel::MoveStartTo(double t) {
+    base.MoveStartTo(t);
+}
 
 std::unique_ptr<GeoKrv> GeoTestParallel::ParallelThroughPoint(const GeoVec3& point) const {
     return base.ParallelThroughPoint(point);

@@ -15,9 +15,9 @@ inline ::testing::AssertionResult GeoPointNear(const GeoVec3& actual, const GeoV
     if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
         std::fabs(actual.z - expected.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not within " << tol << " of (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tol << " of ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Type codes that no kernel class uses, so that no algorithm takes a class-specific branch.

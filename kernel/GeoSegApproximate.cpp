@@ -1,0 +1,279 @@
+// Approximation of segments by lines and arcs: biarc fitting with recursive halving, the
+// straight-line flattening used for non-planar curves and as the last resort, and the
+// self-crossing check of a contour.
+#include "kernel/GeoSegApproximate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/GeoEll.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoHlx.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+
+GeoSeg gSelfCrossSegment;
+GeoVec3 gSelfCrossPoints[kSelfCrossMaxPoints];
+
+namespace {
+
+// Halvings after which a piece is no longer fitted by biarcs but flattened.
+constexpr int kMaxFitDepth = 15;
+// Point budget of the flattening of a whole non-planar curve.
+constexpr int kNonPlanarLinePoints = kCurveSampleCapacity;
+// Point budget of the flattening of a piece left unfitted at the depth limit: such a piece is
+// at most 1/65536 of the curve, so a small budget still keeps its chords within tolerance.
+constexpr int kDepthLimitLinePoints = 1024;
+
+void AppendPieces(std::vector<GeoSeg>& out, std::vector<GeoSeg>&& pieces) {
+    out.insert(out.end(), std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+}
+
+bool NearSegment(const GeoSeg& segment, const GeoVec3& point, double limit) {
+    return segment.DistanceTo(point) <= limit;
+}
+
+// The acceptance test of a fitted biarc. For two pieces the test points are the thirds of
+// each piece and the joint; the ends need no test, as they are the segment's own end points.
+// A single piece (a line or one arc) is tested at its middle.
+bool BiarcFits(const GeoSeg& segment, const std::vector<GeoSeg>& biarc, double tolerance) {
+    const double limit = 0.5 * tolerance;
+    if (biarc.size() == 1)
+        return NearSegment(segment, biarc[0].MidPoint(), limit);
+    const GeoSeg& a = biarc[0];
+    const GeoSeg& b = biarc[1];
+    const GeoVec3 tests[5] = {
+        a.PointAt((2.0 * a.t0 + a.t1) / 3.0), a.PointAt((a.t0 + 2.0 * a.t1) / 3.0), a.EndPoint(),
+        b.PointAt((2.0 * b.t0 + b.t1) / 3.0), b.PointAt((b.t0 + 2.0 * b.t1) / 3.0),
+    };
+    return std::all_of(std::begin(tests), std::end(tests),
+                       [&](const GeoVec3& p) { return NearSegment(segment, p, limit); });
+}
+
+// The two arcs of a biarc through the joint J: the first leaves p0 along d0 and ends at J,
+// the second is built backwards from p1 against d1 to J and then reversed, so that it arrives
+// at p1 along d1. Each is replaced by its chord when it hardly turns.
+std::vector<GeoSeg> ArcsThroughJoint(const GeoVec3& p0, const GeoVec3& d0, const GeoVec3& joint, const GeoVec3& p1,
+                                     const GeoVec3& d1) {
+    std::vector<GeoSeg> out;
+    out.push_back(GeoSegMakeArcStartDirEnd(p0, d0, joint));
+    GeoSeg second = GeoSegMakeArcStartDirEnd(p1, -d1, joint);
+    second.Reverse();
+    out.push_back(std::move(second));
+    GeoSegLineIfFlat(out[0], p0, joint);
+    GeoSegLineIfFlat(out[1], joint, p1);
+    return out;
+}
+
+std::vector<GeoSeg> SingleLine(const GeoVec3& p, const GeoVec3& q) {
+    std::vector<GeoSeg> out;
+    out.push_back(GeoSegMakeLine(p, q));
+    return out;
+}
+
+void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out);
+
+// Halves the segment at its middle parameter and fits both halves one level deeper. A piece
+// too short to be split (within gTolerance of its ends) comes back whole as the first half and
+// is fitted again, so the depth limit ends the recursion.
+void FitHalves(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out) {
+    GeoSeg first(segment);
+    GeoSeg second;
+    first.SplitAt(0.5 * (segment.t0 + segment.t1), second);
+    if (first.IsValid())
+        FitInto(first, tolerance, splitCompounds, depth + 1, out);
+    if (second.IsValid())
+        FitInto(second, tolerance, splitCompounds, depth + 1, out);
+}
+
+void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out) {
+    // An empty segment (or a curve that cannot be evaluated) has nothing to approximate.
+    if (!segment.Curve().IsValid())
+        return;
+    if (!segment.IsPlanar()) {
+        AppendPieces(out, GeoSegFitLines(segment, kNonPlanarLinePoints, tolerance));
+        return;
+    }
+    const int type = segment.CurveType();
+    if (type == CURVE_STRAIGHT || type == CURVE_CIRCLE) {
+        out.push_back(segment);
+        return;
+    }
+    if (depth > kMaxFitDepth) {
+        // Neither a biarc nor sixteen halvings fitted this piece (a kink, a cusp, noise). Passing
+        // it on would leave a free-form piece in a result that must hold lines and arcs only.
+        AppendPieces(out, GeoSegFitLines(segment, kDepthLimitLinePoints, tolerance));
+        return;
+    }
+    if (type == CURVE_COMPOUND && splitCompounds) {
+        for (const GeoSeg& piece : segment.ExplodeOneLevel())
+            FitInto(piece, tolerance, splitCompounds, depth + 1, out);
+        return;
+    }
+    // Between the ends of a segment that covers half a closed curve or more the end tangents
+    // say little about the shape (a whole loop has the same start and end), so it is halved
+    // before a biarc is tried.
+    const GeoKrv& curve = segment.Curve();
+    if (curve.IsClosed() && segment.t1 - segment.t0 >= 0.5 * curve.Period()) {
+        FitHalves(segment, tolerance, splitCompounds, depth, out);
+        return;
+    }
+    std::vector<GeoSeg> biarc = GeoSegFitBiarc(segment);
+    if (biarc.empty())
+        return;
+    if (BiarcFits(segment, biarc, tolerance)) {
+        AppendPieces(out, std::move(biarc));
+        return;
+    }
+    FitHalves(segment, tolerance, splitCompounds, depth, out);
+}
+
+} // namespace
+
+// ---- Fitting -------------------------------------------------------------------------------
+
+GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance) {
+    const double working = std::fabs(std::max(gTolerance, tolerance));
+    const std::vector<GeoSeg> pieces = GeoSegFitArcs(segment, working, true, 0);
+    return GeoSegMakeCompound(pieces);
+}
+
+std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth) {
+    std::vector<GeoSeg> out;
+    FitInto(segment, tolerance, splitCompounds, depth, out);
+    return out;
+}
+
+// The joint circle: for end points P0, P1 and unit end tangents t0, t1, every point J of the
+// circle through P0 and P1 whose centre X lies on the bisector of P0P1 and on the bisector of
+// Q0 = P0 + d t0, Q1 = P1 + d t1 (for any d) is the joint of a biarc whose two arcs share
+// their tangent at J. d = |P1 - P0| / 2.1 keeps Q0 and Q1 apart (|Q1 - Q0| >= |P1 - P0| - 2d).
+// The joint taken is the point of that circle nearest the segment's middle point.
+std::vector<GeoSeg> GeoSegFitBiarc(const GeoSeg& segment) {
+    const int type = segment.CurveType();
+    if (type == CURVE_STRAIGHT || type == CURVE_CIRCLE)
+        return std::vector<GeoSeg>{segment};
+    if (!segment.IsPlanar())
+        return {};
+
+    const GeoVec3 p0 = segment.StartPoint();
+    const GeoVec3 p1 = segment.EndPoint();
+    const GeoVec3 chord = p1 - p0;
+    const double d = GeoVec3Length(chord) / 2.1;
+    const GeoVec3 u0 = GeoVec3Normalized(segment.TangentAt(segment.t0));
+    const GeoVec3 u1 = GeoVec3Normalized(segment.TangentAt(segment.t1));
+    const GeoVec3 d0 = u0 * d;
+    const GeoVec3 d1 = u1 * d;
+
+    if (GeoVec3IsParallel(u0, u1)) {
+        if (GeoVec3IsParallel(u0, chord))
+            return SingleLine(p0, p1);
+        // Parallel end tangents that cross the chord: the S-shaped (or U-shaped) biarc through
+        // the middle of the chord.
+        return ArcsThroughJoint(p0, d0, GeoVec3Midpoint(p0, p1), p1, d1);
+    }
+
+    // The plane normal from unit vectors, so that short pieces do not fall below the length
+    // floor; the sign does not matter. One of the end tangents crosses the chord, since they
+    // are not parallel to each other.
+    const GeoVec3 unitChord = GeoVec3Normalized(chord);
+    GeoVec3 normal = GeoVec3Cross(u0, unitChord);
+    if (GeoVec3Length(normal) == 0.0)
+        normal = GeoVec3Cross(u1, unitChord);
+    normal = GeoVec3Normalized(normal);
+
+    const GeoVec3 q0 = p0 + d0;
+    const GeoVec3 q1 = p1 + d1;
+    const GeoGrd bisector(GeoVec3Midpoint(p0, p1), GeoVec3Cross(unitChord, normal));
+    const GeoGrd tangentBisector(GeoVec3Midpoint(q0, q1), GeoVec3Cross(GeoVec3Normalized(q1 - q0), normal));
+    // Coincident bisectors (end tangents mirrored across the bisector of the chord) leave the
+    // centre undetermined: no joint circle.
+    if (bisector.IsSameCurve(tangentBisector))
+        return SingleLine(p0, p1);
+    const GeoVec3 centre = bisector.IntersectionWith(tangentBisector);
+    if (!GeoVec3IsValid(centre))
+        return SingleLine(p0, p1);
+    const GeoSeg jointCircle = GeoSegMakeCircleCenterNormalStart(centre, normal, p0 - centre);
+    if (!jointCircle.IsValid())
+        return SingleLine(p0, p1);
+    const GeoVec3 joint = jointCircle.NearestPoint(segment.PointAt(0.5 * (segment.t0 + segment.t1)));
+    return ArcsThroughJoint(p0, d0, joint, p1, d1);
+}
+
+void GeoSegLineIfFlat(GeoSeg& segment, const GeoVec3& p, const GeoVec3& q) {
+    double radius = 1e10 / gTolerance;
+    const GeoKrv& curve = segment.Curve();
+    switch (curve.TypeCode()) {
+    case CURVE_CIRCLE:
+        radius = static_cast<const GeoKrs&>(curve).radius;
+        break;
+    case CURVE_ELLIPSE:
+        radius = static_cast<const GeoEll&>(curve).MeanSemiAxis();
+        break;
+    case CURVE_HELIX:
+        radius = static_cast<const GeoHlx&>(curve).Radius();
+        break;
+    default:
+        break;
+    }
+    // length / radius is the angle the piece turns through.
+    if (gTolerance > segment.Length() / std::fabs(radius))
+        segment = GeoSegMakeLine(p, q);
+}
+
+std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double chordTolerance) {
+    std::vector<GeoSeg> lines;
+    if (maxPoints < 2)
+        return lines;
+    std::vector<GeoVec3> points(static_cast<size_t>(maxPoints) + 1);
+    // A start count of 2: every curve class accepts it, and none starts coarser than its own
+    // chord step (the generic flattening and the line refuse a start count below 2).
+    const int count = segment.Curve().SamplePolyline(2, maxPoints, points.data(),
+                                                     std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
+    for (int i = 0; i + 1 < count; ++i)
+        lines.push_back(GeoSegMakeLine(points[i], points[i + 1]));
+    return lines;
+}
+
+// ---- Self-crossings ------------------------------------------------------------------------
+
+int GeoSegSelfCrossings() {
+    const GeoSeg& contour = gSelfCrossSegment;
+    if (GeoNearlyEqual(contour.t0, contour.t1, GeoFineTolerance()))
+        return 0;
+    const bool closed = contour.IsClosed();
+    const std::vector<GeoSeg> pieces = GeoSegFitArcs(contour, 0.001 * (contour.t1 - contour.t0), true, 0);
+    const int k = static_cast<int>(pieces.size());
+
+    int found = 0;
+    auto isListed = [&](const GeoVec3& p) {
+        return std::any_of(gSelfCrossPoints, gSelfCrossPoints + found,
+                           [&](const GeoVec3& q) { return GeoVec3Equal(p, q); });
+    };
+    GeoVec3 points[4];
+    for (int f = 0; f < k; ++f) {
+        for (int g = f + 1; g < k; ++g) {
+            const int n = pieces[f].Intersections(pieces[g], 4, points, nullptr, nullptr);
+            // Two pieces that make up a closed contour meet at both of their joints.
+            if (n == 0 || (n == 2 && k == 2 && closed))
+                continue;
+            const bool seamPair = closed && f == 0 && g == k - 1;
+            for (int i = 0; i < n; ++i) {
+                const GeoVec3& p = points[i];
+                if (seamPair) {
+                    if (GeoVec3Equal(p, pieces[0].StartPoint()))
+                        continue;
+                } else if (GeoVec3Equal(p, pieces[f].EndPoint()) && GeoVec3Equal(p, pieces[g].StartPoint())) {
+                    continue;
+                }
+                if (isListed(p))
+                    continue;
+                gSelfCrossPoints[found++] = p;
+                if (found == kSelfCrossMaxPoints)
+                    return found;
+            }
+        }
+    }
+    return found;
+}

@@ -1,0 +1,86 @@
+// Approximation of any segment by a chain of straight lines and circular arcs (recursive biarc
+// fitting with a straight-line fallback), and the self-crossing check of a contour built on it.
+#pragma once
+
+#include <vector>
+
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoVec3.h"
+
+// The tolerance of the approximation by lines and arcs that the program uses for contours,
+// export and ramps: 0.01 until the program options are read, then their "tol_polyarc" value.
+// Expected to be positive.
+extern double gArcFitTolerance;
+
+// Every result of this file consists of segments on straight lines (GeoGrd, type 5) and
+// circles (GeoKrs, type 6) only, unless a compound is fitted with splitCompounds false (it may
+// then come back as one piece, or be flattened). Tolerances are distances in millimetres; a
+// tolerance below gTolerance is raised to gTolerance. Pieces follow each other end to end in
+// the segment's running direction; each is a new segment owned by the caller.
+//
+// The fit of one piece: a biarc (two arcs, or an arc and a line, or one line) that leaves the
+// piece's start along its start tangent and arrives at its end along its end tangent. It is
+// accepted when its test points (the thirds of each arc and the joint) lie within half the
+// tolerance of the piece; otherwise the piece is halved and both halves are fitted, at most
+// sixteen halvings deep. A piece still unfitted at that depth is flattened into lines within
+// the tolerance, so that no free-form piece ever reaches the result. Non-planar curves are
+// flattened into lines as a whole.
+
+// The segment as one segment of lines and arcs within the tolerance (raised to gTolerance):
+// a compound of the fitted pieces (GeoSegMakeCompound, which also merges pieces that continue
+// each other on one line or circle), the single piece when there is only one, the empty
+// segment when nothing could be fitted (an empty or degenerate segment). Lines and arcs come
+// back as copies; compounds are fitted piece by piece.
+GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance);
+
+// The pieces of lines and arcs that replace the segment within the tolerance (used as given,
+// not raised), in order. depth counts the halvings already made (0 for a caller). Lines and
+// circles (also full circles) are returned as one copy. A compound is fitted piece by piece
+// when splitCompounds is set; otherwise it is fitted as one curve. A closed curve whose segment
+// spans at least half its period is halved before any biarc is fitted, so a full ellipse is
+// fitted in quarters. A non-planar curve gives the lines of GeoSegFitLines.
+std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth = 0);
+
+// The biarc of the segment: 0, 1 or 2 pieces, with no tolerance test.
+// - A line or circle (type 5 or 6): one copy of it.
+// - A non-planar curve: nothing.
+// - Otherwise, with P0, P1 the end points and t0, t1 the unit end tangents: the joint J is the
+//   point of the joint circle (the locus of all joints of tangent-continuous biarcs between
+//   these ends, a circle through P0 and P1) nearest to the segment's middle point. The first
+//   piece leaves P0 along t0 and ends at J, the second runs from J to P1 and arrives along t1;
+//   the two meet at J with a common tangent. A piece that turns by less than gTolerance radians
+//   becomes its chord.
+// - End tangents parallel to each other: J is the middle of P0P1 (an S-shaped biarc); when they
+//   are also parallel to the chord, the single line P0-P1.
+// - No joint circle (its centre does not exist): the single line P0-P1.
+std::vector<GeoSeg> GeoSegFitBiarc(const GeoSeg& segment);
+
+// Replaces a nearly straight piece by the line from p to q: when the piece turns by less than
+// gTolerance radians (length / radius, the radius of a circle, the mean semi-axis of an
+// ellipse, the radius of a helix), and always for a piece on any other curve. Otherwise the
+// segment is left as it is.
+void GeoSegLineIfFlat(GeoSeg& segment, const GeoVec3& p, const GeoVec3& q);
+
+// The segment flattened into straight lines: the curve's own flattening over [t0, t1] with at
+// most maxPoints points (at most maxPoints - 1 lines) and the chord tolerance raised to at
+// least gTolerance. The flattening always reaches the segment's end; with too few points the
+// chords only get longer. Empty when the flattening gives fewer than two points (a segment
+// shorter than the fine tolerance, an invalid curve, maxPoints below 2).
+std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double chordTolerance);
+
+// ---- Self-crossing check ---------------------------------------------------------------------
+
+// Capacity of gSelfCrossPoints.
+inline constexpr int kSelfCrossMaxPoints = 30;
+
+// The contour that GeoSegSelfCrossings checks, set by the interactive contour check.
+extern GeoSeg gSelfCrossSegment;
+// The crossing points found by the last GeoSegSelfCrossings.
+extern GeoVec3 gSelfCrossPoints[kSelfCrossMaxPoints];
+
+// Finds the points where gSelfCrossSegment crosses or touches itself, writes them to
+// gSelfCrossPoints (each point once, at most 30, in the order found) and returns their number.
+// The contour is first fitted by lines and arcs within 0.001 of its parameter span; every pair
+// of pieces is intersected. The joints of consecutive pieces, and the seam where a closed
+// contour ends on its start, are no crossings. A segment of (nearly) zero span has none.
+int GeoSegSelfCrossings();
