@@ -85,7 +85,8 @@ ClipperLib::Paths ToClipper(const GeoBer& region) {
     ClipperLib::Paths paths;
     std::vector<GeoVec3> points(kCurveSampleCapacity);
     for (const GeoSeg& loop : region.segments) {
-        const int count = loop.Polygonize(2, static_cast<int>(points.size()), points.data(), kFlatteningTolerance);
+        const int count =
+            loop.Polygonize(2, static_cast<int>(points.size()), points.data(), kFlatteningTolerance);
         if (count >= static_cast<int>(points.size()))
             FailLoudly("a loop needs more flattening points than the buffer holds");
         ClipperLib::Path path;
@@ -171,8 +172,9 @@ void CheckAgreement(const BooleanCase& c, double quillmarArea, double clipperAre
     const double allowed = kFlatteningTolerance * (Perimeter(c.a) + Perimeter(c.b)) + 1e-9;
     if (std::fabs(quillmarArea - clipperArea) > allowed) {
         char text[256];
-        std::snprintf(text, sizeof text, "%s: Quillmar area %.9g and Clipper area %.9g differ by more than %.3g",
-                      c.name, quillmarArea, clipperArea, allowed);
+        std::snprintf(text, sizeof text,
+                      "%s: Quillmar area %.9g and Clipper area %.9g differ by more than %.3g", c.name,
+                      quillmarArea, clipperArea, allowed);
         FailLoudly(text);
     }
 }
@@ -226,8 +228,12 @@ BooleanCase PlateAndSlots(BoolMode mode, int grid) {
     return {Plate(grid), SlotPattern(), mode, "plate with holes and slots"};
 }
 
-template <BoolMode Mode> void BM_Squares_Quillmar(benchmark::State& state) { RunQuillmar(state, Squares(Mode)); }
-template <BoolMode Mode> void BM_Squares_Clipper(benchmark::State& state) { RunClipper(state, Squares(Mode)); }
+template <BoolMode Mode> void BM_Squares_Quillmar(benchmark::State& state) {
+    RunQuillmar(state, Squares(Mode));
+}
+template <BoolMode Mode> void BM_Squares_Clipper(benchmark::State& state) {
+    RunClipper(state, Squares(Mode));
+}
 template <BoolMode Mode> void BM_SquareDisc_Quillmar(benchmark::State& state) {
     RunQuillmar(state, SquareAndDisc(Mode));
 }
@@ -260,9 +266,39 @@ BENCHMARK(BM_SquareDisc_Clipper<BOOL_INTERSECTION>)->Name("Boolean/SquareDisc/In
 BENCHMARK(BM_SquareDisc_Quillmar<BOOL_DIFFERENCE>)->Name("Boolean/SquareDisc/Difference/Quillmar");
 BENCHMARK(BM_SquareDisc_Clipper<BOOL_DIFFERENCE>)->Name("Boolean/SquareDisc/Difference/Clipper");
 
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_UNION>)->Name("Boolean/PlateSlots/Union/Quillmar")->Arg(5)->Arg(10)->Arg(20)->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_UNION>)->Name("Boolean/PlateSlots/Union/Clipper")->Arg(5)->Arg(10)->Arg(20)->Complexity();
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_INTERSECTION>)->Name("Boolean/PlateSlots/Intersection/Quillmar")->Arg(5)->Arg(10)->Arg(20)->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_INTERSECTION>)->Name("Boolean/PlateSlots/Intersection/Clipper")->Arg(5)->Arg(10)->Arg(20)->Complexity();
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_DIFFERENCE>)->Name("Boolean/PlateSlots/Difference/Quillmar")->Arg(5)->Arg(10)->Arg(20)->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_DIFFERENCE>)->Name("Boolean/PlateSlots/Difference/Clipper")->Arg(5)->Arg(10)->Arg(20)->Complexity();
+BENCHMARK(BM_PlateSlots_Quillmar<BOOL_UNION>)
+    ->Name("Boolean/PlateSlots/Union/Quillmar")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();
+BENCHMARK(BM_PlateSlots_Clipper<BOOL_UNION>)
+    ->Name("Boolean/PlateSlots/Union/Clipper")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();
+BENCHMARK(BM_PlateSlots_Quillmar<BOOL_INTERSECTION>)
+    ->Name("Boolean/PlateSlots/Intersection/Quillmar")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();
+BENCHMARK(BM_PlateSlots_Clipper<BOOL_INTERSECTION>)
+    ->Name("Boolean/PlateSlots/Intersection/Clipper")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();
+BENCHMARK(BM_PlateSlots_Quillmar<BOOL_DIFFERENCE>)
+    ->Name("Boolean/PlateSlots/Difference/Quillmar")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();
+BENCHMARK(BM_PlateSlots_Clipper<BOOL_DIFFERENCE>)
+    ->Name("Boolean/PlateSlots/Difference/Clipper")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Complexity();

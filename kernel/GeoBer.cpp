@@ -13,7 +13,9 @@ GeoBer gToolRegion;
 
 namespace {
 
-bool EndsMeet(const GeoVec3& p, const GeoVec3& q) { return GeoVec3Equal(p, q); }
+bool EndsMeet(const GeoVec3& p, const GeoVec3& q) {
+    return GeoVec3Equal(p, q);
+}
 
 // A segment whose curve has a temporary construction line anywhere in it.
 bool HoldsTemporaryLine(const GeoKrv& curve) {
@@ -31,7 +33,8 @@ bool HoldsTemporaryLine(const GeoKrv& curve) {
 // Closed in the sense of the region tests: a span above the fine tolerance and end points
 // (through GeoSeg::PointAt) within gTolerance.
 bool LoopIsClosed(const GeoSeg& loop) {
-    return std::fabs(loop.t1 - loop.t0) > GeoFineTolerance() && EndsMeet(loop.PointAt(loop.t0), loop.PointAt(loop.t1));
+    return std::fabs(loop.t1 - loop.t0) > GeoFineTolerance() &&
+           EndsMeet(loop.PointAt(loop.t0), loop.PointAt(loop.t1));
 }
 
 // Distance of the point to one loop as the distance queries measure it: the foot within the
@@ -40,7 +43,8 @@ double LoopDistance(const GeoSeg& loop, const GeoVec3& point, bool inPlane) {
     const GeoKrv& curve = loop.Curve();
     const double u = curve.ClosestParameterInRange(point, loop.t0, loop.t1, GeoFineTolerance());
     auto measure = [&](const GeoVec3& onCurve) {
-        return inPlane ? std::hypot(point.x - onCurve.x, point.y - onCurve.y) : GeoVec3Distance(point, onCurve);
+        return inPlane ? std::hypot(point.x - onCurve.x, point.y - onCurve.y)
+                       : GeoVec3Distance(point, onCurve);
     };
     if (loop.t0 <= u && u <= loop.t1)
         return measure(curve.PointAt(u));
@@ -80,13 +84,16 @@ GeoBer::GeoBer(const GeoVec3& regionNormal) : normal(regionNormal) {}
 
 GeoBer::GeoBer(unsigned count) : segments(count) {}
 
-GeoBer::GeoBer(const GeoSeg& segment) { segments.push_back(segment); }
+GeoBer::GeoBer(const GeoSeg& segment) {
+    segments.push_back(segment);
+}
 
 GeoBer::GeoBer(const GeoSeg& segment, const GeoVec3& regionNormal) : normal(regionNormal) {
     segments.push_back(segment);
 }
 
-GeoBer::GeoBer(std::span<const GeoSeg> loops, const GeoVec3& regionNormal, bool build) : normal(regionNormal) {
+GeoBer::GeoBer(std::span<const GeoSeg> loops, const GeoVec3& regionNormal, bool build)
+    : normal(regionNormal) {
     if (build) {
         BuildFromSegments(loops, regionNormal);
         return;
@@ -106,7 +113,9 @@ GeoBer& GeoBer::operator=(const GeoBer& other) {
 
 GeoBer::~GeoBer() = default;
 
-bool GeoBer::AcceptsSegment(const GeoSeg& segment) { return !HoldsTemporaryLine(segment.Curve()); }
+bool GeoBer::AcceptsSegment(const GeoSeg& segment) {
+    return !HoldsTemporaryLine(segment.Curve());
+}
 
 // ---- Access and state ------------------------------------------------------------------------
 
@@ -118,9 +127,13 @@ GeoSeg& SharedEmptySegment() {
 }
 } // namespace
 
-GeoSeg& GeoBer::SegmentAt(unsigned i) { return i < Count() ? segments[i] : SharedEmptySegment(); }
+GeoSeg& GeoBer::SegmentAt(unsigned i) {
+    return i < Count() ? segments[i] : SharedEmptySegment();
+}
 
-const GeoSeg& GeoBer::SegmentAt(unsigned i) const { return i < Count() ? segments[i] : SharedEmptySegment(); }
+const GeoSeg& GeoBer::SegmentAt(unsigned i) const {
+    return i < Count() ? segments[i] : SharedEmptySegment();
+}
 
 GeoBox3 GeoBer::BoundingBox3() const {
     // Empty slots hold a curve fixed at the origin; they are left out so that they do not
@@ -149,7 +162,9 @@ bool GeoBer::IsSingleClosedCurve() const {
     return EndsMeet(curve.EvaluateAt(first.t0), curve.EvaluateAt(first.t1));
 }
 
-bool GeoBerIsSingleClosedCurve(const GeoBer& region) { return region.IsSingleClosedCurve(); }
+bool GeoBerIsSingleClosedCurve(const GeoBer& region) {
+    return region.IsSingleClosedCurve();
+}
 
 bool GeoBerAllSegmentsClosed(const GeoBer& region) {
     if (region.segments.empty())
@@ -210,7 +225,9 @@ int GeoBer::PointSide(const GeoVec3& point) const {
     return answer;
 }
 
-bool GeoBer::ContainsPoint(const GeoVec3& point) const { return PointSide(point) >= 0; }
+bool GeoBer::ContainsPoint(const GeoVec3& point) const {
+    return PointSide(point) >= 0;
+}
 
 bool GeoBer::ContainsSegment(const GeoSeg& segment) const {
     const GeoKrv& curve = segment.Curve();
@@ -220,9 +237,8 @@ bool GeoBer::ContainsSegment(const GeoSeg& segment) const {
 }
 
 bool GeoBer::ContainsStartPoints(const GeoBer& other) const {
-    return std::all_of(other.segments.begin(), other.segments.end(), [&](const GeoSeg& loop) {
-        return PointSide(loop.Curve().EvaluateAt(loop.t0)) != -1;
-    });
+    return std::all_of(other.segments.begin(), other.segments.end(),
+                       [&](const GeoSeg& loop) { return PointSide(loop.Curve().EvaluateAt(loop.t0)) != -1; });
 }
 
 // ---- Distances and nearest elements ----------------------------------------------------------
@@ -236,7 +252,8 @@ double GeoBer::SignedDistanceXY(const GeoVec3& point) const {
         if (distance <= GeoLengthFloor())
             distance = 0.0;
         if (distance < std::fabs(best)) {
-            const GeoVec3 chord = GeoVec3Normalized(loop.PointAt(t + gTolerance) - loop.PointAt(t - gTolerance));
+            const GeoVec3 chord =
+                GeoVec3Normalized(loop.PointAt(t + gTolerance) - loop.PointAt(t - gTolerance));
             const double side = GeoVec3Dot(GeoVec3Cross(chord, point - foot), normal);
             best = side < 0.0 ? -distance : distance;
         }
@@ -485,12 +502,19 @@ GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q) {
             std::max(p.y, q.y), std::min(p.z, q.z), std::max(p.z, q.z)};
 }
 
-GeoBox3 GeoBox3FromPoint(const GeoVec3& p) { return {p.x, p.x, p.y, p.y, p.z, p.z}; }
+GeoBox3 GeoBox3FromPoint(const GeoVec3& p) {
+    return {p.x, p.x, p.y, p.y, p.z, p.z};
+}
 
-GeoBox3 GeoBox3Copy(const GeoBox3& box) { return box; }
+GeoBox3 GeoBox3Copy(const GeoBox3& box) {
+    return box;
+}
 
 GeoBer GeoBox3Outline(const GeoBox3& box) {
-    const GeoVec3 corners[] = {{box.xmin, box.ymin, 0.0}, {box.xmax, box.ymin, 0.0}, {box.xmax, box.ymax, 0.0},
-                               {box.xmin, box.ymax, 0.0}, {box.xmin, box.ymin, 0.0}};
+    const GeoVec3 corners[] = {{box.xmin, box.ymin, 0.0},
+                               {box.xmax, box.ymin, 0.0},
+                               {box.xmax, box.ymax, 0.0},
+                               {box.xmin, box.ymax, 0.0},
+                               {box.xmin, box.ymin, 0.0}};
     return GeoBer(GeoSegMakePolylineChain(corners), gUnitZ);
 }

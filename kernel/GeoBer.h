@@ -18,7 +18,7 @@ class GeoGrd;
 // The mode of the region boolean. BOOL_DIFFERENCE classifies like BOOL_INTERSECTION: it gives
 // a minus b only when b's loops run clockwise, so callers pass the reversed subtrahend
 // (GeoBer::Subtract and GeoBer::Difference do). Callers combining loops one by one pass a
-// loop's orientation (+1 unite, -1 cut away) as the mode. The values are stored.
+// loop's orientation (+1 unite, -1 cut away) as the mode, which is why the values are fixed.
 enum BoolMode : int16_t {
     BOOL_UNION = 1,
     BOOL_INTERSECTION = 0,
@@ -84,9 +84,9 @@ public:
 
     // ---- Construction ----------------------------------------------------------------------
     GeoBer() = default;
-    explicit GeoBer(const GeoVec3& regionNormal);      // no loops
-    explicit GeoBer(unsigned count);                    // count empty slots, normal +Z
-    explicit GeoBer(const GeoSeg& segment);             // one copied loop, normal +Z
+    explicit GeoBer(const GeoVec3& regionNormal); // no loops
+    explicit GeoBer(unsigned count);              // count empty slots, normal +Z
+    explicit GeoBer(const GeoSeg& segment);       // one copied loop, normal +Z
     GeoBer(const GeoSeg& segment, const GeoVec3& regionNormal);
     // With `build`: BuildFromSegments. Without: one slot per segment holding a copy of it,
     // or the empty segment where AcceptsSegment rejects it.
@@ -107,8 +107,8 @@ public:
     // such call (whatever a caller wrote into it is gone the next time).
     GeoSeg& SegmentAt(unsigned i);
     const GeoSeg& SegmentAt(unsigned i) const;
-    // Box of all loops. Only meaningful for a region with loops (an empty region gives the
-    // box of gUndefinedPoint).
+    // Box of all loops; empty slots are left out. Only meaningful for a region with loops (a
+    // region without any gives the box of gUndefinedPoint).
     GeoBox3 BoundingBox3() const;
     // The first loop is a valid, finite, non-empty curve whose ends meet within gTolerance.
     bool IsSingleClosedCurve() const;
@@ -164,9 +164,10 @@ public:
     // ---- Building from loops ---------------------------------------------------------------
     // Replaces the loops by the combination of the valid segments: loops are sorted by
     // containment, the first counter-clockwise one (about `buildNormal`) starts the result,
-    // every other counter-clockwise loop is united, every clockwise one cut away. Loops
-    // without area (orientation 0: open or degenerate) are left out. Temporary-line loops are
-    // dropped at the end. The normal of this region is kept.
+    // every other counter-clockwise loop is united, every clockwise one cut away. Loops that
+    // bound no area (open ones, and closed ones on average narrower than gTolerance, such as a
+    // slot traced out and back) are left out. Temporary-line loops are dropped at the end. The
+    // normal of this region is kept. The report gathers those of the booleans.
     GeoBoolReport BuildFromSegments(std::span<const GeoSeg> loops, const GeoVec3& buildNormal);
     // Replaces the loops by the valid segments, outermost first, re-oriented by nesting depth
     // about +Z: outer counter-clockwise, holes clockwise, islands counter-clockwise ... Loops
@@ -177,11 +178,14 @@ public:
     // loops collected so far are used).
     GeoBoolStatus SetLoopsFromRegions(std::span<const GeoBer> regions);
     // Rebuilds the region with loop k replaced by the loops of the outline whose orientation
-    // matches that of the old loop k; every other loop is combined by its own orientation. An
-    // index naming no loop rebuilds the region from its own loops. The result normal is +Z.
+    // matches that of the old loop k; every other loop is combined by its own orientation
+    // (loops that bound no area are skipped). An index naming no loop rebuilds the region from
+    // its own loops. Combined loops come out about +Z (the normal becomes +Z); a region of one
+    // loop keeps its normal.
     GeoBoolReport ReplaceLoop(unsigned k, const GeoSeg& outline);
     // The closed loops of the segment whose orientation about this region's normal is the
-    // given one, as a region with normal +Z.
+    // given one, as a region with normal +Z. An outline that crosses itself is split at its
+    // crossings into simple loops first; an open outline has none.
     GeoBer SegmentLoopsWithOrientation(const GeoSeg& segment, int orientation) const;
 
     // ---- Area properties -------------------------------------------------------------------
@@ -255,8 +259,8 @@ GeoVec3 GeoToolRegionNearestPoint(const GeoVec3& point, GeoVec3& tangent);
 // One region per counter-clockwise loop (about the region's normal) with the clockwise loops
 // inside it cut away, then one region per open loop. A hole is cut from the last outer loop
 // (in loop order) that holds its start, middle and end point; a hole inside no outer loop and a
-// closed loop without orientation are dropped. Every result has normal +Z. The report gathers
-// those of the hole subtractions.
+// closed loop without orientation are dropped. A result keeps the region's normal until a hole
+// is cut from it, which turns it to +Z. The report gathers those of the hole subtractions.
 struct GeoBerSplitResult {
     std::vector<GeoBer> regions;
     GeoBoolReport report;

@@ -16,6 +16,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegWinding.h"
 #include "kernel/GeoVrb.h"
 
 namespace {
@@ -24,7 +25,9 @@ namespace {
 
 // Curve boxes come from a flattening at gChordTolerance, which may lie inside a curved piece by
 // that much; growing by it (plus gTolerance for touching) makes every box hold its curve.
-double BoxMargin() { return std::fabs(gChordTolerance) + gTolerance; }
+double BoxMargin() {
+    return std::fabs(gChordTolerance) + gTolerance;
+}
 
 bool BoxesOverlap(const GeoBox3& p, const GeoBox3& q) {
     return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax && p.zmin <= q.zmax &&
@@ -50,7 +53,8 @@ GeoBox3 PieceBox(const GeoSeg& piece) {
         const double r = std::fabs(circle.radius);
         // Along an axis the circle reaches r * sqrt(1 - n_axis^2) from its centre.
         const GeoVec3 n = GeoVec3Normalized(circle.normal);
-        const GeoVec3 reach(r * std::sqrt(std::max(0.0, 1.0 - n.x * n.x)), r * std::sqrt(std::max(0.0, 1.0 - n.y * n.y)),
+        const GeoVec3 reach(r * std::sqrt(std::max(0.0, 1.0 - n.x * n.x)),
+                            r * std::sqrt(std::max(0.0, 1.0 - n.y * n.y)),
                             r * std::sqrt(std::max(0.0, 1.0 - n.z * n.z)));
         box = GeoBox3FromPoints(circle.center - reach, circle.center + reach);
     } else {
@@ -148,7 +152,8 @@ GeoSeg LoopPiece(const GeoSeg& loop, double a, double b) {
 // The classification of a piece given the point tests of both regions; `otherNormal` places the
 // probe beside a piece that lies on the other boundary.
 template <typename OtherSide, typename OwnSide>
-BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, OtherSide otherSide, OwnSide ownSide) {
+BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, OtherSide otherSide,
+                             OwnSide ownSide) {
     // Five samples at odd multiples of h/2; the step avoids simple fractions of the piece, so
     // that samples rarely fall on vertices of the other region where the side is ambiguous.
     const double span = piece.t1 - piece.t0;
@@ -302,8 +307,8 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
             int count = 0;
             for (;;) {
                 const int capacity = static_cast<int>(points_.size());
-                count = partA.segment->Intersections(*partB.segment, capacity, points_.data(), paramsA_.data(),
-                                                     paramsB_.data());
+                count = partA.segment->Intersections(*partB.segment, capacity, points_.data(),
+                                                     paramsA_.data(), paramsB_.data());
                 if (count < capacity)
                     break;
                 // A full buffer may have cut the list short: ask again with more room.
@@ -574,35 +579,56 @@ int GeoBerSideIndex::Build(int first, int count) const {
 }
 
 struct GeoBerSideIndex::Search {
+    struct Candidate {
+        double distance;
+        int side;
+    };
     GeoVec3 point;
     double best = gInfinite;
     int bestIndex = std::numeric_limits<int>::max();
     int answer = -1;
     bool onBoundary = false;
+    std::vector<Candidate> near; // loops found within gTolerance of the best distance so far
+
+    // Loops farther than this cannot be the nearest or tie with it.
+    double Reach() const { return best + gTolerance; }
+
+    void Offer(int loop, const GeoLoopSide& probe) {
+        if (probe.distance < gTolerance) {
+            onBoundary = true;
+            return;
+        }
+        if (probe.distance <= Reach())
+            near.push_back({probe.distance, probe.side});
+        if (probe.distance < best || (probe.distance == best && loop < bestIndex)) {
+            best = probe.distance;
+            bestIndex = loop;
+            answer = probe.side;
+        }
+    }
+
+    // Two loops about equally near disagree: the point lies near where they touch, and the
+    // nearest-loop rule would hang on rounding.
+    bool Ambiguous() const {
+        for (const Candidate& candidate : near)
+            if (candidate.distance <= Reach() && candidate.side != answer)
+                return true;
+        return false;
+    }
 };
 
 // A box's distance is a lower bound of the distance of every loop in it: a node whose box lies
-// farther than the best distance so far holds no nearer loop. Equal distances go to the lower
-// loop index, as in the loop order of GeoBer::PointSide, so such nodes are still visited.
+// beyond the reach of the search holds no loop that is nearer or ties. Equal distances go to
+// the lower loop index, as in the loop order of GeoBer::PointSide.
 void GeoBerSideIndex::Visit(int nodeIndex, Search& search) const {
     const Node& node = nodes_[nodeIndex];
-    if (search.onBoundary || BoxDistance(node.box, search.point) > search.best)
+    if (search.onBoundary || BoxDistance(node.box, search.point) > search.Reach())
         return;
     if (node.left < 0) {
-        for (int k = node.first; k < node.first + node.count; ++k) {
+        for (int k = node.first; k < node.first + node.count && !search.onBoundary; ++k) {
             const int loop = items_[k];
-            if (BoxDistance(loopBoxes_[loop], search.point) > search.best)
-                continue;
-            const GeoLoopSide probe = GeoBerLoopSide(region_.segments[loop], search.point, region_.normal);
-            if (probe.distance < gTolerance) {
-                search.onBoundary = true;
-                return;
-            }
-            if (probe.distance < search.best || (probe.distance == search.best && loop < search.bestIndex)) {
-                search.best = probe.distance;
-                search.bestIndex = loop;
-                search.answer = probe.side;
-            }
+            if (BoxDistance(loopBoxes_[loop], search.point) <= search.Reach())
+                search.Offer(loop, GeoBerLoopSide(region_.segments[loop], search.point, region_.normal));
         }
         return;
     }
@@ -621,26 +647,38 @@ void GeoBerSideIndex::ScanNearestFirst(Search& search) const {
     scanDistance_.resize(items_.size());
     for (size_t k = 0; k < items_.size(); ++k)
         scanDistance_[k] = BoxDistance(loopBoxes_[items_[k]], search.point);
-    for (;;) {
+    while (!search.onBoundary) {
         size_t nearest = items_.size();
         for (size_t k = 0; k < items_.size(); ++k)
-            if (scanDistance_[k] <= search.best && (nearest == items_.size() || scanDistance_[k] < scanDistance_[nearest]))
+            if (scanDistance_[k] <= search.Reach() &&
+                (nearest == items_.size() || scanDistance_[k] < scanDistance_[nearest]))
                 nearest = k;
         if (nearest == items_.size())
             return;
         scanDistance_[nearest] = std::numeric_limits<double>::infinity();
         const int loop = items_[nearest];
-        const GeoLoopSide probe = GeoBerLoopSide(region_.segments[loop], search.point, region_.normal);
-        if (probe.distance < gTolerance) {
-            search.onBoundary = true;
-            return;
-        }
-        if (probe.distance < search.best || (probe.distance == search.best && loop < search.bestIndex)) {
-            search.best = probe.distance;
-            search.bestIndex = loop;
-            search.answer = probe.side;
-        }
+        search.Offer(loop, GeoBerLoopSide(region_.segments[loop], search.point, region_.normal));
     }
+}
+
+// The sum of the senses of the loops that enclose the point: outer loops count +1, holes -1,
+// so a point is inside when the sum is positive.
+int GeoBerSideIndex::WindingSide(const GeoVec3& point) const {
+    constexpr int kUnknown = 2;
+    if (orientation_.empty())
+        orientation_.assign(region_.segments.size(), kUnknown);
+    int winding = 0;
+    for (int loop : items_) {
+        const GeoBox3& box = loopBoxes_[loop];
+        if (point.x < box.xmin || point.x > box.xmax || point.y < box.ymin || point.y > box.ymax)
+            continue;
+        if (!GeoVec3InsideSegment(point, region_.segments[loop]))
+            continue;
+        if (orientation_[loop] == kUnknown)
+            orientation_[loop] = region_.segments[loop].Orientation(region_.normal);
+        winding += orientation_[loop];
+    }
+    return winding > 0 ? 1 : -1;
 }
 
 int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
@@ -659,7 +697,9 @@ int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
         }
         Visit(0, search);
     }
-    return search.onBoundary ? 0 : search.answer;
+    if (search.onBoundary)
+        return 0;
+    return search.Ambiguous() ? WindingSide(point) : search.answer;
 }
 
 // ---- Public operations -----------------------------------------------------------------------
@@ -742,7 +782,9 @@ GeoBoolReport GeoBer::Subtract(const GeoBer& other) {
     return result.report;
 }
 
-GeoBoolResult GeoBer::Union(const GeoBer& other) const { return GeoBerBoolean(*this, other, BOOL_UNION); }
+GeoBoolResult GeoBer::Union(const GeoBer& other) const {
+    return GeoBerBoolean(*this, other, BOOL_UNION);
+}
 
 GeoBoolResult GeoBer::Intersection(const GeoBer& other) const {
     return GeoBerBoolean(*this, other, BOOL_INTERSECTION);

@@ -50,10 +50,12 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b);
 BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own);
 
 // GeoBer::PointSide for many queries on one region: the same answer (the nearest loop decides,
-// the earlier on equal distances, 0 within gTolerance), but the loops sit in a tree of boxes,
-// and loops whose box lies farther than the best distance found so far are not projected.
-// Keeps a reference to the region, which must outlive the index and must not change while it
-// is used.
+// 0 within gTolerance), but the loops sit in a tree of boxes, and loops whose box lies farther
+// than the best distance found so far are not projected. One case is answered differently:
+// where two loops lie equally near (within gTolerance) and disagree, as next to a point where
+// two loops of the region touch, the nearest-loop rule depends on rounding; there the sum of
+// the senses of the loops that enclose the point decides (inside when positive). Keeps a
+// reference to the region, which must outlive the index and must not change while it is used.
 class GeoBerSideIndex {
 public:
     explicit GeoBerSideIndex(const GeoBer& region);
@@ -77,13 +79,15 @@ private:
     int Build(int first, int count) const;
     void Visit(int node, Search& search) const;
     void ScanNearestFirst(Search& search) const;
+    int WindingSide(const GeoVec3& point) const;
 
     const GeoBer& region_;
-    std::vector<GeoBox3> loopBoxes_;  // grown by the flattening margin of the box
-    mutable std::vector<int> items_;  // the loops that take part, ordered by the tree once built
+    std::vector<GeoBox3> loopBoxes_; // grown by the flattening margin of the box
+    mutable std::vector<int> items_; // the loops that take part, ordered by the tree once built
     // The tree is built on the first query after a few answered by a scan, so that an index
     // asked only a handful of times (the pieces of a single loop) costs no tree.
     mutable std::vector<Node> nodes_; // nodes_[0] is the root once built
     mutable int queries_ = 0;
     mutable std::vector<double> scanDistance_;
+    mutable std::vector<int> orientation_; // senses of the loops, found when first needed
 };

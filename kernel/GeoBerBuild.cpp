@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
-#include "kernel/GeoVrb.h"
+#include "kernel/GeoVrbOffset.h"
 
 namespace {
 
@@ -46,8 +47,12 @@ class ContainmentTree {
 public:
     explicit ContainmentTree(const GeoVec3& normal) : normal_(normal) {}
 
-    void Add(const GeoSeg& loop) { Insert(root_, std::make_unique<LoopTreeNode>(loop, loop.Orientation(normal_))); }
-    void Add(const GeoSeg& loop, int orientation) { Insert(root_, std::make_unique<LoopTreeNode>(loop, orientation)); }
+    void Add(const GeoSeg& loop) {
+        Insert(root_, std::make_unique<LoopTreeNode>(loop, loop.Orientation(normal_)));
+    }
+    void Add(const GeoSeg& loop, int orientation) {
+        Insert(root_, std::make_unique<LoopTreeNode>(loop, orientation));
+    }
     bool IsEmpty() const { return !root_; }
 
     // The loops in tree order: a node, then the loops inside it, then its next siblings.
@@ -66,7 +71,8 @@ private:
         // text).
         const GeoVec3& p = inner.start;
         const GeoBox3& box = outer.box;
-        if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax || p.z < box.zmin || p.z > box.zmax)
+        if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax || p.z < box.zmin ||
+            p.z > box.zmax)
             return false;
         const int senseAboutZ = normal_.z < 0.0 ? -outer.orientation : outer.orientation;
         return outer.loop->SideOfPoint(p) == senseAboutZ;
@@ -154,17 +160,11 @@ bool BoundsArea(const GeoSeg& loop, int orientation, const GeoVec3& normal) {
     return std::fabs(doubledArea) * 0.5 > gTolerance * perimeter;
 }
 
-// The loops of a chain of simple pieces. A chain that crosses itself is not split into its
-// separate loops here: the whole chain is taken as one loop.
+// The loops of a chain of simple pieces: a chain that crosses itself is split at its crossings
+// into simple loops; an open chain gives none.
 std::vector<GeoSeg> ChainLoops(const std::vector<GeoSeg>& pieces) {
     std::vector<GeoSeg> loops;
-    if (pieces.size() == 1) {
-        loops.push_back(pieces.front());
-    } else if (pieces.size() > 1) {
-        auto chain = std::make_unique<GeoVrb>(std::span<const GeoSeg>(pieces));
-        const double length = chain->TotalLength();
-        loops.emplace_back(0.0, length, std::move(chain));
-    }
+    GeoVrbSplitChainLoops(pieces, loops);
     return loops;
 }
 
@@ -202,12 +202,17 @@ GeoBoolReport GeoBer::BuildFromSegments(std::span<const GeoSeg> loops, const Geo
     for (const LoopTreeNode* node : order) {
         if (node == first)
             continue;
-        GeoBoolResult step = GeoBerBoolean(combined, GeoBer(*node->loop), static_cast<BoolMode>(node->orientation));
+        GeoBoolResult step = GeoBerBoolean(combined, GeoBer(*node->loop, buildNormal),
+                                           static_cast<BoolMode>(node->orientation));
         combined = std::move(step.region);
         report.Merge(step.report);
         if (report.IsAborted())
             break;
     }
+    // The booleans hand back loops about +Z; about the opposite normal the same area is bounded
+    // by the reversed loops.
+    if (GeoVec3NearlyEqual(combined.normal, -normal))
+        combined.ReverseDirection();
     for (GeoSeg& loop : combined.segments)
         if (AcceptsSegment(loop))
             segments.push_back(std::move(loop));
@@ -257,7 +262,7 @@ GeoBerSplitResult GeoBerSplitIntoRegions(const GeoBer& region) {
     for (unsigned j = 0; j < region.Count(); ++j) {
         orientation[j] = region.segments[j].Orientation(region.normal);
         if (orientation[j] > 0)
-            split.regions.emplace_back(region.segments[j]);
+            split.regions.emplace_back(region.segments[j], region.normal);
     }
     const size_t outerCount = split.regions.size();
     for (unsigned j = 0; j < region.Count(); ++j) {
@@ -267,7 +272,7 @@ GeoBerSplitResult GeoBerSplitIntoRegions(const GeoBer& region) {
         for (size_t k = outerCount; k-- > 0;) {
             if (!split.regions[k].ContainsSegment(hole))
                 continue;
-            GeoBoolResult cut = GeoBerBoolean(split.regions[k], GeoBer(hole), BOOL_DIFFERENCE);
+            GeoBoolResult cut = GeoBerBoolean(split.regions[k], GeoBer(hole, region.normal), BOOL_DIFFERENCE);
             split.regions[k] = std::move(cut.region);
             split.report.Merge(cut.report);
             break;
@@ -293,8 +298,11 @@ GeoBoolReport GeoBer::ReplaceLoop(unsigned k, const GeoSeg& outline) {
     GeoBoolReport report;
     if (segments.empty())
         return report;
+    // Orientations are measured about this region's normal, so every part is seen about it;
+    // the booleans turn the combination to +Z.
     GeoBer combined = k == 0 ? SegmentLoopsWithOrientation(outline, segments.front().Orientation(normal))
                              : GeoBer(segments.front());
+    combined.normal = normal;
     for (unsigned i = 1; i < Count(); ++i) {
         const int orientation = segments[i].Orientation(normal);
         // A loop without area would be intersected with everything combined so far, or cut it
@@ -303,7 +311,8 @@ GeoBoolReport GeoBer::ReplaceLoop(unsigned k, const GeoSeg& outline) {
             continue;
         if (orientation == 0)
             continue;
-        const GeoBer part = i == k ? SegmentLoopsWithOrientation(outline, orientation) : GeoBer(segments[i]);
+        GeoBer part = i == k ? SegmentLoopsWithOrientation(outline, orientation) : GeoBer(segments[i]);
+        part.normal = normal;
         GeoBoolResult step = GeoBerBoolean(combined, part, static_cast<BoolMode>(orientation));
         combined = std::move(step.region);
         report.Merge(step.report);
@@ -311,7 +320,6 @@ GeoBoolReport GeoBer::ReplaceLoop(unsigned k, const GeoSeg& outline) {
             break;
     }
     *this = std::move(combined);
-    normal = gUnitZ;
     return report;
 }
 

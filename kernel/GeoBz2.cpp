@@ -48,7 +48,9 @@ GeoVec3 GeoBz2::InnerTangent(double u) const {
     return GeoVec3Normalized(GeoVec3Lerp(control, u, end) - GeoVec3Lerp(start, u, control));
 }
 
-GeoVec3 GeoBz2::EndLegDirection() const { return GeoVec3Normalized(end - control); }
+GeoVec3 GeoBz2::EndLegDirection() const {
+    return GeoVec3Normalized(end - control);
+}
 
 double GeoBz2::BezierParameter(double x) const {
     return std::fabs(storedLength) < GeoFineTolerance() ? 0.0 : x / storedLength;
@@ -62,11 +64,17 @@ GeoVec3 GeoBz2::OffsetAt(double t) const {
 
 // ---- Identity and evaluation ---------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoBz2::Clone() const { return std::make_unique<GeoBz2>(*this); }
+std::unique_ptr<GeoKrv> GeoBz2::Clone() const {
+    return std::make_unique<GeoBz2>(*this);
+}
 
-int GeoBz2::TypeCode() const { return CURVE_BEZIER2; }
+int GeoBz2::TypeCode() const {
+    return CURVE_BEZIER2;
+}
 
-const char* GeoBz2::TypeName() const { return "GeoBz2"; }
+const char* GeoBz2::TypeName() const {
+    return "GeoBz2";
+}
 
 GeoVec3 GeoBz2::EvaluateAt(double t) const {
     if (std::fabs(storedLength) < GeoFineTolerance())
@@ -300,7 +308,9 @@ void GeoBz2::Reverse() {
     offsetVector = -offsetVector;
 }
 
-void GeoBz2::MoveStartTo(double t) { parameterShift += t; }
+void GeoBz2::MoveStartTo(double t) {
+    parameterShift += t;
+}
 
 // ---- Offsets -------------------------------------------------------------------------------
 
@@ -337,7 +347,9 @@ bool GeoBz2::IsValid() const {
     return true;
 }
 
-bool GeoBz2::IsSmooth() const { return true; }
+bool GeoBz2::IsSmooth() const {
+    return true;
+}
 
 namespace {
 

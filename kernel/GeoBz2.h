@@ -29,10 +29,10 @@
 // defining point has a coordinate of magnitude 9e7 or more. The curve owns no heap memory.
 class GeoBz2 : public GeoKrv {
 public:
-    GeoVec3 start;        // P0
-    GeoVec3 control;      // P1 (the first control point of a cubic)
-    GeoVec3 end;          // the last point (P2, or P3 of a cubic)
-    GeoVec3 offsetVector; // N; the zero vector for a plain curve
+    GeoVec3 start;               // P0
+    GeoVec3 control;             // P1 (the first control point of a cubic)
+    GeoVec3 end;                 // the last point (P2, or P3 of a cubic)
+    GeoVec3 offsetVector;        // N; the zero vector for a plain curve
     double storedLength = 0.0;   // L
     double parameterShift = 0.0; // s, added to every parameter before it is mapped
 

@@ -21,11 +21,17 @@ int GeoBz3::MutablePoints(std::array<GeoVec3*, 4>& points) {
     return 4;
 }
 
-std::unique_ptr<GeoKrv> GeoBz3::Clone() const { return std::make_unique<GeoBz3>(*this); }
+std::unique_ptr<GeoKrv> GeoBz3::Clone() const {
+    return std::make_unique<GeoBz3>(*this);
+}
 
-int GeoBz3::TypeCode() const { return CURVE_BEZIER3; }
+int GeoBz3::TypeCode() const {
+    return CURVE_BEZIER3;
+}
 
-const char* GeoBz3::TypeName() const { return "GeoBz3"; }
+const char* GeoBz3::TypeName() const {
+    return "GeoBz3";
+}
 
 GeoVec3 GeoBz3::EvaluateAt(double t) const {
     if (std::fabs(storedLength) < GeoFineTolerance())
@@ -57,4 +63,6 @@ GeoVec3 GeoBz3::InnerTangent(double u) const {
     return GeoVec3Normalized(GeoVec3Lerp(a2, u, a3) - GeoVec3Lerp(a1, u, a2));
 }
 
-GeoVec3 GeoBz3::EndLegDirection() const { return GeoVec3Normalized(end - control2); }
+GeoVec3 GeoBz3::EndLegDirection() const {
+    return GeoVec3Normalized(end - control2);
+}

@@ -13,8 +13,11 @@
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Samples of the coarse scan that checks the Newton foot: adjacent samples of a slim ellipse
+// must not straddle two feet.
+constexpr int kScanSamples = 64;
 
-// The point of a closed chord subdivision: the curve, the output and the limits that stop the
+// The state of a chord subdivision: the curve, the output and the limits that stop the
 // bisection (chord deviation and shortest parameter step).
 struct ChordSampler {
     const GeoKrv& curve;
@@ -45,13 +48,16 @@ int SubdivideChord(ChordSampler& sampler, double a, const GeoVec3& pointA, doubl
 }
 
 // x / d for a semi-axis d, 0 for a vanishing one (the coordinate then carries no angle).
-double ScaledCoordinate(double x, double d) { return std::fabs(d) > GeoLengthFloor() ? x / d : 0.0; }
+double ScaledCoordinate(double x, double d) {
+    return std::fabs(d) > GeoLengthFloor() ? x / d : 0.0;
+}
 
 } // namespace
 
 // ---- Construction ----------------------------------------------------------------------------
 
-GeoEll::GeoEll(const GeoVec3& centre, const GeoVec3& majorPoint, const GeoVec3& minorPoint, const GeoVec3& normal) {
+GeoEll::GeoEll(const GeoVec3& centre, const GeoVec3& majorPoint, const GeoVec3& minorPoint,
+               const GeoVec3& normal) {
     const GeoVec3 major = majorPoint - centre;
     frame = GeoAxesFromXY(centre, major, GeoVec3Cross(normal, major));
     semiAxisA = GeoVec3Length(major);
@@ -62,7 +68,8 @@ GeoEll::GeoEll(const GeoVec3& centre, const GeoVec3& majorPoint, const GeoVec3& 
 GeoEll::GeoEll(const GeoEll& other, double d) : GeoEll(other) {
     offset = other.offset + d;
     meanRadius = MeanSemiAxis() + offset;
-    phase = std::fabs(other.meanRadius) > GeoLengthFloor() ? other.phase / other.meanRadius * meanRadius : 0.0;
+    phase =
+        std::fabs(other.meanRadius) > GeoLengthFloor() ? other.phase / other.meanRadius * meanRadius : 0.0;
 }
 
 // ---- Local geometry --------------------------------------------------------------------------
@@ -78,41 +85,58 @@ GeoVec3 GeoEll::LocalTangentAt(double theta) const {
 GeoVec3 GeoEll::LocalPointAt(double theta) const {
     // The ellipse point moved by `offset` along the outward normal That x (+Z).
     const GeoVec3 tangent = LocalTangentAt(theta);
-    return {semiAxisA * std::cos(theta) + offset * tangent.y, semiAxisB * std::sin(theta) - offset * tangent.x,
-            0.0};
+    return {semiAxisA * std::cos(theta) + offset * tangent.y,
+            semiAxisB * std::sin(theta) - offset * tangent.x, 0.0};
 }
 
-GeoVec3 GeoEll::ToGlobalPoint(const GeoVec3& local) const { return frame.origin + ToGlobalDirection(local); }
+GeoVec3 GeoEll::ToGlobalPoint(const GeoVec3& local) const {
+    return frame.origin + ToGlobalDirection(local);
+}
 
 GeoVec3 GeoEll::ToGlobalDirection(const GeoVec3& local) const {
     return frame.xAxis * local.x + frame.yAxis * local.y;
 }
 
-void GeoEll::ReorientNormal() { frame.zAxis = -frame.zAxis; }
+void GeoEll::ReorientNormal() {
+    frame.zAxis = -frame.zAxis;
+}
 
 // ---- Identity and evaluation -----------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoEll::Clone() const { return std::make_unique<GeoEll>(*this); }
+std::unique_ptr<GeoKrv> GeoEll::Clone() const {
+    return std::make_unique<GeoEll>(*this);
+}
 
-int GeoEll::TypeCode() const { return CURVE_ELLIPSE; }
+int GeoEll::TypeCode() const {
+    return CURVE_ELLIPSE;
+}
 
-const char* GeoEll::TypeName() const { return "GeoEll"; }
+const char* GeoEll::TypeName() const {
+    return "GeoEll";
+}
 
-GeoVec3 GeoEll::EvaluateAt(double t) const { return ToGlobalPoint(LocalPointAt(AngleOf(t))); }
+GeoVec3 GeoEll::EvaluateAt(double t) const {
+    return ToGlobalPoint(LocalPointAt(AngleOf(t)));
+}
 
-double GeoEll::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1, double) const {
-    const GeoVec3 w = point - frame.origin;
-    const GeoVec3 local(GeoVec3Dot(w, frame.xAxis), GeoVec3Dot(w, frame.yAxis), GeoVec3Dot(w, frame.zAxis));
-
-    // The angle of the point in the circle the ellipse is stretched from is a good start; the
-    // iteration drives the tangential component of the way from the curve to the point to 0.
-    double theta = GeoAngleOf(ScaledCoordinate(local.y, semiAxisB), ScaledCoordinate(local.x, semiAxisA));
-    const double delta = GeoFineTolerance();
+double GeoEll::NearestAngle(const GeoVec3& local) const {
+    // The tangential component of the way from the curve to the point: zero at every foot,
+    // positive while the distance still falls as the angle grows.
     auto tangential = [&](double angle) {
         const GeoVec3 curvePoint = LocalPointAt(angle);
         const GeoVec3 tangent = LocalTangentAt(angle);
         return (local.x - curvePoint.x) * tangent.x + (local.y - curvePoint.y) * tangent.y;
     };
+    auto distanceSquared = [&](double angle) {
+        const GeoVec3 curvePoint = LocalPointAt(angle);
+        return (local.x - curvePoint.x) * (local.x - curvePoint.x) +
+               (local.y - curvePoint.y) * (local.y - curvePoint.y);
+    };
+
+    // Newton iteration (forward difference) from the angle of the point in the circle the
+    // ellipse is stretched from. It usually lands on the nearest foot.
+    double theta = GeoAngleOf(ScaledCoordinate(local.y, semiAxisB), ScaledCoordinate(local.x, semiAxisA));
+    const double delta = GeoFineTolerance();
     for (int iteration = 0; iteration < 100; ++iteration) {
         const double f = tangential(theta);
         if (std::fabs(meanRadius * f) < delta)
@@ -123,6 +147,44 @@ double GeoEll::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t
         theta -= delta * f / (g - f);
     }
 
+    // But every foot zeroes the iteration's function: inside a slim ellipse (beyond its
+    // evolute), at its centre and beside the flat sides of an offset ellipse it can stop at
+    // a farther foot, even the farthest point. A coarse scan tells; when one of its samples
+    // is nearer, the foot next to the nearest sample is found by bisection on the sign of
+    // the tangential component.
+    const double step = kTwoPi / kScanSamples;
+    double bestAngle = 0.0;
+    double bestDistance = distanceSquared(0.0);
+    for (int i = 1; i < kScanSamples; ++i) {
+        const double d = distanceSquared(i * step);
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestAngle = i * step;
+        }
+    }
+    if (std::sqrt(distanceSquared(theta)) <= std::sqrt(bestDistance) + delta)
+        return theta;
+    const double g = tangential(bestAngle);
+    double inner = bestAngle;
+    double outer = g > 0.0 ? bestAngle + step : bestAngle - step;
+    if ((tangential(outer) > 0.0) == (g > 0.0))
+        return bestAngle;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        const double middle = 0.5 * (inner + outer);
+        if (middle == inner || middle == outer)
+            break;
+        if ((tangential(middle) > 0.0) == (g > 0.0))
+            inner = middle;
+        else
+            outer = middle;
+    }
+    return distanceSquared(inner) <= bestDistance ? inner : bestAngle;
+}
+
+double GeoEll::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1, double) const {
+    const GeoVec3 w = point - frame.origin;
+    const GeoVec3 local(GeoVec3Dot(w, frame.xAxis), GeoVec3Dot(w, frame.yAxis), GeoVec3Dot(w, frame.zAxis));
+    const double theta = NearestAngle(local);
     // Into one period: (-gTolerance, period + gTolerance].
     double t = meanRadius * theta - phase;
     const double period = Period();
@@ -149,9 +211,13 @@ void GeoEll::TransformFromFrame(const GeoAxes& parent) {
         ReorientNormal();
 }
 
-void GeoEll::Translate(const GeoVec3& v) { frame.origin += v; }
+void GeoEll::Translate(const GeoVec3& v) {
+    frame.origin += v;
+}
 
-void GeoEll::TranslateBack(const GeoVec3& v) { frame.origin -= v; }
+void GeoEll::TranslateBack(const GeoVec3& v) {
+    frame.origin -= v;
+}
 
 void GeoEll::TransformToFrame(const GeoAxes& reference) {
     GeoAxesToLocal(frame, reference);
@@ -159,7 +225,9 @@ void GeoEll::TransformToFrame(const GeoAxes& reference) {
         ReorientNormal();
 }
 
-void GeoEll::RotateAboutAxis(const GeoGrd& line, double angle) { GeoAxesRotateAboutAxis(frame, angle, line); }
+void GeoEll::RotateAboutAxis(const GeoGrd& line, double angle) {
+    GeoAxesRotateAboutAxis(frame, angle, line);
+}
 
 void GeoEll::ScaleAbout(const GeoVec3& centre, double factor) {
     frame.origin = centre + (frame.origin - centre) * factor;
@@ -182,7 +250,9 @@ void GeoEll::MirrorInPlane(const GeoPlane& plane) {
     ReorientNormal();
 }
 
-void GeoEll::MirrorAtLine(const GeoGrd& line) { GeoAxesMirrorAtLine(frame, line); }
+void GeoEll::MirrorAtLine(const GeoGrd& line) {
+    GeoAxesMirrorAtLine(frame, line);
+}
 
 void GeoEll::MirrorAtPoint(const GeoVec3& centre) {
     // x and y axes negated: a half turn within the plane, so the sense about zAxis is kept.
@@ -199,10 +269,12 @@ bool GeoEll::IsSameCurve(const GeoKrv& other) const {
         return false;
     const auto& ellipse = static_cast<const GeoEll&>(other);
     const double fine = GeoFineTolerance();
-    return GeoVec3Equal(frame.origin, ellipse.frame.origin) && GeoVec3NearlyEqual(frame.xAxis, ellipse.frame.xAxis) &&
+    return GeoVec3Equal(frame.origin, ellipse.frame.origin) &&
+           GeoVec3NearlyEqual(frame.xAxis, ellipse.frame.xAxis) &&
            GeoVec3NearlyEqual(frame.yAxis, ellipse.frame.yAxis) &&
-           GeoNearlyEqual(semiAxisA, ellipse.semiAxisA, fine) && GeoNearlyEqual(semiAxisB, ellipse.semiAxisB, fine) &&
-           GeoNearlyEqual(phase, ellipse.phase, fine) && GeoNearlyEqual(offset, ellipse.offset, fine);
+           GeoNearlyEqual(semiAxisA, ellipse.semiAxisA, fine) &&
+           GeoNearlyEqual(semiAxisB, ellipse.semiAxisB, fine) && GeoNearlyEqual(phase, ellipse.phase, fine) &&
+           GeoNearlyEqual(offset, ellipse.offset, fine);
 }
 
 void GeoEll::Reverse() {
@@ -218,7 +290,9 @@ void GeoEll::MoveStartTo(double t) {
         phase -= period * std::floor((phase + 0.5 * period) / period);
 }
 
-GeoVec3 GeoEll::TangentAt(double t) const { return ToGlobalDirection(LocalTangentAt(AngleOf(t))); }
+GeoVec3 GeoEll::TangentAt(double t) const {
+    return ToGlobalDirection(LocalTangentAt(AngleOf(t)));
+}
 
 std::unique_ptr<GeoKrv> GeoEll::ParallelThroughPoint(const GeoVec3& point) const {
     // The copy lies in the plane through the point parallel to this ellipse's plane.
@@ -230,7 +304,8 @@ std::unique_ptr<GeoKrv> GeoEll::ParallelThroughPoint(const GeoVec3& point) const
         GeoVec3DistanceSquared(point, frame.origin) < GeoVec3DistanceSquared(foot, frame.origin);
     parallel->offset = inside ? offset - distance : offset + distance;
     parallel->meanRadius = MeanSemiAxis() + parallel->offset;
-    parallel->phase = std::fabs(meanRadius) > GeoLengthFloor() ? phase * parallel->meanRadius / meanRadius : 0.0;
+    parallel->phase =
+        std::fabs(meanRadius) > GeoLengthFloor() ? phase * parallel->meanRadius / meanRadius : 0.0;
     return parallel;
 }
 
@@ -241,20 +316,30 @@ bool GeoEll::IsValid() const {
            !GeoVec3NearlyEqual(frame.xAxis, gZeroVector);
 }
 
-bool GeoEll::IsSmooth() const { return true; }
+bool GeoEll::IsSmooth() const {
+    return true;
+}
 
-bool GeoEll::IsClosed() const { return true; }
+bool GeoEll::IsClosed() const {
+    return true;
+}
 
-double GeoEll::Period() const { return kTwoPi * meanRadius; }
+double GeoEll::Period() const {
+    return kTwoPi * meanRadius;
+}
 
-bool GeoEll::IsPlanar() const { return true; }
+bool GeoEll::IsPlanar() const {
+    return true;
+}
 
 bool GeoEll::LiesInPlane(const GeoPlane& plane) const {
     return GeoPlaneDistanceToPoint(plane, frame.origin) < GeoFineTolerance() &&
            GeoVec3IsParallel(frame.zAxis, plane.normal);
 }
 
-GeoPlane GeoEll::CarrierPlane() const { return GeoPlaneFromPointNormal(frame.origin, frame.zAxis); }
+GeoPlane GeoEll::CarrierPlane() const {
+    return GeoPlaneFromPointNormal(frame.origin, frame.zAxis);
+}
 
 int GeoEll::OrientationAbout(const GeoVec3& direction) const {
     const double d = GeoVec3Dot(frame.zAxis, direction);
@@ -279,13 +364,14 @@ int GeoEll::SamplePolyline(int nStart, int capacity, GeoVec3* out, double tol, d
     // intervals than the capacity holds.
     const double length = std::fabs(t1 - t0);
     const double coarse = std::fabs(Period()) / 12.0;
-    const double evenStep = coarse > GeoFineTolerance() ? length / (std::trunc(length / coarse) + 1.0) : length;
+    const double evenStep =
+        coarse > GeoFineTolerance() ? length / (std::trunc(length / coarse) + 1.0) : length;
     const double startStep =
-        nStart == 0 ? coarse : (nStart == 1 ? std::numeric_limits<double>::infinity() : length / (nStart - 1));
+        nStart == 0 ? coarse
+                    : (nStart == 1 ? std::numeric_limits<double>::infinity() : length / (nStart - 1));
     const double capacityStep = length / (capacity - 1);
     const double step = std::max(std::min(evenStep, startStep), capacityStep);
-    const int intervals =
-        std::clamp(static_cast<int>(std::ceil(length / step - 1e-9)), 1, capacity - 1);
+    const int intervals = std::clamp(static_cast<int>(std::ceil(length / step - 1e-9)), 1, capacity - 1);
 
     ChordSampler sampler{*this, out, 0, std::fabs(tol), length / capacity};
     double a = t0;

@@ -31,7 +31,8 @@ public:
     // The ellipse about centre with xAxis toward majorPoint, in the plane of the normal (made
     // perpendicular to xAxis); a = |majorPoint - centre| (0 when not above the length floor),
     // b = the distance of minorPoint from the major axis. a need not be the larger semi-axis.
-    GeoEll(const GeoVec3& centre, const GeoVec3& majorPoint, const GeoVec3& minorPoint, const GeoVec3& normal);
+    GeoEll(const GeoVec3& centre, const GeoVec3& majorPoint, const GeoVec3& minorPoint,
+           const GeoVec3& normal);
     // The parallel of `other` at a further signed distance d; the phase is rescaled with the
     // parameter scale so that the start stays at the same angle.
     GeoEll(const GeoEll& other, double d);
@@ -52,10 +53,12 @@ public:
     const char* TypeName() const override;
 
     GeoVec3 EvaluateAt(double t) const override;
-    // Newton iteration on the angle from the angle of the point's local coordinates scaled by
-    // the semi-axes; the result is brought into one period and, when it falls outside
-    // [t0, t1], replaced by the end nearer across the seam. The seed only receives the foot
-    // point; tol is not used.
+    // The foot of the nearest point of the whole curve: Newton iteration on the angle from the
+    // angle of the point's local coordinates scaled by the semi-axes, checked against a coarse
+    // scan (a farther foot is replaced by the one beside the nearest sample, so the centre of
+    // an ellipse gives an end of its shorter axis). The result is brought into one period and,
+    // when it falls outside [t0, t1], replaced by the end nearer across the seam. The seed only
+    // receives the foot point; tol is not used.
     double ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
                                double tol) const override;
 
@@ -104,6 +107,8 @@ public:
                        double t1) const override;
 
 private:
+    // The angle of the curve point nearest to a point given in local coordinates.
+    double NearestAngle(const GeoVec3& local) const;
     // theta of a parameter; 0 for a vanishing parameter scale.
     double AngleOf(double t) const;
     // The global point of a local point (z ignored) and of a local direction.

@@ -25,22 +25,28 @@ constexpr int kMaxScanSamples = 8192;
 
 GeoEvo::GeoEvo(const GeoVec3& centre, const GeoVec3& normalVector, const GeoVec3& start, double k, double L,
                double shift)
-    : center(centre), normal(GeoVec3Normalized(normalVector)), radialShift(k), offset(L), parameterShift(shift) {
+    : center(centre), normal(GeoVec3Normalized(normalVector)), radialShift(k), offset(L),
+      parameterShift(shift) {
     startVector = start - normal * GeoVec3Dot(normal, start);
 }
 
-double GeoEvo::BaseRadius() const { return GeoVec3Length(startVector); }
+double GeoEvo::BaseRadius() const {
+    return GeoVec3Length(startVector);
+}
 
-double GeoEvo::CurveParameter(double t) const { return Sense() * (t + parameterShift); }
+double GeoEvo::CurveParameter(double t) const {
+    return Sense() * (t + parameterShift);
+}
 
-double GeoEvo::CallerParameter(double s) const { return Sense() * s - parameterShift; }
+double GeoEvo::CallerParameter(double s) const {
+    return Sense() * s - parameterShift;
+}
 
 // ---- Geometry at a curve parameter -----------------------------------------------------------
 
 GeoVec3 GeoEvo::GeneratorVector(double s, double r) const {
     const double phi = s / r;
-    const GeoVec3 radial =
-        startVector * std::cos(phi) + GeoVec3Cross(normal, startVector) * std::sin(phi);
+    const GeoVec3 radial = startVector * std::cos(phi) + GeoVec3Cross(normal, startVector) * std::sin(phi);
     const GeoVec3 unitRadial = GeoVec3Normalized(radial);
     return GeoVec3Cross(unitRadial, normal) * s + unitRadial * radialShift;
 }
@@ -50,8 +56,7 @@ GeoVec3 GeoEvo::PointAtCurveParameter(double s) const {
     if (r < GeoFineTolerance())
         return center;
     const double phi = s / r;
-    const GeoVec3 radial =
-        startVector * std::cos(phi) + GeoVec3Cross(normal, startVector) * std::sin(phi);
+    const GeoVec3 radial = startVector * std::cos(phi) + GeoVec3Cross(normal, startVector) * std::sin(phi);
     const GeoVec3 unitRadial = GeoVec3Normalized(radial);
     const GeoVec3 generator = GeoVec3Cross(unitRadial, normal) * s + unitRadial * radialShift;
     return center + radial + generator + GeoVec3Normalized(generator) * offset;
@@ -67,13 +72,21 @@ double GeoEvo::FootFunction(double s, double r, const GeoVec3& point) const {
 
 // ---- Identity and evaluation -----------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoEvo::Clone() const { return std::make_unique<GeoEvo>(*this); }
+std::unique_ptr<GeoKrv> GeoEvo::Clone() const {
+    return std::make_unique<GeoEvo>(*this);
+}
 
-int GeoEvo::TypeCode() const { return CURVE_INVOLUTE; }
+int GeoEvo::TypeCode() const {
+    return CURVE_INVOLUTE;
+}
 
-const char* GeoEvo::TypeName() const { return "GeoEvo"; }
+const char* GeoEvo::TypeName() const {
+    return "GeoEvo";
+}
 
-GeoVec3 GeoEvo::EvaluateAt(double t) const { return PointAtCurveParameter(CurveParameter(t)); }
+GeoVec3 GeoEvo::EvaluateAt(double t) const {
+    return PointAtCurveParameter(CurveParameter(t));
+}
 
 double GeoEvo::RefineFootParameter(const GeoVec3& point, double t) const {
     const double r = BaseRadius();
@@ -108,7 +121,8 @@ double GeoEvo::RefineFootParameter(const GeoVec3& point, double t) const {
     return CallerParameter(h);
 }
 
-double GeoEvo::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1, double tol) const {
+double GeoEvo::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
+                                   double tol) const {
     const double t = ClosestParameterInRange(point, t0, t1, tol);
     seed = PointAt(t);
     return t;
@@ -136,8 +150,8 @@ double GeoEvo::ClosestParameterInRange(const GeoVec3& point, double t0, double t
         return distance(lo) <= distance(hi) ? lo : hi;
 
     // Coarse scan: the nearest sample lies next to the nearest foot.
-    const int samples = std::clamp(static_cast<int>(std::ceil((b - a) / (kTwoPi * r) * kSamplesPerTurn)), 8,
-                                   kMaxScanSamples);
+    const int samples =
+        std::clamp(static_cast<int>(std::ceil((b - a) / (kTwoPi * r) * kSamplesPerTurn)), 8, kMaxScanSamples);
     const double h = (b - a) / samples;
     double best = a;
     double bestDistance = distance(a);
@@ -191,9 +205,13 @@ void GeoEvo::TransformFromFrame(const GeoAxes& frame) {
         normal = -normal;
 }
 
-void GeoEvo::Translate(const GeoVec3& v) { center += v; }
+void GeoEvo::Translate(const GeoVec3& v) {
+    center += v;
+}
 
-void GeoEvo::TranslateBack(const GeoVec3& v) { center -= v; }
+void GeoEvo::TranslateBack(const GeoVec3& v) {
+    center -= v;
+}
 
 void GeoEvo::TransformToFrame(const GeoAxes& frame) {
     center = GeoVec3ToLocal(center, frame);
@@ -203,11 +221,17 @@ void GeoEvo::TransformToFrame(const GeoAxes& frame) {
         normal = -normal;
 }
 
-void GeoEvo::RotateAboutX(double angle) { RotateAboutAxis(gAxisLineX, angle); }
+void GeoEvo::RotateAboutX(double angle) {
+    RotateAboutAxis(gAxisLineX, angle);
+}
 
-void GeoEvo::RotateAboutY(double angle) { RotateAboutAxis(gAxisLineY, angle); }
+void GeoEvo::RotateAboutY(double angle) {
+    RotateAboutAxis(gAxisLineY, angle);
+}
 
-void GeoEvo::RotateAboutZ(double angle) { RotateAboutAxis(gAxisLineZ, angle); }
+void GeoEvo::RotateAboutZ(double angle) {
+    RotateAboutAxis(gAxisLineZ, angle);
+}
 
 void GeoEvo::RotateAboutAxis(const GeoGrd& line, double angle) {
     GeoVec3RotateAboutAxis(center, angle, line);
@@ -241,9 +265,12 @@ void GeoEvo::MirrorAtLine(const GeoGrd& line) {
 }
 
 void GeoEvo::MirrorAtPoint(const GeoVec3& centre) {
+    // With normal and startVector negated the image of the point of curve parameter s is the
+    // new point of -s; negating the shift as well makes that the caller parameter -t.
     center = centre * 2.0 - center;
     normal = -normal;
     startVector = -startVector;
+    parameterShift = -parameterShift;
 }
 
 // ---- Comparison, direction and parameterisation ----------------------------------------------
@@ -262,7 +289,9 @@ void GeoEvo::Reverse() {
     parameterShift = -parameterShift;
 }
 
-void GeoEvo::MoveStartTo(double t) { parameterShift += t; }
+void GeoEvo::MoveStartTo(double t) {
+    parameterShift += t;
+}
 
 GeoVec3 GeoEvo::TangentAt(double t) const {
     const double r = BaseRadius();
@@ -295,9 +324,13 @@ bool GeoEvo::IsValid() const {
            !GeoVec3NearlyEqual(startVector, gZeroVector);
 }
 
-bool GeoEvo::IsSmooth() const { return std::fabs(radialShift) >= GeoFineTolerance(); }
+bool GeoEvo::IsSmooth() const {
+    return std::fabs(radialShift) >= GeoFineTolerance();
+}
 
-bool GeoEvo::IsPlanar() const { return true; }
+bool GeoEvo::IsPlanar() const {
+    return true;
+}
 
 void GeoEvo::ParameterRange(double& lo, double& hi) const {
     const double turn = kTwoPi * BaseRadius();
@@ -307,7 +340,9 @@ void GeoEvo::ParameterRange(double& lo, double& hi) const {
 
 // ---- The involute function -------------------------------------------------------------------
 
-double GeoInvolute(double alpha) { return std::tan(alpha) - alpha; }
+double GeoInvolute(double alpha) {
+    return std::tan(alpha) - alpha;
+}
 
 double GeoInvoluteSlope(double alpha) {
     const double c = std::cos(alpha);

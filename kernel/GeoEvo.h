@@ -79,7 +79,8 @@ public:
     void ScaleAbout(const GeoVec3& centre, double factor) override;
     void MirrorInPlane(const GeoPlane& plane) override;
     void MirrorAtLine(const GeoGrd& line) override;
-    // normal and startVector negated: the new point at -t is the image of the old point at t.
+    // normal, startVector and parameterShift negated: the new point at -t is the image of the
+    // old point at t.
     void MirrorAtPoint(const GeoVec3& centre) override;
 
     // Centres within gTolerance, normals and start vectors within the fine tolerance per

@@ -23,7 +23,8 @@ bool BelowLimit(const GeoVec3& v, double limit) {
 
 // ---- Construction ----------------------------------------------------------------------------
 
-GeoHlx::GeoHlx(const GeoVec3& axisPoint, const GeoVec3& axisDirection, const GeoVec3& start, double pitchPerTurn)
+GeoHlx::GeoHlx(const GeoVec3& axisPoint, const GeoVec3& axisDirection, const GeoVec3& start,
+               double pitchPerTurn)
     : pitch(pitchPerTurn) {
     const GeoGrd axisLine(axisPoint, axisDirection);
     center = axisLine.ClosestPoint(start);
@@ -31,7 +32,9 @@ GeoHlx::GeoHlx(const GeoVec3& axisPoint, const GeoVec3& axisDirection, const Geo
     startVector = start - center;
 }
 
-double GeoHlx::Radius() const { return GeoVec3Length(startVector); }
+double GeoHlx::Radius() const {
+    return GeoVec3Length(startVector);
+}
 
 // ---- Identity and evaluation -----------------------------------------------------------------
 
@@ -39,9 +42,13 @@ std::unique_ptr<GeoKrv> GeoHlx::Clone() const {
     return std::make_unique<GeoHlx>(center, axis, center + startVector, pitch);
 }
 
-int GeoHlx::TypeCode() const { return CURVE_HELIX; }
+int GeoHlx::TypeCode() const {
+    return CURVE_HELIX;
+}
 
-const char* GeoHlx::TypeName() const { return "GeoHlx"; }
+const char* GeoHlx::TypeName() const {
+    return "GeoHlx";
+}
 
 GeoVec3 GeoHlx::EvaluateAt(double t) const {
     const double r = Radius();
@@ -86,9 +93,13 @@ void GeoHlx::TransformFromFrame(const GeoAxes& frame) {
         pitch = -pitch;
 }
 
-void GeoHlx::Translate(const GeoVec3& v) { center += v; }
+void GeoHlx::Translate(const GeoVec3& v) {
+    center += v;
+}
 
-void GeoHlx::TranslateBack(const GeoVec3& v) { center -= v; }
+void GeoHlx::TranslateBack(const GeoVec3& v) {
+    center -= v;
+}
 
 void GeoHlx::TransformToFrame(const GeoAxes& frame) {
     center = GeoVec3ToLocal(center, frame);
@@ -98,11 +109,17 @@ void GeoHlx::TransformToFrame(const GeoAxes& frame) {
         pitch = -pitch;
 }
 
-void GeoHlx::RotateAboutX(double angle) { RotateAboutAxis(gAxisLineX, angle); }
+void GeoHlx::RotateAboutX(double angle) {
+    RotateAboutAxis(gAxisLineX, angle);
+}
 
-void GeoHlx::RotateAboutY(double angle) { RotateAboutAxis(gAxisLineY, angle); }
+void GeoHlx::RotateAboutY(double angle) {
+    RotateAboutAxis(gAxisLineY, angle);
+}
 
-void GeoHlx::RotateAboutZ(double angle) { RotateAboutAxis(gAxisLineZ, angle); }
+void GeoHlx::RotateAboutZ(double angle) {
+    RotateAboutAxis(gAxisLineZ, angle);
+}
 
 void GeoHlx::RotateAboutAxis(const GeoGrd& line, double angle) {
     GeoVec3RotateAboutAxis(center, angle, line);
@@ -146,7 +163,9 @@ bool GeoHlx::IsSameCurve(const GeoKrv& other) const {
            GeoVec3NearlyEqual(startVector, helix.startVector) && pitch == helix.pitch;
 }
 
-void GeoHlx::Reverse() { axis = -axis; }
+void GeoHlx::Reverse() {
+    axis = -axis;
+}
 
 void GeoHlx::MoveStartTo(double t) {
     const GeoVec3 newStart = EvaluateAt(t);
@@ -154,13 +173,21 @@ void GeoHlx::MoveStartTo(double t) {
     startVector = newStart - center;
 }
 
-double GeoHlx::LengthBetween(double t0, double t1) const { return t1 - t0; }
+double GeoHlx::LengthBetween(double t0, double t1) const {
+    return t1 - t0;
+}
 
-GeoVec3 GeoHlx::AxisVector() const { return axis; }
+GeoVec3 GeoHlx::AxisVector() const {
+    return axis;
+}
 
-std::unique_ptr<GeoKrv> GeoHlx::OffsetTowardPointCurve(double, const GeoVec3&) const { return Clone(); }
+std::unique_ptr<GeoKrv> GeoHlx::OffsetTowardPointCurve(double, const GeoVec3&) const {
+    return Clone();
+}
 
-std::unique_ptr<GeoKrv> GeoHlx::ParallelThroughPoint(const GeoVec3&) const { return Clone(); }
+std::unique_ptr<GeoKrv> GeoHlx::ParallelThroughPoint(const GeoVec3&) const {
+    return Clone();
+}
 
 // ---- Shape queries ---------------------------------------------------------------------------
 
@@ -168,13 +195,21 @@ bool GeoHlx::IsValid() const {
     return GeoVec3IsValid(center) && BelowLimit(axis, gInfinite) && BelowLimit(startVector, gInfinite);
 }
 
-bool GeoHlx::IsSmooth() const { return true; }
+bool GeoHlx::IsSmooth() const {
+    return true;
+}
 
-bool GeoHlx::IsPlanar() const { return false; }
+bool GeoHlx::IsPlanar() const {
+    return false;
+}
 
-bool GeoHlx::LiesInPlane(const GeoPlane&) const { return false; }
+bool GeoHlx::LiesInPlane(const GeoPlane&) const {
+    return false;
+}
 
-GeoPlane GeoHlx::CarrierPlane() const { return GeoPlaneFromPointNormal(center, axis); }
+GeoPlane GeoHlx::CarrierPlane() const {
+    return GeoPlaneFromPointNormal(center, axis);
+}
 
 // ---- Flattening ------------------------------------------------------------------------------
 

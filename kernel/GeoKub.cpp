@@ -89,15 +89,22 @@ double GeoKub::PolynomialParameter(double t) const {
 
 // ---- Identity and evaluation ---------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoKub::Clone() const { return std::make_unique<GeoKub>(*this); }
+std::unique_ptr<GeoKrv> GeoKub::Clone() const {
+    return std::make_unique<GeoKub>(*this);
+}
 
-int GeoKub::TypeCode() const { return CURVE_CUBIC; }
+int GeoKub::TypeCode() const {
+    return CURVE_CUBIC;
+}
 
-const char* GeoKub::TypeName() const { return "GeoKub"; }
+const char* GeoKub::TypeName() const {
+    return "GeoKub";
+}
 
 GeoVec3 GeoKub::EvaluateAt(double t) const {
-    const GeoVec3 offset =
-        GeoVec3NearlyEqual(offsetVector, gZeroVector) ? gZeroVector : GeoVec3Cross(offsetVector, TangentAt(t));
+    const GeoVec3 offset = GeoVec3NearlyEqual(offsetVector, gZeroVector)
+                               ? gZeroVector
+                               : GeoVec3Cross(offsetVector, TangentAt(t));
     const double u = PolynomialParameter(t);
     if (std::fabs(u) < GeoFineTolerance())
         return constantCoefficient + offset;
@@ -208,9 +215,13 @@ void GeoKub::TransformFromFrame(const GeoAxes& frame) {
     offsetVector = GeoVec3DirToGlobal(offsetVector, frame) * HandednessSign(frame);
 }
 
-void GeoKub::Translate(const GeoVec3& v) { constantCoefficient += v; }
+void GeoKub::Translate(const GeoVec3& v) {
+    constantCoefficient += v;
+}
 
-void GeoKub::TranslateBack(const GeoVec3& v) { constantCoefficient -= v; }
+void GeoKub::TranslateBack(const GeoVec3& v) {
+    constantCoefficient -= v;
+}
 
 void GeoKub::TransformToFrame(const GeoAxes& frame) {
     cubicCoefficient = GeoVec3DirToLocal(cubicCoefficient, frame);
@@ -222,20 +233,20 @@ void GeoKub::TransformToFrame(const GeoAxes& frame) {
 
 // The coordinate rotations are linear, so points and directions turn alike.
 void GeoKub::RotateAboutX(double angle) {
-    for (GeoVec3* v : {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient,
-                       &offsetVector})
+    for (GeoVec3* v :
+         {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient, &offsetVector})
         GeoVec3RotateAboutX(*v, angle);
 }
 
 void GeoKub::RotateAboutY(double angle) {
-    for (GeoVec3* v : {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient,
-                       &offsetVector})
+    for (GeoVec3* v :
+         {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient, &offsetVector})
         GeoVec3RotateAboutY(*v, angle);
 }
 
 void GeoKub::RotateAboutZ(double angle) {
-    for (GeoVec3* v : {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient,
-                       &offsetVector})
+    for (GeoVec3* v :
+         {&cubicCoefficient, &quadraticCoefficient, &linearCoefficient, &constantCoefficient, &offsetVector})
         GeoVec3RotateXY(*v, angle);
 }
 
@@ -297,7 +308,9 @@ void GeoKub::Reverse() {
     offsetVector = -offsetVector;
 }
 
-void GeoKub::MoveStartTo(double t) { parameterShift += t; }
+void GeoKub::MoveStartTo(double t) {
+    parameterShift += t;
+}
 
 // ---- Offsets -------------------------------------------------------------------------------
 
@@ -331,7 +344,9 @@ bool GeoKub::IsValid() const {
            CoefficientIsValid(linearCoefficient) && GeoVec3IsValid(constantCoefficient);
 }
 
-bool GeoKub::IsSmooth() const { return true; }
+bool GeoKub::IsSmooth() const {
+    return true;
+}
 
 namespace {
 
@@ -356,7 +371,9 @@ double TwistOf(const CubicEnds& ends) {
 
 } // namespace
 
-bool GeoKub::IsPlanar() const { return std::fabs(TwistOf(EndsOf(*this))) < GeoFineTolerance(); }
+bool GeoKub::IsPlanar() const {
+    return std::fabs(TwistOf(EndsOf(*this))) < GeoFineTolerance();
+}
 
 bool GeoKub::LiesInPlane(const GeoPlane& plane) const {
     const CubicEnds ends = EndsOf(*this);

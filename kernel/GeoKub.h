@@ -73,7 +73,8 @@ public:
     void RotateAboutZ(double angle) override;
     void RotateAboutAxis(const GeoGrd& line, double angle) override;
     // A, B and C multiplied by the factor, D scaled about the centre, N by |factor|; L and s
-    // unchanged, so the point at t of the scaled curve is the image of the point at t.
+    // unchanged, so within the natural interval the point at t of the scaled curve is the image
+    // of the point at t. The continuations stay parameterised by distance.
     void ScaleAbout(const GeoVec3& centre, double factor) override;
     void MirrorInPlane(const GeoPlane& plane) override;
     void MirrorAtLine(const GeoGrd& line) override;

@@ -92,11 +92,17 @@ bool GeoNrb::IsWellFormed() const {
 
 // ---- Identity and evaluation ---------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoNrb::Clone() const { return std::make_unique<GeoNrb>(*this); }
+std::unique_ptr<GeoKrv> GeoNrb::Clone() const {
+    return std::make_unique<GeoNrb>(*this);
+}
 
-int GeoNrb::TypeCode() const { return CURVE_NURBS; }
+int GeoNrb::TypeCode() const {
+    return CURVE_NURBS;
+}
 
-const char* GeoNrb::TypeName() const { return "Nurbs"; }
+const char* GeoNrb::TypeName() const {
+    return "Nurbs";
+}
 
 GeoVec3 GeoNrb::EvaluateAt(double t) const {
     if (!IsWellFormed() || parameterLength == 0.0)
@@ -168,21 +174,31 @@ void GeoNrb::Reverse() {
     parameterShift = parameterLength - parameterShift;
 }
 
-void GeoNrb::MoveStartTo(double t) { parameterShift += t; }
+void GeoNrb::MoveStartTo(double t) {
+    parameterShift += t;
+}
 
-std::unique_ptr<GeoKrv> GeoNrb::ParallelThroughPoint(const GeoVec3&) const { return Clone(); }
+std::unique_ptr<GeoKrv> GeoNrb::ParallelThroughPoint(const GeoVec3&) const {
+    return Clone();
+}
 
 // ---- Shape queries -------------------------------------------------------------------------
 
-bool GeoNrb::IsValid() const { return !controlPoints.empty() && !knots.empty() && IsWellFormed(); }
+bool GeoNrb::IsValid() const {
+    return !controlPoints.empty() && !knots.empty() && IsWellFormed();
+}
 
-bool GeoNrb::IsSmooth() const { return true; }
+bool GeoNrb::IsSmooth() const {
+    return true;
+}
 
 bool GeoNrb::IsClosed() const {
     return IsValid() && GeoVec3Equal(controlPoints.front(), controlPoints.back());
 }
 
-double GeoNrb::Period() const { return parameterLength; }
+double GeoNrb::Period() const {
+    return parameterLength;
+}
 
 bool GeoNrb::IsPlanar() const {
     const int n = ControlPointCount();

@@ -34,12 +34,12 @@ double GeoNrbBasisFunction(std::span<const double> knots, int degree, double u, 
 // arrays; copies are deep.
 class GeoNrb : public GeoKrv {
 public:
-    int degree = 0;                      // p
-    std::vector<GeoVec3> controlPoints;  // n points
-    std::vector<double> weights;         // one per control point
-    std::vector<double> knots;           // normalised: first 0, largest 1
-    double parameterLength = 100.0;      // L
-    double parameterShift = 0.0;         // s
+    int degree = 0;                     // p
+    std::vector<GeoVec3> controlPoints; // n points
+    std::vector<double> weights;        // one per control point
+    std::vector<double> knots;          // normalised: first 0, largest 1
+    double parameterLength = 100.0;     // L
+    double parameterShift = 0.0;        // s
 
     // No control points and no knots: not valid.
     GeoNrb() = default;

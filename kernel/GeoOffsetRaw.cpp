@@ -68,20 +68,6 @@ void JoinSeamOnOneCurve(std::vector<GeoSeg>& out, int& count) {
 
 } // namespace
 
-void GeoSegStretchEndTo(GeoSeg& segment, const GeoVec3& point) {
-    const GeoVec3 start = segment.StartPoint();
-    if (GeoVec3Equal(start, point)) {
-        segment = GeoSeg();
-        return;
-    }
-    if (GeoIsStraightType(segment.CurveType())) {
-        segment = GeoSegMakeLine(start, point);
-        return;
-    }
-    GeoSeg arc = GeoSegMakeArcStartDirEnd(start, segment.StartTangent(), point);
-    segment = arc.IsValid() ? std::move(arc) : GeoSegMakeLine(start, point);
-}
-
 bool GeoOffsetArcIsShort(const GeoSeg& arc, const GeoVec3& p1, const GeoVec3& p2) {
     return arc.Length() < GeoVec3Distance(p1, p2) * kHalfPi;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegChainTrim.h" // GeoSegStretchEndTo, which reshapes pieces here
 #include "kernel/GeoVec3.h"
 
 // Sign convention: a piece with unit tangent T is offset by distance * (normal x T); with the
@@ -78,9 +79,3 @@ bool GeoOffsetArcIsShort(const GeoSeg& arc, const GeoVec3& p1, const GeoVec3& p2
 // curve. Pieces of equal radius give false.
 bool GeoOffsetReversalTest(const GeoVec3& corner, const GeoSeg& arc, const GeoSeg& current, const GeoVec3& p1,
                            const GeoSeg& next, const GeoVec3& p2);
-
-// Replaces the segment by one with the same start that ends at the point: a line by the line to
-// the point, any other curve by the arc that leaves its start along its start tangent and ends at
-// the point (the line when that arc is not valid). A point equal to the start (gTolerance) makes
-// the segment empty.
-void GeoSegStretchEndTo(GeoSeg& segment, const GeoVec3& point);

@@ -130,6 +130,13 @@ public:
     // The region bounded by the parallel at the signed distance (positive: left about the
     // normal). cornerMode 0 joins outer corners with arcs, any other value extends them.
     GeoBer& Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const;
+    // One offset curve rather than a region (GeoSegParallel.cpp): the loop of the offset
+    // region nearest the reference point (the earlier one on ties); the empty segment when the
+    // offset has no loop. A closed segment goes through the closed-loop offset with the
+    // distance negated when the normal points down, so its own sense does not matter.
+    GeoSeg OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, int cornerMode, double distance) const;
+    // The offset through the point, on the point's side (GeoSegParallel.cpp).
+    GeoSeg OffsetThroughPoint(const GeoVec3& point, int cornerMode) const;
 
     // ---- Compound pieces and vertices ------------------------------------------------------
     int PieceCount() const;

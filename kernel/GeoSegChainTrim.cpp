@@ -1,5 +1,5 @@
 // Making two chain pieces meet: uniting pieces of one curve, cutting consecutive pieces at
-// their crossing or overlap, trimming picked segments to their corner, stretching and stubs.
+// their crossing or overlap, trimming picked segments to their corner, stretching an end.
 #include "kernel/GeoSegChainTrim.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 
 namespace {
@@ -208,23 +207,6 @@ void GeoSegStretchEndTo(GeoSeg& segment, const GeoVec3& point) {
     }
     GeoSeg arc = GeoSegMakeArcStartDirEnd(start, segment.StartTangent(), point);
     segment = arc.IsValid() ? std::move(arc) : GeoSegMakeLine(start, point);
-}
-
-GeoSeg GeoSegAddEndStubs(const GeoSeg& segment, const GeoVec3& n, bool atStart, bool atEnd, double length) {
-    if (segment.IsClosed() || (!atStart && !atEnd))
-        return segment;
-    const GeoVec3 start = segment.StartPoint();
-    const GeoVec3 end = segment.EndPoint();
-    const GeoVec3 startStub = GeoVec3Cross(segment.TangentAt(segment.t0), n) * length;
-    const GeoVec3 endStub = GeoVec3Cross(segment.TangentAt(segment.t1), n) * length;
-    std::vector<GeoSeg> chain;
-    if (atStart)
-        chain.push_back(GeoSegMakeLine(start + startStub, start));
-    for (GeoSeg& piece : segment.ExplodeOneLevel())
-        chain.push_back(std::move(piece));
-    if (atEnd)
-        chain.push_back(GeoSegMakeLine(end, end + endStub));
-    return GeoSegMakeCompound(chain);
 }
 
 // ---- Timing ----------------------------------------------------------------------------------

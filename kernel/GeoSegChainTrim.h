@@ -1,7 +1,6 @@
 // Making two pieces of a chain meet: cutting consecutive pieces at their crossing or where they
-// overlap, trimming or extending two picked segments to their common corner, reshaping the end
-// of a piece and adding perpendicular stubs at its ends. (GeoSeg::UniteOnSameCurve, declared
-// with GeoSeg, is implemented beside these.)
+// overlap, trimming or extending two picked segments to their common corner, and reshaping the
+// end of a piece. (GeoSeg::UniteOnSameCurve, declared with GeoSeg, is implemented beside these.)
 #pragma once
 
 #include "kernel/GeoSeg.h"
@@ -50,13 +49,6 @@ bool GeoSegTrimToCorner(GeoSeg& a, GeoVec3& pickA, GeoSeg& b, GeoVec3& pickB);
 // start tangent and ends at the point (the line to the point when that arc is not valid). The
 // empty segment when the point equals the start.
 void GeoSegStretchEndTo(GeoSeg& segment, const GeoVec3& point);
-
-// The segment with a straight stub of the given length added at its start, its end or both:
-// at the start the line from S + length (T(t0) x n) to S, at the end the line from E to
-// E + length (T(t1) x n), T the unit tangent. With n pointing up the stubs stand on the right of
-// the direction of travel. The result is the compound of stub, the segment's pieces and stub;
-// a copy of the segment when it is closed or no stub is asked for.
-GeoSeg GeoSegAddEndStubs(const GeoSeg& segment, const GeoVec3& n, bool atStart, bool atEnd, double length);
 
 // ---- Timing ----------------------------------------------------------------------------------
 

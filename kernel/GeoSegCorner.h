@@ -47,16 +47,23 @@ GeoSeg GeoSegAddEndStubs(const GeoSeg& segment, const GeoVec3& normal, bool atSt
 
 // ---- A vertex of a compound contour --------------------------------------------------------
 
-// A compound contour taken apart at one joint. The pieces before and after the joint are
-// extended along the contour as long as the chain runs on smoothly and keeps turning the way
-// the joint turns; rest holds the remaining pieces in contour order (it continues after and
-// ends where before starts). A chain without pieces is the empty segment.
+// A compound contour taken apart at one joint. The chain before the joint and the chain after
+// it grow from the two pieces at the joint along the contour as long as the next piece joins
+// smoothly and still turns, against the other side of the joint, the way the joint turns: they
+// are the stretches a fillet at the joint may touch. The remaining pieces keep their contour
+// order. A chain without pieces is the empty segment.
 struct GeoVertexSplit {
-    GeoSeg before;             // ends at the vertex
-    GeoSeg after;              // starts at the vertex
-    GeoSeg rest;               // from the end of after round to the start of before
-    bool cornerBefore = false; // the far end (start) of before is a corner of the contour
-    bool cornerAfter = false;  // the far end (end) of after is a corner of the contour
+    GeoSeg before; // ends at the vertex
+    GeoSeg after;  // starts at the vertex
+    // Closed contour: from the end of after round to the start of before. Open contour: from
+    // the end of after to the contour's end.
+    GeoSeg rest;
+    // Open contour only: from the contour's start to the start of before (empty when closed).
+    GeoSeg head;
+    // The far end of before (its start) or of after (its end) is a corner of the contour or an
+    // open end, not a smooth joint.
+    bool cornerBefore = false;
+    bool cornerAfter = false;
 };
 
 // Splits the compound contour at the joint nearest the point. The point is first replaced by

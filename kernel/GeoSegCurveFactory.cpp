@@ -12,6 +12,7 @@
 #include "kernel/GeoHlx.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 
@@ -21,7 +22,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-GeoVec3 AtHeight(const GeoVec3& p, double z) { return {p.x, p.y, z}; }
+GeoVec3 AtHeight(const GeoVec3& p, double z) {
+    return {p.x, p.y, z};
+}
 
 // A circle or helix about a vertical axis, lifted so that it runs from z0 to z1 (Algorithms of
 // the ramp): a helix, or at equal heights a flat arc (a flat full circle when the segment
@@ -55,7 +58,8 @@ GeoSeg GeoSegMakeEllipse(const GeoVec3& centre, const GeoVec3& majorPoint, const
 GeoSeg GeoSegMakeEllipseXY(double cx, double cy, double phi, double a, double b) {
     const double c = std::cos(phi);
     const double s = std::sin(phi);
-    return GeoSegMakeEllipse({cx, cy, 0.0}, {cx + a * c, cy + a * s, 0.0}, {cx - b * s, cy + b * c, 0.0}, gUnitZ);
+    return GeoSegMakeEllipse({cx, cy, 0.0}, {cx + a * c, cy + a * s, 0.0}, {cx - b * s, cy + b * c, 0.0},
+                             gUnitZ);
 }
 
 GeoSeg GeoSegMakeEllipseAt(const GeoVec3& centre, double phi, double a, double b) {
@@ -146,11 +150,13 @@ GeoSeg GeoSegMakeRamp(const GeoSeg& segment, double z0, double z1) {
         return GeoSegMakeCompound(pieces);
     }
 
-    // Free-form curves (ellipse, cubic, Bezier, involute, NURBS): first replaced by straight
-    // pieces within the arc-fit tolerance, which ramp as a compound.
-    const GeoSeg approximation = GeoSegFlattenToPolyline(segment, gArcFitTolerance);
+    // Free-form curves (ellipse, cubic, Bezier, involute, NURBS): first replaced by lines and
+    // arcs within the arc-fit tolerance, which ramp piece by piece. The approximation holds
+    // only lines, arcs and compounds of them, so this recursion ends there.
+    const GeoSeg approximation = GeoSegApproximateArcs(segment, gArcFitTolerance);
     const int approximationType = approximation.CurveType();
-    if (approximationType != CURVE_COMPOUND && !GeoIsStraightType(approximationType))
+    if (approximationType != CURVE_COMPOUND && approximationType != CURVE_CIRCLE &&
+        !GeoIsStraightType(approximationType))
         return GeoSeg();
     return GeoSegMakeRamp(approximation, z0, z1);
 }

@@ -2,29 +2,50 @@
 // curves use their own offset operation; compound curves go through the compound offset.
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoVrb.h"
+#include "kernel/GeoVrbOffset.h"
 
 namespace {
 
-// Compound segments are offset as whole chains (corners joined by the corner mode, a closed
-// chain trimmed into loops). That chain offset is not part of the kernel yet, so a compound
-// segment gives the empty region, as an offset without a result curve does.
-GeoBer& OffsetCompound(const GeoSeg& /*segment*/, GeoBer& out, const GeoVec3& /*normal*/, int /*cornerMode*/,
-                       double /*distance*/) {
-    out = GeoBer(gUnitZ);
+// A closed compound becomes the region of its offset loops (the offset may fall apart into
+// several). The compound offset combines loops as counter-clockwise outlines, so a clockwise
+// loop is offset reversed, by the opposite distance (left and right swap with the direction),
+// and its offset loops are reversed back: a hole's offset runs clockwise like the hole.
+GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& normal, int cornerMode,
+                             double distance) {
+    double start = segment.t0;
+    double end = segment.t1;
+    if (segment.Orientation(normal) < 0) {
+        GeoSeg reversed(segment);
+        reversed.Reverse();
+        GeoBoolResult offset = GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(reversed.Curve()), normal,
+                                                    start, end, cornerMode, -distance);
+        offset.region.ReverseDirection();
+        out = std::move(offset.region);
+        return out;
+    }
+    out = std::move(GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start, end,
+                                         cornerMode, distance)
+                        .region);
     return out;
 }
 
 } // namespace
 
 GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const {
-    if (CurveType() == CURVE_COMPOUND)
-        return OffsetCompound(*this, out, normal, cornerMode, distance);
+    const bool compound = CurveType() == CURVE_COMPOUND;
+    if (compound && IsClosed())
+        return OffsetClosedCompound(*this, out, normal, cornerMode, distance);
 
-    // The corner mode plays no part for a single curve: it has no corners to join.
+    // An open compound is offset as one trimmed chain with its corners joined by the corner
+    // mode; a single curve has no corners and uses its own parallel.
     double start = t0;
     double end = t1;
-    std::unique_ptr<GeoKrv> parallel = Curve().OffsetCurve(distance, normal, start, end);
-    if (!parallel) {
+    std::unique_ptr<GeoKrv> parallel = compound ? GeoVrbOffsetCurve(static_cast<const GeoVrb&>(Curve()),
+                                                                    normal, start, end, cornerMode, distance)
+                                                : Curve().OffsetCurve(distance, normal, start, end);
+    // The compound offset answers "nothing left" with the empty curve instead of none.
+    if (!parallel || parallel->TypeCode() == CURVE_VOID) {
         out = GeoBer(gUnitZ);
         return out;
     }

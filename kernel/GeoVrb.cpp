@@ -10,6 +10,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoVrbOffset.h"
 
 namespace {
 
@@ -518,15 +519,9 @@ int GeoVrb::CornerCount(double t0, double t1) const {
 
 // ---- Offsets -------------------------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoVrb::ChainOffset(const GeoVec3& /*normal*/, double& /*t0*/, double& /*t1*/,
-                                            const GeoVec3* /*pickPoint*/, double distance) const {
-    if (IsEmpty())
-        return std::make_unique<GeoKVoid>();
-    if (std::fabs(distance) < GeoFineTolerance())
-        return Clone();
-    // The chain offset (each piece offset, neighbours joined at their corners, a closed chain
-    // trimmed into loops) is not part of the kernel yet: no offset curve.
-    return nullptr;
+std::unique_ptr<GeoKrv> GeoVrb::ChainOffset(const GeoVec3& normal, double& t0, double& t1,
+                                            const GeoVec3* pickPoint, double distance) const {
+    return GeoVrbOffsetPieces(*this, normal, t0, t1, pickPoint, 0, distance);
 }
 
 std::unique_ptr<GeoKrv> GeoVrb::OffsetCurve(double distance, const GeoVec3& normal, double& t0,

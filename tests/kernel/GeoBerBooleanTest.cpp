@@ -6,11 +6,11 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
-#include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoTestCurves.h"
@@ -23,9 +23,13 @@ GeoSeg Square(double x0, double y0, double x1, double y1) {
     return GeoSegMakeRectangle({x0, y0, 0.0}, {x1, y1, 0.0});
 }
 
-GeoBer SquareRegion(double x0, double y0, double x1, double y1) { return GeoBer(Square(x0, y0, x1, y1)); }
+GeoBer SquareRegion(double x0, double y0, double x1, double y1) {
+    return GeoBer(Square(x0, y0, x1, y1));
+}
 
-GeoBer DiscRegion(double cx, double cy, double r) { return GeoBer(GeoSegMakeCircleXY(cx, cy, r)); }
+GeoBer DiscRegion(double cx, double cy, double r) {
+    return GeoBer(GeoSegMakeCircleXY(cx, cy, r));
+}
 
 // Twice the signed area swept by one simple piece, by Green's theorem: a line contributes
 // x0 y1 - x1 y0; an arc of radius r about c turning by dtheta (signed, counter-clockwise
@@ -328,6 +332,39 @@ TEST(GeoBerBoolean, ManyDisjointHolesAreCutExactly) {
     EXPECT_EQ(plate.region.PointSide({10.0, 10.0, 0.0}), 1);
 }
 
+TEST(GeoBerBoolean, ResultLoopsAreNotLimitedInNumber) {
+    // 33 x 32 = 1056 separate discs united with a far square: every one of the 1057 loops is
+    // kept, also beyond the 1024 loops that a fixed result array would hold.
+    std::vector<GeoSeg> discs;
+    for (int i = 0; i < 33; ++i)
+        for (int j = 0; j < 32; ++j)
+            discs.push_back(GeoSegMakeCircleXY(3.0 * i, 3.0 * j, 1.0));
+    const GeoBoolResult result = GeoBer(discs, gUnitZ, false).Union(SquareRegion(200, 0, 210, 10));
+    EXPECT_EQ(result.region.Count(), 1057u);
+    EXPECT_NEAR(ExactArea(result.region), 1056.0 * kPi + 100.0, 1e-6);
+    EXPECT_TRUE(result.report.IsComplete());
+}
+
+TEST(GeoBerBoolean, EdgeThroughThePointWhereTwoLoopsTouch) {
+    // a: the square [4,7]x[1,4] and the disc of radius 4 about (7,8), which touches the
+    // square's corner (7,4) from above. b: [7,13]x[2,5], whose left edge runs up the square's
+    // right edge and on through the touching point into the disc. Beside that edge, points are
+    // as near to the square's corner as to the circle; the pieces of b there lie inside the
+    // disc and must be classified so, or the kept pieces no longer close into loops.
+    GeoBer a = SquareRegion(4, 1, 7, 4);
+    a.segments.push_back(GeoSegMakeCircleXY(7, 8, 4));
+    const GeoBer b = SquareRegion(7, 2, 13, 5);
+    const GeoBoolResult difference = a.Difference(b);
+    const GeoBoolResult common = a.Intersection(b);
+    const GeoBoolResult united = a.Union(b);
+    for (const GeoBoolResult* result : {&difference, &common, &united}) {
+        EXPECT_TRUE(result->report.IsComplete());
+        ExpectClosedLoops(result->region);
+    }
+    EXPECT_NEAR(ExactArea(difference.region) + ExactArea(common.region), ExactArea(a), 1e-6);
+    EXPECT_NEAR(ExactArea(united.region) + ExactArea(common.region), ExactArea(a) + ExactArea(b), 1e-6);
+}
+
 // ---- Uniting when overlapping ----------------------------------------------------------------
 
 TEST(GeoBerUniteIfOverlapping, OverlappingRegionsAreUnitedIntoTheFirst) {
@@ -396,6 +433,17 @@ TEST(GeoBerSideIndex, AgreesWithPointSideOnSeededPoints) {
     }
 }
 
+TEST(GeoBerSideIndex, PointsBesideATouchingPointCountTheEnclosingLoop) {
+    // The square [4,7]x[1,4] and the disc of radius 4 about (7,8) touch at (7,4). The point
+    // (7, 4.3) lies 0.3 from the square's corner and 0.3 from the circle: the nearest-loop rule
+    // has no answer there, but the point lies inside the disc.
+    GeoBer region = SquareRegion(4, 1, 7, 4);
+    region.segments.push_back(GeoSegMakeCircleXY(7, 8, 4));
+    EXPECT_EQ(GeoBerSideIndex(region).PointSide({7.0, 4.3, 0.0}), 1);
+    EXPECT_EQ(GeoBerSideIndex(region).PointSide({6.7, 3.8, 0.0}), 1) << "inside the square";
+    EXPECT_EQ(GeoBerSideIndex(region).PointSide({7.3, 4.0, 0.0}), -1) << "beside both, inside neither";
+}
+
 // ---- Seeded properties -----------------------------------------------------------------------
 
 TEST(GeoBerBooleanProperty, MembershipAndAreasOfRandomRectanglesAndDiscs) {
@@ -440,5 +488,37 @@ TEST(GeoBerBooleanProperty, MembershipAndAreasOfRandomRectanglesAndDiscs) {
             EXPECT_EQ(common.region.PointSide(point) > 0, inA && inB);
             EXPECT_EQ(difference.region.PointSide(point) > 0, inA && !inB);
         }
+    }
+}
+
+TEST(GeoBerBooleanProperty, AreasAddUpForShapesOnAnIntegerGrid) {
+    // Corners and centres on whole millimetres make edges coincide, overlap in part, and meet
+    // circles exactly at corners: the shared-edge and touching cases of the classification.
+    const unsigned seed = 3141u;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> position(0, 10);
+    std::uniform_int_distribution<int> size(1, 6);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto randomShape = [&]() {
+        const double x = position(random);
+        const double y = position(random);
+        if (unit(random) < 0.7)
+            return SquareRegion(x, y, x + size(random), y + size(random));
+        return DiscRegion(x, y, size(random));
+    };
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(::testing::Message() << "trial " << trial);
+        const GeoBer a = randomShape();
+        const GeoBer b = randomShape();
+        const GeoBoolResult united = a.Union(b);
+        const GeoBoolResult common = a.Intersection(b);
+        const GeoBoolResult difference = a.Difference(b);
+        for (const GeoBoolResult* result : {&united, &common, &difference}) {
+            EXPECT_TRUE(result->report.IsComplete());
+            ExpectClosedLoops(result->region);
+        }
+        EXPECT_NEAR(ExactArea(united.region) + ExactArea(common.region), ExactArea(a) + ExactArea(b), 1e-6);
+        EXPECT_NEAR(ExactArea(difference.region) + ExactArea(common.region), ExactArea(a), 1e-6);
     }
 }

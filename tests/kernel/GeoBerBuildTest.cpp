@@ -167,6 +167,21 @@ TEST(GeoBerBuildFromSegments, ConstructorWithTheBuildFlagCombinesInsteadOfReorie
     EXPECT_NEAR(united.AreaProperties().area, 100.0, 1e-9);
 }
 
+TEST(GeoBerBuildFromSegments, RegionAboutMinusZ) {
+    // Seen from below (normal -Z) the square run clockwise about +Z is the outer loop and the
+    // small square run counter-clockwise about +Z is a hole: a ring, whatever normal the
+    // booleans work with inside.
+    const std::vector<GeoSeg> loops = {ClockwiseSquare(0, 0, 10, 10), Square(3, 3, 7, 7),
+                                       ClockwiseSquare(20, 0, 30, 10)};
+    const GeoBer region(loops, -gUnitZ, true);
+    EXPECT_EQ(region.normal, -gUnitZ);
+    ASSERT_EQ(region.Count(), 3u);
+    EXPECT_EQ(region.PointSide({1, 5, 0}), 1);
+    EXPECT_EQ(region.PointSide({5, 5, 0}), -1);
+    EXPECT_EQ(region.PointSide({25, 5, 0}), 1);
+    EXPECT_EQ(region.PointSide({15, 5, 0}), -1);
+}
+
 // ---- Splitting into regions ------------------------------------------------------------------
 
 TEST(GeoBerSplitIntoRegions, EachOuterLoopTakesItsHoles) {
@@ -215,6 +230,19 @@ TEST(GeoBerReplaceLoop, NewHoleOutline) {
     EXPECT_NEAR(region.AreaProperties().area, 100.0 - 9.0, 1e-9);
     EXPECT_EQ(region.PointSide({3, 3, 0}), 1) << "the old hole is filled";
     EXPECT_EQ(region.PointSide({6, 6, 0}), -1);
+}
+
+TEST(GeoBerReplaceLoop, SelfCrossingOutlineKeepsTheLobeOfTheLoopsSense) {
+    // The bow tie (0,0) -> (10,10) -> (10,0) -> (0,10) -> (0,0) crosses itself at (5,5): its
+    // right lobe runs clockwise, its left lobe, the triangle (0,0), (5,5), (0,10) of area 25,
+    // counter-clockwise like the outer loop it replaces.
+    const GeoVec3 tie[] = {{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}};
+    GeoBer region(Square(-20, -20, 20, 20));
+    region.ReplaceLoop(0, GeoSegMakePolyline(tie));
+    ASSERT_EQ(region.Count(), 1u);
+    EXPECT_NEAR(region.AreaProperties().area, 25.0, 1e-9);
+    EXPECT_EQ(region.PointSide({1, 5, 0}), 1);
+    EXPECT_EQ(region.PointSide({9, 5, 0}), -1);
 }
 
 TEST(GeoBerReplaceLoop, OutlineOfTheWrongSenseLeavesNothingOfIt) {

@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoGrd.h"
-#include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "kernel/GeoVrb.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -22,6 +20,16 @@ constexpr double kPi = std::numbers::pi;
 GeoSeg Square(double x0, double y0, double x1, double y1) {
     return GeoSegMakeRectangle({x0, y0, 0.0}, {x1, y1, 0.0});
 }
+
+// Sets gChordTolerance for the scope, so that flattened areas come close to the exact ones.
+class ChordToleranceScope {
+public:
+    explicit ChordToleranceScope(double tolerance) : saved_(gChordTolerance) { gChordTolerance = tolerance; }
+    ~ChordToleranceScope() { gChordTolerance = saved_; }
+
+private:
+    double saved_;
+};
 
 // Every one of 17 points spread over a lies on b within tol.
 bool LoopsCoincide(const GeoSeg& a, const GeoSeg& b, double tol) {
@@ -401,4 +409,47 @@ TEST(GeoSegOffset, CircleShrinksLeftAndVanishesBeyondItsRadius) {
     circle.Offset(none, -gUnitZ, 0, -6.0);
     EXPECT_EQ(none.Count(), 0u);
     EXPECT_EQ(none.normal, gUnitZ);
+}
+
+TEST(GeoSegOffset, ClosedCompoundGivesTheRegionOfItsOffsetLoops) {
+    // The 10x10 square, counter-clockwise: +1 lies inside (the 8x8 square, area 64); -1 with
+    // round corners lies outside: 100 + 4 * 10 * 1 + pi * 1^2. Clockwise, +1 lies outside and
+    // the offset loop stays clockwise, so its area counts negative.
+    ChordToleranceScope fine(1e-4);
+    const GeoSeg square = Square(0, 0, 10, 10);
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+        int cornerMode;
+        double distance;
+        double area;
+    };
+    const Row rows[] = {
+        {"inward, sharp", square, 1, 1.0, 64.0},
+        {"inward, round", square, 0, 1.0, 64.0},
+        {"outward, round", square, 0, -1.0, 140.0 + kPi},
+        {"outward, sharp", square, 1, -1.0, 144.0},
+        {"clockwise, outward", GeoSegReversed(square), 0, 1.0, -(140.0 + kPi)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GeoBer out;
+        row.loop.Offset(out, gUnitZ, row.cornerMode, row.distance);
+        ASSERT_EQ(out.Count(), 1u);
+        EXPECT_TRUE(out.segments[0].IsClosed());
+        EXPECT_NEAR(out.AreaProperties().area, row.area, 1e-3);
+    }
+}
+
+TEST(GeoSegOffset, OpenCompoundGivesOneTrimmedChain) {
+    // An L from (0,0) along +X to (10,0), then up to (10,10); +1 lies inside the turn, where the
+    // two offsets meet at (9,1).
+    const GeoVec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    GeoBer out;
+    GeoSegMakePolyline(corners).Offset(out, gUnitZ, 1, 1.0);
+    ASSERT_EQ(out.Count(), 1u);
+    const GeoSeg& chain = out.segments[0];
+    EXPECT_TRUE(GeoPointNear(chain.StartPoint(), {0.0, 1.0, 0.0}, 1e-9));
+    EXPECT_TRUE(GeoPointNear(chain.EndPoint(), {9.0, 10.0, 0.0}, 1e-9));
+    EXPECT_NEAR(chain.DistanceTo({9.0, 1.0, 0.0}), 0.0, 1e-9);
 }

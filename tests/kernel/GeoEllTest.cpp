@@ -20,7 +20,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The ellipse of the examples: centre 0, a = 4 along +X, b = 2, in the XY plane (m = 3).
-GeoEll FlatEllipse() { return GeoEll(gOrigin, {4.0, 0.0, 0.0}, {1.0, 2.0, 0.0}, gUnitZ); }
+GeoEll FlatEllipse() {
+    return GeoEll(gOrigin, {4.0, 0.0, 0.0}, {1.0, 2.0, 0.0}, gUnitZ);
+}
 
 // An ellipse in a tilted plane away from the origin.
 GeoEll TiltedEllipse() {
@@ -177,11 +179,27 @@ TEST(GeoEllOffset, GenericOffsetOfCounterClockwiseEllipseGoesInside) {
 
 // ---- Foot search -------------------------------------------------------------------------------
 
-TEST(GeoEllClosest, CentreGivesTheStartOfTheMajorAxis) {
+TEST(GeoEllClosest, CentreGivesAnEndOfTheShorterAxis) {
+    // The Newton start at the centre is the angle 0, a foot at distance a = 4; the ends of the
+    // minor axis are nearer (b = 2).
     const GeoEll ellipse = FlatEllipse();
     GeoVec3 seed = gOrigin;
-    EXPECT_DOUBLE_EQ(ellipse.ClosestPointInRange(gOrigin, seed, 0.0, ellipse.Period(), 0.0), 0.0);
-    EXPECT_TRUE(GeoPointNear(seed, {4.0, 0.0, 0.0}, 1e-12));
+    const double t = ellipse.ClosestPointInRange(gOrigin, seed, 0.0, ellipse.Period(), 0.0);
+    EXPECT_NEAR(GeoVec3Length(seed), 2.0, 1e-12);
+    EXPECT_NEAR(std::fabs(seed.y), 2.0, 1e-12);
+    EXPECT_TRUE(GeoPointNear(ellipse.PointAt(t), seed, 1e-15));
+}
+
+TEST(GeoEllClosest, InsideASlimEllipseTheNearerOfTwoFeet) {
+    // Beyond the evolute of a slim ellipse a point has four feet; just below the major axis
+    // the lower one is the nearest.
+    const GeoEll slim(gOrigin, {4.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, gUnitZ);
+    for (const GeoVec3 point : {GeoVec3(-1.7, -0.13, 0.0), GeoVec3(1.1, 0.1, 5.0)}) {
+        SCOPED_TRACE(::testing::Message() << point.x << ", " << point.y);
+        const GeoVec3 foot = slim.ClosestPoint(point);
+        EXPECT_GT(foot.y * point.y, 0.0);
+        EXPECT_LE(GeoVec3Distance(point, foot), SampledDistance(slim, 0.0, slim.Period(), point) + 1e-9);
+    }
 }
 
 TEST(GeoEllClosest, FootIsPerpendicularAndNearest) {
@@ -200,7 +218,8 @@ TEST(GeoEllClosest, FootIsPerpendicularAndNearest) {
             EXPECT_LE(t, ellipse.Period() + gTolerance);
             const GeoVec3 foot = ellipse.PointAt(t);
             EXPECT_NEAR(GeoVec3Dot(point - foot, ellipse.TangentAt(t)), 0.0, 1e-6);
-            EXPECT_LE(GeoVec3Distance(point, foot), SampledDistance(ellipse, 0.0, ellipse.Period(), point) + 1e-6);
+            EXPECT_LE(GeoVec3Distance(point, foot),
+                      SampledDistance(ellipse, 0.0, ellipse.Period(), point) + 1e-6);
         }
     }
 }
@@ -239,7 +258,8 @@ TEST(GeoEllParameter, ReverseRunsBackwardsAndIsAnotherCurve) {
         EXPECT_TRUE(GeoPointNear(reversed.PointAt(t), original.PointAt(-t), 1e-12));
     EXPECT_FALSE(reversed.IsSameCurve(original));
     EXPECT_TRUE(reversed.DiffersFrom(original));
-    EXPECT_EQ(reversed.OrientationAbout(original.frame.zAxis), -original.OrientationAbout(original.frame.zAxis));
+    EXPECT_EQ(reversed.OrientationAbout(original.frame.zAxis),
+              -original.OrientationAbout(original.frame.zAxis));
     reversed.Reverse();
     EXPECT_TRUE(reversed.IsSameCurve(original));
 }
@@ -266,8 +286,8 @@ TEST(GeoEllTransform, ScaleAboutMapsThePointOfScaledParameter) {
         EXPECT_NEAR(scaled.Period(), std::fabs(factor) * original.Period(), 1e-12);
         EXPECT_GE(scaled.semiAxisA, 0.0);
         for (double t : {0.0, 1.3, 6.0, 12.0})
-            EXPECT_TRUE(GeoPointNear(scaled.PointAt(std::fabs(factor) * t), c + (original.PointAt(t) - c) * factor,
-                                     1e-11));
+            EXPECT_TRUE(GeoPointNear(scaled.PointAt(std::fabs(factor) * t),
+                                     c + (original.PointAt(t) - c) * factor, 1e-11));
         GeoVec3 seed;
         // The foot search of the scaled curve still terminates inside one period.
         const double t = scaled.ClosestPointInRange(c, seed, 0.0, scaled.Period(), 0.0);
@@ -290,11 +310,15 @@ TEST(GeoEllTransform, RigidMotionsAndReflectionsMapEveryPoint) {
         std::function<GeoVec3(GeoVec3)> image;
     };
     const std::vector<Case> cases = {
-        {"translate", [](GeoEll& e) { e.Translate({1.0, 2.0, 3.0}); },
+        {"translate",
+         [](GeoEll& e) {
+             e.Translate({1.0, 2.0, 3.0});
+         },
          [](GeoVec3 p) { return p + GeoVec3(1.0, 2.0, 3.0); }},
         {"rotate about line", [&](GeoEll& e) { e.RotateAboutAxis(line, 0.7); },
          [&](GeoVec3 p) { return GeoVec3RotateAboutAxis(p, 0.7, line); }},
-        {"rotate about z", [](GeoEll& e) { e.RotateAboutZ(1.1); }, [](GeoVec3 p) { return GeoVec3RotatedXY(p, 1.1); }},
+        {"rotate about z", [](GeoEll& e) { e.RotateAboutZ(1.1); },
+         [](GeoVec3 p) { return GeoVec3RotatedXY(p, 1.1); }},
         {"from frame", [&](GeoEll& e) { e.TransformFromFrame(rotated); },
          [&](GeoVec3 p) { return GeoVec3ToGlobal(p, rotated); }},
         {"to frame", [&](GeoEll& e) { e.TransformToFrame(rotated); },

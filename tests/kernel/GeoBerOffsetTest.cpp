@@ -1,0 +1,213 @@
+// Tests of the region offset by loops: the shared offset fixtures (loop counts, areas, the kept
+// distance), the one-loop shortcuts (open segment, clockwise loop, recursion depth), open
+// curves carried along, and the reported abort.
+#include "kernel/GeoBerOffset.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/kernel/OffsetFixtures.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Restores the abort flag and checks that no offset left gTolerance changed.
+class GeoBerOffsetTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        gAbortRequested.store(0);
+        EXPECT_EQ(gTolerance, 0.0001);
+    }
+};
+
+// The largest deviation of |distance| from the distance between the source boundary and the
+// points of the result's loops flattened finely.
+double LargestDistanceError(const GeoBer& source, const GeoBer& result, double distance) {
+    double worst = 0.0;
+    std::vector<GeoVec3> points(1 << 16);
+    for (const GeoSeg& loop : result.segments) {
+        const int count = loop.Polygonize(64, static_cast<int>(points.size()), points.data(), 1e-3);
+        for (int k = 0; k < count; ++k)
+            worst = std::max(worst, std::fabs(GeoBerDistanceTo(source, points[k]) - std::fabs(distance)));
+    }
+    return worst;
+}
+
+void ExpectValidClosedLoops(const GeoBer& region) {
+    for (const GeoSeg& loop : region.segments) {
+        EXPECT_TRUE(loop.IsValid());
+        EXPECT_TRUE(loop.IsClosed());
+    }
+}
+
+TEST_F(GeoBerOffsetTest, FixturesGiveTheDerivedLoopsAndAreas) {
+    for (const OffsetFixture& fixture : OffsetFixtures()) {
+        // The region offset by loops always rounds outer corners.
+        if (fixture.cornerMode != 0)
+            continue;
+        SCOPED_TRACE(fixture.name);
+        GeoBer source = fixture.makeRegion();
+        const GeoBer pristine = source;
+        const GeoBoolResult result = GeoBerOffset(source, fixture.distance, gUnitZ);
+        EXPECT_FALSE(result.report.IsAborted());
+        EXPECT_EQ(result.report.openChains, 0);
+        ASSERT_EQ(static_cast<int>(result.region.Count()), fixture.expectedLoops);
+        ExpectValidClosedLoops(result.region);
+        EXPECT_NEAR(OffsetFixtureArea(result.region), fixture.expectedArea, kOffsetFixtureAreaTolerance);
+        if (fixture.keepsDistance) {
+            EXPECT_LT(LargestDistanceError(pristine, result.region, fixture.distance), 1e-6);
+        }
+    }
+}
+
+TEST_F(GeoBerOffsetTest, RectangleGrownWithRoundCornersHasFourLinesAndFourArcs) {
+    GeoBer source = OffsetFixtureRectangle10x6();
+    const GeoBoolResult result = GeoBerOffset(source, -2.0, gUnitZ);
+    ASSERT_EQ(result.region.Count(), 1u);
+    const GeoSeg& loop = result.region.segments.front();
+    EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+    int lines = 0;
+    int arcs = 0;
+    for (const GeoSeg& piece : loop.Explode()) {
+        if (piece.CurveType() == CURVE_STRAIGHT) {
+            ++lines;
+        } else {
+            ASSERT_EQ(piece.CurveType(), CURVE_CIRCLE);
+            ++arcs;
+            EXPECT_NEAR(std::fabs(piece.Radius()), 2.0, 1e-9);
+            // A quarter circle about a corner of the rectangle.
+            EXPECT_NEAR(piece.Length(), kPi, 1e-9);
+            const GeoVec3 c = piece.Center();
+            EXPECT_TRUE((std::fabs(c.x) < 1e-9 || std::fabs(c.x - 10.0) < 1e-9) &&
+                        (std::fabs(c.y) < 1e-9 || std::fabs(c.y - 6.0) < 1e-9));
+        }
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(arcs, 4);
+}
+
+TEST_F(GeoBerOffsetTest, EmptyRegionGivesAnEmptyRegion) {
+    GeoBer source(gUnitZ);
+    const GeoBoolResult result = GeoBerOffset(source, 3.0, gUnitZ);
+    EXPECT_EQ(result.region.Count(), 0u);
+    EXPECT_FALSE(result.report.IsAborted());
+}
+
+TEST_F(GeoBerOffsetTest, SingleOpenSegmentGivesItsOwnOffset) {
+    const GeoSeg line = GeoSegMakeLine({0, 0, 0}, {10, 0, 0});
+    GeoBer source(line);
+    const GeoBoolResult result = GeoBerOffset(source, 2.0, gUnitZ);
+    GeoBer expected;
+    line.Offset(expected, gUnitZ, 0, 2.0);
+    ASSERT_EQ(result.region.Count(), 1u);
+    ASSERT_EQ(expected.Count(), 1u);
+    const GeoSeg& offset = result.region.segments.front();
+    EXPECT_TRUE(offset.Equals(expected.segments.front()));
+    // Left of travel along +X is +Y.
+    EXPECT_NEAR(offset.StartPoint().y, 2.0, 1e-12);
+    EXPECT_NEAR(offset.Length(), 10.0, 1e-12);
+}
+
+TEST_F(GeoBerOffsetTest, ClockwiseLoopIsOffsetAsTheCounterClockwiseLoopByTheNegatedDistance) {
+    struct Case {
+        const char* name;
+        double distance;
+        double expectedRadius; // a clockwise circle of radius 10: left of travel is outside
+    } cases[] = {{"grows by a positive distance", 3.0, 13.0}, {"shrinks by a negative distance", -3.0, 7.0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        GeoBer clockwise(GeoSegMakeCircleXY(0, 0, -10)); // a negative radius runs clockwise
+        ASSERT_EQ(clockwise.segments.front().Orientation(gUnitZ), -1);
+        GeoBer counterClockwise = OffsetFixtureCircle10();
+        const GeoBoolResult fromClockwise = GeoBerOffset(clockwise, row.distance, gUnitZ);
+        const GeoBoolResult fromCounterClockwise = GeoBerOffset(counterClockwise, -row.distance, gUnitZ);
+        // The source loop was turned in place.
+        EXPECT_EQ(clockwise.segments.front().Orientation(gUnitZ), 1);
+        ASSERT_EQ(fromClockwise.region.Count(), 1u);
+        ASSERT_EQ(fromCounterClockwise.region.Count(), 1u);
+        const GeoSeg& a = fromClockwise.region.segments.front();
+        const GeoSeg& b = fromCounterClockwise.region.segments.front();
+        EXPECT_NEAR(std::fabs(a.Radius()), row.expectedRadius, 1e-9);
+        EXPECT_NEAR(std::fabs(b.Radius()), row.expectedRadius, 1e-9);
+        EXPECT_EQ(a.Orientation(gUnitZ), b.Orientation(gUnitZ));
+        EXPECT_NEAR(OffsetFixtureArea(fromClockwise.region), OffsetFixtureArea(fromCounterClockwise.region), 1e-9);
+    }
+}
+
+TEST_F(GeoBerOffsetTest, DepthTwoReturnsACopyOfTheSource) {
+    GeoBer source = OffsetFixtureSquare10();
+    const GeoBoolResult result = GeoBerOffset(source, 1.0, gUnitZ, 2);
+    ASSERT_EQ(result.region.Count(), 1u);
+    EXPECT_TRUE(result.region.segments.front().Equals(source.segments.front()));
+    EXPECT_NEAR(OffsetFixtureArea(result.region), 100.0, 1e-9);
+}
+
+TEST_F(GeoBerOffsetTest, OnlyAHoleLeavesNoBase) {
+    // A clockwise loop among others is a hole; without an outline nothing is combined.
+    const GeoSeg loops[] = {GeoSegReversed(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0})),
+                            GeoSegReversed(GeoSegMakeRectangle({20, 0, 0}, {30, 10, 0}))};
+    GeoBer source(loops, gUnitZ, false);
+    const GeoBoolResult result = GeoBerOffset(source, 1.0, gUnitZ);
+    EXPECT_EQ(result.region.Count(), 0u);
+}
+
+TEST_F(GeoBerOffsetTest, OpenCurvesAreCarriedAfterTheClosedLoops) {
+    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
+    GeoBer source(loops, gUnitZ, false);
+    const GeoBoolResult result = GeoBerOffset(source, 1.0, gUnitZ);
+    ASSERT_EQ(result.region.Count(), 2u);
+    const GeoSeg& closed = result.region.segments[0];
+    const GeoSeg& open = result.region.segments[1];
+    EXPECT_TRUE(closed.IsClosed());
+    EXPECT_NEAR(OffsetFixtureArea(GeoBer(closed)), 64.0, 1e-9);
+    EXPECT_FALSE(open.IsClosed());
+    EXPECT_NEAR(open.StartPoint().y, 1.0, 1e-12);
+    EXPECT_NEAR(open.Length(), 10.0, 1e-12);
+}
+
+TEST_F(GeoBerOffsetTest, OpenCurvesSurviveWhenEveryClosedLoopVanishes) {
+    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
+    GeoBer source(loops, gUnitZ, false);
+    const GeoBoolResult result = GeoBerOffset(source, 6.0, gUnitZ);
+    ASSERT_EQ(result.region.Count(), 1u);
+    EXPECT_FALSE(result.region.segments.front().IsClosed());
+    EXPECT_NEAR(result.region.segments.front().StartPoint().y, 6.0, 1e-12);
+}
+
+TEST_F(GeoBerOffsetTest, AbortIsReportedAndLeavesTheToleranceAlone) {
+    GeoBer source = OffsetFixtureFrame();
+    gAbortRequested.store(1);
+    const GeoBoolResult aborted = GeoBerOffset(source, 1.0, gUnitZ);
+    EXPECT_TRUE(aborted.report.IsAborted());
+    EXPECT_FALSE(aborted.report.IsComplete());
+    EXPECT_EQ(gTolerance, 0.0001);
+
+    gAbortRequested.store(0);
+    const GeoBoolResult complete = GeoBerOffset(source, 1.0, gUnitZ);
+    EXPECT_FALSE(complete.report.IsAborted());
+    EXPECT_EQ(complete.region.Count(), 2u);
+    EXPECT_EQ(gTolerance, 0.0001);
+}
+
+TEST_F(GeoBerOffsetTest, OneClosedCompoundLoopIsOffsetThroughTheChainOffset) {
+    // A single counter-clockwise polyline loop with a reflex corner: the L shape (0,0) (10,0)
+    // (10,4) (4,4) (4,10) (0,10), area 100 - 36 = 64, perimeter 40.
+    const GeoVec3 points[] = {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    GeoBer source(GeoSegMakePolyline(points));
+    const GeoBer pristine = source;
+    const GeoBoolResult result = GeoBerOffset(source, -1.0, gUnitZ);
+    ASSERT_EQ(result.region.Count(), 1u);
+    // Outward by 1: every edge contributes length x 1 (perimeter 40), the convex corners
+    // (turning left by 90 degrees: five of them) add a quarter circle each, the reflex corner
+    // (turning right) loses the unit square where the strips of its two edges overlap.
+    EXPECT_NEAR(OffsetFixtureArea(result.region), 64.0 + 40.0 + 5.0 * kPi / 4.0 - 1.0, 1e-6);
+    EXPECT_LT(LargestDistanceError(pristine, result.region, -1.0), 1e-6);
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+// Tests of the triangulation of regions.
+#include <gtest/gtest.h>
+
+#include "kernel/GeoBerTriangulate.h"

@@ -1,0 +1,695 @@
+// Tests of the compound-curve offset: closed and open chains with round and sharp corners,
+// collapsing arcs, chains that turn back, outlines that fall apart into loops, ranges inside one
+// piece, the kept distance on seeded random outlines, the chain operations (pieces, self-hits,
+// cuts, loop splitting) and the offset entry points of GeoVrb, GeoSeg and GeoBer that use them.
+#include "kernel/GeoVrbOffset.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/kernel/OffsetFixtures.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+GeoVec3 P(double x, double y) {
+    return {x, y, 0.0};
+}
+
+// Checks that no offset left gTolerance changed.
+class GeoVrbOffsetTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(gTolerance, 0.0001); }
+};
+
+::testing::AssertionResult PointNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
+    if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
+        std::fabs(actual.z - expected.z) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
+                                         << ") is not within " << tol << " of (" << expected.x << ", "
+                                         << expected.y << ", " << expected.z << ")";
+}
+
+GeoVrb Polyline(std::initializer_list<GeoVec3> points) {
+    return GeoVrb(std::span<const GeoVec3>(points.begin(), points.size()));
+}
+
+GeoVrb Chain(const std::vector<GeoSeg>& segments) {
+    return GeoVrb(std::span<const GeoSeg>(segments));
+}
+
+// The square (0,0)-(10,10), counter-clockwise, closed, four pieces of length 10.
+GeoVrb Square10() {
+    return Polyline({P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)});
+}
+
+// The waist outline of the offset fixtures: two 10 x 10 lobes joined by a neck of width 2.
+GeoVrb Waist() {
+    const GeoBer region = OffsetFixtureWaist();
+    return static_cast<const GeoVrb&>(*region.segments.front().curve);
+}
+
+GeoSeg WholeSegment(const GeoVrb& compound) {
+    return GeoSeg(0.0, compound.TotalLength(), compound);
+}
+
+// The largest deviation of |distance| from the distance between the source and the points of
+// the segment flattened finely.
+double LargestDistanceError(const GeoSeg& source, const GeoSeg& offset, double distance) {
+    std::vector<GeoVec3> points(1 << 16);
+    const int count = offset.Polygonize(64, static_cast<int>(points.size()), points.data(), 1e-3);
+    double worst = count > 0 ? 0.0 : gInfinite;
+    for (int k = 0; k < count; ++k)
+        worst = std::max(worst, std::fabs(source.DistanceTo(points[k]) - std::fabs(distance)));
+    return worst;
+}
+
+struct PieceKinds {
+    int lines = 0;
+    int arcs = 0;
+};
+
+PieceKinds Kinds(const GeoSeg& segment) {
+    PieceKinds kinds;
+    for (const GeoSeg& piece : segment.Explode()) {
+        if (piece.CurveType() == CURVE_STRAIGHT)
+            ++kinds.lines;
+        else if (piece.CurveType() == CURVE_CIRCLE)
+            ++kinds.arcs;
+    }
+    return kinds;
+}
+
+// ---- Closed chains -------------------------------------------------------------------------
+
+TEST_F(GeoVrbOffsetTest, ClosedSquareShrunkByOneIsTheEightSquare) {
+    const GeoVrb square = Square10();
+    double t0 = 0.0;
+    double t1 = 40.0;
+    const GeoBoolResult result = GeoVrbOffsetToRegion(square, gUnitZ, t0, t1, 0, 1.0);
+    ASSERT_EQ(result.region.Count(), 1u);
+    const GeoSeg& loop = result.region.segments.front();
+    EXPECT_TRUE(loop.IsClosed());
+    EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+    EXPECT_EQ(Kinds(loop).lines, 4);
+    EXPECT_EQ(Kinds(loop).arcs, 0);
+    EXPECT_NEAR(OffsetFixtureArea(result.region), 64.0, 1e-9);
+    for (const GeoVec3& corner : {P(1, 1), P(9, 1), P(9, 9), P(1, 9)})
+        EXPECT_NEAR(loop.DistanceTo(corner), 0.0, 1e-9);
+    // [t0, t1] is the interval of the loop: the perimeter 32.
+    EXPECT_NEAR(t0, 0.0, 1e-12);
+    EXPECT_NEAR(t1, 32.0, 1e-9);
+    EXPECT_LT(LargestDistanceError(WholeSegment(square), loop, 1.0), 1e-6);
+}
+
+TEST_F(GeoVrbOffsetTest, ClosedSquareGrownWithRoundCornersHasQuarterArcsAboutTheCorners) {
+    const GeoVrb square = Square10();
+    double t0 = 0.0;
+    double t1 = 40.0;
+    const GeoBoolResult result = GeoVrbOffsetToRegion(square, gUnitZ, t0, t1, 0, -1.0);
+    ASSERT_EQ(result.region.Count(), 1u);
+    const GeoSeg& loop = result.region.segments.front();
+    int arcs = 0;
+    for (const GeoSeg& piece : loop.Explode()) {
+        if (piece.CurveType() == CURVE_STRAIGHT) {
+            EXPECT_NEAR(piece.Length(), 10.0, 1e-9);
+            continue;
+        }
+        ASSERT_EQ(piece.CurveType(), CURVE_CIRCLE);
+        ++arcs;
+        EXPECT_NEAR(std::fabs(piece.Radius()), 1.0, 1e-9);
+        EXPECT_NEAR(piece.Length(), kPi / 2.0, 1e-9);
+        const GeoVec3 c = piece.Center();
+        EXPECT_TRUE(PointNear(c, P(std::round(c.x / 10.0) * 10.0, std::round(c.y / 10.0) * 10.0), 1e-9));
+    }
+    EXPECT_EQ(arcs, 4);
+    EXPECT_EQ(Kinds(loop).lines, 4);
+    EXPECT_NEAR(OffsetFixtureArea(result.region), 140.0 + kPi, 1e-9);
+    EXPECT_NEAR(t1 - t0, 40.0 + 2.0 * kPi, 1e-9);
+    EXPECT_LT(LargestDistanceError(WholeSegment(square), loop, -1.0), 1e-6);
+}
+
+TEST_F(GeoVrbOffsetTest, ClosedSquareGrownWithSharpCornersIsTheTwelveSquare) {
+    const GeoVrb square = Square10();
+    double t0 = 0.0;
+    double t1 = 40.0;
+    const GeoBoolResult result = GeoVrbOffsetToRegion(square, gUnitZ, t0, t1, 1, -1.0);
+    ASSERT_EQ(result.region.Count(), 1u);
+    const GeoSeg& loop = result.region.segments.front();
+    EXPECT_EQ(Kinds(loop).lines, 4);
+    EXPECT_EQ(Kinds(loop).arcs, 0);
+    EXPECT_NEAR(OffsetFixtureArea(result.region), 144.0, 1e-9);
+    for (const GeoVec3& corner : {P(-1, -1), P(11, -1), P(11, 11), P(-1, 11)})
+        EXPECT_NEAR(loop.DistanceTo(corner), 0.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, SingleLoopFixturesThroughTheSegmentOffset) {
+    // Every fixture of one loop, in its own corner mode, through GeoSeg::Offset: the loop offset
+    // that the region offset by loops applies to each loop (which itself always rounds).
+    for (const OffsetFixture& fixture : OffsetFixtures()) {
+        const GeoBer source = fixture.makeRegion();
+        if (source.Count() != 1)
+            continue;
+        SCOPED_TRACE(fixture.name);
+        GeoBer result;
+        source.segments.front().Offset(result, gUnitZ, fixture.cornerMode, fixture.distance);
+        ASSERT_EQ(static_cast<int>(result.Count()), fixture.expectedLoops);
+        EXPECT_NEAR(OffsetFixtureArea(result), fixture.expectedArea, kOffsetFixtureAreaTolerance);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, OffsetsKeepTheirDistanceFromTheSource) {
+    // A stadium: two lines of length 10 and two half circles of radius 3 (smooth joints).
+    const GeoVrb stadium = Chain({GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 3, 3, -kPi / 2, kPi / 2),
+                                  GeoSegMakeLine(P(10, 6), P(0, 6)), GeoSegMakeArcXY(0, 3, 3, kPi / 2, 1.5 * kPi)});
+    // An L with a reflex corner, and a D: a line closed by a half circle.
+    const GeoVrb lShape = Polyline({P(0, 0), P(10, 0), P(10, 4), P(4, 4), P(4, 10), P(0, 10), P(0, 0)});
+    const GeoVrb dShape = Chain({GeoSegMakeLine(P(0, 0), P(0, -8)), GeoSegMakeArcXY(0, -4, 4, -kPi / 2, kPi / 2)});
+    struct Case {
+        const char* name;
+        GeoVrb outline;
+        double distance;
+    } cases[] = {
+        {"stadium grown", stadium, -2.0},   {"stadium shrunk", stadium, 1.5}, {"L grown", lShape, -1.5},
+        {"L shrunk", lShape, 1.0},          {"D grown", dShape, -1.0},        {"D shrunk", dShape, 1.0},
+        {"waist shrunk apart", Waist(), 1.5}, {"waist grown", Waist(), -0.5},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        double t0 = 0.0;
+        double t1 = row.outline.TotalLength();
+        const GeoBoolResult result = GeoVrbOffsetToRegion(row.outline, gUnitZ, t0, t1, 0, row.distance);
+        ASSERT_GE(result.region.Count(), 1u);
+        for (const GeoSeg& loop : result.region.segments) {
+            EXPECT_TRUE(loop.IsClosed());
+            EXPECT_LT(LargestDistanceError(WholeSegment(row.outline), loop, row.distance), 1e-6);
+        }
+    }
+}
+
+// A star-shaped polygon: vertices at increasing angles with random radii, counter-clockwise.
+// Every joint turns by more than about 3.5 degrees: joints that turn by less than about 2
+// degrees are joined sharp on purpose (see NearlyStraightJointIsJoinedSharp), which puts their
+// corner point slightly farther than the distance.
+GeoVrb RandomStar(std::mt19937& rng) {
+    std::uniform_int_distribution<int> count(5, 12);
+    std::uniform_real_distribution<double> radius(6.0, 10.0);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    for (;;) {
+        const int n = count(rng);
+        std::vector<GeoVec3> points;
+        for (int k = 0; k < n; ++k) {
+            const double angle = (k + 0.5 + jitter(rng)) * 2.0 * kPi / n;
+            const double r = radius(rng);
+            points.push_back(P(r * std::cos(angle), r * std::sin(angle)));
+        }
+        bool turnsEverywhere = true;
+        for (int k = 0; k < n; ++k) {
+            const GeoVec3 in = GeoVec3Normalized(points[k] - points[(k + n - 1) % n]);
+            const GeoVec3 out = GeoVec3Normalized(points[(k + 1) % n] - points[k]);
+            turnsEverywhere = turnsEverywhere && std::fabs(GeoVec3Cross(in, out).z) > 0.06;
+        }
+        if (!turnsEverywhere)
+            continue;
+        points.push_back(points.front());
+        return GeoVrb(std::span<const GeoVec3>(points));
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, RandomStarsGrownKeepTheirDistance) {
+    constexpr unsigned kSeed = 20240611;
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<double> grow(0.2, 4.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", trial " << trial);
+        const GeoVrb star = RandomStar(rng);
+        const double distance = -grow(rng);
+        double t0 = 0.0;
+        double t1 = star.TotalLength();
+        const GeoBoolResult result = GeoVrbOffsetToRegion(star, gUnitZ, t0, t1, 0, distance);
+        // Growing never splits an outline.
+        ASSERT_EQ(result.region.Count(), 1u);
+        EXPECT_LT(LargestDistanceError(WholeSegment(star), result.region.segments.front(), distance), 1e-6);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, RandomStarsShrunkKeepTheirDistance) {
+    constexpr unsigned kSeed = 7741;
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<double> shrink(0.1, 1.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", trial " << trial);
+        const GeoVrb star = RandomStar(rng);
+        const double distance = shrink(rng);
+        double t0 = 0.0;
+        double t1 = star.TotalLength();
+        const GeoBoolResult result = GeoVrbOffsetToRegion(star, gUnitZ, t0, t1, 0, distance);
+        ASSERT_GE(result.region.Count(), 1u);
+        for (const GeoSeg& loop : result.region.segments)
+            EXPECT_LT(LargestDistanceError(WholeSegment(star), loop, distance), 1e-6);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, ShrinkingPastTheWidthLeavesNothing) {
+    const GeoVrb rectangle = Polyline({P(0, 0), P(10, 0), P(10, 6), P(0, 6), P(0, 0)});
+    double t0 = 0.0;
+    double t1 = 32.0;
+    const GeoBoolResult region = GeoVrbOffsetToRegion(rectangle, gUnitZ, t0, t1, 0, 4.0);
+    EXPECT_EQ(region.region.Count(), 0u);
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_EQ(t1, 0.0);
+    double c0 = 0.0;
+    double c1 = 32.0;
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetPieces(rectangle, gUnitZ, c0, c1, nullptr, 0, 4.0);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(curve->IsValid());
+}
+
+TEST_F(GeoVrbOffsetTest, WaistShrunkPastItsNeckFallsApartIntoTwoLobes) {
+    const GeoVrb waist = Waist();
+    const std::vector<GeoSeg> pieces = GeoVrbChainPieces(waist, 0, waist.pieceCount - 1, 0.0, waist.TotalLength());
+    const std::vector<GeoSeg> chain = GeoVrbBuildOffsetChain(pieces, gUnitZ, true, nullptr, 0, 1.5);
+    std::vector<GeoSeg> loops;
+    EXPECT_TRUE(GeoVrbSplitChainLoops(chain, loops));
+    // The two lobes run counter-clockwise; the offsets of the neck's sides cross each other at
+    // both ends of the neck and form a clockwise loop between the lobes.
+    int lobes = 0;
+    int inverted = 0;
+    for (const GeoSeg& loop : loops) {
+        EXPECT_TRUE(loop.IsClosed());
+        const int orientation = loop.Orientation(gUnitZ);
+        if (orientation == 1)
+            ++lobes;
+        else if (orientation == -1)
+            ++inverted;
+    }
+    EXPECT_EQ(lobes, 2);
+    EXPECT_EQ(inverted, 1);
+
+    // As a region: both lobes.
+    double t0 = 0.0;
+    double t1 = waist.TotalLength();
+    const GeoBoolResult region = GeoVrbOffsetToRegion(waist, gUnitZ, t0, t1, 0, 1.5);
+    ASSERT_EQ(region.region.Count(), 2u);
+    EXPECT_NEAR(OffsetFixtureArea(region.region), OffsetFixtureWaistArea(), 1e-6);
+
+    // As a curve: the lobe nearest the pick point, from either side.
+    for (const GeoVec3& pick : {P(3, 3), P(20, 3)}) {
+        double c0 = 0.0;
+        double c1 = waist.TotalLength();
+        const std::unique_ptr<GeoKrv> lobe = GeoVrbOffsetPieces(waist, gUnitZ, c0, c1, &pick, 0, 1.5);
+        ASSERT_TRUE(lobe->IsValid());
+        const GeoSeg loop(c0, c1, *lobe);
+        EXPECT_TRUE(loop.IsClosed());
+        // The lobe holds the point (1.5 inside the outline) nearest to the pick.
+        const GeoVec3 inner = pick.x < 12.0 ? P(1.5, 1.5) : P(22.5, 1.5);
+        EXPECT_NEAR(loop.DistanceTo(inner), 0.0, 1e-9);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, WithoutAPickPointTheLongestLoopIsTaken) {
+    // The lobes of a waist with a big left lobe (0,0)-(20,20) and a small right one.
+    const GeoVrb waist = Polyline({P(0, 0), P(20, 0), P(20, 9), P(24, 9), P(24, 5), P(30, 5), P(30, 15), P(24, 15),
+                                   P(24, 11), P(20, 11), P(20, 20), P(0, 20), P(0, 0)});
+    double t0 = 0.0;
+    double t1 = waist.TotalLength();
+    const std::unique_ptr<GeoKrv> lobe = GeoVrbOffsetPieces(waist, gUnitZ, t0, t1, nullptr, 0, 1.5);
+    ASSERT_TRUE(lobe->IsValid());
+    const GeoSeg loop(t0, t1, *lobe);
+    EXPECT_NEAR(loop.DistanceTo(P(1.5, 1.5)), 0.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, ClockwiseLoopThroughTheSegmentOffsetKeepsItsSense) {
+    GeoSeg clockwise = WholeSegment(Square10());
+    clockwise.Reverse();
+    ASSERT_EQ(clockwise.Orientation(gUnitZ), -1);
+    GeoBer result;
+    // Left of a clockwise loop's travel is outside: a positive distance grows it.
+    clockwise.Offset(result, gUnitZ, 1, 1.0);
+    ASSERT_EQ(result.Count(), 1u);
+    EXPECT_EQ(result.segments.front().Orientation(gUnitZ), -1);
+    EXPECT_NEAR(OffsetFixtureArea(result), -144.0, 1e-9);
+}
+
+// ---- Open chains -------------------------------------------------------------------------
+
+TEST_F(GeoVrbOffsetTest, OpenLGetsTheCornerOfItsMode) {
+    // (0,0) -> (10,0) -> (10,10): a left turn, so +1 is the inner side.
+    const GeoVrb l = Polyline({P(0, 0), P(10, 0), P(10, 10)});
+    struct Case {
+        const char* name;
+        int cornerMode;
+        double distance;
+        std::vector<GeoVec3> vertices; // start, joints, end of the offset
+        int arcs;
+    } cases[] = {
+        {"outer round", 0, -1.0, {P(0, -1), P(10, -1), P(11, 0), P(11, 10)}, 1},
+        {"outer sharp", 1, -1.0, {P(0, -1), P(11, -1), P(11, 10)}, 0},
+        {"inner round", 0, 1.0, {P(0, 1), P(9, 1), P(9, 10)}, 0},
+        {"inner sharp", 1, 1.0, {P(0, 1), P(9, 1), P(9, 10)}, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        double t0 = 0.0;
+        double t1 = 20.0;
+        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(l, gUnitZ, t0, t1, row.cornerMode, row.distance);
+        const GeoSeg offset(t0, t1, *curve);
+        const std::vector<GeoSeg> pieces = offset.Explode();
+        ASSERT_EQ(pieces.size() + 1, row.vertices.size());
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            EXPECT_TRUE(PointNear(pieces[k].StartPoint(), row.vertices[k], 1e-9));
+            EXPECT_TRUE(PointNear(pieces[k].EndPoint(), row.vertices[k + 1], 1e-9));
+        }
+        EXPECT_EQ(Kinds(offset).arcs, row.arcs);
+        if (row.arcs == 1) {
+            EXPECT_TRUE(PointNear(pieces[1].Center(), P(10, 0), 1e-9));
+            EXPECT_NEAR(pieces[1].Length(), kPi / 2.0, 1e-9);
+        }
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, ArcThatWouldShrinkThroughItsCentreIsLeftOut) {
+    // A line along +X, a quarter arc of radius 2 turning left about (10,2), a line along +Y.
+    const GeoVrb chain = Chain({GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 2, 2, -kPi / 2, 0.0),
+                                GeoSegMakeLine(P(12, 2), P(12, 10))});
+    double t0 = 0.0;
+    double t1 = chain.TotalLength();
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 3.0);
+    const GeoSeg offset(t0, t1, *curve);
+    const std::vector<GeoSeg> pieces = offset.Explode();
+    // The shifted lines y = 3 and x = 9 meet directly at (9,3).
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_TRUE(PointNear(pieces[0].StartPoint(), P(0, 3), 1e-9));
+    EXPECT_TRUE(PointNear(pieces[0].EndPoint(), P(9, 3), 1e-9));
+    EXPECT_TRUE(PointNear(pieces[1].EndPoint(), P(9, 10), 1e-9));
+    EXPECT_EQ(Kinds(offset).arcs, 0);
+}
+
+TEST_F(GeoVrbOffsetTest, ChainTurningBackGetsAHalfCircle) {
+    struct Case {
+        const char* name;
+        std::vector<GeoSeg> chain;
+    } cases[] = {
+        // A line along +X, then an arc that leaves (10,0) along -X.
+        {"line then arc", {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, -3, 3, 0.5 * kPi, kPi)}},
+        // A line along +X, then back along -X.
+        {"two lines", {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(10, 0), P(4, 0))}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const GeoVrb chain = Chain(row.chain);
+        double t0 = 0.0;
+        double t1 = chain.TotalLength();
+        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
+        const GeoSeg offset(t0, t1, *curve);
+        const std::vector<GeoSeg> pieces = offset.Explode();
+        ASSERT_EQ(pieces.size(), 3u);
+        const GeoSeg& turn = pieces[1];
+        ASSERT_EQ(turn.CurveType(), CURVE_CIRCLE);
+        EXPECT_TRUE(PointNear(turn.Center(), P(10, 0), 1e-9));
+        EXPECT_NEAR(std::fabs(turn.Radius()), 1.0, 1e-9);
+        EXPECT_NEAR(turn.Length(), kPi, 1e-9);
+        EXPECT_TRUE(PointNear(turn.StartPoint(), P(10, 1), 1e-9));
+        EXPECT_TRUE(PointNear(turn.EndPoint(), P(10, -1), 1e-9));
+        EXPECT_LT(LargestDistanceError(WholeSegment(chain), offset, 1.0), 1e-6);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, NearlyStraightJointIsJoinedSharp) {
+    // (0,0) -> (10,0) -> (20,0.3): a left turn by a = atan(0.03), about 1.7 degrees. Grown on
+    // the outer side by 2, the two shifted lines are cut at their crossing instead of being
+    // joined by an arc: the corner lies 2 / cos(a / 2) from (10,0), along the outer bisector.
+    const GeoVrb chain = Polyline({P(0, 0), P(10, 0), P(20, 0.3)});
+    double t0 = 0.0;
+    double t1 = chain.TotalLength();
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, -2.0);
+    const GeoSeg offset(t0, t1, *curve);
+    const std::vector<GeoSeg> pieces = offset.Explode();
+    ASSERT_EQ(pieces.size(), 2u);
+    const double a = std::atan(0.03);
+    const GeoVec3 outward = P(std::sin(a / 2.0), -std::cos(a / 2.0));
+    EXPECT_TRUE(PointNear(pieces[0].EndPoint(), P(10, 0) + outward * (2.0 / std::cos(a / 2.0)), 1e-9));
+    EXPECT_EQ(Kinds(offset).arcs, 0);
+}
+
+TEST_F(GeoVrbOffsetTest, OpenPartOfAClosedCompoundIsOffsetAsAnOpenChain) {
+    // Three sides of the square, [0, 30]: the ends (0,0) and (0,10) stay apart, so the offset
+    // has free ends and no join between them.
+    const GeoVrb square = Square10();
+    double t0 = 0.0;
+    double t1 = 30.0;
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(square, gUnitZ, t0, t1, 0, 1.0);
+    const GeoSeg offset(t0, t1, *curve);
+    EXPECT_FALSE(offset.IsClosed());
+    EXPECT_TRUE(PointNear(offset.StartPoint(), P(0, 1), 1e-9));
+    EXPECT_TRUE(PointNear(offset.EndPoint(), P(0, 9), 1e-9));
+    EXPECT_NEAR(offset.Length(), 9.0 + 8.0 + 9.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, OpenChainThroughTheSegmentOffsetIsOneOpenLoop) {
+    const GeoSeg l = WholeSegment(Polyline({P(0, 0), P(10, 0), P(10, 10)}));
+    GeoBer result;
+    l.Offset(result, gUnitZ, 0, -1.0);
+    ASSERT_EQ(result.Count(), 1u);
+    const GeoSeg& offset = result.segments.front();
+    EXPECT_FALSE(offset.IsClosed());
+    EXPECT_NEAR(offset.Length(), 20.0 + kPi / 2.0, 1e-9);
+}
+
+// ---- Ranges, small distances, entry points ----------------------------------------------------
+
+TEST_F(GeoVrbOffsetTest, RangeInsideOnePieceIsThatPiecesOwnOffset) {
+    // A line of length 10, then a quarter arc of radius 4 about (10,4) turning left.
+    const GeoVrb chain = Chain({GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 4, 4, -kPi / 2, 0.0)});
+    {
+        SCOPED_TRACE("inside the line");
+        double t0 = 2.0;
+        double t1 = 7.0;
+        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
+        ASSERT_EQ(curve->TypeCode(), CURVE_STRAIGHT);
+        EXPECT_TRUE(PointNear(curve->EvaluateAt(t0), P(2, 1), 1e-9));
+        EXPECT_TRUE(PointNear(curve->EvaluateAt(t1), P(7, 1), 1e-9));
+    }
+    {
+        SCOPED_TRACE("inside the arc");
+        // The arc runs over [10, 10 + 2 pi]; its middle quarter by arc length.
+        double t0 = 10.0 + kPi / 2.0;
+        double t1 = 10.0 + 1.5 * kPi;
+        double r0 = t0;
+        double r1 = t1;
+        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
+        ASSERT_EQ(curve->TypeCode(), CURVE_CIRCLE);
+        EXPECT_NEAR(static_cast<const GeoKrs&>(*curve).radius, 3.0, 1e-9);
+        // The ends are those of the source range moved 1 toward the centre.
+        const GeoVec3 centre = P(10, 4);
+        for (const auto& [onOffset, onSource] : {std::pair{t0, r0}, std::pair{t1, r1}}) {
+            const GeoVec3 source = chain.EvaluateAt(onSource);
+            EXPECT_TRUE(PointNear(curve->EvaluateAt(onOffset), centre + (source - centre) * 0.75, 1e-9));
+        }
+        // The same through the region route: the piece's offset as the one loop, with the
+        // interval the piece reported.
+        double g0 = r0;
+        double g1 = r1;
+        const GeoBoolResult region = GeoVrbOffsetToRegion(chain, gUnitZ, g0, g1, 0, 1.0);
+        ASSERT_EQ(region.region.Count(), 1u);
+        EXPECT_NEAR(g0, t0, 1e-12);
+        EXPECT_NEAR(g1, t1, 1e-12);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, DistanceBelowTheFineToleranceGivesTheSourceItself) {
+    const GeoVrb square = Square10();
+    const double tiny = 0.001 * gTolerance;
+    double t0 = 0.0;
+    double t1 = 40.0;
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetPieces(square, gUnitZ, t0, t1, nullptr, 0, tiny);
+    EXPECT_TRUE(curve->IsSameCurve(square));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_EQ(t1, 40.0);
+    const GeoBoolResult region = GeoVrbOffsetToRegion(square, gUnitZ, t0, t1, 0, tiny);
+    ASSERT_EQ(region.region.Count(), 1u);
+    EXPECT_TRUE(region.region.segments.front().curve->IsSameCurve(square));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_EQ(t1, 40.0);
+}
+
+TEST_F(GeoVrbOffsetTest, EmptyCompoundGivesTheEmptyCurve) {
+    const GeoVrb empty;
+    double t0 = 0.0;
+    double t1 = 5.0;
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetPieces(empty, gUnitZ, t0, t1, nullptr, 0, 1.0);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->TypeCode(), CURVE_VOID);
+    EXPECT_EQ(t1, 5.0);
+}
+
+TEST_F(GeoVrbOffsetTest, CompoundOffsetOperationsUseTheChainOffset) {
+    const GeoVrb square = Square10();
+    {
+        SCOPED_TRACE("OffsetCurve");
+        double t0 = 0.0;
+        double t1 = 40.0;
+        const std::unique_ptr<GeoKrv> curve = square.OffsetCurve(1.0, gUnitZ, t0, t1);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_NEAR(t1 - t0, 32.0, 1e-9);
+        EXPECT_NEAR(OffsetFixtureArea(GeoBer(GeoSeg(t0, t1, *curve))), 64.0, 1e-9);
+    }
+    {
+        SCOPED_TRACE("ParallelThroughPoint");
+        // Through (5,-2): 2 outside the bottom side, so the square grown by 2 with round corners.
+        const std::unique_ptr<GeoKrv> curve = square.ParallelThroughPoint(P(5, -2));
+        ASSERT_NE(curve, nullptr);
+        ASSERT_TRUE(curve->IsValid());
+        const GeoSeg loop(0.0, GeoVrbTotalLength(*curve), *curve);
+        EXPECT_NEAR(loop.DistanceTo(P(5, -2)), 0.0, 1e-9);
+        EXPECT_NEAR(std::fabs(OffsetFixtureArea(GeoBer(loop))), 100.0 + 80.0 + 4.0 * kPi, 1e-9);
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, ParallelThroughPointInPlaneTakesTheSideOfThePoint) {
+    const GeoVrb square = Square10();
+    struct Case {
+        const char* name;
+        GeoVec3 point;
+        double expectedArea;
+    } cases[] = {
+        {"outside, 2 below the bottom side", P(5, -2), 100.0 + 80.0 + 4.0 * kPi},
+        {"inside, 3 above the bottom side", P(5, 3), 16.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        double t0 = 0.0;
+        double t1 = 40.0;
+        const std::unique_ptr<GeoKrv> curve = GeoVrbParallelThroughPointInPlane(square, row.point, gUnitZ, t0, t1);
+        const GeoSeg loop(t0, t1, *curve);
+        EXPECT_NEAR(loop.DistanceTo(row.point), 0.0, 1e-9);
+        EXPECT_NEAR(OffsetFixtureArea(GeoBer(loop)), row.expectedArea, 1e-9);
+    }
+    double t0 = 0.0;
+    double t1 = 40.0;
+    const std::unique_ptr<GeoKrv> itself = GeoVrbParallelThroughPointInPlane(square, P(5, 0), gUnitZ, t0, t1);
+    EXPECT_TRUE(itself->IsSameCurve(square));
+}
+
+// ---- Chain operations ----------------------------------------------------------------------
+
+TEST_F(GeoVrbOffsetTest, ChainPiecesCutTheRangeAndLeaveOutTinyParts) {
+    const GeoVrb square = Square10();
+    // From the middle of side 1 to the middle of side 3: the tail of side 1, side 2, the head
+    // of side 3, each starting at parameter 0.
+    const std::vector<GeoSeg> pieces = GeoVrbChainPieces(square, 0, 2, 5.0, 25.0);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_TRUE(PointNear(pieces[0].StartPoint(), P(5, 0), 1e-12));
+    EXPECT_NEAR(pieces[0].t0, 0.0, 1e-12);
+    EXPECT_NEAR(pieces[0].Length(), 5.0, 1e-12);
+    EXPECT_NEAR(pieces[1].Length(), 10.0, 1e-12);
+    EXPECT_TRUE(PointNear(pieces[2].EndPoint(), P(5, 10), 1e-12));
+    // A head of 1.5 tolerances on side 3 is left out.
+    EXPECT_EQ(GeoVrbChainPieces(square, 0, 2, 5.0, 20.0 + 1.5 * gTolerance).size(), 2u);
+    EXPECT_EQ(GeoVrbChainPieces(square, 0, 2, 5.0, 20.0 + 3.0 * gTolerance).size(), 3u);
+}
+
+// A figure eight: from the origin right and up around the upper-right square, back through
+// the origin and around the lower-left square. The crossing is at the origin.
+std::vector<GeoSeg> FigureEight() {
+    return {GeoSegMakeLine(P(-5, -5), P(5, 5)), GeoSegMakeLine(P(5, 5), P(5, -5)), GeoSegMakeLine(P(5, -5), P(-5, 5)),
+            GeoSegMakeLine(P(-5, 5), P(-5, -5))};
+}
+
+TEST_F(GeoVrbOffsetTest, SelfHitIgnoresJointsAndFindsCrossings) {
+    const std::vector<GeoSeg> square = WholeSegment(Square10()).Explode();
+    for (int j = 0; j < 4; ++j)
+        for (int i = j + 1; i < 4; ++i)
+            EXPECT_FALSE(GeoVrbChainSelfHit(square, j, i).has_value()) << j << " " << i;
+    const std::vector<GeoSeg> eight = FigureEight();
+    const std::optional<GeoVec3> hit = GeoVrbChainSelfHit(eight, 0, 2);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_TRUE(PointNear(*hit, P(0, 0), 1e-9));
+    EXPECT_FALSE(GeoVrbChainSelfHit(eight, 0, 1).has_value());
+}
+
+TEST_F(GeoVrbOffsetTest, CutLoopSeparatesTheLoopFromTheRest) {
+    std::vector<GeoSeg> chain = FigureEight();
+    const std::vector<GeoSeg> rest = GeoVrbCutLoop(chain, P(0, 0), 0, 2);
+    // The loop: (0,0) -> (5,5) -> (5,-5) -> (0,0); the rest: (0,0) -> (-5,5) -> (-5,-5) -> (0,0).
+    ASSERT_EQ(chain.size(), 3u);
+    ASSERT_EQ(rest.size(), 3u);
+    EXPECT_TRUE(GeoSegChainIsClosed(chain));
+    EXPECT_TRUE(GeoSegChainIsClosed(rest));
+    EXPECT_TRUE(PointNear(chain.front().StartPoint(), P(0, 0), 1e-9));
+    EXPECT_TRUE(PointNear(rest.front().StartPoint(), P(0, 0), 1e-9));
+    EXPECT_TRUE(PointNear(rest[1].StartPoint(), P(-5, 5), 1e-9));
+}
+
+TEST_F(GeoVrbOffsetTest, SplitChainLoopsSeparatesAFigureEight) {
+    std::vector<GeoSeg> loops;
+    EXPECT_TRUE(GeoVrbSplitChainLoops(FigureEight(), loops));
+    ASSERT_EQ(loops.size(), 2u);
+    // The right lobe runs clockwise (right along the diagonal, then down), the left one
+    // counter-clockwise; each is a triangle of area 25.
+    EXPECT_NEAR(OffsetFixtureArea(GeoBer(loops[0])), -25.0, 1e-9);
+    EXPECT_NEAR(OffsetFixtureArea(GeoBer(loops[1])), 25.0, 1e-9);
+
+    std::vector<GeoSeg> simple;
+    EXPECT_FALSE(GeoVrbSplitChainLoops(WholeSegment(Square10()).Explode(), simple));
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_NEAR(OffsetFixtureArea(GeoBer(simple.front())), 100.0, 1e-9);
+
+    std::vector<GeoSeg> none;
+    const std::vector<GeoSeg> open = {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(10, 0), P(10, 10))};
+    EXPECT_FALSE(GeoVrbSplitChainLoops(open, none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(GeoVrbOffsetTest, RegionLoopsOfASelfCrossingOutlineAreSplit) {
+    const GeoSeg outline = GeoSegMakeCompound(FigureEight());
+    const GeoBer region(OffsetFixtureSquare10());
+    const GeoBer counterClockwise = region.SegmentLoopsWithOrientation(outline, 1);
+    const GeoBer clockwise = region.SegmentLoopsWithOrientation(outline, -1);
+    ASSERT_EQ(counterClockwise.Count(), 1u);
+    ASSERT_EQ(clockwise.Count(), 1u);
+    EXPECT_NEAR(OffsetFixtureArea(counterClockwise), 25.0, 1e-9);
+    EXPECT_NEAR(OffsetFixtureArea(clockwise), -25.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, ChainClosednessPickingAndLength) {
+    const std::vector<GeoSeg> square = WholeSegment(Square10()).Explode();
+    EXPECT_TRUE(GeoSegChainIsClosed(square));
+    EXPECT_FALSE(GeoSegChainIsClosed({}));
+    std::vector<GeoSeg> gap = square;
+    gap.pop_back();
+    EXPECT_FALSE(GeoSegChainIsClosed(gap));
+
+    const std::vector<GeoSeg> loops = {GeoSegMakeCircleXY(0, 0, 2), GeoSegMakeCircleXY(20, 0, 5),
+                                       GeoSegMakeCircleXY(40, 0, 3)};
+    EXPECT_EQ(GeoSegPickLoop(loops, nullptr), 1);
+    const GeoVec3 nearThird = P(44, 0);
+    EXPECT_EQ(GeoSegPickLoop(loops, &nearThird), 2);
+    EXPECT_EQ(GeoSegPickLoop(std::span<const GeoSeg>(loops).first(1), &nearThird), 0);
+
+    EXPECT_NEAR(GeoVrbTotalLength(Square10()), 40.0, 1e-12);
+    EXPECT_EQ(GeoVrbTotalLength(GeoVrb()), 0.0);
+    EXPECT_EQ(GeoVrbTotalLength(GeoKrs(5.0)), 0.0);
+}
+
+TEST_F(GeoVrbOffsetTest, TrimmingJoinsOverlappingNeighbours) {
+    // Two raw offset lines of an inner corner, each running past the other: cut at (9,1).
+    std::vector<GeoSeg> raw = {GeoSegMakeLine(P(0, 1), P(10.1, 1)), GeoSegMakeLine(P(9, -0.1), P(9, 10))};
+    const GeoOffsetTrim trimmed = GeoVrbTrimOffsetChain(raw, false, nullptr);
+    EXPECT_EQ(trimmed.runCount, 1);
+    EXPECT_TRUE(PointNear(trimmed.chain.StartPoint(), P(0, 1), 1e-9));
+    EXPECT_TRUE(PointNear(trimmed.chain.EndPoint(), P(9, 10), 1e-9));
+    EXPECT_NEAR(trimmed.chain.Length(), 18.0, 1e-9);
+}
+
+} // namespace
