@@ -148,6 +148,13 @@ int FindDiagonalAlongRay(const GeoFillTriangulation& state, int a, double up) {
     return result;
 }
 
+int WalkedDiagonalEnds(const GeoFillTriangulation& state) {
+    int walked = 0;
+    for (const GeoFillDiagonal& d : state.diagonals)
+        walked += (d.usedFromA ? 1 : 0) + (d.usedFromB ? 1 : 0);
+    return walked;
+}
+
 // The start of the next polygon walk: the first diagonal end not yet walked, else the start of
 // the first loop no walk has visited; -1 when everything has been walked. `diagonal` receives
 // the diagonal whose end was chosen (-1 for a loop start).
@@ -193,19 +200,20 @@ GeoFillResult GeoBerTriangulate(GeoFillTriangulation& state, double chordToleran
     if (!state.diagonals.empty())
         diagonal = 0;
     while (start >= 0) {
+        const int walkedBefore = WalkedDiagonalEnds(state);
         const std::vector<int> polygon = GeoFillTracePolygon(state, start, room);
         if (polygon.size() >= 3)
             GeoFillTriangulatePolygon(state, polygon);
-        // A walk from a diagonal end that did not leave along it (the diagonal runs along the
-        // loop's own edge within rounding) would be repeated forever: that end counts as walked.
-        if (diagonal >= 0) {
+        // A walk from a diagonal end that did not leave along any diagonal (one that runs along
+        // the loop's own edge within rounding) would be repeated forever: that end counts as
+        // walked.
+        if (diagonal >= 0 && WalkedDiagonalEnds(state) == walkedBefore) {
             GeoFillDiagonal& d = state.diagonals[diagonal];
             if (d.a == start)
                 d.usedFromA = true;
             else
                 d.usedFromB = true;
         }
-        state.loopWalked[state.pointLoop[start]] = 1;
         start = NextWalkStart(state, diagonal);
     }
     return {static_cast<int>(state.triangleIndices.size()), state.status};

@@ -120,8 +120,12 @@ void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int d
         return;
     }
     std::vector<GeoSeg> biarc = GeoSegFitBiarc(segment);
-    if (biarc.empty())
+    if (biarc.empty()) {
+        // Only a non-planar curve has no biarc, and those were flattened above; kept as a guard
+        // so that no piece can vanish from the result.
+        AppendPieces(out, GeoSegFitLines(segment, kDepthLimitLinePoints, tolerance));
         return;
+    }
     if (BiarcFits(segment, biarc, tolerance)) {
         AppendPieces(out, std::move(biarc));
         return;

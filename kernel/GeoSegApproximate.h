@@ -13,18 +13,17 @@
 extern double gArcFitTolerance;
 
 // Every result of this file consists of segments on straight lines (GeoGrd, type 5) and
-// circles (GeoKrs, type 6) only, unless a compound is fitted with splitCompounds false (it may
-// then come back as one piece, or be flattened). Tolerances are distances in millimetres; a
-// tolerance below gTolerance is raised to gTolerance. Pieces follow each other end to end in
-// the segment's running direction; each is a new segment owned by the caller.
+// circles (GeoKrs, type 6) only. Tolerances are distances in millimetres. Pieces follow each
+// other end to end in the segment's running direction; each is a new segment owned by the
+// caller. The results are not limited in size.
 //
 // The fit of one piece: a biarc (two arcs, or an arc and a line, or one line) that leaves the
 // piece's start along its start tangent and arrives at its end along its end tangent. It is
 // accepted when its test points (the thirds of each arc and the joint) lie within half the
-// tolerance of the piece; otherwise the piece is halved and both halves are fitted, at most
-// sixteen halvings deep. A piece still unfitted at that depth is flattened into lines within
-// the tolerance, so that no free-form piece ever reaches the result. Non-planar curves are
-// flattened into lines as a whole.
+// tolerance of the piece; otherwise the piece is halved and both halves are fitted. Biarcs are
+// tried down to fifteen halvings (each level of compound nesting counts as one); the pieces of a
+// sixteenth halving are flattened into lines within the tolerance instead, so that no free-form
+// piece ever reaches the result. Non-planar curves are flattened into lines as a whole.
 
 // The segment as one segment of lines and arcs within the tolerance (raised to gTolerance):
 // a compound of the fitted pieces (GeoSegMakeCompound, which also merges pieces that continue
@@ -33,12 +32,13 @@ extern double gArcFitTolerance;
 // back as copies; compounds are fitted piece by piece.
 GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance);
 
-// The pieces of lines and arcs that replace the segment within the tolerance (used as given,
-// not raised), in order. depth counts the halvings already made (0 for a caller). Lines and
-// circles (also full circles) are returned as one copy. A compound is fitted piece by piece
-// when splitCompounds is set; otherwise it is fitted as one curve. A closed curve whose segment
-// spans at least half its period is halved before any biarc is fitted, so a full ellipse is
-// fitted in quarters. A non-planar curve gives the lines of GeoSegFitLines.
+// The pieces of lines and arcs that replace the segment within the tolerance (used as given;
+// the flattening fallbacks raise it to gTolerance), in order. depth counts the halvings already
+// made (0 for a caller). Lines and circles (also full circles) are returned as one copy. A
+// compound is fitted piece by piece when splitCompounds is set (its lines and arcs are kept);
+// otherwise it is approximated as one curve. A closed curve whose segment spans at least half
+// its period is halved before any biarc is fitted, so a full ellipse is fitted in quarters. A
+// non-planar curve gives the lines of GeoSegFitLines. Nothing for an empty segment.
 std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth = 0);
 
 // The biarc of the segment: 0, 1 or 2 pieces, with no tolerance test.

@@ -2,6 +2,7 @@
 // end to start, the split of a compound contour at a vertex and the operations at a vertex.
 #include "kernel/GeoSegCorner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -22,8 +23,9 @@ void AppendPieces(std::vector<GeoSeg>& pieces, const GeoSeg& segment) {
         pieces.push_back(std::move(piece));
 }
 
-// The pieces [first, first + count) of a closed chain, indices taken modulo the piece count,
-// joined into one segment; the empty segment for no pieces.
+// The pieces [first, first + count) joined into one segment; the empty segment for no pieces.
+// Indices are taken modulo the piece count, so a chain of a closed contour may run over its
+// seam.
 GeoSeg ChainOf(const std::vector<GeoSeg>& pieces, int first, int count) {
     const int n = static_cast<int>(pieces.size());
     std::vector<GeoSeg> chain;

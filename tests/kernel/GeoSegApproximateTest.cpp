@@ -8,7 +8,6 @@
 #include <memory>
 #include <numbers>
 #include <random>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>

@@ -85,8 +85,8 @@ TEST(GeoSegUniteOnSameCurve, ArcPieces) {
     };
     const Case cases[] = {
         {"overlapping ahead", GeoSegMakeArc(P(0, 0), 1.0, 1.5, 2.5), true, 0.5, 2.0},
-        {"across the seam", GeoSegMakeArc(P(0, 0), 1.0, -0.5, 0.7), true, -0.5, 2.0},
-        {"run backwards, across the seam", GeoSegMakeArc(P(0, 0), 1.0, 0.7, -0.5), true, -0.5, 2.0},
+        {"across the seam", GeoSegMakeArc(P(0, 0), 1.0, -0.5, 0.7), true, -0.5, 2.5},
+        {"run backwards, across the seam", GeoSegMakeArc(P(0, 0), 1.0, 0.7, -0.5), true, -0.5, 2.5},
         {"apart", GeoSegMakeArc(P(0, 0), 1.0, 3.0, 4.0), false, 0.5, 1.5},
         {"other circle", GeoSegMakeArc(P(0, 0), 1.5, 1.0, 2.5), false, 0.5, 1.5},
     };

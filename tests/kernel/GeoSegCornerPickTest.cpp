@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoTestCurves.h"
 

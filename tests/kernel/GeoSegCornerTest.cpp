@@ -3,7 +3,6 @@
 #include "kernel/GeoSegCorner.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -304,6 +303,34 @@ TEST(GeoSegSplitAtVertex, SmoothNeighboursJoinTheChains) {
     EXPECT_TRUE(split->cornerAfter);
     EXPECT_TRUE(GeoPointNear(split->rest.StartPoint(), P(6, 1), kTol));
     EXPECT_TRUE(GeoPointNear(split->rest.EndPoint(), P(0, 4), kTol));
+}
+
+TEST(GeoSegSplitAtVertex, ChainsStopAtCornersEvenWhenTheNextPieceTurnsAlike) {
+    // Vertex (10, 0), a left turn. The line before the bottom side comes down at 45 degrees and
+    // the piece after the right side leaves up-left: both turn against the other side of the
+    // vertex the way the vertex turns, and both continue smoothly into arcs, but each meets its
+    // chain at a corner, so neither joins it.
+    const GeoSeg x = GeoSegMakeArcFromTangent(P(0, 2), P(4, 2), P(1, -1));
+    const GeoSeg y = GeoSegMakeLine(P(4, 2), P(6, 0));
+    const GeoSeg bottom = GeoSegMakeLine(P(6, 0), P(10, 0));
+    const GeoSeg right = GeoSegMakeLine(P(10, 0), P(10, 5));
+    const GeoSeg z = GeoSegMakeLine(P(10, 5), P(8, 8));
+    const GeoSeg w = GeoSegMakeArcStartDirEnd(P(8, 8), P(-2, 3), P(5, 9));
+    const std::vector<GeoSeg> pieces = {x, y, bottom, right, z, w};
+    const GeoSeg contour = GeoSegMakeCompound(pieces);
+    ASSERT_EQ(contour.PieceCount(), 6);
+
+    GeoVec3 pick = P(10, 0);
+    const std::optional<GeoVertexSplit> split = GeoSegSplitAtVertex(contour, pick);
+    ASSERT_TRUE(split.has_value());
+    EXPECT_TRUE(split->before.Equals(bottom));
+    EXPECT_TRUE(split->after.Equals(right));
+    EXPECT_TRUE(split->cornerBefore);
+    EXPECT_TRUE(split->cornerAfter);
+    EXPECT_TRUE(GeoPointNear(split->head.StartPoint(), P(0, 2), kTol));
+    EXPECT_TRUE(GeoPointNear(split->head.EndPoint(), P(6, 0), kTol));
+    EXPECT_TRUE(GeoPointNear(split->rest.StartPoint(), P(10, 5), kTol));
+    EXPECT_TRUE(GeoPointNear(split->rest.EndPoint(), P(5, 9), kTol));
 }
 
 TEST(GeoSegSplitAtVertex, OpenPolylineKeepsHeadAndTailApart) {

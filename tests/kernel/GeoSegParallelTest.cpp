@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
@@ -235,6 +234,12 @@ TEST(GeoSegMakeOsculatingCurveAt, UsesTheFootOfThePoint) {
 // ---- Thick segments ----------------------------------------------------------------------------
 
 // Areas are measured on flattened loops: a fine chord tolerance for the length of the test.
+// The flattening never goes below gTolerance, and each chord cuts off at most that height
+// over its length, so the area may fall short by up to gTolerance times the curved length.
+double FlatteningAreaTolerance(double curvedLength) {
+    return gTolerance * curvedLength;
+}
+
 class GeoBerMakeThickSegmentTest : public ::testing::Test {
 protected:
     void SetUp() override { gChordTolerance = 1e-5; }
@@ -255,7 +260,7 @@ TEST_F(GeoBerMakeThickSegmentTest, LineBecomesACounterClockwiseSlot) {
         EXPECT_TRUE(GeoPointNear(band.normal, gUnitZ, 0.0));
         // Two sides of 10 and two half circles of radius 1.
         EXPECT_NEAR(loop.Length(), 20.0 + 2.0 * kPi, 1e-6);
-        EXPECT_NEAR(band.AreaProperties().area, 20.0 + kPi, 1e-4);
+        EXPECT_NEAR(band.AreaProperties().area, 20.0 + kPi, FlatteningAreaTolerance(2.0 * kPi));
         for (const GeoVec3& onBorder : {P(5, -1), P(11, 0), P(5, 1), P(-1, 0), P(10.7071067811865, -0.7071067811865)})
             EXPECT_LT(loop.DistanceTo(onBorder), 1e-6) << onBorder.x << ", " << onBorder.y;
     }
@@ -267,7 +272,8 @@ TEST_F(GeoBerMakeThickSegmentTest, ArcBecomesACurvedSlot) {
     const GeoBer band = GeoBerMakeThickSegment(GeoSegMakeArc(P(0, 0), 10.0, 0.0, kPi / 2.0), 2.0);
     ASSERT_EQ(band.Count(), 1u);
     EXPECT_EQ(band.segments[0].Orientation(gUnitZ), 1);
-    EXPECT_NEAR(band.AreaProperties().area, kPi * (121.0 - 81.0) / 4.0 + kPi, 1e-4);
+    EXPECT_NEAR(band.AreaProperties().area, kPi * (121.0 - 81.0) / 4.0 + kPi,
+                FlatteningAreaTolerance(kPi * (11.0 + 9.0) / 2.0 + 2.0 * kPi));
     EXPECT_LT(band.segments[0].DistanceTo(P(0, 11)), 1e-6);
     EXPECT_LT(band.segments[0].DistanceTo(P(11, 0)), 1e-6);
     EXPECT_LT(band.segments[0].DistanceTo(P(10, -1)), 1e-6);
@@ -276,7 +282,7 @@ TEST_F(GeoBerMakeThickSegmentTest, ArcBecomesACurvedSlot) {
 TEST_F(GeoBerMakeThickSegmentTest, FullCircleBecomesARing) {
     const GeoBer ring = GeoBerMakeThickSegment(GeoSegMakeCircle(P(0, 0), 5.0), 2.0);
     ASSERT_EQ(ring.Count(), 2u);
-    EXPECT_NEAR(ring.AreaProperties().area, kPi * (36.0 - 16.0), 1e-4);
+    EXPECT_NEAR(ring.AreaProperties().area, kPi * (36.0 - 16.0), FlatteningAreaTolerance(2.0 * kPi * (6.0 + 4.0)));
     int outer = 0;
     int holes = 0;
     for (const GeoSeg& loop : ring.segments) {
@@ -297,7 +303,7 @@ TEST_F(GeoBerMakeThickSegmentTest, ClosedPolylineBecomesABandAroundIt) {
     const GeoBer band = GeoBerMakeThickSegment(Square(true), 2.0);
     ASSERT_EQ(band.Count(), 2u);
     const double outerArea = 12.0 * 12.0 - 4.0 + kPi;
-    EXPECT_NEAR(band.AreaProperties().area, outerArea - 64.0, 1e-4);
+    EXPECT_NEAR(band.AreaProperties().area, outerArea - 64.0, FlatteningAreaTolerance(2.0 * kPi));
     EXPECT_EQ(band.PointSide(P(10, 5)), 1);
     EXPECT_EQ(band.PointSide(P(5, 5)), -1);
 }

@@ -1,0 +1,300 @@
+// The offset engine against Clipper 6.4 on the same shapes: the 10 x 6 rectangle grown and shrunk
+// by 2, two circles grown into one loop, contour-parallel passes of a plate with three islands
+// until nothing is left, and a plate with 400 holes. Clipper gets the shapes flattened at the
+// kernel's chord tolerance, scaled to integer nanometres, with that tolerance as its arc tolerance.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <polyclipping/clipper.hpp>
+
+#include "kernel/GeoBerOffsetEngine.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegFactory.h"
+
+namespace {
+
+constexpr double kNanometresPerMm = 1e6;
+// Sharp corners: Clipper's miter limit (in multiples of the distance) high enough that no
+// corner of these shapes is squared off.
+constexpr double kMiterLimit = 1000.0;
+// A repeated offset stops after this many passes even if something is left.
+constexpr int kMaxPasses = 1000;
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+GeoBer Rectangle10x6() {
+    return GeoBer(GeoSegMakeRectangle({0, 0, 0}, {10, 6, 0}));
+}
+
+// Two counter-clockwise circles of radius 10 whose centres lie 25 apart.
+GeoBer TwoCircles() {
+    GeoBer region(GeoSegMakeCircleXY(0, 0, 10));
+    region.segments.push_back(GeoSegMakeCircleXY(25, 0, 10));
+    return region;
+}
+
+// A 100 x 60 pocket with three islands of radius 5 (clockwise loops: material left standing).
+GeoBer PlateWithIslands() {
+    GeoBer region(GeoSegMakeRectangle({0, 0, 0}, {100, 60, 0}));
+    region.segments.push_back(GeoSegMakeCircleXY(25, 30, -5));
+    region.segments.push_back(GeoSegMakeCircleXY(50, 20, -5));
+    region.segments.push_back(GeoSegMakeCircleXY(75, 35, -5));
+    return region;
+}
+
+// A 200 x 200 plate with a 20 x 20 grid of holes of radius 2, one in the middle of every cell.
+GeoBer PlateWith400Holes() {
+    GeoBer region(GeoSegMakeRectangle({0, 0, 0}, {200, 200, 0}));
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            region.segments.push_back(GeoSegMakeCircleXY(10.0 * i + 5.0, 10.0 * j + 5.0, -2.0));
+    return region;
+}
+
+struct OffsetCase {
+    const char* name;
+    GeoBer (*makeRegion)();
+    double distance; // about +Z: positive moves every loop to its left (outlines shrink, holes grow)
+    int cornerMode;  // 0 round, 1 sharp
+    bool untilEmpty; // offset the result again and again until nothing is left
+};
+
+const OffsetCase kCases[] = {
+    {"rectangle 10x6 grown by 2, round", Rectangle10x6, -2.0, 0, false},
+    {"rectangle 10x6 grown by 2, sharp", Rectangle10x6, -2.0, 1, false},
+    {"rectangle 10x6 shrunk by 2", Rectangle10x6, 2.0, 0, false},
+    {"two circles r10 25 apart grown by 5", TwoCircles, -5.0, 0, false},
+    {"plate 100x60 with three islands, 1 mm passes until empty", PlateWithIslands, 1.0, 0, true},
+    {"plate 200x200 with 400 holes shrunk by 1", PlateWith400Holes, 1.0, 0, false},
+};
+constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
+
+// What one library made of a case: loops and signed area of every pass (one pass unless the
+// case repeats).
+struct Outcome {
+    std::vector<int> loops;
+    std::vector<double> areas;
+    bool aborted = false;
+
+    int Passes() const { return static_cast<int>(loops.size()); }
+    double TotalArea() const {
+        double sum = 0.0;
+        for (double a : areas)
+            sum += a;
+        return sum;
+    }
+};
+
+// ---- Kernel side -----------------------------------------------------------------------------
+
+// Twice the signed area of a loop of lines and arcs, exact: (P0 x P1).z per line and
+// (c x (P1 - P0)).z + r L n.z per arc of radius r and length L about c with normal n.
+double DoubledLoopArea(const GeoSeg& loop) {
+    double sum = 0.0;
+    for (const GeoSeg& piece : loop.Explode()) {
+        const GeoVec3 p0 = piece.StartPoint();
+        const GeoVec3 p1 = piece.EndPoint();
+        if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get()))
+            sum += GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
+        else
+            sum += GeoVec3Cross(p0, p1).z;
+    }
+    return sum;
+}
+
+int ValidLoops(const GeoBer& region) {
+    return static_cast<int>(std::count_if(region.segments.begin(), region.segments.end(),
+                                          [](const GeoSeg& loop) { return loop.IsValid(); }));
+}
+
+double KernelArea(const GeoBer& region) {
+    double sum = 0.0;
+    for (const GeoSeg& loop : region.segments)
+        if (loop.IsValid())
+            sum += DoubledLoopArea(loop);
+    return 0.5 * sum;
+}
+
+Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
+    Outcome outcome;
+    GeoBer current = source;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        GeoOffsetEngineResult result = GeoBerOffsetRegion(current, c.distance, c.cornerMode);
+        outcome.aborted = outcome.aborted || !result.IsComplete();
+        const int loops = ValidLoops(result.region);
+        if (loops == 0 && c.untilEmpty)
+            break;
+        outcome.loops.push_back(loops);
+        outcome.areas.push_back(KernelArea(result.region));
+        if (!c.untilEmpty)
+            break;
+        // Only the loops that exist go on: a pass without result would leave an empty slot.
+        current = GeoBer(gUnitZ);
+        for (GeoSeg& loop : result.region.segments)
+            if (loop.IsValid())
+                current.segments.push_back(std::move(loop));
+    }
+    return outcome;
+}
+
+// ---- Clipper side ----------------------------------------------------------------------------
+
+ClipperLib::Paths ToClipper(const GeoBer& region) {
+    ClipperLib::Paths paths;
+    std::vector<GeoVec3> points(kCurveSampleCapacity);
+    for (const GeoSeg& loop : region.segments) {
+        const int count = loop.Polygonize(2, static_cast<int>(points.size()), points.data(), gChordTolerance);
+        ClipperLib::Path path;
+        // The last point repeats the first; Clipper closes paths itself.
+        for (int k = 0; k + 1 < count; ++k)
+            path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(points[k].x * kNanometresPerMm)),
+                              static_cast<ClipperLib::cInt>(std::llround(points[k].y * kNanometresPerMm)));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// Clipper grows outer polygons for a positive delta: the kernel's distance negated.
+ClipperLib::Paths ClipperOffsetOnce(const ClipperLib::Paths& paths, const OffsetCase& c) {
+    ClipperLib::ClipperOffset offset(kMiterLimit, gChordTolerance * kNanometresPerMm);
+    offset.AddPaths(paths, c.cornerMode == 0 ? ClipperLib::jtRound : ClipperLib::jtMiter,
+                    ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    offset.Execute(solution, -c.distance * kNanometresPerMm);
+    return solution;
+}
+
+double ClipperArea(const ClipperLib::Paths& paths) {
+    double area = 0.0;
+    for (const ClipperLib::Path& path : paths)
+        area += ClipperLib::Area(path);
+    return area / (kNanometresPerMm * kNanometresPerMm);
+}
+
+Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
+    Outcome outcome;
+    ClipperLib::Paths current = source;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        ClipperLib::Paths solution = ClipperOffsetOnce(current, c);
+        if (solution.empty() && c.untilEmpty)
+            break;
+        outcome.loops.push_back(static_cast<int>(solution.size()));
+        outcome.areas.push_back(ClipperArea(solution));
+        if (!c.untilEmpty)
+            break;
+        current = std::move(solution);
+    }
+    return outcome;
+}
+
+// ---- Agreement -------------------------------------------------------------------------------
+
+// Both answers of a case, computed once, outside every timed loop.
+struct CaseData {
+    GeoBer region;
+    ClipperLib::Paths paths;
+    Outcome kernel;
+    Outcome clipper;
+    double largestAreaDifference = 0.0; // relative, over all passes
+    std::string error;                  // empty when the two agree
+};
+
+// Clipper works on polygons inscribed at the chord tolerance and rounds its joins to the same
+// tolerance, so its areas come out smaller by roughly the tolerance times the boundary length.
+// Loop counts must match and areas agree within a few per cent; anything beyond is a fault.
+constexpr double kAllowedRelativeAreaDifference = 0.03;
+
+const CaseData& Data(int index) {
+    static std::map<int, CaseData> cache;
+    const auto found = cache.find(index);
+    if (found != cache.end())
+        return found->second;
+    const OffsetCase& c = kCases[index];
+    CaseData data;
+    data.region = c.makeRegion();
+    data.paths = ToClipper(data.region);
+    char text[512];
+    if (data.region.Count() == 0 || data.paths.empty()) {
+        data.error = std::string(c.name) + ": the input region has no loops";
+    } else {
+        data.kernel = RunKernel(c, data.region);
+        data.clipper = RunClipper(c, data.paths);
+        if (data.kernel.aborted) {
+            data.error = std::string(c.name) + ": the kernel offset was aborted or left a chain open";
+        } else if (data.kernel.Passes() != data.clipper.Passes() || data.kernel.Passes() == 0) {
+            std::snprintf(text, sizeof text, "%s: %d kernel passes, %d Clipper passes", c.name, data.kernel.Passes(),
+                          data.clipper.Passes());
+            data.error = text;
+        } else {
+            for (int pass = 0; pass < data.kernel.Passes(); ++pass) {
+                const double kernelArea = data.kernel.areas[pass];
+                const double clipperArea = data.clipper.areas[pass];
+                const double difference = std::fabs(kernelArea - clipperArea) / std::max(std::fabs(kernelArea), 1e-9);
+                data.largestAreaDifference = std::max(data.largestAreaDifference, difference);
+                if (data.kernel.loops[pass] != data.clipper.loops[pass] ||
+                    difference > kAllowedRelativeAreaDifference) {
+                    std::snprintf(text, sizeof text,
+                                  "%s, pass %d: kernel %d loops of area %.6f, Clipper %d loops of area %.6f", c.name,
+                                  pass + 1, data.kernel.loops[pass], kernelArea, data.clipper.loops[pass],
+                                  clipperArea);
+                    data.error = text;
+                    break;
+                }
+            }
+        }
+    }
+    return cache.emplace(index, std::move(data)).first->second;
+}
+
+void ReportCounters(benchmark::State& state, const Outcome& own, const CaseData& data) {
+    state.counters["passes"] = own.Passes();
+    state.counters["loops"] = own.loops.empty() ? 0 : own.loops.front();
+    state.counters["area"] = own.areas.empty() ? 0.0 : own.areas.front();
+    state.counters["area_all_passes"] = own.TotalArea();
+    state.counters["max_area_diff_pct"] = 100.0 * data.largestAreaDifference;
+}
+
+// ---- Benchmarks ------------------------------------------------------------------------------
+
+void BM_OffsetKernel(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const OffsetCase& c = kCases[index];
+    state.SetLabel(c.name);
+    const CaseData& data = Data(index);
+    if (!data.error.empty()) {
+        state.SkipWithError(data.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Outcome outcome = RunKernel(c, data.region);
+        benchmark::DoNotOptimize(outcome.areas.data());
+    }
+    ReportCounters(state, data.kernel, data);
+}
+
+void BM_OffsetClipper(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    const OffsetCase& c = kCases[index];
+    state.SetLabel(c.name);
+    const CaseData& data = Data(index);
+    if (!data.error.empty()) {
+        state.SkipWithError(data.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Outcome outcome = RunClipper(c, data.paths);
+        benchmark::DoNotOptimize(outcome.areas.data());
+    }
+    ReportCounters(state, data.clipper, data);
+}
+
+} // namespace
+
+BENCHMARK(BM_OffsetKernel)->Name("Offset/Quillmar")->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OffsetClipper)->Name("Offset/Clipper")->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);

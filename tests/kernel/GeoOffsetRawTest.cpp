@@ -1,0 +1,304 @@
+// Tests of the raw offset of one loop: single-piece offsets and the corner rules between them.
+#include "kernel/GeoOffsetRaw.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestCurves.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr GeoVec3 kUp{0.0, 0.0, 1.0};
+
+// The lines between consecutive corners, the last back to the first.
+std::vector<GeoSeg> ClosedLines(const std::vector<GeoVec3>& corners) {
+    std::vector<GeoSeg> lines;
+    for (size_t i = 0; i < corners.size(); ++i)
+        lines.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % corners.size()]));
+    return lines;
+}
+
+std::vector<GeoSeg> Rectangle10x6() {
+    return ClosedLines({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}});
+}
+
+// Every piece ends where the next one starts, the last where the first starts, within tol.
+::testing::AssertionResult IsClosedChain(const std::vector<GeoSeg>& pieces, double tol = 1e-9) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const GeoVec3 end = pieces[i].EndPoint();
+        const GeoVec3 next = pieces[(i + 1) % pieces.size()].StartPoint();
+        if (GeoVec3Distance(end, next) > tol)
+            return ::testing::AssertionFailure() << "piece " << i << " ends at (" << end.x << ", " << end.y
+                                                 << "), the next starts at (" << next.x << ", " << next.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// ---- The raw chain of a loop -----------------------------------------------------------------
+
+TEST(GeoSegOffsetPieces, TinyDistanceGivesTheSourcePieces) {
+    const std::vector<GeoSeg> source = Rectangle10x6();
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, 1e-8);
+    ASSERT_EQ(raw.size(), source.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        EXPECT_TRUE(raw[i].Equals(source[i]));
+}
+
+TEST(GeoSegOffsetPieces, OutwardRoundRectangleHasFourLinesAndFourQuarterArcs) {
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(Rectangle10x6(), kUp, 0, -2.0);
+    ASSERT_EQ(raw.size(), 8u);
+    EXPECT_TRUE(IsClosedChain(raw));
+    const GeoVec3 corners[] = {{10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(raw[2 * i].IsLine());
+        const GeoSeg& arc = raw[2 * i + 1];
+        ASSERT_TRUE(arc.IsCircle());
+        EXPECT_TRUE(GeoPointNear(arc.Center(), corners[i], 1e-9));
+        EXPECT_NEAR(arc.Radius(), 2.0, 1e-9);
+        EXPECT_NEAR(arc.Length(), kPi, 1e-9);
+    }
+}
+
+TEST(GeoSegOffsetPieces, OutwardSharpRectangleHasFourLinesMeetingAtTheOffsetCorners) {
+    // Each side's offset is extended to the corner point and the bridging line merges with the
+    // next side, the last one at the seam with the first piece.
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(Rectangle10x6(), kUp, 1, -2.0);
+    ASSERT_EQ(raw.size(), 4u);
+    EXPECT_TRUE(IsClosedChain(raw));
+    const GeoVec3 corners[] = {{-2, -2, 0}, {12, -2, 0}, {12, 8, 0}, {-2, 8, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(raw[i].IsLine());
+        EXPECT_TRUE(GeoPointNear(raw[i].StartPoint(), corners[i], 1e-9));
+    }
+}
+
+TEST(GeoSegOffsetPieces, InwardRectangleLinesAreExtendedToCross) {
+    // A right-angled concave corner has turn 1: both lines are lengthened by |turn d| = 2 there;
+    // the first line's start is the one end nothing extends.
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(Rectangle10x6(), kUp, 0, 2.0);
+    ASSERT_EQ(raw.size(), 4u);
+    struct Expected {
+        GeoVec3 start;
+        GeoVec3 end;
+    };
+    const Expected expected[] = {
+        {{0, 2, 0}, {12, 2, 0}}, {{8, -2, 0}, {8, 8, 0}}, {{12, 4, 0}, {-2, 4, 0}}, {{2, 8, 0}, {2, -2, 0}}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(raw[i].IsLine());
+        EXPECT_TRUE(GeoPointNear(raw[i].StartPoint(), expected[i].start, 1e-9));
+        EXPECT_TRUE(GeoPointNear(raw[i].EndPoint(), expected[i].end, 1e-9));
+    }
+}
+
+TEST(GeoSegOffsetPieces, NearlyStraightLinesAreExtendedByTheTurn) {
+    // The corner at (10, 0) turns by atan(0.01) toward the outward side: both lines are extended
+    // by |turn d| = sin(atan(0.01)) instead of being joined by an arc.
+    const std::vector<GeoSeg> source = ClosedLines({{0, 0, 0}, {10, 0, 0}, {20, 0.1, 0}, {20, 10, 0}, {0, 10, 0}});
+    const double e = std::sin(std::atan(0.01));
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, -1.0);
+    ASSERT_GE(raw.size(), 2u);
+    EXPECT_TRUE(GeoPointNear(raw[0].StartPoint(), {0, -1, 0}, 1e-9));
+    EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), {10.0 + e, -1, 0}, 1e-9));
+    const GeoVec3 u = (GeoVec3{10, 0.1, 0} * (1.0 / std::hypot(10.0, 0.1)));
+    const GeoVec3 start = GeoVec3{10, 0, 0} + GeoVec3{u.y, -u.x, 0} - u * e;
+    EXPECT_TRUE(raw[1].IsLine());
+    EXPECT_TRUE(GeoPointNear(raw[1].StartPoint(), start, 1e-9));
+}
+
+TEST(GeoSegOffsetPieces, SlightlyConvexArcToLineCornerIsBridgedOrArced) {
+    // An arc about the origin ending at (10, 0) heading +Y, then a line turned 1 degree further
+    // left. Offset outward, the gap between the two offsets is |d| times the chord of 1 degree.
+    const double turn = kPi / 180.0;
+    const GeoVec3 direction{-std::sin(turn), std::cos(turn), 0.0};
+    const GeoVec3 lineEnd = GeoVec3{10, 0, 0} + direction * 10.0;
+    std::vector<GeoSeg> source;
+    source.push_back(GeoSegMakeArcXY(0, 0, 10, -0.5, 0.0));
+    source.push_back(GeoSegMakeLine({10, 0, 0}, lineEnd));
+    source.push_back(GeoSegMakeLine(lineEnd, source.front().StartPoint()));
+    struct Row {
+        const char* name;
+        double distance;
+        bool arcInserted;
+    };
+    const Row rows[] = {
+        {"gap above 100 tolerances: the joining arc", -2.0, true},
+        {"gap below 100 tolerances: the arc's offset bent onto the line", -0.1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, row.distance);
+        const GeoVec3 p1 = GeoVec3{10, 0, 0} + GeoVec3{1, 0, 0} * -row.distance;
+        const GeoVec3 p2 = GeoVec3{10, 0, 0} + GeoVec3{direction.y, -direction.x, 0} * -row.distance;
+        ASSERT_GE(raw.size(), 3u);
+        EXPECT_TRUE(GeoPointNear(raw[0].StartPoint(), source[0].StartPoint() * ((10.0 - row.distance) / 10.0), 1e-9));
+        if (row.arcInserted) {
+            EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), p1, 1e-9));
+            ASSERT_TRUE(raw[1].IsCircle());
+            EXPECT_TRUE(GeoPointNear(raw[1].Center(), {10, 0, 0}, 1e-9));
+            EXPECT_TRUE(GeoPointNear(raw[1].EndPoint(), p2, 1e-9));
+            EXPECT_TRUE(GeoPointNear(raw[2].StartPoint(), p2, 1e-9));
+        } else {
+            EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), p2, 1e-9));
+            EXPECT_TRUE(raw[1].IsLine());
+            EXPECT_TRUE(GeoPointNear(raw[1].StartPoint(), p2, 1e-9));
+        }
+    }
+}
+
+TEST(GeoSegOffsetPieces, ShortSourcePieceIsBridged) {
+    // A piece of 0.00015 at the corner (10, 0): the side before it is bent to reach the start of
+    // the side after it, and the raw chain is that of a plain rectangle with round corners. The
+    // bent side starts its offset along a tangent turned by 0.000015 rad, so the chain closes
+    // within the tolerance the chains are split with, not exactly.
+    std::vector<GeoSeg> source = {
+        GeoSegMakeLineXY(0, 0, 10, 0), GeoSegMakeLineXY(10, 0, 10, 0.00015), GeoSegMakeLineXY(10, 0.00015, 10, 6),
+        GeoSegMakeLineXY(10, 6, 0, 6), GeoSegMakeLineXY(0, 6, 0, 0)};
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, -1.0);
+    ASSERT_EQ(raw.size(), 8u);
+    EXPECT_TRUE(IsClosedChain(raw, 0.5 * gTolerance));
+    EXPECT_TRUE(raw[0].IsLine());
+    EXPECT_TRUE(GeoPointNear(raw[1].Center(), {10, 0.00015, 0}, 1e-9));
+}
+
+TEST(GeoSegOffsetPieces, SeamInsideASideIsJoined) {
+    // The loop starts in the middle of its bottom side: the first and the last offset lie on one
+    // line and become one piece running along the whole offset side.
+    const std::vector<GeoSeg> source = {GeoSegMakeLineXY(5, 0, 10, 0), GeoSegMakeLineXY(10, 0, 10, 6),
+                                        GeoSegMakeLineXY(10, 6, 0, 6), GeoSegMakeLineXY(0, 6, 0, 0),
+                                        GeoSegMakeLineXY(0, 0, 5, 0)};
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, -2.0);
+    ASSERT_EQ(raw.size(), 8u);
+    EXPECT_TRUE(IsClosedChain(raw));
+    EXPECT_TRUE(GeoPointNear(raw[0].StartPoint(), {0, -2, 0}, 1e-9));
+    EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), {10, -2, 0}, 1e-9));
+}
+
+TEST(GeoSegOffsetPieces, SinglePieceUsesItsOwnOffset) {
+    const GeoSeg circle = GeoSegMakeCircleXY(0, 0, 5);
+    const std::vector<GeoSeg> shrunk = GeoSegOffsetPieces({&circle, 1}, kUp, 0, 2.0);
+    ASSERT_EQ(shrunk.size(), 1u);
+    EXPECT_NEAR(shrunk[0].Radius(), 3.0, 1e-9);
+    EXPECT_TRUE(GeoSegOffsetPieces({&circle, 1}, kUp, 0, 6.0).empty());
+}
+
+TEST(GeoSegOffsetPieces, ArcOffsetPastItsCentreGivesNoPieceButKeepsItsCorners) {
+    // A slot of half-width 1 (two half circles and two lines) shrunk by 1.5: the half circles
+    // collapse; the lines still get their offsets and the corners between them are filled.
+    const std::vector<GeoSeg> source = {GeoSegMakeLineXY(0, -1, 10, -1), GeoSegMakeArcXY(10, 0, 1, -0.5 * kPi, 0.5 * kPi),
+                                        GeoSegMakeLineXY(10, 1, 0, 1), GeoSegMakeArcXY(0, 0, 1, 0.5 * kPi, 1.5 * kPi)};
+    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, 1.5);
+    for (const GeoSeg& piece : raw) {
+        if (piece.IsCircle()) {
+            EXPECT_GT(piece.Radius(), 1.0);
+        }
+    }
+    int lines = 0;
+    for (const GeoSeg& piece : raw)
+        lines += piece.IsLine() ? 1 : 0;
+    EXPECT_GE(lines, 2);
+}
+
+// ---- Walk steps and corner helpers -----------------------------------------------------------
+
+TEST(GeoOffsetNextPair, ShortPiecesArePassedOver) {
+    // Pieces 0, 2 and 5 are shorter than gOffsetMinPieceLength.
+    const std::vector<GeoVec3> corners = {{0, 0, 0},       {0.00015, 0, 0}, {10, 0, 0},
+                                          {10, 0.00015, 0}, {10, 5, 0},      {0.0001, 0.0001, 0}};
+    const std::vector<GeoSeg> pieces = ClosedLines(corners);
+    struct Row {
+        const char* name;
+        int current;
+        int expectedCurrent;
+        int expectedNext;
+        bool advances;
+    };
+    const Row rows[] = {
+        {"a short first piece is skipped, and so is the short candidate 2", 0, 1, 3, true},
+        {"a short current piece is skipped", 2, 3, 4, true},
+        {"the loop's last piece comes next whatever its length", 4, 4, 5, true},
+        {"a short last piece is still taken; the wrap lands on the first piece taken", 5, 5, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoOffsetPair pair = GeoOffsetNextPair(pieces, row.current);
+        EXPECT_EQ(pair.current, row.expectedCurrent);
+        EXPECT_EQ(pair.next, row.expectedNext);
+        EXPECT_EQ(pair.advances, row.advances);
+        // The current piece is bent to reach the next one over the skipped pieces.
+        EXPECT_TRUE(GeoPointNear(pair.currentPiece.EndPoint(), pair.nextPiece.StartPoint(), 1e-12));
+        EXPECT_TRUE(GeoPointNear(pair.currentPiece.StartPoint(), pieces[row.expectedCurrent].StartPoint(), 1e-12));
+    }
+}
+
+TEST(GeoOffsetArcIsShort, HalfTurnsAreRefused) {
+    const GeoSeg quarter = GeoSegMakeArcXY(0, 0, 1, 0.0, 0.5 * kPi);
+    EXPECT_TRUE(GeoOffsetArcIsShort(quarter, quarter.StartPoint(), quarter.EndPoint()));
+    const GeoSeg half = GeoSegMakeArcXY(0, 0, 1, 0.0, kPi);
+    EXPECT_FALSE(GeoOffsetArcIsShort(half, half.StartPoint(), half.EndPoint()));
+}
+
+TEST(GeoOffsetReversalTest, ArcGoesInOnlyOutsideTheSmallerCurve) {
+    // A line along +X reverses into an arc of radius 1 about (10, 1), which curls back up.
+    const GeoSeg line = GeoSegMakeLineXY(0, 0, 10, 0);
+    const GeoSeg arc = GeoSegMakeArcXY(10, 1, 1, -0.5 * kPi, -1.5 * kPi);
+    ASSERT_TRUE(GeoPointNear(arc.StartTangent(), {-1, 0, 0}, 1e-9));
+    struct Row {
+        const char* name;
+        double distance;
+        bool inserted;
+    };
+    const Row rows[] = {
+        {"offset below the line: the arc's offset goes toward its centre", -0.5, true},
+        {"offset above the line: away from the arc's centre", 0.5, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoVec3 p1 = GeoVec3{10, 0, 0} + GeoVec3{0, 1, 0} * row.distance;
+        const GeoVec3 p2 = GeoVec3{10, 0, 0} + GeoVec3{0, -1, 0} * row.distance;
+        const GeoSeg joining = GeoSegMakeArcStartDirEnd(p1, {1, 0, 0}, p2);
+        EXPECT_EQ(GeoOffsetReversalTest({10, 0, 0}, joining, line, p1, arc, p2), row.inserted);
+    }
+    // Two lines have the same "radius": nothing is inserted.
+    const GeoSeg back = GeoSegMakeLineXY(10, 0, 0, 0);
+    const GeoSeg joining = GeoSegMakeArcStartDirEnd({10, -0.5, 0}, {1, 0, 0}, {10, 0.5, 0});
+    EXPECT_FALSE(GeoOffsetReversalTest({10, 0, 0}, joining, line, {10, -0.5, 0}, back, {10, 0.5, 0}));
+}
+
+TEST(GeoOffsetNearStraightCorner, NarrowGapsBendTheLastPiece) {
+    const GeoVec3 p1{10, 0, 0};
+    struct Row {
+        const char* name;
+        GeoVec3 p2;
+        int count;    // index of the slot in use afterwards
+        bool arcSlot; // the slot holds the joining arc
+    };
+    const Row rows[] = {
+        {"gap of 0.5: the arc follows the piece", {10.5, 0.01, 0}, 1, true},
+        {"gap of 0.005: the piece is bent onto p2", {10.005, 0.00001, 0}, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GeoSeg> out = {GeoSegMakeLineXY(0, 0, 10, 0)};
+        int count = 0;
+        const GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, {1, 0, 0}, row.p2);
+        GeoOffsetNearStraightCorner(p1, row.p2, arc, out, count);
+        EXPECT_EQ(count, row.count);
+        if (row.arcSlot) {
+            EXPECT_TRUE(out[1].IsCircle());
+            EXPECT_TRUE(GeoPointNear(out[0].EndPoint(), p1, 1e-12));
+        } else {
+            EXPECT_TRUE(GeoPointNear(out[0].EndPoint(), row.p2, 1e-12));
+            EXPECT_TRUE(GeoPointNear(out[0].StartPoint(), {0, 0, 0}, 1e-12));
+        }
+    }
+}
+
+} // namespace
