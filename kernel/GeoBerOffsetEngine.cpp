@@ -497,24 +497,93 @@ bool IsLoopCandidate(const GeoSeg& loop) {
            std::fabs(loop.t1 - loop.t0) > gTolerance;
 }
 
+// The point at which a candidate loop is measured: the middle of its longest piece. The loop's
+// start would be the worst choice for sharp corners: after the seam is joined a sharp loop
+// starts at a corner point, which lies farther than the distance from its own source and may
+// come nearer than that to another loop's source, so that a valid loop would be dropped. The
+// middle of a piece lies on an offset piece or a corner arc, at the distance from its source.
+GeoVec3 MeasuringPoint(const GeoSeg& loop) {
+    const std::vector<GeoSeg> pieces = loop.Explode();
+    const GeoSeg* longest = nullptr;
+    double longestLength = -1.0;
+    for (const GeoSeg& piece : pieces) {
+        const double length = piece.Length();
+        if (length > longestLength) {
+            longestLength = length;
+            longest = &piece;
+        }
+    }
+    if (!longest)
+        return loop.StartPoint();
+    return longest->PointAt(0.5 * (longest->t0 + longest->t1));
+}
+
+// The loops of a source region with their boxes, so that the distance test projects a point
+// only onto the loops that can hold its nearest point: a loop whose box lies farther from the
+// point than the farthest corner of some other loop's box cannot be nearest. The loops kept
+// stay in their order, so GeoBer::ClosestPoint and GeoBerDistanceTo over them give the answer
+// they give over the whole region, ties included.
+class NearLoops {
+public:
+    explicit NearLoops(const GeoBer& source) : source_(source) {
+        const double margin = gChordTolerance + 2.0 * gTolerance;
+        for (const GeoSeg& loop : source.segments)
+            boxes_.push_back(GeoBox3Grown(loop.BoundingBox(), margin));
+    }
+
+    GeoBer Around(const GeoVec3& point) const {
+        double reach = gInfinite;
+        for (const GeoBox3& box : boxes_)
+            reach = std::min(reach, FarthestCorner(box, point));
+        GeoBer near(source_.normal);
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            if (BoxDistance(boxes_[i], point) <= reach)
+                near.segments.push_back(source_.segments[i]);
+        return near;
+    }
+
+private:
+    static double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
+        const double dx = std::max({box.xmin - p.x, 0.0, p.x - box.xmax});
+        const double dy = std::max({box.ymin - p.y, 0.0, p.y - box.ymax});
+        const double dz = std::max({box.zmin - p.z, 0.0, p.z - box.zmax});
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+
+    static double FarthestCorner(const GeoBox3& box, const GeoVec3& p) {
+        const double dx = std::max(std::fabs(p.x - box.xmin), std::fabs(p.x - box.xmax));
+        const double dy = std::max(std::fabs(p.y - box.ymin), std::fabs(p.y - box.ymax));
+        const double dz = std::max(std::fabs(p.z - box.zmin), std::fabs(p.z - box.zmax));
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+
+    const GeoBer& source_;
+    std::vector<GeoBox3> boxes_;
+};
+
+bool LoopAtDistanceFromLoops(const NearLoops& source, const GeoSeg& loop, double distance) {
+    if (!IsLoopCandidate(loop))
+        return false;
+    const GeoVec3 start = MeasuringPoint(loop);
+    const GeoVec3 onSource = source.Around(start).ClosestPoint(start);
+    if (!GeoVec3IsValid(onSource))
+        return false;
+    const GeoVec3 onLoop = loop.NearestPoint(onSource);
+    return std::fabs(GeoBerDistanceTo(source.Around(onLoop), onLoop) - std::fabs(distance)) < 10.0 * gTolerance;
+}
+
 } // namespace
 
 bool GeoOffsetLoopAtDistance(const GeoSeg& source, const GeoSeg& loop, double distance) {
     if (!IsLoopCandidate(loop))
         return false;
-    const GeoVec3 onSource = source.NearestPoint(loop.StartPoint());
+    const GeoVec3 onSource = source.NearestPoint(MeasuringPoint(loop));
     const GeoVec3 onLoop = loop.NearestPoint(onSource);
     return std::fabs(source.DistanceTo(onLoop) - std::fabs(distance)) < 10.0 * gTolerance;
 }
 
 bool GeoOffsetLoopAtDistanceFromRegion(const GeoBer& source, const GeoSeg& loop, double distance) {
-    if (!IsLoopCandidate(loop))
-        return false;
-    const GeoVec3 onSource = source.ClosestPoint(loop.StartPoint());
-    if (!GeoVec3IsValid(onSource))
-        return false;
-    const GeoVec3 onLoop = loop.NearestPoint(onSource);
-    return std::fabs(GeoBerDistanceTo(source, onLoop) - std::fabs(distance)) < 10.0 * gTolerance;
+    return LoopAtDistanceFromLoops(NearLoops(source), loop, distance);
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -589,11 +658,10 @@ GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& nor
     std::vector<OffsetChain> chains = GeoOffsetSplitChains(raw);
     const std::unique_ptr<OffsetCrossing> nodes = GeoOffsetIntersectChains(chains, raw);
     std::vector<GeoSeg> loops;
+    const NearLoops source(region);
     complete = complete && !GeoAbortRequested() &&
                CollectLoops(chains, nodes.get(), raw,
-                            [&](const GeoSeg& loop) {
-                                return GeoOffsetLoopAtDistanceFromRegion(region, loop, distance);
-                            },
+                            [&](const GeoSeg& loop) { return LoopAtDistanceFromLoops(source, loop, distance); },
                             loops);
 
     GeoOffsetEngineResult result;

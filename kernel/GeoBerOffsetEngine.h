@@ -177,8 +177,9 @@ int GeoOffsetCopyBetween(const OffsetChain& chain, const OffsetCrossing* from, c
                          std::span<const GeoSeg> raw, std::vector<GeoSeg>& out);
 
 // The loop is kept when it is a valid loop lying at |distance| from the source: measured from
-// the source's point nearest the loop's start back to the loop, within 10 * gTolerance. The
-// loops cut off by the overlaps at concave corners come nearer to the source and are dropped.
+// the source's point nearest the middle of the loop's longest piece back to the loop, within
+// 10 * gTolerance. The loops cut off by the overlaps at concave corners come nearer to the
+// source and are dropped.
 bool GeoOffsetLoopAtDistance(const GeoSeg& source, const GeoSeg& loop, double distance);
 // The same against all loops of a source region.
 bool GeoOffsetLoopAtDistanceFromRegion(const GeoBer& source, const GeoSeg& loop, double distance);

@@ -3,6 +3,7 @@
 #include "kernel/GeoBerTriangulate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kernel/GeoAbort.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
-// Sample counts of one loop double from the usual buffer size up to this bound, so that a long
-// loop is flattened completely instead of being cut at the end of the buffer.
-constexpr int kMaximumLoopSamples = 1 << 24;
+// A loop that fills the sample buffer is sampled again with twice the room, up to this bound,
+// so that a long loop is flattened at the chord tolerance instead of being cut short. At the
+// bound the curves spread their samples over the whole loop (coarser chords, nothing lost).
+constexpr int kMaximumLoopSamples = 1 << 20;
 
 double CrossXY(const GeoVec3& u, const GeoVec3& v) {
     return u.x * v.y - u.y * v.x;
@@ -118,7 +120,7 @@ int FindDiagonalAlongRay(const GeoFillTriangulation& state, int a, double up) {
     const GeoVec3 hit(apex.x, up * best, apex.z);
     const GeoVec3 end = points[result];
     const double sense = SideXY(apex, hit, end);
-    if (std::fabs(sense) <= 0.0)
+    if (sense == 0.0)
         return result; // the end lies on the ray itself
     const double orientation = sense > 0.0 ? 1.0 : -1.0;
     const GeoVec3 ray(0.0, up, 0.0);
@@ -146,6 +148,38 @@ int FindDiagonalAlongRay(const GeoFillTriangulation& state, int a, double up) {
         }
     }
     return result;
+}
+
+// Whether the direction w from a corner of a triangle points strictly into the triangle's
+// angle there, which runs counter-clockwise from the direction `first` to `second`.
+bool IntoCorner(const GeoVec3& first, const GeoVec3& second, const GeoVec3& w) {
+    return CrossXY(first, w) > 0.0 && CrossXY(w, second) > 0.0;
+}
+
+// Whether the ring vertex p, with its ring neighbours before and after, keeps the
+// counter-clockwise triangle f, e, d from being cut off as an ear.
+// - The careful test counts points on the triangle's sides too: a vertex on the new edge from
+//   f to d would leave the ring running through it twice, a spike of zero width that a later
+//   ear can cover wrongly.
+// - A vertex at a corner of the triangle (where the ring touches itself, as at a point where
+//   two loops of the region meet) blocks only when one of its edges runs into the triangle.
+// - The lenient test counts only points strictly inside.
+bool BlocksEar(const GeoVec3& f, const GeoVec3& e, const GeoVec3& d, const GeoVec3& p, const GeoVec3& before,
+               const GeoVec3& after, bool lenient) {
+    const double s1 = SideXY(f, e, p);
+    const double s2 = SideXY(e, d, p);
+    const double s3 = SideXY(d, f, p);
+    if (lenient)
+        return s1 > 0.0 && s2 > 0.0 && s3 > 0.0;
+    if (s1 < 0.0 || s2 < 0.0 || s3 < 0.0)
+        return false;
+    const std::array<std::array<GeoVec3, 3>, 3> corners{{{f, e, d}, {e, d, f}, {d, f, e}}};
+    for (const auto& [corner, first, second] : corners) {
+        if (GeoVec3NearlyEqual(p, corner))
+            return IntoCorner(first - corner, second - corner, before - corner) ||
+                   IntoCorner(first - corner, second - corner, after - corner);
+    }
+    return true;
 }
 
 int WalkedDiagonalEnds(const GeoFillTriangulation& state) {
@@ -344,7 +378,8 @@ std::vector<int> GeoFillTracePolygon(GeoFillTriangulation& state, int start, int
     return polygon;
 }
 
-int GeoFillNextVertex(GeoFillTriangulation& state, int v, const GeoVec3& incoming, int& last, double loopTurn) {
+int GeoFillNextVertex(GeoFillTriangulation& state, int v, const GeoVec3& incoming, int& last,
+                      double loopTurn) {
     int winner = -1;
     int winnerEnd = -1;
     double winnerTurn = loopTurn;
@@ -398,10 +433,18 @@ int GeoFillTriangulatePolygon(GeoFillTriangulation& state, std::span<const int> 
     const std::size_t written = state.triangleIndices.size();
     int remaining = n;
     int current = 0;
-    // Steps since the last vertex was removed. A whole round without an ear means the ring
+    // Steps since the last vertex was removed. A whole round without an ear under the careful
+    // test switches to the lenient one; a whole round without an ear under that means the ring
     // overlaps itself (or is walked clockwise): it is left as it is.
     int stalls = 0;
-    while (remaining >= 3 && stalls < remaining) {
+    bool lenient = false;
+    while (remaining >= 3) {
+        if (stalls >= remaining) {
+            if (lenient)
+                break;
+            lenient = true;
+            stalls = 0;
+        }
         if (GeoAbortRequested()) {
             state.status = GeoFillStatus::Aborted;
             break;
@@ -416,15 +459,19 @@ int GeoFillTriangulatePolygon(GeoFillTriangulation& state, std::span<const int> 
         if (turn > fine) {
             bool empty = true;
             for (int r = next[d]; r != f && empty; r = next[r]) {
-                const GeoVec3& p = points[polygon[r]];
-                empty = !(SideXY(pf, pe, p) > 0.0 && SideXY(pe, pd, p) > 0.0 && SideXY(pd, pf, p) > 0.0);
+                empty = !BlocksEar(pf, pe, pd, points[polygon[r]], points[polygon[previous[r]]],
+                                   points[polygon[next[r]]], lenient);
             }
             if (empty) {
-                state.triangleIndices.insert(state.triangleIndices.end(), {polygon[f], polygon[e], polygon[d]});
+                state.triangleIndices.insert(state.triangleIndices.end(),
+                                             {polygon[f], polygon[e], polygon[d]});
                 remove(e);
                 --remaining;
                 stalls = 0;
-                current = d;
+                lenient = false;
+                // The corners at f and d have changed: f's comes first, so that a spike left
+                // where the ring touches itself goes before any ear can lean on it.
+                current = previous[f];
             } else {
                 ++stalls;
                 current = e;

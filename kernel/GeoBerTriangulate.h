@@ -47,13 +47,13 @@ enum class GeoFillStatus : uint8_t {
 // are reused; the results stay valid until the next call with the same state. Not reentrant:
 // one state serves one thread.
 struct GeoFillTriangulation {
-    std::vector<GeoVec3> points;         // the flattened loops, loop after loop, no repeated first point
-    std::vector<int> loopCounts;         // points of each loop, then a 0
-    std::vector<int> loopStarts;         // first point of each loop, then -1
-    std::vector<int> triangleIndices;    // 3 point indices per triangle, counter-clockwise
+    std::vector<GeoVec3> points;      // the flattened loops, loop after loop, no repeated first point
+    std::vector<int> loopCounts;      // points of each loop, then a 0
+    std::vector<int> loopStarts;      // first point of each loop, then -1
+    std::vector<int> triangleIndices; // 3 point indices per triangle, counter-clockwise
     // Work tables of one call.
-    std::vector<int> pointLoop;          // the loop of every point
-    std::vector<uint8_t> loopWalked;     // per loop: a polygon walk has visited it
+    std::vector<int> pointLoop;             // the loop of every point
+    std::vector<uint8_t> loopWalked;        // per loop: a polygon walk has visited it
     std::vector<GeoFillDiagonal> diagonals; // in the order found; walked ones stay, flagged
     GeoFillStatus status = GeoFillStatus::Complete;
 
@@ -124,9 +124,9 @@ int GeoFillFindDiagonal(const GeoFillTriangulation& state, int vertex, int type)
 int GeoFillNearerVertex(const GeoFillTriangulation& state, int vertex, int b, int c);
 
 // Walks the polygon that leaves the start vertex along the leftmost unwalked way, marking the
-// diagonals it walks and the loops it visits (loopWalked). Returns the
-// vertices walked; empty when the walk does not come back to the start within room vertices
-// (a malformed graph), in which case the polygon is dropped.
+// diagonals it walks and the loops it visits (loopWalked). Returns the vertices walked; empty
+// when the walk does not come back to the start within room vertices (a malformed graph), in
+// which case the polygon is dropped.
 std::vector<int> GeoFillTracePolygon(GeoFillTriangulation& state, int start, int room);
 
 // At vertex v, arrived along the unit direction `incoming` (and by the diagonal `last`, an
@@ -134,13 +134,18 @@ std::vector<int> GeoFillTracePolygon(GeoFillTriangulation& state, int start, int
 // angle greater than `loopTurn` (the turn onto the loop's next edge) wins, the first on equal
 // angles. Its end at v is marked walked, `last` becomes it (or -1 once both ends are walked)
 // and its other end is returned; -1 when no diagonal turns further left than the loop.
-int GeoFillNextVertex(GeoFillTriangulation& state, int v, const GeoVec3& incoming, int& last, double loopTurn);
+int GeoFillNextVertex(GeoFillTriangulation& state, int v, const GeoVec3& incoming, int& last,
+                      double loopTurn);
 
 // Cuts the polygon (point indices, counter-clockwise) into triangles by ear clipping and
-// appends them to the state's triangle indices. Collinear vertices are dropped. Stops when
-// fewer than three vertices remain, when a whole round over the remaining vertices finds no
-// ear, or when gAbortRequested is set (the state's status then becomes Aborted). Returns the
-// number of indices appended.
+// appends them to the state's triangle indices. A convex corner is cut off when no other
+// remaining vertex lies inside its triangle or on its sides (a vertex at one of its corners,
+// where the ring touches itself, counts only when one of its edges runs into the triangle); after a
+// cut the corner before it is tried first. Collinear vertices and zero-width spikes are
+// dropped. When a whole round finds no such ear, vertices on the sides stop counting; when a
+// further round finds none, the polygon overlaps itself (or runs clockwise) and clipping stops.
+// It also stops when fewer than three vertices remain or when gAbortRequested is set (the
+// state's status then becomes Aborted). Returns the number of indices appended.
 int GeoFillTriangulatePolygon(GeoFillTriangulation& state, std::span<const int> polygon);
 
 // Unit vector from point p to point q; the difference itself when shorter than the length

@@ -3,6 +3,8 @@
 // loop of a region, with the two globals the interactive tools set before they call them.
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
 

@@ -34,5 +34,6 @@ GeoSeg GeoSegMakePolylineChain(std::span<const GeoVec3> points);
 
 // The segment flattened into a polyline (GeoSegMakePolylineChain of its sample points) whose
 // chords stay within the chord tolerance, raised to at least gTolerance. At most 32768 points
-// are sampled; a longer curve gets coarser chords rather than losing a part.
+// are sampled, or one more than the simple pieces of a longer chain so that every piece keeps
+// its end points; a longer curve gets coarser chords rather than losing a part.
 GeoSeg GeoSegFlattenToPolyline(const GeoSeg& segment, double chordTolerance);

@@ -116,9 +116,8 @@ public:
 
     // Offsets of the range [t0, t1] as one new curve (a point moves by distance * (normal x
     // tangent)); the interval is mapped onto the new curve. A distance below the fine tolerance
-    // gives a clone. The offset of a chain of pieces (corner joins, trimming into loops) is not
-    // built yet: until it is, these return null (no offset curve), which every caller treats
-    // as an offset without a result.
+    // gives a clone. The chain offset (arcs at outer corners, self-crossings trimmed) is done by
+    // GeoVrbOffsetPieces.
     std::unique_ptr<GeoKrv> OffsetCurve(double distance, const GeoVec3& normal, double& t0,
                                         double& t1) const override;
     std::unique_ptr<GeoKrv> OffsetTowardPoint(double distance, const GeoVec3& point, double& t0,
@@ -145,6 +144,9 @@ public:
     GeoVec3 IntersectCurveNear(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                GeoVec3& start, double& tOut, double& uOut) const override;
 
+    // The union of the boxes of the pieces under the range, each taken from its own flattening,
+    // so that a chain of more pieces than the shared sample buffer holds is boxed to its end.
+    GeoBox3 BoundingBox3(double t0, double t1) const override;
     // The pieces share the output; each joint point is written once.
     int SamplePolyline(int nStart, int capacity, GeoVec3* out, double tol, double t0,
                        double t1) const override;
@@ -153,8 +155,7 @@ private:
     // Shared search of IsPlanar and CarrierPlane; false when no plane holds every piece.
     bool FindCarrierPlane(GeoPlane& plane) const;
     // The chain offset of [t0, t1] behind every offset operation (corner mode 0: arcs at outer
-    // corners); the pick point, when given, selects among loops. Null until the chain offset
-    // exists.
+    // corners); the pick point, when given, selects among loops.
     std::unique_ptr<GeoKrv> ChainOffset(const GeoVec3& normal, double& t0, double& t1,
                                         const GeoVec3* pickPoint, double distance) const;
 };

@@ -3,7 +3,6 @@
 // closed chain split at its self-crossings into loops that become a curve or a region.
 #include "kernel/GeoVrbOffset.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,8 +16,8 @@ namespace {
 
 // A joint whose signed turn (sign(d) (Te x Tg) . normal) is at or below this value opens a gap
 // between the two offsets (an outer corner); above it the offsets overlap or nearly meet. The
-// value is the sine of about 2 degrees: a joint that turns outward by less is bridged by a short
-// line instead of a corner arc.
+// value is the sine of about 2 degrees: a joint that turns outward by less gets no corner arc
+// (two lines are cut at their crossing, other pieces are re-limited or bridged by a line).
 constexpr double kOuterCornerTurn = -0.035;
 
 // Room of the first crossing search between two chain pieces; it grows when filled.
@@ -63,8 +62,8 @@ void AppendPiece(const GeoVrb& compound, int index, double from, double to, std:
 
 // Both the curve route and the region route reduce a range inside one piece to that piece's
 // own offset; the interval it reports is the piece's mapping of [t0, t1].
-std::unique_ptr<GeoKrv> OffsetInsidePiece(const GeoVrb& compound, int index, const GeoVec3& normal, double& t0,
-                                          double& t1, double distance) {
+std::unique_ptr<GeoKrv> OffsetInsidePiece(const GeoVrb& compound, int index, const GeoVec3& normal,
+                                          double& t0, double& t1, double distance) {
     const double start = compound.PieceStart(index);
     t0 -= start;
     t1 -= start;
@@ -224,13 +223,14 @@ GeoBoolResult GeoVrbOffsetToRegion(const GeoVrb& compound, const GeoVec3& normal
     return result;
 }
 
-std::unique_ptr<GeoKrv> GeoVrbOffsetCurve(const GeoVrb& compound, const GeoVec3& normal, double& t0, double& t1,
-                                          int cornerMode, double distance) {
+std::unique_ptr<GeoKrv> GeoVrbOffsetCurve(const GeoVrb& compound, const GeoVec3& normal, double& t0,
+                                          double& t1, int cornerMode, double distance) {
     return GeoVrbOffsetPieces(compound, normal, t0, t1, nullptr, cornerMode, distance);
 }
 
-std::unique_ptr<GeoKrv> GeoVrbOffsetPieces(const GeoVrb& compound, const GeoVec3& normal, double& t0, double& t1,
-                                           const GeoVec3* pickPoint, int cornerMode, double distance) {
+std::unique_ptr<GeoKrv> GeoVrbOffsetPieces(const GeoVrb& compound, const GeoVec3& normal, double& t0,
+                                           double& t1, const GeoVec3* pickPoint, int cornerMode,
+                                           double distance) {
     if (compound.IsEmpty())
         return std::make_unique<GeoKVoid>();
     if (std::fabs(distance) < GeoFineTolerance())
@@ -261,6 +261,8 @@ std::unique_ptr<GeoKrv> GeoVrbOffsetPieces(const GeoVrb& compound, const GeoVec3
     t0 = 0.0;
     t1 = 0.0;
     if (!closed) {
+        if (chain.empty())
+            return std::make_unique<GeoKVoid>();
         auto open = std::make_unique<GeoVrb>(std::span<const GeoSeg>(chain));
         t1 = open->TotalLength();
         return open;
@@ -385,7 +387,8 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
                 }
             } else {
                 // An outer corner: a gap opens between the two offsets.
-                const GeoVec3 corner = GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
+                const GeoVec3 corner =
+                    GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
                 const bool precedes = raw.Current().IsValid() || raw.HasPrevious();
                 if (cornerMode != 0 && GeoVec3IsValid(corner) && precedes) {
                     GeoSeg& current = raw.Current();
@@ -404,6 +407,13 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
             }
         }
         raw.Finish();
+    }
+
+    // The joint from the last piece back to the first was handled last: when it asked for the
+    // next offset to be lengthened at its start, that offset is the first entry.
+    if (extendNext && raw.Count() > 0 && raw.At(0).IsValid()) {
+        GeoSeg& firstEntry = raw.At(0);
+        firstEntry.SetInterval(firstEntry.t0 - delta, firstEntry.t1);
     }
 
     // A closed chain that starts inside a piece has that piece's two halves at its ends: their
@@ -495,7 +505,8 @@ GeoOffsetTrim GeoVrbTrimOffsetChain(std::vector<GeoSeg> raw, bool closed, const 
         const bool allMerged = merges == count - 1 && merges > 1;
         const bool spansOpenChain = !closed && GeoVec3Equal(candidate.StartPoint(), chainStart) &&
                                     GeoVec3Equal(candidate.EndPoint(), chainEnd);
-        if ((allMerged || spansOpenChain || candidate.IsClosed()) && candidate.PieceCount() > best.PieceCount())
+        if ((allMerged || spansOpenChain || candidate.IsClosed()) &&
+            candidate.PieceCount() > best.PieceCount())
             best = candidate;
         candidates.push_back(std::move(candidate));
     }
@@ -525,8 +536,23 @@ GeoOffsetTrim GeoVrbTrimOffsetChain(std::vector<GeoSeg> raw, bool closed, const 
 
 bool GeoVrbSplitChainLoops(std::span<const GeoSeg> chain, std::vector<GeoSeg>& loops) {
     const int count = static_cast<int>(chain.size());
+    // Pieces whose boxes lie apart cannot cross; the boxes come from flattened points, so they
+    // are grown by the chord tolerance of the flattening and by gTolerance.
+    std::vector<GeoBox3> boxes;
+    boxes.reserve(chain.size());
+    const double margin = std::fabs(gChordTolerance) + gTolerance;
+    for (const GeoSeg& piece : chain)
+        boxes.push_back(GeoBox3Grown(piece.BoundingBox(), margin));
+    auto boxesMeet = [&boxes](int a, int b) {
+        const GeoBox3& p = boxes[static_cast<size_t>(a)];
+        const GeoBox3& q = boxes[static_cast<size_t>(b)];
+        return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax &&
+               p.zmin <= q.zmax && q.zmin <= p.zmax;
+    };
     for (int j = 0; j < count; ++j) {
         for (int i = count - 1; i > j; --i) {
+            if (!boxesMeet(j, i))
+                continue;
             const std::optional<GeoVec3> crossing = GeoVrbChainSelfHit(chain, j, i);
             if (!crossing)
                 continue;

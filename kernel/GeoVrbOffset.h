@@ -35,7 +35,9 @@
 // combined as GeoBer::BuildFromSegments does: counter-clockwise loops united, clockwise ones cut
 // away, so an outline with a narrow waist offset inward past the waist gives one loop per lobe.
 // An open range gives a region holding the one open offset segment (normal +Z). A range inside
-// one piece gives that piece's own offset curve as the region's single loop.
+// one piece gives that piece's own offset curve as the region's single loop. A closed range is
+// expected to run counter-clockwise about the normal (GeoSeg::Offset turns a clockwise loop
+// first): the offset of a clockwise range has only clockwise loops and gives no loop.
 // On return [t0, t1] is the interval of the region's first loop ([0, 0] without loops); below
 // the fine tolerance the result is the region of the range itself and t0, t1 are unchanged.
 // The report says whether gAbortRequested stopped the loop combination (the region then holds
@@ -44,18 +46,20 @@ GeoBoolResult GeoVrbOffsetToRegion(const GeoVrb& compound, const GeoVec3& normal
                                    int cornerMode, double distance);
 
 // GeoVrbOffsetPieces without a pick point.
-std::unique_ptr<GeoKrv> GeoVrbOffsetCurve(const GeoVrb& compound, const GeoVec3& normal, double& t0, double& t1,
-                                          int cornerMode, double distance);
+std::unique_ptr<GeoKrv> GeoVrbOffsetCurve(const GeoVrb& compound, const GeoVec3& normal, double& t0,
+                                          double& t1, int cornerMode, double distance);
 
 // The offset of the range [t0, t1] as one new curve, never null. A closed range gives one loop:
 // the one nearest the pick point, else the longest, when the offset falls apart; the empty curve
-// (GeoKVoid) when it vanishes. An open range gives the trimmed offset chain as a compound. A
-// range inside one piece gives that piece's own GeoKrv::OffsetCurve (which may be the empty
-// curve when the piece has no offset at that distance). An empty compound gives the empty
-// curve and a distance below the fine tolerance a clone; t0 and t1 are then unchanged.
-// Otherwise on return [t0, t1] is the interval of the result: [0, total length] for a compound.
-std::unique_ptr<GeoKrv> GeoVrbOffsetPieces(const GeoVrb& compound, const GeoVec3& normal, double& t0, double& t1,
-                                           const GeoVec3* pickPoint, int cornerMode, double distance);
+// (GeoKVoid) when it vanishes. An open range gives the trimmed offset chain as a compound (the
+// empty curve when nothing of it remains). A range inside one piece gives that piece's own
+// GeoKrv::OffsetCurve (the empty curve when the piece has no offset at that distance). An empty
+// compound gives the empty curve and a distance below the fine tolerance a clone; t0 and t1 are
+// then unchanged. Otherwise on return [t0, t1] is the interval of the result: [0, total length]
+// for a compound.
+std::unique_ptr<GeoKrv> GeoVrbOffsetPieces(const GeoVrb& compound, const GeoVec3& normal, double& t0,
+                                           double& t1, const GeoVec3* pickPoint, int cornerMode,
+                                           double distance);
 
 // The parallel of [t0, t1] through the point P in the plane of the normal: the distance is that
 // from P to its foot on the range, the side the one P lies on, corners rounded; P picks the loop

@@ -1,6 +1,7 @@
 // Tests of the two-dimensional float box: the empty marker, extension, union, moves and the
 // containment and overlap tests.
 #include "kernel/GBox2.h"
+#include "tests/support/GeoTestAssert.h"
 
 #include <random>
 #include <vector>
@@ -8,18 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ExpectBox(const GBox2& box, float xmin, float xmax, float ymin, float ymax) {
-    EXPECT_EQ(box.xmin, xmin);
-    EXPECT_EQ(box.xmax, xmax);
-    EXPECT_EQ(box.ymin, ymin);
-    EXPECT_EQ(box.ymax, ymax);
-}
-
-void ExpectEmpty(const GBox2& box) {
-    EXPECT_TRUE(box.IsEmpty());
-    ExpectBox(box, 1e8f, 1e8f, 1e8f, 1e8f);
-}
 
 GBox2 MakeBox(float xmin, float xmax, float ymin, float ymax) {
     GBox2 box;
@@ -33,39 +22,39 @@ GBox2 MakeBox(float xmin, float xmax, float ymin, float ymax) {
 } // namespace
 
 TEST(GBox2Empty, DefaultAndSetEmptyHoldTheMarkerInAllFields) {
-    ExpectEmpty(GBox2{});
+    EXPECT_BOX2_EMPTY(GBox2{});
     GBox2 box = MakeBox(1, 2, 3, 4);
     EXPECT_FALSE(box.IsEmpty());
     box.SetEmpty();
-    ExpectEmpty(box);
+    EXPECT_BOX2_EMPTY(box);
     EXPECT_FALSE(MakeBox(1e8f, 1e8f, 1e8f, 0).IsEmpty());
 }
 
 TEST(GBox2Extend, TheFirstPointSetsAllFourFields) {
     GBox2 box;
     const GBox2 returned = GBox2ExtendByPoint(box, {3, 4, 7});
-    ExpectBox(box, 3, 3, 4, 4);
-    ExpectBox(returned, 3, 3, 4, 4);
+    EXPECT_BOX2_EQ(box, 3, 3, 4, 4);
+    EXPECT_BOX2_EQ(returned, 3, 3, 4, 4);
     GBox2ExtendByPoint(box, {-1, 10, -50}); // z is ignored
-    ExpectBox(box, -1, 3, 4, 10);
+    EXPECT_BOX2_EQ(box, -1, 3, 4, 10);
 }
 
 TEST(GBox2Extend, InvalidPointsAreIgnored) {
     GBox2 box;
     GBox2ExtendByPoint(box, {1e9, 0, 0});
-    ExpectEmpty(box);
+    EXPECT_BOX2_EMPTY(box);
     GBox2ExtendByPoint(box, {1, 2, 0});
     GBox2ExtendByPoint(box, gUndefinedPoint);
     GBox2ExtendByPoint(box, {0, 0, 9e7}); // invalid through its z coordinate alone
-    ExpectBox(box, 1, 1, 2, 2);
+    EXPECT_BOX2_EQ(box, 1, 1, 2, 2);
 
     GBox2 floats;
     GBox2ExtendByVec2f(floats, GVec2f{9e7f, 1});
-    ExpectEmpty(floats);
+    EXPECT_BOX2_EMPTY(floats);
     GBox2ExtendByVec2f(floats, GVec2f{-2.5f, 6});
     const GBox2 returned = GBox2ExtendByVec2f(floats, GVec2f{4, -1});
-    ExpectBox(floats, -2.5f, 4, -1, 6);
-    ExpectBox(returned, -2.5f, 4, -1, 6);
+    EXPECT_BOX2_EQ(floats, -2.5f, 4, -1, 6);
+    EXPECT_BOX2_EQ(returned, -2.5f, 4, -1, 6);
 }
 
 // The unset marker is per field: a box whose minimum is set but whose maximum still holds 1e8
@@ -73,29 +62,29 @@ TEST(GBox2Extend, InvalidPointsAreIgnored) {
 TEST(GBox2Extend, AnUnsetFieldTakesTheCoordinateWhateverTheOthers) {
     GBox2 box = MakeBox(5, 1e8f, 5, 1e8f);
     GBox2ExtendByPoint(box, {7, 2, 0});
-    ExpectBox(box, 5, 7, 2, 2);
+    EXPECT_BOX2_EQ(box, 5, 7, 2, 2);
 }
 
 TEST(GBox2Construction, PointCornersSymmetricAndAroundPoint) {
-    ExpectBox(GBox2FromPoint({2, -3, 9}), 2, 2, -3, -3);
-    ExpectBox(GBox2FromCorners({5, -1, 0}, {-2, 4, 3}), -2, 5, -1, 4);
+    EXPECT_BOX2_EQ(GBox2FromPoint({2, -3, 9}), 2, 2, -3, -3);
+    EXPECT_BOX2_EQ(GBox2FromCorners({5, -1, 0}, {-2, 4, 3}), -2, 5, -1, 4);
     GBox2 box;
     box.SetSymmetric(2.5);
-    ExpectBox(box, -2.5f, 2.5f, -2.5f, 2.5f);
+    EXPECT_BOX2_EQ(box, -2.5f, 2.5f, -2.5f, 2.5f);
     box.AroundPoint(-1.5, {10, 20, 30}); // the half size is taken by magnitude
-    ExpectBox(box, 8.5f, 11.5f, 18.5f, 21.5f);
+    EXPECT_BOX2_EQ(box, 8.5f, 11.5f, 18.5f, 21.5f);
 }
 
 TEST(GBox2Construction, FromPointsSkipsInvalidPoints) {
-    ExpectEmpty(GBox2FromPoints({}));
+    EXPECT_BOX2_EMPTY(GBox2FromPoints({}));
     const std::vector<GeoVec3> points = {{1, 2, 0}, {-3, 5, 1}, {2, -4, 2}};
-    ExpectBox(GBox2FromPoints(points), -3, 2, -4, 5);
+    EXPECT_BOX2_EQ(GBox2FromPoints(points), -3, 2, -4, 5);
 
     // An undefined first point would otherwise put 1e10 into the box and make it cover the model.
     const std::vector<GeoVec3> undefinedFirst = {gUndefinedPoint, {1, 2, 0}, {3, -1, 0}};
-    ExpectBox(GBox2FromPoints(undefinedFirst), 1, 3, -1, 2);
+    EXPECT_BOX2_EQ(GBox2FromPoints(undefinedFirst), 1, 3, -1, 2);
     const std::vector<GeoVec3> noneValid = {gUndefinedPoint, {1e9, 0, 0}};
-    ExpectEmpty(GBox2FromPoints(noneValid));
+    EXPECT_BOX2_EMPTY(GBox2FromPoints(noneValid));
 }
 
 // A box built from points contains every one of them, and it is the smallest such box: each side
@@ -125,40 +114,40 @@ TEST(GBox2Construction, FromPointsIsTheTightBoxOfThePoints) {
 TEST(GBox2Union, EmptyBoxesAreNeutral) {
     GBox2 box = MakeBox(0, 1, 0, 1);
     const GBox2 returned = box.Union(GBox2{});
-    ExpectBox(box, 0, 1, 0, 1);
-    ExpectBox(returned, 0, 1, 0, 1);
+    EXPECT_BOX2_EQ(box, 0, 1, 0, 1);
+    EXPECT_BOX2_EQ(returned, 0, 1, 0, 1);
 
     GBox2 empty;
     empty.Union(MakeBox(-1, 2, 3, 4));
-    ExpectBox(empty, -1, 2, 3, 4);
+    EXPECT_BOX2_EQ(empty, -1, 2, 3, 4);
 
     GBox2 both;
     both.Union(GBox2{});
-    ExpectEmpty(both);
+    EXPECT_BOX2_EMPTY(both);
 }
 
 TEST(GBox2Union, CoversBothBoxes) {
     GBox2 box = MakeBox(0, 1, 0, 1);
     box.Union(MakeBox(-2, 0.5f, 0.25f, 3));
-    ExpectBox(box, -2, 1, 0, 3);
+    EXPECT_BOX2_EQ(box, -2, 1, 0, 3);
     GBox2 disjoint = MakeBox(0, 1, 0, 1);
     disjoint.Union(MakeBox(5, 6, -7, -6));
-    ExpectBox(disjoint, 0, 6, -7, 1);
+    EXPECT_BOX2_EQ(disjoint, 0, 6, -7, 1);
 }
 
 TEST(GBox2Moves, GrowOffsetAndScale) {
     GBox2 box = MakeBox(0, 4, 0, 2);
     box.Grow(-1.0); // the margin is taken by magnitude
-    ExpectBox(box, -1, 5, -1, 3);
+    EXPECT_BOX2_EQ(box, -1, 5, -1, 3);
 
     GBox2Offset(box, GVec2f{10, -20});
-    ExpectBox(box, 9, 15, -21, -17);
+    EXPECT_BOX2_EQ(box, 9, 15, -21, -17);
 
     box = MakeBox(0, 4, 0, 2);
     box.ScaleAboutCentre(0.5f);
-    ExpectBox(box, 1, 3, 0.5f, 1.5f);
+    EXPECT_BOX2_EQ(box, 1, 3, 0.5f, 1.5f);
     box.ScaleAboutCentre(3.0f);
-    ExpectBox(box, -1, 5, -0.5f, 2.5f);
+    EXPECT_BOX2_EQ(box, -1, 5, -0.5f, 2.5f);
 
     const GVec2f centre = GBox2Centre(MakeBox(-1, 5, 2, 3));
     EXPECT_EQ(centre.x, 2.0f);
@@ -170,11 +159,11 @@ TEST(GBox2Moves, GrowOffsetAndScale) {
 TEST(GBox2Moves, AnEmptyBoxStaysEmpty) {
     GBox2 box;
     box.Grow(5.0);
-    ExpectEmpty(box);
+    EXPECT_BOX2_EMPTY(box);
     GBox2Offset(box, GVec2f{3, 3});
-    ExpectEmpty(box);
+    EXPECT_BOX2_EMPTY(box);
     box.ScaleAboutCentre(2.0f);
-    ExpectEmpty(box);
+    EXPECT_BOX2_EMPTY(box);
 }
 
 TEST(GBox2Tests, ContainsBox) {

@@ -1,6 +1,7 @@
 // Tests of the drag transform: typed input and the step and total quantities of moves,
 // rotations and scalings.
 #include "kernel/GDragTransform.h"
+#include "tests/support/GeoTestAssert.h"
 
 #include <cmath>
 #include <numbers>
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 // A drag as the modeler begins it: start, previous point and centre set, the mode chosen.
 GDragTransform BeginDrag(GDragMode mode, const GeoVec3& start, const GeoVec3& centre) {
@@ -132,7 +127,7 @@ TEST(GDragTransformRotate, ATypedAngleTurnsTheStartPointCounterClockwise) {
     GDragTransform drag = BeginDrag(GDragMode::Rotate, {3, 1, 0}, {1, 1, 0});
     MoveCursor(drag, {1, -5, 0}); // the axis is set by this update
     GDragTransformApplyInput(drag, 90.0, 0.0);
-    ExpectVecNear(drag.currentPoint, {1, 3, 0}, 1e-14);
+    EXPECT_VEC_NEAR(drag.currentPoint, {1, 3, 0}, 1e-14);
     EXPECT_NEAR(drag.totalAngle, 0.5 * kPi, 1e-12);
     EXPECT_NEAR(drag.stepAngle, kPi, 1e-12);
 }
@@ -141,7 +136,7 @@ TEST(GDragTransformRotate, ATypedAngleUsesTheStoredAxis) {
     GDragTransform drag = BeginDrag(GDragMode::Rotate, {3, 1, 2}, {1, 1, 2});
     drag.rotationAxis = GeoGrd({1, 1, 2}, {0, 0, -1});
     GDragTransformApplyInput(drag, 90.0, 0.0);
-    ExpectVecNear(drag.currentPoint, {1, -1, 2}, 1e-14); // clockwise seen from +Z
+    EXPECT_VEC_NEAR(drag.currentPoint, {1, -1, 2}, 1e-14); // clockwise seen from +Z
     // A quarter turn clockwise about +Z: -pi/2 or 3pi/2, depending on how the cosine rounds.
     EXPECT_NEAR(std::remainder(drag.totalAngle + 0.5 * kPi, 2.0 * kPi), 0.0, 1e-12);
     EXPECT_EQ(drag.rotationAxis.direction, gUnitZ); // the update puts back the +Z axis
@@ -153,7 +148,7 @@ TEST(GDragTransformRotate, ATypedAngleUsesTheStoredAxis) {
 TEST(GDragTransformRotate, ATypedAngleBeforeAnyUpdateTurnsAboutZ) {
     GDragTransform drag = BeginDrag(GDragMode::Rotate, {3, 1, 0}, {1, 1, 0});
     GDragTransformApplyInput(drag, 90.0, 0.0);
-    ExpectVecNear(drag.currentPoint, {1, 3, 0}, 1e-14);
+    EXPECT_VEC_NEAR(drag.currentPoint, {1, 3, 0}, 1e-14);
     EXPECT_NEAR(drag.totalAngle, 0.5 * kPi, 1e-12);
 }
 
@@ -190,15 +185,15 @@ TEST(GDragTransformScale, AStartPointOnTheCentreGivesATotalScaleOfOne) {
 TEST(GDragTransformScale, TypedFactorsScaleTheStartPointAboutTheCentre) {
     GDragTransform drag = BeginDrag(GDragMode::Scale, {3, 2, 0}, {1, 1, 0});
     GDragTransformApplyInput(drag, 2.5, 99.0);
-    ExpectVecNear(drag.currentPoint, {6, 3.5, 0}, 1e-15);
+    EXPECT_VEC_NEAR(drag.currentPoint, {6, 3.5, 0}, 1e-15);
     EXPECT_DOUBLE_EQ(drag.totalScale, 2.5);
 
     GDragTransformApplyInput(drag, 0.0, 0.0); // a zero factor leaves the current point
-    ExpectVecNear(drag.currentPoint, {6, 3.5, 0}, 1e-15);
+    EXPECT_VEC_NEAR(drag.currentPoint, {6, 3.5, 0}, 1e-15);
     EXPECT_DOUBLE_EQ(drag.totalScale, 2.5);
 
     GDragTransformApplyInput(drag, -1.0, 0.0); // a negative factor mirrors through the centre
-    ExpectVecNear(drag.currentPoint, {-1, 0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(drag.currentPoint, {-1, 0, 0}, 1e-15);
 }
 
 // ---- Other modes -------------------------------------------------------------------------------

@@ -10,24 +10,11 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
-
-void ExpectFrameNear(const GeoAxes& actual, const GeoAxes& expected, double tol) {
-    EXPECT_EQ(actual.mirrored, expected.mirrored);
-    ExpectVecNear(actual.origin, expected.origin, tol);
-    ExpectVecNear(actual.xAxis, expected.xAxis, tol);
-    ExpectVecNear(actual.yAxis, expected.yAxis, tol);
-    ExpectVecNear(actual.zAxis, expected.zAxis, tol);
-}
 
 // Determinant of the axes: +1 for a right-handed orthonormal frame, -1 for a left-handed one.
 double Handedness(const GeoAxes& frame) {
@@ -80,8 +67,8 @@ TEST(GeoAxesConstruction, IdentityAndTranslatedIdentity) {
 TEST(GeoAxesConstruction, FromAngleTurnsTheIdentityAboutZ) {
     const GeoAxes frame = GeoAxesFromAngle({4, 5, 6}, kPi / 6.0);
     EXPECT_EQ(frame.origin, GeoVec3(4, 5, 6));
-    ExpectVecNear(frame.xAxis, {std::sqrt(3.0) / 2.0, 0.5, 0}, 1e-15);
-    ExpectVecNear(frame.yAxis, {-0.5, std::sqrt(3.0) / 2.0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.xAxis, {std::sqrt(3.0) / 2.0, 0.5, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.yAxis, {-0.5, std::sqrt(3.0) / 2.0, 0}, 1e-15);
     EXPECT_EQ(frame.zAxis, gUnitZ);
     EXPECT_EQ(frame.mirrored, 0);
     EXPECT_NEAR(Handedness(frame), 1.0, 1e-15);
@@ -102,9 +89,9 @@ TEST(GeoAxesConstruction, FromXYPutsTheHintOnThePositiveYSide) {
         SCOPED_TRACE(row.name);
         const GeoAxes frame = GeoAxesFromXY({1, 1, 1}, row.x, row.hint);
         EXPECT_EQ(frame.origin, GeoVec3(1, 1, 1));
-        ExpectVecNear(frame.xAxis, row.expectedX, 1e-15);
-        ExpectVecNear(frame.yAxis, row.expectedY, 1e-15);
-        ExpectVecNear(frame.zAxis, row.expectedZ, 1e-15);
+        EXPECT_VEC_NEAR(frame.xAxis, row.expectedX, 1e-15);
+        EXPECT_VEC_NEAR(frame.yAxis, row.expectedY, 1e-15);
+        EXPECT_VEC_NEAR(frame.zAxis, row.expectedZ, 1e-15);
         EXPECT_EQ(frame.mirrored, 0);
     }
 }
@@ -130,7 +117,7 @@ TEST(GeoAxesConstruction, FromXYBuildsRightHandedOrthonormalFrames) {
         const GeoAxes frame = GeoAxesFromXY(gOrigin, x, hint);
         ExpectOrthonormal(frame, 1e-12);
         EXPECT_NEAR(Handedness(frame), 1.0, 1e-12);
-        ExpectVecNear(frame.xAxis, GeoVec3Normalized(x), 1e-15);
+        EXPECT_VEC_NEAR(frame.xAxis, GeoVec3Normalized(x), 1e-15);
         EXPECT_NEAR(GeoVec3Dot(frame.zAxis, hint), 0.0, 1e-12); // the hint lies in the XY plane
         EXPECT_GT(GeoVec3Dot(frame.yAxis, hint), 0.0);
     }
@@ -181,21 +168,21 @@ TEST(GeoAxesChanges, ScaleAxesScalesConvertedCoordinates) {
     GeoAxesScaleAxes(frame, 3.0);
     EXPECT_EQ(frame.origin, GeoVec3(1, 0, 0));
     EXPECT_EQ(frame.mirrored, 1);
-    ExpectVecNear(GeoVec3ToGlobal({1, 1, 1}, frame), {-2, 3, 3}, 1e-14);
+    EXPECT_VEC_NEAR(GeoVec3ToGlobal({1, 1, 1}, frame), {-2, 3, 3}, 1e-14);
 
     const GeoAxes copy = GeoAxesScaledAxes(frame, 0.5);
-    ExpectVecNear(copy.yAxis, {-1.5, 0, 0}, 1e-14);
-    ExpectVecNear(frame.yAxis, {-3, 0, 0}, 1e-14); // the source of the copy is unchanged
+    EXPECT_VEC_NEAR(copy.yAxis, {-1.5, 0, 0}, 1e-14);
+    EXPECT_VEC_NEAR(frame.yAxis, {-3, 0, 0}, 1e-14); // the source of the copy is unchanged
 }
 
 TEST(GeoAxesChanges, RotateAboutAxisTurnsOriginAndAxes) {
     GeoAxes frame = GeoAxesInitAt({2, 0, 0});
     frame.mirrored = 1;
     GeoAxesRotateAboutAxis(frame, 0.5 * kPi, GeoGrd({1, 0, 0}, {0, 0, 1}));
-    ExpectVecNear(frame.origin, {1, 1, 0}, 1e-15);
-    ExpectVecNear(frame.xAxis, {0, 1, 0}, 1e-15);
-    ExpectVecNear(frame.yAxis, {-1, 0, 0}, 1e-15);
-    ExpectVecNear(frame.zAxis, {0, 0, 1}, 1e-15);
+    EXPECT_VEC_NEAR(frame.origin, {1, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.xAxis, {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.yAxis, {-1, 0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.zAxis, {0, 0, 1}, 1e-15);
     EXPECT_EQ(frame.mirrored, 1);
 }
 
@@ -214,7 +201,7 @@ TEST(GeoAxesChanges, ReflectionsCommuteWithTheFrameMapping) {
         GeoAxes inPlane = frame;
         GeoAxesMirrorInPlane(inPlane, plane);
         GeoVec3 expected = image;
-        ExpectVecNear(GeoVec3ToGlobal(local, inPlane), GeoVec3MirrorInPlane(expected, plane), 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(local, inPlane), GeoVec3MirrorInPlane(expected, plane), 1e-9);
         EXPECT_EQ(inPlane.mirrored, 1 - frame.mirrored);
         EXPECT_NEAR(Handedness(inPlane), -Handedness(frame), 1e-12);
 
@@ -222,7 +209,7 @@ TEST(GeoAxesChanges, ReflectionsCommuteWithTheFrameMapping) {
         GeoAxes atLine = frame;
         GeoAxesMirrorAtLine(atLine, line);
         expected = image;
-        ExpectVecNear(GeoVec3ToGlobal(local, atLine), GeoVec3MirrorAtLine(expected, line), 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(local, atLine), GeoVec3MirrorAtLine(expected, line), 1e-9);
         EXPECT_EQ(atLine.mirrored, frame.mirrored);
         EXPECT_NEAR(Handedness(atLine), Handedness(frame), 1e-12);
 
@@ -230,7 +217,7 @@ TEST(GeoAxesChanges, ReflectionsCommuteWithTheFrameMapping) {
         GeoAxes atPoint = frame;
         GeoAxesMirrorAtPoint(atPoint, centre);
         expected = image;
-        ExpectVecNear(GeoVec3ToGlobal(local, atPoint), GeoVec3MirrorAtPoint(expected, centre), 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(local, atPoint), GeoVec3MirrorAtPoint(expected, centre), 1e-9);
         EXPECT_EQ(atPoint.mirrored, 1 - frame.mirrored);
         EXPECT_NEAR(Handedness(atPoint), -Handedness(frame), 1e-12);
     }
@@ -240,12 +227,12 @@ TEST(GeoAxesChanges, TwoReflectionsRestoreTheFlag) {
     GeoAxes frame = GeoAxesInitIdentity();
     const GeoPlane plane = GeoPlaneFromPointNormal({0, 0, 1}, {0, 0, 1});
     GeoAxesMirrorInPlane(frame, plane);
-    ExpectVecNear(frame.origin, {0, 0, 2}, 1e-15);
-    ExpectVecNear(frame.zAxis, {0, 0, -1}, 1e-15);
+    EXPECT_VEC_NEAR(frame.origin, {0, 0, 2}, 1e-15);
+    EXPECT_VEC_NEAR(frame.zAxis, {0, 0, -1}, 1e-15);
     EXPECT_EQ(frame.mirrored, 1);
     GeoAxesMirrorInPlane(frame, plane);
     EXPECT_EQ(frame.mirrored, 0);
-    ExpectFrameNear(frame, GeoAxesInitIdentity(), 1e-15);
+    EXPECT_FRAME_NEAR(frame, GeoAxesInitIdentity(), 1e-15);
 
     GeoAxesMirrorAtPoint(frame, {1, 1, 1});
     EXPECT_EQ(frame.origin, GeoVec3(2, 2, 2));
@@ -260,9 +247,9 @@ TEST(GeoAxesAlign, TheSameDirectionChangesNothing) {
     const GeoAxes frame = GeoAxesFromAngle({1, 2, 3}, 0.7);
     GeoAxes aligned = frame;
     GeoAxesAlignXTo(aligned, frame.xAxis * 5.0);
-    ExpectFrameNear(aligned, frame, 1e-15);
+    EXPECT_FRAME_NEAR(aligned, frame, 1e-15);
     GeoAxesAlignZTo(aligned, gUnitZ);
-    ExpectFrameNear(aligned, frame, 1e-15);
+    EXPECT_FRAME_NEAR(aligned, frame, 1e-15);
 }
 
 TEST(GeoAxesAlign, AnOppositeDirectionTurnsTheFrameHalfWay) {
@@ -293,15 +280,15 @@ TEST(GeoAxesAlign, AZeroDirectionChangesNothing) {
     const GeoAxes frame = GeoAxesFromAngle({1, 2, 3}, 0.7);
     GeoAxes aligned = frame;
     GeoAxesAlignYTo(aligned, gZeroVector);
-    ExpectFrameNear(aligned, frame, 0.0);
+    EXPECT_FRAME_NEAR(aligned, frame, 0.0);
 }
 
 TEST(GeoAxesAlign, QuarterTurnKnownResult) {
     GeoAxes frame = GeoAxesInitIdentity();
     GeoAxesAlignZTo(frame, {1, 0, 0}); // about Z x X = +Y by 90 degrees
-    ExpectVecNear(frame.xAxis, {0, 0, -1}, 1e-15);
-    ExpectVecNear(frame.yAxis, {0, 1, 0}, 1e-15);
-    ExpectVecNear(frame.zAxis, {1, 0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.xAxis, {0, 0, -1}, 1e-15);
+    EXPECT_VEC_NEAR(frame.yAxis, {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(frame.zAxis, {1, 0, 0}, 1e-15);
 }
 
 // Alignment is the shortest rotation: the axis ends along the direction, the frame stays a
@@ -322,14 +309,14 @@ TEST(GeoAxesAlign, RandomFramesEndAlignedByTheShortestRotation) {
 
         const GeoVec3 axisBefore = which == 0 ? frame.xAxis : which == 1 ? frame.yAxis : frame.zAxis;
         const GeoVec3 axisAfter = which == 0 ? aligned.xAxis : which == 1 ? aligned.yAxis : aligned.zAxis;
-        ExpectVecNear(axisAfter, GeoVec3Normalized(direction), 1e-12);
+        EXPECT_VEC_NEAR(axisAfter, GeoVec3Normalized(direction), 1e-12);
         ExpectOrthonormal(aligned, 1e-12);
         EXPECT_NEAR(Handedness(aligned), Handedness(frame), 1e-12);
         EXPECT_EQ(aligned.origin, frame.origin);
         EXPECT_EQ(aligned.mirrored, frame.mirrored);
 
         const GeoVec3 hinge = GeoVec3Normalized(GeoVec3Cross(axisBefore, direction));
-        ExpectVecNear(GeoVec3DirToLocal(hinge, aligned), GeoVec3DirToLocal(hinge, frame), 1e-12);
+        EXPECT_VEC_NEAR(GeoVec3DirToLocal(hinge, aligned), GeoVec3DirToLocal(hinge, frame), 1e-12);
     }
 }
 
@@ -345,17 +332,19 @@ TEST(GeoAxesCompose, ComposedFrameMapsThroughBothFrames) {
         const GeoVec3 p = RandomVec(rng, 20.0);
 
         const GeoAxes composed = GeoAxesComposeCopy(child, parent);
-        ExpectVecNear(GeoVec3ToGlobal(p, composed), GeoVec3ToGlobal(GeoVec3ToGlobal(p, child), parent), 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(p, composed), GeoVec3ToGlobal(GeoVec3ToGlobal(p, child), parent),
+                        1e-9);
         EXPECT_EQ(composed.mirrored, child.mirrored ^ parent.mirrored);
 
         const GeoAxes expressed = GeoAxesToLocalCopy(child, parent);
-        ExpectVecNear(GeoVec3ToGlobal(p, expressed), GeoVec3ToLocal(GeoVec3ToGlobal(p, child), parent), 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(p, expressed), GeoVec3ToLocal(GeoVec3ToGlobal(p, child), parent),
+                        1e-9);
         EXPECT_EQ(expressed.mirrored, child.mirrored ^ parent.mirrored);
 
         // Compose then express in the same orthonormal frame gives back the start, flag included.
         GeoAxes roundTrip = child;
         GeoAxesToLocal(GeoAxesCompose(roundTrip, parent), parent);
-        ExpectFrameNear(roundTrip, child, 1e-9);
+        EXPECT_FRAME_NEAR(roundTrip, child, 1e-9);
     }
 }
 
@@ -366,7 +355,7 @@ TEST(GeoAxesCompose, CopiesLeaveTheirSourceUnchanged) {
     const GeoAxes childBefore = child;
     static_cast<void>(GeoAxesComposeCopy(child, parent));
     static_cast<void>(GeoAxesToLocalCopy(child, parent));
-    ExpectFrameNear(child, childBefore, 0.0);
+    EXPECT_FRAME_NEAR(child, childBefore, 0.0);
 }
 
 TEST(GeoAxesInverse, UndoesTheFrameMapping) {
@@ -377,9 +366,9 @@ TEST(GeoAxesInverse, UndoesTheFrameMapping) {
         const GeoAxes frame = RandomFrame(rng, i % 2 == 0);
         const GeoAxes inverse = GeoAxesInverse(frame);
         const GeoVec3 p = RandomVec(rng, 20.0);
-        ExpectVecNear(GeoVec3ToGlobal(GeoVec3ToGlobal(p, frame), inverse), p, 1e-9);
-        ExpectVecNear(GeoVec3ToGlobal(p, inverse), GeoVec3ToLocal(p, frame), 1e-9);
-        ExpectFrameNear(GeoAxesInverse(inverse), frame, 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(GeoVec3ToGlobal(p, frame), inverse), p, 1e-9);
+        EXPECT_VEC_NEAR(GeoVec3ToGlobal(p, inverse), GeoVec3ToLocal(p, frame), 1e-9);
+        EXPECT_FRAME_NEAR(GeoAxesInverse(inverse), frame, 1e-9);
     }
 }
 

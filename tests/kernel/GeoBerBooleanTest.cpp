@@ -13,7 +13,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST(GeoBerBoolean, NestedSquares) {
     const GeoBoolResult united = outer.Union(inner);
     ASSERT_EQ(united.region.Count(), 1u);
     EXPECT_NEAR(ExactArea(united.region), 100.0, 1e-9);
-    EXPECT_TRUE(GeoPointNear(united.region.BoundingBox3().xmax * gUnitX, 10.0 * gUnitX, 1e-9));
+    EXPECT_VEC_NEAR(united.region.BoundingBox3().xmax * gUnitX, 10.0 * gUnitX, 1e-9);
 
     const GeoBoolResult common = outer.Intersection(inner);
     ASSERT_EQ(common.region.Count(), 1u);
@@ -217,7 +217,7 @@ TEST(GeoBerBoolean, SquareMinusDiscKeepsOneExactArc) {
             continue;
         ++arcs;
         const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
-        EXPECT_TRUE(GeoPointNear(circle.center, {10.0, 10.0, 0.0}, 1e-12));
+        EXPECT_VEC_NEAR(circle.center, {10.0, 10.0, 0.0}, 1e-12);
         EXPECT_NEAR(std::fabs(circle.radius), 5.0, 1e-12);
         EXPECT_NEAR(piece.t1 - piece.t0, 5.0 * kPi / 2.0, 1e-7) << "a quarter of the circle";
     }

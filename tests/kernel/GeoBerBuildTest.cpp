@@ -11,7 +11,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -263,7 +263,7 @@ TEST(GeoBerAreaProperties, SquareAndItsReverse) {
     const GeoBer square(Square(0, 0, 2, 2));
     const GeoAreaProperties p = square.AreaProperties();
     EXPECT_NEAR(p.area, 4.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.origin, {1.0, 1.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(p.principalFrame.origin, {1.0, 1.0, 0.0}, 1e-12);
     EXPECT_NEAR(p.sx, 4.0, 1e-12);
     EXPECT_NEAR(p.sy, 4.0, 1e-12);
     EXPECT_NEAR(p.ix, 4.0 / 3.0, 1e-12);
@@ -272,7 +272,7 @@ TEST(GeoBerAreaProperties, SquareAndItsReverse) {
     EXPECT_NEAR(p.ip, 8.0 / 3.0, 1e-12);
     EXPECT_NEAR(p.i1, 4.0 / 3.0, 1e-12);
     EXPECT_NEAR(p.i2, 4.0 / 3.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.xAxis, gUnitX, 1e-12));
+    EXPECT_VEC_NEAR(p.principalFrame.xAxis, gUnitX, 1e-12);
 
     EXPECT_NEAR(GeoBer(ClockwiseSquare(0, 0, 2, 2)).AreaProperties().area, -4.0, 1e-12);
 }
@@ -283,7 +283,7 @@ TEST(GeoBerAreaProperties, RightTriangle) {
     const GeoVec3 corners[] = {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {0, 0, 0}};
     const GeoAreaProperties p = GeoBer(GeoSegMakePolyline(corners)).AreaProperties();
     EXPECT_NEAR(p.area, 4.5, 1e-12);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.origin, {1.0, 1.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(p.principalFrame.origin, {1.0, 1.0, 0.0}, 1e-12);
     EXPECT_NEAR(p.ix, 2.25, 1e-12);
     EXPECT_NEAR(p.iy, 2.25, 1e-12);
     EXPECT_NEAR(p.ixy, 1.125, 1e-12);
@@ -300,10 +300,10 @@ TEST(GeoBerAreaProperties, RotatedRectangleHasItsPrincipalAxes) {
                                c - 2.0 * along + across, c - 2.0 * along - across};
     const GeoAreaProperties p = GeoBer(GeoSegMakePolyline(corners)).AreaProperties();
     EXPECT_NEAR(p.area, 8.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.origin, c, 1e-12));
+    EXPECT_VEC_NEAR(p.principalFrame.origin, c, 1e-12);
     EXPECT_NEAR(p.i1, 8.0 / 3.0, 1e-12);
     EXPECT_NEAR(p.i2, 32.0 / 3.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.xAxis, along, 1e-12));
+    EXPECT_VEC_NEAR(p.principalFrame.xAxis, along, 1e-12);
 }
 
 TEST(GeoBerAreaProperties, RingOfCircles) {
@@ -314,7 +314,7 @@ TEST(GeoBerAreaProperties, RingOfCircles) {
     // An inscribed polygon with sagitta s misses about (2/3) s per unit of perimeter.
     const double flatteningLoss = (2.0 / 3.0) * gChordTolerance * (2.0 * kPi * 3.0);
     EXPECT_NEAR(p.area, 3.0 * kPi, flatteningLoss);
-    EXPECT_TRUE(GeoPointNear(p.principalFrame.origin, gOrigin, 1e-9));
+    EXPECT_VEC_NEAR(p.principalFrame.origin, gOrigin, 1e-9);
 }
 
 TEST(GeoBerAreaProperties, EmptyRegionGivesZeros) {

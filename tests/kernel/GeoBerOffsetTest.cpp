@@ -136,7 +136,8 @@ TEST_F(GeoBerOffsetTest, ClockwiseLoopIsOffsetAsTheCounterClockwiseLoopByTheNega
         EXPECT_NEAR(std::fabs(a.Radius()), row.expectedRadius, 1e-9);
         EXPECT_NEAR(std::fabs(b.Radius()), row.expectedRadius, 1e-9);
         EXPECT_EQ(a.Orientation(gUnitZ), b.Orientation(gUnitZ));
-        EXPECT_NEAR(OffsetFixtureArea(fromClockwise.region), OffsetFixtureArea(fromCounterClockwise.region), 1e-9);
+        EXPECT_NEAR(OffsetFixtureArea(fromClockwise.region), OffsetFixtureArea(fromCounterClockwise.region),
+                    1e-9);
     }
 }
 
@@ -158,7 +159,8 @@ TEST_F(GeoBerOffsetTest, OnlyAHoleLeavesNoBase) {
 }
 
 TEST_F(GeoBerOffsetTest, OpenCurvesAreCarriedAfterTheClosedLoops) {
-    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
+    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}),
+                            GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
     GeoBer source(loops, gUnitZ, false);
     const GeoBoolResult result = GeoBerOffset(source, 1.0, gUnitZ);
     ASSERT_EQ(result.region.Count(), 2u);
@@ -172,7 +174,8 @@ TEST_F(GeoBerOffsetTest, OpenCurvesAreCarriedAfterTheClosedLoops) {
 }
 
 TEST_F(GeoBerOffsetTest, OpenCurvesSurviveWhenEveryClosedLoopVanishes) {
-    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
+    const GeoSeg loops[] = {GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}),
+                            GeoSegMakeLine({20, 0, 0}, {30, 0, 0})};
     GeoBer source(loops, gUnitZ, false);
     const GeoBoolResult result = GeoBerOffset(source, 6.0, gUnitZ);
     ASSERT_EQ(result.region.Count(), 1u);
@@ -198,7 +201,8 @@ TEST_F(GeoBerOffsetTest, AbortIsReportedAndLeavesTheToleranceAlone) {
 TEST_F(GeoBerOffsetTest, OneClosedCompoundLoopIsOffsetThroughTheChainOffset) {
     // A single counter-clockwise polyline loop with a reflex corner: the L shape (0,0) (10,0)
     // (10,4) (4,4) (4,10) (0,10), area 100 - 36 = 64, perimeter 40.
-    const GeoVec3 points[] = {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const GeoVec3 points[] = {{0, 0, 0},  {10, 0, 0}, {10, 4, 0}, {4, 4, 0},
+                              {4, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     GeoBer source(GeoSegMakePolyline(points));
     const GeoBer pristine = source;
     const GeoBoolResult result = GeoBerOffset(source, -1.0, gUnitZ);

@@ -11,7 +11,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -246,14 +246,14 @@ TEST(GeoBerDistance, EmptyRegionAnswersWithNeutralValues) {
 TEST(GeoBerDistance, ClosestPointIsSearchedWithinTenThousand) {
     const GeoBer region(Square(0, 0, 10, 10));
     EXPECT_EQ(region.ClosestPoint({20010.0, 5.0, 0.0}), gUndefinedPoint);
-    EXPECT_TRUE(GeoPointNear(region.ClosestPoint({9010.0, 5.0, 0.0}), {10.0, 5.0, 0.0}, 1e-9));
+    EXPECT_VEC_NEAR(region.ClosestPoint({9010.0, 5.0, 0.0}), {10.0, 5.0, 0.0}, 1e-9);
 }
 
 TEST(GeoBerDistance, NearestCornerAndPiece) {
     const GeoBer region(Square(0, 0, 10, 10));
     GeoVec3 point(9.0, 11.0, 0.0);
-    EXPECT_TRUE(GeoPointNear(GeoBerNearestCorner(region, point), {10.0, 10.0, 0.0}, 1e-9));
-    EXPECT_TRUE(GeoPointNear(point, {10.0, 10.0, 0.0}, 1e-9));
+    EXPECT_VEC_NEAR(GeoBerNearestCorner(region, point), {10.0, 10.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(point, {10.0, 10.0, 0.0}, 1e-9);
 
     const GeoSeg piece = GeoBerPieceAtPoint(region, {5.0, 11.0, 0.0});
     EXPECT_TRUE(piece.IsLine());
@@ -266,8 +266,8 @@ TEST(GeoBerDistance, ToolRegionNearestPointAndTangent) {
     gToolRegion = GeoBer(GeoSegMakeCircleXY(0, 0, 5));
     GeoVec3 tangent = gUnitZ;
     const GeoVec3 nearest = GeoToolRegionNearestPoint({10.0, 0.0, 0.0}, tangent);
-    EXPECT_TRUE(GeoPointNear(nearest, {5.0, 0.0, 0.0}, 1e-9));
-    EXPECT_TRUE(GeoPointNear(tangent, gUnitY, 1e-9)) << "counter-clockwise at angle 0";
+    EXPECT_VEC_NEAR(nearest, {5.0, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(tangent, gUnitY, 1e-9) << "counter-clockwise at angle 0";
 
     gToolRegion = GeoBer();
     tangent = gUnitZ;
@@ -321,7 +321,7 @@ TEST(GeoBerTransform, MovesKeepTheArea) {
 TEST(GeoBerTransform, RotationTurnsTheNormal) {
     GeoBer region(Square(0, 0, 10, 10));
     GeoBerRotateAboutAxis(region, kPi / 2.0, gAxisLineX);
-    EXPECT_TRUE(GeoPointNear(region.normal, {0.0, -1.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(region.normal, {0.0, -1.0, 0.0}, 1e-12);
     EXPECT_EQ(region.PointSide({5.0, 0.0, 5.0}), 1) << "the square now stands in the XZ plane";
 }
 
@@ -390,8 +390,8 @@ TEST(GeoSegOffset, OpenLineGivesItsParallel) {
         ASSERT_EQ(out.Count(), 1u);
         const GeoSeg& parallel = out.segments[0];
         // Positive distances lie left of the travel along +X, that is at +Y.
-        EXPECT_TRUE(GeoPointNear(parallel.StartPoint(), {0.0, distance, 0.0}, 1e-9));
-        EXPECT_TRUE(GeoPointNear(parallel.EndPoint(), {10.0, distance, 0.0}, 1e-9));
+        EXPECT_VEC_NEAR(parallel.StartPoint(), {0.0, distance, 0.0}, 1e-9);
+        EXPECT_VEC_NEAR(parallel.EndPoint(), {10.0, distance, 0.0}, 1e-9);
         EXPECT_EQ(out.normal, gUnitZ);
     }
 }
@@ -449,7 +449,7 @@ TEST(GeoSegOffset, OpenCompoundGivesOneTrimmedChain) {
     GeoSegMakePolyline(corners).Offset(out, gUnitZ, 1, 1.0);
     ASSERT_EQ(out.Count(), 1u);
     const GeoSeg& chain = out.segments[0];
-    EXPECT_TRUE(GeoPointNear(chain.StartPoint(), {0.0, 1.0, 0.0}, 1e-9));
-    EXPECT_TRUE(GeoPointNear(chain.EndPoint(), {9.0, 10.0, 0.0}, 1e-9));
+    EXPECT_VEC_NEAR(chain.StartPoint(), {0.0, 1.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(chain.EndPoint(), {9.0, 10.0, 0.0}, 1e-9);
     EXPECT_NEAR(chain.DistanceTo({9.0, 1.0, 0.0}), 0.0, 1e-9);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoBerTriangulate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -21,7 +22,9 @@ namespace {
 
 using Loop = std::vector<GeoVec3>;
 
-double CrossXY(const GeoVec3& u, const GeoVec3& v) { return u.x * v.y - u.y * v.x; }
+double CrossXY(const GeoVec3& u, const GeoVec3& v) {
+    return u.x * v.y - u.y * v.x;
+}
 
 // The closed polyline through the points (the first point repeated at the end).
 GeoSeg ClosedPolyline(Loop points) {
@@ -73,7 +76,8 @@ bool SegmentsCross(const GeoVec3& p, const GeoVec3& q, const GeoVec3& r, const G
 ::testing::AssertionResult TilesRegion(const GeoBer& region, const GeoFillTriangulation& state, double area,
                                        double areaTol, double margin, unsigned seed) {
     if (state.triangleIndices.size() % 3 != 0)
-        return ::testing::AssertionFailure() << "index count " << state.triangleIndices.size() << " is no multiple of 3";
+        return ::testing::AssertionFailure()
+               << "index count " << state.triangleIndices.size() << " is no multiple of 3";
     double sum = 0.0;
     for (int t = 0; t < state.TriangleCount(); ++t) {
         for (int k = 0; k < 3; ++k) {
@@ -83,18 +87,20 @@ bool SegmentsCross(const GeoVec3& p, const GeoVec3& q, const GeoVec3& r, const G
         }
         const double triangleArea = TriangleArea(state, t);
         if (triangleArea < -1e-12)
-            return ::testing::AssertionFailure() << "triangle " << t << " is clockwise, area " << triangleArea;
+            return ::testing::AssertionFailure()
+                   << "triangle " << t << " is clockwise, area " << triangleArea;
         sum += triangleArea;
-        const GeoVec3 centroid = (state.points[state.triangleIndices[3 * t]] +
-                                  state.points[state.triangleIndices[3 * t + 1]] +
-                                  state.points[state.triangleIndices[3 * t + 2]]) * (1.0 / 3.0);
+        const GeoVec3 centroid =
+            (state.points[state.triangleIndices[3 * t]] + state.points[state.triangleIndices[3 * t + 1]] +
+             state.points[state.triangleIndices[3 * t + 2]]) *
+            (1.0 / 3.0);
         if (region.PointSide(centroid) < 0)
             return ::testing::AssertionFailure() << "centroid of triangle " << t << " (" << centroid.x << ", "
                                                  << centroid.y << ") lies outside the region";
     }
     if (std::fabs(sum - area) > areaTol)
-        return ::testing::AssertionFailure() << "triangle areas add up to " << sum << ", expected " << area << " +- "
-                                             << areaTol;
+        return ::testing::AssertionFailure()
+               << "triangle areas add up to " << sum << ", expected " << area << " +- " << areaTol;
 
     const GeoBox3 box = region.BoundingBox3();
     std::mt19937 random(seed);
@@ -126,8 +132,9 @@ bool SegmentsCross(const GeoVec3& p, const GeoVec3& q, const GeoVec3& r, const G
                 const GeoVec3& p = state.points[start + k];
                 const GeoVec3& q = state.points[start + (k + 1) % count];
                 if (SegmentsCross(state.points[d.a], state.points[d.b], p, q))
-                    return ::testing::AssertionFailure() << "diagonal " << d.a << "-" << d.b << " crosses the edge "
-                                                         << start + k << "-" << start + (k + 1) % count;
+                    return ::testing::AssertionFailure()
+                           << "diagonal " << d.a << "-" << d.b << " crosses the edge " << start + k << "-"
+                           << start + (k + 1) % count;
             }
         }
     }
@@ -305,6 +312,82 @@ TEST(GeoBerTriangulate, RandomStarsWithHolesAreTiled) {
         EXPECT_EQ(result.status, GeoFillStatus::Complete);
         EXPECT_TRUE(DiagonalsCrossNoEdge(state));
         EXPECT_TRUE(TilesRegion(region, state, area, 1e-7, 1e-6, seed));
+    }
+}
+
+TEST(GeoBerTriangulate, UnionsOfGridCellsAreTiled) {
+    // Regions made by uniting random cells of an 8 x 8 grid: many level edges and collinear
+    // vertices, holes, and loops that touch each other or themselves at a corner where two
+    // cells meet diagonally.
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> fill(0.0, 1.0);
+        GeoBer region(gUnitZ);
+        int cells = 0;
+        for (int i = 1; i < 7; ++i) {
+            for (int j = 1; j < 7; ++j) {
+                if (fill(random) >= 0.7)
+                    continue;
+                const double x = i;
+                const double y = j;
+                const GeoBer cell = RegionOf({{{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}}});
+                region = GeoBerBoolean(region, cell, BOOL_UNION).region;
+                ++cells;
+            }
+        }
+        ASSERT_NEAR(region.AreaProperties().area, cells, 1e-9);
+        GeoFillTriangulation state;
+        GeoBerTriangulate(state, 0.05, region);
+        EXPECT_TRUE(DiagonalsCrossNoEdge(state));
+        EXPECT_TRUE(TilesRegion(region, state, cells, 1e-9, 1e-6, seed));
+    }
+}
+
+TEST(GeoFillTriangulatePolygon, RingsThatTouchThemselvesAreCutExactly) {
+    struct Case {
+        const char* name;
+        Loop ring;
+        double area;
+    } cases[] = {
+        // The first ear (5, 3), (7, 1), (7, 3) has the vertex (6, 3) on its new edge: cutting
+        // it would leave the ring running out to (7, 3) and back, and the later ear (5, 4),
+        // (5, 3), (7, 3) would cover the edge from (6, 3) up to (6, 5).
+        {"vertex on the new edge of an ear",
+         {{5, 3, 0}, {7, 1, 0}, {7, 3, 0}, {6, 3, 0}, {6, 5, 0}, {6, 6, 0}, {4, 6, 0}, {4, 4, 0}, {5, 4, 0}},
+         7.0},
+        // A unit square hangs at (2, 6) on a 1 x 4 strip: the ring passes (2, 6) twice. Once the
+        // square is cut away, the ring runs out to (1, 7) and straight back; an ear leaning on
+        // that spike, (3, 4), (2, 6), (1, 7), would lie outside the ring.
+        {"ring touching itself at a point",
+         {{3, 4, 0},
+          {3, 6, 0},
+          {2, 6, 0},
+          {2, 7, 0},
+          {1, 7, 0},
+          {1, 6, 0},
+          {2, 6, 0},
+          {2, 4, 0},
+          {2, 2, 0},
+          {3, 2, 0}},
+         5.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NEAR(ShoelaceArea(row.ring), row.area, 1e-12);
+        GeoFillTriangulation state;
+        state.points = row.ring;
+        std::vector<int> polygon(row.ring.size());
+        for (std::size_t i = 0; i < polygon.size(); ++i)
+            polygon[i] = static_cast<int>(i);
+        const int written = GeoFillTriangulatePolygon(state, polygon);
+        EXPECT_EQ(written, static_cast<int>(state.triangleIndices.size()));
+        double sum = 0.0;
+        for (int t = 0; t < state.TriangleCount(); ++t) {
+            EXPECT_GE(TriangleArea(state, t), 0.0);
+            sum += TriangleArea(state, t);
+        }
+        EXPECT_NEAR(sum, row.area, 1e-12);
     }
 }
 

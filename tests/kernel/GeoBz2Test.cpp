@@ -14,16 +14,9 @@
 #include "kernel/GeoBz3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // The arch (0,0,0) - (1,1,0) - (2,0,0): M = (1, 0.5, 0), L = 2 sqrt(1.25).
 GeoBz2 Arch() {
@@ -49,7 +42,7 @@ TEST(GeoBz2Evaluate, ArchHasStoredLengthAndMidpoint) {
     const GeoBz2 arch = Arch();
     EXPECT_NEAR(arch.StoredLength(), 2.2360680, 1e-7);
     EXPECT_NEAR(arch.StoredLength(), kArchLength, 1e-15);
-    EXPECT_TRUE(PointsNear(arch.PointAt(kArchLength / 2.0), {1.0, 0.5, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(arch.PointAt(kArchLength / 2.0), {1.0, 0.5, 0.0}, 1e-12);
     EXPECT_EQ(arch.PointAt(0.0), arch.start);
     EXPECT_EQ(arch.PointAt(kArchLength), arch.end);
     double lo = 0.0;
@@ -65,15 +58,15 @@ TEST(GeoBz2Evaluate, InteriorFollowsTheBernsteinForm) {
     for (double u : {0.05, 0.25, 0.5, 0.77, 0.999}) {
         SCOPED_TRACE(u);
         // Internal parameter x = t + s = u L.
-        EXPECT_TRUE(PointsNear(curve.PointAt(u * length - curve.parameterShift), Bernstein(curve, u), 1e-12));
+        EXPECT_POINTS_WITHIN(curve.PointAt(u * length - curve.parameterShift), Bernstein(curve, u), 1e-12);
     }
 }
 
 TEST(GeoBz2Evaluate, ContinuesStraightBeyondBothEnds) {
     const GeoBz2 arch = Arch();
     const double h = std::sqrt(0.5);
-    EXPECT_TRUE(PointsNear(arch.PointAt(kArchLength + 1.0), {2.0 + h, -h, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(arch.PointAt(-1.0), {-h, -h, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(arch.PointAt(kArchLength + 1.0), {2.0 + h, -h, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(arch.PointAt(-1.0), {-h, -h, 0.0}, 1e-12);
     // Far out the continuation stays on the end leg's line.
     const GeoVec3 far = arch.PointAt(kArchLength + 50.0);
     EXPECT_NEAR(far.x - 2.0, -far.y, 1e-9);
@@ -96,20 +89,19 @@ TEST(GeoBz2Tangent, FollowsTheDerivativeAndTheEndLegs) {
     for (double u : {0.0, 0.3, 0.6, 1.0}) {
         SCOPED_TRACE(u);
         const GeoVec3 derivative = (curve.control - curve.start) * (1 - u) + (curve.end - curve.control) * u;
-        EXPECT_TRUE(PointsNear(curve.TangentAt(u * length - curve.parameterShift),
-                               derivative * (1.0 / GeoVec3Length(derivative)), 1e-12));
+        EXPECT_POINTS_WITHIN(curve.TangentAt(u * length - curve.parameterShift),
+                             derivative * (1.0 / GeoVec3Length(derivative)), 1e-12);
     }
-    EXPECT_TRUE(PointsNear(curve.TangentAt(-curve.parameterShift - 3.0),
-                           GeoVec3Normalized(curve.control - curve.start), 1e-15));
-    EXPECT_TRUE(
-        PointsNear(curve.TangentAt(length + 3.0), GeoVec3Normalized(curve.end - curve.control), 1e-15));
+    EXPECT_POINTS_WITHIN(curve.TangentAt(-curve.parameterShift - 3.0),
+                         GeoVec3Normalized(curve.control - curve.start), 1e-15);
+    EXPECT_POINTS_WITHIN(curve.TangentAt(length + 3.0), GeoVec3Normalized(curve.end - curve.control), 1e-15);
 }
 
 TEST(GeoBz2Tangent, ControlOnTheEndGivesAZeroEndTangent) {
     const GeoBz2 curve({0.0, 0.0, 0.0}, {4.0, 2.0, 0.0}, {4.0, 2.0, 0.0}, 0.0);
     EXPECT_EQ(curve.TangentAt(curve.StoredLength()), gZeroVector);
     EXPECT_EQ(curve.TangentAt(curve.StoredLength() + 1.0), gZeroVector);
-    EXPECT_TRUE(PointsNear(curve.TangentAt(0.0), GeoVec3Normalized({4.0, 2.0, 0.0}), 1e-15));
+    EXPECT_POINTS_WITHIN(curve.TangentAt(0.0), GeoVec3Normalized({4.0, 2.0, 0.0}), 1e-15);
 }
 
 // ---- Re-parameterisation -----------------------------------------------------------------------
@@ -124,7 +116,7 @@ TEST(GeoBz2Parameter, MoveStartToShiftsTheNaturalInterval) {
     EXPECT_DOUBLE_EQ(lo, -0.8);
     EXPECT_DOUBLE_EQ(hi, kArchLength - 0.8);
     for (double t : {-3.0, -0.8, 0.0, 0.5, 2.0})
-        EXPECT_TRUE(PointsNear(moved.PointAt(t), arch.PointAt(t + 0.8), 1e-12));
+        EXPECT_POINTS_WITHIN(moved.PointAt(t), arch.PointAt(t + 0.8), 1e-12);
 }
 
 TEST(GeoBz2Parameter, ReversedCurveRetracesTheCurve) {
@@ -137,8 +129,8 @@ TEST(GeoBz2Parameter, ReversedCurveRetracesTheCurve) {
     // Across the start continuation, the interior and the end continuation; offset included.
     for (double t : {-4.0, -0.7, 0.0, 1.3, 3.0, 6.5, 10.0}) {
         SCOPED_TRACE(t);
-        EXPECT_TRUE(PointsNear(reversed.PointAt(-t), curve.PointAt(t), 1e-9));
-        EXPECT_TRUE(PointsNear(reversed.TangentAt(-t), -curve.TangentAt(t), 1e-9));
+        EXPECT_POINTS_WITHIN(reversed.PointAt(-t), curve.PointAt(t), 1e-9);
+        EXPECT_POINTS_WITHIN(reversed.TangentAt(-t), -curve.TangentAt(t), 1e-9);
     }
     reversed.Reverse();
     EXPECT_EQ(reversed.start, curve.start);
@@ -163,7 +155,7 @@ TEST(GeoBz2Parameter, ScaleMultipliesLengthAndShift) {
         for (double t : {-2.0, 0.0, 1.5, 4.0, 9.0}) {
             GeoVec3 image = curve.PointAt(t);
             GeoVec3ScaleAbout(image, c.factor, centre);
-            EXPECT_TRUE(PointsNear(scaled.PointAt(magnitude * t), image, 1e-9));
+            EXPECT_POINTS_WITHIN(scaled.PointAt(magnitude * t), image, 1e-9);
         }
     }
 }
@@ -209,7 +201,7 @@ TEST(GeoBz2Closest, PointBeyondTheEndFindsTheContinuation) {
     GeoVec3 foot;
     EXPECT_DOUBLE_EQ(arch.ClosestPointInRange(beyond, foot, 0.0, kArchLength, GeoFineTolerance()),
                      kArchLength);
-    EXPECT_TRUE(PointsNear(foot, arch.end, 1e-12));
+    EXPECT_POINTS_WITHIN(foot, arch.end, 1e-12);
     // Before the start, too.
     const GeoVec3 before = arch.PointAt(-1.5);
     EXPECT_NEAR(arch.ClosestParameter(before), -1.5, 1e-6);
@@ -237,7 +229,7 @@ TEST(GeoBz2Closest, FootIsNearestAmongDenseSamples) {
         const double t = curve.ClosestPointInRange(q, foot, lo, hi, GeoFineTolerance());
         EXPECT_GE(t, lo);
         EXPECT_LE(t, hi);
-        EXPECT_TRUE(PointsNear(foot, curve.PointAt(t), 1e-12));
+        EXPECT_POINTS_WITHIN(foot, curve.PointAt(t), 1e-12);
         double nearest = gInfinite;
         for (int i = 0; i <= 2000; ++i)
             nearest = std::min(nearest, GeoVec3Distance(q, curve.PointAt(lo + (hi - lo) * i / 2000.0)));
@@ -253,7 +245,7 @@ TEST(GeoBz2Offset, ParallelThroughPointKeepsItsDistance) {
     const GeoVec3 through{1.0, 0.5 + 3.0, 0.0};
     const std::unique_ptr<GeoKrv> parallel = arch.ParallelThroughPoint(through);
     ASSERT_EQ(parallel->TypeCode(), CURVE_BEZIER2);
-    EXPECT_TRUE(PointsNear(parallel->PointAt(kArchLength / 2.0), through, 1e-9));
+    EXPECT_POINTS_WITHIN(parallel->PointAt(kArchLength / 2.0), through, 1e-9);
     for (double t : {-1.0, 0.0, 0.4, 1.1, 2.0, kArchLength, 3.5}) {
         SCOPED_TRACE(t);
         const GeoVec3 base = arch.PointAt(t);
@@ -270,11 +262,11 @@ TEST(GeoBz2Offset, TowardPointUsesTheDistanceUnsigned) {
     for (double d : {0.25, -0.25}) {
         SCOPED_TRACE(d);
         const std::unique_ptr<GeoKrv> offset = arch.OffsetTowardPointCurve(d, inside);
-        EXPECT_TRUE(PointsNear(offset->PointAt(kArchLength / 2.0), {1.0, 0.25, 0.0}, 1e-9));
+        EXPECT_POINTS_WITHIN(offset->PointAt(kArchLength / 2.0), {1.0, 0.25, 0.0}, 1e-9);
     }
     // A point on the curve gives an equal copy.
     const std::unique_ptr<GeoKrv> same = arch.OffsetTowardPointCurve(2.0, arch.PointAt(0.9));
-    EXPECT_TRUE(PointsNear(static_cast<const GeoBz2&>(*same).offsetVector, gZeroVector, 1e-12));
+    EXPECT_POINTS_WITHIN(static_cast<const GeoBz2&>(*same).offsetVector, gZeroVector, 1e-12);
 }
 
 TEST(GeoBz2Offset, GenericOffsetCurveHonoursTheSign) {
@@ -287,10 +279,10 @@ TEST(GeoBz2Offset, GenericOffsetCurveHonoursTheSign) {
         ASSERT_NE(offset, nullptr);
         for (double t : {0.3, 1.0, 1.9}) {
             const GeoVec3 expected = arch.PointAt(t) + GeoVec3Cross(gUnitZ, arch.TangentAt(t)) * d;
-            EXPECT_TRUE(PointsNear(offset->PointAt(t), expected, 1e-9));
+            EXPECT_POINTS_WITHIN(offset->PointAt(t), expected, 1e-9);
         }
-        EXPECT_TRUE(PointsNear(offset->PointAt(t0),
-                               arch.start + GeoVec3Cross(gUnitZ, arch.TangentAt(0.0)) * d, 1e-6));
+        EXPECT_POINTS_WITHIN(offset->PointAt(t0), arch.start + GeoVec3Cross(gUnitZ, arch.TangentAt(0.0)) * d,
+                             1e-6);
     }
 }
 
@@ -365,8 +357,8 @@ TEST(GeoBz2Transform, OffsetCurveStaysTheOffsetOfTheImage) {
             std::unique_ptr<GeoKrv> image = offset->Clone();
             transform.applyToCurve(*image);
             for (double t : {-1.0, 0.2, 0.8, 1.7, 3.0}) {
-                EXPECT_TRUE(PointsNear(image->PointAt(transform.parameterScale * t),
-                                       transform.applyToPoint(offset->PointAt(t)), 1e-9))
+                EXPECT_POINTS_WITHIN(image->PointAt(transform.parameterScale * t),
+                                     transform.applyToPoint(offset->PointAt(t)), 1e-9)
                     << "t = " << t;
             }
         }
@@ -386,11 +378,10 @@ TEST(GeoBz2Transform, MirroredOffsetIsTheOffsetOfTheMirroredCurve) {
     GeoVec3MirrorInPlane(mirroredThrough, mirror);
     const std::unique_ptr<GeoKrv> offsetOfMirrored = mirroredArch.ParallelThroughPoint(mirroredThrough);
 
-    EXPECT_TRUE(PointsNear(static_cast<const GeoBz2&>(*mirroredOffset).offsetVector,
-                           static_cast<const GeoBz2&>(*offsetOfMirrored).offsetVector, 1e-9));
+    EXPECT_POINTS_WITHIN(static_cast<const GeoBz2&>(*mirroredOffset).offsetVector,
+                         static_cast<const GeoBz2&>(*offsetOfMirrored).offsetVector, 1e-9);
     for (double t : {-0.5, 0.0, 0.7, 1.4, kArchLength, 3.0})
-        EXPECT_TRUE(PointsNear(mirroredOffset->PointAt(t), offsetOfMirrored->PointAt(t), 1e-9))
-            << "t = " << t;
+        EXPECT_POINTS_WITHIN(mirroredOffset->PointAt(t), offsetOfMirrored->PointAt(t), 1e-9) << "t = " << t;
 }
 
 // ---- Planes ------------------------------------------------------------------------------------
@@ -400,7 +391,7 @@ TEST(GeoBz2Plane, CarrierPlaneRunsThroughTheThreePoints) {
     EXPECT_TRUE(arch.IsPlanar());
     const GeoPlane plane = arch.CarrierPlane();
     // (1,1,0) x (2,0,0) = (0,0,-2): the arch runs clockwise about +Z.
-    EXPECT_TRUE(PointsNear(plane.normal, {0.0, 0.0, -1.0}, 1e-15));
+    EXPECT_POINTS_WITHIN(plane.normal, {0.0, 0.0, -1.0}, 1e-15);
     EXPECT_TRUE(arch.LiesInPlane(plane));
     EXPECT_TRUE(arch.LiesInPlane(GeoPlaneFromPointNormal({5.0, 5.0, 0.0}, gUnitZ)));
     EXPECT_FALSE(arch.LiesInPlane(GeoPlaneFromPointNormal({0.0, 0.0, 1e-3}, gUnitZ)));

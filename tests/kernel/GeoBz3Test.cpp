@@ -9,16 +9,9 @@
 #include "kernel/GeoBz2.h"
 #include "kernel/GeoBz3.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // An S-shaped cubic in z = 0.
 GeoBz3 SCurve() {
@@ -45,7 +38,7 @@ TEST(GeoBz3Evaluate, StoredLengthIsThePolygonThroughTheMidpointLevel) {
     const double expected = std::hypot(1.25, 0.5) + std::hypot(1.5, 1.0) + std::hypot(1.25, 0.5);
     EXPECT_NEAR(curve.StoredLength(), expected, 1e-14);
     // The curve's own midpoint lies halfway between A and B.
-    EXPECT_TRUE(PointsNear(curve.PointAt(curve.StoredLength() / 2.0), {2.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(curve.PointAt(curve.StoredLength() / 2.0), {2.0, 0.0, 0.0}, 1e-12);
 }
 
 TEST(GeoBz3Evaluate, FollowsTheBernsteinFormAndItsDerivative) {
@@ -55,18 +48,18 @@ TEST(GeoBz3Evaluate, FollowsTheBernsteinFormAndItsDerivative) {
     for (double u : {0.0, 0.1, 0.45, 0.8, 1.0}) {
         SCOPED_TRACE(u);
         const double t = u * length - 0.4;
-        EXPECT_TRUE(PointsNear(curve.PointAt(t), Bernstein(curve, u), 1e-12));
-        EXPECT_TRUE(PointsNear(curve.TangentAt(t), GeoVec3Normalized(BernsteinDerivative(curve, u)), 1e-12));
+        EXPECT_POINTS_WITHIN(curve.PointAt(t), Bernstein(curve, u), 1e-12);
+        EXPECT_POINTS_WITHIN(curve.TangentAt(t), GeoVec3Normalized(BernsteinDerivative(curve, u)), 1e-12);
     }
 }
 
 TEST(GeoBz3Evaluate, ContinuesAlongTheEndLegs) {
     const GeoBz3 curve = SCurve();
     const double length = curve.StoredLength();
-    EXPECT_TRUE(
-        PointsNear(curve.PointAt(length + 2.0), curve.end + GeoVec3Normalized({1.0, 2.0, 0.0}) * 2.0, 1e-12));
-    EXPECT_TRUE(PointsNear(curve.PointAt(-3.0), GeoVec3Normalized({1.0, 2.0, 0.0}) * -3.0, 1e-12));
-    EXPECT_TRUE(PointsNear(curve.TangentAt(length + 2.0), GeoVec3Normalized({1.0, 2.0, 0.0}), 1e-15));
+    EXPECT_POINTS_WITHIN(curve.PointAt(length + 2.0), curve.end + GeoVec3Normalized({1.0, 2.0, 0.0}) * 2.0,
+                         1e-12);
+    EXPECT_POINTS_WITHIN(curve.PointAt(-3.0), GeoVec3Normalized({1.0, 2.0, 0.0}) * -3.0, 1e-12);
+    EXPECT_POINTS_WITHIN(curve.TangentAt(length + 2.0), GeoVec3Normalized({1.0, 2.0, 0.0}), 1e-15);
 }
 
 TEST(GeoBz3Evaluate, FourEqualPointsGiveTheStartEverywhere) {
@@ -86,7 +79,7 @@ TEST(GeoBz3Parameter, ReverseSwapsBothControlPoints) {
     EXPECT_EQ(reversed.control2, curve.control);
     EXPECT_EQ(reversed.end, curve.start);
     for (double t : {-2.0, 0.0, 0.9, 2.5, 4.4, 8.0})
-        EXPECT_TRUE(PointsNear(reversed.PointAt(-t), curve.PointAt(t), 1e-9)) << "t = " << t;
+        EXPECT_POINTS_WITHIN(reversed.PointAt(-t), curve.PointAt(t), 1e-9) << "t = " << t;
 }
 
 TEST(GeoBz3Compare, SameCurveOnlyForCubicsWithTheSameFourPoints) {

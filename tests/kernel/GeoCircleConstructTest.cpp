@@ -11,16 +11,11 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 RandomVec(std::mt19937& rng, double range) {
     std::uniform_real_distribution<double> coordinate(-range, range);
@@ -75,7 +70,7 @@ TEST(GeoCircumcenter, KnownTriangles) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        ExpectVecNear(GeoCircumcenter(row.p1, row.p2, row.p3), row.expected, row.tol);
+        EXPECT_VEC_NEAR(GeoCircumcenter(row.p1, row.p2, row.p3), row.expected, row.tol);
     }
 }
 
@@ -108,15 +103,15 @@ TEST(GeoCircumcenter, RandomTrianglesGiveAnEquidistantPointInTheirPlane) {
 
 TEST(GeoKrsFromThreePoints, OrderOfThePointsFixesTheSense) {
     const GeoKrs ccw = GeoKrsFromThreePoints({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
-    ExpectVecNear(ccw.center, {0, 0, 0}, 1e-12);
-    ExpectVecNear(ccw.normal, {0, 0, 1}, 1e-12);
-    ExpectVecNear(ccw.startVector, {1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.center, {0, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.normal, {0, 0, 1}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.startVector, {1, 0, 0}, 1e-12);
     EXPECT_NEAR(ccw.radius, 1.0, 1e-12);
     EXPECT_TRUE(ccw.IsValid());
 
     const GeoKrs cw = GeoKrsFromThreePoints({1, 0, 0}, {0, -1, 0}, {-1, 0, 0});
-    ExpectVecNear(cw.normal, {0, 0, -1}, 1e-12);
-    ExpectVecNear(cw.PointAt(kPi / 2), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(cw.normal, {0, 0, -1}, 1e-12);
+    EXPECT_VEC_NEAR(cw.PointAt(kPi / 2), {0, -1, 0}, 1e-12);
 }
 
 TEST(GeoKrsFromThreePoints, CollinearPointsGiveAnInvalidCircle) {
@@ -141,7 +136,7 @@ TEST(GeoKrsFromThreePoints, RandomPointsLieOnTheCircleInTheGivenOrder) {
         const GeoKrs circle = GeoKrsFromThreePoints(p1, p2, p3);
         const double scale = 1 + circle.radius;
         EXPECT_NEAR(GeoVec3Length(circle.normal), 1.0, 1e-12);
-        ExpectVecNear(circle.PointAt(0), p1, 1e-8 * scale);
+        EXPECT_VEC_NEAR(circle.PointAt(0), p1, 1e-8 * scale);
         EXPECT_LT(DistanceFromCircle(circle, p2), 1e-8 * scale);
         EXPECT_LT(DistanceFromCircle(circle, p3), 1e-8 * scale);
         EXPECT_LT(circle.ClosestParameter(p2), circle.ClosestParameter(p3));
@@ -168,10 +163,10 @@ TEST(GeoKrsFromCenterStartDir, ReferenceNormalChoosesTheSide) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const GeoKrs circle = GeoKrsFromCenterStartDir({1, 1, 0}, {3, 1, 0}, GeoVec3(1, 1, 0) + row.q, row.v);
-        ExpectVecNear(circle.center, {1, 1, 0}, 0);
-        ExpectVecNear(circle.startVector, {2, 0, 0}, 0);
+        EXPECT_VEC_NEAR(circle.center, {1, 1, 0}, 0);
+        EXPECT_VEC_NEAR(circle.startVector, {2, 0, 0}, 0);
         EXPECT_EQ(circle.radius, 2.0);
-        ExpectVecNear(circle.normal, row.expectedNormal, 1e-12);
+        EXPECT_VEC_NEAR(circle.normal, row.expectedNormal, 1e-12);
     }
 }
 
@@ -179,7 +174,7 @@ TEST(GeoKrsFromCenterStartDir, ReferencePerpendicularToThePlaneNormalIsTaken) {
     // The points span the XY plane, but the reference normal lies in that plane: the plane of
     // the points cannot be oriented by it, so the reference itself becomes the normal.
     const GeoKrs circle = GeoKrsFromCenterStartDir({0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 1, 0});
-    ExpectVecNear(circle.normal, {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(circle.normal, {0, 1, 0}, 1e-12);
 }
 
 // ---- Circles touching segments -------------------------------------------------------------
@@ -192,14 +187,14 @@ TEST(GeoKrsThreeTangents, TriangleSidesPickedAtTheirMiddlesGiveTheIncircle) {
     GeoVec3 pick2{2, 1.5, 0};
     GeoVec3 pick3{0, 1.5, 0};
     const GeoKrs circle = GeoKrsThreeTangents(bottom, pick1, hypotenuse, pick2, left, pick3);
-    ExpectVecNear(circle.center, {1, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.center, {1, 1, 0}, 1e-6);
     EXPECT_NEAR(circle.radius, 1.0, 1e-6);
-    ExpectVecNear(pick1, {1, 0, 0}, 1e-6);
-    ExpectVecNear(pick2, {1.6, 1.8, 0}, 1e-6);
-    ExpectVecNear(pick3, {0, 1, 0}, 1e-6);
-    ExpectVecNear(circle.PointAt(0), pick1, 1e-6);
+    EXPECT_VEC_NEAR(pick1, {1, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick2, {1.6, 1.8, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick3, {0, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.PointAt(0), pick1, 1e-6);
     // Bottom, hypotenuse, left run counter-clockwise round the centre.
-    ExpectVecNear(circle.normal, {0, 0, 1}, 1e-9);
+    EXPECT_VEC_NEAR(circle.normal, {0, 0, 1}, 1e-9);
     EXPECT_TRUE(circle.IsValid());
 }
 
@@ -209,9 +204,9 @@ TEST(GeoKrsThreeTangents, ReversedPickOrderReversesTheSense) {
     GeoVec3 pick3{2, 0, 0};
     const GeoKrs circle =
         GeoKrsThreeTangents(LineSegment(kC, kA), pick1, LineSegment(kB, kC), pick2, LineSegment(kA, kB), pick3);
-    ExpectVecNear(circle.center, {1, 1, 0}, 1e-6);
-    ExpectVecNear(circle.normal, {0, 0, -1}, 1e-9);
-    ExpectVecNear(circle.PointAt(0), {0, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.center, {1, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.normal, {0, 0, -1}, 1e-9);
+    EXPECT_VEC_NEAR(circle.PointAt(0), {0, 1, 0}, 1e-6);
     EXPECT_LT(circle.ClosestParameter(pick2), circle.ClosestParameter(pick3));
 }
 
@@ -226,11 +221,11 @@ TEST(GeoKrsThreeTangents, PicksOnTheExtendedSidesFindAnExcircle) {
     GeoVec3 pick2{2.5, 1.0, 0};
     GeoVec3 pick3{0.5, 7, 0};
     const GeoKrs circle = GeoKrsThreeTangents(xAxis, pick1, hypotenuse, pick2, yAxis, pick3);
-    ExpectVecNear(circle.center, {6, 6, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.center, {6, 6, 0}, 1e-6);
     EXPECT_NEAR(circle.radius, 6.0, 1e-6);
-    ExpectVecNear(pick1, {6, 0, 0}, 1e-6);
-    ExpectVecNear(pick2, {2.4, 1.2, 0}, 1e-6);
-    ExpectVecNear(pick3, {0, 6, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick1, {6, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick2, {2.4, 1.2, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick3, {0, 6, 0}, 1e-6);
 }
 
 TEST(GeoKrsThreeTangents, ThreeParallelLinesLeaveAnInvalidCircle) {
@@ -251,19 +246,19 @@ TEST(GeoKrsTwoTangentsPoint, ParallelLinesAndAPointBetweenThem) {
     GeoVec3 pick1{3, 0.2, 0};
     GeoVec3 pick2{4, 2, 0};
     const GeoKrs circle = GeoKrsTwoTangentsPoint(lower, pick1, upper, pick2, {0, 1, 0});
-    ExpectVecNear(circle.center, {1, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.center, {1, 1, 0}, 1e-6);
     EXPECT_NEAR(circle.radius, 1.0, 1e-6);
-    ExpectVecNear(pick1, {1, 0, 0}, 1e-6);
-    ExpectVecNear(pick2, {1, 2, 0}, 1e-6);
-    ExpectVecNear(circle.PointAt(0), pick1, 1e-6);
+    EXPECT_VEC_NEAR(pick1, {1, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick2, {1, 2, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.PointAt(0), pick1, 1e-6);
     // (1, 0) -> (1, 2) -> (0, 1) runs counter-clockwise.
-    ExpectVecNear(circle.normal, {0, 0, 1}, 1e-9);
+    EXPECT_VEC_NEAR(circle.normal, {0, 0, 1}, 1e-9);
 
     GeoVec3 left1{-3, 0, 0};
     GeoVec3 left2{-4, 2, 0};
     const GeoKrs mirrored = GeoKrsTwoTangentsPoint(lower, left1, upper, left2, {0, 1, 0});
-    ExpectVecNear(mirrored.center, {-1, 1, 0}, 1e-6);
-    ExpectVecNear(mirrored.normal, {0, 0, -1}, 1e-9);
+    EXPECT_VEC_NEAR(mirrored.center, {-1, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(mirrored.normal, {0, 0, -1}, 1e-9);
 }
 
 TEST(GeoKrsTwoPointsTangentEnd, PickChoosesTheSideOfTheLine) {
@@ -280,10 +275,10 @@ TEST(GeoKrsTwoPointsTangentEnd, PickChoosesTheSideOfTheLine) {
         SCOPED_TRACE(row.name);
         GeoVec3 pick = row.pick;
         const GeoKrs circle = GeoKrsTwoPointsTangentEnd({0, 1, 0}, {0, 3, 0}, ground, pick);
-        ExpectVecNear(circle.center, {row.side * root3, 2, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.center, {row.side * root3, 2, 0}, 1e-6);
         EXPECT_NEAR(circle.radius, 2.0, 1e-6);
-        ExpectVecNear(pick, {row.side * root3, 0, 0}, 1e-6);
-        ExpectVecNear(circle.PointAt(0), {0, 1, 0}, 1e-12);
+        EXPECT_VEC_NEAR(pick, {row.side * root3, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.PointAt(0), {0, 1, 0}, 1e-12);
         EXPECT_LT(circle.ClosestParameter({0, 3, 0}), circle.ClosestParameter(pick));
     }
 }
@@ -308,9 +303,9 @@ TEST(GeoKrsTwoPointsTangentEnd, PickChoosesOuterOrInnerTouchOfACircle) {
         SCOPED_TRACE(row.name);
         GeoVec3 pick = row.pick;
         const GeoKrs circle = GeoKrsTwoPointsTangentEnd({-1, 3, 0}, {1, 3, 0}, unit, pick);
-        ExpectVecNear(circle.center, row.centre, 1e-6);
+        EXPECT_VEC_NEAR(circle.center, row.centre, 1e-6);
         EXPECT_NEAR(circle.radius, row.radius, 1e-6);
-        ExpectVecNear(pick, row.touch, 1e-6);
+        EXPECT_VEC_NEAR(pick, row.touch, 1e-6);
     }
 }
 
@@ -319,22 +314,22 @@ TEST(GeoKrsTwoPointsTangentMid, RunsFromTheFirstPointThroughTheTouchingPoint) {
     // origin; (1, 1) -> (0, 0) -> (-1, 1) runs clockwise.
     GeoVec3 pick{0.4, 0, 0};
     const GeoKrs circle = GeoKrsTwoPointsTangentMid({1, 1, 0}, LineSegment({-5, 0, 0}, {5, 0, 0}), pick, {-1, 1, 0});
-    ExpectVecNear(circle.center, {0, 1, 0}, 1e-6);
-    ExpectVecNear(pick, {0, 0, 0}, 1e-6);
-    ExpectVecNear(circle.PointAt(0), {1, 1, 0}, 1e-9);
-    ExpectVecNear(circle.normal, {0, 0, -1}, 1e-9);
+    EXPECT_VEC_NEAR(circle.center, {0, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick, {0, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.PointAt(0), {1, 1, 0}, 1e-9);
+    EXPECT_VEC_NEAR(circle.normal, {0, 0, -1}, 1e-9);
 }
 
 TEST(GeoKrsTangentStartTwoPoints, StartsAtTheTouchingPoint) {
     GeoVec3 pick{0.3, 0, 0};
     const GeoKrs circle =
         GeoKrsTangentStartTwoPoints(LineSegment({-5, 0, 0}, {5, 0, 0}), pick, {1, 1, 0}, {-1, 1, 0});
-    ExpectVecNear(circle.center, {0, 1, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.center, {0, 1, 0}, 1e-6);
     EXPECT_NEAR(circle.radius, 1.0, 1e-6);
-    ExpectVecNear(pick, {0, 0, 0}, 1e-6);
-    ExpectVecNear(circle.PointAt(0), {0, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(pick, {0, 0, 0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.PointAt(0), {0, 0, 0}, 1e-6);
     // (0, 0) -> (1, 1) -> (-1, 1) runs counter-clockwise.
-    ExpectVecNear(circle.normal, {0, 0, 1}, 1e-9);
+    EXPECT_VEC_NEAR(circle.normal, {0, 0, 1}, 1e-9);
 }
 
 TEST(GeoKrsTangentStartTwoPoints, TouchingPointOutsideTheSegmentIsClampedToItsEnd) {
@@ -344,7 +339,7 @@ TEST(GeoKrsTangentStartTwoPoints, TouchingPointOutsideTheSegmentIsClampedToItsEn
     const GeoSeg shortPiece = LineSegment({2, 0, 0}, {5, 0, 0});
     GeoVec3 pick{3, 0, 0};
     const GeoKrs circle = GeoKrsTangentStartTwoPoints(shortPiece, pick, {1, 1, 0}, {-1, 1, 0});
-    ExpectVecNear(pick, {2, 0, 0}, 1e-9);
+    EXPECT_VEC_NEAR(pick, {2, 0, 0}, 1e-9);
     EXPECT_NEAR(GeoVec3Distance(circle.center, pick), circle.radius, 1e-9);
     EXPECT_NEAR(GeoVec3Distance(circle.center, {1, 1, 0}), circle.radius, 1e-9);
 }
@@ -372,7 +367,7 @@ TEST(GeoCircleFits, TouchingPointsLieOnTheirSegmentsAndTheCircle) {
         EXPECT_NEAR(GeoVec3Length(GeoVec3Cross(GeoVec3Normalized(onArc - GeoVec3(0, 4, 0)),
                                                GeoVec3Normalized(circle.center - GeoVec3(0, 4, 0)))),
                     0.0, 1e-6);
-        ExpectVecNear(circle.PointAt(0), {3, 1, 0}, 1e-9);
+        EXPECT_VEC_NEAR(circle.PointAt(0), {3, 1, 0}, 1e-9);
     }
     {
         SCOPED_TRACE("two points and a tangent");
@@ -386,7 +381,7 @@ TEST(GeoCircleFits, TouchingPointsLieOnTheirSegmentsAndTheCircle) {
         // Picked on the near side, the arc is touched from outside: the centres lie the sum
         // of the radii apart.
         EXPECT_NEAR(GeoVec3Distance(circle.center, {0, 4, 0}), circle.radius + 2.0, 1e-6);
-        ExpectVecNear(circle.PointAt(0), {-4, 8, 0}, 1e-9);
+        EXPECT_VEC_NEAR(circle.PointAt(0), {-4, 8, 0}, 1e-9);
         EXPECT_NEAR(std::abs(circle.normal.z), 1.0, 1e-12);
     }
 }

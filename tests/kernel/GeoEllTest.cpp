@@ -13,7 +13,7 @@
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -66,19 +66,19 @@ TEST(GeoEllConstruct, ExampleEllipsePointsAndParameterScale) {
     EXPECT_EQ(ellipse.TypeCode(), CURVE_ELLIPSE);
     EXPECT_STREQ(ellipse.TypeName(), "GeoEll");
     // theta = t / m, so 3 pi / 2 is the quarter turn to the end of the minor axis.
-    EXPECT_TRUE(GeoPointNear(ellipse.PointAt(0.0), {4.0, 0.0, 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(ellipse.PointAt(3.0 * kPi / 2.0), {0.0, 2.0, 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(ellipse.PointAt(3.0 * kPi), {-4.0, 0.0, 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(ellipse.TangentAt(0.0), {0.0, 1.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(ellipse.PointAt(0.0), {4.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(ellipse.PointAt(3.0 * kPi / 2.0), {0.0, 2.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(ellipse.PointAt(3.0 * kPi), {-4.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(ellipse.TangentAt(0.0), {0.0, 1.0, 0.0}, 1e-12);
 }
 
 TEST(GeoEllConstruct, NormalIsMadePerpendicularAndMinorPointMeasuredFromMajorAxis) {
     // The normal leans toward the major axis; the minor point lies off the plane and beside
     // the centre along the major axis, which does not change b.
     const GeoEll ellipse(gOrigin, {0.0, 5.0, 0.0}, {0.0, 7.0, 3.0}, {0.0, 1.0, 1.0});
-    EXPECT_TRUE(GeoPointNear(ellipse.frame.xAxis, {0.0, 1.0, 0.0}, 1e-15));
-    EXPECT_TRUE(GeoPointNear(ellipse.frame.zAxis, {0.0, 0.0, 1.0}, 1e-15));
-    EXPECT_TRUE(GeoPointNear(ellipse.frame.yAxis, {-1.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(ellipse.frame.xAxis, {0.0, 1.0, 0.0}, 1e-15);
+    EXPECT_VEC_NEAR(ellipse.frame.zAxis, {0.0, 0.0, 1.0}, 1e-15);
+    EXPECT_VEC_NEAR(ellipse.frame.yAxis, {-1.0, 0.0, 0.0}, 1e-15);
     EXPECT_DOUBLE_EQ(ellipse.semiAxisA, 5.0);
     EXPECT_DOUBLE_EQ(ellipse.semiAxisB, 0.0);
     EXPECT_TRUE(ellipse.IsValid());
@@ -116,7 +116,7 @@ TEST(GeoEllOffset, OffsetMovesAlongOutwardNormalAndRescalesParameter) {
     EXPECT_DOUBLE_EQ(parallel.offset, 1.0);
     EXPECT_DOUBLE_EQ(parallel.meanRadius, 4.0);
     EXPECT_DOUBLE_EQ(parallel.Period(), 8.0 * kPi);
-    EXPECT_TRUE(GeoPointNear(parallel.PointAt(0.0), {5.0, 0.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(parallel.PointAt(0.0), {5.0, 0.0, 0.0}, 1e-12);
     // Each point lies at distance 1 from the base point of the same angle, perpendicular to
     // the base tangent, and outside the base ellipse.
     for (int i = 0; i < 24; ++i) {
@@ -160,7 +160,7 @@ TEST(GeoEllOffset, ParallelThroughPointPassesThroughIt) {
         const auto& result = static_cast<const GeoEll&>(*parallel);
         EXPECT_NEAR(result.offset, c.outward, 1e-9);
         EXPECT_LT(GeoVec3Distance(result.ClosestPoint(target), target), 1e-9);
-        EXPECT_TRUE(GeoPointNear(result.frame.origin, ellipse.frame.origin + normal * c.height, 1e-12));
+        EXPECT_VEC_NEAR(result.frame.origin, ellipse.frame.origin + normal * c.height, 1e-12);
     }
 }
 
@@ -174,7 +174,7 @@ TEST(GeoEllOffset, GenericOffsetOfCounterClockwiseEllipseGoesInside) {
     EXPECT_NEAR(static_cast<const GeoEll&>(*offset).offset, -0.5, 1e-9);
     EXPECT_NEAR(t0, 0.0, 1e-12);
     EXPECT_NEAR(t1, offset->Period(), 1e-12);
-    EXPECT_TRUE(GeoPointNear(offset->PointAt(0.0), {3.5, 0.0, 0.0}, 1e-9));
+    EXPECT_VEC_NEAR(offset->PointAt(0.0), {3.5, 0.0, 0.0}, 1e-9);
 }
 
 // ---- Foot search -------------------------------------------------------------------------------
@@ -187,7 +187,7 @@ TEST(GeoEllClosest, CentreGivesAnEndOfTheShorterAxis) {
     const double t = ellipse.ClosestPointInRange(gOrigin, seed, 0.0, ellipse.Period(), 0.0);
     EXPECT_NEAR(GeoVec3Length(seed), 2.0, 1e-12);
     EXPECT_NEAR(std::fabs(seed.y), 2.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(ellipse.PointAt(t), seed, 1e-15));
+    EXPECT_VEC_NEAR(ellipse.PointAt(t), seed, 1e-15);
 }
 
 TEST(GeoEllClosest, InsideASlimEllipseTheNearerOfTwoFeet) {
@@ -231,7 +231,7 @@ TEST(GeoEllClosest, FootOutsideTheIntervalTakesTheNearerEndAcrossTheSeam) {
     // Just behind the start: nearer to t0 = 1 across the seam than to t1 = 2.
     const GeoVec3 behindStart = ellipse.PointAt(period - 0.1) * 1.1;
     EXPECT_DOUBLE_EQ(ellipse.ClosestPointInRange(behindStart, seed, 1.0, 2.0, 0.0), 1.0);
-    EXPECT_TRUE(GeoPointNear(seed, ellipse.PointAt(1.0), 1e-12));
+    EXPECT_VEC_NEAR(seed, ellipse.PointAt(1.0), 1e-12);
     // Just beyond the end.
     const GeoVec3 beyondEnd = ellipse.PointAt(2.5) * 1.1;
     EXPECT_DOUBLE_EQ(ellipse.ClosestPointInRange(beyondEnd, seed, 1.0, 2.0, 0.0), 2.0);
@@ -247,7 +247,7 @@ TEST(GeoEllParameter, MoveStartToWrapsThePhaseIntoOneHalfPeriodEachWay) {
     ellipse.MoveStartTo(4.0 * kPi);
     EXPECT_NEAR(ellipse.phase, -2.0 * kPi, 1e-12);
     for (double t : {0.0, 1.0, 7.5})
-        EXPECT_TRUE(GeoPointNear(ellipse.PointAt(t), original.PointAt(t + 4.0 * kPi), 1e-12));
+        EXPECT_VEC_NEAR(ellipse.PointAt(t), original.PointAt(t + 4.0 * kPi), 1e-12);
 }
 
 TEST(GeoEllParameter, ReverseRunsBackwardsAndIsAnotherCurve) {
@@ -255,7 +255,7 @@ TEST(GeoEllParameter, ReverseRunsBackwardsAndIsAnotherCurve) {
     GeoEll reversed = original;
     reversed.Reverse();
     for (double t : {0.0, 0.4, 3.0, 11.0})
-        EXPECT_TRUE(GeoPointNear(reversed.PointAt(t), original.PointAt(-t), 1e-12));
+        EXPECT_VEC_NEAR(reversed.PointAt(t), original.PointAt(-t), 1e-12);
     EXPECT_FALSE(reversed.IsSameCurve(original));
     EXPECT_TRUE(reversed.DiffersFrom(original));
     EXPECT_EQ(reversed.OrientationAbout(original.frame.zAxis),
@@ -286,8 +286,8 @@ TEST(GeoEllTransform, ScaleAboutMapsThePointOfScaledParameter) {
         EXPECT_NEAR(scaled.Period(), std::fabs(factor) * original.Period(), 1e-12);
         EXPECT_GE(scaled.semiAxisA, 0.0);
         for (double t : {0.0, 1.3, 6.0, 12.0})
-            EXPECT_TRUE(GeoPointNear(scaled.PointAt(std::fabs(factor) * t),
-                                     c + (original.PointAt(t) - c) * factor, 1e-11));
+            EXPECT_VEC_NEAR(scaled.PointAt(std::fabs(factor) * t), c + (original.PointAt(t) - c) * factor,
+                            1e-11);
         GeoVec3 seed;
         // The foot search of the scaled curve still terminates inside one period.
         const double t = scaled.ClosestPointInRange(c, seed, 0.0, scaled.Period(), 0.0);
@@ -339,7 +339,7 @@ TEST(GeoEllTransform, RigidMotionsAndReflectionsMapEveryPoint) {
         GeoEll moved = original;
         c.apply(moved);
         for (double t : {0.0, 0.9, 4.0, 10.0})
-            EXPECT_TRUE(GeoPointNear(moved.PointAt(t), c.image(original.PointAt(t)), 1e-11));
+            EXPECT_VEC_NEAR(moved.PointAt(t), c.image(original.PointAt(t)), 1e-11);
         // The reported sense of rotation is the one in which the image runs.
         const GeoVec3 up = GeoVec3Normalized(moved.frame.zAxis);
         EXPECT_EQ(moved.OrientationAbout(up), RunningSense(moved, up));
@@ -385,7 +385,7 @@ TEST(GeoEllSample, ChordsStayWithinTheTolerance) {
         std::vector<GeoVec3> points(4096);
         const int count = ellipse.SamplePolyline(2, 4096, points.data(), c.tol, c.t0, c.t1);
         ASSERT_GE(count, 3);
-        EXPECT_TRUE(GeoPointNear(points[0], ellipse.PointAt(c.t0), 1e-12));
+        EXPECT_VEC_NEAR(points[0], ellipse.PointAt(c.t0), 1e-12);
         EXPECT_EQ(points[count - 1], ellipse.PointAt(c.t1));
         for (int i = 0; i + 1 < count; ++i) {
             const GeoVec3 middle = GeoVec3Midpoint(points[i], points[i + 1]);
@@ -403,7 +403,7 @@ TEST(GeoEllSample, RespectsTheCapacity) {
         EXPECT_GE(count, 2);
         EXPECT_LE(count, capacity);
         EXPECT_EQ(points[capacity], gUndefinedPoint);
-        EXPECT_TRUE(GeoPointNear(points[0], ellipse.PointAt(0.0), 1e-12));
+        EXPECT_VEC_NEAR(points[0], ellipse.PointAt(0.0), 1e-12);
         EXPECT_EQ(points[count - 1], ellipse.PointAt(ellipse.Period()));
     }
 }

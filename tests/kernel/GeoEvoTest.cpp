@@ -14,7 +14,7 @@
 #include "kernel/GeoEvo.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -53,27 +53,25 @@ TEST(GeoEvoConstruct, ExamplePointsFollowTheTextbookInvolute) {
     EXPECT_EQ(involute.TypeCode(), CURVE_INVOLUTE);
     EXPECT_STREQ(involute.TypeName(), "GeoEvo");
     EXPECT_DOUBLE_EQ(involute.BaseRadius(), 10.0);
-    EXPECT_TRUE(GeoPointNear(involute.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(involute.PointAt(10.0), {13.8177, 3.0117, 0.0}, 1e-4));
-    EXPECT_TRUE(GeoPointNear(involute.PointAt(-10.0), {13.8177, -3.0117, 0.0}, 1e-4));
+    EXPECT_VEC_NEAR(involute.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(involute.PointAt(10.0), {13.8177, 3.0117, 0.0}, 1e-4);
+    EXPECT_VEC_NEAR(involute.PointAt(-10.0), {13.8177, -3.0117, 0.0}, 1e-4);
     for (double t : {-55.0, -3.0, 0.5, 7.0, 31.0})
-        EXPECT_TRUE(GeoPointNear(involute.PointAt(t), TextbookInvolute(10.0, t / 10.0), 1e-12)) << t;
+        EXPECT_VEC_NEAR(involute.PointAt(t), TextbookInvolute(10.0, t / 10.0), 1e-12) << t;
 }
 
 TEST(GeoEvoConstruct, ProjectsTheStartVectorAndNormalisesTheNormal) {
     const GeoEvo involute(gOrigin, {0.0, 0.0, 2.0}, {10.0, 0.0, 5.0}, 0.0, 0.0, 0.0);
-    EXPECT_TRUE(GeoPointNear(involute.startVector, {10.0, 0.0, 0.0}, 1e-15));
-    EXPECT_TRUE(GeoPointNear(involute.normal, {0.0, 0.0, 1.0}, 1e-15));
+    EXPECT_VEC_NEAR(involute.startVector, {10.0, 0.0, 0.0}, 1e-15);
+    EXPECT_VEC_NEAR(involute.normal, {0.0, 0.0, 1.0}, 1e-15);
     EXPECT_EQ(involute.reversed, 0);
 }
 
 TEST(GeoEvoConstruct, OffsetMovesAlongTheCurveNormal) {
     const GeoEvo base = PlainInvolute();
     const GeoEvo offset(gOrigin, gUnitZ, {10.0, 0.0, 0.0}, 0.0, 1.0, 0.0);
-    EXPECT_TRUE(
-        GeoPointNear(offset.PointAt(10.0) - base.PointAt(10.0), {std::sin(1.0), -std::cos(1.0), 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(offset.PointAt(-10.0) - base.PointAt(-10.0), {std::sin(1.0), std::cos(1.0), 0.0},
-                             1e-12));
+    EXPECT_VEC_NEAR(offset.PointAt(10.0) - base.PointAt(10.0), {std::sin(1.0), -std::cos(1.0), 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(offset.PointAt(-10.0) - base.PointAt(-10.0), {std::sin(1.0), std::cos(1.0), 0.0}, 1e-12);
 }
 
 TEST(GeoEvoConstruct, RadialShiftMovesTheGeneratingPointOutward) {
@@ -81,10 +79,10 @@ TEST(GeoEvoConstruct, RadialShiftMovesTheGeneratingPointOutward) {
     // it stays the distance k from the tangent line's point, along the radius.
     const GeoEvo shifted(gOrigin, gUnitZ, {10.0, 0.0, 0.0}, 2.0, 0.0, 0.0);
     const GeoEvo plain = PlainInvolute();
-    EXPECT_TRUE(GeoPointNear(shifted.PointAt(0.0), {12.0, 0.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(shifted.PointAt(0.0), {12.0, 0.0, 0.0}, 1e-12);
     const double phi = 0.8;
-    EXPECT_TRUE(GeoPointNear(shifted.PointAt(10.0 * phi) - plain.PointAt(10.0 * phi),
-                             {2.0 * std::cos(phi), 2.0 * std::sin(phi), 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(shifted.PointAt(10.0 * phi) - plain.PointAt(10.0 * phi),
+                    {2.0 * std::cos(phi), 2.0 * std::sin(phi), 0.0}, 1e-12);
 }
 
 TEST(GeoEvoConstruct, DegenerateAndValidity) {
@@ -138,9 +136,9 @@ TEST(GeoEvoParameter, ReverseAndMoveStartToForEveryState) {
         for (double t : {-12.0, -1.0, 0.0, 4.0, 9.5}) {
             SCOPED_TRACE(t);
             EXPECT_EQ(reversed.PointAt(-t), original.PointAt(t));
-            EXPECT_TRUE(GeoPointNear(moved.PointAt(t), original.PointAt(t + 5.0), 1e-12));
+            EXPECT_VEC_NEAR(moved.PointAt(t), original.PointAt(t + 5.0), 1e-12);
         }
-        EXPECT_TRUE(GeoPointNear(moved.PointAt(0.0), original.PointAt(5.0), 1e-12));
+        EXPECT_VEC_NEAR(moved.PointAt(0.0), original.PointAt(5.0), 1e-12);
         // The natural range covers one turn on either side of the cusp in both senses.
         double lo = 0.0;
         double hi = 0.0;
@@ -174,12 +172,12 @@ TEST(GeoEvoParameter, SameCurveIgnoresParameterisationButNotShape) {
 
 TEST(GeoEvoTangent, ExampleTangents) {
     const GeoEvo involute = PlainInvolute();
-    EXPECT_TRUE(GeoPointNear(involute.TangentAt(10.0), {std::cos(1.0), std::sin(1.0), 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(involute.TangentAt(-10.0), {-std::cos(1.0), std::sin(1.0), 0.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(involute.TangentAt(0.0), {1.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(involute.TangentAt(10.0), {std::cos(1.0), std::sin(1.0), 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(involute.TangentAt(-10.0), {-std::cos(1.0), std::sin(1.0), 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(involute.TangentAt(0.0), {1.0, 0.0, 0.0}, 1e-15);
     GeoEvo reversed = involute;
     reversed.Reverse();
-    EXPECT_TRUE(GeoPointNear(reversed.TangentAt(0.0), {1.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(reversed.TangentAt(0.0), {1.0, 0.0, 0.0}, 1e-15);
 }
 
 TEST(GeoEvoTangent, TangentFollowsTheCallerParameter) {
@@ -189,7 +187,7 @@ TEST(GeoEvoTangent, TangentFollowsTheCallerParameter) {
             curve.Reverse();
         SCOPED_TRACE(reverse ? "reversed" : "forward");
         for (double t : {-20.0, -6.0, 1.0, 8.0, 25.0})
-            EXPECT_TRUE(GeoPointNear(curve.TangentAt(t), DifferenceTangent(curve, t), 1e-6)) << t;
+            EXPECT_VEC_NEAR(curve.TangentAt(t), DifferenceTangent(curve, t), 1e-6) << t;
     }
 }
 
@@ -220,7 +218,7 @@ TEST(GeoEvoClosest, PointsOnTheCurveAreFoundOnBothBranches) {
             GeoVec3 seed = point;
             const double found = involute.ClosestPointInRange(point, seed, t - 30.0, t + 30.0, 0.0);
             EXPECT_NEAR(found, t, 1e-7);
-            EXPECT_TRUE(GeoPointNear(seed, involute.PointAt(t), 1e-6));
+            EXPECT_VEC_NEAR(seed, involute.PointAt(t), 1e-6);
         }
     }
 }
@@ -285,7 +283,7 @@ TEST(GeoEvoOffset, ParallelThroughPointChangesTheOffset) {
         const std::unique_ptr<GeoKrv> parallel = involute.ParallelThroughPoint(point);
         ASSERT_EQ(parallel->TypeCode(), CURVE_INVOLUTE);
         EXPECT_NEAR(static_cast<const GeoEvo&>(*parallel).offset, d, 1e-7);
-        EXPECT_TRUE(GeoPointNear(parallel->PointAt(t), point, 1e-7));
+        EXPECT_VEC_NEAR(parallel->PointAt(t), point, 1e-7);
     }
 }
 
@@ -301,7 +299,7 @@ TEST(GeoEvoOffset, GenericOffsetLiesLeftOfTheDirectionOfTravel) {
         const std::unique_ptr<GeoKrv> offset = involute.OffsetCurve(1.0, gUnitZ, t0, t1);
         ASSERT_NE(offset, nullptr);
         const GeoVec3 expected = involute.PointAt(0.0) + GeoVec3Cross(gUnitZ, involute.TangentAt(0.0));
-        EXPECT_TRUE(GeoPointNear(offset->PointAt(t0), expected, 1e-6));
+        EXPECT_VEC_NEAR(offset->PointAt(t0), expected, 1e-6);
     }
 }
 
@@ -358,8 +356,7 @@ TEST(GeoEvoTransform, ImagesOfEveryPoint) {
             GeoEvo moved = original;
             c.apply(moved);
             for (double t : {-9.0, -2.0, 0.0, 3.0, 14.0})
-                EXPECT_TRUE(
-                    GeoPointNear(moved.PointAt(c.parameterFactor * t), c.image(original.PointAt(t)), 1e-10))
+                EXPECT_VEC_NEAR(moved.PointAt(c.parameterFactor * t), c.image(original.PointAt(t)), 1e-10)
                     << t;
         }
     }

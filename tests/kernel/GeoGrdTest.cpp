@@ -13,6 +13,7 @@
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(GeoGrdConstruct, NormalisesDirectionAndReplacesZeroByX) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const GeoGrd line({1, 2, 3}, row.direction);
-        EXPECT_TRUE(GeoPointNear(line.direction, row.expected, kTight));
+        EXPECT_VEC_NEAR(line.direction, row.expected, kTight);
         EXPECT_EQ(line.origin, GeoVec3(1, 2, 3));
         EXPECT_TRUE(line.IsValid());
     }
@@ -61,7 +62,7 @@ TEST(GeoGrdConstruct, ThroughPointsGivesSecondPointItsDistance) {
     const GeoGrd line = GeoGrd::ThroughPoints(p, q);
     EXPECT_EQ(line.origin, p);
     EXPECT_NEAR(line.ClosestParameter(q), 5.0, kTight);
-    EXPECT_TRUE(GeoPointNear(line.PointAt(5.0), q, kTight));
+    EXPECT_VEC_NEAR(line.PointAt(5.0), q, kTight);
 }
 
 TEST(GeoGrdConstruct, CoincidentPointsGiveValidLineAlongX) {
@@ -110,10 +111,10 @@ TEST(GeoGrdConstruct, FrameConversionsAreInverse) {
     const GeoGrd line({1, 2, 3}, {0, 1, 1});
     const GeoGrd global = line.TransformedToGlobal(frame);
     EXPECT_TRUE(IsUnit(global.direction));
-    EXPECT_TRUE(GeoPointNear(global.PointAt(2.0), GeoVec3ToGlobal(line.PointAt(2.0), frame), kTight));
+    EXPECT_VEC_NEAR(global.PointAt(2.0), GeoVec3ToGlobal(line.PointAt(2.0), frame), kTight);
     const GeoGrd back = global.TransformedToLocal(frame);
-    EXPECT_TRUE(GeoPointNear(back.origin, line.origin, kTight));
-    EXPECT_TRUE(GeoPointNear(back.direction, line.direction, kTight));
+    EXPECT_VEC_NEAR(back.origin, line.origin, kTight);
+    EXPECT_VEC_NEAR(back.direction, line.direction, kTight);
 }
 
 // ---- Projection ----------------------------------------------------------------------------
@@ -134,12 +135,12 @@ TEST(GeoGrdProject, ClosestPointInRangeClampsToTheInterval) {
         SCOPED_TRACE(row.name);
         GeoVec3 seed = gUndefinedPoint;
         EXPECT_DOUBLE_EQ(line.ClosestPointInRange(row.point, seed, -1.0, 4.0, 0.0), row.expected);
-        EXPECT_TRUE(GeoPointNear(seed, line.PointAt(row.expected), kTight));
+        EXPECT_VEC_NEAR(seed, line.PointAt(row.expected), kTight);
         EXPECT_DOUBLE_EQ(line.ClosestParameterInRange(row.point, -1.0, 4.0, 0.0), row.expected);
     }
     EXPECT_DOUBLE_EQ(line.ClosestParameter({9, -1, 0}), 9.0);
     EXPECT_DOUBLE_EQ(line.RefineFootParameter({9, -1, 0}, -100.0), 9.0);
-    EXPECT_TRUE(GeoPointNear(line.ClosestPoint({9, -1, 5}), {9, 1, 0}, kTight));
+    EXPECT_VEC_NEAR(line.ClosestPoint({9, -1, 5}), {9, 1, 0}, kTight);
 }
 
 TEST(GeoGrdProject, DistanceAndTangent) {
@@ -217,7 +218,7 @@ TEST(GeoGrdTransform, ClosedFormsAgreeWithFrameForms) {
         row.closed(closed, axis, plane, frame);
         row.generic(generic, axis, plane, frame);
         for (double t : {-3.0, 0.0, 5.0})
-            EXPECT_TRUE(GeoPointNear(closed.PointAt(t), generic.PointAt(t), 1e-9));
+            EXPECT_VEC_NEAR(closed.PointAt(t), generic.PointAt(t), 1e-9);
         EXPECT_TRUE(IsUnit(closed.direction));
     }
 }
@@ -225,8 +226,8 @@ TEST(GeoGrdTransform, ClosedFormsAgreeWithFrameForms) {
 TEST(GeoGrdTransform, RotationAboutZByQuarterTurn) {
     GeoGrd line({1, 0, 0}, {1, 0, 0});
     line.RotateAboutZ(kPi / 2);
-    EXPECT_TRUE(GeoPointNear(line.origin, {0, 1, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(line.direction, {0, 1, 0}, kTight));
+    EXPECT_VEC_NEAR(line.origin, {0, 1, 0}, kTight);
+    EXPECT_VEC_NEAR(line.direction, {0, 1, 0}, kTight);
 }
 
 TEST(GeoGrdTransform, FromFrameThenToFrameRestoresTheLine) {
@@ -241,16 +242,16 @@ TEST(GeoGrdTransform, FromFrameThenToFrameRestoresTheLine) {
         GeoGrd line = original;
         line.TransformFromFrame(frame);
         line.TransformToFrame(frame);
-        EXPECT_TRUE(GeoPointNear(line.origin, original.origin, 1e-9));
-        EXPECT_TRUE(GeoPointNear(line.direction, original.direction, 1e-12));
+        EXPECT_VEC_NEAR(line.origin, original.origin, 1e-9);
+        EXPECT_VEC_NEAR(line.direction, original.direction, 1e-12);
     }
 }
 
 TEST(GeoGrdTransform, ScaleByNegativeFactorReversesTheLine) {
     GeoGrd line({1, 0, 0}, {1, 0, 0});
     line.ScaleAbout(gOrigin, -2.0);
-    EXPECT_TRUE(GeoPointNear(line.origin, {-2, 0, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(line.direction, {-1, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(line.origin, {-2, 0, 0}, kTight);
+    EXPECT_VEC_NEAR(line.direction, {-1, 0, 0}, kTight);
     line.ScaleAbout({5, 5, 5}, 0.0);
     EXPECT_EQ(line.origin, GeoVec3(5, 5, 5));
     EXPECT_FALSE(line.IsValid());
@@ -261,11 +262,11 @@ TEST(GeoGrdTransform, ReverseAndMoveStart) {
     const GeoGrd original = line;
     line.Reverse();
     for (double t : {-2.0, 0.5, 7.0})
-        EXPECT_TRUE(GeoPointNear(line.PointAt(t), original.PointAt(-t), kTight));
+        EXPECT_VEC_NEAR(line.PointAt(t), original.PointAt(-t), kTight);
     line = original;
     line.MoveStartTo(4.0);
-    EXPECT_TRUE(GeoPointNear(line.PointAt(0.0), original.PointAt(4.0), kTight));
-    EXPECT_TRUE(GeoPointNear(line.PointAt(1.0), original.PointAt(5.0), kTight));
+    EXPECT_VEC_NEAR(line.PointAt(0.0), original.PointAt(4.0), kTight);
+    EXPECT_VEC_NEAR(line.PointAt(1.0), original.PointAt(5.0), kTight);
 }
 
 // ---- Comparison and line-line operations ---------------------------------------------------
@@ -299,7 +300,7 @@ TEST(GeoGrdLines, IntersectionParameterCases) {
         SCOPED_TRACE(row.name);
         EXPECT_NEAR(line.IntersectionParameter(row.other), row.expected, kTight);
     }
-    EXPECT_TRUE(GeoPointNear(line.IntersectionWith(GeoGrd({4, -3, 0}, {0, 1, 0})), {4, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(line.IntersectionWith(GeoGrd({4, -3, 0}, {0, 1, 0})), {4, 0, 0}, kTight);
     EXPECT_EQ(line.IntersectionWith(GeoGrd({0, 1, 0}, {1, 0, 0})), gUndefinedPoint);
     EXPECT_EQ(line.IntersectionWith(GeoGrd({0, 0, 1}, {0, 1, 0})), gUndefinedPoint);
 }
@@ -316,16 +317,16 @@ TEST(GeoGrdLines, ClosestPointsOfSkewParallelAndCrossingLines) {
     GeoVec3 onThis;
     GeoVec3 onOther;
     line.ClosestPointsToLine(GeoGrd({0, 0, 1}, {0, 1, 0}), onThis, onOther);
-    EXPECT_TRUE(GeoPointNear(onThis, {0, 0, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(onOther, {0, 0, 1}, kTight));
+    EXPECT_VEC_NEAR(onThis, {0, 0, 0}, kTight);
+    EXPECT_VEC_NEAR(onOther, {0, 0, 1}, kTight);
 
     line.ClosestPointsToLine(GeoGrd({3, 2, 0}, {-1, 0, 0}), onThis, onOther);
-    EXPECT_TRUE(GeoPointNear(onOther, {3, 2, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(onThis, {3, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(onOther, {3, 2, 0}, kTight);
+    EXPECT_VEC_NEAR(onThis, {3, 0, 0}, kTight);
 
     const GeoVec3 result = line.ClosestPointsToLine(GeoGrd({5, 1, 0}, {0, -1, 0}), onThis, onOther);
-    EXPECT_TRUE(GeoPointNear(onThis, {5, 0, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(onOther, {5, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(onThis, {5, 0, 0}, kTight);
+    EXPECT_VEC_NEAR(onOther, {5, 0, 0}, kTight);
     EXPECT_EQ(result, onThis);
 }
 
@@ -368,8 +369,8 @@ TEST(GeoGrdLines, ClosestPointsOfBoundedPieces) {
         GeoVec3 onThis;
         GeoVec3 onOther;
         const GeoVec3 result = xAxis.ClosestPointsToCurve(0, 10, row.other, row.u0, row.u1, onThis, onOther);
-        EXPECT_TRUE(GeoPointNear(onThis, row.onThis, kTight));
-        EXPECT_TRUE(GeoPointNear(onOther, row.onOther, kTight));
+        EXPECT_VEC_NEAR(onThis, row.onThis, kTight);
+        EXPECT_VEC_NEAR(onOther, row.onOther, kTight);
         EXPECT_EQ(result, onThis);
     }
 }
@@ -410,8 +411,8 @@ TEST(GeoGrdLines, ClosestPointsToOtherCurveExchangesRoles) {
     GeoVec3 onLine;
     GeoVec3 onCircle;
     const GeoVec3 result = line.ClosestPointsToCurve(0, 60, circle, 0, circle.Period(), onLine, onCircle);
-    EXPECT_TRUE(GeoPointNear(onLine, {0, 20, 0}, 1e-3));
-    EXPECT_TRUE(GeoPointNear(onCircle, {0, 10, 0}, 1e-3));
+    EXPECT_VEC_NEAR(onLine, {0, 20, 0}, 1e-3);
+    EXPECT_VEC_NEAR(onCircle, {0, 10, 0}, 1e-3);
     EXPECT_EQ(result, onLine);
 }
 
@@ -423,13 +424,13 @@ TEST(GeoGrdOffset, OffsetTowardPointKeepsParameters) {
     double t1 = 6.0;
     auto toward = line.OffsetTowardPoint(2.0, {30, 5, 0}, t0, t1);
     ASSERT_EQ(toward->TypeCode(), CURVE_STRAIGHT);
-    EXPECT_TRUE(GeoPointNear(toward->PointAt(0.0), {1, 2, 0}, kTight));
-    EXPECT_TRUE(GeoPointNear(toward->PointAt(3.0), {4, 2, 0}, kTight));
+    EXPECT_VEC_NEAR(toward->PointAt(0.0), {1, 2, 0}, kTight);
+    EXPECT_VEC_NEAR(toward->PointAt(3.0), {4, 2, 0}, kTight);
     EXPECT_EQ(t0, -2.0);
     EXPECT_EQ(t1, 6.0);
 
     auto away = line.OffsetTowardPoint(-2.0, {30, 5, 0}, t0, t1);
-    EXPECT_TRUE(GeoPointNear(away->PointAt(0.0), {1, -2, 0}, kTight));
+    EXPECT_VEC_NEAR(away->PointAt(0.0), {1, -2, 0}, kTight);
 
     auto onLine = line.OffsetTowardPoint(2.0, {7, 0, 0}, t0, t1);
     EXPECT_TRUE(onLine->IsSameCurve(line));
@@ -484,7 +485,7 @@ TEST(GeoGrdShape, CarrierPlaneContainsTheLine) {
         const GeoGrd line({1, 2, 0}, row.direction);
         const GeoPlane plane = line.CarrierPlane();
         EXPECT_EQ(plane.point, line.origin);
-        EXPECT_TRUE(GeoPointNear(plane.normal, row.normal, kTight));
+        EXPECT_VEC_NEAR(plane.normal, row.normal, kTight);
         EXPECT_TRUE(line.LiesInPlane(plane));
     }
 }
@@ -495,7 +496,7 @@ TEST(GeoGrdIntersect, PlaneCrossingLyingAndParallel) {
     const GeoGrd line({1, 1, 0}, {0, 0, 1});
     GeoVec3 points[1];
     EXPECT_EQ(line.IntersectPlane(0, 1, GeoPlane{{0, 0, 5}, gUnitZ}, 1, points), 1);
-    EXPECT_TRUE(GeoPointNear(points[0], {1, 1, 5}, kTight));
+    EXPECT_VEC_NEAR(points[0], {1, 1, 5}, kTight);
 
     const GeoGrd flat({3, 4, 2}, {1, 0, 0});
     EXPECT_EQ(flat.IntersectPlane(0, 1, GeoPlane{{0, 0, 2}, gUnitZ}, 1, points), 1);
@@ -511,7 +512,7 @@ TEST(GeoGrdIntersect, LineLineWithinRanges) {
     double t[2] = {-1, -1};
     double u[2] = {-1, -1};
     ASSERT_EQ(line.IntersectCurve(0, 10, other, 0, 5, 2, points, t, u), 1);
-    EXPECT_TRUE(GeoPointNear(points[0], {4, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(points[0], {4, 0, 0}, kTight);
     EXPECT_NEAR(t[0], 4.0, kTight);
     EXPECT_NEAR(u[0], 3.0, kTight);
     // Outside the other's range by more than gTolerance.
@@ -564,11 +565,11 @@ TEST(GeoGrdIntersect, LineCircleInLineOrder) {
             row.line.IntersectCurve(row.t0, row.t1, circle, 0, circle.Period(), 2, points, t, u);
         ASSERT_EQ(count, row.expectedCount);
         if (count > 0) {
-            EXPECT_TRUE(GeoPointNear(points[0], row.first, 1e-9));
+            EXPECT_VEC_NEAR(points[0], row.first, 1e-9);
         }
         for (int i = 0; i < count; ++i) {
-            EXPECT_TRUE(GeoPointNear(row.line.PointAt(t[i]), points[i], 1e-9));
-            EXPECT_TRUE(GeoPointNear(circle.PointAt(u[i]), points[i], 1e-9));
+            EXPECT_VEC_NEAR(row.line.PointAt(t[i]), points[i], 1e-9);
+            EXPECT_VEC_NEAR(circle.PointAt(u[i]), points[i], 1e-9);
         }
         if (count == 2) {
             EXPECT_LT(t[0], t[1]);
@@ -587,8 +588,8 @@ TEST(GeoGrdIntersect, OtherCurvesAnswerWithRolesExchanged) {
     for (int i = 0; i < count; ++i) {
         EXPECT_NEAR(std::fabs(points[i].x), 1.0, 1e-6);
         EXPECT_NEAR(points[i].y, 1.0, 1e-6);
-        EXPECT_TRUE(GeoPointNear(line.PointAt(t[i]), points[i], 1e-6));
-        EXPECT_TRUE(GeoPointNear(parabola.PointAt(u[i]), points[i], 1e-6));
+        EXPECT_VEC_NEAR(line.PointAt(t[i]), points[i], 1e-6);
+        EXPECT_VEC_NEAR(parabola.PointAt(u[i]), points[i], 1e-6);
     }
 }
 
@@ -599,7 +600,7 @@ TEST(GeoGrdIntersect, NearCrossingAndMisses) {
     double t = -7;
     double u = -7;
     const GeoVec3 hit = line.IntersectCurveNear(10, 0, other, 5, 0, start, t, u);
-    EXPECT_TRUE(GeoPointNear(hit, {3, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(hit, {3, 0, 0}, kTight);
     EXPECT_EQ(start, hit);
     EXPECT_NEAR(t, 3.0, kTight);
     EXPECT_NEAR(u, 3.0, kTight);
@@ -621,7 +622,7 @@ TEST(GeoGrdIntersect, NearOnTheSameCarrierGivesTheClampedOrigin) {
     double t = 0;
     double u = 0;
     const GeoVec3 hit = line.IntersectCurveNear(2, 5, GeoGrd({-1, 0, 0}, {1, 0, 0}), 0, 10, start, t, u);
-    EXPECT_TRUE(GeoPointNear(hit, {2, 0, 0}, kTight));
+    EXPECT_VEC_NEAR(hit, {2, 0, 0}, kTight);
     EXPECT_NEAR(t, 2.0, kTight);
     EXPECT_NEAR(u, 3.0, kTight);
 }
@@ -633,7 +634,7 @@ TEST(GeoGrdSample, EvenDivision) {
     GeoVec3 points[8];
     ASSERT_EQ(line.SamplePolyline(5, 8, points, 0.05, 0, 4), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(GeoPointNear(points[i], {double(i), 0, 0}, kTight));
+        EXPECT_VEC_NEAR(points[i], {double(i), 0, 0}, kTight);
 
     ASSERT_EQ(line.SamplePolyline(2, 8, points, 0.05, 1, 3), 2);
     EXPECT_EQ(points[0], GeoVec3(1, 0, 0));

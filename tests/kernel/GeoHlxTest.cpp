@@ -13,7 +13,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoHlx.h"
 #include "kernel/GeoPlane.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -35,25 +35,25 @@ TEST(GeoHlxConstruct, ExamplePoints) {
     const GeoHlx helix = ZHelix();
     EXPECT_EQ(helix.TypeCode(), CURVE_HELIX);
     EXPECT_STREQ(helix.TypeName(), "GeoHlx");
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(helix.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-12);
     // A quarter turn is 5 pi of parameter and rises a quarter pitch.
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(5.0 * kPi), {0.0, 10.0, 0.5}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(20.0 * kPi), {10.0, 0.0, 2.0}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(-5.0 * kPi), {0.0, -10.0, -0.5}, 1e-12));
+    EXPECT_VEC_NEAR(helix.PointAt(5.0 * kPi), {0.0, 10.0, 0.5}, 1e-12);
+    EXPECT_VEC_NEAR(helix.PointAt(20.0 * kPi), {10.0, 0.0, 2.0}, 1e-12);
+    EXPECT_VEC_NEAR(helix.PointAt(-5.0 * kPi), {0.0, -10.0, -0.5}, 1e-12);
     EXPECT_DOUBLE_EQ(helix.Radius(), 10.0);
 }
 
 TEST(GeoHlxConstruct, CentreIsTheFootOfTheStartOnTheAxis) {
     const GeoHlx helix(GeoVec3(0.0, 0.0, 7.0), GeoVec3(0.0, 0.0, 3.0), GeoVec3(10.0, 0.0, 0.0), 2.0);
-    EXPECT_TRUE(GeoPointNear(helix.center, gOrigin, 1e-15));
-    EXPECT_TRUE(GeoPointNear(helix.axis, gUnitZ, 1e-15));
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(helix.center, gOrigin, 1e-15);
+    EXPECT_VEC_NEAR(helix.axis, gUnitZ, 1e-15);
+    EXPECT_VEC_NEAR(helix.PointAt(0.0), {10.0, 0.0, 0.0}, 1e-15);
     EXPECT_EQ(helix.Center(), helix.center);
 
     const GeoHlx tilted = TiltedHelix();
     EXPECT_NEAR(GeoVec3Length(tilted.axis), 1.0, 1e-15);
     EXPECT_NEAR(GeoVec3Dot(tilted.startVector, tilted.axis), 0.0, 1e-12);
-    EXPECT_TRUE(GeoPointNear(tilted.PointAt(0.0), {4.0, 3.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(tilted.PointAt(0.0), {4.0, 3.0, 0.0}, 1e-12);
 }
 
 TEST(GeoHlxConstruct, PointsStayOnTheCylinderAndRiseEvenly) {
@@ -71,8 +71,8 @@ TEST(GeoHlxConstruct, PointsStayOnTheCylinderAndRiseEvenly) {
 
 TEST(GeoHlxConstruct, DegenerateHelixIsTheAxisLine) {
     const GeoHlx helix({1.0, 1.0, 0.0}, gUnitZ, {1.0, 1.0, 4.0}, 2.0);
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(0.0), {1.0, 1.0, 4.0}, 1e-15));
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(3.0), {1.0, 1.0, 7.0}, 1e-15));
+    EXPECT_VEC_NEAR(helix.PointAt(0.0), {1.0, 1.0, 4.0}, 1e-15);
+    EXPECT_VEC_NEAR(helix.PointAt(3.0), {1.0, 1.0, 7.0}, 1e-15);
     GeoVec3 seed;
     EXPECT_EQ(helix.ClosestPointInRange({5.0, 5.0, 9.0}, seed, -10.0, 10.0, 0.0), 0.0);
     std::vector<GeoVec3> points(64);
@@ -84,7 +84,7 @@ TEST(GeoHlxConstruct, CloneSameCurveAndValidity) {
     const std::unique_ptr<GeoKrv> copy = helix.Clone();
     EXPECT_TRUE(copy->IsSameCurve(helix));
     for (double t : {-3.0, 0.0, 5.0})
-        EXPECT_TRUE(GeoPointNear(copy->PointAt(t), helix.PointAt(t), 1e-12));
+        EXPECT_VEC_NEAR(copy->PointAt(t), helix.PointAt(t), 1e-12);
     GeoHlx otherPitch = helix;
     otherPitch.pitch += 1e-9;
     EXPECT_FALSE(otherPitch.IsSameCurve(helix));
@@ -112,7 +112,7 @@ TEST(GeoHlxClosest, ExamplePointsFindTheirTurn) {
     GeoVec3 seed;
     const double t = helix.ClosestPointInRange({-11.0, 0.0, 1.0}, seed, 0.0, 1.0, 0.0);
     EXPECT_NEAR(t, 10.0 * kPi, 1e-12);
-    EXPECT_TRUE(GeoPointNear(seed, {-10.0, 0.0, 1.0}, 1e-12));
+    EXPECT_VEC_NEAR(seed, {-10.0, 0.0, 1.0}, 1e-12);
 }
 
 TEST(GeoHlxClosest, PointsBesideTheCurveReturnTheirParameter) {
@@ -146,20 +146,20 @@ TEST(GeoHlxMeasure, LengthIsThatOfTheProjection) {
     EXPECT_FALSE(helix.IsPlanar());
     EXPECT_FALSE(helix.LiesInPlane(GeoPlaneFromPointNormal(gOrigin, gUnitZ)));
     const GeoPlane plane = TiltedHelix().CarrierPlane();
-    EXPECT_TRUE(GeoPointNear(plane.normal, TiltedHelix().axis, 1e-15));
-    EXPECT_TRUE(GeoPointNear(plane.point, TiltedHelix().center, 1e-15));
+    EXPECT_VEC_NEAR(plane.normal, TiltedHelix().axis, 1e-15);
+    EXPECT_VEC_NEAR(plane.point, TiltedHelix().center, 1e-15);
 }
 
 TEST(GeoHlxParameter, ReverseAndMoveStartTo) {
     const GeoHlx original = TiltedHelix();
     GeoHlx reversed = ZHelix();
     reversed.Reverse();
-    EXPECT_TRUE(GeoPointNear(reversed.PointAt(-5.0 * kPi), {0.0, 10.0, 0.5}, 1e-12));
+    EXPECT_VEC_NEAR(reversed.PointAt(-5.0 * kPi), {0.0, 10.0, 0.5}, 1e-12);
 
     GeoHlx moved = ZHelix();
     moved.MoveStartTo(5.0 * kPi);
-    EXPECT_TRUE(GeoPointNear(moved.center, {0.0, 0.0, 0.5}, 1e-12));
-    EXPECT_TRUE(GeoPointNear(moved.startVector, {0.0, 10.0, 0.0}, 1e-12));
+    EXPECT_VEC_NEAR(moved.center, {0.0, 0.0, 0.5}, 1e-12);
+    EXPECT_VEC_NEAR(moved.startVector, {0.0, 10.0, 0.0}, 1e-12);
 
     GeoHlx tiltedReversed = original;
     tiltedReversed.Reverse();
@@ -167,8 +167,8 @@ TEST(GeoHlxParameter, ReverseAndMoveStartTo) {
     tiltedMoved.MoveStartTo(-4.2);
     for (double t : {-9.0, 0.0, 2.5, 17.0}) {
         SCOPED_TRACE(t);
-        EXPECT_TRUE(GeoPointNear(tiltedReversed.PointAt(t), original.PointAt(-t), 1e-12));
-        EXPECT_TRUE(GeoPointNear(tiltedMoved.PointAt(t), original.PointAt(t - 4.2), 1e-12));
+        EXPECT_VEC_NEAR(tiltedReversed.PointAt(t), original.PointAt(-t), 1e-12);
+        EXPECT_VEC_NEAR(tiltedMoved.PointAt(t), original.PointAt(t - 4.2), 1e-12);
     }
     tiltedReversed.Reverse();
     EXPECT_TRUE(tiltedReversed.IsSameCurve(original));
@@ -179,26 +179,26 @@ TEST(GeoHlxParameter, ReverseAndMoveStartTo) {
 TEST(GeoHlxTransform, ScaleAboutExampleAndNegativeFactor) {
     GeoHlx helix = ZHelix();
     helix.ScaleAbout(gOrigin, 2.0);
-    EXPECT_TRUE(GeoPointNear(helix.startVector, {20.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(helix.startVector, {20.0, 0.0, 0.0}, 1e-15);
     EXPECT_EQ(helix.pitch, 4.0);
     EXPECT_EQ(helix.axis, gUnitZ);
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(10.0 * kPi), {0.0, 20.0, 1.0}, 1e-12));
+    EXPECT_VEC_NEAR(helix.PointAt(10.0 * kPi), {0.0, 20.0, 1.0}, 1e-12);
 
     const GeoVec3 c(1.0, -1.0, 2.0);
     const GeoHlx original = TiltedHelix();
     GeoHlx scaled = original;
     scaled.ScaleAbout(c, -0.5);
     for (double t : {-6.0, 0.0, 3.0})
-        EXPECT_TRUE(GeoPointNear(scaled.PointAt(0.5 * t), c + (original.PointAt(t) - c) * -0.5, 1e-12));
+        EXPECT_VEC_NEAR(scaled.PointAt(0.5 * t), c + (original.PointAt(t) - c) * -0.5, 1e-12);
 }
 
 TEST(GeoHlxTransform, MirrorInXYExample) {
     GeoHlx helix = ZHelix();
     helix.MirrorInPlane(GeoPlaneFromPointNormal(gOrigin, gUnitZ));
-    EXPECT_TRUE(GeoPointNear(helix.axis, {0.0, 0.0, -1.0}, 1e-15));
-    EXPECT_TRUE(GeoPointNear(helix.startVector, {10.0, 0.0, 0.0}, 1e-15));
+    EXPECT_VEC_NEAR(helix.axis, {0.0, 0.0, -1.0}, 1e-15);
+    EXPECT_VEC_NEAR(helix.startVector, {10.0, 0.0, 0.0}, 1e-15);
     EXPECT_EQ(helix.pitch, -2.0);
-    EXPECT_TRUE(GeoPointNear(helix.PointAt(-5.0 * kPi), {0.0, 10.0, -0.5}, 1e-12));
+    EXPECT_VEC_NEAR(helix.PointAt(-5.0 * kPi), {0.0, 10.0, -0.5}, 1e-12);
 }
 
 TEST(GeoHlxTransform, MotionsKeepAndReflectionsReverseTheParameter) {
@@ -255,8 +255,7 @@ TEST(GeoHlxTransform, MotionsKeepAndReflectionsReverseTheParameter) {
         GeoHlx moved = original;
         c.apply(moved);
         for (double t : {-7.0, 0.0, 1.9, 12.0})
-            EXPECT_TRUE(
-                GeoPointNear(moved.PointAt(c.parameterSign * t), c.image(original.PointAt(t)), 1e-11));
+            EXPECT_VEC_NEAR(moved.PointAt(c.parameterSign * t), c.image(original.PointAt(t)), 1e-11);
     }
 }
 
@@ -298,7 +297,7 @@ TEST(GeoHlxSample, ChordsStayWithinTheToleranceOfTheCylinder) {
         ASSERT_GE(count, 2);
         ASSERT_LE(count, c.capacity);
         EXPECT_EQ(points[c.capacity], gUndefinedPoint);
-        EXPECT_TRUE(GeoPointNear(points[0], helix.PointAt(c.t0), 1e-12));
+        EXPECT_VEC_NEAR(points[0], helix.PointAt(c.t0), 1e-12);
         EXPECT_EQ(points[count - 1], helix.PointAt(c.t1));
         if (c.nStart > 2) {
             EXPECT_GE(count, c.nStart);

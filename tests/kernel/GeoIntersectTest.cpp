@@ -9,18 +9,11 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoIntersect.h"
 #include "kernel/GeoKrs.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // Distance of a point from the circle as a set: its distance to the plane and to the rim.
 double DistanceToRim(const GeoKrs& circle, const GeoVec3& p) {
@@ -68,8 +61,8 @@ TEST(GeoLineCircleIntersect, LineThroughTheCentreGivesTwoPointsInEitherOrder) {
     const GeoLineCircleHits byCircle = GeoLineCircleIntersect(line, circle);
     ASSERT_EQ(byCircle.count, 2);
     // (3, 1) is the start of the circle (parameter 0), (-1, 1) half-way round (2 pi).
-    EXPECT_TRUE(PointsNear(byCircle.points[0], {3.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(byCircle.points[1], {-1.0, 1.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(byCircle.points[0], {3.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(byCircle.points[1], {-1.0, 1.0, 0.0}, 1e-12);
     EXPECT_NEAR(byCircle.lineParams[0], 8.0, 1e-12);
     EXPECT_NEAR(byCircle.lineParams[1], 4.0, 1e-12);
     EXPECT_NEAR(byCircle.circleParams[0], 0.0, 1e-12);
@@ -77,8 +70,8 @@ TEST(GeoLineCircleIntersect, LineThroughTheCentreGivesTwoPointsInEitherOrder) {
 
     const GeoLineCircleHits byLine = GeoLineCircleIntersectByLine(line, circle);
     ASSERT_EQ(byLine.count, 2);
-    EXPECT_TRUE(PointsNear(byLine.points[0], {-1.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(byLine.points[1], {3.0, 1.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(byLine.points[0], {-1.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(byLine.points[1], {3.0, 1.0, 0.0}, 1e-12);
     EXPECT_NEAR(byLine.lineParams[0], 4.0, 1e-12);
     EXPECT_NEAR(byLine.lineParams[1], 8.0, 1e-12);
     EXPECT_NEAR(byLine.circleParams[0], 2.0 * kPi, 1e-12);
@@ -104,7 +97,7 @@ TEST(GeoLineCircleIntersect, LinesNearTheRim) {
         const GeoLineCircleHits hits = GeoLineCircleIntersect(line, circle);
         ASSERT_EQ(hits.count, row.expectedCount);
         for (int i = 0; i < hits.count; ++i) {
-            EXPECT_TRUE(PointsNear(hits.points[i], {1.0, row.y, 0.0}, 1e-12));
+            EXPECT_POINTS_WITHIN(hits.points[i], {1.0, row.y, 0.0}, 1e-12);
             EXPECT_NEAR(hits.lineParams[i], 6.0, 1e-12);
             EXPECT_NEAR(hits.circleParams[i], kPi, 1e-6); // the top is a quarter round: r pi / 2
         }
@@ -116,7 +109,7 @@ TEST(GeoLineCircleIntersect, LinesCrossingThePlane) {
     // Perpendicular to the plane through the start point: one point.
     const GeoLineCircleHits through = GeoLineCircleIntersect(GeoGrd({3.0, 1.0, -4.0}, gUnitZ), circle);
     ASSERT_EQ(through.count, 1);
-    EXPECT_TRUE(PointsNear(through.points[0], {3.0, 1.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(through.points[0], {3.0, 1.0, 0.0}, 1e-12);
     EXPECT_NEAR(through.lineParams[0], 4.0, 1e-12);
     EXPECT_NEAR(through.circleParams[0], 0.0, 1e-12);
     // Perpendicular inside the disc: none.
@@ -126,7 +119,7 @@ TEST(GeoLineCircleIntersect, LinesCrossingThePlane) {
     const GeoLineCircleHits oblique =
         GeoLineCircleIntersect(GeoGrd(GeoVec3{1.0, 3.0, 0.0} - direction * 2.0, direction), circle);
     ASSERT_EQ(oblique.count, 1);
-    EXPECT_TRUE(PointsNear(oblique.points[0], {1.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(oblique.points[0], {1.0, 3.0, 0.0}, 1e-12);
     EXPECT_NEAR(oblique.lineParams[0], 2.0, 1e-12);
 }
 
@@ -168,10 +161,10 @@ TEST(GeoLineCircleIntersect, CrossingsLieOnBothCurves) {
         EXPECT_LE(byLine.lineParams[0], byLine.lineParams[1]);
         for (int i = 0; i < 2; ++i) {
             EXPECT_LT(DistanceToRim(circle, hits.points[i]), 1e-9);
-            EXPECT_TRUE(PointsNear(line.PointAt(hits.lineParams[i]), hits.points[i], 1e-9));
-            EXPECT_TRUE(PointsNear(circle.PointAt(hits.circleParams[i]), hits.points[i], 1e-9));
-            EXPECT_TRUE(PointsNear(line.PointAt(byLine.lineParams[i]), byLine.points[i], 1e-9));
-            EXPECT_TRUE(PointsNear(circle.PointAt(byLine.circleParams[i]), byLine.points[i], 1e-9));
+            EXPECT_POINTS_WITHIN(line.PointAt(hits.lineParams[i]), hits.points[i], 1e-9);
+            EXPECT_POINTS_WITHIN(circle.PointAt(hits.circleParams[i]), hits.points[i], 1e-9);
+            EXPECT_POINTS_WITHIN(line.PointAt(byLine.lineParams[i]), byLine.points[i], 1e-9);
+            EXPECT_POINTS_WITHIN(circle.PointAt(byLine.circleParams[i]), byLine.points[i], 1e-9);
         }
     }
     EXPECT_GT(crossingLines, 10); // the sample exercised the two-point case
@@ -207,7 +200,7 @@ TEST(GeoCircleCircleIntersect, CentresRadiiApartTouchOnTheCentreLine) {
     const GeoKrs c2({3.0, 0.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0});
     const GeoCircleCircleHits hits = GeoCircleCircleIntersect(c1, c2);
     ASSERT_EQ(hits.count, 1);
-    EXPECT_TRUE(PointsNear(hits.points[0], {1.0, 0.0, 0.0}, 1e-15));
+    EXPECT_POINTS_WITHIN(hits.points[0], {1.0, 0.0, 0.0}, 1e-15);
     EXPECT_NEAR(hits.params1[0], 0.0, 1e-12);       // the start of c1
     EXPECT_NEAR(hits.params2[0], 2.0 * kPi, 1e-12); // half-way round c2 (radius 2)
 }
@@ -223,12 +216,12 @@ TEST(GeoCircleCircleIntersect, CrossingCirclesOrderedOnTheFirst) {
         SCOPED_TRACE(::testing::Message() << "normal z " << other.normal.z);
         const GeoCircleCircleHits hits = GeoCircleCircleIntersect(c1, other);
         ASSERT_EQ(hits.count, 2);
-        EXPECT_TRUE(PointsNear(hits.points[0], {3.0, 4.0, 0.0}, 1e-12));
-        EXPECT_TRUE(PointsNear(hits.points[1], {3.0, -4.0, 0.0}, 1e-12));
+        EXPECT_POINTS_WITHIN(hits.points[0], {3.0, 4.0, 0.0}, 1e-12);
+        EXPECT_POINTS_WITHIN(hits.points[1], {3.0, -4.0, 0.0}, 1e-12);
         EXPECT_NEAR(hits.params1[0], 5.0 * angle, 1e-12);
         EXPECT_NEAR(hits.params1[1], 5.0 * (2.0 * kPi - angle), 1e-12);
         for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(PointsNear(other.PointAt(hits.params2[i]), hits.points[i], 1e-9));
+            EXPECT_POINTS_WITHIN(other.PointAt(hits.params2[i]), hits.points[i], 1e-9);
     }
 }
 
@@ -237,8 +230,8 @@ TEST(GeoCircleCircleIntersect, InternalTouchGivesThePointTwice) {
     const GeoKrs c2({0.0, -1.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0});
     const GeoCircleCircleHits hits = GeoCircleCircleIntersect(c1, c2);
     ASSERT_EQ(hits.count, 2);
-    EXPECT_TRUE(PointsNear(hits.points[0], {0.0, -3.0, 0.0}, 1e-6));
-    EXPECT_TRUE(PointsNear(hits.points[1], {0.0, -3.0, 0.0}, 1e-6));
+    EXPECT_POINTS_WITHIN(hits.points[0], {0.0, -3.0, 0.0}, 1e-6);
+    EXPECT_POINTS_WITHIN(hits.points[1], {0.0, -3.0, 0.0}, 1e-6);
 }
 
 TEST(GeoCircleCircleIntersect, CirclesInCrossingPlanes) {
@@ -247,18 +240,18 @@ TEST(GeoCircleCircleIntersect, CirclesInCrossingPlanes) {
     const GeoKrs onePoint({1.0, 0.0, 0.0}, gUnitY, {2.0, 0.0, 0.0}); // x = -1 and 3
     const GeoCircleCircleHits one = GeoCircleCircleIntersect(flat, onePoint);
     ASSERT_EQ(one.count, 1);
-    EXPECT_TRUE(PointsNear(one.points[0], {-1.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(one.points[0], {-1.0, 0.0, 0.0}, 1e-12);
     EXPECT_NEAR(one.params1[0], kPi, 1e-12);
-    EXPECT_TRUE(PointsNear(onePoint.PointAt(one.params2[0]), one.points[0], 1e-12));
+    EXPECT_POINTS_WITHIN(onePoint.PointAt(one.params2[0]), one.points[0], 1e-12);
 
     const GeoKrs twoPoints(gOrigin, gUnitY, {0.0, 0.0, 1.0}); // x = -1 and 1, as the flat one
     const GeoCircleCircleHits two = GeoCircleCircleIntersect(flat, twoPoints);
     ASSERT_EQ(two.count, 2);
     EXPECT_LT(two.params1[0], two.params1[1]);
-    EXPECT_TRUE(PointsNear(two.points[0], {1.0, 0.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(two.points[1], {-1.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(two.points[0], {1.0, 0.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(two.points[1], {-1.0, 0.0, 0.0}, 1e-12);
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(PointsNear(twoPoints.PointAt(two.params2[i]), two.points[i], 1e-12));
+        EXPECT_POINTS_WITHIN(twoPoints.PointAt(two.params2[i]), two.points[i], 1e-12);
 }
 
 TEST(GeoCircleCircleIntersect, NearMissOfBothCirclesOnTheCommonLineFitsTheResult) {
@@ -271,7 +264,7 @@ TEST(GeoCircleCircleIntersect, NearMissOfBothCirclesOnTheCommonLineFitsTheResult
     const GeoCircleCircleHits hits = GeoCircleCircleIntersect(flat, upright);
     ASSERT_EQ(hits.count, 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(PointsNear(hits.points[i], gOrigin, 1e-12));
+        EXPECT_POINTS_WITHIN(hits.points[i], gOrigin, 1e-12);
 }
 
 TEST(GeoCircleCircleIntersect, CoplanarCrossingsLieOnBothCircles) {
@@ -304,8 +297,8 @@ TEST(GeoCircleCircleIntersect, CoplanarCrossingsLieOnBothCircles) {
             EXPECT_LE(hits.params1[i], c1.Period() + GeoFineTolerance());
             EXPECT_LT(DistanceToRim(c1, hits.points[i]), 1e-9);
             EXPECT_LT(DistanceToRim(c2, hits.points[i]), 1e-9);
-            EXPECT_TRUE(PointsNear(c1.PointAt(hits.params1[i]), hits.points[i], 1e-9));
-            EXPECT_TRUE(PointsNear(c2.PointAt(hits.params2[i]), hits.points[i], 1e-9));
+            EXPECT_POINTS_WITHIN(c1.PointAt(hits.params1[i]), hits.points[i], 1e-9);
+            EXPECT_POINTS_WITHIN(c2.PointAt(hits.params2[i]), hits.points[i], 1e-9);
         }
     }
     EXPECT_GT(crossingPairs, 20); // the sample exercised the two-point case

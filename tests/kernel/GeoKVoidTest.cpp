@@ -8,7 +8,6 @@
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
-#include "tests/support/GeoTestCurves.h"
 
 TEST(GeoKVoid, IdentityAndFlags) {
     const GeoKVoid curve;

@@ -12,18 +12,11 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // Distance of a point from the circle as a set: its distance to the plane and to the rim.
 double DistanceToRim(const GeoKrs& circle, const GeoVec3& p) {
@@ -39,11 +32,11 @@ GeoKrs TiltedCircle() { return GeoKrs({1.0, -2.0, 0.5}, {1.0, 2.0, 2.0}, {2.0, -
 
 TEST(GeoKrsConstruct, NormalisesNormalAndProjectsStartVector) {
     const GeoKrs circle(gOrigin, {0.0, 0.0, 2.0}, {3.0, 0.0, 4.0});
-    EXPECT_TRUE(PointsNear(circle.normal, {0.0, 0.0, 1.0}, 1e-15));
-    EXPECT_TRUE(PointsNear(circle.startVector, {3.0, 0.0, 0.0}, 1e-15));
+    EXPECT_POINTS_WITHIN(circle.normal, {0.0, 0.0, 1.0}, 1e-15);
+    EXPECT_POINTS_WITHIN(circle.startVector, {3.0, 0.0, 0.0}, 1e-15);
     EXPECT_DOUBLE_EQ(circle.radius, 3.0);
     // A quarter of the way round counter-clockwise about +Z from (3, 0, 0).
-    EXPECT_TRUE(PointsNear(circle.PointAt(3.0 * kPi / 2.0), {0.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(circle.PointAt(3.0 * kPi / 2.0), {0.0, 3.0, 0.0}, 1e-12);
 }
 
 TEST(GeoKrsConstruct, RadiusConstructorKeepsTheSignItIsGiven) {
@@ -96,12 +89,12 @@ TEST(GeoKrsConstruct, PointsLieOnTheRimAndParameterIsArcLength) {
         // The tangent is the unit derivative.
         const double dh = 1e-5;
         const GeoVec3 derivative = (circle.PointAt(t + dh) - circle.PointAt(t - dh)) * (1.0 / (2.0 * dh));
-        EXPECT_TRUE(PointsNear(circle.TangentAt(t), derivative, 1e-6));
+        EXPECT_POINTS_WITHIN(circle.TangentAt(t), derivative, 1e-6);
         // Projection gives the parameter back.
         EXPECT_NEAR(circle.ClosestParameter(p), t, 1e-9);
         // A point off the rim projects radially.
         const GeoVec3 outside = p + (p - circle.center) * 0.5 + circle.normal * 2.0;
-        EXPECT_TRUE(PointsNear(circle.ClosestPoint(outside), p, 1e-9));
+        EXPECT_POINTS_WITHIN(circle.ClosestPoint(outside), p, 1e-9);
     }
 }
 
@@ -135,16 +128,16 @@ TEST(GeoKrsProjection, ClosestPointInRangeKeepsTheFootNearTheSeed) {
     const GeoVec3 query{0.5, 0.0, 0.0}; // feet at (2, 0) (nearest) and (-2, 0) (farthest)
     GeoVec3 seed{-1.9, 0.1, 0.0};
     EXPECT_NEAR(circle.ClosestPointInRange(query, seed, 0.0, 4.0 * kPi, 0.0), 2.0 * kPi, 1e-12);
-    EXPECT_TRUE(PointsNear(seed, {-2.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(seed, {-2.0, 0.0, 0.0}, 1e-12);
 
     seed = {1.9, 0.1, 0.0};
     EXPECT_NEAR(circle.ClosestPointInRange(query, seed, 0.0, 4.0 * kPi, 0.0), 0.0, 1e-12);
-    EXPECT_TRUE(PointsNear(seed, {2.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(seed, {2.0, 0.0, 0.0}, 1e-12);
 
     // The selected foot (-2, 0) lies outside [0, pi/2 r]; the end nearer to the seed wins.
     seed = {-1.9, 0.5, 0.0};
     EXPECT_DOUBLE_EQ(circle.ClosestPointInRange(query, seed, 0.0, kPi, 0.0), kPi);
-    EXPECT_TRUE(PointsNear(seed, {0.0, 2.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(seed, {0.0, 2.0, 0.0}, 1e-12);
 }
 
 // ---- Measures and shape queries ----------------------------------------------------------------
@@ -172,7 +165,7 @@ TEST(GeoKrsMeasure, ParameterRangeAndPeriod) {
     EXPECT_EQ(lo, 0.0);
     EXPECT_DOUBLE_EQ(hi, 5.0 * kPi);
     EXPECT_TRUE(circle.IsClosed());
-    EXPECT_TRUE(PointsNear(circle.PointAt(hi), circle.PointAt(0.0), 1e-12));
+    EXPECT_POINTS_WITHIN(circle.PointAt(hi), circle.PointAt(0.0), 1e-12);
 }
 
 TEST(GeoKrsMeasure, OrientationAboutFollowsTheNormal) {
@@ -193,7 +186,7 @@ TEST(GeoKrsMeasure, PlaneRelations) {
     const GeoKrs circle = TiltedCircle();
     const GeoPlane carrier = circle.CarrierPlane();
     EXPECT_EQ(carrier.point, circle.center);
-    EXPECT_TRUE(PointsNear(carrier.normal, GeoVec3{1.0, 2.0, 2.0} * (1.0 / 3.0), 1e-15));
+    EXPECT_POINTS_WITHIN(carrier.normal, GeoVec3{1.0, 2.0, 2.0} * (1.0 / 3.0), 1e-15);
     EXPECT_TRUE(circle.LiesInPlane(carrier));
     EXPECT_TRUE(circle.LiesInPlane({circle.center + GeoVec3{2.0, -1.0, 0.0}, -carrier.normal}));
     EXPECT_FALSE(circle.LiesInPlane({circle.center + carrier.normal * 1e-3, carrier.normal}));
@@ -231,7 +224,7 @@ TEST(GeoKrsTransform, ReverseRunsBackwardsAndTwiceRestores) {
     GeoKrs reversed = circle;
     reversed.Reverse();
     for (double t : {0.3, 1.0, 5.0})
-        EXPECT_TRUE(PointsNear(reversed.PointAt(t), circle.PointAt(-t), 1e-12));
+        EXPECT_POINTS_WITHIN(reversed.PointAt(t), circle.PointAt(-t), 1e-12);
     reversed.Reverse();
     EXPECT_EQ(reversed.normal, circle.normal);
     EXPECT_EQ(reversed.startVector, circle.startVector);
@@ -242,7 +235,7 @@ TEST(GeoKrsTransform, MoveStartToShiftsTheParameter) {
     GeoKrs moved = circle;
     moved.MoveStartTo(2.0);
     for (double s : {0.0, 0.5, 3.0})
-        EXPECT_TRUE(PointsNear(moved.PointAt(s), circle.PointAt(2.0 + s), 1e-12));
+        EXPECT_POINTS_WITHIN(moved.PointAt(s), circle.PointAt(2.0 + s), 1e-12);
 }
 
 // Checks that `changed` maps every P(t) of `original` by `map` (with t mapped by `param`).
@@ -250,7 +243,7 @@ template <typename PointMap, typename ParamMap>
 void ExpectImage(const GeoKrs& original, const GeoKrs& changed, PointMap map, ParamMap param) {
     for (double t : {0.0, 0.4, 1.7, 3.9, 6.5}) {
         SCOPED_TRACE(::testing::Message() << "t " << t);
-        EXPECT_TRUE(PointsNear(changed.PointAt(param(t)), map(original.PointAt(t)), 1e-12));
+        EXPECT_POINTS_WITHIN(changed.PointAt(param(t)), map(original.PointAt(t)), 1e-12);
     }
 }
 
@@ -354,15 +347,15 @@ TEST(GeoKrsTangent, TangentPointWithDirection) {
     GeoVec3 ref{0.3, 1.5, 0.0};
     double t = -1.0;
     // Tangent along X at the top and the bottom; the top is nearer to ref.
-    EXPECT_TRUE(PointsNear(circle.TangentPointWithDirection(ref, {3.0, 0.0, 0.0}, t, 0.0, circle.Period()),
-                           {0.0, 2.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(circle.TangentPointWithDirection(ref, {3.0, 0.0, 0.0}, t, 0.0, circle.Period()),
+                         {0.0, 2.0, 0.0}, 1e-12);
     EXPECT_NEAR(t, kPi, 1e-12);
-    EXPECT_TRUE(PointsNear(ref, {0.0, 2.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(ref, {0.0, 2.0, 0.0}, 1e-12);
 
     // The bottom is nearer to ref but lies outside the upper half [0, pi r]: the top is taken.
     ref = {0.3, -1.5, 0.0};
-    EXPECT_TRUE(PointsNear(circle.TangentPointWithDirection(ref, gUnitX, t, 0.0, 2.0 * kPi),
-                           {0.0, 2.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(circle.TangentPointWithDirection(ref, gUnitX, t, 0.0, 2.0 * kPi), {0.0, 2.0, 0.0},
+                         1e-12);
     EXPECT_NEAR(t, kPi, 1e-12);
 
     // Neither candidate in range: undefined, outputs unchanged.
@@ -375,12 +368,13 @@ TEST(GeoKrsTangent, TangentPointWithDirection) {
 
 TEST(GeoKrsTangent, ExtremePointInDirection) {
     const GeoKrs circle({1.0, 1.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0});
-    EXPECT_TRUE(PointsNear(circle.ExtremePointInDirection({4.0, 1.5, 0.0}, gUnitX, 0.0, circle.Period()),
-                           {3.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(circle.ExtremePointInDirection({-4.0, 1.5, 0.0}, gUnitX, 0.0, circle.Period()),
-                           {-1.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(circle.ExtremePointInDirection({0.0, 9.0, 0.0}, {0.0, -1.0, 0.0}, 0.0, circle.Period()),
-                           {1.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(circle.ExtremePointInDirection({4.0, 1.5, 0.0}, gUnitX, 0.0, circle.Period()),
+                         {3.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(circle.ExtremePointInDirection({-4.0, 1.5, 0.0}, gUnitX, 0.0, circle.Period()),
+                         {-1.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(
+        circle.ExtremePointInDirection({0.0, 9.0, 0.0}, {0.0, -1.0, 0.0}, 0.0, circle.Period()),
+        {1.0, 3.0, 0.0}, 1e-12);
 }
 
 TEST(GeoKrsTangent, TangentPointFromAPointOutside) {
@@ -391,21 +385,21 @@ TEST(GeoKrsTangent, TangentPointFromAPointOutside) {
     const GeoVec3 lower{1.0, -std::sqrt(3.0), 0.0};
 
     GeoVec3 ref{1.0, 1.0, 0.0};
-    EXPECT_TRUE(PointsNear(circle.TangentPointFrom(ref, q, 0.0, circle.Period()), upper, 1e-9));
-    EXPECT_TRUE(PointsNear(ref, upper, 1e-9));
+    EXPECT_POINTS_WITHIN(circle.TangentPointFrom(ref, q, 0.0, circle.Period()), upper, 1e-9);
+    EXPECT_POINTS_WITHIN(ref, upper, 1e-9);
     ref = {1.0, -1.0, 0.0};
-    EXPECT_TRUE(PointsNear(circle.TangentPointFrom(ref, q, 0.0, circle.Period()), lower, 1e-9));
+    EXPECT_POINTS_WITHIN(circle.TangentPointFrom(ref, q, 0.0, circle.Period()), lower, 1e-9);
     // A point above the plane is projected into it first.
     ref = {1.0, 1.0, 0.0};
-    EXPECT_TRUE(PointsNear(circle.TangentPointFrom(ref, q + GeoVec3{0.0, 0.0, 5.0}, 0.0, circle.Period()), upper,
-                           1e-9));
+    EXPECT_POINTS_WITHIN(circle.TangentPointFrom(ref, q + GeoVec3{0.0, 0.0, 5.0}, 0.0, circle.Period()),
+                         upper, 1e-9);
 
     // Without opposite: the touching point where the line from q continues counter-clockwise.
-    EXPECT_TRUE(PointsNear(circle.TangentPointFromPoint(q, false), upper, 1e-9));
-    EXPECT_TRUE(PointsNear(circle.TangentPointFromPoint(q, true), lower, 1e-9));
+    EXPECT_POINTS_WITHIN(circle.TangentPointFromPoint(q, false), upper, 1e-9);
+    EXPECT_POINTS_WITHIN(circle.TangentPointFromPoint(q, true), lower, 1e-9);
     GeoKrs clockwise = circle;
     clockwise.Reverse();
-    EXPECT_TRUE(PointsNear(clockwise.TangentPointFromPoint(q, false), lower, 1e-9));
+    EXPECT_POINTS_WITHIN(clockwise.TangentPointFromPoint(q, false), lower, 1e-9);
 }
 
 TEST(GeoKrsTangent, TangentPointFromInsideIsUndefined) {
@@ -425,7 +419,7 @@ TEST(GeoKrsTangent, TangentPointFromInsideIsUndefined) {
     if (std::fabs(GeoVec3Distance(foot, circle.center) - circle.radius) > 1e-9)
         return ::testing::AssertionFailure() << "line at distance " << GeoVec3Distance(foot, circle.center)
                                              << " from a centre, radius " << circle.radius;
-    return PointsNear(foot, touch, 1e-9);
+    return GeoPointsWithin(foot, touch, 1e-9);
 }
 
 TEST(GeoKrsTangent, CommonTangentOfCoplanarCircles) {
@@ -515,7 +509,7 @@ TEST(GeoKrsOffset, OffsetTowardTheCentreAndOutward) {
         EXPECT_NEAR(t1, 4.0 * row.expectedRadius / 5.0, 1e-12);
         if (row.expectedRadius > 0.0) {
             const GeoVec3 ray = GeoVec3Normalized(circle.PointAt(4.0) - circle.center);
-            EXPECT_TRUE(PointsNear(result.PointAt(t1), circle.center + ray * row.expectedRadius, 1e-12));
+            EXPECT_POINTS_WITHIN(result.PointAt(t1), circle.center + ray * row.expectedRadius, 1e-12);
         }
     }
     double t0 = 0.0;
@@ -530,11 +524,11 @@ TEST(GeoKrsOffset, ParallelThroughPointIsConcentric) {
     ASSERT_EQ(parallel->TypeCode(), CURVE_CIRCLE);
     const auto& result = static_cast<const GeoKrs&>(*parallel);
     EXPECT_TRUE(result.ContainsPoint(point));
-    EXPECT_TRUE(PointsNear(result.normal, circle.normal, 1e-15));
+    EXPECT_POINTS_WITHIN(result.normal, circle.normal, 1e-15);
     // The new centre lies on the old axis.
     EXPECT_LT(GeoVec3Length(GeoVec3Cross(result.center - circle.center, circle.normal)), 1e-12);
     // The start keeps its direction.
-    EXPECT_TRUE(PointsNear(GeoVec3Normalized(result.startVector), GeoVec3Normalized(circle.startVector), 1e-12));
+    EXPECT_POINTS_WITHIN(GeoVec3Normalized(result.startVector), GeoVec3Normalized(circle.startVector), 1e-12);
 }
 
 // ---- Closest points between curves -------------------------------------------------------------
@@ -544,20 +538,20 @@ TEST(GeoKrsClosest, ClosestPointsToCoplanarLineAndCircle) {
     GeoVec3 onThis;
     GeoVec3 onOther;
     const GeoGrd line({-5.0, 3.0, 0.0}, gUnitX);
-    EXPECT_TRUE(PointsNear(circle.ClosestPointsToCurve(0.0, circle.Period(), line, 0.0, 10.0, onThis, onOther),
-                           {0.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(onThis, {0.0, 1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(onOther, {0.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(circle.ClosestPointsToCurve(0.0, circle.Period(), line, 0.0, 10.0, onThis, onOther),
+                         {0.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(onThis, {0.0, 1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(onOther, {0.0, 3.0, 0.0}, 1e-12);
 
     // The line's interval ends at x = -2: the pair moves to that end and its radial projection.
     circle.ClosestPointsToCurve(0.0, circle.Period(), line, 0.0, 3.0, onThis, onOther);
-    EXPECT_TRUE(PointsNear(onOther, {-2.0, 3.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(onThis, GeoVec3Normalized({-2.0, 3.0, 0.0}), 1e-12));
+    EXPECT_POINTS_WITHIN(onOther, {-2.0, 3.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(onThis, GeoVec3Normalized({-2.0, 3.0, 0.0}), 1e-12);
 
     const GeoKrs other({5.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, {0.0, 1.0, 0.0});
     circle.ClosestPointsToCurve(0.0, circle.Period(), other, 0.0, other.Period(), onThis, onOther);
-    EXPECT_TRUE(PointsNear(onThis, {1.0, 0.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(onOther, {4.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(onThis, {1.0, 0.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(onOther, {4.0, 0.0, 0.0}, 1e-12);
 }
 
 // ---- Intersections -----------------------------------------------------------------------------
@@ -570,9 +564,9 @@ TEST(GeoKrsIntersect, CirclesTouchingFromOutsideMeetOnce) {
     double t[4];
     double u[4];
     ASSERT_EQ(c1.IntersectCurve(0.0, c1.Period(), c2, 0.0, c2.Period(), 4, points, t, u), 1);
-    EXPECT_TRUE(PointsNear(points[0], {1.0 + 2.0 * 0.6, 1.0 + 2.0 * 0.8, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(c1.PointAt(t[0]), points[0], 1e-9));
-    EXPECT_TRUE(PointsNear(c2.PointAt(u[0]), points[0], 1e-9));
+    EXPECT_POINTS_WITHIN(points[0], {1.0 + 2.0 * 0.6, 1.0 + 2.0 * 0.8, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(c1.PointAt(t[0]), points[0], 1e-9);
+    EXPECT_POINTS_WITHIN(c2.PointAt(u[0]), points[0], 1e-9);
 }
 
 TEST(GeoKrsIntersect, CirclesTouchingInsideReportTheTouchOnce) {
@@ -580,7 +574,7 @@ TEST(GeoKrsIntersect, CirclesTouchingInsideReportTheTouchOnce) {
     const GeoKrs c2({1.0, 0.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0});
     GeoVec3 points[2];
     ASSERT_EQ(c1.IntersectCurve(0.0, c1.Period(), c2, 0.0, c2.Period(), 2, points, nullptr, nullptr), 1);
-    EXPECT_TRUE(PointsNear(points[0], {3.0, 0.0, 0.0}, 1e-6));
+    EXPECT_POINTS_WITHIN(points[0], {3.0, 0.0, 0.0}, 1e-6);
 }
 
 TEST(GeoKrsIntersect, CrossingsLieOnBothCurvesAndRespectTheIntervals) {
@@ -591,21 +585,21 @@ TEST(GeoKrsIntersect, CrossingsLieOnBothCurvesAndRespectTheIntervals) {
     double u[2];
     ASSERT_EQ(circle.IntersectCurve(0.0, circle.Period(), line, -1e8, 1e8, 2, points, t, u), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(PointsNear(circle.PointAt(t[i]), points[i], 1e-9));
-        EXPECT_TRUE(PointsNear(line.PointAt(u[i]), points[i], 1e-9));
+        EXPECT_POINTS_WITHIN(circle.PointAt(t[i]), points[i], 1e-9);
+        EXPECT_POINTS_WITHIN(line.PointAt(u[i]), points[i], 1e-9);
         EXPECT_NEAR(std::fabs(points[i].x), 4.0, 1e-12);
         EXPECT_NEAR(points[i].y, 3.0, 1e-12);
     }
     // Line interval [0, 10] reaches only to x = 0: the crossing at x = -4 alone.
     ASSERT_EQ(circle.IntersectCurve(0.0, circle.Period(), line, 0.0, 10.0, 2, points, t, u), 1);
-    EXPECT_TRUE(PointsNear(points[0], {-4.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(points[0], {-4.0, 3.0, 0.0}, 1e-12);
     // Circle interval over the first quarter only: (4, 3); room for one point is enough.
     ASSERT_EQ(circle.IntersectCurve(0.0, 2.5 * kPi, line, -1e8, 1e8, 1, points, t, u), 1);
-    EXPECT_TRUE(PointsNear(points[0], {4.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(points[0], {4.0, 3.0, 0.0}, 1e-12);
     // Over the second quarter only the later crossing (-4, 3) is in range; it takes the one
     // place even though the earlier crossing was rejected.
     ASSERT_EQ(circle.IntersectCurve(2.5 * kPi, 5.0 * kPi, line, -1e8, 1e8, 1, points, t, u), 1);
-    EXPECT_TRUE(PointsNear(points[0], {-4.0, 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(points[0], {-4.0, 3.0, 0.0}, 1e-12);
     EXPECT_EQ(circle.IntersectCurve(0.0, circle.Period(), line, -1e8, 1e8, 0, points, t, u), 0);
 }
 
@@ -615,17 +609,18 @@ TEST(GeoKrsIntersect, IntersectCurveNearTakesTheCrossingNearTheStart) {
     GeoVec3 start{2.0, 3.0, 0.0};
     double t = -1.0;
     double u = -1.0;
-    EXPECT_TRUE(PointsNear(circle.IntersectCurveNear(0.0, circle.Period(), other, 0.0, other.Period(), start, t, u),
-                           {3.0, 4.0, 0.0}, 1e-9));
-    EXPECT_TRUE(PointsNear(start, {3.0, 4.0, 0.0}, 1e-9));
-    EXPECT_TRUE(PointsNear(circle.PointAt(t), start, 1e-9));
-    EXPECT_TRUE(PointsNear(other.PointAt(u), start, 1e-9));
+    EXPECT_POINTS_WITHIN(
+        circle.IntersectCurveNear(0.0, circle.Period(), other, 0.0, other.Period(), start, t, u),
+        {3.0, 4.0, 0.0}, 1e-9);
+    EXPECT_POINTS_WITHIN(start, {3.0, 4.0, 0.0}, 1e-9);
+    EXPECT_POINTS_WITHIN(circle.PointAt(t), start, 1e-9);
+    EXPECT_POINTS_WITHIN(other.PointAt(u), start, 1e-9);
 
     // Intervals in reverse order restrict the same way: only the lower half of this circle.
     start = {2.0, 3.0, 0.0};
-    EXPECT_TRUE(PointsNear(circle.IntersectCurveNear(circle.Period(), kPi * 5.0, other, 0.0, other.Period(), start,
-                                                     t, u),
-                           {3.0, -4.0, 0.0}, 1e-9));
+    EXPECT_POINTS_WITHIN(
+        circle.IntersectCurveNear(circle.Period(), kPi * 5.0, other, 0.0, other.Period(), start, t, u),
+        {3.0, -4.0, 0.0}, 1e-9);
 
     // A line that misses: undefined, outputs unchanged.
     start = {2.0, 3.0, 0.0};
@@ -666,7 +661,7 @@ TEST(GeoKrsSample, FullCircleOfRadiusTenWithChordTolerance) {
     ASSERT_EQ(count, 46);
     const double step = t1 / 45.0;
     for (int i = 0; i < 45; ++i)
-        EXPECT_TRUE(PointsNear(out[i], circle.PointAt(i * step), 1e-12)) << "point " << i;
+        EXPECT_POINTS_WITHIN(out[i], circle.PointAt(i * step), 1e-12) << "point " << i;
     EXPECT_EQ(out[45], circle.PointAt(t1));
 }
 
@@ -706,8 +701,8 @@ TEST(GeoKrsSample, LimitsAndDegenerateIntervals) {
     GeoVec3 out[8];
     // Capacity 5 over the full circle: evenly in 4 steps, ending exactly at P(t1).
     ASSERT_EQ(circle.SamplePolyline(2, 5, out, 0.05, 0.0, 20.0 * kPi), 5);
-    EXPECT_TRUE(PointsNear(out[1], {0.0, 10.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(out[2], {-10.0, 0.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(out[1], {0.0, 10.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(out[2], {-10.0, 0.0, 0.0}, 1e-12);
     EXPECT_EQ(out[4], circle.PointAt(20.0 * kPi));
     // nStart 5 caps the step at a quarter of the interval even with a coarse tolerance.
     ASSERT_EQ(circle.SamplePolyline(5, 8, out, 50.0, 0.0, 20.0 * kPi), 5);

@@ -14,6 +14,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoKrv.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST(GeoChordPlaneIntersection, CrossingsParallelAndOutside) {
         const std::optional<GeoVec3> hit = GeoChordPlaneIntersection(row.a, row.b, plane);
         ASSERT_EQ(hit.has_value(), row.hits);
         if (hit) {
-            EXPECT_TRUE(GeoPointNear(*hit, row.expected, 1e-9));
+            EXPECT_VEC_NEAR(*hit, row.expected, 1e-9);
         }
     }
 }
@@ -72,8 +73,8 @@ TEST(GeoKrvIntersectPlane, CircleCutBySecantPlane) {
     const int count = circle.IntersectPlane(0, circle.Period(), GeoPlane{{3, 0, 0}, gUnitX}, 4, points);
     ASSERT_EQ(count, 2);
     const double y = std::sqrt(91.0);
-    EXPECT_TRUE(GeoPointNear(points[0], {3, y, 0}, 1e-5));
-    EXPECT_TRUE(GeoPointNear(points[1], {3, -y, 0}, 1e-5));
+    EXPECT_VEC_NEAR(points[0], {3, y, 0}, 1e-5);
+    EXPECT_VEC_NEAR(points[1], {3, -y, 0}, 1e-5);
     EXPECT_EQ(circle.IntersectPlane(0, circle.Period(), GeoPlane{{3, 0, 0}, gUnitX}, 1, points), 1);
     EXPECT_EQ(circle.IntersectPlane(0, circle.Period(), GeoPlane{{11, 0, 0}, gUnitX}, 4, points), 0);
 }
@@ -85,8 +86,8 @@ TEST(GeoKrvIntersectPlane, CrossingsAtChordEndsReportedOnce) {
     GeoVec3 points[8];
     const int count = circle.IntersectPlane(0, circle.Period(), GeoPlane{gOrigin, gUnitY}, 8, points);
     ASSERT_EQ(count, 2);
-    EXPECT_TRUE(GeoPointNear(points[0], {10, 0, 0}, 1e-5));
-    EXPECT_TRUE(GeoPointNear(points[1], {-10, 0, 0}, 1e-5));
+    EXPECT_VEC_NEAR(points[0], {10, 0, 0}, 1e-5);
+    EXPECT_VEC_NEAR(points[1], {-10, 0, 0}, 1e-5);
 }
 
 // Every reported crossing lies on the plane and on the curve.
@@ -122,9 +123,9 @@ TEST(GeoKrvIntersectCurve, ParabolaAndCircleMeetTwice) {
     ASSERT_EQ(count, 2);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(GeoPointNear(points[i], {points[i].x > 0 ? 1.0 : -1.0, 1, 0}, kCrossingAccuracy));
-        EXPECT_TRUE(GeoPointNear(parabola.PointAt(t[i]), points[i], kCrossingAccuracy));
-        EXPECT_TRUE(GeoPointNear(circle.PointAt(u[i]), points[i], kCrossingAccuracy));
+        EXPECT_VEC_NEAR(points[i], {points[i].x > 0 ? 1.0 : -1.0, 1, 0}, kCrossingAccuracy);
+        EXPECT_VEC_NEAR(parabola.PointAt(t[i]), points[i], kCrossingAccuracy);
+        EXPECT_VEC_NEAR(circle.PointAt(u[i]), points[i], kCrossingAccuracy);
         EXPECT_GE(u[i], 0.0);
     }
     EXPECT_GT(std::fabs(points[0].x - points[1].x), 1.0);
@@ -135,7 +136,7 @@ TEST(GeoKrvIntersectCurve, RangesCapacityAndNullParameters) {
     const GeoTestCircle circle(gOrigin, std::sqrt(2.0));
     GeoVec3 points[4];
     ASSERT_EQ(parabola.IntersectCurve(0, 3, circle, 0, circle.Period(), 4, points, nullptr, nullptr), 1);
-    EXPECT_TRUE(GeoPointNear(points[0], {1, 1, 0}, kCrossingAccuracy));
+    EXPECT_VEC_NEAR(points[0], {1, 1, 0}, kCrossingAccuracy);
     EXPECT_EQ(points[1], gUndefinedPoint);
     EXPECT_EQ(parabola.IntersectCurve(-3, 3, circle, 0, circle.Period(), 1, points, nullptr, nullptr), 1);
     EXPECT_EQ(parabola.IntersectCurve(-3, 3, circle, 0, circle.Period(), 0, points, nullptr, nullptr), 0);
@@ -152,7 +153,7 @@ TEST(GeoKrvIntersectCurve, TouchingLineFound) {
     double u[4];
     const GeoGrd tangent({-5, 0, 0}, {1, 0, 0});
     ASSERT_EQ(parabola.IntersectCurve(-2, 2, tangent, 0, 10, 4, points, t, u), 1);
-    EXPECT_TRUE(GeoPointNear(points[0], gOrigin, 1e-5));
+    EXPECT_VEC_NEAR(points[0], gOrigin, 1e-5);
     EXPECT_NEAR(t[0], 0.0, 1e-4);
     EXPECT_NEAR(u[0], 5.0, 1e-4);
 
@@ -162,7 +163,7 @@ TEST(GeoKrvIntersectCurve, TouchingLineFound) {
     double touchT = -9;
     double touchU = -9;
     const GeoVec3 touch = parabola.IntersectCurveNear(-2, 2, oblique, -10, 10, start, touchT, touchU);
-    EXPECT_TRUE(GeoPointNear(touch, {1, 1, 0}, 1e-5));
+    EXPECT_VEC_NEAR(touch, {1, 1, 0}, 1e-5);
     EXPECT_NEAR(touchT, 1.0, 1e-5);
     EXPECT_NEAR(touchU, std::sqrt(5.0), 1e-5);
 }
@@ -175,7 +176,7 @@ TEST(GeoKrvIntersectCurve, SecantLineMeetsTwice) {
     double u[4];
     ASSERT_EQ(parabola.IntersectCurve(-3, 3, line, 0, 10, 4, points, t, u), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(GeoPointNear(points[i], {points[i].x > 0 ? 2.0 : -2.0, 4, 0}, kCrossingAccuracy));
+        EXPECT_VEC_NEAR(points[i], {points[i].x > 0 ? 2.0 : -2.0, 4, 0}, kCrossingAccuracy);
         EXPECT_NEAR(u[i], points[i].x + 5.0, kCrossingAccuracy);
         EXPECT_NEAR(t[i], points[i].x, kCrossingAccuracy);
     }
@@ -190,10 +191,10 @@ TEST(GeoKrvIntersectCurve, TouchingCircleFoundThroughTheCentreTest) {
     double t = -9;
     double u = -9;
     const GeoVec3 touch = parabola.IntersectCurveNear(-2, 2, circle, 0, circle.Period(), start, t, u);
-    EXPECT_TRUE(GeoPointNear(touch, gOrigin, 1e-5));
+    EXPECT_VEC_NEAR(touch, gOrigin, 1e-5);
     EXPECT_EQ(start, touch);
     EXPECT_NEAR(t, 0.0, 1e-4);
-    EXPECT_TRUE(GeoPointNear(circle.PointAt(u), gOrigin, 1e-5));
+    EXPECT_VEC_NEAR(circle.PointAt(u), gOrigin, 1e-5);
 }
 
 TEST(GeoKrvIntersectCurve, FarCircleIsRejectedAtOnce) {
@@ -247,7 +248,7 @@ TEST(GeoKrvIntersectCurve, InvoluteTouchesItsBaseCircleAtTheCusp) {
     double t = -9;
     double u = -9;
     const GeoVec3 touch = involute.IntersectCurveNear(-5, 20, base, 0, base.Period(), start, t, u);
-    EXPECT_TRUE(GeoPointNear(touch, {10, 0, 0}, 1e-9));
+    EXPECT_VEC_NEAR(touch, {10, 0, 0}, 1e-9);
     EXPECT_NEAR(t, 0.0, 1e-12);
     EXPECT_NEAR(u, 0.0, 1e-6);
 }
@@ -287,9 +288,9 @@ TEST(GeoKrvIntersectCurve, ParametersOnAClosedCurveAreNotNegative) {
     double t = 0;
     double u = 0;
     const GeoVec3 hit = circle.IntersectCurveNear(0, circle.Period(), line, 0, 10, start, t, u);
-    EXPECT_TRUE(GeoPointNear(hit, {10, 0, 0}, 1e-4));
+    EXPECT_VEC_NEAR(hit, {10, 0, 0}, 1e-4);
     EXPECT_GE(t, 0.0);
-    EXPECT_TRUE(GeoPointNear(circle.PointAt(t), hit, 1e-4));
+    EXPECT_VEC_NEAR(circle.PointAt(t), hit, 1e-4);
 }
 
 // Property: every reported intersection lies on both curves, within both intervals.
@@ -340,8 +341,8 @@ TEST(GeoKrvClosestPoints, ParabolaAndLineBelow) {
     GeoVec3 onParabola{7, 7, 7};
     GeoVec3 onLine{7, 7, 7};
     parabola.ClosestPointsToCurve(-2, 3, line, 0, 20, onParabola, onLine);
-    EXPECT_TRUE(GeoPointNear(onParabola, gOrigin, 1e-3));
-    EXPECT_TRUE(GeoPointNear(onLine, {0, -1, 0}, 1e-3));
+    EXPECT_VEC_NEAR(onParabola, gOrigin, 1e-3);
+    EXPECT_VEC_NEAR(onLine, {0, -1, 0}, 1e-3);
 
     // An interval shorter than 20 fine steps gives its start and leaves the pair alone.
     onParabola = {7, 7, 7};
@@ -355,7 +356,7 @@ TEST(GeoKrvClosestPoints, ParabolaAndLineBelow) {
 TEST(GeoKrvExtremePoint, PerpendicularTangentsOfACircle) {
     const GeoTestCircle circle(gOrigin, 10.0);
     // Over angles 0.1 .. 2 rad the only tangent perpendicular to Y is at the top.
-    EXPECT_TRUE(GeoPointNear(circle.ExtremePointInDirection(gOrigin, gUnitY, 1, 20), {0, 10, 0}, 1e-4));
+    EXPECT_VEC_NEAR(circle.ExtremePointInDirection(gOrigin, gUnitY, 1, 20), {0, 10, 0}, 1e-4);
     // Over angles 0.1 .. 1 rad there is none.
     EXPECT_EQ(circle.ExtremePointInDirection(gOrigin, gUnitY, 1, 10), gUndefinedPoint);
     // A short interval gives its start.
@@ -368,7 +369,7 @@ TEST(GeoKrvTangentPoint, WithDirectionOnAParabola) {
     double t = -9;
     // The tangent (1, 2x) is parallel to (1, 2) at x = 1, and to (-1, -2) as well.
     const GeoVec3 point = parabola.TangentPointWithDirection(ref, {-1, -2, 0}, t, -3, 3);
-    EXPECT_TRUE(GeoPointNear(point, {1, 1, 0}, 1e-4));
+    EXPECT_VEC_NEAR(point, {1, 1, 0}, 1e-4);
     EXPECT_EQ(ref, point);
     EXPECT_NEAR(t, 1.0, 1e-4);
 
@@ -385,11 +386,11 @@ TEST(GeoKrvTangentPoint, FromAPointOutsideACircle) {
     const GeoVec3 through{20, 0, 0};
     GeoVec3 ref{4, 9, 0};
     const GeoVec3 upper = circle.TangentPointFrom(ref, through, 0, circle.Period());
-    EXPECT_TRUE(GeoPointNear(upper, {5, std::sqrt(75.0), 0}, 1e-3));
+    EXPECT_VEC_NEAR(upper, {5, std::sqrt(75.0), 0}, 1e-3);
     EXPECT_EQ(ref, upper);
     ref = {4, -9, 0};
-    EXPECT_TRUE(GeoPointNear(circle.TangentPointFrom(ref, through, 0, circle.Period()),
-                             {5, -std::sqrt(75.0), 0}, 1e-3));
+    EXPECT_VEC_NEAR(circle.TangentPointFrom(ref, through, 0, circle.Period()), {5, -std::sqrt(75.0), 0},
+                    1e-3);
 
     // An interval shorter than 0.2 x gTolerance has a step below the fine tolerance.
     ref = {1, 2, 3};
@@ -405,8 +406,8 @@ TEST(GeoKrvCommonTangent, OuterTangentOfTwoCircles) {
     GeoVec3 q{5.3, 0.9, 0};
     const GeoVec3 result = left.CommonTangent(p, right, q);
     EXPECT_EQ(result, p);
-    EXPECT_TRUE(GeoPointNear(p, {0, 1, 0}, 1e-3));
-    EXPECT_TRUE(GeoPointNear(q, {5, 1, 0}, 1e-3));
+    EXPECT_VEC_NEAR(p, {0, 1, 0}, 1e-3);
+    EXPECT_VEC_NEAR(q, {5, 1, 0}, 1e-3);
 }
 
 // ---- Sides ---------------------------------------------------------------------------------
@@ -501,11 +502,11 @@ TEST(GeoKrvOffset, TowardPointAndThroughPoint) {
     double t1 = 1;
     auto outside = parabola.OffsetTowardPoint(0.5, {0, -3, 0}, t0, t1);
     ASSERT_NE(outside, nullptr);
-    EXPECT_TRUE(GeoPointNear(outside->PointAt(0), {0, -0.5, 0}, 1e-6));
+    EXPECT_VEC_NEAR(outside->PointAt(0), {0, -0.5, 0}, 1e-6);
     // The sign of the distance does not matter: the point chooses the side.
     auto inside = parabola.OffsetTowardPointCurve(-0.5, {0, 3, 0});
     ASSERT_NE(inside, nullptr);
-    EXPECT_TRUE(GeoPointNear(inside->PointAt(0), {0, 0.5, 0}, 1e-6));
+    EXPECT_VEC_NEAR(inside->PointAt(0), {0, 0.5, 0}, 1e-6);
 
     // Points of the parabola project onto the parallel along their common normal, so the
     // interval keeps its parameters.

@@ -14,6 +14,7 @@
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(GeoKrvProject, ClosestPointNearTheVertex) {
         SCOPED_TRACE(offset);
         const GeoVec3 query = GeoVec3{0, offset, 0};
         EXPECT_NEAR(parabola.ClosestParameter(query), 0.0, 1e-6);
-        EXPECT_TRUE(GeoPointNear(parabola.ClosestPoint(query), gOrigin, 1e-6));
+        EXPECT_VEC_NEAR(parabola.ClosestPoint(query), gOrigin, 1e-6);
         EXPECT_NEAR(parabola.DistanceTo(query), std::fabs(offset), 1e-6);
     }
 }
@@ -130,7 +131,7 @@ TEST(GeoKrvProject, SeedSelectsTheFoot) {
     GeoVec3 seed{0, -10, 0};
     const double t = circle.ClosestPointInRange(gOrigin, seed, 0, circle.Period(), 1e-6);
     EXPECT_NEAR(t, 1.5 * kPi * 10.0, 1e-9);
-    EXPECT_TRUE(GeoPointNear(seed, {0, -10, 0}, 1e-9));
+    EXPECT_VEC_NEAR(seed, {0, -10, 0}, 1e-9);
 }
 
 TEST(GeoKrvProject, NewtonFindsTheFootFromANearbyStart) {
@@ -148,12 +149,11 @@ TEST(GeoKrvMeasure, TangentByCentralDifference) {
     const GeoTestCircle circle(gOrigin, 5.0);
     for (double angle : {0.0, 1.0, 4.0}) {
         SCOPED_TRACE(angle);
-        EXPECT_TRUE(
-            GeoPointNear(circle.TangentAt(5.0 * angle), {-std::sin(angle), std::cos(angle), 0}, 1e-8));
+        EXPECT_VEC_NEAR(circle.TangentAt(5.0 * angle), {-std::sin(angle), std::cos(angle), 0}, 1e-8);
     }
     const GeoTestParabola parabola = UnitParabola();
     for (double t : {-3.0, 0.0, 0.7})
-        EXPECT_TRUE(GeoPointNear(parabola.TangentAt(t), parabola.ExactTangent(t), 1e-8));
+        EXPECT_VEC_NEAR(parabola.TangentAt(t), parabola.ExactTangent(t), 1e-8);
 }
 
 // 256 chords of a quarter circle each subtend (pi / 2) / 256, so their sum is known exactly;
@@ -183,7 +183,7 @@ TEST(GeoKrvMeasure, LengthApproachesTheArcLength) {
 
 TEST(GeoKrvMeasure, MidPointAndAxis) {
     const GeoTestCircle circle(gOrigin, 10.0);
-    EXPECT_TRUE(GeoPointNear(circle.MidPoint(0, 10 * kPi), {0, 10, 0}, 1e-12));
+    EXPECT_VEC_NEAR(circle.MidPoint(0, 10 * kPi), {0, 10, 0}, 1e-12);
     EXPECT_EQ(circle.AxisVector(), gZeroVector);
 }
 
@@ -230,7 +230,7 @@ TEST(GeoKrvTransform, CurvePointsFollowThePointTransforms) {
         GeoTestParabola moved = original;
         row.moveCurve(moved);
         for (double t : {-2.0, 0.0, 1.5})
-            EXPECT_TRUE(GeoPointNear(moved.PointAt(t), row.movePoint(original.PointAt(t)), 1e-9));
+            EXPECT_VEC_NEAR(moved.PointAt(t), row.movePoint(original.PointAt(t)), 1e-9);
     }
 }
 
@@ -247,7 +247,7 @@ TEST(GeoKrvTransform, FromFrameThenToFrameRestoresTheCurve) {
         circle.TransformFromFrame(frame);
         circle.TransformToFrame(frame);
         for (double t : {0.0, 2.0, 11.0})
-            EXPECT_TRUE(GeoPointNear(circle.PointAt(t), original.PointAt(t), 1e-9));
+            EXPECT_VEC_NEAR(circle.PointAt(t), original.PointAt(t), 1e-9);
     }
 }
 
@@ -348,7 +348,7 @@ TEST(GeoKrvSample, StartPointsRaisedToFiveOnlyForLargeCapacities) {
     GeoVec3 points[32768];
     ASSERT_EQ(straight.SamplePolyline(2, 32768, points, 0.05, 0, 8), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(GeoPointNear(points[i], {2.0 * i, 2.0 * i, 0}, 1e-12));
+        EXPECT_VEC_NEAR(points[i], {2.0 * i, 2.0 * i, 0}, 1e-12);
     EXPECT_EQ(straight.SamplePolyline(2, 5, points, 0.05, 0, 8), 2);
     EXPECT_EQ(straight.SamplePolyline(7, 32768, points, 0.05, 0, 8), 7);
 }

@@ -13,16 +13,9 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKub.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // From (0,0,0) up along +Y, arriving at (10,0,0) heading down along -Y.
 GeoKub Hump() {
@@ -43,12 +36,12 @@ GeoVec3 FirstDerivative(const GeoKub& c, double u) {
 TEST(GeoKubConstruct, HumpHasTheHermiteCoefficients) {
     const GeoKub hump = Hump();
     EXPECT_DOUBLE_EQ(hump.parameterLength, 10.0);
-    EXPECT_TRUE(PointsNear(hump.cubicCoefficient, {-0.02, 0.0, 0.0}, 1e-15));
-    EXPECT_TRUE(PointsNear(hump.quadraticCoefficient, {0.3, -0.1, 0.0}, 1e-15));
-    EXPECT_TRUE(PointsNear(hump.linearCoefficient, {0.0, 1.0, 0.0}, 1e-15));
-    EXPECT_TRUE(PointsNear(hump.PointAt(5.0), {5.0, 2.5, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(hump.PointAt(11.0), {10.0, -1.0, 0.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(hump.PointAt(-2.0), {0.0, -2.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(hump.cubicCoefficient, {-0.02, 0.0, 0.0}, 1e-15);
+    EXPECT_POINTS_WITHIN(hump.quadraticCoefficient, {0.3, -0.1, 0.0}, 1e-15);
+    EXPECT_POINTS_WITHIN(hump.linearCoefficient, {0.0, 1.0, 0.0}, 1e-15);
+    EXPECT_POINTS_WITHIN(hump.PointAt(5.0), {5.0, 2.5, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(hump.PointAt(11.0), {10.0, -1.0, 0.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(hump.PointAt(-2.0), {0.0, -2.0, 0.0}, 1e-12);
 }
 
 TEST(GeoKubConstruct, EndsAndTangentsAreMet) {
@@ -65,10 +58,10 @@ TEST(GeoKubConstruct, EndsAndTangentsAreMet) {
         const GeoKub cubic = GeoKub::FromEndTangents(p0, t0 * 3.0, p1, t1, 1.0, 0.0);
         const double length = cubic.parameterLength;
         EXPECT_NEAR(length, GeoVec3Distance(p0, p1), 1e-12);
-        EXPECT_TRUE(PointsNear(cubic.PointAt(0.0), p0, 1e-12));
-        EXPECT_TRUE(PointsNear(cubic.PointAt(length), p1, 1e-9));
-        EXPECT_TRUE(PointsNear(FirstDerivative(cubic, 0.0), t0, 1e-12)); // the tangent is normalised
-        EXPECT_TRUE(PointsNear(FirstDerivative(cubic, length), t1, 1e-9));
+        EXPECT_POINTS_WITHIN(cubic.PointAt(0.0), p0, 1e-12);
+        EXPECT_POINTS_WITHIN(cubic.PointAt(length), p1, 1e-9);
+        EXPECT_POINTS_WITHIN(FirstDerivative(cubic, 0.0), t0, 1e-12); // the tangent is normalised
+        EXPECT_POINTS_WITHIN(FirstDerivative(cubic, length), t1, 1e-9);
     }
 }
 
@@ -84,10 +77,10 @@ TEST(GeoKubConstruct, FreeEndsHaveNoCurvature) {
         SCOPED_TRACE(c.name);
         const GeoKub cubic = GeoKub::FromEndTangents(p0, c.t0, p1, c.t1, 1.0, 0.0);
         const double length = cubic.parameterLength;
-        EXPECT_TRUE(PointsNear(cubic.PointAt(length), p1, 1e-12));
+        EXPECT_POINTS_WITHIN(cubic.PointAt(length), p1, 1e-12);
         const bool startFree = c.t0 == gZeroVector;
-        EXPECT_TRUE(PointsNear(SecondDerivative(cubic, startFree ? 0.0 : length), gZeroVector, 1e-12));
-        EXPECT_TRUE(PointsNear(FirstDerivative(cubic, startFree ? length : 0.0), tangent, 1e-12));
+        EXPECT_POINTS_WITHIN(SecondDerivative(cubic, startFree ? 0.0 : length), gZeroVector, 1e-12);
+        EXPECT_POINTS_WITHIN(FirstDerivative(cubic, startFree ? length : 0.0), tangent, 1e-12);
     }
 }
 
@@ -96,23 +89,23 @@ TEST(GeoKubConstruct, TwoFreeEndsGiveTheStraightLineWhateverTheFactor) {
     const GeoVec3 p1{4, 6, 3};
     const GeoKub line = GeoKub::FromEndTangents(p0, gZeroVector, p1, gZeroVector, 3.0, 0.0);
     EXPECT_DOUBLE_EQ(line.parameterLength, 5.0);
-    EXPECT_TRUE(PointsNear(line.PointAt(2.5), {2.5, 4.0, 3.0}, 1e-12));
-    EXPECT_TRUE(PointsNear(line.PointAt(1.0), p0 + GeoVec3{0.6, 0.8, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(line.PointAt(2.5), {2.5, 4.0, 3.0}, 1e-12);
+    EXPECT_POINTS_WITHIN(line.PointAt(1.0), p0 + GeoVec3{0.6, 0.8, 0.0}, 1e-12);
 }
 
 TEST(GeoKubConstruct, CoincidentEndsGiveTheLineAlongTheStartTangent) {
     const GeoVec3 p{2, 2, 0};
     const GeoKub cubic = GeoKub::FromEndTangents(p, {0, 2, 0}, p, {1, 0, 0}, 1.0, 0.0);
     EXPECT_EQ(cubic.parameterLength, 0.0);
-    EXPECT_TRUE(PointsNear(cubic.PointAt(0.0), p, 1e-15));
-    EXPECT_TRUE(PointsNear(cubic.PointAt(3.0), {2, 5, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(cubic.PointAt(-1.0), {2, 1, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(cubic.PointAt(0.0), p, 1e-15);
+    EXPECT_POINTS_WITHIN(cubic.PointAt(3.0), {2, 5, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(cubic.PointAt(-1.0), {2, 1, 0}, 1e-12);
 }
 
 TEST(GeoKubConstruct, TangentFactorBulgesTheCurveButKeepsItsEnds) {
     const GeoKub loose = GeoKub::FromEndTangents({0, 0, 0}, {0, 1, 0}, {10, 0, 0}, {0, -1, 0}, 2.0, 0.0);
-    EXPECT_TRUE(PointsNear(loose.PointAt(0.0), {0, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(loose.PointAt(loose.parameterLength), {10, 0, 0}, 1e-9));
+    EXPECT_POINTS_WITHIN(loose.PointAt(0.0), {0, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(loose.PointAt(loose.parameterLength), {10, 0, 0}, 1e-9);
     // The longer parameter with unit end derivatives lets the curve rise higher than the hump.
     EXPECT_GT(loose.PointAt(loose.parameterLength / 2.0).y, Hump().PointAt(5.0).y);
 }
@@ -122,9 +115,9 @@ TEST(GeoKubConstruct, TangentFactorBulgesTheCurveButKeepsItsEnds) {
 TEST(GeoKubEvaluate, TangentFollowsTheDerivativeAndTheEnds) {
     const GeoKub hump = Hump();
     for (double u : {0.0, 2.0, 5.0, 9.0, 10.0})
-        EXPECT_TRUE(PointsNear(hump.TangentAt(u), GeoVec3Normalized(FirstDerivative(hump, u)), 1e-15)) << u;
-    EXPECT_TRUE(PointsNear(hump.TangentAt(-4.0), gUnitY, 1e-15));
-    EXPECT_TRUE(PointsNear(hump.TangentAt(14.0), -gUnitY, 1e-15));
+        EXPECT_POINTS_WITHIN(hump.TangentAt(u), GeoVec3Normalized(FirstDerivative(hump, u)), 1e-15) << u;
+    EXPECT_POINTS_WITHIN(hump.TangentAt(-4.0), gUnitY, 1e-15);
+    EXPECT_POINTS_WITHIN(hump.TangentAt(14.0), -gUnitY, 1e-15);
 }
 
 TEST(GeoKubEvaluate, ValidityLimitsCoefficientsAndPoint) {
@@ -147,15 +140,15 @@ TEST(GeoKubParameter, ReverseRetracesTheCurveWithItsOffset) {
     reversed.Reverse();
     for (double t : {-5.0, -2.0, 0.0, 3.0, 7.9, 12.0}) {
         SCOPED_TRACE(t);
-        EXPECT_TRUE(PointsNear(reversed.PointAt(-t), curve.PointAt(t), 1e-9));
-        EXPECT_TRUE(PointsNear(reversed.TangentAt(-t), -curve.TangentAt(t), 1e-9));
+        EXPECT_POINTS_WITHIN(reversed.PointAt(-t), curve.PointAt(t), 1e-9);
+        EXPECT_POINTS_WITHIN(reversed.TangentAt(-t), -curve.TangentAt(t), 1e-9);
     }
     reversed.Reverse();
     EXPECT_EQ(reversed.reversed, curve.reversed);
     EXPECT_EQ(reversed.offsetVector, curve.offsetVector);
     EXPECT_DOUBLE_EQ(reversed.parameterShift, curve.parameterShift);
     for (double t : {-1.0, 4.0, 11.0})
-        EXPECT_TRUE(PointsNear(reversed.PointAt(t), curve.PointAt(t), 1e-12));
+        EXPECT_POINTS_WITHIN(reversed.PointAt(t), curve.PointAt(t), 1e-12);
 }
 
 TEST(GeoKubParameter, ScaleKeepsTheParameter) {
@@ -165,10 +158,10 @@ TEST(GeoKubParameter, ScaleKeepsTheParameter) {
     EXPECT_EQ(scaled.parameterLength, hump.parameterLength);
     EXPECT_EQ(scaled.parameterShift, hump.parameterShift);
     for (double t : {0.0, 3.0, 7.5, 10.0})
-        EXPECT_TRUE(PointsNear(scaled.PointAt(t), hump.PointAt(t) * 2.0, 1e-9)) << t;
+        EXPECT_POINTS_WITHIN(scaled.PointAt(t), hump.PointAt(t) * 2.0, 1e-9) << t;
     // The continuations stay parameterised by distance along the scaled end tangents.
-    EXPECT_TRUE(PointsNear(scaled.PointAt(12.0), GeoVec3{20, 0, 0} - gUnitY * 2.0, 1e-9));
-    EXPECT_TRUE(PointsNear(scaled.PointAt(-1.0), -gUnitY, 1e-9));
+    EXPECT_POINTS_WITHIN(scaled.PointAt(12.0), GeoVec3{20, 0, 0} - gUnitY * 2.0, 1e-9);
+    EXPECT_POINTS_WITHIN(scaled.PointAt(-1.0), -gUnitY, 1e-9);
 }
 
 TEST(GeoKubCompare, SameCurveIgnoresShiftButNotShapeOrOffset) {
@@ -198,7 +191,7 @@ TEST(GeoKubClosest, ContinuationsAndClampedIntervals) {
     EXPECT_NEAR(hump.ClosestParameter(below), 14.0, 1e-6);
     GeoVec3 foot;
     EXPECT_DOUBLE_EQ(hump.ClosestPointInRange(below, foot, 0.0, 10.0, GeoFineTolerance()), 10.0);
-    EXPECT_TRUE(PointsNear(foot, {10, 0, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(foot, {10, 0, 0}, 1e-12);
     EXPECT_NEAR(hump.ClosestParameter({-0.5, -3.0, 0.0}), -3.0, 1e-6);
     GeoVec3 untouched{1, 2, 3};
     EXPECT_EQ(hump.ClosestPointInRange(below, untouched, 2.0, 2.0, GeoFineTolerance()), 2.0);
@@ -230,7 +223,7 @@ TEST(GeoKubOffset, TowardPointGoesToThePointsSide) {
     for (double d : {2.0, -2.0}) {
         SCOPED_TRACE(d);
         const std::unique_ptr<GeoKrv> offset = hump.OffsetTowardPointCurve(d, inside);
-        EXPECT_TRUE(PointsNear(offset->PointAt(5.0), {5.0, 0.5, 0.0}, 1e-9));
+        EXPECT_POINTS_WITHIN(offset->PointAt(5.0), {5.0, 0.5, 0.0}, 1e-9);
     }
 }
 
@@ -244,7 +237,7 @@ TEST(GeoKubOffset, OffsetCurveKeepsItsDistanceOnTheSignedSide) {
         ASSERT_NE(offset, nullptr);
         for (double t : {0.0, 2.0, 5.0, 8.5, 10.0}) {
             const GeoVec3 expected = hump.PointAt(t) + GeoVec3Cross(gUnitZ, hump.TangentAt(t)) * d;
-            EXPECT_TRUE(PointsNear(offset->PointAt(t), expected, 1e-9)) << t;
+            EXPECT_POINTS_WITHIN(offset->PointAt(t), expected, 1e-9) << t;
         }
         EXPECT_NEAR(t0, 0.0, 1e-6);
         EXPECT_NEAR(t1, 10.0, 1e-6);
@@ -255,7 +248,7 @@ TEST(GeoKubOffset, ParallelThroughPointPassesThroughIt) {
     const GeoKub hump = Hump();
     const GeoVec3 through{5.0, 6.0, 0.0};
     const std::unique_ptr<GeoKrv> parallel = hump.ParallelThroughPoint(through);
-    EXPECT_TRUE(PointsNear(parallel->ClosestPoint(through), through, 1e-6));
+    EXPECT_POINTS_WITHIN(parallel->ClosestPoint(through), through, 1e-6);
     EXPECT_NEAR(GeoVec3Distance(parallel->PointAt(2.0), hump.PointAt(2.0)), 3.5, 1e-9);
 }
 
@@ -300,7 +293,7 @@ TEST(GeoKubTransform, OffsetCurveStaysTheOffsetOfTheImage) {
         for (double t : {-2.0, 1.0, 5.0, 9.0, 12.0}) {
             if (!c.keepsContinuations && (t < 0.0 || t > 10.0))
                 continue;
-            EXPECT_TRUE(PointsNear(image->PointAt(t), c.point(offset->PointAt(t)), 1e-9)) << "t = " << t;
+            EXPECT_POINTS_WITHIN(image->PointAt(t), c.point(offset->PointAt(t)), 1e-9) << "t = " << t;
         }
     }
 }

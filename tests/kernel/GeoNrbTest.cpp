@@ -12,16 +12,9 @@
 #include "kernel/GeoNrb.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 // The Cox-de Boor definition, recursively, with 0/0 taken as 0 and the half-open spans of the
 // textbook; the last knot itself is excluded from every span.
@@ -93,7 +86,7 @@ TEST(GeoNrbEvaluate, QuadraticWithUnitWeightsIsTheBezierArch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_TRUE(PointsNear(arch.PointAt(c.t), c.expected, 1e-12));
+        EXPECT_POINTS_WITHIN(arch.PointAt(c.t), c.expected, 1e-12);
     }
 }
 
@@ -103,21 +96,21 @@ TEST(GeoNrbEvaluate, KnotsAreNormalised) {
     const GeoNrb offsetKnots = Arch({1, 1, 1}, {2, 2, 2, 3, 3, 3});
     EXPECT_EQ(offsetKnots.knots, (std::vector<double>{0, 0, 0, 1, 1, 1}));
     for (double t : {10.0, 50.0, 90.0})
-        EXPECT_TRUE(PointsNear(scaledKnots.PointAt(t), Arch().PointAt(t), 1e-15));
+        EXPECT_POINTS_WITHIN(scaledKnots.PointAt(t), Arch().PointAt(t), 1e-15);
 }
 
 TEST(GeoNrbEvaluate, MiddleWeightPullsTheCurve) {
     // u = 1/2: basis (1/4, 1/2, 1/4), weighted (1/4, 1, 1/4), sum 3/2:
     // ((1, 1) + (2, 0) / 4) / (3/2) = (1, 2/3).
     const GeoNrb arch = Arch({1, 2, 1});
-    EXPECT_TRUE(PointsNear(arch.PointAt(50.0), {1.0, 2.0 / 3.0, 0.0}, 1e-12));
+    EXPECT_POINTS_WITHIN(arch.PointAt(50.0), {1.0, 2.0 / 3.0, 0.0}, 1e-12);
 }
 
 TEST(GeoNrbEvaluate, TangentByDifferences) {
     const GeoNrb arch = Arch();
-    EXPECT_TRUE(PointsNear(arch.TangentAt(0.0), GeoVec3Normalized({1, 1, 0}), 1e-5));
-    EXPECT_TRUE(PointsNear(arch.TangentAt(50.0), {1, 0, 0}, 1e-9));
-    EXPECT_TRUE(PointsNear(arch.TangentAt(100.0), GeoVec3Normalized({1, -1, 0}), 1e-5));
+    EXPECT_POINTS_WITHIN(arch.TangentAt(0.0), GeoVec3Normalized({1, 1, 0}), 1e-5);
+    EXPECT_POINTS_WITHIN(arch.TangentAt(50.0), {1, 0, 0}, 1e-9);
+    EXPECT_POINTS_WITHIN(arch.TangentAt(100.0), GeoVec3Normalized({1, -1, 0}), 1e-5);
 }
 
 // ---- Parameterisation --------------------------------------------------------------------------
@@ -134,7 +127,7 @@ TEST(GeoNrbParameter, ReverseRetracesTheCurve) {
     for (std::size_t i = 0; i < mirroredKnots.size(); ++i)
         EXPECT_NEAR(reversed.knots[i], mirroredKnots[i], 1e-15) << "knot " << i;
     for (double t : {0.0, 12.0, 30.0, 50.0, 77.0, 100.0})
-        EXPECT_TRUE(PointsNear(reversed.PointAt(-t), curve.PointAt(t), 1e-12)) << "t = " << t;
+        EXPECT_POINTS_WITHIN(reversed.PointAt(-t), curve.PointAt(t), 1e-12) << "t = " << t;
 }
 
 TEST(GeoNrbParameter, ReversedSegmentRunsBackwards) {
@@ -142,9 +135,9 @@ TEST(GeoNrbParameter, ReversedSegmentRunsBackwards) {
     arch.MoveStartTo(100.0);
     arch.Reverse();
     const GeoSeg segment(0.0, 100.0, arch);
-    EXPECT_TRUE(PointsNear(segment.StartPoint(), {2, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(segment.EndPoint(), {0, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(segment.PointAt(50.0), {1, 0.5, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(segment.StartPoint(), {2, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(segment.EndPoint(), {0, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(segment.PointAt(50.0), {1, 0.5, 0}, 1e-12);
 }
 
 TEST(GeoNrbParameter, EqualEndPointsMakeTheCurveClosed) {
@@ -152,7 +145,7 @@ TEST(GeoNrbParameter, EqualEndPointsMakeTheCurveClosed) {
     const GeoNrb closed(2, loop, std::vector<double>(5, 1.0), std::vector<double>{0, 0, 0, 1, 2, 3, 3, 3});
     EXPECT_TRUE(closed.IsClosed());
     EXPECT_EQ(closed.Period(), 100.0);
-    EXPECT_TRUE(PointsNear(closed.PointAt(100.0), closed.PointAt(0.0), 1e-12));
+    EXPECT_POINTS_WITHIN(closed.PointAt(100.0), closed.PointAt(0.0), 1e-12);
     EXPECT_FALSE(Arch().IsClosed());
 }
 
@@ -203,10 +196,10 @@ TEST(GeoNrbTransform, TransformsMoveTheControlPoints) {
     scaled.ScaleAbout({1, 1, 1}, -2.0);
     for (double t : {0.0, 30.0, 64.0, 100.0}) {
         SCOPED_TRACE(t);
-        EXPECT_TRUE(
-            PointsNear(turned.PointAt(t), GeoVec3RotatedXY(base.PointAt(t), 0.5) + GeoVec3{1, 2, 3}, 1e-12));
+        EXPECT_POINTS_WITHIN(turned.PointAt(t), GeoVec3RotatedXY(base.PointAt(t), 0.5) + GeoVec3{1, 2, 3},
+                             1e-12);
         GeoVec3 image = base.PointAt(t);
-        EXPECT_TRUE(PointsNear(scaled.PointAt(t), GeoVec3ScaleAbout(image, -2.0, {1, 1, 1}), 1e-12));
+        EXPECT_POINTS_WITHIN(scaled.PointAt(t), GeoVec3ScaleAbout(image, -2.0, {1, 1, 1}), 1e-12);
     }
 }
 
@@ -256,7 +249,7 @@ TEST(GeoNrbMalformed, WellFormedUnclampedKnotsAreAccepted) {
     // A uniform knot vector: the curve is valid and starts and ends at its end control points.
     const GeoNrb curve(2, kArchPoints, std::vector<double>{1, 1, 1}, std::vector<double>{0, 1, 2, 3, 4, 5});
     EXPECT_TRUE(curve.IsValid());
-    EXPECT_TRUE(PointsNear(curve.PointAt(0.0), kArchPoints.front(), 1e-12));
-    EXPECT_TRUE(PointsNear(curve.PointAt(100.0), kArchPoints.back(), 1e-12));
-    EXPECT_TRUE(PointsNear(curve.PointAt(50.0), {1, 0.75, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(curve.PointAt(0.0), kArchPoints.front(), 1e-12);
+    EXPECT_POINTS_WITHIN(curve.PointAt(100.0), kArchPoints.back(), 1e-12);
+    EXPECT_POINTS_WITHIN(curve.PointAt(50.0), {1, 0.75, 0}, 1e-12);
 }

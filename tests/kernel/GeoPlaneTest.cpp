@@ -10,14 +10,9 @@
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 RandomVec(std::mt19937& rng, double range) {
     std::uniform_real_distribution<double> coordinate(-range, range);
@@ -38,7 +33,7 @@ const GeoPlane kWall = {{0, 0, 0}, {1, 0, 0}};   // x = 0
 TEST(GeoPlaneConstruction, FromPointNormalNormalisesTheNormal) {
     const GeoPlane plane = GeoPlaneFromPointNormal({1, 2, 3}, {0, -4, 3});
     EXPECT_EQ(plane.point, GeoVec3(1, 2, 3));
-    ExpectVecNear(plane.normal, {0, -0.8, 0.6}, 1e-15);
+    EXPECT_VEC_NEAR(plane.normal, {0, -0.8, 0.6}, 1e-15);
     EXPECT_TRUE(GeoPlaneIsValid(plane));
 
     const GeoPlane degenerate = GeoPlaneFromPointNormal({1, 2, 3}, {1e-9, 0, 0});
@@ -49,9 +44,9 @@ TEST(GeoPlaneConstruction, FromPointNormalNormalisesTheNormal) {
 TEST(GeoPlaneConstruction, ThreePointsGiveTheCounterClockwiseNormal) {
     const GeoPlane plane = GeoPlaneFrom3Points({1, 1, 5}, {3, 1, 5}, {1, 4, 5});
     EXPECT_EQ(plane.point, GeoVec3(1, 1, 5));
-    ExpectVecNear(plane.normal, {0, 0, 1}, 1e-15);
+    EXPECT_VEC_NEAR(plane.normal, {0, 0, 1}, 1e-15);
     const GeoPlane clockwise = GeoPlaneFrom3Points({1, 1, 5}, {1, 4, 5}, {3, 1, 5});
-    ExpectVecNear(clockwise.normal, {0, 0, -1}, 1e-15);
+    EXPECT_VEC_NEAR(clockwise.normal, {0, 0, -1}, 1e-15);
 }
 
 TEST(GeoPlaneConstruction, CollinearPointsGiveAnInvalidPlane) {
@@ -64,7 +59,7 @@ TEST(GeoPlaneConstruction, FromCircleTakesCentreAndNormal) {
     const GeoPlane plane = GeoPlaneFromCircle(circle);
     EXPECT_EQ(plane.point, circle.center);
     EXPECT_EQ(plane.normal, circle.normal);
-    ExpectVecNear(plane.normal, {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(plane.normal, {0, 1, 0}, 1e-15);
 }
 
 TEST(GeoPlaneValidity, NeedsAValidPointAndANonZeroNormal) {
@@ -81,8 +76,8 @@ TEST(GeoPlaneToGlobal, MapsPointAndNormalAndRenormalises) {
     GeoAxesScaleAxes(frame, 2.0);     // non-unit axes: the normal must come back unit
     const GeoPlane local = {{1, 2, 3}, {0, 0, 1}};
     const GeoPlane global = GeoPlaneToGlobal(local, frame);
-    ExpectVecNear(global.point, GeoVec3ToGlobal(local.point, frame), 1e-14);
-    ExpectVecNear(global.normal, {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(global.point, GeoVec3ToGlobal(local.point, frame), 1e-14);
+    EXPECT_VEC_NEAR(global.normal, {0, 1, 0}, 1e-15);
 }
 
 // ---- Relations ---------------------------------------------------------------------------------
@@ -162,7 +157,7 @@ TEST(GeoPlaneIntersectLine, SpecialPositions) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ExpectVecNear(GeoPlaneIntersectLine(kGround, row.line), row.expected, 1e-14);
+        EXPECT_VEC_NEAR(GeoPlaneIntersectLine(kGround, row.line), row.expected, 1e-14);
     }
 }
 
@@ -184,10 +179,10 @@ TEST(GeoPlaneIntersectLine, TheCrossingLiesOnBothPlaneAndLine) {
 
 TEST(GeoPlaneIntersectPlane, GroundAndWallMeetInTheYAxis) {
     const GeoGrd common = GeoPlaneIntersectPlane(kGround, kWall);
-    ExpectVecNear(common.origin, {0, 0, 0}, 1e-15);
-    ExpectVecNear(common.direction, {0, 1, 0}, 1e-15); // along n1 x n2 = Z x X
+    EXPECT_VEC_NEAR(common.origin, {0, 0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(common.direction, {0, 1, 0}, 1e-15); // along n1 x n2 = Z x X
     const GeoGrd reversed = GeoPlaneIntersectPlane(kWall, kGround);
-    ExpectVecNear(reversed.direction, {0, -1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(reversed.direction, {0, -1, 0}, 1e-15);
 }
 
 TEST(GeoPlaneIntersectPlane, ParallelPlanesGiveTheUndefinedLine) {
@@ -215,7 +210,7 @@ TEST(GeoPlaneIntersectPlane, CommonLineOfRandomPlanes) {
         const GeoGrd common = GeoPlaneIntersectPlane(a, b);
         EXPECT_NEAR(Height(a, common.origin), 0.0, 1e-9);
         EXPECT_NEAR(Height(b, common.origin), 0.0, 1e-9);
-        ExpectVecNear(common.direction, n1xn2 * (1.0 / std::sqrt(GeoVec3Dot(n1xn2, n1xn2))), 1e-12);
+        EXPECT_VEC_NEAR(common.direction, n1xn2 * (1.0 / std::sqrt(GeoVec3Dot(n1xn2, n1xn2))), 1e-12);
         EXPECT_NEAR(GeoVec3Dot(a.point - common.origin, common.direction), 0.0, 1e-9);
     }
 }

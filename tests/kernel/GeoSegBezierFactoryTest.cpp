@@ -7,18 +7,7 @@
 #include "kernel/GeoBz2.h"
 #include "kernel/GeoBz3.h"
 #include "kernel/GeoSegBezierFactory.h"
-
-namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
-
-} // namespace
+#include "tests/support/GeoTestAssert.h"
 
 TEST(GeoSegBezierFactory, QuadraticRunsOverItsStoredLength) {
     const GeoSeg segment = GeoSegMakeQuadBezier({0, 0, 0}, {1, 1, 0}, {2, 0, 0});
@@ -28,7 +17,7 @@ TEST(GeoSegBezierFactory, QuadraticRunsOverItsStoredLength) {
     EXPECT_NEAR(segment.t1, 2.2360680, 1e-7);
     EXPECT_EQ(segment.StartPoint(), GeoVec3(0, 0, 0));
     EXPECT_EQ(segment.EndPoint(), GeoVec3(2, 0, 0));
-    EXPECT_TRUE(PointsNear(segment.MidPoint(), {1, 0.5, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(segment.MidPoint(), {1, 0.5, 0}, 1e-12);
 }
 
 TEST(GeoSegBezierFactory, CubicRunsOverItsStoredLength) {
@@ -39,7 +28,7 @@ TEST(GeoSegBezierFactory, CubicRunsOverItsStoredLength) {
     EXPECT_EQ(bezier.control2, GeoVec3(4, 3, 0));
     EXPECT_EQ(segment.t1, bezier.StoredLength());
     // u = 1/2: (P0 + 3 C1 + 3 C2 + P3) / 8 = (2, 2.25, 0).
-    EXPECT_TRUE(PointsNear(segment.MidPoint(), {2, 2.25, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(segment.MidPoint(), {2, 2.25, 0}, 1e-12);
     EXPECT_EQ(segment.EndPoint(), GeoVec3(4, 0, 0));
 }
 
@@ -64,9 +53,9 @@ TEST(GeoSegBezierFactory, PieceRunsBetweenTheFeetOfTwoPoints) {
         ASSERT_EQ(piece.CurveType(), CURVE_BEZIER3);
         EXPECT_EQ(piece.t0, 0.0);
         EXPECT_NEAR(piece.t1, 0.5 * length, 1e-6);
-        EXPECT_TRUE(PointsNear(piece.StartPoint(), c.from, 1e-6));
-        EXPECT_TRUE(PointsNear(piece.EndPoint(), c.to, 1e-6));
-        EXPECT_TRUE(PointsNear(piece.MidPoint(), curve.PointAt(0.5 * length), 1e-6));
+        EXPECT_POINTS_WITHIN(piece.StartPoint(), c.from, 1e-6);
+        EXPECT_POINTS_WITHIN(piece.EndPoint(), c.to, 1e-6);
+        EXPECT_POINTS_WITHIN(piece.MidPoint(), curve.PointAt(0.5 * length), 1e-6);
     }
 }
 
@@ -80,7 +69,7 @@ TEST(GeoSegBezierFactory, PieceReachesOntoTheContinuations) {
     // A foot before the start keeps its negative parameter.
     EXPECT_NEAR(piece.t0, -1.0, 1e-6);
     EXPECT_NEAR(piece.t1, length + 2.0, 1e-6);
-    EXPECT_TRUE(PointsNear(piece.StartPoint(), before, 1e-6));
-    EXPECT_TRUE(PointsNear(piece.EndPoint(), beyond, 1e-6));
+    EXPECT_POINTS_WITHIN(piece.StartPoint(), before, 1e-6);
+    EXPECT_POINTS_WITHIN(piece.EndPoint(), beyond, 1e-6);
     EXPECT_EQ(static_cast<const GeoBz2&>(*piece.curve).offsetVector, curve.offsetVector);
 }

@@ -10,16 +10,11 @@
 
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 P(double x, double y) {
     return {x, y, 0.0};
@@ -39,6 +34,15 @@ GeoSeg Staircase(int members) {
     }
     return GeoSegMakePolyline(points);
 }
+
+// Corner k of Staircase: after k members the chain has made ceil(k / 2) steps along +X and
+// floor(k / 2) steps along +Y.
+GeoVec3 StairCorner(int k) {
+    return P(10.0 * ((k + 1) / 2), 10.0 * (k / 2));
+}
+
+// More members than the largest fixed work array of segments (32768) would hold.
+constexpr int kLongChain = 40000;
 
 GeoSeg Square(bool counterClockwise) {
     std::vector<GeoVec3> points = {P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)};
@@ -65,7 +69,7 @@ TEST(GeoSegMakeCompound, CountsOfInput) {
     EXPECT_EQ(chain.CurveType(), CURVE_COMPOUND);
     EXPECT_EQ(chain.t0, 0.0);
     EXPECT_NEAR(chain.t1, 11.0, 1e-12);
-    ExpectVecNear(chain.EndPoint(), P(3, 10), 1e-9);
+    EXPECT_VEC_NEAR(chain.EndPoint(), P(3, 10), 1e-9);
 
     // Nothing of length: no compound to span.
     const std::vector<GeoSeg> dots = {GeoSegMakeLine(P(1, 1), P(1, 1)), GeoSegMakeLine(P(2, 2), P(2, 2))};
@@ -78,7 +82,7 @@ TEST(GeoSegJoin, FlattensNestedChainsAndKeepsOrder) {
     const GeoSeg back = GeoSegMakeLine(P(0, 10), P(0, 0));
     const GeoSeg two = GeoSegJoin2(first, arc);
     EXPECT_EQ(two.PieceCount(), 3);
-    ExpectVecNear(two.EndPoint(), P(0, 10), 1e-9);
+    EXPECT_VEC_NEAR(two.EndPoint(), P(0, 10), 1e-9);
     EXPECT_NEAR(two.Length(), 20.0 + 5.0 * kPi, 1e-6);
 
     // Joining a joined chain again does not nest it: every member is simple.
@@ -103,7 +107,7 @@ TEST(GeoSegMakePolyline, PointCountsAndRepeatedPoints) {
     ASSERT_EQ(withRepeat.CurveType(), CURVE_COMPOUND);
     EXPECT_EQ(CompoundOf(withRepeat).pieceCount, 3);
     EXPECT_NEAR(withRepeat.t1, 15.0, 1e-12);
-    ExpectVecNear(CompoundOf(withRepeat).pieces[1]->TangentAt(0.0), gUnitX, 1e-12);
+    EXPECT_VEC_NEAR(CompoundOf(withRepeat).pieces[1]->TangentAt(0.0), gUnitX, 1e-12);
     EXPECT_FALSE(CompoundOf(withRepeat).closed);
 
     EXPECT_TRUE(CompoundOf(Square(true)).closed);
@@ -116,8 +120,8 @@ TEST(GeoSegMakePolylineChain, PolylineRunningBackKeepsBothLegs) {
     const GeoSeg chain = GeoSegMakePolylineChain(std::vector<GeoVec3>{P(0, 0), P(10, 0), P(5, 0)});
     EXPECT_EQ(chain.PieceCount(), 2);
     EXPECT_NEAR(chain.t1, 15.0, 1e-12);
-    ExpectVecNear(chain.PointAt(10.0), P(10, 0), 1e-9);
-    ExpectVecNear(chain.EndPoint(), P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.PointAt(10.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EndPoint(), P(5, 0), 1e-9);
 }
 
 TEST(GeoSegMakePolylineChain, RepeatedPointsVanishAndStraightRunsMerge) {
@@ -125,7 +129,7 @@ TEST(GeoSegMakePolylineChain, RepeatedPointsVanishAndStraightRunsMerge) {
         GeoSegMakePolylineChain(std::vector<GeoVec3>{P(0, 0), P(5, 0), P(5, 0), P(10, 0), P(10, 10)});
     EXPECT_EQ(chain.PieceCount(), 2);
     EXPECT_NEAR(chain.t1, 20.0, 1e-12);
-    ExpectVecNear(chain.PointAt(10.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.PointAt(10.0), P(10, 0), 1e-9);
     EXPECT_EQ(GeoSegMakePolylineChain(std::vector<GeoVec3>{P(2, 2), P(2, 2), P(2, 2)}).CurveType(),
               CURVE_VOID);
     EXPECT_EQ(GeoSegMakePolylineChain(std::vector<GeoVec3>{P(0, 0), P(0, 3)}).CurveType(), CURVE_STRAIGHT);
@@ -154,15 +158,15 @@ TEST(GeoSegFlatten, CircleBecomesAClosedPolygonWithinTheChordTolerance) {
     }
     // A straight segment flattens to itself.
     const GeoSeg line = GeoSegFlattenToPolyline(GeoSegMakeLine(P(0, 0), P(7, 0)), 0.1);
-    ExpectVecNear(line.StartPoint(), P(0, 0), 1e-12);
-    ExpectVecNear(line.EndPoint(), P(7, 0), 1e-12);
+    EXPECT_VEC_NEAR(line.StartPoint(), P(0, 0), 1e-12);
+    EXPECT_VEC_NEAR(line.EndPoint(), P(7, 0), 1e-12);
 }
 
 TEST(GeoSegFlatten, ToPolylineUsesTheGlobalChordTolerance) {
     const GeoSeg arc = GeoSegMakeArc(P(0, 0), 20.0, 0.0, kPi / 2);
     const GeoSeg polygon = arc.ToPolyline();
-    ExpectVecNear(polygon.StartPoint(), P(20, 0), 1e-9);
-    ExpectVecNear(polygon.EndPoint(), P(0, 20), 1e-9);
+    EXPECT_VEC_NEAR(polygon.StartPoint(), P(20, 0), 1e-9);
+    EXPECT_VEC_NEAR(polygon.EndPoint(), P(0, 20), 1e-9);
     const GeoVrb& compound = CompoundOf(polygon);
     for (int i = 0; i < compound.pieceCount; ++i) {
         const double length = compound.PieceEnd(i) - compound.PieceStart(i);
@@ -186,10 +190,10 @@ TEST(GeoSegExplode, IntervalInsideMembersGivesTailWholeAndHead) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pieces[i].t0, 0.0);
         EXPECT_NEAR(pieces[i].t1, lengths[i], 1e-9);
-        ExpectVecNear(pieces[i].StartPoint(), expectedStart, 1e-9);
+        EXPECT_VEC_NEAR(pieces[i].StartPoint(), expectedStart, 1e-9);
         expectedStart = pieces[i].EndPoint();
     }
-    ExpectVecNear(pieces[2].EndPoint(), staircase.PointAt(43.0), 1e-9);
+    EXPECT_VEC_NEAR(pieces[2].EndPoint(), staircase.PointAt(43.0), 1e-9);
     EXPECT_EQ(part.Explode().size(), 3u);
 }
 
@@ -218,14 +222,14 @@ TEST(GeoSegExplode, NestedCompoundIsOnePieceOneLevelDownAndFlattenedBelow) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NE(all[i].CurveType(), CURVE_COMPOUND);
-        ExpectVecNear(all[i].StartPoint(), corners[i], 1e-9);
-        ExpectVecNear(all[i].EndPoint(), corners[i + 1], 1e-9);
+        EXPECT_VEC_NEAR(all[i].StartPoint(), corners[i], 1e-9);
+        EXPECT_VEC_NEAR(all[i].EndPoint(), corners[i + 1], 1e-9);
     }
     // The piece at a parameter inside the nested member is its simple member.
     const GeoSeg piece = nested.PieceAtParameter(25.0);
     EXPECT_EQ(piece.CurveType(), CURVE_STRAIGHT);
-    ExpectVecNear(piece.StartPoint(), P(10, 10), 1e-9);
-    ExpectVecNear(piece.EndPoint(), P(20, 10), 1e-9);
+    EXPECT_VEC_NEAR(piece.StartPoint(), P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(piece.EndPoint(), P(20, 10), 1e-9);
 }
 
 TEST(GeoSegExplode, SimpleAndEmptySegments) {
@@ -256,21 +260,21 @@ TEST(GeoSegPieces, AtParameterNearPointAndByIndex) {
         SCOPED_TRACE(row.name);
         const GeoSeg piece = staircase.PieceAtParameter(row.t);
         EXPECT_EQ(piece.t0, 0.0);
-        ExpectVecNear(piece.StartPoint(), row.start, 1e-9);
-        ExpectVecNear(piece.EndPoint(), row.end, 1e-9);
+        EXPECT_VEC_NEAR(piece.StartPoint(), row.start, 1e-9);
+        EXPECT_VEC_NEAR(piece.EndPoint(), row.end, 1e-9);
     }
     const GeoSeg near = staircase.PieceNearPoint(P(16, 11));
-    ExpectVecNear(near.StartPoint(), P(10, 10), 1e-9);
-    ExpectVecNear(near.EndPoint(), P(20, 10), 1e-9);
+    EXPECT_VEC_NEAR(near.StartPoint(), P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(near.EndPoint(), P(20, 10), 1e-9);
 
     // Indices count from the compound's first member; past the pieces under the interval the
     // index is held at PieceCount - 1.
     const GeoSeg tail(12.0, 40.0, staircase); // members 1..3 under the interval
     ASSERT_EQ(tail.PieceCount(), 3);
     const GeoSeg second = staircase.PieceByIndex(1);
-    ExpectVecNear(second.StartPoint(), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(second.StartPoint(), P(10, 0), 1e-9);
     const GeoSeg clamped = staircase.PieceByIndex(99);
-    ExpectVecNear(clamped.StartPoint(), P(20, 10), 1e-9);
+    EXPECT_VEC_NEAR(clamped.StartPoint(), P(20, 10), 1e-9);
     const GeoSeg simple = GeoSegMakeLine(P(0, 0), P(1, 0));
     EXPECT_TRUE(simple.PieceByIndex(5).Equals(simple));
 }
@@ -299,15 +303,16 @@ TEST(GeoSegSplitAtPiece, SplitsAtTheJointAfterThePieces) {
             EXPECT_EQ(kept.CurveType(), CURVE_VOID);
         } else {
             EXPECT_EQ(kept.PieceCount(), row.keptPieces);
-            ExpectVecNear(kept.StartPoint(), P(0, 0), 1e-9);
+            EXPECT_VEC_NEAR(kept.StartPoint(), P(0, 0), 1e-9);
         }
         if (row.restPieces < 0) {
             EXPECT_EQ(rest.CurveType(), CURVE_VOID);
         } else {
             EXPECT_EQ(rest.PieceCount(), row.restPieces);
-            ExpectVecNear(rest.EndPoint(), P(20, 20), 1e-9);
-            if (row.keptPieces > 0)
-                ExpectVecNear(rest.StartPoint(), kept.EndPoint(), 1e-9);
+            EXPECT_VEC_NEAR(rest.EndPoint(), P(20, 20), 1e-9);
+            if (row.keptPieces > 0) {
+                EXPECT_VEC_NEAR(rest.StartPoint(), kept.EndPoint(), 1e-9);
+            }
         }
     }
     GeoSeg simple = GeoSegMakeLine(P(0, 0), P(1, 0));
@@ -315,23 +320,78 @@ TEST(GeoSegSplitAtPiece, SplitsAtTheJointAfterThePieces) {
     EXPECT_EQ(simple.CurveType(), CURVE_STRAIGHT);
 }
 
+// ---- Long chains ---------------------------------------------------------------------------
+// No piece of a chain is dropped for want of room: taking apart, joining, splitting and
+// flattening keep every member of a chain longer than any fixed work array.
+
+TEST(GeoSegLongChain, ExplodeKeepsEveryPiece) {
+    const GeoSeg chain = Staircase(kLongChain);
+    const std::vector<GeoSeg> pieces = chain.Explode();
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(kLongChain));
+    for (int i = 0; i < kLongChain; ++i) {
+        ASSERT_VEC_NEAR(pieces[i].StartPoint(), StairCorner(i), 1e-9) << "piece " << i;
+        ASSERT_VEC_NEAR(pieces[i].EndPoint(), StairCorner(i + 1), 1e-9) << "piece " << i;
+    }
+}
+
+TEST(GeoSegLongChain, JoinKeepsThePiecesOfEveryOperand) {
+    // Staircases that start at even corners continue the staircase from (0, 0): the joined
+    // chain is the long staircase itself.
+    const int half = kLongChain / 2;
+    const GeoSeg joined2 = GeoSegJoin2(Staircase(half), Staircase(half).Translate(StairCorner(half)));
+    EXPECT_EQ(joined2.PieceCount(), kLongChain);
+    EXPECT_NEAR(joined2.Length(), 10.0 * kLongChain, 1e-6);
+    EXPECT_VEC_NEAR(joined2.EndPoint(), StairCorner(kLongChain), 1e-9);
+
+    const int third = 14000; // three of them: 42000 members
+    const GeoSeg joined3 = GeoSegJoin3(Staircase(third), Staircase(third).Translate(StairCorner(third)),
+                                       Staircase(third).Translate(StairCorner(2 * third)));
+    EXPECT_EQ(joined3.PieceCount(), 3 * third);
+    EXPECT_NEAR(joined3.Length(), 30.0 * third, 1e-6);
+    EXPECT_VEC_NEAR(joined3.EndPoint(), StairCorner(3 * third), 1e-9);
+}
+
+TEST(GeoSegLongChain, SplitAtPieceBeyondSixteenThousandPieces) {
+    GeoSeg kept = Staircase(kLongChain);
+    const int k = 30000;
+    const GeoSeg rest = kept.SplitAtPiece(k);
+    EXPECT_EQ(kept.PieceCount(), k);
+    EXPECT_EQ(rest.PieceCount(), kLongChain - k);
+    EXPECT_VEC_NEAR(kept.StartPoint(), StairCorner(0), 1e-9);
+    EXPECT_VEC_NEAR(kept.EndPoint(), StairCorner(k), 1e-9);
+    EXPECT_VEC_NEAR(rest.StartPoint(), StairCorner(k), 1e-9);
+    EXPECT_VEC_NEAR(rest.EndPoint(), StairCorner(kLongChain), 1e-9);
+}
+
+TEST(GeoSegLongChain, FlatteningReachesTheEndOfTheChain) {
+    // A chain of lines flattens into the same corners: one polyline member per chain member.
+    const GeoSeg chain = Staircase(kLongChain);
+    const GeoSeg polylines[] = {chain.ToPolyline(), GeoSegFlattenToPolyline(chain, 0.1)};
+    for (const GeoSeg& polyline : polylines) {
+        EXPECT_EQ(polyline.PieceCount(), kLongChain);
+        EXPECT_NEAR(polyline.Length(), 10.0 * kLongChain, 1e-6);
+        EXPECT_VEC_NEAR(polyline.StartPoint(), StairCorner(0), 1e-9);
+        EXPECT_VEC_NEAR(polyline.EndPoint(), StairCorner(kLongChain), 1e-9);
+    }
+}
+
 // ---- Vertices and corners ------------------------------------------------------------------
 
 TEST(GeoSegVertex, NearestVertexOfSimpleAndCompoundSegments) {
     const GeoSeg line = GeoSegMakeLine(P(0, 0), P(10, 0));
-    ExpectVecNear(line.NearestVertex(P(5, 3)), P(10, 0), 1e-9); // a tie gives the end
-    ExpectVecNear(line.NearestVertex(P(4, 3)), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(line.NearestVertex(P(5, 3)), P(10, 0), 1e-9); // a tie gives the end
+    EXPECT_VEC_NEAR(line.NearestVertex(P(4, 3)), P(0, 0), 1e-9);
 
     const GeoSeg staircase = Staircase(3); // (0,0) (10,0) (10,10) (20,10)
-    ExpectVecNear(staircase.NearestVertex(P(8, -1)), P(10, 0), 1e-9);
-    ExpectVecNear(staircase.NearestVertex(P(11, 3)), P(10, 0), 1e-9);
-    ExpectVecNear(staircase.NearestVertex(P(11, 7)), P(10, 10), 1e-9);
-    ExpectVecNear(staircase.VertexNearParameter(17.0), P(10, 10), 1e-9);
-    ExpectVecNear(staircase.VertexNearParameter(-5.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(staircase.NearestVertex(P(8, -1)), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(staircase.NearestVertex(P(11, 3)), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(staircase.NearestVertex(P(11, 7)), P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(staircase.VertexNearParameter(17.0), P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(staircase.VertexNearParameter(-5.0), P(0, 0), 1e-9);
 
     // A segment that starts inside a member answers with its own start, not the member's.
     const GeoSeg part(6.0, 30.0, staircase);
-    ExpectVecNear(part.NearestVertex(P(1, 0)), P(6, 0), 1e-9);
+    EXPECT_VEC_NEAR(part.NearestVertex(P(1, 0)), P(6, 0), 1e-9);
 }
 
 TEST(GeoSegVertex, CornerTestsAtJointsEndsAndSeams) {
@@ -377,10 +437,10 @@ TEST(GeoSegCorners, CountCornersCountsLeftTurnsOnly) {
 TEST(GeoSegCorners, CompoundCornerPointsOfLoopsAndRoundedChains) {
     const std::vector<GeoVec3> squareCorners = Square(false).CompoundCornerPoints();
     ASSERT_EQ(squareCorners.size(), 4u);
-    ExpectVecNear(squareCorners[0], P(0, 10), 1e-9);
-    ExpectVecNear(squareCorners[1], P(10, 10), 1e-9);
-    ExpectVecNear(squareCorners[2], P(10, 0), 1e-9);
-    ExpectVecNear(squareCorners[3], P(0, 0), 1e-9); // the seam
+    EXPECT_VEC_NEAR(squareCorners[0], P(0, 10), 1e-9);
+    EXPECT_VEC_NEAR(squareCorners[1], P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(squareCorners[2], P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(squareCorners[3], P(0, 0), 1e-9); // the seam
 
     // A slot: two lines joined by tangent half circles has no corner at all. Regression: the seam
     // used to be tested with tangents a tolerance inside the ends, where the closing half circle

@@ -10,17 +10,12 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 const double kHalfRoot2 = std::sqrt(0.5);
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 RandomVec(std::mt19937& rng, double range) {
     std::uniform_real_distribution<double> coordinate(-range, range);
@@ -61,18 +56,18 @@ TEST(GeoSegMakeLine, RunsFromTheFirstPointByArcLength) {
     EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
     EXPECT_EQ(line.t0, 0.0);
     EXPECT_NEAR(line.t1, 5.0, 1e-12);
-    ExpectVecNear(line.StartPoint(), {0, 0, 0}, 0);
-    ExpectVecNear(line.EndPoint(), {3, 4, 0}, 1e-12);
+    EXPECT_VEC_NEAR(line.StartPoint(), {0, 0, 0}, 0);
+    EXPECT_VEC_NEAR(line.EndPoint(), {3, 4, 0}, 1e-12);
     EXPECT_TRUE(line.IsValid());
 
     const GeoSeg xy = GeoSegMakeLineXY(1, 2, -2, 6);
     EXPECT_NEAR(xy.Length(), 5.0, 1e-12);
-    ExpectVecNear(xy.StartPoint(), {1, 2, 0}, 0);
-    ExpectVecNear(xy.EndPoint(), {-2, 6, 0}, 1e-12);
+    EXPECT_VEC_NEAR(xy.StartPoint(), {1, 2, 0}, 0);
+    EXPECT_VEC_NEAR(xy.EndPoint(), {-2, 6, 0}, 1e-12);
 
     const GeoSeg byVector = GeoSegMakeLineByVector({1, 1, 1}, {0, 0, -2});
     EXPECT_NEAR(byVector.t1, 2.0, 1e-12);
-    ExpectVecNear(byVector.EndPoint(), {1, 1, -1}, 1e-12);
+    EXPECT_VEC_NEAR(byVector.EndPoint(), {1, 1, -1}, 1e-12);
 }
 
 TEST(GeoSegMakeLine, CoincidentPointsGiveAZeroLengthLineNotTheEmptySegment) {
@@ -91,14 +86,14 @@ TEST(GeoSegMakeInfiniteLine, KeepsItsIntervalAndItsOrigin) {
     const GeoSeg line = GeoSegMakeInfiniteLine({1, 2, 3}, {0, 2, 0});
     EXPECT_EQ(line.t0, -20000.0);
     EXPECT_EQ(line.t1, 20000.0);
-    ExpectVecNear(line.PointAt(0), {1, 2, 3}, 0);
-    ExpectVecNear(line.PointAt(7), {1, 9, 3}, 1e-12);
+    EXPECT_VEC_NEAR(line.PointAt(0), {1, 2, 3}, 0);
+    EXPECT_VEC_NEAR(line.PointAt(7), {1, 9, 3}, 1e-12);
     EXPECT_TRUE(line.IsValid());
 
     const GeoSeg twoPoints = GeoSegMakeInfiniteLine2P({1, 1, 0}, {4, 5, 0});
     EXPECT_EQ(twoPoints.t0, -20000.0);
-    ExpectVecNear(twoPoints.PointAt(0), {1, 1, 0}, 0);
-    ExpectVecNear(twoPoints.PointAt(5), {4, 5, 0}, 1e-12);
+    EXPECT_VEC_NEAR(twoPoints.PointAt(0), {1, 1, 0}, 0);
+    EXPECT_VEC_NEAR(twoPoints.PointAt(5), {4, 5, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeInfiniteLine, DegenerateDirectionsGiveTheEmptySegment) {
@@ -111,8 +106,8 @@ TEST(GeoSegMakeInfiniteLine, DegenerateDirectionsGiveTheEmptySegment) {
 
 TEST(GeoSegMakePerpendicularBisector, TurnsRightOfTheGivenDirection) {
     const GeoSeg bisector = GeoSegMakePerpendicularBisector({0, 0, 0}, {2, 0, 0});
-    ExpectVecNear(bisector.PointAt(0), {1, 0, 0}, 1e-12);
-    ExpectVecNear(bisector.StartTangent(), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(bisector.PointAt(0), {1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(bisector.StartTangent(), {0, -1, 0}, 1e-12);
     EXPECT_EQ(bisector.t0, -20000.0);
 
     const GeoSeg slanted = GeoSegMakePerpendicularBisector({1, 1, 0}, {3, 5, 0});
@@ -144,8 +139,8 @@ TEST(GeoSegMakeShortestLine, JoinsTheNearestPointsOfTwoSegments) {
         SCOPED_TRACE(row.name);
         const GeoSeg shortest = GeoSegMakeShortestLine(row.a, row.b);
         EXPECT_EQ(shortest.CurveType(), CURVE_STRAIGHT);
-        ExpectVecNear(shortest.StartPoint(), row.from, 1e-6);
-        ExpectVecNear(shortest.EndPoint(), row.to, 1e-6);
+        EXPECT_VEC_NEAR(shortest.StartPoint(), row.from, 1e-6);
+        EXPECT_VEC_NEAR(shortest.EndPoint(), row.to, 1e-6);
     }
 }
 
@@ -157,10 +152,10 @@ TEST(GeoSegMakeTangentLine, OuterAndCrossingTangentsOfTwoCircles) {
         GeoVec3 pickA{0.2, 0.9, 0};
         GeoVec3 pickB{4.7, 1.1, 0};
         const GeoSeg tangent = GeoSegMakeTangentLine(left, pickA, right, pickB);
-        ExpectVecNear(tangent.StartPoint(), {0, 1, 0}, 1e-6);
-        ExpectVecNear(tangent.EndPoint(), {5, 1, 0}, 1e-6);
-        ExpectVecNear(pickA, {0, 1, 0}, 1e-6);
-        ExpectVecNear(pickB, {5, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(tangent.StartPoint(), {0, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(tangent.EndPoint(), {5, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(pickA, {0, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(pickB, {5, 1, 0}, 1e-6);
     }
     {
         // The crossing tangent passes the midpoint H = (2.5, 0); from H the touching point on
@@ -171,8 +166,8 @@ TEST(GeoSegMakeTangentLine, OuterAndCrossingTangentsOfTwoCircles) {
         const GeoSeg tangent = GeoSegMakeTangentLine(left, pickA, right, pickB);
         const double c = 0.4;
         const double s = std::sqrt(1 - c * c);
-        ExpectVecNear(tangent.StartPoint(), {c, s, 0}, 1e-6);
-        ExpectVecNear(tangent.EndPoint(), {5 - c, -s, 0}, 1e-6);
+        EXPECT_VEC_NEAR(tangent.StartPoint(), {c, s, 0}, 1e-6);
+        EXPECT_VEC_NEAR(tangent.EndPoint(), {5 - c, -s, 0}, 1e-6);
     }
 }
 
@@ -193,30 +188,30 @@ TEST_F(GeoSegParallelDefault, UsesTheToolDistanceOnTheSideOfThePoint) {
     const GeoSeg line = GeoSegMakeLine({0, 0, 0}, {10, 0, 0});
     gParallelDistance = 2.0;
     const GeoSeg above = GeoSegMakeParallelDefault(line, {5, 5, 0});
-    ExpectVecNear(above.StartPoint(), {0, 2, 0}, 1e-12);
-    ExpectVecNear(above.EndPoint(), {10, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(above.StartPoint(), {0, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(above.EndPoint(), {10, 2, 0}, 1e-12);
     gParallelDistance = 3.0;
     const GeoSeg below = GeoSegMakeParallelDefault(line, {5, -0.5, 0});
-    ExpectVecNear(below.StartPoint(), {0, -3, 0}, 1e-12);
-    ExpectVecNear(below.EndPoint(), {10, -3, 0}, 1e-12);
+    EXPECT_VEC_NEAR(below.StartPoint(), {0, -3, 0}, 1e-12);
+    EXPECT_VEC_NEAR(below.EndPoint(), {10, -3, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeParallel, ArcKeepsItsAnglesOnTheConcentricCircle) {
     const GeoSeg arc = GeoSegMakeArc({0, 0, 0}, 5, 0, kPi / 2);
     const GeoSeg inner = GeoSegMakeParallel(arc, 1, {1, 1, 0});
-    ExpectVecNear(inner.StartPoint(), {4, 0, 0}, 1e-9);
-    ExpectVecNear(inner.EndPoint(), {0, 4, 0}, 1e-9);
+    EXPECT_VEC_NEAR(inner.StartPoint(), {4, 0, 0}, 1e-9);
+    EXPECT_VEC_NEAR(inner.EndPoint(), {0, 4, 0}, 1e-9);
     EXPECT_NEAR(inner.Length(), 2 * kPi, 1e-9);
     const GeoSeg outer = GeoSegMakeParallel(arc, 1, {10, 10, 0});
-    ExpectVecNear(outer.StartPoint(), {6, 0, 0}, 1e-9);
-    ExpectVecNear(outer.EndPoint(), {0, 6, 0}, 1e-9);
+    EXPECT_VEC_NEAR(outer.StartPoint(), {6, 0, 0}, 1e-9);
+    EXPECT_VEC_NEAR(outer.EndPoint(), {0, 6, 0}, 1e-9);
     EXPECT_FALSE(GeoSegMakeParallel(GeoSeg(), 1, {1, 1, 0}).IsValid());
 }
 
 TEST(GeoSegNearestPointOf, ClampsToTheSegment) {
     const GeoSeg line = GeoSegMakeLine({0, 0, 0}, {10, 0, 0});
-    ExpectVecNear(GeoSegNearestPointOf({4, 3, 0}, line), {4, 0, 0}, 1e-12);
-    ExpectVecNear(GeoSegNearestPointOf({15, 3, 0}, line), {10, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(GeoSegNearestPointOf({4, 3, 0}, line), {4, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(GeoSegNearestPointOf({15, 3, 0}, line), {10, 0, 0}, 1e-12);
 }
 
 // ---- Full circles --------------------------------------------------------------------------
@@ -241,11 +236,11 @@ TEST(GeoSegMakeCircle, SignOfTheRadiusSetsTheSense) {
         EXPECT_NEAR(row.circle.Length(), 4 * kPi, 1e-12);
         EXPECT_TRUE(row.circle.IsValid());
         EXPECT_TRUE(row.circle.IsClosed());
-        ExpectVecNear(row.circle.StartPoint(), c + row.start, 1e-12);
-        ExpectVecNear(row.circle.PointAt(kPi), c + row.quarter, 1e-12);
+        EXPECT_VEC_NEAR(row.circle.StartPoint(), c + row.start, 1e-12);
+        EXPECT_VEC_NEAR(row.circle.PointAt(kPi), c + row.quarter, 1e-12);
     }
     const GeoSeg xy = GeoSegMakeCircleXY(1, 2, 3);
-    ExpectVecNear(xy.StartPoint(), {4, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(xy.StartPoint(), {4, 2, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeCircle, DegenerateRadii) {
@@ -264,28 +259,28 @@ TEST(GeoSegMakeCircle, CentreAndPointForms) {
         SCOPED_TRACE("centre and point: the point is projected into the centre's plane");
         const GeoSeg circle = GeoSegMakeCircleCenterPoint({1, 1, 1}, {4, 5, 7});
         EXPECT_NEAR(circle.Radius(), 5.0, 1e-12);
-        ExpectVecNear(circle.StartPoint(), {4, 5, 1}, 1e-12);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {4, 5, 1}, 1e-12);
         EXPECT_NEAR(circle.t1, 10 * kPi, 1e-12);
     }
     {
         SCOPED_TRACE("centre, point and normal: a circle in the YZ plane");
         const GeoSeg circle = GeoSegMakeCircleCenterPointNormal({0, 0, 0}, {0, 3, 0}, {2, 0, 0});
-        ExpectVecNear(circle.StartPoint(), {0, 3, 0}, 1e-12);
-        ExpectVecNear(circle.PointAt(1.5 * kPi), {0, 0, 3}, 1e-12); // (1,0,0) x (0,3,0) = (0,0,3)
+        EXPECT_VEC_NEAR(circle.StartPoint(), {0, 3, 0}, 1e-12);
+        EXPECT_VEC_NEAR(circle.PointAt(1.5 * kPi), {0, 0, 3}, 1e-12); // (1,0,0) x (0,3,0) = (0,0,3)
     }
     {
         SCOPED_TRACE("centre, normal and start vector");
         const GeoSeg circle = GeoSegMakeCircleCenterNormalStart({1, 0, 0}, {0, 0, -1}, {0, 2, 0});
-        ExpectVecNear(circle.StartPoint(), {1, 2, 0}, 1e-12);
-        ExpectVecNear(circle.PointAt(kPi), {3, 0, 0}, 1e-12); // clockwise about +Z
+        EXPECT_VEC_NEAR(circle.StartPoint(), {1, 2, 0}, 1e-12);
+        EXPECT_VEC_NEAR(circle.PointAt(kPi), {3, 0, 0}, 1e-12); // clockwise about +Z
     }
     {
         SCOPED_TRACE("diameter: starts at the first point");
         const GeoSeg circle = GeoSegMakeCircleDiameter({0, 0, 0}, {4, 0, 0});
         EXPECT_EQ(circle.Center(), GeoVec3(2, 0, 0));
         EXPECT_NEAR(circle.Radius(), 2.0, 1e-12);
-        ExpectVecNear(circle.StartPoint(), {0, 0, 0}, 1e-12);
-        ExpectVecNear(circle.PointAt(kPi), {2, -2, 0}, 1e-12);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {0, 0, 0}, 1e-12);
+        EXPECT_VEC_NEAR(circle.PointAt(kPi), {2, -2, 0}, 1e-12);
     }
     const double fine = GeoFineTolerance();
     EXPECT_TRUE(IsEmptySegment(GeoSegMakeCircleCenterPoint({1, 1, 1}, {1 + 0.5 * gTolerance, 1, 1})));
@@ -300,19 +295,19 @@ TEST(GeoSegMakeCircle3P, ThroughThreePointsInTheirOrder) {
     const GeoSeg ccw = GeoSegMakeCircle3P({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
     EXPECT_EQ(ccw.CurveType(), CURVE_CIRCLE);
     EXPECT_NEAR(ccw.t1, 2 * kPi, 1e-12);
-    ExpectVecNear(ccw.StartPoint(), {1, 0, 0}, 1e-12);
-    ExpectVecNear(ccw.PointAt(kPi / 2), {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.StartPoint(), {1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.PointAt(kPi / 2), {0, 1, 0}, 1e-12);
 
     const GeoSeg cw = GeoSegMakeCircle3P({1, 0, 0}, {0, -1, 0}, {-1, 0, 0});
-    ExpectVecNear(cw.PointAt(kPi / 2), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(cw.PointAt(kPi / 2), {0, -1, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeCircle3P, CollinearPointsGiveTheLineThroughTheOuterPoints) {
     const GeoSeg line = GeoSegMakeCircle3P({0, 0, 0}, {1, 1, 0}, {3, 3, 0});
     EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
     EXPECT_EQ(line.t0, -20000.0);
-    ExpectVecNear(line.PointAt(0), {0, 0, 0}, 0);
-    ExpectVecNear(line.StartTangent(), {kHalfRoot2, kHalfRoot2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(line.PointAt(0), {0, 0, 0}, 0);
+    EXPECT_VEC_NEAR(line.StartTangent(), {kHalfRoot2, kHalfRoot2, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeCircleTangent, FullCirclesOfTheTangencyConstructions) {
@@ -324,17 +319,17 @@ TEST(GeoSegMakeCircleTangent, FullCirclesOfTheTangencyConstructions) {
         SCOPED_TRACE("three tangents");
         GeoVec3 p1{1, 0, 0}, p2{1.5, 2, 0}, p3{3, 0.5, 0};
         const GeoSeg circle = GeoSegMakeCircleTan3(ground, p1, roof, p2, wall, p3);
-        ExpectVecNear(circle.Center(), {2, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.Center(), {2, 1, 0}, 1e-6);
         EXPECT_NEAR(circle.t1, 2 * kPi * 1.0, 1e-6);
-        ExpectVecNear(circle.StartPoint(), {2, 0, 0}, 1e-6);
-        ExpectVecNear(p3, {3, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {2, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(p3, {3, 1, 0}, 1e-6);
     }
     {
         SCOPED_TRACE("two tangents and a point");
         GeoVec3 p1{3, 0, 0}, p2{4, 2, 0};
         const GeoSeg circle = GeoSegMakeCircleTan2P(ground, p1, roof, p2, {0, 1, 0});
-        ExpectVecNear(circle.Center(), {1, 1, 0}, 1e-6);
-        ExpectVecNear(circle.StartPoint(), {1, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.Center(), {1, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {1, 0, 0}, 1e-6);
         EXPECT_NEAR(circle.Length(), 2 * kPi, 1e-6);
     }
     {
@@ -342,7 +337,7 @@ TEST(GeoSegMakeCircleTangent, FullCirclesOfTheTangencyConstructions) {
         SCOPED_TRACE("tangent at the start");
         GeoVec3 pick{0.3, 0, 0};
         const GeoSeg circle = GeoSegMakeCircleTanStart2P(ground, pick, {1, 1, 0}, {-1, 1, 0});
-        ExpectVecNear(circle.StartPoint(), {0, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {0, 0, 0}, 1e-6);
         EXPECT_NEAR(circle.Length(), 2 * kPi, 1e-6);
         EXPECT_GT(TurnAboutZ(circle, {0, 1, 0}), 0.0);
     }
@@ -350,16 +345,16 @@ TEST(GeoSegMakeCircleTangent, FullCirclesOfTheTangencyConstructions) {
         SCOPED_TRACE("tangent in the middle");
         GeoVec3 pick{-0.2, 0, 0};
         const GeoSeg circle = GeoSegMakeCircleTanMid({1, 1, 0}, ground, pick, {-1, 1, 0});
-        ExpectVecNear(circle.StartPoint(), {1, 1, 0}, 1e-9);
-        ExpectVecNear(circle.PointAt(kPi / 2), {0, 0, 0}, 1e-6); // clockwise through the touch
+        EXPECT_VEC_NEAR(circle.StartPoint(), {1, 1, 0}, 1e-9);
+        EXPECT_VEC_NEAR(circle.PointAt(kPi / 2), {0, 0, 0}, 1e-6); // clockwise through the touch
     }
     {
         SCOPED_TRACE("tangent at the end");
         GeoVec3 pick{-0.2, 0, 0};
         const GeoSeg circle = GeoSegMakeCircleTanEnd({1, 1, 0}, {-1, 1, 0}, ground, pick);
-        ExpectVecNear(circle.StartPoint(), {1, 1, 0}, 1e-9);
-        ExpectVecNear(circle.PointAt(kPi / 2), {0, 2, 0}, 1e-6); // counter-clockwise through b
-        ExpectVecNear(pick, {0, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(circle.StartPoint(), {1, 1, 0}, 1e-9);
+        EXPECT_VEC_NEAR(circle.PointAt(kPi / 2), {0, 2, 0}, 1e-6); // counter-clockwise through b
+        EXPECT_VEC_NEAR(pick, {0, 0, 0}, 1e-6);
     }
 }
 
@@ -389,9 +384,9 @@ TEST(GeoSegMakeArc, AnglesGiveStartEndAndSense) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.arc.t0, 0.0);
         EXPECT_NEAR(row.arc.Length(), row.length, 1e-12);
-        ExpectVecNear(row.arc.StartPoint(), c + row.start, 1e-12);
-        ExpectVecNear(row.arc.EndPoint(), c + row.end, 1e-12);
-        ExpectVecNear(row.arc.MidPoint(), c + row.mid, 1e-12);
+        EXPECT_VEC_NEAR(row.arc.StartPoint(), c + row.start, 1e-12);
+        EXPECT_VEC_NEAR(row.arc.EndPoint(), c + row.end, 1e-12);
+        EXPECT_VEC_NEAR(row.arc.MidPoint(), c + row.mid, 1e-12);
     }
     const GeoSeg zero = GeoSegMakeArc(c, 1, 0.7, 0.7);
     EXPECT_EQ(zero.CurveType(), CURVE_CIRCLE);
@@ -401,15 +396,15 @@ TEST(GeoSegMakeArc, AnglesGiveStartEndAndSense) {
 TEST(GeoSegMakeArc3P, FromTheFirstPointThroughTheSecondToTheThird) {
     const GeoSeg ccw = GeoSegMakeArc3P({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
     EXPECT_NEAR(ccw.Length(), kPi, 1e-12);
-    ExpectVecNear(ccw.MidPoint(), {0, 1, 0}, 1e-12);
-    ExpectVecNear(ccw.EndPoint(), {-1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.MidPoint(), {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.EndPoint(), {-1, 0, 0}, 1e-12);
     const GeoSeg cw = GeoSegMakeArc3P({1, 0, 0}, {0, -1, 0}, {-1, 0, 0});
-    ExpectVecNear(cw.MidPoint(), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(cw.MidPoint(), {0, -1, 0}, 1e-12);
 
     const GeoSeg line = GeoSegMakeArc3P({0, 0, 0}, {1, 0, 0}, {3, 0, 0});
     EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
-    ExpectVecNear(line.StartPoint(), {0, 0, 0}, 0);
-    ExpectVecNear(line.EndPoint(), {3, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(line.StartPoint(), {0, 0, 0}, 0);
+    EXPECT_VEC_NEAR(line.EndPoint(), {3, 0, 0}, 1e-12);
     // The middle point beyond the end on the same line: still the straight line p1 -> p3.
     const GeoSeg folded = GeoSegMakeArc3P({0, 0, 0}, {5, 0, 0}, {3, 0, 0});
     EXPECT_EQ(folded.CurveType(), CURVE_STRAIGHT);
@@ -428,8 +423,8 @@ TEST(GeoSegMakeArc3P, RandomPointsLieOnTheArcInOrder) {
             continue;
         const GeoSeg arc = GeoSegMakeArc3P(p1, p2, p3);
         const double scale = 1 + arc.Radius();
-        ExpectVecNear(arc.StartPoint(), p1, 1e-8 * scale);
-        ExpectVecNear(arc.EndPoint(), p3, 1e-8 * scale);
+        EXPECT_VEC_NEAR(arc.StartPoint(), p1, 1e-8 * scale);
+        EXPECT_VEC_NEAR(arc.EndPoint(), p3, 1e-8 * scale);
         EXPECT_LT(arc.DistanceTo(p2), 1e-8 * scale);
         EXPECT_LT(arc.Length(), 2 * kPi * arc.Radius());
     }
@@ -439,22 +434,22 @@ TEST(GeoSegMakeArcCenterStartEnd, ReferenceNormalChoosesTheWayRound) {
     const GeoVec3 c{0, 0, 0};
     const GeoSeg ccw = GeoSegMakeArcCenterStartEnd(c, {2, 0, 0}, {0, 5, 0}, {0, 0, 1});
     EXPECT_NEAR(ccw.Length(), kPi, 1e-12);
-    ExpectVecNear(ccw.EndPoint(), {0, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(ccw.EndPoint(), {0, 2, 0}, 1e-12);
     const GeoSeg cw = GeoSegMakeArcCenterStartEnd(c, {2, 0, 0}, {0, 5, 0}, {0, 0, -1});
     EXPECT_NEAR(cw.Length(), 3 * kPi, 1e-12);
-    ExpectVecNear(cw.MidPoint(), {-2 * kHalfRoot2, -2 * kHalfRoot2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(cw.MidPoint(), {-2 * kHalfRoot2, -2 * kHalfRoot2, 0}, 1e-12);
     // A half circle: the end is opposite the start and only the reference fixes the side.
     const GeoSeg upper = GeoSegMakeArcCenterStartEnd(c, {2, 0, 0}, {-2, 0, 0}, {0, 0, 1});
-    ExpectVecNear(upper.MidPoint(), {0, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(upper.MidPoint(), {0, 2, 0}, 1e-12);
     const GeoSeg lower = GeoSegMakeArcCenterStartEnd(c, {2, 0, 0}, {-2, 0, 0}, {0, 0, -1});
-    ExpectVecNear(lower.MidPoint(), {0, -2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(lower.MidPoint(), {0, -2, 0}, 1e-12);
 }
 
 TEST(GeoSegMakeArcCenterStartEnd, SnapWritesTheFootOfTheEndBack) {
     GeoVec3 e{0, 5, 0};
     const GeoSeg arc = GeoSegMakeArcCenterStartEndSnap({0, 0, 0}, {2, 0, 0}, e, {0, 0, 1});
-    ExpectVecNear(e, {0, 2, 0}, 1e-12);
-    ExpectVecNear(arc.EndPoint(), {0, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(e, {0, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.EndPoint(), {0, 2, 0}, 1e-12);
     EXPECT_NEAR(arc.Length(), kPi, 1e-12);
 }
 
@@ -468,8 +463,8 @@ TEST(GeoSegMakeArcTangent, ArcsOfTheTangencyConstructionsEndAtTheirLastPoint) {
         SCOPED_TRACE("three tangents");
         GeoVec3 p1{2, 0, 0}, p2{2, 1.5, 0}, p3{0, 1.5, 0};
         const GeoSeg arc = GeoSegMakeArcTan3(bottom, p1, hypotenuse, p2, left, p3);
-        ExpectVecNear(arc.StartPoint(), {1, 0, 0}, 1e-6);
-        ExpectVecNear(arc.EndPoint(), {0, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.StartPoint(), {1, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.EndPoint(), {0, 1, 0}, 1e-6);
         EXPECT_NEAR(arc.Length(), 1.5 * kPi, 1e-6);
         EXPECT_LT(arc.DistanceTo({1.6, 1.8, 0}), 1e-6);
     }
@@ -479,8 +474,8 @@ TEST(GeoSegMakeArcTangent, ArcsOfTheTangencyConstructionsEndAtTheirLastPoint) {
         SCOPED_TRACE("two tangents and a point");
         GeoVec3 p1{3, 0, 0}, p2{4, 2, 0};
         const GeoSeg arc = GeoSegMakeArcTan2P(ground, p1, roof, p2, {0, 1, 0});
-        ExpectVecNear(arc.StartPoint(), {1, 0, 0}, 1e-6);
-        ExpectVecNear(arc.EndPoint(), {0, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.StartPoint(), {1, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.EndPoint(), {0, 1, 0}, 1e-6);
         EXPECT_NEAR(arc.Length(), 1.5 * kPi, 1e-6);
         EXPECT_LT(arc.DistanceTo({1, 2, 0}), 1e-6);
     }
@@ -488,17 +483,17 @@ TEST(GeoSegMakeArcTangent, ArcsOfTheTangencyConstructionsEndAtTheirLastPoint) {
         SCOPED_TRACE("tangent at the start");
         GeoVec3 pick{0.3, 0, 0};
         const GeoSeg arc = GeoSegMakeArcTanStart2P(ground, pick, {1, 1, 0}, {-1, 1, 0});
-        ExpectVecNear(arc.StartPoint(), {0, 0, 0}, 1e-6);
-        ExpectVecNear(arc.EndPoint(), {-1, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.StartPoint(), {0, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.EndPoint(), {-1, 1, 0}, 1e-6);
         EXPECT_NEAR(arc.Length(), 1.5 * kPi, 1e-6);
     }
     {
         SCOPED_TRACE("tangent in the middle");
         GeoVec3 pick{0.3, 0, 0};
         const GeoSeg arc = GeoSegMakeArcTanMid({1, 1, 0}, ground, pick, {-1, 1, 0});
-        ExpectVecNear(arc.StartPoint(), {1, 1, 0}, 1e-9);
-        ExpectVecNear(arc.EndPoint(), {-1, 1, 0}, 1e-6);
-        ExpectVecNear(arc.MidPoint(), {0, 0, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.StartPoint(), {1, 1, 0}, 1e-9);
+        EXPECT_VEC_NEAR(arc.EndPoint(), {-1, 1, 0}, 1e-6);
+        EXPECT_VEC_NEAR(arc.MidPoint(), {0, 0, 0}, 1e-6);
         EXPECT_NEAR(arc.Length(), kPi, 1e-6);
     }
 }
@@ -506,25 +501,25 @@ TEST(GeoSegMakeArcTangent, ArcsOfTheTangencyConstructionsEndAtTheirLastPoint) {
 TEST(GeoSegMakeArcStartDirEnd, LeavesTheStartAlongTheDirection) {
     const GeoSeg left = GeoSegMakeArcStartDirEnd({0, 0, 0}, {1, 0, 0}, {1, 1, 0});
     EXPECT_EQ(left.CurveType(), CURVE_CIRCLE);
-    ExpectVecNear(left.Center(), {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(left.Center(), {0, 1, 0}, 1e-12);
     EXPECT_NEAR(left.Radius(), 1.0, 1e-12);
     EXPECT_NEAR(left.Length(), kPi / 2, 1e-12);
-    ExpectVecNear(left.EndPoint(), {1, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(left.EndPoint(), {1, 1, 0}, 1e-12);
     EXPECT_GT(TurnAboutZ(left, {0, 1, 0}), 0.0);
 
     const GeoSeg right = GeoSegMakeArcStartDirEnd({0, 0, 0}, {1, 0, 0}, {1, -1, 0});
-    ExpectVecNear(right.Center(), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(right.Center(), {0, -1, 0}, 1e-12);
     EXPECT_LT(TurnAboutZ(right, {0, -1, 0}), 0.0);
 
     // A half circle: the end lies straight across from the start.
     const GeoSeg half = GeoSegMakeArcStartDirEnd({0, 0, 0}, {0, 3, 0}, {-4, 0, 0});
-    ExpectVecNear(half.Center(), {-2, 0, 0}, 1e-12);
-    ExpectVecNear(half.MidPoint(), {-2, 2, 0}, 1e-12);
+    EXPECT_VEC_NEAR(half.Center(), {-2, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(half.MidPoint(), {-2, 2, 0}, 1e-12);
 
     for (const GeoVec3& d : {GeoVec3(1, 1, 0), GeoVec3(-2, -2, 0)}) {
         const GeoSeg line = GeoSegMakeArcStartDirEnd({0, 0, 0}, d, {1, 1, 0});
         EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
-        ExpectVecNear(line.EndPoint(), {1, 1, 0}, 1e-12);
+        EXPECT_VEC_NEAR(line.EndPoint(), {1, 1, 0}, 1e-12);
     }
 }
 
@@ -541,16 +536,16 @@ TEST(GeoSegMakeArcStartDirEnd, RandomArcsMeetTheirEndPointsAndDirections) {
         {
             SCOPED_TRACE("given direction at the start");
             const GeoSeg arc = GeoSegMakeArcStartDirEnd(s, d, e);
-            ExpectVecNear(arc.StartPoint(), s, 1e-9);
-            ExpectVecNear(arc.EndPoint(), e, 1e-9);
-            ExpectVecNear(arc.StartTangent(), GeoVec3Normalized(d), 1e-9);
+            EXPECT_VEC_NEAR(arc.StartPoint(), s, 1e-9);
+            EXPECT_VEC_NEAR(arc.EndPoint(), e, 1e-9);
+            EXPECT_VEC_NEAR(arc.StartTangent(), GeoVec3Normalized(d), 1e-9);
         }
         {
             SCOPED_TRACE("given direction at the end");
             const GeoSeg arc = GeoSegMakeArcFromTangent(s, e, d);
-            ExpectVecNear(arc.StartPoint(), s, 1e-9);
-            ExpectVecNear(arc.EndPoint(), e, 1e-9);
-            ExpectVecNear(arc.EndTangent(), GeoVec3Normalized(d), 1e-9);
+            EXPECT_VEC_NEAR(arc.StartPoint(), s, 1e-9);
+            EXPECT_VEC_NEAR(arc.EndPoint(), e, 1e-9);
+            EXPECT_VEC_NEAR(arc.EndTangent(), GeoVec3Normalized(d), 1e-9);
         }
     }
 }
@@ -558,9 +553,9 @@ TEST(GeoSegMakeArcStartDirEnd, RandomArcsMeetTheirEndPointsAndDirections) {
 TEST(GeoSegMakeArcFromTangent, ArrivesAlongTheDirection) {
     // From (0,0) to (1,1) arriving along +Y: the quarter about (0, 1), turning left.
     const GeoSeg arc = GeoSegMakeArcFromTangent({0, 0, 0}, {1, 1, 0}, {0, 1, 0});
-    ExpectVecNear(arc.Center(), {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.Center(), {0, 1, 0}, 1e-12);
     EXPECT_NEAR(arc.Length(), kPi / 2, 1e-12);
-    ExpectVecNear(arc.EndTangent(), {0, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.EndTangent(), {0, 1, 0}, 1e-12);
     const GeoSeg line = GeoSegMakeArcFromTangent({0, 0, 0}, {2, 0, 0}, {-1, 0, 0});
     EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
     EXPECT_NEAR(line.Length(), 2.0, 1e-12);
@@ -569,16 +564,16 @@ TEST(GeoSegMakeArcFromTangent, ArrivesAlongTheDirection) {
 TEST(GeoSegMakeTangentArcFrom, ContinuesTheSegmentSmoothly) {
     const GeoSeg line = GeoSegMakeLine({-3, 0, 0}, {1, 0, 0});
     const GeoSeg arc = GeoSegMakeTangentArcFrom(line, {2, 1, 0});
-    ExpectVecNear(arc.StartPoint(), {1, 0, 0}, 1e-12);
-    ExpectVecNear(arc.Center(), {1, 1, 0}, 1e-12);
-    ExpectVecNear(arc.EndPoint(), {2, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.StartPoint(), {1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.Center(), {1, 1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(arc.EndPoint(), {2, 1, 0}, 1e-12);
 
     // Continuing a clockwise arc: the new arc starts with the old end tangent.
     const GeoSeg cw = GeoSegMakeArc({0, 0, 0}, 1, kPi / 2, 0);
     const GeoSeg next = GeoSegMakeTangentArcFrom(cw, {3, -2, 0});
-    ExpectVecNear(next.StartPoint(), {1, 0, 0}, 1e-12);
-    ExpectVecNear(next.StartTangent(), {0, -1, 0}, 1e-12);
-    ExpectVecNear(next.EndPoint(), {3, -2, 0}, 1e-9);
+    EXPECT_VEC_NEAR(next.StartPoint(), {1, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(next.StartTangent(), {0, -1, 0}, 1e-12);
+    EXPECT_VEC_NEAR(next.EndPoint(), {3, -2, 0}, 1e-9);
 }
 
 // ---- Copies and other shapes ---------------------------------------------------------------
@@ -591,13 +586,13 @@ TEST(GeoSegReversed, RunsFromTheOldEndToTheOldStart) {
         const GeoSeg reversed = GeoSegReversed(segment);
         EXPECT_EQ(reversed.t0, segment.t0);
         EXPECT_EQ(reversed.t1, segment.t1);
-        ExpectVecNear(reversed.StartPoint(), segment.EndPoint(), 1e-9);
-        ExpectVecNear(reversed.EndPoint(), segment.StartPoint(), 1e-9);
+        EXPECT_VEC_NEAR(reversed.StartPoint(), segment.EndPoint(), 1e-9);
+        EXPECT_VEC_NEAR(reversed.EndPoint(), segment.StartPoint(), 1e-9);
         const double u = segment.t0 + 0.3 * (segment.t1 - segment.t0);
-        ExpectVecNear(reversed.PointAt(segment.t0 + segment.t1 - u), segment.PointAt(u), 1e-9);
+        EXPECT_VEC_NEAR(reversed.PointAt(segment.t0 + segment.t1 - u), segment.PointAt(u), 1e-9);
         const GeoSeg twice = GeoSegReversed(reversed);
-        ExpectVecNear(twice.StartPoint(), segment.StartPoint(), 1e-9);
-        ExpectVecNear(twice.PointAt(u), segment.PointAt(u), 1e-9);
+        EXPECT_VEC_NEAR(twice.StartPoint(), segment.StartPoint(), 1e-9);
+        EXPECT_VEC_NEAR(twice.PointAt(u), segment.PointAt(u), 1e-9);
     }
 }
 
@@ -615,6 +610,6 @@ TEST(GeoSegMakeRectangle, ClosedCounterClockwiseFromTheLowerLeftCorner) {
                               {5, {4, 2, 0}}};
     for (const Corner& corner : corners) {
         SCOPED_TRACE(corner.t);
-        ExpectVecNear(rectangle.PointAt(corner.t), corner.point, 1e-12);
+        EXPECT_VEC_NEAR(rectangle.PointAt(corner.t), corner.point, 1e-12);
     }
 }

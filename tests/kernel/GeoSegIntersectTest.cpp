@@ -14,16 +14,11 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoSeg Line(const GeoVec3& p, const GeoVec3& q) {
     return GeoSeg(0.0, GeoVec3Distance(p, q), std::make_unique<GeoGrd>(p, q - p));
@@ -66,8 +61,8 @@ void ExpectCrossingsConsistent(const GeoSeg& a, const GeoSeg& b, int count, cons
         SCOPED_TRACE("crossing " + std::to_string(i));
         EXPECT_LE(a.DistanceTo(points[i]), gTolerance);
         EXPECT_LE(b.DistanceTo(points[i]), gTolerance);
-        ExpectVecNear(a.PointAt(u[i]), points[i], gTolerance);
-        ExpectVecNear(b.PointAt(v[i]), points[i], gTolerance);
+        EXPECT_VEC_NEAR(a.PointAt(u[i]), points[i], gTolerance);
+        EXPECT_VEC_NEAR(b.PointAt(v[i]), points[i], gTolerance);
         if (i > 0) {
             EXPECT_LE(u[i - 1], u[i]);
         }
@@ -156,7 +151,7 @@ TEST(GeoSegIntersections, SegmentsMeetingAtAnEndPointReportItOnce) {
         GeoVec3 points[4];
         double u[4], v[4];
         ASSERT_EQ(row.a.Intersections(row.b, 4, points, u, v), 1);
-        ExpectVecNear(points[0], corner, gTolerance);
+        EXPECT_VEC_NEAR(points[0], corner, gTolerance);
         EXPECT_NEAR(u[0], row.expectU, gTolerance);
         EXPECT_NEAR(v[0], row.expectV, gTolerance);
     }
@@ -168,8 +163,8 @@ TEST(GeoSegIntersections, ArcAndItsChordShareTwoEndsEachListedOnce) {
     GeoVec3 points[4];
     double u[4], v[4];
     ASSERT_EQ(arc.Intersections(chord, 4, points, u, v), 2);
-    ExpectVecNear(points[0], {10, 0, 0}, gTolerance);
-    ExpectVecNear(points[1], {-10, 0, 0}, gTolerance);
+    EXPECT_VEC_NEAR(points[0], {10, 0, 0}, gTolerance);
+    EXPECT_VEC_NEAR(points[1], {-10, 0, 0}, gTolerance);
     EXPECT_NEAR(u[0], 0.0, gTolerance);
     EXPECT_NEAR(u[1], 10.0 * kPi, gTolerance);
     EXPECT_NEAR(v[0], 20.0, gTolerance);
@@ -224,9 +219,9 @@ TEST(GeoSegIntersectionPoint, AcceptsCrossingsWithinBothSegmentsAndSnapsToTouchi
             EXPECT_EQ(found, gUndefinedPoint);
             continue;
         }
-        ExpectVecNear(found, row.expected, 1e-9);
+        EXPECT_VEC_NEAR(found, row.expected, 1e-9);
         // The result is also written into the guess.
-        ExpectVecNear(guess, row.expected, 1e-9);
+        EXPECT_VEC_NEAR(guess, row.expected, 1e-9);
     }
 }
 
@@ -234,8 +229,8 @@ TEST(GeoSegIntersectionPoint, NearVariantPicksTheCrossingNearTheGuessAndKeepsIt)
     const GeoSeg circle = FullCircle(gOrigin, 5.0);
     const GeoSeg line = Line({-8, 3, 0}, {8, 3, 0});
     const GeoVec3 guess(-3, 3, 0);
-    ExpectVecNear(circle.IntersectionPointNear(line, guess), {-4, 3, 0}, 1e-9);
-    ExpectVecNear(circle.IntersectionPointNear(line, {5, 4, 0}), {4, 3, 0}, 1e-9);
+    EXPECT_VEC_NEAR(circle.IntersectionPointNear(line, guess), {-4, 3, 0}, 1e-9);
+    EXPECT_VEC_NEAR(circle.IntersectionPointNear(line, {5, 4, 0}), {4, 3, 0}, 1e-9);
     EXPECT_EQ(guess, GeoVec3(-3, 3, 0));
 }
 
@@ -246,9 +241,9 @@ TEST(GeoSegCommonTangent, OuterTangentOfTwoCircles) {
     const GeoSeg right = FullCircle({10, 0, 0}, 2.0);
     GeoVec3 a(0.5, 3.0, 0.0), b(9.5, 3.0, 0.0);
     const GeoVec3 touch = left.CommonTangentPoints(a, right, b);
-    ExpectVecNear(touch, {0, 2, 0}, 1e-9);
-    ExpectVecNear(a, {0, 2, 0}, 1e-9);
-    ExpectVecNear(b, {10, 2, 0}, 1e-9);
+    EXPECT_VEC_NEAR(touch, {0, 2, 0}, 1e-9);
+    EXPECT_VEC_NEAR(a, {0, 2, 0}, 1e-9);
+    EXPECT_VEC_NEAR(b, {10, 2, 0}, 1e-9);
 }
 
 TEST(GeoSegCommonTangent, TouchingPointOutsideTheArcGivesNothing) {
@@ -256,7 +251,7 @@ TEST(GeoSegCommonTangent, TouchingPointOutsideTheArcGivesNothing) {
     // The upper outer tangent touches the left circle at 90 degrees.
     const GeoSeg containing = Arc(gOrigin, 2.0, kPi / 6, 5 * kPi / 6);
     GeoVec3 a(0.5, 3.0, 0.0), b(9.5, 3.0, 0.0);
-    ExpectVecNear(containing.CommonTangentPoints(a, right, b), {0, 2, 0}, 1e-9);
+    EXPECT_VEC_NEAR(containing.CommonTangentPoints(a, right, b), {0, 2, 0}, 1e-9);
 
     const GeoSeg missing = Arc(gOrigin, 2.0, 100.0 * kPi / 180, 170.0 * kPi / 180);
     GeoVec3 c(-1.0, 3.0, 0.0), d(9.5, 3.0, 0.0);
@@ -332,8 +327,9 @@ TEST(GeoSegMakeCounterClockwise, ClockwiseLoopsAreReversedOthersKept) {
         const double step = 0.1 * (row.seg.t1 - row.seg.t0);
         const GeoVec3 expectedAhead =
             row.expectReversed ? row.seg.PointAt(row.seg.t1 - step) : row.seg.PointAt(row.seg.t0 + step);
-        ExpectVecNear(seg.StartPoint(), row.expectReversed ? row.seg.EndPoint() : row.seg.StartPoint(), 1e-7);
-        ExpectVecNear(seg.PointAt(seg.t0 + step), expectedAhead, 1e-7);
+        EXPECT_VEC_NEAR(seg.StartPoint(), row.expectReversed ? row.seg.EndPoint() : row.seg.StartPoint(),
+                        1e-7);
+        EXPECT_VEC_NEAR(seg.PointAt(seg.t0 + step), expectedAhead, 1e-7);
         if (row.seg.IsClosed()) {
             EXPECT_EQ(seg.Orientation(gUnitZ), 1);
         }
@@ -345,18 +341,18 @@ TEST(GeoSegMakeCounterClockwise, ClockwiseLoopsAreReversedOthersKept) {
 TEST(GeoSegNearestCorner, FindsTheNearestTurningJointOfTheWholeCompound) {
     const GeoSeg square = Square(true);
     GeoVec3 query(9, 1, 0);
-    ExpectVecNear(square.NearestCorner(query), {10, 0, 0}, 1e-12);
-    ExpectVecNear(query, {10, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(square.NearestCorner(query), {10, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(query, {10, 0, 0}, 1e-12);
 
     // The joint from the last side back to the first counts as well.
     GeoVec3 nearStart(-1, -1, 0);
-    ExpectVecNear(square.NearestCorner(nearStart), {0, 0, 0}, 1e-12);
+    EXPECT_VEC_NEAR(square.NearestCorner(nearStart), {0, 0, 0}, 1e-12);
 
     // Only a part of the compound is the segment, but every corner of the compound counts.
     GeoSeg part(square);
     part.t1 = 5.0;
     GeoVec3 farCorner(0, 11, 0);
-    ExpectVecNear(part.NearestCorner(farCorner), {0, 10, 0}, 1e-12);
+    EXPECT_VEC_NEAR(part.NearestCorner(farCorner), {0, 10, 0}, 1e-12);
 }
 
 TEST(GeoSegNearestCorner, SmoothJointsAndSimpleCurvesHaveNoCorner) {
@@ -370,7 +366,7 @@ TEST(GeoSegNearestCorner, SmoothJointsAndSimpleCurvesHaveNoCorner) {
     // A D shape: the joints of line and arc turn, the corners are the chord's ends.
     const GeoSeg dShape = Compound({Line({0, -5, 0}, {0, 5, 0}), Arc(gOrigin, 5.0, kPi / 2, -kPi / 2)});
     GeoVec3 nearTop(1, 4, 0);
-    ExpectVecNear(dShape.NearestCorner(nearTop), {0, 5, 0}, 1e-9);
+    EXPECT_VEC_NEAR(dShape.NearestCorner(nearTop), {0, 5, 0}, 1e-9);
 
     const GeoSeg line = Line({0, 0, 0}, {5, 0, 0});
     GeoVec3 untouched(1, 1, 0);

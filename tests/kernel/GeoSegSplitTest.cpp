@@ -15,7 +15,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegSplit.h"
 #include "kernel/GeoVrb.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ bool IsEmptySegment(const GeoSeg& seg) {
 
 // Start, end and length of a segment, compared together so a failure shows which one is off.
 void ExpectRuns(const GeoSeg& seg, const GeoVec3& start, const GeoVec3& end, double length) {
-    EXPECT_TRUE(GeoPointNear(seg.StartPoint(), start, 1e-7)) << "start";
-    EXPECT_TRUE(GeoPointNear(seg.EndPoint(), end, 1e-7)) << "end";
+    EXPECT_VEC_NEAR(seg.StartPoint(), start, 1e-7) << "start";
+    EXPECT_VEC_NEAR(seg.EndPoint(), end, 1e-7) << "end";
     EXPECT_NEAR(seg.Length(), length, 1e-7) << "length";
 }
 
@@ -109,7 +109,7 @@ TEST(GeoSegSplitAt, FullCircleSplitsIntoQuarterAndRest) {
     ExpectRuns(circle, OnCircle(r, 0.0), OnCircle(r, 0.5 * kPi), 0.5 * kPi * r);
     ExpectRuns(rest, OnCircle(r, 0.5 * kPi), OnCircle(r, 0.0), 1.5 * kPi * r);
     // The rest still runs counter-clockwise: half way along it is at 90 + 135 degrees.
-    EXPECT_TRUE(GeoPointNear(rest.MidPoint(), OnCircle(r, 1.25 * kPi), 1e-7));
+    EXPECT_VEC_NEAR(rest.MidPoint(), OnCircle(r, 1.25 * kPi), 1e-7);
     EXPECT_FALSE(circle.IsClosed());
     EXPECT_FALSE(rest.IsClosed());
 }
@@ -120,9 +120,9 @@ TEST(GeoSegSplitAt, ClosedSquareSplitsInsideASide) {
     square.SplitAt(15.0, rest);
     ExpectRuns(square, Pt(0, 0), Pt(10, 5), 15.0);
     ExpectRuns(rest, Pt(10, 5), Pt(0, 0), 25.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(rest, 5.0), Pt(10, 10), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(rest, 15.0), Pt(0, 10), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(square, 10.0), Pt(10, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(rest, 5.0), Pt(10, 10), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(rest, 15.0), Pt(0, 10), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(square, 10.0), Pt(10, 0), 1e-7);
 }
 
 TEST(GeoSegSplitAtPoint, SplitsAtTheFootOfThePoint) {
@@ -187,9 +187,9 @@ TEST(GeoSegSplitBetween, ClosedCircleGivesTheArcFromAToBAndKeepsTheRest) {
     circle.SplitBetween(0.25 * c, 0.5 * c, out);
     // out runs from a (90 degrees) to b (180 degrees); this from b round to a.
     ExpectRuns(out, OnCircle(r, 0.5 * kPi), OnCircle(r, kPi), 0.25 * c);
-    EXPECT_TRUE(GeoPointNear(out.MidPoint(), OnCircle(r, 0.75 * kPi), 1e-7));
+    EXPECT_VEC_NEAR(out.MidPoint(), OnCircle(r, 0.75 * kPi), 1e-7);
     ExpectRuns(circle, OnCircle(r, kPi), OnCircle(r, 0.5 * kPi), 0.75 * c);
-    EXPECT_TRUE(GeoPointNear(circle.MidPoint(), OnCircle(r, 1.75 * kPi), 1e-7));
+    EXPECT_VEC_NEAR(circle.MidPoint(), OnCircle(r, 1.75 * kPi), 1e-7);
 }
 
 TEST(GeoSegSplitBetween, ClosedSquareAcrossItsSeam) {
@@ -198,10 +198,10 @@ TEST(GeoSegSplitBetween, ClosedSquareAcrossItsSeam) {
     square.SplitBetween(5.0, 25.0, out);
     // out: from (5, 0) counter-clockwise to (5, 10) over the right side.
     ExpectRuns(out, Pt(5, 0), Pt(5, 10), 20.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(out, 10.0), Pt(10, 5), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(out, 10.0), Pt(10, 5), 1e-7);
     // this: from (5, 10) over the left side, through the old seam (0, 0), to (5, 0).
     ExpectRuns(square, Pt(5, 10), Pt(5, 0), 20.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(square, 10.0), Pt(0, 5), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(square, 10.0), Pt(0, 5), 1e-7);
 }
 
 TEST(GeoSegSplitBetween, ClosedLoopWithBothParametersAtOnePointStaysUnchanged) {
@@ -263,9 +263,9 @@ TEST(GeoSegCutBy, CircleIsCutIntoTheTwoArcsBetweenTheCrossings) {
         GeoSeg out;
         circle.CutBy(row.cutter, out);
         ExpectRuns(out, Pt(4, 3), Pt(-4, 3), upper);
-        EXPECT_TRUE(GeoPointNear(out.MidPoint(), Pt(0, 5), 1e-7));
+        EXPECT_VEC_NEAR(out.MidPoint(), Pt(0, 5), 1e-7);
         ExpectRuns(circle, Pt(-4, 3), Pt(4, 3), 2.0 * kPi * r - upper);
-        EXPECT_TRUE(GeoPointNear(circle.MidPoint(), Pt(0, -5), 1e-7));
+        EXPECT_VEC_NEAR(circle.MidPoint(), Pt(0, -5), 1e-7);
     }
 }
 
@@ -274,7 +274,7 @@ TEST(GeoSegCutBy, OpenCompoundIsCutInsideAPiece) {
     GeoSeg out;
     corner.CutBy(Line(5, 5, 15, 5), out);
     ExpectRuns(corner, Pt(0, 0), Pt(10, 5), 15.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(corner, 10.0), Pt(10, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(corner, 10.0), Pt(10, 0), 1e-7);
     ExpectRuns(out, Pt(10, 5), Pt(10, 10), 5.0);
 }
 
@@ -310,12 +310,12 @@ TEST(GeoSegSubSegment, PieceAcrossTheSeamOfACircle) {
     GeoSeg forward;
     circle.SubSegment(c - 1.0, c + 3.0, forward);
     ExpectRuns(forward, OnCircle(r, (c - 1.0) / r), OnCircle(r, 3.0 / r), 4.0);
-    EXPECT_TRUE(GeoPointNear(forward.MidPoint(), OnCircle(r, 1.0 / r), 1e-7));
+    EXPECT_VEC_NEAR(forward.MidPoint(), OnCircle(r, 1.0 / r), 1e-7);
 
     GeoSeg backward;
     circle.SubSegment(c + 3.0, c - 1.0, backward);
     ExpectRuns(backward, OnCircle(r, 3.0 / r), OnCircle(r, (c - 1.0) / r), 4.0);
-    EXPECT_TRUE(GeoPointNear(backward.MidPoint(), OnCircle(r, 1.0 / r), 1e-7));
+    EXPECT_VEC_NEAR(backward.MidPoint(), OnCircle(r, 1.0 / r), 1e-7);
 
     // The source loop is not touched.
     ExpectRuns(circle, OnCircle(r, 0.0), OnCircle(r, 0.0), c);
@@ -326,12 +326,12 @@ TEST(GeoSegSubSegment, PieceAcrossTheSeamOfAClosedSquare) {
     GeoSeg piece;
     square.SubSegment(35.0, 45.0, piece);
     ExpectRuns(piece, Pt(0, 5), Pt(5, 0), 10.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(piece, 5.0), Pt(0, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(piece, 5.0), Pt(0, 0), 1e-7);
 
     GeoSeg reversed;
     square.SubSegment(45.0, 35.0, reversed);
     ExpectRuns(reversed, Pt(5, 0), Pt(0, 5), 10.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(reversed, 5.0), Pt(0, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(reversed, 5.0), Pt(0, 0), 1e-7);
 }
 
 TEST(GeoSegSubSegment, PieceLongerThanTheLoopIsTheWholeLoopFromA) {
@@ -339,7 +339,7 @@ TEST(GeoSegSubSegment, PieceLongerThanTheLoopIsTheWholeLoopFromA) {
     GeoSeg piece;
     square.SubSegment(15.0, 70.0, piece);
     ExpectRuns(piece, Pt(10, 5), Pt(10, 5), 40.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(piece, 10.0), Pt(5, 10), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(piece, 10.0), Pt(5, 10), 1e-7);
 }
 
 TEST(GeoSegSubSegment, CompoundPiecesFollowTheMembers) {
@@ -350,8 +350,8 @@ TEST(GeoSegSubSegment, CompoundPiecesFollowTheMembers) {
     EXPECT_EQ(threeMembers.CurveType(), CURVE_COMPOUND);
     EXPECT_EQ(threeMembers.PieceCount(), 3);
     ExpectRuns(threeMembers, Pt(10, 5), Pt(0, 5), 20.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(threeMembers, 5.0), Pt(10, 10), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(threeMembers, 15.0), Pt(0, 10), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(threeMembers, 5.0), Pt(10, 10), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(threeMembers, 15.0), Pt(0, 10), 1e-7);
 
     GeoSeg oneMember;
     square.SubSegment(12.0, 18.0, oneMember);
@@ -361,7 +361,7 @@ TEST(GeoSegSubSegment, CompoundPiecesFollowTheMembers) {
     GeoSeg reversed;
     square.SubSegment(35.0, 15.0, reversed);
     ExpectRuns(reversed, Pt(0, 5), Pt(10, 5), 20.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(reversed, 5.0), Pt(0, 10), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(reversed, 5.0), Pt(0, 10), 1e-7);
 }
 
 TEST(GeoSegSubSegment, EqualParametersGiveNoLength) {
@@ -377,11 +377,11 @@ TEST(GeoSegSubSegment, EqualParametersGiveNoLength) {
 TEST(GeoSegSubSegment, ExtendedOpenChainKeepsTheStretchBeforeItsStart) {
     GeoSeg chain = Polyline({Pt(0, 0), Pt(10, 0), Pt(10, 10)});
     chain.ExtendBothEnds(5.0);
-    ASSERT_TRUE(GeoPointNear(chain.StartPoint(), Pt(-5, 0), 1e-7));
+    ASSERT_VEC_NEAR(chain.StartPoint(), Pt(-5, 0), 1e-7);
     GeoSeg piece;
     chain.SubSegment(chain.t0 + 2.0, chain.t0 + 20.0, piece);
     ExpectRuns(piece, Pt(-3, 0), Pt(10, 5), 18.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(piece, 13.0), Pt(10, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(piece, 13.0), Pt(10, 0), 1e-7);
 }
 
 // ---- SetEndPoints --------------------------------------------------------------------------
@@ -414,14 +414,14 @@ TEST(GeoSegSetEndPoints, ArcRunsForwardRoundTheCircle) {
         GeoSeg arc = GeoSegMakeArc(gOrigin, r, 0.0, 0.5 * kPi);
         arc.SetEndPoints(OnCircle(r, 0.25 * kPi), OnCircle(r, kPi));
         ExpectRuns(arc, OnCircle(r, 0.25 * kPi), OnCircle(r, kPi), 0.75 * kPi * r);
-        EXPECT_TRUE(GeoPointNear(arc.MidPoint(), OnCircle(r, 0.625 * kPi), 1e-7));
+        EXPECT_VEC_NEAR(arc.MidPoint(), OnCircle(r, 0.625 * kPi), 1e-7);
     }
     {
         // From 180 degrees counter-clockwise through the start of the circle to 45 degrees.
         GeoSeg arc = GeoSegMakeArc(gOrigin, r, 0.0, 0.5 * kPi);
         arc.SetEndPoints(OnCircle(r, kPi), OnCircle(r, 0.25 * kPi));
         ExpectRuns(arc, OnCircle(r, kPi), OnCircle(r, 0.25 * kPi), 1.25 * kPi * r);
-        EXPECT_TRUE(GeoPointNear(arc.MidPoint(), OnCircle(r, 1.625 * kPi), 1e-7));
+        EXPECT_VEC_NEAR(arc.MidPoint(), OnCircle(r, 1.625 * kPi), 1e-7);
     }
 }
 
@@ -444,8 +444,8 @@ TEST(GeoSegSetClosedStart, CircleStartsAtTheNearestPoint) {
     ExpectRuns(circle, Pt(0, 5), Pt(0, 5), 2.0 * kPi * r);
     EXPECT_TRUE(circle.IsClosed());
     // Still counter-clockwise: half way round from the top is the bottom.
-    EXPECT_TRUE(GeoPointNear(circle.MidPoint(), Pt(0, -5), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(circle, 0.5 * kPi * r), Pt(-5, 0), 1e-7));
+    EXPECT_VEC_NEAR(circle.MidPoint(), Pt(0, -5), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(circle, 0.5 * kPi * r), Pt(-5, 0), 1e-7);
 }
 
 // A loop whose curve origin was shifted is stored beyond the first period.
@@ -456,7 +456,7 @@ TEST(GeoSegSetClosedStart, CircleWithShiftedOriginStartsAtTheNearestPoint) {
     ASSERT_GT(circle.t0, 0.0);
     circle.SetClosedStart(Pt(0, 9));
     ExpectRuns(circle, Pt(0, 5), Pt(0, 5), 2.0 * kPi * r);
-    EXPECT_TRUE(GeoPointNear(PointAlong(circle, 0.5 * kPi * r), Pt(-5, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(circle, 0.5 * kPi * r), Pt(-5, 0), 1e-7);
 }
 
 TEST(GeoSegSetClosedStart, ClosedCompoundStartsInsideASide) {
@@ -472,7 +472,7 @@ TEST(GeoSegSetClosedStart, ClosedCompoundStartsInsideASide) {
         {5.0, Pt(10, 10)}, {15.0, Pt(0, 10)}, {25.0, Pt(0, 0)}, {35.0, Pt(10, 0)}, {38.0, Pt(10, 3)}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.distance);
-        EXPECT_TRUE(GeoPointNear(PointAlong(square, row.distance), row.expected, 1e-7));
+        EXPECT_VEC_NEAR(PointAlong(square, row.distance), row.expected, 1e-7);
     }
 }
 
@@ -505,12 +505,12 @@ TEST(GeoSegShiftCurveOrigin, SegmentKeepsItsPoints) {
         SCOPED_TRACE(row.name);
         GeoSeg seg = row.seg;
         seg.ShiftCurveOrigin(row.s);
-        EXPECT_TRUE(GeoPointNear(seg.StartPoint(), row.seg.StartPoint(), 1e-7));
-        EXPECT_TRUE(GeoPointNear(seg.EndPoint(), row.seg.EndPoint(), 1e-7));
-        EXPECT_TRUE(GeoPointNear(seg.MidPoint(), row.seg.MidPoint(), 1e-7));
+        EXPECT_VEC_NEAR(seg.StartPoint(), row.seg.StartPoint(), 1e-7);
+        EXPECT_VEC_NEAR(seg.EndPoint(), row.seg.EndPoint(), 1e-7);
+        EXPECT_VEC_NEAR(seg.MidPoint(), row.seg.MidPoint(), 1e-7);
         EXPECT_NEAR(seg.Length(), row.seg.Length(), 1e-7);
         // The curve's new origin is the old point of s.
-        EXPECT_TRUE(GeoPointNear(seg.Curve().EvaluateAt(0.0), row.seg.Curve().EvaluateAt(row.s), 1e-7));
+        EXPECT_VEC_NEAR(seg.Curve().EvaluateAt(0.0), row.seg.Curve().EvaluateAt(row.s), 1e-7);
     }
 }
 
@@ -519,7 +519,7 @@ TEST(GeoSegShiftCurveOrigin, ClosedCompoundStaysTheWholeLoop) {
     square.ShiftCurveOrigin(15.0);
     EXPECT_TRUE(square.IsClosed());
     ExpectRuns(square, Pt(10, 5), Pt(10, 5), 40.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(square, 25.0), Pt(0, 0), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(square, 25.0), Pt(0, 0), 1e-7);
 }
 
 TEST(GeoSegExtendedCopy, OpenSegmentGrowsByTheSearchRangeAtBothEnds) {
@@ -586,7 +586,7 @@ TEST(GeoSegMergeWith, TwoArcsOfOneCircleBecomeOneArc) {
         EXPECT_EQ(merged.CurveType(), CURVE_CIRCLE);
         ExpectRuns(merged, OnCircle(r, row.fromAngle), OnCircle(r, row.toAngle),
                    (row.toAngle - row.fromAngle) * r);
-        EXPECT_TRUE(GeoPointNear(merged.MidPoint(), OnCircle(r, 0.5 * (row.fromAngle + row.toAngle)), 1e-7));
+        EXPECT_VEC_NEAR(merged.MidPoint(), OnCircle(r, 0.5 * (row.fromAngle + row.toAngle)), 1e-7);
     }
 }
 
@@ -660,7 +660,7 @@ TEST(GeoSegMergeWith, SplitThenMergeRestoresTheSegment) {
             ASSERT_TRUE(tail.IsValid());
             EXPECT_TRUE(head.MergeWith(tail, false));
             ExpectRuns(head, source.StartPoint(), source.EndPoint(), source.Length());
-            EXPECT_TRUE(GeoPointNear(head.MidPoint(), source.MidPoint(), 1e-7));
+            EXPECT_VEC_NEAR(head.MidPoint(), source.MidPoint(), 1e-7);
         }
     }
 }
@@ -672,8 +672,8 @@ TEST(GeoSegMergeWith, CrossingLinesJoinAtTheCrossing) {
     EXPECT_TRUE(merged.MergeWith(Line(5, -5, 5, 5), false));
     EXPECT_EQ(merged.CurveType(), CURVE_COMPOUND);
     ExpectRuns(merged, Pt(0, 0), Pt(5, 5), 10.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(merged, 5.0), Pt(5, 0), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(merged, 7.0), Pt(5, 2), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(merged, 5.0), Pt(5, 0), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(merged, 7.0), Pt(5, 2), 1e-7);
 }
 
 TEST(GeoSegMergeWith, ChainContinuationJoinsWholeSegments) {
@@ -713,9 +713,9 @@ TEST(GeoSegMergeWith, TwoCrossingsJoinAtTheSecondOrCloseALoop) {
         EXPECT_TRUE(loop.MergeWith(row.other, true));
         EXPECT_TRUE(loop.IsClosed());
         ExpectRuns(loop, Pt(-4, 0), Pt(-4, 0), 20.0);
-        EXPECT_TRUE(GeoPointNear(PointAlong(loop, 8.0), Pt(4, 0), 1e-7));
-        EXPECT_TRUE(GeoPointNear(PointAlong(loop, 10.0), Pt(4, 2), 1e-7));
-        EXPECT_TRUE(GeoPointNear(PointAlong(loop, 14.0), Pt(0, 2), 1e-7));
+        EXPECT_VEC_NEAR(PointAlong(loop, 8.0), Pt(4, 0), 1e-7);
+        EXPECT_VEC_NEAR(PointAlong(loop, 10.0), Pt(4, 2), 1e-7);
+        EXPECT_VEC_NEAR(PointAlong(loop, 14.0), Pt(0, 2), 1e-7);
     }
 }
 
@@ -729,16 +729,16 @@ TEST(GeoSegMergeWith, ManyCrossingsJoinAtTheLastOrEncloseTheLargestLoop) {
     EXPECT_TRUE(joined.MergeWith(meander, false));
     // Up to the last crossing along the axis, (6, 0), then the meander from its crossing there.
     ExpectRuns(joined, Pt(-10, 0), Pt(-6, -2), 16.0 + 22.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(joined, 18.0), Pt(6, -2), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(joined, 18.0), Pt(6, -2), 1e-7);
 
     GeoSeg loop = axis;
     EXPECT_TRUE(loop.MergeWith(meander, true));
     // The outermost pair (-6, 0) .. (6, 0): 12 along the axis and 20 back along the meander.
     EXPECT_TRUE(loop.IsClosed());
     ExpectRuns(loop, Pt(-6, 0), Pt(-6, 0), 32.0);
-    EXPECT_TRUE(GeoPointNear(PointAlong(loop, 12.0), Pt(6, 0), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(loop, 20.0), Pt(0, -2), 1e-7));
-    EXPECT_TRUE(GeoPointNear(PointAlong(loop, 30.0), Pt(-6, 2), 1e-7));
+    EXPECT_VEC_NEAR(PointAlong(loop, 12.0), Pt(6, 0), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(loop, 20.0), Pt(0, -2), 1e-7);
+    EXPECT_VEC_NEAR(PointAlong(loop, 30.0), Pt(-6, 2), 1e-7);
 }
 
 TEST(GeoSegMergeWith, ManyCrossingsWithoutALoopMergeNothing) {
@@ -762,7 +762,7 @@ TEST(GeoSortIntersections, SortsByParameterAndMovesThePairsAlong) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(params[i], expected[i]);
-        EXPECT_TRUE(GeoPointNear(points[i], Pt(expected[i], 10 * expected[i]), 0.0));
+        EXPECT_VEC_NEAR(points[i], Pt(expected[i], 10 * expected[i]), 0.0);
         EXPECT_EQ(second[i], 100.0 * expected[i]);
     }
 }
@@ -832,7 +832,7 @@ TEST(GeoAddUniquePoint, AppendsOnlyNewPointsWithinTheRoom) {
     double b[3] = {};
     int count = GeoAddUniquePoint(0, Pt(1, 1), 3, list, a, b, 10.0, 20.0);
     EXPECT_EQ(count, 1);
-    EXPECT_TRUE(GeoPointNear(list[0], Pt(1, 1), 0.0));
+    EXPECT_VEC_NEAR(list[0], Pt(1, 1), 0.0);
     EXPECT_EQ(a[0], 10.0);
     EXPECT_EQ(b[0], 20.0);
 
@@ -862,12 +862,12 @@ TEST(GeoSegCrossPoint, CrossingOfTwoSegmentsOrUndefined) {
     const GeoSeg horizontal = Line(0, 0, 10, 0);
     const GeoSeg vertical = Line(5, -5, 5, 5);
     const GeoVec3 guess = Pt(4, 1);
-    EXPECT_TRUE(GeoPointNear(GeoSegCrossPointNear(horizontal, vertical, guess), Pt(5, 0), 1e-9));
-    EXPECT_TRUE(GeoPointNear(guess, Pt(4, 1), 0.0));
+    EXPECT_VEC_NEAR(GeoSegCrossPointNear(horizontal, vertical, guess), Pt(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(guess, Pt(4, 1), 0.0);
 
     GeoVec3 start = Pt(4, 1);
-    EXPECT_TRUE(GeoPointNear(GeoSegCrossPoint(horizontal, vertical, start), Pt(5, 0), 1e-9));
-    EXPECT_TRUE(GeoPointNear(start, Pt(5, 0), 1e-9));
+    EXPECT_VEC_NEAR(GeoSegCrossPoint(horizontal, vertical, start), Pt(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(start, Pt(5, 0), 1e-9);
 
     EXPECT_EQ(GeoSegCrossPointNear(horizontal, Line(0, 1, 10, 1), guess), gUndefinedPoint);
     // The crossing of the carriers lies beyond the vertical segment.
@@ -881,11 +881,11 @@ TEST(GeoSegTangentPointFrom, TouchingPointOfATangentFromAnOutsidePoint) {
     const double y = 5.0 * std::sqrt(1.0 - 0.25);
     GeoVec3 nearPoint = Pt(0, 5);
     const GeoVec3 upper = GeoSegTangentPointFrom(Pt(10, 0), nearPoint, circle);
-    EXPECT_TRUE(GeoPointNear(upper, Pt(2.5, y), 1e-7));
-    EXPECT_TRUE(GeoPointNear(nearPoint, upper, 0.0));
+    EXPECT_VEC_NEAR(upper, Pt(2.5, y), 1e-7);
+    EXPECT_VEC_NEAR(nearPoint, upper, 0.0);
 
     nearPoint = Pt(0, -5);
-    EXPECT_TRUE(GeoPointNear(GeoSegTangentPointFrom(Pt(10, 0), nearPoint, circle), Pt(2.5, -y), 1e-7));
+    EXPECT_VEC_NEAR(GeoSegTangentPointFrom(Pt(10, 0), nearPoint, circle), Pt(2.5, -y), 1e-7);
 
     // The search runs over the segment's own interval: an arc starting a quarter turn round.
     const GeoSeg upperLeft = GeoSegMakeArc(gOrigin, 5.0, 0.5 * kPi, 1.5 * kPi);
@@ -894,5 +894,5 @@ TEST(GeoSegTangentPointFrom, TouchingPointOfATangentFromAnOutsidePoint) {
 
     nearPoint = Pt(0, 5);
     EXPECT_EQ(GeoSegTangentPointFrom(Pt(1, 1), nearPoint, circle), gUndefinedPoint);
-    EXPECT_TRUE(GeoPointNear(nearPoint, Pt(0, 5), 0.0));
+    EXPECT_VEC_NEAR(nearPoint, Pt(0, 5), 0.0);
 }

@@ -12,16 +12,11 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
 #include "kernel/GeoKrs.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 // The line through the origin along +X: P(t) = (t, 0, 0).
 std::unique_ptr<GeoGrd> XAxis() {
@@ -90,9 +85,9 @@ TEST(GeoSegConstruct, IntervalRuleRebasesAndOrientsEveryConstructor) {
         for (const GeoSeg* seg : {&adopted, &copied, &fromSegment}) {
             EXPECT_DOUBLE_EQ(seg->t0, row.expectT0);
             EXPECT_DOUBLE_EQ(seg->t1, row.expectT1);
-            ExpectVecNear(seg->StartPoint(), oldStart, 1e-9);
-            ExpectVecNear(seg->EndPoint(), oldEnd, 1e-9);
-            ExpectVecNear(seg->Curve().PointAt(seg->t0 + 1.0), oldNearStart, 1e-9);
+            EXPECT_VEC_NEAR(seg->StartPoint(), oldStart, 1e-9);
+            EXPECT_VEC_NEAR(seg->EndPoint(), oldEnd, 1e-9);
+            EXPECT_VEC_NEAR(seg->Curve().PointAt(seg->t0 + 1.0), oldNearStart, 1e-9);
         }
     }
 }
@@ -132,8 +127,8 @@ TEST(GeoSegConstruct, CopiesAreDeepAndKeepTheInterval) {
     EXPECT_EQ(copy.t0, -5.0);
     EXPECT_EQ(copy.t1, 5.0);
     copy.Translate({0.0, 3.0, 0.0});
-    ExpectVecNear(original.StartPoint(), {-5.0, 0.0, 0.0}, 1e-12);
-    ExpectVecNear(copy.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(original.StartPoint(), {-5.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(copy.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
 
     GeoSeg assigned = FullCircle(gOrigin, 1.0);
     assigned = original;
@@ -148,10 +143,10 @@ TEST(GeoSegConstruct, CopiesAreDeepAndKeepTheInterval) {
     GeoSeg moved(std::move(copy));
     EXPECT_EQ(copy.CurveType(), CURVE_VOID);
     EXPECT_EQ(copy.t1, 0.0);
-    ExpectVecNear(moved.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(moved.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
     assigned = std::move(moved);
     EXPECT_EQ(moved.CurveType(), CURVE_VOID);
-    ExpectVecNear(assigned.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(assigned.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
 }
 
 TEST(GeoSegConstruct, NullLineHasZeroOriginAndDirectionAndIsInvalid) {
@@ -185,14 +180,14 @@ TEST(GeoSegPointAt, WrapsOnAFullPeriodAndClampsOtherwise) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ExpectVecNear(row.seg->PointAt(row.t), row.expected, 1e-9);
+        EXPECT_VEC_NEAR(row.seg->PointAt(row.t), row.expected, 1e-9);
     }
 }
 
 TEST(GeoSegTangentAt, OpenSegmentAcceptsOnlyATolerancePastItsEnds) {
     const GeoSeg line(0.0, 10.0, std::make_unique<GeoGrd>(gOrigin, GeoVec3(0.0, 1.0, 0.0)));
-    ExpectVecNear(line.TangentAt(10.0 + 0.5 * gTolerance), gUnitY, 1e-12);
-    ExpectVecNear(line.TangentAt(-0.5 * gTolerance), gUnitY, 1e-12);
+    EXPECT_VEC_NEAR(line.TangentAt(10.0 + 0.5 * gTolerance), gUnitY, 1e-12);
+    EXPECT_VEC_NEAR(line.TangentAt(-0.5 * gTolerance), gUnitY, 1e-12);
     EXPECT_EQ(line.TangentAt(10.0 + 2.0 * gTolerance), gZeroVector);
     EXPECT_EQ(line.TangentAt(-2.0 * gTolerance), gZeroVector);
 
@@ -200,17 +195,17 @@ TEST(GeoSegTangentAt, OpenSegmentAcceptsOnlyATolerancePastItsEnds) {
     const double r = 2.0;
     const GeoSeg circle = FullCircle(gOrigin, r);
     const double angle = 2.0 * kPi - 0.5 / r;
-    ExpectVecNear(circle.TangentAt(-0.5), {-std::sin(angle), std::cos(angle), 0.0}, 1e-6);
+    EXPECT_VEC_NEAR(circle.TangentAt(-0.5), {-std::sin(angle), std::cos(angle), 0.0}, 1e-6);
 }
 
 TEST(GeoSegTangentAt, ChordDirectionAndNormalsOfALine) {
     const GeoSeg line = Line({1.0, 1.0, 0.0}, {4.0, 5.0, 0.0}); // direction (0.6, 0.8)
-    ExpectVecNear(line.ChordDirectionAt(2.0), {0.6, 0.8, 0.0}, 1e-9);
-    ExpectVecNear(line.StartTangent(), {0.6, 0.8, 0.0}, 1e-12);
-    ExpectVecNear(line.EndTangent(), {0.6, 0.8, 0.0}, 1e-12);
-    ExpectVecNear(line.TangentNearPoint({3.0, 2.0, 0.0}), {0.6, 0.8, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.ChordDirectionAt(2.0), {0.6, 0.8, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(line.StartTangent(), {0.6, 0.8, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.EndTangent(), {0.6, 0.8, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.TangentNearPoint({3.0, 2.0, 0.0}), {0.6, 0.8, 0.0}, 1e-12);
     // The right-hand normal: the tangent turned clockwise by 90 degrees.
-    ExpectVecNear(line.NormalNearPoint({3.0, 2.0, 0.0}), {0.8, -0.6, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.NormalNearPoint({3.0, 2.0, 0.0}), {0.8, -0.6, 0.0}, 1e-12);
 }
 
 // ---- Projection and distances --------------------------------------------------------------
@@ -232,14 +227,14 @@ TEST(GeoSegProject, NearestPointsAreClampedToTheSegment) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_NEAR(line.NearestParameter(row.query), row.expectParam, 1e-9);
-        ExpectVecNear(line.NearestPoint(row.query), row.expectPoint, 1e-9);
+        EXPECT_VEC_NEAR(line.NearestPoint(row.query), row.expectPoint, 1e-9);
         GeoVec3 inOut = row.query;
         const GeoVec3 projected = line.ProjectPoint(inOut);
-        ExpectVecNear(projected, row.expectPoint, 1e-9);
-        ExpectVecNear(inOut, row.expectPoint, 1e-9);
+        EXPECT_VEC_NEAR(projected, row.expectPoint, 1e-9);
+        EXPECT_VEC_NEAR(inOut, row.expectPoint, 1e-9);
         GeoVec3 reference = row.query;
-        ExpectVecNear(line.ProjectPointInRange(row.query, reference), row.expectPoint, 1e-9);
-        ExpectVecNear(reference, row.expectPoint, 1e-9);
+        EXPECT_VEC_NEAR(line.ProjectPointInRange(row.query, reference), row.expectPoint, 1e-9);
+        EXPECT_VEC_NEAR(reference, row.expectPoint, 1e-9);
         EXPECT_NEAR(line.DistanceTo(row.query), row.expectDistance, 1e-9);
         EXPECT_NEAR(line.DistanceXY(row.query), row.expectDistanceXY, 1e-9);
         EXPECT_EQ(line.ContainsPoint(row.query), false);
@@ -266,8 +261,8 @@ TEST(GeoSegProject, DistanceToCurveAndClosestPoints) {
     const GeoSeg skew = Line({12.0, 0.0, 3.0}, {12.0, 5.0, 3.0});
     GeoVec3 a, b;
     line.ClosestPointsTo(skew, a, b);
-    ExpectVecNear(a, {10.0, 0.0, 0.0}, 1e-6);
-    ExpectVecNear(b, {12.0, 0.0, 3.0}, 1e-6);
+    EXPECT_VEC_NEAR(a, {10.0, 0.0, 0.0}, 1e-6);
+    EXPECT_VEC_NEAR(b, {12.0, 0.0, 3.0}, 1e-6);
 }
 
 TEST(GeoSegSide, SideAboutPlusZ) {
@@ -321,7 +316,7 @@ TEST(GeoSegTests, ClosedValidAndMeasures) {
     EXPECT_FALSE(circle.IsLine());
     EXPECT_TRUE(infinite.IsLine());
     EXPECT_EQ(circle.CurveType(), CURVE_CIRCLE);
-    ExpectVecNear(circle.Center(), {1.0, 2.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(circle.Center(), {1.0, 2.0, 0.0}, 1e-12);
     EXPECT_DOUBLE_EQ(circle.Radius(), r);
     EXPECT_EQ(infinite.Center(), gUndefinedPoint);
     EXPECT_DOUBLE_EQ(infinite.Radius(), 1e10 / gTolerance);
@@ -361,8 +356,8 @@ TEST(GeoSegTests, PolygonizeStaysOnTheSegmentAndEndsAtItsEnd) {
     std::vector<GeoVec3> points(200);
     const int count = arc.Polygonize(2, 200, points.data(), 0.01);
     ASSERT_GE(count, 2);
-    ExpectVecNear(points[0], arc.StartPoint(), 1e-9);
-    ExpectVecNear(points[count - 1], arc.EndPoint(), 1e-9);
+    EXPECT_VEC_NEAR(points[0], arc.StartPoint(), 1e-9);
+    EXPECT_VEC_NEAR(points[count - 1], arc.EndPoint(), 1e-9);
     for (int i = 0; i < count; ++i)
         EXPECT_LT(arc.DistanceTo(points[i]), 1e-6) << "point " << i;
     for (int i = 1; i < count; ++i) {
@@ -379,21 +374,21 @@ TEST(GeoSegSetInterval, RelimitsReversesAndWraps) {
     backwards.SetInterval(0.0, -3.0);
     EXPECT_DOUBLE_EQ(backwards.t0, 0.0);
     EXPECT_DOUBLE_EQ(backwards.t1, 3.0);
-    ExpectVecNear(backwards.StartPoint(), {0.0, 0.0, 0.0}, 1e-12);
-    ExpectVecNear(backwards.EndPoint(), {-3.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(backwards.StartPoint(), {0.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(backwards.EndPoint(), {-3.0, 0.0, 0.0}, 1e-12);
 
     GeoSeg inner(0.0, 10.0, XAxis());
     inner.SetInterval(2.0, 6.0);
     EXPECT_DOUBLE_EQ(inner.t0, 0.0);
     EXPECT_DOUBLE_EQ(inner.t1, 4.0);
-    ExpectVecNear(inner.StartPoint(), {2.0, 0.0, 0.0}, 1e-12);
-    ExpectVecNear(inner.EndPoint(), {6.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(inner.StartPoint(), {2.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(inner.EndPoint(), {6.0, 0.0, 0.0}, 1e-12);
 
     const double r = 2.0;
     GeoSeg circle = FullCircle(gOrigin, r);
     circle.SetInterval(0.0, 7.0 * kPi * r); // three and a half turns fold into half a turn
     EXPECT_NEAR(circle.t1, kPi * r, 1e-9);
-    ExpectVecNear(circle.EndPoint(), {-r, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(circle.EndPoint(), {-r, 0.0, 0.0}, 1e-9);
 
     GeoSeg collapsed(0.0, 10.0, XAxis());
     collapsed.SetInterval(4.0, 4.0 + 0.001 * gTolerance);
@@ -418,13 +413,13 @@ TEST(GeoSegReverse, SwapsTheEndsAndKeepsThePoints) {
         reversed.Reverse();
         EXPECT_EQ(reversed.t0, row.seg.t0);
         EXPECT_EQ(reversed.t1, row.seg.t1);
-        ExpectVecNear(reversed.StartPoint(), row.seg.EndPoint(), 1e-7);
-        ExpectVecNear(reversed.EndPoint(), row.seg.StartPoint(), 1e-7);
-        ExpectVecNear(reversed.MidPoint(), row.seg.MidPoint(), 1e-7);
+        EXPECT_VEC_NEAR(reversed.StartPoint(), row.seg.EndPoint(), 1e-7);
+        EXPECT_VEC_NEAR(reversed.EndPoint(), row.seg.StartPoint(), 1e-7);
+        EXPECT_VEC_NEAR(reversed.MidPoint(), row.seg.MidPoint(), 1e-7);
         GeoSeg into;
         row.seg.ReversedInto(into);
         EXPECT_TRUE(into.Equals(row.seg));
-        ExpectVecNear(into.StartPoint(), row.seg.EndPoint(), 1e-7);
+        EXPECT_VEC_NEAR(into.StartPoint(), row.seg.EndPoint(), 1e-7);
     }
 }
 
@@ -443,7 +438,7 @@ TEST(GeoSegReverse, ReversingTwiceReturnsTheSameParameterisation) {
         seg.Reverse().Reverse();
         for (double f : {0.0, 0.25, 0.5, 0.9, 1.0}) {
             const double t = original.t0 + f * (original.t1 - original.t0);
-            ExpectVecNear(seg.PointAt(t), original.PointAt(t), 1e-7);
+            EXPECT_VEC_NEAR(seg.PointAt(t), original.PointAt(t), 1e-7);
         }
     }
 }
@@ -453,20 +448,20 @@ TEST(GeoSegExtend, ExtendsOpenSegmentsAtBothEnds) {
     line.ExtendBothEnds(2.0);
     EXPECT_DOUBLE_EQ(line.t0, 0.0);
     EXPECT_DOUBLE_EQ(line.t1, 8.0);
-    ExpectVecNear(line.StartPoint(), {-1.0, 0.0, 0.0}, 1e-12);
-    ExpectVecNear(line.EndPoint(), {7.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.StartPoint(), {-1.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(line.EndPoint(), {7.0, 0.0, 0.0}, 1e-12);
 
     // A segment stored with a negative start keeps covering its own points plus the extension.
     GeoSeg negativeStart(-3.0, 7.0, XAxis());
     negativeStart.ExtendBothEnds(1.0);
-    ExpectVecNear(negativeStart.StartPoint(), {-4.0, 0.0, 0.0}, 1e-12);
-    ExpectVecNear(negativeStart.EndPoint(), {8.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(negativeStart.StartPoint(), {-4.0, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(negativeStart.EndPoint(), {8.0, 0.0, 0.0}, 1e-12);
 
     const double r = 4.0;
     GeoSeg arc = Arc(gOrigin, r, 0.0, kPi / 2);
     arc.ExtendBothEnds(1.0);
-    ExpectVecNear(arc.StartPoint(), OnCircle(gOrigin, r, -1.0 / r), 1e-9);
-    ExpectVecNear(arc.EndPoint(), OnCircle(gOrigin, r, kPi / 2 + 1.0 / r), 1e-9);
+    EXPECT_VEC_NEAR(arc.StartPoint(), OnCircle(gOrigin, r, -1.0 / r), 1e-9);
+    EXPECT_VEC_NEAR(arc.EndPoint(), OnCircle(gOrigin, r, kPi / 2 + 1.0 / r), 1e-9);
 
     // Extending an arc past a whole turn is limited to one period.
     GeoSeg big = Arc(gOrigin, 1.0, 0.0, 6.0);
@@ -478,26 +473,26 @@ TEST(GeoSegExtend, ExtendsOpenSegmentsAtBothEnds) {
     circle.ExtendBothEnds(3.0);
     EXPECT_EQ(circle.t0, before.t0);
     EXPECT_EQ(circle.t1, before.t1);
-    ExpectVecNear(circle.StartPoint(), before.StartPoint(), 1e-12);
+    EXPECT_VEC_NEAR(circle.StartPoint(), before.StartPoint(), 1e-12);
 }
 
 TEST(GeoSegScale, OpenSegmentsKeepScaledEndsAndLoopsStayWhole) {
     GeoSeg line = Line({1.0, 1.0, 0.0}, {3.0, 1.0, 0.0});
     line.Scale({1.0, 0.0, 0.0}, 2.0);
-    ExpectVecNear(line.StartPoint(), {1.0, 2.0, 0.0}, 1e-9);
-    ExpectVecNear(line.EndPoint(), {5.0, 2.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(line.StartPoint(), {1.0, 2.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(line.EndPoint(), {5.0, 2.0, 0.0}, 1e-9);
     EXPECT_NEAR(line.Length(), 4.0, 1e-9);
 
     GeoSeg arc = Arc({1.0, 0.0, 0.0}, 2.0, 0.0, kPi / 2);
     arc.Scale(gOrigin, 3.0);
-    ExpectVecNear(arc.StartPoint(), {9.0, 0.0, 0.0}, 1e-6);
-    ExpectVecNear(arc.EndPoint(), {3.0, 6.0, 0.0}, 1e-6);
+    EXPECT_VEC_NEAR(arc.StartPoint(), {9.0, 0.0, 0.0}, 1e-6);
+    EXPECT_VEC_NEAR(arc.EndPoint(), {3.0, 6.0, 0.0}, 1e-6);
 
     GeoSeg circle = FullCircle({1.0, 0.0, 0.0}, 2.0);
     circle.Scale(gOrigin, 0.5);
     EXPECT_TRUE(circle.IsClosed());
     EXPECT_NEAR(circle.t1, 2.0 * kPi, 1e-9);
-    ExpectVecNear(circle.Center(), {0.5, 0.0, 0.0}, 1e-12);
+    EXPECT_VEC_NEAR(circle.Center(), {0.5, 0.0, 0.0}, 1e-12);
 }
 
 TEST(GeoSegTransform, RigidMotionsMoveThePointsAndKeepTheInterval) {
@@ -505,76 +500,76 @@ TEST(GeoSegTransform, RigidMotionsMoveThePointsAndKeepTheInterval) {
     GeoSeg rotated(arc);
     rotated.RotateAboutZ(kPi / 2);
     EXPECT_EQ(rotated.t1, arc.t1);
-    ExpectVecNear(rotated.StartPoint(), {0.0, 3.0, 0.0}, 1e-9);
-    ExpectVecNear(rotated.EndPoint(), {-2.0, 1.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(rotated.StartPoint(), {0.0, 3.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(rotated.EndPoint(), {-2.0, 1.0, 0.0}, 1e-9);
 
     GeoSeg aboutAxis(arc);
     aboutAxis.Rotate(GeoGrd({1.0, 0.0, 0.0}, gUnitZ), kPi);
-    ExpectVecNear(aboutAxis.StartPoint(), {-1.0, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(aboutAxis.StartPoint(), {-1.0, 0.0, 0.0}, 1e-9);
 
     GeoSeg mirrored(arc);
     mirrored.MirrorInPlane(GeoPlane{gOrigin, gUnitY});
-    ExpectVecNear(mirrored.EndPoint(), {1.0, -2.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(mirrored.EndPoint(), {1.0, -2.0, 0.0}, 1e-9);
 
     GeoAxes frame;
     frame.origin = {10.0, 0.0, 0.0};
     frame.xAxis = gUnitY;
     frame.yAxis = {-1.0, 0.0, 0.0};
     const GeoSeg mapped = arc.TransformedCopy(frame);
-    ExpectVecNear(mapped.StartPoint(), {10.0, 3.0, 0.0}, 1e-9);
-    ExpectVecNear(arc.StartPoint(), {3.0, 0.0, 0.0}, 1e-12); // the source is unchanged
+    EXPECT_VEC_NEAR(mapped.StartPoint(), {10.0, 3.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(arc.StartPoint(), {3.0, 0.0, 0.0}, 1e-12); // the source is unchanged
     GeoSeg back(mapped);
     back.TransformToFrame(frame);
-    ExpectVecNear(back.StartPoint(), arc.StartPoint(), 1e-9);
+    EXPECT_VEC_NEAR(back.StartPoint(), arc.StartPoint(), 1e-9);
     GeoSeg forward(arc);
     forward.TransformFromFrame(frame);
-    ExpectVecNear(forward.EndPoint(), mapped.EndPoint(), 1e-9);
+    EXPECT_VEC_NEAR(forward.EndPoint(), mapped.EndPoint(), 1e-9);
 
     const GeoVec3 shift(1.0, 2.0, 3.0);
     const GeoSeg moved = arc.TranslatedCopy(shift);
-    ExpectVecNear(moved.StartPoint(), arc.StartPoint() + shift, 1e-12);
-    ExpectVecNear(moved.TranslatedCopyBack(shift).EndPoint(), arc.EndPoint(), 1e-12);
+    EXPECT_VEC_NEAR(moved.StartPoint(), arc.StartPoint() + shift, 1e-12);
+    EXPECT_VEC_NEAR(moved.TranslatedCopyBack(shift).EndPoint(), arc.EndPoint(), 1e-12);
     GeoSeg inPlace(arc);
     inPlace.Translate(shift).TranslateBack(shift);
-    ExpectVecNear(inPlace.MidPoint(), arc.MidPoint(), 1e-12);
+    EXPECT_VEC_NEAR(inPlace.MidPoint(), arc.MidPoint(), 1e-12);
 }
 
 TEST(GeoSegParallelCopy, PassesThroughThePointOverTheSameStretch) {
     const GeoSeg line = Line({0.0, 0.0, 0.0}, {10.0, 0.0, 0.0});
     const GeoSeg parallel = line.ParallelCopy({3.0, 4.0, 0.0});
     ASSERT_TRUE(parallel.IsValid());
-    ExpectVecNear(parallel.StartPoint(), {0.0, 4.0, 0.0}, 1e-9);
-    ExpectVecNear(parallel.EndPoint(), {10.0, 4.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(parallel.StartPoint(), {0.0, 4.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(parallel.EndPoint(), {10.0, 4.0, 0.0}, 1e-9);
 
     const GeoSeg arc = Arc(gOrigin, 5.0, 0.0, kPi / 2);
     const GeoSeg outer = arc.ParallelCopy({0.0, 8.0, 0.0});
     ASSERT_TRUE(outer.IsValid());
     EXPECT_NEAR(outer.Radius(), 8.0, 1e-9);
-    ExpectVecNear(outer.StartPoint(), {8.0, 0.0, 0.0}, 1e-9);
-    ExpectVecNear(outer.EndPoint(), {0.0, 8.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(outer.StartPoint(), {8.0, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(outer.EndPoint(), {0.0, 8.0, 0.0}, 1e-9);
 }
 
 TEST(GeoSegForwarders, PassTheSegmentIntervalToTheCurve) {
     const GeoSeg arc = Arc(gOrigin, 5.0, 0.0, kPi); // upper half circle
     // The highest point of the upper half circle: of the two circle points whose tangent is
     // perpendicular to +Y, the one nearer the reference.
-    ExpectVecNear(arc.ExtremePointInDirection({0.0, 10.0, 0.0}, gUnitY), {0.0, 5.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(arc.ExtremePointInDirection({0.0, 10.0, 0.0}, gUnitY), {0.0, 5.0, 0.0}, 1e-9);
     GeoVec3 ref(0.0, 10.0, 0.0);
-    ExpectVecNear(arc.TangentPointWithDirection(ref, gUnitX), {0.0, 5.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(arc.TangentPointWithDirection(ref, gUnitX), {0.0, 5.0, 0.0}, 1e-9);
     GeoVec3 near(4.0, 3.0, 0.0);
     const GeoVec3 touch = arc.TangentPointFrom(near, {10.0, 0.0, 0.0});
     // The tangent from (10, 0) touches the circle of radius 5 at angle 60 degrees.
-    ExpectVecNear(touch, OnCircle(gOrigin, 5.0, kPi / 3), 1e-6);
+    EXPECT_VEC_NEAR(touch, OnCircle(gOrigin, 5.0, kPi / 3), 1e-6);
 
     GeoVec3 corners[4];
     EXPECT_EQ(arc.CornerPoints(4, corners), 2);
-    ExpectVecNear(corners[0], {5.0, 0.0, 0.0}, 1e-9);
-    ExpectVecNear(corners[1], {-5.0, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(corners[0], {5.0, 0.0, 0.0}, 1e-9);
+    EXPECT_VEC_NEAR(corners[1], {-5.0, 0.0, 0.0}, 1e-9);
 
     EXPECT_TRUE(arc.IsPlanar());
     EXPECT_TRUE(arc.LiesInPlane(GeoPlane{gOrigin, gUnitZ}));
     EXPECT_FALSE(arc.LiesInPlane(GeoPlane{{0.0, 0.0, 1.0}, gUnitZ}));
-    ExpectVecNear(arc.CarrierPlane().normal, gUnitZ, 1e-12);
+    EXPECT_VEC_NEAR(arc.CarrierPlane().normal, gUnitZ, 1e-12);
     EXPECT_TRUE(arc.SameSide({1.0, 1.0, 0.0}, {-1.0, 2.0, 0.0}));
     EXPECT_FALSE(arc.SameSide({1.0, 1.0, 0.0}, {-7.0, 2.0, 0.0}));
 }

@@ -9,16 +9,9 @@
 #include "kernel/GeoKub.h"
 #include "kernel/GeoSpline.h"
 #include "kernel/GeoVrb.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
-
-::testing::AssertionResult PointsNear(const GeoVec3& a, const GeoVec3& b, double tol) {
-    const double d = GeoVec3Distance(a, b);
-    if (d <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "): distance " << d << " > " << tol;
-}
 
 const std::vector<GeoVec3> kSquareOpen{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 const std::vector<GeoVec3> kSquareClosed{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
@@ -37,8 +30,8 @@ void ExpectSmoothJoints(const GeoSeg& segment) {
     const std::vector<GeoSeg> pieces = segment.ExplodeOneLevel();
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "joint " << i);
-        EXPECT_TRUE(PointsNear(pieces[i].EndPoint(), pieces[i + 1].StartPoint(), 1e-9));
-        EXPECT_TRUE(PointsNear(pieces[i].EndTangent(), pieces[i + 1].StartTangent(), 1e-9));
+        EXPECT_POINTS_WITHIN(pieces[i].EndPoint(), pieces[i + 1].StartPoint(), 1e-9);
+        EXPECT_POINTS_WITHIN(pieces[i].EndTangent(), pieces[i + 1].StartTangent(), 1e-9);
     }
 }
 
@@ -66,8 +59,8 @@ TEST(GeoSplineQuadratic, OpenPolygonGivesBezierPiecesBetweenLegMidpoints) {
     }
     EXPECT_EQ(spline.t0, 0.0);
     EXPECT_NEAR(spline.t1, total, 1e-12);
-    EXPECT_TRUE(PointsNear(spline.StartPoint(), {0, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(spline.EndPoint(), {0, 10, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(spline.StartPoint(), {0, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(spline.EndPoint(), {0, 10, 0}, 1e-12);
     ExpectSmoothJoints(spline);
 }
 
@@ -76,12 +69,12 @@ TEST(GeoSplineQuadratic, ClosedPolygonGivesAClosedChain) {
     ASSERT_TRUE(spline.IsValid());
     EXPECT_EQ(spline.PieceCount(), 4);
     EXPECT_TRUE(spline.IsClosed());
-    EXPECT_TRUE(PointsNear(spline.StartPoint(), {5, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(spline.EndPoint(), {5, 0, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(spline.StartPoint(), {5, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(spline.EndPoint(), {5, 0, 0}, 1e-12);
     ExpectSmoothJoints(spline);
     // The closing joint is smooth too: the curve leaves and arrives along +X.
-    EXPECT_TRUE(PointsNear(spline.StartTangent(), gUnitX, 1e-9));
-    EXPECT_TRUE(PointsNear(spline.EndTangent(), gUnitX, 1e-9));
+    EXPECT_POINTS_WITHIN(spline.StartTangent(), gUnitX, 1e-9);
+    EXPECT_POINTS_WITHIN(spline.EndTangent(), gUnitX, 1e-9);
 }
 
 TEST(GeoSplineQuadratic, ShortAndOverlongInput) {
@@ -101,10 +94,10 @@ TEST(GeoSplineQuadratic, ShortAndOverlongInput) {
 
 TEST(GeoSplineTangent, ShorterChordDominates) {
     // d1 = (1, 0) over |d1|^2 = 1, d2 = (0, 10) over 100: (1, 0.1).
-    EXPECT_TRUE(PointsNear(GeoKubSplineTangent({0, 0, 0}, {1, 0, 0}, {1, 10, 0}),
-                           GeoVec3Normalized({1, 0.1, 0}), 1e-15));
+    EXPECT_POINTS_WITHIN(GeoKubSplineTangent({0, 0, 0}, {1, 0, 0}, {1, 10, 0}),
+                         GeoVec3Normalized({1, 0.1, 0}), 1e-15);
     // A zero chord adds nothing.
-    EXPECT_TRUE(PointsNear(GeoKubSplineTangent({1, 0, 0}, {1, 0, 0}, {1, 10, 0}), gUnitY, 1e-15));
+    EXPECT_POINTS_WITHIN(GeoKubSplineTangent({1, 0, 0}, {1, 0, 0}, {1, 10, 0}), gUnitY, 1e-15);
     EXPECT_EQ(GeoKubSplineTangent({1, 0, 0}, {1, 0, 0}, {1, 0, 0}), gZeroVector);
 }
 
@@ -116,10 +109,10 @@ TEST(GeoSplineCubic, PassesThroughEveryPointWithChordParameters) {
         SCOPED_TRACE(i);
         if (i > 0)
             parameter += GeoVec3Distance(kWave[i], kWave[i - 1]);
-        EXPECT_TRUE(PointsNear(spline.PointAt(parameter), kWave[i], 1e-9));
+        EXPECT_POINTS_WITHIN(spline.PointAt(parameter), kWave[i], 1e-9);
         if (i > 0 && i + 1 < kWave.size()) {
             const GeoVec3 expected = GeoKubSplineTangent(kWave[i - 1], kWave[i], kWave[i + 1]);
-            EXPECT_TRUE(PointsNear(spline.TangentAt(parameter), expected, 1e-9));
+            EXPECT_POINTS_WITHIN(spline.TangentAt(parameter), expected, 1e-9);
         }
     }
     EXPECT_NEAR(spline.t1, parameter, 1e-12);
@@ -127,7 +120,7 @@ TEST(GeoSplineCubic, PassesThroughEveryPointWithChordParameters) {
     // Free ends: no curvature at the first and last point.
     const std::vector<GeoSeg> pieces = spline.ExplodeOneLevel();
     const auto& first = static_cast<const GeoKub&>(*pieces.front().curve);
-    EXPECT_TRUE(PointsNear(first.quadraticCoefficient, gZeroVector, 1e-12));
+    EXPECT_POINTS_WITHIN(first.quadraticCoefficient, gZeroVector, 1e-12);
 }
 
 TEST(GeoSplineCubic, CollinearEvenPointsGiveTheStraightLine) {
@@ -145,8 +138,8 @@ TEST(GeoSplineCubic, ClosedChainSharesItsEndTangent) {
     ASSERT_TRUE(spline.IsValid());
     EXPECT_TRUE(spline.IsClosed());
     const GeoVec3 expected = GeoKubSplineTangent({0, 10, 0}, {0, 0, 0}, {10, 0, 0});
-    EXPECT_TRUE(PointsNear(spline.StartTangent(), expected, 1e-9));
-    EXPECT_TRUE(PointsNear(spline.EndTangent(), expected, 1e-9));
+    EXPECT_POINTS_WITHIN(spline.StartTangent(), expected, 1e-9);
+    EXPECT_POINTS_WITHIN(spline.EndTangent(), expected, 1e-9);
 }
 
 TEST(GeoSplineCubic, ShortInput) {
@@ -168,19 +161,19 @@ TEST(GeoSplineSolve, NaturalSplineIsTwiceContinuouslyDifferentiable) {
         SCOPED_TRACE(i);
         const double h = x[i + 1] - x[i];
         const GeoVec3 end = ((spline.cubic[i] * h + spline.quadratic[i]) * h + spline.linear[i]) * h + q[i];
-        EXPECT_TRUE(PointsNear(end, q[i + 1], 1e-12));
+        EXPECT_POINTS_WITHIN(end, q[i + 1], 1e-12);
         if (i + 1 < 4) {
             const GeoVec3 slope =
                 (spline.cubic[i] * (3 * h) + spline.quadratic[i] * 2.0) * h + spline.linear[i];
             const GeoVec3 bend = spline.cubic[i] * (6 * h) + spline.quadratic[i] * 2.0;
-            EXPECT_TRUE(PointsNear(slope, spline.linear[i + 1], 1e-12));
-            EXPECT_TRUE(PointsNear(bend, spline.quadratic[i + 1] * 2.0, 1e-12));
+            EXPECT_POINTS_WITHIN(slope, spline.linear[i + 1], 1e-12);
+            EXPECT_POINTS_WITHIN(bend, spline.quadratic[i + 1] * 2.0, 1e-12);
         }
     }
     // Natural ends: no second derivative at the first and last point.
-    EXPECT_TRUE(PointsNear(spline.quadratic[0], gZeroVector, 1e-15));
+    EXPECT_POINTS_WITHIN(spline.quadratic[0], gZeroVector, 1e-15);
     const double h = x[4] - x[3];
-    EXPECT_TRUE(PointsNear(spline.cubic[3] * (6 * h) + spline.quadratic[3] * 2.0, gZeroVector, 1e-12));
+    EXPECT_POINTS_WITHIN(spline.cubic[3] * (6 * h) + spline.quadratic[3] * 2.0, gZeroVector, 1e-12);
 }
 
 TEST(GeoSplineSolve, PointsOnALineGiveALinearSpline) {
@@ -189,9 +182,9 @@ TEST(GeoSplineSolve, PointsOnALineGiveALinearSpline) {
     const GeoNaturalSpline spline = GeoSplineSolveNatural(x, q);
     ASSERT_EQ(spline.linear.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(PointsNear(spline.cubic[i], gZeroVector, 1e-14));
-        EXPECT_TRUE(PointsNear(spline.quadratic[i], gZeroVector, 1e-14));
-        EXPECT_TRUE(PointsNear(spline.linear[i], {1, 2, 3}, 1e-14));
+        EXPECT_POINTS_WITHIN(spline.cubic[i], gZeroVector, 1e-14);
+        EXPECT_POINTS_WITHIN(spline.quadratic[i], gZeroVector, 1e-14);
+        EXPECT_POINTS_WITHIN(spline.linear[i], {1, 2, 3}, 1e-14);
     }
     EXPECT_TRUE(
         GeoSplineSolveNatural(std::vector<double>{0.0}, std::vector<GeoVec3>{{0, 0, 0}}).cubic.empty());
@@ -209,9 +202,9 @@ TEST(GeoSplineInterpolating, DropsNearDuplicatesButCountsTheirChord) {
     EXPECT_EQ(spline.t0, 0.0);
     EXPECT_NEAR(spline.t1, end, 1e-9);
     EXPECT_NEAR(spline.t1, 21.1803399, 1e-7);
-    EXPECT_TRUE(PointsNear(spline.StartPoint(), {0, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(spline.PointAt(10.0), {10, 0, 0}, 1e-9));
-    EXPECT_TRUE(PointsNear(spline.EndPoint(), {20, 5, 0}, 1e-9));
+    EXPECT_POINTS_WITHIN(spline.StartPoint(), {0, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(spline.PointAt(10.0), {10, 0, 0}, 1e-9);
+    EXPECT_POINTS_WITHIN(spline.EndPoint(), {20, 5, 0}, 1e-9);
     ExpectSmoothJoints(spline);
 }
 
@@ -220,8 +213,8 @@ TEST(GeoSplineInterpolating, TwoRetainedPointsGiveALine) {
     const GeoSeg line =
         GeoSegMakeInterpolatingSpline(std::vector<GeoVec3>{{0, 0, 0}, {0.00001, 0, 0}, {10, 0, 0}});
     ASSERT_TRUE(GeoIsStraightType(line.CurveType()));
-    EXPECT_TRUE(PointsNear(line.StartPoint(), {0, 0, 0}, 1e-12));
-    EXPECT_TRUE(PointsNear(line.EndPoint(), {10, 0, 0}, 1e-12));
+    EXPECT_POINTS_WITHIN(line.StartPoint(), {0, 0, 0}, 1e-12);
+    EXPECT_POINTS_WITHIN(line.EndPoint(), {10, 0, 0}, 1e-12);
     EXPECT_EQ(GeoSegMakeInterpolatingSpline(std::vector<GeoVec3>{{1, 1, 1}, {1, 1, 1}, {1, 1, 1.00001}})
                   .CurveType(),
               CURVE_VOID);
@@ -233,15 +226,15 @@ TEST(GeoSplineInterpolating, LeadPiecesContinueTheEnds) {
     const GeoKrv& curve = *spline.curve;
     const GeoVec3 first = kWave.front();
     const GeoVec3 last = kWave.back();
-    EXPECT_TRUE(PointsNear(curve.PointAt(-1.0), first - spline.StartTangent(), 1e-9));
-    EXPECT_TRUE(PointsNear(curve.PointAt(spline.t1 + 1.0), last + spline.EndTangent(), 1e-9));
-    EXPECT_TRUE(PointsNear(spline.EndPoint(), last, 1e-9));
+    EXPECT_POINTS_WITHIN(curve.PointAt(-1.0), first - spline.StartTangent(), 1e-9);
+    EXPECT_POINTS_WITHIN(curve.PointAt(spline.t1 + 1.0), last + spline.EndTangent(), 1e-9);
+    EXPECT_POINTS_WITHIN(spline.EndPoint(), last, 1e-9);
     // Every input point is met at its accumulated chord parameter.
     double parameter = 0.0;
     for (std::size_t i = 0; i < kWave.size(); ++i) {
         if (i > 0)
             parameter += GeoVec3Distance(kWave[i], kWave[i - 1]);
-        EXPECT_TRUE(PointsNear(spline.PointAt(parameter), kWave[i], 1e-9)) << i;
+        EXPECT_POINTS_WITHIN(spline.PointAt(parameter), kWave[i], 1e-9) << i;
     }
 }
 

@@ -10,16 +10,11 @@
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 RandomVec(std::mt19937& rng, double range) {
     std::uniform_real_distribution<double> coordinate(-range, range);
@@ -127,8 +122,8 @@ TEST(GeoVec3Normalized, LeavesVectorsAtTheLengthFloorUnchanged) {
     EXPECT_EQ(GeoVec3Normalized(gZeroVector), gZeroVector);
     const GeoVec3 tiny{1e-9, 0.0, 0.0};
     EXPECT_EQ(GeoVec3Normalized(tiny), tiny);
-    ExpectVecNear(GeoVec3Normalized({0.0, 3.0, -4.0}), {0.0, 0.6, -0.8}, 1e-15);
-    ExpectVecNear(GeoVec3Normalized({2e-8, 0.0, 0.0}), {1.0, 0.0, 0.0}, 1e-15);
+    EXPECT_VEC_NEAR(GeoVec3Normalized({0.0, 3.0, -4.0}), {0.0, 0.6, -0.8}, 1e-15);
+    EXPECT_VEC_NEAR(GeoVec3Normalized({2e-8, 0.0, 0.0}), {1.0, 0.0, 0.0}, 1e-15);
 }
 
 TEST(GeoVec3IsValid, CoordinatesMustStayBelowNinetyMillion) {
@@ -273,8 +268,8 @@ TEST(GeoVec3Distance, IsTheEuclideanDistance) {
 }
 
 TEST(GeoVec3FromAngle, PointsAlongTheAngleInTheXYPlane) {
-    ExpectVecNear(GeoVec3FromAngle(0.5 * kPi), {0, 1, 0}, 1e-15);
-    ExpectVecNear(GeoVec3FromAngle(kPi / 3.0), {0.5, std::sqrt(3.0) / 2.0, 0}, 1e-15);
+    EXPECT_VEC_NEAR(GeoVec3FromAngle(0.5 * kPi), {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(GeoVec3FromAngle(kPi / 3.0), {0.5, std::sqrt(3.0) / 2.0, 0}, 1e-15);
     EXPECT_DOUBLE_EQ(GeoVec3AngleXY(GeoVec3FromAngle(2.0)), 2.0);
     EXPECT_DOUBLE_EQ(GeoVec3AngleXY({0, -2, 5}), 1.5 * kPi);
     EXPECT_EQ(GeoVec3FromVec2f(GVec2f{1.5f, -2.25f}), GeoVec3(1.5, -2.25, 0.0));
@@ -290,27 +285,27 @@ TEST(GeoVec3PointTransforms, KnownImages) {
 
     p = {1, 2, 3};
     GeoVec3MirrorInPlane(p, GeoPlane{{0, 0, 1}, {0, 0, 1}});
-    ExpectVecNear(p, {1, 2, -1}, 1e-15);
+    EXPECT_VEC_NEAR(p, {1, 2, -1}, 1e-15);
 
     const GeoGrd diagonal(gOrigin, {1, 1, 0});
     p = {1, 0, 0};
     GeoVec3MirrorAtLine(p, diagonal);
-    ExpectVecNear(p, {0, 1, 0}, 1e-15);
+    EXPECT_VEC_NEAR(p, {0, 1, 0}, 1e-15);
     p = {1, 0, 2}; // out of the plane: the half-turn about the line also flips z
     GeoVec3MirrorAtLine(p, diagonal);
-    ExpectVecNear(p, {0, 1, -2}, 1e-15);
+    EXPECT_VEC_NEAR(p, {0, 1, -2}, 1e-15);
 }
 
 TEST(GeoVec3RotateAboutAxis, TurnsCounterClockwiseSeenFromTheTipOfTheDirection) {
     GeoVec3 p{2, 0, 5};
     GeoVec3RotateAboutAxis(p, 0.5 * kPi, GeoGrd({1, 0, 0}, {0, 0, 1}));
-    ExpectVecNear(p, {1, 1, 5}, 1e-14);
+    EXPECT_VEC_NEAR(p, {1, 1, 5}, 1e-14);
     p = {2, 0, 5};
     GeoVec3RotateAboutAxis(p, 0.5 * kPi, GeoGrd({1, 0, 0}, {0, 0, -1}));
-    ExpectVecNear(p, {1, -1, 5}, 1e-14);
+    EXPECT_VEC_NEAR(p, {1, -1, 5}, 1e-14);
     p = {1, 7, 0}; // a point on the axis stays
     GeoVec3RotateAboutAxis(p, 1.0, GeoGrd({1, 0, 0}, {0, 1, 0}));
-    ExpectVecNear(p, {1, 7, 0}, 1e-14);
+    EXPECT_VEC_NEAR(p, {1, 7, 0}, 1e-14);
 }
 
 // The coordinate rotations agree with the general rotation about the coordinate axes, which
@@ -326,14 +321,14 @@ TEST(GeoVec3RotateAboutAxis, CoordinateRotationsAgreeWithTheGeneralRotation) {
         const double a = angles(rng);
         GeoVec3 general = p, special = p;
         GeoVec3RotateAboutAxis(general, a, axisX);
-        ExpectVecNear(GeoVec3RotateAboutX(special, a), general, 1e-11);
+        EXPECT_VEC_NEAR(GeoVec3RotateAboutX(special, a), general, 1e-11);
         general = special = p;
         GeoVec3RotateAboutAxis(general, a, axisY);
-        ExpectVecNear(GeoVec3RotateAboutY(special, a), general, 1e-11);
+        EXPECT_VEC_NEAR(GeoVec3RotateAboutY(special, a), general, 1e-11);
         general = special = p;
         GeoVec3RotateAboutAxis(general, a, axisZ);
-        ExpectVecNear(GeoVec3RotateXY(special, a), general, 1e-11);
-        ExpectVecNear(GeoVec3RotatedXY(p, a), general, 1e-11);
+        EXPECT_VEC_NEAR(GeoVec3RotateXY(special, a), general, 1e-11);
+        EXPECT_VEC_NEAR(GeoVec3RotatedXY(p, a), general, 1e-11);
     }
 }
 
@@ -355,7 +350,7 @@ TEST(GeoVec3RotateAboutAxis, KeepsDistancesAndUndoesWithTheOppositeAngle) {
         EXPECT_NEAR(GeoVec3Dot(q - axis.origin, axis.direction), GeoVec3Dot(p - axis.origin, axis.direction),
                     1e-9);
         GeoVec3RotateAboutAxis(q, -a, axis);
-        ExpectVecNear(q, p, 1e-9);
+        EXPECT_VEC_NEAR(q, p, 1e-9);
 
         // A direction turns like the difference of two turned points.
         GeoVec3 v = RandomVec(rng, 5.0);
@@ -363,7 +358,7 @@ TEST(GeoVec3RotateAboutAxis, KeepsDistancesAndUndoesWithTheOppositeAngle) {
         GeoVec3RotateAboutAxis(tail, a, axis);
         GeoVec3RotateAboutAxis(head, a, axis);
         GeoVec3RotateDirAboutAxis(v, a, axis);
-        ExpectVecNear(v, head - tail, 1e-9);
+        EXPECT_VEC_NEAR(v, head - tail, 1e-9);
     }
 }
 
@@ -375,15 +370,15 @@ TEST(GeoVec3DirectionTransforms, IgnorePositions) {
 
     v = {1, 1, 1};
     GeoVec3DirMirrorAtLine(v, GeoGrd({5, 5, 5}, {1, 0, 0}));
-    ExpectVecNear(v, {1, -1, -1}, 1e-15);
+    EXPECT_VEC_NEAR(v, {1, -1, -1}, 1e-15);
 
     v = {1, 1, 1};
     GeoVec3DirMirrorInPlane(v, GeoPlane{{9, 9, 9}, {0, 0, 1}});
-    ExpectVecNear(v, {1, 1, -1}, 1e-15);
+    EXPECT_VEC_NEAR(v, {1, 1, -1}, 1e-15);
 
     v = {1, 0, 4};
     GeoVec3RotateDirAboutAxis(v, 0.5 * kPi, GeoGrd({7, 7, 7}, {0, 0, 1}));
-    ExpectVecNear(v, {0, 1, 4}, 1e-15);
+    EXPECT_VEC_NEAR(v, {0, 1, 4}, 1e-15);
 }
 
 // ---- Frame conversions ---------------------------------------------------------------------
@@ -396,15 +391,15 @@ TEST(GeoVec3FrameConversions, LocalAndGlobalAreInverseForAnOrthonormalFrame) {
     frame.zAxis = gUnitZ;
     const GeoVec3 local{3, 4, 5};
     const GeoVec3 global = GeoVec3ToGlobal(local, frame);
-    ExpectVecNear(global, {10 - std::sqrt(0.5), -5 + 7 * std::sqrt(0.5), 7}, 1e-13);
-    ExpectVecNear(GeoVec3ToLocal(global, frame), local, 1e-13);
+    EXPECT_VEC_NEAR(global, {10 - std::sqrt(0.5), -5 + 7 * std::sqrt(0.5), 7}, 1e-13);
+    EXPECT_VEC_NEAR(GeoVec3ToLocal(global, frame), local, 1e-13);
     GeoVec3 inPlace = global;
     GeoVec3ToLocalInPlace(inPlace, frame);
-    ExpectVecNear(inPlace, local, 1e-13);
+    EXPECT_VEC_NEAR(inPlace, local, 1e-13);
 
     // Directions ignore the origin.
-    ExpectVecNear(GeoVec3DirToGlobal(local, frame), global - frame.origin, 1e-13);
-    ExpectVecNear(GeoVec3DirToLocal(global - frame.origin, frame), local, 1e-13);
+    EXPECT_VEC_NEAR(GeoVec3DirToGlobal(local, frame), global - frame.origin, 1e-13);
+    EXPECT_VEC_NEAR(GeoVec3DirToLocal(global - frame.origin, frame), local, 1e-13);
 }
 
 TEST(GeoVec3FrameConversions, UseTheAxesAsTheyAre) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -25,19 +26,22 @@ GeoVec3 P(double x, double y) {
     return {x, y, 0.0};
 }
 
-// Checks that no offset left gTolerance changed.
+// Restores the abort flag and checks that no offset left gTolerance changed.
 class GeoVrbOffsetTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(gTolerance, 0.0001); }
+    void TearDown() override {
+        gAbortRequested.store(0);
+        EXPECT_EQ(gTolerance, 0.0001);
+    }
 };
 
 ::testing::AssertionResult PointNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
     if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
         std::fabs(actual.z - expected.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not within " << tol << " of (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tol << " of ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 GeoVrb Polyline(std::initializer_list<GeoVec3> points) {
@@ -153,6 +157,22 @@ TEST_F(GeoVrbOffsetTest, ClosedSquareGrownWithSharpCornersIsTheTwelveSquare) {
         EXPECT_NEAR(loop.DistanceTo(corner), 0.0, 1e-9);
 }
 
+TEST_F(GeoVrbOffsetTest, NearlyStraightJointAtTheStartOfALoopIsJoinedLikeTheOthers) {
+    // The loop starts at (0,0), where it bends left by 2 a, a = atan(0.015) (under 2 degrees):
+    // (0,0) (10,0.15) (10,10) (-10,10) (-10,0.15) (0,0). Grown by 1, the offsets of the two
+    // bottom sides are cut at their crossing (0, -1 / cos a) like every nearly straight joint,
+    // although this joint closes the loop and is reached last.
+    const GeoVrb loop = Polyline({P(0, 0), P(10, 0.15), P(10, 10), P(-10, 10), P(-10, 0.15), P(0, 0)});
+    double t0 = 0.0;
+    double t1 = loop.TotalLength();
+    const GeoBoolResult result = GeoVrbOffsetToRegion(loop, gUnitZ, t0, t1, 0, -1.0);
+    ASSERT_EQ(result.region.Count(), 1u);
+    const GeoSeg& offset = result.region.segments.front();
+    EXPECT_TRUE(offset.IsClosed());
+    EXPECT_NEAR(offset.DistanceTo(P(0, -1.0 / std::cos(std::atan(0.015)))), 0.0, 1e-9);
+    EXPECT_EQ(Kinds(offset).arcs, 4);
+}
+
 TEST_F(GeoVrbOffsetTest, SingleLoopFixturesThroughTheSegmentOffset) {
     // Every fixture of one loop, in its own corner mode, through GeoSeg::Offset: the loop offset
     // that the region offset by loops applies to each loop (which itself always rounds).
@@ -170,19 +190,26 @@ TEST_F(GeoVrbOffsetTest, SingleLoopFixturesThroughTheSegmentOffset) {
 
 TEST_F(GeoVrbOffsetTest, OffsetsKeepTheirDistanceFromTheSource) {
     // A stadium: two lines of length 10 and two half circles of radius 3 (smooth joints).
-    const GeoVrb stadium = Chain({GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 3, 3, -kPi / 2, kPi / 2),
-                                  GeoSegMakeLine(P(10, 6), P(0, 6)), GeoSegMakeArcXY(0, 3, 3, kPi / 2, 1.5 * kPi)});
+    const GeoVrb stadium =
+        Chain({GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 3, 3, -kPi / 2, kPi / 2),
+               GeoSegMakeLine(P(10, 6), P(0, 6)), GeoSegMakeArcXY(0, 3, 3, kPi / 2, 1.5 * kPi)});
     // An L with a reflex corner, and a D: a line closed by a half circle.
     const GeoVrb lShape = Polyline({P(0, 0), P(10, 0), P(10, 4), P(4, 4), P(4, 10), P(0, 10), P(0, 0)});
-    const GeoVrb dShape = Chain({GeoSegMakeLine(P(0, 0), P(0, -8)), GeoSegMakeArcXY(0, -4, 4, -kPi / 2, kPi / 2)});
+    const GeoVrb dShape =
+        Chain({GeoSegMakeLine(P(0, 0), P(0, -8)), GeoSegMakeArcXY(0, -4, 4, -kPi / 2, kPi / 2)});
     struct Case {
         const char* name;
         GeoVrb outline;
         double distance;
     } cases[] = {
-        {"stadium grown", stadium, -2.0},   {"stadium shrunk", stadium, 1.5}, {"L grown", lShape, -1.5},
-        {"L shrunk", lShape, 1.0},          {"D grown", dShape, -1.0},        {"D shrunk", dShape, 1.0},
-        {"waist shrunk apart", Waist(), 1.5}, {"waist grown", Waist(), -0.5},
+        {"stadium grown", stadium, -2.0},
+        {"stadium shrunk", stadium, 1.5},
+        {"L grown", lShape, -1.5},
+        {"L shrunk", lShape, 1.0},
+        {"D grown", dShape, -1.0},
+        {"D shrunk", dShape, 1.0},
+        {"waist shrunk apart", Waist(), 1.5},
+        {"waist grown", Waist(), -0.5},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -277,7 +304,8 @@ TEST_F(GeoVrbOffsetTest, ShrinkingPastTheWidthLeavesNothing) {
 
 TEST_F(GeoVrbOffsetTest, WaistShrunkPastItsNeckFallsApartIntoTwoLobes) {
     const GeoVrb waist = Waist();
-    const std::vector<GeoSeg> pieces = GeoVrbChainPieces(waist, 0, waist.pieceCount - 1, 0.0, waist.TotalLength());
+    const std::vector<GeoSeg> pieces =
+        GeoVrbChainPieces(waist, 0, waist.pieceCount - 1, 0.0, waist.TotalLength());
     const std::vector<GeoSeg> chain = GeoVrbBuildOffsetChain(pieces, gUnitZ, true, nullptr, 0, 1.5);
     std::vector<GeoSeg> loops;
     EXPECT_TRUE(GeoVrbSplitChainLoops(chain, loops));
@@ -317,10 +345,26 @@ TEST_F(GeoVrbOffsetTest, WaistShrunkPastItsNeckFallsApartIntoTwoLobes) {
     }
 }
 
+TEST_F(GeoVrbOffsetTest, AbortedLoopCombinationIsReported) {
+    // The waist falls apart into three loops, which are combined by booleans; a set abort flag
+    // stops them, and the report says so.
+    const GeoVrb waist = Waist();
+    gAbortRequested.store(1);
+    double t0 = 0.0;
+    double t1 = waist.TotalLength();
+    const GeoBoolResult aborted = GeoVrbOffsetToRegion(waist, gUnitZ, t0, t1, 0, 1.5);
+    gAbortRequested.store(0);
+    EXPECT_TRUE(aborted.report.IsAborted());
+    EXPECT_EQ(gTolerance, 0.0001);
+    t0 = 0.0;
+    t1 = waist.TotalLength();
+    EXPECT_FALSE(GeoVrbOffsetToRegion(waist, gUnitZ, t0, t1, 0, 1.5).report.IsAborted());
+}
+
 TEST_F(GeoVrbOffsetTest, WithoutAPickPointTheLongestLoopIsTaken) {
     // The lobes of a waist with a big left lobe (0,0)-(20,20) and a small right one.
-    const GeoVrb waist = Polyline({P(0, 0), P(20, 0), P(20, 9), P(24, 9), P(24, 5), P(30, 5), P(30, 15), P(24, 15),
-                                   P(24, 11), P(20, 11), P(20, 20), P(0, 20), P(0, 0)});
+    const GeoVrb waist = Polyline({P(0, 0), P(20, 0), P(20, 9), P(24, 9), P(24, 5), P(30, 5), P(30, 15),
+                                   P(24, 15), P(24, 11), P(20, 11), P(20, 20), P(0, 20), P(0, 0)});
     double t0 = 0.0;
     double t1 = waist.TotalLength();
     const std::unique_ptr<GeoKrv> lobe = GeoVrbOffsetPieces(waist, gUnitZ, t0, t1, nullptr, 0, 1.5);
@@ -362,7 +406,8 @@ TEST_F(GeoVrbOffsetTest, OpenLGetsTheCornerOfItsMode) {
         SCOPED_TRACE(row.name);
         double t0 = 0.0;
         double t1 = 20.0;
-        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(l, gUnitZ, t0, t1, row.cornerMode, row.distance);
+        const std::unique_ptr<GeoKrv> curve =
+            GeoVrbOffsetCurve(l, gUnitZ, t0, t1, row.cornerMode, row.distance);
         const GeoSeg offset(t0, t1, *curve);
         const std::vector<GeoSeg> pieces = offset.Explode();
         ASSERT_EQ(pieces.size() + 1, row.vertices.size());
@@ -454,6 +499,20 @@ TEST_F(GeoVrbOffsetTest, OpenPartOfAClosedCompoundIsOffsetAsAnOpenChain) {
     EXPECT_TRUE(PointNear(offset.StartPoint(), P(0, 1), 1e-9));
     EXPECT_TRUE(PointNear(offset.EndPoint(), P(0, 9), 1e-9));
     EXPECT_NEAR(offset.Length(), 9.0 + 8.0 + 9.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, OpenChainKeepsItsFreeEndsWhereItsOffsetCrossesItself) {
+    // Round the square and down past the start: (0,0) (10,0) (10,10) (0,10) (0,-5). Shrunk by
+    // 1, the last offset x = 1 crosses the first y = 1 at (1,1); an open offset keeps both free
+    // ends, from (0,1) to (1,-5): 9 + 8 + 8 + 14 long.
+    const GeoVrb chain = Polyline({P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, -5)});
+    double t0 = 0.0;
+    double t1 = chain.TotalLength();
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
+    const GeoSeg offset(t0, t1, *curve);
+    EXPECT_TRUE(PointNear(offset.StartPoint(), P(0, 1), 1e-9));
+    EXPECT_TRUE(PointNear(offset.EndPoint(), P(1, -5), 1e-9));
+    EXPECT_NEAR(offset.Length(), 39.0, 1e-9);
 }
 
 TEST_F(GeoVrbOffsetTest, OpenChainThroughTheSegmentOffsetIsOneOpenLoop) {
@@ -570,7 +629,8 @@ TEST_F(GeoVrbOffsetTest, ParallelThroughPointInPlaneTakesTheSideOfThePoint) {
         SCOPED_TRACE(row.name);
         double t0 = 0.0;
         double t1 = 40.0;
-        const std::unique_ptr<GeoKrv> curve = GeoVrbParallelThroughPointInPlane(square, row.point, gUnitZ, t0, t1);
+        const std::unique_ptr<GeoKrv> curve =
+            GeoVrbParallelThroughPointInPlane(square, row.point, gUnitZ, t0, t1);
         const GeoSeg loop(t0, t1, *curve);
         EXPECT_NEAR(loop.DistanceTo(row.point), 0.0, 1e-9);
         EXPECT_NEAR(OffsetFixtureArea(GeoBer(loop)), row.expectedArea, 1e-9);
@@ -602,8 +662,8 @@ TEST_F(GeoVrbOffsetTest, ChainPiecesCutTheRangeAndLeaveOutTinyParts) {
 // A figure eight: from the origin right and up around the upper-right square, back through
 // the origin and around the lower-left square. The crossing is at the origin.
 std::vector<GeoSeg> FigureEight() {
-    return {GeoSegMakeLine(P(-5, -5), P(5, 5)), GeoSegMakeLine(P(5, 5), P(5, -5)), GeoSegMakeLine(P(5, -5), P(-5, 5)),
-            GeoSegMakeLine(P(-5, 5), P(-5, -5))};
+    return {GeoSegMakeLine(P(-5, -5), P(5, 5)), GeoSegMakeLine(P(5, 5), P(5, -5)),
+            GeoSegMakeLine(P(5, -5), P(-5, 5)), GeoSegMakeLine(P(-5, 5), P(-5, -5))};
 }
 
 TEST_F(GeoVrbOffsetTest, SelfHitIgnoresJointsAndFindsCrossings) {

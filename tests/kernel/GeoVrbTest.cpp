@@ -6,24 +6,21 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-void ExpectVecNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    EXPECT_NEAR(actual.x, expected.x, tol) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tol) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tol) << "z";
-}
 
 GeoVec3 P(double x, double y) {
     return {x, y, 0.0};
@@ -114,20 +111,20 @@ TEST(GeoVrbEvaluate, JointIsEvaluatedOnTheLaterPiece) {
                                        GeoSegMakeLine(P(10, 5), P(10, 15))};
     const GeoVrb chain(lines);
     ASSERT_EQ(chain.pieceCount, 2);
-    ExpectVecNear(chain.EvaluateAt(10.0), P(10, 5), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(10.0 - 0.005 * gTolerance), P(10, 5 - 0.005 * gTolerance), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(10.0 - 0.02 * gTolerance), P(10 - 0.02 * gTolerance, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(12.0), P(10, 7), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0), P(10, 5), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0 - 0.005 * gTolerance), P(10, 5 - 0.005 * gTolerance), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0 - 0.02 * gTolerance), P(10 - 0.02 * gTolerance, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(12.0), P(10, 7), 1e-9);
     // Beyond the ends the end pieces are extrapolated.
-    ExpectVecNear(chain.EvaluateAt(-2.0), P(-2, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(22.0), P(10, 17), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(-2.0), P(-2, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(22.0), P(10, 17), 1e-9);
 }
 
 TEST(GeoVrbEvaluate, TangentFollowsThePieceAtTheParameter) {
     const GeoVrb chain = ThreeLines();
-    ExpectVecNear(chain.TangentAt(5.0), gUnitX, 1e-9);
-    ExpectVecNear(chain.TangentAt(10.0), gUnitY, 1e-9);
-    ExpectVecNear(chain.TangentAt(20.0), gUnitX, 1e-9);
+    EXPECT_VEC_NEAR(chain.TangentAt(5.0), gUnitX, 1e-9);
+    EXPECT_VEC_NEAR(chain.TangentAt(10.0), gUnitY, 1e-9);
+    EXPECT_VEC_NEAR(chain.TangentAt(20.0), gUnitX, 1e-9);
 }
 
 TEST(GeoVrbEmpty, BehavesAsNoCurve) {
@@ -168,8 +165,8 @@ TEST(GeoVrbChain, CollinearContinuingLinesBecomeOnePiece) {
     ASSERT_EQ(chain.pieceCount, 1);
     EXPECT_NEAR(chain.cumulativeLength[0], 10.0, 1e-12);
     EXPECT_EQ(chain.pieces[0]->TypeCode(), CURVE_STRAIGHT);
-    ExpectVecNear(chain.EvaluateAt(0.0), P(0, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(10.0), P(8, 6), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(0.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0), P(8, 6), 1e-9);
 }
 
 TEST(GeoVrbChain, ContinuingArcsOnOneCircleBecomeOnePiece) {
@@ -178,8 +175,8 @@ TEST(GeoVrbChain, ContinuingArcsOnOneCircleBecomeOnePiece) {
     const GeoVrb chain(arcs);
     ASSERT_EQ(chain.pieceCount, 1);
     EXPECT_NEAR(chain.cumulativeLength[0], 5.0 * kPi, 1e-9);
-    ExpectVecNear(chain.EvaluateAt(5.0 * kPi / 2), P(0, 5), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(5.0 * kPi), P(-5, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(5.0 * kPi / 2), P(0, 5), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(5.0 * kPi), P(-5, 0), 1e-9);
 }
 
 // Regression: a line that turns back on its own carrier used to be merged into the previous
@@ -189,8 +186,8 @@ TEST(GeoVrbChain, LineTurningBackIsNotMerged) {
     const GeoVrb chain(lines);
     ASSERT_EQ(chain.pieceCount, 2);
     EXPECT_NEAR(chain.cumulativeLength[1], 15.0, 1e-12);
-    ExpectVecNear(chain.EvaluateAt(10.0), P(10, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(15.0), P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(15.0), P(5, 0), 1e-9);
     // The turn back has opposite tangents: smooth in the sense of no kink.
     EXPECT_TRUE(chain.IsSmooth());
 }
@@ -201,16 +198,16 @@ TEST(GeoVrbChain, ArcTurningBackOnItsCircleIsNotMerged) {
                                       GeoSegMakeArc(P(0, 0), 5.0, kPi / 2, kPi / 4)};
     const GeoVrb chain(arcs);
     ASSERT_EQ(chain.pieceCount, 2);
-    ExpectVecNear(chain.EvaluateAt(chain.TotalLength()), P(5 * std::cos(kPi / 4), 5 * std::sin(kPi / 4)),
-                  1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(chain.TotalLength()), P(5 * std::cos(kPi / 4), 5 * std::sin(kPi / 4)),
+                    1e-9);
 }
 
 TEST(GeoVrbChain, SameLineAfterAGapIsNotMerged) {
     const std::vector<GeoSeg> lines = {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(20, 0), P(30, 0))};
     const GeoVrb chain(lines);
     ASSERT_EQ(chain.pieceCount, 2);
-    ExpectVecNear(chain.EvaluateAt(10.0), P(20, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(20.0), P(30, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0), P(20, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(20.0), P(30, 0), 1e-9);
 }
 
 TEST(GeoVrbChain, ClosedFlagFollowsTheChainEnds) {
@@ -234,9 +231,9 @@ TEST(GeoVrbChain, SegmentNotStartingAtZeroIsRebased) {
     ASSERT_EQ(line.t0, -5.0);
     const std::vector<GeoSeg> lines = {line, GeoSegMakeLine(P(5, 0), P(5, 5))};
     const GeoVrb chain(lines);
-    ExpectVecNear(chain.EvaluateAt(0.0), P(-5, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(10.0), P(5, 0), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(15.0), P(5, 5), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(0.0), P(-5, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(10.0), P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(15.0), P(5, 5), 1e-9);
 }
 
 TEST(GeoVrbPolyline, RepeatedPointGivesZeroLengthPieceAlongPreviousDirection) {
@@ -246,9 +243,9 @@ TEST(GeoVrbPolyline, RepeatedPointGivesZeroLengthPieceAlongPreviousDirection) {
     EXPECT_NEAR(polyline.cumulativeLength[0], 10.0, 1e-12);
     EXPECT_NEAR(polyline.cumulativeLength[1], 10.0, 1e-12);
     EXPECT_NEAR(polyline.cumulativeLength[2], 15.0, 1e-12);
-    ExpectVecNear(polyline.pieces[1]->TangentAt(0.0), gUnitX, 1e-12);
+    EXPECT_VEC_NEAR(polyline.pieces[1]->TangentAt(0.0), gUnitX, 1e-12);
     EXPECT_FALSE(polyline.closed);
-    ExpectVecNear(polyline.EvaluateAt(12.0), P(10, 2), 1e-9);
+    EXPECT_VEC_NEAR(polyline.EvaluateAt(12.0), P(10, 2), 1e-9);
 
     const std::vector<GeoVec3> loop = {P(0, 0), P(10, 0), P(10, 5), P(0, 0)};
     EXPECT_TRUE(GeoVrb(loop).closed);
@@ -261,8 +258,8 @@ TEST(GeoVrbClone, IsDeepAndEqual) {
     std::unique_ptr<GeoKrv> copy = square.Clone();
     EXPECT_TRUE(square.IsSameCurve(*copy));
     copy->Translate(P(1, 0));
-    ExpectVecNear(square.EvaluateAt(0.0), P(0, 0), 1e-12);
-    ExpectVecNear(copy->EvaluateAt(0.0), P(1, 0), 1e-12);
+    EXPECT_VEC_NEAR(square.EvaluateAt(0.0), P(0, 0), 1e-12);
+    EXPECT_VEC_NEAR(copy->EvaluateAt(0.0), P(1, 0), 1e-12);
     EXPECT_FALSE(square.IsSameCurve(*copy));
     EXPECT_FALSE(square.IsSameCurve(ThreeLines()));
     // The shift and the closed flag are not compared.
@@ -283,9 +280,9 @@ TEST(GeoVrbReverse, OpenChainOfThreeLines) {
     EXPECT_NEAR(chain.cumulativeLength[1], 20.0, 1e-12);
     EXPECT_NEAR(chain.cumulativeLength[2], 30.0, 1e-12);
     EXPECT_NEAR(chain.parameterShift, 30.0, 1e-12);
-    ExpectVecNear(chain.EvaluateAt(-30.0), P(25, 5), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(0.0), P(0, 0), 1e-9);
-    ExpectVecNear(chain.TangentAt(-25.0), P(-1, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(-30.0), P(25, 5), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(0.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.TangentAt(-25.0), P(-1, 0), 1e-9);
 }
 
 TEST(GeoVrbReverse, PropertyOpenAndClosedChains) {
@@ -309,12 +306,12 @@ TEST(GeoVrbReverse, PropertyOpenAndClosedChains) {
         for (double t : samples) {
             // Open: the new point at -t is the old point at t. Closed: the new point at L - t.
             const double newT = closeIt ? total - t : -t;
-            ExpectVecNear(reversed.EvaluateAt(newT), original.EvaluateAt(t), 1e-7);
+            EXPECT_VEC_NEAR(reversed.EvaluateAt(newT), original.EvaluateAt(t), 1e-7);
         }
         GeoVrb twice = reversed;
         twice.Reverse();
         for (double t : samples)
-            ExpectVecNear(twice.EvaluateAt(t), original.EvaluateAt(t), 1e-7);
+            EXPECT_VEC_NEAR(twice.EvaluateAt(t), original.EvaluateAt(t), 1e-7);
     }
 }
 
@@ -326,10 +323,10 @@ TEST(GeoVrbMoveStartTo, ClosedSquareSplitsTheSideThatHoldsTheNewStart) {
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(square.cumulativeLength[i], expected[i], 1e-12) << i;
     EXPECT_EQ(square.parameterShift, 0.0);
-    ExpectVecNear(square.EvaluateAt(0.0), P(10, 5), 1e-9);
-    ExpectVecNear(square.EvaluateAt(5.0), P(10, 10), 1e-9);
-    ExpectVecNear(square.EvaluateAt(35.0), P(10, 0), 1e-9);
-    ExpectVecNear(square.EvaluateAt(40.0), P(10, 5), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(0.0), P(10, 5), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(5.0), P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(35.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(40.0), P(10, 5), 1e-9);
     EXPECT_TRUE(square.closed);
 }
 
@@ -339,8 +336,8 @@ TEST(GeoVrbMoveStartTo, ClosedSquareAtAJointOnlyRotates) {
     ASSERT_EQ(square.pieceCount, 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(square.cumulativeLength[i], 10.0 * (i + 1), 1e-12) << i;
-    ExpectVecNear(square.EvaluateAt(0.0), P(10, 0), 1e-9);
-    ExpectVecNear(square.EvaluateAt(30.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(0.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(square.EvaluateAt(30.0), P(0, 0), 1e-9);
 }
 
 TEST(GeoVrbMoveStartTo, OpenChainOnlyShifts) {
@@ -348,19 +345,19 @@ TEST(GeoVrbMoveStartTo, OpenChainOnlyShifts) {
     chain.MoveStartTo(12.0);
     EXPECT_EQ(chain.pieceCount, 3);
     EXPECT_NEAR(chain.parameterShift, 12.0, 1e-12);
-    ExpectVecNear(chain.EvaluateAt(0.0), P(10, 2), 1e-9);
-    ExpectVecNear(chain.EvaluateAt(-12.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(0.0), P(10, 2), 1e-9);
+    EXPECT_VEC_NEAR(chain.EvaluateAt(-12.0), P(0, 0), 1e-9);
 }
 
 TEST(GeoVrbMoveStartTo, ClosedChainStartOutsideOneLapWrapsAround) {
     // The loop is periodic: starting at -5 or at 45 is starting at 35 or 5.
     GeoVrb before = CounterClockwiseSquare();
     before.MoveStartTo(-5.0);
-    ExpectVecNear(before.EvaluateAt(0.0), P(0, 5), 1e-9);
-    ExpectVecNear(before.EvaluateAt(10.0), P(0, 0) + P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(before.EvaluateAt(0.0), P(0, 5), 1e-9);
+    EXPECT_VEC_NEAR(before.EvaluateAt(10.0), P(0, 0) + P(5, 0), 1e-9);
     GeoVrb beyond = CounterClockwiseSquare();
     beyond.MoveStartTo(45.0);
-    ExpectVecNear(beyond.EvaluateAt(0.0), P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(beyond.EvaluateAt(0.0), P(5, 0), 1e-9);
     EXPECT_NEAR(beyond.TotalLength(), 40.0, 1e-12);
 }
 
@@ -391,18 +388,18 @@ TEST(GeoVrbMoveStartTo, PropertyClosedAndOpenChains) {
         for (int i = 0; i < 25; ++i) {
             const double t = fraction(rng) * total;
             const double oldT = closeIt ? std::fmod(effectiveStart + t, total) : effectiveStart + t;
-            ExpectVecNear(moved.EvaluateAt(t), original.EvaluateAt(oldT), 1e-7);
+            EXPECT_VEC_NEAR(moved.EvaluateAt(t), original.EvaluateAt(oldT), 1e-7);
         }
         if (closeIt) {
             // The loop still starts and ends at the new start point.
-            ExpectVecNear(moved.EvaluateAt(0.0), original.EvaluateAt(effectiveStart), 1e-7);
-            ExpectVecNear(moved.EvaluateAt(total), original.EvaluateAt(effectiveStart), 1e-7);
+            EXPECT_VEC_NEAR(moved.EvaluateAt(0.0), original.EvaluateAt(effectiveStart), 1e-7);
+            EXPECT_VEC_NEAR(moved.EvaluateAt(total), original.EvaluateAt(effectiveStart), 1e-7);
             // Reversing the moved loop runs it backwards from the same start.
             GeoVrb reversed = moved;
             reversed.Reverse();
             for (int i = 0; i < 10; ++i) {
                 const double t = fraction(rng) * total;
-                ExpectVecNear(reversed.EvaluateAt(t), moved.EvaluateAt(total - t), 1e-7);
+                EXPECT_VEC_NEAR(reversed.EvaluateAt(t), moved.EvaluateAt(total - t), 1e-7);
             }
         }
     }
@@ -415,9 +412,9 @@ TEST(GeoVrbMoveStartTo, SegmentAcrossTheSeamOfALoop) {
     const GeoSeg acrossSeam(35.0, 45.0, square);
     EXPECT_NEAR(acrossSeam.t0, 0.0, 1e-12);
     EXPECT_NEAR(acrossSeam.t1, 10.0, 1e-12);
-    ExpectVecNear(acrossSeam.StartPoint(), P(0, 5), 1e-9);
-    ExpectVecNear(acrossSeam.PointAt(5.0), P(0, 0), 1e-9);
-    ExpectVecNear(acrossSeam.EndPoint(), P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(acrossSeam.StartPoint(), P(0, 5), 1e-9);
+    EXPECT_VEC_NEAR(acrossSeam.PointAt(5.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(acrossSeam.EndPoint(), P(5, 0), 1e-9);
 }
 
 // ---- Range walks ---------------------------------------------------------------------------
@@ -467,8 +464,8 @@ TEST(GeoVrbRange, ClosestPointsToAnotherCurve) {
     GeoVec3 onThis = gUndefinedPoint;
     GeoVec3 onOther = gUndefinedPoint;
     chain.ClosestPointsToCurve(0.0, 30.0, vertical, -100.0, 100.0, onThis, onOther);
-    ExpectVecNear(onThis, P(25, 5), 1e-6);
-    ExpectVecNear(onOther, P(30, 5), 1e-6);
+    EXPECT_VEC_NEAR(onThis, P(25, 5), 1e-6);
+    EXPECT_VEC_NEAR(onOther, P(30, 5), 1e-6);
 }
 
 // ---- Corners, intersections and flattening -------------------------------------------------
@@ -477,17 +474,17 @@ TEST(GeoVrbCorners, ClosedSquareListsEachCornerOnce) {
     const GeoVrb square = CounterClockwiseSquare();
     GeoVec3 corners[8];
     ASSERT_EQ(square.CornerPoints(0.0, 40.0, 8, corners), 4);
-    ExpectVecNear(corners[0], P(0, 0), 1e-9);
-    ExpectVecNear(corners[1], P(10, 0), 1e-9);
-    ExpectVecNear(corners[2], P(10, 10), 1e-9);
-    ExpectVecNear(corners[3], P(0, 10), 1e-9);
+    EXPECT_VEC_NEAR(corners[0], P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(corners[1], P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(corners[2], P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(corners[3], P(0, 10), 1e-9);
     EXPECT_EQ(square.CornerCount(0.0, 40.0), 4);
 
     ASSERT_EQ(square.CornerPoints(5.0, 25.0, 8, corners), 4);
-    ExpectVecNear(corners[0], P(5, 0), 1e-9);
-    ExpectVecNear(corners[1], P(10, 0), 1e-9);
-    ExpectVecNear(corners[2], P(10, 10), 1e-9);
-    ExpectVecNear(corners[3], P(5, 10), 1e-9);
+    EXPECT_VEC_NEAR(corners[0], P(5, 0), 1e-9);
+    EXPECT_VEC_NEAR(corners[1], P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(corners[2], P(10, 10), 1e-9);
+    EXPECT_VEC_NEAR(corners[3], P(5, 10), 1e-9);
 
     // The capacity is respected.
     EXPECT_EQ(square.CornerPoints(0.0, 40.0, 2, corners), 2);
@@ -498,10 +495,10 @@ TEST(GeoVrbCorners, JointQueries) {
     // part of the NearestCornerTo walk as well.
     const std::vector<GeoVec3> points = {P(0, 0), P(10, 0), P(10, 10)};
     const GeoVrb polyline(points);
-    ExpectVecNear(polyline.NearestCornerTo(P(9, 1)), P(10, 0), 1e-9);
-    ExpectVecNear(polyline.NearestJointAt(3.0), P(0, 0), 1e-9);
-    ExpectVecNear(polyline.NearestJointAt(7.0), P(10, 0), 1e-9);
-    ExpectVecNear(polyline.NearestJointAt(5.0), P(10, 0), 1e-9); // a tie gives the end
+    EXPECT_VEC_NEAR(polyline.NearestCornerTo(P(9, 1)), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(polyline.NearestJointAt(3.0), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(polyline.NearestJointAt(7.0), P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(polyline.NearestJointAt(5.0), P(10, 0), 1e-9); // a tie gives the end
     EXPECT_TRUE(polyline.IsCornerAt(10.0));
     EXPECT_TRUE(polyline.IsCornerAt(10.0 + 0.5 * gTolerance));
     EXPECT_FALSE(polyline.IsCornerAt(12.0));
@@ -530,8 +527,8 @@ TEST(GeoVrbIntersect, DiagonalThroughTwoCornersIsFoundOnceAtEach) {
     ASSERT_EQ(count, 2);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        ExpectVecNear(square.EvaluateAt(params[i]), points[i], 1e-6);
-        ExpectVecNear(diagonal.EvaluateAt(otherParams[i]), points[i], 1e-6);
+        EXPECT_VEC_NEAR(square.EvaluateAt(params[i]), points[i], 1e-6);
+        EXPECT_VEC_NEAR(diagonal.EvaluateAt(otherParams[i]), points[i], 1e-6);
         const bool atCorner =
             GeoVec3Distance(points[i], P(0, 0)) < 1e-6 || GeoVec3Distance(points[i], P(10, 10)) < 1e-6;
         EXPECT_TRUE(atCorner);
@@ -545,7 +542,7 @@ TEST(GeoVrbIntersect, CrossingsLieOnBothCurvesAndNearestIsChosen) {
     GeoVec3 points[4];
     double params[4];
     ASSERT_EQ(chain.IntersectCurve(0.0, 30.0, horizontal, -100.0, 100.0, 4, points, params, nullptr), 1);
-    ExpectVecNear(points[0], P(10, 2.5), 1e-6);
+    EXPECT_VEC_NEAR(points[0], P(10, 2.5), 1e-6);
     EXPECT_NEAR(params[0], 12.5, 1e-6);
 
     // A circle about (10,5) of radius 3 crosses the vertical piece at (10,2) and the last piece
@@ -555,10 +552,10 @@ TEST(GeoVrbIntersect, CrossingsLieOnBothCurvesAndNearestIsChosen) {
     double t = 0.0;
     double u = 0.0;
     const GeoVec3 found = chain.IntersectCurveNear(0.0, 30.0, circle, 0.0, 6.0 * kPi, estimate, t, u);
-    ExpectVecNear(found, P(13, 5), 1e-6);
-    ExpectVecNear(estimate, P(13, 5), 1e-6);
+    EXPECT_VEC_NEAR(found, P(13, 5), 1e-6);
+    EXPECT_VEC_NEAR(estimate, P(13, 5), 1e-6);
     EXPECT_NEAR(t, 18.0, 1e-6);
-    ExpectVecNear(circle.EvaluateAt(u), P(13, 5), 1e-6);
+    EXPECT_VEC_NEAR(circle.EvaluateAt(u), P(13, 5), 1e-6);
 }
 
 TEST(GeoVrbSample, JointsAppearOnceAndEveryPointLiesOnTheChain) {
@@ -570,8 +567,8 @@ TEST(GeoVrbSample, JointsAppearOnceAndEveryPointLiesOnTheChain) {
     const double chord = 0.01;
     const int count = compound.SamplePolyline(2, 2000, points.data(), chord, 0.0, compound.TotalLength());
     ASSERT_GE(count, 4);
-    ExpectVecNear(points[0], P(0, 0), 1e-9);
-    ExpectVecNear(points[count - 1], P(0, 10), 1e-9);
+    EXPECT_VEC_NEAR(points[0], P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(points[count - 1], P(0, 10), 1e-9);
     for (int i = 0; i < count; ++i) {
         // On the chain: on one of the lines or on the circle about (10,5).
         const GeoVec3& p = points[i];
@@ -594,9 +591,37 @@ TEST(GeoVrbSample, RangeEndingExactlyAtAJointKeepsTheJointPoint) {
     GeoVec3 points[16];
     const int count = chain.SamplePolyline(2, 16, points, 0.01, 0.0, 10.0);
     ASSERT_GE(count, 2);
-    ExpectVecNear(points[0], P(0, 0), 1e-9);
-    ExpectVecNear(points[count - 1], P(10, 0), 1e-9);
+    EXPECT_VEC_NEAR(points[0], P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(points[count - 1], P(10, 0), 1e-9);
     EXPECT_EQ(chain.SamplePolyline(2, 16, points, 0.01, 20.0, 5.0), 0); // reverse range
+}
+
+// ---- Boxes ---------------------------------------------------------------------------------
+
+// A polyline of unit steps alternating +X and +Y, 40000 pieces: more than the 32768 points of
+// the shared sample buffer that the box of a curve is taken from.
+TEST(GeoVrbBox, ChainLongerThanTheSampleBufferIsBoxedToItsLastPiece) {
+    std::vector<GeoVec3> points = {P(0, 0)};
+    for (int i = 0; i < 40000; ++i)
+        points.push_back(points.back() + (i % 2 == 0 ? P(1, 0) : P(0, 1)));
+    const GeoVrb chain{std::span<const GeoVec3>(points)};
+    ASSERT_EQ(chain.pieceCount, 40000);
+
+    const GeoBox3 whole = chain.BoundingBox3(0.0, chain.TotalLength());
+    EXPECT_EQ(whole.xmin, 0.0);
+    EXPECT_EQ(whole.ymin, 0.0);
+    EXPECT_NEAR(whole.xmax, 20000.0, 1e-9);
+    EXPECT_NEAR(whole.ymax, 20000.0, 1e-9);
+    EXPECT_EQ(whole.zmin, 0.0);
+    EXPECT_EQ(whole.zmax, 0.0);
+
+    // Parameter 100 is corner 100 = (50, 50); 200.5 lies half-way along piece 200, a step
+    // along +X from corner 200 = (100, 100).
+    const GeoBox3 part = chain.BoundingBox3(100.0, 200.5);
+    EXPECT_NEAR(part.xmin, 50.0, 1e-9);
+    EXPECT_NEAR(part.ymin, 50.0, 1e-9);
+    EXPECT_NEAR(part.xmax, 100.5, 1e-9);
+    EXPECT_NEAR(part.ymax, 100.0, 1e-9);
 }
 
 // ---- Transforms and planes -----------------------------------------------------------------
@@ -604,13 +629,13 @@ TEST(GeoVrbSample, RangeEndingExactlyAtAJointKeepsTheJointPoint) {
 TEST(GeoVrbTransform, TranslateAndScale) {
     GeoVrb moved = ThreeLines();
     moved.Translate(P(1, 2));
-    ExpectVecNear(moved.EvaluateAt(12.0), P(11, 4), 1e-9);
+    EXPECT_VEC_NEAR(moved.EvaluateAt(12.0), P(11, 4), 1e-9);
     EXPECT_NEAR(moved.cumulativeLength[2], 30.0, 1e-12);
 
     GeoVrb scaled = ThreeLines();
     scaled.ScaleAbout(P(10, 0), 2.0);
     EXPECT_NEAR(scaled.TotalLength(), 60.0, 1e-9);
-    ExpectVecNear(scaled.EvaluateAt(24.0), P(10, 4), 1e-9); // old point (10, 2)
+    EXPECT_VEC_NEAR(scaled.EvaluateAt(24.0), P(10, 4), 1e-9); // old point (10, 2)
 }
 
 TEST(GeoVrbTransform, NegativeScaleKeepsTheParameterOrder) {
@@ -622,7 +647,7 @@ TEST(GeoVrbTransform, NegativeScaleKeepsTheParameterOrder) {
     for (double t : {0.0, 5.0, 10.0, 12.5, 15.0, 22.0, 30.0}) {
         SCOPED_TRACE(t);
         const GeoVec3 expected = centre + (original.EvaluateAt(t) - centre) * -2.0;
-        ExpectVecNear(scaled.EvaluateAt(2.0 * t), expected, 1e-9);
+        EXPECT_VEC_NEAR(scaled.EvaluateAt(2.0 * t), expected, 1e-9);
     }
 }
 

@@ -36,13 +36,19 @@ inline GeoBer OffsetFixtureRectangle(double x0, double y0, double x1, double y1)
 }
 
 // The square (0,0)-(10,10), counter-clockwise.
-inline GeoBer OffsetFixtureSquare10() { return OffsetFixtureRectangle(0, 0, 10, 10); }
+inline GeoBer OffsetFixtureSquare10() {
+    return OffsetFixtureRectangle(0, 0, 10, 10);
+}
 
 // The rectangle (0,0)-(10,6), counter-clockwise.
-inline GeoBer OffsetFixtureRectangle10x6() { return OffsetFixtureRectangle(0, 0, 10, 6); }
+inline GeoBer OffsetFixtureRectangle10x6() {
+    return OffsetFixtureRectangle(0, 0, 10, 6);
+}
 
 // A counter-clockwise circle of radius 10 about the origin.
-inline GeoBer OffsetFixtureCircle10() { return GeoBer(GeoSegMakeCircleXY(0, 0, 10)); }
+inline GeoBer OffsetFixtureCircle10() {
+    return GeoBer(GeoSegMakeCircleXY(0, 0, 10));
+}
 
 // Two counter-clockwise circles of radius 10 about (0,0) and (25,0): 5 apart.
 inline GeoBer OffsetFixtureTwoCircles() {
@@ -67,9 +73,9 @@ inline GeoBer OffsetFixtureFrame() {
 // Two 10 x 10 lobes, (0,0)-(10,10) and (14,0)-(24,10), joined by a neck (10,4)-(14,6) of width
 // 2, as one counter-clockwise polyline loop.
 inline GeoBer OffsetFixtureWaist() {
-    const GeoVec3 points[] = {{0, 0, 0},  {10, 0, 0}, {10, 4, 0},  {14, 4, 0}, {14, 0, 0},
-                              {24, 0, 0}, {24, 10, 0}, {14, 10, 0}, {14, 6, 0}, {10, 6, 0},
-                              {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const GeoVec3 points[] = {{0, 0, 0},   {10, 0, 0},  {10, 4, 0},  {14, 4, 0}, {14, 0, 0},
+                              {24, 0, 0},  {24, 10, 0}, {14, 10, 0}, {14, 6, 0}, {10, 6, 0},
+                              {10, 10, 0}, {0, 10, 0},  {0, 0, 0}};
     return GeoBer(GeoSegMakePolyline(points));
 }
 
@@ -130,8 +136,10 @@ inline const std::vector<OffsetFixture>& OffsetFixtures() {
         {"circle shrunk by 4", OffsetFixtureCircle10, 4.0, 0, 1, 36.0 * pi, true},
         // A circle of radius 10 shrunk by 12 leaves nothing.
         {"circle shrunk by 12 vanishes", OffsetFixtureCircle10, 12.0, 0, 0, 0.0, true},
-        {"two circles grown by 5 unite", OffsetFixtureTwoCircles, -5.0, 0, 1, OffsetFixtureTwoCirclesArea(), true},
-        {"two squares grown by 2 unite", OffsetFixtureTwoSquares, -2.0, 0, 1, OffsetFixtureTwoSquaresArea(), true},
+        {"two circles grown by 5 unite", OffsetFixtureTwoCircles, -5.0, 0, 1, OffsetFixtureTwoCirclesArea(),
+         true},
+        {"two squares grown by 2 unite", OffsetFixtureTwoSquares, -2.0, 0, 1, OffsetFixtureTwoSquaresArea(),
+         true},
         // The outline shrinks to (1,1)-(19,19) (324); the hole grows to the square (5,5)-(15,15)
         // grown by 1 with round corners (140 + pi): 324 - 140 - pi, in two loops.
         {"frame shrunk by 1", OffsetFixtureFrame, 1.0, 0, 2, 184.0 - pi, true},

@@ -6,19 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include <gtest/gtest.h>
-
 #include "kernel/GeoKrv.h"
-
-// Each coordinate of the point within tol of the expected one; prints both points on failure.
-inline ::testing::AssertionResult GeoPointNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
-        std::fabs(actual.z - expected.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tol << " of ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+// The tests of these curves compare points with the shared assertions.
+#include "tests/support/GeoTestAssert.h"
 
 // Type codes that no kernel class uses, so that no algorithm takes a class-specific branch.
 inline constexpr int kTestCircleType = 2;
