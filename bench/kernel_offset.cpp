@@ -103,7 +103,8 @@ double DoubledLoopArea(const GeoSeg& loop) {
         const GeoVec3 p0 = piece.StartPoint();
         const GeoVec3 p1 = piece.EndPoint();
         if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get()))
-            sum += GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
+            sum +=
+                GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
         else
             sum += GeoVec3Cross(p0, p1).z;
     }
@@ -243,8 +244,8 @@ const CaseData& Data(int index) {
         if (data.kernel.aborted) {
             data.error = std::string(c.name) + ": the kernel offset was aborted or left a chain open";
         } else if (data.kernel.Passes() != data.clipper.Passes() || data.kernel.Passes() == 0) {
-            std::snprintf(text, sizeof text, "%s: %d kernel passes, %d Clipper passes", c.name, data.kernel.Passes(),
-                          data.clipper.Passes());
+            std::snprintf(text, sizeof text, "%s: %d kernel passes, %d Clipper passes", c.name,
+                          data.kernel.Passes(), data.clipper.Passes());
             data.error = text;
         } else {
             for (int pass = 0; pass < data.kernel.Passes(); ++pass) {
@@ -255,9 +256,9 @@ const CaseData& Data(int index) {
                 data.largestAreaDifference = std::max(data.largestAreaDifference, difference);
                 if (data.kernel.loops[pass] != data.clipper.loops[pass] || difference > 1.0) {
                     std::snprintf(text, sizeof text,
-                                  "%s, pass %d: kernel %d loops of area %.6f, Clipper %d loops of area %.6f", c.name,
-                                  pass + 1, data.kernel.loops[pass], kernelArea, data.clipper.loops[pass],
-                                  clipperArea);
+                                  "%s, pass %d: kernel %d loops of area %.6f, Clipper %d loops of area %.6f",
+                                  c.name, pass + 1, data.kernel.loops[pass], kernelArea,
+                                  data.clipper.loops[pass], clipperArea);
                     data.error = text;
                     break;
                 }
@@ -313,5 +314,11 @@ void BM_OffsetClipper(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OffsetKernel)->Name("Offset/Quillmar")->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OffsetClipper)->Name("Offset/Clipper")->DenseRange(0, kCaseCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OffsetKernel)
+    ->Name("Offset/Quillmar")
+    ->DenseRange(0, kCaseCount - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OffsetClipper)
+    ->Name("Offset/Clipper")
+    ->DenseRange(0, kCaseCount - 1)
+    ->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
 #include "kernel/GeoOffsetRaw.h"
+#include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegWinding.h"
 
@@ -21,8 +22,9 @@ std::vector<GeoSeg> gSegWorkBuffer;
 
 namespace {
 
-// Crossings of two pieces that are not on one carrier: at most this many per pair.
-constexpr int kMaxPieceCrossings = 8;
+// Room for the crossings of two pieces that are not on one carrier; two lines or arcs cross at
+// most twice, and the room grows when other curves cross more often.
+constexpr int kPieceCrossingRoom = 8;
 
 // ---- Crossing nodes ----------------------------------------------------------------------------
 
@@ -62,7 +64,8 @@ private:
     };
 
     Cell CellOf(const GeoVec3& p) const {
-        return Cell{static_cast<int64_t>(std::floor(p.x / cell_)), static_cast<int64_t>(std::floor(p.y / cell_)),
+        return Cell{static_cast<int64_t>(std::floor(p.x / cell_)),
+                    static_cast<int64_t>(std::floor(p.y / cell_)),
                     static_cast<int64_t>(std::floor(p.z / cell_))};
     }
 
@@ -108,10 +111,11 @@ std::vector<PiecePair> CandidatePairs(std::span<const OffsetChain> chains, std::
     for (const OffsetChain& chain : chains)
         for (int position = 0; position < chain.Count(); ++position) {
             const size_t rawIndex = static_cast<size_t>(chain.PieceAt(position));
-            entries.push_back({{chain.chainNumber, position, rawIndex},
-                               GeoBox3Grown(raw[rawIndex].BoundingBox(), margin)});
+            entries.push_back(
+                {{chain.chainNumber, position, rawIndex}, GeoBox3Grown(raw[rawIndex].BoundingBox(), margin)});
         }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.xmin < b.box.xmin; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.box.xmin < b.box.xmin; });
 
     std::vector<PiecePair> pairs;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -121,7 +125,8 @@ std::vector<PiecePair> CandidatePairs(std::span<const OffsetChain> chains, std::
             if (a.box.ymin > b.box.ymax || b.box.ymin > a.box.ymax || a.box.zmin > b.box.zmax ||
                 b.box.zmin > a.box.zmax)
                 continue;
-            const bool aFirst = std::tie(a.piece.chain, a.piece.position) < std::tie(b.piece.chain, b.piece.position);
+            const bool aFirst =
+                std::tie(a.piece.chain, a.piece.position) < std::tie(b.piece.chain, b.piece.position);
             pairs.push_back(aFirst ? PiecePair{a.piece, b.piece} : PiecePair{b.piece, a.piece});
         }
     }
@@ -135,9 +140,9 @@ struct NodeMaker {
     std::unique_ptr<OffsetCrossing>& head;
     CrossingPointIndex& index;
 
-    std::vector<std::pair<OffsetCrossing*, OffsetCrossing*>> Make(const OffsetChain& p, int x, const OffsetChain& q,
-                                                                  int y,
-                                                                  const std::vector<GeoOffsetPieceCrossing>& found) {
+    std::vector<std::pair<OffsetCrossing*, OffsetCrossing*>>
+    Make(const OffsetChain& p, int x, const OffsetChain& q, int y,
+         const std::vector<GeoOffsetPieceCrossing>& found) {
         std::vector<std::pair<OffsetCrossing*, OffsetCrossing*>> made;
         for (const GeoOffsetPieceCrossing& crossing : found) {
             if (!GeoVec3IsValid(crossing.point) || index.HasPointNear(crossing.point))
@@ -170,9 +175,11 @@ struct NodeMaker {
 // Files a node into a chain's list that is already sorted: before the first entry with a
 // greater position, or with the same position and a parameter not smaller than its own.
 void InsertSorted(OffsetChain& chain, OffsetCrossing* node) {
-    const auto at = std::find_if(chain.crossings.begin(), chain.crossings.end(), [node](const OffsetCrossing* e) {
-        return e->position > node->position || (e->position == node->position && e->parameter >= node->parameter);
-    });
+    const auto at =
+        std::find_if(chain.crossings.begin(), chain.crossings.end(), [node](const OffsetCrossing* e) {
+            return e->position > node->position ||
+                   (e->position == node->position && e->parameter >= node->parameter);
+        });
     chain.crossings.insert(at, node);
 }
 
@@ -258,7 +265,8 @@ std::vector<OffsetChain> GeoOffsetSplitChains(std::span<const GeoSeg> raw) {
     if (m == 0)
         return chains;
     auto connects = [&](int from, int to) {
-        return GeoVec3Equal(raw[static_cast<size_t>(from)].EndPoint(), raw[static_cast<size_t>(to)].StartPoint());
+        return GeoVec3Equal(raw[static_cast<size_t>(from)].EndPoint(),
+                            raw[static_cast<size_t>(to)].StartPoint());
     };
     auto computeClosed = [&](OffsetChain& chain) {
         chain.closed = GeoVec3Equal(raw[static_cast<size_t>(chain.pieces.front())].StartPoint(),
@@ -333,16 +341,26 @@ std::vector<GeoOffsetPieceCrossing> GeoOffsetCrossPieces(const GeoSeg& a, const 
             crossings.push_back(*overlap);
         return crossings;
     }
-    GeoVec3 points[kMaxPieceCrossings];
-    double onA[kMaxPieceCrossings];
-    double onB[kMaxPieceCrossings];
-    const int count = a.Intersections(b, kMaxPieceCrossings, points, onA, onB);
+    std::vector<GeoVec3> points(kPieceCrossingRoom);
+    std::vector<double> onA(kPieceCrossingRoom);
+    std::vector<double> onB(kPieceCrossingRoom);
+    int count = 0;
+    for (;;) {
+        const int room = static_cast<int>(points.size());
+        count = a.Intersections(b, room, points.data(), onA.data(), onB.data());
+        if (count < room)
+            break;
+        points.resize(2 * points.size());
+        onA.resize(points.size());
+        onB.resize(points.size());
+    }
     for (int i = 0; i < count; ++i)
         crossings.push_back(GeoOffsetPieceCrossing{points[i], onA[i], onB[i]});
     return crossings;
 }
 
-std::unique_ptr<OffsetCrossing> GeoOffsetIntersectChains(std::span<OffsetChain> chains, std::span<const GeoSeg> raw) {
+std::unique_ptr<OffsetCrossing> GeoOffsetIntersectChains(std::span<OffsetChain> chains,
+                                                         std::span<const GeoSeg> raw) {
     std::unique_ptr<OffsetCrossing> head;
     CrossingPointIndex index(gTolerance);
     NodeMaker maker{head, index};
@@ -391,8 +409,8 @@ std::unique_ptr<OffsetCrossing> GeoOffsetIntersectChains(std::span<OffsetChain> 
         const GeoSeg& pk = raw[pair.second.raw];
         if (GeoVec3Equal(pj.EndPoint(), pk.StartPoint()) || GeoVec3Equal(pj.StartPoint(), pk.EndPoint()))
             continue;
-        for (const auto& [nodeJ, nodeK] :
-             maker.Make(chain, pair.first.position, chain, pair.second.position, GeoOffsetCrossPieces(pj, pk))) {
+        for (const auto& [nodeJ, nodeK] : maker.Make(chain, pair.first.position, chain, pair.second.position,
+                                                     GeoOffsetCrossPieces(pj, pk))) {
             InsertSorted(chain, nodeJ);
             InsertSorted(chain, nodeK);
         }
@@ -463,7 +481,8 @@ int GeoOffsetCopyBetween(const OffsetChain& chain, const OffsetCrossing* from, c
     return last - from->position + 1;
 }
 
-GeoSeg GeoOffsetWalkLoop(std::span<const OffsetChain> chains, OffsetCrossing* start, std::span<const GeoSeg> raw) {
+GeoSeg GeoOffsetWalkLoop(std::span<const OffsetChain> chains, OffsetCrossing* start,
+                         std::span<const GeoSeg> raw) {
     if (!start || start->used)
         return GeoSeg();
     std::vector<GeoSeg> pieces;
@@ -569,7 +588,8 @@ bool LoopAtDistanceFromLoops(const NearLoops& source, const GeoSeg& loop, double
     if (!GeoVec3IsValid(onSource))
         return false;
     const GeoVec3 onLoop = loop.NearestPoint(onSource);
-    return std::fabs(GeoBerDistanceTo(source.Around(onLoop), onLoop) - std::fabs(distance)) < 10.0 * gTolerance;
+    return std::fabs(GeoBerDistanceTo(source.Around(onLoop), onLoop) - std::fabs(distance)) <
+           10.0 * gTolerance;
 }
 
 } // namespace
@@ -604,8 +624,9 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
     std::vector<GeoSeg> loops;
     const bool complete =
         !GeoAbortRequested() &&
-        CollectLoops(chains, nodes.get(), raw,
-                     [&](const GeoSeg& loop) { return GeoOffsetLoopAtDistance(segment, loop, distance); }, loops);
+        CollectLoops(
+            chains, nodes.get(), raw,
+            [&](const GeoSeg& loop) { return GeoOffsetLoopAtDistance(segment, loop, distance); }, loops);
 
     GeoOffsetEngineResult result;
     if (loops.size() <= 1) {
@@ -659,10 +680,11 @@ GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& nor
     const std::unique_ptr<OffsetCrossing> nodes = GeoOffsetIntersectChains(chains, raw);
     std::vector<GeoSeg> loops;
     const NearLoops source(region);
-    complete = complete && !GeoAbortRequested() &&
-               CollectLoops(chains, nodes.get(), raw,
-                            [&](const GeoSeg& loop) { return LoopAtDistanceFromLoops(source, loop, distance); },
-                            loops);
+    complete =
+        complete && !GeoAbortRequested() &&
+        CollectLoops(
+            chains, nodes.get(), raw,
+            [&](const GeoSeg& loop) { return LoopAtDistanceFromLoops(source, loop, distance); }, loops);
 
     GeoOffsetEngineResult result;
     result.region = GeoBer(normal);
@@ -685,14 +707,15 @@ GeoOffsetEngineResult GeoSegOffsetClosed(const GeoSeg& segment, double distance,
     return GeoSegOffsetLoop(segment, gUnitZ * static_cast<double>(winding), cornerMode, winding * distance);
 }
 
-GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point, int cornerMode) {
+GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point,
+                                                     int cornerMode) {
     const int winding = GeoSegWinding(segment, gUnitZ);
     if (winding == 0)
         return EmptyResult(false);
     const double lo = std::min(segment.t0, segment.t1);
     const double hi = std::max(segment.t0, segment.t1);
-    const double t =
-        std::clamp(segment.Curve().ClosestParameterInRange(point, segment.t0, segment.t1, GeoFineTolerance()), lo, hi);
+    const double t = std::clamp(
+        segment.Curve().ClosestParameterInRange(point, segment.t0, segment.t1, GeoFineTolerance()), lo, hi);
     const GeoVec3 foot = segment.PointAt(t);
     const GeoVec3 along = segment.ChordDirectionAt(t);
     double distance = GeoVec3Distance(point, foot);

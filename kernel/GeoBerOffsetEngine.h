@@ -77,7 +77,8 @@ GeoOffsetEngineResult GeoSegOffsetClosed(const GeoSeg& segment, double distance,
 // The offset of a closed segment through a point: the distance is the point's distance from
 // the segment and the side the one the point lies on, so the offset contour passes through the
 // point. A segment without winding gives the empty region.
-GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point, int cornerMode);
+GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point,
+                                                     int cornerMode);
 
 // ---- Work buffer ---------------------------------------------------------------------------
 
@@ -139,7 +140,8 @@ std::vector<OffsetChain> GeoOffsetSplitChains(std::span<const GeoSeg> raw);
 // already made ends the points of that pair of pieces. Fills every chain's sorted crossing list
 // and returns the head of the list of all nodes (null when there is no crossing). Stops early
 // when gAbortRequested is set.
-std::unique_ptr<OffsetCrossing> GeoOffsetIntersectChains(std::span<OffsetChain> chains, std::span<const GeoSeg> raw);
+std::unique_ptr<OffsetCrossing> GeoOffsetIntersectChains(std::span<OffsetChain> chains,
+                                                         std::span<const GeoSeg> raw);
 
 // A crossing of two pieces: the point and its parameters on both.
 struct GeoOffsetPieceCrossing {
@@ -153,8 +155,8 @@ struct GeoOffsetPieceCrossing {
 // not overlap or the point would lie at 9e7 or beyond.
 std::optional<GeoOffsetPieceCrossing> GeoOffsetOverlapCrossing(const GeoSeg& a, const GeoSeg& b);
 
-// The crossings of two pieces: the overlap point for pieces on one carrier, else
-// GeoSeg::Intersections (at most 8 points, sorted along a).
+// The crossings of two pieces: the overlap point for pieces on one carrier, else all points of
+// GeoSeg::Intersections, sorted along a.
 std::vector<GeoOffsetPieceCrossing> GeoOffsetCrossPieces(const GeoSeg& a, const GeoSeg& b);
 
 // The loop of a closed chain without crossings: its pieces joined into one segment, pieces not
@@ -167,7 +169,8 @@ GeoSeg GeoOffsetLoopFromChain(const OffsetChain& chain, std::span<const GeoSeg> 
 // used node; every node it leaves is marked used. The pieces between the crossings become one
 // closed segment when the walk closes and encloses area; otherwise the empty segment. A null or
 // used start node gives the empty segment.
-GeoSeg GeoOffsetWalkLoop(std::span<const OffsetChain> chains, OffsetCrossing* start, std::span<const GeoSeg> raw);
+GeoSeg GeoOffsetWalkLoop(std::span<const OffsetChain> chains, OffsetCrossing* start,
+                         std::span<const GeoSeg> raw);
 
 // Appends to `out` the pieces of the chain from node `from` to node `to` (both on this chain),
 // the first re-limited to start at from's parameter and the last to end at to's parameter, and

@@ -8,6 +8,7 @@
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegFactory.h"
 
 const double gOffsetMinPieceLength = 2.0 * gTolerance;
@@ -72,8 +73,8 @@ bool GeoOffsetArcIsShort(const GeoSeg& arc, const GeoVec3& p1, const GeoVec3& p2
     return arc.Length() < GeoVec3Distance(p1, p2) * kHalfPi;
 }
 
-void GeoOffsetNearStraightCorner(const GeoVec3& p1, const GeoVec3& p2, const GeoSeg& arc, std::vector<GeoSeg>& out,
-                                 int& count) {
+void GeoOffsetNearStraightCorner(const GeoVec3& p1, const GeoVec3& p2, const GeoSeg& arc,
+                                 std::vector<GeoSeg>& out, int& count) {
     const double gap = GeoVec3Distance(p1, p2);
     if (gap > 100.0 * gTolerance) {
         if (gap * kHalfPi > arc.Length()) {
@@ -96,8 +97,8 @@ bool GeoOffsetReversalTest(const GeoVec3& corner, const GeoSeg& arc, const GeoSe
     if (arc.Length() > kHalfPi * GeoVec3Distance(p1, p2) + GeoFineTolerance())
         return false;
     const double fine = GeoFineTolerance();
-    const double r1 = IsArc(current) ? current.Radius() : kLineRadius;
-    const double r2 = IsArc(next) ? next.Radius() : kLineRadius;
+    const double r1 = IsArc(current) ? std::fabs(current.Radius()) : kLineRadius;
+    const double r2 = IsArc(next) ? std::fabs(next.Radius()) : kLineRadius;
     // The offset point of the smaller curve, measured along the line from the corner through
     // that curve's centre: positive when the offset goes toward the centre.
     double s = 0.0;
@@ -118,7 +119,9 @@ GeoOffsetPair GeoOffsetNextPair(std::span<const GeoSeg> pieces, int current) {
     GeoOffsetPair pair;
     if (n == 0)
         return pair;
-    auto isShort = [&](int index) { return pieces[static_cast<size_t>(index)].Length() < gOffsetMinPieceLength; };
+    auto isShort = [&](int index) {
+        return pieces[static_cast<size_t>(index)].Length() < gOffsetMinPieceLength;
+    };
 
     // Short pieces are skipped, but never beyond the loop's last piece.
     int i = current;
@@ -198,7 +201,7 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         const bool bothLines = IsStraight(cur) && IsStraight(nxt);
 
         // An arc offset toward its centre by more than its radius has no offset of its own.
-        const bool collapses = IsArc(cur) && std::fabs(distance) - fine > cur.Radius() &&
+        const bool collapses = IsArc(cur) && std::fabs(distance) - fine > std::fabs(cur.Radius()) &&
                                GeoVec3Dot(cur.Center() - end, p1 - end) > fine;
         if (!collapses) {
             Slot(out, k) = SinglePieceOffset(cur, normal, 0, distance);
@@ -269,7 +272,10 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         i = pair.next;
     }
 
-    if (k > 1 && out[0].Curve().IsSameCurve(out[static_cast<size_t>(k - 1)].Curve()))
+    // Pieces on one carrier that run against each other at the seam (a slit traced out and
+    // back) are not one piece.
+    if (k > 1 && out[0].Curve().IsSameCurve(out[static_cast<size_t>(k - 1)].Curve()) &&
+        GeoVec3Dot(out[static_cast<size_t>(k - 1)].EndTangent(), out[0].StartTangent()) > 0.0)
         JoinSeamOnOneCurve(out, k);
 
     if (k > 1 && IsStraight(out[0]) && IsStraight(out[static_cast<size_t>(k - 1)]) &&

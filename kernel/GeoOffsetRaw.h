@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kernel/GeoSeg.h"
-#include "kernel/GeoSegChainTrim.h" // GeoSegStretchEndTo, which reshapes pieces here
 #include "kernel/GeoVec3.h"
 
 // Sign convention: a piece with unit tangent T is offset by distance * (normal x T); with the
@@ -51,10 +50,10 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
 // current piece is reshaped to end there (GeoSegStretchEndTo). The walk never leaves the loop:
 // when every piece from `current` on is short, the last piece is taken.
 struct GeoOffsetPair {
-    int current = 0;  // index of the current piece
-    int next = 0;     // index of the next piece
-    GeoSeg currentPiece; // a copy of the current piece, possibly reshaped
-    GeoSeg nextPiece;    // a copy of the next piece
+    int current = 0;       // index of the current piece
+    int next = 0;          // index of the next piece
+    GeoSeg currentPiece;   // a copy of the current piece, possibly reshaped
+    GeoSeg nextPiece;      // a copy of the next piece
     bool advances = false; // next > current: the walk goes on after this step
 };
 GeoOffsetPair GeoOffsetNextPair(std::span<const GeoSeg> pieces, int current);
@@ -65,8 +64,8 @@ GeoOffsetPair GeoOffsetNextPair(std::span<const GeoSeg> pieces, int current);
 // closed by reshaping the last written piece (slot `count` when it is valid, else slot
 // count - 1; nothing at count 0) to end at p2. `out` is the raw array and `count` its index of
 // the slot being filled, both in and out; the array grows as needed.
-void GeoOffsetNearStraightCorner(const GeoVec3& p1, const GeoVec3& p2, const GeoSeg& arc, std::vector<GeoSeg>& out,
-                                 int& count);
+void GeoOffsetNearStraightCorner(const GeoVec3& p1, const GeoVec3& p2, const GeoSeg& arc,
+                                 std::vector<GeoSeg>& out, int& count);
 
 // True when the arc is shorter than pi/2 times the distance p1-p2: an arc of half a turn or more
 // is refused.

@@ -144,8 +144,8 @@ bool CornerAtParameter(const GeoSeg& segment, double t) {
 std::vector<GeoVec3> SamplePoints(const GeoSeg& segment, double chordTolerance) {
     const int capacity = std::max(kCurveSampleCapacity, segment.CountSimplePieces() + 1);
     std::vector<GeoVec3> points(static_cast<size_t>(capacity));
-    const int count = segment.Curve().SamplePolyline(2, capacity, points.data(),
-                                                     std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
+    const int count = segment.Curve().SamplePolyline(
+        2, capacity, points.data(), std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
     points.resize(std::max(count, 0));
     return points;
 }

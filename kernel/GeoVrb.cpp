@@ -36,6 +36,20 @@ template <class Visit> void WalkRange(const GeoVrb& compound, double t0, double 
     }
 }
 
+// The number of simple pieces of the local range [a, b] of a curve: 1 for a simple curve, the
+// pieces under the range for a compound, nested compounds counted through (at least 1).
+int SimplePieceCount(const GeoKrv& curve, double a, double b) {
+    if (curve.TypeCode() != CURVE_COMPOUND)
+        return 1;
+    const auto* compound = dynamic_cast<const GeoVrb*>(&curve);
+    if (compound == nullptr || compound->IsEmpty())
+        return 1;
+    int count = 0;
+    WalkRange(*compound, a, b,
+              [&](int j, double lo, double hi) { count += SimplePieceCount(*compound->pieces[j], lo, hi); });
+    return std::max(count, 1);
+}
+
 double PieceLength(const GeoVrb& compound, int i) {
     return compound.PieceEnd(i) - compound.PieceStart(i);
 }
@@ -806,12 +820,26 @@ int GeoVrb::SamplePolyline(int nStart, int capacity, GeoVec3* out, double tol, d
         return pieces[first]->SamplePolyline(nStart, capacity, out, tol, u0 - PieceStart(first),
                                              u1 - PieceStart(first));
     }
-    // The pieces share the buffer: each gets a start count and at most an even share of it.
+    // The pieces share the buffer: each gets a start count and at most an even share of it per
+    // simple piece it holds. A nested compound counts with all its simple pieces, so that it
+    // has room for every one of them whenever the whole buffer has room for all the simple
+    // pieces of the range (an even share per member would cut a long nested chain short and
+    // join its last point straight to the next member).
     const int joints = last - first;
     const int perPiece = std::max(2, (nStart + joints - 1) / joints);
-    const int share = std::max(perPiece, capacity / (joints + 1) + 1);
+    std::vector<int> simpleCounts;
+    simpleCounts.reserve(static_cast<size_t>(joints + 1));
+    long long simpleTotal = 0;
+    WalkRange(*this, t0, t1, [&](int j, double a, double b) {
+        simpleCounts.push_back(SimplePieceCount(*pieces[j], a, b));
+        simpleTotal += simpleCounts.back();
+    });
+    const long long sharePerSimplePiece = capacity / std::max(simpleTotal, 1LL);
     int count = 0;
     for (int j = first; j <= last; ++j) {
+        const long long weighted = sharePerSimplePiece * simpleCounts[j - first] + 1;
+        const int share =
+            static_cast<int>(std::max<long long>(perPiece, std::min<long long>(weighted, capacity)));
         // Every piece after the first starts where the previous one ended: it writes over the
         // previous end point, so each joint appears once. When a piece writes nothing (a
         // zero-length piece, or the range ends exactly at its start) that end point stays.

@@ -147,7 +147,9 @@ public:
     // The union of the boxes of the pieces under the range, each taken from its own flattening,
     // so that a chain of more pieces than the shared sample buffer holds is boxed to its end.
     GeoBox3 BoundingBox3(double t0, double t1) const override;
-    // The pieces share the output; each joint point is written once.
+    // The pieces share the output in proportion to the simple pieces each holds (a nested
+    // compound counts with all of its own); each joint point is written once. A capacity above
+    // the number of simple pieces in the range leaves room for every one of them.
     int SamplePolyline(int nStart, int capacity, GeoVec3* out, double tol, double t0,
                        double t1) const override;
 

@@ -17,9 +17,9 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoOffsetRaw.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "kernel/GeoOffsetRaw.h"
 #include "kernel/GeoSegWinding.h"
 #include "tests/kernel/OffsetFixtures.h"
 #include "tests/support/GeoTestCurves.h"
@@ -68,7 +68,8 @@ double DoubledArea(const GeoSeg& loop) {
         const GeoVec3 p0 = piece.StartPoint();
         const GeoVec3 p1 = piece.EndPoint();
         if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get())) {
-            sum += GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
+            sum +=
+                GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
         } else {
             sum += GeoVec3Cross(p0, p1).z;
         }
@@ -172,8 +173,18 @@ TEST_F(GeoBerOffsetEngineTest, RectangleOffsetsRoundAndSharp) {
         std::vector<GeoVec3> corners; // vertices every sharp result must have
     };
     const Row rows[] = {
-        {"outward round: sides and quarter arcs of radius 2", -2.0, 0, 1, 60.0 + 2.0 * 2.0 * 16.0 + 4.0 * kPi, {}},
-        {"outward sharp: the 14 x 10 rectangle", -2.0, 1, 1, 140.0, {{-2, -2, 0}, {12, -2, 0}, {12, 8, 0}, {-2, 8, 0}}},
+        {"outward round: sides and quarter arcs of radius 2",
+         -2.0,
+         0,
+         1,
+         60.0 + 2.0 * 2.0 * 16.0 + 4.0 * kPi,
+         {}},
+        {"outward sharp: the 14 x 10 rectangle",
+         -2.0,
+         1,
+         1,
+         140.0,
+         {{-2, -2, 0}, {12, -2, 0}, {12, 8, 0}, {-2, 8, 0}}},
         {"inward round: the 6 x 2 rectangle", 2.0, 0, 1, 12.0, {{2, 2, 0}, {8, 2, 0}, {8, 4, 0}, {2, 4, 0}}},
         {"inward sharp: the same", 2.0, 1, 1, 12.0, {{2, 2, 0}, {8, 2, 0}, {8, 4, 0}, {2, 4, 0}}},
         {"only the low byte of the mode counts", -2.0, 0x100, 1, 60.0 + 64.0 + 4.0 * kPi, {}},
@@ -274,6 +285,29 @@ TEST_F(GeoBerOffsetEngineTest, GrowingHolesMergeInsideTheirPlate) {
     ASSERT_EQ(ValidLoops(result.region), 2);
     EXPECT_NEAR(RegionArea(result.region), 88.0 * 48.0 - TwoDiscUnion(11.0, 20.0), 1e-6);
     EXPECT_LT(WorstDistanceError(result.region, 6.0, plate), 1e-6);
+}
+
+TEST_F(GeoBerOffsetEngineTest, SharpCornerNearAnotherLoopKeepsItsLoop) {
+    // A plate with a triangular hole and a square hole, grown by 0.5 with sharp corners. The
+    // triangle's corner of 45 degrees at the origin points at the square, whose side lies at
+    // x = 2.2. The mitred corner point (0.5 / sin(22.5 deg), 0) = (1.31, 0) is 0.89 from that
+    // side but 1.31 from its own corner; the grown square begins at x = 1.7, so the two grown
+    // holes do not meet and both stay. Measured at the mitred corner, the triangle's loop would
+    // seem 0.89 rather than 0.5 from the holes and be dropped.
+    GeoBer plate(Polygon({{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}}));
+    const double t = std::tan(kPi / 8.0);
+    plate.segments.push_back(Polygon({{0, 0, 0}, {-10, -10 * t, 0}, {-10, 10 * t, 0}}));
+    plate.segments.push_back(Polygon({{2.2, -3, 0}, {2.2, 3, 0}, {8.2, 3, 0}, {8.2, -3, 0}}));
+    const GeoOffsetEngineResult result = GeoBerOffsetLoops(plate, kUp, 1, 0.5);
+    EXPECT_TRUE(result.IsComplete());
+    ASSERT_EQ(ValidLoops(result.region), 3);
+    // The triangle grown by 0.5 with sharp corners is similar to it, its inradius grown by 0.5;
+    // the square becomes 7 x 7.
+    const double side = 10.0 * t;
+    const double inradius = 10.0 * side / (side + std::hypot(10.0, side));
+    const double scale = (inradius + 0.5) / inradius;
+    const double triangle = 10.0 * side * scale * scale;
+    EXPECT_NEAR(RegionArea(result.region), 39.0 * 39.0 - triangle - 49.0, 1e-6);
 }
 
 TEST_F(GeoBerOffsetEngineTest, DumbbellSplitsWhereItsBridgeIsTooNarrow) {
@@ -392,8 +426,9 @@ TEST_F(GeoBerOffsetEngineTest, OffsetThroughPointPassesThroughIt) {
 // ---- Distance property -----------------------------------------------------------------------
 
 // Random convex polygons (inscribed in a circle) offset both ways with round corners: every
-// point of the result lies at |d| from the source, and an inward offset past the inradius
-// leaves nothing.
+// point of the result lies at |d| from the source. (A corner turning by less than 2 degrees
+// would get a sharp corner instead of an arc, up to |d| (1 / cos 1 deg - 1) farther out; the
+// draws here turn by more.)
 TEST_F(GeoBerOffsetEngineTest, ConvexPolygonOffsetsKeepTheirDistance) {
     const unsigned seed = 20240611u;
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -542,17 +577,43 @@ TEST_F(GeoBerOffsetEngineTest, PiecesOnOneCarrierMeetInTheMiddleOfTheirOverlap) 
     const GeoVec3 arcStart{5.0 * std::cos(1.0), 5.0 * std::sin(1.0), 0.0};
     const GeoVec3 arcEnd{5.0 * std::cos(2.0), 5.0 * std::sin(2.0), 0.0};
     const Row rows[] = {
-        {"b overlaps the end of a", GeoSegMakeLineXY(0, 0, 4, 0), GeoSegMakeLineXY(2, 0, 8, 0), true, {3, 0, 0}, {3, 0, 0}},
-        {"a overlaps the end of b", GeoSegMakeLineXY(2, 0, 8, 0), GeoSegMakeLineXY(0, 0, 4, 0), true, {3, 0, 0},
+        {"b overlaps the end of a",
+         GeoSegMakeLineXY(0, 0, 4, 0),
+         GeoSegMakeLineXY(2, 0, 8, 0),
+         true,
+         {3, 0, 0},
          {3, 0, 0}},
-        {"b inside a", GeoSegMakeLineXY(0, 0, 10, 0), GeoSegMakeLineXY(6, 0, 8, 0), true, {7, 0, 0}, {7, 0, 0}},
-        {"a inside b, opposite sense", GeoSegMakeLineXY(3, 0, 1, 0), GeoSegMakeLineXY(0, 0, 10, 0), true, {2, 0, 0},
+        {"a overlaps the end of b",
+         GeoSegMakeLineXY(2, 0, 8, 0),
+         GeoSegMakeLineXY(0, 0, 4, 0),
+         true,
+         {3, 0, 0},
+         {3, 0, 0}},
+        {"b inside a",
+         GeoSegMakeLineXY(0, 0, 10, 0),
+         GeoSegMakeLineXY(6, 0, 8, 0),
+         true,
+         {7, 0, 0},
+         {7, 0, 0}},
+        {"a inside b, opposite sense",
+         GeoSegMakeLineXY(3, 0, 1, 0),
+         GeoSegMakeLineXY(0, 0, 10, 0),
+         true,
+         {2, 0, 0},
          {2, 0, 0}},
-        {"touching end to start", GeoSegMakeLineXY(0, 0, 4, 0), GeoSegMakeLineXY(4, 0, 6, 0), true, {4, 0, 0},
+        {"touching end to start",
+         GeoSegMakeLineXY(0, 0, 4, 0),
+         GeoSegMakeLineXY(4, 0, 6, 0),
+         true,
+         {4, 0, 0},
          {4, 0, 0}},
         {"apart on one line", GeoSegMakeLineXY(0, 0, 4, 0), GeoSegMakeLineXY(5, 0, 6, 0), false, {}, {}},
-        {"arcs of one circle", GeoSegMakeArcXY(0, 0, 5, 0.0, 2.0), GeoSegMakeArcXY(0, 0, 5, 1.0, 3.0), true,
-         GeoVec3Midpoint(arcStart, arcEnd), {5.0 * std::cos(1.5), 5.0 * std::sin(1.5), 0.0}},
+        {"arcs of one circle",
+         GeoSegMakeArcXY(0, 0, 5, 0.0, 2.0),
+         GeoSegMakeArcXY(0, 0, 5, 1.0, 3.0),
+         true,
+         GeoVec3Midpoint(arcStart, arcEnd),
+         {5.0 * std::cos(1.5), 5.0 * std::sin(1.5), 0.0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -648,14 +709,14 @@ TEST_F(GeoBerOffsetEngineTest, LoopsAreKeptOnlyAtTheOffsetDistance) {
         bool keptFromRegion;
     };
     const Row rows[] = {
-        // Measured from its start (2, 2), which is nearer the outline than the hole.
-        {"the 6 x 2 rectangle at 2", Polygon({{2, 2, 0}, {8, 2, 0}, {8, 4, 0}, {2, 4, 0}}), 2.0, true, true},
+        // The 6 x 2 rectangle touches the hole of radius 1 about (5, 3) in (5, 2).
+        {"the 6 x 2 rectangle at 2", Polygon({{2, 2, 0}, {8, 2, 0}, {8, 4, 0}, {2, 4, 0}}), 2.0, true, false},
         {"the 6 x 2 rectangle measured at 1.5", Polygon({{2, 2, 0}, {8, 2, 0}, {8, 4, 0}, {2, 4, 0}}), 1.5,
          false, false},
-        {"a square left over in a corner", Polygon({{0.5, 0.5, 0}, {1.5, 0.5, 0}, {1.5, 1.5, 0}, {0.5, 1.5, 0}}),
-         2.0, false, false},
-        {"the 8 x 4 rectangle at 1, also 1 from the hole", Polygon({{1, 1, 0}, {9, 1, 0}, {9, 5, 0}, {1, 5, 0}}),
-         1.0, true, true},
+        {"a square left over in a corner",
+         Polygon({{0.5, 0.5, 0}, {1.5, 0.5, 0}, {1.5, 1.5, 0}, {0.5, 1.5, 0}}), 2.0, false, false},
+        {"the 8 x 4 rectangle at 1, also 1 from the hole",
+         Polygon({{1, 1, 0}, {9, 1, 0}, {9, 5, 0}, {1, 5, 0}}), 1.0, true, true},
         {"a circle 0.5 around the hole", GeoSegMakeCircleXY(5.0, 3.0, 1.5), 0.5, false, true},
         {"the empty segment", GeoSeg(), 2.0, false, false},
     };

@@ -33,8 +33,9 @@ std::vector<GeoSeg> Rectangle10x6() {
         const GeoVec3 end = pieces[i].EndPoint();
         const GeoVec3 next = pieces[(i + 1) % pieces.size()].StartPoint();
         if (GeoVec3Distance(end, next) > tol)
-            return ::testing::AssertionFailure() << "piece " << i << " ends at (" << end.x << ", " << end.y
-                                                 << "), the next starts at (" << next.x << ", " << next.y << ")";
+            return ::testing::AssertionFailure()
+                   << "piece " << i << " ends at (" << end.x << ", " << end.y << "), the next starts at ("
+                   << next.x << ", " << next.y << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -101,7 +102,8 @@ TEST(GeoSegOffsetPieces, InwardRectangleLinesAreExtendedToCross) {
 TEST(GeoSegOffsetPieces, NearlyStraightLinesAreExtendedByTheTurn) {
     // The corner at (10, 0) turns by atan(0.01) toward the outward side: both lines are extended
     // by |turn d| = sin(atan(0.01)) instead of being joined by an arc.
-    const std::vector<GeoSeg> source = ClosedLines({{0, 0, 0}, {10, 0, 0}, {20, 0.1, 0}, {20, 10, 0}, {0, 10, 0}});
+    const std::vector<GeoSeg> source =
+        ClosedLines({{0, 0, 0}, {10, 0, 0}, {20, 0.1, 0}, {20, 10, 0}, {0, 10, 0}});
     const double e = std::sin(std::atan(0.01));
     const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, -1.0);
     ASSERT_GE(raw.size(), 2u);
@@ -138,7 +140,8 @@ TEST(GeoSegOffsetPieces, SlightlyConvexArcToLineCornerIsBridgedOrArced) {
         const GeoVec3 p1 = GeoVec3{10, 0, 0} + GeoVec3{1, 0, 0} * -row.distance;
         const GeoVec3 p2 = GeoVec3{10, 0, 0} + GeoVec3{direction.y, -direction.x, 0} * -row.distance;
         ASSERT_GE(raw.size(), 3u);
-        EXPECT_TRUE(GeoPointNear(raw[0].StartPoint(), source[0].StartPoint() * ((10.0 - row.distance) / 10.0), 1e-9));
+        EXPECT_TRUE(
+            GeoPointNear(raw[0].StartPoint(), source[0].StartPoint() * ((10.0 - row.distance) / 10.0), 1e-9));
         if (row.arcInserted) {
             EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), p1, 1e-9));
             ASSERT_TRUE(raw[1].IsCircle());
@@ -158,9 +161,9 @@ TEST(GeoSegOffsetPieces, ShortSourcePieceIsBridged) {
     // the side after it, and the raw chain is that of a plain rectangle with round corners. The
     // bent side starts its offset along a tangent turned by 0.000015 rad, so the chain closes
     // within the tolerance the chains are split with, not exactly.
-    std::vector<GeoSeg> source = {
-        GeoSegMakeLineXY(0, 0, 10, 0), GeoSegMakeLineXY(10, 0, 10, 0.00015), GeoSegMakeLineXY(10, 0.00015, 10, 6),
-        GeoSegMakeLineXY(10, 6, 0, 6), GeoSegMakeLineXY(0, 6, 0, 0)};
+    std::vector<GeoSeg> source = {GeoSegMakeLineXY(0, 0, 10, 0), GeoSegMakeLineXY(10, 0, 10, 0.00015),
+                                  GeoSegMakeLineXY(10, 0.00015, 10, 6), GeoSegMakeLineXY(10, 6, 0, 6),
+                                  GeoSegMakeLineXY(0, 6, 0, 0)};
     const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, -1.0);
     ASSERT_EQ(raw.size(), 8u);
     EXPECT_TRUE(IsClosedChain(raw, 0.5 * gTolerance));
@@ -189,28 +192,28 @@ TEST(GeoSegOffsetPieces, SinglePieceUsesItsOwnOffset) {
     EXPECT_TRUE(GeoSegOffsetPieces({&circle, 1}, kUp, 0, 6.0).empty());
 }
 
-TEST(GeoSegOffsetPieces, ArcOffsetPastItsCentreGivesNoPieceButKeepsItsCorners) {
-    // A slot of half-width 1 (two half circles and two lines) shrunk by 1.5: the half circles
-    // collapse; the lines still get their offsets and the corners between them are filled.
-    const std::vector<GeoSeg> source = {GeoSegMakeLineXY(0, -1, 10, -1), GeoSegMakeArcXY(10, 0, 1, -0.5 * kPi, 0.5 * kPi),
-                                        GeoSegMakeLineXY(10, 1, 0, 1), GeoSegMakeArcXY(0, 0, 1, 0.5 * kPi, 1.5 * kPi)};
+TEST(GeoSegOffsetPieces, ArcOffsetPastItsCentreGivesNoPiece) {
+    // A slot of half-width 1 (two lines joined by half circles) shrunk by 1.5: the half circles
+    // would need a radius of -0.5 and give no piece; the lines move across the centre line to
+    // y = 0.5 and y = -0.5, and the tangent joints around the arcs need no corner pieces.
+    const std::vector<GeoSeg> source = {
+        GeoSegMakeLineXY(0, -1, 10, -1), GeoSegMakeArcXY(10, 0, 1, -0.5 * kPi, 0.5 * kPi),
+        GeoSegMakeLineXY(10, 1, 0, 1), GeoSegMakeArcXY(0, 0, 1, 0.5 * kPi, 1.5 * kPi)};
     const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, 0, 1.5);
-    for (const GeoSeg& piece : raw) {
-        if (piece.IsCircle()) {
-            EXPECT_GT(piece.Radius(), 1.0);
-        }
-    }
-    int lines = 0;
-    for (const GeoSeg& piece : raw)
-        lines += piece.IsLine() ? 1 : 0;
-    EXPECT_GE(lines, 2);
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_TRUE(raw[0].IsLine());
+    EXPECT_TRUE(GeoPointNear(raw[0].StartPoint(), {0, 0.5, 0}, 1e-9));
+    EXPECT_TRUE(GeoPointNear(raw[0].EndPoint(), {10, 0.5, 0}, 1e-9));
+    EXPECT_TRUE(raw[1].IsLine());
+    EXPECT_TRUE(GeoPointNear(raw[1].StartPoint(), {10, -0.5, 0}, 1e-9));
+    EXPECT_TRUE(GeoPointNear(raw[1].EndPoint(), {0, -0.5, 0}, 1e-9));
 }
 
 // ---- Walk steps and corner helpers -----------------------------------------------------------
 
 TEST(GeoOffsetNextPair, ShortPiecesArePassedOver) {
     // Pieces 0, 2 and 5 are shorter than gOffsetMinPieceLength.
-    const std::vector<GeoVec3> corners = {{0, 0, 0},       {0.00015, 0, 0}, {10, 0, 0},
+    const std::vector<GeoVec3> corners = {{0, 0, 0},        {0.00015, 0, 0}, {10, 0, 0},
                                           {10, 0.00015, 0}, {10, 5, 0},      {0.0001, 0.0001, 0}};
     const std::vector<GeoSeg> pieces = ClosedLines(corners);
     struct Row {
@@ -234,7 +237,8 @@ TEST(GeoOffsetNextPair, ShortPiecesArePassedOver) {
         EXPECT_EQ(pair.advances, row.advances);
         // The current piece is bent to reach the next one over the skipped pieces.
         EXPECT_TRUE(GeoPointNear(pair.currentPiece.EndPoint(), pair.nextPiece.StartPoint(), 1e-12));
-        EXPECT_TRUE(GeoPointNear(pair.currentPiece.StartPoint(), pieces[row.expectedCurrent].StartPoint(), 1e-12));
+        EXPECT_TRUE(
+            GeoPointNear(pair.currentPiece.StartPoint(), pieces[row.expectedCurrent].StartPoint(), 1e-12));
     }
 }
 

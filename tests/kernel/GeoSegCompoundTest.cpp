@@ -375,6 +375,22 @@ TEST(GeoSegLongChain, FlatteningReachesTheEndOfTheChain) {
     }
 }
 
+TEST(GeoSegLongChain, FlatteningReachesTheEndOfALongNestedChain) {
+    // A line, the long staircase as one nested member, and a line back down: the nested member
+    // must not be limited to an even share of the buffer among the three outer members.
+    const GeoVec3 top = StairCorner(kLongChain);
+    const std::vector<GeoSeg> members = {GeoSegMakeLine(P(0, -10), P(0, 0)), Staircase(kLongChain),
+                                         GeoSegMakeLine(top, top + P(10, 0))};
+    const GeoSeg nested = GeoSegMakeCompound(members);
+    ASSERT_EQ(nested.PieceCount(), 3);
+    ASSERT_EQ(nested.CountSimplePieces(), kLongChain + 2);
+    const GeoSeg polyline = nested.ToPolyline();
+    EXPECT_EQ(polyline.PieceCount(), kLongChain + 2);
+    EXPECT_NEAR(polyline.Length(), 10.0 * (kLongChain + 2), 1e-6);
+    EXPECT_VEC_NEAR(polyline.PointAt(10.0 + 10.0 * kLongChain), top, 1e-9);
+    EXPECT_VEC_NEAR(polyline.EndPoint(), top + P(10, 0), 1e-9);
+}
+
 // ---- Vertices and corners ------------------------------------------------------------------
 
 TEST(GeoSegVertex, NearestVertexOfSimpleAndCompoundSegments) {

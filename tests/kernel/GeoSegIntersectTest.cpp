@@ -336,6 +336,36 @@ TEST(GeoSegMakeCounterClockwise, ClockwiseLoopsAreReversedOthersKept) {
     }
 }
 
+// The rectangle [-50, 50] x [-100, 0] with a half-disc pocket of radius 20 about the origin
+// cut into its top edge, traced clockwise from (-20, 0): first round the pocket along a
+// polygon of 1100 sides, then along the top, down, back along the bottom and up. A clockwise
+// loop passes round a pocket counter-clockwise, so the polygon of its first 1024 corners,
+// closed across the pocket's mouth, runs counter-clockwise: a corner list cut at 1024 points
+// would leave this loop as it is.
+TEST(GeoSegMakeCounterClockwise, ClockwiseLoopWithMoreThanAThousandCornersIsReversed) {
+    const int sides = 1100;
+    std::vector<GeoVec3> corners;
+    for (int i = 0; i <= sides; ++i) {
+        const double angle = kPi + kPi * i / sides;
+        corners.push_back({20.0 * std::cos(angle), 20.0 * std::sin(angle), 0});
+    }
+    corners.back() = {20, 0, 0};
+    for (const GeoVec3& corner : {GeoVec3(50, 0, 0), GeoVec3(50, -100, 0), GeoVec3(-50, -100, 0),
+                                  GeoVec3(-50, 0, 0), GeoVec3(-20, 0, 0)})
+        corners.push_back(corner);
+    const GeoSeg pocketed = Polyline(corners);
+    ASSERT_TRUE(pocketed.IsClosed());
+    EXPECT_EQ(pocketed.Orientation(gUnitZ), -1);
+
+    GeoSeg seg(pocketed);
+    seg.MakeCounterClockwise();
+    EXPECT_EQ(seg.Orientation(gUnitZ), 1);
+    // Reversed: from (-20, 0) it now runs left along the top edge and ends round the pocket.
+    EXPECT_VEC_NEAR(seg.StartPoint(), GeoVec3(-20, 0, 0), 1e-9);
+    EXPECT_VEC_NEAR(seg.PointAt(seg.t0 + 10.0), GeoVec3(-30, 0, 0), 1e-9);
+    EXPECT_VEC_NEAR(seg.PointAt(seg.t1 - 1.0), pocketed.PointAt(pocketed.t0 + 1.0), 1e-9);
+}
+
 // ---- NearestCorner -------------------------------------------------------------------------
 
 TEST(GeoSegNearestCorner, FindsTheNearestTurningJointOfTheWholeCompound) {

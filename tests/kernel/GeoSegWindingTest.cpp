@@ -102,6 +102,45 @@ TEST(GeoVec3InsideSegment, RandomPointsAgainstACircle) {
     }
 }
 
+// A comb of 1100 teeth 1 wide and 10 high on a base strip 1 high, counter-clockwise: tooth i
+// covers x in [2i, 2i + 1] and y in [0, 10], the base y in [-1, 0] under x in [0, 2199].
+// Level with the teeth, a ray meets all 2200 sides of the teeth, so from the middle tooth it
+// crosses about 1100 of them whichever way it runs: more than a fixed list of 1024 crossings
+// would hold, and one crossing left out flips the answer.
+TEST(GeoVec3InsideSegment, ParityHoldsBeyondAThousandCrossings) {
+    const int teeth = 1100;
+    std::vector<GeoVec3> corners = {{0, -1, 0}, {2.0 * teeth - 1, -1, 0}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        corners.push_back({2.0 * i + 1, 10, 0});
+        corners.push_back({2.0 * i, 10, 0});
+        if (i > 0) {
+            corners.push_back({2.0 * i, 0, 0});
+            corners.push_back({2.0 * i - 1, 0, 0});
+        }
+    }
+    corners.push_back(corners.front());
+    const GeoSeg comb = Polyline(corners);
+    ASSERT_TRUE(comb.IsClosed());
+    const double middle = 2.0 * (teeth / 2);
+    struct Row {
+        const char* name;
+        GeoVec3 point;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"in the middle tooth", {middle + 0.5, 5, 0}, true},
+        {"in the gap after the middle tooth", {middle + 1.5, 5, 0}, false},
+        {"in the last tooth", {2.0 * teeth - 1.5, 5, 0}, true},
+        {"in the base under a gap", {middle + 1.5, -0.5, 0}, true},
+        {"left of the comb, level with the teeth", {-5, 5, 0}, false},
+        {"right of the comb, level with the teeth", {2.0 * teeth + 5, 5, 0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoVec3InsideSegment(row.point, comb), row.inside);
+    }
+}
+
 TEST(GeoVec3InsideSegment, OpenOrNonPlanarSegmentsContainNothing) {
     EXPECT_FALSE(GeoVec3InsideSegment({5, 1, 0}, Arc({5, 0, 0}, 3.0, 0.0, kPi)));
     EXPECT_FALSE(GeoVec3InsideSegment({5, 5, 0}, Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}})));
