@@ -17,6 +17,15 @@ bool EndsMeet(const GeoVec3& p, const GeoVec3& q) {
     return GeoVec3Equal(p, q);
 }
 
+// An empty slot holds the empty curve, which evaluates to the origin wherever it is asked.
+// Measured like a loop it would act as a boundary point at the origin: points near the origin
+// would count as on the contour, and points nearer to it than to any real loop would take
+// their side from it (always outside, its chord being zero). The point and distance queries
+// leave such slots out.
+bool IsEmptySlot(const GeoSeg& loop) {
+    return loop.CurveType() == CURVE_VOID;
+}
+
 // A segment whose curve has a temporary construction line anywhere in it.
 bool HoldsTemporaryLine(const GeoKrv& curve) {
     if (curve.TypeCode() == CURVE_TEMP_STRAIGHT)
@@ -63,6 +72,8 @@ int NearestFoot(const GeoBer& region, const GeoVec3& point, double& parameter, G
     int bestIndex = -1;
     for (unsigned i = 0; i < region.Count(); ++i) {
         const GeoSeg& loop = region.segments[i];
+        if (IsEmptySlot(loop))
+            continue;
         const double t = ClampedFoot(loop, point);
         const GeoVec3 candidate = loop.PointAt(t);
         const double squared = GeoVec3DistanceSquared(point, candidate);
@@ -214,6 +225,8 @@ int GeoBer::PointSide(const GeoVec3& point) const {
     double best = gInfinite;
     int answer = -1;
     for (const GeoSeg& loop : segments) {
+        if (IsEmptySlot(loop))
+            continue;
         const GeoLoopSide probe = GeoBerLoopSide(loop, point, normal);
         if (probe.distance < gTolerance)
             return 0;
@@ -237,8 +250,9 @@ bool GeoBer::ContainsSegment(const GeoSeg& segment) const {
 }
 
 bool GeoBer::ContainsStartPoints(const GeoBer& other) const {
-    return std::all_of(other.segments.begin(), other.segments.end(),
-                       [&](const GeoSeg& loop) { return PointSide(loop.Curve().EvaluateAt(loop.t0)) != -1; });
+    return std::all_of(other.segments.begin(), other.segments.end(), [&](const GeoSeg& loop) {
+        return IsEmptySlot(loop) || PointSide(loop.Curve().EvaluateAt(loop.t0)) != -1;
+    });
 }
 
 // ---- Distances and nearest elements ----------------------------------------------------------
@@ -246,6 +260,8 @@ bool GeoBer::ContainsStartPoints(const GeoBer& other) const {
 double GeoBer::SignedDistanceXY(const GeoVec3& point) const {
     double best = gInfinite;
     for (const GeoSeg& loop : segments) {
+        if (IsEmptySlot(loop))
+            continue;
         const double t = ClampedFoot(loop, point);
         const GeoVec3 foot = loop.PointAt(t);
         double distance = std::hypot(point.x - foot.x, point.y - foot.y);
@@ -264,14 +280,16 @@ double GeoBer::SignedDistanceXY(const GeoVec3& point) const {
 double GeoBerDistanceTo(const GeoBer& region, const GeoVec3& point) {
     double best = gInfinite;
     for (const GeoSeg& loop : region.segments)
-        best = std::min(best, LoopDistance(loop, point, false));
+        if (!IsEmptySlot(loop))
+            best = std::min(best, LoopDistance(loop, point, false));
     return best;
 }
 
 double GeoBerDistanceXY(const GeoBer& region, const GeoVec3& point) {
     double best = gInfinite;
     for (const GeoSeg& loop : region.segments)
-        best = std::min(best, LoopDistance(loop, point, true));
+        if (!IsEmptySlot(loop))
+            best = std::min(best, LoopDistance(loop, point, true));
     return best;
 }
 
@@ -279,6 +297,8 @@ double GeoBerDistanceToCurve(const GeoBer& region, const GeoKrv& curve, GeoVec3&
     double best = gInfinite;
     const GeoVec3 guess = point;
     for (const GeoSeg& loop : region.segments) {
+        if (IsEmptySlot(loop))
+            continue;
         GeoVec3 onLoop = guess;
         GeoVec3 onCurve = guess;
         loop.Curve().ClosestPointsToCurve(loop.t0, loop.t1, curve, -gInfinite, gInfinite, onLoop, onCurve);
@@ -293,11 +313,16 @@ double GeoBerDistanceToCurve(const GeoBer& region, const GeoKrv& curve, GeoVec3&
 
 GeoBerNearest GeoBerNearestSegmentIndex(const GeoBer& region, const GeoVec3& point) {
     GeoBerNearest nearest;
-    if (region.segments.empty())
+    unsigned first = 0;
+    while (first < region.Count() && IsEmptySlot(region.segments[first]))
+        ++first;
+    if (first == region.Count())
         return nearest;
-    nearest.index = 0;
-    nearest.distance = region.segments.front().DistanceTo(point);
-    for (unsigned i = 1; i < region.Count(); ++i) {
+    nearest.index = static_cast<int>(first);
+    nearest.distance = region.segments[first].DistanceTo(point);
+    for (unsigned i = first + 1; i < region.Count(); ++i) {
+        if (IsEmptySlot(region.segments[i]))
+            continue;
         const double distance = LoopDistance(region.segments[i], point, false);
         if (distance < nearest.distance) {
             nearest.distance = distance;

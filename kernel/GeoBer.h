@@ -75,7 +75,8 @@ struct GeoBoolResult;
 // Seen from the tip of `normal` the interior lies left of every loop. There is no list of
 // holes: outer loops and holes differ only by their sense. A loop is normally closed; open
 // segments are stored and measured, but the boolean ignores them. A slot may hold the empty
-// segment; operations that test GeoSeg::IsValid skip it. The region owns its loops; every copy
+// segment; operations that test GeoSeg::IsValid skip it, and so do the point classification
+// and the distance and nearest-point queries. The region owns its loops; every copy
 // is deep. All tolerances are gTolerance and its fixed multiples.
 class GeoBer {
 public:

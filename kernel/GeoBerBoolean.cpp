@@ -537,8 +537,10 @@ GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region) : GeoBerSideIndex(region,
 GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes)
     : region_(region), loopBoxes_(std::move(loopBoxes)) {
     GEO_ASSERT(loopBoxes_.size() == region.segments.size(), "one box per loop");
+    // Empty slots (the empty curve sits at the origin) bound nothing and take no part, as in
+    // GeoBer::PointSide.
     for (size_t i = 0; i < loopBoxes_.size(); ++i)
-        if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax)
+        if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax && region.segments[i].CurveType() != CURVE_VOID)
             items_.push_back(static_cast<int>(i));
 }
 

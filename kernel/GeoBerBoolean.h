@@ -60,7 +60,8 @@ class GeoBerSideIndex {
 public:
     explicit GeoBerSideIndex(const GeoBer& region);
     // With the loop boxes the caller already has, one per loop; each must hold its loop. A loop
-    // given an inverted box (a minimum above its maximum) takes no part in the classification.
+    // given an inverted box (a minimum above its maximum) takes no part in the classification,
+    // nor does an empty slot.
     GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes);
     int PointSide(const GeoVec3& point) const;
 

@@ -122,6 +122,24 @@ GeoVec3 GeoNrb::EvaluateAt(double t) const {
     return weightedSum * (1.0 / weightSum);
 }
 
+// The generic search scans its range in 12 or 32 steps. Over the practical range of an open
+// curve (+-14560) every sample would fall beyond the curve's span of 100 parameter units, where
+// the curve stands still at an end point, and the search would never see the curve. Since
+// nothing beyond the span lies nearer than the span's ends, the range is cut to the span first;
+// a range wholly beyond it is one point of the curve and keeps its own start parameter.
+double GeoNrb::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
+                                   double tol) const {
+    const double spanStart = -parameterShift;
+    const double spanEnd = parameterLength - parameterShift;
+    const double a = std::clamp(t0, spanStart, spanEnd);
+    const double b = std::clamp(t1, spanStart, spanEnd);
+    if (a == b) {
+        seed = PointAt(t0);
+        return t0;
+    }
+    return GeoKrv::ClosestPointInRange(point, seed, a, b, tol);
+}
+
 GeoVec3 GeoNrb::TangentAt(double t) const {
     const double h = gTolerance;
     if (std::fabs(t) < 0.01 * h)

@@ -29,7 +29,8 @@ double GeoNrbBasisFunction(std::span<const double> knots, int degree, double u, 
 // operation reads outside its arrays.
 //
 // Most geometric queries (projection, length, intersections, flattening, rotations and
-// mirrors through TransformFromFrame) are the generic ones of the curve interface. A NURBS
+// mirrors through TransformFromFrame) are the generic ones of the curve interface; the
+// projection searches only the span where the curve moves. A NURBS
 // curve has no offset: every offset operation returns an unchanged copy. The curve owns its
 // arrays; copies are deep.
 class GeoNrb : public GeoKrv {
@@ -60,6 +61,10 @@ public:
     const char* TypeName() const override;
 
     GeoVec3 EvaluateAt(double t) const override;
+    // The generic search over the part of [t0, t1] within the span [-s, L - s], beyond which
+    // the curve is constant; a range wholly beyond the span returns t0 (and its point).
+    double ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
+                               double tol) const override;
 
     // Every control point moves; weights and knots are unchanged.
     void TransformFromFrame(const GeoAxes& frame) override;

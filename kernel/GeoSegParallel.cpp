@@ -129,7 +129,9 @@ GeoBer ThickOpenSegment(const GeoSeg& segment, double half) {
 } // namespace
 
 GeoBer GeoBerMakeThickSegment(const GeoSeg& segment, double width) {
-    if (std::fabs(width) < GeoFineTolerance())
+    // The empty segment has no curve to run along; its "parallels" would be built on the empty
+    // curve and give a region holding one empty slot.
+    if (std::fabs(width) < GeoFineTolerance() || segment.CurveType() == CURVE_VOID)
         return GeoBer();
     const double half = width / 2.0;
     if (segment.IsClosed())

@@ -37,5 +37,5 @@ GeoSeg GeoSegMakeOsculatingCurveAt(const GeoSeg& segment, const GeoVec3& point);
 //   it tangentially to the parallel copy through start - (width/2 to the right) run backwards,
 //   and the arc back to the first. On a strongly curved segment the sides are parallels
 //   through the two shifted start points.
-// |width| below the fine tolerance gives the empty region (no loops).
+// |width| below the fine tolerance, or the empty segment, gives the empty region (no loops).
 GeoBer GeoBerMakeThickSegment(const GeoSeg& segment, double width);

@@ -317,6 +317,36 @@ TEST(GeoBerBoolean, AbortBeforeTheCallGivesAnEmptyAbortedResult) {
     EXPECT_FALSE(result.report.IsComplete());
 }
 
+TEST(GeoBerBoolean, ChainThatCannotCloseIsLeftOutAndCounted) {
+    // b holds the square [5,15]^2 twice. Each copy is cut at (10,5) and (5,10); each copy's
+    // piece outside a runs from (10,5) round to (5,10) (union) and each copy's piece inside a
+    // from (5,10) to (10,5) (intersection, difference). The first copy closes the result loop
+    // with a's kept piece; the second copy's piece then starts a chain that nothing continues.
+    // The result keeps the correct loop, and the report says one chain was left open.
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    GeoBer b = SquareRegion(5, 5, 15, 15);
+    b.segments.push_back(Square(5, 5, 15, 15));
+    struct Row {
+        const char* name;
+        GeoBoolResult result;
+        double area;
+    };
+    const Row rows[] = {
+        {"union", a.Union(b), 175.0},
+        {"intersection", a.Intersection(b), 25.0},
+        {"difference", GeoBerBoolean(a, b.ReversedCopy(), BOOL_DIFFERENCE), 75.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.result.report.openChains, 1);
+        EXPECT_FALSE(row.result.report.IsAborted());
+        EXPECT_FALSE(row.result.report.IsComplete());
+        ASSERT_EQ(row.result.region.Count(), 1u);
+        ExpectClosedLoops(row.result.region);
+        EXPECT_NEAR(ExactArea(row.result.region), row.area, 1e-9);
+    }
+}
+
 TEST(GeoBerBoolean, ManyDisjointHolesAreCutExactly) {
     // A 200x200 plate minus a 20x20 grid of discs of radius 2 (one per 10x10 cell): every hole
     // stays a separate clockwise circle; area 40000 - 400 * 4 pi.
@@ -431,6 +461,17 @@ TEST(GeoBerSideIndex, AgreesWithPointSideOnSeededPoints) {
         const GeoVec3 point(coordinate(random), coordinate(random), 0.0);
         ASSERT_EQ(index.PointSide(point), region.PointSide(point)) << point.x << ", " << point.y;
     }
+}
+
+TEST(GeoBerSideIndex, EmptySlotsTakeNoPart) {
+    // The empty curve of an empty slot sits at the origin, inside the square: it is no boundary.
+    GeoBer region = SquareRegion(-10, -10, 10, 10);
+    region.segments.emplace_back();
+    const GeoBerSideIndex index(region);
+    EXPECT_EQ(index.PointSide({1.0, 0.0, 0.0}), 1);
+    EXPECT_EQ(index.PointSide({0.00005, 0.0, 0.0}), 1);
+    EXPECT_EQ(index.PointSide({11.0, 0.0, 0.0}), -1);
+    EXPECT_EQ(GeoBerSideIndex(GeoBer(2u)).PointSide(gOrigin), -1);
 }
 
 TEST(GeoBerSideIndex, PointsBesideATouchingPointCountTheEnclosingLoop) {

@@ -194,6 +194,38 @@ TEST(GeoBerPointSide, NearestLoopDecides) {
     EXPECT_EQ(ring.PointSide({5, 3, 0}), 0);
 }
 
+TEST(GeoBerPointSide, EmptySlotsAreNoBoundary) {
+    // The square [-10,10]^2 and a loop holding a temporary line, whose slot the constructor
+    // leaves empty. The empty curve sits at the origin; it must not act as a boundary point
+    // there: (1, 0) lies 9 inside the square, and (0.00005, 0) is no point of the contour.
+    const GeoSeg temporary(0.0, 5.0, std::make_unique<GeoTmp>(gOrigin, gUnitX));
+    const std::vector<GeoSeg> loops = {Square(-10, -10, 10, 10), temporary};
+    const GeoBer region(loops, gUnitZ, false);
+    ASSERT_EQ(region.Count(), 2u);
+    ASSERT_EQ(region.segments[1].CurveType(), CURVE_VOID);
+    for (const GeoVec3& inside : {GeoVec3(1.0, 0.0, 0.0), GeoVec3(0.00005, 0.0, 0.0)}) {
+        SCOPED_TRACE(::testing::Message() << "(" << inside.x << ", " << inside.y << ")");
+        const double toEdge = 10.0 - inside.x;
+        EXPECT_EQ(region.PointSide(inside), 1);
+        EXPECT_NEAR(GeoBerDistanceTo(region, inside), toEdge, 1e-9);
+        EXPECT_NEAR(GeoBerDistanceXY(region, inside), toEdge, 1e-9);
+        EXPECT_NEAR(region.SignedDistanceXY(inside), toEdge, 1e-9);
+        EXPECT_VEC_NEAR(region.ClosestPoint(inside), {10.0, inside.y, 0.0}, 1e-9);
+        const GeoBerNearest nearest = GeoBerNearestSegmentIndex(region, inside);
+        EXPECT_EQ(nearest.index, 0);
+        EXPECT_NEAR(nearest.distance, toEdge, 1e-9);
+    }
+    EXPECT_TRUE(GeoBer(Square(-20, -20, 20, 20)).ContainsStartPoints(region))
+        << "the empty slot has no start";
+
+    // Only empty slots: nothing to measure, as for a region without loops.
+    const GeoBer slotsOnly(2u);
+    EXPECT_EQ(slotsOnly.PointSide(gOrigin), -1);
+    EXPECT_EQ(GeoBerDistanceTo(slotsOnly, gOrigin), gInfinite);
+    EXPECT_EQ(GeoBerNearestSegmentIndex(slotsOnly, gOrigin).index, -1);
+    EXPECT_EQ(slotsOnly.ClosestPoint(gOrigin), gUndefinedPoint);
+}
+
 TEST(GeoBerPointSide, ContainmentOfSegmentsAndStartPoints) {
     const GeoBer square(Square(0, 0, 10, 10));
     EXPECT_TRUE(square.ContainsSegment(GeoSegMakeLineXY(0, 0, 10, 10)));

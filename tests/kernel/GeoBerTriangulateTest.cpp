@@ -16,6 +16,7 @@
 #include "kernel/GeoBerTriangulate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/kernel/OffsetFixtures.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -153,6 +154,16 @@ public:
 
 private:
     uint8_t saved_;
+};
+
+// Sets gChordTolerance, the flattening of the area properties, for the scope.
+class ChordToleranceGuard {
+public:
+    explicit ChordToleranceGuard(double tolerance) : saved_(gChordTolerance) { gChordTolerance = tolerance; }
+    ~ChordToleranceGuard() { gChordTolerance = saved_; }
+
+private:
+    double saved_;
 };
 
 // A star-shaped loop about the centre: `count` vertices at jittered, increasing angles with
@@ -312,6 +323,30 @@ TEST(GeoBerTriangulate, RandomStarsWithHolesAreTiled) {
         EXPECT_EQ(result.status, GeoFillStatus::Complete);
         EXPECT_TRUE(DiagonalsCrossNoEdge(state));
         EXPECT_TRUE(TilesRegion(region, state, area, 1e-7, 1e-6, seed));
+    }
+}
+
+TEST(GeoBerTriangulate, RegionsOfTheOffsetFixturesAreTiled) {
+    // The named regions of the offset tests (squares, circles, a frame with a square hole, a
+    // waist with a narrow neck). The triangles must tile the flattened loops, whose area the
+    // area properties measure on the same flattening by Green's theorem.
+    const double chord = 0.01;
+    const ChordToleranceGuard guard(chord);
+    std::vector<GeoBer (*)()> seen;
+    unsigned seed = 100;
+    for (const OffsetFixture& fixture : OffsetFixtures()) {
+        if (std::find(seen.begin(), seen.end(), fixture.makeRegion) != seen.end())
+            continue;
+        seen.push_back(fixture.makeRegion);
+        SCOPED_TRACE(fixture.name);
+        const GeoBer region = fixture.makeRegion();
+        const double area = region.AreaProperties().area;
+        ASSERT_GT(area, 0.0);
+        GeoFillTriangulation state;
+        const GeoFillResult result = GeoBerTriangulate(state, chord, region);
+        EXPECT_EQ(result.status, GeoFillStatus::Complete);
+        EXPECT_TRUE(DiagonalsCrossNoEdge(state));
+        EXPECT_TRUE(TilesRegion(region, state, area, 1e-9, 2.0 * chord, ++seed));
     }
 }
 

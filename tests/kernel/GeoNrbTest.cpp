@@ -151,6 +151,27 @@ TEST(GeoNrbParameter, EqualEndPointsMakeTheCurveClosed) {
 
 // ---- Offsets, planes and transformations -------------------------------------------------------
 
+// The curve lives on the span [-s, L - s] of 100 parameter units and is constant beyond it. A
+// foot search over the whole unbounded curve (the practical range of +-14560) must still find
+// the point on the arch, not an end where the curve merely stands still.
+TEST(GeoNrbClosest, FootIsFoundOnTheSpanOfTheCurve) {
+    for (double shift : {0.0, 30.0}) {
+        SCOPED_TRACE(::testing::Message() << "start moved by " << shift);
+        GeoNrb arch = Arch({1, 2, 1});
+        arch.MoveStartTo(shift);
+        for (double t : {5.0, 37.0, 50.0, 81.0}) {
+            const double onSpan = t - shift;
+            const GeoVec3 point = arch.PointAt(onSpan);
+            EXPECT_NEAR(arch.ClosestParameter(point), onSpan, 1e-6) << "t = " << t;
+            EXPECT_LT(arch.DistanceTo(point), 1e-6) << "t = " << t;
+        }
+        // Beyond the end (2, 0, 0) the nearest curve point is that end.
+        EXPECT_VEC_NEAR(arch.PointAt(arch.ClosestParameter({5.0, -1.0, 0.0})), {2.0, 0.0, 0.0}, 1e-9);
+        // A range wholly beyond the span keeps its own parameter.
+        EXPECT_EQ(arch.ClosestParameterInRange({1.0, 1.0, 0.0}, 150.0, 200.0, GeoFineTolerance()), 150.0);
+    }
+}
+
 TEST(GeoNrbOffset, ParallelThroughPointIsAnUnchangedCopy) {
     const GeoNrb arch = Arch({1, 3, 1});
     const std::unique_ptr<GeoKrv> copy = arch.ParallelThroughPoint({5, 5, 5});

@@ -17,6 +17,7 @@
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -218,7 +219,7 @@ TEST(GeoSegApproximateArcs, LinesArcsAndCirclesComeBackUnchanged) {
         EXPECT_EQ(result.CurveType(), row.segment.CurveType());
         EXPECT_TRUE(result.Equals(row.segment));
         EXPECT_NEAR(result.Length(), row.segment.Length(), 1e-9);
-        EXPECT_TRUE(GeoPointNear(result.MidPoint(), row.segment.MidPoint(), 1e-9));
+        EXPECT_VEC_NEAR(result.MidPoint(), row.segment.MidPoint(), 1e-9);
     }
 }
 
@@ -414,9 +415,9 @@ TEST(GeoSegFitBiarc, MatchesEndTangentsAndIsSmoothAtTheJoint) {
         const std::vector<GeoSeg> biarc = GeoSegFitBiarc(piece);
         ASSERT_EQ(biarc.size(), 2u);
         EXPECT_TRUE(OnlyLinesAndArcs(biarc));
-        EXPECT_TRUE(GeoPointNear(biarc[0].StartPoint(), piece.StartPoint(), 1e-9));
-        EXPECT_TRUE(GeoPointNear(biarc[1].EndPoint(), piece.EndPoint(), 1e-9));
-        EXPECT_TRUE(GeoPointNear(biarc[0].EndPoint(), biarc[1].StartPoint(), 1e-9));
+        EXPECT_VEC_NEAR(biarc[0].StartPoint(), piece.StartPoint(), 1e-9);
+        EXPECT_VEC_NEAR(biarc[1].EndPoint(), piece.EndPoint(), 1e-9);
+        EXPECT_VEC_NEAR(biarc[0].EndPoint(), biarc[1].StartPoint(), 1e-9);
         EXPECT_LE(GeoVec3AngleBetween(biarc[0].StartTangent(), piece.StartTangent()), kJointAngle);
         EXPECT_LE(GeoVec3AngleBetween(biarc[1].EndTangent(), piece.EndTangent()), kJointAngle);
         EXPECT_TRUE(IsTangentContinuous(biarc, kJointAngle));
@@ -438,7 +439,7 @@ TEST(GeoSegFitBiarc, SpecialCases) {
     const GeoSeg cubic(-1.0, 1.0, std::make_unique<PlanarCubic>());
     const std::vector<GeoSeg> sCurve = GeoSegFitBiarc(cubic);
     ASSERT_EQ(sCurve.size(), 2u);
-    EXPECT_TRUE(GeoPointNear(sCurve[0].EndPoint(), P(0, 0), 1e-9));
+    EXPECT_VEC_NEAR(sCurve[0].EndPoint(), P(0, 0), 1e-9);
     EXPECT_TRUE(IsTangentContinuous(sCurve, kJointAngle));
 
     // A straight free-form curve (a parabola without curvature): the one line.
@@ -446,7 +447,7 @@ TEST(GeoSegFitBiarc, SpecialCases) {
     const std::vector<GeoSeg> line = GeoSegFitBiarc(GeoSeg(0.0, 10.0, std::move(straight)));
     ASSERT_EQ(line.size(), 1u);
     EXPECT_EQ(line[0].CurveType(), CURVE_STRAIGHT);
-    EXPECT_TRUE(GeoPointNear(line[0].EndPoint(), P(7, 9), 1e-9));
+    EXPECT_VEC_NEAR(line[0].EndPoint(), P(7, 9), 1e-9);
 
     // Lines and circles are returned as they are; non-planar curves get nothing.
     const GeoSeg arc = GeoSegMakeArc(P(0, 0), 3.0, 0.2, 2.0);
@@ -480,8 +481,8 @@ TEST(GeoSegLineIfFlat, ReplacesPiecesThatHardlyTurn) {
         GeoSegLineIfFlat(segment, p, q);
         if (row.becomesLine) {
             EXPECT_EQ(segment.CurveType(), CURVE_STRAIGHT);
-            EXPECT_TRUE(GeoPointNear(segment.StartPoint(), p, 1e-12));
-            EXPECT_TRUE(GeoPointNear(segment.EndPoint(), q, 1e-12));
+            EXPECT_VEC_NEAR(segment.StartPoint(), p, 1e-12);
+            EXPECT_VEC_NEAR(segment.EndPoint(), q, 1e-12);
         } else {
             EXPECT_TRUE(segment.Equals(row.segment));
             EXPECT_EQ(segment.CurveType(), CURVE_CIRCLE);
@@ -579,7 +580,7 @@ TEST_F(GeoSegSelfCrossingsTest, SingleCrossings) {
         SCOPED_TRACE(row.name);
         const std::vector<GeoVec3> found = Crossings(row.contour);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_TRUE(GeoPointNear(found[0], row.crossing, 1e-9));
+        EXPECT_VEC_NEAR(found[0], row.crossing, 1e-9);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST(GeoSegUniteOnSameCurve, ArcPieces) {
         EXPECT_EQ(arc.UniteOnSameCurve(row.other), row.united);
         EXPECT_TRUE(RunsFromTo(arc, OnCircle(1.0, row.from), OnCircle(1.0, row.from + row.span), 1e-9));
         EXPECT_NEAR(arc.Length(), row.span, 1e-9);
-        EXPECT_TRUE(GeoPointNear(arc.MidPoint(), OnCircle(1.0, row.from + 0.5 * row.span), 1e-9));
+        EXPECT_VEC_NEAR(arc.MidPoint(), OnCircle(1.0, row.from + 0.5 * row.span), 1e-9);
     }
 
     GeoSeg longArc = GeoSegMakeArc(P(0, 0), 1.0, 0.0, 5.0);
@@ -135,7 +135,7 @@ TEST(GeoSegTrimToEachOther, TwoCrossingsLeaveTheLoopBetweenThem) {
     EXPECT_TRUE(GeoSegTrimToEachOther(a, b));
     EXPECT_TRUE(RunsFromTo(a, P(-4, 0), P(4, 0), 1e-9));
     EXPECT_TRUE(RunsFromTo(b, P(4, 0), P(-4, 0), 1e-9));
-    EXPECT_TRUE(GeoPointNear(b.MidPoint(), P(0, -2), 1e-9));
+    EXPECT_VEC_NEAR(b.MidPoint(), P(0, -2), 1e-9);
 }
 
 TEST(GeoSegBridgeGap, OverlappingPiecesAreCutInTheMiddleOfTheOverlap) {
@@ -228,8 +228,8 @@ TEST(GeoSegTrimToCorner, CrossingLinesKeepThePickedSides) {
         const bool bStartsAtCorner = GeoVec3Distance(b.StartPoint(), P(5, 0)) < 1e-9;
         EXPECT_TRUE(bStartsAtCorner ? RunsFromTo(b, P(5, 0), row.farB, 1e-9) : RunsFromTo(b, row.farB, P(5, 0), 1e-9));
         // The picks were moved onto the lines.
-        EXPECT_TRUE(GeoPointNear(pickA, P(row.pickA.x, 0), 1e-9));
-        EXPECT_TRUE(GeoPointNear(pickB, P(5, row.pickB.y), 1e-9));
+        EXPECT_VEC_NEAR(pickA, P(row.pickA.x, 0), 1e-9);
+        EXPECT_VEC_NEAR(pickB, P(5, row.pickB.y), 1e-9);
     }
 }
 
@@ -252,8 +252,8 @@ TEST(GeoSegTrimToCorner, ParallelLinesFailButThePicksMoveOntoThem) {
     EXPECT_FALSE(GeoSegTrimToCorner(a, pickA, b, pickB));
     EXPECT_TRUE(RunsFromTo(a, P(0, 0), P(10, 0), 1e-12));
     EXPECT_TRUE(RunsFromTo(b, P(0, 3), P(10, 3), 1e-12));
-    EXPECT_TRUE(GeoPointNear(pickA, P(2, 0), 1e-9));
-    EXPECT_TRUE(GeoPointNear(pickB, P(7, 3), 1e-9));
+    EXPECT_VEC_NEAR(pickA, P(2, 0), 1e-9);
+    EXPECT_VEC_NEAR(pickB, P(7, 3), 1e-9);
 }
 
 TEST(GeoSegTrimToCorner, InvalidOrEqualSegmentsFail) {
@@ -264,7 +264,7 @@ TEST(GeoSegTrimToCorner, InvalidOrEqualSegmentsFail) {
     GeoVec3 pickB = P(2, 2);
     EXPECT_FALSE(GeoSegTrimToCorner(a, pickA, reversed, pickB));
     EXPECT_FALSE(GeoSegTrimToCorner(a, pickA, empty, pickB));
-    EXPECT_TRUE(GeoPointNear(pickA, P(1, 1), 0.0));
+    EXPECT_VEC_NEAR(pickA, P(1, 1), 0.0);
     EXPECT_TRUE(RunsFromTo(a, P(0, 0), P(10, 0), 1e-12));
 }
 
@@ -308,7 +308,7 @@ TEST(GeoSegTrimToCorner, ArcExtendedBackwardsAcrossTheSeam) {
     EXPECT_TRUE(forward ? RunsFromTo(arc, corner, OnCircle(5.0, 80.0 * degree), 1e-9)
                         : RunsFromTo(arc, OnCircle(5.0, 80.0 * degree), corner, 1e-9));
     EXPECT_NEAR(arc.Length(), 5.0 * 100.0 * degree, 1e-9);
-    EXPECT_TRUE(GeoPointNear(arc.MidPoint(), OnCircle(5.0, 30.0 * degree), 1e-9));
+    EXPECT_VEC_NEAR(arc.MidPoint(), OnCircle(5.0, 30.0 * degree), 1e-9);
     EXPECT_TRUE(RunsFromTo(line, corner, P(12, corner.y), 1e-9));
 }
 
@@ -327,7 +327,7 @@ TEST(GeoSegStretchEndTo, ReshapesTheEnd) {
     GeoSegStretchEndTo(arc, P(-5, 0));
     EXPECT_EQ(arc.CurveType(), CURVE_CIRCLE);
     EXPECT_TRUE(RunsFromTo(arc, P(5, 0), P(-5, 0), 1e-9));
-    EXPECT_TRUE(GeoPointNear(arc.MidPoint(), P(0, 5), 1e-9));
+    EXPECT_VEC_NEAR(arc.MidPoint(), P(0, 5), 1e-9);
 
     // An arc stretched to a point straight ahead of its start: the line there.
     GeoSeg ahead = GeoSegMakeArc(P(0, 0), 5.0, 0.0, 0.5 * kPi);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -65,14 +65,14 @@ TEST_F(GeoSegCornerPick, CornerArcCutsBackToTheCircleThroughTheCorner) {
     ASSERT_TRUE(arc.IsValid());
     EXPECT_NEAR(a.t0, 0.0, kTol);
     EXPECT_NEAR(a.t1, 10.0 - kSqrt2, kTol);
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, kSqrt2), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
+    EXPECT_VEC_NEAR(a.StartPoint(), P(0, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, kSqrt2), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
     EXPECT_LT(arc.DistanceTo(P(10, 0)), kTol);
-    EXPECT_TRUE(GeoPointNear(pickA, P(10 - kSqrt2, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(pickB, P(10, kSqrt2), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.StartPoint(), pickA, kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), pickB, kTol));
+    EXPECT_VEC_NEAR(pickA, P(10 - kSqrt2, 0), kTol);
+    EXPECT_VEC_NEAR(pickB, P(10, kSqrt2), kTol);
+    EXPECT_VEC_NEAR(arc.StartPoint(), pickA, kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), pickB, kTol);
     EXPECT_NEAR(arc.Radius(), 1.0, kTol);
 }
 
@@ -86,11 +86,11 @@ TEST_F(GeoSegCornerPick, CornerArcKeepsThePickedPartsOfCrossingLines) {
     GeoVec3 pickB = P(5, 8);
     const GeoSeg arc = GeoSegMakeCornerArcBetween(a, pickA, b, pickB);
     ASSERT_TRUE(arc.IsValid());
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 5), kTol));
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(5 - kSqrt2, 5), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(5, 5 + kSqrt2), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(5, 10), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(5 - 1 / kSqrt2, 5 + 1 / kSqrt2), kTol));
+    EXPECT_VEC_NEAR(a.StartPoint(), P(0, 5), kTol);
+    EXPECT_VEC_NEAR(a.EndPoint(), P(5 - kSqrt2, 5), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(5, 5 + kSqrt2), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(5, 10), kTol);
+    EXPECT_VEC_NEAR(arc.Center(), P(5 - 1 / kSqrt2, 5 + 1 / kSqrt2), kTol);
 }
 
 // ---- Chamfer ---------------------------------------------------------------------------------
@@ -104,14 +104,14 @@ TEST_F(GeoSegCornerPick, ChamferLengthsAreDistancesFromTheOtherSegment) {
     GeoVec3 pickB = P(10, 6);
     const GeoSeg line = GeoSegMakeChamferBetween(a, pickA, b, pickB);
     ASSERT_TRUE(line.IsValid());
-    EXPECT_TRUE(GeoPointNear(pickA, P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(pickB, P(10, 3), kTol));
-    EXPECT_TRUE(GeoPointNear(line.StartPoint(), P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(line.EndPoint(), P(10, 3), kTol));
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 3), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
+    EXPECT_VEC_NEAR(pickA, P(8, 0), kTol);
+    EXPECT_VEC_NEAR(pickB, P(10, 3), kTol);
+    EXPECT_VEC_NEAR(line.StartPoint(), P(8, 0), kTol);
+    EXPECT_VEC_NEAR(line.EndPoint(), P(10, 3), kTol);
+    EXPECT_VEC_NEAR(a.StartPoint(), P(0, 0), kTol);
+    EXPECT_VEC_NEAR(a.EndPoint(), P(8, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 3), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
 }
 
 TEST_F(GeoSegCornerPick, ChamferOfAnObliqueCorner) {
@@ -126,9 +126,9 @@ TEST_F(GeoSegCornerPick, ChamferOfAnObliqueCorner) {
     GeoVec3 pickB = P(13, 3);
     const GeoSeg line = GeoSegMakeChamferBetween(a, pickA, b, pickB);
     ASSERT_TRUE(line.IsValid());
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(10 - kSqrt2, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(11, 1), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(15, 5), kTol));
+    EXPECT_VEC_NEAR(a.EndPoint(), P(10 - kSqrt2, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(11, 1), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(15, 5), kTol);
 }
 
 TEST_F(GeoSegCornerPick, ChamferBetweenSegmentsThatDoNotMeet) {
@@ -140,11 +140,11 @@ TEST_F(GeoSegCornerPick, ChamferBetweenSegmentsThatDoNotMeet) {
     GeoVec3 pickB = P(10, 6);
     const GeoSeg line = GeoSegMakeChamferBetween(a, pickA, b, pickB);
     ASSERT_TRUE(line.IsValid());
-    EXPECT_TRUE(GeoPointNear(line.StartPoint(), P(9, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(line.EndPoint(), P(10, 1), kTol));
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(9, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 1), kTol));
+    EXPECT_VEC_NEAR(line.StartPoint(), P(9, 0), kTol);
+    EXPECT_VEC_NEAR(line.EndPoint(), P(10, 1), kTol);
+    EXPECT_VEC_NEAR(a.StartPoint(), P(0, 0), kTol);
+    EXPECT_VEC_NEAR(a.EndPoint(), P(9, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 1), kTol);
 }
 
 // ---- Fillet ----------------------------------------------------------------------------------
@@ -156,16 +156,16 @@ TEST_F(GeoSegCornerPick, FilletOfARightAngle) {
     GeoVec3 pickB = P(10, 5);
     const GeoSeg arc = GeoSegMakeFilletRadius(a, pickA, b, pickB, 2.0);
     ASSERT_TRUE(arc.IsValid());
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(8, 2), kTol));
+    EXPECT_VEC_NEAR(arc.Center(), P(8, 2), kTol);
     EXPECT_NEAR(arc.Radius(), 2.0, kTol);
-    EXPECT_TRUE(GeoPointNear(pickA, P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(pickB, P(10, 2), kTol));
+    EXPECT_VEC_NEAR(pickA, P(8, 0), kTol);
+    EXPECT_VEC_NEAR(pickB, P(10, 2), kTol);
     EXPECT_NEAR(a.t0, 0.0, kTol);
     EXPECT_NEAR(a.t1, 8.0, kTol);
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.StartPoint(), P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), P(10, 2), kTol));
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 2), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
+    EXPECT_VEC_NEAR(arc.StartPoint(), P(8, 0), kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), P(10, 2), kTol);
     EXPECT_NEAR(arc.Length(), kPi, kTol);
     EXPECT_TRUE(SameDirection(arc.StartTangent(), P(1, 0), 1e-9));
 }
@@ -179,12 +179,12 @@ TEST_F(GeoSegCornerPick, FilletReachesOverAGap) {
     GeoVec3 pickB = P(10, 6);
     const GeoSeg arc = GeoSegMakeFilletRadius(a, pickA, b, pickB, 2.0);
     ASSERT_TRUE(arc.IsValid());
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(8, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(8, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), P(10, 2), kTol));
+    EXPECT_VEC_NEAR(arc.Center(), P(8, 2), kTol);
+    EXPECT_VEC_NEAR(a.StartPoint(), P(0, 0), kTol);
+    EXPECT_VEC_NEAR(a.EndPoint(), P(8, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 2), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), P(10, 2), kTol);
 }
 
 TEST_F(GeoSegCornerPick, FilletPickedBeyondTheCornerRunsBackwards) {
@@ -196,13 +196,13 @@ TEST_F(GeoSegCornerPick, FilletPickedBeyondTheCornerRunsBackwards) {
     GeoVec3 pickB = P(10, 5);
     const GeoSeg arc = GeoSegMakeFilletRadius(a, pickA, b, pickB, 2.0);
     ASSERT_TRUE(arc.IsValid());
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(12, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(12, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(20, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.StartPoint(), P(12, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), P(10, 2), kTol));
+    EXPECT_VEC_NEAR(arc.Center(), P(12, 2), kTol);
+    EXPECT_VEC_NEAR(a.StartPoint(), P(12, 0), kTol);
+    EXPECT_VEC_NEAR(a.EndPoint(), P(20, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 2), kTol);
+    EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
+    EXPECT_VEC_NEAR(arc.StartPoint(), P(12, 0), kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), P(10, 2), kTol);
     EXPECT_TRUE(SameDirection(arc.StartTangent(), P(-1, 0), 1e-9));
     EXPECT_NEAR(arc.Length(), kPi, kTol);
 }
@@ -218,11 +218,11 @@ TEST_F(GeoSegCornerPick, FilletBetweenALineAndACircle) {
     const GeoSeg arc = GeoSegMakeFilletRadius(a, pickA, b, pickB, 2.0);
     ASSERT_TRUE(arc.IsValid());
     const double x = std::sqrt(12.0);
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(x, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(pickA, P(x, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(pickB, P(std::sqrt(3.0), 3), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.StartPoint(), P(x, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), P(std::sqrt(3.0), 3), kTol));
+    EXPECT_VEC_NEAR(arc.Center(), P(x, 2), kTol);
+    EXPECT_VEC_NEAR(pickA, P(x, 0), kTol);
+    EXPECT_VEC_NEAR(pickB, P(std::sqrt(3.0), 3), kTol);
+    EXPECT_VEC_NEAR(arc.StartPoint(), P(x, 0), kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), P(std::sqrt(3.0), 3), kTol);
 }
 
 // Random corners of two lines picked on random parts: the centre lies at the radius from both
@@ -255,8 +255,8 @@ TEST_F(GeoSegCornerPick, RandomFilletsTouchBothLines) {
         EXPECT_NEAR(std::fabs(centre.y - corner.y), r, 1e-6);
         EXPECT_NEAR(std::fabs(GeoVec3Cross(dirB, centre - corner).z), r, 1e-6);
         EXPECT_NEAR(arc.Radius(), r, 1e-6);
-        EXPECT_TRUE(GeoPointNear(arc.StartPoint(), pickA, 1e-6));
-        EXPECT_TRUE(GeoPointNear(arc.EndPoint(), pickB, 1e-6));
+        EXPECT_VEC_NEAR(arc.StartPoint(), pickA, 1e-6);
+        EXPECT_VEC_NEAR(arc.EndPoint(), pickB, 1e-6);
         EXPECT_LT(a.DistanceTo(pickA), 1e-6);
         EXPECT_LT(b.DistanceTo(pickB), 1e-6);
         EXPECT_LT(a.DistanceTo(originalPickA), 1e-6);
@@ -329,7 +329,7 @@ TEST_F(GeoSegCornerPick, SameSegmentTwiceOrZeroSizeChangesNothing) {
                 result = GeoSegMakeFilletRadius(a, pickA, b, pickB, c.size);
             EXPECT_FALSE(result.IsValid());
             EXPECT_TRUE(a.Equals(SideA()));
-            EXPECT_TRUE(GeoPointNear(pickA, P(4, 0), 0.0));
+            EXPECT_VEC_NEAR(pickA, P(4, 0), 0.0);
         }
     }
 }

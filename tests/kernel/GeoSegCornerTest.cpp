@@ -14,7 +14,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCornerPick.h"
 #include "kernel/GeoSegFactory.h"
-#include "tests/support/GeoTestCurves.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ GeoSeg Square() {
 void ExpectJointsContinuous(const GeoSeg& contour) {
     const std::vector<GeoSeg> pieces = contour.Explode();
     for (size_t i = 0; i + 1 < pieces.size(); ++i)
-        EXPECT_TRUE(GeoPointNear(pieces[i].EndPoint(), pieces[i + 1].StartPoint(), 1e-6)) << "joint " << i;
+        EXPECT_VEC_NEAR(pieces[i].EndPoint(), pieces[i + 1].StartPoint(), 1e-6) << "joint " << i;
 }
 
 // Checks that the arc piece is tangent to the pieces before and after it in the contour.
@@ -94,13 +94,13 @@ TEST(GeoSegChamfer, CutsBothSidesAndJoinsTheNewEnds) {
         GeoSeg a = SideA();
         GeoSeg b = SideB();
         const GeoSeg line = GeoSegChamfer(a, c.distanceA, b, c.distanceB);
-        EXPECT_TRUE(GeoPointNear(a.StartPoint(), P(0, 0), kTol));
-        EXPECT_TRUE(GeoPointNear(a.EndPoint(), c.endOfA, kTol));
-        EXPECT_TRUE(GeoPointNear(b.StartPoint(), c.startOfB, kTol));
-        EXPECT_TRUE(GeoPointNear(b.EndPoint(), P(10, 10), kTol));
+        EXPECT_VEC_NEAR(a.StartPoint(), P(0, 0), kTol);
+        EXPECT_VEC_NEAR(a.EndPoint(), c.endOfA, kTol);
+        EXPECT_VEC_NEAR(b.StartPoint(), c.startOfB, kTol);
+        EXPECT_VEC_NEAR(b.EndPoint(), P(10, 10), kTol);
         EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
-        EXPECT_TRUE(GeoPointNear(line.StartPoint(), c.endOfA, kTol));
-        EXPECT_TRUE(GeoPointNear(line.EndPoint(), c.startOfB, kTol));
+        EXPECT_VEC_NEAR(line.StartPoint(), c.endOfA, kTol);
+        EXPECT_VEC_NEAR(line.EndPoint(), c.startOfB, kTol);
     }
 }
 
@@ -113,12 +113,12 @@ TEST(GeoSegCornerArc, ReliefArcPassesThroughTheCorner) {
     ASSERT_TRUE(arc.IsValid());
     // The centre lies on the inner bisector at the radius from the corner; the circle meets
     // each side again at 2 r cos(45 degrees) = r sqrt(2) from the corner.
-    EXPECT_TRUE(GeoPointNear(arc.Center(), P(10 - 1 / kSqrt2, 1 / kSqrt2), kTol));
+    EXPECT_VEC_NEAR(arc.Center(), P(10 - 1 / kSqrt2, 1 / kSqrt2), kTol);
     EXPECT_NEAR(arc.Radius(), 1.0, kTol);
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(10 - kSqrt2, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, kSqrt2), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.StartPoint(), a.EndPoint(), kTol));
-    EXPECT_TRUE(GeoPointNear(arc.EndPoint(), b.StartPoint(), kTol));
+    EXPECT_VEC_NEAR(a.EndPoint(), P(10 - kSqrt2, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, kSqrt2), kTol);
+    EXPECT_VEC_NEAR(arc.StartPoint(), a.EndPoint(), kTol);
+    EXPECT_VEC_NEAR(arc.EndPoint(), b.StartPoint(), kTol);
     EXPECT_LT(arc.DistanceTo(P(10, 0)), kTol);
     // From the cut on a through the corner to the cut on b is half the circle.
     EXPECT_NEAR(arc.Length(), kPi, kTol);
@@ -131,8 +131,8 @@ TEST(GeoSegCornerArc, CircleMissingASideGivesEmptyAndTrimsOnlyTheOther) {
     GeoSeg b = SideB();
     const GeoSeg arc = GeoSegCornerArc(a, 4.0, b);
     EXPECT_FALSE(arc.IsValid());
-    EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(10, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(b.StartPoint(), P(10, 4 * kSqrt2), kTol));
+    EXPECT_VEC_NEAR(a.EndPoint(), P(10, 0), kTol);
+    EXPECT_VEC_NEAR(b.StartPoint(), P(10, 4 * kSqrt2), kTol);
 }
 
 // ---- Fillet ----------------------------------------------------------------------------------
@@ -155,12 +155,12 @@ TEST(GeoSegFillet, ArcTangentToBothSidesOfARightAngle) {
         GeoSeg b = c.b;
         const GeoSeg arc = GeoSegFillet(a, b, false, false, 2.0);
         ASSERT_TRUE(arc.IsValid());
-        EXPECT_TRUE(GeoPointNear(arc.Center(), c.centre, kTol));
+        EXPECT_VEC_NEAR(arc.Center(), c.centre, kTol);
         EXPECT_NEAR(arc.Radius(), 2.0, kTol);
-        EXPECT_TRUE(GeoPointNear(a.EndPoint(), P(8, 0), kTol));
-        EXPECT_TRUE(GeoPointNear(b.StartPoint(), c.startOfB, kTol));
-        EXPECT_TRUE(GeoPointNear(arc.StartPoint(), P(8, 0), kTol));
-        EXPECT_TRUE(GeoPointNear(arc.EndPoint(), c.startOfB, kTol));
+        EXPECT_VEC_NEAR(a.EndPoint(), P(8, 0), kTol);
+        EXPECT_VEC_NEAR(b.StartPoint(), c.startOfB, kTol);
+        EXPECT_VEC_NEAR(arc.StartPoint(), P(8, 0), kTol);
+        EXPECT_VEC_NEAR(arc.EndPoint(), c.startOfB, kTol);
         EXPECT_NEAR(arc.Length(), kPi, kTol); // a quarter of the circle of radius 2
         EXPECT_TRUE(SameDirection(arc.StartTangent(), P(1, 0), 1e-9));
         const auto& circle = dynamic_cast<const GeoKrs&>(*arc.curve);
@@ -210,8 +210,8 @@ TEST(GeoSegFillet, RandomCornersGiveTangentArcsAtTheRadius) {
         EXPECT_NEAR(std::fabs(centre.y - 5.0), r, 1e-6);
         const GeoVec3 fromCorner = centre - corner;
         EXPECT_NEAR(std::fabs(GeoVec3Cross(outDirection, fromCorner).z), r, 1e-6);
-        EXPECT_TRUE(GeoPointNear(arc.StartPoint(), a.EndPoint(), 1e-6));
-        EXPECT_TRUE(GeoPointNear(arc.EndPoint(), b.StartPoint(), 1e-6));
+        EXPECT_VEC_NEAR(arc.StartPoint(), a.EndPoint(), 1e-6);
+        EXPECT_VEC_NEAR(arc.EndPoint(), b.StartPoint(), 1e-6);
         EXPECT_TRUE(SameDirection(a.EndTangent(), arc.StartTangent(), 1e-6));
         EXPECT_TRUE(SameDirection(arc.EndTangent(), b.StartTangent(), 1e-6));
         // The tangent length r tan(turn / 2) is taken off both sides.
@@ -241,8 +241,8 @@ TEST(GeoSegAddEndStubs, StubsStandOnTheRightAboutAnUpwardNormal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GeoSeg stubbed = GeoSegAddEndStubs(SideA(), gUnitZ, c.atStart, c.atEnd, 2.0);
-        EXPECT_TRUE(GeoPointNear(stubbed.StartPoint(), c.start, kTol));
-        EXPECT_TRUE(GeoPointNear(stubbed.EndPoint(), c.end, kTol));
+        EXPECT_VEC_NEAR(stubbed.StartPoint(), c.start, kTol);
+        EXPECT_VEC_NEAR(stubbed.EndPoint(), c.end, kTol);
         EXPECT_NEAR(stubbed.Length(), c.length, kTol);
         EXPECT_LT(stubbed.DistanceTo(P(5, 0)), kTol);
     }
@@ -261,11 +261,11 @@ TEST(GeoSegSplitAtVertex, SquareSplitsIntoTheTwoSidesAtTheCornerAndTheRest) {
     GeoVec3 pick = P(10.3, 0.2);
     const std::optional<GeoVertexSplit> split = GeoSegSplitAtVertex(Square(), pick);
     ASSERT_TRUE(split.has_value());
-    EXPECT_TRUE(GeoPointNear(pick, P(10, 0), kTol));
+    EXPECT_VEC_NEAR(pick, P(10, 0), kTol);
     EXPECT_TRUE(split->before.Equals(GeoSegMakeLine(P(0, 0), P(10, 0))));
     EXPECT_TRUE(split->after.Equals(GeoSegMakeLine(P(10, 0), P(10, 10))));
-    EXPECT_TRUE(GeoPointNear(split->rest.StartPoint(), P(10, 10), kTol));
-    EXPECT_TRUE(GeoPointNear(split->rest.EndPoint(), P(0, 0), kTol));
+    EXPECT_VEC_NEAR(split->rest.StartPoint(), P(10, 10), kTol);
+    EXPECT_VEC_NEAR(split->rest.EndPoint(), P(0, 0), kTol);
     EXPECT_NEAR(split->rest.Length(), 20.0, kTol);
     EXPECT_LT(split->rest.DistanceTo(P(0, 10)), kTol);
     EXPECT_FALSE(split->head.IsValid());
@@ -296,13 +296,13 @@ TEST(GeoSegSplitAtVertex, SmoothNeighboursJoinTheChains) {
     // against the direction after the notch the same way; the top line runs antiparallel and
     // stops the walk at a smooth joint.
     EXPECT_NEAR(split->before.Length(), 5.0 + kPi * 2.0, kTol);
-    EXPECT_TRUE(GeoPointNear(split->before.StartPoint(), P(0, 4), kTol));
+    EXPECT_VEC_NEAR(split->before.StartPoint(), P(0, 4), kTol);
     EXPECT_FALSE(split->cornerBefore);
     // After the notch: only the dip; the joint to the rise is a corner.
     EXPECT_TRUE(split->after.Equals(dip));
     EXPECT_TRUE(split->cornerAfter);
-    EXPECT_TRUE(GeoPointNear(split->rest.StartPoint(), P(6, 1), kTol));
-    EXPECT_TRUE(GeoPointNear(split->rest.EndPoint(), P(0, 4), kTol));
+    EXPECT_VEC_NEAR(split->rest.StartPoint(), P(6, 1), kTol);
+    EXPECT_VEC_NEAR(split->rest.EndPoint(), P(0, 4), kTol);
 }
 
 TEST(GeoSegSplitAtVertex, ChainsStopAtCornersEvenWhenTheNextPieceTurnsAlike) {
@@ -327,10 +327,10 @@ TEST(GeoSegSplitAtVertex, ChainsStopAtCornersEvenWhenTheNextPieceTurnsAlike) {
     EXPECT_TRUE(split->after.Equals(right));
     EXPECT_TRUE(split->cornerBefore);
     EXPECT_TRUE(split->cornerAfter);
-    EXPECT_TRUE(GeoPointNear(split->head.StartPoint(), P(0, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(split->head.EndPoint(), P(6, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(split->rest.StartPoint(), P(10, 5), kTol));
-    EXPECT_TRUE(GeoPointNear(split->rest.EndPoint(), P(5, 9), kTol));
+    EXPECT_VEC_NEAR(split->head.StartPoint(), P(0, 2), kTol);
+    EXPECT_VEC_NEAR(split->head.EndPoint(), P(6, 0), kTol);
+    EXPECT_VEC_NEAR(split->rest.StartPoint(), P(10, 5), kTol);
+    EXPECT_VEC_NEAR(split->rest.EndPoint(), P(5, 9), kTol);
 }
 
 TEST(GeoSegSplitAtVertex, OpenPolylineKeepsHeadAndTailApart) {
@@ -436,8 +436,8 @@ TEST_F(GeoSegCornerAtVertex, CornerArcOnAnOpenPolylineKeepsItsOrder) {
     GeoSegCornerArcAtVertex(contour, 1.0, P(10, 10));
     ASSERT_TRUE(contour.IsValid());
     EXPECT_FALSE(contour.IsClosed());
-    EXPECT_TRUE(GeoPointNear(contour.StartPoint(), P(0, 0), kTol));
-    EXPECT_TRUE(GeoPointNear(contour.EndPoint(), P(20, 20), kTol));
+    EXPECT_VEC_NEAR(contour.StartPoint(), P(0, 0), kTol);
+    EXPECT_VEC_NEAR(contour.EndPoint(), P(20, 20), kTol);
     // The relief arc takes r sqrt(2) off both sides and adds half a circle of radius 1.
     EXPECT_NEAR(contour.Length(), 40.0 - 2.0 * kSqrt2 + kPi, 1e-6);
     ExpectJointsContinuous(contour);
@@ -508,8 +508,8 @@ TEST(GeoSegCornerJoined, CornerPieceJoinedBetweenTheSides) {
             joined = GeoSegFilletJoined(a, b, false, false, 2.0);
         ASSERT_TRUE(joined.IsValid());
         EXPECT_EQ(joined.PieceCount(), 3);
-        EXPECT_TRUE(GeoPointNear(joined.StartPoint(), P(0, 0), kTol));
-        EXPECT_TRUE(GeoPointNear(joined.EndPoint(), P(10, 10), kTol));
+        EXPECT_VEC_NEAR(joined.StartPoint(), P(0, 0), kTol);
+        EXPECT_VEC_NEAR(joined.EndPoint(), P(10, 10), kTol);
         EXPECT_NEAR(joined.Length(), c.length, 1e-6);
     }
     GeoSeg a = SideA();

@@ -12,6 +12,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST(GeoSegOffsetThroughPoint, LineOffsetToEitherSide) {
         SCOPED_TRACE(c.name);
         const GeoSeg offset = line.OffsetThroughPoint(c.point, 0);
         ASSERT_TRUE(offset.IsValid());
-        EXPECT_TRUE(GeoPointNear(offset.StartPoint(), P(0, c.y), kTol));
-        EXPECT_TRUE(GeoPointNear(offset.EndPoint(), P(10, c.y), kTol));
+        EXPECT_VEC_NEAR(offset.StartPoint(), P(0, c.y), kTol);
+        EXPECT_VEC_NEAR(offset.EndPoint(), P(10, c.y), kTol);
     }
 }
 
@@ -104,10 +105,10 @@ TEST(GeoSegOffsetSegment, OpenSegmentOffsetsAboutTheNormal) {
     const GeoSeg line = GeoSegMakeLine(P(0, 0), P(10, 0));
     const GeoSeg up = line.OffsetSegment(P(0, 0), gUnitZ, 0, 2.0);
     const GeoSeg down = line.OffsetSegment(P(0, 0), -gUnitZ, 0, 2.0);
-    EXPECT_TRUE(GeoPointNear(up.StartPoint(), P(0, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(up.EndPoint(), P(10, 2), kTol));
-    EXPECT_TRUE(GeoPointNear(down.StartPoint(), P(0, -2), kTol));
-    EXPECT_TRUE(GeoPointNear(down.EndPoint(), P(10, -2), kTol));
+    EXPECT_VEC_NEAR(up.StartPoint(), P(0, 2), kTol);
+    EXPECT_VEC_NEAR(up.EndPoint(), P(10, 2), kTol);
+    EXPECT_VEC_NEAR(down.StartPoint(), P(0, -2), kTol);
+    EXPECT_VEC_NEAR(down.EndPoint(), P(10, -2), kTol);
 }
 
 TEST(GeoSegOffsetSegment, OffsetThatFallsApartGivesTheLoopNearestThePoint) {
@@ -166,7 +167,7 @@ TEST(GeoSegOffsetThroughPoint, RandomPointsAroundAnArc) {
         ASSERT_TRUE(offset.IsValid());
         EXPECT_LT(offset.DistanceTo(point), 1e-6);
         EXPECT_NEAR(offset.Radius(), r, 1e-6);
-        EXPECT_TRUE(GeoPointNear(offset.Center(), P(0, 0), 1e-9));
+        EXPECT_VEC_NEAR(offset.Center(), P(0, 0), 1e-9);
     }
 }
 
@@ -177,7 +178,7 @@ TEST(GeoSegMakeOsculatingCurve, ArcGivesItsFullCircle) {
     const GeoSeg circle = GeoSegMakeOsculatingCurve(arc, 0.5);
     ASSERT_TRUE(circle.IsValid());
     EXPECT_EQ(circle.CurveType(), CURVE_CIRCLE);
-    EXPECT_TRUE(GeoPointNear(circle.Center(), P(1, 2), 1e-12));
+    EXPECT_VEC_NEAR(circle.Center(), P(1, 2), 1e-12);
     EXPECT_NEAR(circle.Radius(), 3.0, 1e-12);
     EXPECT_TRUE(circle.IsClosed());
     EXPECT_NEAR(circle.Length(), 2.0 * kPi * 3.0, 1e-9);
@@ -188,8 +189,8 @@ TEST(GeoSegMakeOsculatingCurve, LineGivesTheLineThroughThePoint) {
     const GeoSeg carrier = GeoSegMakeOsculatingCurve(line, 2.5);
     ASSERT_TRUE(carrier.IsValid());
     EXPECT_EQ(carrier.CurveType(), CURVE_STRAIGHT);
-    EXPECT_TRUE(GeoPointNear(carrier.PointAt(0.0), P(2.5, 3), 1e-9));
-    EXPECT_TRUE(GeoPointNear(carrier.TangentAt(0.0), P(0.6, 0.8), 1e-9));
+    EXPECT_VEC_NEAR(carrier.PointAt(0.0), P(2.5, 3), 1e-9);
+    EXPECT_VEC_NEAR(carrier.TangentAt(0.0), P(0.6, 0.8), 1e-9);
     EXPECT_LT(carrier.DistanceTo(P(1 - 6, 1 - 8)), 1e-9); // beyond the segment's start
 }
 
@@ -215,7 +216,7 @@ TEST(GeoSegMakeOsculatingCurve, OtherCurvesGetTheCircleOfCurvature) {
         const GeoSeg circle = GeoSegMakeOsculatingCurve(c.segment, c.t);
         ASSERT_EQ(circle.CurveType(), CURVE_CIRCLE);
         EXPECT_NEAR(circle.Radius(), c.radius, 5e-3);
-        EXPECT_TRUE(GeoPointNear(circle.Center(), c.centre, 5e-3));
+        EXPECT_VEC_NEAR(circle.Center(), c.centre, 5e-3);
         EXPECT_LT(circle.DistanceTo(c.segment.PointAt(c.t)), 1e-9);
     }
 }
@@ -224,7 +225,7 @@ TEST(GeoSegMakeOsculatingCurveAt, UsesTheFootOfThePoint) {
     const GeoSeg line = GeoSegMakeLine(P(0, 0), P(10, 0));
     const GeoSeg carrier = GeoSegMakeOsculatingCurveAt(line, P(4, 3));
     ASSERT_TRUE(carrier.IsValid());
-    EXPECT_TRUE(GeoPointNear(carrier.PointAt(0.0), P(4, 0), 1e-9));
+    EXPECT_VEC_NEAR(carrier.PointAt(0.0), P(4, 0), 1e-9);
 
     const GeoSeg parabola(-3.0, 3.0, std::make_unique<GeoTestParabola>(P(0, 0), gUnitX, P(0, 0.5)));
     const GeoSeg circle = GeoSegMakeOsculatingCurveAt(parabola, P(0, -2));
@@ -257,7 +258,7 @@ TEST_F(GeoBerMakeThickSegmentTest, LineBecomesACounterClockwiseSlot) {
         const GeoSeg& loop = band.segments[0];
         EXPECT_TRUE(loop.IsClosed());
         EXPECT_EQ(loop.Orientation(gUnitZ), 1);
-        EXPECT_TRUE(GeoPointNear(band.normal, gUnitZ, 0.0));
+        EXPECT_VEC_NEAR(band.normal, gUnitZ, 0.0);
         // Two sides of 10 and two half circles of radius 1.
         EXPECT_NEAR(loop.Length(), 20.0 + 2.0 * kPi, 1e-6);
         EXPECT_NEAR(band.AreaProperties().area, 20.0 + kPi, FlatteningAreaTolerance(2.0 * kPi));
@@ -311,6 +312,11 @@ TEST_F(GeoBerMakeThickSegmentTest, ClosedPolylineBecomesABandAroundIt) {
 TEST_F(GeoBerMakeThickSegmentTest, ZeroWidthGivesTheEmptyRegion) {
     EXPECT_EQ(GeoBerMakeThickSegment(GeoSegMakeLine(P(0, 0), P(10, 0)), 0.0).Count(), 0u);
     EXPECT_EQ(GeoBerMakeThickSegment(GeoSegMakeCircle(P(0, 0), 5.0), 0.5 * GeoFineTolerance()).Count(), 0u);
+}
+
+TEST_F(GeoBerMakeThickSegmentTest, EmptySegmentGivesTheEmptyRegion) {
+    // The empty segment has no curve to run along: no loop, not a region holding an empty slot.
+    EXPECT_EQ(GeoBerMakeThickSegment(GeoSeg(), 2.0).Count(), 0u);
 }
 
 } // namespace
