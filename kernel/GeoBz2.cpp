@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoContinuedCurve.h"
 #include "kernel/GeoGrd.h"
 
 namespace {
@@ -103,78 +104,10 @@ GeoVec3 GeoBz2::TangentAt(double t) const {
 }
 
 // Beyond the natural interval the curve is a straight line, so the feet there come in closed
-// form; inside it a coarse scan of 11 samples picks the nearest sample, which a few secant
-// steps on f = T . (Q - P) refine. The nearest of the three candidates wins.
+// form; inside it a coarse scan refined by secant steps finds the foot.
 double GeoBz2::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
                                    double tol) const {
-    double best = 0.0;
-    double bestDistance = gInfinite;
-    double r0 = 0.0;
-    double r1 = 0.0;
-    ParameterRange(r0, r1);
-    if (t0 == t1)
-        return t0;
-
-    // A continuation whose leg has zero length is the end point itself, which the scan covers.
-    if (t0 < r0) {
-        const GeoVec3 direction = TangentAt(r0);
-        if (GeoVec3Length(direction) > 0.0) {
-            const GeoGrd line(PointAt(r0), direction);
-            const double g = line.ClosestParameter(point);
-            if (g < 0.0) {
-                best = r0 + g;
-                bestDistance = GeoVec3Distance(point, line.PointAt(g));
-            }
-        }
-    }
-    if (t1 > r1) {
-        const GeoVec3 direction = TangentAt(r1);
-        if (GeoVec3Length(direction) > 0.0) {
-            const GeoGrd line(PointAt(r1), direction);
-            const double h = line.ClosestParameter(point);
-            const double distance = GeoVec3Distance(point, line.PointAt(h));
-            if (h > 0.0 && distance < bestDistance) {
-                best = r1 + h;
-                bestDistance = distance;
-            }
-        }
-    }
-
-    r0 = std::max(r0, t0);
-    r1 = std::min(r1, t1);
-    const double step = (r1 - r0) / 10.0;
-    bool sampled = false;
-    double candidate = 0.0;
-    for (int i = 0; i <= 10; ++i) {
-        const double s = i == 10 ? r1 : r0 + i * step;
-        const double distance = GeoVec3Distance(point, PointAt(s));
-        if (distance < bestDistance) {
-            best = s;
-            bestDistance = distance;
-            candidate = s;
-            sampled = true;
-        }
-    }
-
-    if (sampled) {
-        const double h = std::min((r1 - r0) * 0.01, 0.1 * gTolerance);
-        GeoVec3 foot = PointAt(candidate);
-        double f = GeoVec3Dot(TangentAt(candidate), point - foot);
-        for (int refinement = 0; std::fabs(f) > tol && refinement < 10; ++refinement) {
-            const double g = GeoVec3Dot(TangentAt(candidate + h), point - PointAt(candidate + h));
-            if (std::fabs(f - g) <= GeoLengthFloor())
-                break;
-            candidate -= f * h / (g - f);
-            foot = PointAt(candidate);
-            f = GeoVec3Dot(TangentAt(candidate), point - foot);
-        }
-        if (GeoVec3Distance(point, foot) < bestDistance)
-            best = candidate;
-    }
-
-    const double result = best < t0 ? t0 : std::min(t1, best);
-    seed = PointAt(result);
-    return result;
+    return GeoClosestOnContinuedCurve(*this, point, seed, t0, t1, tol, GeoContinuedSearch{10, true, false});
 }
 
 // ---- Transformation ------------------------------------------------------------------------
