@@ -17,6 +17,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/kernel/OffsetFixtures.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ protected:
         EXPECT_EQ(gTolerance, 0.0001);
     }
 };
-
-::testing::AssertionResult PointNear(const GeoVec3& actual, const GeoVec3& expected, double tol) {
-    if (std::fabs(actual.x - expected.x) <= tol && std::fabs(actual.y - expected.y) <= tol &&
-        std::fabs(actual.z - expected.z) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within " << tol << " of ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
 
 GeoVrb Polyline(std::initializer_list<GeoVec3> points) {
     return GeoVrb(std::span<const GeoVec3>(points.begin(), points.size()));
@@ -134,7 +126,7 @@ TEST_F(GeoVrbOffsetTest, ClosedSquareGrownWithRoundCornersHasQuarterArcsAboutThe
         EXPECT_NEAR(std::fabs(piece.Radius()), 1.0, 1e-9);
         EXPECT_NEAR(piece.Length(), kPi / 2.0, 1e-9);
         const GeoVec3 c = piece.Center();
-        EXPECT_TRUE(PointNear(c, P(std::round(c.x / 10.0) * 10.0, std::round(c.y / 10.0) * 10.0), 1e-9));
+        EXPECT_VEC_NEAR(c, P(std::round(c.x / 10.0) * 10.0, std::round(c.y / 10.0) * 10.0), 1e-9);
     }
     EXPECT_EQ(arcs, 4);
     EXPECT_EQ(Kinds(loop).lines, 4);
@@ -412,12 +404,12 @@ TEST_F(GeoVrbOffsetTest, OpenLGetsTheCornerOfItsMode) {
         const std::vector<GeoSeg> pieces = offset.Explode();
         ASSERT_EQ(pieces.size() + 1, row.vertices.size());
         for (size_t k = 0; k < pieces.size(); ++k) {
-            EXPECT_TRUE(PointNear(pieces[k].StartPoint(), row.vertices[k], 1e-9));
-            EXPECT_TRUE(PointNear(pieces[k].EndPoint(), row.vertices[k + 1], 1e-9));
+            EXPECT_VEC_NEAR(pieces[k].StartPoint(), row.vertices[k], 1e-9);
+            EXPECT_VEC_NEAR(pieces[k].EndPoint(), row.vertices[k + 1], 1e-9);
         }
         EXPECT_EQ(Kinds(offset).arcs, row.arcs);
         if (row.arcs == 1) {
-            EXPECT_TRUE(PointNear(pieces[1].Center(), P(10, 0), 1e-9));
+            EXPECT_VEC_NEAR(pieces[1].Center(), P(10, 0), 1e-9);
             EXPECT_NEAR(pieces[1].Length(), kPi / 2.0, 1e-9);
         }
     }
@@ -434,9 +426,9 @@ TEST_F(GeoVrbOffsetTest, ArcThatWouldShrinkThroughItsCentreIsLeftOut) {
     const std::vector<GeoSeg> pieces = offset.Explode();
     // The shifted lines y = 3 and x = 9 meet directly at (9,3).
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_TRUE(PointNear(pieces[0].StartPoint(), P(0, 3), 1e-9));
-    EXPECT_TRUE(PointNear(pieces[0].EndPoint(), P(9, 3), 1e-9));
-    EXPECT_TRUE(PointNear(pieces[1].EndPoint(), P(9, 10), 1e-9));
+    EXPECT_VEC_NEAR(pieces[0].StartPoint(), P(0, 3), 1e-9);
+    EXPECT_VEC_NEAR(pieces[0].EndPoint(), P(9, 3), 1e-9);
+    EXPECT_VEC_NEAR(pieces[1].EndPoint(), P(9, 10), 1e-9);
     EXPECT_EQ(Kinds(offset).arcs, 0);
 }
 
@@ -461,11 +453,11 @@ TEST_F(GeoVrbOffsetTest, ChainTurningBackGetsAHalfCircle) {
         ASSERT_EQ(pieces.size(), 3u);
         const GeoSeg& turn = pieces[1];
         ASSERT_EQ(turn.CurveType(), CURVE_CIRCLE);
-        EXPECT_TRUE(PointNear(turn.Center(), P(10, 0), 1e-9));
+        EXPECT_VEC_NEAR(turn.Center(), P(10, 0), 1e-9);
         EXPECT_NEAR(std::fabs(turn.Radius()), 1.0, 1e-9);
         EXPECT_NEAR(turn.Length(), kPi, 1e-9);
-        EXPECT_TRUE(PointNear(turn.StartPoint(), P(10, 1), 1e-9));
-        EXPECT_TRUE(PointNear(turn.EndPoint(), P(10, -1), 1e-9));
+        EXPECT_VEC_NEAR(turn.StartPoint(), P(10, 1), 1e-9);
+        EXPECT_VEC_NEAR(turn.EndPoint(), P(10, -1), 1e-9);
         EXPECT_LT(LargestDistanceError(WholeSegment(chain), offset, 1.0), 1e-6);
     }
 }
@@ -483,7 +475,7 @@ TEST_F(GeoVrbOffsetTest, NearlyStraightJointIsJoinedSharp) {
     ASSERT_EQ(pieces.size(), 2u);
     const double a = std::atan(0.03);
     const GeoVec3 outward = P(std::sin(a / 2.0), -std::cos(a / 2.0));
-    EXPECT_TRUE(PointNear(pieces[0].EndPoint(), P(10, 0) + outward * (2.0 / std::cos(a / 2.0)), 1e-9));
+    EXPECT_VEC_NEAR(pieces[0].EndPoint(), P(10, 0) + outward * (2.0 / std::cos(a / 2.0)), 1e-9);
     EXPECT_EQ(Kinds(offset).arcs, 0);
 }
 
@@ -496,8 +488,8 @@ TEST_F(GeoVrbOffsetTest, OpenPartOfAClosedCompoundIsOffsetAsAnOpenChain) {
     const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(square, gUnitZ, t0, t1, 0, 1.0);
     const GeoSeg offset(t0, t1, *curve);
     EXPECT_FALSE(offset.IsClosed());
-    EXPECT_TRUE(PointNear(offset.StartPoint(), P(0, 1), 1e-9));
-    EXPECT_TRUE(PointNear(offset.EndPoint(), P(0, 9), 1e-9));
+    EXPECT_VEC_NEAR(offset.StartPoint(), P(0, 1), 1e-9);
+    EXPECT_VEC_NEAR(offset.EndPoint(), P(0, 9), 1e-9);
     EXPECT_NEAR(offset.Length(), 9.0 + 8.0 + 9.0, 1e-9);
 }
 
@@ -510,8 +502,8 @@ TEST_F(GeoVrbOffsetTest, OpenChainKeepsItsFreeEndsWhereItsOffsetCrossesItself) {
     double t1 = chain.TotalLength();
     const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
     const GeoSeg offset(t0, t1, *curve);
-    EXPECT_TRUE(PointNear(offset.StartPoint(), P(0, 1), 1e-9));
-    EXPECT_TRUE(PointNear(offset.EndPoint(), P(1, -5), 1e-9));
+    EXPECT_VEC_NEAR(offset.StartPoint(), P(0, 1), 1e-9);
+    EXPECT_VEC_NEAR(offset.EndPoint(), P(1, -5), 1e-9);
     EXPECT_NEAR(offset.Length(), 39.0, 1e-9);
 }
 
@@ -536,8 +528,8 @@ TEST_F(GeoVrbOffsetTest, RangeInsideOnePieceIsThatPiecesOwnOffset) {
         double t1 = 7.0;
         const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, 1.0);
         ASSERT_EQ(curve->TypeCode(), CURVE_STRAIGHT);
-        EXPECT_TRUE(PointNear(curve->EvaluateAt(t0), P(2, 1), 1e-9));
-        EXPECT_TRUE(PointNear(curve->EvaluateAt(t1), P(7, 1), 1e-9));
+        EXPECT_VEC_NEAR(curve->EvaluateAt(t0), P(2, 1), 1e-9);
+        EXPECT_VEC_NEAR(curve->EvaluateAt(t1), P(7, 1), 1e-9);
     }
     {
         SCOPED_TRACE("inside the arc");
@@ -553,7 +545,7 @@ TEST_F(GeoVrbOffsetTest, RangeInsideOnePieceIsThatPiecesOwnOffset) {
         const GeoVec3 centre = P(10, 4);
         for (const auto& [onOffset, onSource] : {std::pair{t0, r0}, std::pair{t1, r1}}) {
             const GeoVec3 source = chain.EvaluateAt(onSource);
-            EXPECT_TRUE(PointNear(curve->EvaluateAt(onOffset), centre + (source - centre) * 0.75, 1e-9));
+            EXPECT_VEC_NEAR(curve->EvaluateAt(onOffset), centre + (source - centre) * 0.75, 1e-9);
         }
         // The same through the region route: the piece's offset as the one loop, with the
         // interval the piece reported.
@@ -649,11 +641,11 @@ TEST_F(GeoVrbOffsetTest, ChainPiecesCutTheRangeAndLeaveOutTinyParts) {
     // of side 3, each starting at parameter 0.
     const std::vector<GeoSeg> pieces = GeoVrbChainPieces(square, 0, 2, 5.0, 25.0);
     ASSERT_EQ(pieces.size(), 3u);
-    EXPECT_TRUE(PointNear(pieces[0].StartPoint(), P(5, 0), 1e-12));
+    EXPECT_VEC_NEAR(pieces[0].StartPoint(), P(5, 0), 1e-12);
     EXPECT_NEAR(pieces[0].t0, 0.0, 1e-12);
     EXPECT_NEAR(pieces[0].Length(), 5.0, 1e-12);
     EXPECT_NEAR(pieces[1].Length(), 10.0, 1e-12);
-    EXPECT_TRUE(PointNear(pieces[2].EndPoint(), P(5, 10), 1e-12));
+    EXPECT_VEC_NEAR(pieces[2].EndPoint(), P(5, 10), 1e-12);
     // A head of 1.5 tolerances on side 3 is left out.
     EXPECT_EQ(GeoVrbChainPieces(square, 0, 2, 5.0, 20.0 + 1.5 * gTolerance).size(), 2u);
     EXPECT_EQ(GeoVrbChainPieces(square, 0, 2, 5.0, 20.0 + 3.0 * gTolerance).size(), 3u);
@@ -674,7 +666,7 @@ TEST_F(GeoVrbOffsetTest, SelfHitIgnoresJointsAndFindsCrossings) {
     const std::vector<GeoSeg> eight = FigureEight();
     const std::optional<GeoVec3> hit = GeoVrbChainSelfHit(eight, 0, 2);
     ASSERT_TRUE(hit.has_value());
-    EXPECT_TRUE(PointNear(*hit, P(0, 0), 1e-9));
+    EXPECT_VEC_NEAR(*hit, P(0, 0), 1e-9);
     EXPECT_FALSE(GeoVrbChainSelfHit(eight, 0, 1).has_value());
 }
 
@@ -686,9 +678,9 @@ TEST_F(GeoVrbOffsetTest, CutLoopSeparatesTheLoopFromTheRest) {
     ASSERT_EQ(rest.size(), 3u);
     EXPECT_TRUE(GeoSegChainIsClosed(chain));
     EXPECT_TRUE(GeoSegChainIsClosed(rest));
-    EXPECT_TRUE(PointNear(chain.front().StartPoint(), P(0, 0), 1e-9));
-    EXPECT_TRUE(PointNear(rest.front().StartPoint(), P(0, 0), 1e-9));
-    EXPECT_TRUE(PointNear(rest[1].StartPoint(), P(-5, 5), 1e-9));
+    EXPECT_VEC_NEAR(chain.front().StartPoint(), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(rest.front().StartPoint(), P(0, 0), 1e-9);
+    EXPECT_VEC_NEAR(rest[1].StartPoint(), P(-5, 5), 1e-9);
 }
 
 TEST_F(GeoVrbOffsetTest, SplitChainLoopsSeparatesAFigureEight) {
@@ -747,9 +739,98 @@ TEST_F(GeoVrbOffsetTest, TrimmingJoinsOverlappingNeighbours) {
     std::vector<GeoSeg> raw = {GeoSegMakeLine(P(0, 1), P(10.1, 1)), GeoSegMakeLine(P(9, -0.1), P(9, 10))};
     const GeoOffsetTrim trimmed = GeoVrbTrimOffsetChain(raw, false, nullptr);
     EXPECT_EQ(trimmed.runCount, 1);
-    EXPECT_TRUE(PointNear(trimmed.chain.StartPoint(), P(0, 1), 1e-9));
-    EXPECT_TRUE(PointNear(trimmed.chain.EndPoint(), P(9, 10), 1e-9));
+    EXPECT_VEC_NEAR(trimmed.chain.StartPoint(), P(0, 1), 1e-9);
+    EXPECT_VEC_NEAR(trimmed.chain.EndPoint(), P(9, 10), 1e-9);
     EXPECT_NEAR(trimmed.chain.Length(), 18.0, 1e-9);
+}
+
+// ---- Outlines toothed finer than the offset ----------------------------------------------------
+
+// A closed counter-clockwise polyline of `vertices` corners about the origin, alternating between
+// the tip radius and the valley radius 1 further in, tips about 1 apart. Offset by 2 the teeth
+// are smaller than the distance: every tooth's offset is cut off by its neighbours', so the
+// trimmed raw chain falls into one run per tooth, which the run merging has to join into one loop.
+struct SerratedOutline {
+    GeoVrb outline;
+    double tipRadius = 0.0;
+    double valleyRadius = 0.0;
+    double halfPitchAngle = 0.0; // every direction lies within this angle of a tip and of a valley
+};
+
+SerratedOutline Serrated(int vertices) {
+    SerratedOutline s;
+    s.tipRadius = (vertices / 2) / (2.0 * kPi) + 0.5;
+    s.valleyRadius = s.tipRadius - 1.0;
+    s.halfPitchAngle = 2.0 * kPi / vertices;
+    std::vector<GeoVec3> points;
+    for (int k = 0; k < vertices; ++k) {
+        const double angle = 2.0 * kPi * k / vertices;
+        const double radius = k % 2 == 0 ? s.tipRadius : s.valleyRadius;
+        points.push_back(P(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    points.push_back(points.front());
+    s.outline = GeoVrb(std::span<const GeoVec3>(points));
+    return s;
+}
+
+// The offset region lies between two discs about the origin. A point at radius r in a direction
+// within the half pitch angle phi of a tip (or valley) at radius R lies
+// sqrt((r - R)^2 + 2 r R (1 - cos phi)) from it.
+// - Grown by d: the outline lies in the disc of the tip radius, so the region in the disc of
+//   radius tip + d; every point up to radius tip + sqrt(d^2 - 2 (tip + d) tip (1 - cos phi)) is
+//   within d of a tip (points below the tip radius are nearer still), so that disc is covered.
+// - Shrunk by d: the polygon of the valleys lies in the outline (each tooth stands outside its
+//   edge), so the disc of radius valley cos phi - d lies in the region. A point of the region is
+//   at least d from every valley corner, so its radius is at most
+//   valley - sqrt(d^2 - 2 valley^2 (1 - cos phi)); beyond the valley radius the teeth are too
+//   thin (1 + 2 tip valley (1 - cos phi) < d^2).
+struct DiscBounds {
+    double inner = 0.0;
+    double outer = 0.0;
+};
+
+DiscBounds SerratedOffsetBounds(const SerratedOutline& s, double grow, double d) {
+    const double chord = 1.0 - std::cos(s.halfPitchAngle);
+    if (grow > 0.0)
+        return {s.tipRadius + std::sqrt(d * d - 2.0 * (s.tipRadius + d) * s.tipRadius * chord), s.tipRadius + d};
+    return {s.valleyRadius * std::cos(s.halfPitchAngle) - d,
+            s.valleyRadius - std::sqrt(d * d - 2.0 * s.valleyRadius * s.valleyRadius * chord)};
+}
+
+TEST_F(GeoVrbOffsetTest, SerratedOutlineOffsetBeyondItsTeethIsOneLoopAtTheDistance) {
+    constexpr double kDistance = 2.0;
+    const SerratedOutline serrated = Serrated(200);
+    const GeoSeg source = WholeSegment(serrated.outline);
+    ASSERT_TRUE(source.IsClosed());
+    struct Row {
+        const char* name;
+        double grow; // +1 outward, -1 inward; about +Z the offset distance is -grow * d
+    };
+    const Row rows[] = {{"grown: round arcs about the tips", 1.0}, {"shrunk: arcs about the valleys", -1.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        double t0 = 0.0;
+        double t1 = serrated.outline.TotalLength();
+        const GeoBoolResult result =
+            GeoVrbOffsetToRegion(serrated.outline, gUnitZ, t0, t1, 0, -row.grow * kDistance);
+        ASSERT_EQ(result.region.Count(), 1u);
+        const GeoSeg& loop = result.region.segments.front();
+        EXPECT_TRUE(loop.IsClosed());
+        EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+        EXPECT_LT(LargestDistanceError(source, loop, kDistance), 1e-6);
+        const DiscBounds bounds = SerratedOffsetBounds(serrated, row.grow, kDistance);
+        const double area = OffsetFixtureArea(result.region);
+        EXPECT_GE(area, kPi * bounds.inner * bounds.inner);
+        EXPECT_LE(area, kPi * bounds.outer * bounds.outer);
+
+        // The curve route makes the same loop.
+        t0 = 0.0;
+        t1 = serrated.outline.TotalLength();
+        const std::unique_ptr<GeoKrv> curve =
+            GeoVrbOffsetCurve(serrated.outline, gUnitZ, t0, t1, 0, -row.grow * kDistance);
+        ASSERT_TRUE(curve->IsValid());
+        EXPECT_NEAR(GeoSeg(t0, t1, *curve).Length(), loop.Length(), 1e-9);
+    }
 }
 
 } // namespace
