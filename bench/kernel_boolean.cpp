@@ -1,6 +1,9 @@
 // Region boolean against Clipper 6.4 on the same shapes: union, intersection and difference of
 // two overlapping squares, of a square and a disc, and of a plate with a grid of holes and a
 // slot pattern. Clipper gets the shapes flattened at 0.001 mm and scaled to integer nanometres.
+// Also building a region from the loose loops of a plate with a grid of holes (combined, and
+// sorted by nesting), splitting it and replacing its outline, which must grow about linearly
+// with the number of holes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -250,6 +253,110 @@ template <BoolMode Mode> void BM_PlateSlots_Clipper(benchmark::State& state) {
     state.SetComplexityN(state.range(0) * state.range(0));
 }
 
+// ---- Building a region from loose loops -------------------------------------------------------
+
+// The loops of Plate(n) as a drawing delivers them: the outline first, then the holes row by
+// row. With `holesCounterClockwise` the holes run the wrong way, for the builds that re-orient
+// loops by their nesting.
+std::vector<GeoSeg> PlateLoops(int n, bool holesCounterClockwise) {
+    std::vector<GeoSeg> loops = {Square(0.0, 0.0, 200.0, 200.0)};
+    const double pitch = 200.0 / n;
+    const double radius = holesCounterClockwise ? 2.0 : -2.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            loops.push_back(GeoSegMakeCircleXY(pitch * (i + 0.5), pitch * (j + 0.5), radius));
+    return loops;
+}
+
+// The built plate must be the outline counter-clockwise with every hole clockwise inside it:
+// n^2 + 1 loops and the area of the plate less the holes, up to the flattening of the circles
+// (an inscribed polygon loses less than its chord tolerance per unit of boundary).
+void CheckPlate(const GeoBer& region, int n, const char* name) {
+    const unsigned expectedLoops = static_cast<unsigned>(n * n + 1);
+    if (region.Count() != expectedLoops) {
+        FailLoudly(std::string(name) + ": " + std::to_string(region.Count()) + " loops instead of " +
+                   std::to_string(expectedLoops));
+    }
+    const double holeArea = 3.14159265358979323846 * 4.0;
+    const double expected = 200.0 * 200.0 - n * n * holeArea;
+    const double allowed = kFlatteningTolerance * Perimeter(region) + 1e-9;
+    const double area = QuillmarArea(region);
+    if (std::fabs(area - expected) > allowed) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s: area %.9g instead of %.9g (allowed %.3g)", name, area, expected,
+                      allowed);
+        FailLoudly(text);
+    }
+}
+
+// The argument is the number of holes along each side of the plate.
+void BM_PlateBuildFromSegments(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<GeoSeg> loops = PlateLoops(n, false);
+    GeoBer check;
+    if (!check.BuildFromSegments(loops, gUnitZ).IsComplete())
+        FailLoudly("BuildFromSegments of the plate left a chain open or was aborted");
+    CheckPlate(check, n, "BuildFromSegments of the plate");
+    for (auto _ : state) {
+        GeoBer region;
+        benchmark::DoNotOptimize(region.BuildFromSegments(loops, gUnitZ));
+        benchmark::DoNotOptimize(region.segments.data());
+    }
+    state.counters["loops"] = check.Count();
+    state.SetComplexityN(static_cast<int64_t>(n) * n);
+}
+
+// The plate region as built, split into its outer loops with their holes: one region.
+void BM_PlateSplitIntoRegions(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GeoBer plate;
+    plate.BuildFromSegments(PlateLoops(n, false), gUnitZ);
+    const GeoBerSplitResult check = GeoBerSplitIntoRegions(plate);
+    if (check.regions.size() != 1 || !check.report.IsComplete())
+        FailLoudly("GeoBerSplitIntoRegions of the plate did not give one complete region");
+    CheckPlate(check.regions.front(), n, "GeoBerSplitIntoRegions of the plate");
+    for (auto _ : state) {
+        GeoBerSplitResult split = GeoBerSplitIntoRegions(plate);
+        benchmark::DoNotOptimize(split.regions.data());
+    }
+    state.SetComplexityN(static_cast<int64_t>(n) * n);
+}
+
+// The plate region with its outline replaced by the same square drawn again: every hole is
+// combined with it once more.
+void BM_PlateReplaceLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    GeoBer plate;
+    plate.BuildFromSegments(PlateLoops(n, false), gUnitZ);
+    const GeoSeg outline = Square(0.0, 0.0, 200.0, 200.0);
+    GeoBer check = plate;
+    if (!check.ReplaceLoop(0, outline).IsComplete())
+        FailLoudly("ReplaceLoop of the plate left a chain open or was aborted");
+    CheckPlate(check, n, "ReplaceLoop of the plate");
+    for (auto _ : state) {
+        state.PauseTiming();
+        GeoBer region = plate;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(region.ReplaceLoop(0, outline));
+    }
+    state.SetComplexityN(static_cast<int64_t>(n) * n);
+}
+
+void BM_PlateSetLoops(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<GeoSeg> loops = PlateLoops(n, true);
+    GeoBer check;
+    check.SetLoops(loops);
+    CheckPlate(check, n, "SetLoops of the plate");
+    for (auto _ : state) {
+        GeoBer region;
+        region.SetLoops(loops);
+        benchmark::DoNotOptimize(region.segments.data());
+    }
+    state.counters["loops"] = check.Count();
+    state.SetComplexityN(static_cast<int64_t>(n) * n);
+}
+
 } // namespace
 
 BENCHMARK(BM_Squares_Quillmar<BOOL_UNION>)->Name("Boolean/Squares/Union/Quillmar");
@@ -301,4 +408,34 @@ BENCHMARK(BM_PlateSlots_Clipper<BOOL_DIFFERENCE>)
     ->Arg(5)
     ->Arg(10)
     ->Arg(20)
+    ->Complexity();
+
+// 10, 20 and 40 holes along each side: 100, 400 and 1,600 holes.
+BENCHMARK(BM_PlateBuildFromSegments)
+    ->Name("Build/PlateHoles/BuildFromSegments")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_PlateSetLoops)
+    ->Name("Build/PlateHoles/SetLoops")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_PlateSplitIntoRegions)
+    ->Name("Build/PlateHoles/SplitIntoRegions")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_PlateReplaceLoop)
+    ->Name("Build/PlateHoles/ReplaceLoop")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -168,7 +168,9 @@ public:
     // every other counter-clockwise loop is united, every clockwise one cut away. Loops that
     // bound no area (open ones, and closed ones on average narrower than gTolerance, such as a
     // slot traced out and back) are left out. Temporary-line loops are dropped at the end. The
-    // normal of this region is kept. The report gathers those of the booleans.
+    // normal of this region is kept. The report gathers those of the booleans. Loops that lie
+    // apart cost no boolean over the whole region: a plate with n separate holes is built in
+    // about linear time; only loops that come near each other are cut and chained.
     GeoBoolReport BuildFromSegments(std::span<const GeoSeg> loops, const GeoVec3& buildNormal);
     // Replaces the loops by the valid segments, outermost first, re-oriented by nesting depth
     // about +Z: outer counter-clockwise, holes clockwise, islands counter-clockwise ... Loops
@@ -182,7 +184,8 @@ public:
     // matches that of the old loop k; every other loop is combined by its own orientation
     // (loops that bound no area are skipped). An index naming no loop rebuilds the region from
     // its own loops. Combined loops come out about +Z (the normal becomes +Z); a region of one
-    // loop keeps its normal.
+    // loop keeps its normal. Combined as BuildFromSegments combines, in about linear time when
+    // the loops lie apart.
     GeoBoolReport ReplaceLoop(unsigned k, const GeoSeg& outline);
     // The closed loops of the segment whose orientation about this region's normal is the
     // given one, as a region with normal +Z. An outline that crosses itself is split at its
@@ -262,6 +265,8 @@ GeoVec3 GeoToolRegionNearestPoint(const GeoVec3& point, GeoVec3& tangent);
 // (in loop order) that holds its start, middle and end point; a hole inside no outer loop and a
 // closed loop without orientation are dropped. A result keeps the region's normal until a hole
 // is cut from it, which turns it to +Z. The report gathers those of the hole subtractions.
+// Holes that lie apart cost no boolean over the whole outer region (about linear time for a
+// plate with many holes).
 struct GeoBerSplitResult {
     std::vector<GeoBer> regions;
     GeoBoolReport report;

@@ -175,17 +175,6 @@ BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, Ot
     return otherSide(probe) == ownSide(probe) ? PIECE_SHARED_SAME : PIECE_SHARED_OPPOSITE;
 }
 
-bool ModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass) {
-    switch (mode) {
-    case BOOL_UNION:
-        return pieceClass == PIECE_OUTSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
-    case BOOL_INTERSECTION:
-    case BOOL_DIFFERENCE:
-        return pieceClass == PIECE_INSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
-    }
-    return true;
-}
-
 // ---- Chaining index --------------------------------------------------------------------------
 
 // Start points of the pieces in a uniform grid, so that the chaining finds the pieces that start
@@ -235,10 +224,12 @@ public:
     // Cuts the closed loops of both operands at their mutual crossings into the piece lists.
     // True when any pair of loops met.
     bool SplitAtIntersections();
-    // Removes the pieces that the mode does not keep.
-    void ClassifyPieces(BoolMode mode);
-    // Chains the remaining pieces into closed loops, appended to `loops`.
-    void AssembleLoops(std::vector<GeoSeg>& loops);
+    // Removes the pieces that the mode does not keep. With `sideOfA`, a's own point test is that
+    // one instead of an index over a's loops (a is then only part of a larger region).
+    void ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA = nullptr);
+    // Chains the remaining pieces into closed loops, appended to `loops`. With `firstLoop`, the
+    // a loop whose piece started each result loop is appended there (-1 for a piece of b).
+    void AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop = nullptr);
 
     GeoBoolReport Report() const { return report_; }
 
@@ -254,6 +245,7 @@ private:
         GeoSeg segment;
         GeoVec3 start;
         GeoVec3 end;
+        int loop = -1; // the operand loop it was cut from
         bool alive = true;
         bool wholeLoop = false; // an operand loop that no crossing cut
     };
@@ -261,8 +253,8 @@ private:
     static std::vector<OperandLoop> PrepareLoops(const GeoBer& region);
     // Crossings of one loop of a with one loop of b, their parameters appended to both lists.
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
-    static void CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces);
-    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, bool wholeLoop = false);
+    static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, std::vector<Piece>& pieces);
+    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
     bool Poll() {
         if (GeoAbortRequested())
             report_.status = GeoBoolStatus::Aborted;
@@ -326,15 +318,16 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
     return met;
 }
 
-void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, bool wholeLoop) {
+void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop) {
     if (segment.t1 - segment.t0 <= gTolerance)
         return;
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
-    pieces.push_back({std::move(segment), start, end, true, wholeLoop});
+    pieces.push_back({std::move(segment), start, end, loopIndex, true, wholeLoop});
 }
 
-void GeoBoolEngine::CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<Piece>& pieces) {
+void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info,
+                            std::vector<Piece>& pieces) {
     std::vector<double>& params = info.params;
     const double lo = std::min(loop.t0, loop.t1);
     const double hi = std::max(loop.t0, loop.t1);
@@ -351,18 +344,18 @@ void GeoBoolEngine::CutLoop(const GeoSeg& loop, OperandLoop& info, std::vector<P
         distinct.pop_back();
 
     if (distinct.empty()) {
-        AddPiece(pieces, loop, true);
+        AddPiece(pieces, loop, loopIndex, true);
         return;
     }
     if (distinct.size() == 1) {
         // Touching in one point: the whole loop, restarted there, so that a chain reaching the
         // touching point continues along it.
-        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()), true);
+        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()), loopIndex, true);
         return;
     }
     for (size_t i = 1; i < distinct.size(); ++i)
-        AddPiece(pieces, LoopPiece(loop, distinct[i - 1], distinct[i]));
-    AddPiece(pieces, LoopPiece(loop, distinct.back(), distinct.front()));
+        AddPiece(pieces, LoopPiece(loop, distinct[i - 1], distinct[i]), loopIndex);
+    AddPiece(pieces, LoopPiece(loop, distinct.back(), distinct.front()), loopIndex);
 }
 
 bool GeoBoolEngine::SplitAtIntersections() {
@@ -389,14 +382,14 @@ bool GeoBoolEngine::SplitAtIntersections() {
 
     for (unsigned i = 0; i < a_.Count(); ++i)
         if (loopsA_[i].closed)
-            CutLoop(a_.segments[i], loopsA_[i], piecesA_);
+            CutLoop(a_.segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
     for (unsigned i = 0; i < b_.Count(); ++i)
         if (loopsB_[i].closed)
-            CutLoop(b_.segments[i], loopsB_[i], piecesB_);
+            CutLoop(b_.segments[i], static_cast<int>(i), loopsB_[i], piecesB_);
     return met;
 }
 
-void GeoBoolEngine::ClassifyPieces(BoolMode mode) {
+void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA) {
     if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
         return;
     // Open loops bound no area: they are left out of the point tests (an inverted box), so
@@ -411,9 +404,12 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode) {
     const GeoBerSideIndex sideA(a_, std::move(boxesA));
     const GeoBerSideIndex sideB(b_, std::move(boxesB));
 
+    auto sideOfOperand = [&](bool ofA, const GeoVec3& p) {
+        if (ofA)
+            return sideOfA ? (*sideOfA)(p) : sideA.PointSide(p);
+        return sideB.PointSide(p);
+    };
     auto classifyList = [&](std::vector<Piece>& pieces, bool fromA) {
-        const GeoBerSideIndex& other = fromA ? sideB : sideA;
-        const GeoBerSideIndex& own = fromA ? sideA : sideB;
         const GeoVec3& otherNormal = fromA ? b_.normal : a_.normal;
         for (Piece& piece : pieces) {
             if (Poll())
@@ -421,9 +417,9 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode) {
             if (!piece.alive)
                 continue;
             const BoolPieceClass pieceClass = ClassifyPiece(
-                piece.segment, otherNormal, [&](const GeoVec3& p) { return other.PointSide(p); },
-                [&](const GeoVec3& p) { return own.PointSide(p); });
-            if (!ModeKeeps(mode, fromA, pieceClass))
+                piece.segment, otherNormal, [&](const GeoVec3& p) { return sideOfOperand(!fromA, p); },
+                [&](const GeoVec3& p) { return sideOfOperand(fromA, p); });
+            if (!GeoBoolModeKeeps(mode, fromA, pieceClass))
                 piece.alive = false;
         }
     };
@@ -431,7 +427,7 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode) {
     classifyList(piecesB_, false);
 }
 
-void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
+void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop) {
     StartPointGrid grid(std::max(64.0 * gTolerance, 1e-9));
     for (size_t i = 0; i < piecesA_.size(); ++i)
         if (piecesA_[i].alive)
@@ -470,12 +466,15 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
         if (Poll())
             return;
         Piece* first = nullptr;
+        int origin = -1;
         for (int operand = 0; operand < 2 && !first; ++operand) {
             std::vector<Piece>& list = *lists[operand];
             while (cursor[operand] < list.size() && !list[cursor[operand]].alive)
                 ++cursor[operand];
-            if (cursor[operand] < list.size())
+            if (cursor[operand] < list.size()) {
                 first = &list[cursor[operand]];
+                origin = operand == 0 ? first->loop : -1;
+            }
         }
         if (!first)
             return;
@@ -484,8 +483,11 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
             // An uncut loop closes on itself at once: it is its own result loop, taken over as
             // it is instead of being taken apart and chained together again.
             first->alive = false;
-            if (first->segment.IsValid())
+            if (first->segment.IsValid()) {
                 loops.push_back(std::move(first->segment));
+                if (firstLoop)
+                    firstLoop->push_back(origin);
+            }
             continue;
         }
         members.clear();
@@ -513,8 +515,11 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops) {
             const double length = chain->TotalLength();
             loop = GeoSeg(0.0, length, std::move(chain));
         }
-        if (loop.IsValid())
+        if (loop.IsValid()) {
             loops.push_back(std::move(loop));
+            if (firstLoop)
+                firstLoop->push_back(origin);
+        }
     }
 }
 
@@ -580,63 +585,49 @@ int GeoBerSideIndex::Build(int first, int count) const {
     return index;
 }
 
-struct GeoBerSideIndex::Search {
-    struct Candidate {
-        double distance;
-        int side;
-    };
-    GeoVec3 point;
-    double best = gInfinite;
-    int bestIndex = std::numeric_limits<int>::max();
-    int answer = -1;
-    bool onBoundary = false;
-    std::vector<Candidate> near; // loops found within gTolerance of the best distance so far
-
-    // Loops farther than this cannot be the nearest or tie with it.
-    double Reach() const { return best + gTolerance; }
-
-    void Offer(int loop, const GeoLoopSide& probe) {
-        if (probe.distance < gTolerance) {
-            onBoundary = true;
-            return;
-        }
-        if (probe.distance <= Reach())
-            near.push_back({probe.distance, probe.side});
-        if (probe.distance < best || (probe.distance == best && loop < bestIndex)) {
-            best = probe.distance;
-            bestIndex = loop;
-            answer = probe.side;
-        }
+void GeoBerNearestLoop::Offer(int loop, const GeoLoopSide& probe) {
+    if (probe.distance < gTolerance) {
+        onBoundary_ = true;
+        return;
     }
-
-    // Two loops about equally near disagree: the point lies near where they touch, and the
-    // nearest-loop rule would hang on rounding.
-    bool Ambiguous() const {
-        for (const Candidate& candidate : near)
-            if (candidate.distance <= Reach() && candidate.side != answer)
-                return true;
-        return false;
+    if (probe.distance <= Reach())
+        near_.push_back({probe.distance, probe.side});
+    if (probe.distance < best_ || (probe.distance == best_ && loop < bestLoop_)) {
+        best_ = probe.distance;
+        bestLoop_ = loop;
+        answer_ = probe.side;
     }
-};
+}
+
+// Two loops about equally near disagree: the point lies near where they touch, and the
+// nearest-loop rule would hang on rounding. A loop offered while the reach was wider and found
+// beyond the final reach does not count.
+bool GeoBerNearestLoop::Ambiguous() const {
+    for (const Candidate& candidate : near_)
+        if (candidate.distance <= Reach() && candidate.side != answer_)
+            return true;
+    return false;
+}
 
 // A box's distance is a lower bound of the distance of every loop in it: a node whose box lies
 // beyond the reach of the search holds no loop that is nearer or ties. Equal distances go to
 // the lower loop index, as in the loop order of GeoBer::PointSide.
-void GeoBerSideIndex::Visit(int nodeIndex, Search& search) const {
+void GeoBerSideIndex::Visit(int nodeIndex, GeoBerNearestLoop& search) const {
     const Node& node = nodes_[nodeIndex];
-    if (search.onBoundary || BoxDistance(node.box, search.point) > search.Reach())
+    const GeoVec3& point = search.Point();
+    if (search.OnBoundary() || BoxDistance(node.box, point) > search.Reach())
         return;
     if (node.left < 0) {
-        for (int k = node.first; k < node.first + node.count && !search.onBoundary; ++k) {
+        for (int k = node.first; k < node.first + node.count && !search.OnBoundary(); ++k) {
             const int loop = items_[k];
-            if (BoxDistance(loopBoxes_[loop], search.point) <= search.Reach())
-                search.Offer(loop, GeoBerLoopSide(region_.segments[loop], search.point, region_.normal));
+            if (BoxDistance(loopBoxes_[loop], point) <= search.Reach())
+                search.Offer(loop, GeoBerLoopSide(region_.segments[loop], point, region_.normal));
         }
         return;
     }
     // The nearer child first, so that the best distance shrinks early.
-    const double toLeft = BoxDistance(nodes_[node.left].box, search.point);
-    const double toRight = BoxDistance(nodes_[node.right].box, search.point);
+    const double toLeft = BoxDistance(nodes_[node.left].box, point);
+    const double toRight = BoxDistance(nodes_[node.right].box, point);
     const int nearer = toLeft <= toRight ? node.left : node.right;
     const int farther = toLeft <= toRight ? node.right : node.left;
     Visit(nearer, search);
@@ -645,11 +636,11 @@ void GeoBerSideIndex::Visit(int nodeIndex, Search& search) const {
 
 // The same search without a tree: loops are taken in the order of their box distance by
 // repeated selection, which costs one pass over the boxes per loop projected.
-void GeoBerSideIndex::ScanNearestFirst(Search& search) const {
+void GeoBerSideIndex::ScanNearestFirst(GeoBerNearestLoop& search) const {
     scanDistance_.resize(items_.size());
     for (size_t k = 0; k < items_.size(); ++k)
-        scanDistance_[k] = BoxDistance(loopBoxes_[items_[k]], search.point);
-    while (!search.onBoundary) {
+        scanDistance_[k] = BoxDistance(loopBoxes_[items_[k]], search.Point());
+    while (!search.OnBoundary()) {
         size_t nearest = items_.size();
         for (size_t k = 0; k < items_.size(); ++k)
             if (scanDistance_[k] <= search.Reach() &&
@@ -659,7 +650,7 @@ void GeoBerSideIndex::ScanNearestFirst(Search& search) const {
             return;
         scanDistance_[nearest] = std::numeric_limits<double>::infinity();
         const int loop = items_[nearest];
-        search.Offer(loop, GeoBerLoopSide(region_.segments[loop], search.point, region_.normal));
+        search.Offer(loop, GeoBerLoopSide(region_.segments[loop], search.Point(), region_.normal));
     }
 }
 
@@ -687,8 +678,7 @@ int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
     constexpr int kScannedQueries = 16;
     if (items_.empty())
         return -1;
-    Search search;
-    search.point = point;
+    GeoBerNearestLoop search(point);
     if (nodes_.empty() && queries_ < kScannedQueries) {
         ++queries_;
         ScanNearestFirst(search);
@@ -699,12 +689,28 @@ int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
         }
         Visit(0, search);
     }
-    if (search.onBoundary)
+    if (search.OnBoundary())
         return 0;
-    return search.Ambiguous() ? WindingSide(point) : search.answer;
+    return search.Ambiguous() ? WindingSide(point) : search.Answer();
 }
 
 // ---- Public operations -----------------------------------------------------------------------
+
+bool GeoBoolModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass) {
+    switch (mode) {
+    case BOOL_UNION:
+        return pieceClass == PIECE_OUTSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
+    case BOOL_INTERSECTION:
+    case BOOL_DIFFERENCE:
+        return pieceClass == PIECE_INSIDE || (fromA && pieceClass == PIECE_SHARED_SAME);
+    }
+    return true;
+}
+
+BoolPieceClass GeoBoolClassifyPieceBy(const GeoSeg& piece, const GeoVec3& otherNormal,
+                                      const GeoBerSideTest& otherSide, const GeoBerSideTest& ownSide) {
+    return ClassifyPiece(piece, otherNormal, otherSide, ownSide);
+}
 
 BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own) {
     return ClassifyPiece(
@@ -738,6 +744,17 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     engine.AssembleLoops(loops);
     result.region = GeoBer(gUnitZ);
     result.region.segments = std::move(loops);
+    result.report = engine.Report();
+    return result;
+}
+
+GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,
+                                    const GeoBerSideTest& sideOfA) {
+    GeoBoolNearResult result;
+    GeoBoolEngine engine(near, b);
+    result.crossed = engine.SplitAtIntersections();
+    engine.ClassifyPieces(mode, &sideOfA);
+    engine.AssembleLoops(result.loops, &result.firstLoop);
     result.report = engine.Report();
     return result;
 }

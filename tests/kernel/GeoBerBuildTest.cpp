@@ -3,8 +3,10 @@
 // area properties.
 #include "kernel/GeoBer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,24 @@ std::vector<int> Orientations(const GeoBer& region) {
         senses.push_back(loop.Orientation(gUnitZ));
     return senses;
 }
+
+// The 200 x 200 plate with a 20 x 20 grid of holes of radius 2 on a pitch of 10, one in the
+// middle of every cell, the outline first and the holes row by row; holes clockwise unless
+// asked otherwise.
+std::vector<GeoSeg> PlateWithHoles(bool holesCounterClockwise = false) {
+    std::vector<GeoSeg> loops = {Square(0, 0, 200, 200)};
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            loops.push_back(
+                GeoSegMakeCircleXY(10.0 * i + 5.0, 10.0 * j + 5.0, holesCounterClockwise ? 2.0 : -2.0));
+    return loops;
+}
+
+struct SidePoint {
+    GeoVec3 point;
+    int side;
+    const char* where;
+};
 
 } // namespace
 
@@ -83,6 +103,46 @@ TEST(GeoBerSetLoops, SiblingsOfAnEnclosedLoopKeepTheirOwnPlace) {
         const bool isC = std::fabs(loop.Length() - 40.0) < 1e-9 && !isD;
         SCOPED_TRACE(::testing::Message() << "loop starting at " << loop.StartPoint().x);
         EXPECT_EQ(loop.Orientation(gUnitZ), isD || isC ? 1 : -1);
+    }
+}
+
+TEST(GeoBerSetLoops, PlateGivenOutlineLastIsSortedByNesting) {
+    // The 400 holes come first and all counter-clockwise, then an island in hole (55, 55), the
+    // plate outline, and a square beside the plate. The outline must end up first with every
+    // hole inside it turned clockwise, the island counter-clockwise inside its hole, and the
+    // square beside the plate an outer loop of its own.
+    std::vector<GeoSeg> loops = PlateWithHoles(true);
+    const GeoSeg outline = loops.front();
+    loops.erase(loops.begin());
+    loops.push_back(GeoSegMakeCircleXY(55, 55, 1));
+    loops.push_back(ClockwiseSquare(0, 0, 200, 200));
+    loops.push_back(ClockwiseSquare(220, 0, 230, 10));
+    GeoBer region;
+    region.SetLoops(loops);
+    ASSERT_EQ(region.Count(), 403u);
+    EXPECT_NEAR(region.segments.front().Length(), 800.0, 1e-9) << "the outline comes first";
+    int outer = 0;
+    for (const GeoSeg& loop : region.segments) {
+        const GeoVec3 start = loop.StartPoint();
+        const bool isOutline = std::fabs(loop.Length() - 800.0) < 1e-9;
+        const bool isBeside = start.x >= 220.0;
+        const bool isIsland = std::fabs(loop.Length() - 2.0 * kPi) < 1e-9;
+        SCOPED_TRACE(::testing::Message() << "loop starting at " << start.x << ", " << start.y);
+        EXPECT_EQ(loop.Orientation(gUnitZ), isOutline || isBeside || isIsland ? 1 : -1);
+        outer += isOutline || isBeside ? 1 : 0;
+    }
+    EXPECT_EQ(outer, 2);
+    const SidePoint samples[] = {
+        {{1, 1, 0}, 1, "plate between holes"},
+        {{55, 53.5, 0}, -1, "hole around the island"},
+        {{55, 55, 0}, 1, "island"},
+        {{155, 155, 0}, -1, "an ordinary hole"},
+        {{225, 5, 0}, 1, "square beside the plate"},
+        {{210, 5, 0}, -1, "between plate and square"},
+    };
+    for (const SidePoint& sample : samples) {
+        SCOPED_TRACE(sample.where);
+        EXPECT_EQ(region.PointSide(sample.point), sample.side);
     }
 }
 
@@ -182,6 +242,116 @@ TEST(GeoBerBuildFromSegments, RegionAboutMinusZ) {
     EXPECT_EQ(region.PointSide({15, 5, 0}), -1);
 }
 
+// The plate with its 400 holes and a few loops that overlap or nest:
+//  - a clockwise slot [5, 15] x [4, 6] joining holes (5, 5) and (15, 5) into one hole;
+//  - a clockwise square [100.5, 109.5]^2 around hole (105, 105), which it swallows, with a
+//    counter-clockwise island of radius 1 at (105, 105) inside it;
+//  - a counter-clockwise tab [190, 210] x [50, 60] reaching out of the plate's right edge
+//    around hole (195, 55), which stays a hole.
+std::vector<GeoSeg> PlateWithHolesAndExtras() {
+    std::vector<GeoSeg> loops = PlateWithHoles();
+    loops.push_back(ClockwiseSquare(5, 4, 15, 6));
+    loops.push_back(ClockwiseSquare(100.5, 100.5, 109.5, 109.5));
+    loops.push_back(GeoSegMakeCircleXY(105, 105, 1));
+    loops.push_back(Square(190, 50, 210, 60));
+    return loops;
+}
+
+// The region those loops bound, checked by its loops, its area and the side of sample points.
+void ExpectPlateWithHolesAndExtras(const GeoBer& region) {
+    // One outline (the plate with the tab), 397 plain holes, the joined slot hole, the square
+    // hole and the island.
+    ASSERT_EQ(region.Count(), 401u);
+    int counterClockwise = 0;
+    int clockwise = 0;
+    for (const GeoSeg& loop : region.segments) {
+        EXPECT_TRUE(loop.IsClosed());
+        const int sense = loop.Orientation(gUnitZ);
+        counterClockwise += sense == 1 ? 1 : 0;
+        clockwise += sense == -1 ? 1 : 0;
+    }
+    EXPECT_EQ(counterClockwise, 2) << "the outline and the island";
+    EXPECT_EQ(clockwise, 399);
+
+    // The slot hole is two discs of radius 2 and the 10 x 2 rectangle between their centres,
+    // less the two parts of the discs inside the rectangle, each the integral of
+    // 2 sqrt(4 - y^2) / 2 over |y| <= 1, that is sqrt(3) + 2 pi / 3.
+    const double disc = 4.0 * kPi;
+    const double slotHole = 2.0 * disc + 20.0 - 2.0 * (std::sqrt(3.0) + 2.0 * kPi / 3.0);
+    const double expected = 200.0 * 200.0 + 10.0 * 10.0 - 397.0 * disc - slotHole - 9.0 * 9.0 + kPi;
+    // Flattened at gTolerance, every loop loses less than gTolerance per unit of its length
+    // (about 5100 in all).
+    ChordToleranceScope fine(gTolerance);
+    EXPECT_NEAR(region.AreaProperties().area, expected, gTolerance * 6000.0);
+
+    const SidePoint samples[] = {
+        {{10, 10, 0}, 1, "plate between four holes"},
+        {{10, 5, 0}, -1, "slot between the joined holes"},
+        {{10, 6.5, 0}, 1, "just beside the slot"},
+        {{55, 55, 0}, -1, "an ordinary hole"},
+        {{101, 101, 0}, -1, "square hole"},
+        {{106.5, 105, 0}, -1, "where the swallowed hole was"},
+        {{105, 105, 0}, 1, "island"},
+        {{205, 55, 0}, 1, "tab outside the plate's edge"},
+        {{200, 57, 0}, 1, "the plate's edge inside the tab"},
+        {{195, 55, 0}, -1, "the hole inside the tab"},
+        {{205, 45, 0}, -1, "beside the tab"},
+        {{200, 100, 0}, 0, "on the plate's edge"},
+        {{-1, 100, 0}, -1, "left of the plate"},
+    };
+    for (const SidePoint& sample : samples) {
+        SCOPED_TRACE(sample.where);
+        EXPECT_EQ(region.PointSide(sample.point), sample.side);
+    }
+}
+
+TEST(GeoBerBuildFromSegments, PlateWithManyHolesAndOverlappingAndNestedLoops) {
+    GeoBer region;
+    const GeoBoolReport report = region.BuildFromSegments(PlateWithHolesAndExtras(), gUnitZ);
+    EXPECT_TRUE(report.IsComplete());
+    EXPECT_EQ(region.normal, gUnitZ);
+    ExpectPlateWithHolesAndExtras(region);
+}
+
+TEST(GeoBerBuildFromSegments, PlateInAnyLoopOrderBoundsTheSameArea) {
+    // Loops are combined outermost first whatever order they come in, so shuffling them changes
+    // at most the order of the result's loops.
+    constexpr unsigned kSeed = 20240611;
+    std::mt19937 random(kSeed);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(::testing::Message() << "seed " << kSeed << ", shuffle " << round);
+        std::vector<GeoSeg> loops = PlateWithHolesAndExtras();
+        std::shuffle(loops.begin(), loops.end(), random);
+        GeoBer region;
+        EXPECT_TRUE(region.BuildFromSegments(loops, gUnitZ).IsComplete());
+        ExpectPlateWithHolesAndExtras(region);
+    }
+}
+
+TEST(GeoBerBuildFromSegments, PlateAboutMinusZ) {
+    // Seen from below, every loop reversed bounds the same plate: the loops come out about the
+    // region's normal -Z, which reversed again gives the region about +Z.
+    std::vector<GeoSeg> loops = PlateWithHolesAndExtras();
+    for (GeoSeg& loop : loops)
+        loop.Reverse();
+    GeoBer region(-gUnitZ);
+    EXPECT_TRUE(region.BuildFromSegments(loops, -gUnitZ).IsComplete());
+    EXPECT_EQ(region.normal, -gUnitZ);
+    GeoBer aboutPlusZ = region.ReversedCopy();
+    aboutPlusZ.normal = gUnitZ;
+    ExpectPlateWithHolesAndExtras(aboutPlusZ);
+}
+
+TEST(GeoBerBuildFromSegments, AbortBeforeTheCallGivesAnEmptyAbortedRegion) {
+    const uint8_t saved = gAbortRequested.load();
+    gAbortRequested = 1;
+    GeoBer region;
+    const GeoBoolReport report = region.BuildFromSegments(PlateWithHoles(), gUnitZ);
+    gAbortRequested = saved;
+    EXPECT_TRUE(report.IsAborted());
+    EXPECT_EQ(region.Count(), 0u);
+}
+
 // ---- Splitting into regions ------------------------------------------------------------------
 
 TEST(GeoBerSplitIntoRegions, EachOuterLoopTakesItsHoles) {
@@ -202,6 +372,38 @@ TEST(GeoBerSplitIntoRegions, EachOuterLoopTakesItsHoles) {
     EXPECT_FALSE(split.regions[2].segments[0].IsClosed()) << "the open line has a region of its own";
 }
 
+TEST(GeoBerSplitIntoRegions, PlateWithManyHolesKeepsEveryHoleInItsOuterLoop) {
+    // The built plate has two counter-clockwise loops: the outline (with the tab) and the island
+    // in the square hole. Every hole lies in the outline's region; the island is a region of its
+    // own.
+    GeoBer plate;
+    plate.BuildFromSegments(PlateWithHolesAndExtras(), gUnitZ);
+    const GeoBerSplitResult split = GeoBerSplitIntoRegions(plate);
+    EXPECT_TRUE(split.report.IsComplete());
+    ASSERT_EQ(split.regions.size(), 2u);
+    const bool islandFirst = split.regions[0].Count() == 1;
+    const GeoBer& outer = split.regions[islandFirst ? 1 : 0];
+    const GeoBer& island = split.regions[islandFirst ? 0 : 1];
+    EXPECT_EQ(outer.Count(), 400u);
+    ASSERT_EQ(island.Count(), 1u);
+    ChordToleranceScope fine(gTolerance);
+    EXPECT_NEAR(island.AreaProperties().area, kPi, gTolerance * 10.0);
+    EXPECT_NEAR(outer.AreaProperties().area + island.AreaProperties().area, plate.AreaProperties().area,
+                gTolerance * 10.0);
+    const SidePoint outerSamples[] = {
+        {{10, 10, 0}, 1, "plate between four holes"},
+        {{10, 5, 0}, -1, "slot"},
+        {{55, 55, 0}, -1, "an ordinary hole"},
+        {{105, 105, 0}, -1, "island, not part of the plate"},
+        {{205, 55, 0}, 1, "tab"},
+    };
+    for (const SidePoint& sample : outerSamples) {
+        SCOPED_TRACE(sample.where);
+        EXPECT_EQ(outer.PointSide(sample.point), sample.side);
+    }
+    EXPECT_EQ(island.PointSide({105, 105, 0}), 1);
+}
+
 TEST(GeoBerSplitIntoRegions, HoleOutsideEveryOuterLoopIsDropped) {
     GeoBer source;
     source.segments = {Square(0, 0, 10, 10), ClockwiseSquare(40, 40, 45, 45)};
@@ -220,6 +422,38 @@ TEST(GeoBerReplaceLoop, NewOuterOutlineKeepsTheHole) {
     EXPECT_NEAR(region.AreaProperties().area, 200.0 - 4.0, 1e-9);
     EXPECT_EQ(region.PointSide({15, 5, 0}), 1);
     EXPECT_EQ(region.PointSide({3, 3, 0}), -1);
+}
+
+TEST(GeoBerReplaceLoop, PlateOutlineReplacedKeepsAllItsHoles) {
+    // The plate's outline (with its tab) gives way to the square [-10, 210]^2: the tab is gone
+    // into the larger plate, every hole, the slot and the square hole with its island stay.
+    GeoBer plate;
+    plate.BuildFromSegments(PlateWithHolesAndExtras(), gUnitZ);
+    unsigned outline = plate.Count();
+    for (unsigned i = 0; i < plate.Count(); ++i)
+        if (plate.segments[i].BoundingBox().xmax > 205.0)
+            outline = i;
+    ASSERT_LT(outline, plate.Count());
+    EXPECT_TRUE(plate.ReplaceLoop(outline, Square(-10, -10, 210, 210)).IsComplete());
+    ASSERT_EQ(plate.Count(), 401u);
+    const double disc = 4.0 * kPi;
+    const double slotHole = 2.0 * disc + 20.0 - 2.0 * (std::sqrt(3.0) + 2.0 * kPi / 3.0);
+    const double expected = 220.0 * 220.0 - 397.0 * disc - slotHole - 9.0 * 9.0 + kPi;
+    ChordToleranceScope fine(gTolerance);
+    EXPECT_NEAR(plate.AreaProperties().area, expected, gTolerance * 6000.0);
+    const SidePoint samples[] = {
+        {{-5, 100, 0}, 1, "new margin of the plate"},
+        {{-11, 100, 0}, -1, "beyond the new outline"},
+        {{205, 45, 0}, 1, "beside the old tab"},
+        {{10, 5, 0}, -1, "slot"},
+        {{105, 105, 0}, 1, "island"},
+        {{101, 101, 0}, -1, "square hole"},
+        {{195, 55, 0}, -1, "the hole that was in the tab"},
+    };
+    for (const SidePoint& sample : samples) {
+        SCOPED_TRACE(sample.where);
+        EXPECT_EQ(plate.PointSide(sample.point), sample.side);
+    }
 }
 
 TEST(GeoBerReplaceLoop, NewHoleOutline) {
