@@ -79,8 +79,10 @@ std::vector<GeoSeg> GeoVrbChainPieces(const GeoVrb& compound, int first, int las
 // exploded into its simple pieces in chain order. Every piece is offset on its own (an arc that
 // would shrink through its centre gives nothing), neighbouring offsets are joined by the corner
 // mode, a turn back on itself gets a half circle, and the raw chain is trimmed by
-// GeoVrbTrimOffsetChain. With `closed` the last piece is joined to the first. Empty when
-// nothing of the offset remains.
+// GeoVrbTrimOffsetChain. With `closed` the last piece is joined to the first. In sharp mode,
+// shrinking arcs with outer corners at both ends are passed over and the offsets of their
+// neighbours mitred to each other, where that mitre keeps the distance from the arcs. Empty
+// when nothing of the offset remains.
 std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const GeoVec3& normal, bool closed,
                                            const GeoVec3* pickPoint, int cornerMode, double distance);
 

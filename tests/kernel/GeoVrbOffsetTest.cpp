@@ -1,9 +1,11 @@
 // Tests of the compound-curve offset: closed and open chains with round and sharp corners,
-// collapsing arcs, chains that turn back, outlines that fall apart into loops, ranges inside one
-// piece, the kept distance on seeded random outlines, the chain operations (pieces, self-hits,
-// cuts, loop splitting) and the offset entry points of GeoVrb, GeoSeg and GeoBer that use them.
+// collapsing arcs (also beside sharp corners), chains that turn back, outlines that fall apart
+// into loops, ranges inside one piece, the kept distance on seeded random and irregularly
+// serrated outlines (these also against the region offset engine), the chain operations (pieces,
+// self-hits, cuts, loop splitting) and the offset entry points of GeoVrb, GeoSeg and GeoBer.
 #include "kernel/GeoVrbOffset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -831,6 +834,296 @@ TEST_F(GeoVrbOffsetTest, SerratedOutlineOffsetBeyondItsTeethIsOneLoopAtTheDistan
         ASSERT_TRUE(curve->IsValid());
         EXPECT_NEAR(GeoSeg(t0, t1, *curve).Length(), loop.Length(), 1e-9);
     }
+}
+
+// ---- Irregular serrated outlines against the region offset engine ----------------------------
+
+// A number in [lo, hi) from the generator's raw output: the distributions of <random> differ
+// between standard libraries, the raw output of mt19937 does not, so a seed gives the same
+// outlines everywhere.
+double Uniform(std::mt19937& rng, double lo, double hi) {
+    return lo + (hi - lo) * (static_cast<double>(rng()) / 4294967296.0);
+}
+
+// The pieces of a closed chain meet only where neighbours join.
+bool MeetOnlyAtJoints(const std::vector<GeoSeg>& pieces) {
+    const size_t n = pieces.size();
+    std::vector<GeoBox3> boxes;
+    for (const GeoSeg& piece : pieces)
+        boxes.push_back(GeoBox3Grown(piece.BoundingBox(), 1e-3));
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            const GeoBox3& a = boxes[i];
+            const GeoBox3& b = boxes[j];
+            if (a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax)
+                continue;
+            GeoVec3 points[8];
+            double onI[8];
+            double onJ[8];
+            const int count = pieces[i].Intersections(pieces[j], 8, points, onI, onJ);
+            const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
+            if (count == 0)
+                continue;
+            const GeoVec3 joint = j == i + 1 ? pieces[i].EndPoint() : pieces[i].StartPoint();
+            if (!neighbours || count > 1 || GeoVec3Distance(points[0], joint) > 1e-6)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A closed counter-clockwise outline of 60 to 300 vertices about the origin: tips and valleys
+// alternate at random angular spacings around a slightly elliptic base curve, each tooth with
+// its own depth (0.2 to 1.5), the vertices 0.5 to 1.2 apart on average. In half of the outlines
+// about a third of the edges are arcs bulging to either side. Every joint turns by more than
+// 4 degrees (a joint turning by less than 2 degrees is joined sharp on purpose, which puts its
+// corner point farther than the distance) and by less than 172 degrees, and the outline does not
+// touch itself.
+GeoVrb IrregularSerrated(std::mt19937& rng) {
+    for (;;) {
+        const int n = 2 * static_cast<int>(Uniform(rng, 30.0, 151.0));
+        const bool withArcs = Uniform(rng, 0.0, 1.0) < 0.5;
+        std::vector<double> gaps(static_cast<size_t>(n));
+        double gapSum = 0.0;
+        for (double& gap : gaps) {
+            gap = Uniform(rng, 0.4, 1.4);
+            gapSum += gap;
+        }
+        const double base = n * Uniform(rng, 0.5, 1.2) / (2.0 * kPi);
+        const double wobble = Uniform(rng, 0.0, 0.1);
+        const double phase = Uniform(rng, 0.0, 2.0 * kPi);
+        double angle = Uniform(rng, 0.0, 2.0 * kPi);
+        std::vector<GeoVec3> points;
+        for (int k = 0; k < n; ++k) {
+            const double depth = Uniform(rng, 0.2, 1.5);
+            const double r = base * (1.0 + wobble * std::sin(2.0 * angle + phase)) + (k % 2 == 0 ? 0.5 : -0.5) * depth;
+            points.push_back(P(r * std::cos(angle), r * std::sin(angle)));
+            angle += 2.0 * kPi * gaps[static_cast<size_t>(k)] / gapSum;
+        }
+        std::vector<GeoSeg> pieces;
+        for (int k = 0; k < n; ++k) {
+            const GeoVec3 a = points[static_cast<size_t>(k)];
+            const GeoVec3 b = points[static_cast<size_t>((k + 1) % n)];
+            if (withArcs && Uniform(rng, 0.0, 1.0) < 0.35) {
+                // The start direction turns from the chord by half the arc's sweep.
+                const GeoVec3 chord = GeoVec3Normalized(b - a);
+                const double half = (Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0) * Uniform(rng, 0.15, 0.65);
+                const GeoVec3 start = P(chord.x * std::cos(half) - chord.y * std::sin(half),
+                                        chord.x * std::sin(half) + chord.y * std::cos(half));
+                pieces.push_back(GeoSegMakeArcStartDirEnd(a, start, b));
+            } else {
+                pieces.push_back(GeoSegMakeLine(a, b));
+            }
+        }
+        bool joints = true;
+        for (int k = 0; k < n && joints; ++k) {
+            const GeoVec3 in = pieces[static_cast<size_t>(k)].EndTangent();
+            const GeoVec3 out = pieces[static_cast<size_t>((k + 1) % n)].StartTangent();
+            joints = std::fabs(GeoVec3Cross(in, out).z) > 0.07 && GeoVec3Dot(in, out) > -0.99;
+        }
+        if (joints && MeetOnlyAtJoints(pieces))
+            return Chain(pieces);
+    }
+}
+
+// The points of a segment flattened finely.
+std::vector<GeoVec3> FinePoints(const GeoSeg& segment) {
+    std::vector<GeoVec3> points(1 << 16);
+    const int count = segment.Polygonize(64, static_cast<int>(points.size()), points.data(), 1e-3);
+    points.resize(static_cast<size_t>(std::max(count, 0)));
+    return points;
+}
+
+// The distance from points to a set of curves, testing only the pieces whose boxes lie nearer
+// than the nearest piece found so far (the piece nearest the previous point is tried first).
+class PieceDistance {
+public:
+    void Add(const GeoSeg& segment) {
+        for (GeoSeg& piece : segment.Explode()) {
+            // Boxes come from the flattened piece: grown by the chord tolerance.
+            boxes_.push_back(GeoBox3Grown(piece.BoundingBox(), std::fabs(gChordTolerance) + gTolerance));
+            pieces_.push_back(std::move(piece));
+        }
+    }
+
+    double To(const GeoVec3& point) {
+        if (pieces_.empty())
+            return gInfinite;
+        double nearest = pieces_[last_].DistanceTo(point);
+        for (size_t k = 0; k < pieces_.size(); ++k) {
+            const GeoBox3& box = boxes_[k];
+            const double dx = std::max({box.xmin - point.x, 0.0, point.x - box.xmax});
+            const double dy = std::max({box.ymin - point.y, 0.0, point.y - box.ymax});
+            if (k == last_ || std::hypot(dx, dy) >= nearest)
+                continue;
+            const double d = pieces_[k].DistanceTo(point);
+            if (d < nearest) {
+                nearest = d;
+                last_ = k;
+            }
+        }
+        return nearest;
+    }
+
+private:
+    std::vector<GeoSeg> pieces_;
+    std::vector<GeoBox3> boxes_;
+    size_t last_ = 0;
+};
+
+struct LoopMeasure {
+    int loops = 0;
+    double area = 0.0;
+    double length = 0.0;
+};
+
+// The closed loops of a region, their total length and the area they enclose. Each loop is
+// closed across the gaps its pieces may leave between them (below gTolerance), so that two
+// loops that agree within gTolerance agree in area within their length times gTolerance.
+LoopMeasure MeasureLoops(const GeoBer& region) {
+    LoopMeasure measure;
+    double doubled = 0.0;
+    for (const GeoSeg& loop : region.segments) {
+        if (!loop.IsValid() || !loop.IsClosed())
+            continue;
+        ++measure.loops;
+        measure.length += loop.Length();
+        const std::vector<GeoSeg> pieces = loop.Explode();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            doubled += OffsetFixtureDoubledPieceArea(pieces[k]);
+            const GeoVec3 end = pieces[k].EndPoint();
+            const GeoVec3 next = pieces[(k + 1) % pieces.size()].StartPoint();
+            doubled += end.x * next.y - next.x * end.y;
+        }
+    }
+    measure.area = 0.5 * doubled;
+    return measure;
+}
+
+TEST_F(GeoVrbOffsetTest, IrregularSerratedOutlinesKeepTheDistanceAndAgreeWithTheRegionEngine) {
+    // Offset beyond their teeth, the outlines' trimmed offset chains fall into one run per tooth
+    // or so, of irregular sizes, which the run merging joins. A wrong merge loses or adds a piece
+    // of the offset: the result then cuts into the material, or its loops or area differ from
+    // those of the region offset engine, which cuts its raw offset at all crossings instead.
+    constexpr unsigned kSeeds[] = {1, 5};
+    constexpr double kClose = 1e-6;
+    for (const unsigned seed : kSeeds) {
+        std::mt19937 rng(seed);
+        for (int trial = 0; trial < 8; ++trial) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", trial " << trial);
+            const GeoVrb outline = IrregularSerrated(rng);
+            const double distance = (Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0) * Uniform(rng, 2.0, 4.0);
+            const GeoSeg source = WholeSegment(outline);
+            double t0 = 0.0;
+            double t1 = outline.TotalLength();
+            const GeoBoolResult result = GeoVrbOffsetToRegion(outline, gUnitZ, t0, t1, 0, distance);
+            const LoopMeasure measure = MeasureLoops(result.region);
+            ASSERT_GE(measure.loops, 1) << "distance " << distance;
+
+            // (a) The offset lies at the distance from the source.
+            PieceDistance toSource;
+            toSource.Add(source);
+            double worstOff = 0.0;
+            for (const GeoSeg& loop : result.region.segments)
+                if (loop.IsValid())
+                    for (const GeoVec3& point : FinePoints(loop))
+                        worstOff = std::max(worstOff, std::fabs(toSource.To(point) - std::fabs(distance)));
+            EXPECT_LT(worstOff, kClose) << "distance " << distance;
+
+            // (b) No point of the source comes nearer to the offset than the distance.
+            PieceDistance toOffset;
+            for (const GeoSeg& loop : result.region.segments)
+                if (loop.IsValid())
+                    toOffset.Add(loop);
+            double deepest = 0.0;
+            for (const GeoVec3& point : FinePoints(source))
+                deepest = std::max(deepest, std::fabs(distance) - toOffset.To(point));
+            EXPECT_LT(deepest, kClose) << "distance " << distance;
+
+            // (c) The same loops as the region offset engine.
+            const LoopMeasure reference = MeasureLoops(GeoSegOffsetClosed(source, distance, 0).region);
+            EXPECT_EQ(measure.loops, reference.loops) << "distance " << distance;
+            EXPECT_NEAR(measure.area, reference.area, gTolerance * reference.length) << "distance " << distance;
+        }
+    }
+}
+
+// ---- Sharp corners beside arcs that collapse ---------------------------------------------------
+
+// Thirty pieces whose ends lie every 12 degrees on the circle of radius 10 about the origin,
+// counter-clockwise: lines (even pieces) alternate with scallops, arcs that leave the chord
+// `halfSweep` to its left and so bulge inward.
+GeoVrb Scalloped(double halfSweep) {
+    std::vector<GeoSeg> pieces;
+    for (int k = 0; k < 30; ++k) {
+        const double a0 = 2.0 * kPi * k / 30.0;
+        const double a1 = 2.0 * kPi * (k + 1) / 30.0;
+        const GeoVec3 p = P(10.0 * std::cos(a0), 10.0 * std::sin(a0));
+        const GeoVec3 q = P(10.0 * std::cos(a1), 10.0 * std::sin(a1));
+        if (k % 2 == 0) {
+            pieces.push_back(GeoSegMakeLine(p, q));
+            continue;
+        }
+        const GeoVec3 chord = GeoVec3Normalized(q - p);
+        const GeoVec3 start = P(chord.x * std::cos(halfSweep) - chord.y * std::sin(halfSweep),
+                                chord.x * std::sin(halfSweep) + chord.y * std::cos(halfSweep));
+        pieces.push_back(GeoSegMakeArcStartDirEnd(p, start, q));
+    }
+    return Chain(pieces);
+}
+
+TEST_F(GeoVrbOffsetTest, SharpCornersBesideCollapsingArcsMitreTheNeighbouringOffsets) {
+    // Grown by g, a scallop of chord c = 20 sin 6deg and radius c / (2 sin halfSweep), below g in
+    // every row, moves toward its centre by more than its radius and has no offset. The lines
+    // move out to the apothem a = 10 cos 6deg + g, and the offsets of two lines meet on the
+    // bisector between them, at a / cos 12deg from the centre: a sharp corner, farther than g
+    // from the scallop's ends, from which the scallop bulges away. The sharp offset is the
+    // regular 15-gon of apothem a, of area 15 a^2 tan 12deg. Mitring the corners at a scallop's
+    // ends toward the offset the scallop does not have instead gives two corner lines that miss
+    // each other; the chain's runs then cross so often that the loop is lost or keeps spikes.
+    const double rows[][2] = {{0.6, 2.0}, {0.9, 2.0}, {1.2, 2.0}, {1.5, 2.0},
+                              {0.6, 3.5}, {0.9, 3.5}, {1.2, 3.5}, {1.5, 3.5}};
+    for (const auto& [halfSweep, grow] : rows) {
+        SCOPED_TRACE(::testing::Message() << "half sweep " << halfSweep << ", grown by " << grow);
+        const GeoVrb outline = Scalloped(halfSweep);
+        const double apothem = 10.0 * std::cos(kPi / 30.0) + grow;
+        double t0 = 0.0;
+        double t1 = outline.TotalLength();
+        const GeoBoolResult result = GeoVrbOffsetToRegion(outline, gUnitZ, t0, t1, 1, -grow);
+        ASSERT_EQ(result.region.Count(), 1u);
+        const GeoSeg& loop = result.region.segments.front();
+        EXPECT_TRUE(loop.IsClosed());
+        EXPECT_NEAR(OffsetFixtureArea(result.region), 15.0 * apothem * apothem * std::tan(kPi / 15.0), 1e-9);
+        for (int j = 0; j < 15; ++j) {
+            const double angle = (24.0 * j + 18.0) * kPi / 180.0;
+            const double radius = apothem / std::cos(kPi / 15.0);
+            EXPECT_NEAR(loop.DistanceTo(P(radius * std::cos(angle), radius * std::sin(angle))), 0.0, 1e-9) << j;
+        }
+    }
+}
+
+TEST_F(GeoVrbOffsetTest, SharpCornersBesideACollapsingArcKeepTheirDistanceFromIt) {
+    // A line along +x to V1 = (0,0); a quarter arc of radius 1 about (1,0) from V1 (leaving along
+    // +y) to V2 = (1,1), turning right; a line from V2 at 40 degrees. Grown to the right by 2, the
+    // arc collapses and both its corners are outer. The offsets of the two lines would meet at
+    // (0.54,-2), but the second line's offset runs only 1.88 from V1 there (V1 lies farther out
+    // across it than V2), so the arc stays in the chain: the corner at V1 is mitred at (2,-2),
+    // where the first offset meets the tangent x = 2 of the arc's missing offset, and that corner
+    // line is cut off by the second line's offset.
+    const double beta = 40.0 * kPi / 180.0;
+    const GeoVrb chain = Chain({GeoSegMakeLine(P(-10, 0), P(0, 0)), GeoSegMakeArcStartDirEnd(P(0, 0), P(0, 1), P(1, 1)),
+                                GeoSegMakeLine(P(1, 1), P(1 + 10 * std::cos(beta), 1 + 10 * std::sin(beta)))});
+    double t0 = 0.0;
+    double t1 = chain.TotalLength();
+    const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 1, -2.0);
+    const GeoSeg offset(t0, t1, *curve);
+    const GeoSeg source = WholeSegment(chain);
+    double nearest = gInfinite;
+    for (const GeoVec3& point : FinePoints(offset))
+        nearest = std::min(nearest, source.DistanceTo(point));
+    EXPECT_GT(nearest, 2.0 - 1e-9);
+    EXPECT_NEAR(offset.DistanceTo(P(2, -2)), 0.0, 1e-9);
+    EXPECT_EQ(Kinds(offset).arcs, 0);
 }
 
 } // namespace
