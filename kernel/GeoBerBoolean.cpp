@@ -3,6 +3,7 @@
 // This file runs long on purpose: the split, classification and assembly passes share one
 // engine (its piece lists, the boxes of both operands and the point index of the chaining) and
 // read best as one algorithm.
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoBerBoolean.h"
 
 #include <algorithm>
@@ -27,18 +28,6 @@ namespace {
 // that much; growing by it (plus gTolerance for touching) makes every box hold its curve.
 double BoxMargin() {
     return std::fabs(gChordTolerance) + gTolerance;
-}
-
-bool BoxesOverlap(const GeoBox3& p, const GeoBox3& q) {
-    return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax && p.zmin <= q.zmax &&
-           q.zmin <= p.zmax;
-}
-
-double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
-    const double dx = std::max({box.xmin - p.x, 0.0, p.x - box.xmax});
-    const double dy = std::max({box.ymin - p.y, 0.0, p.y - box.ymax});
-    const double dz = std::max({box.zmin - p.z, 0.0, p.z - box.zmax});
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // A box that holds the simple piece: lines by their end points, circles and arcs by the
@@ -291,10 +280,10 @@ std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer
 bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
     bool met = false;
     for (const LoopPart& partA : loopA.parts) {
-        if (!BoxesOverlap(partA.box, loopB.box))
+        if (!GeoBox3Overlap(partA.box, loopB.box))
             continue;
         for (const LoopPart& partB : loopB.parts) {
-            if (!BoxesOverlap(partA.box, partB.box))
+            if (!GeoBox3Overlap(partA.box, partB.box))
                 continue;
             int count = 0;
             for (;;) {
@@ -371,7 +360,7 @@ bool GeoBoolEngine::SplitAtIntersections() {
         for (OperandLoop& loopB : loopsB_) {
             if (Poll())
                 break;
-            if (!loopB.closed || !BoxesOverlap(loopA.box, loopB.box))
+            if (!loopB.closed || !GeoBox3Overlap(loopA.box, loopB.box))
                 continue;
             if (IntersectLoops(loopA, loopB))
                 met = true;
@@ -615,19 +604,19 @@ bool GeoBerNearestLoop::Ambiguous() const {
 void GeoBerSideIndex::Visit(int nodeIndex, GeoBerNearestLoop& search) const {
     const Node& node = nodes_[nodeIndex];
     const GeoVec3& point = search.Point();
-    if (search.OnBoundary() || BoxDistance(node.box, point) > search.Reach())
+    if (search.OnBoundary() || GeoBox3Distance(node.box, point) > search.Reach())
         return;
     if (node.left < 0) {
         for (int k = node.first; k < node.first + node.count && !search.OnBoundary(); ++k) {
             const int loop = items_[k];
-            if (BoxDistance(loopBoxes_[loop], point) <= search.Reach())
+            if (GeoBox3Distance(loopBoxes_[loop], point) <= search.Reach())
                 search.Offer(loop, GeoBerLoopSide(region_.segments[loop], point, region_.normal));
         }
         return;
     }
     // The nearer child first, so that the best distance shrinks early.
-    const double toLeft = BoxDistance(nodes_[node.left].box, point);
-    const double toRight = BoxDistance(nodes_[node.right].box, point);
+    const double toLeft = GeoBox3Distance(nodes_[node.left].box, point);
+    const double toRight = GeoBox3Distance(nodes_[node.right].box, point);
     const int nearer = toLeft <= toRight ? node.left : node.right;
     const int farther = toLeft <= toRight ? node.right : node.left;
     Visit(nearer, search);
@@ -639,7 +628,7 @@ void GeoBerSideIndex::Visit(int nodeIndex, GeoBerNearestLoop& search) const {
 void GeoBerSideIndex::ScanNearestFirst(GeoBerNearestLoop& search) const {
     scanDistance_.resize(items_.size());
     for (size_t k = 0; k < items_.size(); ++k)
-        scanDistance_[k] = BoxDistance(loopBoxes_[items_[k]], search.Point());
+        scanDistance_[k] = GeoBox3Distance(loopBoxes_[items_[k]], search.Point());
     while (!search.OnBoundary()) {
         size_t nearest = items_.size();
         for (size_t k = 0; k < items_.size(); ++k)

@@ -1,6 +1,7 @@
 // The loop combiner of region building: the cover boxes of a loop, the side of a simple loop
 // seen from outside its box, and the combination step that sends only the loops near the new
 // one through the boolean.
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoBerCombine.h"
 
 #include <algorithm>
@@ -22,18 +23,6 @@ namespace {
 // boxes that do not meet prove that their curves lie more than 2 gTolerance apart.
 double CoverMargin() {
     return 2.0 * std::fabs(gChordTolerance) + gTolerance;
-}
-
-bool BoxesMeet(const GeoBox3& p, const GeoBox3& q) {
-    return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax && p.zmin <= q.zmax &&
-           q.zmin <= p.zmax;
-}
-
-double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
-    const double dx = std::max({box.xmin - p.x, 0.0, p.x - box.xmax});
-    const double dy = std::max({box.ymin - p.y, 0.0, p.y - box.ymax});
-    const double dz = std::max({box.zmin - p.z, 0.0, p.z - box.zmax});
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // Boxes that together hold the curve of a simple piece, each about `size` long at most, so that
@@ -189,7 +178,7 @@ int OuterSideOfSimpleLoop(const GeoSeg& loop, const GeoVec3& normal, const LoopC
             const size_t i = byX[m];
             for (size_t n = m + 1; n < count && boxes[byX[n]].xmin <= boxes[i].xmax; ++n) {
                 const size_t j = byX[n];
-                if (!BoxesMeet(boxes[i], boxes[j]))
+                if (!GeoBox3Overlap(boxes[i], boxes[j]))
                     continue;
                 const int found = parts[i].Intersections(parts[j], kCapacity, points, paramsA, paramsB);
                 if (found >= kCapacity)
@@ -305,7 +294,7 @@ int LoopCombiner::SideOfCombined(const GeoVec3& point, const GeoVec3& normal) {
             if (!entry.alive || !entry.closed || entry.visitStamp == stamp || search.OnBoundary())
                 return;
             entry.visitStamp = stamp;
-            if (BoxDistance(entry.cover.box, point) <= search.Reach())
+            if (GeoBox3Distance(entry.cover.box, point) <= search.Reach())
                 search.Offer(ref.loop, GeoBerLoopSide(entry.loop, point, normal));
         });
     if (search.OnBoundary())
@@ -348,7 +337,7 @@ int LoopCombiner::PointSide(const GeoVec3& point) {
             if (!entry.alive || entry.visitStamp == stamp || onBoundary)
                 return;
             entry.visitStamp = stamp;
-            if (BoxDistance(entry.cover.box, point) <= best)
+            if (GeoBox3Distance(entry.cover.box, point) <= best)
                 offer(entry);
         });
     return onBoundary ? 0 : answer;
@@ -418,7 +407,7 @@ GeoBoolReport LoopCombiner::Add(const GeoSeg& loop, const GeoVec3& loopNormal, B
         grid_.ForLoopsMeeting(box, [&](const LoopGrid::Ref& ref) {
             CombinedLoop& entry = loops_[ref.loop];
             if (!entry.alive || !entry.closed || entry.nearStamp == nearStamp ||
-                !BoxesMeet(entry.cover.boxes[ref.cover], box))
+                !GeoBox3Overlap(entry.cover.boxes[ref.cover], box))
                 return;
             entry.nearStamp = nearStamp;
             near.push_back(ref.loop);

@@ -1,6 +1,7 @@
 // The offset engine of loops and regions: chains of raw offset pieces, their crossings, the
 // walks that cut closed loops out of them, the distance test and the entry points. It is one
 // algorithm over shared state (raw pieces, chains and crossing nodes of one run), kept together.
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoBerOffsetEngine.h"
 
 #include <algorithm>
@@ -556,19 +557,12 @@ public:
             reach = std::min(reach, FarthestCorner(box, point));
         GeoBer near(source_.normal);
         for (size_t i = 0; i < boxes_.size(); ++i)
-            if (BoxDistance(boxes_[i], point) <= reach)
+            if (GeoBox3Distance(boxes_[i], point) <= reach)
                 near.segments.push_back(source_.segments[i]);
         return near;
     }
 
 private:
-    static double BoxDistance(const GeoBox3& box, const GeoVec3& p) {
-        const double dx = std::max({box.xmin - p.x, 0.0, p.x - box.xmax});
-        const double dy = std::max({box.ymin - p.y, 0.0, p.y - box.ymax});
-        const double dz = std::max({box.zmin - p.z, 0.0, p.z - box.zmax});
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
-
     static double FarthestCorner(const GeoBox3& box, const GeoVec3& p) {
         const double dx = std::max(std::fabs(p.x - box.xmin), std::fabs(p.x - box.xmax));
         const double dy = std::max(std::fabs(p.y - box.ymin), std::fabs(p.y - box.ymax));

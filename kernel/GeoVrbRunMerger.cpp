@@ -1,6 +1,7 @@
 // The run merging of the compound offset: the runs of a trimmed offset chain merged into one
 // chain, candidate by candidate, on small windows of the candidate and reusing the merges of the
 // previous candidate.
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoVrbRunMerger.h"
 
 #include <algorithm>
@@ -39,11 +40,6 @@ constexpr int kShortGap = 4;
 // The stand-ins for untouched stretches lie this far beyond the chain's box, one above the other.
 constexpr double kStandInDistance = 1.0e6;
 constexpr double kStandInSpacing = 1.0e3;
-
-bool BoxesMeet(const GeoBox3& p, const GeoBox3& q) {
-    return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax && p.zmin <= q.zmax &&
-           q.zmin <= p.zmax;
-}
 
 GeoBox3 BoxUnion(const GeoBox3& p, const GeoBox3& q) {
     return {std::min(p.xmin, q.xmin), std::max(p.xmax, q.xmax), std::min(p.ymin, q.ymin),
@@ -284,7 +280,7 @@ private:
         const GeoSeg& run = runs_[q];
         for (int k = 0; k < catching.head; ++k) {
             const int id = state[static_cast<size_t>(k)];
-            if (BoxesMeet(pool_.Box(id), runBoxes_[q]) && PieceMeetsRun(pool_[id], run))
+            if (GeoBox3Overlap(pool_.Box(id), runBoxes_[q]) && PieceMeetsRun(pool_[id], run))
                 return false;
         }
         const int shift = catching.head - catching.previousStart;
@@ -332,7 +328,7 @@ private:
         std::vector<int> met;
         for (int k = 0; k < length; ++k) {
             const int id = state[static_cast<size_t>(k)];
-            if (BoxesMeet(pool_.Box(id), runBoxes_[q]) && PieceMeetsRun(pool_[id], run))
+            if (GeoBox3Overlap(pool_.Box(id), runBoxes_[q]) && PieceMeetsRun(pool_[id], run))
                 met.push_back(k);
         }
         step.followable = true;
