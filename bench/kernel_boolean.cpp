@@ -14,6 +14,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include "bench/BenchRegion.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr double kFlatteningTolerance = 0.001; // mm
-constexpr double kNanometresPerMm = 1e6;
 
 [[noreturn]] void FailLoudly(const std::string& message) {
     std::fprintf(stderr, "kernel_boolean: %s\n", message.c_str());
@@ -83,24 +83,6 @@ void RequireInput(const GeoBer& region, const char* name) {
 }
 
 // ---- Clipper side ----------------------------------------------------------------------------
-
-ClipperLib::Paths ToClipper(const GeoBer& region) {
-    ClipperLib::Paths paths;
-    std::vector<GeoVec3> points(kCurveSampleCapacity);
-    for (const GeoSeg& loop : region.segments) {
-        const int count =
-            loop.Polygonize(2, static_cast<int>(points.size()), points.data(), kFlatteningTolerance);
-        if (count >= static_cast<int>(points.size()))
-            FailLoudly("a loop needs more flattening points than the buffer holds");
-        ClipperLib::Path path;
-        // The last point repeats the first on a closed loop; Clipper closes paths itself.
-        for (int k = 0; k + 1 < count; ++k)
-            path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(points[k].x * kNanometresPerMm)),
-                              static_cast<ClipperLib::cInt>(std::llround(points[k].y * kNanometresPerMm)));
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
 
 ClipperLib::ClipType ClipperType(BoolMode mode) {
     switch (mode) {
@@ -189,7 +171,9 @@ void RunQuillmar(benchmark::State& state, const BooleanCase& c) {
     if (!check.report.IsComplete())
         FailLoudly(std::string(c.name) + ": the Quillmar boolean left a chain open or was aborted");
     const double area = QuillmarArea(check.region);
-    const double clipperArea = ClipperArea(ClipperCombine(ToClipper(c.a), ToClipper(c.b), c.mode));
+    const double clipperArea =
+        ClipperArea(ClipperCombine(RegionToClipperPaths(c.a, kFlatteningTolerance),
+                                   RegionToClipperPaths(c.b, kFlatteningTolerance), c.mode));
     CheckAgreement(c, area, clipperArea);
 
     for (auto _ : state) {
@@ -203,8 +187,8 @@ void RunQuillmar(benchmark::State& state, const BooleanCase& c) {
 void RunClipper(benchmark::State& state, const BooleanCase& c) {
     RequireInput(c.a, "a");
     RequireInput(c.b, "b");
-    const ClipperLib::Paths a = ToClipper(c.a);
-    const ClipperLib::Paths b = ToClipper(c.b);
+    const ClipperLib::Paths a = RegionToClipperPaths(c.a, kFlatteningTolerance);
+    const ClipperLib::Paths b = RegionToClipperPaths(c.b, kFlatteningTolerance);
     const ClipperLib::Paths check = ClipperCombine(a, b, c.mode);
     const double area = ClipperArea(check);
     CheckAgreement(c, QuillmarArea(QuillmarCombine(c.a, c.b, c.mode).region), area);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchRegion.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoVrbOffset.h"
 
@@ -47,22 +48,6 @@ Serrated MakeSerrated(int vertices) {
     points.push_back(points.front());
     s.outline = GeoVrb(std::span<const GeoVec3>(points));
     return s;
-}
-
-// Twice the signed area of a loop of lines and arcs, exact: (P0 x P1).z per line and
-// (c x (P1 - P0)).z + r L n.z per arc of radius r and length L about c with normal n.
-double DoubledLoopArea(const GeoSeg& loop) {
-    double sum = 0.0;
-    for (const GeoSeg& piece : loop.Explode()) {
-        const GeoVec3 p0 = piece.StartPoint();
-        const GeoVec3 p1 = piece.EndPoint();
-        if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get()))
-            sum +=
-                GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
-        else
-            sum += GeoVec3Cross(p0, p1).z;
-    }
-    return sum;
 }
 
 // Bounds of the offset's area from discs the result must contain and lie within. The tips

@@ -13,13 +13,13 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include "bench/BenchRegion.h"
 #include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
 
 namespace {
 
-constexpr double kNanometresPerMm = 1e6;
 // Sharp corners: Clipper's miter limit (in multiples of the distance) high enough that no
 // corner of these shapes is squared off.
 constexpr double kMiterLimit = 1000.0;
@@ -95,22 +95,6 @@ struct Outcome {
 
 // ---- Kernel side -----------------------------------------------------------------------------
 
-// Twice the signed area of a loop of lines and arcs, exact: (P0 x P1).z per line and
-// (c x (P1 - P0)).z + r L n.z per arc of radius r and length L about c with normal n.
-double DoubledLoopArea(const GeoSeg& loop) {
-    double sum = 0.0;
-    for (const GeoSeg& piece : loop.Explode()) {
-        const GeoVec3 p0 = piece.StartPoint();
-        const GeoVec3 p1 = piece.EndPoint();
-        if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get()))
-            sum +=
-                GeoVec3Cross(circle->center, p1 - p0).z + circle->radius * piece.Length() * circle->normal.z;
-        else
-            sum += GeoVec3Cross(p0, p1).z;
-    }
-    return sum;
-}
-
 int ValidLoops(const GeoBer& region) {
     return static_cast<int>(std::count_if(region.segments.begin(), region.segments.end(),
                                           [](const GeoSeg& loop) { return loop.IsValid(); }));
@@ -152,21 +136,6 @@ Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
 }
 
 // ---- Clipper side ----------------------------------------------------------------------------
-
-ClipperLib::Paths ToClipper(const GeoBer& region) {
-    ClipperLib::Paths paths;
-    std::vector<GeoVec3> points(kCurveSampleCapacity);
-    for (const GeoSeg& loop : region.segments) {
-        const int count = loop.Polygonize(2, static_cast<int>(points.size()), points.data(), gChordTolerance);
-        ClipperLib::Path path;
-        // The last point repeats the first; Clipper closes paths itself.
-        for (int k = 0; k + 1 < count; ++k)
-            path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(points[k].x * kNanometresPerMm)),
-                              static_cast<ClipperLib::cInt>(std::llround(points[k].y * kNanometresPerMm)));
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
 
 // Clipper grows outer polygons for a positive delta: the kernel's distance negated.
 ClipperLib::Paths ClipperOffsetOnce(const ClipperLib::Paths& paths, const OffsetCase& c) {
@@ -234,7 +203,7 @@ const CaseData& Data(int index) {
     const OffsetCase& c = kCases[index];
     CaseData data;
     data.region = c.makeRegion();
-    data.paths = ToClipper(data.region);
+    data.paths = RegionToClipperPaths(data.region, gChordTolerance);
     char text[512];
     if (data.region.Count() == 0 || data.paths.empty()) {
         data.error = std::string(c.name) + ": the input region has no loops";
