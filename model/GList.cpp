@@ -219,6 +219,12 @@ void GList::InvalidateBox() {
         list->InvalidateBox();
 }
 
+void GList::ReverseChildOrder() {
+    for (GObject* child = first_; child; child = child->previous_)
+        std::swap(child->previous_, child->next_);
+    std::swap(first_, last_);
+}
+
 bool GList::IsChild(const GObject* object) const {
     if (!object || object->parent_ != this)
         return false;

@@ -124,6 +124,8 @@ public:
     GObject* InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
 
     int ChildCount() const;
+    // Reverses the order of the children in place (loops turn their direction with it).
+    void ReverseChildOrder();
     // True when the object is linked into this list's chain. An object this list owns through
     // SetOwner (an embedded operand list) has the list as parent but is not a child.
     bool IsChild(const GObject* object) const;

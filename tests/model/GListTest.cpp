@@ -201,6 +201,18 @@ TEST(GListSwap, ChildrenChangeListsConsistently) {
     ExpectChain(empty, {"a", "b"});
 }
 
+TEST(GListSwap, ReverseChildOrderKeepsTheChainWhole) {
+    TestList list;
+    for (const char* name : {"a", "b", "c"})
+        Add(list, name);
+    list.ReverseChildOrder();
+    ExpectChain(list, {"c", "b", "a"});
+    TestList single;
+    Add(single, "only");
+    single.ReverseChildOrder();
+    ExpectChain(single, {"only"});
+}
+
 TEST(GListIds, RenumberGivesListsNewIdsButKeepsLeafReservedIds) {
     TestList list;
     list.SetId(kBasePlaneId);
