@@ -692,8 +692,8 @@ SnapResult GList::FindSnapPoint(const SnapQuery& query) {
 GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     if (!record.pickBox.Intersects(childrenBox_))
         return nullptr;
-    const bool parentShown =
-        !parent_ || parent_->HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
+    // The children's parent is this list: unless it is a plane, it must be shown and pickable.
+    const bool parentShown = HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
     for (GObject* child = last_; child; child = child->previous_) {
         if (!child->IsDisplayed() || !parentShown || !child->HasFlag(GOF_PICKABLE))
             continue;

@@ -312,6 +312,21 @@ TEST(GListPick, ChildrenAreTestedFromTheTopMost) {
     EXPECT_EQ(TestLeaf::pickOrder, (std::vector<GObject*>{f.leaves[1], f.leaves[0]}));
 }
 
+TEST(GListPick, ChildrenOfAListThatCannotBePickedAreSkippedUnlessItIsAPlane) {
+    for (bool isPlane : {false, true}) {
+        SCOPED_TRACE(isPlane ? "plane" : "plain list");
+        TestList list("l", isPlane ? RoleBits(GObjectRole::Plane) : 0);
+        auto* leaf = static_cast<TestLeaf*>(Add(list, "leaf"));
+        leaf->SetCachedBox(GBox2FromCorners({0, 0, 0}, {10, 10, 0}));
+        leaf->answersPick = true;
+        list.GetBoxIn(GeoAxesInitIdentity());
+        list.SetFlags(GOF_PICKABLE, false);
+        PickHit record;
+        record.pickBox = GBox2FromCorners({4, 4, 0}, {6, 6, 0});
+        EXPECT_EQ(list.Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), isPlane ? leaf : nullptr);
+    }
+}
+
 TEST(GListPick, BoxesThatOnlyTouchAreNotTested) {
     PickFixture f;
     PickHit record;
