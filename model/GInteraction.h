@@ -1,0 +1,84 @@
+// The records through which the modeler's interaction machinery talks to model objects: the
+// pick context and hit, the snap query and result, the pending transform of the selection, the
+// handle drag and the edit-guide context. The modeler fills them; objects read and answer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kernel/GBox2.h"
+#include "kernel/GDragTransform.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoVec3.h"
+#include "model/Fwd.h"
+
+// One pick or snap hit. The head of the modeler's hit list is also the pick context: it carries
+// the pick box, the excluded objects, the pick unit and the masks, and a list's Pick leaves the
+// best hit found in it. The modeler keeps the list itself (sorted by distance, at most nine).
+struct PickHit {
+    GModelContainer* container = nullptr;   // the model container of the pick, null without one
+    GBox2 pickBox;                          // empty = nothing is picked
+    const GObject* excludedFirst = nullptr; // objects that never answer this pick
+    const GObject* excludedSecond = nullptr;
+    double pickUnit = 1.0;   // model length by which hit distances are biased
+    uint64_t filterMask = 0; // object kinds that may be picked (bits 0-11 kinds, 23 gears, ...)
+    uint32_t wantedSnaps = 0;
+    GObject* hitObject = nullptr; // the result a Pick returns
+    double hitDistance = 1e8;
+    GeoVec3 hitPoint = gUndefinedPoint;
+    GeoSeg hitSegment;
+    GObject* snappedPart = nullptr; // the snapped sub-object (a curve object), not owned
+    uint64_t categoryBits = 0;
+    uint64_t snapKind = 0;
+    std::string infoText; // starts as the hit object's name
+};
+
+// The question of a snap search: where the user picks and how close a snap must lie.
+struct SnapQuery {
+    GeoGrd pickLine;      // the line of sight through the cursor
+    double tolerance = 0; // largest distance from the pick line, model units
+    PickHit* context = nullptr;
+    double startValue = 1e8; // the best distance found so far; a snap must beat it
+};
+
+// The answer of a snap search. pickMark: 0 nothing found, 3 the curve itself, otherwise the
+// number of the snap point (curve objects read 1 as the start point and 2 as the end point).
+struct SnapResult {
+    bool found = false;
+    GObject* object = nullptr;
+    uint64_t snapKind = 0;
+    double distance = 1e8;
+    GeoVec3 point = gUndefinedPoint;
+    GeoSeg segment;
+    uint32_t pickMark = 0;
+};
+
+// The pending transform of the selection: a move by a vector, a rotation about an axis line by
+// an angle (radians), or a scaling about a centre by a factor.
+struct TransformRequest {
+    GDragMode kind = GDragMode::Move;
+    GeoVec3 moveVector;
+    GeoVec3 scaleCentre;
+    GeoGrd rotationAxis;
+    double rotationAngle = 0.0;
+    double scaleFactor = 1.0;
+};
+
+// The record of an interactive handle drag passed to TrackHandle and ApplyHandle.
+struct GHandleDrag {
+    GeoVec3 inputPoint = gUndefinedPoint; // the current input point
+};
+
+// The context of the automatic construction guides at the input point.
+struct GEditGuideContext {
+    GModelContainer* container = nullptr; // no guides without a container
+    GObject* object = nullptr;            // the object that asks for guides
+};
+
+// The two intersections of an object's contour with its neighbours around a point; either is
+// gUndefinedPoint when the contour meets nothing on that side.
+struct GTrimPoints {
+    GeoVec3 before = gUndefinedPoint;
+    GeoVec3 after = gUndefinedPoint;
+};

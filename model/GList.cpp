@@ -1,0 +1,777 @@
+// The child list: ownership and linking of the children, and the operations that reach the
+// subtree.
+#include "model/GList.h"
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSeg.h"
+#include "model/DrawStyle.h"
+#include "model/GLink.h"
+#include "model/GModelContainer.h"
+#include "model/GRoot.h"
+#include "model/GSelection.h"
+#include "model/GStore.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+int64_t gListNameCounter = 1;
+
+// The "open" children box of InvalidateBox: the practical range of the model.
+constexpr float kOpenBoxHalfSize = 14560.0f;
+
+// The root of the live tree above a list, told when objects leave the tree so that its image
+// index and current object never point at them.
+void TellRootOfDeparture(const GList& list, GObject* leaving) {
+    if (GRoot* root = list.TopRoot())
+        root->ForgetDeparting(leaving);
+}
+
+} // namespace
+
+GList::GList(std::string_view name, bool expanded) : GObject(name) {
+    SetState(GSF_EXPANDED, expanded);
+}
+
+GList::GList(const GList& other) : GObject(other) {}
+
+GList::~GList() {
+    // Each child unlinks itself from this list in its destructor; the next pointer is taken
+    // first.
+    for (GObject* child = first_; child;) {
+        GObject* next = child->next_;
+        delete child;
+        child = next;
+    }
+}
+
+// ---- Linking ----------------------------------------------------------------------------
+
+bool GList::PrepareInsertion(const GObject* object) {
+    if (!object || object == this)
+        return false;
+    // An ancestor of this list would become its own descendant: the tree would turn into a
+    // loop with nothing owning it.
+    for (const GObject* o = parent_; o; o = o->parent_)
+        if (o == object)
+            return false;
+    return true;
+}
+
+void GList::LinkAfter(GObject* object, GObject* reference) {
+    object->parent_ = this;
+    object->previous_ = reference;
+    object->next_ = reference ? reference->next_ : first_;
+    if (object->next_)
+        object->next_->previous_ = object;
+    else
+        last_ = object;
+    if (reference)
+        reference->next_ = object;
+    else
+        first_ = object;
+}
+
+GObject* GList::InsertAfter(GObject* object, GObject* reference) {
+    if (!PrepareInsertion(object))
+        return nullptr;
+    if (auto* oldList = dynamic_cast<GList*>(object->parent_))
+        oldList->Unlink(object).release(); // this list owns it from here on
+    SetModified(true);
+    if (!IsChild(reference))
+        reference = last_;
+    LinkAfter(object, reference);
+    return object;
+}
+
+GObject* GList::InsertBefore(GObject* object, GObject* reference) {
+    if (!PrepareInsertion(object))
+        return nullptr;
+    if (auto* oldList = dynamic_cast<GList*>(object->parent_))
+        oldList->Unlink(object).release(); // this list owns it from here on
+    SetModified(true);
+    if (!IsChild(reference))
+        reference = first_;
+    LinkAfter(object, reference ? reference->previous_ : last_);
+    return object;
+}
+
+GObject* GList::InsertOwnedAfter(std::unique_ptr<GObject>&& object, GObject* reference) {
+    GObject* inserted = InsertAfter(object.get(), reference);
+    if (inserted)
+        object.release();
+    return inserted;
+}
+
+GObject* GList::InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference) {
+    GObject* inserted = InsertBefore(object.get(), reference);
+    if (inserted)
+        object.release();
+    return inserted;
+}
+
+std::unique_ptr<GObject> GList::ReplaceChild(GObject* oldChild, GObject* newObject) {
+    if (!oldChild || oldChild == this || !IsChild(oldChild) || newObject == oldChild ||
+        !PrepareInsertion(newObject))
+        return nullptr;
+    if (auto* oldList = dynamic_cast<GList*>(newObject->parent_))
+        oldList->Unlink(newObject).release(); // this list owns it from here on
+    if (!dynamic_cast<GStore*>(this))
+        SetModified(true);
+    if (GModelContainer* container = GObjectKernova(oldChild))
+        container->ForgetObject(oldChild);
+    TellRootOfDeparture(*this, oldChild);
+    // The old child's neighbours are read after the new object left its former list, which
+    // may have been this one.
+    GObject* before = oldChild->previous_;
+    if (oldChild->previous_)
+        oldChild->previous_->next_ = oldChild->next_;
+    else
+        first_ = oldChild->next_;
+    if (oldChild->next_)
+        oldChild->next_->previous_ = oldChild->previous_;
+    else
+        last_ = oldChild->previous_;
+    oldChild->parent_ = nullptr;
+    oldChild->previous_ = nullptr;
+    oldChild->next_ = nullptr;
+    LinkAfter(newObject, before);
+    return std::unique_ptr<GObject>(oldChild);
+}
+
+std::unique_ptr<GObject> GList::Unlink(GObject* child) {
+    if (!child || child->parent_ != this)
+        return nullptr;
+    if (GModelContainer* container = GObjectKernova(child))
+        container->ForgetObject(child);
+    TellRootOfDeparture(*this, child);
+    SetModified(true);
+    if (child->previous_)
+        child->previous_->next_ = child->next_;
+    else
+        first_ = child->next_;
+    if (child->next_)
+        child->next_->previous_ = child->previous_;
+    else
+        last_ = child->previous_;
+    child->parent_ = nullptr;
+    child->previous_ = nullptr;
+    child->next_ = nullptr;
+    return std::unique_ptr<GObject>(child);
+}
+
+void GList::DeleteAll() {
+    for (GObject* child = first_; child;) {
+        GObject* next = child->next_;
+        delete child;
+        child = next;
+    }
+}
+
+void GList::SwapChildren(GList& other) {
+    if (&other == this)
+        return;
+    // Children may leave a model tree here without passing Unlink: the roots concerned forget
+    // whatever moved before the exchange.
+    for (GObject* child = first_; child; child = child->next_)
+        TellRootOfDeparture(*this, child);
+    for (GObject* child = other.first_; child; child = child->next_)
+        TellRootOfDeparture(other, child);
+    std::swap(first_, other.first_);
+    std::swap(last_, other.last_);
+    std::swap(cachedBox_, other.cachedBox_);
+    for (GObject* child = first_; child; child = child->next_)
+        child->parent_ = this;
+    for (GObject* child = other.first_; child; child = child->next_)
+        child->parent_ = &other;
+    if (GRoot* root = TopRoot())
+        root->ResetImageIndex();
+    if (GRoot* root = other.TopRoot())
+        root->ResetImageIndex();
+}
+
+void GList::InvalidateBox() {
+    childrenBox_.xmin = -kOpenBoxHalfSize;
+    childrenBox_.xmax = kOpenBoxHalfSize;
+    childrenBox_.ymin = -kOpenBoxHalfSize;
+    childrenBox_.ymax = kOpenBoxHalfSize;
+    if (auto* list = dynamic_cast<GList*>(parent_))
+        list->InvalidateBox();
+}
+
+int GList::ChildCount() const {
+    int count = 0;
+    for (const GObject* child = first_; child; child = child->next_)
+        ++count;
+    return count;
+}
+
+void GList::MarkParentModified() {
+    if (parent_ && !dynamic_cast<GStore*>(parent_))
+        parent_->SetModified(true);
+}
+
+// ---- Searches ---------------------------------------------------------------------------
+
+GList* GList::FindListByName(std::string_view name) {
+    if (name_ == name)
+        return this;
+    for (GObject* child = first_; child; child = child->next_)
+        if (auto* list = dynamic_cast<GList*>(child))
+            if (GList* found = list->FindListByName(name))
+                return found;
+    return nullptr;
+}
+
+namespace {
+
+struct NearestSearch {
+    GeoVec3 point;
+    const GObject* skip = nullptr;
+    double best = gInfinite;
+    GObject* result = nullptr;
+
+    void Measure(GObject* object, double distance) {
+        if (distance < best) {
+            best = distance;
+            result = object;
+        }
+    }
+
+    void Walk(GObject* object) {
+        if (!object->IsOn())
+            return;
+        auto* list = dynamic_cast<GList*>(object);
+        if (object == skip) {
+            if (list)
+                WalkChildren(*list);
+            return;
+        }
+        if (auto* link = dynamic_cast<GLink*>(object)) {
+            GObject* target = link->Target();
+            auto* targetList = dynamic_cast<GList*>(target);
+            if (!target || (targetList && targetList->IsBeingWalked()))
+                return;
+            GObject* before = result;
+            Walk(target);
+            if (result != before)
+                result = link;
+            return;
+        }
+        const bool measuredByRegion = object->HasRole(GObjectRole::Operator) ||
+                                      object->HasRole(GObjectRole::Area) ||
+                                      (object->HasRole(GObjectRole::Group) && object->HasFlag(GOF_UNIT));
+        if (measuredByRegion) {
+            Measure(object, GeoBerDistanceTo(object->GetRegion(), point));
+            return;
+        }
+        if (object->HasRole(GObjectRole::Path) ||
+            (object->HasRole(GObjectRole::Segment) && object->GetContour().IsClosed())) {
+            Measure(object, object->GetContour().DistanceTo(point));
+            return;
+        }
+        if (list)
+            WalkChildren(*list);
+    }
+
+    void WalkChildren(GList& list) {
+        GListWalkGuard guard(list);
+        for (GObject* child = list.FirstChild(); child; child = child->Next())
+            Walk(child);
+    }
+};
+
+} // namespace
+
+GObject* GList::FindNearest(const GeoVec3& point, const GObject* skip) {
+    NearestSearch search{point, skip};
+    search.Walk(this);
+    return search.result;
+}
+
+GObject* GList::FindAreaById(uint64_t id) {
+    if (id == 0)
+        return nullptr;
+    if (id_ == id)
+        return HasRole(GObjectRole::Area) ? this : nullptr;
+    for (GObject* child = first_; child; child = child->next_) {
+        if (child->HasRole(GObjectRole::Path) && !child->HasRole(GObjectRole::Operator)) {
+            if (child->GetId() == id)
+                return child;
+            continue;
+        }
+        if (auto* list = dynamic_cast<GList*>(child))
+            if (GObject* found = list->FindAreaById(id))
+                return found;
+    }
+    return nullptr;
+}
+
+GObject* GList::FindObject(const GObject* object) {
+    if (object == this)
+        return this;
+    for (GObject* child = first_; child; child = child->next_)
+        if (GObject* found = child->FindObject(object))
+            return found;
+    return nullptr;
+}
+
+GObject* GList::FindByName(std::string_view name) {
+    if (name_ == name)
+        return this;
+    for (GObject* child = first_; child; child = child->next_)
+        if (GObject* found = child->FindByName(name))
+            return found;
+    return nullptr;
+}
+
+GObject* GList::FindById(uint64_t id) {
+    if (id != 0 && id == id_)
+        return this;
+    for (GObject* child = first_; child; child = child->next_)
+        if (GObject* found = child->FindById(id))
+            return found;
+    return nullptr;
+}
+
+GObject* GList::FindByIdViaLinks(uint64_t id) {
+    if (id != 0 && id == id_)
+        return this;
+    GListWalkGuard guard(*this);
+    for (GObject* child = first_; child; child = child->next_)
+        if (GObject* found = child->FindByIdViaLinks(id))
+            return found;
+    return nullptr;
+}
+
+// ---- Identity ---------------------------------------------------------------------------
+
+void GList::Renumber(uint64_t& counter) {
+    id_ = counter;
+    if (counter != UINT64_MAX)
+        ++counter;
+    ForEachChild([&](GObject* child) { child->Renumber(counter); });
+}
+
+std::unique_ptr<GObject> GList::Clone() const {
+    auto copy = std::unique_ptr<GList>(new GList(*this));
+    copy->CloneChildrenFrom(*this);
+    return copy;
+}
+
+void GList::CloneChildrenFrom(const GList& other) {
+    for (const GObject* child = other.first_; child; child = child->next_)
+        InsertOwnedAfter(child->Clone());
+}
+
+std::string GList::MakeDefaultName() {
+    return BuildDefaultName(gTextNameList, gListNameCounter);
+}
+
+void GList::SetDefaultName() {
+    AssignDefaultName(gTextNameList, gListNameCounter);
+}
+
+uint64_t GList::NewId(bool forceName) {
+    const uint64_t id = GObject::NewId(forceName);
+    ForEachChild([&](GObject* child) { child->NewId(forceName); });
+    return id;
+}
+
+void GList::Notify(const GNotification& notification) {
+    GObject::Notify(notification);
+    ForEachChild([&](GObject* child) { child->Notify(notification); });
+}
+
+// ---- Marks and settings -----------------------------------------------------------------
+
+void GList::SetModifiedAll(bool modified) {
+    ForEachChild([&](GObject* child) { child->SetModifiedAll(modified); });
+    SetModified(modified);
+}
+
+void GList::PropagateModified() {
+    ForEachChild([&](GObject* child) { child->PropagateModified(); });
+    if (HasState(GSF_MODIFIED))
+        MarkParentModified();
+}
+
+void GList::ClearModified() {
+    SetState(GSF_MODIFIED, false);
+    ForEachChild([&](GObject* child) { child->ClearModified(); });
+}
+
+void GList::SetOnAll(bool on) {
+    SetOn(on);
+    ForEachChild([&](GObject* child) { child->SetOnAll(on); });
+}
+
+void GList::SetPenAll(const GPen& pen) {
+    SetPen(pen);
+    ForEachChild([&](GObject* child) { child->SetPenAll(pen); });
+}
+
+void GList::SetLineTypeAll(int lineType) {
+    SetLineType(lineType);
+    ForEachChild([&](GObject* child) { child->SetLineTypeAll(lineType); });
+}
+
+void GList::SetLineWidthAll(int widthIndex) {
+    SetLineWidth(widthIndex);
+    ForEachChild([&](GObject* child) { child->SetLineWidthAll(widthIndex); });
+}
+
+void GList::SetOwnColourFlagAll(uint8_t flag) {
+    SetOwnColourFlag(flag);
+    ForEachChild([&](GObject* child) { child->SetOwnColourFlagAll(flag); });
+}
+
+void GList::SetColourAll(const GColour& colour) {
+    SetColour(colour);
+    ForEachChild([&](GObject* child) { child->SetColourAll(colour); });
+}
+
+void GList::SetFillColourAll(const GColour& fill) {
+    SetFillColour(fill);
+    ForEachChild([&](GObject* child) { child->SetFillColourAll(fill); });
+}
+
+void GList::SetLayer(int layer) {
+    GObject::SetLayer(layer);
+    ForEachChild([&](GObject* child) { child->SetLayer(layer); });
+}
+
+// The drafting settings reach the direct children only, through their single setters.
+void GList::SetDimStyleAll(int style) {
+    ForEachChild([&](GObject* child) { child->SetDimStyle(style); });
+}
+
+void GList::SetDimTextHeightAll(double height) {
+    ForEachChild([&](GObject* child) { child->SetDimTextHeight(height); });
+}
+
+void GList::SetDimToleranceScaleAll(double scale) {
+    ForEachChild([&](GObject* child) { child->SetDimToleranceScale(scale); });
+}
+
+void GList::SetDimArrowTypeAll(int type) {
+    ForEachChild([&](GObject* child) { child->SetDimArrowType(type); });
+}
+
+void GList::SetDimArrowLengthAll(double length) {
+    ForEachChild([&](GObject* child) { child->SetDimArrowLength(length); });
+}
+
+void GList::SetDimGapAll(double gap) {
+    ForEachChild([&](GObject* child) { child->SetDimGap(gap); });
+}
+
+void GList::SetDimExtensionAll(double extension) {
+    ForEachChild([&](GObject* child) { child->SetDimExtension(extension); });
+}
+
+const GPen& GList::GetDefaultPen() const {
+    return CurrentDrawStyle().Pen(DrawStyleKind::List);
+}
+
+// ---- Boxes, regeneration and view state -------------------------------------------------
+
+GBox2 GList::GetBoxIn(const GeoAxes& frame) {
+    if (!IsDisplayed()) {
+        childrenBox_.SetEmpty();
+        return GBox2{};
+    }
+    GBox2 box;
+    GBox2 children;
+    for (GObject* child = first_; child; child = child->next_) {
+        box.Union(child->GetBoxIn(frame));
+        children.Union(child->GetCachedBox());
+    }
+    cachedBox_ = box;
+    childrenBox_ = children;
+    return cachedBox_;
+}
+
+GBox2 GList::GetBox2D() {
+    GBox2 box;
+    for (GObject* child = first_; child; child = child->next_)
+        box.Union(child->GetBox2D());
+    return box;
+}
+
+void GList::Regenerate(GModelContainer* container) {
+    ForEachChild([&](GObject* child) { child->Regenerate(container); });
+    SetState(GSF_MODIFIED, false);
+}
+
+void GList::SetEmphasised(bool emphasised) {
+    GObject::SetEmphasised(emphasised);
+    ForEachChild([&](GObject* child) { child->SetEmphasised(emphasised); });
+}
+
+void GList::SetMarked(bool marked) {
+    GObject::SetMarked(marked);
+    GListWalkGuard guard(*this);
+    for (GObject* child = first_; child; child = child->next_) {
+        if (auto* link = dynamic_cast<GLink*>(child)) {
+            GObject* target = link->Target();
+            auto* targetList = dynamic_cast<GList*>(target);
+            if (target && !(targetList && targetList->IsBeingWalked()))
+                target->SetMarked(marked);
+        }
+        child->SetMarked(marked);
+    }
+}
+
+GDrawMode GList::SetDrawMode(GDrawMode mode) {
+    const GDrawMode previous = GObject::SetDrawMode(mode);
+    ForEachChild([&](GObject* child) { child->SetDrawMode(mode); });
+    return previous;
+}
+
+void GList::UpdateViewState(const GObject* activePlane, uint64_t filter) {
+    ForEachChild([&](GObject* child) { child->UpdateViewState(activePlane, filter); });
+}
+
+bool GList::MatchesFilter(uint64_t filter) const {
+    for (const GObject* child = first_; child; child = child->next_)
+        if (child->MatchesFilter(filter))
+            return true;
+    return false;
+}
+
+bool GList::IsFlatIn(const GeoPlane& plane) const {
+    for (const GObject* child = first_; child; child = child->next_)
+        if (!child->IsFlatIn(plane))
+            return false;
+    return true;
+}
+
+void GList::ApplyLayerMask(uint32_t visibleLayers) {
+    GObject::ApplyLayerMask(visibleLayers);
+    ForEachChild([&](GObject* child) { child->ApplyLayerMask(visibleLayers); });
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void GList::Draw(GDevice& device) {
+    for (GObject* child = first_; child; child = child->next_)
+        if (child->IsDisplayed())
+            child->Draw(device);
+}
+
+void GList::DrawPoints(GDevice& device) {
+    if (!IsDisplayed())
+        return;
+    for (GObject* child = first_; child; child = child->next_)
+        if (child->IsDisplayed())
+            child->DrawPoints(device);
+}
+
+void GList::Output(GDevice& device) {
+    for (GObject* child = first_; child; child = child->next_)
+        if (child->IsDisplayed())
+            child->OutputMarked(device);
+}
+
+void GList::DrawCached(GDevice& device) {
+    for (GObject* child = first_; child; child = child->next_)
+        if (child->IsDisplayed())
+            child->DrawCached(device);
+}
+
+void GList::ReleaseRenderCache() {
+    for (GObject* child = first_; child; child = child->next_)
+        if (child->IsDisplayed())
+            child->ReleaseRenderCache();
+}
+
+// ---- Transforms -------------------------------------------------------------------------
+
+void GList::Move(const GeoVec3& vector) {
+    GObject::Move(vector);
+    ForEachChild([&](GObject* child) { child->Move(vector); });
+}
+
+void GList::TransformSelected(const TransformRequest& request) {
+    if (parent_ && !parent_->HasRole(GObjectRole::Plane) && GObjectIsFrozen(parent_))
+        return;
+    if (HasFlag(GOF_FIXED | GOF_FOREIGN_PLANE))
+        return;
+    if (!IsGenerated() && !HasFlag(GOF_RIGID) && (SelectionMark() & SelectableMask()) == 0) {
+        for (GObject* child = first_; child; child = child->next_)
+            child->TransformSelected(request);
+        return;
+    }
+    switch (request.kind) {
+    case GDragMode::Move:
+        Move(request.moveVector);
+        break;
+    case GDragMode::Rotate:
+        Rotate(request.rotationAxis, request.rotationAngle);
+        break;
+    case GDragMode::Scale:
+        Scale(request.scaleCentre, request.scaleFactor);
+        break;
+    }
+}
+
+void GList::Mirror(const GeoGrd& line) {
+    GObject::Mirror(line);
+    ForEachChild([&](GObject* child) { child->Mirror(line); });
+}
+
+void GList::Rotate(const GeoGrd& axis, double angle) {
+    GObject::Rotate(axis, angle);
+    ForEachChild([&](GObject* child) { child->Rotate(axis, angle); });
+}
+
+void GList::Scale(const GeoVec3& centre, double factor) {
+    GObject::Scale(centre, factor);
+    ForEachChild([&](GObject* child) { child->Scale(centre, factor); });
+}
+
+void GList::TransformByFrame(const GeoAxes& frame) {
+    TransformRefPositions(frame);
+    ForEachChild([&](GObject* child) { child->TransformByFrame(frame); });
+}
+
+void GList::Reverse() {
+    ForEachChild([&](GObject* child) { child->Reverse(); });
+}
+
+// ---- Picking, snapping and selection ----------------------------------------------------
+
+SnapResult GList::FindSnapPoint(const SnapQuery& query) {
+    for (GObject* child = last_; child; child = child->previous_) {
+        SnapResult result = child->FindSnapPoint(query);
+        if (result.found)
+            return result;
+    }
+    return SnapResult{};
+}
+
+GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    if (!record.pickBox.Intersects(childrenBox_))
+        return nullptr;
+    const bool parentShown =
+        !parent_ || parent_->HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
+    for (GObject* child = last_; child; child = child->previous_) {
+        if (!child->IsDisplayed() || !parentShown || !child->HasFlag(GOF_PICKABLE))
+            continue;
+        if (!record.pickBox.Intersects(child->GetCachedBox()))
+            continue;
+        if (!child->HasDisplay(GDF_EMPHASISED)) {
+            child->Pick(pickLine, tolerance, record);
+            continue;
+        }
+        // An emphasised machining set is not picked as a whole; its parts still answer.
+        if (auto* list = dynamic_cast<GList*>(child); list && list->IsCNCObject())
+            for (GObject* part = list->last_; part; part = part->previous_)
+                part->Pick(pickLine, tolerance, record);
+    }
+    return record.hitObject;
+}
+
+int GList::GetCheckState(uint32_t mask) {
+    if (!first_)
+        return 1;
+    bool all = true;
+    int sum = 0;
+    for (GObject* child = first_; child; child = child->next_) {
+        const int state = child->GetCheckState(mask);
+        all = all && (state & 1) != 0;
+        sum += state;
+    }
+    if (all)
+        return 1;
+    return sum != 0 ? 2 : 0;
+}
+
+GBox2 GList::StoreBox(const GBox2& box) {
+    childrenBox_ = box;
+    return childrenBox_;
+}
+
+void GList::SetSelectionMark(uint32_t bits) {
+    selectionMark_ = bits;
+    ForEachChild([&](GObject* child) { child->SetSelectionMark(bits); });
+}
+
+void GList::Select(int mode, GSelectListBase* list, GObject* plane) {
+    if (!list || !GObjectPassesSelectionTests(this))
+        return;
+    if (!HasFlag(GOF_RIGID)) {
+        // The list is taken as a whole: its children's own entries would select them twice.
+        for (GObject* child = first_; child; child = child->next_) {
+            if (child->HasRole(GObjectRole::Plane) || (plane && GObjectContainingPlane(child) != plane) ||
+                !GObjectIsEditable(child))
+                continue;
+            delete list->FindEntry(child);
+        }
+    }
+    list->SetSelected(this, mode, plane);
+}
+
+void GList::SelectInRect(SelectionBox& box) {
+    if (!GObjectPassesSelectionTests(this))
+        return;
+    const bool contained = box.Contains(cachedBox_);
+    if (!HasFlag(GOF_RIGID)) {
+        if (contained) {
+            box.Apply(this, 0xFFFFFFFFu, box.mode);
+        } else {
+            for (GObject* child = first_; child; child = child->next_)
+                child->SelectInRect(box);
+        }
+    } else if (contained) {
+        box.Apply(this, 0xFFFFFFFFu, box.mode);
+        if ((SelectionMark() & SelectableMask()) != 0)
+            return;
+    }
+    if (IsCNCObject() && GObjectPassesSelectionTests(this) && box.Contains(cachedBox_))
+        box.Apply(this, 0xFFFFFFFFu, box.mode);
+}
+
+void GList::ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
+                                double& t1) {
+    ForEachChild([&](GObject* child) { child->ClipAtIntersections(other, contour, parameter, t0, t1); });
+}
+
+// ---- Free operations --------------------------------------------------------------------
+
+int GGroupCountLeaves(const GList& list) {
+    GListWalkGuard guard(const_cast<GList&>(list));
+    int count = 0;
+    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
+        GObject* leaf = child;
+        if (dynamic_cast<GLink*>(child)) {
+            leaf = GLinkResolveChain(child);
+            if (!leaf)
+                continue;
+        }
+        auto* childList = dynamic_cast<GList*>(leaf);
+        count += childList && !childList->IsBeingWalked() ? GGroupCountLeaves(*childList) : 1;
+    }
+    return count;
+}
+
+SortedListNode::~SortedListNode() {
+    std::unique_ptr<SortedListNode> rest = std::move(next);
+    while (rest)
+        rest = std::move(rest->next);
+}
+
+std::unique_ptr<SortedListNode> SortedListMerge(std::unique_ptr<SortedListNode> first,
+                                                std::unique_ptr<SortedListNode> second) {
+    std::unique_ptr<SortedListNode> head;
+    std::unique_ptr<SortedListNode>* tail = &head;
+    while (first && second) {
+        std::unique_ptr<SortedListNode>& taken = first->key <= second->key ? first : second;
+        std::unique_ptr<SortedListNode> rest = std::move(taken->next);
+        *tail = std::move(taken);
+        taken = std::move(rest);
+        tail = &(*tail)->next;
+    }
+    *tail = first ? std::move(first) : std::move(second);
+    return head;
+}

@@ -1,0 +1,196 @@
+// The child list: a model object that owns an ordered list of children and passes most
+// operations down to them, with insertion, replacement, unlinking, picking, selection and the
+// search for the nearest closed outline.
+#pragma once
+
+#include <memory>
+
+#include "model/GObject.h"
+
+class GList : public GObject {
+public:
+    explicit GList(std::string_view name = {}, bool expanded = false);
+    // Deletes every child, first to last.
+    ~GList() override;
+
+    // ---- Child operations -----------------------------------------------------------------
+
+    virtual void SwapContents(GList& other) { SwapChildren(other); }
+    // Exchanges the children and the children boxes of the two lists; every child gets the
+    // list that now holds it as parent. Marks, names and ids stay.
+    virtual void SwapChildren(GList& other);
+    virtual bool IsEmpty() const { return first_ == nullptr; }
+    virtual bool AcceptsChild(const GObject*) const { return true; }
+    // Opens the children box to -14560..14560 so that nothing is skipped until boxes are
+    // gathered again; climbs through parent lists.
+    virtual void InvalidateBox();
+    // Inserts after the reference (the end when the reference is null or not a child here).
+    // An object in another list is moved out of it; a free object is taken into ownership.
+    // Refuses (null, nothing changed, a free object stays the caller's) a null object, the
+    // list itself, or one of its ancestors.
+    virtual GObject* InsertAfter(GObject* object, GObject* reference = nullptr);
+    // Inserts before the reference (the front when the reference is null or not a child here).
+    virtual GObject* InsertBefore(GObject* object, GObject* reference = nullptr);
+    // Puts the new object in the place of the old child and hands the old one back, free.
+    // Null, and nothing changed, when the old object is not a child here, or the new object is
+    // null, the old one, the list itself or one of its ancestors.
+    virtual std::unique_ptr<GObject> ReplaceChild(GObject* oldChild, GObject* newObject);
+    virtual GList* FindListByName(std::string_view name);
+    // The closed outline nearest to the point (operators, areas, unit groups by their region;
+    // paths and closed curve objects by their contour); objects that are off are skipped.
+    virtual GObject* FindNearest(const GeoVec3& point, const GObject* skip);
+    virtual GObject* FindAreaById(uint64_t id);
+    virtual void DeleteAll();
+    // Takes a child out without deleting it; null when it is not a child of this list.
+    virtual std::unique_ptr<GObject> Unlink(GObject* child);
+
+    // ---- Overrides that reach the subtree -------------------------------------------------
+
+    void Renumber(uint64_t& counter) override;
+    std::unique_ptr<GObject> Clone() const override;
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+    uint64_t NewId(bool forceName) override;
+    GObject* FindObject(const GObject* object) override;
+    GObject* FindByName(std::string_view name) override;
+    GObject* FindById(uint64_t id) override;
+    GObject* FindByIdViaLinks(uint64_t id) override;
+    void Notify(const GNotification& notification) override;
+    void SetModifiedAll(bool modified) override;
+    void PropagateModified() override;
+    void ClearModified() override;
+    void SetOnAll(bool on) override;
+    void SetPenAll(const GPen& pen) override;
+    void SetLineTypeAll(int lineType) override;
+    void SetLineWidthAll(int widthIndex) override;
+    void SetOwnColourFlagAll(uint8_t flag) override;
+    void SetColourAll(const GColour& colour) override;
+    void SetFillColourAll(const GColour& fill) override;
+    void SetLayer(int layer) override;
+    void SetDimStyleAll(int style) override;
+    void SetDimTextHeightAll(double height) override;
+    void SetDimToleranceScaleAll(double scale) override;
+    void SetDimArrowTypeAll(int type) override;
+    void SetDimArrowLengthAll(double length) override;
+    void SetDimGapAll(double gap) override;
+    void SetDimExtensionAll(double extension) override;
+    const GPen& GetDefaultPen() const override;
+    GBox2 GetBoxIn(const GeoAxes& frame) override;
+    GBox2 GetBox2D() override;
+    void Regenerate(GModelContainer* container) override;
+    void SetEmphasised(bool emphasised) override;
+    void SetMarked(bool marked) override;
+    GDrawMode SetDrawMode(GDrawMode mode) override;
+    bool IsGenerated() const override { return false; }
+    void UpdateViewState(const GObject* activePlane, uint64_t filter) override;
+    bool MatchesFilter(uint64_t filter) const override;
+    bool IsFlatIn(const GeoPlane& plane) const override;
+    void ApplyLayerMask(uint32_t visibleLayers) override;
+    void Draw(GDevice& device) override;
+    void DrawPoints(GDevice& device) override;
+    void Output(GDevice& device) override;
+    void DrawCached(GDevice& device) override;
+    void ReleaseRenderCache() override;
+    void Move(const GeoVec3& vector) override;
+    void TransformSelected(const TransformRequest& request) override;
+    void Mirror(const GeoGrd& line) override;
+    void Rotate(const GeoGrd& axis, double angle) override;
+    void Scale(const GeoVec3& centre, double factor) override;
+    void TransformByFrame(const GeoAxes& frame) override;
+    void Reverse() override;
+    SnapResult FindSnapPoint(const SnapQuery& query) override;
+    // Tests the shown children whose boxes the pick box overlaps, the top-most (last) first;
+    // null without testing when the pick box is empty or misses the children box.
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+    // 1 without children; 1 when every child answers with bit 0 set; 2 when not all do but the
+    // answers add up to more than 0; else 0.
+    int GetCheckState(uint32_t mask) override;
+    GBox2 GetCachedBox() const override { return childrenBox_; }
+    GBox2 StoreBox(const GBox2& box) override;
+    void SetSelectionMark(uint32_t bits) override;
+    void Select(int mode, GSelectListBase* list, GObject* plane) override;
+    void SelectInRect(SelectionBox& box) override;
+    GObject* FirstChild() const override { return first_; }
+    GObject* LastChild() const override { return last_; }
+    GObject* SearchFirstChild() const override { return first_; }
+    void ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
+                             double& t1) override;
+
+    // ---- Plain operations -----------------------------------------------------------------
+
+    // InsertAfter and InsertBefore for a free object held by the caller: on success the list
+    // owns it and `object` is left empty; on refusal `object` still holds it.
+    GObject* InsertOwnedAfter(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
+    GObject* InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
+
+    int ChildCount() const;
+    bool IsChild(const GObject* object) const { return object && object->Parent() == this; }
+    // True while a walk that follows links into lists is inside this list; such walks skip a
+    // link that leads back into a list they are already in, so a link inside its own target
+    // cannot send them round for ever.
+    bool IsBeingWalked() const { return beingWalked_; }
+
+protected:
+    // Copies the list's own fields: no children, an empty children box.
+    GList(const GList& other);
+    // Appends clones of the other list's children in order (the copies keep ids and names).
+    void CloneChildrenFrom(const GList& other);
+
+    // Calls visit(child) for every child, first to last; the next child is taken after the
+    // visit, so a visit must not delete the child's successor.
+    template <class Visit> void ForEachChild(Visit visit) {
+        for (GObject* child = first_; child; child = child->next_)
+            visit(child);
+    }
+
+private:
+    friend class GListWalkGuard;
+
+    // Links the object into the chain after `reference` (null: at the front).
+    void LinkAfter(GObject* object, GObject* reference);
+    // The common checks and preparation of the insertions; false to refuse.
+    bool PrepareInsertion(const GObject* object);
+    // The parent's SetModified (true), except into an undo store.
+    void MarkParentModified();
+
+    GObject* first_ = nullptr;
+    GObject* last_ = nullptr;
+    GBox2 childrenBox_;
+    bool beingWalked_ = false;
+};
+
+// Sets a list's walk flag for the life of the guard.
+class GListWalkGuard {
+public:
+    explicit GListWalkGuard(GList& list) : list_(list), previous_(list.beingWalked_) {
+        list.beingWalked_ = true;
+    }
+    ~GListWalkGuard() { list_.beingWalked_ = previous_; }
+    GListWalkGuard(const GListWalkGuard&) = delete;
+    GListWalkGuard& operator=(const GListWalkGuard&) = delete;
+
+private:
+    GList& list_;
+    bool previous_;
+};
+
+// The number of leaf objects below a list: links are followed to their final target, a list
+// adds its own leaves, anything else counts 1. A link that leads back into the list being
+// counted counts 1.
+int GGroupCountLeaves(const GList& list);
+
+// A node of the sorted singly linked lists that SortedListMerge joins.
+struct SortedListNode {
+    double key = 0.0;
+    int32_t value = 0;
+    std::unique_ptr<SortedListNode> next;
+
+    SortedListNode(double nodeKey, int32_t nodeValue) : key(nodeKey), value(nodeValue) {}
+    // Frees the chain node by node, so that a long list does not recurse through destructors.
+    ~SortedListNode();
+};
+
+// Merges two lists sorted by ascending key into one sorted list; on equal keys the node of the
+// first list comes first. Works iteratively: any length is fine.
+std::unique_ptr<SortedListNode> SortedListMerge(std::unique_ptr<SortedListNode> first,
+                                                std::unique_ptr<SortedListNode> second);

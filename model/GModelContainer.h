@@ -1,0 +1,30 @@
+// The services of the model container that the object model calls. The modeler's container
+// implements them; a model object reaches them only through the root at the top of its tree.
+#pragma once
+
+#include "kernel/GDragTransform.h"
+#include "model/Fwd.h"
+
+class GeoSeg;
+
+class GModelContainer {
+public:
+    virtual ~GModelContainer() = default;
+
+    // The model being edited, or null while there is none. Links and other references by id
+    // resolve here, also from inside stored undo states.
+    virtual GRoot* LiveRoot() const = 0;
+    // Called before an object leaves a model tree (deleted or detached): when it is the
+    // container's current object, open group, base plane or active plane, that pointer is
+    // cleared so that nothing dangles.
+    virtual void ForgetObject(const GObject* object) = 0;
+    // The kind of the running interactive transform; the automatic guides are skipped while
+    // the user rotates.
+    virtual GDragMode TransformKind() const = 0;
+    // Adds the automatic construction guides for the current input point.
+    virtual void AddGuidesAtInput(GEditGuideContext& context) = 0;
+    // The snap search shared by the model classes: the snap points of `contour` (the object's
+    // contour, valid) near the query's pick line. On success the hit is entered in the query's
+    // context and the result names the object, the snap kind, distance, point and segment.
+    virtual SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) = 0;
+};

@@ -1,0 +1,829 @@
+// The model object: construction and destruction, ids and default names, pen resolution, view
+// state, switching, selection, transforms of the reference positions, and the tree walks.
+#include "model/GObject.h"
+
+#include <limits>
+#include <vector>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoPlane.h"
+#include "kernel/GeoSeg.h"
+#include "model/DrawStyle.h"
+#include "model/GList.h"
+#include "model/GModelContainer.h"
+#include "model/GRoot.h"
+#include "model/GSelection.h"
+#include "model/GStore.h"
+#include "model/LayerTable.h"
+#include "model/LocalizedText.h"
+
+uint64_t gNextObjectId = kFirstObjectId;
+
+namespace {
+
+int64_t gObjectNameCounter = 0;
+
+// Adds one to a string of decimal digits of any length ("" counts as 0), without leading
+// zeros in the result: the digits of a name can be longer than any integer type.
+std::string IncrementDecimal(std::string_view digits) {
+    size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    std::string value(digits.substr(first));
+    if (value.empty())
+        return "1";
+    for (size_t i = value.size(); i-- > 0;) {
+        if (value[i] != '9') {
+            ++value[i];
+            return value;
+        }
+        value[i] = '0';
+    }
+    return "1" + value;
+}
+
+// The parent whose pens an object inherits: none at the top and none across a plane.
+const GObject* PenParent(const GObject* object) {
+    const GObject* parent = object->Parent();
+    return parent && !parent->HasRole(GObjectRole::Plane) ? parent : nullptr;
+}
+
+// The walk "below the plane": from the object up to, but not into, the first plane.
+template <class Visit> void ForEachBelowPlane(const GObject* object, Visit visit) {
+    for (const GObject* o = object; o && !o->HasRole(GObjectRole::Plane); o = o->Parent())
+        visit(o);
+}
+
+bool IsDisplayedAndPickable(const GObject* object) {
+    return object->IsDisplayed() && object->HasFlag(GOF_PICKABLE);
+}
+
+} // namespace
+
+uint64_t GTakeNextObjectId() {
+    const uint64_t id = gNextObjectId;
+    if (gNextObjectId != std::numeric_limits<uint64_t>::max())
+        ++gNextObjectId;
+    return id;
+}
+
+// ---- Construction and destruction -------------------------------------------------------
+
+GObject::GObject(std::string_view name) : name_(name) {
+    layer_ = gLayerTable ? static_cast<uint8_t>(gLayerTable->activeLayer & 31) : 0;
+    pen_ = CurrentDrawStyle().newObjectPen;
+}
+
+GObject::GObject(const GObject& other)
+    : name_(other.name_), id_(other.id_), cachedBox_(other.cachedBox_),
+      flags_(other.flags_ | GOF_VIEW_VISIBLE), display_(other.display_ & (GDF_IS_ACTIVE_PLANE | GDF_OUTPUT)),
+      drawMode_(GDrawMode::DRAW_NORMAL), state_(other.state_ & static_cast<uint8_t>(~GSF_MODIFIED)),
+      layer_(other.layer_), usedMark_(other.usedMark_), selectionMark_(other.selectionMark_),
+      pen_(other.pen_) {
+    if (other.refPositions_)
+        refPositions_ = std::make_unique<GRefPosList>(other.refPositions_->Copy());
+}
+
+GObject::~GObject() {
+    if (GModelContainer* container = GObjectKernova(this))
+        container->ForgetObject(this);
+    if (auto* list = dynamic_cast<GList*>(parent_))
+        list->Unlink(this).release(); // this object is going already
+    if (selectionEntry_ && selectionEntry_->Target() == this)
+        delete selectionEntry_;
+    selectionEntry_ = nullptr;
+}
+
+// ---- Identity and naming ----------------------------------------------------------------
+
+void GObject::Renumber(uint64_t& counter) {
+    if (id_ == kRootId || id_ == kBasePlaneId)
+        return;
+    id_ = counter;
+    if (counter != std::numeric_limits<uint64_t>::max())
+        ++counter;
+}
+
+std::unique_ptr<GObject> GObject::CloneWithNewId(bool forceName) {
+    std::unique_ptr<GObject> copy = Clone();
+    copy->NewId(forceName);
+    return copy;
+}
+
+std::string GObject::MakeDefaultName() {
+    return BuildDefaultName(gTextNameObject, gObjectNameCounter);
+}
+
+void GObject::SetDefaultName() {
+    AssignDefaultName(gTextNameObject, gObjectNameCounter);
+}
+
+uint64_t GObject::NewId(bool forceName) {
+    id_ = GTakeNextObjectId();
+    if (forceName || name_.empty())
+        name_ = MakeDefaultName();
+    return id_;
+}
+
+void GObject::SetIdRaisingCounter(uint64_t id) {
+    id_ = id;
+    // An id equal to the counter is taken too: the counter must never hand it out again.
+    if (id >= gNextObjectId)
+        gNextObjectId = id == std::numeric_limits<uint64_t>::max() ? id : id + 1;
+}
+
+namespace {
+
+struct NameParts {
+    std::string_view stem;
+    std::string_view digits;
+};
+
+NameParts SplitTrailingDigits(std::string_view name) {
+    size_t end = name.size();
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
+        --end;
+    return {name.substr(0, end), name.substr(end)};
+}
+
+} // namespace
+
+std::string GObject::BuildDefaultName(const LocalizedText& typeName, int64_t& counter) const {
+    const NameParts parts = SplitTrailingDigits(name_);
+    if (!parts.stem.empty() && parts.stem != typeName.Text())
+        return std::string(parts.stem) + IncrementDecimal(parts.digits);
+    return std::string(typeName.Text()) + std::to_string(counter++);
+}
+
+void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter) {
+    const NameParts parts = SplitTrailingDigits(name_);
+    if (!parts.stem.empty() && parts.stem != typeName.Text())
+        return;
+    name_ = std::string(typeName.Text()) + std::to_string(counter++);
+}
+
+// ---- Searching --------------------------------------------------------------------------
+
+GObject* GObject::FindObject(const GObject* object) {
+    return object == this ? this : nullptr;
+}
+
+GObject* GObject::FindByName(std::string_view name) {
+    return name_ == name ? this : nullptr;
+}
+
+GObject* GObject::FindById(uint64_t id) {
+    return id != 0 && id == id_ ? this : nullptr;
+}
+
+GObject* GObject::FindByIdViaLinks(uint64_t id) {
+    return FindById(id);
+}
+
+std::unique_ptr<GObject> GObject::Detach() {
+    auto* list = dynamic_cast<GList*>(parent_);
+    if (!list)
+        return nullptr;
+    if (GModelContainer* container = GObjectKernova(this))
+        container->ForgetObject(this);
+    return list->Unlink(this);
+}
+
+// ---- Notification and records -----------------------------------------------------------
+
+void GObject::Notify(const GNotification& notification) {
+    if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID && id_ == notification.first)
+        id_ = notification.second;
+}
+
+void GObject::WriteRecord(std::FILE*, GModelContainer*) {}
+
+void GObject::ReadRecord(std::FILE*, GModelContainer*) {}
+
+// ---- State and pens ---------------------------------------------------------------------
+
+bool GObject::IsDisplayed() const {
+    return HasFlag(GOF_ON) && HasState(GSF_LAYER_VISIBLE) && drawMode_ != GDrawMode::DRAW_HIDDEN;
+}
+
+GColour GObject::GetColour() const {
+    if (pen_.colour.flag != 0)
+        return pen_.colour;
+    const GObject* parent = PenParent(this);
+    if (parent && GObjectParentOwnsColour(parent))
+        return parent->GetColour();
+    const GColour layerColour = GObjectLayerColour(this);
+    if (layerColour.flag != 0)
+        return layerColour;
+    return GetDefaultPen().colour;
+}
+
+GColour GObject::GetRgb() const {
+    return GetColour().ToRgba();
+}
+
+uint8_t GObject::HasOwnColour() const {
+    // Climbs through planes too: the answer at the top is the root's, which has no colour, so
+    // that a plane's kind pen does not make everything below it "own" a colour.
+    if (pen_.colour.flag != 0)
+        return pen_.colour.flag;
+    if (parent_)
+        return parent_->HasOwnColour();
+    return GetDefaultPen().colour.flag;
+}
+
+GColour GObject::GetFillColour() const {
+    if (pen_.fill.flag != 0)
+        return pen_.fill;
+    if (const GObject* parent = PenParent(this)) {
+        const bool parentFills =
+            parent->IsCNCObject() ? parent->pen_.fill.flag != 0 : parent->HasOwnColour() != 0;
+        if (parentFills)
+            return parent->GetFillColour();
+    }
+    return GetDefaultPen().fill;
+}
+
+int GObject::GetLineType() const {
+    return ResolveStylePart(&GPen::LineType, [](const LayerEntry& layer) { return layer.style & 7; });
+}
+
+int GObject::GetLineWidth() const {
+    return ResolveStylePart(&GPen::LineWidth, [](const LayerEntry& layer) { return layer.width & 15; });
+}
+
+int GObject::ResolveStylePart(int (GPen::*part)() const, int (*layerPart)(const LayerEntry&)) const {
+    if ((pen_.*part)() != 0)
+        return (pen_.*part)();
+    if (const GObject* parent = PenParent(this)) {
+        // A machining parent answers with its raw pen; any other parent resolves in turn.
+        int inherited = 0;
+        if (parent->IsCNCObject())
+            inherited = (parent->pen_.*part)();
+        else
+            inherited = part == &GPen::LineType ? parent->GetLineType() : parent->GetLineWidth();
+        if (inherited != 0)
+            return inherited;
+    }
+    if (layer_ != 0 && gLayerTable) {
+        const int fromLayer = layerPart(LayerEntryCopy(gLayerTable, layer_));
+        if (fromLayer != 0)
+            return fromLayer;
+    }
+    return (GetDefaultPen().*part)();
+}
+
+GPen GObject::GetEffectivePen() const {
+    GPen pen;
+    pen.Set(GetColour(), GetLineType(), GetLineWidth(), GetFillColour());
+    if (parent_ && parent_->HasRole(GObjectRole::Clone))
+        return parent_->GetEffectivePen();
+    if (parent_) {
+        const GObject* unit = GObjectOutermostUnit(parent_);
+        if (unit->HasFlag(GOF_UNIT) && unit->GetFillColour().flag != 0)
+            pen.fill.flag = 0;
+    }
+    return AdjustPenForView(pen);
+}
+
+GPen GObject::AdjustPenForView(GPen pen) const {
+    if (HasDisplay(GDF_OUTPUT))
+        return pen;
+    const DrawStyle& style = CurrentDrawStyle();
+    if (IsEmphasised()) {
+        const int width = (pen.LineWidth() + 2) % 16;
+        pen.SetLineWidth(width < 5 ? 5 : (width > 9 ? 9 : width));
+    } else if (drawMode_ == GDrawMode::DRAW_FADED) {
+        const int width = (pen.LineWidth() + 2) % 16;
+        pen.SetLineWidth(width > 9 ? 9 : width);
+        pen.colour.Lighten();
+    } else if (drawMode_ == GDrawMode::DRAW_DIMMED) {
+        pen.colour = style.dimmedColour;
+        pen.fill.Clear();
+    }
+
+    if (selectionMark_ != 0) {
+        pen.colour = style.selectedColour;
+        return pen;
+    }
+    if (GObjectContainingPlane(this)) {
+        bool allPickable = true;
+        for (const GObject* o = this; o; o = o->parent_)
+            allPickable = allPickable && o->HasFlag(GOF_PICKABLE);
+        const bool layerDimmed = layer_ != 0 && gLayerTable && LayerEntryCopy(gLayerTable, layer_).dim != 0;
+        if (!(HasFlag(GOF_ACTIVE_PLANE) && allPickable && !layerDimmed)) {
+            pen.colour = style.dimmedColour;
+            pen.fill.Clear();
+        }
+    }
+    return pen;
+}
+
+void GObject::SetModified(bool modified) {
+    SetState(GSF_MODIFIED, modified);
+    if (modified && parent_ && !dynamic_cast<GStore*>(parent_))
+        parent_->SetModified(true);
+}
+
+void GObject::ChildChanged(GObject*) {}
+
+void GObject::PropagateModified() {
+    if (HasState(GSF_MODIFIED) && parent_)
+        parent_->SetModified(true);
+}
+
+void GObject::ClearModified() {
+    SetState(GSF_MODIFIED, false);
+}
+
+void GObject::SetOn(bool on) {
+    SetFlags(GOF_ON, on);
+}
+
+void GObject::SwitchOn(bool on) {
+    if (HasFlag(GOF_ON) == on)
+        return;
+    SetFlags(GOF_ON, on);
+    SetModified(true);
+    if (parent_ && parent_->HasRole(GObjectRole::Group))
+        parent_->ChildChanged(this);
+    if (!on)
+        return;
+    // Showing an operand hides the operator built from it and shows the groups around it.
+    for (GObject* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor->HasRole(GObjectRole::OperandList)) {
+            GObject* owner = ancestor->parent_;
+            if (owner && owner->HasRole(GObjectRole::Operator))
+                owner->SwitchOn(false);
+        } else if (ancestor->HasRole(GObjectRole::Group) && !ancestor->HasRole(GObjectRole::Operator)) {
+            ancestor->SetOn(true);
+        }
+    }
+}
+
+void GObject::SetPen(const GPen& pen) {
+    pen_ = pen;
+}
+
+void GObject::SetLineType(int lineType) {
+    pen_.SetLineType(lineType);
+}
+
+void GObject::SetLineWidth(int widthIndex) {
+    pen_.SetLineWidth(widthIndex);
+}
+
+void GObject::SetOwnColourFlag(uint8_t flag) {
+    pen_.colour.flag = flag;
+}
+
+void GObject::SetColour(const GColour& colour) {
+    pen_.colour = colour;
+}
+
+void GObject::SetFillColour(const GColour& fill) {
+    pen_.fill = fill;
+}
+
+// Only dimensions carry drafting settings; for every other object there is nothing to set.
+void GObject::SetDimStyle(int) {}
+void GObject::SetDimTextHeight(double) {}
+void GObject::SetDimToleranceScale(double) {}
+void GObject::SetDimArrowType(int) {}
+void GObject::SetDimArrowLength(double) {}
+void GObject::SetDimGap(double) {}
+void GObject::SetDimExtension(double) {}
+
+void GObject::SetLayer(int layer) {
+    StoreLayer(layer);
+}
+
+const GPen& GObject::GetDefaultPen() const {
+    return CurrentDrawStyle().Pen(DrawStyleKind::General);
+}
+
+// ---- Boxes, regeneration and view state -------------------------------------------------
+
+GBox2 GObject::GetBoxIn(const GeoAxes&) {
+    return HasFlag(GOF_ON) ? cachedBox_ : GBox2{};
+}
+
+GBox2 GObject::GetBox2D() {
+    return GBox2{};
+}
+
+void GObject::BuildGuides(GEditGuideContext& context) {
+    if (context.container && context.container->TransformKind() != GDragMode::Rotate)
+        context.container->AddGuidesAtInput(context);
+}
+
+// Objects without handles ignore handle drags; the curve objects, point lists and images
+// override both.
+void GObject::TrackHandle(const GHandleDrag&) {}
+void GObject::ApplyHandle(const GHandleDrag&) {}
+
+void GObject::Regenerate(GModelContainer*) {
+    SetState(GSF_MODIFIED, false);
+}
+
+void GObject::SetEmphasised(bool emphasised) {
+    SetDisplay(GDF_EMPHASISED, emphasised);
+}
+
+void GObject::SetMarked(bool marked) {
+    usedMark_ = marked;
+}
+
+GDrawMode GObject::SetDrawMode(GDrawMode mode) {
+    const GDrawMode previous = drawMode_;
+    drawMode_ = static_cast<GDrawMode>(static_cast<uint8_t>(mode) & 7);
+    return previous;
+}
+
+bool GObject::IsGenerated() const {
+    return parent_ ? parent_->IsGenerated() : false;
+}
+
+void GObject::UpdateViewState(const GObject* activePlane, uint64_t filter) {
+    if (!MatchesFilter(filter)) {
+        SetFlags(GOF_VIEW_VISIBLE | GOF_FOREIGN_PLANE, false);
+        return;
+    }
+    if (!activePlane || GObjectContainingPlane(this) == activePlane) {
+        SetFlags(GOF_VIEW_VISIBLE | GOF_ACTIVE_PLANE, true);
+        SetFlags(GOF_FOREIGN_PLANE, false);
+        return;
+    }
+    const GeoPlane globalXY = GeoPlaneFromPointNormal(gOrigin, gUnitZ);
+    const GeoPlane activeXY = GeoPlaneToGlobal(globalXY, activePlane->GetChildFrame());
+    if (IsFlatIn(activeXY)) {
+        SetFlags(GOF_VIEW_VISIBLE | GOF_ACTIVE_PLANE | GOF_FOREIGN_PLANE, true);
+    } else {
+        SetFlags(GOF_VIEW_VISIBLE | GOF_ACTIVE_PLANE, false);
+    }
+}
+
+bool GObject::MatchesFilter(uint64_t filter) const {
+    return (filter & FilterBits()) != 0;
+}
+
+bool GObject::IsFlatIn(const GeoPlane&) const {
+    return false;
+}
+
+GeoAxes GObject::GetFrame() const {
+    return parent_ ? parent_->GetChildFrame() : GeoAxesInitIdentity();
+}
+
+void GObject::ApplyLayerMask(uint32_t visibleLayers) {
+    SetState(GSF_LAYER_VISIBLE, layer_ == 0 || (visibleLayers & (1u << (layer_ - 1))) != 0);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+// The base object has no geometry of its own to draw; every drawable class overrides Draw.
+void GObject::Draw(GDevice&) {}
+void GObject::DrawPoints(GDevice&) {}
+void GObject::ReleaseRenderCache() {}
+
+void GObject::OutputMarked(GDevice& device) {
+    SetDisplay(GDF_OUTPUT, true);
+    Output(device);
+    SetDisplay(GDF_OUTPUT, false);
+}
+
+// ---- Transforms -------------------------------------------------------------------------
+
+void GObject::Move(const GeoVec3& vector) {
+    if (refPositions_)
+        refPositions_->Move(vector);
+}
+
+void GObject::TransformSelected(const TransformRequest&) {}
+
+void GObject::Mirror(const GeoGrd& line) {
+    if (refPositions_)
+        refPositions_->Mirror(line);
+}
+
+void GObject::Rotate(const GeoGrd& axis, double angle) {
+    if (refPositions_)
+        refPositions_->Rotate(angle, axis);
+}
+
+void GObject::Scale(const GeoVec3& centre, double factor) {
+    if (refPositions_)
+        refPositions_->Scale(factor, centre);
+}
+
+void GObject::TransformByFrame(const GeoAxes& frame) {
+    TransformRefPositions(frame);
+}
+
+void GObject::TransformRefPositions(const GeoAxes& frame) {
+    if (refPositions_)
+        refPositions_->Transform(frame);
+}
+
+void GObject::Reverse() {}
+
+// ---- Picking, snapping and selection ----------------------------------------------------
+
+SnapResult GObject::FindSnapPoint(const SnapQuery& query) {
+    const GeoSeg& contour = GetContour();
+    GModelContainer* container = query.context ? query.context->container : nullptr;
+    if (!contour.IsValid() || !container)
+        return SnapResult{};
+    return container->FindContourSnap(*this, contour, query);
+}
+
+GObject* GObject::Pick(const GeoGrd&, double, PickHit&) {
+    return nullptr;
+}
+
+int GObject::GetCheckState(uint32_t) {
+    return 0;
+}
+
+GBox2 GObject::StoreBox(const GBox2&) {
+    return cachedBox_;
+}
+
+void GObject::SetSelectionMark(uint32_t bits) {
+    selectionMark_ = bits & SelectableMask();
+}
+
+bool GObjectPassesSelectionTests(const GObject* object) {
+    if (!object->IsDisplayed())
+        return false;
+    const GObject* parent = object->Parent();
+    if (parent && !parent->HasRole(GObjectRole::Plane) && !GObjectIsShownAndDrawable(parent))
+        return false;
+    return object->HasFlag(GOF_PICKABLE) && !object->HasFlag(GOF_FOREIGN_PLANE);
+}
+
+void GObject::Select(int mode, GSelectListBase* list, GObject* plane) {
+    if (list && GObjectPassesSelectionTests(this))
+        list->SetSelected(this, mode, plane);
+}
+
+void GObject::SelectInRect(SelectionBox& box) {
+    if (GObjectPassesSelectionTests(this) && box.Contains(cachedBox_))
+        box.Apply(this, 0xFFFFFFFFu, box.mode);
+}
+
+GObject* GObject::SelectAlways(int mode, GSelectListBase* list, GObject* plane) {
+    return list ? list->SetSelected(this, mode, plane) : this;
+}
+
+// ---- Contours and regions ---------------------------------------------------------------
+
+const GeoSeg& GObject::GetContour() const {
+    static const GeoSeg empty;
+    return empty;
+}
+
+void GObject::SetContour(const GeoSeg&) {}
+
+bool GObject::UpdateForOutput() {
+    return false;
+}
+
+const GeoBer& GObject::GetRegion() const {
+    static GeoBer shared;
+    shared = GeoBer(GetContour());
+    return shared;
+}
+
+std::unique_ptr<GObject> GObject::ConvertToGroup() {
+    return nullptr;
+}
+
+GTrimPoints GObject::GetTrimPoints(const GeoVec3& point) {
+    const GeoSeg& contour = GetContour();
+    if (!contour.IsValid())
+        return {};
+    GObject* scope = GObjectContainingPlane(this);
+    if (!scope)
+        scope = Top();
+    const double parameter = contour.NearestParameter(point);
+    double before = -gInfinite;
+    double after = gInfinite;
+    scope->ClipAtIntersections(*this, contour, parameter, before, after);
+    GTrimPoints result;
+    if (before > -gInfinite)
+        result.before = contour.PointAt(before);
+    if (after < gInfinite)
+        result.after = contour.PointAt(after);
+    return result;
+}
+
+void GObject::ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
+                                  double& t1) {
+    if (&other == this || !HasContour())
+        return;
+    GNarrowAtIntersections(GetContour(), contour, parameter, t0, t1);
+}
+
+void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double parameter, double& t0,
+                            double& t1) {
+    if (!cutter.IsValid() || !contour.IsValid())
+        return;
+    // Curves meet in few points; the buffer grows until the kernel reports fewer than fit.
+    for (int capacity = 32;; capacity *= 4) {
+        std::vector<GeoVec3> points(static_cast<size_t>(capacity));
+        std::vector<double> onContour(static_cast<size_t>(capacity));
+        std::vector<double> onCutter(static_cast<size_t>(capacity));
+        const int count =
+            contour.Intersections(cutter, capacity, points.data(), onContour.data(), onCutter.data());
+        if (count >= capacity && capacity < (1 << 16))
+            continue;
+        const double fine = GeoFineTolerance();
+        for (int i = 0; i < count; ++i) {
+            const double t = onContour[static_cast<size_t>(i)];
+            if (t < parameter - fine && t > t0)
+                t0 = t;
+            else if (t > parameter + fine && t < t1)
+                t1 = t;
+        }
+        return;
+    }
+}
+
+// ---- Plain accessors --------------------------------------------------------------------
+
+void GObject::SetFlags(uint8_t bits, bool on) {
+    flags_ = on ? static_cast<uint8_t>(flags_ | bits) : static_cast<uint8_t>(flags_ & ~bits);
+}
+
+void GObject::SetDisplay(uint8_t bits, bool on) {
+    display_ = on ? static_cast<uint8_t>(display_ | bits) : static_cast<uint8_t>(display_ & ~bits);
+}
+
+void GObject::SetState(uint8_t bits, bool on) {
+    state_ = on ? static_cast<uint8_t>(state_ | bits) : static_cast<uint8_t>(state_ & ~bits);
+}
+
+bool GObject::IsEmphasised() const {
+    return HasDisplay(GDF_EMPHASISED) || drawMode_ == GDrawMode::DRAW_BOLD ||
+           drawMode_ == GDrawMode::DRAW_BOLD2;
+}
+
+bool GObject::IsFollowedBy(const GObject* object) const {
+    for (const GObject* o = next_; o; o = o->next_)
+        if (o == object)
+            return true;
+    return false;
+}
+
+GObject* GObject::Top() const {
+    const GObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return const_cast<GObject*>(o);
+}
+
+GRoot* GObject::TopRoot() const {
+    return dynamic_cast<GRoot*>(Top());
+}
+
+void GObject::SetOwner(GObject* owner) {
+    if (auto* list = dynamic_cast<GList*>(parent_)) {
+        list->Unlink(this).release(); // ownership stays with whoever holds the object now
+    }
+    parent_ = owner;
+}
+
+GRefPosList& GObject::EnsureRefPositions() {
+    if (!refPositions_)
+        refPositions_ = std::make_unique<GRefPosList>();
+    return *refPositions_;
+}
+
+GeoVec3 GObject::ControlPoint(uint64_t id) const {
+    return refPositions_ ? refPositions_->PositionOf(id) : gUndefinedPoint;
+}
+
+void GObject::AddRefPosId(uint64_t id) {
+    EnsureRefPositions().AddId(id);
+}
+
+bool GObject::IsPickCandidate(const PickHit& context) const {
+    if (this == context.excludedFirst || this == context.excludedSecond)
+        return false;
+    if (!MatchesFilter(context.filterMask) || !IsDisplayed() || HasDisplay(GDF_EMPHASISED))
+        return false;
+    return GObjectIsShownAndDrawable(this);
+}
+
+// ---- Walks up the tree ------------------------------------------------------------------
+
+GModelContainer* GObjectKernova(const GObject* object) {
+    if (!object || !object->Parent())
+        return nullptr;
+    const GRoot* root = object->TopRoot();
+    return root ? root->Container() : nullptr;
+}
+
+GObject* GObjectContainingPlane(const GObject* object) {
+    for (GObject* o = object ? object->Parent() : nullptr; o; o = o->Parent())
+        if (o->HasRole(GObjectRole::Plane))
+            return o;
+    return nullptr;
+}
+
+bool GObjectIsShownAndDrawable(const GObject* object) {
+    bool result = true;
+    ForEachBelowPlane(object, [&](const GObject* o) { result = result && IsDisplayedAndPickable(o); });
+    return result;
+}
+
+bool GObjectIsFrozen(const GObject* object) {
+    bool frozen = false;
+    ForEachBelowPlane(
+        object, [&](const GObject* o) { frozen = frozen || o->HasFlag(GOF_FIXED | GOF_FOREIGN_PLANE); });
+    return frozen;
+}
+
+bool GObjectIsEditable(const GObject* object) {
+    bool editable = true;
+    ForEachBelowPlane(object ? object->Parent() : nullptr,
+                      [&](const GObject* o) { editable = editable && !o->IsGenerated(); });
+    return editable;
+}
+
+GObject* GObjectTopBelowPlane(GObject* object) {
+    GObject* top = object;
+    ForEachBelowPlane(object, [&](const GObject* o) { top = const_cast<GObject*>(o); });
+    return top;
+}
+
+GObject* GObjectOutermostUnit(GObject* object) {
+    GObject* unit = object;
+    ForEachBelowPlane(object, [&](const GObject* o) {
+        if (o->HasFlag(GOF_UNIT))
+            unit = const_cast<GObject*>(o);
+    });
+    return unit;
+}
+
+GObject* GObjectOutermostRigid(GObject* object) {
+    GObject* rigid = object;
+    ForEachBelowPlane(object, [&](const GObject* o) {
+        if (o->HasFlag(GOF_RIGID) && o->IsOn())
+            rigid = const_cast<GObject*>(o);
+    });
+    return rigid;
+}
+
+GObject* GObjectRigidTop(GObject* object) {
+    GObject* top = object;
+    while (top) {
+        GObject* parent = top->Parent();
+        if (!parent || parent->HasRole(GObjectRole::Plane))
+            break;
+        const bool operandOfOperator =
+            top->HasRole(GObjectRole::OperandList) && parent->HasRole(GObjectRole::Operator);
+        if (operandOfOperator || parent->HasFlag(GOF_RIGID))
+            top = parent;
+        else
+            break;
+    }
+    return top;
+}
+
+GObject* GObjectOutermostOperator(GObject* object) {
+    GObject* outermost = nullptr;
+    ForEachBelowPlane(object, [&](const GObject* o) {
+        if (o->HasRole(GObjectRole::Operator))
+            outermost = const_cast<GObject*>(o);
+    });
+    return outermost;
+}
+
+GObject* GObjectParentGroup(const GObject* object) {
+    for (GObject* o = object ? object->Parent() : nullptr; o; o = o->Parent())
+        if (o->HasRole(GObjectRole::Group))
+            return o;
+    return nullptr;
+}
+
+GColour GObjectLayerColour(const GObject* object) {
+    if (!gLayerTable)
+        return {};
+    GColour found;
+    ForEachBelowPlane(object, [&](const GObject* o) {
+        if (found.flag == 0 && o->Layer() != 0)
+            found = LayerEntryCopy(gLayerTable, o->Layer()).colour;
+    });
+    return found;
+}
+
+bool GObjectParentOwnsColour(const GObject* object) {
+    if (!object || object->HasRole(GObjectRole::Plane))
+        return false;
+    if (object->IsCNCObject())
+        return object->Pen().colour.flag != 0;
+    return object->HasOwnColour() != 0;
+}

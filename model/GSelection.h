@@ -1,0 +1,68 @@
+// The selection: the entry that points at one selected object, the list of entries that the
+// modeler's selection builds on, and the rubber-band window context.
+#pragma once
+
+#include "kernel/GBox2.h"
+#include "model/GList.h"
+
+// The entry of a model's selection list: points at the selected object and keeps its id; the
+// object points back at its entry. Deleting the entry clears the object's mark and entry field.
+class GSelection : public GObject {
+public:
+    // Stores the object and its id and makes this the object's selection entry.
+    explicit GSelection(GObject* object);
+    ~GSelection() override;
+
+    // A copy keeps the id but points at no object: only one entry can be an object's entry.
+    std::unique_ptr<GObject> Clone() const override;
+
+    GObject* Target() const { return target_; }
+    uint64_t TargetId() const { return targetId_; }
+
+protected:
+    GSelection(const GSelection& other);
+
+private:
+    GObject* target_ = nullptr; // not owned
+    uint64_t targetId_ = 0;
+};
+
+// The list of selection entries. The modeler's selection list derives from it.
+class GSelectListBase : public GList {
+public:
+    GSelectListBase() : GList({}, false) {}
+
+    // Selects (mode 1), deselects (0) or toggles (-1) the object. Planes are never selected;
+    // with a plane given only objects of that plane are taken. A new entry sets all the
+    // object's selection bits; deselecting clears them. Returns the object when it is
+    // selected afterwards, else null.
+    virtual GObject* SetSelected(GObject* object, int mode, GObject* plane);
+
+    // The entry whose stored id equals the object's id; null when the object is not selected.
+    GSelection* FindEntry(const GObject* object) const;
+    // Appends a new entry for the object (its mark is left as it is).
+    GSelection* AddEntry(GObject* object);
+
+    std::unique_ptr<GObject> Clone() const override;
+
+protected:
+    GSelectListBase(const GSelectListBase& other) : GList(other) {}
+};
+
+// The rubber-band selection: the window (empty = nothing is inside) and the mode (-1 toggle,
+// 0 clear, 1 set).
+struct SelectionBox {
+    GSelectListBase* list = nullptr;
+    GBox2 window;
+    int mode = 1;
+
+    // True when the box lies wholly inside the window (edges included).
+    bool Contains(const GBox2& box) const;
+    // True when the box and the window overlap; false for an empty box.
+    bool Overlaps(const GBox2& box) const;
+    // True when the point's x and y lie inside the window, bounds included.
+    bool ContainsPoint(const GeoVec3& point) const;
+    // Sets (1), clears (0) or toggles (-1) the bits of the object's selection mark and adds or
+    // removes its entry so that exactly the marked objects have one.
+    void Apply(GObject* object, uint32_t bits, int applyMode);
+};

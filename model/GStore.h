@@ -1,0 +1,80 @@
+// The undo store: the live model of a model container and the stored model states, oldest
+// first, between which undo and redo move.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/GList.h"
+
+class GRoot;
+
+// The children are the stored states, each a complete copy of the live root taken at one
+// moment, oldest first; the current state matches the live root when no change is pending, the
+// states after it are the redo states. The live root (named "Modell", id 1) is owned beside
+// them. Copies keep ids, so an object keeps its id across undo and redo.
+//
+// Only states that can still be reached are kept: exactly `UndoCount` states precede the
+// current one whenever no change is pending (a state older than the reach of undo is deleted at
+// once), and exactly `RedoCount` follow it.
+class GStore : public GList {
+public:
+    static constexpr uint32_t kDefaultCapacity = 50;
+    static constexpr uint8_t kClean = 0x01;         // no change since reset, read or save
+    static constexpr uint8_t kChangePending = 0x02; // the live root differs from the current state
+
+    GStore();
+    // Deletes the live root, then every stored state.
+    ~GStore() override;
+
+    // A copy of the whole history: the states, the live root and the counts.
+    std::unique_ptr<GObject> Clone() const override;
+
+    // Starts a new history for a new or reloaded model: one state, an empty live root bound to
+    // the container, a change pending, no undo or redo steps. gNextObjectId becomes 2 when it
+    // is 0.
+    void Reset(GModelContainer* container);
+    // When a change is pending: drops the redo states and stores a copy of the live root as the
+    // new current state (without selection marks), then drops states beyond the capacity and
+    // beyond the reach of undo.
+    void StoreState();
+    // Before each edit: unless a change is already pending, marks one and adds an undo step (up
+    // to the capacity); drops the redo states; clears the clean flag.
+    void RecordChange();
+    // One step back; a pending change is stored first, so that redo returns to it. Nothing
+    // without undo steps. The live root is replaced: pointers into it become invalid.
+    void Undo();
+    // One step forward to the next stored state, when there is one. The live root is replaced.
+    void Redo();
+
+    GRoot* LiveRoot() const { return liveRoot_.get(); }
+    GRoot* CurrentState() const { return current_; }
+    uint32_t Capacity() const { return capacity_; }
+    void SetCapacity(uint32_t capacity) { capacity_ = capacity; }
+    uint32_t UndoCount() const { return undoCount_; }
+    uint32_t RedoCount() const { return redoCount_; }
+    bool IsClean() const { return (storeFlags_ & kClean) != 0; }
+    void SetClean(bool clean);
+    bool IsChangePending() const { return (storeFlags_ & kChangePending) != 0; }
+    int StateCount() const { return ChildCount(); }
+    // The number of stored states before the current one.
+    int StatesBeforeCurrent() const;
+
+protected:
+    GStore(const GStore& other);
+
+private:
+    // Replaces the live root by a copy of the current state (none without a current state).
+    void RestoreLiveRoot();
+    void DropStatesAfterCurrent();
+    // Deletes the oldest states while more than the capacity, or more than the undo count,
+    // precede the current one.
+    void DropUnreachableStates();
+
+    uint32_t capacity_ = kDefaultCapacity;
+    uint32_t undoCount_ = 0;
+    uint32_t redoCount_ = 0;
+    GRoot* current_ = nullptr; // one of the children
+    std::unique_ptr<GRoot> liveRoot_;
+    uint8_t storeFlags_ = kClean;
+};
