@@ -192,6 +192,57 @@ TEST(GDeviceFields, AccessorsMaskCopyAndKeepTheirValues) {
     EXPECT_EQ(device.GetInfoTextY(), 4);
 }
 
+// ---- Modeler link -------------------------------------------------------------------------
+
+namespace {
+
+// The container side of the link: which device it shows and how often it was asked for its
+// model box.
+class FakeDeviceHost : public GDeviceHost {
+public:
+    GDevice* CurrentDevice() const override { return device; }
+    void SetCurrentDevice(GDevice* newDevice) override { device = newDevice; }
+    bool IsToolRunning() const override { return toolRunning; }
+    void ComputeModelBox() override { ++modelBoxRequests; }
+
+    GDevice* device = nullptr;
+    bool toolRunning = false;
+    int modelBoxRequests = 0;
+};
+
+} // namespace
+
+TEST(GDeviceModeler, AttachLinksBothWaysAndTheDeviceUnlinksItselfWhenDestroyed) {
+    FakeDeviceHost host;
+    {
+        RecordingDevice device;
+        EXPECT_TRUE(device.IsToolActive()) << "no modeler: as if a tool ran";
+        EXPECT_EQ(device.AttachModeler(&host), &host);
+        EXPECT_EQ(host.device, &device);
+        EXPECT_FALSE(device.IsToolActive());
+        host.toolRunning = true;
+        EXPECT_TRUE(device.IsToolActive());
+
+        const GeoAxes turned = GeoAxesFromAngle(GeoVec3(1, 2, 0), 0.5);
+        device.SetViewFrame(turned);
+        EXPECT_EQ(host.modelBoxRequests, 1);
+        EXPECT_FRAME_NEAR(device.GetModelFrame(), turned, 0.0);
+        device.SetViewFrameOnly(GeoAxesInitIdentity());
+        EXPECT_EQ(host.modelBoxRequests, 1);
+        EXPECT_FRAME_NEAR(device.GetModelFrame(), turned, 0.0) << "the model frame stays";
+    }
+    EXPECT_EQ(host.device, nullptr);
+
+    // A device the host no longer shows leaves the host's device alone when it goes.
+    RecordingDevice shown;
+    {
+        RecordingDevice old;
+        old.AttachModeler(&host);
+        shown.AttachModeler(&host);
+    }
+    EXPECT_EQ(host.device, &shown);
+}
+
 // ---- Flattening ----------------------------------------------------------------------------
 
 TEST(GDeviceFlattening, FineCurveGetsAsManyPointsAsItsToleranceNeeds) {
@@ -495,6 +546,35 @@ TEST(GDeviceDirectionSymbol, DoubleArrowAlongTheDirection) {
     EXPECT_VEC_NEAR(lines[1].to, GeoVec3(3, 6, 0), 1e-12); // the tip at 1 along +Y, scaled by 2
     EXPECT_VEC_NEAR(lines[6].to, GeoVec3(3, 2, 0), 1e-12);
     EXPECT_EQ(WidthOf(lines[0].pen), 3);
+}
+
+TEST(GDeviceGaugeSymbol, FilledBodyTwoPolylinesAndAMarkerAtTheOrigin) {
+    RecordingDevice device;
+    device.SetMarkUnit(2.0);
+    device.DrawGaugeSymbol(GeoAxesInitAt(GeoVec3(5, 5, 0)));
+    ASSERT_EQ(device.Count(CallKind::Fill), 1);
+    EXPECT_EQ(device.Of(CallKind::Fill)[0]->fill.size(), 20u);
+    EXPECT_EQ(device.Lines().size(), 6u);
+    ASSERT_EQ(device.Count(CallKind::PointMark), 1);
+    EXPECT_VEC_NEAR(device.Of(CallKind::PointMark)[0]->point, GeoVec3(5, 5, 0), 0.0);
+    // Table point 0 (0.4, -0.1), scaled by 10 and turned by 54 degrees about the origin.
+    const double angle = 0.3 * std::numbers::pi;
+    const GeoVec3 expected(5 + 4 * std::cos(angle) + 1 * std::sin(angle),
+                           5 + 4 * std::sin(angle) - 1 * std::cos(angle), 0);
+    EXPECT_VEC_NEAR(device.Of(CallKind::Fill)[0]->fill[0], expected, 1e-9);
+}
+
+TEST(GDeviceBox, ClosedRectangleFromTheLowerLeftCorner) {
+    RecordingDevice device;
+    GBox2 box;
+    box.xmin = 1, box.xmax = 3, box.ymin = 2, box.ymax = 5;
+    device.DrawBox(box);
+    const std::vector<DrawnLine> lines = device.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_VEC_NEAR(lines[0].from, GeoVec3(1, 2, 0), 0.0);
+    EXPECT_VEC_NEAR(lines[1].from, GeoVec3(3, 2, 0), 0.0);
+    EXPECT_VEC_NEAR(lines[2].from, GeoVec3(3, 5, 0), 0.0);
+    EXPECT_VEC_NEAR(lines[3].to, GeoVec3(1, 2, 0), 0.0);
 }
 
 // ---- Grid ----------------------------------------------------------------------------------

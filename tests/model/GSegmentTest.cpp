@@ -11,8 +11,10 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 #include "model/GList.h"
+#include "model/GRoot.h"
 #include "model/GStoreDevice.h"
 #include "tests/model/CurveEditRequests.h"
+#include "tests/model/ModelTestObjects.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/support/GeoTestAssert.h"
 
@@ -26,21 +28,6 @@ GeoSeg OpenArc() {
 GeoSeg FullCircle() {
     return GeoSegMakeCircle(gOrigin, 5.0);
 }
-
-// A list that answers as a path or as a group would, and counts the ChildChanged calls.
-class RoleList : public GList {
-public:
-    explicit RoleList(GObjectRole role) : role(role) {}
-    std::unique_ptr<GObject> Clone() const override { return std::make_unique<RoleList>(role); }
-    uint32_t Roles() const override { return static_cast<uint32_t>(role); }
-    void ChildChanged(GObject* child) override {
-        ++changes;
-        GList::ChildChanged(child);
-    }
-
-    GObjectRole role;
-    int changes = 0;
-};
 
 } // namespace
 
@@ -148,7 +135,7 @@ TEST(GSegmentModified, SetModifiedFalseStillMarksAndDropsTheCache) {
 }
 
 TEST(GSegmentContour, OnlyADifferentSegmentMarksTheObjectAndTellsTheGroup) {
-    RoleList group(GObjectRole::Group);
+    TestList group("g", RoleBits(GObjectRole::Group));
     auto* curve = static_cast<GSegment*>(group.InsertAfter(new GSegment(OpenArc(), "c")));
     ASSERT_NE(curve, nullptr);
     curve->ClearModified();
@@ -156,21 +143,49 @@ TEST(GSegmentContour, OnlyADifferentSegmentMarksTheObjectAndTellsTheGroup) {
     curve->SetContour(OpenArc());
     EXPECT_FALSE(curve->HasState(GSF_MODIFIED)) << "equal segment";
     curve->SetContour(curve->GetContour());
-    EXPECT_EQ(group.changes, 0);
+    EXPECT_TRUE(group.changedChildren.empty());
 
     curve->SetContour(FullCircle());
     EXPECT_TRUE(curve->HasState(GSF_MODIFIED));
-    EXPECT_EQ(group.changes, 1);
+    ASSERT_EQ(group.changedChildren.size(), 1u);
+    EXPECT_EQ(group.changedChildren[0], curve);
     EXPECT_TRUE(curve->IsClosed());
 }
 
 TEST(GSegmentDeletable, NotInsideAPathButInsideAGroup) {
-    RoleList path(GObjectRole::Path);
-    RoleList group(GObjectRole::Group);
+    TestList path("p", RoleBits(GObjectRole::Path));
+    TestList group("g", RoleBits(GObjectRole::Group));
     GObject* inPath = path.InsertAfter(new GSegment(OpenArc(), "a"));
     GObject* inGroup = group.InsertAfter(new GSegment(OpenArc(), "b"));
     EXPECT_FALSE(inPath->IsDeletable());
     EXPECT_TRUE(inGroup->IsDeletable());
+}
+
+// ---- Picking -------------------------------------------------------------------------------
+
+TEST(GSegmentPick, TheSnapSearchWritesTheHandleIntoThePickMark) {
+    // The fake container's snap search always hits the start point (handle 1).
+    FakeModelContainer container;
+    GRoot& root = *container.LiveRoot();
+    auto* curve = static_cast<GSegment*>(root.InsertAfter(new GSegment(OpenArc(), "c")));
+    ASSERT_NE(curve, nullptr);
+    PickHit record;
+    record.container = &container;
+    record.filterMask = 0x1000;
+    curve->SetPickMark(kPickCurve);
+    EXPECT_EQ(curve->Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), curve);
+    EXPECT_EQ(curve->PickMark(), kPickStart);
+
+    // Not a candidate (filtered out): no hit, and the pick mark is not touched.
+    record.filterMask = 0x400000;
+    EXPECT_EQ(curve->Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), nullptr);
+    EXPECT_EQ(curve->PickMark(), kPickStart);
+
+    // Without a model container the search finds nothing and clears the mark.
+    PickHit alone;
+    alone.filterMask = 0x1000;
+    EXPECT_EQ(curve->Pick(GeoGrd(gOrigin, gUnitZ), 1.0, alone), nullptr);
+    EXPECT_EQ(curve->PickMark(), kPickNone);
 }
 
 // ---- Boxes and filters ---------------------------------------------------------------------
