@@ -55,6 +55,10 @@ GDevice::~GDevice() {
 
 GDeviceHost* GDevice::AttachModeler(GDeviceHost* newModeler) {
     if (newModeler != modeler) {
+        // The modeler left behind must not keep pointing at this device, which may be
+        // destroyed while that modeler lives on.
+        if (modeler != nullptr && modeler->CurrentDevice() == this)
+            modeler->SetCurrentDevice(nullptr);
         modeler = newModeler;
         if (modeler != nullptr)
             modeler->SetCurrentDevice(this);

@@ -182,7 +182,8 @@ public:
     virtual void FillScreenPolygon(int count, const GeoVec3* points);
 
     // ---- State -----------------------------------------------------------------------------
-    // Links the modeler and this device both ways; returns the modeler.
+    // Links the modeler and this device both ways; returns the modeler. A modeler this device
+    // leaves for another no longer points at it.
     GDeviceHost* AttachModeler(GDeviceHost* newModeler);
     GDeviceHost* GetModeler() const { return modeler; }
     // The attached modeler's tool-running flag; true when no modeler is attached.

@@ -233,6 +233,17 @@ TEST(GDeviceModeler, AttachLinksBothWaysAndTheDeviceUnlinksItselfWhenDestroyed) 
     }
     EXPECT_EQ(host.device, nullptr);
 
+    // A device moved to another modeler unlinks itself from the first one, which would
+    // otherwise keep a pointer to a device that may go before it.
+    {
+        FakeDeviceHost other;
+        RecordingDevice moving;
+        moving.AttachModeler(&host);
+        moving.AttachModeler(&other);
+        EXPECT_EQ(host.device, nullptr);
+        EXPECT_EQ(other.device, &moving);
+    }
+
     // A device the host no longer shows leaves the host's device alone when it goes.
     RecordingDevice shown;
     {
