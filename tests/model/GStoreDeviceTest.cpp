@@ -157,6 +157,28 @@ TEST(GStoreDeviceFillTemplate, EmptiesTheStoreWithOrWithoutATemplate) {
     EXPECT_TRUE(shared.Vertices().empty());
 }
 
+TEST(GStoreDeviceFillTemplate, ATemplateThatCannotTakeTheVerticesStillEmptiesTheStore) {
+    // A render object whose vertex copy fails, as an allocation failure would make it.
+    class VertexlessTemplate : public GRenderTemplate {
+    public:
+        bool SetVertices(int, const GeoVec3*) override {
+            return GRenderTemplate::SetVertices(0, nullptr) && false;
+        }
+    };
+    GStoreDevice store;
+    const GeoVec3 triangle[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    store.DrawPolygon(3, triangle);
+    VertexlessTemplate cached;
+    EXPECT_FALSE(store.FillTemplate(&cached));
+    EXPECT_TRUE(store.Vertices().empty());
+    EXPECT_TRUE(store.PolylineLengths().empty());
+    // Its lengths arrived without vertices: a replay draws nothing rather than reading them.
+    EXPECT_EQ(cached.PolylineLengths().size(), 1u);
+    RecordingDevice screen;
+    cached.Replay(screen);
+    EXPECT_TRUE(screen.calls.empty());
+}
+
 // ---- Render templates ----------------------------------------------------------------------
 
 TEST(GRenderTemplate, ReplaysTrianglesFirstThenPolylines) {
