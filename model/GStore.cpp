@@ -125,14 +125,16 @@ void GStore::Undo() {
 
 void GStore::Redo() {
     GObject* next = current_ ? current_->Next() : nullptr;
-    if (next) {
-        current_ = static_cast<GRoot*>(next);
-        ++undoCount_;
-        if (redoCount_ > 0)
-            --redoCount_;
-    } else {
+    if (!next) {
+        // Nothing to redo. Replacing the live root here would throw away a change that is
+        // still pending.
         redoCount_ = 0;
+        return;
     }
+    current_ = static_cast<GRoot*>(next);
+    ++undoCount_;
+    if (redoCount_ > 0)
+        --redoCount_;
     RestoreLiveRoot();
     storeFlags_ &= static_cast<uint8_t>(~kChangePending);
 }

@@ -44,7 +44,8 @@ public:
     // One step back; a pending change is stored first, so that redo returns to it. Nothing
     // without undo steps. The live root is replaced: pointers into it become invalid.
     void Undo();
-    // One step forward to the next stored state, when there is one. The live root is replaced.
+    // One step forward to the next stored state, when there is one; the live root is then
+    // replaced. Without a next state nothing changes, so a pending change is never lost.
     void Redo();
 
     GRoot* LiveRoot() const { return liveRoot_.get(); }

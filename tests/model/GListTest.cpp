@@ -1,0 +1,416 @@
+// Child lists: insertion, moving, replacement, unlinking and deletion keep the tree consistent;
+// the subtree operations, picking, check states and the nearest outline.
+#include "model/GList.h"
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoKrs.h"
+#include "model/GStore.h"
+#include "model/LocalizedText.h"
+#include "tests/model/ModelTestObjects.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// Checks every link of the list's chain: neighbours point at each other, every child's parent
+// is the list, first and last are the ends, and the chain holds exactly `names` in order.
+void ExpectChain(const GList& list, std::vector<std::string> names) {
+    std::vector<std::string> seen;
+    const GObject* previous = nullptr;
+    for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+        EXPECT_EQ(child->Parent(), &list) << child->GetName();
+        EXPECT_EQ(child->Previous(), previous) << child->GetName();
+        seen.push_back(child->GetName());
+        previous = child;
+    }
+    EXPECT_EQ(list.LastChild(), previous);
+    EXPECT_EQ(seen, names);
+}
+
+GObject* Add(GList& list, std::string_view name) {
+    return list.InsertOwnedAfter(std::make_unique<TestLeaf>(name));
+}
+
+GList* AddList(GList& list, std::string_view name, uint32_t roles = 0) {
+    return static_cast<GList*>(list.InsertOwnedAfter(std::make_unique<TestList>(name, roles)));
+}
+
+TEST(GListInsert, AfterAndBeforeWithReferences) {
+    TestList list;
+    GObject* b = Add(list, "b");
+    list.InsertOwnedBefore(std::make_unique<TestLeaf>("a"), b);
+    list.InsertOwnedAfter(std::make_unique<TestLeaf>("c"), b);
+    list.InsertOwnedAfter(std::make_unique<TestLeaf>("d"));
+    list.InsertOwnedBefore(std::make_unique<TestLeaf>("front"));
+    ExpectChain(list, {"front", "a", "b", "c", "d"});
+    EXPECT_EQ(list.ChildCount(), 5);
+}
+
+TEST(GListInsert, ReferenceFromAnotherListMeansTheEnd) {
+    TestList list;
+    TestList other;
+    GObject* foreign = Add(other, "x");
+    Add(list, "a");
+    list.InsertOwnedAfter(std::make_unique<TestLeaf>("after"), foreign);
+    list.InsertOwnedBefore(std::make_unique<TestLeaf>("before"), foreign);
+    ExpectChain(list, {"before", "a", "after"});
+}
+
+TEST(GListInsert, IntoOwnDescendantIsRefusedAndChangesNothing) {
+    TestList top("top");
+    GList* outer = AddList(top, "outer");
+    GList* inner = AddList(*outer, "inner");
+    Add(*inner, "leaf");
+    top.ClearModified();
+    EXPECT_EQ(inner->InsertAfter(outer), nullptr);
+    EXPECT_EQ(inner->InsertBefore(outer), nullptr);
+    EXPECT_EQ(outer->InsertAfter(outer), nullptr);
+    EXPECT_EQ(inner->InsertAfter(&top), nullptr); // the top of the tree is an ancestor too
+    EXPECT_EQ(inner->InsertAfter(nullptr), nullptr);
+    ExpectChain(top, {"outer"});
+    ExpectChain(*outer, {"inner"});
+    ExpectChain(*inner, {"leaf"});
+    EXPECT_FALSE(top.HasState(GSF_MODIFIED));
+
+    // A refused free object stays with the caller.
+    auto free = std::make_unique<TestLeaf>("free");
+    EXPECT_NE(inner->InsertOwnedAfter(std::move(free)), nullptr);
+    EXPECT_EQ(free, nullptr);
+}
+
+TEST(GListInsert, ChildOfAnotherListIsMovedAndBothAreMarked) {
+    TestList from("from");
+    TestList to("to");
+    GObject* a = Add(from, "a");
+    Add(from, "b");
+    Add(to, "x");
+    from.ClearModified();
+    to.ClearModified();
+    EXPECT_EQ(to.InsertBefore(a), a);
+    ExpectChain(from, {"b"});
+    ExpectChain(to, {"a", "x"});
+    EXPECT_TRUE(from.HasState(GSF_MODIFIED));
+    EXPECT_TRUE(to.HasState(GSF_MODIFIED));
+}
+
+TEST(GListInsert, MovingWithinTheSameList) {
+    TestList list;
+    GObject* a = Add(list, "a");
+    GObject* b = Add(list, "b");
+    Add(list, "c");
+    list.InsertAfter(a, b);
+    ExpectChain(list, {"b", "a", "c"});
+    list.InsertAfter(a, a); // its own place as reference: it leaves first, then goes last
+    ExpectChain(list, {"b", "c", "a"});
+}
+
+TEST(GListReplace, TakesThePlaceAndHandsBackTheOld) {
+    TestList list;
+    Add(list, "a");
+    GObject* b = Add(list, "b");
+    Add(list, "c");
+    TestList other;
+    GObject* x = Add(other, "x");
+    std::unique_ptr<GObject> old = list.ReplaceChild(b, x);
+    ASSERT_EQ(old.get(), b);
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_EQ(b->Next(), nullptr);
+    EXPECT_EQ(b->Previous(), nullptr);
+    ExpectChain(list, {"a", "x", "c"});
+    ExpectChain(other, {});
+}
+
+TEST(GListReplace, RefusalsChangeNothing) {
+    TestList top("top");
+    GList* list = AddList(top, "list");
+    GObject* a = Add(*list, "a");
+    GObject* b = Add(*list, "b");
+    TestList other;
+    GObject* foreign = Add(other, "f");
+    EXPECT_EQ(list->ReplaceChild(foreign, b), nullptr); // not a child here
+    EXPECT_EQ(list->ReplaceChild(a, a), nullptr);
+    EXPECT_EQ(list->ReplaceChild(a, nullptr), nullptr);
+    EXPECT_EQ(list->ReplaceChild(a, &top), nullptr); // an ancestor
+    EXPECT_EQ(list->ReplaceChild(nullptr, foreign), nullptr);
+    ExpectChain(*list, {"a", "b"});
+    ExpectChain(other, {"f"});
+}
+
+TEST(GListReplace, NeighbourAsReplacement) {
+    TestList list;
+    Add(list, "a");
+    GObject* b = Add(list, "b");
+    GObject* c = Add(list, "c");
+    std::unique_ptr<GObject> old = list.ReplaceChild(b, c);
+    ExpectChain(list, {"a", "c"});
+    EXPECT_EQ(old.get(), b);
+}
+
+TEST(GListReplace, StoreIsNotMarked) {
+    GStore store;
+    store.ClearModified();
+    auto* state = store.InsertOwnedAfter(std::make_unique<TestList>("s1"));
+    store.ClearModified();
+    std::unique_ptr<GObject> old = store.ReplaceChild(state, new TestList("s2"));
+    EXPECT_FALSE(store.HasState(GSF_MODIFIED));
+    ExpectChain(store, {"s2"});
+}
+
+TEST(GListUnlink, OnlyOwnChildrenAndTheChainStaysWhole) {
+    TestList list;
+    GObject* a = Add(list, "a");
+    GObject* b = Add(list, "b");
+    GObject* c = Add(list, "c");
+    TestList other;
+    EXPECT_EQ(other.Unlink(b), nullptr);
+    EXPECT_EQ(list.Unlink(nullptr), nullptr);
+    std::unique_ptr<GObject> middle = list.Unlink(b);
+    ExpectChain(list, {"a", "c"});
+    std::unique_ptr<GObject> first = list.Unlink(a);
+    std::unique_ptr<GObject> last = list.Unlink(c);
+    ExpectChain(list, {});
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(GListDelete, DeletingAChildUnlinksItAndDetachHandsItOver) {
+    TestList list;
+    Add(list, "a");
+    GObject* b = Add(list, "b");
+    Add(list, "c");
+    delete b;
+    ExpectChain(list, {"a", "c"});
+    std::unique_ptr<GObject> detached = list.FirstChild()->Detach();
+    ExpectChain(list, {"c"});
+    EXPECT_EQ(detached->Detach(), nullptr); // no list above it any more
+    list.DeleteAll();
+    ExpectChain(list, {});
+}
+
+TEST(GListSwap, ChildrenChangeListsConsistently) {
+    TestList left("left");
+    TestList right("right");
+    Add(left, "a");
+    Add(left, "b");
+    Add(right, "x");
+    left.SwapChildren(right);
+    ExpectChain(left, {"x"});
+    ExpectChain(right, {"a", "b"});
+    TestList empty;
+    right.SwapContents(empty);
+    ExpectChain(right, {});
+    ExpectChain(empty, {"a", "b"});
+}
+
+TEST(GListIds, RenumberGivesListsNewIdsButKeepsLeafReservedIds) {
+    TestList list;
+    list.SetId(kBasePlaneId);
+    GObject* plane = Add(list, "p");
+    plane->SetId(kBasePlaneId);
+    GObject* other = Add(list, "o");
+    uint64_t counter = 9000;
+    list.Renumber(counter);
+    EXPECT_EQ(list.GetId(), 9000u);
+    EXPECT_EQ(plane->GetId(), kBasePlaneId);
+    EXPECT_EQ(other->GetId(), 9001u);
+    EXPECT_EQ(counter, 9002u);
+}
+
+TEST(GListIds, NewIdRenewsTheSubtreeDepthFirst) {
+    TestList list;
+    GList* inner = AddList(list, "inner");
+    GObject* leaf = Add(*inner, "leaf");
+    GObject* last = Add(list, "last");
+    const uint64_t first = list.NewId(false);
+    EXPECT_EQ(inner->GetId(), first + 1);
+    EXPECT_EQ(leaf->GetId(), first + 2);
+    EXPECT_EQ(last->GetId(), first + 3);
+    EXPECT_EQ(list.FindById(first + 2), leaf);
+    EXPECT_EQ(list.FindByName("last"), last);
+    EXPECT_EQ(list.FindObject(leaf), leaf);
+    EXPECT_EQ(list.FindListByName("inner"), inner);
+    list.Notify(GNotification::ReplaceId(first + 2, 42));
+    EXPECT_EQ(leaf->GetId(), 42u);
+}
+
+TEST(GListClone, CopiesChildrenWithIdsNamesAndOrder) {
+    TestList list("l");
+    GList* inner = AddList(list, "inner");
+    Add(*inner, "leaf")->SetId(5);
+    Add(list, "last")->SetId(6);
+    std::unique_ptr<GObject> copy = list.Clone();
+    auto* copyList = dynamic_cast<GList*>(copy.get());
+    ASSERT_NE(copyList, nullptr);
+    ExpectChain(*copyList, {"inner", "last"});
+    GObject* leafCopy = copyList->FindById(5);
+    ASSERT_NE(leafCopy, nullptr);
+    EXPECT_NE(leafCopy, list.FindById(5));
+    EXPECT_EQ(leafCopy->Parent()->GetName(), "inner");
+}
+
+TEST(GListCheckState, FromTheChildren) {
+    struct Row {
+        const char* name;
+        std::vector<int> children;
+        int expected;
+    };
+    const Row rows[] = {
+        {"no children", {}, 1}, {"all checked", {1, 1}, 1}, {"1 and 0", {1, 0}, 2},
+        {"2 and 0", {2, 0}, 2}, {"all 0", {0, 0}, 0},       {"3 counts as checked", {3, 1}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestList list;
+        for (int state : row.children)
+            static_cast<TestLeaf*>(Add(list, "c"))->checkState = state;
+        EXPECT_EQ(list.GetCheckState(0), row.expected);
+    }
+}
+
+// Three pickable leaves with boxes; the list's children box gathered as a draw would.
+struct PickFixture {
+    TestList list;
+    std::vector<TestLeaf*> leaves;
+
+    PickFixture() {
+        for (const char* name : {"bottom", "middle", "top"}) {
+            auto* leaf = static_cast<TestLeaf*>(Add(list, name));
+            leaf->SetCachedBox(GBox2FromCorners({0, 0, 0}, {10, 10, 0}));
+            leaves.push_back(leaf);
+        }
+        list.GetBoxIn(GeoAxesInitIdentity());
+        TestLeaf::pickOrder.clear();
+    }
+};
+
+TEST(GListPick, EmptyPickBoxHitsNothing) {
+    PickFixture f;
+    f.leaves[0]->answersPick = true;
+    PickHit record;
+    EXPECT_EQ(f.list.Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), nullptr);
+    EXPECT_TRUE(TestLeaf::pickOrder.empty());
+}
+
+TEST(GListPick, ChildrenAreTestedFromTheTopMost) {
+    PickFixture f;
+    f.leaves[1]->answersPick = true;
+    f.leaves[2]->SetFlags(GOF_PICKABLE, false);
+    PickHit record;
+    record.pickBox = GBox2FromCorners({4, 4, 0}, {6, 6, 0});
+    EXPECT_EQ(f.list.Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), f.leaves[1]);
+    EXPECT_EQ(TestLeaf::pickOrder, (std::vector<GObject*>{f.leaves[1], f.leaves[0]}));
+}
+
+TEST(GListPick, BoxesThatOnlyTouchAreNotTested) {
+    PickFixture f;
+    PickHit record;
+    record.pickBox = GBox2FromCorners({10, 0, 0}, {12, 5, 0});
+    f.list.Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record);
+    EXPECT_TRUE(TestLeaf::pickOrder.empty());
+}
+
+TEST(GListTransform, SelectedListMovesAsAWholeElseChildrenDecide) {
+    TestList plane("plane", RoleBits(GObjectRole::Plane));
+    GList* list = AddList(plane, "list");
+    gRefPosQueryPoint = {1, 1, 0};
+    list->AddRefPosId(3);
+    GObject* leaf = Add(*list, "leaf");
+    leaf->AddRefPosId(4);
+    TransformRequest move;
+    move.moveVector = {2, 0, 0};
+    list->TransformSelected(move); // not selected: passed to the leaf, which ignores it
+    EXPECT_EQ(list->ControlPoint(3), (GeoVec3{1, 1, 0}));
+    list->SetSelectionMark(1);
+    list->TransformSelected(move);
+    EXPECT_EQ(list->ControlPoint(3), (GeoVec3{3, 1, 0}));
+    EXPECT_EQ(leaf->ControlPoint(4), (GeoVec3{3, 1, 0}));
+    list->SetFlags(GOF_FIXED, true);
+    list->TransformSelected(move);
+    EXPECT_EQ(list->ControlPoint(3), (GeoVec3{3, 1, 0}));
+}
+
+TEST(GListNearest, NoClosedOutlineGivesNull) {
+    TestList list;
+    Add(list, "plain");
+    list.InsertOwnedAfter(std::make_unique<TestCurve>("open", GeoSeg(0.0, 5.0, GeoGrd(gOrigin, gUnitX))));
+    EXPECT_EQ(list.FindNearest({1, 1, 0}, nullptr), nullptr);
+}
+
+TEST(GListNearest, ClosedContoursAndSkippedObjects) {
+    TestList list;
+    auto circle = [](double x) {
+        return GeoSeg(0.0, 2 * 3.14159265358979323846, GeoKrs({x, 0, 0}, gUnitZ, gUnitX));
+    };
+    GObject* nearCircle = list.InsertOwnedAfter(std::make_unique<TestCurve>("near", circle(0)));
+    GObject* farCircle = list.InsertOwnedAfter(std::make_unique<TestCurve>("far", circle(10)));
+    EXPECT_EQ(list.FindNearest({2, 0, 0}, nullptr), nearCircle);
+    EXPECT_EQ(list.FindNearest({2, 0, 0}, nearCircle), farCircle);
+    farCircle->SetOn(false);
+    EXPECT_EQ(list.FindNearest({2, 0, 0}, nearCircle), nullptr);
+}
+
+TEST(GListSettings, PushedDownOrToDirectChildren) {
+    TestList list;
+    GList* inner = AddList(list, "inner");
+    GObject* leaf = Add(*inner, "leaf");
+    list.SetLineWidthAll(4);
+    list.SetLayer(3);
+    list.SetDrawMode(GDrawMode::DRAW_FADED);
+    EXPECT_EQ(leaf->Pen().LineWidth(), 4);
+    EXPECT_EQ(leaf->Layer(), 3);
+    EXPECT_EQ(leaf->DrawMode(), GDrawMode::DRAW_FADED);
+    list.SetSelectionMark(6);
+    EXPECT_EQ(leaf->SelectionMark(), 6u);
+    list.SetModifiedAll(true);
+    EXPECT_TRUE(leaf->HasState(GSF_MODIFIED));
+    list.Regenerate(nullptr);
+    EXPECT_FALSE(leaf->HasState(GSF_MODIFIED));
+    EXPECT_FALSE(list.HasState(GSF_MODIFIED));
+}
+
+TEST(GListNames, ListDefaultNameUsesTheListTypeName) {
+    UiLanguageScope english(1);
+    GList list;
+    EXPECT_EQ(list.MakeDefaultName().rfind("list", 0), 0u);
+}
+
+TEST(GListBoxes, HiddenListEmptiesItsChildrenBox) {
+    TestList list;
+    static_cast<TestLeaf*>(Add(list, "a"))->SetCachedBox(GBox2FromCorners({0, 0, 0}, {1, 1, 0}));
+    EXPECT_FALSE(list.GetBoxIn(GeoAxesInitIdentity()).IsEmpty());
+    EXPECT_FALSE(list.GetCachedBox().IsEmpty());
+    list.SetOn(false);
+    EXPECT_TRUE(list.GetBoxIn(GeoAxesInitIdentity()).IsEmpty());
+    EXPECT_TRUE(list.GetCachedBox().IsEmpty());
+    list.InvalidateBox();
+    EXPECT_EQ(list.GetCachedBox().xmax, 14560.0f);
+}
+
+TEST(SortedListMerge, MergesByKeyFirstListFirstOnTies) {
+    auto make = [](std::vector<std::pair<double, int>> items) {
+        std::unique_ptr<SortedListNode> head;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            auto node = std::make_unique<SortedListNode>(it->first, it->second);
+            node->next = std::move(head);
+            head = std::move(node);
+        }
+        return head;
+    };
+    auto merged = SortedListMerge(make({{1, 1}, {3, 3}, {5, 5}}), make({{2, 20}, {3, 30}, {9, 90}}));
+    std::vector<int> values;
+    for (const SortedListNode* n = merged.get(); n; n = n->next.get())
+        values.push_back(n->value);
+    EXPECT_EQ(values, (std::vector<int>{1, 20, 3, 30, 5, 90}));
+}
+
+TEST(SortedListMerge, LongListsNeitherRecurseNorLeak) {
+    std::unique_ptr<SortedListNode> head;
+    for (int i = 200000; i > 0; --i) {
+        auto node = std::make_unique<SortedListNode>(2.0 * i, i);
+        node->next = std::move(head);
+        head = std::move(node);
+    }
+    auto merged = SortedListMerge(std::move(head), std::make_unique<SortedListNode>(3.0, -1));
+    EXPECT_EQ(merged->next->value, -1);
+}
+
+} // namespace

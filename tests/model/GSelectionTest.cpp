@@ -1,0 +1,92 @@
+// Selection entries, selecting by click and by window.
+#include "model/GSelection.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/model/ModelTestObjects.h"
+
+namespace {
+
+struct SelectionFixture {
+    TestList plane{"plane", RoleBits(GObjectRole::Plane)};
+    GSelectListBase selection;
+    GList* group = nullptr;
+    GObject* a = nullptr;
+    GObject* b = nullptr;
+
+    SelectionFixture() {
+        group = static_cast<GList*>(plane.InsertOwnedAfter(std::make_unique<TestList>("group")));
+        a = group->InsertOwnedAfter(std::make_unique<TestLeaf>("a"));
+        b = plane.InsertOwnedAfter(std::make_unique<TestLeaf>("b"));
+        a->SetCachedBox(GBox2FromCorners({0, 0, 0}, {1, 1, 0}));
+        b->SetCachedBox(GBox2FromCorners({5, 5, 0}, {6, 6, 0}));
+        group->GetBoxIn(GeoAxesInitIdentity());
+    }
+};
+
+TEST(GSelection, DeletingTheEntryClearsTheObjectAndDeletingTheObjectTheEntry) {
+    SelectionFixture f;
+    f.b->Select(1, &f.selection, nullptr);
+    ASSERT_NE(f.b->SelectionEntry(), nullptr);
+    EXPECT_NE(f.b->SelectionMark(), 0u);
+    delete f.b->SelectionEntry();
+    EXPECT_EQ(f.b->SelectionMark(), 0u);
+    EXPECT_EQ(f.b->SelectionEntry(), nullptr);
+    EXPECT_TRUE(f.selection.IsEmpty());
+
+    f.b->Select(1, &f.selection, nullptr);
+    delete f.b;
+    EXPECT_TRUE(f.selection.IsEmpty());
+}
+
+TEST(GSelection, ClickModesAndPlanes) {
+    SelectionFixture f;
+    f.b->Select(-1, &f.selection, nullptr);
+    EXPECT_NE(f.selection.FindEntry(f.b), nullptr);
+    f.b->Select(-1, &f.selection, nullptr);
+    EXPECT_EQ(f.selection.FindEntry(f.b), nullptr);
+    TestList otherPlane("other", RoleBits(GObjectRole::Plane));
+    f.b->Select(1, &f.selection, &otherPlane);
+    EXPECT_EQ(f.selection.FindEntry(f.b), nullptr);
+    f.plane.Select(1, &f.selection, nullptr); // planes are never selected
+    EXPECT_TRUE(f.selection.IsEmpty());
+    f.b->SetFlags(GOF_FOREIGN_PLANE, true);
+    f.b->Select(1, &f.selection, nullptr);
+    EXPECT_TRUE(f.selection.IsEmpty());
+}
+
+TEST(GSelection, SelectingAListTakesOverItsChildrensEntries) {
+    SelectionFixture f;
+    f.a->Select(1, &f.selection, nullptr);
+    ASSERT_NE(f.selection.FindEntry(f.a), nullptr);
+    f.group->Select(1, &f.selection, nullptr);
+    EXPECT_EQ(f.selection.FindEntry(f.a), nullptr);
+    EXPECT_NE(f.selection.FindEntry(f.group), nullptr);
+    EXPECT_NE(f.a->SelectionMark(), 0u); // marked through the list
+    EXPECT_EQ(f.selection.ChildCount(), 1);
+}
+
+TEST(GSelection, WindowSelectsWhatLiesInside) {
+    SelectionFixture f;
+    SelectionBox box{&f.selection, GBox2FromCorners({-1, -1, 0}, {2, 2, 0}), 1};
+    f.plane.SelectInRect(box);
+    EXPECT_NE(f.selection.FindEntry(f.group), nullptr);
+    EXPECT_EQ(f.selection.FindEntry(f.b), nullptr);
+    box.mode = 0;
+    f.plane.SelectInRect(box);
+    EXPECT_TRUE(f.selection.IsEmpty());
+    EXPECT_EQ(f.group->SelectionMark(), 0u);
+}
+
+TEST(SelectionBox, Tests) {
+    SelectionBox box{nullptr, GBox2FromCorners({0, 0, 0}, {10, 10, 0}), 1};
+    EXPECT_TRUE(box.Contains(GBox2FromCorners({0, 0, 0}, {10, 10, 0})));
+    EXPECT_FALSE(box.Contains(GBox2FromCorners({5, 5, 0}, {11, 6, 0})));
+    EXPECT_FALSE(box.Contains(GBox2{}));
+    EXPECT_TRUE(box.Overlaps(GBox2FromCorners({10, 10, 0}, {11, 11, 0})));
+    EXPECT_FALSE(box.Overlaps(GBox2{}));
+    EXPECT_TRUE(box.ContainsPoint({10, 0, 0}));
+    EXPECT_FALSE(box.ContainsPoint({10.001, 0, 0}));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The undo store: reset, storing states, undo and redo, the capacity and the states kept.
+#include "model/GStore.h"
+
+#include <gtest/gtest.h>
+
+#include "model/GLink.h"
+#include "model/GRoot.h"
+#include "tests/model/ModelTestObjects.h"
+
+namespace {
+
+// The names of the live model's children, in order: what the user sees of the model here.
+std::vector<std::string> LiveNames(const GStore& store) {
+    std::vector<std::string> names;
+    for (const GObject* child = store.LiveRoot()->FirstChild(); child; child = child->Next())
+        names.push_back(child->GetName());
+    return names;
+}
+
+void AddNamed(FakeModelContainer& container, std::string name) {
+    container.Edit(
+        [&](GRoot& root) { root.InsertOwnedAfter(std::make_unique<TestLeaf>(name))->NewId(false); });
+}
+
+TEST(GStore, ResetGivesOneStateAndAPendingChange) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    EXPECT_EQ(store.StateCount(), 1);
+    EXPECT_EQ(store.LiveRoot()->GetName(), "Modell");
+    EXPECT_EQ(store.LiveRoot()->GetId(), 1u);
+    EXPECT_TRUE(store.LiveRoot()->HasFlag(GOF_FIXED));
+    EXPECT_EQ(store.LiveRoot()->Container(), &container);
+    EXPECT_EQ(store.UndoCount(), 0u);
+    EXPECT_EQ(store.RedoCount(), 0u);
+    EXPECT_TRUE(store.IsChangePending());
+    store.StoreState();
+    EXPECT_FALSE(store.IsChangePending());
+    // The first state and the second are the same empty model; only the reachable one stays.
+    EXPECT_EQ(store.StateCount(), 1);
+}
+
+TEST(GStore, ResetStartsTheCounterAboveZero) {
+    const uint64_t saved = gNextObjectId;
+    gNextObjectId = 0;
+    FakeModelContainer container;
+    EXPECT_EQ(gNextObjectId, 2u);
+    gNextObjectId = saved;
+}
+
+TEST(GStore, UndoAndRedoWalkTheHistory) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    AddNamed(container, "b");
+    AddNamed(container, "c");
+    GStore& store = container.store;
+    EXPECT_EQ(store.UndoCount(), 3u);
+
+    store.Undo(); // stores the pending "c" first
+    EXPECT_EQ(LiveNames(store), (std::vector<std::string>{"a", "b"}));
+    store.Undo();
+    store.Undo();
+    EXPECT_EQ(LiveNames(store), (std::vector<std::string>{}));
+    EXPECT_EQ(store.UndoCount(), 0u);
+    store.Undo(); // nothing left to undo
+    EXPECT_EQ(store.RedoCount(), 3u);
+
+    store.Redo();
+    store.Redo();
+    store.Redo();
+    EXPECT_EQ(LiveNames(store), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(store.RedoCount(), 0u);
+    store.Redo(); // nothing to redo: the model stays
+    EXPECT_EQ(LiveNames(store), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(GStore, NewChangeAfterUndoDropsTheRedoStates) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    AddNamed(container, "b");
+    container.store.Undo();
+    EXPECT_EQ(container.store.RedoCount(), 1u);
+    AddNamed(container, "x");
+    EXPECT_EQ(container.store.RedoCount(), 0u);
+    // Nothing to redo: the pending change "x" stays in the live model.
+    container.store.Redo();
+    EXPECT_EQ(LiveNames(container.store), (std::vector<std::string>{"a", "x"}));
+    container.store.Undo();
+    EXPECT_EQ(LiveNames(container.store), (std::vector<std::string>{"a"}));
+}
+
+TEST(GStore, CapacityFiftyAfterSixtyEditsAllowsExactlyFiftyUndos) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    ASSERT_EQ(store.Capacity(), 50u);
+    for (int i = 0; i < 60; ++i)
+        AddNamed(container, "e" + std::to_string(i));
+    store.StoreState();
+    EXPECT_EQ(store.StatesBeforeCurrent(), 50);
+    EXPECT_EQ(store.StateCount(), 51);
+    int undos = 0;
+    while (store.UndoCount() > 0) {
+        store.Undo();
+        ++undos;
+    }
+    EXPECT_EQ(undos, 50);
+    EXPECT_EQ(store.LiveRoot()->ChildCount(), 10); // edits 0..9 are beyond reach
+    EXPECT_EQ(store.RedoCount(), 50u);
+}
+
+TEST(GStore, OnlyReachableStatesAreKept) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    store.SetCapacity(3);
+    for (int i = 0; i < 10; ++i) {
+        AddNamed(container, "e" + std::to_string(i));
+        // Never more states than undo can reach, the current one and the redo states.
+        EXPECT_LE(store.StatesBeforeCurrent(), static_cast<int>(store.UndoCount()));
+        EXPECT_EQ(store.StateCount(), store.StatesBeforeCurrent() + 1 + static_cast<int>(store.RedoCount()));
+    }
+    store.Undo();
+    store.Undo();
+    EXPECT_EQ(store.StatesBeforeCurrent(), static_cast<int>(store.UndoCount()));
+    EXPECT_EQ(store.StateCount(), store.StatesBeforeCurrent() + 1 + static_cast<int>(store.RedoCount()));
+}
+
+TEST(GStore, IdsAndLinksResolveAfterUndoAndRedo) {
+    FakeModelContainer container;
+    uint64_t targetId = 0;
+    container.Edit([&](GRoot& root) {
+        GObject* target = root.InsertOwnedAfter(std::make_unique<TestLeaf>("A"));
+        targetId = target->NewId(false);
+        root.InsertOwnedAfter(GLinkMakeTo(*target));
+    });
+    uint64_t linkId = container.store.LiveRoot()->LastChild()->GetId();
+    AddNamed(container, "later");
+    container.store.Undo();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "after undo" : "after redo");
+        GRoot* live = container.store.LiveRoot();
+        GObject* target = live->FindById(targetId);
+        auto* link = dynamic_cast<GLink*>(live->FindById(linkId));
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Target(), target);
+        EXPECT_EQ(link->GetName(), "->A");
+        container.store.Redo();
+    }
+}
+
+TEST(GStore, StatesCarryNoSelection) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    container.Edit([](GRoot& root) { root.FirstChild()->SetSelectionMark(1); });
+    AddNamed(container, "b");
+    container.store.Undo();
+    EXPECT_EQ(container.store.LiveRoot()->FirstChild()->SelectionMark(), 0u);
+}
+
+TEST(GStore, RecordingClearsCleanAndModelMarksStopBelowTheStore) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    store.SetClean(true);
+    AddNamed(container, "a");
+    store.ClearModified();
+    EXPECT_FALSE(store.IsClean());
+    EXPECT_TRUE(store.LiveRoot()->HasState(GSF_MODIFIED));
+    store.LiveRoot()->PropagateModified();
+    store.CurrentState()->PropagateModified();
+    EXPECT_FALSE(store.HasState(GSF_MODIFIED));
+}
+
+TEST(GStore, CloneCopiesTheWholeHistory) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    AddNamed(container, "b");
+    container.store.StoreState();
+    std::unique_ptr<GObject> copy = container.store.Clone();
+    auto* store = static_cast<GStore*>(copy.get());
+    EXPECT_EQ(store->StateCount(), container.store.StateCount());
+    EXPECT_EQ(store->UndoCount(), container.store.UndoCount());
+    ASSERT_NE(store->CurrentState(), nullptr);
+    EXPECT_EQ(store->CurrentState()->Parent(), store);
+    store->Undo();
+    EXPECT_EQ(LiveNames(*store), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(LiveNames(container.store), (std::vector<std::string>{"a", "b"}));
+}
+
+} // namespace
