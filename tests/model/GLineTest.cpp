@@ -5,6 +5,7 @@
 
 #include "model/LocalizedText.h"
 #include "tests/model/CurveEditRequests.h"
+#include "tests/model/ModelTestObjects.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
@@ -25,6 +26,26 @@ TEST(GLineHandles, WindowOverTheStartMarksBitOneDrawsOneMarkerAndDragsOnlyTheSta
     EXPECT_VEC_NEAR(line.StartPoint(), GeoVec3(0, 3, 0), 1e-12);
     EXPECT_VEC_NEAR(line.EndPoint(), GeoVec3(10, 0, 0), 1e-12);
     EXPECT_TRUE(line.HasState(GSF_MODIFIED));
+}
+
+TEST(GLineHandles, APickOnTheStartHandleDragsOnlyTheStart) {
+    // In a model: root, plane, line. The fake container's snap search hits the start point.
+    FakeModelContainer container;
+    auto* plane = static_cast<TestList*>(
+        container.LiveRoot()->InsertAfter(new TestList("plane", RoleBits(GObjectRole::Plane))));
+    auto* line = static_cast<GLine*>(plane->InsertAfter(new GLine(GeoVec3(0, 0, 0), GeoVec3(10, 0, 0), "l")));
+    PickHit record;
+    record.container = &container;
+    record.filterMask = 0x1000;
+    ASSERT_EQ(line->Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), line);
+    line->TransformSelected(MoveRequest(GeoVec3(0, -2, 0)));
+    EXPECT_VEC_NEAR(line->StartPoint(), GeoVec3(0, -2, 0), 1e-12);
+    EXPECT_VEC_NEAR(line->EndPoint(), GeoVec3(10, 0, 0), 1e-12);
+
+    // A frozen line does not follow.
+    line->SetFlags(GOF_FIXED, true);
+    line->TransformSelected(MoveRequest(GeoVec3(0, -2, 0)));
+    EXPECT_VEC_NEAR(line->StartPoint(), GeoVec3(0, -2, 0), 1e-12);
 }
 
 TEST(GLineHandles, WindowBitsFollowTheEndPointsInside) {
