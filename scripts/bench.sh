@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and runs them (arguments go to Google Benchmark).
+# Builds the benchmarks in release mode and runs one benchmark program.
+# Usage: scripts/bench.sh [kernel|model] [Google Benchmark arguments …]  (default: kernel)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+program=kernel
+if [ $# -gt 0 ] && { [ "$1" = kernel ] || [ "$1" = model ]; }; then
+  program=$1
+  shift
+fi
 
 scripts/setup.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$(nproc)" --target kernel_bench
-"$build/bench/kernel_bench" "$@"
+cmake --build "$build" --parallel "$(nproc)" --target "${program}_bench"
+"$build/bench/${program}_bench" "$@"

@@ -1,0 +1,159 @@
+// The arc object: boxes with the centre, handle markers, handle drags, window selection and the
+// region of a full circle.
+#include "model/GArc.h"
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GDevice.h"
+#include "model/GSelection.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+// Counter of the default names "Bogen1", "Bogen2", ...; process-wide, never reset.
+int64_t gArcNameCounter = 1;
+
+} // namespace
+
+GArc::GArc(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {}
+
+GArc::GArc(const GArc& other) : GSegment(other) {}
+
+std::unique_ptr<GObject> GArc::Clone() const {
+    return std::unique_ptr<GObject>(new GArc(*this));
+}
+
+std::string GArc::MakeDefaultName() {
+    return BuildDefaultName(gTextNameArc, gArcNameCounter);
+}
+
+void GArc::SetDefaultName() {
+    AssignDefaultName(gTextNameArc, gArcNameCounter);
+}
+
+GBox2 GArc::StoreBox(const GBox2& box) {
+    centreBox = box;
+    return centreBox;
+}
+
+GBox2 GArc::GetBoxIn(const GeoAxes& frame) {
+    if (!IsDisplayed())
+        return GBox2{};
+    const GBox2 box = SampledBoxIn(frame);
+    // SampledBoxIn has stored the box as the centre box (StoreBox).
+    GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));
+    return box;
+}
+
+GBox2 GArc::GetBox2D() {
+    GBox2 box = GBox2FromPoint(StartPoint());
+    GBox2ExtendByPoint(box, EndPoint());
+    const GeoVec3 c = segment.Center();
+    const double r = segment.Radius();
+    const GeoVec3 extremes[4] = {c + gUnitX * r, c + gUnitY * r, c - gUnitX * r, c - gUnitY * r};
+    for (const GeoVec3& extreme : extremes)
+        if (segment.DistanceTo(extreme) <= gTolerance)
+            GBox2ExtendByPoint(box, extreme);
+    return box;
+}
+
+bool GArc::MatchesFilter(uint64_t filter) const {
+    return ((filter & 0x200000u) != 0 && segment.IsClosed()) || (filter & 0x2FFFu) != 0;
+}
+
+void GArc::Draw(GDevice& device) {
+    OutputCurve(device);
+    if (!GObjectIsShownAndDrawable(this))
+        return;
+    device.SetFillColour(GSegmentMarkerFill());
+    if (IsEmphasised()) {
+        DrawPoints(device);
+        return;
+    }
+    if (segment.IsClosed())
+        return;
+    const uint32_t marked = SelectedBits();
+    if ((marked & 1u) != 0)
+        device.DrawMarker(StartPoint());
+    if ((marked & 2u) != 0)
+        device.DrawMarker(EndPoint());
+}
+
+void GArc::DrawPoints(GDevice& device) {
+    device.SetFillColour(GSegmentMarkerFill());
+    device.DrawMarker(StartPoint());
+    device.DrawMarker(segment.Center());
+    if (segment.IsClosed())
+        return;
+    device.DrawMarker(EndPoint());
+    device.DrawMarker(segment.PointAt(0.5 * (segment.t0 + segment.t1)));
+}
+
+void GArc::TransformSelected(const TransformRequest& request) {
+    if (GObjectIsFrozen(this))
+        return;
+    GeoSeg moved;
+    switch (DraggedHandles()) {
+    case 0:
+        return;
+    case 1: {
+        const GeoVec3 start = DraggedPoint(request, StartPoint());
+        if (segment.IsClosed()) {
+            moved = GeoSegMakeCircleCenterPoint(segment.Center(), start);
+            break;
+        }
+        // A tangent arc from the end, leaving it against the arc's direction, reversed: the new
+        // arc runs from the moved start to the end and arrives there with the old tangent.
+        const GeoVec3 end = EndPoint();
+        const GeoVec3 tangent = segment.TangentNearPoint(end);
+        moved = GeoSegMakeTangentArcFrom(GeoSegMakeLine(end + tangent, end), start);
+        moved.Reverse();
+        break;
+    }
+    case 2: {
+        const GeoVec3 start = StartPoint();
+        const GeoVec3 tangent = segment.TangentNearPoint(start);
+        moved = GeoSegMakeTangentArcFrom(GeoSegMakeLine(start - tangent, start),
+                                         DraggedPoint(request, EndPoint()));
+        break;
+    }
+    case 4:
+        moved = GeoSegMakeArc3P(StartPoint(), DraggedPoint(request, segment.MidPoint()), EndPoint());
+        break;
+    default:
+        moved = WholeObjectDragged(request);
+        break;
+    }
+    if (moved.IsValid())
+        SetContour(moved);
+}
+
+void GArc::SelectInRect(SelectionBox& box) {
+    if (!PrepareWindowSelection())
+        return;
+    const EndsInWindow inside = EndPointsIn(box);
+    const bool start = inside.start;
+    const bool end = inside.end;
+    const bool whole = box.Contains(GetCachedBox());
+    if (!start && !end && !whole)
+        return;
+    const bool closed = segment.IsClosed();
+    uint32_t bits = 0;
+    if (start)
+        bits = closed ? 0u : 1u;
+    if (end && !closed)
+        bits = 2;
+    if (whole || (start && end && !closed))
+        bits = 7;
+    box.Apply(this, bits, box.mode);
+}
+
+const GeoBer& GArc::GetRegion() const {
+    // Shared like the base class's region: valid until the next call, callers copy it.
+    static GeoBer region;
+    if (segment.IsClosed() && segment.Orientation(gUnitZ) < 0)
+        region = GeoBer(GeoSegReversed(segment));
+    else
+        region = GeoBer(segment);
+    return region;
+}
