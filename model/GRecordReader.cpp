@@ -255,6 +255,9 @@ std::string ReadQuotedText(FILE* stream) {
 std::string ReadBracedText(FILE* stream) {
     return ReadDelimited(stream, '{', '}', false, kBracedReserve);
 }
+std::string ReadBracedTextEscaped(FILE* stream) {
+    return ReadDelimited(stream, '{', '}', true, kBracedReserve);
+}
 
 // ---- Numbers -----------------------------------------------------------------------------
 

@@ -78,6 +78,9 @@ std::string ReadQuotedText(FILE* stream);
 // Skips to the next '{' and returns everything up to the next '}' (no escapes). The end of the
 // stream before the '{' gives an empty text; inside the text it ends the text.
 std::string ReadBracedText(FILE* stream);
+// The same, except that a backslash protects the character after it (both are kept), so that a
+// closing brace in the braced form of a text (EscapeBracedText) does not end it.
+std::string ReadBracedTextEscaped(FILE* stream);
 
 // ---- Numbers -----------------------------------------------------------------------------
 // Each reads one number after white space, in the syntax of the scanf conversion named, and

@@ -29,39 +29,40 @@ std::string EscapeString(std::string_view text) {
     return result;
 }
 
-std::string UnescapeString(std::string_view text) {
+namespace {
+
+// The character that the sequence of a backslash and `c` stands for in the given form, or 0 when
+// it is no sequence of that form.
+char QuotedReplacement(char c) {
+    switch (c) {
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    default:
+        return 0;
+    }
+}
+
+char BracedReplacement(char c) {
+    return c == '}' || c == '\\' ? c : 0;
+}
+
+std::string Unescape(std::string_view text, char (*replacement)(char)) {
     std::string result;
     result.reserve(text.size());
     size_t index = 0;
     while (index < text.size()) {
         const char c = text[index];
-        if (c != '\\' || index + 1 == text.size()) {
-            result.push_back(c);
-            ++index;
-            continue;
-        }
-        char replacement = 0;
-        switch (text[index + 1]) {
-        case '"':
-            replacement = '"';
-            break;
-        case '\\':
-            replacement = '\\';
-            break;
-        case 'n':
-            replacement = '\n';
-            break;
-        case 'r':
-            replacement = '\r';
-            break;
-        case 't':
-            replacement = '\t';
-            break;
-        default:
-            break;
-        }
-        if (replacement != 0) {
-            result.push_back(replacement);
+        const char replaced = c == '\\' && index + 1 < text.size() ? replacement(text[index + 1]) : 0;
+        if (replaced != 0) {
+            result.push_back(replaced);
             index += 2;
         } else {
             // An unknown sequence keeps its backslash; the next character is looked at on its
@@ -71,4 +72,25 @@ std::string UnescapeString(std::string_view text) {
         }
     }
     return result;
+}
+
+} // namespace
+
+std::string UnescapeString(std::string_view text) {
+    return Unescape(text, QuotedReplacement);
+}
+
+std::string EscapeBracedText(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        if (c == '}' || c == '\\')
+            result.push_back('\\');
+        result.push_back(c);
+    }
+    return result;
+}
+
+std::string UnescapeBracedText(std::string_view text) {
+    return Unescape(text, BracedReplacement);
 }

@@ -14,3 +14,12 @@ std::string EscapeString(std::string_view text);
 // written before escaping existed read back as they were unless they held one of the five
 // sequences.
 std::string UnescapeString(std::string_view text);
+
+// The form of texts between braces (macro code): only a backslash and a closing brace are
+// protected, each by a backslash in front; line ends stay real, so code keeps its lines.
+std::string EscapeBracedText(std::string_view text);
+
+// Turns "\\}" and "\\\\" back into "}" and "\\"; any other backslash is kept as it stands, so
+// texts written before the protection existed read back as they were unless they held one of
+// the two sequences.
+std::string UnescapeBracedText(std::string_view text);

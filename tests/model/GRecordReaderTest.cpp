@@ -238,6 +238,16 @@ TEST(ReadBracedText, TakesEverythingUpToTheClosingBraceWithoutEscapes) {
         ReadBracedText);
 }
 
+TEST(ReadBracedTextEscaped, AProtectedBraceDoesNotEndTheText) {
+    CheckTextRows(
+        {
+            {"protected closing brace", "code\n{\n(a\\}b)\n} rest", "\n(a\\}b)\n", " rest"},
+            {"protected backslash before the closing brace", "{x\\\\} rest", "x\\\\", " rest"},
+            {"end of the stream after a backslash", "{x\\", "x\\", ""},
+        },
+        ReadBracedTextEscaped);
+}
+
 // ---- Numbers -----------------------------------------------------------------------------
 
 TEST(ReadNumbers, ReadOneValueInTheSyntaxOfTheirConversionOrGiveZero) {

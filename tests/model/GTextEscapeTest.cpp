@@ -64,3 +64,22 @@ TEST(EscapeString, UnescapingGivesEveryTextBack) {
         ASSERT_EQ(UnescapeString(EscapeString(text)), text) << "sample " << sample;
     }
 }
+
+TEST(EscapeBracedText, ProtectsOnlyBackslashesAndClosingBraces) {
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* escaped;
+    };
+    const Row rows[] = {
+        {"braces and backslashes", "(a}b) C:\\x", "(a\\}b) C:\\\\x"},
+        {"line ends, quotes and opening braces stay", "G0\n\"{x", "G0\n\"{x"},
+        {"empty", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(EscapeBracedText(row.text), row.escaped);
+        EXPECT_EQ(UnescapeBracedText(row.escaped), row.text);
+    }
+    EXPECT_EQ(UnescapeBracedText("older \\n text\\"), "older \\n text\\") << "other backslashes stay";
+}
