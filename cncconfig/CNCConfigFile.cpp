@@ -3,6 +3,7 @@
 #include "cncconfig/CNCConfig.h"
 
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "model/GRecordReader.h"

@@ -9,8 +9,9 @@ bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// The number of bytes of the UTF-8 sequence that starts with this byte.
-size_t Utf8SequenceLength(unsigned char lead) {
+// The number of bytes of the UTF-8 sequence that this lead byte announces, by its high bits alone
+// (no validation: a text is stripped, not checked).
+size_t LeadByteSequenceLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0)
         return 2;
     if ((lead & 0xF0) == 0xE0)
@@ -49,7 +50,7 @@ std::string Utf8StripSpaces(std::string_view text) {
             ++index;
             continue;
         }
-        const size_t length = std::min(Utf8SequenceLength(byte), text.size() - index);
+        const size_t length = std::min(LeadByteSequenceLength(byte), text.size() - index);
         result.append(text.substr(index, length));
         index += length;
     }

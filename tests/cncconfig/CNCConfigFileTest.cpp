@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GRecordReader.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -128,6 +129,22 @@ TEST(CNCConfigWrite, TheDefaultConfigurationGivesTheExactBlock) {
     EXPECT_EQ(written, expected);
     if (written != expected)
         std::ofstream(kFixtures + "/default_english.ccnf.actual", std::ios::binary) << written;
+}
+
+TEST(CNCConfigWrite, NumbersKeepTheirPointUnderACommaLocale) {
+    UiLanguageScope english(kEnglish);
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    CNCConfig config;
+    config.helix_acc = 0.25;
+    const std::string written = Written(config);
+    EXPECT_NE(written.find("\thelix_acc       0.250000\n"), std::string::npos);
+    CNCConfig read;
+    TestTextStream stream(written);
+    ASSERT_TRUE(read.Read(stream.get()));
+    EXPECT_EQ(read.helix_acc, 0.25);
+    EXPECT_EQ(read.millstart, 0.5);
 }
 
 TEST(CNCConfigRead, ReadingTheDefaultBlockRestoresEveryStoredField) {

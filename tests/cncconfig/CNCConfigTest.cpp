@@ -100,10 +100,10 @@ TEST(CNCConfig, FileExtensionAndMacroLookupReadTheActiveConfiguration) {
     gCNCConfig.SetMacros(std::make_unique<CNCMacro>("@TC", "M6", true));
     const std::string extension = CNCConfig::FileExtension();
     const CNCMacro* found = CNCFindMacro("@TC");
-    const CNCMacro* missing = CNCFindMacro("@tc");
-    EXPECT_EQ(extension, "tap");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->Code(), "M6");
-    EXPECT_EQ(missing, nullptr);
+    const std::string foundCode = found != nullptr ? found->Code() : "(none)";
+    const bool missingFound = CNCFindMacro("@tc") != nullptr;
     gCNCConfig = saved;
+    EXPECT_EQ(extension, "tap");
+    EXPECT_EQ(foundCode, "M6");
+    EXPECT_FALSE(missingFound) << "names compare exactly";
 }
