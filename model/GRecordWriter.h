@@ -6,7 +6,9 @@
 #include <string_view>
 
 // Writes the printf result of the format and its arguments in the "C" numeric conventions.
-// True when every byte reached the stream.
+// True when every byte reached the stream. Use fixed-width conversions for fixed-width fields:
+// "%08X" with a uint32_t for colours, "%" PRIX64 with a uint64_t for object ids (never "%lX",
+// whose width follows the platform's long).
 [[gnu::format(printf, 2, 3)]] bool WriteFormatted(FILE* stream, const char* format, ...);
 
 // Writes the text between double quotes in its escaped form (EscapeString), so that quotes,
