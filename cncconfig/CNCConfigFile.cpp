@@ -1,0 +1,372 @@
+// The "#CNCCONFIG" block of configuration files and machine lists: its writer and its
+// keyword-driven reader.
+#include "cncconfig/CNCConfig.h"
+
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/TextEncoding.h"
+
+namespace {
+
+using V = CNCConfigValues;
+using FieldPointer = std::variant<bool V::*, int32_t V::*, uint32_t V::*, double V::*, std::string V::*>;
+
+// Longest word of the block; a longer one is no key and is passed over.
+constexpr size_t kConfigWordMaxLength = 255;
+
+// One line of the block as written: a field after its key (the prefix holds the tab, the key and
+// the blanks up to the value column), a blank line, or the place of the relay lines.
+struct Line {
+    enum class Kind { Value, FreeText, Blank, Relays };
+    Kind kind;
+    const char* prefix;
+    FieldPointer field;
+
+    static constexpr Line Value(const char* prefix, FieldPointer field) {
+        return {Kind::Value, prefix, field};
+    }
+    // A text that may hold line breaks (the program's start and end texts).
+    static constexpr Line FreeText(const char* prefix, FieldPointer field) {
+        return {Kind::FreeText, prefix, field};
+    }
+    static constexpr Line Blank() { return {Kind::Blank, nullptr, {}}; }
+    static constexpr Line Relays() { return {Kind::Relays, nullptr, {}}; }
+};
+
+// The lines in the order written. "approx_acc" and "cmd_spin_right" repeat a field under an older
+// key, so that older readers find it.
+const Line kLines[] = {
+    Line::Value("\tmachine         ", &V::machine),
+    Line::Value("\tfileext         ", &V::fileext),
+    Line::FreeText("\theader          ", &V::header),
+    Line::FreeText("\tfooter          ", &V::footer),
+    Line::Value("\tnumbers         ", &V::numbers),
+    Line::Value("\tnum_digits      ", &V::num_digits),
+    Line::Value("\tnum_step        ", &V::num_step),
+    Line::Value("\tdigits          ", &V::digits),
+    Line::Value("\tG90             ", &V::G90),
+    Line::Value("\tG21             ", &V::G21),
+    Line::Value("\tformat_rad      ", &V::format_rad),
+    Line::Value("\thelix_lin       ", &V::helix_lin),
+    Line::Value("\thelix_acc       ", &V::helix_acc),
+    Line::Value("\tapprox_acc      ", &V::helix_acc),
+    Line::Value("\tinv_x\t        ", &V::inv_x),
+    Line::Value("\tinv_y\t        ", &V::inv_y),
+    Line::Value("\tinv_z\t        ", &V::inv_z),
+    Line::Value("\tcomment_begin   ", &V::comment_begin),
+    Line::Value("\tcomment_end     ", &V::comment_end),
+    Line::Value("\tavoid_com       ", &V::avoid_com),
+    Line::Value("\tlineend         ", &V::lineend),
+    Line::Value("\tCR              ", &V::CR),
+    Line::Value("\tLF              ", &V::LF),
+    Line::Blank(),
+    Line::Value("\trange_x         ", &V::range_x),
+    Line::Value("\trange_y         ", &V::range_y),
+    Line::Value("\trange_z         ", &V::range_z),
+    Line::Value("\trapid_xy        ", &V::rapid_xy),
+    Line::Value("\trapid_z         ", &V::rapid_z),
+    Line::Value("\tfeed_unit       ", &V::feed_unit),
+    Line::Value("\tsafety_z        ", &V::safety_z),
+    Line::Value("\tsafety_max      ", &V::safety_max),
+    Line::Value("\tbackstep        ", &V::backstep),
+    Line::Value("\tmillstart       ", &V::millstart),
+    Line::Blank(),
+    Line::Value("\tcorr_power      ", &V::corr_power),
+    Line::Value("\tcorr_vc_rough   ", &V::corr_vc_rough),
+    Line::Value("\tcorr_fz_rough   ", &V::corr_fz_rough),
+    Line::Value("\tcorr_xy_rough   ", &V::corr_xy_rough),
+    Line::Value("\tcorr_z_rough    ", &V::corr_z_rough),
+    Line::Value("\tcorr_vc_finish  ", &V::corr_vc_finish),
+    Line::Value("\tcorr_fz_finish  ", &V::corr_fz_finish),
+    Line::Value("\tcorr_xy_finish  ", &V::corr_xy_finish),
+    Line::Value("\tcorr_z_finish   ", &V::corr_z_finish),
+    Line::Blank(),
+    Line::Value("\tspindle         ", &V::spindle),
+    Line::Value("\tspindle_relays  ", &V::spindle_relays),
+    Line::Value("\tspindle_left    ", &V::spindle_left),
+    Line::Value("\tspeed_first     ", &V::speed_first),
+    Line::Value("\trelays          ", &V::relays),
+    Line::Value("\tcmd_relays      ", &V::cmd_relays),
+    Line::Value("\tadr_relays      ", &V::adr_relays),
+    Line::Value("\tcmd_spin_on     ", &V::cmd_spin_on),
+    Line::Value("\tcmd_spin_right  ", &V::cmd_spin_on),
+    Line::Value("\tcmd_spin_left   ", &V::cmd_spin_left),
+    Line::Value("\tcmd_spin_off    ", &V::cmd_spin_off),
+    Line::Value("\tspindle_wait    ", &V::spindle_wait),
+    Line::Value("\tcmd_wait        ", &V::cmd_wait),
+    Line::Value("\ttoolchange      ", &V::toolchange),
+    Line::Value("\tcmd_toolchange  ", &V::cmd_toolchange),
+    Line::Value("\ttoolfromchanger ", &V::toolfromchanger),
+    Line::Value("\ttoolchange_inv  ", &V::toolchange_inv),
+    Line::Value("\ttoolchange_G43  ", &V::toolchange_G43),
+    Line::Value("\ttoolchange_H    ", &V::toolchange_H),
+    Line::Value("\ttoolorder       ", &V::toolorder),
+    Line::Blank(),
+    Line::Value("\trev_min         ", &V::rev_min),
+    Line::Value("\trev_max         ", &V::rev_max),
+    Line::Value("\tu_min           ", &V::u_min),
+    Line::Value("\tu_max           ", &V::u_max),
+    Line::Value("\tcmd_voltage     ", &V::cmd_voltage),
+    Line::Value("\tadr_voltage     ", &V::adr_voltage),
+    Line::Value("\tadr_spin        ", &V::adr_spin),
+    Line::Value("\tcmd_speed       ", &V::cmd_speed),
+    Line::Blank(),
+    Line::Value("\tprocess1         ", &V::process1),
+    Line::Value("\tname_process1    ", &V::name_process1),
+    Line::Value("\tprocess1_on      ", &V::process1_on),
+    Line::Value("\tprocess1_off     ", &V::process1_off),
+    Line::Value("\tprocess2         ", &V::process2),
+    Line::Value("\tname_process2    ", &V::name_process2),
+    Line::Value("\tprocess2_on      ", &V::process2_on),
+    Line::Value("\tprocess2_off     ", &V::process2_off),
+    Line::Blank(),
+    Line::Relays(),
+    Line::Blank(),
+    Line::Value("\tuse_changer\t    ", &V::use_changer),
+    Line::Value("\tnum_changer     ", &V::num_changer),
+    Line::Value("\tdragknife       ", &V::dragknife),
+    Line::Blank(),
+    Line::Value("\twait_on         ", &V::wait_on),
+    Line::Value("\tcmd_wait_on     ", &V::cmd_wait_on),
+    Line::Value("\tcmd_beam_on     ", &V::cmd_beam_on),
+    Line::Value("\twait_off        ", &V::wait_off),
+    Line::Value("\tcmd_wait_off    ", &V::cmd_wait_off),
+    Line::Value("\tcmd_beam_off    ", &V::cmd_beam_off),
+    Line::Blank(),
+    Line::Value("\tcmd_power_0     ", &V::cmd_power_0),
+    Line::Value("\tcmd_power_100   ", &V::cmd_power_100),
+    Line::Value("\tbeam_diameter   ", &V::beam_diameter),
+};
+
+// Keys that the reader accepts besides the written ones.
+struct Alias {
+    const char* key;
+    FieldPointer field;
+};
+const Alias kAliases[] = {
+    {"format_radius", &V::format_rad},  {"comment", &V::comment_begin},
+    {"safety", &V::millstart},          {"coolant", &V::process1},
+    {"coolant1", &V::process1},         {"coolant_on", &V::process1_on},
+    {"coolant1_on", &V::process1_on},   {"coolant_off", &V::process1_off},
+    {"coolant1_off", &V::process1_off}, {"name_coolant1", &V::name_process1},
+    {"coolant2", &V::process2},         {"name_coolant2", &V::name_process2},
+    {"coolant2_on", &V::process2_on},   {"coolant2_off", &V::process2_off},
+};
+
+std::string_view KeyOf(const char* prefix) {
+    std::string_view key = prefix;
+    key.remove_prefix(key.find_first_not_of(" \t"));
+    return key.substr(0, key.find_first_of(" \t"));
+}
+
+// ---- Writing -----------------------------------------------------------------------------
+
+bool WriteValue(FILE* stream, const CNCConfigValues& values, const FieldPointer& field) {
+    return std::visit(
+        [&](auto pointer) {
+            const auto& value = values.*pointer;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return WriteFormatted(stream, "%d", value ? 1 : 0);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return WriteFormatted(stream, "%d", value);
+            else if constexpr (std::is_same_v<T, uint32_t>)
+                return WriteFormatted(stream, "%u", value);
+            else if constexpr (std::is_same_v<T, double>)
+                return WriteFormatted(stream, "%f", value);
+            else
+                return WriteQuotedText(stream, value);
+        },
+        field);
+}
+
+bool WriteRelays(FILE* stream, const CNCConfigValues& values) {
+    bool ok = true;
+    for (int relay = 0; relay < kCNCRelayCount; ++relay) {
+        const int number = relay + 1;
+        ok &= WriteFormatted(stream, "\tuse_relays%1d     %1u\n", number, values.use_relays[relay] ? 1u : 0u);
+        if (!values.use_relays[relay])
+            continue;
+        ok &= WriteFormatted(stream, "\tname_relays%1d    ", number) &&
+              WriteQuotedText(stream, values.name_relays[relay]) && WriteFormatted(stream, "\n");
+        ok &= WriteFormatted(stream, "\tcmd_relays_on%1d  ", number) &&
+              WriteQuotedText(stream, values.cmd_relays_on[relay]) && WriteFormatted(stream, "\n");
+        ok &= WriteFormatted(stream, "\tcmd_relays_off%1d ", number) &&
+              WriteQuotedText(stream, values.cmd_relays_off[relay]) && WriteFormatted(stream, "\n");
+    }
+    return ok;
+}
+
+// ---- Reading -----------------------------------------------------------------------------
+
+// A text of a single-line field (commands, names, the line end): line breaks and other control
+// characters in it would break the program's lines or the controller's parsing, so they are
+// dropped. The line end of a program comes only from `lineend`, CR and LF.
+std::string SingleLine(std::string text) {
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return text;
+}
+
+void ReadValue(FILE* stream, CNCConfigValues& values, const FieldPointer& field, bool freeText) {
+    std::visit(
+        [&](auto pointer) {
+            auto& value = values.*pointer;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                value = ReadInt(stream) != 0;
+            else if constexpr (std::is_same_v<T, int32_t>)
+                value = ReadInt(stream);
+            else if constexpr (std::is_same_v<T, uint32_t>)
+                value = ReadUnsigned(stream);
+            else if constexpr (std::is_same_v<T, double>)
+                value = ReadDouble(stream);
+            else if (freeText)
+                value = EnsureUtf8(ReadQuotedText(stream));
+            else
+                value = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+        },
+        field);
+}
+
+// The relay index 0..7 of a key made of `stem` and one digit 1..8, or -1.
+int RelayIndex(std::string_view key, std::string_view stem) {
+    if (key.size() != stem.size() + 1 || !key.starts_with(stem))
+        return -1;
+    const char digit = key.back();
+    return digit >= '1' && digit <= '8' ? digit - '1' : -1;
+}
+
+// Reads the value of a known key into the record; false for a word that is no key.
+bool ReadKey(FILE* stream, CNCConfigValues& values, std::string_view key) {
+    for (const Line& line : kLines) {
+        if ((line.kind == Line::Kind::Value || line.kind == Line::Kind::FreeText) &&
+            KeyOf(line.prefix) == key) {
+            ReadValue(stream, values, line.field, line.kind == Line::Kind::FreeText);
+            return true;
+        }
+    }
+    for (const Alias& alias : kAliases) {
+        if (key == alias.key) {
+            ReadValue(stream, values, alias.field, false);
+            return true;
+        }
+    }
+    if (key == "arc_lin") {
+        if (ReadInt(stream) != 0)
+            values.format_rad = 3;
+        return true;
+    }
+    if (const int relay = RelayIndex(key, "use_relays"); relay >= 0) {
+        values.use_relays[relay] = ReadInt(stream) != 0;
+    } else if (const int relay = RelayIndex(key, "name_relays"); relay >= 0) {
+        values.name_relays[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+    } else if (const int relay = RelayIndex(key, "cmd_relays_on"); relay >= 0) {
+        values.cmd_relays_on[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+    } else if (const int relay = RelayIndex(key, "cmd_relays_off"); relay >= 0) {
+        values.cmd_relays_off[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Reads words up to "#CNCCONFIG"; false at the end of the stream.
+bool SkipToBlock(FILE* stream) {
+    for (;;) {
+        const GRecordToken word = ReadWord(stream, kConfigWordMaxLength);
+        if (word.status == GTokenStatus::EndOfStream)
+            return false;
+        if (word.Is("#CNCCONFIG"))
+            return true;
+    }
+}
+
+// True, with the stream after it, when the next word is `keyword`; otherwise the stream stays.
+bool TakeWordIf(FILE* stream, std::string_view keyword) {
+    const long position = std::ftell(stream);
+    if (ReadWord(stream, kConfigWordMaxLength).Is(keyword))
+        return true;
+    std::fseek(stream, position, SEEK_SET);
+    return false;
+}
+
+} // namespace
+
+bool CNCConfig::Write(FILE* stream) const {
+    if (stream == nullptr)
+        return false;
+    bool ok = WriteFormatted(stream, "#CNCCONFIG\n");
+    for (const Line& line : kLines) {
+        switch (line.kind) {
+        case Line::Kind::Blank:
+            ok &= WriteFormatted(stream, "\n");
+            break;
+        case Line::Kind::Relays:
+            ok &= WriteRelays(stream, *this);
+            break;
+        case Line::Kind::Value:
+        case Line::Kind::FreeText:
+            ok &= WriteFormatted(stream, "%s", line.prefix) && WriteValue(stream, *this, line.field) &&
+                  WriteFormatted(stream, "\n");
+            break;
+        }
+    }
+    // The macro block's "#END" closes the configuration block as well.
+    ok &= CNCMacroListWrite(stream, Macros());
+    return ok;
+}
+
+bool CNCConfig::Read(FILE* stream) {
+    if (stream == nullptr)
+        return false;
+    const long start = std::ftell(stream);
+    if (!SkipToBlock(stream)) {
+        std::fseek(stream, start, SEEK_SET);
+        return false;
+    }
+    // Every block starts from the defaults, in the language of this moment: a block that lacks a
+    // key must not inherit the value that an earlier block (another machine) gave it.
+    const int32_t runningLineNumber = line_no;
+    const CNCConfig defaults;
+    static_cast<CNCConfigValues&>(*this) = defaults;
+    line_no = runningLineNumber;
+    SetMacros(nullptr);
+
+    for (;;) {
+        const long position = std::ftell(stream);
+        const GRecordToken word = ReadWord(stream, kConfigWordMaxLength);
+        if (word.status == GTokenStatus::EndOfStream)
+            break;
+        if (word.text.front() == '#') {
+            std::fseek(stream, position, SEEK_SET);
+            break;
+        }
+        if (word.IsOk())
+            ReadKey(stream, *this, word.text);
+    }
+    UpdateResolution();
+    // Values that index tables or size the changer are checked here, once for every reader.
+    if (feed_unit < 0 || feed_unit > 4)
+        feed_unit = defaults.feed_unit;
+    if (num_changer > kCNCMaxChangerSize)
+        num_changer = defaults.num_changer;
+
+    // The macros stand inside the block; a block without them (files older than macros) ends with
+    // its own "#END". Looking only at the next word keeps the macro reader from taking the macros
+    // of a later block of a machine list.
+    const long beforeMacros = std::ftell(stream);
+    if (ReadWord(stream, kConfigWordMaxLength).Is("#MACROS")) {
+        std::fseek(stream, beforeMacros, SEEK_SET);
+        SetMacros(CNCMacroListRead(stream));
+        // Files of an earlier version closed the block a second time after the macros' "#END".
+        TakeWordIf(stream, "#END");
+    } else {
+        std::fseek(stream, beforeMacros, SEEK_SET);
+        TakeWordIf(stream, "#END");
+    }
+    return true;
+}

@@ -1,0 +1,164 @@
+// Macro records, their list and the "#MACROS" block.
+#include "cncconfig/CNCMacro.h"
+
+#include "cncconfig/CNCCodeText.h"
+
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/GTextEscape.h"
+#include "model/TextEncoding.h"
+
+namespace {
+
+// Appends `node` at the end of the list whose last node is `*tail` (or that is empty when
+// `*head` is null) and moves the tail.
+void Append(std::unique_ptr<CNCMacro>& head, CNCMacro*& tail, std::unique_ptr<CNCMacro> node) {
+    CNCMacro* added = node.get();
+    if (tail == nullptr)
+        head = std::move(node);
+    else
+        tail->SetNext(std::move(node));
+    tail = added;
+}
+
+// The raw code of an older-form entry: everything up to the next '#', which stays in the stream.
+std::string ReadRawCode(FILE* stream) {
+    std::string code;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+        if (c == '#') {
+            std::ungetc(c, stream);
+            break;
+        }
+        code.push_back(static_cast<char>(c));
+    }
+    return code;
+}
+
+// An entry of the older form, its keyword "#NAME" already read: an optional "origin" and its
+// flag, then the raw code. Null for a keyword too long to be a name (its code is passed over).
+std::unique_ptr<CNCMacro> ReadOlderEntry(FILE* stream, const GRecordToken& keyword) {
+    bool origin = false;
+    const long position = std::ftell(stream);
+    if (ReadWord(stream).Is("origin"))
+        origin = ReadInt(stream) != 0;
+    else
+        std::fseek(stream, position, SEEK_SET);
+    const std::string code = EnsureUtf8(ReadRawCode(stream));
+    if (!keyword.IsOk())
+        return nullptr;
+    return std::make_unique<CNCMacro>("@" + keyword.text.substr(1), code, origin);
+}
+
+} // namespace
+
+CNCMacro::CNCMacro(std::string_view name, std::string_view code, bool origin)
+    : name_(name), code_(code), origin_(origin) {
+    CNCNormalizeCodeLines(code_);
+}
+
+CNCMacro::CNCMacro(const CNCMacro& other) : name_(other.name_), code_(other.code_), origin_(other.origin_) {}
+
+CNCMacro::~CNCMacro() {
+    std::unique_ptr<CNCMacro> rest = std::move(next_);
+    while (rest)
+        rest = std::move(rest->next_);
+}
+
+void CNCMacro::SetName(std::string_view name) {
+    name_ = name;
+    if (!name_.starts_with('@'))
+        name_.insert(name_.begin(), '@');
+}
+
+void CNCMacro::SetCode(std::string_view code) {
+    code_ = code;
+    CNCNormalizeCodeLines(code_);
+}
+
+std::unique_ptr<CNCMacro> CNCMacro::SetNext(std::unique_ptr<CNCMacro> next) {
+    std::swap(next_, next);
+    return next;
+}
+
+const CNCMacro* CNCMacro::FindByName(const CNCMacro* head, std::string_view name) {
+    for (const CNCMacro* node = head; node != nullptr; node = node->Next()) {
+        if (node->Name() == name)
+            return node;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CNCMacro> CNCMacro::CloneList(const CNCMacro* head) {
+    std::unique_ptr<CNCMacro> copy;
+    CNCMacro* tail = nullptr;
+    for (const CNCMacro* node = head; node != nullptr; node = node->Next())
+        Append(copy, tail, std::make_unique<CNCMacro>(node->Name(), node->Code(), node->Origin()));
+    return copy;
+}
+
+std::unique_ptr<CNCMacro> CNCMacro::RemoveFromList(std::unique_ptr<CNCMacro> head, const CNCMacro* node) {
+    if (node == nullptr || head == nullptr)
+        return head;
+    if (head.get() == node)
+        return head->SetNext(nullptr);
+    for (CNCMacro* previous = head.get(); previous->Next() != nullptr; previous = previous->Next()) {
+        if (previous->Next() == node) {
+            std::unique_ptr<CNCMacro> removed = previous->SetNext(nullptr);
+            previous->SetNext(removed->SetNext(nullptr));
+            break;
+        }
+    }
+    return head;
+}
+
+void CNCMacro::Read(FILE* stream) {
+    for (;;) {
+        const long position = std::ftell(stream);
+        const GRecordToken word = ReadWord(stream);
+        if (word.status == GTokenStatus::EndOfStream)
+            return;
+        if (word.text.front() == '#') {
+            std::fseek(stream, position, SEEK_SET);
+            return;
+        }
+        if (word.Is("name"))
+            name_ = EnsureUtf8(ReadQuotedText(stream));
+        else if (word.Is("origin"))
+            origin_ = ReadInt(stream) != 0;
+        else if (word.Is("code"))
+            SetCode(EnsureUtf8(UnescapeBracedText(ReadBracedTextEscaped(stream))));
+    }
+}
+
+bool CNCMacro::Write(FILE* stream) const {
+    return WriteFormatted(stream, "#MACRO\n\t  name ") && WriteQuotedText(stream, name_) &&
+           WriteFormatted(stream, "\n\torigin %d\n\t  code\n{\n", origin_ ? 1 : 0) &&
+           WriteFormatted(stream, "%s", EscapeBracedText(code_).c_str()) && WriteFormatted(stream, "\n}\n");
+}
+
+std::unique_ptr<CNCMacro> CNCMacroListRead(FILE* stream) {
+    if (!FindKeyword(stream, "#MACROS"))
+        return nullptr;
+    std::unique_ptr<CNCMacro> head;
+    CNCMacro* tail = nullptr;
+    for (;;) {
+        const GRecordToken keyword = ReadKeywordToken(stream);
+        if (keyword.status == GTokenStatus::EndOfStream || keyword.Is("#END"))
+            break;
+        if (keyword.Is("#MACRO")) {
+            auto macro = std::make_unique<CNCMacro>();
+            macro->Read(stream);
+            Append(head, tail, std::move(macro));
+        } else if (auto older = ReadOlderEntry(stream, keyword)) {
+            Append(head, tail, std::move(older));
+        }
+    }
+    return head;
+}
+
+bool CNCMacroListWrite(FILE* stream, const CNCMacro* head) {
+    bool ok = WriteFormatted(stream, "#MACROS\n");
+    for (const CNCMacro* node = head; node != nullptr && ok; node = node->Next())
+        ok = node->Write(stream);
+    return ok && WriteFormatted(stream, "#END\n");
+}

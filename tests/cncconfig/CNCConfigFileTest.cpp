@@ -1,0 +1,368 @@
+// Tests of the "#CNCCONFIG" block: the exact text of a default configuration, round trips,
+// aliases, the blocks of a machine list and the checks of values read.
+#include "cncconfig/CNCConfig.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/GRecordReader.h"
+#include "tests/support/GermanNumericLocale.h"
+#include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+constexpr int32_t kEnglish = 1;
+const std::string kFixtures = QUILLMAR_CNCCONFIG_FIXTURES;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream file(kFixtures + "/" + name, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+std::string Written(const CNCConfig& config) {
+    TestTextStream stream;
+    EXPECT_TRUE(config.Write(stream.get()));
+    return stream.Contents();
+}
+
+// A configuration in which every stored field differs from its default.
+CNCConfig EveryFieldChanged() {
+    CNCConfig c;
+    c.machine = "Mill 2";
+    c.numbers = true;
+    c.num_step = 10;
+    c.num_digits = 5;
+    c.G90 = false;
+    c.G21 = false;
+    c.digits = 4;
+    c.format_rad = 2;
+    c.helix_lin = true;
+    c.helix_acc = 0.02;
+    c.inv_x = c.inv_y = c.inv_z = true;
+    c.comment_begin = "(";
+    c.comment_end = ")";
+    c.avoid_com = true;
+    c.lineend = "*";
+    c.CR = true;
+    c.LF = false;
+    c.fileext = "tap";
+    c.header = "%\nG17";
+    c.footer = "M2";
+    c.range_x = c.range_y = c.range_z = 12.5;
+    c.rapid_xy = c.rapid_z = 33.0;
+    c.feed_unit = 4;
+    c.safety_z = 7.0;
+    c.safety_max = true;
+    c.backstep = 3.0;
+    c.millstart = 1.5;
+    c.corr_power = c.corr_vc_rough = c.corr_fz_rough = c.corr_xy_rough = c.corr_z_rough = 0.7;
+    c.corr_vc_finish = c.corr_fz_finish = c.corr_xy_finish = c.corr_z_finish = 0.9;
+    c.spindle = 2;
+    c.spindle_relays = c.spindle_left = c.speed_first = true;
+    c.relays = 3;
+    c.cmd_relays = "M62";
+    c.adr_relays = "P";
+    c.cmd_spin_on = "M3";
+    c.cmd_spin_left = "M4";
+    c.cmd_spin_off = "M5";
+    c.spindle_wait = true;
+    c.cmd_wait = "G4 P1";
+    c.toolchange = false;
+    c.cmd_toolchange = "M6";
+    c.toolchange_inv = c.toolfromchanger = c.toolchange_H = c.toolorder = true;
+    c.toolchange_G43 = 3;
+    c.rev_min = 1.0;
+    c.rev_max = 2.0;
+    c.u_min = 3.0;
+    c.u_max = 4.0;
+    c.cmd_speed = "S=";
+    c.cmd_voltage = "M26";
+    c.adr_voltage = "V";
+    c.adr_spin = "A";
+    for (int relay = 0; relay < kCNCRelayCount; ++relay) {
+        c.use_relays[relay] = true;
+        c.name_relays[relay] = "r" + std::to_string(relay);
+        c.cmd_relays_on[relay] = "M64 P" + std::to_string(relay);
+        c.cmd_relays_off[relay] = "M65 P" + std::to_string(relay);
+    }
+    c.process1 = c.process2 = true;
+    c.name_process1 = "mist";
+    c.name_process2 = "flood";
+    c.process1_on = c.process2_on = "M7";
+    c.process1_off = c.process2_off = "M9";
+    c.use_changer = true;
+    c.num_changer = 12;
+    c.dragknife = 0.5;
+    c.wait_on = c.wait_off = true;
+    c.cmd_wait_on = c.cmd_wait_off = "G4 P2";
+    c.cmd_beam_on = "M10";
+    c.cmd_beam_off = "M11";
+    c.cmd_power_0 = "S1";
+    c.cmd_power_100 = "S1000";
+    c.beam_diameter = 0.2;
+    c.SetMacros(std::make_unique<CNCMacro>("@X", "G0", true));
+    return c;
+}
+
+// A record read from a one-block text.
+CNCConfig ReadBlock(const std::string& body) {
+    CNCConfig config;
+    TestTextStream stream("#CNCCONFIG\n" + body + "\n#END\n");
+    EXPECT_TRUE(config.Read(stream.get()));
+    return config;
+}
+
+} // namespace
+
+TEST(CNCConfigWrite, TheDefaultConfigurationGivesTheExactBlock) {
+    UiLanguageScope english(kEnglish);
+    const std::string expected = ReadFixture("default_english.ccnf");
+    ASSERT_FALSE(expected.empty());
+    const std::string written = Written(CNCConfig());
+    EXPECT_EQ(written, expected);
+    if (written != expected)
+        std::ofstream(kFixtures + "/default_english.ccnf.actual", std::ios::binary) << written;
+}
+
+TEST(CNCConfigWrite, NumbersKeepTheirPointUnderACommaLocale) {
+    UiLanguageScope english(kEnglish);
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    CNCConfig config;
+    config.helix_acc = 0.25;
+    const std::string written = Written(config);
+    EXPECT_NE(written.find("\thelix_acc       0.250000\n"), std::string::npos);
+    CNCConfig read;
+    TestTextStream stream(written);
+    ASSERT_TRUE(read.Read(stream.get()));
+    EXPECT_EQ(read.helix_acc, 0.25);
+    EXPECT_EQ(read.millstart, 0.5);
+}
+
+TEST(CNCConfigRead, ReadingTheDefaultBlockRestoresEveryStoredField) {
+    UiLanguageScope english(kEnglish);
+    CNCConfig config = EveryFieldChanged();
+    config.line_no = 25;
+    TestTextStream stream(ReadFixture("default_english.ccnf"));
+    ASSERT_TRUE(config.Read(stream.get()));
+
+    const CNCConfig defaults;
+    EXPECT_EQ(Written(config), Written(defaults));
+    EXPECT_EQ(config.footer, "G28\nM30") << "the escaped line feed is a real one again";
+    EXPECT_DOUBLE_EQ(config.resolution, 0.001);
+    EXPECT_EQ(config.Macros(), nullptr);
+    EXPECT_EQ(config.line_no, 25) << "the running line number is not stored";
+    for (int relay = 0; relay < kCNCRelayCount; ++relay) {
+        SCOPED_TRACE(relay);
+        EXPECT_EQ(config.name_relays[relay], defaults.name_relays[relay]);
+        EXPECT_EQ(config.cmd_relays_on[relay], "");
+        EXPECT_EQ(config.cmd_relays_off[relay], "");
+    }
+    EXPECT_EQ(ReadKeywordToken(stream.get()).status, GTokenStatus::EndOfStream)
+        << "the block's #END is consumed";
+}
+
+TEST(CNCConfigRead, EveryChangedFieldRoundTrips) {
+    const CNCConfig changed = EveryFieldChanged();
+    const std::string text = Written(changed);
+    CNCConfig read;
+    TestTextStream stream(text);
+    ASSERT_TRUE(read.Read(stream.get()));
+    EXPECT_EQ(Written(read), text);
+    EXPECT_TRUE(read.toolorder);
+    EXPECT_EQ(read.header, "%\nG17");
+    EXPECT_DOUBLE_EQ(read.resolution, 0.0001);
+}
+
+TEST(CNCConfigRead, AcceptsTheOlderKeys) {
+    struct Row {
+        const char* name;
+        const char* body;
+        std::function<bool(const CNCConfig&)> holds;
+    };
+    const Row rows[] = {
+        {"format_radius", "format_radius 2", [](const CNCConfig& c) { return c.format_rad == 2; }},
+        {"arc_lin set", "format_rad 1 arc_lin 1", [](const CNCConfig& c) { return c.format_rad == 3; }},
+        {"arc_lin clear keeps the arc form", "format_rad 2 arc_lin 0",
+         [](const CNCConfig& c) { return c.format_rad == 2; }},
+        {"comment", "comment \"(\"", [](const CNCConfig& c) { return c.comment_begin == "("; }},
+        {"safety", "safety 2.5", [](const CNCConfig& c) { return c.millstart == 2.5; }},
+        {"approx_acc", "approx_acc 0.05", [](const CNCConfig& c) { return c.helix_acc == 0.05; }},
+        {"cmd_spin_right after cmd_spin_on wins", "cmd_spin_on \"M3\" cmd_spin_right \"M13\"",
+         [](const CNCConfig& c) { return c.cmd_spin_on == "M13"; }},
+        {"coolant", "coolant 1", [](const CNCConfig& c) { return c.process1; }},
+        {"coolant1_on", "coolant1_on \"M7.1\"", [](const CNCConfig& c) { return c.process1_on == "M7.1"; }},
+        {"coolant_off", "coolant_off \"M9.1\"", [](const CNCConfig& c) { return c.process1_off == "M9.1"; }},
+        {"name_coolant1", "name_coolant1 \"mist\"",
+         [](const CNCConfig& c) { return c.name_process1 == "mist"; }},
+        {"coolant2 group", "coolant2 1 name_coolant2 \"flood\" coolant2_on \"M8\" coolant2_off \"M9\"",
+         [](const CNCConfig& c) {
+             return c.process2 && c.name_process2 == "flood" && c.process2_on == "M8" &&
+                    c.process2_off == "M9";
+         }},
+        {"a value given twice: the second wins", "rapid_z 10 rapid_z 20",
+         [](const CNCConfig& c) { return c.rapid_z == 20.0; }},
+        {"an unknown word and its value are passed over", "frobnicate 12 rapid_z 7",
+         [](const CNCConfig& c) { return c.rapid_z == 7.0; }},
+        {"relay keys", "use_relays3 1 name_relays3 \"vac\" cmd_relays_on3 \"M64\" cmd_relays_off3 \"M65\"",
+         [](const CNCConfig& c) {
+             return c.use_relays[2] && c.name_relays[2] == "vac" && c.cmd_relays_on[2] == "M64" &&
+                    c.cmd_relays_off[2] == "M65";
+         }},
+        {"a relay number outside 1..8 is no key", "use_relays9 1 use_relays0 1",
+         [](const CNCConfig& c) { return !c.use_relays[0] && !c.use_relays[7]; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.holds(ReadBlock(row.body)));
+    }
+}
+
+TEST(CNCConfigRead, AWordBeginningWithANumberSignEndsTheKeysAndStaysInTheStream) {
+    CNCConfig config;
+    TestTextStream stream("#CNCCONFIG\n\tunknown #TOOLCHANGER\n\trapid_z 9\n");
+    ASSERT_TRUE(config.Read(stream.get()));
+    EXPECT_EQ(config.rapid_z, 500.0);
+    EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER"));
+}
+
+TEST(CNCConfigRead, EachBlockStartsFromTheDefaults) {
+    UiLanguageScope english(kEnglish);
+    TestTextStream stream("#CNCCONFIG\n\tmachine \"A\"\n\trapid_z 42\n\ttoolorder 1\n#MACROS\n#END\n"
+                          "#CNCCONFIG\n\tmachine \"B\"\n#MACROS\n#END\n");
+    CNCConfig config;
+    ASSERT_TRUE(config.Read(stream.get()));
+    EXPECT_EQ(config.rapid_z, 42.0);
+    ASSERT_TRUE(config.Read(stream.get()));
+    EXPECT_EQ(config.machine, "B");
+    EXPECT_EQ(config.rapid_z, 500.0) << "the second block has no rapid_z";
+    EXPECT_FALSE(config.toolorder);
+}
+
+TEST(CNCConfigRead, WithoutABlockNothingChanges) {
+    CNCConfig config;
+    config.machine = "kept";
+    config.SetMacros(std::make_unique<CNCMacro>("@A", "G0", true));
+    TestTextStream stream("#TOOLLIST\n\tfeed_unit 0\n");
+    std::fseek(stream.get(), 2, SEEK_SET);
+    EXPECT_FALSE(config.Read(stream.get()));
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(config.machine, "kept");
+    EXPECT_NE(config.Macros(), nullptr);
+    EXPECT_FALSE(config.Read(nullptr));
+    EXPECT_FALSE(config.Write(nullptr));
+}
+
+TEST(CNCConfigRead, TextsWithQuotesBackslashesAndLineBreaksRoundTrip) {
+    CNCConfig config;
+    config.machine = "Mill \"Big\" \\ 2";
+    config.cmd_toolchange = "M06 (\"T\")";
+    config.comment_begin = "\\";
+    config.header = "%\n(\"start\")\tG17\r\nC:\\";
+    config.footer = "";
+    config.SetMacros(std::make_unique<CNCMacro>("@\"Q\"", "(a}b)\nG0 \\X", false));
+    TestTextStream stream(Written(config) + "#TOOLCHANGER\n");
+    CNCConfig read;
+    ASSERT_TRUE(read.Read(stream.get()));
+    EXPECT_EQ(read.machine, config.machine);
+    EXPECT_EQ(read.cmd_toolchange, config.cmd_toolchange);
+    EXPECT_EQ(read.comment_begin, config.comment_begin);
+    EXPECT_EQ(read.header, config.header);
+    EXPECT_EQ(read.footer, "");
+    ASSERT_NE(read.Macros(), nullptr);
+    EXPECT_EQ(read.Macros()->Name(), "@\"Q\"");
+    EXPECT_EQ(read.Macros()->Code(), "(a}b)\nG0 \\X");
+    EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER"));
+}
+
+TEST(CNCConfigRead, SingleLineFieldsTakeNoControlCharacters) {
+    const CNCConfig config =
+        ReadBlock("cmd_toolchange \"M06\\nT1\"\n\tlineend \"*\\r\"\n\tname_relays2 \"a\tb\"\n"
+                  "\theader \"G17\\nG40\"\n\tfooter \"M5\\r\\nM30\"");
+    EXPECT_EQ(config.cmd_toolchange, "M06T1");
+    EXPECT_EQ(config.lineend, "*");
+    EXPECT_EQ(config.name_relays[1], "ab");
+    EXPECT_EQ(config.header, "G17\nG40") << "the start and end texts stay free text";
+    EXPECT_EQ(config.footer, "M5\r\nM30");
+}
+
+TEST(CNCConfigRead, ValuesThatIndexOrSizeSomethingAreChecked) {
+    struct Row {
+        const char* name;
+        const char* body;
+        int32_t feedUnit;
+        uint32_t changerSize;
+    };
+    const Row rows[] = {
+        {"valid values", "feed_unit 4 num_changer 256", 4, 256},
+        {"a feed unit beyond the five units", "feed_unit 7", 2, 0},
+        {"a negative feed unit", "feed_unit -1", 2, 0},
+        {"a changer too large to allocate", "num_changer 4000000000", 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CNCConfig config = ReadBlock(row.body);
+        EXPECT_EQ(config.feed_unit, row.feedUnit);
+        EXPECT_EQ(config.num_changer, row.changerSize);
+    }
+}
+
+TEST(CNCConfigRead, TextsOfOlderSingleByteFilesBecomeUtf8) {
+    const CNCConfig config = ReadBlock("machine \"Fr\xE4smaschine\"\n\tname_process1 \"K\xC3\xBChlung\"");
+    EXPECT_EQ(config.machine, "Fr\xC3\xA4smaschine");
+    EXPECT_EQ(config.name_process1, "K\xC3\xBChlung");
+}
+
+// ---- Blocks of a machine list ------------------------------------------------------------
+
+TEST(CNCConfigRead, TheBlockIsClosedOnceAndOlderDoubleClosingsStillRead) {
+    CNCConfig config;
+    config.SetMacros(std::make_unique<CNCMacro>("@TC", "M6", true));
+    const std::string written = Written(config);
+    const std::string ending = "{\nM6\n}\n#END\n";
+    ASSERT_GE(written.size(), ending.size());
+    EXPECT_EQ(written.substr(written.size() - ending.size()), ending);
+    EXPECT_EQ(written.find("#END\n#END"), std::string::npos);
+
+    struct Row {
+        const char* name;
+        std::string machineBlock;
+    };
+    const Row rows[] = {
+        {"as written now", written},
+        {"an older file closing twice", written + "#END\n"},
+        {"an older file without macros", "#CNCCONFIG\n\tmachine \"old\"\n#END\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestTextStream stream("\t#MACHINE       0\n" + row.machineBlock +
+                              "#TOOLCHANGER\n\tsize 0\n\n\n#END\n");
+        CNCConfig read;
+        ASSERT_TRUE(read.Read(stream.get()));
+        EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER")) << "the changer block must follow";
+    }
+}
+
+TEST(CNCConfigRead, ABlockWithoutMacrosDoesNotTakeThoseOfTheNextMachine) {
+    TestTextStream stream(
+        "#CNCCONFIG\n\tmachine \"A\"\n#END\n#TOOLCHANGER\n\tsize 0\n#END\n"
+        "#CNCCONFIG\n\tmachine \"B\"\n#MACROS\n#MACRO\n\t  name \"@X\"\n\torigin 0\n\t  code\n{\nG0\n}\n"
+        "#END\n#TOOLCHANGER\n");
+    CNCConfig first;
+    ASSERT_TRUE(first.Read(stream.get()));
+    EXPECT_EQ(first.machine, "A");
+    EXPECT_EQ(first.Macros(), nullptr);
+    CNCConfig second;
+    ASSERT_TRUE(second.Read(stream.get()));
+    EXPECT_EQ(second.machine, "B");
+    ASSERT_NE(second.Macros(), nullptr);
+    EXPECT_EQ(second.Macros()->Name(), "@X");
+}
