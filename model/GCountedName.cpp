@@ -1,0 +1,31 @@
+// Trailing numbers of names and the two name counters.
+#include "model/GCountedName.h"
+
+uint32_t gNameCounter = 1;
+uint32_t gNameCounterAlt = 0;
+
+namespace {
+
+std::string AppendCounter(std::string_view text, uint32_t& counter) {
+    std::string name(text);
+    name += std::to_string(counter);
+    ++counter;
+    return name;
+}
+
+} // namespace
+
+void SplitTrailingNumber(std::string& name, std::string& digits) {
+    size_t stemLength = name.size();
+    while (stemLength > 0 && name[stemLength - 1] >= '0' && name[stemLength - 1] <= '9')
+        --stemLength;
+    digits = name.substr(stemLength);
+    name.resize(stemLength);
+}
+
+std::string MakeCountedName(std::string_view text) {
+    return AppendCounter(text, gNameCounter);
+}
+std::string MakeCountedNameAlt(std::string_view text) {
+    return AppendCounter(text, gNameCounterAlt);
+}
