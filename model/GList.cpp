@@ -35,10 +35,24 @@ GList::GList(std::string_view name, bool expanded) : GObject(name) {
 GList::GList(const GList& other) : GObject(other) {}
 
 GList::~GList() {
-    // Each child unlinks itself from this list in its destructor; the next pointer is taken
-    // first.
+    // Inside a live model each child leaves through its own destructor, which tells the model
+    // container and the root before it unlinks itself (the next pointer is taken first).
+    // Outside one (stored states, free lists, a root being torn down) there is nobody to tell:
+    // the children are cut loose and deleted directly, which keeps dropping a large stored
+    // state cheap.
+    const bool inLiveModel = GObjectKernova(this) != nullptr;
     for (GObject* child = first_; child;) {
         GObject* next = child->next_;
+        if (!inLiveModel) {
+            child->parent_ = nullptr;
+            child->previous_ = nullptr;
+            child->next_ = nullptr;
+            first_ = next;
+            if (next)
+                next->previous_ = nullptr;
+            else
+                last_ = nullptr;
+        }
         delete child;
         child = next;
     }
@@ -359,8 +373,12 @@ std::unique_ptr<GObject> GList::Clone() const {
 }
 
 void GList::CloneChildrenFrom(const GList& other) {
+    // The copies are fresh and free, so appending them needs none of the checks of InsertAfter;
+    // the list ends up marked as InsertAfter would leave it.
     for (const GObject* child = other.first_; child; child = child->next_)
-        InsertOwnedAfter(child->Clone());
+        LinkAfter(child->Clone().release(), last_);
+    if (first_)
+        SetModified(true);
 }
 
 std::string GList::MakeDefaultName() {

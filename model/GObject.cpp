@@ -86,10 +86,11 @@ GObject::GObject(const GObject& other)
 }
 
 GObject::~GObject() {
-    if (GModelContainer* container = GObjectKernova(this))
-        container->ForgetObject(this);
+    // Unlink tells the model container itself; an object held by a non-list owner is told here.
     if (auto* list = dynamic_cast<GList*>(parent_))
         list->Unlink(this).release(); // this object is going already
+    else if (GModelContainer* container = GObjectKernova(this))
+        container->ForgetObject(this);
     if (selectionEntry_ && selectionEntry_->Target() == this)
         delete selectionEntry_;
     selectionEntry_ = nullptr;
@@ -185,9 +186,7 @@ std::unique_ptr<GObject> GObject::Detach() {
     auto* list = dynamic_cast<GList*>(parent_);
     if (!list)
         return nullptr;
-    if (GModelContainer* container = GObjectKernova(this))
-        container->ForgetObject(this);
-    return list->Unlink(this);
+    return list->Unlink(this); // tells the model container first
 }
 
 // ---- Notification and records -----------------------------------------------------------
@@ -668,6 +667,30 @@ void GObject::SetState(uint8_t bits, bool on) {
 bool GObject::IsEmphasised() const {
     return HasDisplay(GDF_EMPHASISED) || drawMode_ == GDrawMode::DRAW_BOLD ||
            drawMode_ == GDrawMode::DRAW_BOLD2;
+}
+
+int GObject::PenLineType() const {
+    if (HasRole(GObjectRole::Plane))
+        return 0;
+    return IsCNCObject() ? pen_.LineType() : GetLineType();
+}
+
+int GObject::PenLineWidth() const {
+    if (HasRole(GObjectRole::Plane))
+        return 0;
+    return IsCNCObject() ? pen_.LineWidth() : GetLineWidth();
+}
+
+uint8_t GObject::PenOwnColourFlag() const {
+    if (HasRole(GObjectRole::Plane))
+        return 0;
+    return IsCNCObject() ? pen_.colour.flag : HasOwnColour();
+}
+
+uint8_t GObject::PenFillFlag() const {
+    if (HasRole(GObjectRole::Plane))
+        return 0;
+    return IsCNCObject() ? pen_.fill.flag : GetFillColour().flag;
 }
 
 bool GObject::IsFollowedBy(const GObject* object) const {

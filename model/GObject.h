@@ -358,6 +358,13 @@ public:
     GBox2 CachedBox() const { return cachedBox_; }
     void SetCachedBox(const GBox2& box) { cachedBox_ = box; }
 
+    // The pen parts as machining code reads them: 0 for a plane, the raw pen field for a
+    // machining object, the resolved value for any other object.
+    int PenLineType() const;
+    int PenLineWidth() const;
+    uint8_t PenOwnColourFlag() const;
+    uint8_t PenFillFlag() const;
+
     GObject* Parent() const { return parent_; }
     GObject* Previous() const { return previous_; }
     GObject* Next() const { return next_; }

@@ -351,6 +351,19 @@ TEST(GObjectPen, InheritanceFromParentLayerAndDefault) {
     EXPECT_EQ(leaf->GetLineType(), 4);
 }
 
+TEST(GObjectPen, MachiningObjectsAnswerWithTheirRawPen) {
+    TestList plane("plane", RoleBits(GObjectRole::Plane));
+    plane.SetLineWidth(4);
+    auto* set = static_cast<TestList*>(plane.InsertOwnedAfter(std::make_unique<TestList>("set")));
+    auto* leaf = static_cast<TestLeaf*>(set->InsertOwnedAfter(std::make_unique<TestLeaf>("leaf")));
+    EXPECT_EQ(plane.PenLineWidth(), 0);
+    EXPECT_EQ(set->PenLineWidth(), CurrentDrawStyle().Pen(DrawStyleKind::List).LineWidth());
+    set->cnc = true;
+    EXPECT_EQ(set->PenLineWidth(), 0); // raw: nothing set on the set itself
+    set->SetLineWidth(7);
+    EXPECT_EQ(leaf->GetLineWidth(), 7); // a machining parent's raw width is inherited
+}
+
 TEST(GObjectPen, FilledUnitDoesNotFillItsParts) {
     TestList unit("unit");
     unit.SetFlags(GOF_UNIT, true);

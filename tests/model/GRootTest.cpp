@@ -88,6 +88,29 @@ TEST(GRootContainer, DeletingAnObjectOfTheLiveModelTellsTheContainer) {
     EXPECT_EQ(GObjectKernova(root->InsertOwnedAfter(std::make_unique<TestLeaf>("y"))), &container);
 }
 
+TEST(GRootContainer, DeletingAGroupOfTheLiveModelTellsTheContainerAboutEveryDescendant) {
+    FakeModelContainer container;
+    GRoot* root = container.store.LiveRoot();
+    auto* group = static_cast<GList*>(root->InsertOwnedAfter(std::make_unique<TestList>("g")));
+    auto* inner = static_cast<GList*>(group->InsertOwnedAfter(std::make_unique<TestList>("inner")));
+    GObject* leaf = inner->InsertOwnedAfter(std::make_unique<TestLeaf>("leaf"));
+    container.current = leaf;
+    container.forgotten.clear();
+    delete group;
+    EXPECT_EQ(container.current, nullptr);
+    EXPECT_EQ(container.forgotten.size(), 3u);
+    EXPECT_TRUE(root->IsEmpty());
+}
+
+TEST(GRootContainer, DroppingAStoredStateTellsNobody) {
+    FakeModelContainer container;
+    container.Edit([](GRoot& root) { root.InsertOwnedAfter(std::make_unique<TestLeaf>("a")); });
+    container.store.StoreState();
+    container.forgotten.clear();
+    container.store.DeleteAll();
+    EXPECT_TRUE(container.forgotten.empty());
+}
+
 TEST(GRootRegenerate, ClearsMarksAndRebuildsTheIndex) {
     ImageFixture f;
     f.root->InvalidateAll();

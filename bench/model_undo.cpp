@@ -1,0 +1,136 @@
+// The undo store on a large model: one edit step (record the change, change one object, store
+// the state), one undo, and the memory that the stored states take.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <memory>
+
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSeg.h"
+#include "model/GList.h"
+#include "model/GModelContainer.h"
+#include "model/GRoot.h"
+#include "model/GStore.h"
+
+namespace {
+
+constexpr int kObjectCount = 100000;
+constexpr uint32_t kUndoCapacity = 50;
+
+// A curve object as the model will have them: an object that owns one kernel segment.
+class BenchSegment : public GObject {
+public:
+    explicit BenchSegment(GeoSeg segment) : GObject("seg"), segment_(std::move(segment)) {}
+    std::unique_ptr<GObject> Clone() const override {
+        return std::unique_ptr<GObject>(new BenchSegment(*this));
+    }
+    bool HasContour() const override { return true; }
+    const GeoSeg& GetContour() const override { return segment_; }
+    void Move(const GeoVec3& vector) override {
+        GObject::Move(vector);
+        segment_.Translate(vector);
+        SetModified(true);
+    }
+
+private:
+    BenchSegment(const BenchSegment& other) = default;
+    GeoSeg segment_;
+};
+
+class BenchContainer : public GModelContainer {
+public:
+    BenchContainer() { store.Reset(this); }
+    GRoot* LiveRoot() const override { return store.LiveRoot(); }
+    void ForgetObject(const GObject*) override {}
+    GDragMode TransformKind() const override { return GDragMode::Move; }
+    void AddGuidesAtInput(GEditGuideContext&) override {}
+    SnapResult FindContourSnap(GObject&, const GeoSeg&, const SnapQuery&) override { return {}; }
+
+    GStore store;
+};
+
+// 100,000 alternating lines and quarter arcs in one list below the root.
+void BuildModel(BenchContainer& container) {
+    container.store.StoreState();
+    container.store.RecordChange();
+    auto* list =
+        static_cast<GList*>(container.store.LiveRoot()->InsertOwnedAfter(std::make_unique<GList>("plane")));
+    for (int i = 0; i < kObjectCount; ++i) {
+        const GeoVec3 at{static_cast<double>(i % 300), static_cast<double>(i / 300), 0.0};
+        GeoSeg segment = i % 2 == 0 ? GeoSeg(0.0, 0.8, GeoGrd(at, gUnitX))
+                                    : GeoSeg(0.0, 0.25 * M_PI * 0.4, GeoKrs(at, gUnitZ, GeoVec3{0.4, 0, 0}));
+        list->InsertOwnedAfter(std::make_unique<BenchSegment>(std::move(segment)))->NewId(false);
+    }
+}
+
+// One edit as the modeler makes it: record, change one object, store the state.
+void EditStep(BenchContainer& container, int step) {
+    container.store.RecordChange();
+    auto* list = static_cast<GList*>(container.store.LiveRoot()->FirstChild());
+    GObject* object = list->FirstChild();
+    for (int i = 0; i < step % 100; ++i)
+        object = object->Next();
+    object->Move({0.001, 0.0, 0.0});
+    container.store.StoreState();
+}
+
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// Fails the benchmark unless the store holds the full history it is meant to measure.
+bool HistoryIsFull(benchmark::State& state, const BenchContainer& container) {
+    const GStore& store = container.store;
+    if (store.UndoCount() != kUndoCapacity ||
+        store.StatesBeforeCurrent() != static_cast<int>(kUndoCapacity) ||
+        static_cast<GList*>(store.LiveRoot()->FirstChild())->ChildCount() != kObjectCount) {
+        state.SkipWithError("the undo history is not full: nothing would be measured");
+        return false;
+    }
+    return true;
+}
+
+void BM_UndoEditStep(benchmark::State& state) {
+    BenchContainer container;
+    container.store.SetCapacity(kUndoCapacity);
+    BuildModel(container);
+    container.store.StoreState();
+    const size_t oneState = HeapInUse();
+    for (uint32_t i = 0; i < kUndoCapacity; ++i)
+        EditStep(container, static_cast<int>(i));
+    const size_t fullHistory = HeapInUse();
+    if (!HistoryIsFull(state, container))
+        return;
+    int step = 0;
+    for (auto _ : state)
+        EditStep(container, step++);
+    state.counters["objects"] = kObjectCount;
+    state.counters["states_MB"] = static_cast<double>(fullHistory - oneState) / (1024.0 * 1024.0);
+    state.counters["bytes_per_object_state"] =
+        static_cast<double>(fullHistory - oneState) / (static_cast<double>(kUndoCapacity) * kObjectCount);
+}
+BENCHMARK(BM_UndoEditStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_UndoStep(benchmark::State& state) {
+    BenchContainer container;
+    container.store.SetCapacity(kUndoCapacity);
+    BuildModel(container);
+    for (uint32_t i = 0; i < kUndoCapacity; ++i)
+        EditStep(container, static_cast<int>(i));
+    if (!HistoryIsFull(state, container))
+        return;
+    for (auto _ : state) {
+        container.store.Undo();
+        state.PauseTiming();
+        container.store.Redo();
+        state.ResumeTiming();
+    }
+    if (container.store.RedoCount() != 0)
+        state.SkipWithError("undo and redo did not return to the newest state");
+}
+BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
