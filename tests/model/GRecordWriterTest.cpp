@@ -2,40 +2,14 @@
 // whose decimal point is a comma.
 #include "model/GRecordWriter.h"
 
-#include <clocale>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "model/GRecordReader.h"
 #include "model/GTextFormat.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
-
-namespace {
-
-// Switches the process's numeric conventions to German for the life of the scope.
-class GermanNumericLocale {
-public:
-    GermanNumericLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-                active_ = true;
-                break;
-            }
-        }
-    }
-    ~GermanNumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    GermanNumericLocale(const GermanNumericLocale&) = delete;
-    GermanNumericLocale& operator=(const GermanNumericLocale&) = delete;
-
-    bool IsActive() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_ = false;
-};
-
-} // namespace
 
 TEST(WriteQuotedText, EveryTextReadsBackUnchangedAndStaysInsideItsQuotes) {
     struct Row {
