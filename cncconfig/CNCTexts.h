@@ -13,7 +13,7 @@ extern constinit const LocalizedText gTextNameDrag;
 extern constinit const LocalizedText gTextNameBeam;
 extern constinit const LocalizedText gTextNameCarve;
 extern constinit const LocalizedText gTextNameDrill;
-extern constinit const LocalizedText gTextNameOrigin;
+// gTextNameOrigin (the machining origin) is in model/LocalizedText.h with the origin object.
 extern constinit const LocalizedText gTextNameTab;
 extern constinit const LocalizedText gTextNameMtab;
 extern constinit const LocalizedText gTextNameLead;
