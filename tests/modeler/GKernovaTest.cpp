@@ -142,6 +142,60 @@ TEST(GKernovaInsert, BeforeAndAfterAReferenceOrAtTheOpenGroupsEnds) {
     EXPECT_EQ(ChildNames(model.BasePlane()), "front beforeA a afterA b end");
 }
 
+TEST(GKernovaInsert, FirstInThePlaneOfTheCurrentObjectWithoutAStep) {
+    GKernova model;
+    model.BeginChange();
+    model.AddObject(NewPoint("a"));
+    model.CreateOpenGroup("group");
+    model.AddObject(NewPoint("inner"));
+    const uint32_t steps = model.UndoCount();
+    model.BeginChange();
+    model.InsertFirstInPlane(NewPoint("first"));
+    EXPECT_EQ(ChildNames(model.BasePlane()), "first a group");
+    EXPECT_EQ(model.UndoCount(), steps);
+}
+
+TEST(GKernovaInsert, ObjectsWithoutAnIdTakeOneAndKeepTheirs) {
+    GKernova model;
+    model.BeginChange();
+    GObject* fresh = model.AddObject(NewPoint("fresh"));
+    EXPECT_NE(fresh->GetId(), 0u);
+    EXPECT_EQ(model.FindObjectById(fresh->GetId()), fresh);
+    auto identified = NewPoint("identified");
+    identified->SetIdRaisingCounter(gNextObjectId + 5);
+    const uint64_t id = identified->GetId();
+    EXPECT_EQ(model.AddObject(std::move(identified))->GetId(), id);
+}
+
+TEST(GKernovaInsert, GuidesGoIntoTheActivePlanesGuidesGroup) {
+    UiLanguageScope language(1);
+    GKernova model;
+    model.BeginChange();
+    GObject* guide = model.AddToGuidesGroup(NewPoint("guide"));
+    ASSERT_NE(guide, nullptr);
+    GGroup* guides = model.GuidesGroupOfActivePlane();
+    ASSERT_NE(guides, nullptr);
+    EXPECT_EQ(guide->Parent(), guides);
+    EXPECT_EQ(model.BasePlane()->FirstChild(), guides);
+    EXPECT_FALSE(model.IsUnmodified());
+    model.SetActivePlane(nullptr);
+    GObject* loose = model.AddToGuidesGroup(NewPoint("loose"));
+    EXPECT_EQ(loose->Parent(), model.BasePlane());
+}
+
+TEST(GKernovaCurrentObject, ExpandingShowsEveryListDownToIt) {
+    GKernova model;
+    model.BeginChange();
+    GGroup* outer = model.CreateOpenGroup("outer");
+    GGroup* inner = model.CreateOpenGroup("inner");
+    model.AddObject(NewPoint("p"));
+    outer->SetState(GSF_EXPANDED, false);
+    inner->SetState(GSF_EXPANDED, false);
+    model.ExpandToCurrentObject();
+    EXPECT_TRUE(outer->HasState(GSF_EXPANDED));
+    EXPECT_TRUE(inner->HasState(GSF_EXPANDED));
+}
+
 TEST(GKernovaMove, ReferenceInsideTheMovedObjectIsRefusedAndNothingIsLost) {
     GKernova model;
     model.BeginChange();
