@@ -35,6 +35,9 @@ bool CNCTechnologyMerge(FILE* stream) {
         return false;
     CNCToolTable table = gToolTable;
     const bool toolsMerged = table.Merge(stream);
+    // The changer belongs to the machine the file came from: pass over it unread.
+    CNCToolChanger foreignChanger;
+    foreignChanger.Read(stream);
     const bool materialsMerged = table.materials.Merge(stream);
     if (!(toolsMerged && materialsMerged))
         return false;
