@@ -83,7 +83,8 @@ TEST(CNCToolParamsLoadFromTool, TakesGeometryAndClampsSpeedsAndFeedsToTheConfigu
         {"below rev_min", Data(50, 20, 5), 100, 20, 5},
         {"above rev_max", Data(20000, 20, 5), 10000, 20, 5},
         {"feeds above the rapid speeds", Data(8000, 2000, 900), 8000, 1000, 500},
-        {"undefined revs and feeds", Data(CNCUndefined, CNCUndefined, CNCUndefined), 100, CNCUndefined, CNCUndefined},
+        {"undefined revs and feeds", Data(CNCUndefined, CNCUndefined, CNCUndefined), 100, CNCUndefined,
+         CNCUndefined},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
@@ -179,16 +180,33 @@ TEST(CNCMachiningParamsEquals, ComparesOnlyWhatIsInUse) {
         void (*change)(CNCMachiningParams&);
         bool equal;
     } cases[] = {
-        {"the angle of a switched-off finishing tool", [](CNCMachiningParams& p) { p.finishTool.angle = 45; }, false},
-        {"the speed of a switched-off finishing tool", [](CNCMachiningParams& p) { p.finishTool.rev = 45; }, true},
+        {"the angle of a switched-off finishing tool", [](CNCMachiningParams& p) { p.finishTool.angle = 45; },
+         false},
+        {"the speed of a switched-off finishing tool", [](CNCMachiningParams& p) { p.finishTool.rev = 45; },
+         true},
         {"a switched-off finishing stage", [](CNCMachiningParams& p) { p.finish.depth = 3; }, true},
-        {"a finishing stage in use", [](CNCMachiningParams& p) { p.finishOn = true; p.finish.depth = 3; }, false},
+        {"a finishing stage in use",
+         [](CNCMachiningParams& p) {
+             p.finishOn = true;
+             p.finish.depth = 3;
+         },
+         false},
         {"the roughing tool", [](CNCMachiningParams& p) { p.roughTool.rev = 45; }, false},
         {"the kind alone", [](CNCMachiningParams& p) { p.roughTool.kind = 2; }, true},
         {"an allowance not in use", [](CNCMachiningParams& p) { p.gapxy = 1; }, true},
-        {"an allowance in use", [](CNCMachiningParams& p) { p.gapOn = true; p.gapxy = 1; }, false},
+        {"an allowance in use",
+         [](CNCMachiningParams& p) {
+             p.gapOn = true;
+             p.gapxy = 1;
+         },
+         false},
         {"the edge stage without edges", [](CNCMachiningParams& p) { p.edge.chamz = 2; }, true},
-        {"the edge stage with a chamfer", [](CNCMachiningParams& p) { p.edgeType = 1; p.edge.chamz = 2; }, false},
+        {"the edge stage with a chamfer",
+         [](CNCMachiningParams& p) {
+             p.edgeType = 1;
+             p.edge.chamz = 2;
+         },
+         false},
         {"a stage within the fine tolerance", [](CNCMachiningParams& p) { p.rough.start = 1e-9; }, true},
         {"the tolerance", [](CNCMachiningParams& p) { p.tol = 0.02; }, false},
     };

@@ -53,7 +53,8 @@ TEST(CNCMaterial, FeedPerToothIsContinuousAndConstantAboveTenMillimetres) {
 }
 
 TEST(CNCMaterialListRead, MissingSmallDiameterFeedsLieOnTheLineThroughTheTenMillimetreValue) {
-    const CNCMaterialList list = MaterialsFrom("#MATLIST\n\t#MATERIAL 7\n\t\tname \"Old\"\n\t\tfz10 0.01\n#END\n");
+    const CNCMaterialList list =
+        MaterialsFrom("#MATLIST\n\t#MATERIAL 7\n\t\tname \"Old\"\n\t\tfz10 0.01\n#END\n");
     ASSERT_EQ(list.Count(), 1);
     const CNCMaterial& old = list.materials[0];
     EXPECT_NEAR(old.fz1, 0.001, 1e-12);
@@ -87,10 +88,11 @@ TEST(CNCMaterialListRead, WritesEveryKeyAndReadsBackEqual) {
     TestTextStream stream;
     ASSERT_TRUE(list.Write(stream.get()));
     const std::string text = stream.Contents();
-    EXPECT_NE(text.find("\t#MATERIAL 1\n\t\tname     \"- ? -\"\n\t\tvc       20.000000\n\t\tfz1      0.001000\n"
-                        "\t\tfz3      0.003000\n\t\tfz10     0.010000\n\t\tprocess1 0\n\t\tprocess2 0\n"
-                        "\t\tdir      0\n#END\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\t#MATERIAL 1\n\t\tname     \"- ? -\"\n\t\tvc       20.000000\n\t\tfz1      0.001000\n"
+                  "\t\tfz3      0.003000\n\t\tfz10     0.010000\n\t\tprocess1 0\n\t\tprocess2 0\n"
+                  "\t\tdir      0\n#END\n"),
+        std::string::npos)
         << text;
     CNCMaterialList back;
     ASSERT_TRUE(back.Read(stream.get()));
@@ -165,7 +167,9 @@ TEST(CNCToolChangerRead, SizesAndPockets) {
     } cases[] = {
         {"lines missing stay empty", "#TOOLCHANGER\n\tsize 3\n\t T02 5\n", {0, 5, 0}},
         {"pockets beyond the size are dropped", "#TOOLCHANGER\n\tsize 2\n\t T01 4\n\t T03 6\n", {4, 0}},
-        {"pockets outside 1..256 are ignored", "#TOOLCHANGER\n\tsize 1\n\t T00 4\n\t T999 6\n\t T01 2\n", {2}},
+        {"pockets outside 1..256 are ignored",
+         "#TOOLCHANGER\n\tsize 1\n\t T00 4\n\t T999 6\n\t T01 2\n",
+         {2}},
         {"a negative size gives no pockets", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", {}},
         {"a negative pocket entry is empty", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", {0}},
         {"the block ends at the next keyword", "#TOOLCHANGER\n\tsize 1\n#MATLIST\n\t T01 4\n", {0}},
@@ -246,10 +250,11 @@ TEST(CNCTechnologyMerge, AddsOnlyNewToolsAndMaterialsAndKeepsTheChanger) {
     EXPECT_EQ(gToolTable.materials.Count(), 1);
     EXPECT_EQ(gToolTable.changer.slots, std::vector<int32_t>{0});
 
-    TestTextStream more("#TOOLLIST\nfeed_unit 1\n\t#TOOL 9\n\t\tname \"Drill 3\"\n\t\t#MATERIAL \"Aluminium\"\n"
-                        "\t\t#ROUGH\n\t\t\tfeed_z 50\n\n#TOOLCHANGER\n\tsize 1\n\t T01 1\n"
-                        "#MATLIST\n\t#MATERIAL 0\n\t\tname \"Aluminium\"\n\t\tvc 1\n"
-                        "\t#MATERIAL 1\n\t\tname \"Oak\"\n#END\n");
+    TestTextStream more(
+        "#TOOLLIST\nfeed_unit 1\n\t#TOOL 9\n\t\tname \"Drill 3\"\n\t\t#MATERIAL \"Aluminium\"\n"
+        "\t\t#ROUGH\n\t\t\tfeed_z 50\n\n#TOOLCHANGER\n\tsize 1\n\t T01 1\n"
+        "#MATLIST\n\t#MATERIAL 0\n\t\tname \"Aluminium\"\n\t\tvc 1\n"
+        "\t#MATERIAL 1\n\t\tname \"Oak\"\n#END\n");
     ASSERT_TRUE(CNCTechnologyMerge(more.get()));
     ASSERT_EQ(gToolTable.Count(), 2);
     EXPECT_EQ(gToolTable.At(1).name, "Drill 3");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -125,6 +126,18 @@ TEST(CNCToolTableRead, FeedsOfAFileInMillimetresPerMinuteAreHeldInMillimetresPer
     const std::string written = out.Contents();
     EXPECT_EQ(written.rfind("#TOOLLIST\nfeed_unit 0\n", 0), 0u) << written;
     EXPECT_NE(written.find("\t\t\tfeed_xy     10.000\n"), std::string::npos) << written;
+}
+
+TEST(CNCTechnologyFile, NumbersKeepTheirPointUnderACommaLocale) {
+    TechnologyScope scope;
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    const std::string text = ReadCncconfigFixture("technology_mill6.ctcl");
+    TestTextStream stream(text);
+    ASSERT_TRUE(CNCTechnologyRead(stream.get()));
+    EXPECT_DOUBLE_EQ(gToolTable.At(0).materials.at(0).rough.step_z, 1.5);
+    EXPECT_EQ(WrittenTechnology(), text);
 }
 
 TEST(CNCToolTableRead, KeysAliasesAndTheBallCutterRadius) {
