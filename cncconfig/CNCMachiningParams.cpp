@@ -89,8 +89,9 @@ void CNCToolParams::ApplyCuttingData(CNCStepParams& stage, int32_t pathType, std
         stage.stepxy = data.step_xy;
     if (CNCIsDefined(data.step_z))
         stage.stepz = data.step_z;
-    // A contour-parallel pocket leaves ridges when the lateral step exceeds the tool radius.
-    if (pathType == CNCPathPocketParallel)
+    // A contour-parallel pocket leaves ridges when the lateral step exceeds the tool radius. An
+    // unknown diameter gives no limit: half the marker would pass for a real (negative) step.
+    if (pathType == CNCPathPocketParallel && CNCIsDefined(dia) && CNCIsDefined(stage.stepxy))
         stage.stepxy = std::min(stage.stepxy, dia * 0.5);
 }
 

@@ -148,6 +148,17 @@ TEST(CNCToolParamsApplyCuttingData, KeepsWhatTheMaterialDoesNotGiveAndLimitsTheP
     block.ApplyCuttingData(contour, CNCPathLeft, "Wood", &tool, kCNCCuttingRough);
     EXPECT_DOUBLE_EQ(contour.stepxy, 5.0);
 
+    CNCTool unmeasured = tool;
+    unmeasured.D = CNCUndefined;
+    CNCStepParams pocket;
+    block.ApplyCuttingData(pocket, CNCPathPocketParallel, "Wood", &unmeasured, kCNCCuttingRough);
+    EXPECT_DOUBLE_EQ(pocket.stepxy, 5.0) << "a tool without a diameter does not limit the step";
+    CNCStepParams noStep;
+    CNCTool noData = tool;
+    noData.materials.clear();
+    block.ApplyCuttingData(noStep, CNCPathPocketParallel, "Wood", &noData, kCNCCuttingRough);
+    EXPECT_FALSE(CNCIsDefined(noStep.stepxy));
+
     CNCToolParams untouched;
     CNCStepParams unchanged;
     untouched.ApplyCuttingData(unchanged, CNCPathLeft, "Wood", nullptr, kCNCCuttingRough);
