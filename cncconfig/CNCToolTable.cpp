@@ -81,6 +81,18 @@ CNCToolTable::CNCToolTable() {
     materials.current = -1;
 }
 
+CNCToolTable::CNCToolTable(const CNCToolTable& other)
+    : current(other.current), editTool(other.editTool), changer(other.changer), materials(other.materials) {
+    tools.resize(other.tools.size());
+    std::copy(other.tools.begin(), other.tools.end(), tools.begin());
+}
+
+CNCToolTable& CNCToolTable::operator=(const CNCToolTable& other) {
+    if (this != &other)
+        *this = CNCToolTable(other);
+    return *this;
+}
+
 // ---- Access ------------------------------------------------------------------------------
 
 void CNCToolTable::SetCurrent(int32_t index) {

@@ -21,6 +21,13 @@ public:
 
     // No tools, an empty changer and three default materials.
     CNCToolTable();
+    // Copies are whole: every tool keeps its position and its export tick (a copied CNCTool
+    // alone starts without them).
+    CNCToolTable(const CNCToolTable& other);
+    CNCToolTable& operator=(const CNCToolTable& other);
+    CNCToolTable(CNCToolTable&&) noexcept = default;
+    CNCToolTable& operator=(CNCToolTable&&) noexcept = default;
+    ~CNCToolTable() = default;
     void Assign(const CNCToolTable& source) { *this = source; }
 
     // ---- Access ------------------------------------------------------------------------------

@@ -396,6 +396,25 @@ TEST(CNCTool, CopiesStartUnticked) {
     EXPECT_EQ(assigned.index, 4);
 }
 
+TEST(CNCToolTable, CopiesKeepPositionsAndTicks) {
+    CNCToolTable table;
+    for (int32_t number : {1, 2}) {
+        table.editTool = ToolNamed("T" + std::to_string(number), number);
+        table.AddTool();
+    }
+    table.tools[1].exportMark = true;
+    table.SetCurrent(1);
+    const CNCToolTable copy(table);
+    CNCToolTable assigned;
+    assigned = table;
+    for (const CNCToolTable* result : {&copy, static_cast<const CNCToolTable*>(&assigned)}) {
+        ASSERT_EQ(result->Count(), 2);
+        EXPECT_EQ(result->At(1).index, 2);
+        EXPECT_TRUE(result->At(1).exportMark);
+        EXPECT_EQ(result->current, 1);
+    }
+}
+
 TEST(CNCToolType, FromNameAndCodes) {
     const struct {
         const char* name;
@@ -416,8 +435,9 @@ TEST(CNCToolType, FromNameAndCodes) {
     EXPECT_EQ(CNCToolTypeFromCode("end"), 0) << "codes are compared exactly";
     EXPECT_EQ(CNCToolTypeCode(8), "-");
     for (int32_t type = 0; type < kCNCToolTypeCount; ++type) {
-        if (CNCToolTypeCode(type) != "-")
+        if (CNCToolTypeCode(type) != "-") {
             EXPECT_EQ(CNCToolTypeFromCode(CNCToolTypeCode(type)), type);
+        }
     }
 }
 
