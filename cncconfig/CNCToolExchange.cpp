@@ -206,7 +206,7 @@ bool CNCToolTableExportCSV(const CNCToolTable& table, FILE* stream, std::time_t 
     if (ctime_r(&when, timeText.data()) == nullptr)
         timeText[0] = '\n';
     bool ok = WriteFormatted(stream, "Quillmar Toollist\n");
-    ok &= WriteFormatted(stream, "export from %s\n", timeText.data());
+    ok &= WriteFormatted(stream, "export from %s\n\n", timeText.data());
     ok &= WriteFormatted(stream, "Nr; Type; Name; D1; D2; d; SL; NL; R; A; P; N\n");
     for (const CNCTool& tool : table.tools) {
         ok &= WriteFormatted(stream, " %d;", tool.number);
