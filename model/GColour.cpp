@@ -1,6 +1,8 @@
 // Colour values: setters, comparison, lightening, darkening, blending and packing.
 #include "model/GColour.h"
 
+#include <cstring>
+
 namespace {
 
 uint8_t LightenComponent(uint8_t c) {
@@ -70,6 +72,12 @@ GColour GColour::ToRgba() const {
 uint32_t GColour::Value() const {
     return (static_cast<uint32_t>(r) << 24) | (static_cast<uint32_t>(g) << 16) |
            (static_cast<uint32_t>(b) << 8) | flag;
+}
+
+void GColour::SetValue(uint32_t value) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &value, sizeof bytes);
+    Set(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 GColour GColour::FromPacked(uint32_t value) {

@@ -41,8 +41,9 @@ struct GColour {
     uint32_t Value() const;
     // The inverse of Value.
     static GColour FromPacked(uint32_t value);
-    // Stores the four bytes of a packed value.
-    void SetValue(uint32_t value) { *this = FromPacked(value); }
+    // Stores the four bytes of a value at once, in memory order: the value's first byte in
+    // memory becomes r, the last the flag (a colour copied as one 32-bit word).
+    void SetValue(uint32_t value);
 };
 
 // A copy of `from` whose r, g, b are from * (1 - s) + to * s, truncated, with from's flag.

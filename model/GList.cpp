@@ -68,6 +68,13 @@ bool GList::PrepareInsertion(const GObject* object) {
     for (const GObject* o = parent_; o; o = o->parent_)
         if (o == object)
             return false;
+    // An object held by an owner that is not its list (SetOwner) belongs to that owner; taking
+    // it in here would give it two owners.
+    if (object->parent_) {
+        auto* list = dynamic_cast<GList*>(object->parent_);
+        if (!list || !list->IsChild(object))
+            return false;
+    }
     return true;
 }
 
@@ -153,7 +160,7 @@ std::unique_ptr<GObject> GList::ReplaceChild(GObject* oldChild, GObject* newObje
 }
 
 std::unique_ptr<GObject> GList::Unlink(GObject* child) {
-    if (!child || child->parent_ != this)
+    if (!IsChild(child))
         return nullptr;
     if (GModelContainer* container = GObjectKernova(child))
         container->ForgetObject(child);
@@ -210,6 +217,20 @@ void GList::InvalidateBox() {
     childrenBox_.ymax = kOpenBoxHalfSize;
     if (auto* list = dynamic_cast<GList*>(parent_))
         list->InvalidateBox();
+}
+
+void GList::ReverseChildOrder() {
+    for (GObject* child = first_; child; child = child->previous_)
+        std::swap(child->previous_, child->next_);
+    std::swap(first_, last_);
+}
+
+bool GList::IsChild(const GObject* object) const {
+    if (!object || object->parent_ != this)
+        return false;
+    const bool linkedBefore = object->previous_ ? object->previous_->next_ == object : first_ == object;
+    const bool linkedAfter = object->next_ ? object->next_->previous_ == object : last_ == object;
+    return linkedBefore && linkedAfter;
 }
 
 int GList::ChildCount() const {
@@ -671,8 +692,8 @@ SnapResult GList::FindSnapPoint(const SnapQuery& query) {
 GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     if (!record.pickBox.Intersects(childrenBox_))
         return nullptr;
-    const bool parentShown =
-        !parent_ || parent_->HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
+    // The children's parent is this list: unless it is a plane, it must be shown and pickable.
+    const bool parentShown = HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
     for (GObject* child = last_; child; child = child->previous_) {
         if (!child->IsDisplayed() || !parentShown || !child->HasFlag(GOF_PICKABLE))
             continue;

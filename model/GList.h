@@ -27,7 +27,7 @@ public:
     // Inserts after the reference (the end when the reference is null or not a child here).
     // An object in another list is moved out of it; a free object is taken into ownership.
     // Refuses (null, nothing changed, a free object stays the caller's) a null object, the
-    // list itself, or one of its ancestors.
+    // list itself, one of its ancestors, or an object held by a non-list owner (SetOwner).
     virtual GObject* InsertAfter(GObject* object, GObject* reference = nullptr);
     // Inserts before the reference (the front when the reference is null or not a child here).
     virtual GObject* InsertBefore(GObject* object, GObject* reference = nullptr);
@@ -126,7 +126,11 @@ public:
     GObject* InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
 
     int ChildCount() const;
-    bool IsChild(const GObject* object) const { return object && object->Parent() == this; }
+    // Reverses the order of the children in place (loops turn their direction with it).
+    void ReverseChildOrder();
+    // True when the object is linked into this list's chain. An object this list owns through
+    // SetOwner (an embedded operand list) has the list as parent but is not a child.
+    bool IsChild(const GObject* object) const;
     // True while a walk that follows links into lists is inside this list; such walks skip a
     // link that leads back into a list they are already in, so a link inside its own target
     // cannot send them round for ever.

@@ -86,11 +86,13 @@ GObject::GObject(const GObject& other)
 }
 
 GObject::~GObject() {
-    // Unlink tells the model container itself; an object held by a non-list owner is told here.
-    if (auto* list = dynamic_cast<GList*>(parent_))
-        list->Unlink(this).release(); // this object is going already
-    else if (GModelContainer* container = GObjectKernova(this))
-        container->ForgetObject(this);
+    // Unlink tells the model container itself; an object held by an owner that is not its list
+    // (see SetOwner) is told here.
+    auto* list = dynamic_cast<GList*>(parent_);
+    const bool unlinked = list && list->Unlink(this).release() != nullptr; // going already
+    if (!unlinked)
+        if (GModelContainer* container = GObjectKernova(this))
+            container->ForgetObject(this);
     if (selectionEntry_ && selectionEntry_->Target() == this)
         delete selectionEntry_;
     selectionEntry_ = nullptr;
@@ -712,9 +714,8 @@ GRoot* GObject::TopRoot() const {
 }
 
 void GObject::SetOwner(GObject* owner) {
-    if (auto* list = dynamic_cast<GList*>(parent_)) {
+    if (auto* list = dynamic_cast<GList*>(parent_))
         list->Unlink(this).release(); // ownership stays with whoever holds the object now
-    }
     parent_ = owner;
 }
 

@@ -1,6 +1,8 @@
 // Colour and pen values: the byte arithmetic, packing and the masking of the style word.
 #include "model/GColour.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "model/GPen.h"
@@ -35,9 +37,15 @@ TEST(GColour, ValuePacksRedHighAndFlagLow) {
     EXPECT_EQ(GColour(255, 0, 0, 1).Value(), 0xFF000001u);
     EXPECT_EQ(GColour(0x11, 0x22, 0x33, 0x44).Value(), 0x11223344u);
     ExpectColour(GColour::FromPacked(0x11223344u), 0x11, 0x22, 0x33, 0x44);
+}
+
+TEST(GColour, SetValueTakesTheBytesInMemoryOrder) {
+    const uint8_t bytes[4] = {0x11, 0x22, 0x33, 0x44};
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
     GColour c;
-    c.SetValue(0xA0B0C0D0u);
-    EXPECT_EQ(c.Value(), 0xA0B0C0D0u);
+    c.SetValue(word);
+    ExpectColour(c, 0x11, 0x22, 0x33, 0x44);
 }
 
 TEST(GColour, ToRgbaIsOpaque) {

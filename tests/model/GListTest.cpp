@@ -201,6 +201,18 @@ TEST(GListSwap, ChildrenChangeListsConsistently) {
     ExpectChain(empty, {"a", "b"});
 }
 
+TEST(GListSwap, ReverseChildOrderKeepsTheChainWhole) {
+    TestList list;
+    for (const char* name : {"a", "b", "c"})
+        Add(list, name);
+    list.ReverseChildOrder();
+    ExpectChain(list, {"c", "b", "a"});
+    TestList single;
+    Add(single, "only");
+    single.ReverseChildOrder();
+    ExpectChain(single, {"only"});
+}
+
 TEST(GListIds, RenumberGivesListsNewIdsButKeepsLeafReservedIds) {
     TestList list;
     list.SetId(kBasePlaneId);
@@ -300,6 +312,21 @@ TEST(GListPick, ChildrenAreTestedFromTheTopMost) {
     EXPECT_EQ(TestLeaf::pickOrder, (std::vector<GObject*>{f.leaves[1], f.leaves[0]}));
 }
 
+TEST(GListPick, ChildrenOfAListThatCannotBePickedAreSkippedUnlessItIsAPlane) {
+    for (bool isPlane : {false, true}) {
+        SCOPED_TRACE(isPlane ? "plane" : "plain list");
+        TestList list("l", isPlane ? RoleBits(GObjectRole::Plane) : 0);
+        auto* leaf = static_cast<TestLeaf*>(Add(list, "leaf"));
+        leaf->SetCachedBox(GBox2FromCorners({0, 0, 0}, {10, 10, 0}));
+        leaf->answersPick = true;
+        list.GetBoxIn(GeoAxesInitIdentity());
+        list.SetFlags(GOF_PICKABLE, false);
+        PickHit record;
+        record.pickBox = GBox2FromCorners({4, 4, 0}, {6, 6, 0});
+        EXPECT_EQ(list.Pick(GeoGrd(gOrigin, gUnitZ), 1.0, record), isPlane ? leaf : nullptr);
+    }
+}
+
 TEST(GListPick, BoxesThatOnlyTouchAreNotTested) {
     PickFixture f;
     PickHit record;
@@ -383,6 +410,85 @@ TEST(GListBoxes, HiddenListEmptiesItsChildrenBox) {
     EXPECT_TRUE(list.GetCachedBox().IsEmpty());
     list.InvalidateBox();
     EXPECT_EQ(list.GetCachedBox().xmax, 14560.0f);
+}
+
+TEST(GListSearch, FindAreaByIdStopsAtPathsAndSkipsOperators) {
+    TestList root("root");
+    root.SetId(1);
+    GList* path = AddList(root, "path", RoleBits(GObjectRole::Path));
+    path->SetId(10);
+    GObject* insidePath = Add(*path, "inside");
+    insidePath->SetId(11);
+    GList* op = AddList(root, "op", RoleBits(GObjectRole::Path) | RoleBits(GObjectRole::Operator));
+    op->SetId(20);
+    GList* area = AddList(*op, "area", RoleBits(GObjectRole::Area));
+    area->SetId(21);
+    EXPECT_EQ(root.FindAreaById(10), path);
+    EXPECT_EQ(root.FindAreaById(11), nullptr); // paths are not searched inside
+    EXPECT_EQ(root.FindAreaById(20), nullptr); // an operator is searched, not taken
+    EXPECT_EQ(root.FindAreaById(21), area);
+    EXPECT_EQ(root.FindAreaById(1), nullptr); // the list itself only when it is an area
+    EXPECT_EQ(root.FindAreaById(0), nullptr);
+}
+
+TEST(GListLeaves, CountFollowsLinksAndNestedLists) {
+    TestList list;
+    GList* inner = AddList(list, "inner");
+    Add(*inner, "a");
+    Add(*inner, "b");
+    Add(list, "c");
+    AddList(list, "empty");
+    EXPECT_EQ(GGroupCountLeaves(list), 3);
+}
+
+TEST(GListOwner, SetOwnerTakesTheObjectOutOfItsListWithoutEnteringIt) {
+    TestList list;
+    TestList owner("owner");
+    std::unique_ptr<GObject> operands(Add(list, "operands"));
+    operands->SetOwner(&owner);
+    ExpectChain(list, {});
+    ExpectChain(owner, {});
+    EXPECT_EQ(operands->Parent(), &owner);
+    // The owner is a list with children of its own: deleting the embedded object must leave
+    // the owner's chain alone.
+    Add(owner, "x");
+    Add(owner, "y");
+    EXPECT_FALSE(owner.IsChild(operands.get()));
+    EXPECT_EQ(owner.Unlink(operands.get()), nullptr);
+    EXPECT_EQ(list.InsertAfter(operands.get()), nullptr); // it has an owner already
+    operands.reset();
+    ExpectChain(owner, {"x", "y"});
+}
+
+TEST(GListClone, CloneWithNewIdRenamesWhenForced) {
+    UiLanguageScope english(1);
+    TestList list("kept");
+    list.SetId(3);
+    Add(list, "child")->SetId(4);
+    std::unique_ptr<GObject> copy = list.CloneWithNewId(false);
+    EXPECT_NE(copy->GetId(), 3u);
+    EXPECT_EQ(copy->GetName(), "kept");
+    EXPECT_NE(copy->FirstChild()->GetId(), 4u);
+    EXPECT_EQ(list.CloneWithNewId(true)->GetName(), "kept1");
+}
+
+TEST(GListPick, CandidatesExcludeFilteredEmphasisedAndExcludedObjects) {
+    TestList plane("plane", RoleBits(GObjectRole::Plane));
+    auto* leaf = static_cast<TestLeaf*>(Add(plane, "leaf"));
+    PickHit context;
+    context.filterMask = 1;
+    EXPECT_TRUE(leaf->IsPickCandidate(context));
+    context.excludedSecond = leaf;
+    EXPECT_FALSE(leaf->IsPickCandidate(context));
+    context.excludedSecond = nullptr;
+    leaf->filterBits = 2;
+    EXPECT_FALSE(leaf->IsPickCandidate(context));
+    leaf->filterBits = 1;
+    leaf->SetEmphasised(true);
+    EXPECT_FALSE(leaf->IsPickCandidate(context));
+    leaf->SetEmphasised(false);
+    leaf->SetFlags(GOF_PICKABLE, false);
+    EXPECT_FALSE(leaf->IsPickCandidate(context));
 }
 
 TEST(SortedListMerge, MergesByKeyFirstListFirstOnTies) {
