@@ -12,6 +12,7 @@
 #include "model/GPoint.h"
 #include "tests/model/GroupTestShapes.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/model/RecordingDevice.h"
 
 namespace {
 
@@ -285,6 +286,36 @@ TEST(GGroupFilter, GearBitAsksOnlyTheDirectChildren) {
     EXPECT_FALSE(group.MatchesFilter(0x800000u)) << "a gear two levels down does not count";
     group.InsertOwnedAfter(std::make_unique<TestLeaf>("gear", RoleBits(GObjectRole::Gear)));
     EXPECT_TRUE(group.MatchesFilter(0x800000u));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GGroupDraw, BoldUnitGroupOutlinesItsRegionWithHolesLightened) {
+    auto group = UnitGroup();
+    AddScrambledSquare(*group);
+    AddCircle(*group, {5, 5, 0}, 2.0);
+    GPen pen;
+    pen.SetColourStyle(GColour(30, 60, 90, 0xFF), 1, 1);
+    group->SetPen(pen);
+    group->SetDrawMode(GDrawMode::DRAW_BOLD);
+    group->BuildRegion();
+    RecordingDevice device;
+    group->Draw(device);
+    const GPen outline = group->GetEffectivePen();
+    GColour lightened = outline.colour;
+    lightened.Lighten();
+    ASSERT_NE(lightened, outline.colour);
+    bool outerDrawn = false;
+    bool holeDrawn = false;
+    for (const DrawnLine& line : device.Lines()) {
+        outerDrawn = outerDrawn || line.pen.colour == outline.colour;
+        holeDrawn = holeDrawn || line.pen.colour == lightened;
+    }
+    EXPECT_TRUE(outerDrawn);
+    EXPECT_TRUE(holeDrawn) << "the hole is drawn in the lightened pen";
+    EXPECT_EQ(group->DrawMode(), GDrawMode::DRAW_BOLD) << "the draw mode is restored";
 }
 
 } // namespace
