@@ -11,6 +11,7 @@
 #include "cncconfig/CNCToolTable.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
 
 CNCMachine gCNCMachine{CNCMachineUnbound{}};
@@ -19,7 +20,9 @@ CNCMachine gDefaultCNCMachine{CNCMachineUnbound{}};
 
 // ---- CNCMachine --------------------------------------------------------------------------
 
-CNCMachine::CNCMachine() : name(gTextNameMachine.Text()), config(gCNCConfig), changer(gToolTable.changer) {}
+CNCMachine::CNCMachine()
+    : name(gTextNameMachine.Text()), config(gCNCConfig), changer(gToolTable.changer),
+      path_techno(gProgramOptions.path_techno) {}
 
 CNCMachine::CNCMachine(CNCMachineUnbound) : name(gTextNameMachine.Text()) {}
 

@@ -26,8 +26,8 @@ public:
     CNCToolChanger changer;
     std::string path_techno; // the machine's technology file; only shown, never written to
 
-    // The language's machine name, a copy of gCNCConfig and of gToolTable's changer, no
-    // technology path.
+    // The language's machine name, a copy of gCNCConfig and of gToolTable's changer, and the
+    // program options' technology folder.
     CNCMachine();
     explicit CNCMachine(CNCMachineUnbound);
     // A default machine made active with the given changer and technology path.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ProgramOptions.h"
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/TestTextStream.h"
 
@@ -133,6 +134,14 @@ TEST(CNCMachineListRead, WithoutKeywordTheListStays) {
     EXPECT_FALSE(ReadList("#CNCCONFIG\n#END\n"));
     EXPECT_FALSE(CNCMachineListRead(nullptr));
     EXPECT_EQ(NamesOf(gCNCMachineList), std::vector<std::string>{"Kept"});
+}
+
+TEST(CNCMachine, ANewMachineTakesTheTechnologyFolderOfTheOptions) {
+    const std::string saved = gProgramOptions.path_techno;
+    gProgramOptions.path_techno = "/home/user/Quillmar/techno";
+    const CNCMachine machine;
+    gProgramOptions.path_techno = saved;
+    EXPECT_EQ(machine.path_techno, "/home/user/Quillmar/techno");
 }
 
 TEST(CNCMachineList, AddAndInsertBefore) {
