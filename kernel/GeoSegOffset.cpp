@@ -12,7 +12,7 @@ namespace {
 // loop is offset reversed, by the opposite distance (left and right swap with the direction),
 // and its offset loops are reversed back: a hole's offset runs clockwise like the hole.
 GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& normal, int cornerMode,
-                             double distance) {
+                             double distance, GeoBoolReport& report) {
     double start = segment.t0;
     double end = segment.t1;
     if (segment.Orientation(normal) < 0) {
@@ -22,20 +22,28 @@ GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& 
                                                     start, end, cornerMode, -distance);
         offset.region.ReverseDirection();
         out = std::move(offset.region);
+        report.Merge(offset.report);
         return out;
     }
-    out = std::move(GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start, end,
-                                         cornerMode, distance)
-                        .region);
+    GeoBoolResult offset =
+        GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start, end, cornerMode, distance);
+    out = std::move(offset.region);
+    report.Merge(offset.report);
     return out;
 }
 
 } // namespace
 
 GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const {
+    GeoBoolReport ignored;
+    return Offset(out, normal, cornerMode, distance, ignored);
+}
+
+GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance,
+                       GeoBoolReport& report) const {
     const bool compound = CurveType() == CURVE_COMPOUND;
     if (compound && IsClosed())
-        return OffsetClosedCompound(*this, out, normal, cornerMode, distance);
+        return OffsetClosedCompound(*this, out, normal, cornerMode, distance, report);
 
     // An open compound is offset as one trimmed chain with its corners joined by the corner
     // mode; a single curve has no corners and uses its own parallel.

@@ -1,0 +1,37 @@
+// The offset region of closed loops found by winding numbers: every loop's raw offset is made
+// into a closed curve (offset pieces, convex corners filled round or sharp, concave corners led
+// through the corner point), all raw curves are cut at their crossings, and the cut pieces that
+// separate positive winding from non-positive winding bound the offset region. No loop is
+// chosen by a distance test, so loops that pinch off, merge or split are all found.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSeg.h"
+
+// The loops of the offset region and how complete they are.
+struct GeoWindingOffset {
+    // Closed loops, each one segment: outer loops counter-clockwise about the normal, holes
+    // clockwise. Loops that enclose no area are left out.
+    std::vector<GeoSeg> loops;
+    // openChains counts boundary chains that could not be closed (the region then misses a
+    // loop); Aborted when gAbortRequested stopped the run.
+    GeoBoolReport report;
+};
+
+// `loops` holds the simple pieces of each closed source loop in order (lines, arcs or other
+// curves with an offset of their own), oriented as a region about `normal` (outer loops
+// counter-clockwise, holes clockwise). Every piece moves by distance * (normal x T); the result
+// is the region of the points the raw offsets wind around positively: the source region grown
+// (negative distance for counter-clockwise outlines) or shrunk by |distance|. Corner mode 0
+// rounds convex corners with arcs of radius |distance| about the corner point, any other value
+// extends the neighbouring offsets to their crossing (an arc where the tangents are too nearly
+// opposite for a crossing). The normal must be +Z or -Z (loops in planes parallel to XY).
+GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> loops, const GeoVec3& normal,
+                                         int cornerMode, double distance);
+
+// The closed raw offset curve of one loop (the pieces of the first stage above), in order.
+std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> pieces, const GeoVec3& normal,
+                                            int cornerMode, double distance);
