@@ -215,7 +215,10 @@ std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxe
 
 // Every piece cut at its crossings with every other piece and where another piece's end lies
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
-std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted) {
+// `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
+// pieces follow the raw pieces' order.
+std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted,
+                                   std::vector<size_t>* origin = nullptr) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(raw.size());
     for (const GeoSeg& piece : raw)
@@ -278,6 +281,8 @@ std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted
             last = p;
         }
         kept.push_back(hi);
+        if (origin)
+            origin->insert(origin->end(), kept.size() - 1, i);
         if (kept.size() == 2) {
             pieces.push_back(piece);
             continue;
@@ -723,4 +728,64 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
             result.loops.push_back(std::move(loop));
     }
     return result;
+}
+
+std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::span<const GeoSeg> chain,
+                                                   double distance) {
+    const double reach = std::fabs(distance);
+    std::vector<GeoSeg> runs;
+    if (!offset.IsValid() || chain.empty() || reach < GeoFineTolerance()) {
+        if (offset.IsValid())
+            runs.push_back(offset);
+        return runs;
+    }
+    // The band around the chain: the chain there and back, grown by the distance.
+    std::vector<std::vector<GeoSeg>> thereAndBack(1);
+    std::vector<GeoSeg>& loop = thereAndBack.front();
+    loop.assign(chain.begin(), chain.end());
+    for (auto piece = chain.rbegin(); piece != chain.rend(); ++piece)
+        loop.push_back(GeoSegReversed(*piece));
+    const GeoWindingOffset band = GeoOffsetLoopsByWinding(thereAndBack, gUnitZ, 0, -reach);
+
+    std::vector<GeoSeg> cutters;
+    for (const GeoSeg& bandLoop : band.loops)
+        for (GeoSeg& piece : bandLoop.Explode())
+            cutters.push_back(std::move(piece));
+    std::vector<GeoSeg> parts = offset.Explode();
+    std::vector<GeoSeg> all = parts;
+    all.insert(all.end(), cutters.begin(), cutters.end());
+    bool aborted = false;
+    // Cut the curve's own pieces at the band boundary (and at each other, which does no harm).
+    std::vector<size_t> origin;
+    const std::vector<GeoSeg> cut = CutAtCrossings(all, aborted, &origin);
+    auto nearest = [&](const GeoVec3& p) {
+        double best = gInfinite;
+        for (const GeoSeg& piece : chain)
+            best = std::min(best, piece.DistanceTo(p));
+        return best;
+    };
+    std::vector<GeoSeg> run;
+    auto flush = [&] {
+        if (!run.empty())
+            runs.push_back(run.size() == 1 ? run.front() : GeoSegMakeCompound(run));
+        run.clear();
+    };
+    bool whole = true;
+    for (size_t k = 0; k < cut.size() && origin[k] < parts.size(); ++k) {
+        const GeoSeg& piece = cut[k];
+        const GeoVec3 middle = piece.PointAt(0.5 * (piece.t0 + piece.t1));
+        if (nearest(middle) < reach - 10.0 * gTolerance) {
+            whole = false;
+            flush();
+            continue;
+        }
+        if (!run.empty() && !GeoVec3Equal(run.back().EndPoint(), piece.StartPoint()))
+            flush();
+        run.push_back(piece);
+    }
+    flush();
+    if (whole && runs.size() == 1) {
+        runs.front() = offset;
+    }
+    return runs;
 }

@@ -35,3 +35,12 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // The closed raw offset curve of one loop (the pieces of the first stage above), in order.
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> pieces, const GeoVec3& normal,
                                             int cornerMode, double distance);
+
+// The parts of the offset curve of an open chain (its simple pieces, in order) that keep at
+// least |distance| from the whole chain, each run as one segment, in the curve's order. Where
+// the chain turns back near itself (a hook, a spiral), the offset of one part comes nearer to
+// another part than the distance: those stretches, free ends included, are cut away at the
+// boundary of the band of width |distance| around the chain. The curve unchanged when nothing
+// of it comes nearer; nothing when all of it does.
+std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::span<const GeoSeg> chain,
+                                                   double distance);

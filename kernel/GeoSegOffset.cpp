@@ -1,6 +1,7 @@
 // GeoSeg::Offset: the region bounded by a segment's parallel at a signed distance. Simple
 // curves use their own offset operation; compound curves go through the compound offset.
 #include "kernel/GeoBer.h"
+#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
 #include "kernel/GeoVrbOffset.h"
@@ -25,8 +26,8 @@ GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& 
         report.Merge(offset.report);
         return out;
     }
-    GeoBoolResult offset =
-        GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start, end, cornerMode, distance);
+    GeoBoolResult offset = GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start,
+                                                end, cornerMode, distance);
     out = std::move(offset.region);
     report.Merge(offset.report);
     return out;
@@ -57,6 +58,19 @@ GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, doubl
         out = GeoBer(gUnitZ);
         return out;
     }
-    out = GeoBer(GeoSeg(start, end, std::move(parallel)), normal);
+    GeoSeg offset(start, end, std::move(parallel));
+    if (!compound) {
+        out = GeoBer(offset, normal);
+        return out;
+    }
+    // Where the chain turns back near itself, parts of its offset come nearer to other parts of
+    // the chain than the distance (a tool there would cut too deep): they are cut away, and the
+    // region holds the runs that are left.
+    const std::vector<GeoSeg> runs = GeoOffsetKeepDistanceFromChain(offset, Explode(), distance);
+    if (runs.empty()) {
+        out = GeoBer(gUnitZ);
+        return out;
+    }
+    out = GeoBer(runs, normal, false);
     return out;
 }

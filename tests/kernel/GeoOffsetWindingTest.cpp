@@ -214,3 +214,44 @@ TEST(GeoOffsetLoopsByWinding, PocketingPassesStayAtTheirDistance) {
         std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
     }
 }
+
+TEST(GeoOffsetKeepDistanceFromChain, OpenChainOffsetsKeepTheDistanceFromTheWholeChain) {
+    struct Row {
+        const char* name;
+        std::vector<GeoVec3> points;
+        double distance;
+        std::vector<GeoVec3> kept;    // points the offset still runs through
+        std::vector<GeoVec3> removed; // points of the untrimmed offset that are cut away
+    };
+    const Row rows[] = {
+        {"a hook whose free end comes back near its first side",
+         {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {3, 5, 0}, {3, 0.2, 0}},
+         0.5,
+         {{1, 0.5, 0}, {6, 0.5, 0}, {9.5, 2.5, 0}, {6, 4.5, 0}, {3.5, 2, 0}},
+         {{3.5, 0.2, 0}, {3.5, 0.4, 0}, {3, 0.5, 0}}},
+        {"a slot narrower than twice the distance", {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, 0.8, {},
+         {{5, 0.8, 0}, {5, 0.2, 0}}},
+        {"a plain corner keeps all of its offset", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 1.0,
+         {{0, 1, 0}, {9, 5, 0}, {9, 10, 0}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoSeg chain = GeoSegMakePolyline(row.points);
+        GeoBer offset;
+        GeoBoolReport report;
+        chain.Offset(offset, gUnitZ, 0, row.distance, report);
+        EXPECT_TRUE(report.IsComplete());
+        const GeoBer source(chain);
+        EXPECT_TRUE(GeoOffsetKeepsDistance(source, offset, row.distance));
+        auto onOffset = [&](const GeoVec3& p) {
+            for (const GeoSeg& run : offset.segments)
+                if (run.IsValid() && run.DistanceTo(p) < 1e-6)
+                    return true;
+            return false;
+        };
+        for (const GeoVec3& p : row.kept)
+            EXPECT_TRUE(onOffset(p)) << "(" << p.x << ", " << p.y << ") is missing";
+        for (const GeoVec3& p : row.removed)
+            EXPECT_FALSE(onOffset(p)) << "(" << p.x << ", " << p.y << ") is kept";
+    }
+}
