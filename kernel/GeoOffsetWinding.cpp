@@ -657,6 +657,11 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
         std::vector<GeoSeg> curve = GeoOffsetClosedRawCurve(loop, normal, cornerMode, distance);
         raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
     }
+    return GeoLoopsOfWinding(raw, normal, 1);
+}
+
+GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& raw, const GeoVec3& normal, int threshold) {
+    GeoWindingOffset result;
     bool aborted = false;
     const std::vector<GeoSeg> pieces = CutAtCrossings(raw, aborted);
     if (aborted) {
@@ -708,9 +713,9 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
         // About the normal: left of a piece about -Z is its right about +Z, windings negate.
         const int inside = up > 0.0 ? left : -right;
         const int outside = up > 0.0 ? right : -left;
-        if (inside > 0 && outside <= 0)
+        if (inside >= threshold && outside < threshold)
             boundary.push_back(piece);
-        else if (outside > 0 && inside <= 0)
+        else if (outside >= threshold && inside < threshold)
             boundary.push_back(GeoSegReversed(piece));
     }
 
@@ -788,4 +793,20 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
         runs.front() = offset;
     }
     return runs;
+}
+
+GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    std::vector<GeoSeg> pieces;
+    for (const GeoBer* operand : {&a, &b})
+        for (const GeoSeg& loop : operand->segments)
+            if (loop.IsValid() && loop.IsClosed())
+                for (GeoSeg& piece : loop.Explode())
+                    if (piece.Length() >= GeoFineTolerance())
+                        pieces.push_back(std::move(piece));
+    const GeoWindingOffset loops = GeoLoopsOfWinding(pieces, gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1);
+    GeoBoolResult result;
+    result.region = GeoBer(gUnitZ);
+    result.region.segments = loops.loops;
+    result.report = loops.report;
+    return result;
 }

@@ -32,6 +32,21 @@ struct GeoWindingOffset {
 GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> loops, const GeoVec3& normal,
                                          int cornerMode, double distance);
 
+// The loops bounding the points around which the closed curves (their pieces, each curve's
+// pieces in order, any number of curves) wind `threshold` times or more about the normal (+Z
+// or -Z): cut at all their crossings, the pieces with at least that winding on their left and
+// less on their right are chained into loops (run against the winding where it is the other way
+// round). Outer loops counter-clockwise about the normal, holes clockwise.
+GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& pieces, const GeoVec3& normal, int threshold);
+
+// The region boolean found by winding numbers, for operands whose boundaries lie a few
+// tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the
+// points either operand covers (winding 1 or more), an intersection those both cover (2), and a
+// difference with the reversed subtrahend (as GeoBer::Subtract passes it) those of a outside b.
+// Edges nearer than the tolerance are the same edge. Only closed loops take part; the result has
+// normal +Z. Operands about other normals than +Z are to be reversed by the caller.
+GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);
+
 // The closed raw offset curve of one loop (the pieces of the first stage above), in order.
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> pieces, const GeoVec3& normal,
                                             int cornerMode, double distance);

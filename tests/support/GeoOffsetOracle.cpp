@@ -21,7 +21,8 @@ public:
             const int count = loop.Polygonize(2, static_cast<int>(points.size()), points.data(), 1e-4);
             // The closing edge too: the flattening's last point repeats the first only nearly.
             for (int k = 0; k < count; ++k)
-                edges_.push_back({points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % count)]});
+                edges_.push_back(
+                    {points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % count)]});
         }
     }
 
@@ -92,5 +93,42 @@ private:
                        << " from the source, nearer than " << minimum;
         }
     }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GeoBooleanMatchesPointwise(const GeoBer& a, const GeoBer& b, const GeoBer& result,
+                                                      BoolMode mode, double step, double margin) {
+    GeoBox3 box{1e300, -1e300, 1e300, -1e300, 0, 0};
+    for (const GeoBer* region : {&a, &b})
+        for (const GeoSeg& loop : region->segments) {
+            const GeoBox3 lb = loop.BoundingBox();
+            box.xmin = std::min(box.xmin, lb.xmin);
+            box.xmax = std::max(box.xmax, lb.xmax);
+            box.ymin = std::min(box.ymin, lb.ymin);
+            box.ymax = std::max(box.ymax, lb.ymax);
+        }
+    const FlatRegion flatA(a);
+    const FlatRegion flatB(b);
+    const FlatRegion flatResult(result);
+    int judged = 0;
+    for (double x = box.xmin - 1.0 + 0.3819 * step; x <= box.xmax + 1.0; x += step)
+        for (double y = box.ymin - 1.0 + 0.2871 * step; y <= box.ymax + 1.0; y += step) {
+            const GeoVec3 p{x, y, 0.0};
+            if (GeoBerDistanceTo(a, p) < margin || GeoBerDistanceTo(b, p) < margin)
+                continue;
+            const bool inA = flatA.Inside(p);
+            const bool inB = flatB.Inside(p);
+            const bool expected = mode == BOOL_UNION          ? (inA || inB)
+                                  : mode == BOOL_INTERSECTION ? (inA && inB)
+                                                              : (inA && !inB);
+            ++judged;
+            if (flatResult.Inside(p) != expected)
+                return ::testing::AssertionFailure()
+                       << "the point (" << x << ", " << y << ") "
+                       << (expected ? "is missing from" : "lies wrongly in") << " the result of "
+                       << result.segments.size() << " loops";
+        }
+    if (judged == 0)
+        return ::testing::AssertionFailure() << "no sample point was judged";
     return ::testing::AssertionSuccess();
 }
