@@ -30,6 +30,13 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Odd angles keep rays off the axis-parallel edges and corners that drawings are full of.
 constexpr double kRayAngle = 0.3183098861837907;
 
+// Curves stood in for by polylines (arcs shrinking through their centre, curves without a
+// parallel, and other curves when winding rays are cast) are flattened this finely, so that
+// the offset they give lies within the tolerance of the exact one.
+double FlatteningTolerance() {
+    return gTolerance;
+}
+
 bool IsArcPiece(const GeoSeg& piece) {
     return piece.CurveType() == CURVE_CIRCLE && dynamic_cast<const GeoKrs*>(piece.curve.get()) != nullptr;
 }
@@ -61,26 +68,51 @@ GeoSeg PieceParallel(const GeoSeg& piece, const GeoVec3& normal, double distance
     return offset.SegmentAt(0);
 }
 
+// An arc offset toward its centre by more than its radius: the parallel runs on through the
+// centre, as the arc of radius |r - d| on the far side, turning the same way. Empty for any
+// other piece.
+GeoSeg ParallelBeyondCentre(const GeoSeg& piece, const GeoVec3& normal, double distance) {
+    if (!IsArcPiece(piece))
+        return GeoSeg();
+    const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+    const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+    const double sense = GeoVec3Dot(circle.normal, normal) >= 0.0 ? forward : -forward;
+    const double radius = std::fabs(circle.radius);
+    const double shifted = radius - sense * distance;
+    if (radius < GeoFineTolerance() || shifted > -GeoFineTolerance())
+        return GeoSeg();
+    auto parallel = std::make_unique<GeoKrs>(circle);
+    parallel->radius = -shifted;
+    parallel->startVector = circle.startVector * (shifted / radius);
+    const double scale = -shifted / radius;
+    return GeoSeg(piece.t0 * scale, piece.t1 * scale, std::move(parallel));
+}
+
+// The closed sector from the centre along the arc and back, run against the arc.
+void AddReversedSector(std::vector<GeoSeg>& out, const GeoVec3& centre, const GeoSeg& arc) {
+    if (!arc.IsValid() || arc.Length() < GeoFineTolerance())
+        return;
+    if (GeoVec3Distance(centre, arc.EndPoint()) >= GeoFineTolerance())
+        out.push_back(GeoSegMakeLine(centre, arc.EndPoint()));
+    out.push_back(GeoSegReversed(arc));
+    if (GeoVec3Distance(centre, arc.StartPoint()) >= GeoFineTolerance())
+        out.push_back(GeoSegMakeLine(arc.StartPoint(), centre));
+}
+
 // The pieces the raw offset is made of: lines, arcs and other curves with a parallel of their
-// own. Arcs that shrink through their centre and curves without a parallel are replaced by a
-// polyline within the chord tolerance.
+// own. Curves without a parallel are replaced by a polyline within the tolerance.
 std::vector<GeoSeg> SimplePieces(const std::vector<GeoSeg>& pieces, const GeoVec3& normal, double distance) {
     std::vector<GeoSeg> simple;
     for (const GeoSeg& piece : pieces) {
         if (piece.Length() < GeoFineTolerance())
             continue;
-        // An arc offset through its centre is flattened: the winding of the flattened arc's
-        // raw offset (its corners led through the corner points) is what leaves the discs
-        // about it out of the region, which the parallel arc beyond the centre does not do.
-        const bool collapses = IsArcPiece(piece) && !PieceParallel(piece, normal, distance).IsValid();
-        if (piece.IsLine() || (IsArcPiece(piece) && !collapses) ||
-            (!collapses && PieceParallel(piece, normal, distance).IsValid())) {
+        if (piece.IsLine() || IsArcPiece(piece) || PieceParallel(piece, normal, distance).IsValid()) {
             simple.push_back(piece);
             continue;
         }
         std::vector<GeoVec3> points(static_cast<size_t>(kCurveSampleCapacity));
         const int count =
-            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), gChordTolerance);
+            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), FlatteningTolerance());
         for (int k = 0; k + 1 < count; ++k)
             if (GeoVec3Distance(points[k], points[k + 1]) >= GeoFineTolerance())
                 simple.push_back(GeoSegMakeLine(points[k], points[k + 1]));
@@ -457,7 +489,7 @@ private:
         }
         std::vector<GeoVec3> points(static_cast<size_t>(kCurveSampleCapacity));
         const int count =
-            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), gChordTolerance);
+            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), FlatteningTolerance());
         for (int k = 0; k + 1 < count; ++k)
             AddLine(index, points[k], points[k + 1]);
     }
@@ -617,6 +649,7 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
                                               : std::vector<GeoSeg>(source.begin(), source.end()),
                      normal, distance);
     std::vector<GeoSeg> raw;
+    std::vector<std::vector<GeoSeg>> fans;
     const size_t n = pieces.size();
     if (n == 0)
         return raw;
@@ -625,6 +658,16 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
         GeoSeg parallel = PieceParallel(piece, normal, distance);
+        if (!parallel.IsValid() && IsArcPiece(piece)) {
+            // An arc offset through its centre: its raw offset is the parallel beyond the
+            // centre together with the fan of normals from the arc through the centre to that
+            // parallel, whose winding runs against the arc's. The fan is the two sectors about
+            // the centre, of the arc and of its parallel, each run against the arc.
+            parallel = ParallelBeyondCentre(piece, normal, distance);
+            fans.push_back({});
+            AddReversedSector(fans.back(), piece.Center(), piece);
+            AddReversedSector(fans.back(), piece.Center(), parallel);
+        }
         if (parallel.IsValid() && parallel.Length() >= GeoFineTolerance())
             raw.push_back(std::move(parallel));
         const GeoVec3 t1 = piece.EndTangent();
@@ -635,6 +678,8 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance,
                    piece.IsLine() && next.IsLine());
     }
+    for (std::vector<GeoSeg>& fan : fans)
+        raw.insert(raw.end(), std::make_move_iterator(fan.begin()), std::make_move_iterator(fan.end()));
     return raw;
 }
 

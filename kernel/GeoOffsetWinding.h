@@ -47,7 +47,8 @@ GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& pieces, const GeoV
 // normal +Z. Operands about other normals than +Z are to be reversed by the caller.
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);
 
-// The closed raw offset curve of one loop (the pieces of the first stage above), in order.
+// The closed raw offset curve of one loop (the pieces of the first stage above), in order,
+// followed by the closed fans of the arcs offset through their centre.
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> pieces, const GeoVec3& normal,
                                             int cornerMode, double distance);
 
