@@ -24,6 +24,7 @@
 #include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoOffsetEntryPoints.h"
 
 namespace {
 
@@ -238,52 +239,6 @@ std::string Describe(const GeoBer& region) {
         text << "\n";
     }
     return text.str();
-}
-
-// ---- Offset entry points ---------------------------------------------------------------------
-
-struct EntryPoint {
-    const char* name;
-    bool roundOnly;
-    bool singleLoopOnly;
-    std::function<GeoBoolResult(const GeoBer&, double, int)> run;
-};
-
-const std::vector<EntryPoint>& EntryPoints() {
-    static const std::vector<EntryPoint> points = {
-        {"GeoBerOffset", true, false,
-         [](const GeoBer& region, double d, int) {
-             GeoBer source = region;
-             return GeoBerOffset(source, d, gUnitZ);
-         }},
-        {"GeoSeg::Offset", false, true,
-         [](const GeoBer& region, double d, int mode) {
-             GeoBoolResult result;
-             region.segments.front().Offset(result.region, gUnitZ, mode, d, result.report);
-             return result;
-         }},
-        {"GeoBerOffsetRegion", false, false,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoBerOffsetRegion(region, d, mode);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-        {"GeoBerOffsetLoops", false, false,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoBerOffsetLoops(region, gUnitZ, mode, d);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-        {"GeoSegOffsetLoop", false, true,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoSegOffsetLoop(region.segments.front(), gUnitZ, mode, d);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-        {"GeoSegOffsetClosed", false, true,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoSegOffsetClosed(region.segments.front(), d, mode);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-    };
-    return points;
 }
 
 // Runs one offset case through the entry point chosen by the case number and compares it.

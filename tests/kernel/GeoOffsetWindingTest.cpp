@@ -18,6 +18,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoAbortingCurves.h"
+#include "tests/support/GeoOffsetEntryPoints.h"
 #include "tests/support/GeoOffsetOracle.h"
 
 namespace {
@@ -26,46 +27,6 @@ GeoSeg Polygon(const std::vector<GeoVec3>& corners) {
     std::vector<GeoVec3> points = corners;
     points.push_back(corners.front());
     return GeoSegMakePolyline(points);
-}
-
-// One region offset entry point: the offset region and whether it says it is complete.
-struct EntryPoint {
-    const char* name;
-    bool roundOnly;
-    bool singleLoopOnly;
-    std::function<GeoBoolResult(const GeoBer&, double, int)> run;
-};
-
-const std::vector<EntryPoint>& EntryPoints() {
-    static const std::vector<EntryPoint> points = {
-        {"GeoBerOffset", true, false,
-         [](const GeoBer& region, double d, int) {
-             GeoBer source = region;
-             return GeoBerOffset(source, d, gUnitZ);
-         }},
-        {"GeoSeg::Offset", false, true,
-         [](const GeoBer& region, double d, int mode) {
-             GeoBoolResult result;
-             region.segments.front().Offset(result.region, gUnitZ, mode, d, result.report);
-             return result;
-         }},
-        {"GeoBerOffsetRegion", false, false,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoBerOffsetRegion(region, d, mode);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-        {"GeoBerOffsetLoops", false, false,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoBerOffsetLoops(region, gUnitZ, mode, d);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-        {"GeoSegOffsetClosed", false, true,
-         [](const GeoBer& region, double d, int mode) {
-             GeoOffsetEngineResult r = GeoSegOffsetClosed(region.segments.front(), d, mode);
-             return GeoBoolResult{std::move(r.region), r.report};
-         }},
-    };
-    return points;
 }
 
 int ValidLoops(const GeoBer& region) {
@@ -229,10 +190,16 @@ TEST(GeoOffsetKeepDistanceFromChain, OpenChainOffsetsKeepTheDistanceFromTheWhole
          0.5,
          {{1, 0.5, 0}, {6, 0.5, 0}, {9.5, 2.5, 0}, {6, 4.5, 0}, {3.5, 2, 0}},
          {{3.5, 0.2, 0}, {3.5, 0.4, 0}, {3, 0.5, 0}}},
-        {"a slot narrower than twice the distance", {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}}, 0.8, {},
+        {"a slot narrower than twice the distance",
+         {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}},
+         0.8,
+         {},
          {{5, 0.8, 0}, {5, 0.2, 0}}},
-        {"a plain corner keeps all of its offset", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 1.0,
-         {{0, 1, 0}, {9, 5, 0}, {9, 10, 0}}, {}},
+        {"a plain corner keeps all of its offset",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+         1.0,
+         {{0, 1, 0}, {9, 5, 0}, {9, 10, 0}},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
