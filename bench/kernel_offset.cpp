@@ -14,6 +14,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include "bench/BenchRegion.h"
+#include "kernel/GeoBerOffset.h"
 #include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
@@ -281,8 +282,41 @@ void BM_OffsetClipper(benchmark::State& state) {
     ReportCounters(state, data.clipper, data);
 }
 
+// The region offset by loops (GeoBerOffset) against the offset engine on the plate with 400
+// holes grown by 1: both offset every loop and combine the results, and should take about
+// the same time. Their areas must agree before anything is timed.
+void BM_PlateGrownByLoops(benchmark::State& state) {
+    const bool byLoops = state.range(0) == 0;
+    state.SetLabel(byLoops ? "GeoBerOffset, plate 200x200 with 400 holes grown by 1"
+                           : "GeoBerOffsetRegion, plate 200x200 with 400 holes grown by 1");
+    const GeoBer plate = PlateWith400Holes();
+    auto run = [&] {
+        if (byLoops) {
+            GeoBer source = plate;
+            return GeoBerOffset(source, -1.0, gUnitZ).region;
+        }
+        return GeoBerOffsetRegion(plate, -1.0, 0).region;
+    };
+    const double area = KernelArea(run());
+    // 202 x 202 with rounded corners, less 400 holes of radius 1.
+    const double expected = 202.0 * 202.0 - (4.0 - 3.141592653589793) - 400.0 * 3.141592653589793;
+    if (std::fabs(area - expected) > 1e-6) {
+        state.SkipWithError("the offset plate does not have the area of the plate grown by 1");
+        return;
+    }
+    for (auto _ : state) {
+        GeoBer result = run();
+        benchmark::DoNotOptimize(result.segments.data());
+    }
+    state.counters["area"] = area;
+}
+
 } // namespace
 
+BENCHMARK(BM_PlateGrownByLoops)
+    ->Name("Offset/PlateGrownBy1")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffsetKernel)
     ->Name("Offset/Quillmar")
     ->DenseRange(0, kCaseCount - 1)

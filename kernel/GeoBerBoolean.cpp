@@ -3,8 +3,11 @@
 // This file runs long on purpose: the split, classification and assembly passes share one
 // engine (its piece lists, the boxes of both operands and the point index of the chaining) and
 // read best as one algorithm.
-#include "kernel/GeoBox3.h"
 #include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoBox3.h"
+
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoOffsetWinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,6 +525,86 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
     return storage;
 }
 
+// ---- Boundaries a few tolerances apart ---------------------------------------------------------
+
+// The simple pieces of the closed loops with their boxes grown by the reach.
+struct ReachPieces {
+    std::vector<GeoSeg> pieces;
+    std::vector<GeoBox3> boxes;
+};
+
+ReachPieces PiecesWithin(const GeoBer& region, double reach) {
+    ReachPieces result;
+    for (const GeoSeg& loop : region.segments)
+        if (loop.IsValid() && loop.IsClosed())
+            for (GeoSeg& piece : loop.Explode()) {
+                result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
+                result.pieces.push_back(std::move(piece));
+            }
+    return result;
+}
+
+// A corner of one operand lies within a few tolerances of the other's boundary without lying
+// on it: cutting there makes pieces near the tolerance and chains that fail to close.
+bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
+    for (const GeoSeg& piece : from.pieces)
+        for (const GeoVec3& corner : {piece.StartPoint(), piece.EndPoint()})
+            for (size_t k = 0; k < other.pieces.size(); ++k) {
+                const GeoBox3& box = other.boxes[k];
+                if (corner.x < box.xmin || corner.x > box.xmax || corner.y < box.ymin || corner.y > box.ymax)
+                    continue;
+                const double distance = other.pieces[k].DistanceTo(corner);
+                if (distance > GeoFineTolerance() && distance <= reach)
+                    return true;
+            }
+    return false;
+}
+
+// Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
+double DoubledLoopsArea(const ReachPieces& region) {
+    double sum = 0.0;
+    for (const GeoSeg& piece : region.pieces) {
+        sum += GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
+        if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get())) {
+            const double r = std::fabs(circle->radius);
+            if (r <= 0.0)
+                continue;
+            const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+            const double sweep = forward * (circle->normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
+            sum += r * r * (sweep - std::sin(sweep));
+        }
+    }
+    return sum;
+}
+
+double Perimeter(const ReachPieces& region) {
+    double sum = 0.0;
+    for (const GeoSeg& piece : region.pieces)
+        sum += piece.Length();
+    return sum;
+}
+
+// The result cannot be right: its area lies outside the bounds the operands' areas set (a
+// union smaller than an operand, an intersection larger than one or negative, a difference
+// larger than the minuend or smaller than the minuend less the subtrahend).
+bool AreaOutOfBounds(const ReachPieces& a, const ReachPieces& b, const GeoBer& result, BoolMode mode) {
+    const ReachPieces r = PiecesWithin(result, 0.0);
+    const double areaA = 0.5 * DoubledLoopsArea(a);
+    const double areaB = 0.5 * DoubledLoopsArea(b);
+    const double area = 0.5 * DoubledLoopsArea(r);
+    const double slack = 10.0 * gTolerance * (Perimeter(a) + Perimeter(b)) + gChordTolerance;
+    switch (mode) {
+    case BOOL_UNION:
+        return area < std::max(areaA, areaB) - slack || area > areaA + areaB + slack;
+    case BOOL_INTERSECTION:
+        return area < -slack || area > std::min(areaA, areaB) + slack;
+    case BOOL_DIFFERENCE:
+        // The subtrahend runs clockwise: its area counts negative.
+        return area > areaA + slack || area < areaA + std::min(areaB, 0.0) - slack;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Indexed point classification ------------------------------------------------------------
@@ -734,6 +817,27 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     result.region = GeoBer(gUnitZ);
     result.region.segments = std::move(loops);
     result.report = engine.Report();
+    if (result.report.IsAborted() ||
+        (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE))
+        return result;
+
+    // Where the boundaries lie a few tolerances apart, or the area shows that loops are missing
+    // or wrong, the result is found again by winding numbers, which decide near edges as one
+    // edge consistently instead of dropping the chains that fail to close.
+    const double reach = 5.0 * gTolerance;
+    const ReachPieces piecesA = PiecesWithin(operandA, reach);
+    const ReachPieces piecesB = PiecesWithin(operandB, reach);
+    const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
+                          CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
+                          AreaOutOfBounds(piecesA, piecesB, result.region, mode);
+    if (!doubtful)
+        return result;
+    GeoBoolResult byWinding = GeoBerBooleanByWinding(operandA, operandB, mode);
+    if (byWinding.report.IsComplete() && !AreaOutOfBounds(piecesA, piecesB, byWinding.region, mode))
+        return byWinding;
+    // Neither way gives a result that can be trusted: say so.
+    if (result.report.IsComplete())
+        result.report.openChains = std::max(result.report.openChains, 1);
     return result;
 }
 

@@ -1,5 +1,6 @@
-// The region offset by loops: each loop of the region offset on its own with GeoSeg::Offset,
-// then the offset loops recombined by orientation with the region boolean.
+// The region offset by loops: every loop of the region offset at the same distance (round
+// corners) and the offsets combined by orientation, counter-clockwise loops united and clockwise
+// loops cut away, in one pass over all raw offsets.
 #include "kernel/GeoBerOffset.h"
 
 #include <utility>
@@ -7,24 +8,11 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoOffsetWinding.h"
 
 namespace {
 
 constexpr int kRoundCorners = 0;
-
-// The index of the first offset region whose first loop is a closed counter-clockwise loop
-// about the normal: the base the other offset loops are combined with. -1 when there is none.
-int FindBase(const std::vector<GeoBer>& offsets, const GeoVec3& normal, bool& aborted) {
-    for (size_t r = 0; r < offsets.size(); ++r) {
-        if (GeoAbortRequested()) {
-            aborted = true;
-            return -1;
-        }
-        if (GeoBerIsSingleClosedCurve(offsets[r]) && offsets[r].segments.front().Orientation(normal) == 1)
-            return static_cast<int>(r);
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -37,7 +25,7 @@ GeoBoolResult GeoBerOffset(GeoBer& source, double distance, const GeoVec3& norma
     if (source.segments.size() == 1) {
         GeoSeg& loop = source.segments.front();
         if (!loop.IsClosed()) {
-            loop.Offset(result.region, normal, kRoundCorners, distance);
+            loop.Offset(result.region, normal, kRoundCorners, distance, result.report);
             return result;
         }
         if (depth > 1) {
@@ -53,59 +41,43 @@ GeoBoolResult GeoBerOffset(GeoBer& source, double distance, const GeoVec3& norma
         }
     }
 
-    // Each outer loop with the holes inside it, then the open loops; every loop offset alone.
-    GeoBerSplitResult split = GeoBerSplitIntoRegions(source);
-    result.report.Merge(split.report);
-    bool aborted = false;
-    std::vector<GeoBer> offsets;
-    for (const GeoBer& part : split.regions) {
-        for (const GeoSeg& loop : part.segments) {
-            if (GeoAbortRequested()) {
-                aborted = true;
-                break;
-            }
-            GeoBer offset;
-            loop.Offset(offset, normal, kRoundCorners, distance);
-            if (!offset.segments.empty())
-                offsets.push_back(std::move(offset));
-        }
-        if (aborted)
-            break;
-    }
-
-    const int baseIndex = aborted ? -1 : FindBase(offsets, normal, aborted);
-    GeoBer base(gUnitZ);
-    if (baseIndex >= 0) {
-        base = offsets[static_cast<size_t>(baseIndex)];
-        for (size_t r = 0; r < offsets.size() && !aborted; ++r) {
-            if (static_cast<int>(r) == baseIndex)
-                continue;
-            for (const GeoSeg& loop : offsets[r].segments) {
-                if (GeoAbortRequested()) {
-                    aborted = true;
-                    break;
-                }
-                if (!loop.IsClosed())
-                    continue;
-                // Counter-clockwise loops are united, clockwise ones cut away. A loop without
-                // orientation encloses nothing; combined as an intersection it would empty the
-                // result, so it takes no part.
-                const int orientation = loop.Orientation(normal);
-                if (orientation == 0)
-                    continue;
-                GeoBoolResult step = GeoBerBoolean(base, GeoBer(loop), static_cast<BoolMode>(orientation));
-                base = std::move(step.region);
-                result.report.Merge(step.report);
-            }
-        }
-    }
-
-    // Open offset curves take no part in the boolean; they follow the closed loops unchanged.
+    // All closed loops are offset together: the region is the boundary of the points their raw
+    // offsets wind around, which is the first counter-clockwise offset loop with every other
+    // counter-clockwise offset loop united and every clockwise one cut away, found in one pass
+    // instead of one boolean per loop. Loops without orientation enclose nothing and take no
+    // part; open loops are offset as curves and follow the closed loops unchanged.
+    std::vector<std::vector<GeoSeg>> closedPieces;
     std::vector<GeoSeg> open;
-    for (const GeoBer& offset : offsets)
-        for (const GeoSeg& loop : offset.segments)
-            if (!loop.IsClosed())
-                open.push_back(loop);
+    bool aborted = false;
+    for (const GeoSeg& loop : source.segments) {
+        if (GeoAbortRequested()) {
+            aborted = true;
+            break;
+        }
+        if (!loop.IsValid())
+            continue;
+        if (loop.IsClosed()) {
+            if (loop.Orientation(normal) != 0)
+                closedPieces.push_back(loop.Explode());
+            continue;
+        }
+        GeoBer offset;
+        loop.Offset(offset, normal, kRoundCorners, distance, result.report);
+        for (const GeoSeg& curve : offset.segments)
+            if (curve.IsValid() && !curve.IsClosed())
+                open.push_back(curve);
+    }
+
+    GeoBer base(gUnitZ);
+    if (!aborted && !closedPieces.empty()) {
+        const GeoVec3 about = normal.z >= 0.0 ? gUnitZ : -gUnitZ;
+        GeoWindingOffset offset = GeoOffsetLoopsByWinding(closedPieces, about, kRoundCorners, distance);
+        result.report.Merge(offset.report);
+        if (!offset.loops.empty()) {
+            base = GeoBer(normal);
+            result.report.Merge(base.BuildFromSegments(offset.loops, normal));
+        }
+    }
     if (!open.empty()) {
         std::vector<GeoSeg> loops;
         for (const GeoSeg& loop : base.segments)
@@ -117,7 +89,7 @@ GeoBoolResult GeoBerOffset(GeoBer& source, double distance, const GeoVec3& norma
 
     result.region = std::move(base);
     // The flag is never cleared while an operation runs: when it is set now, this call or one
-    // of the loop offsets and booleans it made may have stopped early.
+    // of the offsets and region builds it made may have stopped early.
     if (aborted || GeoAbortRequested())
         result.report.status = GeoBoolStatus::Aborted;
     return result;

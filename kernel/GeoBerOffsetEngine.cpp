@@ -15,6 +15,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
 #include "kernel/GeoOffsetRaw.h"
+#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegWinding.h"
@@ -186,32 +187,10 @@ void InsertSorted(OffsetChain& chain, OffsetCrossing* node) {
 
 // ---- Loops ---------------------------------------------------------------------------------
 
-// Collects the loops of one run that pass the distance test: first the loops of crossing-free
-// closed chains, then the walks from every node, newest first. Returns false when the abort
-// flag stopped the collection.
-bool CollectLoops(std::span<const OffsetChain> chains, OffsetCrossing* nodes, std::span<const GeoSeg> raw,
-                  const std::function<bool(const GeoSeg&)>& keep, std::vector<GeoSeg>& loops) {
-    for (const OffsetChain& chain : chains) {
-        if (GeoAbortRequested())
-            return false;
-        GeoSeg loop = GeoOffsetLoopFromChain(chain, raw);
-        if (keep(loop))
-            loops.push_back(std::move(loop));
-    }
-    for (OffsetCrossing* node = nodes; node; node = node->next.get()) {
-        if (GeoAbortRequested())
-            return false;
-        GeoSeg loop = GeoOffsetWalkLoop(chains, node, raw);
-        if (keep(loop))
-            loops.push_back(std::move(loop));
-    }
-    return true;
-}
-
 GeoOffsetEngineResult OpenSegmentOffset(const GeoSeg& segment, const GeoVec3& normal, int cornerMode,
                                         double distance) {
     GeoOffsetEngineResult result;
-    segment.Offset(result.region, normal, cornerMode, distance);
+    segment.Offset(result.region, normal, cornerMode, distance, result.report);
     return result;
 }
 
@@ -606,31 +585,31 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
                                        double distance) {
     if (!segment.IsClosed())
         return OpenSegmentOffset(segment, normal, cornerMode, distance);
-    const std::vector<GeoSeg> pieces = segment.Explode();
-    if (pieces.empty())
+    const std::vector<GeoSeg> pieces[] = {segment.Explode()};
+    if (pieces[0].empty())
         return EmptyResult(false);
-    const std::vector<GeoSeg> raw = GeoSegOffsetPieces(pieces, normal, cornerMode, distance);
-    if (raw.empty())
-        return EmptyResult(false);
+    // The loops are the boundary of the points the raw offset winds around, found about the
+    // normal the loop runs counter-clockwise about ((-normal, -distance) is the same offset)
+    // and turned back to the loop's own sense.
+    const bool clockwise = GeoSegWinding(segment, normal) < 0;
+    const GeoVec3 about = clockwise ? -normal : normal;
+    GeoWindingOffset offset =
+        GeoOffsetLoopsByWinding(pieces, about, cornerMode, clockwise ? -distance : distance);
+    if (clockwise)
+        for (GeoSeg& loop : offset.loops)
+            loop.Reverse();
 
-    std::vector<OffsetChain> chains = GeoOffsetSplitChains(raw);
-    const std::unique_ptr<OffsetCrossing> nodes = GeoOffsetIntersectChains(chains, raw);
-    std::vector<GeoSeg> loops;
-    const bool complete =
-        !GeoAbortRequested() &&
-        CollectLoops(
-            chains, nodes.get(), raw,
-            [&](const GeoSeg& loop) { return GeoOffsetLoopAtDistance(segment, loop, distance); }, loops);
-
+    // A loop of one piece without an offset (a circle shrunk past its centre) leaves nothing.
+    if (offset.loops.empty() && pieces[0].size() == 1)
+        return EmptyResult(offset.report.IsAborted());
     GeoOffsetEngineResult result;
-    if (loops.size() <= 1) {
-        result.region = GeoBer(loops.empty() ? GeoSeg() : loops.front());
+    if (offset.loops.size() <= 1) {
+        result.region = GeoBer(offset.loops.empty() ? GeoSeg() : offset.loops.front());
     } else {
         result.region = GeoBer(gUnitZ);
-        result.report = result.region.BuildFromSegments(loops, normal);
+        result.report = result.region.BuildFromSegments(offset.loops, normal);
     }
-    if (!complete)
-        result.report.status = GeoBoolStatus::Aborted;
+    result.report.Merge(offset.report);
     return result;
 }
 
@@ -642,49 +621,27 @@ GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& nor
     if (loopCount == 1 && !region.segments.front().IsClosed())
         return OpenSegmentOffset(region.segments.front(), normal, cornerMode, distance);
 
-    bool complete = true;
     std::vector<std::vector<GeoSeg>> loopPieces;
-    size_t used = 0;
     for (const GeoSeg& loop : region.segments) {
-        if (GeoAbortRequested()) {
-            complete = false;
-            break;
-        }
-        loopPieces.push_back(loop.Explode());
-        used += loopPieces.back().size();
+        if (GeoAbortRequested())
+            return EmptyResult(true);
+        if (loop.IsClosed())
+            loopPieces.push_back(loop.Explode());
     }
+    size_t used = 0;
+    for (const std::vector<GeoSeg>& pieces : loopPieces)
+        used += pieces.size();
     if (used == 0)
-        return EmptyResult(!complete);
+        return EmptyResult(false);
 
     // Offsets of different loops meet at crossings that must be found precisely: the whole
     // run, the final region build included, works with half the tolerance.
     const GeoToleranceScope halfTolerance(0.5 * gTolerance);
-    std::vector<GeoSeg> raw;
-    raw.reserve(3 * used);
-    for (const std::vector<GeoSeg>& pieces : loopPieces) {
-        if (GeoAbortRequested()) {
-            complete = false;
-            break;
-        }
-        std::vector<GeoSeg> offset = GeoSegOffsetPieces(pieces, normal, cornerMode, distance);
-        raw.insert(raw.end(), std::make_move_iterator(offset.begin()), std::make_move_iterator(offset.end()));
-    }
-
-    std::vector<OffsetChain> chains = GeoOffsetSplitChains(raw);
-    const std::unique_ptr<OffsetCrossing> nodes = GeoOffsetIntersectChains(chains, raw);
-    std::vector<GeoSeg> loops;
-    const NearLoops source(region);
-    complete =
-        complete && !GeoAbortRequested() &&
-        CollectLoops(
-            chains, nodes.get(), raw,
-            [&](const GeoSeg& loop) { return LoopAtDistanceFromLoops(source, loop, distance); }, loops);
-
+    GeoWindingOffset offset = GeoOffsetLoopsByWinding(loopPieces, normal, cornerMode, distance);
     GeoOffsetEngineResult result;
     result.region = GeoBer(normal);
-    result.report = result.region.BuildFromSegments(loops, normal);
-    if (!complete)
-        result.report.status = GeoBoolStatus::Aborted;
+    result.report = result.region.BuildFromSegments(offset.loops, normal);
+    result.report.Merge(offset.report);
     return result;
 }
 

@@ -13,6 +13,10 @@
 
 const double gOffsetMinPieceLength = 2.0 * gTolerance;
 
+double GeoOffsetMinPieceLength() {
+    return 2.0 * gTolerance;
+}
+
 namespace {
 
 constexpr double kHalfPi = 0.5 * std::numbers::pi;
@@ -119,8 +123,9 @@ GeoOffsetPair GeoOffsetNextPair(std::span<const GeoSeg> pieces, int current) {
     GeoOffsetPair pair;
     if (n == 0)
         return pair;
+    const double minLength = GeoOffsetMinPieceLength();
     auto isShort = [&](int index) {
-        return pieces[static_cast<size_t>(index)].Length() < gOffsetMinPieceLength;
+        return pieces[static_cast<size_t>(index)].Length() < minLength;
     };
 
     // Short pieces are skipped, but never beyond the loop's last piece.

@@ -18,8 +18,12 @@
 // filled, and it is handed on unchanged when the loop is one piece.
 
 // Source pieces shorter than this are bridged instead of offset: 2 * gTolerance as it is when
-// the program starts (0.0002). It does not follow later changes of gTolerance.
+// the program starts (0.0002), kept for reference. The walk itself reads
+// GeoOffsetMinPieceLength(), which follows the tolerance in force (a tolerance scope halves it in
+// the multi-loop offset, and a threshold frozen at start-up would bridge pieces the finer
+// tolerance must keep).
 extern const double gOffsetMinPieceLength;
+double GeoOffsetMinPieceLength();
 
 // A turn between two unit tangents smaller than this (the sine of 2 degrees) counts as nearly
 // straight: the offsets are extended until they cross rather than joined by a corner arc.

@@ -10,6 +10,7 @@
 #include "kernel/GeoPlane.h"
 
 class GeoBer;
+struct GeoBoolReport;
 class GeoGrd;
 struct GeoAxes;
 
@@ -130,6 +131,11 @@ public:
     // The region bounded by the parallel at the signed distance (positive: left about the
     // normal). cornerMode 0 joins outer corners with arcs, any other value extends them.
     GeoBer& Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const;
+    // The same, with the report of the compound offset added into `report` (an abort, chains
+    // of the offset that could not be closed), so that a caller can tell a partial offset from
+    // the full one.
+    GeoBer& Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance,
+                   GeoBoolReport& report) const;
     // One offset curve rather than a region (GeoSegParallel.cpp): the loop of the offset
     // region nearest the reference point (the earlier one on ties); the empty segment when the
     // offset has no loop. A closed segment goes through the closed-loop offset with the

@@ -18,10 +18,10 @@ namespace {
 
 // The offset region of the segment about +Z with the invalid loops left out, so that an offset
 // that does not exist (GeoSeg::Offset then leaves an empty slot) is a region without loops,
-// which the boolean treats as empty.
-GeoBer OffsetLoops(const GeoSeg& segment, int cornerMode, double distance) {
+// which the boolean treats as empty. The offset's report is added into `report`.
+GeoBer OffsetLoops(const GeoSeg& segment, int cornerMode, double distance, GeoBoolReport& report) {
     GeoBer offset;
-    segment.Offset(offset, gUnitZ, cornerMode, distance);
+    segment.Offset(offset, gUnitZ, cornerMode, distance, report);
     GeoBer loops(gUnitZ);
     for (GeoSeg& loop : offset.segments) {
         if (loop.IsValid())
@@ -78,9 +78,11 @@ GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, int cornerMode, uint8_t ca
     if (segment.IsClosed()) {
         // Offsets of a closed segment are measured to its right: -hi is the outer boundary of
         // the band for a counter-clockwise loop, -lo the inner one.
-        const GeoBer outer = OffsetLoops(segment, cornerMode, -hi);
-        const GeoBer inner = OffsetLoops(segment, cornerMode, -lo);
-        return outer.Difference(inner);
+        const GeoBer outer = OffsetLoops(segment, cornerMode, -hi, result.report);
+        const GeoBer inner = OffsetLoops(segment, cornerMode, -lo, result.report);
+        GeoBoolResult band = outer.Difference(inner);
+        band.report.Merge(result.report);
+        return band;
     }
     result.region = OpenBand(segment, cornerMode, capStyle != 0, lo, hi);
     return result;

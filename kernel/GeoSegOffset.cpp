@@ -1,6 +1,7 @@
 // GeoSeg::Offset: the region bounded by a segment's parallel at a signed distance. Simple
 // curves use their own offset operation; compound curves go through the compound offset.
 #include "kernel/GeoBer.h"
+#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
 #include "kernel/GeoVrbOffset.h"
@@ -12,7 +13,7 @@ namespace {
 // loop is offset reversed, by the opposite distance (left and right swap with the direction),
 // and its offset loops are reversed back: a hole's offset runs clockwise like the hole.
 GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& normal, int cornerMode,
-                             double distance) {
+                             double distance, GeoBoolReport& report) {
     double start = segment.t0;
     double end = segment.t1;
     if (segment.Orientation(normal) < 0) {
@@ -22,20 +23,28 @@ GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& 
                                                     start, end, cornerMode, -distance);
         offset.region.ReverseDirection();
         out = std::move(offset.region);
+        report.Merge(offset.report);
         return out;
     }
-    out = std::move(GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start, end,
-                                         cornerMode, distance)
-                        .region);
+    GeoBoolResult offset = GeoVrbOffsetToRegion(static_cast<const GeoVrb&>(segment.Curve()), normal, start,
+                                                end, cornerMode, distance);
+    out = std::move(offset.region);
+    report.Merge(offset.report);
     return out;
 }
 
 } // namespace
 
 GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const {
+    GeoBoolReport ignored;
+    return Offset(out, normal, cornerMode, distance, ignored);
+}
+
+GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance,
+                       GeoBoolReport& report) const {
     const bool compound = CurveType() == CURVE_COMPOUND;
     if (compound && IsClosed())
-        return OffsetClosedCompound(*this, out, normal, cornerMode, distance);
+        return OffsetClosedCompound(*this, out, normal, cornerMode, distance, report);
 
     // An open compound is offset as one trimmed chain with its corners joined by the corner
     // mode; a single curve has no corners and uses its own parallel.
@@ -49,6 +58,19 @@ GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, doubl
         out = GeoBer(gUnitZ);
         return out;
     }
-    out = GeoBer(GeoSeg(start, end, std::move(parallel)), normal);
+    GeoSeg offset(start, end, std::move(parallel));
+    if (!compound) {
+        out = GeoBer(offset, normal);
+        return out;
+    }
+    // Where the chain turns back near itself, parts of its offset come nearer to other parts of
+    // the chain than the distance (a tool there would cut too deep): they are cut away, and the
+    // region holds the runs that are left.
+    const std::vector<GeoSeg> runs = GeoOffsetKeepDistanceFromChain(offset, Explode(), distance);
+    if (runs.empty()) {
+        out = GeoBer(gUnitZ);
+        return out;
+    }
+    out = GeoBer(runs, normal, false);
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
+#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -296,15 +297,20 @@ GeoBoolResult GeoVrbOffsetToRegion(const GeoVrb& compound, const GeoVec3& normal
         return result;
     }
 
-    const std::vector<GeoSeg> chain =
-        OffsetChainOfRange(compound, first, last, u0, u1, normal, closed, nullptr, cornerMode, distance);
     if (closed) {
-        std::vector<GeoSeg> loops;
-        GeoVrbSplitChainLoops(chain, loops);
-        if (!loops.empty())
-            result.report = result.region.BuildFromSegments(loops, normal);
-    } else if (!chain.empty()) {
-        result.region = GeoBer(GeoSegMakeCompound(chain));
+        // The loops of a closed range are the boundary of the points its raw offset winds
+        // around: trimming the chain and splitting it at its crossings loses loops where the
+        // offset pinches bays off into holes or keeps loops nearer than the distance.
+        const std::vector<GeoSeg> pieces[] = {GeoVrbChainPieces(compound, first, last, u0, u1)};
+        GeoWindingOffset offset = GeoOffsetLoopsByWinding(pieces, normal, cornerMode, distance);
+        result.report = offset.report;
+        if (!offset.loops.empty())
+            result.report.Merge(result.region.BuildFromSegments(offset.loops, normal));
+    } else {
+        const std::vector<GeoSeg> chain =
+            OffsetChainOfRange(compound, first, last, u0, u1, normal, closed, nullptr, cornerMode, distance);
+        if (!chain.empty())
+            result.region = GeoBer(GeoSegMakeCompound(chain));
     }
     t0 = 0.0;
     t1 = 0.0;

@@ -12,7 +12,9 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoOffsetOracle.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -561,5 +563,42 @@ TEST(GeoBerBooleanProperty, AreasAddUpForShapesOnAnIntegerGrid) {
         }
         EXPECT_NEAR(ExactArea(united.region) + ExactArea(common.region), ExactArea(a) + ExactArea(b), 1e-6);
         EXPECT_NEAR(ExactArea(difference.region) + ExactArea(common.region), ExactArea(a), 1e-6);
+    }
+}
+
+TEST(GeoBerBoolean, OperandsAFewTolerancesApartKeepEveryLoop) {
+    // Vertices 2e-4 apart, and squares whose sides lie exactly one tolerance apart: cutting and
+    // classifying by point sides there made pieces near the tolerance and chains that could
+    // not close, and loops went missing.
+    auto polygon = [](std::vector<GeoVec3> corners) {
+        corners.push_back(corners.front());
+        return GeoBer(GeoSegMakePolyline(corners));
+    };
+    const GeoBer left = polygon({{4.452, 19.7493, 0}, {-2.0308, 36.9739, 0}, {-37.931, -2.8342, 0}});
+    const GeoBer right = polygon({{-2.0308, 36.9741, 0}, {10.4036, -29.5204, 0}, {12.4689, -22.229, 0}});
+    const GeoBer square = polygon({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    const GeoBer shifted = polygon({{1e-4, 0, 0}, {10 + 1e-4, 0, 0}, {10 + 1e-4, 10, 0}, {1e-4, 10, 0}});
+    const GeoBer nudged = polygon({{3, 2e-4, 0}, {13, 2e-4, 0}, {13, 10 + 2e-4, 0}, {3, 10 + 2e-4, 0}});
+    struct Row {
+        const char* name;
+        const GeoBer& a;
+        const GeoBer& b;
+    };
+    const Row rows[] = {
+        {"triangles meeting at vertices 2e-4 apart", left, right},
+        {"a square and itself shifted by one tolerance", square, shifted},
+        {"squares overlapping with sides 2e-4 apart", square, nudged},
+    };
+    for (const Row& row : rows) {
+        for (BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE}) {
+            SCOPED_TRACE(::testing::Message() << row.name << ", mode " << mode);
+            const GeoBoolResult result =
+                mode == BOOL_DIFFERENCE ? row.a.Difference(row.b) : GeoBerBoolean(row.a, row.b, mode);
+            EXPECT_TRUE(result.report.IsComplete());
+            ExpectClosedLoops(result.region);
+            for (const GeoSeg& loop : result.region.segments)
+                EXPECT_TRUE(loop.IsClosed());
+            EXPECT_TRUE(GeoBooleanMatchesPointwise(row.a, row.b, result.region, mode, 0.25, 0.01));
+        }
     }
 }

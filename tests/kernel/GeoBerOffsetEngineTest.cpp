@@ -22,6 +22,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "tests/kernel/OffsetFixtures.h"
+#include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GeoTestCurves.h"
 
 namespace {
@@ -728,31 +729,6 @@ TEST_F(GeoBerOffsetEngineTest, LoopsAreKeptOnlyAtTheOffsetDistance) {
 }
 
 // ---- Tolerance and abort ---------------------------------------------------------------------
-
-// A straight line that raises the abort flag when it is offset, and notes the tolerance then.
-class AbortingLine : public GeoGrd {
-public:
-    static inline double toleranceSeen = 0.0;
-
-    AbortingLine(const GeoVec3& origin, const GeoVec3& direction) : GeoGrd(origin, direction) {}
-    std::unique_ptr<GeoKrv> Clone() const override { return std::make_unique<AbortingLine>(*this); }
-    std::unique_ptr<GeoKrv> OffsetCurve(double distance, const GeoVec3& normal, double& t0,
-                                        double& t1) const override {
-        toleranceSeen = gTolerance;
-        gAbortRequested.store(1);
-        return GeoGrd::OffsetCurve(distance, normal, t0, t1);
-    }
-};
-
-// The 10 x 6 rectangle whose first side raises the abort flag when it is offset.
-GeoSeg AbortingRectangle() {
-    std::vector<GeoSeg> sides;
-    sides.emplace_back(0.0, 10.0, std::make_unique<AbortingLine>(GeoVec3{0, 0, 0}, gUnitX));
-    sides.push_back(GeoSegMakeLineXY(10, 0, 10, 6));
-    sides.push_back(GeoSegMakeLineXY(10, 6, 0, 6));
-    sides.push_back(GeoSegMakeLineXY(0, 6, 0, 0));
-    return GeoSegMakeCompound(sides);
-}
 
 TEST_F(GeoBerOffsetEngineTest, MultiLoopOffsetHalvesTheToleranceOnlyWhileItRuns) {
     GeoBer region(AbortingRectangle());

@@ -242,6 +242,28 @@ TEST(GeoOffsetNextPair, ShortPiecesArePassedOver) {
     }
 }
 
+TEST(GeoOffsetNextPair, ShortPieceThresholdFollowsTheToleranceInForce) {
+    // Piece 1 is 0.00015 long: shorter than twice the default tolerance, but four times longer
+    // than twice the halved tolerance the multi-loop offset works with.
+    const std::vector<GeoSeg> pieces =
+        ClosedLines({{0, 0, 0}, {10, 0, 0}, {10, 0.00015, 0}, {10, 5, 0}, {0, 5, 0}});
+    struct Row {
+        const char* name;
+        double tolerance;
+        int expectedNext;
+    };
+    const Row rows[] = {
+        {"the default tolerance bridges the short piece", gTolerance, 2},
+        {"the halved tolerance keeps it", 0.5 * gTolerance, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GeoToleranceScope scope(row.tolerance);
+        EXPECT_DOUBLE_EQ(GeoOffsetMinPieceLength(), 2.0 * row.tolerance);
+        EXPECT_EQ(GeoOffsetNextPair(pieces, 0).next, row.expectedNext);
+    }
+}
+
 TEST(GeoOffsetArcIsShort, HalfTurnsAreRefused) {
     const GeoSeg quarter = GeoSegMakeArcXY(0, 0, 1, 0.0, 0.5 * kPi);
     EXPECT_TRUE(GeoOffsetArcIsShort(quarter, quarter.StartPoint(), quarter.EndPoint()));

@@ -1,0 +1,857 @@
+// The offset region by winding numbers. A point lies in the offset of a region grown or shrunk by
+// |d| exactly when the closed raw offset curves (each piece's parallel, convex corners filled,
+// concave corners led out and back through the corner point) wind around it positively, so the
+// region's boundary is made of the pieces of those curves, cut at all their crossings, that have
+// positive winding on their left and none on their right.
+#include "kernel/GeoOffsetWinding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoBox3.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoOffsetRaw.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The two directions winding rays are cast in: each piece uses the one more nearly across it.
+// Odd angles keep rays off the axis-parallel edges and corners that drawings are full of.
+constexpr double kRayAngle = 0.3183098861837907;
+
+// Curves stood in for by polylines (arcs shrinking through their centre, curves without a
+// parallel, and other curves when winding rays are cast) are flattened this finely, so that
+// the offset they give lies within the tolerance of the exact one.
+double FlatteningTolerance() {
+    return gTolerance;
+}
+
+bool IsArcPiece(const GeoSeg& piece) {
+    return piece.CurveType() == CURVE_CIRCLE && dynamic_cast<const GeoKrs*>(piece.curve.get()) != nullptr;
+}
+
+// ---- Raw offset curve --------------------------------------------------------------------------
+
+// The parallel of one simple piece at the distance: the curve's own parallel (exact for lines),
+// arcs re-sized about their centre here. An arc offset toward its centre by its radius or more
+// has none (empty).
+GeoSeg PieceParallel(const GeoSeg& piece, const GeoVec3& normal, double distance) {
+    if (IsArcPiece(piece)) {
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+        const double sense = GeoVec3Dot(circle.normal, normal) >= 0.0 ? forward : -forward;
+        const double radius = std::fabs(circle.radius);
+        if (radius < GeoFineTolerance())
+            return GeoSeg();
+        const double shifted = radius - sense * distance;
+        if (shifted < GeoFineTolerance())
+            return GeoSeg();
+        auto parallel = std::make_unique<GeoKrs>(circle);
+        parallel->radius = shifted;
+        parallel->startVector = circle.startVector * (shifted / radius);
+        const double scale = shifted / radius;
+        return GeoSeg(piece.t0 * scale, piece.t1 * scale, std::move(parallel));
+    }
+    GeoBer offset;
+    piece.Offset(offset, normal, 0, distance);
+    return offset.SegmentAt(0);
+}
+
+// An arc offset toward its centre by more than its radius: the parallel runs on through the
+// centre, as the arc of radius |r - d| on the far side, turning the same way. Empty for any
+// other piece.
+GeoSeg ParallelBeyondCentre(const GeoSeg& piece, const GeoVec3& normal, double distance) {
+    if (!IsArcPiece(piece))
+        return GeoSeg();
+    const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+    const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+    const double sense = GeoVec3Dot(circle.normal, normal) >= 0.0 ? forward : -forward;
+    const double radius = std::fabs(circle.radius);
+    const double shifted = radius - sense * distance;
+    if (radius < GeoFineTolerance() || shifted > -GeoFineTolerance())
+        return GeoSeg();
+    auto parallel = std::make_unique<GeoKrs>(circle);
+    parallel->radius = -shifted;
+    parallel->startVector = circle.startVector * (shifted / radius);
+    const double scale = -shifted / radius;
+    return GeoSeg(piece.t0 * scale, piece.t1 * scale, std::move(parallel));
+}
+
+// The closed sector from the centre along the arc and back, run against the arc.
+void AddReversedSector(std::vector<GeoSeg>& out, const GeoVec3& centre, const GeoSeg& arc) {
+    if (!arc.IsValid() || arc.Length() < GeoFineTolerance())
+        return;
+    if (GeoVec3Distance(centre, arc.EndPoint()) >= GeoFineTolerance())
+        out.push_back(GeoSegMakeLine(centre, arc.EndPoint()));
+    out.push_back(GeoSegReversed(arc));
+    if (GeoVec3Distance(centre, arc.StartPoint()) >= GeoFineTolerance())
+        out.push_back(GeoSegMakeLine(arc.StartPoint(), centre));
+}
+
+// The pieces the raw offset is made of: lines, arcs and other curves with a parallel of their
+// own. Curves without a parallel are replaced by a polyline within the tolerance.
+std::vector<GeoSeg> SimplePieces(const std::vector<GeoSeg>& pieces, const GeoVec3& normal, double distance) {
+    std::vector<GeoSeg> simple;
+    for (const GeoSeg& piece : pieces) {
+        if (piece.Length() < GeoFineTolerance())
+            continue;
+        if (piece.IsLine() || IsArcPiece(piece) || PieceParallel(piece, normal, distance).IsValid()) {
+            simple.push_back(piece);
+            continue;
+        }
+        std::vector<GeoVec3> points(static_cast<size_t>(kCurveSampleCapacity));
+        const int count =
+            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), FlatteningTolerance());
+        for (int k = 0; k + 1 < count; ++k)
+            if (GeoVec3Distance(points[k], points[k + 1]) >= GeoFineTolerance())
+                simple.push_back(GeoSegMakeLine(points[k], points[k + 1]));
+    }
+    return simple;
+}
+
+// The crossing of the line through p along u with the line through q along v, in the plane of
+// the normal; nothing when they are too nearly parallel.
+bool CrossLines(const GeoVec3& p, const GeoVec3& u, const GeoVec3& q, const GeoVec3& v, const GeoVec3& normal,
+                GeoVec3& crossing) {
+    const double denominator = GeoVec3Dot(GeoVec3Cross(u, v), normal);
+    if (std::fabs(denominator) < 1e-9)
+        return false;
+    const double s = GeoVec3Dot(GeoVec3Cross(q - p, v), normal) / denominator;
+    crossing = p + u * s;
+    return true;
+}
+
+GeoVec3 OffsetPoint(const GeoVec3& point, const GeoVec3& tangent, const GeoVec3& normal, double distance) {
+    return point + GeoVec3Normalized(GeoVec3Cross(normal, tangent)) * distance;
+}
+
+// Sharp corners: an arc that shrinks through its centre between two lines whose offsets meet
+// in an outer mitre is passed over, and the lines are mitred to each other, where the mitre
+// keeps the distance from the whole arc (the arc then lies inside the corner it would have cut).
+std::vector<GeoSeg> WithoutMitredArcs(std::span<const GeoSeg> source, const GeoVec3& normal,
+                                      double distance) {
+    const size_t n = source.size();
+    std::vector<GeoSeg> kept;
+    for (size_t i = 0; i < n; ++i) {
+        const GeoSeg& arc = source[i];
+        const GeoSeg& before = source[(i + n - 1) % n];
+        const GeoSeg& after = source[(i + 1) % n];
+        bool skip = n >= 3 && IsArcPiece(arc) && before.IsLine() && after.IsLine() &&
+                    !PieceParallel(arc, normal, distance).IsValid();
+        if (skip) {
+            const GeoVec3 t1 = before.EndTangent();
+            const GeoVec3 t2 = after.StartTangent();
+            const GeoVec3 p1 = OffsetPoint(before.EndPoint(), t1, normal, distance);
+            const GeoVec3 p2 = OffsetPoint(after.StartPoint(), t2, normal, distance);
+            const double turn = (distance > 0.0 ? 1.0 : -1.0) * GeoVec3Dot(GeoVec3Cross(t1, t2), normal);
+            GeoVec3 mitre;
+            skip = turn < 0.0 && GeoVec3Dot(t1, t2) > -0.996 && CrossLines(p1, t1, p2, t2, normal, mitre);
+            if (skip) {
+                const GeoSeg sides[] = {GeoSegMakeLine(p1, mitre), GeoSegMakeLine(mitre, p2)};
+                constexpr int kSamples = 32;
+                for (int k = 0; k <= kSamples && skip; ++k) {
+                    const GeoVec3 q = arc.PointAt(arc.t0 + (arc.t1 - arc.t0) * k / kSamples);
+                    for (const GeoSeg& side : sides)
+                        if (side.DistanceTo(q) < std::fabs(distance) - gTolerance)
+                            skip = false;
+                }
+            }
+        }
+        if (!skip)
+            kept.push_back(arc);
+    }
+    return kept;
+}
+
+void AddLine(std::vector<GeoSeg>& out, const GeoVec3& from, const GeoVec3& to) {
+    if (GeoVec3Distance(from, to) >= GeoFineTolerance())
+        out.push_back(GeoSegMakeLine(from, to));
+}
+
+// The pieces that lead from the offset of one piece (ending at p1, the corner's tangent t1) to
+// the offset of the next (starting at p2, tangent t2) about the source corner point.
+void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& t1, const GeoVec3& t2,
+                const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& normal, int cornerMode, double distance,
+                bool bothLines) {
+    const double gap = GeoVec3Distance(p1, p2);
+    if (gap < GeoFineTolerance())
+        return;
+    const double turn = (distance > 0.0 ? 1.0 : -1.0) * GeoVec3Dot(GeoVec3Cross(t1, t2), normal);
+    const double along = GeoVec3Dot(t1, t2);
+    const bool convex = turn < -1e-12 || (turn <= 1e-12 && along < 0.0);
+    if (!convex) {
+        // The offsets overlap: out to the corner and back keeps the winding of the curve right
+        // around the corner; the crossing of the two offsets is found later. Offsets that meet
+        // within a few tolerances are joined directly.
+        if (gap <= 10.0 * gTolerance) {
+            AddLine(out, p1, p2);
+        } else {
+            AddLine(out, p1, corner);
+            AddLine(out, corner, p2);
+        }
+        return;
+    }
+    GeoVec3 mitre;
+    // A mitre is used up to a turn of about 170 degrees; nearer reversals stay round, as the
+    // tangent lines would meet too far out.
+    // Two lines turning by less than 2 degrees meet at their crossing in either mode.
+    const bool nearlyStraight = bothLines && along > 0.0 && -turn < kOffsetNearStraightSine;
+    if (((cornerMode & 0xFF) != 0 || nearlyStraight) && along > -0.996 &&
+        CrossLines(p1, t1, p2, t2, normal, mitre)) {
+        AddLine(out, p1, mitre);
+        AddLine(out, mitre, p2);
+        return;
+    }
+    GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
+    if (arc.IsValid() && arc.Length() > 0.0)
+        out.push_back(std::move(arc));
+    else
+        AddLine(out, p1, p2);
+}
+
+// ---- Cutting at crossings ------------------------------------------------------------------
+
+GeoBox3 PieceBox(const GeoSeg& piece) {
+    return GeoBox3Grown(piece.BoundingBox(), gChordTolerance + 2.0 * gTolerance);
+}
+
+// The pairs of pieces whose boxes meet, by a sweep along x.
+std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxes) {
+    std::vector<size_t> order(boxes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const GeoBox3& a = boxes[order[i]];
+        for (size_t j = i + 1; j < order.size() && boxes[order[j]].xmin <= a.xmax; ++j) {
+            const GeoBox3& b = boxes[order[j]];
+            if (a.ymin > b.ymax || b.ymin > a.ymax)
+                continue;
+            pairs.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
+        }
+    }
+    return pairs;
+}
+
+// Every piece cut at its crossings with every other piece and where another piece's end lies
+// on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
+// `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
+// pieces follow the raw pieces' order.
+std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted,
+                                   std::vector<size_t>* origin = nullptr) {
+    std::vector<GeoBox3> boxes;
+    boxes.reserve(raw.size());
+    for (const GeoSeg& piece : raw)
+        boxes.push_back(PieceBox(piece));
+    std::vector<std::vector<double>> cuts(raw.size());
+    std::vector<GeoVec3> points(16);
+    std::vector<double> onA(16);
+    std::vector<double> onB(16);
+    const double tol = gTolerance;
+    auto addEndsOn = [&](size_t on, size_t from) {
+        for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
+            if (raw[on].DistanceTo(end) <= tol)
+                cuts[on].push_back(raw[on].NearestParameter(end));
+    };
+    const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        if (k % 256 == 0 && GeoAbortRequested()) {
+            aborted = true;
+            break;
+        }
+        const auto [a, b] = pairs[k];
+        int count = 0;
+        for (;;) {
+            count = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(), onA.data(),
+                                         onB.data());
+            if (count < static_cast<int>(points.size()))
+                break;
+            points.resize(2 * points.size());
+            onA.resize(points.size());
+            onB.resize(points.size());
+        }
+        for (int i = 0; i < count; ++i) {
+            cuts[a].push_back(onA[static_cast<size_t>(i)]);
+            cuts[b].push_back(onB[static_cast<size_t>(i)]);
+        }
+        addEndsOn(a, b);
+        addEndsOn(b, a);
+    }
+
+    std::vector<GeoSeg> pieces;
+    pieces.reserve(raw.size() * 2);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const GeoSeg& piece = raw[i];
+        const double lo = std::min(piece.t0, piece.t1);
+        const double hi = std::max(piece.t0, piece.t1);
+        std::vector<double>& at = cuts[i];
+        std::sort(at.begin(), at.end());
+        // Cut points that fall within the tolerance of an end or of the previous cut are one
+        // point: no piece shorter than that is made.
+        std::vector<double> kept{lo};
+        GeoVec3 last = piece.PointAt(lo);
+        const GeoVec3 end = piece.PointAt(hi);
+        for (double t : at) {
+            if (t <= lo || t >= hi)
+                continue;
+            const GeoVec3 p = piece.PointAt(t);
+            if (GeoVec3Distance(p, last) <= tol || GeoVec3Distance(p, end) <= tol)
+                continue;
+            kept.push_back(t);
+            last = p;
+        }
+        kept.push_back(hi);
+        if (origin)
+            origin->insert(origin->end(), kept.size() - 1, i);
+        if (kept.size() == 2) {
+            pieces.push_back(piece);
+            continue;
+        }
+        const bool forward = piece.t1 >= piece.t0;
+        for (size_t k = 0; k + 1 < kept.size(); ++k) {
+            GeoSeg part = piece;
+            if (forward)
+                part.SetInterval(kept[k], kept[k + 1]);
+            else
+                part.SetInterval(kept[kept.size() - 1 - k], kept[kept.size() - 2 - k]);
+            pieces.push_back(std::move(part));
+        }
+    }
+    return pieces;
+}
+
+// ---- Winding numbers -----------------------------------------------------------------------
+
+// A piece of a raw curve in the coordinates of one ray direction: u along the ray, v across it
+// (counter-clockwise of u about +Z). Lines, or arcs split so that v runs monotonic along each.
+struct RayPrimitive {
+    size_t piece = 0;
+    bool arc = false;
+    double ua = 0.0, va = 0.0, ub = 0.0, vb = 0.0; // end points
+    double cu = 0.0, cv = 0.0, radius = 0.0;       // arcs: centre and radius
+    double side = 0.0; // arcs: +1 when the arc lies at u beyond its centre, -1 before it
+    double vmin = 0.0, vmax = 0.0;
+};
+
+// All primitives of the pieces in one ray frame, filed into bands of v so that a ray meets
+// only the primitives of its own band.
+class RayFrame {
+public:
+    RayFrame(double angle, const std::vector<GeoSeg>& pieces) : cos_(std::cos(angle)), sin_(std::sin(angle)) {
+        for (size_t i = 0; i < pieces.size(); ++i)
+            AddPiece(i, pieces[i], angle);
+        if (primitives_.empty())
+            return;
+        vlo_ = primitives_.front().vmin;
+        double vhi = primitives_.front().vmax;
+        for (const RayPrimitive& p : primitives_) {
+            vlo_ = std::min(vlo_, p.vmin);
+            vhi = std::max(vhi, p.vmax);
+        }
+        const size_t bandCount =
+            std::max<size_t>(1, static_cast<size_t>(std::sqrt(primitives_.size()) * 2.0));
+        width_ = std::max((vhi - vlo_) / static_cast<double>(bandCount), 1e-9);
+        bands_.resize(bandCount);
+        for (size_t k = 0; k < primitives_.size(); ++k)
+            for (size_t b = Band(primitives_[k].vmin); b <= Band(primitives_[k].vmax); ++b)
+                bands_[b].push_back(k);
+    }
+
+    double U(const GeoVec3& p) const { return p.x * cos_ + p.y * sin_; }
+    double V(const GeoVec3& p) const { return -p.x * sin_ + p.y * cos_; }
+    GeoVec3 Direction() const { return {cos_, sin_, 0.0}; }
+
+    // The winding about +Z at the point, counting every primitive the ray from it crosses.
+    // Crossings within `near` of the point are not counted: the pieces they belong to are
+    // reported in `touching` (with their direction across the ray: +1 toward +v).
+    int Winding(const GeoVec3& point, double near, std::vector<std::pair<size_t, int>>& touching) const {
+        touching.clear();
+        if (bands_.empty())
+            return 0;
+        const double u0 = U(point);
+        const double v0 = V(point);
+        if (v0 < vlo_ || v0 > vlo_ + width_ * static_cast<double>(bands_.size()))
+            return 0;
+        int winding = 0;
+        for (size_t k : bands_[Band(v0)]) {
+            const RayPrimitive& p = primitives_[k];
+            if (v0 < p.vmin || v0 > p.vmax)
+                continue;
+            const double va = p.va - v0;
+            const double vb = p.vb - v0;
+            int direction = 0;
+            if (va <= 0.0 && vb > 0.0)
+                direction = 1;
+            else if (vb <= 0.0 && va > 0.0)
+                direction = -1;
+            if (direction == 0)
+                continue;
+            double u = 0.0;
+            if (!p.arc) {
+                u = p.ua + (p.ub - p.ua) * (va / (va - vb));
+            } else {
+                const double dv = v0 - p.cv;
+                const double h = std::sqrt(std::max(0.0, p.radius * p.radius - dv * dv));
+                // Of the two points of the circle at this v, the one on the arc's side.
+                u = p.side > 0.0 ? p.cu + h : p.cu - h;
+            }
+            if (std::fabs(u - u0) <= near) {
+                touching.emplace_back(p.piece, direction);
+                continue;
+            }
+            if (u > u0)
+                winding += direction;
+        }
+        return winding;
+    }
+
+private:
+    size_t Band(double v) const {
+        const double k = std::floor((v - vlo_) / width_);
+        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
+    }
+
+    void AddLine(size_t piece, const GeoVec3& a, const GeoVec3& b) {
+        RayPrimitive p;
+        p.piece = piece;
+        p.ua = U(a);
+        p.va = V(a);
+        p.ub = U(b);
+        p.vb = V(b);
+        p.vmin = std::min(p.va, p.vb);
+        p.vmax = std::max(p.va, p.vb);
+        primitives_.push_back(p);
+    }
+
+    void AddPiece(size_t index, const GeoSeg& piece, double angle) {
+        if (piece.IsLine()) {
+            AddLine(index, piece.StartPoint(), piece.EndPoint());
+            return;
+        }
+        if (IsArcPiece(piece)) {
+            const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+            const double r = std::fabs(circle.radius);
+            const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+            const double sweep = forward * (circle.normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
+            const GeoVec3 c = circle.center;
+            const GeoVec3 s = piece.StartPoint();
+            const double start = std::atan2(s.y - c.y, s.x - c.x);
+            // Cut at the angles where v turns (and where u turns, for the other frame).
+            std::vector<double> at{0.0};
+            const double step = 0.5 * kPi;
+            for (int k = -8; k <= 8; ++k) {
+                const double a = angle + k * step;
+                const double rel = (a - start) * (sweep >= 0.0 ? 1.0 : -1.0);
+                if (rel > 1e-12 && rel < std::fabs(sweep) - 1e-12)
+                    at.push_back(rel);
+            }
+            at.push_back(std::fabs(sweep));
+            std::sort(at.begin(), at.end());
+            const double sign = sweep >= 0.0 ? 1.0 : -1.0;
+            auto pointAt = [&](double rel) {
+                const double a = start + sign * rel;
+                return GeoVec3{c.x + r * std::cos(a), c.y + r * std::sin(a), s.z};
+            };
+            for (size_t k = 0; k + 1 < at.size(); ++k) {
+                if (at[k + 1] - at[k] <= 0.0)
+                    continue;
+                const GeoVec3 a = k == 0 ? s : pointAt(at[k]);
+                const GeoVec3 b = k + 2 == at.size() ? piece.EndPoint() : pointAt(at[k + 1]);
+                RayPrimitive p;
+                p.piece = index;
+                p.arc = true;
+                p.ua = U(a);
+                p.va = V(a);
+                p.ub = U(b);
+                p.vb = V(b);
+                p.cu = U(c);
+                p.cv = V(c);
+                p.radius = r;
+                p.vmin = std::min(p.va, p.vb);
+                p.vmax = std::max(p.va, p.vb);
+                // Cut at the turns of u as well, each part lies on one side of the centre.
+                p.side = U(pointAt(0.5 * (at[k] + at[k + 1]))) > p.cu ? 1.0 : -1.0;
+                primitives_.push_back(p);
+            }
+            return;
+        }
+        std::vector<GeoVec3> points(static_cast<size_t>(kCurveSampleCapacity));
+        const int count =
+            piece.Polygonize(2, static_cast<int>(points.size()), points.data(), FlatteningTolerance());
+        for (int k = 0; k + 1 < count; ++k)
+            AddLine(index, points[k], points[k + 1]);
+    }
+
+    double cos_;
+    double sin_;
+    double vlo_ = 0.0;
+    double width_ = 1.0;
+    std::vector<RayPrimitive> primitives_;
+    std::vector<std::vector<size_t>> bands_;
+};
+
+// ---- Loops ---------------------------------------------------------------------------------
+
+// The signed turn from direction a to direction b about the normal, in (-pi, pi].
+double TurnAngle(const GeoVec3& a, const GeoVec3& b, const GeoVec3& normal) {
+    return std::atan2(GeoVec3Dot(GeoVec3Cross(a, b), normal), GeoVec3Dot(a, b));
+}
+
+// Twice the signed area about +Z of a closed chain, its arcs counted exactly.
+double DoubledArea(std::span<const GeoSeg> chain) {
+    double sum = 0.0;
+    for (const GeoSeg& piece : chain) {
+        const GeoVec3 p0 = piece.StartPoint();
+        const GeoVec3 p1 = piece.EndPoint();
+        sum += GeoVec3Cross(p0, p1).z;
+        if (IsArcPiece(piece)) {
+            const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+            const double r = std::fabs(circle.radius);
+            const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+            const double sweep = forward * (circle.normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
+            // The circular segment between the chord and the arc.
+            sum += r * r * (sweep - std::sin(sweep));
+        }
+    }
+    return sum;
+}
+
+// Chains the kept boundary pieces into closed loops. Where several pieces leave one point the
+// one turning most to the right is taken, so loops that touch stay apart. A chain that cannot
+// be closed is counted as open.
+std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
+                                            int& openChains) {
+    const double cell = 4.0 * gTolerance;
+    auto key = [cell](const GeoVec3& p) {
+        const int64_t x = static_cast<int64_t>(std::floor(p.x / cell));
+        const int64_t y = static_cast<int64_t>(std::floor(p.y / cell));
+        return std::pair<int64_t, int64_t>{x, y};
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<int64_t, int64_t>& k) const {
+            return std::hash<int64_t>()(k.first * 73856093 ^ k.second * 19349663);
+        }
+    };
+    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, KeyHash> starts;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        starts[key(pieces[i].StartPoint())].push_back(i);
+    std::vector<bool> used(pieces.size(), false);
+
+    auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
+        const auto [kx, ky] = key(end);
+        std::optional<size_t> best;
+        double bestTurn = 0.0;
+        double bestGap = 0.0;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = starts.find({kx + dx, ky + dy});
+                if (found == starts.end())
+                    continue;
+                for (size_t i : found->second) {
+                    if (used[i])
+                        continue;
+                    const double gap = GeoVec3Distance(pieces[i].StartPoint(), end);
+                    if (gap > 2.0 * gTolerance)
+                        continue;
+                    const double turn = TurnAngle(tangent, pieces[i].StartTangent(), normal);
+                    if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
+                        best = i;
+                        bestTurn = turn;
+                        bestGap = gap;
+                    }
+                }
+            }
+        return best;
+    };
+
+    std::vector<std::vector<GeoSeg>> loops;
+    for (size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first])
+            continue;
+        used[first] = true;
+        std::vector<size_t> chain{first};
+        const GeoVec3 start = pieces[first].StartPoint();
+        bool closed = false;
+        for (;;) {
+            const GeoSeg& last = pieces[chain.back()];
+            if (chain.size() > 1 && GeoVec3Distance(last.EndPoint(), start) <= 2.0 * gTolerance) {
+                closed = true;
+                break;
+            }
+            const std::optional<size_t> next = nextFrom(last.EndPoint(), last.EndTangent());
+            if (!next) {
+                closed = chain.size() == 1 && GeoVec3Distance(last.EndPoint(), start) <= 2.0 * gTolerance;
+                break;
+            }
+            used[*next] = true;
+            chain.push_back(*next);
+        }
+        if (!closed) {
+            // Pieces of no length (below the tolerance) cannot leave a gap anybody could see.
+            double length = 0.0;
+            for (size_t i : chain)
+                length += pieces[i].Length();
+            if (length > 10.0 * gTolerance)
+                ++openChains;
+            continue;
+        }
+        std::vector<GeoSeg> loop;
+        loop.reserve(chain.size());
+        for (size_t i : chain)
+            loop.push_back(std::move(pieces[i]));
+        loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+// One segment of a loop's pieces, its seam moved to a corner so that pieces of one carrier on
+// both sides of the seam become one piece, and every joint made exact.
+GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
+    const size_t n = pieces.size();
+    size_t seam = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const GeoSeg& before = pieces[(k + n - 1) % n];
+        if (!pieces[k].OnSameCurve(before) ||
+            GeoVec3Dot(before.EndTangent(), pieces[k].StartTangent()) < 1.0 - 1e-9) {
+            seam = k;
+            break;
+        }
+    }
+    std::rotate(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(seam), pieces.end());
+    // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.
+    for (size_t k = 0; k < n; ++k) {
+        GeoSeg& piece = pieces[k];
+        const GeoVec3 end = pieces[(k + 1) % n].StartPoint();
+        if (piece.IsLine() && !(piece.EndPoint() == end))
+            piece = GeoSegMakeLine(piece.StartPoint(), end);
+    }
+    return GeoSegMakeCompound(pieces);
+}
+
+} // namespace
+
+std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, const GeoVec3& normal,
+                                            int cornerMode, double distance) {
+    const std::vector<GeoSeg> pieces =
+        SimplePieces((cornerMode & 0xFF) != 0 ? WithoutMitredArcs(source, normal, distance)
+                                              : std::vector<GeoSeg>(source.begin(), source.end()),
+                     normal, distance);
+    std::vector<GeoSeg> raw;
+    std::vector<std::vector<GeoSeg>> fans;
+    const size_t n = pieces.size();
+    if (n == 0)
+        return raw;
+    raw.reserve(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const GeoSeg& piece = pieces[i];
+        const GeoSeg& next = pieces[(i + 1) % n];
+        GeoSeg parallel = PieceParallel(piece, normal, distance);
+        if (!parallel.IsValid() && IsArcPiece(piece)) {
+            // An arc offset through its centre: its raw offset is the parallel beyond the
+            // centre together with the fan of normals from the arc through the centre to that
+            // parallel, whose winding runs against the arc's. The fan is the two sectors about
+            // the centre, of the arc and of its parallel, each run against the arc.
+            parallel = ParallelBeyondCentre(piece, normal, distance);
+            fans.push_back({});
+            AddReversedSector(fans.back(), piece.Center(), piece);
+            AddReversedSector(fans.back(), piece.Center(), parallel);
+        }
+        if (parallel.IsValid() && parallel.Length() >= GeoFineTolerance())
+            raw.push_back(std::move(parallel));
+        const GeoVec3 t1 = piece.EndTangent();
+        const GeoVec3 t2 = next.StartTangent();
+        const GeoVec3 corner = piece.EndPoint();
+        const GeoVec3 p1 = OffsetPoint(corner, t1, normal, distance);
+        const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
+        JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance,
+                   piece.IsLine() && next.IsLine());
+    }
+    for (std::vector<GeoSeg>& fan : fans)
+        raw.insert(raw.end(), std::make_move_iterator(fan.begin()), std::make_move_iterator(fan.end()));
+    return raw;
+}
+
+GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> loops, const GeoVec3& normal,
+                                         int cornerMode, double distance) {
+    GeoWindingOffset result;
+    if (std::fabs(distance) < GeoFineTolerance()) {
+        // No offset: the loops themselves.
+        for (const std::vector<GeoSeg>& loop : loops)
+            if (!loop.empty())
+                result.loops.push_back(GeoSegMakeCompound(loop));
+        return result;
+    }
+    std::vector<GeoSeg> raw;
+    for (const std::vector<GeoSeg>& loop : loops) {
+        if (GeoAbortRequested()) {
+            result.report.status = GeoBoolStatus::Aborted;
+            return result;
+        }
+        std::vector<GeoSeg> curve = GeoOffsetClosedRawCurve(loop, normal, cornerMode, distance);
+        raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
+    }
+    return GeoLoopsOfWinding(raw, normal, 1);
+}
+
+GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& raw, const GeoVec3& normal, int threshold) {
+    GeoWindingOffset result;
+    bool aborted = false;
+    const std::vector<GeoSeg> pieces = CutAtCrossings(raw, aborted);
+    if (aborted) {
+        result.report.status = GeoBoolStatus::Aborted;
+        return result;
+    }
+
+    // Winding about the normal: about +Z, negated when the normal points down.
+    const double up = normal.z >= 0.0 ? 1.0 : -1.0;
+    const RayFrame frames[2] = {RayFrame(kRayAngle, pieces), RayFrame(kRayAngle + 0.5 * kPi, pieces)};
+    const double near = GeoFineTolerance();
+    std::vector<std::pair<size_t, int>> touching;
+    std::vector<GeoSeg> boundary;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i % 256 == 0 && GeoAbortRequested()) {
+            result.report.status = GeoBoolStatus::Aborted;
+            return result;
+        }
+        const GeoSeg& piece = pieces[i];
+        const double middle = 0.5 * (piece.t0 + piece.t1);
+        const GeoVec3 m = piece.PointAt(middle);
+        const GeoVec3 t = piece.TangentAt(middle);
+        // The frame whose ray runs more nearly across the piece.
+        const RayFrame& frame =
+            std::fabs(GeoVec3Dot(t, frames[0].Direction())) <= std::fabs(GeoVec3Dot(t, frames[1].Direction()))
+                ? frames[0]
+                : frames[1];
+        int winding = frame.Winding(m, near, touching);
+        // Pieces through the same point: an equal piece earlier in the list stands for all of
+        // them; the jump of the winding across them is the sum of their directions.
+        const GeoVec3 dir = frame.Direction();
+        const GeoVec3 across{-dir.y, dir.x, 0.0};
+        const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
+        int jump = own;
+        bool represented = false;
+        for (const auto& [other, direction] : touching) {
+            if (other < i)
+                represented = true;
+            if (other != i)
+                jump += direction;
+        }
+        if (represented)
+            continue;
+        // Just beside the piece, the ray from the side it runs away from crosses the stack of
+        // pieces here and the ray from the other side does not.
+        const double alongRay = GeoVec3Dot(GeoVec3{-t.y, t.x, 0.0}, dir); // > 0: ray runs to the left
+        const int left = alongRay > 0.0 ? winding : winding + jump;
+        const int right = alongRay > 0.0 ? winding + jump : winding;
+        // About the normal: left of a piece about -Z is its right about +Z, windings negate.
+        const int inside = up > 0.0 ? left : -right;
+        const int outside = up > 0.0 ? right : -left;
+        if (inside >= threshold && outside < threshold)
+            boundary.push_back(piece);
+        else if (outside >= threshold && inside < threshold)
+            boundary.push_back(GeoSegReversed(piece));
+    }
+
+    std::vector<std::vector<GeoSeg>> chains =
+        ChainLoops(std::move(boundary), normal, result.report.openChains);
+    for (std::vector<GeoSeg>& chain : chains) {
+        double length = 0.0;
+        for (const GeoSeg& piece : chain)
+            length += piece.Length();
+        // Slivers between pieces that run back along each other enclose nothing.
+        if (std::fabs(0.5 * DoubledArea(chain)) <= gTolerance * length)
+            continue;
+        GeoSeg loop = LoopSegment(std::move(chain));
+        if (loop.IsValid())
+            result.loops.push_back(std::move(loop));
+    }
+    return result;
+}
+
+std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::span<const GeoSeg> chain,
+                                                   double distance) {
+    const double reach = std::fabs(distance);
+    std::vector<GeoSeg> runs;
+    if (!offset.IsValid() || chain.empty() || reach < GeoFineTolerance()) {
+        if (offset.IsValid())
+            runs.push_back(offset);
+        return runs;
+    }
+    // The band around the chain: the chain there and back, grown by the distance.
+    std::vector<std::vector<GeoSeg>> thereAndBack(1);
+    std::vector<GeoSeg>& loop = thereAndBack.front();
+    loop.assign(chain.begin(), chain.end());
+    for (auto piece = chain.rbegin(); piece != chain.rend(); ++piece)
+        loop.push_back(GeoSegReversed(*piece));
+    const GeoWindingOffset band = GeoOffsetLoopsByWinding(thereAndBack, gUnitZ, 0, -reach);
+
+    std::vector<GeoSeg> cutters;
+    for (const GeoSeg& bandLoop : band.loops)
+        for (GeoSeg& piece : bandLoop.Explode())
+            cutters.push_back(std::move(piece));
+    std::vector<GeoSeg> parts = offset.Explode();
+    std::vector<GeoSeg> all = parts;
+    all.insert(all.end(), cutters.begin(), cutters.end());
+    bool aborted = false;
+    // Cut the curve's own pieces at the band boundary (and at each other, which does no harm).
+    std::vector<size_t> origin;
+    const std::vector<GeoSeg> cut = CutAtCrossings(all, aborted, &origin);
+    auto nearest = [&](const GeoVec3& p) {
+        double best = gInfinite;
+        for (const GeoSeg& piece : chain)
+            best = std::min(best, piece.DistanceTo(p));
+        return best;
+    };
+    std::vector<GeoSeg> run;
+    auto flush = [&] {
+        if (!run.empty())
+            runs.push_back(run.size() == 1 ? run.front() : GeoSegMakeCompound(run));
+        run.clear();
+    };
+    bool whole = true;
+    for (size_t k = 0; k < cut.size() && origin[k] < parts.size(); ++k) {
+        const GeoSeg& piece = cut[k];
+        const GeoVec3 middle = piece.PointAt(0.5 * (piece.t0 + piece.t1));
+        if (nearest(middle) < reach - 10.0 * gTolerance) {
+            whole = false;
+            flush();
+            continue;
+        }
+        if (!run.empty() && !GeoVec3Equal(run.back().EndPoint(), piece.StartPoint()))
+            flush();
+        run.push_back(piece);
+    }
+    flush();
+    if (whole && runs.size() == 1) {
+        runs.front() = offset;
+    }
+    return runs;
+}
+
+GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    std::vector<GeoSeg> pieces;
+    for (const GeoBer* operand : {&a, &b})
+        for (const GeoSeg& loop : operand->segments)
+            if (loop.IsValid() && loop.IsClosed())
+                for (GeoSeg& piece : loop.Explode())
+                    if (piece.Length() >= GeoFineTolerance())
+                        pieces.push_back(std::move(piece));
+    const GeoWindingOffset loops = GeoLoopsOfWinding(pieces, gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1);
+    GeoBoolResult result;
+    result.region = GeoBer(gUnitZ);
+    result.region.segments = loops.loops;
+    result.report = loops.report;
+    return result;
+}

@@ -1,0 +1,383 @@
+// The region boolean and every region offset entry point compared with Clipper 6.4 on seeded
+// random shapes: polygons, polygons with holes, disc sets, outlines with many arcs,
+// near-coincident operands and repeated pocketing passes. Clipper works on the shapes
+// flattened at the chord tolerance in integer nanometres; loop counts must agree and areas
+// agree within the flattening error, unless the kernel's report says the result is incomplete.
+// Offset points are sampled and must lie at the distance. QUILLMAR_DIFF_CASES sets the number
+// of cases per family for longer runs (default 300).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
+
+#include "bench/BenchRegion.h"
+#include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoBerOffsetEngine.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoOffsetEntryPoints.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Loops smaller than this are slivers either side may or may not keep.
+constexpr double kSliverArea = 0.05;
+// Both sides are compared at this accuracy: Clipper's input and round joins are flattened to it.
+constexpr double kFlattening = 0.001;
+
+int CasesPerFamily() {
+    if (const char* text = std::getenv("QUILLMAR_DIFF_CASES")) {
+        const int count = std::atoi(text);
+        if (count > 0)
+            return count;
+    }
+    return 300;
+}
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+struct Random {
+    std::mt19937 engine;
+    explicit Random(unsigned seed) : engine(seed) {}
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine); }
+    int Integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine); }
+};
+
+// A star polygon about the centre: corners at sorted random angles and random radii,
+// counter-clockwise. No two neighbouring corners are `maxGap` or more apart in angle, so the
+// centre lies inside and the polygon is simple.
+std::vector<GeoVec3> StarCorners(Random& random, GeoVec3 centre, int corners, double rmin, double rmax,
+                                 double maxGap = 0.9 * kPi) {
+    std::vector<double> angles;
+    for (;;) {
+        angles.clear();
+        for (int k = 0; k < corners; ++k)
+            angles.push_back(random.Uniform(0.0, 2.0 * kPi));
+        std::sort(angles.begin(), angles.end());
+        double gap = angles.front() + 2.0 * kPi - angles.back();
+        for (size_t k = 1; k < angles.size(); ++k)
+            gap = std::max(gap, angles[k] - angles[k - 1]);
+        if (gap < maxGap)
+            break;
+    }
+    std::vector<GeoVec3> points;
+    for (double a : angles) {
+        const double r = random.Uniform(rmin, rmax);
+        points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0.0});
+    }
+    return points;
+}
+
+GeoSeg ClosedPolyline(std::vector<GeoVec3> corners) {
+    corners.push_back(corners.front());
+    return GeoSegMakePolyline(corners);
+}
+
+GeoBer RandomPolygon(Random& random) {
+    return GeoBer(ClosedPolyline(StarCorners(random, {0, 0, 0}, random.Integer(3, 12), 2.0, 20.0)));
+}
+
+GeoBer RandomPolygonWithHoles(Random& random) {
+    std::vector<GeoSeg> loops{
+        ClosedPolyline(StarCorners(random, {0, 0, 0}, random.Integer(5, 12), 16.0, 24.0, 0.5 * kPi))};
+    const int holes = random.Integer(1, 3);
+    const double start = random.Uniform(0.0, 2.0 * kPi);
+    for (int k = 0; k < holes; ++k) {
+        // Each hole in its own sector, well inside the outline.
+        const double a = start + 2.0 * kPi * k / holes;
+        const double r = random.Uniform(3.0, 7.0);
+        const GeoVec3 centre{r * std::cos(a), r * std::sin(a), 0.0};
+        loops.push_back(
+            GeoSegReversed(ClosedPolyline(StarCorners(random, centre, random.Integer(3, 7), 0.3, 3.0))));
+    }
+    return GeoBer(loops, gUnitZ, false);
+}
+
+GeoBer RandomDiscSet(Random& random) {
+    GeoBer region(gUnitZ);
+    const int discs = random.Integer(4, 16);
+    for (int k = 0; k < discs; ++k) {
+        const GeoBer disc(
+            GeoSegMakeCircleXY(random.Uniform(0, 20), random.Uniform(0, 20), random.Uniform(1, 3)));
+        region = GeoBerBoolean(region, disc, BOOL_UNION).region;
+    }
+    return region;
+}
+
+// A star outline whose sides are arcs bulging out or in, or lines.
+GeoBer RandomArcOutline(Random& random) {
+    const std::vector<GeoVec3> corners =
+        StarCorners(random, {0, 0, 0}, random.Integer(5, 10), 10.0, 20.0, 0.5 * kPi);
+    std::vector<GeoSeg> sides;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const GeoVec3 p = corners[k];
+        const GeoVec3 q = corners[(k + 1) % corners.size()];
+        if (random.Integer(0, 3) == 0) {
+            sides.push_back(GeoSegMakeLine(p, q));
+            continue;
+        }
+        const double length = GeoVec3Distance(p, q);
+        const GeoVec3 side = GeoVec3Normalized(GeoVec3{q.y - p.y, p.x - q.x, 0.0}); // right of p -> q: out
+        const GeoVec3 middle = GeoVec3Midpoint(p, q) + side * (random.Uniform(-0.15, 0.3) * length);
+        sides.push_back(GeoSegMakeArc3P(p, middle, q));
+    }
+    return GeoBer(GeoSegMakeCompound(sides));
+}
+
+// ---- Comparison ------------------------------------------------------------------------------
+
+struct Measure {
+    int loops = 0;
+    double area = 0.0;
+    double perimeter = 0.0;
+};
+
+Measure MeasureKernel(const GeoBer& region) {
+    Measure m;
+    for (const GeoSeg& loop : region.segments) {
+        if (!loop.IsValid() || !loop.IsClosed())
+            continue;
+        const double area = 0.5 * DoubledLoopArea(loop);
+        m.area += area;
+        m.perimeter += loop.Length();
+        if (std::fabs(area) > kSliverArea)
+            ++m.loops;
+    }
+    return m;
+}
+
+Measure MeasureClipper(const ClipperLib::Paths& paths) {
+    Measure m;
+    const double scale = kNanometresPerMm * kNanometresPerMm;
+    for (const ClipperLib::Path& path : paths) {
+        const double area = ClipperLib::Area(path) / scale;
+        m.area += area;
+        if (std::fabs(area) > kSliverArea)
+            ++m.loops;
+    }
+    return m;
+}
+
+// Flattening error: each side's boundary lies within the chord tolerance of the exact one
+// (Clipper's input and its round joins), so the areas differ by at most a band that wide.
+::testing::AssertionResult Agree(const Measure& kernel, const Measure& clipper, double perimeter) {
+    const double allowed = 3.0 * kFlattening * perimeter + 1e-3;
+    if (kernel.loops != clipper.loops || std::fabs(kernel.area - clipper.area) > allowed)
+        return ::testing::AssertionFailure()
+               << "kernel " << kernel.loops << " loops of area " << kernel.area << ", Clipper "
+               << clipper.loops << " loops of area " << clipper.area << " (allowed area difference "
+               << allowed << ")";
+    return ::testing::AssertionSuccess();
+}
+
+ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& paths, double distance, int cornerMode) {
+    ClipperLib::ClipperOffset offset(30.0, kFlattening * kNanometresPerMm);
+    offset.AddPaths(paths, cornerMode == 0 ? ClipperLib::jtRound : ClipperLib::jtMiter,
+                    ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    // Clipper grows outer polygons for a positive delta: the kernel's distance negated.
+    offset.Execute(solution, -distance * kNanometresPerMm);
+    return solution;
+}
+
+ClipperLib::Paths ClipperBoolean(const ClipperLib::Paths& a, const ClipperLib::Paths& b, BoolMode mode) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    const ClipperLib::ClipType type = mode == BOOL_UNION          ? ClipperLib::ctUnion
+                                      : mode == BOOL_INTERSECTION ? ClipperLib::ctIntersection
+                                                                  : ClipperLib::ctDifference;
+    ClipperLib::Paths solution;
+    clipper.Execute(type, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return solution;
+}
+
+// Sampled points of a round offset lie |distance| from the source's boundary.
+::testing::AssertionResult AtDistance(const GeoBer& source, const GeoBer& result, double distance) {
+    std::vector<GeoVec3> points(256);
+    for (const GeoSeg& loop : result.segments) {
+        if (!loop.IsValid())
+            continue;
+        const int count = loop.Polygonize(12, static_cast<int>(points.size()), points.data(), 1.0);
+        for (int k = 0; k < std::min(count, 12); ++k) {
+            // Lines turning by less than 2 degrees are mitred by design: up to 1 / cos 1deg
+            // times the distance there.
+            const double d = GeoBerDistanceTo(source, points[static_cast<size_t>(k)]);
+            if (d < std::fabs(distance) - 1e-5 || d > std::fabs(distance) * 1.00016 + 1e-5)
+                return ::testing::AssertionFailure()
+                       << "the offset point (" << points[static_cast<size_t>(k)].x << ", "
+                       << points[static_cast<size_t>(k)].y << ") lies " << d << " from the source, not "
+                       << std::fabs(distance);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The source's pieces, for a failure message that reproduces the case.
+std::string Describe(const GeoBer& region) {
+    std::ostringstream text;
+    text.precision(17);
+    for (const GeoSeg& loop : region.segments) {
+        text << "loop:";
+        for (const GeoSeg& piece : loop.Explode()) {
+            const GeoVec3 p = piece.StartPoint();
+            text << " (" << p.x << ", " << p.y << ")";
+            if (piece.IsCircle()) {
+                const GeoVec3 m = piece.MidPoint();
+                text << " arc through (" << m.x << ", " << m.y << ")";
+            }
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+// Runs one offset case through the entry point chosen by the case number and compares it.
+void CompareOffset(const GeoBer& source, double distance, int cornerMode, int caseNumber, int& incomplete) {
+    std::vector<const EntryPoint*> usable;
+    for (const EntryPoint& entry : EntryPoints())
+        if (!(entry.roundOnly && cornerMode != 0) && !(entry.singleLoopOnly && source.Count() != 1))
+            usable.push_back(&entry);
+    const EntryPoint& entry = *usable[static_cast<size_t>(caseNumber) % usable.size()];
+    SCOPED_TRACE(entry.name);
+    const GeoBoolResult result = entry.run(source, distance, cornerMode);
+    if (!result.report.IsComplete()) {
+        ++incomplete;
+        return;
+    }
+    const Measure kernel = MeasureKernel(result.region);
+    const Measure clipper =
+        MeasureClipper(ClipperOffset(RegionToClipperPaths(source, kFlattening), distance, cornerMode));
+    EXPECT_TRUE(Agree(kernel, clipper, kernel.perimeter + MeasureKernel(source).perimeter));
+    if (cornerMode == 0) {
+        EXPECT_TRUE(AtDistance(source, result.region, distance));
+    }
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << "source:\n" << Describe(source);
+}
+
+// Sharp corners are compared only where both libraries mitre every corner: the kernel rounds
+// corners that turn back by more than about 175 degrees (their mitre would reach far out),
+// Clipper squares them off.
+bool MitresEverywhere(const GeoBer& region) {
+    for (const GeoSeg& loop : region.segments) {
+        const std::vector<GeoSeg> pieces = loop.Explode();
+        for (size_t k = 0; k < pieces.size(); ++k)
+            if (GeoVec3Dot(pieces[k].EndTangent(), pieces[(k + 1) % pieces.size()].StartTangent()) < -0.985)
+                return false;
+    }
+    return true;
+}
+
+// Distances that grow or shrink, up to about the shape's size.
+double RandomDistance(Random& random, double size) {
+    const double d = random.Uniform(0.05, size);
+    return random.Integer(0, 1) == 0 ? d : -d;
+}
+
+void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<GeoBer(Random&)>& make,
+                     double size, bool sharpToo, int share = 1) {
+    const int cases = std::max(1, CasesPerFamily() / share);
+    int incomplete = 0;
+    for (int c = 0; c < cases; ++c) {
+        const unsigned seed = seedBase + static_cast<unsigned>(c);
+        Random random(seed);
+        const GeoBer source = make(random);
+        const double distance = RandomDistance(random, size);
+        const int cornerMode = sharpToo && random.Integer(0, 3) == 0 && MitresEverywhere(source) ? 1 : 0;
+        SCOPED_TRACE(::testing::Message() << family << " seed " << seed << ", distance " << distance
+                                          << (cornerMode ? ", sharp" : ", round"));
+        CompareOffset(source, distance, cornerMode, c, incomplete);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    // A report may say what is missing; it must not be the common answer.
+    EXPECT_LT(incomplete, cases / 100 + 1) << family;
+}
+
+} // namespace
+
+TEST(GeoClipperDifferential, OffsetsOfRandomPolygons) {
+    RunOffsetFamily("polygon", 100000, RandomPolygon, 12.0, true);
+}
+
+TEST(GeoClipperDifferential, OffsetsOfPolygonsWithHoles) {
+    RunOffsetFamily("polygon with holes", 200000, RandomPolygonWithHoles, 8.0, true);
+}
+
+TEST(GeoClipperDifferential, OffsetsOfDiscSets) {
+    // Each disc set is built by a chain of unions: a quarter as many cases keep the time.
+    RunOffsetFamily("disc set", 300000, RandomDiscSet, 4.0, false, 4);
+}
+
+TEST(GeoClipperDifferential, OffsetsOfArcOutlines) {
+    RunOffsetFamily("arc outline", 400000, RandomArcOutline, 10.0, false);
+}
+
+TEST(GeoClipperDifferential, PocketingPasses) {
+    const int cases = std::max(1, CasesPerFamily() / 10);
+    for (int c = 0; c < cases; ++c) {
+        const unsigned seed = 500000 + static_cast<unsigned>(c);
+        Random random(seed);
+        const GeoBer plate = RandomPolygonWithHoles(random);
+        const ClipperLib::Paths source = RegionToClipperPaths(plate, kFlattening);
+        const double step = random.Uniform(0.4, 2.0);
+        GeoBer pass = plate;
+        for (int k = 1; k <= 30 && pass.Count() > 0; ++k) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", pass " << k);
+            GeoOffsetEngineResult next = GeoBerOffsetRegion(pass, step, 0);
+            if (!next.IsComplete())
+                break;
+            // Shrinking by the step k times is shrinking once by k steps.
+            const Measure kernel = MeasureKernel(next.region);
+            const Measure clipper = MeasureClipper(ClipperOffset(source, k * step, 0));
+            EXPECT_TRUE(Agree(kernel, clipper, kernel.perimeter + MeasureKernel(plate).perimeter));
+            EXPECT_TRUE(AtDistance(plate, next.region, k * step));
+            if (::testing::Test::HasFailure())
+                return;
+            pass = std::move(next.region);
+            std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
+        }
+    }
+}
+
+TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
+    const int cases = CasesPerFamily();
+    int incomplete = 0;
+    for (int c = 0; c < cases; ++c) {
+        const unsigned seed = 600000 + static_cast<unsigned>(c);
+        Random random(seed);
+        const GeoBer a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
+        GeoBer b = RandomPolygon(random);
+        if (c % 3 == 0) {
+            // Near-coincident: a itself moved by a fraction to a few tolerances.
+            b = a;
+            const GeoVec3 shift{random.Uniform(-3, 3) * gTolerance, random.Uniform(-3, 3) * gTolerance, 0.0};
+            for (GeoSeg& loop : b.segments)
+                loop.Translate(shift);
+        }
+        const BoolMode mode = static_cast<BoolMode>(random.Integer(-1, 1));
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", mode " << mode);
+        const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
+        if (!result.report.IsComplete()) {
+            ++incomplete;
+            continue;
+        }
+        const Measure kernel = MeasureKernel(result.region);
+        const Measure clipper = MeasureClipper(
+            ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
+        EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_LT(incomplete, cases / 100 + 1);
+}

@@ -1,0 +1,224 @@
+// Offsets of shapes on which loops used to be lost, invented or kept too near the source, run
+// through every region offset entry point and judged against the distance itself.
+#include "kernel/GeoOffsetWinding.h"
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoBerOffsetEngine.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoSegBand.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoAbortingCurves.h"
+#include "tests/support/GeoOffsetEntryPoints.h"
+#include "tests/support/GeoOffsetOracle.h"
+
+namespace {
+
+GeoSeg Polygon(const std::vector<GeoVec3>& corners) {
+    std::vector<GeoVec3> points = corners;
+    points.push_back(corners.front());
+    return GeoSegMakePolyline(points);
+}
+
+int ValidLoops(const GeoBer& region) {
+    int count = 0;
+    for (const GeoSeg& loop : region.segments)
+        count += loop.IsValid() ? 1 : 0;
+    return count;
+}
+
+struct Shape {
+    const char* name;
+    GeoBer region;
+    double distance; // about +Z: negative grows a counter-clockwise outline
+    int cornerMode;
+    int expectedLoops;
+};
+
+std::vector<Shape> Shapes() {
+    std::vector<Shape> shapes;
+    shapes.push_back(
+        {"pentagon grown by 23",
+         GeoBer(Polygon(
+             {{13.2, -31.1, 0}, {16.7, -26.7, 0}, {19.7, -25.2, 0}, {24.5, -22.7, 0}, {-3.8, -32, 0}})),
+         -23.0, 0, 1});
+    shapes.push_back(
+        {"triangle grown by 17", GeoBer(Polygon({{-1, -19, 0}, {19, 5, 0}, {21, 8, 0}})), -17.0, 0, 1});
+    shapes.push_back({"11-gon grown by 13, sharp",
+                      GeoBer(Polygon({{15, -5, 0},
+                                      {19, -1, 0},
+                                      {14, 16, 0},
+                                      {8, 17, 0},
+                                      {4, 11, 0},
+                                      {-1, 20, 0},
+                                      {-2, 13, 0},
+                                      {-12, 17, 0},
+                                      {-13, 5, 0},
+                                      {-9, -13, 0},
+                                      {1, -13, 0}})),
+                      -13.0, 1, 1});
+    shapes.push_back(
+        {"7-gon shrunk by 17",
+         GeoBer(Polygon(
+             {{2, -23, 0}, {25, -2, 0}, {22, 1, 0}, {23, 5, 0}, {1, 24, 0}, {-2, 22, 0}, {-17, 14, 0}})),
+         17.0, 0, -1});
+    {
+        const GeoSeg loops[] = {
+            Polygon({{-15.14, 1.35, 0}, {15.72, -4.01, 0}, {-0.26, 15.8, 0}}),
+            Polygon({{-7.43, 6.01, 0}, {-7.79, 6.21, 0}, {-8.10, 6.19, 0}, {-7.10, 6.99, 0}})};
+        shapes.push_back(
+            {"triangle with a small hole shrunk by 3", GeoBer(loops, gUnitZ, false), 3.0, 0, -1});
+    }
+    return shapes;
+}
+
+// The outline of 30 overlapping discs of radius 1 to 3 with centres in a 20 x 20 square.
+GeoBer DiscOutline(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> centre(0.0, 20.0);
+    std::uniform_real_distribution<double> radius(1.0, 3.0);
+    GeoBer region(gUnitZ);
+    for (int k = 0; k < 30; ++k) {
+        const GeoBer disc(GeoSegMakeCircleXY(centre(random), centre(random), radius(random)));
+        region = GeoBerBoolean(region, disc, BOOL_UNION).region;
+    }
+    return region;
+}
+
+} // namespace
+
+TEST(GeoSegOffsetReport, CompoundLoopOffsetHandsItsReportToTheCaller) {
+    struct Row {
+        const char* name;
+        std::function<GeoBoolReport()> run;
+    };
+    const Row rows[] = {
+        {"GeoSeg::Offset",
+         [] {
+             GeoBer out;
+             GeoBoolReport report;
+             AbortingRectangle().Offset(out, gUnitZ, 0, 1.0, report);
+             return report;
+         }},
+        {"the band of a closed loop",
+         [] { return GeoSegBandRegion(AbortingRectangle(), 0, 1, 0.5, 1.0).report; }},
+        {"the offset engine", [] { return GeoSegOffsetLoop(AbortingRectangle(), gUnitZ, 0, 1.0).report; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gAbortRequested.store(0);
+        const GeoBoolReport report = row.run();
+        gAbortRequested.store(0);
+        EXPECT_TRUE(report.IsAborted());
+        EXPECT_FALSE(report.IsComplete());
+    }
+}
+
+TEST(GeoOffsetLoopsByWinding, ShapesThatLostOrInventedLoopsGiveTheOffsetInEveryEntryPoint) {
+    for (const Shape& shape : Shapes()) {
+        for (const EntryPoint& entry : EntryPoints()) {
+            if ((entry.roundOnly && shape.cornerMode != 0) ||
+                (entry.singleLoopOnly && shape.region.Count() != 1))
+                continue;
+            SCOPED_TRACE(std::string(shape.name) + " through " + entry.name);
+            const GeoBoolResult result = entry.run(shape.region, shape.distance, shape.cornerMode);
+            EXPECT_TRUE(result.report.IsComplete());
+            if (shape.expectedLoops > 0) {
+                EXPECT_EQ(ValidLoops(result.region), shape.expectedLoops);
+            }
+            EXPECT_TRUE(GeoOffsetKeepsDistance(shape.region, result.region, std::fabs(shape.distance)));
+            if (shape.cornerMode == 0) {
+                EXPECT_TRUE(
+                    GeoOffsetMatchesRoundOffset(shape.region, result.region, shape.distance, 0.5, 0.02));
+            }
+        }
+    }
+}
+
+TEST(GeoOffsetLoopsByWinding, GrownDiscOutlinesKeepTheBaysThatPinchOffIntoHoles) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const GeoBer outline = DiscOutline(seed);
+        for (const EntryPoint& entry : EntryPoints()) {
+            if (entry.singleLoopOnly && outline.Count() != 1)
+                continue;
+            SCOPED_TRACE(entry.name);
+            const GeoBoolResult result = entry.run(outline, -1.5, 0);
+            EXPECT_TRUE(result.report.IsComplete());
+            EXPECT_TRUE(GeoOffsetMatchesRoundOffset(outline, result.region, -1.5, 0.4, 0.02));
+        }
+    }
+}
+
+TEST(GeoOffsetLoopsByWinding, PocketingPassesStayAtTheirDistance) {
+    // The plate with two islands, offset inward pass after pass by the step.
+    const GeoSeg loops[] = {Polygon({{0, 0, 0}, {60, 0, 0}, {60, 40, 0}, {30, 48, 0}, {0, 40, 0}}),
+                            GeoSegReversed(GeoSegMakeCircleXY(18, 20, 6)),
+                            GeoSegReversed(Polygon({{38, 12, 0}, {48, 14, 0}, {44, 28, 0}}))};
+    const GeoBer plate(loops, gUnitZ, false);
+    GeoBer pass = plate;
+    for (int k = 1; k <= 12 && pass.Count() > 0; ++k) {
+        SCOPED_TRACE(k);
+        GeoOffsetEngineResult next = GeoBerOffsetRegion(pass, 1.5, 0);
+        EXPECT_TRUE(next.IsComplete());
+        EXPECT_TRUE(GeoOffsetMatchesRoundOffset(plate, next.region, 1.5 * k, 0.5, 0.02 * k));
+        pass = std::move(next.region);
+        std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
+    }
+}
+
+TEST(GeoOffsetKeepDistanceFromChain, OpenChainOffsetsKeepTheDistanceFromTheWholeChain) {
+    struct Row {
+        const char* name;
+        std::vector<GeoVec3> points;
+        double distance;
+        std::vector<GeoVec3> kept;    // points the offset still runs through
+        std::vector<GeoVec3> removed; // points of the untrimmed offset that are cut away
+    };
+    const Row rows[] = {
+        {"a hook whose free end comes back near its first side",
+         {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {3, 5, 0}, {3, 0.2, 0}},
+         0.5,
+         {{1, 0.5, 0}, {6, 0.5, 0}, {9.5, 2.5, 0}, {6, 4.5, 0}, {3.5, 2, 0}},
+         {{3.5, 0.2, 0}, {3.5, 0.4, 0}, {3, 0.5, 0}}},
+        {"a slot narrower than twice the distance",
+         {{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 0}},
+         0.8,
+         {},
+         {{5, 0.8, 0}, {5, 0.2, 0}}},
+        {"a plain corner keeps all of its offset",
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+         1.0,
+         {{0, 1, 0}, {9, 5, 0}, {9, 10, 0}},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoSeg chain = GeoSegMakePolyline(row.points);
+        GeoBer offset;
+        GeoBoolReport report;
+        chain.Offset(offset, gUnitZ, 0, row.distance, report);
+        EXPECT_TRUE(report.IsComplete());
+        const GeoBer source(chain);
+        EXPECT_TRUE(GeoOffsetKeepsDistance(source, offset, row.distance));
+        auto onOffset = [&](const GeoVec3& p) {
+            for (const GeoSeg& run : offset.segments)
+                if (run.IsValid() && run.DistanceTo(p) < 1e-6)
+                    return true;
+            return false;
+        };
+        for (const GeoVec3& p : row.kept)
+            EXPECT_TRUE(onOffset(p)) << "(" << p.x << ", " << p.y << ") is missing";
+        for (const GeoVec3& p : row.removed)
+            EXPECT_FALSE(onOffset(p)) << "(" << p.x << ", " << p.y << ") is kept";
+    }
+}

@@ -1,0 +1,37 @@
+// Curves for tests of how long operations stop: a line that raises the abort flag when it is
+// offset, as a user pressing Escape while an offset runs, and a loop made with it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+
+// A straight line that raises the abort flag when it is offset, and notes the tolerance then.
+class AbortingLine : public GeoGrd {
+public:
+    static inline double toleranceSeen = 0.0;
+
+    AbortingLine(const GeoVec3& origin, const GeoVec3& direction) : GeoGrd(origin, direction) {}
+    std::unique_ptr<GeoKrv> Clone() const override { return std::make_unique<AbortingLine>(*this); }
+    std::unique_ptr<GeoKrv> OffsetCurve(double distance, const GeoVec3& normal, double& t0,
+                                        double& t1) const override {
+        toleranceSeen = gTolerance;
+        gAbortRequested.store(1);
+        return GeoGrd::OffsetCurve(distance, normal, t0, t1);
+    }
+};
+
+// The 10 x 6 rectangle, one compound loop, whose first side raises the abort flag when it is
+// offset.
+inline GeoSeg AbortingRectangle() {
+    std::vector<GeoSeg> sides;
+    sides.emplace_back(0.0, 10.0, std::make_unique<AbortingLine>(GeoVec3{0, 0, 0}, gUnitX));
+    sides.push_back(GeoSegMakeLineXY(10, 0, 10, 6));
+    sides.push_back(GeoSegMakeLineXY(10, 6, 0, 6));
+    sides.push_back(GeoSegMakeLineXY(0, 6, 0, 0));
+    return GeoSegMakeCompound(sides);
+}
