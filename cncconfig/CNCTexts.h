@@ -13,7 +13,8 @@ extern constinit const LocalizedText gTextNameDrag;
 extern constinit const LocalizedText gTextNameBeam;
 extern constinit const LocalizedText gTextNameCarve;
 extern constinit const LocalizedText gTextNameDrill;
-extern constinit const LocalizedText gTextNameOrigin;
+// gTextNameOrigin lives in the object model's table (model/LocalizedText.h): the machining origin
+// object of the model names itself with it.
 extern constinit const LocalizedText gTextNameTab;
 extern constinit const LocalizedText gTextNameMtab;
 extern constinit const LocalizedText gTextNameLead;
