@@ -1,8 +1,9 @@
 // The region of a form group: the members' contours chained end to end into loops, oriented,
 // merged where they overlap and nested into one region with holes.
 //
-// The chaining restarts the scan of a list after every piece it adds, so it is quadratic in
-// the number of members; the working arrays grow with the members, whatever their number.
+// The chaining scans a list again after every pass that added a piece, so it is quadratic in
+// the number of members at worst; the working arrays grow with the members, whatever their
+// number.
 #include <span>
 
 #include "kernel/GeoAbort.h"
@@ -63,21 +64,17 @@ int ChainMembersOf(GObject* object, MemberChain& chain) {
             return 0; // a link back into a list being chained
         GListWalkGuard guard(*list);
         int total = 0;
-        for (GObject* child = list->FirstChild(); child;) {
-            if (child->IsMarked()) {
-                child = child->Next();
-                continue;
+        // Passes over the children until one adds nothing: a member passed over may fit once
+        // the chain's ends have moved. Members stored in chain order take one pass and a check.
+        for (bool added = true; added && !GeoAbortRequested();) {
+            added = false;
+            for (GObject* child = list->FirstChild(); child && !GeoAbortRequested(); child = child->Next()) {
+                if (child->IsMarked())
+                    continue;
+                const int pieces = ChainMembersOf(child, chain);
+                total += pieces;
+                added = added || pieces > 0;
             }
-            const int added = ChainMembersOf(child, chain);
-            total += added;
-            // The chain's ends moved: members passed over before may fit now.
-            if (added > 0) {
-                child = list->FirstChild();
-                continue;
-            }
-            if (GeoAbortRequested())
-                break;
-            child = child->Next();
         }
         return total;
     }

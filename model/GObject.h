@@ -96,8 +96,9 @@ enum class GObjectRole : uint32_t {
     Path = 1u << 6,
     Area = 1u << 7,
     Segment = 1u << 8,
-    Guide = 1u << 9,        // construction guides: no crossings, no chain members
+    Guide = 1u << 9,         // construction guides: no crossings, no chain members
     MachiningSet = 1u << 10, // the machining sets (GCNCSet and its classes)
+    Gear = 1u << 11,         // gears, racks and the other toothed forms
 };
 
 // ---- Ids -----------------------------------------------------------------------------------
@@ -450,6 +451,8 @@ private:
 
 // ---- Walks up the tree ("below the plane": the walk stops before the first plane) --------
 
+// True when the object is `subtreeTop` or lies below it.
+bool GObjectIsInSubtree(const GObject* object, const GObject* subtreeTop);
 // The model container of the root at the top, null when the object is in no model.
 GModelContainer* GObjectKernova(const GObject* object);
 // The nearest plane among the ancestors, null when none.
@@ -484,9 +487,13 @@ bool GObjectParentOwnsColour(const GObject* object);
 
 // Narrows [t0, t1] around `parameter` of `contour` to the crossings with `cutter`: t0 rises to
 // the nearest crossing below the parameter, t1 falls to the nearest above it. Crossings within
-// the fine tolerance of the parameter itself are not counted.
+// the fine tolerance of the parameter itself are not counted. On a closed contour each crossing
+// counts also one period below and above (the caller searches over three periods).
 void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double parameter, double& t0,
                             double& t1);
+// True when both boxes are known (not empty) and do not overlap (boxes that only touch do not
+// overlap): the trim search passes over such objects without intersecting them.
+bool GBoxesApart(const GBox2& a, const GBox2& b);
 
 // The run-time type test of the model classes.
 template <class T> T* GObjectAs(GObject* object) {
