@@ -43,6 +43,9 @@ struct DrawStyle {
     GColour dimmedColour;
     GColour operatorColour;
     GPen newObjectPen;
+    // Whether printouts show the CAM symbols (machining origin and the like); set from the print
+    // dialog, off at start.
+    bool printCamSymbols = false;
 
     // The factory colours, widths and fills.
     void SetDefaults();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,11 @@ private:
     void DrawArrowTable(const GeoVec3* table, int count, const GeoVec3& position, const GeoVec3& direction,
                         const GeoAxes& frame);
 };
+
+// The 41 points of the axes symbol of DrawSymbolMark in units of the symbol's size: 2 the
+// origin, 3, 1 and 19 the X, Y and Z tips, 20-26, 27-33 and 34-40 the quarter arcs of radius
+// 0.7 in the XY, YZ and XZ planes.
+std::span<const GeoVec3, 41> GDeviceAxesSymbolPoints();
 
 // Installs the drawing style's pen of the kind (0..18) on the device, in the user's current
 // drawing colour when one is picked (its flag byte not 0); the style word and the fill stay

@@ -22,6 +22,7 @@ struct PickHit {
     const GObject* excludedFirst = nullptr; // objects that never answer this pick
     const GObject* excludedSecond = nullptr;
     double pickUnit = 1.0;   // model length by which hit distances are biased
+    double catchRadius = 0.0; // the snap catch radius: point hits count 3 radii nearer
     uint64_t filterMask = 0; // object kinds that may be picked (bits 0-11 kinds, 23 gears, ...)
     uint32_t wantedSnaps = 0;
     GObject* hitObject = nullptr; // the result a Pick returns
@@ -63,6 +64,11 @@ struct TransformRequest {
     GeoGrd rotationAxis;
     double rotationAngle = 0.0;
     double scaleFactor = 1.0;
+    // Handle drags (the axes of a plane): the point dragged to, the line of sight through the
+    // cursor, and how the target is projected (1 orthogonally, otherwise along the line).
+    GeoVec3 targetPoint = gUndefinedPoint;
+    GeoGrd pickLine;
+    int projectionMode = 0;
 };
 
 // The record of an interactive handle drag passed to TrackHandle and ApplyHandle.

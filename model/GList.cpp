@@ -773,7 +773,24 @@ void GList::SelectInRect(SelectionBox& box) {
 
 void GList::ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
                                 double& t1) {
-    ForEachChild([&](GObject* child) { child->ClipAtIntersections(other, contour, parameter, t0, t1); });
+    if (GBoxesApart(other.GetCachedBox(), childrenBox_))
+        return;
+    for (GObject* child = first_; child; child = child->next_) {
+        if (!child->IsDisplayed() || child->HasRole(GObjectRole::Guide))
+            continue;
+        if (!dynamic_cast<GList*>(child)) {
+            child->ClipAtIntersections(other, contour, parameter, t0, t1);
+            continue;
+        }
+        // Lists pass the search on, except planes (another coordinate frame) and paths, whose
+        // pieces count through the path's own contour (areas are searched inside).
+        const bool entered = !child->HasRole(GObjectRole::Plane) &&
+                             (!child->HasRole(GObjectRole::Path) || child->HasRole(GObjectRole::Area));
+        if (entered)
+            child->ClipAtIntersections(other, contour, parameter, t0, t1);
+        if (child != &other && child->HasContour() && !GBoxesApart(other.GetCachedBox(), child->CachedBox()))
+            GNarrowAtIntersections(child->GetContour(), contour, parameter, t0, t1);
+    }
 }
 
 // ---- Free operations --------------------------------------------------------------------

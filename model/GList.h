@@ -115,6 +115,8 @@ public:
     GObject* SearchFirstChild() const override { return first_; }
     void ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
                              double& t1) override;
+    // The child block: "\n#BEGIN\n", every child's record in list order, "#END\n".
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- Plain operations -----------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include "kernel/GDragTransform.h"
 #include "model/Fwd.h"
 
+class GCNCCodeTarget;
+class GDevice;
 class GeoSeg;
 
 class GModelContainer {
@@ -27,4 +29,12 @@ public:
     // contour, valid) near the query's pick line. On success the hit is entered in the query's
     // context and the result names the object, the snap kind, distance, point and segment.
     virtual SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) = 0;
+    // While set, every object read from a record takes its default name instead of the stored
+    // one. A container without the setting never renames.
+    virtual bool RenameOnRead() const { return false; }
+    // The device the model is shown on, whose mark unit sizes symbols; null when none.
+    virtual GDevice* CurrentDevice() const { return nullptr; }
+    // The generated program of a CNC model, into which machining objects emit their lines;
+    // null for a plain model and while no program has been started.
+    virtual GCNCCodeTarget* CodeList() const { return nullptr; }
 };

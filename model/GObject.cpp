@@ -609,22 +609,32 @@ GTrimPoints GObject::GetTrimPoints(const GeoVec3& point) {
     if (!scope)
         scope = Top();
     const double parameter = contour.NearestParameter(point);
-    double before = -gInfinite;
-    double after = gInfinite;
+    // A closed contour is searched over three periods, so that crossings across its seam
+    // count on both sides; the limits are then folded back into its interval.
+    const bool closed = contour.IsClosed();
+    const double period = contour.Period();
+    const double lowest = closed ? contour.t0 - period : -gInfinite;
+    const double highest = closed ? contour.t1 + period : gInfinite;
+    double before = lowest;
+    double after = highest;
     scope->ClipAtIntersections(*this, contour, parameter, before, after);
     GTrimPoints result;
-    if (before > -gInfinite)
-        result.before = contour.PointAt(before);
-    if (after < gInfinite)
-        result.after = contour.PointAt(after);
+    if (before > lowest)
+        result.before = contour.PointAt(closed && before < contour.t0 ? before + period : before);
+    if (after < highest)
+        result.after = contour.PointAt(closed && after > contour.t1 ? after - period : after);
     return result;
 }
 
 void GObject::ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
                                   double& t1) {
-    if (&other == this || !HasContour())
+    if (&other == this || !HasContour() || GBoxesApart(other.GetCachedBox(), GetCachedBox()))
         return;
     GNarrowAtIntersections(GetContour(), contour, parameter, t0, t1);
+}
+
+bool GBoxesApart(const GBox2& a, const GBox2& b) {
+    return !a.IsEmpty() && !b.IsEmpty() && !a.Intersects(b);
 }
 
 void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double parameter, double& t0,
@@ -641,12 +651,23 @@ void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double 
         if (count >= capacity && capacity < (1 << 16))
             continue;
         const double fine = GeoFineTolerance();
-        for (int i = 0; i < count; ++i) {
-            const double t = onContour[static_cast<size_t>(i)];
+        const auto narrow = [&](double t) {
             if (t < parameter - fine && t > t0)
                 t0 = t;
             else if (t > parameter + fine && t < t1)
                 t1 = t;
+        };
+        // On a closed contour a crossing also stands one period before and after itself, so
+        // that the nearest crossing across the seam is found on either side.
+        const bool closed = contour.IsClosed();
+        const double period = contour.Period();
+        for (int i = 0; i < count; ++i) {
+            const double t = onContour[static_cast<size_t>(i)];
+            narrow(t);
+            if (closed) {
+                narrow(t - period);
+                narrow(t + period);
+            }
         }
         return;
     }

@@ -96,6 +96,8 @@ enum class GObjectRole : uint32_t {
     Path = 1u << 6,
     Area = 1u << 7,
     Segment = 1u << 8,
+    Guide = 1u << 9,         // construction guides: no crossings, no chain members
+    MachiningSet = 1u << 10, // the machining sets (GCNCSet and its classes)
 };
 
 // ---- Ids -----------------------------------------------------------------------------------
@@ -156,6 +158,18 @@ public:
     virtual void WriteRecord(std::FILE* file, GModelContainer* container);
     virtual void ReadRecord(std::FILE* file, GModelContainer* container);
     virtual std::string GetName() const { return name_; }
+
+    // The common record header of every class (GObjectRecord.cpp). The writer puts the keyword
+    // line ("#" and the keyword, without its number sign in the call), the header of the current
+    // gFileVersion and, in version 2, the reference positions and the closing "# ". The reader
+    // starts after the keyword, applies what it reads and registers the id in gIdRemapList;
+    // false when the header held a token longer than a record key may be (the rest was read).
+    void WriteRecordHeader(std::FILE* file, std::string_view keyword) const;
+    bool ReadRecordHeader(std::FILE* file, GModelContainer* container);
+    // One reference position after its key "refpos", put at the front of the object's list;
+    // the writer of the whole list (nothing without one).
+    void ReadRefPos(std::FILE* file);
+    void WriteRefPosList(std::FILE* file) const;
     virtual std::string GetLabel() const { return GetName(); }
 
     // ---- State, pens and switching --------------------------------------------------------
@@ -470,9 +484,13 @@ bool GObjectParentOwnsColour(const GObject* object);
 
 // Narrows [t0, t1] around `parameter` of `contour` to the crossings with `cutter`: t0 rises to
 // the nearest crossing below the parameter, t1 falls to the nearest above it. Crossings within
-// the fine tolerance of the parameter itself are not counted.
+// the fine tolerance of the parameter itself are not counted. On a closed contour each crossing
+// counts also one period below and above (the caller searches over three periods).
 void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double parameter, double& t0,
                             double& t1);
+// True when both boxes are known (not empty) and do not overlap (boxes that only touch do not
+// overlap): the trim search passes over such objects without intersecting them.
+bool GBoxesApart(const GBox2& a, const GBox2& b);
 
 // The run-time type test of the model classes.
 template <class T> T* GObjectAs(GObject* object) {

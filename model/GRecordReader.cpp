@@ -299,3 +299,24 @@ std::optional<int32_t> ReadCount(FILE* stream, int32_t minCount, int32_t maxCoun
         return std::nullopt;
     return count;
 }
+
+// ---- Record sections ---------------------------------------------------------------------
+
+bool ReadRecordSection(FILE* stream, const std::function<void(const std::string& key)>& onKey) {
+    bool wellFormed = true;
+    for (;;) {
+        const long position = std::ftell(stream);
+        const GRecordToken token = ReadWord(stream, kRecordKeyMaxLength);
+        if (token.status == GTokenStatus::EndOfStream)
+            return wellFormed;
+        if (!token.text.empty() && token.text.front() == '#') {
+            std::fseek(stream, position, SEEK_SET);
+            return wellFormed;
+        }
+        if (token.status == GTokenStatus::TooLong) {
+            wellFormed = false;
+            continue;
+        }
+        onKey(token.text);
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,3 +100,11 @@ double ReadDouble(FILE* stream);     // "%lf"
 // A decimal count that is about to size something: its value when the stream holds an integer
 // within [minCount, maxCount], else nothing (the number, if any, has been read).
 std::optional<int32_t> ReadCount(FILE* stream, int32_t minCount, int32_t maxCount);
+
+// ---- Record sections ---------------------------------------------------------------------
+
+// Reads the labelled section of a record: tokens of at most kRecordKeyMaxLength characters are
+// handed to `onKey` (which reads the key's value from the stream, or nothing for a key it does
+// not know) until the end of the stream or a token that starts with '#', before which the
+// stream is put back. A token longer than a key is passed over. False when there was one.
+bool ReadRecordSection(FILE* stream, const std::function<void(const std::string& key)>& onKey);

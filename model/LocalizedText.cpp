@@ -61,6 +61,7 @@ constinit const LocalizedText gTextNameCnc{"CAM", "CAM", "{{name.cnc}}"};
 constinit const LocalizedText gTextNameDocument{"Dokument", "document", "{{name.document}}"};
 constinit const LocalizedText gTextNameAxis{"Achse", "axis", "{{name.axis}}"};
 constinit const LocalizedText gTextNamePoint{"Punkt", "point", "{{name.point}}"};
+constinit const LocalizedText gTextNameOrigin{"WNP", "origin", "{{name.origin}}"};
 constinit const LocalizedText gTextNamePointlist{"Punktliste", "pointlist", "{{name.pointlist}}"};
 constinit const LocalizedText gTextNameControl{"Steuerpkt", "control", "{{name.control}}"};
 constinit const LocalizedText gTextNamePicture{"Bild", "picture", "{{name.picture}}"};

@@ -95,6 +95,7 @@ extern constinit const LocalizedText gTextNameCnc;
 extern constinit const LocalizedText gTextNameDocument;
 extern constinit const LocalizedText gTextNameAxis;
 extern constinit const LocalizedText gTextNamePoint;
+extern constinit const LocalizedText gTextNameOrigin;
 extern constinit const LocalizedText gTextNamePointlist;
 extern constinit const LocalizedText gTextNameControl;
 extern constinit const LocalizedText gTextNamePicture;

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -327,4 +329,18 @@ TEST(ReadCount, AcceptsOnlyCountsWithinTheirRange) {
         TestTextStream stream(row.input);
         EXPECT_EQ(ReadCount(stream.get(), 1, 16383), row.count);
     }
+}
+
+// ---- Record sections ---------------------------------------------------------------------
+
+TEST(ReadRecordSection, HandsOverKeysUntilTheNextRecordAndPassesOverOverlongTokens) {
+    TestTextStream stream("a 1 " + std::string(40, 'k') + " b 2\n#NEXT");
+    std::vector<std::pair<std::string, int>> read;
+    EXPECT_FALSE(ReadRecordSection(
+        stream.get(), [&](const std::string& key) { read.emplace_back(key, ReadInt(stream.get())); }));
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, int>>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(stream.Rest(), "\n#NEXT");
+
+    TestTextStream clean("a 1");
+    EXPECT_TRUE(ReadRecordSection(clean.get(), [&](const std::string&) { ReadInt(clean.get()); }));
 }

@@ -1,0 +1,171 @@
+// The common record header of every object, its reference positions, and the child block of
+// lists.
+#include "model/GObjectRecord.h"
+
+#include <cinttypes>
+#include <string>
+
+#include "model/GList.h"
+#include "model/GModelContainer.h"
+#include "model/GObject.h"
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+
+int32_t gFileVersion = kCurrentFileVersion;
+std::vector<GIdRemapEntry> gIdRemapList;
+
+bool GIdIsKeptOnRead(uint64_t id) {
+    return id == 4096 || id == kBasePlaneId || id == 4370;
+}
+
+int GObjectFlagCode(uint8_t flags) {
+    return ((flags & GOF_ON) ? 100 : 0) + ((flags & GOF_FIXED) ? 10 : 0) + ((flags & GOF_PICKABLE) ? 1 : 0);
+}
+
+GRefPos GRefPosRead(std::FILE* file) {
+    GRefPos entry;
+    entry.position.x = ReadDouble(file);
+    entry.position.y = ReadDouble(file);
+    entry.position.z = 0.0;
+    // The count is checked before it sizes anything: a damaged file must not make the reader
+    // reserve or read billions of ids.
+    if (const std::optional<int32_t> count = ReadCount(file, 1, kRefPosMaxIds)) {
+        entry.ids.reserve(static_cast<size_t>(*count));
+        for (int32_t i = 0; i < *count; ++i)
+            entry.ids.push_back(ReadHex64(file));
+    }
+    return entry;
+}
+
+void GRefPosListWrite(std::FILE* file, const GRefPosList& list) {
+    for (const GRefPos& entry : list.Entries()) {
+        WriteFormatted(file, "\trefpos %16.10f %16.10f %d\n\t", entry.position.x, entry.position.y,
+                       static_cast<int>(entry.ids.size()));
+        for (uint64_t id : entry.ids)
+            WriteFormatted(file, "%" PRIX64 " ", id);
+        WriteFormatted(file, "\n");
+    }
+}
+
+void GObject::ReadRefPos(std::FILE* file) {
+    EnsureRefPositions().Push(GRefPosRead(file));
+}
+
+void GObject::WriteRefPosList(std::FILE* file) const {
+    if (refPositions_)
+        GRefPosListWrite(file, *refPositions_);
+}
+
+void GObject::WriteRecordHeader(std::FILE* file, std::string_view keyword) const {
+    const std::string word(keyword);
+    const int flagCode = GObjectFlagCode(flags_);
+    const uint32_t colour = pen_.colour.Value();
+    const uint32_t fill = pen_.fill.Value();
+    const int style = pen_.Style();
+    if (gFileVersion < kCurrentFileVersion) {
+        // The compact rows of the older versions; the class section follows on the same line.
+        WriteFormatted(file, "#%-9s %16" PRIX64 " %03d %03d %08X ", word.c_str(), id_, flagCode, layer_,
+                       colour);
+        if (gFileVersion == 1)
+            WriteFormatted(file, "%08X ", fill);
+        WriteFormatted(file, "%04X ", style);
+        WriteQuotedText(file, GetName());
+        return;
+    }
+    WriteFormatted(file, "#%-9s", word.c_str());
+    WriteFormatted(file, "\n        ID %" PRIX64, id_);
+    if (flagCode != 101)
+        WriteFormatted(file, "\n     flags %03d", flagCode);
+    if (layer_ != 0)
+        WriteFormatted(file, "\n     layer %03d", layer_);
+    if (colour != 0)
+        WriteFormatted(file, "\n     color %08X", colour);
+    if (fill != 0)
+        WriteFormatted(file, "\n      fill %08X", fill);
+    if (style != 0)
+        WriteFormatted(file, "\n     ltype %04X", style);
+    // Names are written escaped, so that a quote, a backslash or a line feed in a name can
+    // neither end the text early nor start a record of its own.
+    WriteFormatted(file, "\n      name ");
+    WriteQuotedText(file, GetName());
+    WriteFormatted(file, "\n");
+    WriteRefPosList(file);
+    WriteFormatted(file, "# ");
+}
+
+bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
+    uint64_t id = 0;
+    int32_t flagCode = 101;
+    int32_t layer = 0;
+    uint32_t colour = 0;
+    uint32_t fill = 0;
+    uint32_t style = 0;
+    std::string name;
+    bool wellFormed = true;
+    if (gFileVersion < kCurrentFileVersion) {
+        id = ReadHex64(file);
+        flagCode = ReadInt(file);
+        layer = ReadInt(file);
+        colour = ReadHexLong(file);
+        if (gFileVersion == 1)
+            fill = ReadHexLong(file);
+        style = ReadHex(file);
+        name = ReadQuotedText(file);
+    } else {
+        for (;;) {
+            const GRecordToken token = ReadWord(file, kRecordKeyMaxLength);
+            if (token.status == GTokenStatus::EndOfStream || token.Is("#"))
+                break;
+            if (token.status == GTokenStatus::TooLong) {
+                // Longer than any key: not a key of this header. It is passed over like an
+                // unknown token, and the record is reported as damaged.
+                wellFormed = false;
+                continue;
+            }
+            const std::string& key = token.text;
+            if (key == "ID")
+                id = ReadHex64(file);
+            else if (key == "flags")
+                flagCode = ReadInt(file);
+            else if (key == "layer")
+                layer = ReadInt(file);
+            else if (key == "color")
+                colour = ReadHexLong(file);
+            else if (key == "fill")
+                fill = ReadHexLong(file);
+            else if (key == "ltype")
+                style = ReadHex(file);
+            else if (key == "name")
+                name = ReadQuotedText(file);
+            else if (key == "refpos")
+                ReadRefPos(file);
+        }
+    }
+    SetIdRaisingCounter(id);
+    if (!GIdIsKeptOnRead(id))
+        gIdRemapList.push_back({id, 0});
+    SetOn((flagCode % 1000) / 100 != 0);
+    SetFlags(GOF_FIXED, (flagCode % 100) / 10 != 0);
+    SetFlags(GOF_PICKABLE, flagCode % 10 != 0);
+    StoreLayer(layer);
+    GPen pen;
+    pen.SetFromPacked(colour, static_cast<int>(style & GPen::kStyleMask));
+    SetPen(pen);
+    SetFillColour(GColour::FromPacked(fill));
+    if (container && container->RenameOnRead()) {
+        // The stored name is dropped, not offered to the default-name rule, which would keep
+        // any name of a foreign stem.
+        SetName("");
+        SetDefaultName();
+    } else {
+        SetName(name);
+    }
+    return wellFormed;
+}
+
+void GList::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteFormatted(file, "\n#BEGIN\n");
+    for (GObject* child = FirstChild(); child; child = child->Next())
+        child->WriteRecord(file, container);
+    WriteFormatted(file, "#END\n");
+}

@@ -1,0 +1,44 @@
+// The common record header of the native format: the format version being read, the ids read
+// that are to be replaced, the reference positions that follow a header, and the flag code.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "model/GRefPos.h"
+
+// The version of the native format being read: 0 and 1 are compact rows of values by position,
+// 2 and later labelled lines. It is the file's version only while a document or stream is
+// being read (the document reader sets it and puts it back to 2); at every other time it is 2,
+// so writing always produces version 2.
+extern int32_t gFileVersion;
+inline constexpr int32_t kCurrentFileVersion = 2;
+
+// One id read from a record header and the id that replaces it (0 until the document reader
+// assigns one).
+struct GIdRemapEntry {
+    uint64_t oldId = 0;
+    uint64_t newId = 0;
+};
+// One entry per header read, in reading order, except for the fixed ids that a document keeps
+// (4096, 4369, 4370). Only the document reader assigns the new ids and empties it.
+extern std::vector<GIdRemapEntry> gIdRemapList;
+
+// Ids that a document read keeps as they are: the park position, the default plane and its
+// companion.
+bool GIdIsKeptOnRead(uint64_t id);
+
+// The reference-position count a record may give: larger or smaller counts read no ids.
+inline constexpr int32_t kRefPosMaxIds = 16383;
+
+// One reference position after its key "refpos": x and y ("%lf"), z = 0, the id count and that
+// many 64-bit hexadecimal ids. A count outside 1..kRefPosMaxIds reads no ids (the entry has
+// none) and sizes nothing.
+GRefPos GRefPosRead(std::FILE* file);
+// Every entry of the list, front first: "\trefpos %16.10f %16.10f %d\n\t", each id as "%llX ",
+// a line feed.
+void GRefPosListWrite(std::FILE* file, const GRefPosList& list);
+
+// The flag code of a header: 100 on, 10 fixed, 1 pickable.
+int GObjectFlagCode(uint8_t flags);

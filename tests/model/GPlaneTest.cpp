@@ -1,0 +1,159 @@
+// Tests of drawing planes: the handles of the axes symbol and their drags, id replacement, the
+// plane's groups, frames and drawing.
+#include "model/GPlane.h"
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoGrd.h"
+#include "model/DrawStyle.h"
+#include "model/GGroup.h"
+#include "model/GInteraction.h"
+#include "tests/model/ModelTestObjects.h"
+#include "tests/model/RecordingDevice.h"
+
+namespace {
+
+constexpr uint64_t kHandleBit = 0x100000000ull;
+
+PickHit HandleRecord() {
+    PickHit record;
+    record.pickBox.SetSymmetric(1e6);
+    record.pickUnit = 1.0;
+    record.filterMask = kHandleBit;
+    return record;
+}
+
+// A vertical pick line through the point.
+GeoGrd Through(const GeoVec3& p) {
+    return GeoGrd(p + GeoVec3{0, 0, 50}, gUnitZ);
+}
+
+GeoAxes FrameAt(const GeoVec3& origin) {
+    GeoAxes frame;
+    frame.origin = origin;
+    return frame;
+}
+
+TEST(GPlanePick, DefaultPlaneOffersOnlyItsOrigin) {
+    GPlane plane(FrameAt({1, 2, 0}), "base");
+    plane.SetId(kBasePlaneId);
+    const double size = plane.HandleSize();
+    PickHit atTip = HandleRecord();
+    EXPECT_EQ(plane.Pick(Through({1 + size, 2, 0}), 0.5, atTip), nullptr) << "the X tip is no handle here";
+    EXPECT_EQ(plane.HandleKind(), GPlaneHandle::None);
+
+    PickHit atOrigin = HandleRecord();
+    EXPECT_EQ(plane.Pick(Through({1.1, 2, 0}), 0.5, atOrigin), &plane);
+    EXPECT_EQ(plane.HandleKind(), GPlaneHandle::Origin);
+    EXPECT_EQ(atOrigin.hitPoint, GeoVec3(1, 2, 0)) << "the hit point is the origin itself";
+    EXPECT_NEAR(atOrigin.hitDistance, 0.1 - 0.5, 1e-9);
+    EXPECT_EQ(atOrigin.categoryBits, kHandleBit);
+}
+
+TEST(GPlanePick, OtherPlanesOfferTheirTipsAndTheArcsThatTheLastAxisDragAllows) {
+    GPlane plane(FrameAt({0, 0, 0}), "p");
+    plane.SetId(5000);
+    const double size = plane.HandleSize();
+    PickHit xTip = HandleRecord();
+    ASSERT_EQ(plane.Pick(Through({size, 0, 0}), 0.5, xTip), &plane);
+    ASSERT_EQ(plane.HandleKind(), GPlaneHandle::XTip);
+
+    // Dragging the X tip toward (1, 1) turns X by 45 degrees and records the axis.
+    TransformRequest drag;
+    drag.targetPoint = {1, 1, 0};
+    plane.TransformSelected(drag);
+    EXPECT_EQ(plane.HandleAxis(), kPlaneAxisX);
+    EXPECT_NEAR(plane.Frame().xAxis.x, std::sqrt(0.5), 1e-9);
+    EXPECT_NEAR(plane.Frame().xAxis.y, std::sqrt(0.5), 1e-9);
+
+    // Now the arc ends on Y and Z are handles (rotation about X); those on X are not.
+    const GeoAxes frame = plane.Frame();
+    // Each arc end picked along a line through it that meets no other symbol point.
+    auto handleAt = [&](const GeoVec3& unit, const GeoVec3& along) {
+        PickHit record = HandleRecord();
+        plane.Pick(GeoGrd(GeoVec3ToGlobal(unit * size, frame), along), 0.01, record);
+        return plane.HandleKind();
+    };
+    EXPECT_EQ(handleAt({0, 0.7, 0}, frame.zAxis), GPlaneHandle::YArc);
+    EXPECT_EQ(handleAt({0, 0, 0.7}, frame.xAxis), GPlaneHandle::ZArc);
+    EXPECT_EQ(handleAt({0.7, 0, 0}, frame.zAxis), GPlaneHandle::None);
+    EXPECT_EQ(handleAt({0, 0, 1}, frame.xAxis), GPlaneHandle::ZTip);
+
+    // Dragging the Y arc end turns Y about X toward the target; X and the recorded axis stay.
+    ASSERT_EQ(handleAt({0, 0.7, 0}, frame.zAxis), GPlaneHandle::YArc);
+    TransformRequest rotate;
+    rotate.targetPoint = {0, 0, 3};
+    rotate.projectionMode = 1;
+    plane.TransformSelected(rotate);
+    EXPECT_NEAR(plane.Frame().yAxis.z, 1.0, 1e-9);
+    EXPECT_NEAR(plane.Frame().xAxis.x, std::sqrt(0.5), 1e-9);
+    EXPECT_EQ(plane.HandleAxis(), kPlaneAxisX);
+    // A target on the fixed axis gives no direction: the frame stays.
+    const GeoAxes before = plane.Frame();
+    rotate.targetPoint = plane.Frame().xAxis * 2.0;
+    plane.TransformSelected(rotate);
+    EXPECT_TRUE(GeoAxesEqual(plane.Frame(), before));
+}
+
+TEST(GPlaneDrag, OriginMovesByTheVectorAndFrozenPlanesStay) {
+    GPlane plane(FrameAt({0, 0, 0}), "p");
+    plane.SetId(5000);
+    PickHit record = HandleRecord();
+    ASSERT_EQ(plane.Pick(Through({0, 0, 0}), 0.5, record), &plane);
+    TransformRequest drag;
+    drag.moveVector = {3, 4, 0};
+    plane.TransformSelected(drag);
+    EXPECT_EQ(plane.Frame().origin, GeoVec3(3, 4, 0));
+    plane.SetFlags(GOF_FIXED, true);
+    plane.TransformSelected(drag);
+    EXPECT_EQ(plane.Frame().origin, GeoVec3(3, 4, 0));
+    PickHit frozen = HandleRecord();
+    plane.Pick(Through({3, 4, 0}), 0.5, frozen);
+    EXPECT_EQ(plane.HandleKind(), GPlaneHandle::None) << "a frozen plane offers no handle to drag";
+}
+
+TEST(GPlaneNotify, ReplaceIdUpdatesTheGroupIds) {
+    TestList root("root");
+    auto* plane = static_cast<GPlane*>(root.InsertOwnedAfter(std::make_unique<GPlane>(GeoAxes{}, "p")));
+    GGroup& guides = plane->GuidesGroup();
+    EXPECT_EQ(plane->FirstChild(), &guides);
+    EXPECT_TRUE(guides.HasFlag(GOF_FIXED));
+    EXPECT_EQ(&plane->GuidesGroup(), &guides) << "found again by its id";
+    GGroup& draft = plane->DraftGroup();
+    EXPECT_EQ(plane->LastChild(), &draft);
+    const uint64_t oldGuides = plane->GuidesId();
+    const uint64_t newGuides = 0x1234567890ull; // wider than 32 bits
+    root.Notify(GNotification::ReplaceId(oldGuides, newGuides));
+    EXPECT_EQ(plane->GuidesId(), newGuides);
+    EXPECT_EQ(guides.GetId(), newGuides);
+    EXPECT_EQ(&plane->GuidesGroup(), &guides);
+    EXPECT_NE(plane->DraftId(), newGuides);
+}
+
+TEST(GPlaneFrame, ChildFrameComposesWithTheParentPlanes) {
+    GPlane outer(FrameAt({10, 0, 0}), "outer");
+    auto* inner =
+        static_cast<GPlane*>(outer.InsertOwnedAfter(std::make_unique<GPlane>(FrameAt({0, 5, 0}), "inner")));
+    EXPECT_EQ(inner->GetChildFrame().origin, GeoVec3(10, 5, 0));
+    EXPECT_EQ(inner->GetFrame().origin, GeoVec3(10, 0, 0));
+    EXPECT_TRUE(inner->IsFlatIn(GeoPlaneFromPointNormal({0, 0, 0}, gUnitZ)));
+    EXPECT_FALSE(inner->IsFlatIn(GeoPlaneFromPointNormal({0, 0, 1}, gUnitZ)));
+}
+
+TEST(GPlaneDraw, InactivePlaneIsDrawnDimmedWithoutFill) {
+    GPlane plane(GeoAxes{}, "p");
+    plane.UpdateViewState(&plane, 0);
+    EXPECT_TRUE(plane.HasFlag(GOF_ACTIVE_PLANE));
+    EXPECT_TRUE(plane.HasDisplay(GDF_IS_ACTIVE_PLANE));
+    TestLeaf other;
+    plane.UpdateViewState(&other, 0);
+    EXPECT_FALSE(plane.HasFlag(GOF_ACTIVE_PLANE));
+    EXPECT_FALSE(plane.HasFlag(GOF_VIEW_VISIBLE));
+    RecordingDevice device;
+    plane.Draw(device);
+    EXPECT_EQ(device.GetPen().colour, CurrentDrawStyle().dimmedColour);
+    EXPECT_EQ(device.GetPen().fill, GColour());
+    EXPECT_GT(device.Lines().size(), 0u) << "the axes symbol is drawn";
+}
+
+} // namespace
