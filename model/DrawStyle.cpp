@@ -1,40 +1,69 @@
 // The drawing style's factory defaults and the operations of the colour presets.
 #include "model/DrawStyle.h"
 
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/ProgramOptions.h"
+
 namespace {
 
-struct KindDefault {
+// One colour line of the options file: the prefix holds the tab, the key and the blanks up to
+// the value column.
+struct ColourLine {
+    enum class Field { Background, Grid, Pen, Selected, Dimmed };
+    const char* prefix;
+    Field field;
     DrawStyleKind kind;
-    GColour colour;
-    int lineType;
-    int widthIndex;
-    bool fillIsBackground;
-    GColour fill;
+    bool withFill; // pens: the fill follows the colour
 };
 
-constexpr GColour kBackground{255, 255, 244, 255};
+using F = ColourLine::Field;
+using K = DrawStyleKind;
 
-constexpr KindDefault kKindDefaults[kDrawStyleKindCount] = {
-    {DrawStyleKind::General, {0, 0, 0, 255}, 0, 0, false, {}},
-    {DrawStyleKind::Grid, {128, 0, 0, 255}, 1, 1, false, {}},
-    {DrawStyleKind::Marker, {0, 0, 0, 255}, 1, 5, true, {}},
-    {DrawStyleKind::Point, {0, 0, 0, 255}, 1, 3, false, {255, 255, 0, 255}},
-    {DrawStyleKind::Plane, {128, 128, 128, 255}, 1, 3, false, {}},
-    {DrawStyleKind::ActivePlane, {0, 192, 0, 255}, 1, 3, false, {}},
-    {DrawStyleKind::List, {0, 0, 0, 0}, 0, 0, false, {}},
-    {DrawStyleKind::Guide, {192, 192, 192, 255}, 3, 3, false, {}},
-    {DrawStyleKind::CentreLine, {128, 128, 128, 255}, 4, 3, false, {}},
-    {DrawStyleKind::Segment, {0, 0, 0, 255}, 1, 3, false, {}},
-    {DrawStyleKind::Path, {0, 0, 255, 255}, 1, 5, false, {}},
-    {DrawStyleKind::Spare, {255, 0, 0, 255}, 1, 5, false, {}},
-    {DrawStyleKind::Text, {0, 0, 0, 255}, 1, 5, false, {}},
-    {DrawStyleKind::TrueTypeText, {0, 0, 0, 255}, 1, 1, false, {0, 0, 0, 255}},
-    {DrawStyleKind::Dimension, {0, 128, 0, 255}, 1, 3, false, {0, 128, 0, 255}},
-    {DrawStyleKind::Hatch, {0, 128, 0, 255}, 1, 3, false, {}},
-    {DrawStyleKind::CamSymbol, {0, 0, 0, 255}, 1, 3, false, {}},
-    {DrawStyleKind::Trackball, {224, 24, 192, 255}, 3, 2, false, {}},
-    {DrawStyleKind::Blank, {173, 173, 0, 255}, 1, 6, false, {}},
+// In the order written. "color_raw" repeats the blank pen under its older key.
+constexpr ColourLine kColourLines[] = {
+    {"\t  color_backgr   ", F::Background, K::General, false},
+    {"\t  color_grid     ", F::Grid, K::General, false},
+    {"\t  color_marker   ", F::Pen, K::Marker, true},
+    {"\t  color_point    ", F::Pen, K::Point, true},
+    {"\t  color_plane    ", F::Pen, K::Plane, false},
+    {"\t  color_active   ", F::Pen, K::ActivePlane, false},
+    {"\t  color_guide    ", F::Pen, K::Guide, false},
+    {"\t  color_center   ", F::Pen, K::CentreLine, false},
+    {"\t  color_segment  ", F::Pen, K::Segment, false},
+    {"\t  color_path     ", F::Pen, K::Path, true},
+    {"\t  color_text     ", F::Pen, K::Text, true},
+    {"\t  color_tt_text  ", F::Pen, K::TrueTypeText, true},
+    {"\t  color_dimen    ", F::Pen, K::Dimension, true},
+    {"\t  color_hatch    ", F::Pen, K::Hatch, false},
+    {"\t  color_symbol   ", F::Pen, K::CamSymbol, false},
+    {"\t  color_blank    ", F::Pen, K::Blank, true},
+    {"\t  color_raw      ", F::Pen, K::Blank, true},
+    {"\t  color_selected ", F::Selected, K::General, false},
+    {"\t  color_dimmed   ", F::Dimmed, K::General, false},
 };
+
+std::string_view KeyOf(const char* prefix) {
+    std::string_view key = prefix;
+    key.remove_prefix(key.find_first_not_of(" \t"));
+    return key.substr(0, key.find_first_of(" \t"));
+}
+
+template <class Style> auto& ColourOf(Style& style, const ColourLine& line) {
+    switch (line.field) {
+    case F::Background:
+        return style.background;
+    case F::Grid:
+        return style.gridColour;
+    case F::Selected:
+        return style.selectedColour;
+    case F::Dimmed:
+        return style.dimmedColour;
+    case F::Pen:
+        break;
+    }
+    return style.Pen(line.kind).colour;
+}
 
 void InvertIfBackground(GColour& colour, const GColour& background) {
     if (colour == background)
@@ -44,24 +73,7 @@ void InvertIfBackground(GColour& colour, const GColour& background) {
 } // namespace
 
 void DrawStyle::SetDefaults() {
-    background = kBackground;
-    gridColour = {128, 0, 0, 255};
-    for (const KindDefault& entry : kKindDefaults) {
-        GPen& pen = Pen(entry.kind);
-        pen = GPen{};
-        pen.Set(entry.colour, entry.lineType, entry.widthIndex,
-                entry.fillIsBackground ? background : entry.fill);
-    }
-    selectedColour = {255, 128, 64, 255};
-    dimmedColour = {224, 224, 192, 255};
-    operatorColour = {255, 0, 0, 255};
-    newObjectPen = GPen{};
-}
-
-DrawStyle DrawStyle::Defaults() {
-    DrawStyle style;
-    style.SetDefaults();
-    return style;
+    *this = Defaults();
 }
 
 DrawStyle& DrawStyle::CopyTo(DrawStyle& target) const {
@@ -95,6 +107,28 @@ void DrawStyle::Apply(const DrawStyle& source) {
 }
 
 DrawStyle& CurrentDrawStyle() {
-    static DrawStyle style = DrawStyle::Defaults();
-    return style;
+    return gProgramOptions.style;
+}
+
+bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream) {
+    bool ok = true;
+    for (const ColourLine& line : kColourLines) {
+        ok &= WriteFormatted(stream, "%s%08X", line.prefix, ColourOf(style, line).Value());
+        if (line.withFill)
+            ok &= WriteFormatted(stream, " %08X", style.Pen(line.kind).fill.Value());
+        ok &= WriteFormatted(stream, "\n");
+    }
+    return ok;
+}
+
+bool DrawStyleReadColour(DrawStyle& style, std::string_view key, FILE* stream) {
+    for (const ColourLine& line : kColourLines) {
+        if (KeyOf(line.prefix) != key)
+            continue;
+        ColourOf(style, line) = GColour::FromPacked(ReadHex(stream));
+        if (line.withFill)
+            style.Pen(line.kind).fill = GColour::FromPacked(ReadHex(stream));
+        return true;
+    }
+    return false;
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include "model/GColour.h"
 #include "model/GPen.h"
@@ -49,8 +51,9 @@ struct DrawStyle {
 
     // The factory colours, widths and fills.
     void SetDefaults();
-    // A style holding the factory defaults.
-    static DrawStyle Defaults();
+    // A style holding the factory defaults; a constant expression, so that the program options
+    // that hold the style are set before any code runs.
+    static constexpr DrawStyle Defaults();
 
     const GPen& Pen(DrawStyleKind kind) const { return pens[static_cast<std::size_t>(kind)]; }
     GPen& Pen(DrawStyleKind kind) { return pens[static_cast<std::size_t>(kind)]; }
@@ -70,6 +73,74 @@ struct DrawStyle {
     void Apply(const DrawStyle& source);
 };
 
+namespace drawstyle_detail {
+
+struct KindDefault {
+    GColour colour;
+    uint32_t lineType;
+    uint32_t widthIndex;
+    bool fillIsBackground;
+    GColour fill;
+};
+
+inline constexpr GColour kBackground{255, 255, 244, 255};
+
+// Indexed by DrawStyleKind.
+inline constexpr KindDefault kKindDefaults[kDrawStyleKindCount] = {
+    {{0, 0, 0, 255}, 0, 0, false, {}},                 // General
+    {{128, 0, 0, 255}, 1, 1, false, {}},               // Grid
+    {{0, 0, 0, 255}, 1, 5, true, {}},                  // Marker
+    {{0, 0, 0, 255}, 1, 3, false, {255, 255, 0, 255}}, // Point
+    {{128, 128, 128, 255}, 1, 3, false, {}},           // Plane
+    {{0, 192, 0, 255}, 1, 3, false, {}},               // ActivePlane
+    {{0, 0, 0, 0}, 0, 0, false, {}},                   // List
+    {{192, 192, 192, 255}, 3, 3, false, {}},           // Guide
+    {{128, 128, 128, 255}, 4, 3, false, {}},           // CentreLine
+    {{0, 0, 0, 255}, 1, 3, false, {}},                 // Segment
+    {{0, 0, 255, 255}, 1, 5, false, {}},               // Path
+    {{255, 0, 0, 255}, 1, 5, false, {}},               // Spare
+    {{0, 0, 0, 255}, 1, 5, false, {}},                 // Text
+    {{0, 0, 0, 255}, 1, 1, false, {0, 0, 0, 255}},     // TrueTypeText
+    {{0, 128, 0, 255}, 1, 3, false, {0, 128, 0, 255}}, // Dimension
+    {{0, 128, 0, 255}, 1, 3, false, {}},               // Hatch
+    {{0, 0, 0, 255}, 1, 3, false, {}},                 // CamSymbol
+    {{224, 24, 192, 255}, 3, 2, false, {}},            // Trackball
+    {{173, 173, 0, 255}, 1, 6, false, {}},             // Blank
+};
+
+} // namespace drawstyle_detail
+
+constexpr DrawStyle DrawStyle::Defaults() {
+    using namespace drawstyle_detail;
+    DrawStyle style;
+    style.background = kBackground;
+    style.gridColour = {128, 0, 0, 255};
+    for (std::size_t i = 0; i < style.pens.size(); ++i) {
+        const KindDefault& entry = kKindDefaults[i];
+        style.pens[i] =
+            GPen{entry.colour,
+                 (entry.lineType & GPen::kLineTypeMask) | ((entry.widthIndex << 3) & GPen::kLineWidthMask),
+                 entry.fillIsBackground ? kBackground : entry.fill};
+    }
+    style.selectedColour = {255, 128, 64, 255};
+    style.dimmedColour = {224, 224, 192, 255};
+    style.operatorColour = {255, 0, 0, 255};
+    style.newObjectPen = GPen{};
+    return style;
+}
+
 // The program's one drawing style, read by the pen resolution of every model object and by the
-// devices; it starts with the factory defaults. The options own its value once they are read.
+// devices: the style part of gProgramOptions (model/ProgramOptions.h).
 DrawStyle& CurrentDrawStyle();
+
+// ---- The colour lines of the options file ------------------------------------------------
+
+// Writes the "color_" lines of the options file in their fixed order: each colour as eight
+// hexadecimal digits RRGGBBFF (red first, the flag byte last); pens that fill also write their
+// fill; the blank pen a second time under its older key "color_raw". True when every byte
+// reached the stream.
+bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream);
+// When `key` is one of the colour keys (with the older "color_raw" for the blank pen), reads
+// its one or two hexadecimal values into the style and returns true; otherwise reads nothing
+// and returns false. A value that cannot be read counts as 0.
+bool DrawStyleReadColour(DrawStyle& style, std::string_view key, FILE* stream);

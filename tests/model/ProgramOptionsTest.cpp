@@ -1,0 +1,374 @@
+// The options file: the exact default text, round trips, the header check, the tolerances set
+// after reading, and the ranges that hold numbers read from outside.
+#include "model/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoVec3.h"
+#include "tests/support/GermanNumericLocale.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+// Keeps the two global tolerances that reading the options sets.
+class ToleranceGuard {
+public:
+    ~ToleranceGuard() {
+        gChordTolerance = chord_;
+        gArcFitTolerance = arcFit_;
+        gTolerance = tolerance_;
+    }
+
+private:
+    double chord_ = gChordTolerance;
+    double arcFit_ = gArcFitTolerance;
+    double tolerance_ = gTolerance;
+};
+
+std::string Written(const ProgramOptions& options) {
+    TestTextStream stream;
+    EXPECT_TRUE(ProgramOptionsWrite(options, stream.get()));
+    return stream.Contents();
+}
+
+bool ReadText(ProgramOptions& options, std::string_view text) {
+    TestTextStream stream(text);
+    return ProgramOptionsRead(options, stream.get());
+}
+
+const char* const kDefaultText = "#OPTIONS\n"
+                                 "\t          unit   1.000000\n"
+                                 "\t        length    100.000\n"
+                                 "\t         angle     45.000\n"
+                                 "\t        height     50.000\n"
+                                 "\t         width    100.000\n"
+                                 "\t        radius     25.000\n"
+                                 "\t        offset     10.000\n"
+                                 "\t radius_fillet      5.000\n"
+                                 "\t angle_chamfer     45.000\n"
+                                 "\tlength_chamfer      5.000\n"
+                                 "\t radius_cutout      5.000\n"
+                                 "\t   num_polygon   6\n"
+                                 "\t     max_undos   50\n"
+                                 "\t   snap_radius     10.000\n"
+                                 "\t   invert_zoom   0\n"
+                                 "\t          grid      1.000\n"
+                                 "\t     snap_grid   0\n"
+                                 "\t     show_grid   0\n"
+                                 "\t     show_coor   1\n\n"
+                                 "\t  show_command   1\n\n"
+                                 "\t   snap_digits   2\n\n"
+                                 "\t      autosave   5\n\n"
+                                 "\t        revise   0\n\n"
+                                 "\t  delete_empty   1\n\n"
+                                 "\t  check_update   1\n\n"
+                                 "\t  tol_polyline   0.500000\n"
+                                 "\t   tol_polyarc   0.100000\n"
+                                 "\t         rigid   1\n"
+                                 "\t        figure   1\n"
+                                 "\t      topology   1\n"
+                                 "\t    formfinder   1\n"
+                                 "\t  cnc_topology   0\n"
+                                 "\t  cnc_formfinder 0\n"
+                                 "\t      cnc_link   0\n"
+                                 "\t   rigid_group   1\n"
+                                 "\t  figure_group   1\n"
+                                 "\t  expand_group   0\n"
+                                 "\t   delete_bool   1\n\n"
+                                 "\t    parametric   1\n\n"
+                                 "\t  folder_guide   1\n\n"
+                                 "\tfolder_drawing   1\n\n"
+                                 "\t    folder_CAM   0\n\n"
+                                 "\t       preview   1\n\n"
+                                 "\t    resolution   2000\n\n"
+                                 "\t     print_CAM   0\n\n"
+                                 "\t     char_code   0\n"
+                                 "\t         vfont   \"Standard\"\n"
+                                 "\t  vfont_height      3.500\n"
+                                 "\t  vfont_scalex      1.000\n"
+                                 "\t  vfont_spacex      0.000\n"
+                                 "\t  vfont_lspace      1.000\n"
+                                 "\t   vfont_slant      0.000\n"
+                                 "\t   vfont_angle     12.566\n"
+                                 "\t        ttfont   \"Arial\"\n"
+                                 "\t ttfont_height      3.500\n"
+                                 "\t ttfont_scalex      1.000\n"
+                                 "\t ttfont_spacex      0.000\n"
+                                 "\t ttfont_lspace      1.000\n"
+                                 "\t  ttfont_slant      0.000\n"
+                                 "\t  ttfont_angle     12.566\n"
+                                 "\t      accuracy   -1\n"
+                                 "\t dimtextheight      3.500\n"
+                                 "\t      tolscale   1\n"
+                                 "\t     arrowtype   1\n"
+                                 "\t      arrowlen      3.500\n"
+                                 "\t        dimext      2.000\n"
+                                 "\t        dimgap      0.000\n"
+                                 "\tpath_titleblock  \"\"\n"
+                                 "\t    path_config  \"\"\n"
+                                 "\t    path_techno  \"\"\n"
+                                 "\t     path_gcode  \"\"\n"
+                                 "\t  path_airfoils  \"\"\n"
+                                 "\t  color_backgr   FFFFF4FF\n"
+                                 "\t  color_grid     800000FF\n"
+                                 "\t  color_marker   000000FF FFFFF4FF\n"
+                                 "\t  color_point    000000FF FFFF00FF\n"
+                                 "\t  color_plane    808080FF\n"
+                                 "\t  color_active   00C000FF\n"
+                                 "\t  color_guide    C0C0C0FF\n"
+                                 "\t  color_center   808080FF\n"
+                                 "\t  color_segment  000000FF\n"
+                                 "\t  color_path     0000FFFF 00000000\n"
+                                 "\t  color_text     000000FF 00000000\n"
+                                 "\t  color_tt_text  000000FF 000000FF\n"
+                                 "\t  color_dimen    008000FF 008000FF\n"
+                                 "\t  color_hatch    008000FF\n"
+                                 "\t  color_symbol   000000FF\n"
+                                 "\t  color_blank    ADAD00FF 00000000\n"
+                                 "\t  color_raw      ADAD00FF 00000000\n"
+                                 "\t  color_selected FF8040FF\n"
+                                 "\t  color_dimmed   E0E0C0FF\n";
+
+TEST(ProgramOptionsWrite, DefaultsGiveTheFixedTextByteForByte) {
+    EXPECT_EQ(Written(ProgramOptions{}), kDefaultText);
+}
+
+TEST(ProgramOptionsWrite, KeepsTheDecimalPointUnderAGermanLocale) {
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_EQ(Written(ProgramOptions{}), kDefaultText);
+}
+
+TEST(ProgramOptionsWrite, GlobalRecordStartsWithTheDefaults) {
+    EXPECT_EQ(Written(gProgramOptions), kDefaultText);
+}
+
+TEST(ProgramOptionsWrite, ArcToleranceBelowResolutionIsWrittenAsResolutionWithoutChangingTheRecord) {
+    ToleranceGuard guard;
+    gTolerance = 1e-4;
+    ProgramOptions options;
+    options.tol_polyarc = 0.0;
+    const std::string text = Written(options);
+    EXPECT_NE(text.find("\t   tol_polyarc   0.000100\n"), std::string::npos);
+    EXPECT_EQ(options.tol_polyarc, 0.0);
+}
+
+// Every stored field changed away from its default, so that a field the writer or the reader
+// misses shows up as a difference.
+ProgramOptions ChangedOptions() {
+    ProgramOptions o;
+    o.unit = 2.5;
+    o.length = 11;
+    o.angle = 12;
+    o.height = 13;
+    o.width = 14;
+    o.radius = 15;
+    o.offset = 16;
+    o.radius_fillet = 17;
+    o.angle_chamfer = 18;
+    o.length_chamfer = 19;
+    o.radius_cutout = 20;
+    o.num_polygon = 8;
+    o.max_undos = 7;
+    o.snap_radius = 12.5;
+    o.invert_zoom = true;
+    o.grid = 2.5;
+    o.snap_grid = true;
+    o.show_grid = 2;
+    o.show_coor = 0;
+    o.show_command = false;
+    o.snap_digits = 4;
+    o.autosave = 9;
+    o.revise = true;
+    o.delete_empty = false;
+    o.check_update = false;
+    o.tol_polyline = 0.25;
+    o.tol_polyarc = 0.05;
+    o.resolution = 1000;
+    o.figure = false;
+    o.topology = false;
+    o.cnc_topology = true;
+    o.cnc_link = true;
+    o.figure_group = false;
+    o.expand_group = true;
+    o.delete_bool = false;
+    o.parametric = false;
+    o.folder_guide = false;
+    o.folder_drawing = false;
+    o.folder_CAM = true;
+    o.preview = false;
+    o.print_CAM = true;
+    o.accuracy = 3;
+    o.dimtextheight = 5.0f;
+    o.tolscale = false;
+    o.arrowtype = 2;
+    o.arrowlen = 4.0f;
+    o.dimext = 1.5f;
+    o.dimgap = 0.5f;
+    o.char_code = 1;
+    o.vfont = "Iso \"engraving\" C:\\fonts\\";
+    o.vfont_height = 5.0f;
+    o.vfont_scalex = 0.75f;
+    o.vfont_spacex = 0.25f;
+    o.vfont_lspace = 1.5f;
+    o.vfont_slant = 15.0f;
+    o.vfont_angle = 0.5f;
+    o.ttfont = "DejaVu Sans";
+    o.ttfont_height = 6.0f;
+    o.ttfont_scalex = 0.5f;
+    o.ttfont_spacex = 0.125f;
+    o.ttfont_lspace = 2.0f;
+    o.ttfont_slant = -10.0f;
+    o.ttfont_angle = 1.0f;
+    o.path_titleblock = "/home/u/title block.riro";
+    o.path_config = "/home/u/config";
+    o.path_techno = "/home/u/techno";
+    o.path_gcode = "/tmp/WINPCNC.TMP";
+    o.path_airfoils = "/home/u/Airfoil";
+    o.style.background = {255, 255, 255, 255};
+    o.style.gridColour = {1, 2, 3, 255};
+    for (int i = 0; i < kDrawStyleKindCount; ++i) {
+        o.style.pens[i].colour = {static_cast<uint8_t>(10 + i), 20, 30, 255};
+        o.style.pens[i].fill = {static_cast<uint8_t>(40 + i), 50, 60, 255};
+    }
+    o.style.selectedColour = {9, 8, 7, 255};
+    o.style.dimmedColour = {6, 5, 4, 255};
+    return o;
+}
+
+TEST(ProgramOptionsRead, WrittenRecordReadsBackEveryStoredField) {
+    ToleranceGuard guard;
+    const ProgramOptions changed = ChangedOptions();
+    const std::string text = Written(changed);
+    ProgramOptions read;
+    ASSERT_TRUE(ReadText(read, text));
+    // A second writing of what was read gives the same text: every written field came back.
+    EXPECT_EQ(Written(read), text);
+    EXPECT_EQ(read.vfont, changed.vfont);
+    EXPECT_EQ(read.style.selectedColour, changed.style.selectedColour);
+    // The pens whose fill the file holds keep it; the others keep their default fill.
+    EXPECT_EQ(read.style.Pen(DrawStyleKind::Marker).fill, changed.style.Pen(DrawStyleKind::Marker).fill);
+    EXPECT_EQ(read.style.Pen(DrawStyleKind::Segment).fill,
+              ProgramOptions{}.style.Pen(DrawStyleKind::Segment).fill);
+    EXPECT_NE(Written(read), kDefaultText);
+}
+
+TEST(ProgramOptionsRead, OnlyTheHeaderKeepsDefaultsAndSetsTheTolerances) {
+    ToleranceGuard guard;
+    gChordTolerance = 0.05;
+    gArcFitTolerance = 0.01;
+    ProgramOptions options;
+    ASSERT_TRUE(ReadText(options, "#OPTIONS"));
+    EXPECT_EQ(Written(options), kDefaultText);
+    EXPECT_EQ(gChordTolerance, 0.5);
+    EXPECT_EQ(gArcFitTolerance, 0.1);
+}
+
+TEST(ProgramOptionsRead, OtherFirstWordChangesNothing) {
+    ToleranceGuard guard;
+    gChordTolerance = 0.05;
+    gArcFitTolerance = 0.01;
+    for (const char* text : {"#OPTION max_undos 3", "max_undos 3 #OPTIONS", "#options\nmax_undos 3", ""}) {
+        SCOPED_TRACE(text);
+        ProgramOptions options;
+        EXPECT_FALSE(ReadText(options, text));
+        EXPECT_EQ(options.max_undos, 50);
+        EXPECT_EQ(gChordTolerance, 0.05);
+        EXPECT_EQ(gArcFitTolerance, 0.01);
+    }
+}
+
+TEST(ProgramOptionsRead, OlderKeysSetTheSameFields) {
+    ToleranceGuard guard;
+    ProgramOptions options;
+    ASSERT_TRUE(ReadText(options, "#OPTIONS\n rigid 0 formfinder 0 cnc_formfinder 1 path_technology \"/t\"\n"
+                                  " color_raw 01020304 05060708 rigid_group 0\n"));
+    EXPECT_FALSE(options.figure);
+    EXPECT_FALSE(options.topology);
+    EXPECT_TRUE(options.cnc_topology);
+    EXPECT_EQ(options.path_techno, "/t");
+    EXPECT_EQ(options.style.Pen(DrawStyleKind::Blank).colour, (GColour{1, 2, 3, 4}));
+    EXPECT_EQ(options.style.Pen(DrawStyleKind::Blank).fill, (GColour{5, 6, 7, 8}));
+    // "rigid_group" is written for older readers only; its field is read under "figure_group".
+    EXPECT_TRUE(options.figure_group);
+}
+
+TEST(ProgramOptionsRead, UnknownKeysAndTheirValuesArePassedOver) {
+    ToleranceGuard guard;
+    ProgramOptions options;
+    const std::string longWord(1000, 'x');
+    ASSERT_TRUE(ReadText(options, "#OPTIONS\n future_key 17 " + longWord + " Max_Undos 3 max_undos 12\n"));
+    EXPECT_EQ(options.max_undos, 12);
+}
+
+TEST(ProgramOptionsRead, FontHeightsAndNamesAreMended) {
+    ToleranceGuard guard;
+    ProgramOptions options;
+    ASSERT_TRUE(ReadText(options, "#OPTIONS vfont \"\" vfont_height 0 ttfont \"\" ttfont_height 0.001"));
+    EXPECT_EQ(options.vfont, "Standard");
+    EXPECT_EQ(options.vfont_height, 3.5f);
+    EXPECT_EQ(options.ttfont, "Arial");
+    EXPECT_EQ(options.ttfont_height, 3.5f);
+}
+
+// Numbers from outside are held within ranges: a negative count must not wrap into a huge
+// undo capacity, nor a precision or a period become absurd, nor a tolerance reach zero.
+TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRanges) {
+    ToleranceGuard guard;
+    struct Row {
+        const char* text;
+        int32_t ProgramOptions::*field;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"max_undos -1", &ProgramOptions::max_undos, 0},
+        {"max_undos 4294967295", &ProgramOptions::max_undos, 1000},
+        {"max_undos 99999999999", &ProgramOptions::max_undos, 0}, // does not fit: read as 0
+        {"snap_digits 4000", &ProgramOptions::snap_digits, 10},
+        {"snap_digits -3", &ProgramOptions::snap_digits, 0},
+        {"autosave 100000", &ProgramOptions::autosave, 1440},
+        {"num_polygon 1", &ProgramOptions::num_polygon, 3},
+        {"show_grid 7", &ProgramOptions::show_grid, 2},
+        {"resolution 0", &ProgramOptions::resolution, 16},
+        {"accuracy -100", &ProgramOptions::accuracy, -10},
+        {"arrowtype 99", &ProgramOptions::arrowtype, 15},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ProgramOptions options;
+        ASSERT_TRUE(ReadText(options, std::string("#OPTIONS ") + row.text));
+        EXPECT_EQ(options.*(row.field), row.expected);
+    }
+    ProgramOptions options;
+    ASSERT_TRUE(ReadText(options, "#OPTIONS tol_polyline 0 tol_polyarc -5 grid 0 snap_radius 1e300 unit 0"));
+    EXPECT_EQ(options.tol_polyline, 1e-4);
+    EXPECT_EQ(options.tol_polyarc, 1e-4);
+    EXPECT_GT(gChordTolerance, 0.0);
+    EXPECT_GT(gArcFitTolerance, 0.0);
+    EXPECT_GT(options.grid, 0.0);
+    EXPECT_EQ(options.snap_radius, 100.0);
+    EXPECT_GT(options.unit, 0.0);
+}
+
+TEST(ProgramOptionsRead, QuotedTextsKeepQuotesBackslashesAndLineBreaks) {
+    ToleranceGuard guard;
+    ProgramOptions options;
+    options.path_gcode = "C:\\cnc\\out\\";
+    options.path_titleblock = "frame \"A3\"\nsecond line";
+    ProgramOptions read;
+    ASSERT_TRUE(ReadText(read, Written(options)));
+    EXPECT_EQ(read.path_gcode, options.path_gcode);
+    EXPECT_EQ(read.path_titleblock, options.path_titleblock);
+}
+
+TEST(ProgramOptionsSetDefaults, RestoresEveryFieldAndTheStyle) {
+    ProgramOptions options = ChangedOptions();
+    options.SetDefaults();
+    EXPECT_EQ(Written(options), kDefaultText);
+}
+
+} // namespace
