@@ -105,7 +105,7 @@ GeoVec3 StartDirection(const GeoSeg& segment) {
 
 class ContourTracer {
 public:
-    ContourTracer(GList& list, size_t maxPieces) : list_(list), maxPieces_(maxPieces) {}
+    explicit ContourTracer(GList& list) : list_(list) {}
 
     // The search of a closed loop from pieces_[0] on the object; on success pieces_ holds it.
     bool SearchFrom(GObject* object, GeoSeg first) {
@@ -125,7 +125,7 @@ public:
         std::vector<GeoSeg> chain{GeoSegOfObjectContour(*object)};
         std::set<const GObject*> taken{object};
         for (bool forward : {true, false}) {
-            while (chain.size() < maxPieces_ && !GeoAbortRequested()) {
+            while (!GeoAbortRequested()) {
                 const GeoVec3 end = forward ? chain.back().EndPoint() : chain.front().StartPoint();
                 GeoSeg next;
                 if (!FindTouching(list_, end, forward, taken, next))
@@ -298,7 +298,7 @@ private:
 
     bool Search(int depth, GObject* object, size_t i) {
         for (;;) {
-            if (depth > kTraceMaxDepth || i >= maxPieces_ || GeoAbortRequested())
+            if (depth > kTraceMaxDepth || GeoAbortRequested())
                 return false;
             if (i > 1 && CloseLoop(i - 1))
                 return true;
@@ -321,10 +321,9 @@ private:
                 if (GeoVec3NearlyEqual(left.front().segment.StartTangent(), back))
                     return current.IsClosed() ? ClosedCurveAlone(current) : false;
             }
-            const bool canContinue = i + 1 < maxPieces_;
             if (left.size() + right.size() == 1) {
                 const Candidate& only = left.empty() ? right.front() : left.front();
-                if (!only.segment.IsValid() || !canContinue)
+                if (!only.segment.IsValid())
                     return false;
                 Follow(i, current, only);
                 object = only.object;
@@ -334,7 +333,7 @@ private:
             if (left.empty() && right.empty())
                 return false;
             for (const Candidate& candidate : left) {
-                if (!candidate.segment.IsValid() || !canContinue)
+                if (!candidate.segment.IsValid())
                     continue;
                 Follow(i, current, candidate);
                 if (Search(depth + 1, candidate.object, i + 1))
@@ -343,7 +342,7 @@ private:
             if (current.IsClosed())
                 return ClosedCurveAlone(current);
             for (auto it = right.rbegin(); it != right.rend() && !GeoAbortRequested(); ++it) {
-                if (!it->segment.IsValid() || !canContinue)
+                if (!it->segment.IsValid())
                     continue;
                 Follow(i, current, *it);
                 if (Search(depth + 1, it->object, i + 1))
@@ -354,7 +353,6 @@ private:
     }
 
     GList& list_;
-    size_t maxPieces_;
     std::vector<GeoSeg> pieces_;
     size_t count_ = 0;
 };
@@ -424,7 +422,7 @@ GContourTrace GListTraceContourFrom(GList& list, GObject* object, const GeoVec3&
             secondAttempt = true;
         }
     }
-    ContourTracer tracer(list, kTraceMaxPieces);
+    ContourTracer tracer(list);
     if (tracer.SearchFrom(object, first) || (secondAttempt && tracer.SearchFrom(object, other))) {
         result.pieces = tracer.TakePieces();
         result.closed = true;

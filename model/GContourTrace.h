@@ -20,9 +20,8 @@ struct GContourTrace {
     bool aborted = false;
 };
 
-// The most pieces a contour may have and the most branch points on one search path; a search
-// that reaches either gives up that path.
-inline constexpr size_t kTraceMaxPieces = 32768;
+// The most branch points on one search path; a search that reaches it gives up that path.
+// Contours and chains have no limit on their number of pieces.
 inline constexpr int kTraceMaxDepth = 420;
 
 // Traces from the curve object (GSegment) nearest the point within the radius among the

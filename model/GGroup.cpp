@@ -44,6 +44,27 @@ void GObjectMarkAllAndRegenerate(GObject& object, GModelContainer* container) {
 
 GGroup::GGroup(std::string_view name, bool expanded) : GList(name, expanded) {}
 
+GGroup::GGroup(const GeoSeg& curve, std::string_view name) : GList(name, false) {
+    if (BuildChildrenFromCurve(curve)) {
+        m_region = GeoBer(curve);
+        m_regionValid = true;
+    }
+}
+
+bool GGroup::BuildChildrenFromCurve(const GeoSeg& curve) {
+    const GeoSeg source(curve); // the curve may be one of the children's own
+    while (GObject* child = FirstChild())
+        delete child;
+    bool any = false;
+    for (const GeoSeg& piece : source.Explode()) {
+        if (!piece.IsValid())
+            continue;
+        InsertOwnedAfter(CurveObjectFor(piece));
+        any = true;
+    }
+    return any;
+}
+
 GGroup::GGroup(const GGroup& other)
     : GList(other), m_region(other.m_region), m_openChainCount(other.m_openChainCount),
       m_regionValid(other.m_regionValid) {
@@ -99,14 +120,8 @@ const GeoSeg& GGroup::GetContour() const {
 }
 
 void GGroup::SetContour(const GeoSeg& contour) {
-    if (!HasFlag(GOF_UNIT))
-        return;
-    const GeoSeg source(contour); // the contour may be one of the children's own
-    while (GObject* child = FirstChild())
-        delete child;
-    for (const GeoSeg& piece : source.Explode())
-        if (piece.IsValid())
-            InsertOwnedAfter(CurveObjectFor(piece));
+    if (HasFlag(GOF_UNIT))
+        BuildChildrenFromCurve(contour);
 }
 
 bool GGroup::UpdateForOutput() {
@@ -129,10 +144,9 @@ void GGroup::SetModifiedAll(bool modified) {
         m_regionValid = false;
 }
 
-void GGroup::ChildChanged(GObject* child) {
+void GGroup::ChildChanged(GObject*) {
     if (GObject* group = GObjectParentGroup(this))
         group->ChildChanged(this);
-    (void)child;
     m_regionValid = false;
 }
 
@@ -174,6 +188,14 @@ bool GGroup::MatchesFilter(uint64_t filter) const {
         if (first.curve && first.curve->IsValid() && first.t0 > -1e8 && first.t1 < 1e8 &&
             std::fabs(first.t1 - first.t0) > gTolerance)
             return true;
+    }
+    if ((filter & 0x800000u) != 0) {
+        if (HasRole(GObjectRole::Gear))
+            return true;
+        for (const GObject* child = FirstChild(); child; child = child->Next())
+            if (child->HasRole(GObjectRole::Gear))
+                return true;
+        return false;
     }
     return GList::MatchesFilter(filter);
 }

@@ -15,6 +15,9 @@
 class GGroup : public GList {
 public:
     explicit GGroup(std::string_view name = {}, bool expanded = false);
+    // A collapsed group whose children are the simple pieces of the curve (lines, arcs, other
+    // curves as they are, unnamed); its region is the curve, valid when the curve has pieces.
+    GGroup(const GeoSeg& curve, std::string_view name);
 
     // ---- Region ----------------------------------------------------------------------------
     // Rebuilds the object's geometry from its own parameters; for a group: BuildRegion.
@@ -49,7 +52,8 @@ public:
     void Regenerate(GModelContainer* container) override;
     void UpdateViewState(const GObject* activePlane, uint64_t filter) override;
     // Bit 31: the cached region (not rebuilt) is a single closed curve. Bit 30: its first
-    // contour is a valid finite curve longer than gTolerance. Otherwise any child matches.
+    // contour is a valid finite curve longer than gTolerance. Bit 23: the group is a gear or
+    // holds one as a direct child. Otherwise any child matches.
     bool MatchesFilter(uint64_t filter) const override;
     // Fills a unit group's closed region when the pen fills; draws a bold unit group as its
     // dimmed children under its region's contours (holes in a lightened pen); otherwise the
@@ -91,6 +95,9 @@ protected:
     // flag stopped the first chain.
     std::vector<std::vector<GeoSeg>> ChainMembers();
     void BuildFormRegion();
+    // Replaces the children by curve objects of the curve's simple pieces; true when there
+    // were any.
+    bool BuildChildrenFromCurve(const GeoSeg& curve);
     // The fill step of Draw and Output.
     void FillRegionOn(GDevice& device);
 

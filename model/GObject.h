@@ -125,6 +125,7 @@ enum class GObjectRole : uint32_t {
     Segment = 1u << 8,
     Guide = 1u << 9,         // construction guides: no crossings, no chain members
     MachiningSet = 1u << 10, // the machining sets (GCNCSet and its classes)
+    Gear = 1u << 11,         // gears, racks and the other toothed forms
 };
 
 // ---- Ids -----------------------------------------------------------------------------------

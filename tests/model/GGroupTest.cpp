@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoSegCompound.h"
 #include "model/GInteraction.h"
 #include "model/GPoint.h"
 #include "tests/model/GroupTestShapes.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/model/RecordingDevice.h"
 
 namespace {
 
@@ -255,6 +257,65 @@ TEST(GListContainsCNCSet, FindsASetInAnySubList) {
     EXPECT_FALSE(GListContainsCNCSet(&list));
     second->InsertOwnedAfter(std::make_unique<TestList>("set", RoleBits(GObjectRole::MachiningSet)));
     EXPECT_TRUE(GListContainsCNCSet(&list)) << "the set lies in the second sub-list";
+}
+
+} // namespace
+
+namespace {
+
+TEST(GGroupFromCurve, ChildrenArePiecesAndTheRegionIsTheCurve) {
+    const std::vector<GeoSeg> sides = {
+        GeoSeg(0.0, 4.0, GeoGrd({0, 0, 0}, gUnitX)), GeoSeg(0.0, 2.0, GeoGrd({4, 0, 0}, gUnitY)),
+        GeoSeg(0.0, 4.0, GeoGrd({4, 2, 0}, -gUnitX)), GeoSeg(0.0, 2.0, GeoGrd({0, 2, 0}, -gUnitY))};
+    GGroup group(GeoSegMakeCompound(sides), "outline");
+    EXPECT_EQ(group.ChildCount(), 4);
+    EXPECT_NE(dynamic_cast<GLine*>(group.FirstChild()), nullptr);
+    EXPECT_TRUE(group.IsRegionValid());
+    EXPECT_TRUE(GeoBerIsSingleClosedCurve(group.CachedRegion()));
+    EXPECT_FALSE(group.HasState(GSF_EXPANDED));
+
+    GGroup empty(GeoSeg(), "none");
+    EXPECT_EQ(empty.ChildCount(), 0);
+    EXPECT_FALSE(empty.IsRegionValid());
+}
+
+TEST(GGroupFilter, GearBitAsksOnlyTheDirectChildren) {
+    GGroup group("g");
+    auto* inner = static_cast<TestList*>(group.InsertOwnedAfter(std::make_unique<TestList>("inner")));
+    inner->InsertOwnedAfter(std::make_unique<TestLeaf>("deep gear", RoleBits(GObjectRole::Gear)));
+    EXPECT_FALSE(group.MatchesFilter(0x800000u)) << "a gear two levels down does not count";
+    group.InsertOwnedAfter(std::make_unique<TestLeaf>("gear", RoleBits(GObjectRole::Gear)));
+    EXPECT_TRUE(group.MatchesFilter(0x800000u));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GGroupDraw, BoldUnitGroupOutlinesItsRegionWithHolesLightened) {
+    auto group = UnitGroup();
+    AddScrambledSquare(*group);
+    AddCircle(*group, {5, 5, 0}, 2.0);
+    GPen pen;
+    pen.SetColourStyle(GColour(30, 60, 90, 0xFF), 1, 1);
+    group->SetPen(pen);
+    group->SetDrawMode(GDrawMode::DRAW_BOLD);
+    group->BuildRegion();
+    RecordingDevice device;
+    group->Draw(device);
+    const GPen outline = group->GetEffectivePen();
+    GColour lightened = outline.colour;
+    lightened.Lighten();
+    ASSERT_NE(lightened, outline.colour);
+    bool outerDrawn = false;
+    bool holeDrawn = false;
+    for (const DrawnLine& line : device.Lines()) {
+        outerDrawn = outerDrawn || line.pen.colour == outline.colour;
+        holeDrawn = holeDrawn || line.pen.colour == lightened;
+    }
+    EXPECT_TRUE(outerDrawn);
+    EXPECT_TRUE(holeDrawn) << "the hole is drawn in the lightened pen";
+    EXPECT_EQ(group->DrawMode(), GDrawMode::DRAW_BOLD) << "the draw mode is restored";
 }
 
 } // namespace

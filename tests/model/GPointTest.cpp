@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoGrd.h"
+#include "model/DrawStyle.h"
 #include "model/GCNCCodeTarget.h"
 #include "model/GInteraction.h"
 #include "model/GObjectRecord.h"
 #include "model/GPoint.h"
 #include "model/GRecordReader.h"
+#include "model/GSelection.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/model/RecordingDevice.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
 
@@ -244,6 +247,85 @@ TEST(GPointBox, PointMappedThroughTheFrameAndEmptyWhenHidden) {
     EXPECT_FLOAT_EQ(box.ymin, 2.0f);
     point.SetOn(false);
     EXPECT_TRUE(point.GetBoxIn(frame).IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A model shown on a device whose mark unit is 2.
+class ShownContainer : public FakeModelContainer {
+public:
+    ShownContainer() { device.SetMarkUnit(2.0); }
+    GDevice* CurrentDevice() const override { return const_cast<RecordingDevice*>(&device); }
+    RecordingDevice device;
+};
+
+TEST(GCNCOriginDraw, MarkThenCodeTextBesideItAndOnlyPrintedWithCamSymbols) {
+    struct PainterCall {
+        std::string text;
+        GeoVec3 origin;
+        double height = 0;
+    };
+    std::vector<PainterCall> painted;
+    gStrokeTextPainter = [&](GDevice&, const std::string& text, const GeoAxes& placement, double height) {
+        painted.push_back({text, placement.origin, height});
+    };
+    RecordingDevice device;
+    device.SetMarkUnit(2.0);
+    GCNCOrigin origin({10, 20, 0}, "G54", "o");
+    origin.Draw(device);
+    EXPECT_GT(device.Lines().size(), 0u) << "the origin mark";
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0].text, "G54");
+    EXPECT_EQ(painted[0].origin, GeoVec3(10.4, 18, 0)) << "0.2 mark units right, one below";
+    EXPECT_DOUBLE_EQ(painted[0].height, 2.0);
+
+    device.Clear();
+    painted.clear();
+    origin.Output(device);
+    EXPECT_TRUE(device.calls.empty()) << "printouts leave CAM symbols out by default";
+    CurrentDrawStyle().printCamSymbols = true;
+    origin.Output(device);
+    CurrentDrawStyle().printCamSymbols = false;
+    EXPECT_FALSE(device.calls.empty());
+    gStrokeTextPainter = nullptr;
+}
+
+TEST(GCNCOriginBox, GrownByTheMarkUnitOfTheModelsDevice) {
+    ShownContainer container;
+    auto* origin = static_cast<GCNCOrigin*>(
+        container.LiveRoot()->InsertOwnedAfter(std::make_unique<GCNCOrigin>(GeoVec3{1, 1, 0}, "G54", "o")));
+    const GBox2 box = origin->GetBoxIn(GeoAxes{});
+    EXPECT_FLOAT_EQ(box.xmin, -1.0f);
+    EXPECT_FLOAT_EQ(box.xmax, 3.0f);
+    GCNCOrigin loose({1, 1, 0}, "G54", "o");
+    EXPECT_FLOAT_EQ(loose.GetBoxIn(GeoAxes{}).xmin, 1.0f) << "outside a model there is no device";
+}
+
+TEST(GPointSelect, WindowSelectsThePointMappedThroughItsFrame) {
+    TestList plane("plane", RoleBits(GObjectRole::Plane));
+    auto* point =
+        static_cast<GPoint*>(plane.InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{5, 5, 0}, "p")));
+    SelectionBox window;
+    window.window = GBox2FromCorners({4, 4, 0}, {6, 6, 0});
+    point->SelectInRect(window);
+    EXPECT_NE(point->SelectionMark(), 0u);
+    SelectionBox elsewhere;
+    elsewhere.window = GBox2FromCorners({0, 0, 0}, {1, 1, 0});
+    elsewhere.mode = 0;
+    point->SelectInRect(elsewhere);
+    EXPECT_NE(point->SelectionMark(), 0u) << "a window that misses the point leaves it";
+    point->SetFlags(GOF_PICKABLE, false);
+    window.mode = 0;
+    point->SelectInRect(window);
+    EXPECT_NE(point->SelectionMark(), 0u) << "a point that cannot be picked is not deselected either";
+}
+
+TEST(GPointFlat, LiesInAPlaneWithinTheFineTolerance) {
+    GPoint point({1, 2, 3}, "p");
+    EXPECT_TRUE(point.IsFlatIn(GeoPlaneFromPointNormal({0, 0, 3}, gUnitZ)));
+    EXPECT_FALSE(point.IsFlatIn(GeoPlaneFromPointNormal({0, 0, 3.001}, gUnitZ)));
 }
 
 } // namespace
