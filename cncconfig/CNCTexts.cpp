@@ -7,7 +7,6 @@ constinit const LocalizedText gTextNameDrag{"Schleppmesser", "drag knife", "{{na
 constinit const LocalizedText gTextNameBeam{"Strahl", "beam", "{{name.beam}}"};
 constinit const LocalizedText gTextNameCarve{"Carving", "carve", "{{name.carve}}"};
 constinit const LocalizedText gTextNameDrill{"Bohren", "drilling", "{{name.drill}}"};
-constinit const LocalizedText gTextNameOrigin{"WNP", "origin", "{{name.origin}}"};
 constinit const LocalizedText gTextNameTab{"Steg", "tab", "{{name.tab}}"};
 constinit const LocalizedText gTextNameMtab{"Steg-Gruppe", "tab group", "{{name.mtab}}"};
 constinit const LocalizedText gTextNameLead{"Anfahrbogen", "lead arc", "{{name.lead}}"};

@@ -6,14 +6,14 @@
 
 #include "model/LocalizedText.h"
 
-// Default names of CNC objects (followed by a running number of the class).
+// Default names of CNC objects (followed by a running number of the class). The machining
+// origin's name record lives with the origin object in model/LocalizedText.h.
 extern constinit const LocalizedText gTextNameMachine;
 extern constinit const LocalizedText gTextNameMill;
 extern constinit const LocalizedText gTextNameDrag;
 extern constinit const LocalizedText gTextNameBeam;
 extern constinit const LocalizedText gTextNameCarve;
 extern constinit const LocalizedText gTextNameDrill;
-extern constinit const LocalizedText gTextNameOrigin;
 extern constinit const LocalizedText gTextNameTab;
 extern constinit const LocalizedText gTextNameMtab;
 extern constinit const LocalizedText gTextNameLead;

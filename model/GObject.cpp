@@ -871,3 +871,10 @@ bool GObjectParentOwnsColour(const GObject* object) {
         return object->Pen().colour.flag != 0;
     return object->HasOwnColour() != 0;
 }
+
+bool GObjectIsInSubtree(const GObject* object, const GObject* subtreeTop) {
+    for (const GObject* o = object; o; o = o->Parent())
+        if (o == subtreeTop)
+            return true;
+    return false;
+}

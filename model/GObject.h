@@ -478,6 +478,8 @@ private:
 
 // ---- Walks up the tree ("below the plane": the walk stops before the first plane) --------
 
+// True when the object is `subtreeTop` or lies below it.
+bool GObjectIsInSubtree(const GObject* object, const GObject* subtreeTop);
 // The model container of the root at the top, null when the object is in no model.
 GModelContainer* GObjectKernova(const GObject* object);
 // The nearest plane among the ancestors, null when none.

@@ -6,13 +6,6 @@
 
 namespace {
 
-bool IsInSubtree(const GObject* object, const GObject* subtreeTop) {
-    for (const GObject* o = object; o; o = o->Parent())
-        if (o == subtreeTop)
-            return true;
-    return false;
-}
-
 bool IsShownBelowPlane(const GObject* object) {
     for (const GObject* o = object; o && !o->HasRole(GObjectRole::Plane); o = o->Parent())
         if (!o->IsDisplayed())
@@ -119,8 +112,8 @@ void GRoot::DrawImages(GDevice& device) {
 
 void GRoot::ForgetDeparting(const GObject* leaving) {
     for (GObject*& image : imageIndex_)
-        if (image && IsInSubtree(image, leaving))
+        if (image && GObjectIsInSubtree(image, leaving))
             image = nullptr;
-    if (currentObject_ && IsInSubtree(currentObject_, leaving))
+    if (currentObject_ && GObjectIsInSubtree(currentObject_, leaving))
         currentObject_ = nullptr;
 }

@@ -147,6 +147,10 @@ TEST(ProgramOptionsWrite, GlobalRecordStartsWithTheDefaults) {
     EXPECT_EQ(Written(gProgramOptions), kDefaultText);
 }
 
+TEST(ProgramOptionsGlobal, TheCurrentDrawingStyleIsTheOptionsStyle) {
+    EXPECT_EQ(&CurrentDrawStyle(), &gProgramOptions.style);
+}
+
 TEST(ProgramOptionsWrite, ArcToleranceBelowResolutionIsWrittenAsResolutionWithoutChangingTheRecord) {
     ToleranceGuard guard;
     gTolerance = 1e-4;

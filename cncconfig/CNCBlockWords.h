@@ -1,0 +1,40 @@
+// Reading the keys of a block of the settings files (tools, cutting data, materials, changer,
+// machines): words up to the next word that begins with '#', which is put back for the next
+// reader.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "model/GRecordReader.h"
+
+// Longest word of these blocks; a longer one is no key and is passed over.
+inline constexpr size_t kCNCBlockWordMaxLength = 255;
+
+struct CNCBlockWordRun {
+    int32_t words = 0;             // words handed over or passed over, the '#' word not counted
+    bool endOfStreamFirst = false; // the stream ended before the first word
+    std::string keyword;           // the '#' word that ended the run, empty at the end of the stream
+};
+
+// Hands every complete word to `onKey`, which reads the key's value from the stream.
+template <typename OnKey> CNCBlockWordRun CNCReadBlockWords(FILE* stream, OnKey onKey) {
+    CNCBlockWordRun run;
+    for (;;) {
+        const long position = std::ftell(stream);
+        const GRecordToken word = ReadWord(stream, kCNCBlockWordMaxLength);
+        if (word.status == GTokenStatus::EndOfStream) {
+            run.endOfStreamFirst = run.words == 0;
+            return run;
+        }
+        if (word.text.front() == '#') {
+            std::fseek(stream, position, SEEK_SET);
+            run.keyword = word.text;
+            return run;
+        }
+        ++run.words;
+        if (word.IsOk())
+            onKey(word.text);
+    }
+}

@@ -1,0 +1,117 @@
+// The machines of a user: each with its controller configuration, the pockets of its tool
+// changer and its technology file; the list of them with exactly one active machine, and the
+// machine-list file ("*.cmac").
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMaterial.h"
+
+// Chooses the constructor that reads no other global: a fresh configuration and an empty
+// changer. For records in static storage, which start-up fills with CNCMachinesInit.
+struct CNCMachineUnbound {};
+
+class CNCMachine {
+public:
+    bool flag = false;   // kept and copied; nothing sets it
+    int32_t number = -1; // position in its list from 0, -1 in no list
+    std::string name;
+    bool active = false;
+    CNCConfig config;
+    CNCToolChanger changer;
+    std::string path_techno; // the machine's technology file; only shown, never written to
+
+    // The language's machine name, a copy of gCNCConfig and of gToolTable's changer, no
+    // technology path.
+    CNCMachine();
+    explicit CNCMachine(CNCMachineUnbound);
+    // A default machine made active with the given changer and technology path.
+    CNCMachine(const CNCToolChanger& toolChanger, std::string_view technologyPath);
+    void Assign(const CNCMachine& source) { *this = source; }
+
+    // Writes the machine's block, its name line carrying the configuration's `machine` text.
+    bool Write(FILE* stream) const;
+    // Reads the next "#MACHINE" block into this record, which starts from a default machine so
+    // that nothing of the machine read before stays. A block without its own configuration or
+    // changer keeps the defaults and never takes those of the next machine. False (stream
+    // restored) when no block follows or the block holds no word before its configuration.
+    bool Read(FILE* stream);
+};
+
+class CNCMachineList {
+public:
+    std::vector<CNCMachine> items;
+    // The machine the list operations work on, or -1 for none. Every operation leaves it a valid
+    // index or -1.
+    int32_t current = -1;
+    CNCMachine edit; // what Add and InsertBefore insert, where Remove leaves the removed machine
+
+    CNCMachineList() = default;
+    explicit CNCMachineList(CNCMachineUnbound unbound) : edit(unbound) {}
+    // Copies the machines and `current`; `edit` stays.
+    void Assign(const CNCMachineList& source);
+
+    int32_t Count() const { return static_cast<int32_t>(items.size()); }
+    // An index outside the list gives -1.
+    void SetCurrent(int32_t index);
+    // Machine i is active exactly when i == index (none for an index outside).
+    void SetActive(int32_t index);
+    // The first active machine stays, later ones are cleared; with none the first becomes active.
+    void EnsureOneActive();
+    // The first active machine, or gDefaultCNCMachine.
+    const CNCMachine& FindActive() const;
+    // The machine at the index, or gDefaultCNCMachine.
+    const CNCMachine& GetAt(int32_t index) const;
+
+    // A copy of `edit` after the current machine (at the front with none current); it becomes
+    // current, and when it is active the only active machine.
+    void Add();
+    // A copy of `edit` in front of the current machine (at the end with none current); it
+    // becomes current, and when it is active the only active machine.
+    void InsertBefore();
+    // edit = machine, then Add.
+    void AddCopy(const CNCMachine& machine);
+    // edit = the current machine, when there is one.
+    void LoadCurrent();
+    // Moves the current machine into `edit` (the only machine is dropped, `edit` unchanged);
+    // afterwards none is current. Without a current machine nothing is removed.
+    void Remove();
+    void MoveDown();
+    void MoveUp();
+    // Every machine's number becomes its position; returns the count.
+    int32_t Renumber();
+
+private:
+    void InsertEditAt(int32_t position);
+};
+
+extern CNCMachine gCNCMachine;
+extern CNCMachineList gCNCMachineList;
+extern CNCMachine gDefaultCNCMachine;
+
+// Builds the three machine globals from gCNCConfig and gToolTable; called once at start-up
+// after the language, the configuration and the technology data are set.
+void CNCMachinesInit();
+// The first active machine of gCNCMachineList, -1 when none.
+int32_t CNCMachineActiveIndex();
+// Makes the machine at the index the only active one; gCNCMachine and gCNCConfig become copies
+// of it and its configuration.
+void CNCMachineSelect(int32_t index);
+
+// "#MACHINELIST" and every machine of gCNCMachineList.
+bool CNCMachineListWrite(FILE* stream);
+// Replaces gCNCMachineList with the file's machines, one of them active. False (list unchanged,
+// stream restored) without "#MACHINELIST".
+bool CNCMachineListRead(FILE* stream);
+
+inline constexpr std::string_view kCNCMachineListFileName = "Quillmar.cmac";
+// Reads "Quillmar.cmac" from the first of the folders that holds one (the configuration folder
+// of the options, then the user data folder). False when none does or it has no machine list.
+bool CNCMachineListLoadFromFolders(const std::vector<std::string>& folders);
+// Writes gCNCMachineList to "Quillmar.cmac" in the folder.
+bool CNCMachineListSaveToFolder(std::string_view folder);

@@ -1,0 +1,25 @@
+// Finding, opening and writing the settings files (technology data, machine list) in the
+// folders the caller names: the user data folder, the configuration folder of the options, the
+// install folder. File names are case-sensitive.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CNCFileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using CNCFileHandle = std::unique_ptr<FILE, CNCFileCloser>;
+
+// The file name in the folder ('/' separated; a trailing '/' is optional).
+std::string CNCSettingsPath(std::string_view folder, std::string_view fileName);
+// The file opened for reading from the first non-empty folder that holds it, or null.
+CNCFileHandle CNCOpenFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName);
+// Writes the file in the folder with the writer; false for an empty folder, a file that cannot
+// be created, a writer that fails or a close that fails.
+bool CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
+                          const std::function<bool(FILE*)>& writer);

@@ -1,0 +1,135 @@
+// The tool table: the program's library of cutting tools with the material list and the tool
+// changer, its "#TOOLLIST" block, and the technology file that holds all three.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cncconfig/CNCMaterial.h"
+#include "cncconfig/CNCTool.h"
+
+class CNCToolTable {
+public:
+    std::vector<CNCTool> tools;
+    int32_t current = -1; // index of the current tool, -1 none
+    CNCTool editTool;     // what AddTool and InsertTool insert, where DeleteTool leaves a tool
+    CNCToolChanger changer;
+    CNCMaterialList materials;
+
+    // No tools, an empty changer and three default materials.
+    CNCToolTable();
+    // Copies are whole: every tool keeps its position and its export tick (a copied CNCTool
+    // alone starts without them).
+    CNCToolTable(const CNCToolTable& other);
+    CNCToolTable& operator=(const CNCToolTable& other);
+    CNCToolTable(CNCToolTable&&) noexcept = default;
+    CNCToolTable& operator=(CNCToolTable&&) noexcept = default;
+    ~CNCToolTable() = default;
+    void Assign(const CNCToolTable& source) { *this = source; }
+
+    // ---- Access ------------------------------------------------------------------------------
+
+    int32_t Count() const { return static_cast<int32_t>(tools.size()); }
+    // An index outside the table gives -1.
+    void SetCurrent(int32_t index);
+    // The tool at the index, or a default tool for an index outside the table.
+    const CNCTool& At(int32_t index) const;
+    // The first tool of exactly that name / number, or null.
+    const CNCTool* FindByName(std::string_view name) const;
+    CNCTool* FindByName(std::string_view name);
+    const CNCTool* FindByNumber(int32_t number) const;
+    // Copies the current tool into editTool, when there is one.
+    void LoadCurrent();
+    // More than one tool carries the number.
+    bool HasDuplicateNumber(int32_t number) const;
+    // Some number occurs twice / some number is below 1.
+    bool HasAnyDuplicateNumber() const;
+    bool HasNumberBelowOne() const;
+
+    // ---- Editing -----------------------------------------------------------------------------
+
+    // Puts a copy of editTool, its name and number made unique, after the current tool (at the
+    // end with none current); a current tool moves to the new one. Returns the new tool's index.
+    int32_t AddTool();
+    // The same in front of the current tool (at the start with none current); `current` then
+    // denotes the new tool.
+    int32_t InsertTool();
+    // Moves the current tool into editTool (the only tool is dropped, editTool unchanged);
+    // afterwards none is current.
+    void DeleteTool();
+    // editTool's name reduced to its base before the last '(' and numbered past every tool of the
+    // same base: "Mill" to {Mill} gives "Mill(1)", to {Mill, Mill(3)} "Mill(4)".
+    void MakeUniqueName();
+    // 0 becomes 1; numbers above 999 stay; others rise while taken, up to 1000.
+    void MakeUniqueNumber();
+
+    // Stable order by ascending number.
+    void SortByNumber();
+    // Numbers 1, 2, 3 ... in list order.
+    void RenumberNumbers();
+    // Every number not above its predecessor's becomes the predecessor's + 1.
+    void MakeNumbersAscending();
+    void MoveUp();
+    void MoveDown();
+
+    // ---- File block ("#TOOLLIST") ------------------------------------------------------------
+
+    // Every tool, feeds in mm/s ("feed_unit 0").
+    bool Write(FILE* stream) const;
+    // Only the ticked tools.
+    bool WriteMarked(FILE* stream) const;
+    // Replaces the tools with the block at the stream, feeds converted to mm/s; false (table
+    // untouched, stream restored) without "#TOOLLIST".
+    bool Read(FILE* stream);
+    // Adds the tools of the block whose names are not yet in the table, after the current tool.
+    bool Merge(FILE* stream);
+
+private:
+    int32_t InsertCopyAt(int32_t position);
+    void RenumberIndexes();
+    bool WriteTools(FILE* stream, bool markedOnly) const;
+    bool ReadBlock(FILE* stream, bool merge);
+};
+
+// The technology data in use.
+extern CNCToolTable gToolTable;
+
+// The number by which programs and tool lists name a tool: with the configuration's changer in
+// use and tools taken from it, the 1-based pocket holding a tool of that (positive) number, -1
+// when none; otherwise the tool's own number. -1 for no tool.
+int32_t CNCToolChangerPosition(const CNCTool* tool);
+// The 1-based pocket holding a tool of that number when the configuration uses a changer, else
+// 0; 0 when no pocket holds one.
+int32_t CNCToolChangerSlotOfNumber(int32_t number);
+// The same for the pockets and tools of another table.
+int32_t CNCToolChangerSlotOfNumber(const CNCToolTable& table, int32_t number);
+// The number of selectable tool positions: the changer size with the changer in use, else the
+// tool count.
+int32_t CNCToolPositionCount();
+// The tool at such a position (0-based): through the changer's pocket with the changer in use,
+// null for an empty pocket or a position outside.
+const CNCTool* CNCToolAtPosition(int32_t position);
+
+// ---- The technology file ("*.ctcl") ----------------------------------------------------------
+
+inline constexpr std::string_view kCNCTechnologyFileName = "Quillmar.ctcl";
+
+// "#TOOLLIST", "#TOOLCHANGER" and "#MATLIST" of gToolTable.
+bool CNCTechnologyWrite(FILE* stream);
+// Replaces gToolTable with the three blocks. gToolTable changes only when all three were read;
+// otherwise it stays as it was and the result is false.
+bool CNCTechnologyRead(FILE* stream);
+// Adds the tools and materials of a technology file whose names are new; the changer is not
+// read. The result is the tool block's, false also without "#MATLIST".
+bool CNCTechnologyMerge(FILE* stream);
+
+// The caller chooses the folder: the technology folder of the program options or the user
+// data folder, never a path read from a machine list. Writes gToolTable to "Quillmar.ctcl" in the folder.
+// False when the file cannot be written.
+bool CNCTechnologySaveToFolder(std::string_view folder);
+// Reads "Quillmar.ctcl" from the first folder that has one (user data folder first, then the
+// install folder). False when none has one or the file found is incomplete.
+bool CNCTechnologyLoadFromFolders(const std::vector<std::string>& folders);

@@ -1,0 +1,692 @@
+// The model container: life cycle, the change protocol, insertion, replacement and removal,
+// the current object, the open group and the planes, regeneration and the selection's pen and
+// layer operations.
+#include "modeler/GKernova.h"
+
+#include "model/GGroup.h"
+#include "model/GPlane.h"
+#include "model/GRoot.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+
+GKernova* gCurrentKernova = nullptr;
+
+namespace {
+
+template <class T> void ForgetIfInside(T*& member, const GObject* leaving) {
+    if (member && GObjectIsInSubtree(member, leaving))
+        member = nullptr;
+}
+
+GList* ParentList(const GObject* object) {
+    return object ? dynamic_cast<GList*>(object->Parent()) : nullptr;
+}
+
+uint64_t IdOf(const GObject* object) {
+    return object ? object->GetId() : 0;
+}
+
+// A plain group: not a machining set, operator, clone, path or area built on the group.
+bool IsPlainGroup(const GObject* object) {
+    constexpr uint32_t kBuiltOnGroup =
+        static_cast<uint32_t>(GObjectRole::MachiningSet) | static_cast<uint32_t>(GObjectRole::Operator) |
+        static_cast<uint32_t>(GObjectRole::Clone) | static_cast<uint32_t>(GObjectRole::Path) |
+        static_cast<uint32_t>(GObjectRole::Area) | static_cast<uint32_t>(GObjectRole::Plane);
+    return dynamic_cast<const GGroup*>(object) && (object->Roles() & kBuiltOnGroup) == 0;
+}
+
+// Deletes the empty plain groups below the list, innermost first; the contents of clones are
+// searched, the clones themselves stay.
+void DeleteEmptyGroupsBelow(GList& list) {
+    for (GObject* child = list.FirstChild(); child;) {
+        GObject* next = child->Next();
+        if (auto* childList = dynamic_cast<GList*>(child)) {
+            DeleteEmptyGroupsBelow(*childList);
+            if (IsPlainGroup(childList) && childList->IsEmpty())
+                delete childList;
+        }
+        child = next;
+    }
+}
+
+// Everything in a model is found again by id (current object, undo, links), so an object that
+// arrives without one takes the next id.
+std::unique_ptr<GObject> WithId(std::unique_ptr<GObject> object) {
+    if (object && object->GetId() == 0)
+        object->NewId(false);
+    return object;
+}
+
+} // namespace
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+GKernova::GKernova()
+    : previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectListBase>()),
+      clock_([] { return std::chrono::steady_clock::now(); }), store_(std::make_unique<GStore>()) {
+    Reset();
+    store_->SetClean(true);
+}
+
+GKernova::~GKernova() {
+    if (device_ && device_->GetModeler() == this)
+        device_->AttachModeler(nullptr);
+    ClearSelection();
+    store_.reset();
+    previewList_.reset();
+    if (gCurrentKernova == this)
+        gCurrentKernova = nullptr;
+    if (gLayerTable == &layers_)
+        gLayerTable = nullptr;
+}
+
+void GKernova::Reset() {
+    ResetInputState();
+    pickOptions_ |= 1;
+    hoveredId_ = 0;
+    ForgetToolObjects();
+    openGroup_ = nullptr;
+    guideList_ = nullptr;
+    catchFactor_ = 1.0;
+    prompt_.clear();
+    infoText_.clear();
+    toolScratchValue_ = 0.0;
+    ClearSelection();
+
+    basePlane_ = nullptr;
+    activePlane_ = nullptr;
+    store_->Reset(this);
+    store_->SetCapacity(static_cast<uint32_t>(gProgramOptions.max_undos));
+    store_->SetClean(true);
+
+    auto plane = std::make_unique<GPlane>(GeoAxes{}, gTextNameXyPlane.Text(), true);
+    // The base plane keeps its fixed id, so no object may ever be given it: the counter must
+    // stand above it before anything else takes an id.
+    if (gNextObjectId <= kBasePlaneId)
+        gNextObjectId = kBasePlaneId + 1;
+    plane->SetId(kBasePlaneId);
+    basePlane_ = static_cast<GPlane*>(LiveRoot()->InsertOwnedAfter(std::move(plane)));
+    RecordStep();
+
+    activePlane_ = nullptr;
+    flags_ &= static_cast<uint8_t>(~kNoActivePlane);
+    SetActivePlane(basePlane_);
+    activePlane_ = basePlane_;
+
+    clickCount_ = 0;
+    toolMode_ = 0;
+    flags_ = kDefaultFlags;
+    ApplyCurrentOptions();
+    gCurrentKernova = this;
+}
+
+uint32_t GKernova::ApplyOptions(const ProgramOptions& options) {
+    annotation_.Assign(options.annotation);
+    store_->SetCapacity(static_cast<uint32_t>(options.max_undos < 0 ? 0 : options.max_undos));
+    return store_->Capacity();
+}
+
+uint32_t GKernova::ApplyCurrentOptions() {
+    return ApplyOptions(gProgramOptions);
+}
+
+GDevice* GKernova::AttachDevice(GDevice* device) {
+    GDevice* previous = device_;
+    device_ = device;
+    if (device && device->GetModeler() != this)
+        device->AttachModeler(this);
+    return previous;
+}
+
+// ---- User-interface hooks: nothing without a user interface --------------------------------
+
+bool GKernova::AskQuestion(int, const std::string&) {
+    return false;
+}
+void GKernova::ReportError(int, const std::string&) {}
+void GKernova::ShowStatusText(const std::string&) {}
+void GKernova::Refresh(int, int64_t) {}
+void GKernova::NoOpHook(int, int, int, int) {}
+int GKernova::EditObject(GObject*) {
+    return 1;
+}
+bool GKernova::PromptPoint(GeoVec3&) {
+    return false;
+}
+int GKernova::ChooseCandidate(const std::vector<std::string>&) {
+    return -1;
+}
+std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE*, std::string_view) {
+    return nullptr;
+}
+
+// ---- The change protocol ---------------------------------------------------------------------
+
+GKernova::RememberedIds GKernova::RememberIds() const {
+    return {IdOf(openGroup_), IdOf(basePlane_), IdOf(activePlane_)};
+}
+
+void GKernova::ResolveIds(const RememberedIds& ids) {
+    GRoot* root = LiveRoot();
+    auto find = [root](uint64_t id) { return root && id != 0 ? root->FindById(id) : nullptr; };
+    openGroup_ = dynamic_cast<GList*>(find(ids.openGroup));
+    basePlane_ = GObjectAsPlane(find(ids.basePlane));
+    activePlane_ = GObjectAsPlane(find(ids.activePlane));
+}
+
+void GKernova::ResetInputState() {
+    hitList_.clear();
+    hoveredId_ = 0;
+}
+
+void GKernova::DeleteGuides() {
+    if (!guideList_)
+        return;
+    GList* guides = guideList_;
+    guideList_ = nullptr;
+    delete guides;
+}
+
+void GKernova::ForgetToolObjects() {
+    draggedObject_ = nullptr;
+    firstReference_ = nullptr;
+    secondReference_ = nullptr;
+}
+
+void GKernova::ClearSelection() {
+    if (GRoot* root = LiveRoot())
+        root->SetSelectionMark(0);
+    selection_->DeleteAll();
+    selectionCursor_ = nullptr;
+}
+
+void GKernova::RecordStep() {
+    store_->RecordChange();
+}
+
+void GKernova::BeginChange() {
+    ResetInputState();
+    DeleteGuides();
+    const RememberedIds ids = RememberIds();
+    store_->StoreState();
+    ResolveIds(ids);
+    ForgetToolObjects();
+    selection_->Regenerate(this);
+    SetActivePlane(HasNoActivePlane() ? nullptr : activePlane_);
+}
+
+void GKernova::SetModified(bool modified) {
+    if (modified)
+        RecordStep();
+    else
+        store_->SetClean(true);
+}
+
+template <class Step> void GKernova::StepHistory(Step step) {
+    ResetInputState();
+    DeleteGuides();
+    const RememberedIds ids = RememberIds();
+    const bool baseWasActive = ids.activePlane != 0 && ids.activePlane == ids.basePlane;
+    ClearSelection();
+    step();
+    ResolveIds(ids);
+    ForgetToolObjects();
+
+    if (HasNoActivePlane() || !activePlane_) {
+        activePlane_ = basePlane_;
+        flags_ |= kNoActivePlane;
+    }
+    if (GRoot* root = LiveRoot()) {
+        root->UpdateViewState(ActivePlane(), pickFilter_);
+        if (HasNoActivePlane() && basePlane_) {
+            if (!baseWasActive)
+                root->SetCurrentObject(basePlane_->LastChild());
+            openGroup_ = basePlane_;
+            SetWorkingFrameFromOpenGroup();
+        }
+    }
+    ComputeModelBox();
+    Redraw();
+}
+
+void GKernova::Undo() {
+    StepHistory([this] { store_->Undo(); });
+}
+
+void GKernova::Redo() {
+    StepHistory([this] { store_->Redo(); });
+}
+
+// ---- Inserting, replacing and removing --------------------------------------------------------
+
+GList* GKernova::InsertionFallback() const {
+    if (openGroup_)
+        return openGroup_;
+    return LiveRoot();
+}
+
+GObject* GKernova::AddObject(std::unique_ptr<GObject> object) {
+    if (!object)
+        return nullptr;
+    GObject* placed = nullptr;
+    GObject* current = CurrentObject();
+    GList* currentList = ParentList(current);
+    if (current && currentList && current != basePlane_ && current != activePlane_)
+        placed = currentList->InsertOwnedAfter(WithId(std::move(object)), current);
+    else if (openGroup_)
+        placed = openGroup_->InsertOwnedAfter(WithId(std::move(object)));
+    else if (basePlane_)
+        placed = basePlane_->InsertOwnedAfter(WithId(std::move(object)));
+    else if (GRoot* root = LiveRoot())
+        placed = root->InsertOwnedAfter(WithId(std::move(object)));
+    if (!placed)
+        return nullptr;
+    SetCurrentObject(placed);
+    RecordStep();
+    return placed;
+}
+
+GObject* GKernova::AddObjectToList(GList* list, std::unique_ptr<GObject> object) {
+    if (!list)
+        return AddObject(std::move(object));
+    GObject* placed = object ? list->InsertOwnedAfter(WithId(std::move(object))) : nullptr;
+    if (placed)
+        RecordStep();
+    return placed;
+}
+
+GObject* GKernova::AddToOpenGroup(std::unique_ptr<GObject> object) {
+    return openGroup_ ? AddObjectToList(openGroup_, std::move(object)) : AddObject(std::move(object));
+}
+
+GObject* GKernova::AddToGuidesGroup(std::unique_ptr<GObject> object) {
+    GPlane* plane = ActivePlane();
+    if (!plane)
+        return AddObject(std::move(object));
+    GObject* placed = object ? plane->GuidesGroup().InsertOwnedAfter(WithId(std::move(object))) : nullptr;
+    if (placed)
+        SetModified(true);
+    return placed;
+}
+
+GObject* GKernova::InsertObjectBefore(std::unique_ptr<GObject> object, GObject* reference) {
+    if (!object)
+        return nullptr;
+    GList* list = ParentList(reference);
+    GObject* placed = nullptr;
+    if (reference && reference != basePlane_ && list)
+        placed = list->InsertOwnedBefore(WithId(std::move(object)), reference);
+    else if (GList* fallback = InsertionFallback())
+        placed = fallback->InsertOwnedBefore(WithId(std::move(object)));
+    if (placed)
+        RecordStep();
+    return placed;
+}
+
+GObject* GKernova::InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) {
+    if (!object)
+        return nullptr;
+    GList* list = ParentList(reference);
+    GObject* placed = nullptr;
+    if (reference && reference != basePlane_ && list)
+        placed = list->InsertOwnedAfter(WithId(std::move(object)), reference);
+    else if (GList* fallback = InsertionFallback())
+        placed = fallback->InsertOwnedAfter(WithId(std::move(object)));
+    if (placed)
+        RecordStep();
+    return placed;
+}
+
+GObject* GKernova::MoveObjectBefore(GObject* object, GObject* reference) {
+    // A reference inside the moved object would have to take its own ancestor.
+    if (!object || GObjectIsInSubtree(reference, object))
+        return nullptr;
+    std::unique_ptr<GObject> detached = object->Detach();
+    return detached ? InsertObjectBefore(std::move(detached), reference) : nullptr;
+}
+
+GObject* GKernova::MoveObjectAfter(GObject* object, GObject* reference) {
+    if (!object || GObjectIsInSubtree(reference, object))
+        return nullptr;
+    std::unique_ptr<GObject> detached = object->Detach();
+    return detached ? InsertObjectAfter(std::move(detached), reference) : nullptr;
+}
+
+GObject* GKernova::InsertFirstInPlane(std::unique_ptr<GObject> object) {
+    if (!object)
+        return nullptr;
+    GList* target = dynamic_cast<GList*>(GObjectContainingPlane(CurrentObject()));
+    if (!target && openGroup_) {
+        target = openGroup_->HasRole(GObjectRole::Plane)
+                     ? openGroup_
+                     : dynamic_cast<GList*>(GObjectContainingPlane(openGroup_));
+        if (!target)
+            target = openGroup_;
+    }
+    if (!target)
+        target = LiveRoot();
+    return target ? target->InsertOwnedBefore(WithId(std::move(object))) : nullptr;
+}
+
+GGroup* GKernova::CreateOpenGroup(std::string_view name) {
+    auto* group = static_cast<GGroup*>(AddObject(std::make_unique<GGroup>(name)));
+    if (!group)
+        return nullptr;
+    group->NewId(false);
+    SetOpenGroup(group);
+    return group;
+}
+
+GObject* GKernova::ReplaceObject(GObject* oldObject, std::unique_ptr<GObject> replacement) {
+    GRoot* root = LiveRoot();
+    GList* list = ParentList(oldObject);
+    if (!oldObject || !replacement || !root || !list || oldObject->TopRoot() != root)
+        return nullptr;
+    const bool wasSelected = oldObject->SelectionEntry() != nullptr;
+    replacement = WithId(std::move(replacement));
+    GObject* placed = replacement.get();
+    std::unique_ptr<GObject> old = list->ReplaceChild(oldObject, placed);
+    if (!old)
+        return nullptr;    // `replacement` still owns the new object and deletes it
+    replacement.release(); // the list owns it now
+    old.reset();           // drops its selection entry too
+    if (wasSelected) {
+        selection_->AddEntry(placed);
+        placed->SetSelectionMark(0xFFFFFFFFu);
+    }
+    SetModified(true);
+    return placed;
+}
+
+bool GKernova::RemoveOrDiscard(GObject* object, bool record) {
+    if (!object || !LiveRoot() || object->TopRoot() != LiveRoot() || object == LiveRoot())
+        return false;
+    ResetInputState();
+    ForgetObject(object);
+    if (GSelection* entry = object->SelectionEntry();
+        entry && !object->HasRole(GObjectRole::Plane) && GObjectIsEditable(object)) {
+        if (selectionCursor_ == entry)
+            selectionCursor_ = nullptr;
+        delete entry;
+    }
+    if (object->IsDeletable()) {
+        if (selectionCursor_ && object->SelectionEntry() == selectionCursor_)
+            selectionCursor_ = nullptr;
+        delete object;
+    }
+    if (record)
+        RecordStep();
+    return true;
+}
+
+bool GKernova::RemoveObject(GObject* object) {
+    return RemoveOrDiscard(object, true);
+}
+
+bool GKernova::DiscardObject(GObject* object) {
+    return RemoveOrDiscard(object, false);
+}
+
+void GKernova::DeleteEmptyGroups() {
+    if (GRoot* root = LiveRoot())
+        DeleteEmptyGroupsBelow(*root);
+}
+
+void GKernova::ForgetObject(const GObject* object) {
+    if (!object)
+        return;
+    ForgetIfInside(openGroup_, object);
+    ForgetIfInside(guideList_, object);
+    ForgetIfInside(basePlane_, object);
+    ForgetIfInside(activePlane_, object);
+    ForgetIfInside(firstReference_, object);
+    ForgetIfInside(secondReference_, object);
+    ForgetIfInside(draggedObject_, object);
+}
+
+// ---- Current object, open group and planes -----------------------------------------------------
+
+GObject* GKernova::CurrentObject() {
+    GRoot* root = LiveRoot();
+    return root ? root->UpdateCurrentObject() : nullptr;
+}
+
+void GKernova::SetWorkingFrameFromOpenGroup() {
+    workingFrame_ = openGroup_ ? openGroup_->GetChildFrame() : GeoAxes{};
+    if (device_)
+        device_->SetAuxFrame(workingFrame_);
+}
+
+void GKernova::SetCurrentObject(GObject* object) {
+    // A member of a generated (parametric) object is never current: its parent stands for it.
+    while (object && object->Parent() && object->Parent()->IsGenerated())
+        object = object->Parent();
+    if (GRoot* root = LiveRoot())
+        root->SetCurrentObject(object == basePlane_ ? nullptr : object);
+    SetWorkingFrameFromOpenGroup();
+}
+
+GList* GKernova::SetOpenGroup(GList* list) {
+    GList* previous = openGroup_;
+    openGroup_ = list;
+    if (list && list != previous)
+        if (GRoot* root = LiveRoot())
+            root->SetCurrentObject(list->LastChild());
+    SetWorkingFrameFromOpenGroup();
+    return previous;
+}
+
+void GKernova::SetCurrentObjectAndGroup(GObject* object) {
+    SetCurrentObject(object);
+    openGroup_ = ParentList(object);
+    SetWorkingFrameFromOpenGroup();
+}
+
+GList* GKernova::SetActivePlane(GPlane* plane) {
+    if (plane)
+        flags_ &= static_cast<uint8_t>(~kNoActivePlane);
+    else
+        flags_ |= kNoActivePlane;
+    // Without an active plane the base plane stands in; only a change of the plane that
+    // stands in empties the selection.
+    GPlane* taken = plane ? plane : basePlane_;
+    if (taken != activePlane_)
+        ClearSelection();
+    GRoot* root = LiveRoot();
+    if (!root)
+        return nullptr;
+    root->UpdateViewState(plane, pickFilter_);
+    if (plane && plane == activePlane_)
+        return openGroup_;
+    if (plane)
+        root->SetCurrentObject(plane->LastChild());
+    else if (activePlane_ != basePlane_ && basePlane_)
+        root->SetCurrentObject(basePlane_->LastChild());
+    activePlane_ = taken;
+    return SetOpenGroup(taken);
+}
+
+GPlane* GKernova::ActivePlane() const {
+    return HasNoActivePlane() ? nullptr : activePlane_;
+}
+
+GGroup* GKernova::GuidesGroupOfActivePlane() {
+    GPlane* plane = ActivePlane();
+    return plane ? &plane->GuidesGroup() : nullptr;
+}
+
+GGroup* GKernova::DraftGroupOfActivePlane() {
+    GPlane* plane = ActivePlane();
+    return plane ? &plane->DraftGroup() : nullptr;
+}
+
+GGroup* GKernova::CAMGroupOfActivePlane() {
+    GPlane* plane = ActivePlane();
+    return plane ? &plane->CamGroup() : nullptr;
+}
+
+void GKernova::ExpandToCurrentObject() {
+    GObject* current = CurrentObject();
+    for (GObject* o = current ? current->Parent() : nullptr; o && !o->HasRole(GObjectRole::Plane);
+         o = o->Parent())
+        o->SetState(GSF_EXPANDED, true);
+}
+
+void GKernova::SyncWorkingFrame() {
+    if (openGroup_ && device_)
+        SetWorkingFrameFromOpenGroup();
+}
+
+GObject* GKernova::FindObjectById(uint64_t id) const {
+    GRoot* root = LiveRoot();
+    return root ? root->FindById(id) : nullptr;
+}
+
+// ---- Model-wide services ---------------------------------------------------------------------
+
+GBox2 GKernova::ModelBox() {
+    GRoot* root = LiveRoot();
+    if (!device_ || !root)
+        return GBox2{};
+    return root->GetBoxIn(device_->GetModelFrame());
+}
+
+GBox2 GKernova::RootBox() const {
+    GRoot* root = LiveRoot();
+    return root ? root->GetCachedBox() : GBox2{};
+}
+
+void GKernova::ComputeModelBox() {
+    ModelBox();
+}
+
+void GKernova::Broadcast(const GNotification& notification) {
+    if (GRoot* root = LiveRoot())
+        root->Notify(notification);
+}
+
+void GKernova::RefreshGuides() {
+    if (guideList_)
+        guideList_->InvalidateBox();
+}
+
+void GKernova::SetParametricMode(bool on) {
+    flags_ = on ? static_cast<uint8_t>(flags_ | kParametricShapes)
+                : static_cast<uint8_t>(flags_ & ~kParametricShapes);
+}
+
+void GKernova::SetSelectionMode(bool on) {
+    flags_ =
+        on ? static_cast<uint8_t>(flags_ | kSelectionMode) : static_cast<uint8_t>(flags_ & ~kSelectionMode);
+}
+
+void GKernova::SetDeviceGrid(int kind, double spacing, uint8_t flag) {
+    if (device_)
+        device_->SetGrid(spacing, kind, flag);
+}
+
+void GKernova::Redraw() {
+    flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
+    if (device_)
+        device_->Redraw(false);
+}
+
+void GKernova::DrawToolOverlay() {
+    if (!device_)
+        return;
+    gCurrentKernova = this;
+    gLayerTable = &layers_;
+    GObject* references[] = {firstReference_, secondReference_};
+    GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
+    for (int i = 0; i < 2; ++i)
+        if (references[i])
+            savedModes[i] = references[i]->SetDrawMode(GDrawMode::DRAW_HIDDEN);
+    if (GRoot* root = LiveRoot())
+        root->Draw(*device_);
+    previewList_->Draw(*device_);
+    for (int i = 0; i < 2; ++i)
+        if (references[i])
+            references[i]->SetDrawMode(savedModes[i]);
+    flags_ |= kOverlayDrawn;
+}
+
+void GKernova::DrawImages() {
+    GRoot* root = LiveRoot();
+    if (root && device_)
+        root->DrawImages(*device_);
+}
+
+// ---- Regeneration -------------------------------------------------------------------------------
+
+void GKernova::RegenerateAll() {
+    GRoot* root = LiveRoot();
+    if ((flags_ & kAutoRegenerate) == 0 || !root)
+        return;
+    const auto start = clock_();
+    root->PropagateModified();
+    root->RegenerateAll(); // tells every object, NOTIFY_REGENERATED with this container
+    if (clock_() - start > kRegenerationLimit)
+        flags_ &= static_cast<uint8_t>(~kAutoRegenerate);
+}
+
+void GKernova::InvalidateAll() {
+    GRoot* root = LiveRoot();
+    if (!root)
+        return;
+    const auto start = clock_();
+    root->InvalidateAll();
+    if (clock_() - start < kRegenerationLimit)
+        flags_ |= kAutoRegenerate;
+}
+
+// ---- Pen and layer operations on the selection ---------------------------------------------------
+
+template <class Change> void GKernova::ChangeSelection(Change change) {
+    if ((flags_ & kSelectionMode) == 0 || selection_->IsEmpty())
+        return;
+    BeginChange();
+    for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next())
+        if (GObject* target = static_cast<GSelection*>(entry)->Target())
+            change(*target);
+    SetModified(true);
+    Refresh(1, 0);
+}
+
+void GKernova::ApplyLineTypeToSelection(int lineType) {
+    gProgramOptions.style.newObjectPen.SetLineType(lineType);
+    ChangeSelection([lineType](GObject& object) { object.SetLineTypeAll(lineType); });
+}
+
+void GKernova::ApplyLineWidthToSelection(int widthIndex) {
+    gProgramOptions.style.newObjectPen.SetLineWidth(widthIndex);
+    ChangeSelection([widthIndex](GObject& object) { object.SetLineWidthAll(widthIndex); });
+}
+
+void GKernova::ApplyColorModeToSelection(uint8_t flag) {
+    gProgramOptions.style.newObjectPen.colour.flag = flag;
+    ChangeSelection([flag](GObject& object) { object.SetOwnColourFlagAll(flag); });
+}
+
+void GKernova::ApplyColourToSelection(const GColour& colour) {
+    gProgramOptions.style.newObjectPen.colour = colour;
+    ChangeSelection([colour](GObject& object) { object.SetColourAll(colour); });
+}
+
+void GKernova::ApplyLayerToSelection(int layer) {
+    layers_.SetActiveLayer(layer);
+    const int objectLayer = layer > LayerTable::kLastLayer || layer < 0 ? 0 : layer;
+    ChangeSelection([objectLayer](GObject& object) { object.SetLayer(objectLayer); });
+}
+
+void GKernova::ApplyLayerVisibility() {
+    if (GRoot* root = LiveRoot())
+        root->ApplyLayerMask(layers_.VisibleMask());
+}
+
+// ---- Picking and guides --------------------------------------------------------------------------
+
+void GKernova::AddGuidesAtInput(GEditGuideContext&) {}
+
+SnapResult GKernova::FindContourSnap(GObject&, const GeoSeg&, const SnapQuery&) {
+    return SnapResult{};
+}

@@ -1,0 +1,321 @@
+// The model container: one drawing with its live object tree inside the undo store, the base
+// plane, the layer table, the selection, the current object, the open group and the active
+// plane, the change protocol that records every edit for undo and redo, and the hooks through
+// which the model reaches the user interface.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/GBox2.h"
+#include "kernel/GDragTransform.h"
+#include "kernel/GeoAxes.h"
+#include "model/AnnotationStyle.h"
+#include "model/GDevice.h"
+#include "model/GInteraction.h"
+#include "model/GModelContainer.h"
+#include "model/GSelection.h"
+#include "model/GStore.h"
+#include "model/LayerTable.h"
+
+class GGroup;
+class GPlane;
+struct ProgramOptions;
+
+// The print view of a document: the printed box (empty = the whole model), its frame, the
+// scale, whether to print at true scale, and the paper in tenths of a millimetre.
+struct GPrintView {
+    GBox2 box;
+    GeoAxes frame;
+    double scale = 1.0;
+    uint8_t trueScale = 0;
+    int32_t paperWidth = 2970; // A4 landscape
+    int32_t paperHeight = 2100;
+};
+
+// The change protocol. Every edit calls BeginChange first (a pending snapshot of the model is
+// taken), then the insert, replace and remove operations below, each of which records an undo
+// step, or SetModified (true) after changes made in place. A burst of changes between two
+// BeginChange calls is one undo step. Edits made any other way are neither undoable nor mark
+// the document modified.
+//
+// Ownership. The container owns the undo store (and with it the live root and every object of
+// the model), the selection list and the layer table. New objects are handed in as unique_ptr;
+// an operation that cannot place one deletes it and returns null. Objects already in the model
+// are passed as plain pointers. Pointers into the model (open group, planes, current object)
+// are resolved again by id whenever the live root is replaced (undo, redo), so they never
+// dangle; a pointer to an object that leaves the model is cleared.
+//
+// The user-interface hooks (AskQuestion to ChooseCandidate) do nothing here, so the container
+// runs without any user interface; the document overrides them.
+class GKernova : public GModelContainer, public GDeviceHost {
+public:
+    // Modeler flags.
+    static constexpr uint8_t kToolRunning = 0x01;
+    static constexpr uint8_t kNoActivePlane = 0x02;  // the base plane stands in; picking is not limited
+    static constexpr uint8_t kAutoRegenerate = 0x04; // RegenerateAll works
+    static constexpr uint8_t kParametricShapes = 0x08;
+    static constexpr uint8_t kOverlayDrawn = 0x10; // since the last full redraw
+    static constexpr uint8_t kDragging = 0x20;
+    static constexpr uint8_t kSelectionMode = 0x40; // pen and layer operations reach the selection
+    static constexpr uint8_t kRenameOnRead = 0x80;  // objects read take their default names
+    static constexpr uint8_t kDefaultFlags = 0xD4;
+
+    // Regeneration slower than this switches automatic regeneration off; an invalidation
+    // faster than it switches it on again.
+    static constexpr std::chrono::milliseconds kRegenerationLimit{1000};
+
+    // A monotonic clock; tests inject their own.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // A new empty model: the base plane in the live root, one stored state, no undo or redo
+    // steps, unmodified.
+    GKernova();
+    ~GKernova() override;
+    GKernova(const GKernova&) = delete;
+    GKernova& operator=(const GKernova&) = delete;
+
+    // ---- Regeneration ----------------------------------------------------------------------
+
+    // With automatic regeneration on: propagates modified flags, regenerates the model and
+    // tells every object (NOTIFY_REGENERATED); a run longer than kRegenerationLimit switches
+    // automatic regeneration off. Nothing while it is off.
+    virtual void RegenerateAll();
+    // Marks the whole model for regeneration and tells every object; a run shorter than
+    // kRegenerationLimit switches automatic regeneration on again.
+    virtual void InvalidateAll();
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    // ---- User-interface hooks --------------------------------------------------------------
+
+    virtual bool AskQuestion(int code, const std::string& text);
+    virtual void ReportError(int code, const std::string& text);
+    virtual void ShowStatusText(const std::string& text);
+    virtual void Refresh(int kind, int64_t argument);
+    virtual void NoOpHook(int a, int b, int c, int d);
+    // 1: the object was changed.
+    virtual int EditObject(GObject* object);
+    virtual bool PromptPoint(GeoVec3& point);
+    // The index of the chosen name, -1 for none.
+    virtual int ChooseCandidate(const std::vector<std::string>& names);
+    // The object for a record keyword the object model does not know; null here.
+    virtual std::unique_ptr<GObject> CreateObjectForKeyword(FILE* stream, std::string_view keyword);
+
+    // ---- Life cycle ------------------------------------------------------------------------
+
+    // Makes the container hold a new empty model (see the constructor) and the current one.
+    void Reset();
+    // Takes the annotation defaults and max_undos (as the undo capacity); returns the capacity.
+    uint32_t ApplyOptions(const ProgramOptions& options);
+    uint32_t ApplyCurrentOptions();
+    // Links container and device both ways; returns the previous device.
+    GDevice* AttachDevice(GDevice* device);
+
+    // ---- The change protocol ---------------------------------------------------------------
+
+    void BeginChange();
+    // true: records an undo step. false (after a save): marks the model unmodified; the undo
+    // and redo history stay.
+    void SetModified(bool modified);
+    bool IsUnmodified() const { return store_->IsClean(); }
+    // One step back or forward. The selection is emptied, the input state and the automatic
+    // guides are reset, and the open group and the planes are found again by id.
+    void Undo();
+    void Redo();
+    uint32_t UndoCount() const { return store_->UndoCount(); }
+    uint32_t RedoCount() const { return store_->RedoCount(); }
+    const GStore& UndoStore() const { return *store_; }
+
+    // ---- Inserting, replacing and removing -------------------------------------------------
+
+    // Inserts by the insertion rule: after the current object in its list (unless that is the
+    // base or the active plane), else at the end of the open group, else of the base plane, else
+    // of the live root. The object becomes the current object; one undo step.
+    GObject* AddObject(std::unique_ptr<GObject> object);
+    // Appends to the list (AddObject without one); one undo step.
+    GObject* AddObjectToList(GList* list, std::unique_ptr<GObject> object);
+    // Appends to the open group (AddObject without one); one undo step.
+    GObject* AddToOpenGroup(std::unique_ptr<GObject> object);
+    // Appends to the guides group of the active plane, created when missing (AddObject without
+    // an active plane); marks the model modified.
+    GObject* AddToGuidesGroup(std::unique_ptr<GObject> object);
+    // Before (after) the reference in its list; a missing reference, the base plane or one in no
+    // list: at the front (end) of the open group, else of the live root. One undo step.
+    GObject* InsertObjectBefore(std::unique_ptr<GObject> object, GObject* reference);
+    GObject* InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
+    // Moves an object of the model; refused (null, nothing moved) when the reference lies
+    // inside the object.
+    GObject* MoveObjectBefore(GObject* object, GObject* reference);
+    GObject* MoveObjectAfter(GObject* object, GObject* reference);
+    // At the front of the plane that holds the current object, else of the plane holding the
+    // open group, else of the open group, else of the live root. No undo step.
+    GObject* InsertFirstInPlane(std::unique_ptr<GObject> object);
+    // A new group with the name, added (AddObject) with a fresh id, made the open group.
+    GGroup* CreateOpenGroup(std::string_view name);
+    // Puts the replacement in the place of an object of the live model, carries its selection
+    // over, deletes the old object and marks the model modified. Returns the replacement; null
+    // (and the replacement deleted, nothing changed) when the old object is not in the live
+    // model or cannot be replaced.
+    GObject* ReplaceObject(GObject* oldObject, std::unique_ptr<GObject> replacement);
+    // Deletes an object of the live model (when it allows deletion) after dropping its
+    // selection; one undo step. False, nothing changed, for an object outside the live model.
+    bool RemoveObject(GObject* object);
+    // RemoveObject without the undo step.
+    bool DiscardObject(GObject* object);
+    // Deletes every empty plain group of the live model, innermost first.
+    void DeleteEmptyGroups();
+
+    // ---- Current object, open group and planes ---------------------------------------------
+
+    GObject* CurrentObject();
+    // Stores the object (or the outermost generated parent it belongs to) as the current
+    // object; the base plane and null store none. The working frame follows the open group.
+    void SetCurrentObject(GObject* object);
+    // Returns the previous open group. A new open group makes its last child current.
+    GList* SetOpenGroup(GList* list);
+    void SetCurrentObjectAndGroup(GObject* object);
+    GList* OpenGroup() const { return openGroup_; }
+    // Null: no active plane (the base plane stands in). Returns the open group.
+    GList* SetActivePlane(GPlane* plane);
+    // Null while no plane is active.
+    GPlane* ActivePlane() const;
+    GPlane* BasePlane() const { return basePlane_; }
+    bool HasNoActivePlane() const { return (flags_ & kNoActivePlane) != 0; }
+    // The active plane's guides, drafting and CAM groups, created when missing; null without an
+    // active plane.
+    GGroup* GuidesGroupOfActivePlane();
+    GGroup* DraftGroupOfActivePlane();
+    GGroup* CAMGroupOfActivePlane();
+    // Expands every list between the current object and its plane.
+    void ExpandToCurrentObject();
+    void SyncWorkingFrame();
+    const GeoAxes& WorkingFrame() const { return workingFrame_; }
+    GObject* FindObjectById(uint64_t id) const;
+    GDevice* Device() const { return device_; }
+
+    // ---- Model-wide services ---------------------------------------------------------------
+
+    // The live model's box in the device's model frame; empty without a device.
+    GBox2 ModelBox();
+    GBox2 RootBox() const;
+    void Broadcast(const GNotification& notification);
+    void RefreshGuides();
+    void SetParametricMode(bool on);
+    void SetDeviceGrid(int kind, double spacing, uint8_t flag);
+    void Redraw();
+    // Draws the live model and the preview list on the device and makes this container and its
+    // layer table the current ones.
+    void DrawToolOverlay();
+    void DrawImages();
+    uint8_t ModelerFlags() const { return flags_; }
+    void SetSelectionMode(bool on);
+    GSelectListBase& Selection() const { return *selection_; }
+    GPrintView& PrintView() { return printView_; }
+    const AnnotationStyle& Annotation() const { return annotation_; }
+
+    // ---- Pen and layer operations on the selection ------------------------------------------
+    // Each stores the value in the new-object pen of the program options (the layer operation:
+    // as the active layer), then, in selection mode and with a selection, changes the selected
+    // objects as one undo step and asks for a refresh.
+
+    void ApplyLineTypeToSelection(int lineType);
+    void ApplyLineWidthToSelection(int widthIndex);
+    void ApplyColorModeToSelection(uint8_t flag);
+    void ApplyColourToSelection(const GColour& colour);
+    void ApplyLayerToSelection(int layer);
+
+    // ---- Layers ----------------------------------------------------------------------------
+
+    void AssignLayerTable(const LayerTable& table) { layers_.Assign(table); }
+    // Marks the objects of visible layers (GSF_LAYER_VISIBLE).
+    void ApplyLayerVisibility();
+    uint32_t VisibleLayerMask() const { return layers_.VisibleMask(); }
+    void SetActiveLayer(int index) { layers_.SetActiveLayer(index); }
+    int ActiveLayer() const { return layers_.ActiveLayer(); }
+    LayerTable& Layers() { return layers_; }
+
+    // ---- GModelContainer and GDeviceHost ---------------------------------------------------
+
+    GRoot* LiveRoot() const override { return store_ ? store_->LiveRoot() : nullptr; }
+    // Clears every pointer of the container that points at the object or into its subtree.
+    void ForgetObject(const GObject* object) override;
+    GDragMode TransformKind() const override { return dragTransform_.mode; }
+    void AddGuidesAtInput(GEditGuideContext& context) override;
+    SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) override;
+    bool RenameOnRead() const override { return (flags_ & kRenameOnRead) != 0; }
+    GDevice* CurrentDevice() const override { return device_; }
+    void SetCurrentDevice(GDevice* device) override { device_ = device; }
+    bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
+    void ComputeModelBox() override;
+
+private:
+    // The ids of the open group and the two planes, remembered across a change of the live
+    // root, and their resolution afterwards.
+    struct RememberedIds {
+        uint64_t openGroup = 0;
+        uint64_t basePlane = 0;
+        uint64_t activePlane = 0;
+    };
+    RememberedIds RememberIds() const;
+    void ResolveIds(const RememberedIds& ids);
+    // Drops the hit list and the hover state.
+    void ResetInputState();
+    // Deletes the automatic construction-guide list.
+    void DeleteGuides();
+    void ForgetToolObjects();
+    void ClearSelection();
+    // The common part of Undo and Redo around the store's step.
+    template <class Step> void StepHistory(Step step);
+    void SetWorkingFrameFromOpenGroup();
+    // Records one undo step (GStore::RecordChange).
+    void RecordStep();
+    // Forwards one pen or layer change to every selected object as one undo step.
+    template <class Change> void ChangeSelection(Change change);
+    GList* InsertionFallback() const;
+    bool RemoveOrDiscard(GObject* object, bool record);
+
+    GDevice* device_ = nullptr;     // not owned
+    GList* openGroup_ = nullptr;    // in the model
+    GList* guideList_ = nullptr;    // in the model; created by the guide operations
+    GPlane* basePlane_ = nullptr;   // in the model
+    GPlane* activePlane_ = nullptr; // in the model; the base plane when none is active
+    GeoAxes workingFrame_;
+    uint8_t flags_ = kDefaultFlags;
+
+    // Tool state that the change protocol clears.
+    std::vector<PickHit> hitList_;
+    uint8_t pickOptions_ = 1; // bit 0: objects are picked
+    uint64_t pickFilter_ = 0;
+    double catchFactor_ = 1.0;
+    std::string prompt_;
+    std::string infoText_;
+    uint64_t hoveredId_ = 0;
+    GObject* firstReference_ = nullptr;  // in the model
+    GObject* secondReference_ = nullptr; // in the model
+    GObject* draggedObject_ = nullptr;   // in the model
+    int32_t clickCount_ = 0;
+    int32_t toolMode_ = 0;
+    double toolScratchValue_ = 0.0;
+    GDragTransform dragTransform_;
+    std::unique_ptr<GList> previewList_;
+
+    std::unique_ptr<GSelectListBase> selection_;
+    GObject* selectionCursor_ = nullptr; // an entry of the selection list
+    LayerTable layers_;
+    GPrintView printView_;
+    AnnotationStyle annotation_;
+    Clock clock_;
+    // Emptied first by the destructor: its objects call ForgetObject while they are deleted,
+    // which reads the members above.
+    std::unique_ptr<GStore> store_;
+};
+
+// The container that was reset or drew last; null when none. Tools and static code reach the
+// current model through it.
+extern GKernova* gCurrentKernova;

@@ -1,0 +1,290 @@
+// Tests of the machine list: editing through `current`, the one active machine, renumbering and
+// the "#MACHINELIST" file.
+#include "cncconfig/CNCMachine.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+CNCMachine Machine(const std::string& name, bool active) {
+    CNCMachine machine{CNCMachineUnbound{}};
+    machine.name = name;
+    machine.config.machine = name;
+    machine.active = active;
+    return machine;
+}
+
+std::vector<std::string> NamesOf(const CNCMachineList& list) {
+    std::vector<std::string> names;
+    for (const CNCMachine& machine : list.items)
+        names.push_back(machine.name);
+    return names;
+}
+
+std::vector<bool> ActiveOf(const CNCMachineList& list) {
+    std::vector<bool> active;
+    for (const CNCMachine& machine : list.items)
+        active.push_back(machine.active);
+    return active;
+}
+
+// A list of the machines in this order, numbered, none current.
+CNCMachineList ListOf(const std::vector<CNCMachine>& machines) {
+    CNCMachineList list{CNCMachineUnbound{}};
+    list.items = machines;
+    list.Renumber();
+    return list;
+}
+
+std::string WrittenList() {
+    TestTextStream stream;
+    EXPECT_TRUE(CNCMachineListWrite(stream.get()));
+    return stream.Contents();
+}
+
+bool ReadList(const std::string& text) {
+    TestTextStream stream(text);
+    return CNCMachineListRead(stream.get());
+}
+
+TEST(CNCMachineListRead, TheLastActiveMachineOfTheFileStaysActive) {
+    TechnologyScope scope;
+    gCNCMachineList = ListOf({Machine("A", false), Machine("B", true), Machine("C", true)});
+    const std::string text = WrittenList();
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    ASSERT_TRUE(ReadList(text));
+    EXPECT_EQ(NamesOf(gCNCMachineList), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ActiveOf(gCNCMachineList), (std::vector<bool>{false, false, true}));
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(gCNCMachineList.GetAt(i).number, i);
+    EXPECT_EQ(CNCMachineActiveIndex(), 2);
+}
+
+TEST(CNCMachineListRead, WithNoActiveMachineTheFirstBecomesActive) {
+    TechnologyScope scope;
+    gCNCMachineList = ListOf({Machine("A", false), Machine("B", false)});
+    ASSERT_TRUE(ReadList(WrittenList()));
+    EXPECT_EQ(ActiveOf(gCNCMachineList), (std::vector<bool>{true, false}));
+}
+
+TEST(CNCMachineListRead, TwoMachinesWrittenAndReadBackCompareEqual) {
+    TechnologyScope scope;
+    CNCMachine first = Machine("Router", true);
+    first.path_techno = "/home/user/Quillmar/Router.ctcl";
+    first.config.rev_max = 24000;
+    first.changer.slots = {1, 0, 3};
+    CNCMachine second = Machine("Laser \"L1\"", false);
+    second.config.use_changer = true;
+    gCNCMachineList = ListOf({first, second});
+    const std::string text = WrittenList();
+
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    ASSERT_TRUE(ReadList(text));
+    ASSERT_EQ(gCNCMachineList.Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CNCMachine& read = gCNCMachineList.GetAt(i);
+        const CNCMachine& written = i == 0 ? first : second;
+        EXPECT_EQ(read.name, written.name);
+        EXPECT_EQ(read.name, read.config.machine);
+        EXPECT_EQ(read.active, written.active);
+        EXPECT_EQ(read.path_techno, written.path_techno);
+        EXPECT_EQ(read.changer, written.changer);
+        EXPECT_EQ(read.number, i);
+    }
+    EXPECT_DOUBLE_EQ(gCNCMachineList.GetAt(0).config.rev_max, 24000);
+    EXPECT_TRUE(gCNCMachineList.GetAt(1).config.use_changer);
+    EXPECT_EQ(WrittenList(), text) << "read and written again, the file is the same";
+}
+
+TEST(CNCMachineListRead, NothingOfOneMachineLeaksIntoTheNext) {
+    TechnologyScope scope;
+    CNCMachine second = Machine("Second", false);
+    second.config.rev_max = 777;
+    gCNCMachineList = ListOf({second});
+    const std::string secondBlock = WrittenList().substr(std::string("#MACHINELIST\n").size());
+    // The first machine has a technology path, a changer and no configuration of its own; the
+    // second lacks the path and the changer.
+    const std::string text =
+        "#MACHINELIST\n\t#MACHINE 0\n\t\tname \"First\"\n\t\tactive 1\n"
+        "\t\tpath_techno \"/foreign/First.ctcl\"\n#TOOLCHANGER\n\tsize 2\n\t T01 4\n\n#END\n" +
+        secondBlock;
+    ASSERT_TRUE(ReadList(text));
+    ASSERT_EQ(gCNCMachineList.Count(), 2);
+    const CNCMachine& first = gCNCMachineList.GetAt(0);
+    EXPECT_NE(first.config.rev_max, 777) << "a machine without a configuration does not take the next one's";
+    EXPECT_EQ(first.changer.slots, (std::vector<int32_t>{4, 0}));
+    const CNCMachine& read = gCNCMachineList.GetAt(1);
+    EXPECT_EQ(read.name, "Second");
+    EXPECT_DOUBLE_EQ(read.config.rev_max, 777);
+    EXPECT_EQ(read.path_techno, "");
+}
+
+TEST(CNCMachineListRead, WithoutKeywordTheListStays) {
+    TechnologyScope scope;
+    gCNCMachineList = ListOf({Machine("Kept", true)});
+    EXPECT_FALSE(ReadList("#CNCCONFIG\n#END\n"));
+    EXPECT_FALSE(CNCMachineListRead(nullptr));
+    EXPECT_EQ(NamesOf(gCNCMachineList), std::vector<std::string>{"Kept"});
+}
+
+TEST(CNCMachineList, AddAndInsertBefore) {
+    const struct {
+        const char* why;
+        int32_t current;
+        bool insertBefore;
+        std::vector<std::string> names;
+        int32_t currentAfter;
+    } cases[] = {
+        {"add after the current machine", 1, false, {"A", "B", "N", "C"}, 2},
+        {"add with none current goes to the front", -1, false, {"N", "A", "B", "C"}, 0},
+        {"insert in front of the first", 0, true, {"N", "A", "B", "C"}, 0},
+        {"insert in front of the current", 2, true, {"A", "B", "N", "C"}, 2},
+        {"insert with none current appends", -1, true, {"A", "B", "C", "N"}, 3},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        CNCMachineList list = ListOf({Machine("A", true), Machine("B", false), Machine("C", false)});
+        list.SetCurrent(row.current);
+        list.edit = Machine("N", true);
+        if (row.insertBefore)
+            list.InsertBefore();
+        else
+            list.Add();
+        EXPECT_EQ(NamesOf(list), row.names);
+        EXPECT_EQ(list.current, row.currentAfter);
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.GetAt(i).number, i);
+            EXPECT_EQ(list.GetAt(i).active, list.GetAt(i).name == "N")
+                << "an active new machine is the only one";
+        }
+    }
+}
+
+TEST(CNCMachineList, RemoveLeavesNoCurrentMachine) {
+    TechnologyScope scope;
+    CNCMachineList list = ListOf({Machine("A", true), Machine("B", false), Machine("C", false)});
+    list.SetCurrent(1);
+    list.Remove();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(list.GetAt(1).number, 1);
+    EXPECT_EQ(list.edit.name, "B");
+    EXPECT_EQ(list.current, -1);
+
+    list.edit = Machine("Staged", false);
+    list.Remove();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "C"})) << "no current machine, nothing removed";
+    EXPECT_EQ(list.edit.name, "Staged");
+
+    list.edit = Machine("N", false);
+    list.Add();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"N", "A", "C"}))
+        << "after a removal Add has its place";
+
+    CNCMachineList single = ListOf({Machine("Only", true)});
+    single.SetCurrent(0);
+    single.Remove();
+    EXPECT_EQ(single.Count(), 0);
+    EXPECT_EQ(single.current, -1);
+    EXPECT_EQ(&single.FindActive(), &gDefaultCNCMachine);
+    EXPECT_EQ(&single.GetAt(-1), &gDefaultCNCMachine);
+}
+
+TEST(CNCMachineList, MovingKeepsWholeRecords) {
+    CNCMachine a = Machine("A", true);
+    a.changer.slots = {5};
+    CNCMachineList list = ListOf({a, Machine("B", false)});
+    list.SetCurrent(0);
+    list.MoveDown();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(list.current, 1);
+    EXPECT_EQ(list.GetAt(1).changer.slots, std::vector<int32_t>{5});
+    EXPECT_EQ(list.GetAt(1).number, 1);
+    list.MoveDown();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"B", "A"}));
+    list.MoveUp();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(list.current, 0);
+
+    list.SetCurrent(5);
+    EXPECT_EQ(list.current, -1);
+    list.edit = Machine("Staged", false);
+    list.LoadCurrent();
+    EXPECT_EQ(list.edit.name, "Staged");
+}
+
+TEST(CNCMachineList, ActiveMachine) {
+    CNCMachineList list = ListOf({Machine("A", false), Machine("B", true), Machine("C", true)});
+    list.EnsureOneActive();
+    EXPECT_EQ(ActiveOf(list), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(list.FindActive().name, "B");
+    list.SetActive(2);
+    EXPECT_EQ(ActiveOf(list), (std::vector<bool>{false, false, true}));
+    list.SetActive(7);
+    EXPECT_EQ(ActiveOf(list), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(&list.FindActive(), &gDefaultCNCMachine);
+}
+
+TEST(CNCMachineList, RenumberGivesPositionsAndTheCount) {
+    CNCMachineList empty{CNCMachineUnbound{}};
+    EXPECT_EQ(empty.Renumber(), 0);
+    CNCMachineList list{CNCMachineUnbound{}};
+    list.items = {Machine("A", false), Machine("B", false), Machine("C", false)};
+    list.items[1].number = 7;
+    list.items[2].number = 7;
+    EXPECT_EQ(list.Renumber(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(list.items[static_cast<size_t>(i)].number, i);
+}
+
+TEST(CNCMachineSelect, CopiesTheMachineAndItsConfiguration) {
+    TechnologyScope scope;
+    CNCMachine b = Machine("B", false);
+    b.config.rev_max = 5555;
+    gCNCMachineList = ListOf({Machine("A", true), b});
+    CNCMachineSelect(1);
+    EXPECT_EQ(gCNCMachine.name, "B");
+    EXPECT_DOUBLE_EQ(gCNCConfig.rev_max, 5555);
+    EXPECT_EQ(ActiveOf(gCNCMachineList), (std::vector<bool>{false, true}));
+}
+
+TEST(CNCSettingsFiles, TheTechnologyFileGoesToTheFolderGivenNeverToAMachinesPath) {
+    TechnologyScope scope;
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "quillmar_settings_test";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path user = root / "user";
+    const std::filesystem::path foreign = root / "foreign";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(foreign);
+
+    CNCMachine machine = Machine("Foreign", true);
+    machine.path_techno = (foreign / "Quillmar.ctcl").string();
+    gCNCMachineList = ListOf({machine});
+    ASSERT_TRUE(CNCMachineListSaveToFolder(user.string()));
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    ASSERT_TRUE(CNCMachineListLoadFromFolders({"", (root / "missing").string(), user.string()}));
+    EXPECT_EQ(gCNCMachineList.FindActive().path_techno, machine.path_techno);
+
+    gToolTable.editTool.Init();
+    gToolTable.editTool.name = "Saved";
+    gToolTable.AddTool();
+    ASSERT_TRUE(CNCTechnologySaveToFolder(user.string() + "/"));
+    EXPECT_TRUE(std::filesystem::exists(user / "Quillmar.ctcl"));
+    EXPECT_FALSE(std::filesystem::exists(foreign / "Quillmar.ctcl"));
+    EXPECT_FALSE(CNCTechnologySaveToFolder(""));
+
+    gToolTable = CNCToolTable();
+    ASSERT_TRUE(CNCTechnologyLoadFromFolders({user.string()}));
+    EXPECT_NE(gToolTable.FindByName("Saved"), nullptr);
+    EXPECT_FALSE(CNCTechnologyLoadFromFolders({foreign.string()}));
+    std::filesystem::remove_all(root);
+}
+
+} // namespace

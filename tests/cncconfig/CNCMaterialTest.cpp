@@ -1,0 +1,270 @@
+// Tests of the material list and the tool changer: feed per tooth, the "#MATLIST" and
+// "#TOOLCHANGER" blocks with their checks, list editing, changer positions and merging.
+#include "cncconfig/CNCMaterial.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cncconfig/CNCToolTable.h"
+#include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+std::vector<std::string> NamesOf(const CNCMaterialList& list) {
+    std::vector<std::string> names;
+    for (const CNCMaterial& material : list.materials)
+        names.push_back(material.name);
+    return names;
+}
+
+CNCMaterialList MaterialsFrom(const std::string& text) {
+    CNCMaterialList list;
+    TestTextStream stream(text);
+    EXPECT_TRUE(list.Read(stream.get()));
+    return list;
+}
+
+CNCToolChanger ChangerFrom(const std::string& text) {
+    CNCToolChanger changer;
+    TestTextStream stream(text);
+    EXPECT_TRUE(changer.Read(stream.get()));
+    return changer;
+}
+
+TEST(CNCMaterial, FeedPerToothIsContinuousAndConstantAboveTenMillimetres) {
+    CNCMaterial material;
+    material.fz1 = 0.02;
+    material.fz3 = 0.05;
+    material.fz10 = 0.12;
+    const double step = 1e-9;
+    for (double at : {1.0, 3.0, 10.0}) {
+        SCOPED_TRACE(at);
+        EXPECT_NEAR(material.FeedPerTooth(at - step), material.FeedPerTooth(at), 1e-7);
+    }
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(1.0), 0.02);
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(3.0), 0.05);
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(10.0), 0.12);
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(25.0), 0.12);
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(0.5), 0.01) << "half of fz1";
+    EXPECT_DOUBLE_EQ(material.FeedPerTooth(-1.0), 0.0);
+}
+
+TEST(CNCMaterialListRead, MissingSmallDiameterFeedsLieOnTheLineThroughTheTenMillimetreValue) {
+    const CNCMaterialList list =
+        MaterialsFrom("#MATLIST\n\t#MATERIAL 7\n\t\tname \"Old\"\n\t\tfz10 0.01\n#END\n");
+    ASSERT_EQ(list.Count(), 1);
+    const CNCMaterial& old = list.materials[0];
+    EXPECT_NEAR(old.fz1, 0.001, 1e-12);
+    EXPECT_NEAR(old.fz3, 0.003, 1e-12);
+    EXPECT_EQ(old.index, 0) << "the file's number gives way to the position";
+}
+
+TEST(CNCMaterialListRead, EachBlockStartsFromTheDefaults) {
+    const CNCMaterialList list = MaterialsFrom("#MATLIST\n"
+                                               "\t#MATERIAL 0\n\t\tname \"Steel\"\n\t\tvc 80\n\t\tfz1 0.004\n"
+                                               "\t\tprocess2 1\n\t\tdir -1\n"
+                                               "\t#MATERIAL 1\n\t\tfz10 0.02\n#END\n");
+    ASSERT_EQ(list.Count(), 2);
+    const CNCMaterial& second = list.materials[1];
+    EXPECT_EQ(second.name, "- ? -");
+    EXPECT_DOUBLE_EQ(second.vc, 20.0);
+    EXPECT_FALSE(second.process2);
+    EXPECT_EQ(second.dir, 0);
+    EXPECT_NEAR(second.fz1, 0.002, 1e-12) << "not the 0.004 of the block before";
+}
+
+TEST(CNCMaterialListRead, WritesEveryKeyAndReadsBackEqual) {
+    CNCMaterialList list;
+    list.editMaterial.name = "Ali \"7075\"";
+    list.editMaterial.vc = 400;
+    list.editMaterial.process1 = true;
+    list.editMaterial.dir = 1;
+    list.Add();
+    list.editMaterial.Init();
+    list.Add();
+    TestTextStream stream;
+    ASSERT_TRUE(list.Write(stream.get()));
+    const std::string text = stream.Contents();
+    EXPECT_NE(
+        text.find("\t#MATERIAL 1\n\t\tname     \"- ? -\"\n\t\tvc       20.000000\n\t\tfz1      0.001000\n"
+                  "\t\tfz3      0.003000\n\t\tfz10     0.010000\n\t\tprocess1 0\n\t\tprocess2 0\n"
+                  "\t\tdir      0\n#END\n"),
+        std::string::npos)
+        << text;
+    CNCMaterialList back;
+    ASSERT_TRUE(back.Read(stream.get()));
+    EXPECT_EQ(back.materials, list.materials);
+}
+
+TEST(CNCMaterialListRead, WithoutKeywordTheListStays) {
+    CNCMaterialList list;
+    list.Add();
+    TestTextStream stream("#TOOLCHANGER\n");
+    EXPECT_FALSE(list.Read(stream.get()));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_FALSE(list.Read(nullptr));
+}
+
+TEST(CNCMaterialList, EditingThroughTheCurrentMaterial) {
+    CNCMaterialList list;
+    for (const char* name : {"A", "B", "C"}) {
+        list.editMaterial.name = name;
+        list.Add();
+    }
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(list.current, 2);
+
+    list.SetCurrent(1);
+    list.editMaterial.name = "I";
+    list.Insert();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "I", "B", "C"}));
+    EXPECT_EQ(list.current, 1);
+    list.MoveUp();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"I", "A", "B", "C"}));
+    EXPECT_EQ(list.current, 0);
+    list.MoveUp();
+    EXPECT_EQ(list.current, 0);
+    for (int32_t i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.materials[static_cast<size_t>(i)].index, i);
+
+    list.SetCurrent(2);
+    list.Delete();
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"I", "A", "C"}));
+    EXPECT_EQ(list.editMaterial.name, "B");
+    EXPECT_EQ(list.current, -1);
+    list.Delete();
+    EXPECT_EQ(list.Count(), 3) << "nothing is current, nothing is deleted";
+
+    list.SetCurrent(9);
+    EXPECT_EQ(list.current, -1);
+    EXPECT_EQ(list.ByName("Nothing").name, "- ? -");
+    EXPECT_EQ(list.IndexOfName("C"), 2);
+}
+
+TEST(CNCMaterialList, DeletingTheLastMaterialLeavesNoCurrentIndex) {
+    CNCMaterialList list;
+    list.Add();
+    list.SetCurrent(0);
+    list.Delete();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.current, -1) << "an index into the emptied list would point at nothing";
+}
+
+TEST(CNCToolTable, ANewTableHasThreePlaceholderMaterials) {
+    const CNCToolTable table;
+    EXPECT_EQ(NamesOf(table.materials), (std::vector<std::string>{"- ? -", "- ? -", "- ? -"}));
+    EXPECT_EQ(table.changer.Size(), 0);
+}
+
+TEST(CNCToolChangerRead, SizesAndPockets) {
+    const struct {
+        const char* why;
+        std::string text;
+        std::vector<int32_t> slots;
+    } cases[] = {
+        {"lines missing stay empty", "#TOOLCHANGER\n\tsize 3\n\t T02 5\n", {0, 5, 0}},
+        {"pockets beyond the size are dropped", "#TOOLCHANGER\n\tsize 2\n\t T01 4\n\t T03 6\n", {4, 0}},
+        {"pockets outside 1..256 are ignored",
+         "#TOOLCHANGER\n\tsize 1\n\t T00 4\n\t T999 6\n\t T01 2\n",
+         {2}},
+        {"a negative size gives no pockets", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", {}},
+        {"a negative pocket entry is empty", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", {0}},
+        {"the block ends at the next keyword", "#TOOLCHANGER\n\tsize 1\n#MATLIST\n\t T01 4\n", {0}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(ChangerFrom(row.text).slots, row.slots);
+    }
+}
+
+TEST(CNCToolChangerRead, AHugeSizeIsCutToTheLargestChanger) {
+    const CNCToolChanger changer = ChangerFrom("#TOOLCHANGER\n\tsize 4000000000\n\t T256 9\n");
+    ASSERT_EQ(changer.Size(), kCNCChangerMaxSlots);
+    EXPECT_EQ(changer.Slot(256), 9);
+}
+
+TEST(CNCToolChangerRead, WritesItsBlockAndReadsItBack) {
+    CNCToolChanger changer;
+    changer.Resize(3);
+    changer.slots[1] = 7;
+    TestTextStream stream;
+    ASSERT_TRUE(changer.Write(stream.get()));
+    EXPECT_EQ(stream.Contents(), "#TOOLCHANGER\n\tsize 3\n\t T01 0\n\t T02 7\n\t T03 0\n\n");
+    CNCToolChanger back;
+    ASSERT_TRUE(back.Read(stream.get()));
+    EXPECT_EQ(back, changer);
+
+    changer.Resize(5000);
+    EXPECT_EQ(changer.Size(), kCNCChangerMaxSlots);
+    EXPECT_EQ(changer.Slot(2), 7) << "resizing keeps the pockets";
+}
+
+TEST(CNCToolChangerPosition, FollowsTheConfigurationsChangerSwitches) {
+    TechnologyScope scope;
+    gToolTable = CNCToolTable();
+    for (int32_t number : {4, 8}) {
+        gToolTable.editTool.Init();
+        gToolTable.editTool.name = "T" + std::to_string(number);
+        gToolTable.editTool.number = number;
+        gToolTable.AddTool();
+    }
+    gToolTable.changer.Resize(3);
+    gToolTable.changer.slots = {0, 2, 9}; // pocket 2 holds the tool numbered 8; 9 is past the table
+    const CNCTool* eight = &gToolTable.tools[1];
+    const CNCTool* four = &gToolTable.tools[0];
+
+    gCNCConfig.use_changer = false;
+    EXPECT_EQ(CNCToolChangerPosition(eight), 8);
+    EXPECT_EQ(CNCToolChangerSlotOfNumber(8), 0);
+    EXPECT_EQ(CNCToolPositionCount(), 2);
+    EXPECT_EQ(CNCToolAtPosition(1), eight);
+
+    gCNCConfig.use_changer = true;
+    gCNCConfig.toolfromchanger = false;
+    EXPECT_EQ(CNCToolChangerPosition(eight), 8) << "tools are named by their numbers";
+    EXPECT_EQ(CNCToolChangerSlotOfNumber(8), 2);
+    EXPECT_EQ(CNCToolChangerSlotOfNumber(4), 0);
+    EXPECT_EQ(CNCToolPositionCount(), 3);
+    EXPECT_EQ(CNCToolAtPosition(1), eight);
+    EXPECT_EQ(CNCToolAtPosition(0), nullptr);
+    EXPECT_EQ(CNCToolAtPosition(2), nullptr) << "a pocket pointing past the table is empty";
+
+    gCNCConfig.toolfromchanger = true;
+    EXPECT_EQ(CNCToolChangerPosition(eight), 2);
+    EXPECT_EQ(CNCToolChangerPosition(four), -1);
+    EXPECT_EQ(CNCToolChangerPosition(nullptr), -1);
+}
+
+TEST(CNCTechnologyMerge, AddsOnlyNewToolsAndMaterialsAndKeepsTheChanger) {
+    TechnologyScope scope;
+    TestTextStream file(ReadCncconfigFixture("technology_mill6.ctcl"));
+    ASSERT_TRUE(CNCTechnologyRead(file.get()));
+    gToolTable.changer.slots = {0};
+
+    TestTextStream same(ReadCncconfigFixture("technology_mill6.ctcl"));
+    ASSERT_TRUE(CNCTechnologyMerge(same.get()));
+    EXPECT_EQ(gToolTable.Count(), 1) << "a tool of a known name is not added";
+    EXPECT_EQ(gToolTable.materials.Count(), 1);
+    EXPECT_EQ(gToolTable.changer.slots, std::vector<int32_t>{0});
+
+    TestTextStream more(
+        "#TOOLLIST\nfeed_unit 1\n\t#TOOL 9\n\t\tname \"Drill 3\"\n\t\t#MATERIAL \"Aluminium\"\n"
+        "\t\t#ROUGH\n\t\t\tfeed_z 50\n\n#TOOLCHANGER\n\tsize 1\n\t T01 1\n"
+        "#MATLIST\n\t#MATERIAL 0\n\t\tname \"Aluminium\"\n\t\tvc 1\n"
+        "\t#MATERIAL 1\n\t\tname \"Oak\"\n#END\n");
+    ASSERT_TRUE(CNCTechnologyMerge(more.get()));
+    ASSERT_EQ(gToolTable.Count(), 2);
+    EXPECT_EQ(gToolTable.At(1).name, "Drill 3");
+    EXPECT_DOUBLE_EQ(gToolTable.At(1).materials.at(0).rough.feed_z, 5.0);
+    EXPECT_EQ(NamesOf(gToolTable.materials), (std::vector<std::string>{"Aluminium", "Oak"}));
+    EXPECT_DOUBLE_EQ(gToolTable.materials.materials[0].vc, 300.0) << "a known material keeps its values";
+
+    TestTextStream noMaterials("#TOOLLIST\n\t#TOOL 1\n\t\tname \"Lost\"\n\n");
+    EXPECT_FALSE(CNCTechnologyMerge(noMaterials.get()));
+    EXPECT_EQ(gToolTable.FindByName("Lost"), nullptr) << "an incomplete file adds nothing";
+}
+
+} // namespace

@@ -1,0 +1,444 @@
+// Tests of the tool table: the technology file read and written byte for byte, the "#TOOL"
+// block's keys and conversions, unique names and numbers, and the list editing.
+#include "cncconfig/CNCToolTable.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/GermanNumericLocale.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+std::string WrittenTechnology() {
+    TestTextStream stream;
+    EXPECT_TRUE(CNCTechnologyWrite(stream.get()));
+    return stream.Contents();
+}
+
+// A table read from the text of a "#TOOLLIST" block.
+CNCToolTable ToolsFrom(const std::string& text) {
+    CNCToolTable table;
+    TestTextStream stream(text);
+    EXPECT_TRUE(table.Read(stream.get()));
+    return table;
+}
+
+std::vector<std::string> NamesOf(const CNCToolTable& table) {
+    std::vector<std::string> names;
+    for (const CNCTool& tool : table.tools)
+        names.push_back(tool.name);
+    return names;
+}
+
+CNCTool ToolNamed(const std::string& name, int32_t number) {
+    CNCTool tool;
+    tool.name = name;
+    tool.number = number;
+    return tool;
+}
+
+TEST(CNCTechnologyFile, TheFixtureReadsIntoItsValuesAndWritesBackTheSameBytes) {
+    TechnologyScope scope;
+    const std::string text = ReadCncconfigFixture("technology_mill6.ctcl");
+    ASSERT_FALSE(text.empty());
+    TestTextStream stream(text);
+    ASSERT_TRUE(CNCTechnologyRead(stream.get()));
+
+    ASSERT_EQ(gToolTable.Count(), 1);
+    const CNCTool& mill = gToolTable.At(0);
+    EXPECT_EQ(mill.index, 1);
+    EXPECT_EQ(mill.number, 3);
+    EXPECT_EQ(mill.name, "Mill 6");
+    EXPECT_EQ(mill.typ, CNCToolEndMill);
+    EXPECT_EQ(mill.rotation, 1);
+    EXPECT_EQ(mill.nz, 2);
+    EXPECT_DOUBLE_EQ(mill.D, 6.0);
+    EXPECT_DOUBLE_EQ(mill.L1, 20.0);
+    EXPECT_DOUBLE_EQ(mill.L2, 40.0);
+    EXPECT_FALSE(CNCIsDefined(mill.d));
+    EXPECT_FALSE(CNCIsDefined(mill.r));
+    ASSERT_EQ(mill.materials.size(), 1u);
+    const CNCCuttingEntry& entry = mill.materials[0];
+    EXPECT_EQ(entry.name, "Aluminium");
+    EXPECT_DOUBLE_EQ(entry.rough.revs, 12000.0);
+    EXPECT_DOUBLE_EQ(entry.rough.feed_xy, 20.0);
+    EXPECT_DOUBLE_EQ(entry.rough.feed_z, 5.0);
+    EXPECT_DOUBLE_EQ(entry.rough.step_xy, 3.0);
+    EXPECT_DOUBLE_EQ(entry.rough.step_z, 1.5);
+    EXPECT_EQ(entry.rough.direction, 1);
+    EXPECT_TRUE(entry.rough.process1);
+    EXPECT_FALSE(entry.finish.HasContent());
+
+    EXPECT_EQ(gToolTable.changer.slots, (std::vector<int32_t>{1, 0, 1}));
+    ASSERT_EQ(gToolTable.materials.Count(), 1);
+    const CNCMaterial& aluminium = gToolTable.materials.materials[0];
+    EXPECT_EQ(aluminium.name, "Aluminium");
+    EXPECT_DOUBLE_EQ(aluminium.vc, 300.0);
+    EXPECT_DOUBLE_EQ(aluminium.fz3, 0.02);
+    EXPECT_EQ(aluminium.dir, 1);
+
+    EXPECT_EQ(WrittenTechnology(), text);
+}
+
+TEST(CNCTechnologyFile, AFileWithoutMaterialListLeavesTheTableAsItWas) {
+    TechnologyScope scope;
+    TestTextStream good(ReadCncconfigFixture("technology_mill6.ctcl"));
+    ASSERT_TRUE(CNCTechnologyRead(good.get()));
+    const std::string before = WrittenTechnology();
+
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"no material list", "#TOOLLIST\nfeed_unit 0\n\t#TOOL 1\n\t\tnumber 7\n\t\tname "
+                             "\"Other\"\n\n#TOOLCHANGER\n\tsize 1\n\t T01 1\n"},
+        {"no tool list",
+         "#TOOLCHANGER\n\tsize 1\n\t T01 1\n#MATLIST\n\t#MATERIAL 0\n\t\tname \"Steel\"\n#END\n"},
+        {"empty file", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestTextStream stream(row.text);
+        EXPECT_FALSE(CNCTechnologyRead(stream.get()));
+        EXPECT_EQ(WrittenTechnology(), before);
+    }
+    EXPECT_FALSE(CNCTechnologyRead(nullptr));
+}
+
+TEST(CNCToolTableRead, FeedsOfAFileInMillimetresPerMinuteAreHeldInMillimetresPerSecond) {
+    TechnologyScope scope;
+    const CNCToolTable table = ToolsFrom("#TOOLLIST\nfeed_unit 2\n\t#TOOL 1\n\t\tname \"Mill\"\n"
+                                         "\t\t#MATERIAL \"Wood\"\n\t\t#ROUGH\n\t\t\tfeed_xy 600\n"
+                                         "\t\t\tfeed_z 120\n\t\t#FINISH\n\t\t\tfeed_xy 300\n\n");
+    ASSERT_EQ(table.Count(), 1);
+    const CNCCuttingEntry& entry = table.At(0).materials.at(0);
+    EXPECT_DOUBLE_EQ(entry.rough.feed_xy, 10.0);
+    EXPECT_DOUBLE_EQ(entry.rough.feed_z, 2.0);
+    EXPECT_DOUBLE_EQ(entry.finish.feed_xy, 5.0);
+    EXPECT_FALSE(CNCIsDefined(entry.finish.feed_z)) << "an undefined feed keeps its marker";
+
+    TestTextStream out;
+    ASSERT_TRUE(table.Write(out.get()));
+    const std::string written = out.Contents();
+    EXPECT_EQ(written.rfind("#TOOLLIST\nfeed_unit 0\n", 0), 0u) << written;
+    EXPECT_NE(written.find("\t\t\tfeed_xy     10.000\n"), std::string::npos) << written;
+}
+
+TEST(CNCTechnologyFile, NumbersKeepTheirPointUnderACommaLocale) {
+    TechnologyScope scope;
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    const std::string text = ReadCncconfigFixture("technology_mill6.ctcl");
+    TestTextStream stream(text);
+    ASSERT_TRUE(CNCTechnologyRead(stream.get()));
+    EXPECT_DOUBLE_EQ(gToolTable.At(0).materials.at(0).rough.step_z, 1.5);
+    EXPECT_EQ(WrittenTechnology(), text);
+}
+
+TEST(CNCToolTableRead, KeysAliasesAndTheBallCutterRadius) {
+    TechnologyScope scope;
+    const CNCToolTable table =
+        ToolsFrom("#TOOLLIST\n\t#TOOL 4\n\t\tname \"Ball\"\n\t\ttyp 4\n\t\tD 8\n\t\tr 1\n"
+                  "\t\tSL 12\n\t\tNL 30\n\t\tnz -3\n\t\tunknown 5\n\t\td 2\n");
+    ASSERT_EQ(table.Count(), 1);
+    const CNCTool& ball = table.At(0);
+    EXPECT_DOUBLE_EQ(ball.r, 4.0)
+        << "a ball cutter's radius is half its diameter, also at the end of the file";
+    EXPECT_DOUBLE_EQ(ball.L1, 12.0);
+    EXPECT_DOUBLE_EQ(ball.L2, 30.0);
+    EXPECT_DOUBLE_EQ(ball.d, 2.0) << "\"d\" and \"D\" are different keys";
+    EXPECT_DOUBLE_EQ(ball.D, 8.0);
+    EXPECT_EQ(ball.nz, 3);
+    EXPECT_EQ(ball.number, 4) << "the block's number serves when no \"number\" key follows";
+
+    TestTextStream out;
+    ASSERT_TRUE(table.Write(out.get()));
+    const std::string written = out.Contents();
+    EXPECT_NE(written.find("\t\tL1     12.000\n\t\tL2     30.000\n"), std::string::npos) << written;
+}
+
+TEST(CNCToolTableRead, EachToolBlockStartsFromTheDefaults) {
+    TechnologyScope scope;
+    const CNCToolTable table =
+        ToolsFrom("#TOOLLIST\n\t#TOOL 1\n\t\tname \"Left\"\n\t\ttyp 9\n\t\trotation -1\n\t\tD 3\n"
+                  "\t\t#MATERIAL \"Wood\"\n\t\t#ROUGH\n\t\t\trevs 9000\n\n"
+                  "\t#TOOL 2\n\t\tnumber 2\n\t\tW 90\n\n");
+    ASSERT_EQ(table.Count(), 2);
+    const CNCTool& second = table.At(1);
+    EXPECT_EQ(second.name, "- ? -");
+    EXPECT_EQ(second.typ, 0);
+    EXPECT_EQ(second.rotation, 1);
+    EXPECT_FALSE(CNCIsDefined(second.D));
+    EXPECT_TRUE(second.materials.empty());
+    EXPECT_DOUBLE_EQ(second.W, 90.0);
+}
+
+TEST(CNCToolTableRead, CuttingEntriesWithOneDataSetAndOlderKeys) {
+    TechnologyScope scope;
+    const CNCToolTable table =
+        ToolsFrom("#TOOLLIST\n\t#TOOL 1\n\t\tname \"A\"\n"
+                  "\t\t#MATERIAL \"Brass\"\n\t\t#FINISH\n\t\t\trevs 8000\n\t\t\tcoolant 1\n"
+                  "\t\t#MATERIAL \"Steel\"\n\t\t#ROUGH\n\t\t\tcoolant2 1\n\t\t\tdirection -1\n\n"
+                  "\t#TOOL 2\n\t\tname \"B\"\n\n");
+    ASSERT_EQ(table.Count(), 2) << "the tool after a finish-only entry is read too";
+    const CNCTool& first = table.At(0);
+    ASSERT_EQ(first.materials.size(), 2u);
+    EXPECT_FALSE(first.materials[0].rough.HasContent());
+    EXPECT_TRUE(first.materials[0].finish.process1) << "\"coolant\" is process output 1";
+    EXPECT_TRUE(first.materials[1].rough.process2);
+    EXPECT_EQ(first.materials[1].rough.direction, -1);
+
+    TestTextStream out;
+    ASSERT_TRUE(table.Write(out.get()));
+    const std::string written = out.Contents();
+    EXPECT_NE(written.find("\t\t#MATERIAL \"Brass\"\n\t\t#FINISH\n"), std::string::npos) << written;
+}
+
+TEST(CNCToolTableRead, DuplicateNamesAndNumbersAreMadeUnique) {
+    TechnologyScope scope;
+    const CNCToolTable table =
+        ToolsFrom("#TOOLLIST\n\t#TOOL 5\n\t\tname \"N\"\n\n\t#TOOL 5\n\t\tname \"N\"\n\n");
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"N", "N(1)"}));
+    EXPECT_EQ(table.At(0).number, 5);
+    EXPECT_EQ(table.At(1).number, 6);
+}
+
+TEST(CNCToolTableRead, StopsAtABlockCutOffAfterItsNumberAndRestoresWithoutKeyword) {
+    TechnologyScope scope;
+    const CNCToolTable table = ToolsFrom("#TOOLLIST\n\t#TOOL 1\n\t\tname \"A\"\n\n\t#TOOL 2");
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A"}));
+
+    CNCToolTable untouched;
+    untouched.editTool = ToolNamed("Kept", 1);
+    untouched.AddTool();
+    TestTextStream stream("#MATLIST\n#END\n");
+    EXPECT_FALSE(untouched.Read(stream.get()));
+    EXPECT_EQ(stream.Position(), 0);
+    EXPECT_EQ(NamesOf(untouched), (std::vector<std::string>{"Kept"}));
+}
+
+TEST(CNCToolTableRead, NamesWithQuotesAndBackslashesRoundTrip) {
+    TechnologyScope scope;
+    CNCToolTable table;
+    table.editTool = ToolNamed("Mill \"6\" C:\\", 1);
+    table.AddTool();
+    TestTextStream stream;
+    ASSERT_TRUE(table.Write(stream.get()));
+    std::rewind(stream.get());
+    CNCToolTable back;
+    ASSERT_TRUE(back.Read(stream.get()));
+    EXPECT_EQ(NamesOf(back), NamesOf(table));
+}
+
+TEST(CNCToolTableEdit, UniqueNamesAndNumbers) {
+    const struct {
+        const char* why;
+        std::vector<CNCTool> existing;
+        CNCTool added;
+        std::string name;
+        int32_t number;
+    } cases[] = {
+        {"a name already taken gets (1)", {ToolNamed("Mill", 1)}, ToolNamed("Mill", 2), "Mill(1)", 2},
+        {"past the highest suffix",
+         {ToolNamed("Mill", 1), ToolNamed("Mill(3)", 2)},
+         ToolNamed("Mill", 3),
+         "Mill(4)",
+         3},
+        {"a suffix alone is dropped", {ToolNamed("Drill", 1)}, ToolNamed("Mill(5)", 2), "Mill", 2},
+        {"999 taken gives 1000", {ToolNamed("A", 999)}, ToolNamed("B", 999), "B", 1000},
+        {"1200 stays even when taken", {ToolNamed("A", 1200)}, ToolNamed("B", 1200), "B", 1200},
+        {"0 becomes 1", {}, ToolNamed("B", 0), "B", 1},
+        {"rises past every taken number", {ToolNamed("A", 4), ToolNamed("B", 5)}, ToolNamed("C", 4), "C", 6},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        CNCToolTable table;
+        table.tools = row.existing;
+        table.editTool = row.added;
+        const int32_t at = table.AddTool();
+        EXPECT_EQ(table.At(at).name, row.name);
+        EXPECT_EQ(table.At(at).number, row.number);
+    }
+}
+
+TEST(CNCToolTableEdit, AddInsertDeleteAndMoveFollowTheCurrentTool) {
+    CNCToolTable table;
+    for (int32_t number : {1, 2, 3}) {
+        table.editTool = ToolNamed("T" + std::to_string(number), number);
+        table.AddTool();
+    }
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"T1", "T2", "T3"})) << "no current tool: appended";
+    EXPECT_EQ(table.current, -1);
+
+    table.SetCurrent(0);
+    table.editTool = ToolNamed("A", 10);
+    table.AddTool();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"T1", "A", "T2", "T3"}));
+    EXPECT_EQ(table.current, 1);
+
+    table.editTool = ToolNamed("I", 11);
+    table.InsertTool();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"T1", "I", "A", "T2", "T3"}));
+    EXPECT_EQ(table.current, 1);
+    for (int32_t i = 0; i < table.Count(); ++i)
+        EXPECT_EQ(table.At(i).index, i + 1);
+
+    table.MoveDown();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"T1", "A", "I", "T2", "T3"}));
+    EXPECT_EQ(table.current, 2);
+
+    table.DeleteTool();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"T1", "A", "T2", "T3"}));
+    EXPECT_EQ(table.editTool.name, "I");
+    EXPECT_EQ(table.current, -1);
+    EXPECT_EQ(table.At(3).index, 4);
+
+    table.SetCurrent(17);
+    EXPECT_EQ(table.current, -1);
+    EXPECT_EQ(table.At(17).name, "- ? -") << "outside the table: the default tool";
+}
+
+TEST(CNCToolTableEdit, DeletingTheOnlyToolEmptiesTheTableAndKeepsEditTool) {
+    CNCToolTable table;
+    table.editTool = ToolNamed("Only", 1);
+    table.AddTool();
+    table.editTool = ToolNamed("Staged", 2);
+    table.SetCurrent(0);
+    table.DeleteTool();
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.editTool.name, "Staged");
+    EXPECT_EQ(table.current, -1);
+}
+
+TEST(CNCToolTableEdit, NumberMaintenance) {
+    CNCToolTable table;
+    for (const auto& [name, number] :
+         std::vector<std::pair<std::string, int32_t>>{{"a", 5}, {"b", 2}, {"c", 5}, {"d", 1}})
+        table.tools.push_back(ToolNamed(name, number));
+    EXPECT_TRUE(table.HasDuplicateNumber(5));
+    EXPECT_FALSE(table.HasDuplicateNumber(2));
+    EXPECT_TRUE(table.HasAnyDuplicateNumber());
+
+    table.SortByNumber();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"d", "b", "a", "c"}))
+        << "equal numbers keep their order";
+    EXPECT_EQ(table.At(3).index, 4);
+
+    table.MakeNumbersAscending();
+    std::vector<int32_t> numbers;
+    for (const CNCTool& tool : table.tools)
+        numbers.push_back(tool.number);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 5, 6}));
+
+    table.tools[0].number = 0;
+    EXPECT_TRUE(table.HasNumberBelowOne());
+    table.RenumberNumbers();
+    EXPECT_EQ(table.At(0).number, 1);
+    EXPECT_EQ(table.At(3).number, 4);
+}
+
+TEST(CNCTool, CuttingDataByMaterialAndKind) {
+    CNCTool tool;
+    CNCCuttingEntry wood;
+    wood.name = "Wood";
+    wood.rough.revs = 18000;
+    wood.finish.revs = 20000;
+    tool.SetMaterialEntry(wood);
+    CNCCuttingEntry placeholder;
+    placeholder.rough.revs = 1;
+    tool.SetMaterialEntry(placeholder);
+    CNCCuttingEntry empty;
+    empty.name = "Empty";
+    tool.SetMaterialEntry(empty);
+    EXPECT_EQ(tool.materials.size(), 2u) << "an entry without content is not appended";
+
+    EXPECT_DOUBLE_EQ(tool.CuttingData("Wood", 0).revs, 18000);
+    EXPECT_DOUBLE_EQ(tool.CuttingData("Wood", 2).revs, 18000);
+    EXPECT_DOUBLE_EQ(tool.CuttingData("Wood", 1).revs, 20000);
+    EXPECT_FALSE(tool.CuttingData("Wood", 3).HasContent());
+    EXPECT_FALSE(tool.CuttingData("- ? -", 0).HasContent()) << "the placeholder never has data";
+    EXPECT_FALSE(tool.HasCuttingData("Steel", 0));
+
+    CNCCuttingEntry cleared;
+    cleared.name = "Wood";
+    tool.SetMaterialEntry(cleared);
+    EXPECT_FALSE(tool.HasCuttingData("Wood", 0)) << "an existing entry is overwritten even with empty data";
+
+    tool.SelectMaterialOrNone("Wood");
+    EXPECT_EQ(tool.currentMaterial, 0);
+    tool.SelectMaterialOrNone("- ? -");
+    EXPECT_EQ(tool.currentMaterial, -1);
+
+    CNCCuttingEntry asked;
+    asked.name = "Steel";
+    asked.rough.revs = 5;
+    tool.GetCuttingEntry(asked);
+    EXPECT_EQ(asked.name, "- ? -");
+    EXPECT_FALSE(asked.HasContent());
+}
+
+TEST(CNCTool, CopiesStartUnticked) {
+    CNCTool tool = ToolNamed("A", 3);
+    tool.exportMark = true;
+    tool.index = 4;
+    const CNCTool copy(tool);
+    EXPECT_FALSE(copy.exportMark);
+    EXPECT_EQ(copy.index, 0);
+    EXPECT_EQ(copy.number, 3);
+    CNCTool assigned;
+    assigned = tool;
+    EXPECT_TRUE(assigned.exportMark);
+    EXPECT_EQ(assigned.index, 4);
+}
+
+TEST(CNCToolTable, CopiesKeepPositionsAndTicks) {
+    CNCToolTable table;
+    for (int32_t number : {1, 2}) {
+        table.editTool = ToolNamed("T" + std::to_string(number), number);
+        table.AddTool();
+    }
+    table.tools[1].exportMark = true;
+    table.SetCurrent(1);
+    const CNCToolTable copy(table);
+    CNCToolTable assigned;
+    assigned = table;
+    for (const CNCToolTable* result : {&copy, static_cast<const CNCToolTable*>(&assigned)}) {
+        ASSERT_EQ(result->Count(), 2);
+        EXPECT_EQ(result->At(1).index, 2);
+        EXPECT_TRUE(result->At(1).exportMark);
+        EXPECT_EQ(result->current, 1);
+    }
+}
+
+TEST(CNCToolType, FromNameAndCodes) {
+    const struct {
+        const char* name;
+        int32_t type;
+    } names[] = {
+        {"Schaftfräser 6", 2},   {"end mill", 2},      {"Torus 10", 3},
+        {"Kugelfräser", 4},      {"Fasenfräser", 5},   {"Kantenfräser", 6},
+        {"Gewindebohrer M6", 7}, {"Gewindefräser", 8}, {"Gravierstichel", 9},
+        {"Planfräser", 10},      {"Nutenfräser", 11},  {"Reibahle", 12},
+        {"Bohrer 5", 1},         {"Spiral drill", 1},  {"Probe", 0},
+    };
+    for (const auto& row : names) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CNCToolTypeFromName(row.name), row.type);
+    }
+    EXPECT_EQ(CNCToolTypeFromCode("ZYL"), 2);
+    EXPECT_EQ(CNCToolTypeFromCode("FIL"), 6);
+    EXPECT_EQ(CNCToolTypeFromCode("end"), 0) << "codes are compared exactly";
+    EXPECT_EQ(CNCToolTypeCode(8), "-");
+    for (int32_t type = 0; type < kCNCToolTypeCount; ++type) {
+        if (CNCToolTypeCode(type) != "-") {
+            EXPECT_EQ(CNCToolTypeFromCode(CNCToolTypeCode(type)), type);
+        }
+    }
+}
+
+} // namespace
