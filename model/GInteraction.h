@@ -25,6 +25,8 @@ struct PickHit {
     double catchRadius = 0.0; // the snap catch radius: point hits count 3 radii nearer
     uint64_t filterMask = 0; // object kinds that may be picked (bits 0-11 kinds, 23 gears, ...)
     uint32_t wantedSnaps = 0;
+    // kPickOptionControlPoints: curve objects offer their control points as snap points.
+    uint32_t pickOptions = 0;
     GObject* hitObject = nullptr; // the result a Pick returns
     double hitDistance = 1e8;
     GeoVec3 hitPoint = gUndefinedPoint;
@@ -34,6 +36,12 @@ struct PickHit {
     uint64_t snapKind = 0;
     std::string infoText; // starts as the hit object's name
 };
+
+// The pick option with which Bezier curves, splines and polylines answer a pick with their
+// control points (vertices) as snap points.
+inline constexpr uint32_t kPickOptionControlPoints = 0x08;
+// The snap kind of a control point hit.
+inline constexpr uint64_t kSnapKindControlPoint = 8;
 
 // The question of a snap search: where the user picks and how close a snap must lie.
 struct SnapQuery {
@@ -80,6 +88,7 @@ struct GHandleDrag {
 struct GEditGuideContext {
     GModelContainer* container = nullptr; // no guides without a container
     GObject* object = nullptr;            // the object that asks for guides
+    GeoVec3 inputPoint = gUndefinedPoint; // the current input point
 };
 
 // The two intersections of an object's contour with its neighbours around a point; either is

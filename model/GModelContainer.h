@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kernel/GDragTransform.h"
+#include "kernel/GeoVec3.h"
 #include "model/Fwd.h"
 
 class GCNCCodeTarget;
@@ -33,6 +34,14 @@ public:
     // contour, valid) near the query's pick line. On success the hit is entered in the query's
     // context and the result names the object, the snap kind, distance, point and segment.
     virtual SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) = 0;
+    // Adds a construction guide point with its label at the position, unless one lies there. A
+    // container without construction guides has no guide list to add it to and ignores it.
+    virtual void AddGuidePoint(const GeoVec3& point, std::string_view label);
+    // Puts the object into the model after the reference object, in the reference's parent
+    // list, as one undoable step; the object that stands there is the caller's to remove. This
+    // base inserts without an undo step (it keeps no history). False, and the object dropped,
+    // when the reference lies in no list.
+    virtual bool InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
     // While set, every object read from a record takes its default name instead of the stored
     // one. A container without the setting never renames.
     virtual bool RenameOnRead() const { return false; }

@@ -1,0 +1,14 @@
+// The defaults of the model container's services for containers that keep no guides and no
+// undo history.
+#include "model/GModelContainer.h"
+
+#include "model/GList.h"
+
+void GModelContainer::AddGuidePoint(const GeoVec3&, std::string_view) {}
+
+bool GModelContainer::InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) {
+    GList* list = reference ? dynamic_cast<GList*>(reference->Parent()) : nullptr;
+    if (!list || !list->IsChild(reference))
+        return false;
+    return list->InsertOwnedAfter(std::move(object), reference) != nullptr;
+}
