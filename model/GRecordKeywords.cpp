@@ -7,13 +7,18 @@
 
 #include "model/GArc.h"
 #include "model/GArea.h"
+#include "model/GBezier.h"
+#include "model/GEllipse.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
+#include "model/GPointlist.h"
+#include "model/GPolyline.h"
 #include "model/GRecordReader.h"
+#include "model/GSpline.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -31,8 +36,13 @@ constexpr std::array kKeywords{
     KeywordEntry{"#PLANE", [] { return std::unique_ptr<GObject>(new GPlane(GeoAxes{}, "")); }},
     KeywordEntry{"#GROUP", [] { return std::unique_ptr<GObject>(new GGroup("")); }},
     KeywordEntry{"#POINT", [] { return std::unique_ptr<GObject>(new GPoint(gOrigin, "")); }},
+    KeywordEntry{"#POINTLIST", [] { return std::unique_ptr<GObject>(new GPointlist("")); }},
     KeywordEntry{"#LINE", [] { return std::unique_ptr<GObject>(new GLine(gOrigin, gOrigin, "")); }},
     KeywordEntry{"#ARC", [] { return std::unique_ptr<GObject>(new GArc(GeoSeg(), "")); }},
+    KeywordEntry{"#ELLIPSE", [] { return std::unique_ptr<GObject>(new GEllipse(GeoSeg(), "")); }},
+    KeywordEntry{"#BEZIER", [] { return std::unique_ptr<GObject>(new GBezier(GeoSeg(), "")); }},
+    KeywordEntry{"#SPLINE", [] { return std::unique_ptr<GObject>(new GSpline({}, 0, "")); }},
+    KeywordEntry{"#POLYLINE", [] { return std::unique_ptr<GObject>(new GPolyline(GeoSeg(), "")); }},
     KeywordEntry{"#LINK", [] { return std::unique_ptr<GObject>(new GLink(0)); }},
     KeywordEntry{"#PATH", [] { return std::unique_ptr<GObject>(new GPath("")); }},
     KeywordEntry{"#LOOP", [] { return std::unique_ptr<GObject>(new GLoop("")); }},

@@ -10,17 +10,24 @@
 #include <regex>
 #include <sstream>
 
+#include "kernel/GeoSegBezierFactory.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "model/GArc.h"
 #include "model/GArea.h"
+#include "model/GBezier.h"
 #include "model/GDocument.h"
+#include "model/GEllipse.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GObjectRecord.h"
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
+#include "model/GPointlist.h"
+#include "model/GPolyline.h"
+#include "model/GSpline.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "tests/model/DocumentTestModel.h"
@@ -165,6 +172,39 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
     TestDocumentModel again;
     ASSERT_TRUE(ReadFromText(again, second).IsComplete());
     EXPECT_EQ(std::regex_replace(WriteToText(again), ids, "$1 #"), std::regex_replace(second, ids, "$1 #"));
+}
+
+TEST(GDocument, CurveAndPointListRecordsComeBackAsTheirClasses) {
+    TestDocumentModel source;
+    GPlane* plane = source.BasePlane();
+    const std::vector<GeoVec3> points{P(0, 0), P(10, 5), P(20, 0), P(30, 5)};
+    Add(*plane, std::make_unique<GEllipse>(GeoSegMakeEllipseXY(5, 5, 0.3, 8, 3), "E"));
+    Add(*plane,
+        std::make_unique<GBezier>(GeoSegMakeCubicBezier(P(0, 0), P(5, 10), P(15, 10), P(20, 0)), "B"));
+    Add(*plane, std::make_unique<GSpline>(points, 0, "S"));
+    Add(*plane, std::make_unique<GPolyline>(points, "Y"));
+    Add(*plane, std::make_unique<GPointlist>(points, "Q"));
+    TestDocumentModel read;
+    ASSERT_TRUE(ReadFromText(read, WriteToText(source)).IsComplete());
+    struct Case {
+        const char* name;
+        bool (*isClass)(const GObject*);
+    } cases[] = {
+        {"E", [](const GObject* o) { return dynamic_cast<const GEllipse*>(o) != nullptr; }},
+        {"B", [](const GObject* o) { return dynamic_cast<const GBezier*>(o) != nullptr; }},
+        {"S", [](const GObject* o) { return dynamic_cast<const GSpline*>(o) != nullptr; }},
+        {"Y", [](const GObject* o) { return dynamic_cast<const GPolyline*>(o) != nullptr; }},
+        {"Q", [](const GObject* o) { return dynamic_cast<const GPointlist*>(o) != nullptr; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const GObject* object = read.LiveRoot()->FindByName(row.name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(row.isClass(object));
+        const GObject* original = source.LiveRoot()->FindByName(row.name);
+        if (original->HasContour())
+            EXPECT_NEAR(object->GetContour().Length(), original->GetContour().Length(), 1e-6);
+    }
 }
 
 TEST(GDocument, VersionOneLineRecordIsAppendedToTheRoot) {
