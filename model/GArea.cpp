@@ -59,7 +59,14 @@ void GArea::ReplaceContourAt(const GeoVec3& point, const GeoSeg& contour) {
     const GeoBerNearest nearest = GeoBerNearestSegmentIndex(region, point);
     if (nearest.index < 0)
         return;
-    region.ReplaceLoop(static_cast<unsigned>(nearest.index), contour);
+    // The new contour takes the sense of the one it replaces: a hole stays a hole whichever
+    // way the caller's contour runs.
+    const auto index = static_cast<unsigned>(nearest.index);
+    const int oldSense = region.SegmentAt(index).Orientation(region.normal);
+    GeoSeg replacement(contour);
+    if (oldSense != 0 && replacement.Orientation(region.normal) == -oldSense)
+        replacement.Reverse();
+    region.ReplaceLoop(index, replacement);
     DeleteAll();
     for (const GeoSeg& loopContour : region.segments) {
         const GLoop loop(loopContour, "");

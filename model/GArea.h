@@ -23,8 +23,8 @@ public:
     // Appends one loop per contour (named by type, fresh id, inner for a clockwise contour)
     // and takes a copy of the region.
     void BuildLoops(const GeoBer& region);
-    // Replaces the contour nearest to the point by the new one (oriented like the old) and
-    // rebuilds the loops.
+    // Replaces the contour nearest to the point by the new one, turned to the sense of the old
+    // one (a hole stays a hole), and rebuilds the loops.
     void ReplaceContourAt(const GeoVec3& point, const GeoSeg& contour);
 
     std::unique_ptr<GObject> Clone() const override;

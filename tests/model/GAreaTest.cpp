@@ -95,3 +95,17 @@ TEST(GArea, BreakUpLeavesOneGroupOfLoopGroups) {
         EXPECT_GT(static_cast<GList*>(child)->ChildCount(), 0);
     }
 }
+
+TEST(GArea, ReplaceContourAtSwapsTheNearestContour) {
+    GArea area(PlateWithHole(), "plate");
+    // The hole grows from radius 10 to a square of side 30 about the same centre.
+    const GeoSeg bigger = GeoSegMakeRectangle(P(35, 35), P(65, 65));
+    area.ReplaceContourAt(P(55, 50), bigger);
+    ASSERT_EQ(area.ChildCount(), 2);
+    EXPECT_LT(area.GetRegion().PointSide(P(62, 62)), 0);
+    EXPECT_GT(area.GetRegion().PointSide(P(20, 20)), 0);
+    int innerLoops = 0;
+    for (GObject* child = area.FirstChild(); child; child = child->Next())
+        innerLoops += static_cast<GLoop*>(child)->IsInner() ? 1 : 0;
+    EXPECT_EQ(innerLoops, 1);
+}
