@@ -25,8 +25,8 @@ GObject* GReplaceByGroup(GObject& object) {
     std::unique_ptr<GObject> group = object.ConvertToGroup();
     if (!group)
         return nullptr;
-    GObject* placed = group.get();
-    if (!container->InsertObjectAfter(std::move(group), &object))
+    GObject* placed = container->InsertObjectAfter(std::move(group), &object);
+    if (!placed)
         return nullptr;
     object.Detach();
     return placed;

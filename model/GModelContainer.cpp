@@ -6,9 +6,9 @@
 
 void GModelContainer::AddGuidePoint(const GeoVec3&, std::string_view) {}
 
-bool GModelContainer::InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) {
+GObject* GModelContainer::InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) {
     GList* list = reference ? dynamic_cast<GList*>(reference->Parent()) : nullptr;
     if (!list || !list->IsChild(reference))
-        return false;
-    return list->InsertOwnedAfter(std::move(object), reference) != nullptr;
+        return nullptr;
+    return list->InsertOwnedAfter(std::move(object), reference);
 }

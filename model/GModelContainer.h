@@ -38,10 +38,10 @@ public:
     // container without construction guides has no guide list to add it to and ignores it.
     virtual void AddGuidePoint(const GeoVec3& point, std::string_view label);
     // Puts the object into the model after the reference object, in the reference's parent
-    // list, as one undoable step; the object that stands there is the caller's to remove. This
-    // base inserts without an undo step (it keeps no history). False, and the object dropped,
-    // when the reference lies in no list.
-    virtual bool InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
+    // list, as one undoable step, and returns it; the object that stands there is the caller's
+    // to remove. This base inserts without an undo step (it keeps no history) and refuses
+    // (null, the object dropped) a reference that lies in no list.
+    virtual GObject* InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
     // While set, every object read from a record takes its default name instead of the stored
     // one. A container without the setting never renames.
     virtual bool RenameOnRead() const { return false; }

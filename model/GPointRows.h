@@ -26,3 +26,17 @@ private:
     GeoVec3 pending_{0.0, 0.0, 0.0};
     std::vector<GeoVec3> points_;
 };
+
+// The compact row of the older versions: up to `declared` pairs of x and y, as long as numbers
+// follow (a row cut short ends at the next token that is no number, which stays in the stream).
+// At most `capacity` points are kept; the other pairs are read and dropped.
+std::vector<GeoVec3> ReadCompactPointRow(std::FILE* file, int64_t declared, size_t capacity);
+
+// The labelled body of "POLYLINE" and "POINTLIST": "num", the rigid flag ("rigid" or "fig") and
+// the point rows. The points are those actually read, cut to "num" when that is smaller (a body
+// without "num" has none), so that no count from the file sizes anything.
+struct GPointRowBody {
+    std::vector<GeoVec3> points;
+    bool rigid = false;
+};
+GPointRowBody ReadPointRowBody(std::FILE* file);

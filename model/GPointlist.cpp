@@ -72,22 +72,9 @@ void GPointlist::WriteRecord(std::FILE* file, GModelContainer*) {
 
 void GPointlist::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    // The points are those actually read; "num" only limits them, so a count from the file
-    // sizes nothing.
-    uint32_t declared = 0;
-    bool rigid = false;
-    GPointRowReader rows;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "num")
-            declared = ReadUnsigned(file);
-        else if (key == "fig" || key == "rigid")
-            rigid = ReadInt(file) != 0;
-        else
-            rows.Take(key, file);
-    });
-    const std::vector<GeoVec3> read = rows.Points(declared);
-    SetPoints(read);
-    SetFlags(GOF_RIGID, rigid);
+    const GPointRowBody body = ReadPointRowBody(file);
+    SetPoints(body.points);
+    SetFlags(GOF_RIGID, body.rigid);
 }
 
 // ---- Boxes and filter ----------------------------------------------------------------------

@@ -164,22 +164,9 @@ void GPolyline::WriteRecord(std::FILE* file, GModelContainer*) {
 
 void GPolyline::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    // The vertices are those actually read; "num" only limits them, so a count from the file
-    // sizes nothing.
-    uint32_t declared = 0;
-    bool rigid = false;
-    GPointRowReader rows;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "num")
-            declared = ReadUnsigned(file);
-        else if (key == "rigid" || key == "fig")
-            rigid = ReadInt(file) != 0;
-        else
-            rows.Take(key, file);
-    });
-    const std::vector<GeoVec3> read = rows.Points(declared);
-    Rebuild(read);
-    SetFlags(GOF_RIGID, rigid);
+    const GPointRowBody body = ReadPointRowBody(file);
+    Rebuild(body.points);
+    SetFlags(GOF_RIGID, body.rigid);
     SetModified(true);
 }
 

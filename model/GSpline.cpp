@@ -175,14 +175,7 @@ void GSpline::ReadRecord(std::FILE* file, GModelContainer* container) {
         start.y = ReadDouble(file);
         end.x = ReadDouble(file);
         end.y = ReadDouble(file);
-        // Points beyond the 32 kept are left in the stream; the next keyword search passes over
-        // them.
-        for (int64_t i = 0; i < std::min<int64_t>(declared, kSplineMaxPoints); ++i) {
-            GeoVec3 point(0.0, 0.0, 0.0);
-            point.x = ReadDouble(file);
-            point.y = ReadDouble(file);
-            read.push_back(point);
-        }
+        read = ReadCompactPointRow(file, declared, kSplineMaxPoints);
     } else {
         GPointRowReader rows(kSplineMaxPoints);
         ReadRecordSection(file, [&](const std::string& key) {

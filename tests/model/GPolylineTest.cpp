@@ -14,6 +14,7 @@
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
 #include "tests/model/CurveEditRequests.h"
+#include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/ModelTestObjects.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/TestTextStream.h"
@@ -31,24 +32,15 @@ void ExpectVertices(const GPolyline& polyline, const std::vector<GeoVec3>& expec
         EXPECT_VEC_NEAR(vertices[i], expected[i], 1e-9) << "vertex " << i;
 }
 
-// Writes the polyline's record and reads it back into a new polyline.
 std::unique_ptr<GPolyline> RoundTrip(GPolyline& original, std::string* text = nullptr) {
-    TestTextStream stream;
-    original.WriteRecord(stream.get(), nullptr);
-    if (text)
-        *text = stream.Contents();
-    stream.Contents();
     auto copy = std::make_unique<GPolyline>();
-    EXPECT_TRUE(ExpectKeyword(stream.get(), "POLYLINE"));
-    copy->ReadRecord(stream.get(), nullptr);
+    RecordRoundTrip(original, *copy, GPolyline::kRecordKeyword, text);
     return copy;
 }
 
 std::unique_ptr<GPolyline> ReadBody(const std::string& body) {
-    TestTextStream stream("#POLYLINE\n        ID 1E240\n      name \"p\"\n# " + body + "#END\n");
     auto polyline = std::make_unique<GPolyline>();
-    EXPECT_TRUE(ExpectKeyword(stream.get(), "POLYLINE"));
-    polyline->ReadRecord(stream.get(), nullptr);
+    ReadRecordBody(*polyline, GPolyline::kRecordKeyword, body);
     return polyline;
 }
 
