@@ -39,6 +39,9 @@ public:
     // Marks the end points in the window (not the start of a full circle), all handles when
     // both ends of an open arc or its whole centre box lie in it.
     void SelectInRect(SelectionBox& box) override;
+    // "ARC": centre, start point, length and sense about +Z.
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t SelectableMask() const override { return 7; }
     uint64_t FilterBits() const override { return 0x2000; }
     GBox2 GetCachedBox() const override { return centreBox; }

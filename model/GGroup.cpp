@@ -226,9 +226,13 @@ void GGroup::Draw(GDevice& device) {
     const GDrawMode mode = GList::SetDrawMode(GDrawMode::DRAW_DIMMED);
     GList::Draw(device);
     GList::SetDrawMode(mode);
-    for (const GeoSeg& contour : m_region.segments) {
+    GDrawRegionContours(device, m_region, pen);
+}
+
+void GDrawRegionContours(GDevice& device, const GeoBer& region, const GPen& pen) {
+    for (const GeoSeg& contour : region.segments) {
         GPen contourPen = pen;
-        if (contour.Orientation(m_region.normal) < 0)
+        if (contour.Orientation(region.normal) < 0)
             contourPen.colour.Lighten();
         device.SwapPen(contourPen);
         device.DrawSegment(contour);

@@ -36,6 +36,11 @@ public:
     bool IsRegionValid() const { return m_regionValid; }
     // The cached region as it stands, not rebuilt.
     const GeoBer& CachedRegion() const { return m_region; }
+    // Replaces the cached region (the builders of paths and areas compute it themselves).
+    void StoreRegion(GeoBer region, bool valid) {
+        m_region = std::move(region);
+        m_regionValid = valid;
+    }
 
     // ---- Overrides -------------------------------------------------------------------------
     std::unique_ptr<GObject> Clone() const override;
@@ -77,6 +82,9 @@ public:
     GObject* InsertAfter(GObject* object, GObject* reference = nullptr) override;
     GObject* InsertBefore(GObject* object, GObject* reference = nullptr) override;
     std::unique_ptr<GObject> Unlink(GObject* child) override;
+    // "GROUP": the rigid and form flags, then the child block.
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Group); }
 
 protected:
@@ -101,6 +109,10 @@ protected:
 // The transform guard of groups and the containers built on them: true when the object's
 // parent is not a plane and is frozen, or the object itself has GOF_FIXED or GOF_FOREIGN_PLANE.
 bool GGroupTransformBlocked(const GObject* object);
+
+// Every contour of the region as a curve: outer contours in the pen, holes (clockwise about the
+// region's normal) in the pen with its colour lightened.
+void GDrawRegionContours(GDevice& device, const GeoBer& region, const GPen& pen);
 
 // The pen fills a region: its fill colour's flag byte is set.
 bool GObjectFillsRegion(const GPen& pen);

@@ -86,10 +86,10 @@ GObject* GLink::FindByIdViaLinks(uint64_t id) {
 void GLink::Notify(const GNotification& notification) {
     if (notification.code != GNotifyCode::NOTIFY_REPLACE_ID)
         return;
-    if (GetId() == notification.first)
-        SetId(notification.second);
-    if (targetId_ == notification.first)
-        targetId_ = notification.second;
+    uint64_t id = GetId();
+    if (notification.ReplaceIn(id))
+        SetId(id);
+    notification.ReplaceIn(targetId_);
 }
 
 bool GLink::IsOn() const {

@@ -36,6 +36,9 @@ public:
     void PropagateModified() override;
     // Switches only while the target is found and on.
     void SwitchOn(bool on) override;
+    // "LINK": "linkID %16llX".
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
     bool HasContour() const override;
     const GeoSeg& GetContour() const override;
     const GeoBer& GetRegion() const override;

@@ -641,15 +641,19 @@ void GList::TransformSelected(const TransformRequest& request) {
             child->TransformSelected(request);
         return;
     }
+    GObjectTransformWhole(*this, request);
+}
+
+void GObjectTransformWhole(GObject& object, const TransformRequest& request) {
     switch (request.kind) {
     case GDragMode::Move:
-        Move(request.moveVector);
+        object.Move(request.moveVector);
         break;
     case GDragMode::Rotate:
-        Rotate(request.rotationAxis, request.rotationAngle);
+        object.Rotate(request.rotationAxis, request.rotationAngle);
         break;
     case GDragMode::Scale:
-        Scale(request.scaleCentre, request.scaleFactor);
+        object.Scale(request.scaleCentre, request.scaleFactor);
         break;
     }
 }

@@ -117,6 +117,9 @@ public:
                              double& t1) override;
     // The child block: "\n#BEGIN\n", every child's record in list order, "#END\n".
     void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    // The child block read through the record keyword factory (GRecordKeywords.cpp): every
+    // record between "#BEGIN" and "#END" becomes a child appended at the end.
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- Plain operations -----------------------------------------------------------------
 
@@ -179,6 +182,9 @@ private:
     GList& list_;
     bool previous_;
 };
+
+// The request applied to the object as a whole: a move, a rotation or a scaling.
+void GObjectTransformWhole(GObject& object, const TransformRequest& request);
 
 // The number of leaf objects below a list: links are followed to their final target, a list
 // adds its own leaves, anything else counts 1. A link that leads back into the list being

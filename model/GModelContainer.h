@@ -2,6 +2,7 @@
 // implements them; a model object reaches them only through the root at the top of its tree.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -49,4 +50,8 @@ public:
     // The generated program of a CNC model, into which machining objects emit their lines;
     // null for a plain model and while no program has been started.
     virtual GCNCCodeTarget* CodeList() const { return nullptr; }
+    // The records the object model does not know (the machining records of a CNC model): a
+    // new object that has read its record from the stream, positioned after the keyword, or
+    // null when the keyword is not one of the container's. A plain container knows none.
+    virtual std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view, std::FILE*) { return nullptr; }
 };

@@ -194,8 +194,7 @@ std::unique_ptr<GObject> GObject::Detach() {
 // ---- Notification and records -----------------------------------------------------------
 
 void GObject::Notify(const GNotification& notification) {
-    if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID && id_ == notification.first)
-        id_ = notification.second;
+    notification.ReplaceIn(id_);
 }
 
 void GObject::WriteRecord(std::FILE*, GModelContainer*) {}

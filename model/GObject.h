@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "kernel/GBox2.h"
 #include "kernel/GeoAxes.h"
@@ -76,9 +77,35 @@ struct GNotification {
     uint64_t first = 0;                   // NOTIFY_REPLACE_ID: the old id
     uint64_t second = 0;                  // NOTIFY_REPLACE_ID: the new id
     GModelContainer* container = nullptr; // NOTIFY_REGENERATED: the model container
+    // NOTIFY_REPLACE_ID for many ids in one walk (old id to new id); `first` and `second` are
+    // then not used. A document of n objects is renumbered in one pass instead of n.
+    const std::unordered_map<uint64_t, uint64_t>* idMap = nullptr;
 
     static GNotification ReplaceId(uint64_t oldId, uint64_t newId) {
         return {GNotifyCode::NOTIFY_REPLACE_ID, oldId, newId, nullptr};
+    }
+    static GNotification ReplaceIds(const std::unordered_map<uint64_t, uint64_t>& map) {
+        GNotification notification{GNotifyCode::NOTIFY_REPLACE_ID, 0, 0, nullptr};
+        notification.idMap = &map;
+        return notification;
+    }
+    // For NOTIFY_REPLACE_ID: replaces a stored id in place when this notification replaces it;
+    // true when it did. Every class that stores ids uses it, so both forms reach them.
+    // The id 0 (no object) is never replaced.
+    bool ReplaceIn(uint64_t& id) const {
+        if (code != GNotifyCode::NOTIFY_REPLACE_ID || id == 0)
+            return false;
+        if (idMap) {
+            const auto found = idMap->find(id);
+            if (found == idMap->end())
+                return false;
+            id = found->second;
+            return true;
+        }
+        if (id != first)
+            return false;
+        id = second;
+        return true;
     }
 };
 

@@ -18,6 +18,10 @@ bool GIdIsKeptOnRead(uint64_t id) {
     return id == 4096 || id == kBasePlaneId || id == 4370;
 }
 
+bool GIdIsUsableFromFile(uint64_t id) {
+    return id != 0 && id < (uint64_t{1} << 63);
+}
+
 int GObjectFlagCode(uint8_t flags) {
     return ((flags & GOF_ON) ? 100 : 0) + ((flags & GOF_FIXED) ? 10 : 0) + ((flags & GOF_PICKABLE) ? 1 : 0);
 }
@@ -141,7 +145,12 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
                 ReadRefPos(file);
         }
     }
-    SetIdRaisingCounter(id);
+    // An id of 0 or from the upper half of the range is no usable id: it must not drive the
+    // counter to the top of the range. It is renewed with the others after the read.
+    if (GIdIsUsableFromFile(id))
+        SetIdRaisingCounter(id);
+    else
+        SetId(id);
     if (!GIdIsKeptOnRead(id))
         gIdRemapList.push_back({id, 0});
     SetOn((flagCode % 1000) / 100 != 0);

@@ -28,6 +28,8 @@ extern std::vector<GIdRemapEntry> gIdRemapList;
 // Ids that a document read keeps as they are: the park position, the default plane and its
 // companion.
 bool GIdIsKeptOnRead(uint64_t id);
+// Ids a file may give an object as they are: not 0 and below 2^63. Others are renewed.
+bool GIdIsUsableFromFile(uint64_t id);
 
 // The reference-position count a record may give: larger or smaller counts read no ids.
 inline constexpr int32_t kRefPosMaxIds = 16383;

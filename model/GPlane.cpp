@@ -138,8 +138,7 @@ GeoPlane GPlane::CarrierPlane() const {
 void GPlane::Notify(const GNotification& notification) {
     if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID) {
         for (uint64_t* id : {&m_giudeID, &m_draftID, &m_camID})
-            if (*id == notification.first)
-                *id = notification.second;
+            notification.ReplaceIn(*id);
     }
     GList::Notify(notification);
 }

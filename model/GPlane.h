@@ -83,6 +83,12 @@ public:
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // Only the children are selected by a window.
     void SelectInRect(SelectionBox& box) override;
+    // "PLANE": guides-group id, draft id, scale and frame, then the child block.
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    // After a read: the CAM group is found again among the children by its name (it has no
+    // key in the record), so that a reload makes no second one.
+    void FindCamGroupByName();
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Plane); }
 
 protected:

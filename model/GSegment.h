@@ -106,6 +106,9 @@ public:
     // A differing segment marks the object modified and tells the nearest group; the own
     // segment given back changes nothing.
     void SetContour(const GeoSeg& contour) override;
+    // A curve without a record of its own is written as a "PATH" of lines and arcs fitted
+    // within the arc-fit tolerance, so that no geometry is left out of a file.
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Segment); }
 
 protected:

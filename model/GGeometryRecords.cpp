@@ -1,0 +1,307 @@
+// The record bodies of the geometry and container classes: lines, arcs, links, groups, paths,
+// loops, areas and planes, in the labelled form (written from version 2 on) and the compact
+// rows of versions 0 and 1 (read, and written only while an old version is set).
+#include <cinttypes>
+#include <cmath>
+#include <vector>
+
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "kernel/GeoSegWinding.h"
+#include "model/GArc.h"
+#include "model/GArea.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GObjectRecord.h"
+#include "model/GPath.h"
+#include "model/GPlane.h"
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+bool IsCompact() {
+    return gFileVersion < kCurrentFileVersion;
+}
+
+} // namespace
+
+// ---- Lines ------------------------------------------------------------------------------------
+
+void GLine::WriteRecord(std::FILE* file, GModelContainer*) {
+    WriteRecordHeader(file, "LINE");
+    const GeoVec3 p = segment.StartPoint();
+    const GeoVec3 q = segment.EndPoint();
+    if (IsCompact())
+        WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f\n", p.x, p.y, q.x, q.y);
+    else
+        WriteFormatted(file, "\tx1 %16.10f y1 %16.10f\n\tx2 %16.10f y2 %16.10f\n", p.x, p.y, q.x, q.y);
+}
+
+void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    GeoVec3 p{0.0, 0.0, 0.0};
+    GeoVec3 q{0.0, 0.0, 0.0};
+    if (IsCompact()) {
+        p.x = ReadDouble(file);
+        p.y = ReadDouble(file);
+        q.x = ReadDouble(file);
+        q.y = ReadDouble(file);
+    } else {
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (key == "x1")
+                p.x = ReadDouble(file);
+            else if (key == "y1")
+                p.y = ReadDouble(file);
+            else if (key == "z1")
+                p.z = ReadDouble(file);
+            else if (key == "x2")
+                q.x = ReadDouble(file);
+            else if (key == "y2")
+                q.y = ReadDouble(file);
+            else if (key == "z2")
+                q.z = ReadDouble(file);
+        });
+    }
+    AssignSegment(GeoSegMakeLine(p, q));
+}
+
+// ---- Arcs -------------------------------------------------------------------------------------
+
+void GArc::WriteRecord(std::FILE* file, GModelContainer*) {
+    WriteRecordHeader(file, "ARC");
+    const GeoVec3 centre = segment.Center();
+    const GeoVec3 start = segment.StartPoint();
+    const double length = segment.t1;
+    const int dir = segment.CarrierPlane().normal.z < 0.0 ? -1 : 1;
+    if (IsCompact())
+        WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %3d\n", centre.x, centre.y, start.x,
+                       start.y, length, dir);
+    else
+        WriteFormatted(
+            file, "\tcx %16.10f cy %16.10f\n\tx1 %16.10f y1 %16.10f\n       len %16.10f\n       dir %d\n",
+            centre.x, centre.y, start.x, start.y, length, dir);
+}
+
+void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    double cx = 0.0, cy = 0.0, x1 = 0.0, y1 = 0.0, length = 0.0;
+    int32_t dir = 1;
+    if (IsCompact()) {
+        cx = ReadDouble(file);
+        cy = ReadDouble(file);
+        x1 = ReadDouble(file);
+        y1 = ReadDouble(file);
+        length = ReadDouble(file);
+        dir = ReadInt(file);
+    } else {
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (key == "cx")
+                cx = ReadDouble(file);
+            else if (key == "cy")
+                cy = ReadDouble(file);
+            else if (key == "x1")
+                x1 = ReadDouble(file);
+            else if (key == "y1")
+                y1 = ReadDouble(file);
+            else if (key == "len")
+                length = ReadDouble(file);
+            else if (key == "dir")
+                dir = ReadInt(file);
+        });
+    }
+    const GeoVec3 centre{cx, cy, 0.0};
+    const GeoVec3 normal{0.0, 0.0, dir < 0 ? -1.0 : 1.0};
+    const GeoVec3 startVector{x1 - cx, y1 - cy, 0.0};
+    AssignSegment(GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector)));
+}
+
+// ---- Links ------------------------------------------------------------------------------------
+
+void GLink::WriteRecord(std::FILE* file, GModelContainer*) {
+    WriteRecordHeader(file, "LINK");
+    WriteFormatted(file, "linkID %16" PRIX64 "\n", targetId_);
+}
+
+void GLink::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    ReadRecordSection(file, [&](const std::string& key) {
+        if (key == "linkID")
+            targetId_ = ReadHex64(file);
+    });
+}
+
+// ---- Curves without a record of their own -----------------------------------------------------
+
+void GSegment::WriteRecord(std::FILE* file, GModelContainer* container) {
+    // The curve fitted by lines and arcs; the path keeps the object's header values.
+    GPath path(GeoSegApproximateArcs(segment, gArcFitTolerance), GetName());
+    path.SetId(GetId());
+    path.SetFlags(0xFF, false);
+    path.SetFlags(Flags() | GOF_UNIT | GOF_RIGID, true);
+    path.StoreLayer(Layer());
+    path.SetPen(Pen());
+    path.WriteRecord(file, container);
+}
+
+// ---- Groups -----------------------------------------------------------------------------------
+
+void GGroup::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteRecordHeader(file, "GROUP");
+    const int rigid = HasFlag(GOF_RIGID) ? 1 : 0;
+    if (IsCompact())
+        WriteFormatted(file, "%2d", rigid);
+    else
+        WriteFormatted(file, "   rigid %2d\n      form %2d", rigid, HasFlag(GOF_UNIT) ? 1 : 0);
+    GList::WriteRecord(file, container);
+}
+
+void GGroup::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    if (IsCompact()) {
+        SetFlags(GOF_RIGID, ReadUnsigned(file) != 0);
+    } else {
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (key == "rigid" || key == "type")
+                SetFlags(GOF_RIGID, ReadInt(file) != 0);
+            else if (key == "form" || key == "topology")
+                SetFlags(GOF_UNIT, ReadInt(file) != 0);
+            else if (key == "refpos")
+                ReadRefPos(file);
+        });
+    }
+    GList::ReadRecord(file, container);
+}
+
+// ---- Paths, loops and areas -------------------------------------------------------------------
+
+void GPath::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteRecordHeader(file, "PATH");
+    GList::WriteRecord(file, container);
+}
+
+void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
+    GList::ReadRecord(file, container);
+    const std::vector<GeoSeg> contours = GListChildContours(*this);
+    GPathBuildSegments(*this, contours, false);
+}
+
+void GPath::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    ReadChildrenAndRebuild(file, container);
+}
+
+void GLoop::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteRecordHeader(file, "LOOP");
+    WriteFormatted(file, IsCompact() ? "%2d" : "inner %2d", m_inner ? 1 : 0);
+    GList::WriteRecord(file, container);
+}
+
+void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    if (IsCompact()) {
+        m_inner = ReadUnsigned(file) != 0;
+    } else {
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (key == "inner")
+                m_inner = ReadInt(file) != 0;
+        });
+    }
+    ReadChildrenAndRebuild(file, container);
+    // An inner loop runs clockwise, an outer one counter-clockwise.
+    const int winding = GeoSegWinding(GetContour(), gUnitZ);
+    if ((m_inner && winding >= 0) || (!m_inner && winding < 0))
+        ReverseDirection();
+}
+
+void GArea::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteRecordHeader(file, "AREA");
+    GList::WriteRecord(file, container);
+}
+
+void GArea::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    GList::ReadRecord(file, container);
+    BuildRegion();
+}
+
+// ---- Planes -----------------------------------------------------------------------------------
+
+void GPlane::WriteRecord(std::FILE* file, GModelContainer* container) {
+    WriteRecordHeader(file, "PLANE");
+    const GeoVec3& o = m_frame.origin;
+    const GeoVec3& x = m_frame.xAxis;
+    const GeoVec3& y = m_frame.yAxis;
+    if (IsCompact()) {
+        WriteFormatted(file,
+                       "\t%16" PRIX64 " %16" PRIX64
+                       " %16.10f %16.10f %16.10f %10.7f %11.7f %11.7f %11.7f %11.7f %11.7f\n",
+                       m_giudeID, m_draftID, o.x, o.y, o.z, x.x, x.y, x.z, y.x, y.y, y.z);
+    } else {
+        WriteFormatted(file, "\tm_giudeID %16" PRIX64 " draftID %16" PRIX64 " scale %f", m_giudeID, m_draftID,
+                       m_scale);
+        WriteFormatted(file, "\n\tcx %16.10f cy %16.10f cz %16.10f", o.x, o.y, o.z);
+        WriteFormatted(file, "\n\txx %16.10f xy %16.10f xz %16.10f", x.x, x.y, x.z);
+        WriteFormatted(file, "\n\tyx %16.10f yy %16.10f yz %16.10f", y.x, y.y, y.z);
+    }
+    GList::WriteRecord(file, container);
+}
+
+void GPlane::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    GeoVec3 o{0.0, 0.0, 0.0};
+    GeoVec3 x{0.0, 0.0, 0.0};
+    GeoVec3 y{0.0, 0.0, 0.0};
+    if (IsCompact()) {
+        m_giudeID = ReadHex64(file);
+        m_draftID = ReadHex64(file);
+        for (double* value : {&o.x, &o.y, &o.z, &x.x, &x.y, &x.z, &y.x, &y.y, &y.z})
+            *value = ReadDouble(file);
+    } else {
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (key == "m_giudeID" || key == "guideID")
+                m_giudeID = ReadHex64(file);
+            else if (key == "draftID")
+                m_draftID = ReadHex64(file);
+            else if (key == "scale")
+                m_scale = ReadDouble(file);
+            else if (key == "cx")
+                o.x = ReadDouble(file);
+            else if (key == "cy")
+                o.y = ReadDouble(file);
+            else if (key == "cz")
+                o.z = ReadDouble(file);
+            else if (key == "xx")
+                x.x = ReadDouble(file);
+            else if (key == "xy")
+                x.y = ReadDouble(file);
+            else if (key == "xz")
+                x.z = ReadDouble(file);
+            else if (key == "yx")
+                y.x = ReadDouble(file);
+            else if (key == "yy")
+                y.y = ReadDouble(file);
+            else if (key == "yz")
+                y.z = ReadDouble(file);
+        });
+    }
+    m_frame = GeoAxesFromXY(o, x, y);
+    GList::ReadRecord(file, container);
+    FindCamGroupByName();
+}
+
+void GPlane::FindCamGroupByName() {
+    if (dynamic_cast<GGroup*>(FindById(m_camID)))
+        return;
+    for (GObject* child = LastChild(); child; child = child->Previous()) {
+        const std::string& name = child->Name();
+        const bool camName = name == gTextNameCnc.texts[0] || name == gTextNameCnc.texts[1];
+        if (camName && dynamic_cast<GGroup*>(child)) {
+            m_camID = child->GetId();
+            return;
+        }
+    }
+}

@@ -1,0 +1,437 @@
+// Paths and loops: building from kernel curves, the region of the chain, drawing, transforms,
+// picking and breaking up.
+#include "model/GPath.h"
+
+#include <cmath>
+
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "kernel/GeoSegWinding.h"
+#include "model/DrawStyle.h"
+#include "model/GArc.h"
+#include "model/GDevice.h"
+#include "model/GInteraction.h"
+#include "model/GLine.h"
+#include "model/GModelContainer.h"
+#include "model/GPickHits.h"
+#include "model/GSelection.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+int64_t gPathNameCounter = 1;
+int64_t gLoopNameCounter = 1;
+
+bool PointsTouch(const GeoVec3& a, const GeoVec3& b) {
+    return std::fabs(a.x - b.x) < gTolerance && std::fabs(a.y - b.y) < gTolerance &&
+           std::fabs(a.z - b.z) < gTolerance;
+}
+
+void FlipPiece(GeoSeg& piece) {
+    piece = GeoSegReversed(piece);
+}
+
+// The one-contour region of the compound of the chain.
+GeoBer CompoundRegion(std::span<const GeoSeg> chain) {
+    return GeoBer(GeoSegMakeCompound(chain), gUnitZ);
+}
+
+bool ParentShownForMarks(const GObject& object) {
+    const GObject* parent = object.Parent();
+    return !parent || parent->HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(parent);
+}
+
+} // namespace
+
+// ---- Building -------------------------------------------------------------------------------
+
+std::vector<GeoSeg> GListChildContours(const GList& list) {
+    std::vector<GeoSeg> contours;
+    for (GObject* child = list.FirstChild(); child; child = child->Next())
+        contours.push_back(child->GetContour());
+    return contours;
+}
+
+void GPathJoinPieceEnds(std::span<GeoSeg> pieces) {
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const GeoVec3 start = pieces[i].StartPoint();
+        const GeoVec3 end = pieces[i].EndPoint();
+        if (i == 1) {
+            const GeoVec3 firstStart = pieces[0].StartPoint();
+            if (PointsTouch(firstStart, start) || PointsTouch(firstStart, end))
+                FlipPiece(pieces[0]);
+        }
+        if (PointsTouch(end, pieces[i - 1].EndPoint()))
+            FlipPiece(pieces[i]);
+    }
+}
+
+int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int& counter, bool unnamed) {
+    int made = 0;
+    for (const GeoSeg& piece : pieces) {
+        if (!piece.IsValid())
+            continue;
+        const int type = piece.CurveType();
+        std::unique_ptr<GObject> object;
+        if (GeoIsStraightType(type)) {
+            object = std::make_unique<GLine>(piece, unnamed ? std::string_view{} : gTextNameLine.Text());
+        } else if (type == CURVE_CIRCLE) {
+            object = std::make_unique<GArc>(piece, unnamed ? std::string_view{} : gTextNameArc.Text());
+            object->SetCachedBox(GBox2{});
+        } else if (type == CURVE_ELLIPSE || type == CURVE_CUBIC || type == CURVE_BEZIER2 ||
+                   type == CURVE_BEZIER3) {
+            const std::vector<GeoSeg> fitted = GeoSegFitArcs(piece, gArcFitTolerance, true);
+            made += GPathCreateSegmentObjects(group, fitted, counter, unnamed);
+            continue;
+        } else if (type == CURVE_COMPOUND) {
+            const std::vector<GeoSeg> split = piece.ExplodeOneLevel();
+            made += GPathCreateSegmentObjects(group, split, counter, unnamed);
+            continue;
+        } else {
+            continue; // helices, involutes and the rest have no object of their own
+        }
+        group.InsertOwnedAfter(object->CloneWithNewId(false));
+        ++made;
+        ++counter;
+    }
+    return made;
+}
+
+int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unnamed) {
+    // The chain may hold the group's own contours: join before the children go.
+    const GeoSeg joined = GeoSegMakeCompound(chain);
+    group.DeleteAll();
+    group.StoreRegion(GeoBer(joined, gUnitZ), true);
+    if (joined.PieceCount() <= 0 || !joined.IsValid())
+        return 0;
+    std::vector<GeoSeg> pieces = joined.ExplodeOneLevel();
+    GPathJoinPieceEnds(pieces);
+    int counter = 0;
+    GPathCreateSegmentObjects(group, pieces, counter, unnamed);
+    const std::vector<GeoSeg> contours = GListChildContours(group);
+    group.StoreRegion(CompoundRegion(contours), true);
+    return static_cast<int>(contours.size());
+}
+
+// ---- GPath ----------------------------------------------------------------------------------
+
+GPath::GPath(std::string_view name) : GGroup(name, false) {
+    SetFlags(GOF_UNIT | GOF_RIGID, true);
+}
+
+GPath::GPath(const GeoSeg& curve, std::string_view name) : GPath(name) {
+    if (curve.IsValid())
+        m_pieceCount = GPathBuildSegments(*this, std::span<const GeoSeg>(&curve, 1), false);
+}
+
+GPath::GPath(std::span<const GeoSeg> curves, std::string_view name) : GPath(name) {
+    if (!curves.empty())
+        m_pieceCount = GPathBuildSegments(*this, curves, false);
+}
+
+GPath::GPath(const GPath& other) : GGroup(other) {}
+
+std::unique_ptr<GObject> GPath::Clone() const {
+    auto copy = std::unique_ptr<GPath>(new GPath(*this));
+    copy->CloneChildrenFrom(*this);
+    return copy;
+}
+
+std::string GPath::MakeDefaultName() {
+    return BuildDefaultName(gTextNamePath, gPathNameCounter);
+}
+
+void GPath::SetDefaultName() {
+    AssignDefaultName(gTextNamePath, gPathNameCounter);
+}
+
+void GPath::Notify(const GNotification& notification) {
+    if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID) {
+        uint64_t id = GetId();
+        if (notification.ReplaceIn(id)) {
+            SetId(id);
+            // The children are generated: they take fresh ids with the path.
+            ForEachChild([](GObject* child) { child->NewId(false); });
+            return;
+        }
+    }
+    ForEachChild([&](GObject* child) { child->Notify(notification); });
+}
+
+void GPath::PropagateModified() {
+    if (HasState(GSF_MODIFIED) && Parent())
+        Parent()->SetModified(true);
+}
+
+void GPath::SetOn(bool on) {
+    GObject::SetOn(on);
+    ForEachChild([&](GObject* child) { child->SetOnAll(on); });
+}
+
+void GPath::SwitchOn(bool on) {
+    GObject::SwitchOn(on);
+    ForEachChild([&](GObject* child) { child->SetOn(on); });
+}
+
+GBox2 GPath::GetBoxIn(const GeoAxes& frame) {
+    if (!IsDisplayed())
+        return GBox2{};
+    GBox2 box;
+    ForEachChild([&](GObject* child) {
+        auto* segment = dynamic_cast<GSegment*>(child);
+        if (!segment)
+            return;
+        const GBox2 childBox =
+            dynamic_cast<GLine*>(child) ? segment->EndPointsBoxIn(frame) : segment->SampledBoxIn(frame);
+        box.Union(childBox);
+    });
+    StoreBox(box);
+    return box;
+}
+
+void GPath::Regenerate(GModelContainer*) {
+    SetState(GSF_MODIFIED, false);
+}
+
+void GPath::UpdateViewState(const GObject* activePlane, uint64_t filter) {
+    ForEachChild([&](GObject* child) { child->UpdateViewState(activePlane, filter); });
+    GObject::UpdateViewState(activePlane, filter);
+}
+
+bool GPath::MatchesFilter(uint64_t filter) const {
+    return (filter & 0xFFFFFFFFu & 0x100fff) != 0;
+}
+
+void GPath::Draw(GDevice& device) {
+    const GPen pen = GetEffectivePen();
+    device.SwapPen(pen);
+    ForEachChild([&](GObject* child) { device.DrawSegment(child->GetContour()); });
+    const bool bold = DrawMode() == GDrawMode::DRAW_BOLD;
+    if (!(IsDisplayed() && ParentShownForMarks(*this) && HasFlag(GOF_PICKABLE) && bold))
+        return;
+    const GeoSeg& contour = GetContour();
+    if (GeoVec3Equal(contour.StartPoint(), contour.EndPoint()))
+        return;
+    device.SetFillColour(CurrentDrawStyle().background);
+    device.DrawMarker(contour.StartPoint());
+    device.DrawMarker(contour.EndPoint());
+}
+
+void GPath::TransformSelected(const TransformRequest& request) {
+    if (GGroupTransformBlocked(this))
+        return;
+    if ((SelectableMask() & (SelectableMask() & SelectionMark())) == 0 && m_pickMark == 0)
+        return;
+    GObjectTransformWhole(*this, request);
+}
+
+void GPath::Reverse() {
+    ReverseChildOrder();
+    ForEachChild([](GObject* child) { child->SetContour(GeoSegReversed(child->GetContour())); });
+    m_region.ReverseDirection();
+}
+
+void GPath::ReverseDirection() {
+    if (!GGroupTransformBlocked(this))
+        Reverse();
+}
+
+bool GPath::LiesInPlane(const GeoPlane& plane) const {
+    return GetContour().TransformedCopy(GetChildFrame()).LiesInPlane(plane);
+}
+
+uint64_t GPath::NearestLoopId(const GeoVec3&) {
+    return GetId();
+}
+
+GObject* GPath::FindSegmentAt(const GeoVec3& point) {
+    for (GObject* child = FirstChild(); child; child = child->Next()) {
+        if (auto* path = dynamic_cast<GPath*>(child)) {
+            if (GObject* found = path->FindSegmentAt(point))
+                return found;
+        } else if (child->GetContour().DistanceTo(point) <= gTolerance) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+std::string GPath::HitText(const std::string& name, uint64_t snapKind) {
+    switch (snapKind) {
+    case 2:
+    case 4:
+    case 2048:
+        return name + std::string(gTextSnapCtrl.Text());
+    case 16:
+        return name + std::string(gTextSnapMid.Text());
+    case 32:
+        return name + std::string(gTextSnapCenter.Text());
+    case 1024:
+        return name + std::string(gTextSnapApex.Text());
+    case 64:
+        return std::string(gTextSnapTan.Text());
+    case 256:
+        return std::string(gTextSnapPerp.Text());
+    case 512:
+        return std::string(gTextSnapSect.Text());
+    default:
+        return name;
+    }
+}
+
+GObject* GPath::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    if (this == record.excludedFirst || this == record.excludedSecond)
+        return nullptr;
+    if (!GObjectIsShownAndDrawable(this))
+        return GList::Pick(pickLine, tolerance, record);
+    if (!PickOnContour(pickLine, tolerance, record))
+        return nullptr;
+    const GeoSeg& contour = GetContour();
+    if (!contour.IsClosed()) {
+        if (GeoVec3Equal(record.hitPoint, contour.StartPoint()))
+            record.infoText = GetName() + std::string(gTextSnapStart.Text());
+        if (GeoVec3Equal(record.hitPoint, contour.EndPoint()))
+            record.infoText = GetName() + std::string(gTextSnapEnd.Text());
+    }
+    return this;
+}
+
+GObject* GPath::PickOnContour(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    m_pickMark = 0;
+    SnapQuery query;
+    query.pickLine = pickLine;
+    query.tolerance = tolerance;
+    query.context = &record;
+    const SnapResult snap = FindSnapPoint(query);
+    if (!snap.found)
+        return nullptr;
+    if (!HitListInsert(record, this, snap.distance - 0.2 * record.pickUnit, snap.point, FilterBits()))
+        return nullptr;
+    m_pickMark = 1;
+    record.hitSegment = GeoBerNearestSegment(m_region, snap.point).segment;
+    record.snappedPart = dynamic_cast<GSegment*>(FindSegmentAt(snap.point));
+    record.snapKind = snap.snapKind;
+    record.infoText = HitText(GetName(), snap.snapKind);
+    return this;
+}
+
+std::unique_ptr<GObject> GPath::NewBreakUpGroup() const {
+    std::unique_ptr<GObject> group = GGroup(GetName()).CloneWithNewId(false);
+    group->SetFlags(GOF_RIGID, true);
+    return group;
+}
+
+void GPath::SelectInRect(SelectionBox& box) {
+    if (!IsDisplayed() || !ParentShownForMarks(*this) || !Parent() || !HasFlag(GOF_PICKABLE))
+        return;
+    if (!box.window.IsEmpty() && box.Contains(GetCachedBox()))
+        box.Apply(this, 0xFFFFFFFFu, -1);
+}
+
+const GeoSeg& GPath::GetContour() const {
+    if (m_region.Count() == 0)
+        return GObject::GetContour();
+    return m_region.SegmentAt(0);
+}
+
+void GPath::SetContour(const GeoSeg& contour) {
+    const std::vector<GeoSeg> pieces = contour.ExplodeOneLevel();
+    GPathBuildSegments(*this, pieces, false);
+    SetModified(true);
+}
+
+void GPath::BuildRegion() {
+    const std::vector<GeoSeg> contours = GListChildContours(*this);
+    StoreRegion(CompoundRegion(contours), true);
+}
+
+bool GPath::BreakUp() {
+    if (IsEmpty())
+        return false;
+    std::unique_ptr<GObject> owned = NewBreakUpGroup();
+    auto* target = static_cast<GGroup*>(owned.get());
+    while (GObject* child = FirstChild()) {
+        std::unique_ptr<GObject> moved = Unlink(child);
+        moved->SetName(moved->MakeDefaultName());
+        target->InsertOwnedAfter(std::move(moved));
+    }
+    InsertOwnedAfter(std::move(owned));
+    return true;
+}
+
+// ---- GLoop ----------------------------------------------------------------------------------
+
+GLoop::GLoop(std::string_view name) : GPath(name) {}
+
+GLoop::GLoop(const GeoSeg& curve, std::string_view name) : GPath(curve, name) {
+    MakeCounterClockwise(GeoSegWinding(GetContour(), gUnitZ));
+}
+
+GLoop::GLoop(std::span<const GeoSeg> curves, std::string_view name) : GPath(curves, name) {
+    MakeCounterClockwise(GeoSegChainWinding(static_cast<int>(curves.size()), curves.data(), gUnitZ));
+}
+
+GLoop::GLoop(const GLoop& other) : GPath(other), m_inner(other.m_inner) {}
+
+void GLoop::MakeCounterClockwise(int winding) {
+    if (winding < 0 && !GGroupTransformBlocked(this))
+        Reverse();
+    m_inner = false;
+}
+
+std::unique_ptr<GObject> GLoop::Clone() const {
+    auto copy = std::unique_ptr<GLoop>(new GLoop(*this));
+    copy->CloneChildrenFrom(*this);
+    return copy;
+}
+
+std::string GLoop::MakeDefaultName() {
+    return BuildDefaultName(gTextNameLoop, gLoopNameCounter);
+}
+
+void GLoop::SetDefaultName() {
+    AssignDefaultName(gTextNameLoop, gLoopNameCounter);
+}
+
+std::unique_ptr<GObject> GLoop::Detach() {
+    m_inner = false;
+    auto* parent = dynamic_cast<GList*>(Parent());
+    if (!parent)
+        return nullptr;
+    if (GModelContainer* container = GObjectKernova(this))
+        container->ForgetObject(this);
+    return parent->Unlink(this);
+}
+
+bool GLoop::MatchesFilter(uint64_t filter) const {
+    return (filter & 0xFFFFFFFFu & 0x200fff) != 0;
+}
+
+void GLoop::Draw(GDevice& device) {
+    GPen pen = GetEffectivePen();
+    if (m_inner)
+        pen.colour.Lighten();
+    device.SwapPen(pen);
+    const GeoSeg& contour = GetContour();
+    if (!contour.IsValid())
+        return;
+    // The device flattens the contour itself, growing its buffer until the chord tolerance is
+    // met, so a long loop is never cut short.
+    const GObject* parent = Parent();
+    if (GObjectFillsRegion(pen) && !(parent && parent->HasRole(GObjectRole::Area)))
+        device.FillRegion(GeoBer(contour, gUnitZ));
+    device.DrawSegment(contour);
+}
+
+void GLoop::Mirror(const GeoGrd& line) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GObject::Mirror(line); // the reference positions
+    ForEachChild([&](GObject* child) { child->Mirror(line); });
+    ReverseChildOrder();
+    ForEachChild([](GObject* child) { child->SetContour(GeoSegReversed(child->GetContour())); });
+    const GeoPlane plane = GeoPlaneFromPointNormal(line.origin, GeoVec3Cross(line.direction, gUnitZ));
+    m_region.MirrorInPlane(plane);
+}

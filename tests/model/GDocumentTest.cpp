@@ -1,0 +1,418 @@
+// The native document: the exact text of a small model, the round trip of a whole model with
+// renewed ids and links that follow, old versions, layers, print view, empty groups, the
+// default plane's frame, the CAM group on reload, insertion of a drawing twice, and damaged
+// texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "kernel/GeoSegBezierFactory.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoSegFactory.h"
+#include "kernel/GeoSegWinding.h"
+#include "model/GArc.h"
+#include "model/GArea.h"
+#include "model/GBezier.h"
+#include "model/GDocument.h"
+#include "model/GEllipse.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GObjectRecord.h"
+#include "model/GPath.h"
+#include "model/GPlane.h"
+#include "model/GPoint.h"
+#include "model/GPointlist.h"
+#include "model/GPolyline.h"
+#include "model/GSpline.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+#include "tests/model/DocumentTestModel.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+GeoVec3 P(double x, double y) {
+    return GeoVec3{x, y, 0.0};
+}
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(QUILLMAR_MODEL_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WriteToText(TestDocumentModel& model) {
+    TestTextStream stream;
+    GWriteDocument(model, stream.get());
+    return stream.Contents();
+}
+
+GDocumentRead ReadFromText(TestDocumentModel& model, std::string_view text) {
+    TestTextStream stream(text);
+    return GReadDocument(model, stream.get(), "read");
+}
+
+template <class T> T* Add(GList& list, std::unique_ptr<T> object) {
+    T* raw = object.get();
+    list.InsertOwnedAfter(std::move(object));
+    return raw;
+}
+
+// The objects below a list in tree order (paths as leaves), with their depth.
+struct TreeLine {
+    int depth;
+    std::string kind;
+    std::string name;
+};
+void Describe(const GObject& list, int depth, std::vector<TreeLine>& out) {
+    for (GObject* child = list.SearchFirstChild(); child; child = child->Next()) {
+        out.push_back({depth, typeid(*child).name(), child->Name()});
+        Describe(*child, depth + 1, out);
+    }
+}
+
+} // namespace
+
+TEST(GDocument, SmallModelIsWrittenExactly) {
+    TestDocumentModel model;
+    model.layers.entries[1].name = "Kontur";
+    model.layers.entries[1].width = 2;
+    model.layers.entries[1].style = 1;
+    model.layers.entries[1].colour = GColour::FromPacked(0xFF000001);
+    model.layers.activeLayer = 1;
+    GPlane* plane = model.BasePlane();
+    GLine* line = Add(*plane, std::make_unique<GLine>(P(0, 0), P(10, 0), "L1"));
+    line->SetId(0x20000);
+    GArc* arc = Add(*plane, std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0.0, M_PI / 2), "B1"));
+    arc->SetId(0x20001);
+    const std::string written = WriteToText(model);
+    EXPECT_EQ(written, Fixture("small_model.riro"));
+    if (written != Fixture("small_model.riro"))
+        std::ofstream(std::string(QUILLMAR_MODEL_FIXTURES) + "/small_model.riro.out", std::ios::binary)
+            << written;
+}
+
+TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
+    TestDocumentModel source;
+    source.layers.entries[3].name = "Bohrungen";
+    GPlane* plane = source.BasePlane();
+    plane->SetFrame(GeoAxesFromXY(P(5, 7), gUnitX, gUnitY));
+    auto* group = Add(*plane, std::make_unique<GGroup>("Gruppe"));
+    GLine* line = Add(*group, std::make_unique<GLine>(P(0, 0), P(10, 0), "Linie1"));
+    line->NewId(false);
+    line->StoreLayer(3);
+    GPen pen;
+    pen.SetFromPacked(0x00FF0001, 2);
+    line->SetPen(pen);
+    Add(*group, std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 5, 0.0, 1.0), "Bogen1"));
+    Add(*plane, std::make_unique<GPoint>(P(3, 4), "Punkt1"));
+    const std::vector<GeoSeg> chain{GeoSegMakeLine(P(0, 0), P(5, 0)), GeoSegMakeLine(P(5, 0), P(5, 5))};
+    Add(*plane, std::make_unique<GPath>(chain, "Kontur1"));
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeRectangle(P(0, 0), P(50, 30)));
+    region.segments.push_back(GeoSegReversed(GeoSegMakeCircleXY(25, 15, 5)));
+    Add(*plane, std::make_unique<GArea>(region, "Bereich1"));
+    auto* subPlane = Add(*source.LiveRoot(), std::make_unique<GPlane>(GeoAxes{}, "Ebene2"));
+    subPlane->NewId(false);
+    Add(*plane, std::make_unique<GLink>(line->GetId()));
+    const uint64_t highestBefore = gNextObjectId;
+    const std::string text = WriteToText(source);
+
+    TestDocumentModel read;
+    const GDocumentRead result = ReadFromText(read, text);
+    ASSERT_TRUE(result.IsComplete()) << result.problem;
+    std::vector<TreeLine> expected, actual;
+    Describe(*source.LiveRoot(), 0, expected);
+    Describe(*read.LiveRoot(), 0, actual);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actual[i].depth, expected[i].depth);
+        EXPECT_EQ(actual[i].kind, expected[i].kind);
+        // A link is written under its derived name ("->" and the target's name).
+        if (actual[i].name.rfind("->", 0) != 0)
+            EXPECT_EQ(actual[i].name, expected[i].name);
+    }
+    EXPECT_EQ(read.layers.entries[3].name, "Bohrungen");
+    auto* readLine = dynamic_cast<GLine*>(read.LiveRoot()->FindByName("Linie1"));
+    ASSERT_NE(readLine, nullptr);
+    EXPECT_EQ(readLine->Layer(), 3);
+    EXPECT_EQ(readLine->Pen().colour.Value(), 0x00FF0001u);
+    EXPECT_GE(readLine->GetId(), highestBefore);
+    EXPECT_NE(readLine->GetId(), line->GetId());
+    EXPECT_EQ(read.BasePlane()->GetId(), kBasePlaneId);
+    EXPECT_EQ(read.activePlane, read.BasePlane());
+    EXPECT_DOUBLE_EQ(read.BasePlane()->Frame().origin.x, 5.0);
+    // The link follows its renewed target.
+    GLink* link = nullptr;
+    for (GObject* child = read.BasePlane()->FirstChild(); child; child = child->Next())
+        if (auto* found = dynamic_cast<GLink*>(child))
+            link = found;
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->TargetId(), readLine->GetId());
+    EXPECT_EQ(link->GetName(), "->Linie1");
+    // The area's hole is still a hole.
+    auto* area = dynamic_cast<GArea*>(read.LiveRoot()->FindByName("Bereich1"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_LT(area->GetRegion().PointSide(P(25, 15)), 0);
+    EXPECT_GT(area->GetRegion().PointSide(P(5, 5)), 0);
+    EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+    EXPECT_TRUE(gIdRemapList.empty());
+    EXPECT_TRUE(read.store.IsClean());
+    // Written and read again, the text is the same but for the ids. (The first text differs
+    // in one point: an area built from a region has its holes' loops counter-clockwise, while
+    // the reader turns inner loops clockwise; from the first read on the text is stable.)
+    const std::regex ids("(ID|linkID|m_giudeID|draftID) +[0-9A-F]+");
+    const std::string second = WriteToText(read);
+    TestDocumentModel again;
+    ASSERT_TRUE(ReadFromText(again, second).IsComplete());
+    EXPECT_EQ(std::regex_replace(WriteToText(again), ids, "$1 #"), std::regex_replace(second, ids, "$1 #"));
+}
+
+TEST(GDocument, CurveAndPointListRecordsComeBackAsTheirClasses) {
+    TestDocumentModel source;
+    GPlane* plane = source.BasePlane();
+    const std::vector<GeoVec3> points{P(0, 0), P(10, 5), P(20, 0), P(30, 5)};
+    Add(*plane, std::make_unique<GEllipse>(GeoSegMakeEllipseXY(5, 5, 0.3, 8, 3), "E"));
+    Add(*plane,
+        std::make_unique<GBezier>(GeoSegMakeCubicBezier(P(0, 0), P(5, 10), P(15, 10), P(20, 0)), "B"));
+    Add(*plane, std::make_unique<GSpline>(points, 0, "S"));
+    Add(*plane, std::make_unique<GPolyline>(points, "Y"));
+    Add(*plane, std::make_unique<GPointlist>(points, "Q"));
+    TestDocumentModel read;
+    ASSERT_TRUE(ReadFromText(read, WriteToText(source)).IsComplete());
+    struct Case {
+        const char* name;
+        bool (*isClass)(const GObject*);
+    } cases[] = {
+        {"E", [](const GObject* o) { return dynamic_cast<const GEllipse*>(o) != nullptr; }},
+        {"B", [](const GObject* o) { return dynamic_cast<const GBezier*>(o) != nullptr; }},
+        {"S", [](const GObject* o) { return dynamic_cast<const GSpline*>(o) != nullptr; }},
+        {"Y", [](const GObject* o) { return dynamic_cast<const GPolyline*>(o) != nullptr; }},
+        {"Q", [](const GObject* o) { return dynamic_cast<const GPointlist*>(o) != nullptr; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const GObject* object = read.LiveRoot()->FindByName(row.name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(row.isClass(object));
+        const GObject* original = source.LiveRoot()->FindByName(row.name);
+        if (original->HasContour())
+            EXPECT_NEAR(object->GetContour().Length(), original->GetContour().Length(), 1e-6);
+    }
+}
+
+TEST(GDocument, VersionOneLineRecordIsAppendedToTheRoot) {
+    TestDocumentModel model;
+    const GDocumentRead result = ReadFromText(
+        model,
+        "#FILEVERSION 1\n#MODEL\n#BEGIN\n#LINE 3E8 101 000 00000000 00000000 0000 \"L\"\t1 2 3 4\n#END\n");
+    EXPECT_TRUE(result.IsComplete());
+    GObject* first = model.LiveRoot()->FirstChild();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetId(), kBasePlaneId);
+    auto* line = dynamic_cast<GLine*>(first->Next());
+    ASSERT_NE(line, nullptr);
+    EXPECT_DOUBLE_EQ(line->StartPoint().x, 1.0);
+    EXPECT_DOUBLE_EQ(line->EndPoint().y, 4.0);
+    EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+}
+
+TEST(GDocument, LayerSectionLinesAndActiveValues) {
+    LayerTable table;
+    table.entries[5].name = "Gravur";
+    table.entries[5].visible = 0;
+    table.entries[5].colour = GColour::FromPacked(0x12345601);
+    table.activeLayer = 5;
+    TestTextStream out;
+    GLayerTableWrite(out.get(), table);
+    EXPECT_EQ(
+        out.Contents(),
+        "#LAYER\n\tnum 05 vis 0 name \"Gravur\" dim 0 width 00 style 00 color 12345601\n\tactive 5\n\n");
+
+    struct Case {
+        const char* name;
+        const char* text;
+        int active;
+    } cases[] = {
+        {"31 is no layer", "num 02 name \"A\" active 31", 0},
+        {"an unnamed layer keeps the active one", "num 02 name \"A\" active 7", 4},
+        {"a named layer becomes active", "num 02 name \"A\" active 2", 2},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LayerTable read;
+        read.entries[4].name = "alt";
+        read.activeLayer = 4;
+        TestTextStream in(row.text);
+        GLayerTableRead(in.get(), read);
+        EXPECT_EQ(read.activeLayer, row.active);
+        EXPECT_EQ(read.entries[2].name, "A");
+    }
+}
+
+TEST(GDocument, PrintViewIsReadBack) {
+    TestDocumentModel source;
+    source.print.xmin = -5.5f;
+    source.print.ymax = 120.25f;
+    source.print.scale = 2.0;
+    source.print.trueScale = 1;
+    source.print.pwidth = 4200;
+    source.print.frame = GeoAxesFromXY(P(10, 20), gUnitY, GeoVec3{-1, 0, 0});
+    const std::string text = WriteToText(source);
+    TestDocumentModel read;
+    ASSERT_TRUE(ReadFromText(read, text).IsComplete());
+    EXPECT_FLOAT_EQ(read.print.xmin, -5.5f);
+    EXPECT_FLOAT_EQ(read.print.ymax, 120.25f);
+    EXPECT_DOUBLE_EQ(read.print.scale, 2.0);
+    EXPECT_EQ(read.print.trueScale, 1);
+    EXPECT_EQ(read.print.pwidth, 4200);
+    EXPECT_DOUBLE_EQ(read.print.frame.origin.y, 20.0);
+    EXPECT_NEAR(read.print.frame.xAxis.y, 1.0, 1e-12);
+}
+
+TEST(GDocument, DefaultPlaneKeepsFrameAndScaleAndCamGroupIsFoundAgain) {
+    TestDocumentModel source;
+    GPlane* plane = source.BasePlane();
+    plane->SetFrame(GeoAxesFromXY(P(100, 50), gUnitX, gUnitY));
+    plane->SetContentScale(0.5);
+    // Not empty, so that the save keeps it whatever delete_empty says.
+    plane->CamGroup().InsertOwnedAfter(std::make_unique<GPoint>(P(0, 0), "Nullpunkt"));
+    const std::string first = WriteToText(source);
+    TestDocumentModel read;
+    ASSERT_TRUE(ReadFromText(read, first).IsComplete());
+    GPlane* readPlane = read.BasePlane();
+    EXPECT_DOUBLE_EQ(readPlane->Frame().origin.x, 100.0);
+    EXPECT_DOUBLE_EQ(readPlane->ContentScale(), 0.5);
+    const int children = readPlane->ChildCount();
+    GGroup& cam = readPlane->CamGroup();
+    EXPECT_EQ(readPlane->ChildCount(), children);
+    EXPECT_EQ(cam.Name(), std::string(gTextNameCnc.Text()));
+    EXPECT_EQ(cam.ChildCount(), 1);
+}
+
+TEST(GDocument, EmptyGroupIsGoneAfterSaveWithDeleteEmpty) {
+    const bool previous = gProgramOptions.delete_empty;
+    gProgramOptions.delete_empty = true;
+    TestDocumentModel model;
+    Add(*model.BasePlane(), std::make_unique<GGroup>("leer"));
+    auto* kept = Add(*model.BasePlane(), std::make_unique<GGroup>("voll"));
+    Add(*kept, std::make_unique<GPoint>(P(1, 1), "p"));
+    const std::string text = WriteToText(model);
+    gProgramOptions.delete_empty = previous;
+    EXPECT_EQ(text.find("\"leer\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"voll\""), std::string::npos) << text;
+    EXPECT_EQ(model.LiveRoot()->FindByName("leer"), nullptr);
+}
+
+TEST(GDocument, ImportingTheSameDrawingTwiceRenewsCollidingIds) {
+    TestDocumentModel source;
+    GLine* line = Add(*source.BasePlane(), std::make_unique<GLine>(P(0, 0), P(1, 0), "Linie1"));
+    line->NewId(false);
+    Add(*source.BasePlane(), std::make_unique<GLink>(line->GetId()));
+    const std::string text = WriteToText(source);
+
+    TestDocumentModel model;
+    auto* first = Add(*model.BasePlane(), std::make_unique<GGroup>("erste"));
+    auto* second = Add(*model.BasePlane(), std::make_unique<GGroup>("zweite"));
+    for (GGroup* target : {first, second}) {
+        TestTextStream stream(text);
+        ASSERT_TRUE(GImportStream(model, stream.get(), *target).IsComplete());
+        ASSERT_EQ(target->ChildCount(), 2);
+    }
+    const GObject* lineA = first->FirstChild();
+    const GObject* lineB = second->FirstChild();
+    EXPECT_NE(lineA->GetId(), lineB->GetId());
+    EXPECT_EQ(static_cast<const GLink*>(lineA->Next())->TargetId(), lineA->GetId());
+    EXPECT_EQ(static_cast<const GLink*>(lineB->Next())->TargetId(), lineB->GetId());
+    EXPECT_TRUE(gIdRemapList.empty());
+    // Reading again into the same list leaves one copy.
+    TestTextStream again(text);
+    GImportStream(model, again.get(), *first);
+    EXPECT_EQ(first->ChildCount(), 2);
+}
+
+TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
+    TestDocumentModel source;
+    for (int i = 0; i < 5; ++i)
+        Add(*source.BasePlane(), std::make_unique<GLine>(P(i, 0), P(i, 1), "L"));
+    const std::string text = WriteToText(source);
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cut inside a record", text.substr(0, text.size() / 2)},
+        {"no end of the model block", text.substr(0, text.rfind("#END"))},
+        {"deeply nested groups", "#MODEL\n#BEGIN\n" +
+                                     [] {
+                                         std::string nested;
+                                         for (int i = 0; i < 5000; ++i)
+                                             nested += "#GROUP # \n#BEGIN\n";
+                                         return nested;
+                                     }()},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestDocumentModel read;
+        const GDocumentRead result = ReadFromText(read, row.text);
+        EXPECT_TRUE(result.read);
+        EXPECT_FALSE(result.problem.empty());
+        EXPECT_NE(read.BasePlane(), nullptr);
+        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+    }
+}
+
+// Seeded mutations of a real document fed to the reader: no crash, hang or leak under the
+// sanitizers, and the reader always leaves a usable model behind.
+TEST(GDocumentFuzz, MutatedDocumentsReadSafely) {
+    TestDocumentModel source;
+    GPlane* plane = source.BasePlane();
+    auto* group = Add(*plane, std::make_unique<GGroup>("G"));
+    GLine* line = Add(*group, std::make_unique<GLine>(P(0, 0), P(4, 0), "L"));
+    Add(*group, std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 3, 0.0, 2.0), "A"));
+    Add(*plane, std::make_unique<GPath>(std::vector<GeoSeg>{GeoSegMakeLine(P(0, 0), P(1, 1))}, "P"));
+    GeoBer region(GeoSegMakeRectangle(P(0, 0), P(4, 4)), gUnitZ);
+    Add(*plane, std::make_unique<GArea>(region, "R"));
+    Add(*plane, std::make_unique<GLink>(line->GetId()));
+    Add(*plane, std::make_unique<GPoint>(P(2, 2), "Q"));
+    source.layers.entries[2].name = "X";
+    const std::string original = WriteToText(source);
+
+    const uint32_t seed = 20261214;
+    std::mt19937 random(seed);
+    const std::string alphabet = "#\"\\ \n\t0123456789ABCDEF-.e+xyzBEGINENDPLANEGROUPLOOP";
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round);
+        std::string text = original;
+        const int edits = 1 + static_cast<int>(random() % 8);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0:
+                text[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 40);
+                break;
+            case 2:
+                text.insert(at, text.substr(random() % text.size(), 1 + random() % 60));
+                break;
+            default:
+                text.resize(at);
+                break;
+            }
+        }
+        TestDocumentModel read;
+        const GDocumentRead result = ReadFromText(read, text);
+        ASSERT_TRUE(result.read);
+        ASSERT_NE(read.BasePlane(), nullptr);
+        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+        // What was read can be written again.
+        EXPECT_FALSE(WriteToText(read).empty());
+    }
+}
