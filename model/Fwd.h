@@ -6,6 +6,7 @@ class GList;
 class GLink;
 class GModelContainer;
 class GObject;
+class GPlane;
 class GRefPosList;
 class GRoot;
 class GSelectListBase;

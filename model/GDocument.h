@@ -36,8 +36,6 @@ public:
     // Empties the model: a fresh live root holding the default plane (id 4369), made active;
     // the layer table and the print view are not touched.
     virtual void ResetModel() = 0;
-    // Makes the plane the active one; null makes the base plane active.
-    virtual void SetActivePlane(GObject* plane) = 0;
     // The model's name (the name of its undo store).
     virtual void SetModelName(std::string_view name) = 0;
     // Marks the model unchanged since it was read or saved.

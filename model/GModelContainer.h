@@ -54,4 +54,14 @@ public:
     // new object that has read its record from the stream, positioned after the keyword, or
     // null when the keyword is not one of the container's. A plain container knows none.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view, std::FILE*) { return nullptr; }
+
+    // The active drawing plane. Null leaves the model without one (the base plane stands in);
+    // returns the open group that follows the change. A container without planes has no plane
+    // to activate: it changes nothing and returns null.
+    virtual GList* SetActivePlane(GPlane* plane) {
+        (void)plane;
+        return nullptr;
+    }
+    // True while no plane is active. A container without planes never has one active.
+    virtual bool HasNoActivePlane() const { return false; }
 };

@@ -354,3 +354,17 @@ void GPlane::RotateByArcHandle(const TransformRequest& request) {
         return;
     m_frame = GeoAxesFromXY(origin, xDirection, hint);
 }
+
+void GPlane::ActivateEnclosingPlane(GModelContainer& container) {
+    if (!container.HasNoActivePlane())
+        return;
+    if (auto* enclosing = GObjectAs<GPlane>(GObjectContainingPlane(this)))
+        container.SetActivePlane(enclosing);
+}
+
+void GPlane::DeactivateIfActive() {
+    if (!IsEmphasised())
+        return;
+    if (GModelContainer* container = GObjectKernova(this))
+        container->SetActivePlane(nullptr);
+}

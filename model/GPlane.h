@@ -89,6 +89,12 @@ public:
     // After a read: the CAM group is found again among the children by its name (it has no
     // key in the record), so that a reload makes no second one.
     void FindCamGroupByName();
+
+    // When the container has no active plane, makes the plane that holds this one active.
+    void ActivateEnclosingPlane(GModelContainer& container);
+    // When this plane is drawn emphasised (the plane being worked on), leaves its model without
+    // an active plane.
+    void DeactivateIfActive();
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Plane); }
 
 protected:

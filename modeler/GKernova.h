@@ -182,11 +182,11 @@ public:
     void SetCurrentObjectAndGroup(GObject* object);
     GList* OpenGroup() const { return openGroup_; }
     // Null: no active plane (the base plane stands in). Returns the open group.
-    GList* SetActivePlane(GPlane* plane);
+    GList* SetActivePlane(GPlane* plane) override;
     // Null while no plane is active.
     GPlane* ActivePlane() const;
     GPlane* BasePlane() const { return basePlane_; }
-    bool HasNoActivePlane() const { return (flags_ & kNoActivePlane) != 0; }
+    bool HasNoActivePlane() const override { return (flags_ & kNoActivePlane) != 0; }
     // The active plane's guides, drafting and CAM groups, created when missing; null without an
     // active plane.
     GGroup* GuidesGroupOfActivePlane();

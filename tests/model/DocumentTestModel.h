@@ -35,7 +35,10 @@ public:
         store.LiveRoot()->InsertOwnedAfter(std::move(plane));
         store.SetClean(true);
     }
-    void SetActivePlane(GObject* plane) override { activePlane = plane ? plane : BasePlane(); }
+    GList* SetActivePlane(GPlane* plane) override {
+        activePlane = plane ? static_cast<GObject*>(plane) : BasePlane();
+        return nullptr;
+    }
     void SetModelName(std::string_view name) override { modelName = std::string(name); }
     void SetClean() override { store.SetClean(true); }
     LayerTable& Layers() override { return layers; }

@@ -135,8 +135,9 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
         EXPECT_EQ(actual[i].depth, expected[i].depth);
         EXPECT_EQ(actual[i].kind, expected[i].kind);
         // A link is written under its derived name ("->" and the target's name).
-        if (actual[i].name.rfind("->", 0) != 0)
+        if (actual[i].name.rfind("->", 0) != 0) {
             EXPECT_EQ(actual[i].name, expected[i].name);
+        }
     }
     EXPECT_EQ(read.layers.entries[3].name, "Bohrungen");
     auto* readLine = dynamic_cast<GLine*>(read.LiveRoot()->FindByName("Linie1"));
@@ -202,8 +203,9 @@ TEST(GDocument, CurveAndPointListRecordsComeBackAsTheirClasses) {
         ASSERT_NE(object, nullptr);
         EXPECT_TRUE(row.isClass(object));
         const GObject* original = source.LiveRoot()->FindByName(row.name);
-        if (original->HasContour())
+        if (original->HasContour()) {
             EXPECT_NEAR(object->GetContour().Length(), original->GetContour().Length(), 1e-6);
+        }
     }
 }
 

@@ -315,6 +315,36 @@ TEST(GKernovaPlanes, ChangingThePlaneEmptiesTheSelectionAndTheSamePlaneKeepsIt) 
     EXPECT_EQ(model.OpenGroup(), plane);
 }
 
+TEST(GKernovaPlanes, APlaneActivatesItsEnclosingPlaneOnlyWhenNoneIsActive) {
+    GKernova model;
+    model.BeginChange();
+    auto* outer = static_cast<GPlane*>(model.AddObject(std::make_unique<GPlane>(GeoAxes{}, "outer")));
+    model.SetOpenGroup(outer);
+    auto* inner = static_cast<GPlane*>(model.AddObject(std::make_unique<GPlane>(GeoAxes{}, "inner")));
+    ASSERT_EQ(inner->Parent(), outer);
+
+    model.SetActivePlane(model.BasePlane());
+    inner->ActivateEnclosingPlane(model);
+    EXPECT_EQ(model.ActivePlane(), model.BasePlane());
+
+    model.SetActivePlane(nullptr);
+    inner->ActivateEnclosingPlane(model);
+    EXPECT_EQ(model.ActivePlane(), outer);
+}
+
+TEST(GKernovaPlanes, OnlyAnEmphasisedPlaneLeavesTheModelWithoutAnActivePlane) {
+    GKernova model;
+    model.BeginChange();
+    auto* plane = static_cast<GPlane*>(model.AddObject(std::make_unique<GPlane>(GeoAxes{}, "second")));
+    model.SetActivePlane(plane);
+
+    plane->DeactivateIfActive();
+    EXPECT_EQ(model.ActivePlane(), plane);
+    plane->SetEmphasised(true);
+    plane->DeactivateIfActive();
+    EXPECT_TRUE(model.HasNoActivePlane());
+}
+
 TEST(GKernovaPlanes, DraftAndCamGroupsAreFoundAgain) {
     UiLanguageScope language(1);
     GKernova model;
