@@ -277,10 +277,9 @@ void GSegment::TransformByFrame(const GeoAxes& frame) {
 }
 
 void GSegment::Reverse() {
-    // The curve is re-based at t1 and turned round, so [0, L] runs from the old end to the old
-    // start (factory segments start at 0).
-    segment.curve->MoveStartTo(segment.t1);
-    segment.curve->Reverse();
+    // The curve is re-based at t0 + t1 and turned round, so the same interval runs from the old
+    // end to the old start, also for a trimmed segment that does not start at 0.
+    segment.Reverse();
     SetModified(true);
 }
 

@@ -244,6 +244,20 @@ TEST(GSegmentReverse, SwapsTheEndsAndKeepsTheInterval) {
     EXPECT_EQ(curve.GetContour().t1, length);
 }
 
+TEST(GSegmentReverse, ATrimmedCurveSwapsItsOwnEnds) {
+    // Trimmed at both ends, the interval no longer starts at 0; re-basing at t1 alone would
+    // turn the curve round a point that is not its end.
+    GeoSeg trimmed = OpenArc();
+    trimmed.SetInterval(trimmed.t0 + 1.0, trimmed.t1 - 2.0);
+    GSegment curve(trimmed, "c");
+    const GeoVec3 start = curve.StartPoint();
+    const GeoVec3 end = curve.EndPoint();
+    curve.Reverse();
+    EXPECT_VEC_NEAR(curve.StartPoint(), end, 1e-9);
+    EXPECT_VEC_NEAR(curve.EndPoint(), start, 1e-9);
+    EXPECT_NEAR(curve.GetContour().t1 - curve.GetContour().t0, trimmed.t1 - trimmed.t0, 1e-12);
+}
+
 TEST(GSegmentTransformSelected, MovesOnlyWhenSomethingIsMarked) {
     GSegment curve(OpenArc(), "c");
     curve.ClearModified();
