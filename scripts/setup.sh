@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   libpolyclipping-dev
   locales
+  linuxcnc-uspace   # its standalone interpreter rs274 checks generated G-code programs
 )
 
 missing=()
