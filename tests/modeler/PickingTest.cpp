@@ -1,0 +1,142 @@
+// Picking and snapping through the model container: the snap cascade at the cursor on a view
+// device whose pick size is 10 and whose model frame is the identity (view = model).
+#include <gtest/gtest.h>
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
+#include "modeler/GSnap.h"
+#include "tests/modeler/ModelerTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// The default filter: every snap kind (its low twelve bits are 4095) and every category.
+constexpr uint32_t kAllSnapsAllKinds = 0x2FFFFFFF;
+
+class Picking : public ::testing::Test {
+protected:
+    Picking() {
+        model.AttachDevice(&device);
+        device.SetPickSize(10.0);
+        model.SetPickFilter(kAllSnapsAllKinds, 0);
+    }
+
+    GObject* Add(std::unique_ptr<GObject> object) {
+        model.BeginChange();
+        GObject* added = model.AddObject(std::move(object));
+        model.ModelBox(); // the cached boxes the pick culls with
+        return added;
+    }
+
+    UiLanguageScope english{1};
+    SilentDevice device;
+    GKernova model;
+};
+
+TEST_F(Picking, CursorOnCircleCentreSnapsToTheCentre) {
+    GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
+    const PickHit* head = model.PickAt(100, 100);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, circle);
+    EXPECT_EQ(head->snapKind, SNAP_CENTER) << "the circle line itself is 30 away, beyond the radius";
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 100, 0}));
+    EXPECT_EQ(head->infoText, "C.center");
+    EXPECT_EQ(device.GetInfoText(), "C.center\nX:100.00\nY:100.00");
+}
+
+TEST_F(Picking, LineEndTwelveAwaySnapsAsEnd) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    // 9.6 from the line, 12 (1.2 radii) from its end.
+    const PickHit* head = model.PickAt(100 - 7.2, 9.6);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, line);
+    EXPECT_EQ(head->snapKind, SNAP_END);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 0, 0}));
+    EXPECT_EQ(head->infoText, "L.end");
+    const InputPoint input = model.InputPointInPlane();
+    EXPECT_EQ(input.objectId, line->GetId());
+    EXPECT_TRUE(GeoVec3Equal(input.position, GeoVec3{100, 0, 0}));
+}
+
+TEST_F(Picking, CrossingLinesSnapToTheirIntersection) {
+    // y = x and y = 60 - x / 2 cross at (40, 40); neither middle point is within reach.
+    GObject* first = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 100, 0}, "A"));
+    GObject* second = Add(std::make_unique<GLine>(GeoVec3{0, 60, 0}, GeoVec3{120, 0, 0}, "B"));
+    const PickHit* head = model.PickAt(41, 40);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_SECT);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{40, 40, 0}));
+    EXPECT_EQ(head->infoText, "intersect") << "one intersection carries the label alone";
+    EXPECT_TRUE((head->hitObject == first && head->secondObject == second) ||
+                (head->hitObject == second && head->secondObject == first));
+
+    model.SetPickFilter(kAllSnapsAllKinds & ~0x200u, 0);
+    head = model.PickAt(41, 40);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_ON) << "without the intersection bit a curve point is taken";
+}
+
+TEST_F(Picking, WithPickingOffAFreePointSnapsToTheGrid) {
+    Add(std::make_unique<GLine>(GeoVec3{0, 13, 0}, GeoVec3{100, 13, 0}, "L"));
+    device.SetGrid(5.0, 1, 1);
+    model.SetPickObjects(false);
+    const PickHit* head = model.PickAt(12.4, 13);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, nullptr) << "the line under the cursor is not picked";
+    EXPECT_EQ(head->hitPoint, (GeoVec3{10, 15, 0}));
+
+    device.SetGrid(5.0, 1, 0);
+    head = model.PickAt(12.4, 13);
+    EXPECT_EQ(head->hitPoint, (GeoVec3{12.4, 13, 0}));
+}
+
+TEST_F(Picking, SelectedObjectWinsAnEqualDistance) {
+    GObject* below = Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 0, 0}, "below"));
+    GObject* above = Add(std::make_unique<GLine>(GeoVec3{0, 10, 0}, GeoVec3{100, 10, 0}, "above"));
+    // A list is searched from its last child, so the later line is found first and keeps an
+    // equal rating.
+    EXPECT_EQ(model.PickAt(50, 5)->hitObject, above);
+    model.Selection().SetSelected(below, 1, nullptr);
+    EXPECT_EQ(model.PickAt(50, 5)->hitObject, below);
+}
+
+TEST_F(Picking, HoverListFreezesThePick) {
+    Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    const PickHit* head = model.PickAt(50, 1);
+    ASSERT_NE(head->hitObject, nullptr);
+    model.Hover().Collect(model.HitList());
+    ASSERT_TRUE(model.Hover().hasLines);
+    head = model.PickAt(500, 500);
+    EXPECT_NE(head->hitObject, nullptr);
+    EXPECT_EQ(model.LastCursor(), (GeoVec3{50, 1, 0}));
+}
+
+// A deleted object never stays in the hit list: an input point taken afterwards has no object.
+TEST_F(Picking, DeletingTheHitObjectDropsItsHits) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    ASSERT_EQ(model.PickAt(50, 1)->hitObject, line);
+    model.DiscardObject(line);
+    const InputPoint input = model.GetInputPoint();
+    EXPECT_EQ(input.objectId, 0u);
+}
+
+// The spatial index answers as a scan of every child would, also for objects added after the
+// index was built.
+TEST_F(Picking, LargePlanePicksTheObjectNearTheCursor) {
+    GObject* target = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        auto line = std::make_unique<GLine>(GeoVec3{i * 10.0, 0, 0}, GeoVec3{i * 10.0 + 5, 0, 0}, "L");
+        GObject* added = model.BasePlane()->InsertOwnedAfter(std::move(line));
+        if (i == 200)
+            target = added;
+    }
+    model.ModelBox();
+    EXPECT_EQ(model.PickAt(2002.5, 1)->hitObject, target);
+    GObject* late = Add(std::make_unique<GLine>(GeoVec3{2002, 50, 0}, GeoVec3{2003, 50, 0}, "late"));
+    EXPECT_EQ(model.PickAt(2002.5, 51)->hitObject, late);
+}
+
+} // namespace
