@@ -87,6 +87,7 @@ void GKernova::Reset() {
     pickOptions_ |= 1;
     templateHit_ = PickHit{};
     templateHit_.container = this;
+    templateHit_.filterMask = kDefaultPickFilter;
     toolEventHandler_ = nullptr;
     toolEventCallback_ = nullptr;
     toolValues_ = ToolValues::Empty();

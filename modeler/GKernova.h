@@ -71,6 +71,8 @@ public:
     static constexpr uint8_t kSelectionMode = 0x40; // pen and layer operations reach the selection
     static constexpr uint8_t kRenameOnRead = 0x80;  // objects read take their default names
     static constexpr uint8_t kDefaultFlags = 0xD4;
+    // Every snap kind (the low twelve bits) and every object category.
+    static constexpr uint64_t kDefaultPickFilter = 0x2FFFFFFF;
 
     // Regeneration slower than this switches automatic regeneration off; an invalidation
     // faster than it switches it on again.
@@ -471,7 +473,7 @@ private:
     HoverInfo hoverInfo_;
     GPickIndex pickIndex_;
     std::vector<GObject*> hoverModes_; // objects given a draw mode by the last pick
-    uint64_t basePickFilter_ = 0x2FFFFFFF;
+    uint64_t basePickFilter_ = kDefaultPickFilter;
     uint64_t dragPickFilter_ = 4095;
     uint8_t pickOptions_ = 1; // bit 0: objects are picked; bit 1: link marks
     double catchFactor_ = 1.0;

@@ -112,6 +112,7 @@ void GKernova::SelectInBox(const GBox2& box, int mode) {
     selectionBox.list = selection_.get();
     selectionBox.window = box;
     selectionBox.mode = mode;
+    selectionBox.plane = ActivePlane() ? ActivePlane() : basePlane_;
     root->SelectInRect(selectionBox);
 }
 

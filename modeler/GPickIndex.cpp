@@ -29,7 +29,11 @@ struct GPickIndex::ListGrid {
 
     std::vector<Entry> entries;
     std::vector<uint32_t> large;
-    std::vector<std::vector<uint32_t>> cells;
+    // The entries of cell k are cellEntries[cellStart[k] .. cellStart[k + 1]).
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> cellEntries;
+    std::vector<uint8_t> scratchLarge; // working arrays of Build, kept for their storage
+    std::vector<uint32_t> scratchFill;
     double xmin = 0.0;
     double ymin = 0.0;
     double cellWidth = 1.0;
@@ -40,6 +44,18 @@ struct GPickIndex::ListGrid {
     bool indexed = false;
 
     void Build(const GList& list);
+    // Empties the grid and keeps its storage for the next build: a model of many thousand
+    // objects is indexed again after every change, and fresh memory would have to be faulted
+    // in each time.
+    void Reset() {
+        entries.clear();
+        large.clear();
+        cellStart.clear();
+        cellEntries.clear();
+        columns = rows = 0;
+        stamp = 0;
+        indexed = false;
+    }
     size_t Column(double x) const {
         const double c = std::floor((x - xmin) / cellWidth);
         return static_cast<size_t>(std::clamp(c, 0.0, static_cast<double>(columns - 1)));
@@ -52,15 +68,10 @@ struct GPickIndex::ListGrid {
 };
 
 void GPickIndex::ListGrid::Build(const GList& list) {
-    size_t count = 0;
-    for (GObject* child = list.FirstChild(); child; child = child->Next())
-        ++count;
-    if (count < kMinChildren)
-        return;
-    indexed = true;
+    // One walk over the children: a large list is read once, from memory the pick would not
+    // otherwise touch.
     GBox2 all;
     uint32_t order = 0;
-    entries.reserve(count);
     for (GObject* child = list.FirstChild(); child; child = child->Next(), ++order) {
         const GBox2 box = child->GetCachedBox();
         if (box.IsEmpty())
@@ -68,6 +79,11 @@ void GPickIndex::ListGrid::Build(const GList& list) {
         entries.push_back({box, child, order, 0});
         all.Union(box);
     }
+    if (order < kMinChildren) {
+        entries.clear();
+        return;
+    }
+    indexed = true;
     if (entries.empty())
         return;
     // About one cell per entry.
@@ -81,21 +97,38 @@ void GPickIndex::ListGrid::Build(const GList& list) {
     ymin = all.ymin;
     cellWidth = width / static_cast<double>(columns);
     cellHeight = height / static_cast<double>(rows);
-    cells.assign(columns * rows, {});
-    for (uint32_t i = 0; i < entries.size(); ++i) {
-        const GBox2& box = entries[i].box;
+    // Two passes, counting then filling, so the cells share one array.
+    std::vector<uint8_t>& isLarge = scratchLarge;
+    isLarge.assign(entries.size(), 0);
+    cellStart.assign(columns * rows + 1, 0);
+    const auto forEachCell = [this](const GBox2& box, auto visit) {
         const size_t c0 = Column(box.xmin);
         const size_t c1 = Column(box.xmax);
         const size_t r0 = Row(box.ymin);
         const size_t r1 = Row(box.ymax);
-        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerEntry) {
+        for (size_t r = r0; r <= r1; ++r)
+            for (size_t c = c0; c <= c1; ++c)
+                visit(r * columns + c);
+    };
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const GBox2& box = entries[i].box;
+        const size_t spanned =
+            (Column(box.xmax) - Column(box.xmin) + 1) * (Row(box.ymax) - Row(box.ymin) + 1);
+        if (spanned > kMaxCellsPerEntry) {
+            isLarge[i] = 1;
             large.push_back(i);
             continue;
         }
-        for (size_t r = r0; r <= r1; ++r)
-            for (size_t c = c0; c <= c1; ++c)
-                cells[r * columns + c].push_back(i);
+        forEachCell(box, [this](size_t cell) { ++cellStart[cell + 1]; });
     }
+    for (size_t k = 1; k < cellStart.size(); ++k)
+        cellStart[k] += cellStart[k - 1];
+    cellEntries.resize(cellStart.back());
+    std::vector<uint32_t>& fill = scratchFill;
+    fill.assign(cellStart.begin(), cellStart.end() - 1);
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (!isLarge[i])
+            forEachCell(entries[i].box, [&](size_t cell) { cellEntries[fill[cell]++] = i; });
 }
 
 void GPickIndex::ListGrid::Query(const GBox2& box, std::vector<GObject*>& out) {
@@ -118,8 +151,8 @@ void GPickIndex::ListGrid::Query(const GBox2& box, std::vector<GObject*>& out) {
     const size_t r1 = Row(box.ymax);
     for (size_t r = r0; r <= r1; ++r)
         for (size_t c = c0; c <= c1; ++c)
-            for (uint32_t i : cells[r * columns + c])
-                take(i);
+            for (uint32_t k = cellStart[r * columns + c]; k < cellStart[r * columns + c + 1]; ++k)
+                take(cellEntries[k]);
     std::sort(found.begin(), found.end(),
               [this](uint32_t a, uint32_t b) { return entries[a].order > entries[b].order; });
     for (uint32_t i : found)
@@ -130,13 +163,24 @@ GPickIndex::GPickIndex() = default;
 GPickIndex::~GPickIndex() = default;
 
 void GPickIndex::Clear() {
+    for (auto& [list, grid] : grids_) {
+        if (grid->indexed) {
+            grid->Reset();
+            spare_.push_back(std::move(grid));
+        }
+    }
     grids_.clear();
 }
 
 bool GPickIndex::Candidates(const GList& list, const GBox2& box, std::vector<GObject*>& candidates) {
     std::unique_ptr<ListGrid>& grid = grids_[&list];
     if (!grid) {
-        grid = std::make_unique<ListGrid>();
+        if (spare_.empty()) {
+            grid = std::make_unique<ListGrid>();
+        } else {
+            grid = std::move(spare_.back());
+            spare_.pop_back();
+        }
         grid->Build(list);
     }
     if (!grid->indexed)

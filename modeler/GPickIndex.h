@@ -36,4 +36,5 @@ public:
 private:
     struct ListGrid;
     std::unordered_map<const GList*, std::unique_ptr<ListGrid>> grids_;
+    std::vector<std::unique_ptr<ListGrid>> spare_; // emptied grids whose storage is reused
 };

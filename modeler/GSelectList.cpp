@@ -7,6 +7,7 @@
 #include "model/GGroup.h"
 #include "model/GObjectRecord.h"
 #include "model/GRoot.h"
+#include "model/GSegment.h"
 #include "modeler/GKernova.h"
 
 std::function<std::unique_ptr<GContourHealing>()> gContourHealerFactory;
@@ -204,6 +205,12 @@ void GSelectList::DeselectChildrenOf(const GList& list, GObject* plane) {
     for (GObject* child = list.FirstChild(); child; child = child->Next())
         if (FindEntry(child))
             SetSelected(child, 0, plane);
+}
+
+void GSelectList::ClearSegmentStates() {
+    for (GObject* object : SelectedObjects())
+        if (auto* segment = dynamic_cast<GSegment*>(object))
+            segment->SetPickMark(kPickNone);
 }
 
 // ---- Commands --------------------------------------------------------------------------------

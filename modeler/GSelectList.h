@@ -85,6 +85,8 @@ public:
     // Resolves every entry again by id in the live root; entries whose object is gone go.
     void ResolveEntries();
     void DeselectChildrenOf(const GList& list, GObject* plane);
+    // Resets the pick mark (the state word) of every selected curve object.
+    void ClearSegmentStates();
 
     // ---- Commands -------------------------------------------------------------------------
 

@@ -211,3 +211,25 @@ TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// The tool's reference objects never outlive their objects: deleting one or stepping back in
+// the history leaves no pointer to it.
+TEST(ToolReferences, AreDroppedWhenTheirObjectLeaves) {
+    GKernova model;
+    model.BeginChange();
+    GObject* first = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitX, "first"));
+    model.BeginChange();
+    GObject* second = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitY, "second"));
+    model.SetFirstReference(first);
+    model.SetSecondReference(second);
+    model.DiscardObject(first);
+    EXPECT_EQ(model.TemplateHit().excludedFirst, nullptr);
+    EXPECT_EQ(model.TemplateHit().excludedSecond, second);
+    model.Undo();
+    EXPECT_EQ(model.TemplateHit().excludedSecond, nullptr);
+    EXPECT_EQ(model.GetInputPoint().secondReferenceId, 0u);
+}
+
+} // namespace
