@@ -635,6 +635,16 @@ void GKernova::DrawToolOverlay() {
     for (int i = 0; i < 2; ++i)
         if (references[i])
             references[i]->SetDrawMode(savedModes[i]);
+    // The running tool's preview: its overlay hook, else its preview callback directly.
+    if (overlayHook_) {
+        OverlayHookFn hook = overlayHook_;
+        hook(*this, InputPointInPlane(), device_);
+    } else if (previewCallback_) {
+        ToolPreviewFn preview = previewCallback_;
+        preview(*this, InputPointInPlane(), device_);
+    }
+    if (!hitList_.empty())
+        PickHitDrawMarker(hitList_.front(), device_);
     flags_ |= kOverlayDrawn;
 }
 

@@ -305,6 +305,12 @@ public:
     bool FinishWithDialog(std::unique_ptr<GObject> object);
     // Starts the select tool; the standard tools override it (nothing here).
     virtual void StartSelectTool(int mode);
+    // Asks the user for the tool's values; true when confirmed (never without a user
+    // interface).
+    virtual bool PromptValues(ToolValues& values);
+    // The right-button value entry: confirmed values are stored and the running tool gets its
+    // current click again (click count unchanged, replay 1); cancelled, the select tool follows.
+    void PromptToolValues(double x, double y);
 
     void SetToolEventCallback(ToolEventFn callback);
     // As SetToolEventCallback for the path-selection handler, which keeps the tool-running

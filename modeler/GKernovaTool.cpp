@@ -202,6 +202,21 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
 
 void GKernova::StartSelectTool(int) {}
 
+bool GKernova::PromptValues(ToolValues&) {
+    return false;
+}
+
+void GKernova::PromptToolValues(double, double) {
+    ToolValues edited = toolValues_;
+    if (!PromptValues(edited)) {
+        StartSelectTool(1);
+        Refresh(1, 0);
+        return;
+    }
+    toolValues_.StoreEntered(edited);
+    CallToolCallback(clickCount_, 1);
+}
+
 // ---- Callback installers ---------------------------------------------------------------------
 
 // Without a hook the selection-mode handlers return and the tool-running flag clears; with one

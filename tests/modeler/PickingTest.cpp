@@ -140,3 +140,45 @@ TEST_F(Picking, LargePlanePicksTheObjectNearTheCursor) {
 }
 
 } // namespace
+
+namespace {
+
+// A closed circle starts at (130, 100): its start point is offered, neither an end nor a
+// middle point.
+TEST_F(Picking, ClosedContourOffersItsStartOnly) {
+    model.SetPickFilter(0x2FFFF016, 0); // start/end, middle and the categories; no centre
+    GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
+    const PickHit* head = model.PickAt(131, 100);
+    ASSERT_EQ(head->hitObject, circle);
+    EXPECT_EQ(head->snapKind, SNAP_START);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{130, 100, 0}));
+    head = model.PickAt(70, 101); // opposite the start: where an open arc would have its middle
+    ASSERT_EQ(head->hitObject, circle);
+    EXPECT_NE(head->snapKind, SNAP_MID);
+    EXPECT_NE(head->snapKind, SNAP_END);
+}
+
+// At the same distance from the cursor an end point (0.7 radii off) beats a plain curve point
+// of another line (0.1 radii off).
+TEST_F(Picking, EndPointBeatsCurvePointAtEqualDistance) {
+    // Away from the origin, which the base plane offers as a handle.
+    GObject* ending = Add(std::make_unique<GLine>(GeoVec3{100, 204, 0}, GeoVec3{200, 204, 0}, "ending"));
+    Add(std::make_unique<GLine>(GeoVec3{100, 196, 0}, GeoVec3{300, 196, 0}, "passing"));
+    const PickHit* head = model.PickAt(200, 200);
+    EXPECT_EQ(head->hitObject, ending);
+    EXPECT_EQ(head->snapKind, SNAP_END);
+    EXPECT_GE(model.HitList().size(), 2u);
+}
+
+// The hovered object is drawn in the hover mode until the next pick finds nothing.
+TEST_F(Picking, HoverHighlightFollowsThePick) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    model.PickAt(50, 1);
+    EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_BOLD);
+    model.SetPickObjects(false);
+    const PickHit* head = model.PickAt(50, 1);
+    EXPECT_EQ(head->hitObject, nullptr);
+    EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_NORMAL);
+}
+
+} // namespace

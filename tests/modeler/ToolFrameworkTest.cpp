@@ -233,3 +233,80 @@ TEST(ToolReferences, AreDroppedWhenTheirObjectLeaves) {
 }
 
 } // namespace
+
+namespace {
+
+// A container whose value dialog confirms the values it is given, with the first one fixed.
+class ConfirmingModel : public GKernova {
+public:
+    bool confirm = true;
+    bool PromptValues(ToolValues& values) override {
+        values.lock[0] = 1;
+        values.value[0] = -4.0;
+        return confirm;
+    }
+};
+
+TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
+    ConfirmingModel model;
+    model.StartToolWithoutRepeat(0);
+    model.SetToolValues(0, "Count", 0, 0, "", -1, 0, "", -1, 0, "", -1, 1.0, 1e8, 1e8, 1e8);
+    int click = 0;
+    int replay = 0;
+    double seen = 0.0;
+    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, int r) {
+        click = n;
+        replay = r;
+        seen = input.values.value[0];
+        return 0;
+    });
+    model.CountClick();
+    model.PromptToolValues(0, 0);
+    EXPECT_EQ(click, 1) << "the click count is passed unchanged";
+    EXPECT_EQ(replay, 1);
+    EXPECT_EQ(seen, 4.0) << "a whole number is stored rounded and without sign";
+    EXPECT_EQ(model.ClickCount(), 1);
+
+    model.confirm = false;
+    click = 0;
+    model.PromptToolValues(0, 0);
+    EXPECT_EQ(click, 0) << "a cancelled entry sends no event";
+}
+
+TEST(ToolLifeCycle, BeginToolAfterEndToolDrawsTheOverlayOnce) {
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    LineTool tool;
+    tool.mode = 1;
+    tool.starter(model, 1);
+    model.EndTool();
+    EXPECT_NE(model.ToolFlags() & 0x01, 0);
+    model.Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
+    ASSERT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+    model.BeginTool(1);
+    EXPECT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0) << "the end drew it already";
+    model.BeginTool(1);
+    EXPECT_NE(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+}
+
+TEST(ToolPreview, OverlayCallsThePreviewWithThePlanePoint) {
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    model.StartToolWithoutRepeat(0);
+    int previews = 0;
+    GDevice* seenDevice = nullptr;
+    model.SetToolPreviewCallback([&](GKernova&, const InputPoint&, GDevice* d) {
+        ++previews;
+        seenDevice = d;
+    });
+    model.DrawToolOverlay();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(seenDevice, &device);
+    model.SetToolPreviewCallback(nullptr);
+    model.DrawToolOverlay();
+    EXPECT_EQ(previews, 1);
+}
+
+} // namespace
