@@ -8,6 +8,7 @@
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
+#include "model/GPolyline.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
 #include "tests/modeler/ModelerTestSupport.h"
@@ -136,6 +137,53 @@ TEST(GSelectList, HealWithoutAHealerHealsNothing) {
     GObject* a = AddLine(model, {0, 0, 0}, {10, 0, 0}, "a");
     model.Selection().SetSelected(a, 1, nullptr);
     EXPECT_FALSE(model.HealSelection());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GSelectList, GroupLeavesPartlySelectedObjectsOutside) {
+    GKernova model;
+    GObject* line = AddLine(model, {0, 0, 0}, {10, 0, 0}, "line");
+    model.BeginChange();
+    const GeoVec3 points[] = {{0, 5, 0}, {10, 5, 0}, {10, 15, 0}};
+    GObject* polyline = model.AddObject(std::make_unique<GPolyline>(points, "poly"));
+    model.Selection().SetSelected(line, 1, nullptr);
+    SelectionBox box;
+    box.list = &model.Selection();
+    box.Apply(polyline, 0x1, 1); // one vertex only
+    ASSERT_TRUE(model.IsSelected(polyline));
+    GGroup* group = model.GroupSelection();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ChildNames(group), "line");
+    EXPECT_EQ(polyline->Parent(), model.BasePlane());
+}
+
+TEST(GSelectList, MergeJoinsContinuingLinesIntoOneSelectedPiece) {
+    GKernova model;
+    GObject* a = AddLine(model, {0, 0, 0}, {10, 0, 0}, "a");
+    GObject* b = AddLine(model, {10, 0, 0}, {20, 0, 0}, "b");
+    AddLine(model, {0, 5, 0}, {10, 5, 0}, "apart");
+    model.Selection().SetSelected(a, 1, nullptr);
+    model.Selection().SetSelected(b, 1, nullptr);
+    model.MergeSelection();
+    const std::vector<GObject*> selected = Selected(model);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front()->Parent(), model.BasePlane());
+    EXPECT_NEAR(selected.front()->GetContour().Length(), 20.0, 1e-9);
+    EXPECT_EQ(model.BasePlane()->ChildCount(), 2) << "the merged line and the line apart";
+}
+
+TEST(GSelectList, SelectRangeTakesTheSiblingsInEitherOrder) {
+    GKernova model;
+    GObject* a = AddLine(model, {0, 0, 0}, {1, 0, 0}, "a");
+    GObject* b = AddLine(model, {1, 0, 0}, {2, 0, 0}, "b");
+    GObject* c = AddLine(model, {2, 0, 0}, {3, 0, 0}, "c");
+    GObject* d = AddLine(model, {3, 0, 0}, {4, 0, 0}, "d");
+    model.SelectRange(c, a);
+    EXPECT_EQ(Selected(model), (std::vector<GObject*>{a, b, c}));
+    EXPECT_FALSE(model.IsSelected(d));
 }
 
 } // namespace
