@@ -216,9 +216,16 @@ void GSelectList::ClearSegmentStates() {
 // ---- Commands --------------------------------------------------------------------------------
 
 void GSelectList::DeleteObjects() {
+    // By id: a selected object inside another selected one is gone with its parent.
+    std::vector<uint64_t> ids;
     for (GObject* object : SelectedObjects())
-        if (object->IsDeletable())
+        ids.push_back(object->GetId());
+    GRoot* root = modeler_ ? modeler_->LiveRoot() : nullptr;
+    for (uint64_t id : ids) {
+        GObject* object = root ? root->FindById(id) : nullptr;
+        if (object && object->IsDeletable())
             delete object; // its entry goes with it
+    }
     DeleteAll();
 }
 

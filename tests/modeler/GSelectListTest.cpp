@@ -187,3 +187,23 @@ TEST(GSelectList, SelectRangeTakesTheSiblingsInEitherOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A selected member of a selected group goes with the group and is not deleted twice.
+TEST(GSelectList, DeleteObjectsWithAMemberOfASelectedGroup) {
+    GKernova model;
+    model.BeginChange();
+    auto* group = static_cast<GGroup*>(model.AddObject(std::make_unique<GGroup>("g")));
+    GObject* member = group->InsertOwnedAfter(std::make_unique<GLine>(gOrigin, gUnitX, "m"));
+    member->SetId(GTakeNextObjectId());
+    GObject* other = AddLine(model, {0, 5, 0}, {1, 5, 0}, "other");
+    model.Selection().SetSelected(group, 1, nullptr);
+    model.Selection().SetSelected(member, 1, nullptr);
+    model.Selection().DeleteObjects();
+    EXPECT_EQ(ChildNames(model.BasePlane()), "other");
+    EXPECT_FALSE(model.IsSelected(other));
+    EXPECT_TRUE(model.Selection().IsEmpty());
+}
+
+} // namespace
