@@ -2,6 +2,8 @@
 // device whose pick size is 10 and whose model frame is the identity (view = model).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
@@ -179,6 +181,62 @@ TEST_F(Picking, HoverHighlightFollowsThePick) {
     const PickHit* head = model.PickAt(50, 1);
     EXPECT_EQ(head->hitObject, nullptr);
     EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_NORMAL);
+}
+
+} // namespace
+
+namespace {
+
+// The constructions from the tool's reference point: the touching point of a tangent from it
+// on a circle, and its perpendicular foot on a line.
+TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
+    struct Row {
+        const char* name;
+        uint32_t filter;
+        GeoSeg curve;
+        GeoVec3 cursor;
+        GeoVec3 expected;
+        uint64_t kind;
+        const char* label;
+    };
+    const double h = 50.0 * std::sqrt(3.0) / 2.0;
+    const Row rows[] = {
+        {"tangent from above the circle",
+         kAllSnapsAllKinds,
+         GeoSegMakeCircleXY(200, 200, 50),
+         {244, 226, 0},
+         {200 + h, 225, 0},
+         SNAP_TANGENT,
+         "C.tanpt"},
+        {"foot on a line",
+         kAllSnapsAllKinds & ~0xC0u,
+         GeoSegMakeLineXY(0, 300, 400, 300),
+         {262, 303, 0},
+         {260, 300, 0},
+         SNAP_PLUMB,
+         "C.plumb"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SilentDevice rowDevice;
+        rowDevice.SetPickSize(10.0);
+        GKernova fresh;
+        fresh.AttachDevice(&rowDevice);
+        fresh.SetPickFilter(row.filter, 0);
+        fresh.BeginChange();
+        if (row.curve.IsLine())
+            fresh.AddObject(std::make_unique<GLine>(row.curve, "C"));
+        else
+            fresh.AddObject(std::make_unique<GArc>(row.curve, "C"));
+        fresh.ModelBox();
+        fresh.SetReferencePoint(row.curve.IsLine() ? GeoVec3{260, 350, 0} : GeoVec3{200, 300, 0});
+        const PickHit* head = fresh.PickAt(row.cursor.x, row.cursor.y);
+        ASSERT_NE(head->hitObject, nullptr);
+        EXPECT_EQ(head->snapKind, row.kind);
+        EXPECT_NEAR(head->hitPoint.x, row.expected.x, 1e-6);
+        EXPECT_NEAR(head->hitPoint.y, row.expected.y, 1e-6);
+        EXPECT_EQ(head->infoText, row.label);
+    }
 }
 
 } // namespace
