@@ -3,11 +3,11 @@
 // This file runs long on purpose: the split, classification and assembly passes share one
 // engine (its piece lists, the boxes of both operands and the point index of the chaining) and
 // read best as one algorithm.
-#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 
 #include "kernel/GeoKrs.h"
-#include "kernel/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -545,18 +545,38 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
 }
 
 // A corner of one operand lies within a few tolerances of the other's boundary without lying
-// on it: cutting there makes pieces near the tolerance and chains that fail to close.
+// on it: cutting there makes pieces near the tolerance and chains that fail to close. A sweep
+// along x: the corners in ascending x meet only the boxes whose x range holds them, so operands
+// of many pieces are not tested corner by piece.
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
-    for (const GeoSeg& piece : from.pieces)
-        for (const GeoVec3& corner : {piece.StartPoint(), piece.EndPoint()})
-            for (size_t k = 0; k < other.pieces.size(); ++k) {
-                const GeoBox3& box = other.boxes[k];
-                if (corner.x < box.xmin || corner.x > box.xmax || corner.y < box.ymin || corner.y > box.ymax)
-                    continue;
-                const double distance = other.pieces[k].DistanceTo(corner);
-                if (distance > GeoFineTolerance() && distance <= reach)
-                    return true;
-            }
+    std::vector<GeoVec3> corners;
+    corners.reserve(2 * from.pieces.size());
+    for (const GeoSeg& piece : from.pieces) {
+        corners.push_back(piece.StartPoint());
+        corners.push_back(piece.EndPoint());
+    }
+    std::sort(corners.begin(), corners.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
+    std::vector<size_t> byStart(other.pieces.size());
+    for (size_t k = 0; k < byStart.size(); ++k)
+        byStart[k] = k;
+    std::sort(byStart.begin(), byStart.end(),
+              [&](size_t p, size_t q) { return other.boxes[p].xmin < other.boxes[q].xmin; });
+    std::vector<size_t> active;
+    size_t next = 0;
+    for (const GeoVec3& corner : corners) {
+        while (next < byStart.size() && other.boxes[byStart[next]].xmin <= corner.x)
+            active.push_back(byStart[next++]);
+        // Boxes that end before this corner end before every later one.
+        std::erase_if(active, [&](size_t k) { return other.boxes[k].xmax < corner.x; });
+        for (size_t k : active) {
+            const GeoBox3& box = other.boxes[k];
+            if (corner.y < box.ymin || corner.y > box.ymax)
+                continue;
+            const double distance = other.pieces[k].DistanceTo(corner);
+            if (distance > GeoFineTolerance() && distance <= reach)
+                return true;
+        }
+    }
     return false;
 }
 
@@ -886,6 +906,11 @@ GeoBoolReport GeoBer::IntersectWith(const GeoBer& other) {
     GeoBoolResult result = GeoBerBoolean(*this, other, BOOL_INTERSECTION);
     *this = std::move(result.region);
     return result.report;
+}
+
+BoolMode GeoBoolModeOfOrientation(int orientation) {
+    GEO_ASSERT(orientation == 1 || orientation == -1, "a loop without orientation has no boolean mode");
+    return orientation > 0 ? BOOL_UNION : BOOL_DIFFERENCE;
 }
 
 GeoBoolReport GeoBer::Subtract(const GeoBer& other) {
