@@ -225,6 +225,15 @@ public:
 
     GeoBoolReport Report() const { return report_; }
 
+    // Calls visit(piece, box) for every simple piece of the closed loops of operand a (ofA) or b,
+    // in loop order; the pieces live as long as the engine.
+    template <class Visit> void ForEachClosedPiece(bool ofA, Visit&& visit) const {
+        for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_)
+            if (loop.closed)
+                for (const LoopPart& part : loop.parts)
+                    visit(*part.segment, part.box);
+    }
+
 private:
     struct OperandLoop {
         bool closed = false;
@@ -527,20 +536,38 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
 
 // ---- Boundaries a few tolerances apart ---------------------------------------------------------
 
-// The simple pieces of the closed loops with their boxes grown by the reach.
+// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
+// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
 struct ReachPieces {
-    std::vector<GeoSeg> pieces;
+    std::vector<const GeoSeg*> pieces;
     std::vector<GeoBox3> boxes;
+    std::vector<GeoSeg> storage;
+
+    ReachPieces() = default;
+    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
+    ReachPieces(const ReachPieces&) = delete;
 };
 
 ReachPieces PiecesWithin(const GeoBer& region, double reach) {
     ReachPieces result;
     for (const GeoSeg& loop : region.segments)
         if (loop.IsValid() && loop.IsClosed())
-            for (GeoSeg& piece : loop.Explode()) {
-                result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
-                result.pieces.push_back(std::move(piece));
-            }
+            for (GeoSeg& piece : loop.Explode())
+                result.storage.push_back(std::move(piece));
+    for (const GeoSeg& piece : result.storage) {
+        result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
+        result.pieces.push_back(&piece);
+    }
+    return result;
+}
+
+// The same for an operand the engine has already taken apart: no piece is copied again.
+ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
+    ReachPieces result;
+    engine.ForEachClosedPiece(ofA, [&](const GeoSeg& piece, const GeoBox3& box) {
+        result.boxes.push_back(GeoBox3Grown(box, reach + gChordTolerance));
+        result.pieces.push_back(&piece);
+    });
     return result;
 }
 
@@ -551,9 +578,9 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
     std::vector<GeoVec3> corners;
     corners.reserve(2 * from.pieces.size());
-    for (const GeoSeg& piece : from.pieces) {
-        corners.push_back(piece.StartPoint());
-        corners.push_back(piece.EndPoint());
+    for (const GeoSeg* piece : from.pieces) {
+        corners.push_back(piece->StartPoint());
+        corners.push_back(piece->EndPoint());
     }
     std::sort(corners.begin(), corners.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
     std::vector<size_t> byStart(other.pieces.size());
@@ -572,7 +599,7 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
             const GeoBox3& box = other.boxes[k];
             if (corner.y < box.ymin || corner.y > box.ymax)
                 continue;
-            const double distance = other.pieces[k].DistanceTo(corner);
+            const double distance = other.pieces[k]->DistanceTo(corner);
             if (distance > GeoFineTolerance() && distance <= reach)
                 return true;
         }
@@ -583,7 +610,8 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
 // Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
 double DoubledLoopsArea(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg& piece : region.pieces) {
+    for (const GeoSeg* segment : region.pieces) {
+        const GeoSeg& piece = *segment;
         sum += GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
         if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get())) {
             const double r = std::fabs(circle->radius);
@@ -599,8 +627,8 @@ double DoubledLoopsArea(const ReachPieces& region) {
 
 double Perimeter(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg& piece : region.pieces)
-        sum += piece.Length();
+    for (const GeoSeg* piece : region.pieces)
+        sum += piece->Length();
     return sum;
 }
 
@@ -845,8 +873,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     // or wrong, the result is found again by winding numbers, which decide near edges as one
     // edge consistently instead of dropping the chains that fail to close.
     const double reach = 5.0 * gTolerance;
-    const ReachPieces piecesA = PiecesWithin(operandA, reach);
-    const ReachPieces piecesB = PiecesWithin(operandB, reach);
+    const ReachPieces piecesA = PiecesWithin(engine, true, reach);
+    const ReachPieces piecesB = PiecesWithin(engine, false, reach);
     const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
                           CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
                           AreaOutOfBounds(piecesA, piecesB, result.region, mode);
