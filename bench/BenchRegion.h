@@ -30,23 +30,14 @@ inline double DoubledLoopArea(const GeoSeg& loop) {
     return sum;
 }
 
-// Every loop flattened within the tolerance, as one closed Clipper path each. A loop that needs
-// more points than the flattening buffer holds stops the benchmark: a cut loop would compare
-// different shapes.
+// Every loop flattened within the tolerance, as one closed Clipper path each.
 inline ClipperLib::Paths RegionToClipperPaths(const GeoBer& region, double flatteningTolerance) {
     ClipperLib::Paths paths;
-    std::vector<GeoVec3> points(kCurveSampleCapacity);
     for (const GeoSeg& loop : region.segments) {
-        const int count =
-            loop.Polygonize(2, static_cast<int>(points.size()), points.data(), flatteningTolerance);
-        if (count >= static_cast<int>(points.size())) {
-            std::fprintf(
-                stderr, "benchmark input error: a loop needs more flattening points than the buffer holds\n");
-            std::exit(1);
-        }
+        const std::vector<GeoVec3> points = loop.Flattened(2, flatteningTolerance);
         ClipperLib::Path path;
         // The last point repeats the first on a closed loop; Clipper closes paths itself.
-        for (int k = 0; k + 1 < count; ++k)
+        for (size_t k = 0; k + 1 < points.size(); ++k)
             path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(points[k].x * kNanometresPerMm)),
                               static_cast<ClipperLib::cInt>(std::llround(points[k].y * kNanometresPerMm)));
         paths.push_back(std::move(path));

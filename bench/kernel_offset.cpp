@@ -1,7 +1,8 @@
 // The offset engine against Clipper 6.4 on the same shapes: the 10 x 6 rectangle grown and shrunk
 // by 2, two circles grown into one loop, contour-parallel passes of a plate with three islands
-// until nothing is left, and a plate with 400 holes. Clipper gets the shapes flattened at the
-// kernel's chord tolerance, scaled to integer nanometres, with that tolerance as its arc tolerance.
+// until nothing is left, and a plate with 400 holes. Clipper gets the shapes flattened at 0.001 mm
+// (as the boolean benchmark does), scaled to integer nanometres, with that tolerance as its arc
+// tolerance; the kernel's areas are exact.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 
 #include "bench/BenchRegion.h"
 #include "kernel/GeoBerOffset.h"
-#include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegFactory.h"
 
@@ -26,6 +26,8 @@ namespace {
 constexpr double kMiterLimit = 1000.0;
 // A repeated offset stops after this many passes even if something is left.
 constexpr int kMaxPasses = 1000;
+// Clipper's accuracy: its input is flattened and its round joins are made within this (mm).
+constexpr double kFlatteningTolerance = 0.001;
 
 // ---- Shapes ----------------------------------------------------------------------------------
 
@@ -140,7 +142,7 @@ Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
 
 // Clipper grows outer polygons for a positive delta: the kernel's distance negated.
 ClipperLib::Paths ClipperOffsetOnce(const ClipperLib::Paths& paths, const OffsetCase& c) {
-    ClipperLib::ClipperOffset offset(kMiterLimit, gChordTolerance * kNanometresPerMm);
+    ClipperLib::ClipperOffset offset(kMiterLimit, kFlatteningTolerance * kNanometresPerMm);
     offset.AddPaths(paths, c.cornerMode == 0 ? ClipperLib::jtRound : ClipperLib::jtMiter,
                     ClipperLib::etClosedPolygon);
     ClipperLib::Paths solution;
@@ -170,7 +172,7 @@ Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
         // flattened arc, so unchecked the vertex count doubles with every pass (and the time
         // with it). Vertices that lie within a tenth of the arc tolerance of the line through
         // their neighbours are dropped before the next pass.
-        ClipperLib::CleanPolygons(solution, 0.1 * gChordTolerance * kNanometresPerMm);
+        ClipperLib::CleanPolygons(solution, 0.1 * kFlatteningTolerance * kNanometresPerMm);
         current = std::move(solution);
     }
     return outcome;
@@ -188,12 +190,12 @@ struct CaseData {
     std::string error;                  // empty when the two agree
 };
 
-// Clipper works on polygons inscribed at the chord tolerance and rounds its joins to the same
+// Clipper works on polygons inscribed at the flattening tolerance and rounds its joins to the same
 // tolerance: a polygon inscribed in an arc misses at most that tolerance across, about two
 // thirds of it on average, so the areas may differ by up to the tolerance times the boundary
 // length of the pass. Loop counts must match; anything beyond that is a fault.
 double AllowedAreaDifference(double perimeter) {
-    return gChordTolerance * perimeter + 1e-9;
+    return kFlatteningTolerance * perimeter + 1e-9;
 }
 
 const CaseData& Data(int index) {
@@ -204,7 +206,7 @@ const CaseData& Data(int index) {
     const OffsetCase& c = kCases[index];
     CaseData data;
     data.region = c.makeRegion();
-    data.paths = RegionToClipperPaths(data.region, gChordTolerance);
+    data.paths = RegionToClipperPaths(data.region, kFlatteningTolerance);
     char text[512];
     if (data.region.Count() == 0 || data.paths.empty()) {
         data.error = std::string(c.name) + ": the input region has no loops";

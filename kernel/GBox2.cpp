@@ -29,7 +29,9 @@ void UniteField(float& field, float otherField, bool isMin) {
 
 } // namespace
 
-void GBox2::SetEmpty() { xmin = xmax = ymin = ymax = gBoxUnset; }
+void GBox2::SetEmpty() {
+    xmin = xmax = ymin = ymax = gBoxUnset;
+}
 
 bool GBox2::IsEmpty() const {
     return xmin == gBoxUnset && xmax == gBoxUnset && ymin == gBoxUnset && ymax == gBoxUnset;

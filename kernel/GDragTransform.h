@@ -25,8 +25,8 @@ struct GDragTransform {
     GeoVec3 startPoint = gUndefinedPoint; // where the drag began
     GeoVec3 previousPoint;                // current point of the last update
     GeoVec3 currentPoint = gUndefinedPoint;
-    GeoGrd referenceLine;                 // kept for the modeler; not used here
-    GeoVec3 centre = gUndefinedPoint;     // centre of rotation or scaling
+    GeoGrd referenceLine;             // kept for the modeler; not used here
+    GeoVec3 centre = gUndefinedPoint; // centre of rotation or scaling
     // The axis about which typed rotations turn the start point; each update in rotation mode
     // sets it to the line through the centre along +Z.
     GeoGrd rotationAxis;

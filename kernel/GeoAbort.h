@@ -9,4 +9,6 @@
 // and report that their result is partial.
 extern std::atomic<uint8_t> gAbortRequested;
 
-inline bool GeoAbortRequested() { return gAbortRequested.load(std::memory_order_relaxed) != 0; }
+inline bool GeoAbortRequested() {
+    return gAbortRequested.load(std::memory_order_relaxed) != 0;
+}

@@ -4,8 +4,8 @@
 
 [[noreturn]] void GeoAssertFailed(const char* condition, const char* message, const char* file, int line);
 
-#define GEO_ASSERT(condition, message)                                         \
-    do {                                                                       \
-        if (!(condition))                                                      \
-            GeoAssertFailed(#condition, message, __FILE__, __LINE__);          \
+#define GEO_ASSERT(condition, message)                                                                       \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            GeoAssertFailed(#condition, message, __FILE__, __LINE__);                                        \
     } while (false)

@@ -7,7 +7,9 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
 
-GeoAxes GeoAxesInitIdentity() { return GeoAxesInitAt(gOrigin); }
+GeoAxes GeoAxesInitIdentity() {
+    return GeoAxesInitAt(gOrigin);
+}
 
 GeoAxes GeoAxesInitAt(const GeoVec3& origin) {
     GeoAxes frame;
@@ -213,7 +215,8 @@ GeoAxes GeoAxesInverse(const GeoAxes& frame) {
     inverse.xAxis = {x.x, y.x, z.x};
     inverse.yAxis = {x.y, y.y, z.y};
     inverse.zAxis = {x.z, y.z, z.z};
-    inverse.origin = {-GeoVec3Dot(x, frame.origin), -GeoVec3Dot(y, frame.origin), -GeoVec3Dot(z, frame.origin)};
+    inverse.origin = {-GeoVec3Dot(x, frame.origin), -GeoVec3Dot(y, frame.origin),
+                      -GeoVec3Dot(z, frame.origin)};
     return inverse;
 }
 
@@ -222,4 +225,6 @@ bool GeoAxesEqual(const GeoAxes& a, const GeoAxes& b) {
            GeoVec3NearlyEqual(a.yAxis, b.yAxis);
 }
 
-int GeoAxesDiffers(const GeoAxes& a, const GeoAxes& b) { return GeoAxesEqual(a, b) ? 0 : 1; }
+int GeoAxesDiffers(const GeoAxes& a, const GeoAxes& b) {
+    return GeoAxesEqual(a, b) ? 0 : 1;
+}

@@ -479,62 +479,6 @@ GeoBer GeoBer::ReversedCopy() const {
 
 // ---- Boxes -----------------------------------------------------------------------------------
 
-GeoBox3 GeoBox3Grown(const GeoBox3& box, double d) {
-    auto grow = [d](double lo, double hi, double& outLo, double& outHi) {
-        const double a = lo - d;
-        const double b = hi + d;
-        outLo = std::min(a, b);
-        outHi = std::max(a, b);
-    };
-    GeoBox3 grown;
-    grow(box.xmin, box.xmax, grown.xmin, grown.xmax);
-    grow(box.ymin, box.ymax, grown.ymin, grown.ymax);
-    grow(box.zmin, box.zmax, grown.zmin, grown.zmax);
-    return grown;
-}
-
-double GeoBox3Diagonal(const GeoBox3& box) {
-    const double dx = box.xmax - box.xmin;
-    const double dy = box.ymax - box.ymin;
-    const double dz = box.zmax - box.zmin;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-GeoVec3 GeoBox3Centre(const GeoBox3& box) {
-    return {(box.xmin + box.xmax) * 0.5, (box.ymin + box.ymax) * 0.5, (box.zmin + box.zmax) * 0.5};
-}
-
-GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other) {
-    return {std::min(box.xmin, other.xmin), std::max(box.xmax, other.xmax), std::min(box.ymin, other.ymin),
-            std::max(box.ymax, other.ymax), std::min(box.zmin, other.zmin), std::max(box.zmax, other.zmax)};
-}
-
-GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point) {
-    auto extend = [](double value, double& lo, double& hi) {
-        if (value < lo)
-            lo = value;
-        else if (value > hi)
-            hi = value;
-    };
-    extend(point.x, box.xmin, box.xmax);
-    extend(point.y, box.ymin, box.ymax);
-    extend(point.z, box.zmin, box.zmax);
-    return box;
-}
-
-GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q) {
-    return {std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y),
-            std::max(p.y, q.y), std::min(p.z, q.z), std::max(p.z, q.z)};
-}
-
-GeoBox3 GeoBox3FromPoint(const GeoVec3& p) {
-    return {p.x, p.x, p.y, p.y, p.z, p.z};
-}
-
-GeoBox3 GeoBox3Copy(const GeoBox3& box) {
-    return box;
-}
-
 GeoBer GeoBox3Outline(const GeoBox3& box) {
     const GeoVec3 corners[] = {{box.xmin, box.ymin, 0.0},
                                {box.xmax, box.ymin, 0.0},

@@ -25,6 +25,12 @@ enum BoolMode : int16_t {
     BOOL_DIFFERENCE = -1,
 };
 
+// The mode that combines a loop of the given orientation about the region's normal with the loops
+// combined so far: a counter-clockwise loop (+1) is united; a clockwise loop (-1) is already the
+// reversed subtrahend BOOL_DIFFERENCE expects, so it is cut away. Any other orientation (a loop
+// without area) has no mode: asking for one is a bug in the caller.
+BoolMode GeoBoolModeOfOrientation(int orientation);
+
 enum class GeoBoolStatus : uint8_t {
     Ok = 0,
     Aborted = 1, // gAbortRequested stopped a pass: the result holds only the loops closed so far
@@ -275,16 +281,5 @@ GeoBerSplitResult GeoBerSplitIntoRegions(const GeoBer& region);
 
 // ---- Boxes -------------------------------------------------------------------------------
 
-// Each axis widened by d on both sides; a negative d that crosses an axis swaps its limits so
-// that min <= max holds.
-GeoBox3 GeoBox3Grown(const GeoBox3& box, double d);
-double GeoBox3Diagonal(const GeoBox3& box);
-GeoVec3 GeoBox3Centre(const GeoBox3& box);
-GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other);
-// Per axis: the minimum takes a smaller coordinate, otherwise the maximum a larger one.
-GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point);
-GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q);
-GeoBox3 GeoBox3FromPoint(const GeoVec3& p);
-GeoBox3 GeoBox3Copy(const GeoBox3& box);
 // The box's outline at z = 0 as a counter-clockwise polyline loop, normal +Z.
 GeoBer GeoBox3Outline(const GeoBox3& box);

@@ -3,11 +3,11 @@
 // This file runs long on purpose: the split, classification and assembly passes share one
 // engine (its piece lists, the boxes of both operands and the point index of the chaining) and
 // read best as one algorithm.
-#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 
 #include "kernel/GeoKrs.h"
-#include "kernel/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +224,15 @@ public:
     void AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop = nullptr);
 
     GeoBoolReport Report() const { return report_; }
+
+    // Calls visit(piece, box) for every simple piece of the closed loops of operand a (ofA) or b,
+    // in loop order; the pieces live as long as the engine.
+    template <class Visit> void ForEachClosedPiece(bool ofA, Visit&& visit) const {
+        for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_)
+            if (loop.closed)
+                for (const LoopPart& part : loop.parts)
+                    visit(*part.segment, part.box);
+    }
 
 private:
     struct OperandLoop {
@@ -527,43 +536,82 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
 
 // ---- Boundaries a few tolerances apart ---------------------------------------------------------
 
-// The simple pieces of the closed loops with their boxes grown by the reach.
+// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
+// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
 struct ReachPieces {
-    std::vector<GeoSeg> pieces;
+    std::vector<const GeoSeg*> pieces;
     std::vector<GeoBox3> boxes;
+    std::vector<GeoSeg> storage;
+
+    ReachPieces() = default;
+    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
+    ReachPieces(const ReachPieces&) = delete;
 };
 
 ReachPieces PiecesWithin(const GeoBer& region, double reach) {
     ReachPieces result;
     for (const GeoSeg& loop : region.segments)
         if (loop.IsValid() && loop.IsClosed())
-            for (GeoSeg& piece : loop.Explode()) {
-                result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
-                result.pieces.push_back(std::move(piece));
-            }
+            for (GeoSeg& piece : loop.Explode())
+                result.storage.push_back(std::move(piece));
+    for (const GeoSeg& piece : result.storage) {
+        result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
+        result.pieces.push_back(&piece);
+    }
+    return result;
+}
+
+// The same for an operand the engine has already taken apart: no piece is copied again.
+ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
+    ReachPieces result;
+    engine.ForEachClosedPiece(ofA, [&](const GeoSeg& piece, const GeoBox3& box) {
+        result.boxes.push_back(GeoBox3Grown(box, reach + gChordTolerance));
+        result.pieces.push_back(&piece);
+    });
     return result;
 }
 
 // A corner of one operand lies within a few tolerances of the other's boundary without lying
-// on it: cutting there makes pieces near the tolerance and chains that fail to close.
+// on it: cutting there makes pieces near the tolerance and chains that fail to close. A sweep
+// along x: the corners in ascending x meet only the boxes whose x range holds them, so operands
+// of many pieces are not tested corner by piece.
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
-    for (const GeoSeg& piece : from.pieces)
-        for (const GeoVec3& corner : {piece.StartPoint(), piece.EndPoint()})
-            for (size_t k = 0; k < other.pieces.size(); ++k) {
-                const GeoBox3& box = other.boxes[k];
-                if (corner.x < box.xmin || corner.x > box.xmax || corner.y < box.ymin || corner.y > box.ymax)
-                    continue;
-                const double distance = other.pieces[k].DistanceTo(corner);
-                if (distance > GeoFineTolerance() && distance <= reach)
-                    return true;
-            }
+    std::vector<GeoVec3> corners;
+    corners.reserve(2 * from.pieces.size());
+    for (const GeoSeg* piece : from.pieces) {
+        corners.push_back(piece->StartPoint());
+        corners.push_back(piece->EndPoint());
+    }
+    std::sort(corners.begin(), corners.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
+    std::vector<size_t> byStart(other.pieces.size());
+    for (size_t k = 0; k < byStart.size(); ++k)
+        byStart[k] = k;
+    std::sort(byStart.begin(), byStart.end(),
+              [&](size_t p, size_t q) { return other.boxes[p].xmin < other.boxes[q].xmin; });
+    std::vector<size_t> active;
+    size_t next = 0;
+    for (const GeoVec3& corner : corners) {
+        while (next < byStart.size() && other.boxes[byStart[next]].xmin <= corner.x)
+            active.push_back(byStart[next++]);
+        // Boxes that end before this corner end before every later one.
+        std::erase_if(active, [&](size_t k) { return other.boxes[k].xmax < corner.x; });
+        for (size_t k : active) {
+            const GeoBox3& box = other.boxes[k];
+            if (corner.y < box.ymin || corner.y > box.ymax)
+                continue;
+            const double distance = other.pieces[k]->DistanceTo(corner);
+            if (distance > GeoFineTolerance() && distance <= reach)
+                return true;
+        }
+    }
     return false;
 }
 
 // Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
 double DoubledLoopsArea(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg& piece : region.pieces) {
+    for (const GeoSeg* segment : region.pieces) {
+        const GeoSeg& piece = *segment;
         sum += GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
         if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get())) {
             const double r = std::fabs(circle->radius);
@@ -579,8 +627,8 @@ double DoubledLoopsArea(const ReachPieces& region) {
 
 double Perimeter(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg& piece : region.pieces)
-        sum += piece.Length();
+    for (const GeoSeg* piece : region.pieces)
+        sum += piece->Length();
     return sum;
 }
 
@@ -825,8 +873,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     // or wrong, the result is found again by winding numbers, which decide near edges as one
     // edge consistently instead of dropping the chains that fail to close.
     const double reach = 5.0 * gTolerance;
-    const ReachPieces piecesA = PiecesWithin(operandA, reach);
-    const ReachPieces piecesB = PiecesWithin(operandB, reach);
+    const ReachPieces piecesA = PiecesWithin(engine, true, reach);
+    const ReachPieces piecesB = PiecesWithin(engine, false, reach);
     const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
                           CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
                           AreaOutOfBounds(piecesA, piecesB, result.region, mode);
@@ -886,6 +934,11 @@ GeoBoolReport GeoBer::IntersectWith(const GeoBer& other) {
     GeoBoolResult result = GeoBerBoolean(*this, other, BOOL_INTERSECTION);
     *this = std::move(result.region);
     return result.report;
+}
+
+BoolMode GeoBoolModeOfOrientation(int orientation) {
+    GEO_ASSERT(orientation == 1 || orientation == -1, "a loop without orientation has no boolean mode");
+    return orientation > 0 ? BOOL_UNION : BOOL_DIFFERENCE;
 }
 
 GeoBoolReport GeoBer::Subtract(const GeoBer& other) {

@@ -11,9 +11,9 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
-#include "kernel/GeoBerCombine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoVrbOffset.h"
+#include "kernel/engine/GeoBerCombine.h"
 
 namespace {
 
@@ -324,7 +324,7 @@ GeoBoolReport GeoBer::BuildFromSegments(std::span<const GeoSeg> loops, const Geo
     for (const LoopTreeNode* node : order) {
         if (node == first)
             continue;
-        report.Merge(combiner.Add(*node->loop, buildNormal, static_cast<BoolMode>(node->orientation)));
+        report.Merge(combiner.Add(*node->loop, buildNormal, GeoBoolModeOfOrientation(node->orientation)));
         if (report.IsAborted())
             break;
     }
@@ -454,7 +454,7 @@ GeoBoolReport GeoBer::ReplaceLoop(unsigned k, const GeoSeg& outline) {
             continue;
         GeoBer part = i == k ? SegmentLoopsWithOrientation(outline, orientation) : GeoBer(segments[i]);
         part.normal = normal;
-        report.Merge(combined.AddRegion(part, static_cast<BoolMode>(orientation)));
+        report.Merge(combined.AddRegion(part, GeoBoolModeOfOrientation(orientation)));
         if (report.IsAborted())
             break;
     }
@@ -475,18 +475,9 @@ GeoAreaProperties GeoBer::AreaProperties() const {
 
     double area = 0.0, jx = 0.0, jy = 0.0, jxy = 0.0;
     double u1 = 0.0, u2 = 0.0, v1 = 0.0, v2 = 0.0;
-    std::vector<GeoVec3> points(kCurveSampleCapacity);
     for (const GeoSeg& loop : segments) {
-        int count = 0;
-        for (;;) {
-            const int capacity = static_cast<int>(points.size());
-            count = loop.Polygonize(2, capacity, points.data(), gChordTolerance);
-            if (count < capacity)
-                break;
-            // A full buffer may have cut the loop short: flatten again with more room.
-            points.resize(points.size() * 2);
-        }
-        const int edges = count - 1;
+        const std::vector<GeoVec3> points = loop.Flattened(2, gChordTolerance);
+        const int edges = static_cast<int>(points.size()) - 1;
         if (edges < 1)
             continue;
         auto x = [&](int k) { return points[(k + edges) % edges].x - centre.x; };

@@ -8,7 +8,7 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
-#include "kernel/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The three-dimensional box of curves and regions, with the box tests the region engine uses to
-// prune pairs of pieces and loops before it intersects or projects them.
+// The three-dimensional box of curves and regions: its construction, growing, union and
+// extension, and the box tests the region engine uses to prune pairs of pieces and loops before
+// it intersects or projects them.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,18 @@
 struct GeoBox3 {
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0, zmin = 0.0, zmax = 0.0;
 };
+
+// Each axis widened by d on both sides; a negative d that crosses an axis swaps its limits so
+// that min <= max holds.
+GeoBox3 GeoBox3Grown(const GeoBox3& box, double d);
+double GeoBox3Diagonal(const GeoBox3& box);
+GeoVec3 GeoBox3Centre(const GeoBox3& box);
+GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other);
+// Per axis: the minimum takes a smaller coordinate, otherwise the maximum a larger one.
+GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point);
+GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q);
+GeoBox3 GeoBox3FromPoint(const GeoVec3& p);
+GeoBox3 GeoBox3Copy(const GeoBox3& box);
 
 // True when the closed boxes share at least one point (touching counts).
 inline bool GeoBox3Overlap(const GeoBox3& p, const GeoBox3& q) {

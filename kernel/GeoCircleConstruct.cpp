@@ -59,7 +59,8 @@ GeoVec3 SettleTouchingPoints(const std::array<Touch, N>& touches, CentreOf centr
 
 // The unit normal of a circle about `centre` through `start` and `second`; `third` stands in
 // for `second` when the first two are in line with the centre (a half circle).
-GeoVec3 PlaneNormal(const GeoVec3& centre, const GeoVec3& start, const GeoVec3& second, const GeoVec3& third) {
+GeoVec3 PlaneNormal(const GeoVec3& centre, const GeoVec3& start, const GeoVec3& second,
+                    const GeoVec3& third) {
     GeoVec3 normal = GeoVec3Cross(start - centre, second - centre);
     if (GeoVec3NearlyEqual(normal, gZeroVector))
         normal = GeoVec3Cross(start - centre, third - centre);
@@ -154,7 +155,8 @@ GeoKrs GeoKrsTwoPointsTangentMid(const GeoVec3& a, const GeoSeg& segment, GeoVec
     return circle;
 }
 
-GeoKrs GeoKrsTangentStartTwoPoints(const GeoSeg& segment, GeoVec3& pickT, const GeoVec3& b, const GeoVec3& c) {
+GeoKrs GeoKrsTangentStartTwoPoints(const GeoSeg& segment, GeoVec3& pickT, const GeoVec3& b,
+                                   const GeoVec3& c) {
     GeoKrs circle = ZeroCircle();
     GeoKrsFitTwoPointsTangent(circle, b, c, segment, pickT);
     // Start at the touching point; the radius stays the distance of b from the centre.

@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-bool InRange(double t, double t0, double t1) { return t0 <= t && t <= t1; }
+bool InRange(double t, double t0, double t1) {
+    return t0 <= t && t <= t1;
+}
 
 // Up to two crossings of this circle with a line or a circle, with the parameters on this
 // circle (thisParams) and on the other curve (otherParams).
@@ -63,7 +65,9 @@ GeoKrs::GeoKrs(const GeoVec3& centerPoint, const GeoVec3& normalVector, const Ge
 
 GeoKrs::GeoKrs(double r) : radius(r), center(gOrigin), normal(gUnitZ), startVector(gUnitX * r) {}
 
-double GeoKrs::Circumference() const { return kTwoPi * radius; }
+double GeoKrs::Circumference() const {
+    return kTwoPi * radius;
+}
 
 bool GeoKrs::IsCoplanarWith(const GeoKrs& other) const {
     return GeoVec3OnPlane(other.center, CarrierPlane()) && GeoVec3IsParallel(normal, other.normal);
@@ -111,11 +115,17 @@ GeoVec3 GeoKrs::TangentPointFromPoint(const GeoVec3& through, bool opposite) con
 
 // ---- Identity and evaluation -----------------------------------------------------------------
 
-std::unique_ptr<GeoKrv> GeoKrs::Clone() const { return std::make_unique<GeoKrs>(*this); }
+std::unique_ptr<GeoKrv> GeoKrs::Clone() const {
+    return std::make_unique<GeoKrs>(*this);
+}
 
-int GeoKrs::TypeCode() const { return CURVE_CIRCLE; }
+int GeoKrs::TypeCode() const {
+    return CURVE_CIRCLE;
+}
 
-const char* GeoKrs::TypeName() const { return "GeoKrs"; }
+const char* GeoKrs::TypeName() const {
+    return "GeoKrs";
+}
 
 GeoVec3 GeoKrs::EvaluateAt(double t) const {
     if (std::fabs(radius) < GeoFineTolerance())
@@ -124,7 +134,9 @@ GeoVec3 GeoKrs::EvaluateAt(double t) const {
     return center + startVector * std::cos(theta) + GeoVec3Cross(normal, startVector) * std::sin(theta);
 }
 
-double GeoKrs::RefineFootParameter(const GeoVec3& point, double) const { return ClosestParameter(point); }
+double GeoKrs::RefineFootParameter(const GeoVec3& point, double) const {
+    return ClosestParameter(point);
+}
 
 double GeoKrs::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1, double) const {
     // The nearest foot e and the farthest one, half a turn away; both are feet of
@@ -132,8 +144,9 @@ double GeoKrs::ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t
     const double halfTurn = std::numbers::pi * radius;
     const double nearest = ClosestParameter(point);
     const double farthest = nearest > halfTurn ? nearest - halfTurn : nearest + halfTurn;
-    const double foot =
-        GeoVec3Distance(seed, PointAt(nearest)) < GeoVec3Distance(seed, PointAt(farthest)) ? nearest : farthest;
+    const double foot = GeoVec3Distance(seed, PointAt(nearest)) < GeoVec3Distance(seed, PointAt(farthest))
+                            ? nearest
+                            : farthest;
     if (InRange(foot, t0, t1)) {
         seed = PointAt(foot);
         return foot;
@@ -170,7 +183,9 @@ double GeoKrs::ClosestParameter(const GeoVec3& point) const {
     return t;
 }
 
-GeoVec3 GeoKrs::PointAt(double t) const { return EvaluateAt(t); }
+GeoVec3 GeoKrs::PointAt(double t) const {
+    return EvaluateAt(t);
+}
 
 // ---- Transformation --------------------------------------------------------------------------
 
@@ -184,9 +199,13 @@ void GeoKrs::TransformFromFrame(const GeoAxes& frame) {
         normal = -normal;
 }
 
-void GeoKrs::Translate(const GeoVec3& v) { center += v; }
+void GeoKrs::Translate(const GeoVec3& v) {
+    center += v;
+}
 
-void GeoKrs::TranslateBack(const GeoVec3& v) { center -= v; }
+void GeoKrs::TranslateBack(const GeoVec3& v) {
+    center -= v;
+}
 
 void GeoKrs::TransformToFrame(const GeoAxes& frame) {
     center = GeoVec3ToLocal(center, frame);
@@ -257,9 +276,13 @@ bool GeoKrs::IsSameCurve(const GeoKrv& other) const {
            GeoVec3IsParallel(normal, circle.normal);
 }
 
-void GeoKrs::Reverse() { normal = -normal; }
+void GeoKrs::Reverse() {
+    normal = -normal;
+}
 
-void GeoKrs::MoveStartTo(double t) { startVector = PointAt(t) - center; }
+void GeoKrs::MoveStartTo(double t) {
+    startVector = PointAt(t) - center;
+}
 
 // ---- Measures --------------------------------------------------------------------------------
 
@@ -272,7 +295,9 @@ double GeoKrs::LengthBetween(double t0, double t1) const {
     return t1 - t0 + kTwoPi * radius;
 }
 
-GeoVec3 GeoKrs::AxisVector() const { return normal; }
+GeoVec3 GeoKrs::AxisVector() const {
+    return normal;
+}
 
 GeoVec3 GeoKrs::ClosestPointsToCurve(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                      GeoVec3& pointOnThis, GeoVec3& pointOnOther) const {
@@ -301,7 +326,9 @@ GeoVec3 GeoKrs::ExtremePointInDirection(const GeoVec3& ref, const GeoVec3& dir, 
     return chosen == 0 ? a : b;
 }
 
-GeoVec3 GeoKrs::ClosestPoint(const GeoVec3& point) const { return PointAt(ClosestParameter(point)); }
+GeoVec3 GeoKrs::ClosestPoint(const GeoVec3& point) const {
+    return PointAt(ClosestParameter(point));
+}
 
 // ---- Tangents --------------------------------------------------------------------------------
 
@@ -417,13 +444,21 @@ bool GeoKrs::IsValid() const {
            !GeoVec3NearlyEqual(normal, gZeroVector);
 }
 
-bool GeoKrs::IsSmooth() const { return true; }
+bool GeoKrs::IsSmooth() const {
+    return true;
+}
 
-bool GeoKrs::IsClosed() const { return true; }
+bool GeoKrs::IsClosed() const {
+    return true;
+}
 
-double GeoKrs::Period() const { return kTwoPi * radius; }
+double GeoKrs::Period() const {
+    return kTwoPi * radius;
+}
 
-bool GeoKrs::IsPlanar() const { return true; }
+bool GeoKrs::IsPlanar() const {
+    return true;
+}
 
 bool GeoKrs::LiesInPlane(const GeoPlane& plane) const {
     return GeoVec3OnPlane(center, plane) && GeoVec3IsParallel(normal, plane.normal);
@@ -433,7 +468,9 @@ bool GeoKrs::IsNearXY(const GeoVec3& point, double distance) const {
     return std::fabs(std::hypot(center.x - point.x, center.y - point.y) - radius) < distance;
 }
 
-GeoPlane GeoKrs::CarrierPlane() const { return GeoPlane{center, GeoVec3Normalized(normal)}; }
+GeoPlane GeoKrs::CarrierPlane() const {
+    return GeoPlane{center, GeoVec3Normalized(normal)};
+}
 
 int GeoKrs::OrientationAbout(const GeoVec3& direction) const {
     const double d = GeoVec3Dot(normal, direction);
@@ -508,13 +545,13 @@ GeoVec3 GeoKrs::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
     const double uHigh = std::max(u0, u1) + fine;
     bool admissible[2] = {false, false};
     for (int i = 0; i < crossings.count; ++i)
-        admissible[i] = InRange(crossings.thisParams[i], tLow, tHigh) &&
-                        InRange(crossings.otherParams[i], uLow, uHigh);
+        admissible[i] =
+            InRange(crossings.thisParams[i], tLow, tHigh) && InRange(crossings.otherParams[i], uLow, uHigh);
 
     int chosen = -1;
     if (crossings.count == 2 && admissible[0] && admissible[1]) {
-        const bool secondFarther = GeoVec3Distance(start, crossings.points[1]) >
-                                   GeoVec3Distance(start, crossings.points[0]);
+        const bool secondFarther =
+            GeoVec3Distance(start, crossings.points[1]) > GeoVec3Distance(start, crossings.points[0]);
         chosen = secondFarther ? 0 : 1;
     } else if (crossings.count >= 1 && admissible[0]) {
         chosen = 0;

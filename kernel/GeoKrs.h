@@ -146,7 +146,8 @@ public:
 
     // Crossings of the full circle with the plane (the interval is not consulted): 0 for a
     // parallel plane, else the crossings with the common line, at most `capacity` of them.
-    int IntersectPlane(double t0, double t1, const GeoPlane& plane, int capacity, GeoVec3* out) const override;
+    int IntersectPlane(double t0, double t1, const GeoPlane& plane, int capacity,
+                       GeoVec3* out) const override;
     // Closed form against lines and circles, filtered to [t0, t1] and [u0, u1] with gTolerance
     // of slack; compound curves answer with the roles exchanged, other curves use the generic
     // search. Of two circles touching internally the two-fold point is reported once.

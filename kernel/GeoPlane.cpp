@@ -16,7 +16,9 @@ GeoPlane GeoPlaneFrom3Points(const GeoVec3& p1, const GeoVec3& p2, const GeoVec3
     return {p1, GeoVec3Normalized(GeoVec3Cross(p2 - p1, p3 - p1))};
 }
 
-GeoPlane GeoPlaneFromCircle(const GeoKrs& circle) { return {circle.center, circle.normal}; }
+GeoPlane GeoPlaneFromCircle(const GeoKrs& circle) {
+    return {circle.center, circle.normal};
+}
 
 GeoPlane GeoPlaneToGlobal(const GeoPlane& plane, const GeoAxes& frame) {
     return {GeoVec3ToGlobal(plane.point, frame), GeoVec3Normalized(GeoVec3DirToGlobal(plane.normal, frame))};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
@@ -87,7 +88,7 @@ GeoSeg::GeoSeg(double start, double end, const GeoSeg& curveOf) : curve(CloneOrV
 
 GeoSeg::GeoSeg(const GeoSeg& other) : t0(other.t0), t1(other.t1), curve(CloneOrVoid(other.curve)) {}
 
-GeoSeg::GeoSeg(GeoSeg&& other) : t0(other.t0), t1(other.t1), curve(std::move(other.curve)) {
+GeoSeg::GeoSeg(GeoSeg&& other) noexcept : t0(other.t0), t1(other.t1), curve(std::move(other.curve)) {
     if (!curve)
         curve = std::make_unique<GeoKVoid>();
     other.t0 = 0.0;
@@ -106,7 +107,7 @@ GeoSeg& GeoSeg::operator=(const GeoSeg& other) {
     return *this;
 }
 
-GeoSeg& GeoSeg::operator=(GeoSeg&& other) {
+GeoSeg& GeoSeg::operator=(GeoSeg&& other) noexcept {
     if (this == &other)
         return *this;
     curve = other.curve ? std::move(other.curve) : std::make_unique<GeoKVoid>();
@@ -119,6 +120,9 @@ GeoSeg& GeoSeg::operator=(GeoSeg&& other) {
 }
 
 GeoSeg::~GeoSeg() = default;
+
+static_assert(std::is_nothrow_move_constructible_v<GeoSeg> && std::is_nothrow_move_assignable_v<GeoSeg>,
+              "std::vector<GeoSeg> must move its segments when it grows, not clone their curves");
 
 // ---- Evaluation and projection -----------------------------------------------------------
 
@@ -391,6 +395,20 @@ int GeoSeg::CornerPoints(int capacity, GeoVec3* out) const {
 int GeoSeg::Polygonize(int nStart, int capacity, GeoVec3* out, double chordTolerance) const {
     const double tolerance = std::max(std::fabs(chordTolerance), gTolerance);
     return Curve().SamplePolyline(nStart, capacity, out, tolerance, t0, t1);
+}
+
+// A full buffer may mean a cut flattening: flatten again with twice the room until it fits.
+std::vector<GeoVec3> GeoSeg::Flattened(int nStart, double chordTolerance) const {
+    std::vector<GeoVec3> points(static_cast<size_t>(std::max(1024, 2 * std::max(nStart, 1))));
+    for (;;) {
+        const int capacity = static_cast<int>(points.size());
+        const int count = Polygonize(nStart, capacity, points.data(), chordTolerance);
+        if (count < capacity) {
+            points.resize(static_cast<size_t>(std::max(count, 0)));
+            return points;
+        }
+        points.resize(points.size() * 2);
+    }
 }
 
 bool GeoSeg::IsPlanar() const {

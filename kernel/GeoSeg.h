@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoCornerMode.h"
 #include "kernel/GeoKrv.h"
 #include "kernel/GeoPlane.h"
 
@@ -36,10 +37,12 @@ public:
     // Clones the other segment's curve; the interval rule only when that segment is valid.
     GeoSeg(double start, double end, const GeoSeg& curveOf);
     GeoSeg(const GeoSeg& other);
-    // A moved-from segment is left as the empty segment.
-    GeoSeg(GeoSeg&& other);
+    // A moved-from segment is left as the empty segment. The moves are noexcept so that growing
+    // vectors of segments move their curves instead of cloning them (only the small empty curve
+    // left behind is allocated; running out of memory there ends the program).
+    GeoSeg(GeoSeg&& other) noexcept;
     GeoSeg& operator=(const GeoSeg& other);
-    GeoSeg& operator=(GeoSeg&& other);
+    GeoSeg& operator=(GeoSeg&& other) noexcept;
     virtual ~GeoSeg();
 
     // ---- Evaluation and projection ---------------------------------------------------------
@@ -91,6 +94,8 @@ public:
     int CornerPoints(int capacity, GeoVec3* out) const;
     // Flattens into out (at most capacity points, chord tolerance at least gTolerance).
     int Polygonize(int nStart, int capacity, GeoVec3* out, double chordTolerance) const;
+    // The whole flattening (Polygonize with room for every point, never cut short).
+    std::vector<GeoVec3> Flattened(int nStart, double chordTolerance) const;
     bool IsPlanar() const;
     bool LiesInPlane(const GeoPlane& plane) const;
     bool SameSide(const GeoVec3& p1, const GeoVec3& p2) const;
@@ -121,6 +126,13 @@ public:
     // once; sorted by the parameter on this segment when both parameter arrays are given.
     int Intersections(const GeoSeg& other, int capacity, GeoVec3* points, double* thisParams,
                       double* otherParams) const;
+    // Every crossing of Intersections, never cut short, sorted by the parameter on this segment.
+    struct Crossing {
+        GeoVec3 point;
+        double thisParam = 0.0;
+        double otherParam = 0.0;
+    };
+    std::vector<Crossing> IntersectionList(const GeoSeg& other) const;
     GeoVec3 IntersectionPoint(const GeoSeg& other, GeoVec3& guess) const;
     GeoVec3 IntersectionPointNear(const GeoSeg& other, GeoVec3 guess) const;
     GeoVec3 CommonTangentPoints(GeoVec3& onThis, const GeoSeg& other, GeoVec3& onOther) const;
@@ -140,7 +152,8 @@ public:
     // region nearest the reference point (the earlier one on ties); the empty segment when the
     // offset has no loop. A closed segment goes through the closed-loop offset with the
     // distance negated when the normal points down, so its own sense does not matter.
-    GeoSeg OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, int cornerMode, double distance) const;
+    GeoSeg OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, int cornerMode,
+                         double distance) const;
     // The offset through the point, on the point's side (GeoSegParallel.cpp).
     GeoSeg OffsetThroughPoint(const GeoVec3& point, int cornerMode) const;
 
@@ -163,7 +176,7 @@ public:
     std::vector<GeoVec3> CompoundCornerPoints() const;
 
     // ---- Splitting, trimming and merging ---------------------------------------------------
-    void SplitAt(double t, GeoSeg& out);          // this keeps [t0, t], out gets [t, t1]
+    void SplitAt(double t, GeoSeg& out); // this keeps [t0, t], out gets [t, t1]
     void SplitAtPoint(const GeoVec3& point, GeoSeg& out);
     void SplitBetween(double a, double b, GeoSeg& out);
     void CutBy(GeoSeg cutter, GeoSeg& out);

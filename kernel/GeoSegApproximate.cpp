@@ -54,8 +54,8 @@ bool BiarcFits(const GeoSeg& segment, const std::vector<GeoSeg>& biarc, double t
 // The two arcs of a biarc through the joint J: the first leaves p0 along d0 and ends at J,
 // the second is built backwards from p1 against d1 to J and then reversed, so that it arrives
 // at p1 along d1. Each is replaced by its chord when it hardly turns.
-std::vector<GeoSeg> ArcsThroughJoint(const GeoVec3& p0, const GeoVec3& d0, const GeoVec3& joint, const GeoVec3& p1,
-                                     const GeoVec3& d1) {
+std::vector<GeoSeg> ArcsThroughJoint(const GeoVec3& p0, const GeoVec3& d0, const GeoVec3& joint,
+                                     const GeoVec3& p1, const GeoVec3& d1) {
     std::vector<GeoSeg> out;
     out.push_back(GeoSegMakeArcStartDirEnd(p0, d0, joint));
     GeoSeg second = GeoSegMakeArcStartDirEnd(p1, -d1, joint);
@@ -72,12 +72,14 @@ std::vector<GeoSeg> SingleLine(const GeoVec3& p, const GeoVec3& q) {
     return out;
 }
 
-void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out);
+void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
+             std::vector<GeoSeg>& out);
 
 // Halves the segment at its middle parameter and fits both halves one level deeper. A piece
 // too short to be split (within gTolerance of its ends) comes back whole as the first half and
 // is fitted again, so the depth limit ends the recursion.
-void FitHalves(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out) {
+void FitHalves(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
+               std::vector<GeoSeg>& out) {
     GeoSeg first(segment);
     GeoSeg second;
     first.SplitAt(0.5 * (segment.t0 + segment.t1), second);
@@ -87,7 +89,8 @@ void FitHalves(const GeoSeg& segment, double tolerance, bool splitCompounds, int
         FitInto(second, tolerance, splitCompounds, depth + 1, out);
 }
 
-void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth, std::vector<GeoSeg>& out) {
+void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
+             std::vector<GeoSeg>& out) {
     // An empty segment (or a curve that cannot be evaluated) has nothing to approximate.
     if (!segment.Curve().IsValid())
         return;
@@ -233,8 +236,8 @@ std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double 
     std::vector<GeoVec3> points(static_cast<size_t>(maxPoints) + 1);
     // A start count of 2: every curve class accepts it, and none starts coarser than its own
     // chord step (the generic flattening and the line refuse a start count below 2).
-    const int count = segment.Curve().SamplePolyline(2, maxPoints, points.data(),
-                                                     std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
+    const int count = segment.Curve().SamplePolyline(
+        2, maxPoints, points.data(), std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
     for (int i = 0; i + 1 < count; ++i)
         lines.push_back(GeoSegMakeLine(points[i], points[i + 1]));
     return lines;
@@ -242,18 +245,16 @@ std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double 
 
 // ---- Self-crossings ------------------------------------------------------------------------
 
-int GeoSegSelfCrossings() {
-    const GeoSeg& contour = gSelfCrossSegment;
+std::vector<GeoVec3> GeoSegFindSelfCrossings(const GeoSeg& contour) {
+    std::vector<GeoVec3> found;
     if (GeoNearlyEqual(contour.t0, contour.t1, GeoFineTolerance()))
-        return 0;
+        return found;
     const bool closed = contour.IsClosed();
     const std::vector<GeoSeg> pieces = GeoSegFitArcs(contour, 0.001 * (contour.t1 - contour.t0), true, 0);
     const int k = static_cast<int>(pieces.size());
 
-    int found = 0;
     auto isListed = [&](const GeoVec3& p) {
-        return std::any_of(gSelfCrossPoints, gSelfCrossPoints + found,
-                           [&](const GeoVec3& q) { return GeoVec3Equal(p, q); });
+        return std::any_of(found.begin(), found.end(), [&](const GeoVec3& q) { return GeoVec3Equal(p, q); });
     };
     GeoVec3 points[4];
     for (int f = 0; f < k; ++f) {
@@ -271,13 +272,17 @@ int GeoSegSelfCrossings() {
                 } else if (GeoVec3Equal(p, pieces[f].EndPoint()) && GeoVec3Equal(p, pieces[g].StartPoint())) {
                     continue;
                 }
-                if (isListed(p))
-                    continue;
-                gSelfCrossPoints[found++] = p;
-                if (found == kSelfCrossMaxPoints)
-                    return found;
+                if (!isListed(p))
+                    found.push_back(p);
             }
         }
     }
     return found;
+}
+
+int GeoSegSelfCrossings() {
+    const std::vector<GeoVec3> found = GeoSegFindSelfCrossings(gSelfCrossSegment);
+    const int count = static_cast<int>(std::min(found.size(), static_cast<size_t>(kSelfCrossMaxPoints)));
+    std::copy(found.begin(), found.begin() + count, gSelfCrossPoints);
+    return count;
 }

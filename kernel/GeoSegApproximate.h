@@ -39,7 +39,8 @@ GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance);
 // otherwise it is approximated as one curve. A closed curve whose segment spans at least half
 // its period is halved before any biarc is fitted, so a full ellipse is fitted in quarters. A
 // non-planar curve gives the lines of GeoSegFitLines. Nothing for an empty segment.
-std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth = 0);
+std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds,
+                                  int depth = 0);
 
 // The biarc of the segment: 0, 1 or 2 pieces, with no tolerance test.
 // - A line or circle (type 5 or 6): one copy of it.
@@ -78,9 +79,12 @@ extern GeoSeg gSelfCrossSegment;
 // The crossing points found by the last GeoSegSelfCrossings.
 extern GeoVec3 gSelfCrossPoints[kSelfCrossMaxPoints];
 
-// Finds the points where gSelfCrossSegment crosses or touches itself, writes them to
-// gSelfCrossPoints (each point once, at most 30, in the order found) and returns their number.
-// The contour is first fitted by lines and arcs within 0.001 of its parameter span; every pair
-// of pieces is intersected. The joints of consecutive pieces, and the seam where a closed
-// contour ends on its start, are no crossings. A segment of (nearly) zero span has none.
+// The points where the contour crosses or touches itself, each once, in the order found. The
+// contour is first fitted by lines and arcs within 0.001 of its parameter span; every pair of
+// pieces is intersected. The joints of consecutive pieces, and the seam where a closed contour
+// ends on its start, are no crossings. A segment of (nearly) zero span has none.
+std::vector<GeoVec3> GeoSegFindSelfCrossings(const GeoSeg& contour);
+
+// The interactive contour check's form: GeoSegFindSelfCrossings of gSelfCrossSegment, the first
+// 30 points written to gSelfCrossPoints; returns their number.
 int GeoSegSelfCrossings();

@@ -225,7 +225,7 @@ std::optional<GeoVertexSplit> GeoSegSplitAtVertex(const GeoSeg& contour, GeoVec3
     };
 
     GeoVertexSplit split;
-    int taken = 2;     // pieces in before and after together
+    int taken = 2; // pieces in before and after together
     int firstBefore = jp;
     int lastAfter = J;
     // Backward: candidates jp - 1, jp - 2, ...
@@ -282,8 +282,9 @@ std::optional<GeoVertexSplit> GeoSegSplitAtVertex(const GeoSeg& contour, GeoVec3
 void GeoSegCornerArcAtVertex(GeoSeg& contour, double radius, const GeoVec3& point) {
     if (!IsCompound(contour) || !(radius > GeoFineTolerance()))
         return;
-    ApplyAtVertex(contour, point,
-                  [radius](GeoVertexSplit& split) { return GeoSegCornerArc(split.before, radius, split.after); });
+    ApplyAtVertex(contour, point, [radius](GeoVertexSplit& split) {
+        return GeoSegCornerArc(split.before, radius, split.after);
+    });
 }
 
 void GeoSegChamferAtVertex(GeoSeg& contour, const GeoVec3& point) {

@@ -126,10 +126,10 @@ GeoSeg GeoSegMakeChamferBetween(GeoSeg& a, GeoVec3& pickA, GeoSeg& b, GeoVec3& p
     if (!parallelA || !parallelB)
         return GeoSeg();
     const double reach = gSearchRange;
-    const GeoVec3 cutA = curveA.IntersectionPoint(a.t0 - reach, a.t1 + reach, *parallelB, b.t0 - reach,
-                                                  b.t1 + reach, pickA);
-    const GeoVec3 cutB = curveB.IntersectionPoint(b.t0 - reach, b.t1 + reach, *parallelA, a.t0 - reach,
-                                                  a.t1 + reach, pickB);
+    const GeoVec3 cutA =
+        curveA.IntersectionPoint(a.t0 - reach, a.t1 + reach, *parallelB, b.t0 - reach, b.t1 + reach, pickA);
+    const GeoVec3 cutB =
+        curveB.IntersectionPoint(b.t0 - reach, b.t1 + reach, *parallelA, a.t0 - reach, a.t1 + reach, pickB);
     if (!GeoVec3IsValid(cutA) || !GeoVec3IsValid(cutB))
         return GeoSeg();
 

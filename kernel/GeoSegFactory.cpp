@@ -22,7 +22,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // parameter range a segment accepts as valid.
 constexpr double kInfiniteLineHalfLength = 20000.0;
 
-bool IsZeroVector(const GeoVec3& v) { return GeoVec3NearlyEqual(v, gZeroVector); }
+bool IsZeroVector(const GeoVec3& v) {
+    return GeoVec3NearlyEqual(v, gZeroVector);
+}
 
 // A full circle on the given curve: [0, 2 pi radius] with the radius the circle holds.
 GeoSeg FullCircle(const GeoKrs& circle) {
@@ -102,7 +104,9 @@ GeoSeg GeoSegMakeCircle(const GeoVec3& c, double r) {
     return GeoSeg(0.0, kTwoPi * r, std::move(circle));
 }
 
-GeoSeg GeoSegMakeCircleXY(double cx, double cy, double r) { return GeoSegMakeCircle(GeoVec3(cx, cy, 0.0), r); }
+GeoSeg GeoSegMakeCircleXY(double cx, double cy, double r) {
+    return GeoSegMakeCircle(GeoVec3(cx, cy, 0.0), r);
+}
 
 GeoSeg GeoSegMakeCircleRadius(const GeoVec3& c, double r) {
     if (std::abs(r) < GeoFineTolerance())

@@ -38,6 +38,27 @@ double DoubledSignedAreaXY(const GeoVec3* points, int count) {
 
 } // namespace
 
+// A full array may mean crossings were left out: search again with twice the room until it fits.
+std::vector<GeoSeg::Crossing> GeoSeg::IntersectionList(const GeoSeg& other) const {
+    std::vector<GeoVec3> points(64);
+    std::vector<double> thisParams(64);
+    std::vector<double> otherParams(64);
+    for (;;) {
+        const int capacity = static_cast<int>(points.size());
+        const int count =
+            Intersections(other, capacity, points.data(), thisParams.data(), otherParams.data());
+        if (count < capacity) {
+            std::vector<Crossing> crossings(static_cast<size_t>(std::max(count, 0)));
+            for (size_t k = 0; k < crossings.size(); ++k)
+                crossings[k] = {points[k], thisParams[k], otherParams[k]};
+            return crossings;
+        }
+        points.resize(points.size() * 2);
+        thisParams.resize(points.size());
+        otherParams.resize(points.size());
+    }
+}
+
 // The curve search finds proper crossings; end points that merely touch (two segments of a
 // chain meeting end to end) are added afterwards, each once, as this segment's end point.
 int GeoSeg::Intersections(const GeoSeg& other, int capacity, GeoVec3* points, double* thisParams,

@@ -1,10 +1,10 @@
 // GeoSeg::Offset: the region bounded by a segment's parallel at a signed distance. Simple
 // curves use their own offset operation; compound curves go through the compound offset.
 #include "kernel/GeoBer.h"
-#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
 #include "kernel/GeoVrbOffset.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
-#include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoBerOffsetEngine.h"
 
 // ---- Single offset curves ----------------------------------------------------------------------
 

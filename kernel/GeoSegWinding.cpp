@@ -41,36 +41,23 @@ bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
     rayDirection = GeoVec3Normalized(rayDirection);
     const GeoSeg ray(0.0, gInfinite, std::make_unique<GeoGrd>(point, rayDirection));
 
-    // The buffers grow until the crossings no longer fill them: a dropped crossing would flip
-    // the parity.
-    std::vector<GeoVec3> points(1024);
-    std::vector<double> params(1024);
-    std::vector<double> rayParams(1024);
-    int count = 0;
-    for (;;) {
-        const int capacity = static_cast<int>(points.size());
-        count = segment.Intersections(ray, capacity, points.data(), params.data(), rayParams.data());
-        if (count < capacity)
-            break;
-        points.resize(points.size() * 2);
-        params.resize(points.size());
-        rayParams.resize(points.size());
-    }
+    // Every crossing is needed: a dropped one would flip the parity.
+    const std::vector<GeoSeg::Crossing> crossings = segment.IntersectionList(ray);
 
     const double lo = std::min(segment.t0, segment.t1);
     const double hi = std::max(segment.t0, segment.t1);
     const double side = 100.0 * gTolerance;
     std::vector<GeoVec3> counted;
-    for (int i = 0; i < count; ++i) {
+    for (const GeoSeg::Crossing& crossing : crossings) {
         // A simple loop meets the ray only once in any point; the same point found again (at
         // both ends of the loop's interval) is one crossing.
         if (std::any_of(counted.begin(), counted.end(),
-                        [&](const GeoVec3& q) { return GeoVec3Equal(q, points[i]); }))
+                        [&](const GeoVec3& q) { return GeoVec3Equal(q, crossing.point); }))
             continue;
-        const GeoVec3 before = segment.PointAt(WrapIntoLoop(params[i] - side, lo, hi));
-        const GeoVec3 after = segment.PointAt(WrapIntoLoop(params[i] + side, lo, hi));
+        const GeoVec3 before = segment.PointAt(WrapIntoLoop(crossing.thisParam - side, lo, hi));
+        const GeoVec3 after = segment.PointAt(WrapIntoLoop(crossing.thisParam + side, lo, hi));
         if (!ray.Curve().SameSide(before, after))
-            counted.push_back(points[i]);
+            counted.push_back(crossing.point);
     }
     return counted.size() % 2 == 1;
 }

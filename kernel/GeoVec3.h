@@ -19,15 +19,34 @@ struct GeoVec3 {
     constexpr GeoVec3 operator-(const GeoVec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr GeoVec3 operator-() const { return {-x, -y, -z}; }
     constexpr GeoVec3 operator*(double s) const { return {x * s, y * s, z * s}; }
-    constexpr GeoVec3& operator+=(const GeoVec3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr GeoVec3& operator-=(const GeoVec3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr GeoVec3& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr GeoVec3& operator+=(const GeoVec3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr GeoVec3& operator-=(const GeoVec3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr GeoVec3& operator*=(double s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     // Exact, bitwise comparison; geometric comparisons use GeoVec3Equal / GeoVec3NearlyEqual.
     constexpr bool operator==(const GeoVec3&) const = default;
 };
 
-constexpr GeoVec3 operator*(double s, const GeoVec3& v) { return v * s; }
-constexpr double GeoVec3Dot(const GeoVec3& a, const GeoVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr GeoVec3 operator*(double s, const GeoVec3& v) {
+    return v * s;
+}
+constexpr double GeoVec3Dot(const GeoVec3& a, const GeoVec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // The two-dimensional point of the object model (control points, corners of GBox2).
 struct GVec2f {
@@ -60,9 +79,15 @@ inline constexpr double gInvalidCoordinate = 9e7;
 inline constexpr double gSearchRange = 14560.0;
 
 // Fixed multiples of gTolerance, read afresh at every use.
-inline double GeoFineTolerance() { return 0.01 * gTolerance; }  // coincidence, parameters, signs
-inline double GeoLengthFloor() { return 1e-4 * gTolerance; }    // zero vectors
-inline double GeoAngleFloor() { return 1e-12 * gTolerance; }    // zero x of a direction angle
+inline double GeoFineTolerance() {
+    return 0.01 * gTolerance;
+} // coincidence, parameters, signs
+inline double GeoLengthFloor() {
+    return 1e-4 * gTolerance;
+} // zero vectors
+inline double GeoAngleFloor() {
+    return 1e-12 * gTolerance;
+} // zero x of a direction angle
 
 // Sets gTolerance for the life of the scope and restores the previous value on every path.
 class GeoToleranceScope {
@@ -78,7 +103,7 @@ private:
 
 // ---- Scalar functions --------------------------------------------------------------------
 
-bool GeoAbsBelow(double x, double limit);           // |x| < limit
+bool GeoAbsBelow(double x, double limit);            // |x| < limit
 bool GeoNearlyEqual(double a, double b, double tol); // |a - b| < tol
 bool GeoDiffersBy(double a, double b, double tol);   // |a - b| > tol
 // True when an entry shown with `digits` decimals differs: |a - b| > 0.1^digits.
@@ -109,7 +134,7 @@ double GeoVec3Distance(const GeoVec3& a, const GeoVec3& b);
 double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b);
 GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b);
 GeoVec3 GeoVec3Lerp(const GeoVec3& a, double s, const GeoVec3& b); // a + (b - a) s
-GeoVec3 GeoVec3FromAngle(double angle);                             // (cos, sin, 0)
+GeoVec3 GeoVec3FromAngle(double angle);                            // (cos, sin, 0)
 GeoVec3 GeoVec3FromVec2f(const GVec2f& p);
 double GeoVec3AngleXY(const GeoVec3& v);
 double GeoVec3AngleBetween(const GeoVec3& a, const GeoVec3& b); // [0, pi]

@@ -42,8 +42,8 @@ public:
     // carrier, from the point where that piece ends and in the same sense, is merged into it (a
     // straight piece becomes one line from its start to the new end; any other piece keeps its
     // curve and grows its parameter length); a segment that turns back on the same carrier
-    // stays a piece of its own. Gaps between segments are neither checked nor closed. `closed` is set when the end
-    // of the last kept segment equals the start of the first (GeoVec3Equal).
+    // stays a piece of its own. Gaps between segments are neither checked nor closed. `closed` is set when
+    // the end of the last kept segment equals the start of the first (GeoVec3Equal).
     explicit GeoVrb(std::span<const GeoSeg> segments);
     // The polyline through the points: points.size() - 1 straight pieces (fewer than three
     // points give the empty compound). A repeated point gives a zero-length piece along the

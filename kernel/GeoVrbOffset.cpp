@@ -9,11 +9,11 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
-#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "kernel/GeoVrbRunMerger.h"
+#include "kernel/engine/GeoOffsetWinding.h"
+#include "kernel/engine/GeoVrbRunMerger.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ struct JointPlan {
 // safe: the circles of radius |d| about the arc's two ends cut each other off.) Where the mitre
 // would not be sound the arcs stay in the chain; so does an arc with an inner corner at one end,
 // whose single corner line the neighbouring offset at that end cuts off.
-std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3& normal, bool closed, int cornerMode,
-                                  double distance) {
+std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3& normal, bool closed,
+                                  int cornerMode, double distance) {
     const size_t n = pieces.size();
     std::vector<JointPlan> plan(n);
     std::vector<bool> collapses(n, false);
@@ -80,14 +80,15 @@ std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3&
         if (closed || e + 1 < n)
             plan[e].next = static_cast<int>((e + 1) % n);
         const GeoSeg& piece = pieces[e];
-        collapses[e] =
-            ArcCollapses(piece, piece.EndPoint() + GeoVec3Cross(normal, UnitEndTangent(piece)) * distance, distance);
+        collapses[e] = ArcCollapses(
+            piece, piece.EndPoint() + GeoVec3Cross(normal, UnitEndTangent(piece)) * distance, distance);
     }
-    if (cornerMode == 0)
+    if (!GeoCornerIsSharp(cornerMode))
         return plan;
     const int side = GeoSignTol(distance);
     auto isOuter = [&](const GeoSeg& from, const GeoSeg& to) {
-        const double turn = side * GeoVec3Dot(GeoVec3Cross(UnitEndTangent(from), UnitStartTangent(to)), normal);
+        const double turn =
+            side * GeoVec3Dot(GeoVec3Cross(UnitEndTangent(from), UnitStartTangent(to)), normal);
         return turn <= kOuterCornerTurn;
     };
     for (size_t e = 0; e < n; ++e) {
@@ -105,7 +106,8 @@ std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3&
             continue;
         const GeoSeg& piece = pieces[e];
         const GeoSeg& next = pieces[static_cast<size_t>(after)];
-        if (!isOuter(piece, pieces[static_cast<size_t>(first)]) || !isOuter(pieces[static_cast<size_t>(last)], next))
+        if (!isOuter(piece, pieces[static_cast<size_t>(first)]) ||
+            !isOuter(pieces[static_cast<size_t>(last)], next))
             continue;
         const GeoVec3 endTangent = UnitEndTangent(piece);
         const GeoVec3 startTangent = UnitStartTangent(next);
@@ -119,13 +121,15 @@ std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3&
                 const GeoVec3 farthest = arc.Center() + outward * std::fabs(arc.Radius());
                 if (GeoVec3Dot(arc.StartPoint() - foot, outward) > gTolerance ||
                     GeoVec3Dot(arc.EndPoint() - foot, outward) > gTolerance ||
-                    (arc.DistanceTo(farthest) < gTolerance && GeoVec3Dot(farthest - foot, outward) > gTolerance))
+                    (arc.DistanceTo(farthest) < gTolerance &&
+                     GeoVec3Dot(farthest - foot, outward) > gTolerance))
                     return false;
                 if (c == last)
                     return true;
             }
         };
-        const GeoVec3 corner = GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
+        const GeoVec3 corner =
+            GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
         if (isOuter(piece, next) && GeoVec3IsValid(corner) &&
             GeoVec3Dot(corner - endOffset, endTangent) > -gTolerance &&
             GeoVec3Dot(startOffset - corner, startTangent) > -gTolerance &&
@@ -491,7 +495,7 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
                 const GeoVec3 corner =
                     GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
                 const bool precedes = raw.Current().IsValid() || raw.HasPrevious();
-                if (cornerMode != 0 && GeoVec3IsValid(corner) && precedes) {
+                if (GeoCornerIsSharp(cornerMode) && GeoVec3IsValid(corner) && precedes) {
                     GeoSeg& current = raw.Current();
                     if (current.IsValid() && IsStraight(current))
                         current.SetEndPoints(current.StartPoint(), corner);

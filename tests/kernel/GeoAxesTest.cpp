@@ -298,7 +298,7 @@ TEST(GeoAxesAlign, RandomFramesEndAlignedByTheShortestRotation) {
     const unsigned seed = 86;
     std::mt19937 rng(seed);
     GeoAxes& (*const aligners[])(GeoAxes&, const GeoVec3&) = {GeoAxesAlignXTo, GeoAxesAlignYTo,
-                                                               GeoAxesAlignZTo};
+                                                              GeoAxesAlignZTo};
     for (int i = 0; i < 60; ++i) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " sample " << i);
         const int which = i % 3;

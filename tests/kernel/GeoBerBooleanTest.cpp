@@ -2,6 +2,7 @@
 // edges, nesting, degenerate operands, exact arcs, abort, and seeded membership and area
 // properties on random rectangles and discs.
 #include "kernel/GeoBerBoolean.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 
 #include <cmath>
 #include <numbers>
@@ -599,6 +600,71 @@ TEST(GeoBerBoolean, OperandsAFewTolerancesApartKeepEveryLoop) {
             for (const GeoSeg& loop : result.region.segments)
                 EXPECT_TRUE(loop.IsClosed());
             EXPECT_TRUE(GeoBooleanMatchesPointwise(row.a, row.b, result.region, mode, 0.25, 0.01));
+        }
+    }
+}
+
+TEST(GeoBerBoolean, NearCoincidentOperandsGiveGaplessCounterClockwiseOutlinesOrSaySo) {
+    // Operands whose edges lie between a fraction of the tolerance and a few tolerances apart.
+    // Chaining kept pieces there gave loops whose consecutive pieces stood 1e-4 to 2e-4 apart
+    // (reported as closed), an intersection made of a lone clockwise loop (a hole without an
+    // outline: the complement of the common area), and a union left as an unclosed segment
+    // reported complete. A complete result must have none of these.
+    auto polygon = [](std::vector<GeoVec3> corners) {
+        corners.push_back(corners.front());
+        return GeoBer(GeoSegMakePolyline(corners));
+    };
+    auto rotated = [](const GeoBer& region, double angle) {
+        GeoBer turned = region;
+        for (GeoSeg& loop : turned.segments)
+            loop.RotateAboutZ(angle);
+        return turned;
+    };
+    const GeoBer square = SquareRegion(0, 0, 10, 10);
+    struct Row {
+        const char* name;
+        GeoBer b;
+    };
+    const Row rows[] = {
+        {"shifted by half a tolerance", SquareRegion(0.5e-4, 0, 10 + 0.5e-4, 10)},
+        {"shifted by 1.5 tolerances", SquareRegion(1.5e-4, 0, 10 + 1.5e-4, 10)},
+        {"shifted by 2 tolerances diagonally", SquareRegion(2e-4, 2e-4, 10 + 2e-4, 10 + 2e-4)},
+        {"shifted by 3 tolerances down", SquareRegion(0, -3e-4, 10, 10 - 3e-4)},
+        {"grown by a tolerance", SquareRegion(-1e-4, -1e-4, 10 + 1e-4, 10 + 1e-4)},
+        {"shrunk by 1.5 tolerances", SquareRegion(1.5e-4, 1.5e-4, 10 - 1.5e-4, 10 - 1.5e-4)},
+        {"turned so that the far corners move 3 tolerances", rotated(square, 3e-4 / 10.0)},
+        {"a triangle on the diagonal 2e-4 off", polygon({{2e-4, 0, 0}, {10, 0, 0}, {10, 10 - 2e-4, 0}})},
+        {"a neighbour 1.5 tolerances over the shared edge", SquareRegion(10 - 1.5e-4, 0, 20, 10)},
+        {"a neighbour 1.5 tolerances off the shared edge", SquareRegion(10 + 1.5e-4, 2, 20, 8)},
+    };
+    for (const Row& row : rows) {
+        for (BoolMode mode : {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE}) {
+            SCOPED_TRACE(::testing::Message() << row.name << ", mode " << mode);
+            const GeoBoolResult result =
+                mode == BOOL_DIFFERENCE ? square.Difference(row.b) : GeoBerBoolean(square, row.b, mode);
+            if (!result.report.IsComplete())
+                continue;
+            double outlineArea = 0.0;
+            for (const GeoSeg& loop : result.region.segments) {
+                ASSERT_TRUE(loop.IsValid());
+                EXPECT_TRUE(loop.IsClosed());
+                const std::vector<GeoSeg> pieces = loop.Explode();
+                for (size_t k = 0; k < pieces.size(); ++k) {
+                    const double gap =
+                        GeoVec3Distance(pieces[k].EndPoint(), pieces[(k + 1) % pieces.size()].StartPoint());
+                    EXPECT_LE(gap, gTolerance)
+                        << "between pieces " << k << " and " << (k + 1) % pieces.size();
+                }
+                const double area = ExactArea(GeoBer(loop));
+                if (area > 0.0)
+                    outlineArea += area;
+            }
+            // Holes lie inside outlines: the outlines enclose at least the whole result area.
+            EXPECT_GE(outlineArea, ExactArea(result.region) - 1e-9);
+            if (!result.region.segments.empty()) {
+                EXPECT_GT(outlineArea, 0.0) << "only clockwise loops";
+            }
+            EXPECT_TRUE(GeoBooleanMatchesPointwise(square, row.b, result.region, mode, 0.25, 0.01));
         }
     }
 }

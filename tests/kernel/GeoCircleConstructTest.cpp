@@ -59,14 +59,32 @@ TEST(GeoCircumcenter, KnownTriangles) {
         double tol;
     };
     const Case cases[] = {
-        {"right triangle: centre on the hypotenuse's midpoint", {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 1, 0}, 1e-12},
+        {"right triangle: centre on the hypotenuse's midpoint",
+         {0, 0, 0},
+         {2, 0, 0},
+         {0, 2, 0},
+         {1, 1, 0},
+         1e-12},
         {"clockwise order gives the same centre", {0, 2, 0}, {2, 0, 0}, {0, 0, 0}, {1, 1, 0}, 1e-12},
-        {"triangle in space: the corners of the unit axes", {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-         {1.0 / 3, 1.0 / 3, 1.0 / 3}, 1e-12},
-        {"equilateral about (5, -2, 3) in a vertical plane", {5, -2 + 2, 3}, {5, -2 - 1, 3 + std::sqrt(3.0)},
-         {5, -2 - 1, 3 - std::sqrt(3.0)}, {5, -2, 3}, 1e-12},
+        {"triangle in space: the corners of the unit axes",
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1},
+         {1.0 / 3, 1.0 / 3, 1.0 / 3},
+         1e-12},
+        {"equilateral about (5, -2, 3) in a vertical plane",
+         {5, -2 + 2, 3},
+         {5, -2 - 1, 3 + std::sqrt(3.0)},
+         {5, -2 - 1, 3 - std::sqrt(3.0)},
+         {5, -2, 3},
+         1e-12},
         // Sides of 1e-3 far from the origin: the scaled normal keeps the bisectors defined.
-        {"tiny triangle far out", {100, 200, 0}, {100.001, 200, 0}, {100, 200.001, 0}, {100.0005, 200.0005, 0}, 1e-9},
+        {"tiny triangle far out",
+         {100, 200, 0},
+         {100.001, 200, 0},
+         {100, 200.001, 0},
+         {100.0005, 200.0005, 0},
+         1e-9},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -202,8 +220,8 @@ TEST(GeoKrsThreeTangents, ReversedPickOrderReversesTheSense) {
     GeoVec3 pick1{0, 1.5, 0};
     GeoVec3 pick2{2, 1.5, 0};
     GeoVec3 pick3{2, 0, 0};
-    const GeoKrs circle =
-        GeoKrsThreeTangents(LineSegment(kC, kA), pick1, LineSegment(kB, kC), pick2, LineSegment(kA, kB), pick3);
+    const GeoKrs circle = GeoKrsThreeTangents(LineSegment(kC, kA), pick1, LineSegment(kB, kC), pick2,
+                                              LineSegment(kA, kB), pick3);
     EXPECT_VEC_NEAR(circle.center, {1, 1, 0}, 1e-6);
     EXPECT_VEC_NEAR(circle.normal, {0, 0, -1}, 1e-9);
     EXPECT_VEC_NEAR(circle.PointAt(0), {0, 1, 0}, 1e-6);
@@ -232,9 +250,9 @@ TEST(GeoKrsThreeTangents, ThreeParallelLinesLeaveAnInvalidCircle) {
     GeoVec3 pick1{0, 0, 0};
     GeoVec3 pick2{1, 1, 0};
     GeoVec3 pick3{2, 2, 0};
-    const GeoKrs circle = GeoKrsThreeTangents(LineSegment({-10, 0, 0}, {10, 0, 0}), pick1,
-                                              LineSegment({-10, 1, 0}, {10, 1, 0}), pick2,
-                                              LineSegment({-10, 2, 0}, {10, 2, 0}), pick3);
+    const GeoKrs circle =
+        GeoKrsThreeTangents(LineSegment({-10, 0, 0}, {10, 0, 0}), pick1, LineSegment({-10, 1, 0}, {10, 1, 0}),
+                            pick2, LineSegment({-10, 2, 0}, {10, 2, 0}), pick3);
     EXPECT_FALSE(circle.IsValid());
 }
 
@@ -313,7 +331,8 @@ TEST(GeoKrsTwoPointsTangentMid, RunsFromTheFirstPointThroughTheTouchingPoint) {
     // Through (1, 1) and (-1, 1) touching y = 0: centre (0, 1), radius 1, touching at the
     // origin; (1, 1) -> (0, 0) -> (-1, 1) runs clockwise.
     GeoVec3 pick{0.4, 0, 0};
-    const GeoKrs circle = GeoKrsTwoPointsTangentMid({1, 1, 0}, LineSegment({-5, 0, 0}, {5, 0, 0}), pick, {-1, 1, 0});
+    const GeoKrs circle =
+        GeoKrsTwoPointsTangentMid({1, 1, 0}, LineSegment({-5, 0, 0}, {5, 0, 0}), pick, {-1, 1, 0});
     EXPECT_VEC_NEAR(circle.center, {0, 1, 0}, 1e-6);
     EXPECT_VEC_NEAR(pick, {0, 0, 0}, 1e-6);
     EXPECT_VEC_NEAR(circle.PointAt(0), {1, 1, 0}, 1e-9);

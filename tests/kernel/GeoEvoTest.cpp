@@ -351,12 +351,12 @@ TEST(GeoEvoTransform, ImagesOfEveryPoint) {
         GeoEvo original = TiltedFillet();
         if (reverse)
             original.Reverse();
-        for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << c.name << (reverse ? " reversed" : ""));
+        for (const Case& row : cases) {
+            SCOPED_TRACE(::testing::Message() << row.name << (reverse ? " reversed" : ""));
             GeoEvo moved = original;
-            c.apply(moved);
+            row.apply(moved);
             for (double t : {-9.0, -2.0, 0.0, 3.0, 14.0})
-                EXPECT_VEC_NEAR(moved.PointAt(c.parameterFactor * t), c.image(original.PointAt(t)), 1e-10)
+                EXPECT_VEC_NEAR(moved.PointAt(row.parameterFactor * t), row.image(original.PointAt(t)), 1e-10)
                     << t;
         }
     }

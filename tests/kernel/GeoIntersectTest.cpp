@@ -52,7 +52,9 @@ TEST(GeoSolveLineParameter, RecoversTheFirstCoefficient) {
 // ---- Line and circle ---------------------------------------------------------------------------
 
 // Circle of radius 2 about (1, 1, 0) in the XY plane, starting at (3, 1, 0).
-GeoKrs TestCircle() { return GeoKrs({1.0, 1.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0}); }
+GeoKrs TestCircle() {
+    return GeoKrs({1.0, 1.0, 0.0}, gUnitZ, {2.0, 0.0, 0.0});
+}
 
 TEST(GeoLineCircleIntersect, LineThroughTheCentreGivesTwoPointsInEitherOrder) {
     const GeoKrs circle = TestCircle();

@@ -26,7 +26,9 @@ double DistanceToRim(const GeoKrs& circle, const GeoVec3& p) {
 }
 
 // A tilted circle that is neither axis-aligned nor at the origin.
-GeoKrs TiltedCircle() { return GeoKrs({1.0, -2.0, 0.5}, {1.0, 2.0, 2.0}, {2.0, -1.0, 0.0}); }
+GeoKrs TiltedCircle() {
+    return GeoKrs({1.0, -2.0, 0.5}, {1.0, 2.0, 2.0}, {2.0, -1.0, 0.0});
+}
 
 // ---- Construction and evaluation ---------------------------------------------------------------
 
@@ -254,24 +256,30 @@ TEST(GeoKrsTransform, RigidMotionsMapEveryPoint) {
 
     GeoKrs moved = circle;
     moved.Translate(shift);
-    ExpectImage(circle, moved, [&](GeoVec3 p) { return p + shift; }, same);
+    ExpectImage(
+        circle, moved, [&](GeoVec3 p) { return p + shift; }, same);
     moved.TranslateBack(shift);
-    ExpectImage(circle, moved, [](GeoVec3 p) { return p; }, same);
+    ExpectImage(
+        circle, moved, [](GeoVec3 p) { return p; }, same);
 
     GeoKrs rotated = circle;
     rotated.RotateAboutX(0.7);
-    ExpectImage(circle, rotated, [](GeoVec3 p) { return GeoVec3RotateAboutX(p, 0.7); }, same);
+    ExpectImage(
+        circle, rotated, [](GeoVec3 p) { return GeoVec3RotateAboutX(p, 0.7); }, same);
     rotated = circle;
     rotated.RotateAboutY(-1.2);
-    ExpectImage(circle, rotated, [](GeoVec3 p) { return GeoVec3RotateAboutY(p, -1.2); }, same);
+    ExpectImage(
+        circle, rotated, [](GeoVec3 p) { return GeoVec3RotateAboutY(p, -1.2); }, same);
     rotated = circle;
     rotated.RotateAboutZ(2.1);
-    ExpectImage(circle, rotated, [](GeoVec3 p) { return GeoVec3RotatedXY(p, 2.1); }, same);
+    ExpectImage(
+        circle, rotated, [](GeoVec3 p) { return GeoVec3RotatedXY(p, 2.1); }, same);
 
     const GeoGrd axis({1.0, 1.0, 0.0}, {0.0, 1.0, 1.0});
     rotated = circle;
     rotated.RotateAboutAxis(axis, 0.9);
-    ExpectImage(circle, rotated, [&](GeoVec3 p) { return GeoVec3RotateAboutAxis(p, 0.9, axis); }, same);
+    ExpectImage(
+        circle, rotated, [&](GeoVec3 p) { return GeoVec3RotateAboutAxis(p, 0.9, axis); }, same);
 }
 
 TEST(GeoKrsTransform, ReflectionsMapEveryPoint) {
@@ -281,19 +289,22 @@ TEST(GeoKrsTransform, ReflectionsMapEveryPoint) {
     const GeoPlane plane{{0.0, 1.0, 0.0}, GeoVec3Normalized({1.0, 1.0, 0.0})};
     GeoKrs mirrored = circle;
     mirrored.MirrorInPlane(plane);
-    ExpectImage(circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorInPlane(p, plane); }, same);
+    ExpectImage(
+        circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorInPlane(p, plane); }, same);
 
     const GeoGrd line({2.0, 0.0, 1.0}, {1.0, 0.0, 1.0});
     mirrored = circle;
     mirrored.MirrorAtLine(line);
-    ExpectImage(circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorAtLine(p, line); }, same);
+    ExpectImage(
+        circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorAtLine(p, line); }, same);
 
     // A point reflection reverses the sense: the image of P(t) is the new P(-t).
     const GeoVec3 centre{1.0, 2.0, 3.0};
     mirrored = circle;
     mirrored.MirrorAtPoint(centre);
-    ExpectImage(circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorAtPoint(p, centre); },
-                [](double t) { return -t; });
+    ExpectImage(
+        circle, mirrored, [&](GeoVec3 p) { return GeoVec3MirrorAtPoint(p, centre); },
+        [](double t) { return -t; });
 }
 
 TEST(GeoKrsTransform, FramesMapEveryPointAndRoundTrip) {
@@ -314,12 +325,15 @@ TEST(GeoKrsTransform, FramesMapEveryPointAndRoundTrip) {
         SCOPED_TRACE(::testing::Message() << "mirrored " << f.mirrored);
         GeoKrs placed = circle;
         placed.TransformFromFrame(f);
-        ExpectImage(circle, placed, [&](GeoVec3 p) { return GeoVec3ToGlobal(p, f); }, same);
+        ExpectImage(
+            circle, placed, [&](GeoVec3 p) { return GeoVec3ToGlobal(p, f); }, same);
         GeoKrs local = circle;
         local.TransformToFrame(f);
-        ExpectImage(circle, local, [&](GeoVec3 p) { return GeoVec3ToLocal(p, f); }, same);
+        ExpectImage(
+            circle, local, [&](GeoVec3 p) { return GeoVec3ToLocal(p, f); }, same);
         placed.TransformToFrame(f);
-        ExpectImage(circle, placed, [](GeoVec3 p) { return p; }, same);
+        ExpectImage(
+            circle, placed, [](GeoVec3 p) { return p; }, same);
     }
 }
 
@@ -329,15 +343,17 @@ TEST(GeoKrsTransform, ScaleAboutScalesPointsAndParameters) {
     GeoKrs scaled = circle;
     scaled.ScaleAbout(centre, 2.5);
     EXPECT_DOUBLE_EQ(scaled.radius, 2.5 * circle.radius);
-    ExpectImage(circle, scaled, [&](GeoVec3 p) { return centre + (p - centre) * 2.5; },
-                [](double t) { return 2.5 * t; });
+    ExpectImage(
+        circle, scaled, [&](GeoVec3 p) { return centre + (p - centre) * 2.5; },
+        [](double t) { return 2.5 * t; });
     // A negative factor is a point reflection with a scale: radius and parameter change sign
     // together, so the image of P(t) is the new P(|s| t).
     GeoKrs negative = circle;
     negative.ScaleAbout(centre, -2.0);
     EXPECT_DOUBLE_EQ(negative.radius, -2.0 * circle.radius);
-    ExpectImage(circle, negative, [&](GeoVec3 p) { return centre + (p - centre) * -2.0; },
-                [](double t) { return 2.0 * t; });
+    ExpectImage(
+        circle, negative, [&](GeoVec3 p) { return centre + (p - centre) * -2.0; },
+        [](double t) { return 2.0 * t; });
 }
 
 // ---- Tangents ----------------------------------------------------------------------------------
@@ -625,8 +641,8 @@ TEST(GeoKrsIntersect, IntersectCurveNearTakesTheCrossingNearTheStart) {
     // A line that misses: undefined, outputs unchanged.
     start = {2.0, 3.0, 0.0};
     t = -1.0;
-    EXPECT_EQ(circle.IntersectCurveNear(0.0, circle.Period(), GeoGrd({0.0, 6.0, 0.0}, gUnitX), -1e8, 1e8, start, t,
-                                        u),
+    EXPECT_EQ(circle.IntersectCurveNear(0.0, circle.Period(), GeoGrd({0.0, 6.0, 0.0}, gUnitX), -1e8, 1e8,
+                                        start, t, u),
               gUndefinedPoint);
     EXPECT_EQ(start, GeoVec3(2.0, 3.0, 0.0));
     EXPECT_EQ(t, -1.0);

@@ -21,7 +21,9 @@ GeoVec3 RandomVec(std::mt19937& rng, double range) {
 
 // Signed height of a point above a plane with a unit normal, computed independently of the
 // plane operations.
-double Height(const GeoPlane& plane, const GeoVec3& p) { return GeoVec3Dot(p - plane.point, plane.normal); }
+double Height(const GeoPlane& plane, const GeoVec3& p) {
+    return GeoVec3Dot(p - plane.point, plane.normal);
+}
 
 const GeoPlane kGround = {{0, 0, 0}, {0, 0, 1}}; // z = 0
 const GeoPlane kWall = {{0, 0, 0}, {1, 0, 0}};   // x = 0
@@ -73,7 +75,7 @@ TEST(GeoPlaneValidity, NeedsAValidPointAndANonZeroNormal) {
 TEST(GeoPlaneToGlobal, MapsPointAndNormalAndRenormalises) {
     GeoAxes frame = GeoAxesFromAngle({10, 0, 0}, 0.0);
     GeoAxesAlignZTo(frame, {0, 1, 0}); // local z points along global +Y
-    GeoAxesScaleAxes(frame, 2.0);     // non-unit axes: the normal must come back unit
+    GeoAxesScaleAxes(frame, 2.0);      // non-unit axes: the normal must come back unit
     const GeoPlane local = {{1, 2, 3}, {0, 0, 1}};
     const GeoPlane global = GeoPlaneToGlobal(local, frame);
     EXPECT_VEC_NEAR(global.point, GeoVec3ToGlobal(local.point, frame), 1e-14);
@@ -110,7 +112,7 @@ TEST(GeoPlaneRelations, ParallelPerpendicularAndSame) {
 
 TEST(GeoPlaneDistance, IsUnsignedAndUsesTheFineToleranceForContainment) {
     const GeoPlane plane = GeoPlaneFromPointNormal({0, 0, 2}, {0, 3, 4}); // normal (0, 0.6, 0.8)
-    const GeoVec3 onPlane{7, 4, -1};                                        // 0.6*4 + 0.8*(-3) = 0
+    const GeoVec3 onPlane{7, 4, -1};                                      // 0.6*4 + 0.8*(-3) = 0
     ASSERT_NEAR(Height(plane, onPlane), 0.0, 1e-15);
     const GeoVec3 above = onPlane + plane.normal * 2.5;
     const GeoVec3 below = onPlane - plane.normal * 2.5;

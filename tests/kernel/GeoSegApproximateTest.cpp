@@ -153,8 +153,8 @@ double DistanceToPolyline(const GeoVec3& p, const std::vector<GeoVec3>& polyline
 }
 
 // The pieces follow each other end to end from the start of the original to its end.
-::testing::AssertionResult IsChainFromTo(const std::vector<GeoSeg>& pieces, const GeoVec3& start, const GeoVec3& end,
-                                         double tol) {
+::testing::AssertionResult IsChainFromTo(const std::vector<GeoSeg>& pieces, const GeoVec3& start,
+                                         const GeoVec3& end, double tol) {
     if (pieces.empty())
         return ::testing::AssertionFailure() << "no pieces";
     if (auto r = GeoPointNear(pieces.front().StartPoint(), start, tol); !r)
@@ -169,7 +169,8 @@ double DistanceToPolyline(const GeoVec3& p, const std::vector<GeoVec3>& polyline
 }
 
 // The largest distance of 17 evenly spaced points of every piece from the reference.
-double MaxDeviation(const std::vector<GeoSeg>& pieces, const std::function<double(const GeoVec3&)>& distance) {
+double MaxDeviation(const std::vector<GeoSeg>& pieces,
+                    const std::function<double(const GeoVec3&)>& distance) {
     double worst = 0.0;
     for (const GeoSeg& piece : pieces) {
         for (int i = 0; i <= 16; ++i)
@@ -187,7 +188,8 @@ double MaxDeviation(const std::vector<GeoSeg>& pieces, const ReferenceCurve& ref
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
         const double angle = GeoVec3AngleBetween(pieces[i].EndTangent(), pieces[i + 1].StartTangent());
         if (!(angle <= maxAngle))
-            return ::testing::AssertionFailure() << "tangents turn by " << angle << " at the joint after piece " << i;
+            return ::testing::AssertionFailure()
+                   << "tangents turn by " << angle << " at the joint after piece " << i;
     }
     return ::testing::AssertionSuccess();
 }
@@ -548,14 +550,10 @@ GeoSeg StarPolygon(int n, int step, double r) {
 
 GeoSeg RoundedRectangle() {
     const std::vector<GeoSeg> pieces = {
-        GeoSegMakeLine(P(1, 0), P(9, 0)),
-        GeoSegMakeArc(P(9, 1), 1.0, -0.5 * kPi, 0.0),
-        GeoSegMakeLine(P(10, 1), P(10, 5)),
-        GeoSegMakeArc(P(9, 5), 1.0, 0.0, 0.5 * kPi),
-        GeoSegMakeLine(P(9, 6), P(1, 6)),
-        GeoSegMakeArc(P(1, 5), 1.0, 0.5 * kPi, kPi),
-        GeoSegMakeLine(P(0, 5), P(0, 1)),
-        GeoSegMakeArc(P(1, 1), 1.0, kPi, 1.5 * kPi),
+        GeoSegMakeLine(P(1, 0), P(9, 0)),   GeoSegMakeArc(P(9, 1), 1.0, -0.5 * kPi, 0.0),
+        GeoSegMakeLine(P(10, 1), P(10, 5)), GeoSegMakeArc(P(9, 5), 1.0, 0.0, 0.5 * kPi),
+        GeoSegMakeLine(P(9, 6), P(1, 6)),   GeoSegMakeArc(P(1, 5), 1.0, 0.5 * kPi, kPi),
+        GeoSegMakeLine(P(0, 5), P(0, 1)),   GeoSegMakeArc(P(1, 1), 1.0, kPi, 1.5 * kPi),
     };
     return GeoSegMakeCompound(pieces);
 }
@@ -606,12 +604,9 @@ TEST_F(GeoSegSelfCrossingsTest, ConvexLoopsHaveNone) {
     };
     const std::vector<GeoVec3> square = {P(0, 0), P(4, 0), P(4, 4), P(0, 4), P(0, 0)};
     const Case cases[] = {
-        {"circle", GeoSegMakeCircle(P(2, 3), 5.0)},
-        {"square", GeoSegMakePolyline(square)},
-        {"rounded rectangle", RoundedRectangle()},
-        {"ellipse", EllipseSegment(7.0, 2.0, 2.0 * kPi)},
-        {"regular hexagon", StarPolygon(6, 1, 3.0)},
-        {"open arc", GeoSegMakeArc(P(0, 0), 5.0, 0.0, 4.0)},
+        {"circle", GeoSegMakeCircle(P(2, 3), 5.0)},  {"square", GeoSegMakePolyline(square)},
+        {"rounded rectangle", RoundedRectangle()},   {"ellipse", EllipseSegment(7.0, 2.0, 2.0 * kPi)},
+        {"regular hexagon", StarPolygon(6, 1, 3.0)}, {"open arc", GeoSegMakeArc(P(0, 0), 5.0, 0.0, 4.0)},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -621,4 +616,23 @@ TEST_F(GeoSegSelfCrossingsTest, ConvexLoopsHaveNone) {
 
 TEST_F(GeoSegSelfCrossingsTest, SegmentWithoutSpanHasNone) {
     EXPECT_TRUE(Crossings(GeoSeg()).empty());
+}
+
+TEST_F(GeoSegSelfCrossingsTest, EveryCrossingIsFoundBeyondTheThirtyTheCheckShows) {
+    // A zigzag of 40 teeth closed by a straight return along its middle line: the return crosses
+    // every tooth once, at x = k + 0.5. The interactive check keeps the first 30; the list keeps
+    // them all.
+    constexpr int kTeeth = 40;
+    std::vector<GeoVec3> corners = {P(-1, 0)};
+    for (int k = 0; k <= kTeeth; ++k)
+        corners.push_back(P(k, k % 2 == 0 ? 1.0 : -1.0));
+    corners.push_back(P(kTeeth + 1, 0));
+    corners.push_back(P(-1, 0));
+    const GeoSeg zigzag = GeoSegMakePolyline(corners);
+    std::vector<GeoVec3> all = GeoSegFindSelfCrossings(zigzag);
+    ASSERT_EQ(all.size(), static_cast<size_t>(kTeeth));
+    std::sort(all.begin(), all.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
+    for (int k = 0; k < kTeeth; ++k)
+        EXPECT_VEC_NEAR(all[static_cast<size_t>(k)], P(k + 0.5, 0.0), 1e-9);
+    EXPECT_EQ(Crossings(zigzag).size(), static_cast<size_t>(kSelfCrossMaxPoints));
 }

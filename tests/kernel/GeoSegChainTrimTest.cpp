@@ -26,7 +26,8 @@ GeoVec3 OnCircle(double radius, double angle) {
 }
 
 // Start and end points of a segment, compared with the expected ones.
-::testing::AssertionResult RunsFromTo(const GeoSeg& segment, const GeoVec3& start, const GeoVec3& end, double tol) {
+::testing::AssertionResult RunsFromTo(const GeoSeg& segment, const GeoVec3& start, const GeoVec3& end,
+                                      double tol) {
     if (auto r = GeoPointNear(segment.StartPoint(), start, tol); !r)
         return r << " (start)";
     if (auto r = GeoPointNear(segment.EndPoint(), end, tol); !r)
@@ -36,8 +37,8 @@ GeoVec3 OnCircle(double radius, double angle) {
 
 ::testing::AssertionResult SameSegment(const GeoSeg& actual, const GeoSeg& expected) {
     if (actual.CurveType() != expected.CurveType())
-        return ::testing::AssertionFailure() << "curve type " << actual.CurveType() << " instead of "
-                                             << expected.CurveType();
+        return ::testing::AssertionFailure()
+               << "curve type " << actual.CurveType() << " instead of " << expected.CurveType();
     if (auto r = RunsFromTo(actual, expected.StartPoint(), expected.EndPoint(), 1e-12); !r)
         return r;
     return GeoPointNear(actual.MidPoint(), expected.MidPoint(), 1e-12) << " (middle)";
@@ -148,10 +149,11 @@ TEST(GeoSegBridgeGap, OverlappingPiecesAreCutInTheMiddleOfTheOverlap) {
     };
     const Case cases[] = {
         // One line: a ends at 10, b starts at 8; both are cut at 9.
-        {"collinear overlap", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(8, 0), P(20, 0)), P(9, 0), P(9, 0)},
+        {"collinear overlap", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(8, 0), P(20, 0)), P(9, 0),
+         P(9, 0)},
         // Side by side, half a tolerance apart.
-        {"parallel within tolerance", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(8, 5e-5), P(20, 5e-5)),
-         P(9, 0), P(9, 5e-5)},
+        {"parallel within tolerance", GeoSegMakeLine(P(0, 0), P(10, 0)),
+         GeoSegMakeLine(P(8, 5e-5), P(20, 5e-5)), P(9, 0), P(9, 5e-5)},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -172,7 +174,8 @@ TEST(GeoSegBridgeGap, TouchingOrSeparatePiecesAreLeftAlone) {
     const Case cases[] = {
         {"gap on one line", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(11, 0), P(20, 0))},
         {"meeting end to start", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(10, 0), P(10, 5))},
-        {"parallel, too far apart", GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(8, 1e-3), P(20, 1e-3))},
+        {"parallel, too far apart", GeoSegMakeLine(P(0, 0), P(10, 0)),
+         GeoSegMakeLine(P(8, 1e-3), P(20, 1e-3))},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -224,9 +227,11 @@ TEST(GeoSegTrimToCorner, CrossingLinesKeepThePickedSides) {
         EXPECT_TRUE(GeoSegTrimToCorner(a, pickA, b, pickB));
         // Each segment runs from its kept end to the corner, or from the corner to it.
         const bool aStartsAtCorner = GeoVec3Distance(a.StartPoint(), P(5, 0)) < 1e-9;
-        EXPECT_TRUE(aStartsAtCorner ? RunsFromTo(a, P(5, 0), row.farA, 1e-9) : RunsFromTo(a, row.farA, P(5, 0), 1e-9));
+        EXPECT_TRUE(aStartsAtCorner ? RunsFromTo(a, P(5, 0), row.farA, 1e-9)
+                                    : RunsFromTo(a, row.farA, P(5, 0), 1e-9));
         const bool bStartsAtCorner = GeoVec3Distance(b.StartPoint(), P(5, 0)) < 1e-9;
-        EXPECT_TRUE(bStartsAtCorner ? RunsFromTo(b, P(5, 0), row.farB, 1e-9) : RunsFromTo(b, row.farB, P(5, 0), 1e-9));
+        EXPECT_TRUE(bStartsAtCorner ? RunsFromTo(b, P(5, 0), row.farB, 1e-9)
+                                    : RunsFromTo(b, row.farB, P(5, 0), 1e-9));
         // The picks were moved onto the lines.
         EXPECT_VEC_NEAR(pickA, P(row.pickA.x, 0), 1e-9);
         EXPECT_VEC_NEAR(pickB, P(5, row.pickB.y), 1e-9);

@@ -71,7 +71,8 @@ TEST(GeoSegMakeLine, RunsFromTheFirstPointByArcLength) {
 }
 
 TEST(GeoSegMakeLine, CoincidentPointsGiveAZeroLengthLineNotTheEmptySegment) {
-    for (const GeoSeg& line : {GeoSegMakeLine({2, 3, 4}, {2, 3, 4}), GeoSegMakeLineByVector({2, 3, 4}, gZeroVector)}) {
+    for (const GeoSeg& line :
+         {GeoSegMakeLine({2, 3, 4}, {2, 3, 4}), GeoSegMakeLineByVector({2, 3, 4}, gZeroVector)}) {
         EXPECT_EQ(line.CurveType(), CURVE_STRAIGHT);
         EXPECT_EQ(line.t0, 0.0);
         EXPECT_EQ(line.t1, 0.0);
@@ -126,14 +127,26 @@ TEST(GeoSegMakeShortestLine, JoinsTheNearestPointsOfTwoSegments) {
         GeoVec3 from, to;
     };
     const Case cases[] = {
-        {"a line and a line above its middle", GeoSegMakeLine({0, 0, 0}, {10, 0, 0}),
-         GeoSegMakeLine({5, 3, 0}, {5, 10, 0}), {5, 0, 0}, {5, 3, 0}},
-        {"the nearest point of b is beyond a's end", GeoSegMakeLine({0, 0, 0}, {10, 0, 0}),
-         GeoSegMakeLine({14, -2, 0}, {14, 5, 0}), {10, 0, 0}, {14, 0, 0}},
-        {"a line below a circle", GeoSegMakeLine({0, 0, 0}, {10, 0, 0}), GeoSegMakeCircle({5, 5, 0}, 1),
-         {5, 0, 0}, {5, 4, 0}},
-        {"crossing lines touch", GeoSegMakeLine({0, 0, 0}, {4, 4, 0}), GeoSegMakeLine({0, 4, 0}, {4, 0, 0}),
-         {2, 2, 0}, {2, 2, 0}},
+        {"a line and a line above its middle",
+         GeoSegMakeLine({0, 0, 0}, {10, 0, 0}),
+         GeoSegMakeLine({5, 3, 0}, {5, 10, 0}),
+         {5, 0, 0},
+         {5, 3, 0}},
+        {"the nearest point of b is beyond a's end",
+         GeoSegMakeLine({0, 0, 0}, {10, 0, 0}),
+         GeoSegMakeLine({14, -2, 0}, {14, 5, 0}),
+         {10, 0, 0},
+         {14, 0, 0}},
+        {"a line below a circle",
+         GeoSegMakeLine({0, 0, 0}, {10, 0, 0}),
+         GeoSegMakeCircle({5, 5, 0}, 1),
+         {5, 0, 0},
+         {5, 4, 0}},
+        {"crossing lines touch",
+         GeoSegMakeLine({0, 0, 0}, {4, 4, 0}),
+         GeoSegMakeLine({0, 4, 0}, {4, 0, 0}),
+         {2, 2, 0},
+         {2, 2, 0}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -227,7 +240,10 @@ TEST(GeoSegMakeCircle, SignOfTheRadiusSetsTheSense) {
         {"positive radius: counter-clockwise from +X", GeoSegMakeCircle(c, 2), {2, 0, 0}, {0, 2, 0}},
         {"negative radius: clockwise from -X", GeoSegMakeCircle(c, -2), {-2, 0, 0}, {0, 2, 0}},
         {"radius form, positive", GeoSegMakeCircleRadius(c, 2), {2, 0, 0}, {0, 2, 0}},
-        {"radius form, negative: counter-clockwise from -X", GeoSegMakeCircleRadius(c, -2), {-2, 0, 0}, {0, -2, 0}},
+        {"radius form, negative: counter-clockwise from -X",
+         GeoSegMakeCircleRadius(c, -2),
+         {-2, 0, 0},
+         {0, -2, 0}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -369,15 +385,35 @@ TEST(GeoSegMakeArc, AnglesGiveStartEndAndSense) {
         double length;
     };
     const Case cases[] = {
-        {"quarter counter-clockwise", GeoSegMakeArc(c, 1, 0, kPi / 2), {1, 0, 0}, {0, 1, 0},
-         {kHalfRoot2, kHalfRoot2, 0}, kPi / 2},
-        {"the same quarter run backwards", GeoSegMakeArc(c, 1, kPi / 2, 0), {0, 1, 0}, {1, 0, 0},
-         {kHalfRoot2, kHalfRoot2, 0}, kPi / 2},
-        {"three quarters through the start direction", GeoSegMakeArc(c, 2, -kPi / 2, kPi), {0, -2, 0},
-         {-2, 0, 0}, {2 * kHalfRoot2, 2 * kHalfRoot2, 0}, 3 * kPi},
-        {"negative radius: angles from -X, clockwise", GeoSegMakeArc(c, -1, 0, kPi / 2), {-1, 0, 0},
-         {0, 1, 0}, {-kHalfRoot2, kHalfRoot2, 0}, kPi / 2},
-        {"XY form", GeoSegMakeArcXY(2, -1, 1, kPi, 1.5 * kPi), {-1, 0, 0}, {0, -1, 0}, {-kHalfRoot2, -kHalfRoot2, 0},
+        {"quarter counter-clockwise",
+         GeoSegMakeArc(c, 1, 0, kPi / 2),
+         {1, 0, 0},
+         {0, 1, 0},
+         {kHalfRoot2, kHalfRoot2, 0},
+         kPi / 2},
+        {"the same quarter run backwards",
+         GeoSegMakeArc(c, 1, kPi / 2, 0),
+         {0, 1, 0},
+         {1, 0, 0},
+         {kHalfRoot2, kHalfRoot2, 0},
+         kPi / 2},
+        {"three quarters through the start direction",
+         GeoSegMakeArc(c, 2, -kPi / 2, kPi),
+         {0, -2, 0},
+         {-2, 0, 0},
+         {2 * kHalfRoot2, 2 * kHalfRoot2, 0},
+         3 * kPi},
+        {"negative radius: angles from -X, clockwise",
+         GeoSegMakeArc(c, -1, 0, kPi / 2),
+         {-1, 0, 0},
+         {0, 1, 0},
+         {-kHalfRoot2, kHalfRoot2, 0},
+         kPi / 2},
+        {"XY form",
+         GeoSegMakeArcXY(2, -1, 1, kPi, 1.5 * kPi),
+         {-1, 0, 0},
+         {0, -1, 0},
+         {-kHalfRoot2, -kHalfRoot2, 0},
          kPi / 2},
     };
     for (const Case& row : cases) {
@@ -606,8 +642,8 @@ TEST(GeoSegMakeRectangle, ClosedCounterClockwiseFromTheLowerLeftCorner) {
         double t;
         GeoVec3 point;
     };
-    const Corner corners[] = {{0, {0, 1, 0}}, {4, {4, 1, 0}}, {6, {4, 3, 0}}, {10, {0, 3, 0}}, {12, {0, 1, 0}},
-                              {5, {4, 2, 0}}};
+    const Corner corners[] = {{0, {0, 1, 0}},  {4, {4, 1, 0}},  {6, {4, 3, 0}},
+                              {10, {0, 3, 0}}, {12, {0, 1, 0}}, {5, {4, 2, 0}}};
     for (const Corner& corner : corners) {
         SCOPED_TRACE(corner.t);
         EXPECT_VEC_NEAR(rectangle.PointAt(corner.t), corner.point, 1e-12);

@@ -206,8 +206,8 @@ TEST(GeoSegMakeOsculatingCurve, OtherCurvesGetTheCircleOfCurvature) {
         double radius;
     };
     const Case cases[] = {
-        {"parabola vertex",
-         GeoSeg(-3.0, 3.0, std::make_unique<GeoTestParabola>(P(0, 0), gUnitX, P(0, 0.5))), 0.0, P(0, 1), 1.0},
+        {"parabola vertex", GeoSeg(-3.0, 3.0, std::make_unique<GeoTestParabola>(P(0, 0), gUnitX, P(0, 0.5))),
+         0.0, P(0, 1), 1.0},
         {"ellipse major axis", GeoSegMakeEllipseXY(0.0, 0.0, 0.0, 4.0, 2.0), 0.0, P(3, 0), 1.0},
     };
     for (const Case& c : cases) {
@@ -262,7 +262,8 @@ TEST_F(GeoBerMakeThickSegmentTest, LineBecomesACounterClockwiseSlot) {
         // Two sides of 10 and two half circles of radius 1.
         EXPECT_NEAR(loop.Length(), 20.0 + 2.0 * kPi, 1e-6);
         EXPECT_NEAR(band.AreaProperties().area, 20.0 + kPi, FlatteningAreaTolerance(2.0 * kPi));
-        for (const GeoVec3& onBorder : {P(5, -1), P(11, 0), P(5, 1), P(-1, 0), P(10.7071067811865, -0.7071067811865)})
+        for (const GeoVec3& onBorder :
+             {P(5, -1), P(11, 0), P(5, 1), P(-1, 0), P(10.7071067811865, -0.7071067811865)})
             EXPECT_LT(loop.DistanceTo(onBorder), 1e-6) << onBorder.x << ", " << onBorder.y;
     }
 }
@@ -283,7 +284,8 @@ TEST_F(GeoBerMakeThickSegmentTest, ArcBecomesACurvedSlot) {
 TEST_F(GeoBerMakeThickSegmentTest, FullCircleBecomesARing) {
     const GeoBer ring = GeoBerMakeThickSegment(GeoSegMakeCircle(P(0, 0), 5.0), 2.0);
     ASSERT_EQ(ring.Count(), 2u);
-    EXPECT_NEAR(ring.AreaProperties().area, kPi * (36.0 - 16.0), FlatteningAreaTolerance(2.0 * kPi * (6.0 + 4.0)));
+    EXPECT_NEAR(ring.AreaProperties().area, kPi * (36.0 - 16.0),
+                FlatteningAreaTolerance(2.0 * kPi * (6.0 + 4.0)));
     int outer = 0;
     int holes = 0;
     for (const GeoSeg& loop : ring.segments) {

@@ -147,8 +147,10 @@ TEST(GeoVec3Equal, CoarseAndFineComparisonsPerCoordinate) {
         {"0.9e-4 apart in x: within gTolerance, not within the fine tolerance", {0.9e-4, 0, 0}, true, false},
         {"1.1e-4 apart in z", {0, 0, 1.1e-4}, false, false},
         {"0.9e-6 apart in y", {0, 0.9e-6, 0}, true, true},
-        {"0.9e-4 in every coordinate: compared per coordinate, not by distance", {0.9e-4, -0.9e-4, 0.9e-4},
-         true, false},
+        {"0.9e-4 in every coordinate: compared per coordinate, not by distance",
+         {0.9e-4, -0.9e-4, 0.9e-4},
+         true,
+         false},
     };
     const GeoVec3 base{10.0, -20.0, 5.0};
     for (const Row& row : rows) {
@@ -171,8 +173,10 @@ TEST(GeoVec3IsParallel, SameOrOppositeWithinTheTolerance) {
         {"angle about 2e-4 exceeds gTolerance", {1, 0, 0}, {1, 2e-4, 0}, false},
         {"angle about 0.5e-4 is within gTolerance", {1, 0, 0}, {1, 0.5e-4, 0}, true},
         {"the zero vector is parallel to every vector", {1, 0, 0}, {0, 0, 0}, true},
-        {"a vector below the length floor is not normalised, so it counts as zero", {1e-9, 0, 0},
-         {0, 1, 0}, true},
+        {"a vector below the length floor is not normalised, so it counts as zero",
+         {1e-9, 0, 0},
+         {0, 1, 0},
+         true},
         {"perpendicular", {1, 0, 0}, {0, 0, 1}, false},
         {"skew direction in space", {1, 1, 1}, {-2, -2, -2.001}, false},
     };
@@ -344,7 +348,8 @@ TEST(GeoVec3RotateAboutAxis, KeepsDistancesAndUndoesWithTheOppositeAngle) {
         GeoVec3 q = p;
         GeoVec3RotateAboutAxis(q, a, axis);
         const auto distanceToAxis = [&axis](const GeoVec3& point) {
-            return std::sqrt(GeoVec3DistanceSquared(GeoVec3Cross(point - axis.origin, axis.direction), gOrigin));
+            return std::sqrt(
+                GeoVec3DistanceSquared(GeoVec3Cross(point - axis.origin, axis.direction), gOrigin));
         };
         EXPECT_NEAR(distanceToAxis(q), distanceToAxis(p), 1e-9);
         EXPECT_NEAR(GeoVec3Dot(q - axis.origin, axis.direction), GeoVec3Dot(p - axis.origin, axis.direction),

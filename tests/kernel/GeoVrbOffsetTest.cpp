@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
-#include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoBerOffsetEngine.h"
 #include "tests/kernel/OffsetFixtures.h"
 #include "tests/support/GeoTestAssert.h"
 
@@ -150,6 +150,27 @@ TEST_F(GeoVrbOffsetTest, ClosedSquareGrownWithSharpCornersIsTheTwelveSquare) {
     EXPECT_NEAR(OffsetFixtureArea(result.region), 144.0, 1e-9);
     for (const GeoVec3& corner : {P(-1, -1), P(11, -1), P(11, 11), P(-1, 11)})
         EXPECT_NEAR(loop.DistanceTo(corner), 0.0, 1e-9);
+}
+
+TEST_F(GeoVrbOffsetTest, OnlyTheLowByteOfTheCornerModeCounts) {
+    // The compound offset took any non-zero mode for sharp while the engine looked at the low
+    // byte only: mode 256 grew the square with mitred corners here and round ones there.
+    struct Row {
+        int cornerMode;
+        double area;
+    };
+    const Row rows[] = {{0, 140.0 + kPi}, {256, 140.0 + kPi}, {1, 144.0}, {257, 144.0}, {0x7F02, 144.0}};
+    const GeoVrb square = Square10();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "corner mode " << row.cornerMode);
+        double t0 = 0.0;
+        double t1 = 40.0;
+        const GeoBoolResult compound = GeoVrbOffsetToRegion(square, gUnitZ, t0, t1, row.cornerMode, -1.0);
+        EXPECT_NEAR(OffsetFixtureArea(compound.region), row.area, 1e-9);
+        const GeoOffsetEngineResult engine =
+            GeoSegOffsetLoop(WholeSegment(square), gUnitZ, row.cornerMode, -1.0);
+        EXPECT_NEAR(OffsetFixtureArea(engine.region), row.area, 1e-9);
+    }
 }
 
 TEST_F(GeoVrbOffsetTest, NearlyStraightJointAtTheStartOfALoopIsJoinedLikeTheOthers) {
@@ -795,7 +816,8 @@ struct DiscBounds {
 DiscBounds SerratedOffsetBounds(const SerratedOutline& s, double grow, double d) {
     const double chord = 1.0 - std::cos(s.halfPitchAngle);
     if (grow > 0.0)
-        return {s.tipRadius + std::sqrt(d * d - 2.0 * (s.tipRadius + d) * s.tipRadius * chord), s.tipRadius + d};
+        return {s.tipRadius + std::sqrt(d * d - 2.0 * (s.tipRadius + d) * s.tipRadius * chord),
+                s.tipRadius + d};
     return {s.valleyRadius * std::cos(s.halfPitchAngle) - d,
             s.valleyRadius - std::sqrt(d * d - 2.0 * s.valleyRadius * s.valleyRadius * chord)};
 }
@@ -896,7 +918,8 @@ GeoVrb IrregularSerrated(std::mt19937& rng) {
         std::vector<GeoVec3> points;
         for (int k = 0; k < n; ++k) {
             const double depth = Uniform(rng, 0.2, 1.5);
-            const double r = base * (1.0 + wobble * std::sin(2.0 * angle + phase)) + (k % 2 == 0 ? 0.5 : -0.5) * depth;
+            const double r =
+                base * (1.0 + wobble * std::sin(2.0 * angle + phase)) + (k % 2 == 0 ? 0.5 : -0.5) * depth;
             points.push_back(P(r * std::cos(angle), r * std::sin(angle)));
             angle += 2.0 * kPi * gaps[static_cast<size_t>(k)] / gapSum;
         }
@@ -1043,7 +1066,8 @@ TEST_F(GeoVrbOffsetTest, IrregularSerratedOutlinesKeepTheDistanceAndAgreeWithThe
             // (c) The same loops as the region offset engine.
             const LoopMeasure reference = MeasureLoops(GeoSegOffsetClosed(source, distance, 0).region);
             EXPECT_EQ(measure.loops, reference.loops) << "distance " << distance;
-            EXPECT_NEAR(measure.area, reference.area, gTolerance * reference.length) << "distance " << distance;
+            EXPECT_NEAR(measure.area, reference.area, gTolerance * reference.length)
+                << "distance " << distance;
         }
     }
 }
@@ -1097,7 +1121,8 @@ TEST_F(GeoVrbOffsetTest, SharpCornersBesideCollapsingArcsMitreTheNeighbouringOff
         for (int j = 0; j < 15; ++j) {
             const double angle = (24.0 * j + 18.0) * kPi / 180.0;
             const double radius = apothem / std::cos(kPi / 15.0);
-            EXPECT_NEAR(loop.DistanceTo(P(radius * std::cos(angle), radius * std::sin(angle))), 0.0, 1e-9) << j;
+            EXPECT_NEAR(loop.DistanceTo(P(radius * std::cos(angle), radius * std::sin(angle))), 0.0, 1e-9)
+                << j;
         }
     }
 }
@@ -1111,8 +1136,9 @@ TEST_F(GeoVrbOffsetTest, SharpCornersBesideACollapsingArcKeepTheirDistanceFromIt
     // where the first offset meets the tangent x = 2 of the arc's missing offset, and that corner
     // line is cut off by the second line's offset.
     const double beta = 40.0 * kPi / 180.0;
-    const GeoVrb chain = Chain({GeoSegMakeLine(P(-10, 0), P(0, 0)), GeoSegMakeArcStartDirEnd(P(0, 0), P(0, 1), P(1, 1)),
-                                GeoSegMakeLine(P(1, 1), P(1 + 10 * std::cos(beta), 1 + 10 * std::sin(beta)))});
+    const GeoVrb chain =
+        Chain({GeoSegMakeLine(P(-10, 0), P(0, 0)), GeoSegMakeArcStartDirEnd(P(0, 0), P(0, 1), P(1, 1)),
+               GeoSegMakeLine(P(1, 1), P(1 + 10 * std::cos(beta), 1 + 10 * std::sin(beta)))});
     double t0 = 0.0;
     double t1 = chain.TotalLength();
     const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 1, -2.0);

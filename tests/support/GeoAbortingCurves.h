@@ -15,7 +15,8 @@ class AbortingLine : public GeoGrd {
 public:
     static inline double toleranceSeen = 0.0;
 
-    AbortingLine(const GeoVec3& origin, const GeoVec3& direction) : GeoGrd(origin, direction) {}
+    AbortingLine(const GeoVec3& lineOrigin, const GeoVec3& lineDirection)
+        : GeoGrd(lineOrigin, lineDirection) {}
     std::unique_ptr<GeoKrv> Clone() const override { return std::make_unique<AbortingLine>(*this); }
     std::unique_ptr<GeoKrv> OffsetCurve(double distance, const GeoVec3& normal, double& t0,
                                         double& t1) const override {

@@ -8,7 +8,6 @@
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoBerOffset.h"
-#include "kernel/GeoBerOffsetEngine.h"
 
 // roundOnly: no corner mode (round corners always); singleLoopOnly: takes a region of one loop.
 struct EntryPoint {

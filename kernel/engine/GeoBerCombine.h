@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kernel/GeoBer.h"
-#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
+#include "kernel/engine/GeoBerBooleanEngine.h"
 
 // The result of combining loops one by one is defined by a boolean per loop: each boolean cuts
 // the loops combined so far where the new loop crosses them, classifies every piece of both

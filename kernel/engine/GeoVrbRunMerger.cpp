@@ -1,8 +1,8 @@
 // The run merging of the compound offset: the runs of a trimmed offset chain merged into one
 // chain, candidate by candidate, on small windows of the candidate and reusing the merges of the
 // previous candidate.
+#include "kernel/engine/GeoVrbRunMerger.h"
 #include "kernel/GeoBox3.h"
-#include "kernel/GeoVrbRunMerger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +40,6 @@ constexpr int kShortGap = 4;
 // The stand-ins for untouched stretches lie this far beyond the chain's box, one above the other.
 constexpr double kStandInDistance = 1.0e6;
 constexpr double kStandInSpacing = 1.0e3;
-
-GeoBox3 BoxUnion(const GeoBox3& p, const GeoBox3& q) {
-    return {std::min(p.xmin, q.xmin), std::max(p.xmax, q.xmax), std::min(p.ymin, q.ymin),
-            std::max(p.ymax, q.ymax), std::min(p.zmin, q.zmin), std::max(p.zmax, q.zmax)};
-}
 
 // The piece and the run cross or touch (their ends meeting included).
 bool PieceMeetsRun(const GeoSeg& piece, const GeoSeg& run) {
@@ -135,8 +130,8 @@ public:
                 runIds_[q].push_back(pool_.Add(runs[q]));
             runBoxes_[q] = pool_.Box(runIds_[q].front());
             for (int id : runIds_[q])
-                runBoxes_[q] = BoxUnion(runBoxes_[q], pool_.Box(id));
-            chainBox = q == 0 ? runBoxes_[q] : BoxUnion(chainBox, runBoxes_[q]);
+                runBoxes_[q] = GeoBox3Union(runBoxes_[q], pool_.Box(id));
+            chainBox = q == 0 ? runBoxes_[q] : GeoBox3Union(chainBox, runBoxes_[q]);
         }
         standIn_ = {chainBox.xmax + kStandInDistance, chainBox.ymax + kStandInDistance,
                     chainBox.zmax + kStandInDistance};
@@ -229,7 +224,8 @@ private:
     // Candidate r: run r with the other runs merged in chain order. Returns its pieces; `merges`
     // counts the merges that succeeded. With the previous candidate's trace the merges it shares
     // with it are taken over.
-    std::vector<int> RunCandidate(size_t r, const CandidateTrace* previous, CandidateTrace& trace, int& merges) {
+    std::vector<int> RunCandidate(size_t r, const CandidateTrace* previous, CandidateTrace& trace,
+                                  int& merges) {
         const size_t count = runs_.size();
         std::vector<int> state = runIds_[r];
         trace.steps.assign(count, MergeStep());
@@ -357,7 +353,8 @@ private:
                     const GeoSeg& piece = pool_[state[static_cast<size_t>(k)]];
                     stretch += piece.t1 - piece.t0;
                 }
-                const GeoVec3 from = standIn_ + GeoVec3{0.0, 0.0, kStandInSpacing * static_cast<double>(standIns.size())};
+                const GeoVec3 from =
+                    standIn_ + GeoVec3{0.0, 0.0, kStandInSpacing * static_cast<double>(standIns.size())};
                 windowPieces.push_back(GeoSegMakeLine(from, from + GeoVec3{stretch, 0.0, 0.0}));
                 standIns.emplace_back(first, last);
             }

@@ -1,6 +1,6 @@
 // Offsets of shapes on which loops used to be lost, invented or kept too near the source, run
 // through every region offset entry point and judged against the distance itself.
-#include "kernel/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 #include <functional>
 #include <random>
@@ -12,11 +12,11 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoBerOffset.h"
-#include "kernel/GeoBerOffsetEngine.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegBand.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoBerOffsetEngine.h"
 #include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GeoOffsetEntryPoints.h"
 #include "tests/support/GeoOffsetOracle.h"

@@ -1,6 +1,6 @@
 // Tests of the offset engine of loops and regions: rectangles round and sharp, loops that merge
 // and split, the distance of every offset point from its source, tolerance and abort handling.
-#include "kernel/GeoBerOffsetEngine.h"
+#include "kernel/engine/GeoBerOffsetEngine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +17,10 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
-#include "kernel/GeoOffsetRaw.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
+#include "kernel/engine/GeoOffsetRaw.h"
 #include "tests/kernel/OffsetFixtures.h"
 #include "tests/support/GeoAbortingCurves.h"
 #include "tests/support/GeoTestCurves.h"

@@ -1,8 +1,8 @@
 // The loop combiner of region building: the cover boxes of a loop, the side of a simple loop
 // seen from outside its box, and the combination step that sends only the loops near the new
 // one through the boolean.
+#include "kernel/engine/GeoBerCombine.h"
 #include "kernel/GeoBox3.h"
-#include "kernel/GeoBerCombine.h"
 
 #include <algorithm>
 #include <cmath>

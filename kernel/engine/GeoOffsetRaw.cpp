@@ -1,6 +1,6 @@
 // The raw offset of one loop: single-piece offsets and the corner rules between them (round and
 // sharp convex corners, nearly straight joints, reversals, extensions at concave line corners).
-#include "kernel/GeoOffsetRaw.h"
+#include "kernel/engine/GeoOffsetRaw.h"
 
 #include <cmath>
 #include <memory>
@@ -124,9 +124,7 @@ GeoOffsetPair GeoOffsetNextPair(std::span<const GeoSeg> pieces, int current) {
     if (n == 0)
         return pair;
     const double minLength = GeoOffsetMinPieceLength();
-    auto isShort = [&](int index) {
-        return pieces[static_cast<size_t>(index)].Length() < minLength;
-    };
+    auto isShort = [&](int index) { return pieces[static_cast<size_t>(index)].Length() < minLength; };
 
     // Short pieces are skipped, but never beyond the loop's last piece.
     int i = current;
@@ -184,7 +182,7 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         return out;
     }
 
-    const bool sharp = (cornerMode & 0xFF) != 0;
+    const bool sharp = GeoCornerIsSharp(cornerMode);
     const double sin2 = kOffsetNearStraightSine;
     out.resize(3 * static_cast<size_t>(n));
     int i = 0;

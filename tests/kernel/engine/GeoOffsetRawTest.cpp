@@ -1,5 +1,5 @@
 // Tests of the raw offset of one loop: single-piece offsets and the corner rules between them.
-#include "kernel/GeoOffsetRaw.h"
+#include "kernel/engine/GeoOffsetRaw.h"
 
 #include <cmath>
 #include <numbers>

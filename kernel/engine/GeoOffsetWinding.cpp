@@ -3,7 +3,7 @@
 // concave corners led out and back through the corner point) wind around it positively, so the
 // region's boundary is made of the pieces of those curves, cut at all their crossings, that have
 // positive winding on their left and none on their right.
-#include "kernel/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,9 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoKrs.h"
-#include "kernel/GeoOffsetRaw.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoOffsetRaw.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     // tangent lines would meet too far out.
     // Two lines turning by less than 2 degrees meet at their crossing in either mode.
     const bool nearlyStraight = bothLines && along > 0.0 && -turn < kOffsetNearStraightSine;
-    if (((cornerMode & 0xFF) != 0 || nearlyStraight) && along > -0.996 &&
+    if ((GeoCornerIsSharp(cornerMode) || nearlyStraight) && along > -0.996 &&
         CrossLines(p1, t1, p2, t2, normal, mitre)) {
         AddLine(out, p1, mitre);
         AddLine(out, mitre, p2);
@@ -645,8 +645,8 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, const GeoVec3& normal,
                                             int cornerMode, double distance) {
     const std::vector<GeoSeg> pieces =
-        SimplePieces((cornerMode & 0xFF) != 0 ? WithoutMitredArcs(source, normal, distance)
-                                              : std::vector<GeoSeg>(source.begin(), source.end()),
+        SimplePieces(GeoCornerIsSharp(cornerMode) ? WithoutMitredArcs(source, normal, distance)
+                                                  : std::vector<GeoSeg>(source.begin(), source.end()),
                      normal, distance);
     std::vector<GeoSeg> raw;
     std::vector<std::vector<GeoSeg>> fans;

@@ -1,8 +1,8 @@
 // The offset engine of loops and regions: chains of raw offset pieces, their crossings, the
 // walks that cut closed loops out of them, the distance test and the entry points. It is one
 // algorithm over shared state (raw pieces, chains and crossing nodes of one run), kept together.
+#include "kernel/engine/GeoBerOffsetEngine.h"
 #include "kernel/GeoBox3.h"
-#include "kernel/GeoBerOffsetEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,11 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoAssert.h"
-#include "kernel/GeoOffsetRaw.h"
-#include "kernel/GeoOffsetWinding.h"
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegWinding.h"
+#include "kernel/engine/GeoOffsetRaw.h"
+#include "kernel/engine/GeoOffsetWinding.h"
 
 std::vector<GeoSeg> gSegWorkBuffer;
 
@@ -408,24 +408,25 @@ GeoSeg GeoOffsetLoopFromChain(const OffsetChain& chain, std::span<const GeoSeg> 
     if (!chain.IsFreeAndClosed())
         return GeoSeg();
     const double shortest = 100.0 * gTolerance;
-    gSegWorkBuffer.clear();
+    std::vector<GeoSeg> pieces;
+    pieces.reserve(static_cast<size_t>(chain.Count()));
     bool droppedAtStart = false;
     for (int position = 0; position < chain.Count(); ++position) {
         const GeoSeg& piece = raw[static_cast<size_t>(chain.PieceAt(position))];
         if (piece.Length() > shortest)
-            gSegWorkBuffer.push_back(piece);
-        else if (!gSegWorkBuffer.empty())
-            GeoSegStretchEndTo(gSegWorkBuffer.back(), piece.EndPoint());
+            pieces.push_back(piece);
+        else if (!pieces.empty())
+            GeoSegStretchEndTo(pieces.back(), piece.EndPoint());
         else
             droppedAtStart = true;
     }
-    if (gSegWorkBuffer.empty())
+    if (pieces.empty())
         return GeoSeg();
     // Short pieces dropped at the chain's start leave a gap between the last piece and the
     // first: the last piece is bent onto the first one's start, so the loop still closes.
     if (droppedAtStart)
-        GeoSegStretchEndTo(gSegWorkBuffer.back(), gSegWorkBuffer.front().StartPoint());
-    GeoSeg loop = GeoSegMakeCompound(gSegWorkBuffer);
+        GeoSegStretchEndTo(pieces.back(), pieces.front().StartPoint());
+    GeoSeg loop = GeoSegMakeCompound(pieces);
     return loop.IsClosed() ? loop : GeoSeg();
 }
 
