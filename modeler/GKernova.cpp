@@ -179,14 +179,6 @@ void GKernova::ResetInputState() {
     hoveredId_ = 0;
 }
 
-void GKernova::DeleteGuides() {
-    if (!guideList_)
-        return;
-    GList* guides = guideList_;
-    guideList_ = nullptr;
-    delete guides;
-}
-
 void GKernova::ForgetToolObjects() {
     draggedObject_ = nullptr;
     firstReference_ = nullptr;
@@ -684,8 +676,6 @@ void GKernova::ApplyLayerVisibility() {
 }
 
 // ---- Picking and guides --------------------------------------------------------------------------
-
-void GKernova::AddGuidesAtInput(GEditGuideContext&) {}
 
 SnapResult GKernova::FindContourSnap(GObject&, const GeoSeg&, const SnapQuery&) {
     return SnapResult{};

@@ -18,6 +18,7 @@
 #include "kernel/GeoAxes.h"
 #include "model/AnnotationStyle.h"
 #include "model/GDevice.h"
+#include "model/GGuideBuilder.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GSelection.h"
@@ -25,6 +26,7 @@
 #include "model/LayerTable.h"
 
 class GGroup;
+class GGuideList;
 class GPlane;
 struct ProgramOptions;
 
@@ -199,6 +201,26 @@ public:
     GObject* FindObjectById(uint64_t id) const;
     GDevice* Device() const { return device_; }
 
+    // ---- Construction guides ---------------------------------------------------------------
+    // Each guide operation first makes sure the guide list exists and afterwards opens its box.
+
+    // The guide list, created when there is none: placed first in the plane of the current
+    // object, else in the plane of the open group, else in the open group, else in the root.
+    GGuideList* EnsureGuideList();
+    GGuideList* GuideList() const;
+    void AddGuidePoint(const GeoVec3& point, std::string_view label) override;
+    void AddGuideLine(const GeoVec3& p, const GeoVec3& q, std::string_view label);
+    void AddGuideStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view label) override;
+    void AddGuideThroughPoints(const GeoVec3& p, const GeoVec3& q, std::string_view label);
+    void AddGuideHorizontal(const GeoVec3& point) override;
+    void AddGuideVertical(const GeoVec3& point) override;
+    void AddGuideCross(const GeoVec3& point);
+    void AddGuideCircle(double radius, const GeoVec3& centre, std::string_view label);
+    void AddGuideFromCurve(const GeoSeg& segment, std::string_view label);
+    void AddGuidesForSnappedCurve(const GGuideHit& hit);
+    void AddGuidesAtInput(const GGuideHit& hit);
+    const GGuideHistory& GuideHistory() const { return guideHistory_; }
+
     // ---- Model-wide services ---------------------------------------------------------------
 
     // The live model's box in the device's model frame; empty without a device.
@@ -254,6 +276,25 @@ public:
     bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
     void ComputeModelBox() override;
 
+    // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
+    void SetPickSwitch(bool on) override;
+    void ClearHoverEmphasis() override;
+    bool IsOverlayDrawn() const override { return (flags_ & kOverlayDrawn) != 0; }
+    void ClearOverlayDrawn() override { flags_ &= static_cast<uint8_t>(~kOverlayDrawn); }
+    // The input point is the head of the hit list until the tools keep one of their own.
+    GeoVec3 ViewInputPoint() const override;
+    GeoSeg ViewInputSegment() const override;
+    void CancelToView() override { Refresh(1, 0); }
+    void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
+    bool HasSelection() const override { return !selection_->IsEmpty(); }
+    void BeginSelectionMove() override { BeginChange(); }
+    // Moves every selected object (not frozen) by the vector; part of the pending undo step.
+    void MoveSelectionBy(const GeoVec3& vector) override;
+    void FinishSelectionMove() override { Refresh(1, 0); }
+    void InvalidateGuideBox() override { RefreshGuides(); }
+    void DrawViewImages(GDevice& device) override;
+    void DrawViewModel(GDevice& device, bool plain) override;
+
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
     // root, and their resolution afterwards.
@@ -283,6 +324,7 @@ private:
     GDevice* device_ = nullptr;     // not owned
     GList* openGroup_ = nullptr;    // in the model
     GList* guideList_ = nullptr;    // in the model; created by the guide operations
+    GGuideHistory guideHistory_;
     GPlane* basePlane_ = nullptr;   // in the model
     GPlane* activePlane_ = nullptr; // in the model; the base plane when none is active
     GeoAxes workingFrame_;
