@@ -71,13 +71,16 @@ GBox2 Box(float xmin, float xmax, float ymin, float ymax) {
 }
 
 struct AttachedView {
-    TestRaster view;
     RecordingHost host;
+    TestRaster view;
     AttachedView() {
         view.SetViewport(0, 0, 400, 400);
         view.FitBox(Box(0, 200, 0, 100));
         view.AttachModeler(&host);
     }
+    ~AttachedView() { view.AttachModeler(nullptr); }
+    AttachedView(const AttachedView&) = delete;
+    AttachedView& operator=(const AttachedView&) = delete;
 };
 
 TEST(GRasterDevice, FitBoxPutsTheBoxAtTheTopLeft) {
