@@ -106,8 +106,6 @@ public:
     // alone; otherwise with the tool overlay, the preview and the input point).
     virtual void DrawViewImages(GDevice&) {}
     virtual void DrawViewModel(GDevice&, bool) {}
-    // Bit 0 of the host's mode byte (handle editing restricted) and its mode byte as a whole.
-    virtual uint8_t ModeByte() const { return 0; }
 };
 
 // Coordinates. Objects pass points in model coordinates; a device maps them through its view

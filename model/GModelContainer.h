@@ -43,6 +43,8 @@ public:
     virtual void AddGuideStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view label);
     virtual void AddGuideHorizontal(const GeoVec3& point);
     virtual void AddGuideVertical(const GeoVec3& point);
+    // The mode byte of the running tool; bit 0: only the corners of pictures are handles.
+    virtual uint8_t ModeByte() const { return 0; }
     // The guide mode of the container: 1 switches the automatic guides at the input point off.
     virtual int GuideMode() const { return 0; }
     // The value fields that the running tool shows are emptied. A container without tools has

@@ -10,6 +10,7 @@
 #include "model/GBezier.h"
 #include "model/GEllipse.h"
 #include "model/GGuide.h"
+#include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
@@ -47,6 +48,7 @@ constexpr std::array kKeywords{
     KeywordEntry{"#CENTER", [] { return std::unique_ptr<GObject>(new GCenter(gOrigin, gOrigin, "")); }},
     KeywordEntry{"#STRAIGHT", [] { return std::unique_ptr<GObject>(new GStraight(gOrigin, gUnitX, "")); }},
     KeywordEntry{"#CIRCLE", [] { return std::unique_ptr<GObject>(new GCircle(gOrigin, 1.0, "")); }},
+    KeywordEntry{"#PICTURE", [] { return std::unique_ptr<GObject>(new GImage("")); }},
     KeywordEntry{"#LINK", [] { return std::unique_ptr<GObject>(new GLink(0)); }},
     KeywordEntry{"#PATH", [] { return std::unique_ptr<GObject>(new GPath("")); }},
     KeywordEntry{"#LOOP", [] { return std::unique_ptr<GObject>(new GLoop("")); }},
