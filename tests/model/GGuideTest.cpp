@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/DrawStyle.h"
 #include "model/GDocument.h"
 #include "model/GGroup.h"
 #include "model/GGuide.h"
@@ -12,6 +14,7 @@
 #include "model/GObjectRecord.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
+#include "model/GSelection.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/DocumentTestModel.h"
 #include "tests/model/RecordingDevice.h"
@@ -166,6 +169,69 @@ TEST(GGuide, CentreLineHandleDragMovesOneEndOrTheWholeLine) {
         centre.TransformSelected(request);
         EXPECT_TRUE(GeoVec3Equal(centre.StartPoint(), c.start));
         EXPECT_TRUE(GeoVec3Equal(centre.EndPoint(), c.end));
+    }
+}
+
+TEST(GGuide, GuidePenDarkensLightensOrTakesTheViewColours) {
+    const DrawStyle& style = CurrentDrawStyle();
+    const GColour own{200, 100, 50, 255};
+    struct Case {
+        const char* what;
+        GDrawMode mode;
+        uint32_t selection;
+        bool activePlane;
+        GColour expected;
+    };
+    const Case cases[] = {
+        {"bold halves the colour", GDrawMode::DRAW_BOLD, 0, true, GColour{100, 50, 25, 255}},
+        {"faded lightens", GDrawMode::DRAW_FADED, 0, true, GColour{236, 203, 186, 255}},
+        {"selected handle", GDrawMode::DRAW_NORMAL, 1, true, style.selectedColour},
+        {"active plane keeps its colour", GDrawMode::DRAW_NORMAL, 0, true, own},
+        {"outside the active plane dimmed", GDrawMode::DRAW_NORMAL, 0, false, style.dimmedColour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GCenter centre(P(0, 0), P(1, 0), "m");
+        centre.SetColour(own);
+        centre.SetDrawMode(c.mode);
+        centre.SetSelectionMark(c.selection);
+        centre.SetFlags(GOF_ACTIVE_PLANE, c.activePlane);
+        const GPen pen = centre.GetEffectivePen();
+        EXPECT_EQ(pen.colour.r, c.expected.r);
+        EXPECT_EQ(pen.colour.g, c.expected.g);
+        EXPECT_EQ(pen.colour.b, c.expected.b);
+        EXPECT_EQ(pen.fill.flag, 0);
+    }
+}
+
+TEST(GGuide, StraightGuidePicksOnlyWhenSnapKindsAreWanted) {
+    GStraight straight(P(0, 0), gUnitX, "s");
+    PickHit record;
+    record.wantedSnaps = 0x10000; // none of the straight guide's kinds
+    EXPECT_EQ(straight.Pick(GeoGrd(P(5, 0), gUnitZ), 1.0, record), nullptr);
+    EXPECT_EQ(straight.PickMark(), kPickNone);
+}
+
+TEST(GGuide, CentreLineWindowMarksTheEndsInside) {
+    struct Case {
+        const char* what;
+        float xmax;
+        uint32_t bits;
+    };
+    for (const Case c :
+         {Case{"start only", 5.0f, 1u}, Case{"both ends", 20.0f, 3u}, Case{"none", -5.0f, 0u}}) {
+        SCOPED_TRACE(c.what);
+        GCenter centre(P(0, 0), P(10, 0), "m");
+        GSelectListBase list;
+        SelectionBox box;
+        box.list = &list;
+        box.window.xmin = -1.0f;
+        box.window.xmax = c.xmax;
+        box.window.ymin = -1.0f;
+        box.window.ymax = 1.0f;
+        centre.SelectInRect(box);
+        EXPECT_EQ(centre.SelectedBits(), c.bits);
+        list.DeleteAll();
     }
 }
 
