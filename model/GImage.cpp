@@ -211,15 +211,17 @@ GBox2 GImage::GetBoxIn(const GeoAxes& frame) {
 }
 
 void GImage::SizeFromAspect() {
-    if (!gImageList || std::abs(aspect_) < GeoFineTolerance() || length_ >= 0.0 || width_ >= 0.0)
+    // A ratio of 0 (a damaged file) has no proportions to size by.
+    if (!gImageList || std::abs(aspect_) < GeoFineTolerance() || length_ >= 0.0 || width_ >= 0.0 ||
+        std::abs(ratio_) < GeoFineTolerance())
         return;
     const double aspect = gImageList->Aspect(cacheKey_);
     if (std::abs(aspect) < GeoFineTolerance())
         return;
     aspect_ = aspect;
     const double h = std::hypot(length_, ratio_ * width_);
-    length_ = h * std::sqrt(aspect_ / ratio_);
-    width_ = h * std::sqrt(ratio_ / aspect_);
+    length_ = h * std::sqrt(std::abs(aspect_ / ratio_));
+    width_ = h * std::sqrt(std::abs(ratio_ / aspect_));
     UpdateCorners();
 }
 

@@ -7,16 +7,16 @@
 #include <map>
 #include <numbers>
 
+#include "model/GDocument.h"
 #include "model/GImage.h"
 #include "model/GImageTools.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
-#include "model/GDocument.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/DocumentTestModel.h"
-#include "tests/support/TestTextStream.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/model/RecordingImageList.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -56,6 +56,18 @@ TEST(GImage, NewPictureTakesThePictureProportionsAtItsFirstDraw) {
         ASSERT_FALSE(cache.drawnCorners.empty());
         ExpectPoint(cache.drawnCorners.back()[2], P(c.length, c.width));
     }
+}
+
+TEST(GImage, DamagedRatioLeavesThePictureUnsizedInsteadOfInfinite) {
+    RecordingImageList cache;
+    cache.aspect = 2.0;
+    GImageListScope scope(&cache);
+    GImage image;
+    ReadRecordBody(image, "PICTURE", "\n\t  length -70.0\n\t   width -70.0\n\t   ratio 0.0\n");
+    RecordingDevice device;
+    image.Draw(device);
+    EXPECT_DOUBLE_EQ(image.Length(), -70.0);
+    EXPECT_TRUE(std::isfinite(image.Width()));
 }
 
 TEST(GImage, WithoutACacheThePictureStaysUnsized) {
