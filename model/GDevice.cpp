@@ -12,6 +12,7 @@
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
+#include "model/GImageList.h"
 
 double gPickSize = 1.0;
 bool gShowCommandPrompt = false;
@@ -204,6 +205,15 @@ void GDevice::DrawPolygon(int count, const GeoVec3* points) {
         return;
     DrawPolyline(count, points);
     LineTo(points[0]);
+}
+
+GeoSeg GDeviceHost::ViewInputSegment() const {
+    return GeoSeg();
+}
+
+void GDevice::DrawImage(const std::array<GeoVec3, 4>& corners, int32_t key) {
+    if (gImageList)
+        gImageList->DrawImage(*this, corners, key);
 }
 
 void GDevice::DrawInfiniteLine(const GeoGrd& line) {

@@ -4,6 +4,7 @@
 // built on four primitives that a concrete device implements.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "kernel/GBox2.h"
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
 #include "model/GPen.h"
 
@@ -27,6 +29,21 @@ extern double gPickSize;
 extern bool gShowCommandPrompt;
 extern int gInfoTextForm;
 
+// The construction guides that the keys of a raster view place at the input point: the guides
+// along the snapped curve (Space), the angle bisectors (B, W), a guide point at the centre of a
+// snapped circle (C, M), a diagonal (D), the horizontal (H, X), a normal (N, P, S), a tangent
+// (T) and the vertical (V, Y).
+enum class GViewGuideKey : uint8_t {
+    SnappedCurve,
+    Bisectors,
+    CentrePoint,
+    Diagonal,
+    Horizontal,
+    Normal,
+    Tangent,
+    Vertical,
+};
+
 // What a device asks of the model container it shows. The modeler's container implements it;
 // GDevice::AttachModeler links the two both ways.
 class GDeviceHost {
@@ -40,6 +57,55 @@ public:
     // Recomputes the model box in the view coordinates of the current device (after the view
     // frame changed).
     virtual void ComputeModelBox() = 0;
+
+    // ---- What a raster view asks (GRasterDevice) -------------------------------------------
+    // Points are view points of the pixel, modifiers the bit set Shift 1, Ctrl 2, Alt 4. A host
+    // without a handler ignores the call; the defaults below are those of a host without tools.
+
+    // Whether objects are picked under the cursor (off while Alt is held).
+    virtual void SetPickSwitch(bool) {}
+    // The highlighted plane and the selection lose their emphasis; the plane is forgotten.
+    virtual void ClearHoverEmphasis() {}
+    // Set when the host has drawn its overlay since the last event: mouse moves reach the host
+    // at most once per drawn frame.
+    virtual bool IsOverlayDrawn() const { return true; }
+    virtual void ClearOverlayDrawn() {}
+    // The mouse handlers of the running tool: move (dragging while the left button is held),
+    // presses, releases and the double click.
+    virtual void OnViewMouseMove(const GeoVec3&, int, bool) {}
+    virtual void OnViewLeftDown(const GeoVec3&, int) {}
+    virtual void OnViewLeftUp(const GeoVec3&, int) {}
+    virtual void OnViewDoubleClick(const GeoVec3&, int) {}
+    virtual void OnViewRightDown(const GeoVec3&, int) {}
+    // The current input point in the working frame; gUndefinedPoint when there is none.
+    virtual GeoVec3 ViewInputPoint() const { return gUndefinedPoint; }
+    // The snapped segment under the input point; the empty segment when none.
+    virtual GeoSeg ViewInputSegment() const;
+    // Makes the input point in the working plane the view's cursor.
+    virtual void PlaceCursorAtInput() {}
+    // The keyboard commands of the view: the coordinate prompt at the view point, Escape (the
+    // select tool and a refresh), the hover lines collected again, and the guides the keys
+    // place (GViewGuideKey).
+    virtual void PromptCoordinatesAt(const GeoVec3&) {}
+    virtual void CancelToView() {}
+    virtual void CollectHoverLines() {}
+    virtual void AddViewGuide(GViewGuideKey, const GeoVec3&) {}
+    // Keys while a tool runs go to the tool's value-change hook or its value callback; false
+    // when neither exists.
+    virtual bool DispatchToolKey(int) { return false; }
+    // Arrow-key moves of the selection: whether there is a selection, the undo snapshot taken
+    // once per key series, the move, the refresh when the series ends, and the Delete key.
+    virtual bool HasSelection() const { return false; }
+    virtual void BeginSelectionMove() {}
+    virtual void MoveSelectionBy(const GeoVec3&) {}
+    virtual void FinishSelectionMove() {}
+    virtual void DeleteSelectionOrAtCursor() {}
+    // The guide list's box is opened again (after guides were added by a key).
+    virtual void InvalidateGuideBox() {}
+    // The model drawn by the view: its raster images first, then the model (plain: its output
+    // alone; otherwise with the tool overlay, the preview and the input point).
+    virtual void DrawViewImages(GDevice&) {}
+    virtual void DrawViewModel(GDevice&, bool) {}
 };
 
 // Coordinates. Objects pass points in model coordinates; a device maps them through its view
@@ -175,6 +241,9 @@ public:
     // steps 5x, 2x (lines) until the line count fits the budget.
     virtual void DrawGrid(const GBox2& viewBox, double spacing, int lineBudget);
     virtual void DrawBox(const GBox2& box);
+    // A raster picture of the image cache into the parallelogram of its corners (P0 bottom
+    // left, P1 bottom right, P2 top right, P3 top left); nothing while there is no cache.
+    virtual void DrawImage(const std::array<GeoVec3, 4>& corners, int32_t key);
 
     // ---- View-coordinate forms -------------------------------------------------------------
     virtual void DrawScreenLine(const GeoVec3& p, const GeoVec3& q);

@@ -31,8 +31,7 @@ bool IsCompact() {
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-void GLine::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "LINE");
+void GSegment::WriteTwoPointBody(std::FILE* file) const {
     const GeoVec3 p = segment.StartPoint();
     const GeoVec3 q = segment.EndPoint();
     if (IsCompact())
@@ -41,8 +40,7 @@ void GLine::WriteRecord(std::FILE* file, GModelContainer*) {
         WriteFormatted(file, "\tx1 %16.10f y1 %16.10f\n\tx2 %16.10f y2 %16.10f\n", p.x, p.y, q.x, q.y);
 }
 
-void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
+void GSegment::ReadTwoPointBody(std::FILE* file) {
     GeoVec3 p{0.0, 0.0, 0.0};
     GeoVec3 q{0.0, 0.0, 0.0};
     if (IsCompact()) {
@@ -67,6 +65,16 @@ void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
         });
     }
     AssignSegment(GeoSegMakeLine(p, q));
+}
+
+void GLine::WriteRecord(std::FILE* file, GModelContainer*) {
+    WriteRecordHeader(file, "LINE");
+    WriteTwoPointBody(file);
+}
+
+void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    ReadTwoPointBody(file);
 }
 
 // ---- Arcs -------------------------------------------------------------------------------------

@@ -61,30 +61,9 @@ void GLine::Draw(GDevice& device) {
 }
 
 void GLine::TransformSelected(const TransformRequest& request) {
-    if (GObjectIsFrozen(this))
-        return;
-    GeoSeg moved;
-    switch (DraggedHandles()) {
-    case 1:
-        moved = GeoSegMakeLine(DraggedPoint(request, StartPoint()), EndPoint());
-        break;
-    case 2:
-        moved = GeoSegMakeLine(StartPoint(), DraggedPoint(request, EndPoint()));
-        break;
-    case 3:
-        moved = WholeObjectDragged(request);
-        break;
-    default:
-        return;
-    }
-    if (moved.IsValid())
-        SetContour(moved);
+    DragEndHandles(request);
 }
 
 void GLine::SelectInRect(SelectionBox& box) {
-    if (!PrepareWindowSelection())
-        return;
-    const EndsInWindow inside = EndPointsIn(box);
-    if (inside.start || inside.end)
-        box.Apply(this, (inside.start ? 1u : 0u) | (inside.end ? 2u : 0u), box.mode);
+    SelectEndsInRect(box);
 }

@@ -5,6 +5,9 @@
 #include "model/GList.h"
 
 void GModelContainer::AddGuidePoint(const GeoVec3&, std::string_view) {}
+void GModelContainer::AddGuideStraight(const GeoVec3&, const GeoVec3&, std::string_view) {}
+void GModelContainer::AddGuideHorizontal(const GeoVec3&) {}
+void GModelContainer::AddGuideVertical(const GeoVec3&) {}
 
 GObject* GModelContainer::InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) {
     GList* list = reference ? dynamic_cast<GList*>(reference->Parent()) : nullptr;

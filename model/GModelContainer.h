@@ -48,6 +48,19 @@ public:
     // Adds a construction guide point with its label at the position, unless one lies there. A
     // container without construction guides has no guide list to add it to and ignores it.
     virtual void AddGuidePoint(const GeoVec3& point, std::string_view label);
+    // Construction guides through the point: a straight guide along the direction with the
+    // label, and the horizontal ("X") and vertical ("Y") guides. Ignored like AddGuidePoint by a
+    // container without construction guides.
+    virtual void AddGuideStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view label);
+    virtual void AddGuideHorizontal(const GeoVec3& point);
+    virtual void AddGuideVertical(const GeoVec3& point);
+    // The mode byte of the running tool; bit 0: only the corners of pictures are handles.
+    virtual uint8_t ModeByte() const { return 0; }
+    // The guide mode of the container: 1 switches the automatic guides at the input point off.
+    virtual int GuideMode() const { return 0; }
+    // The value fields that the running tool shows are emptied. A container without tools has
+    // none.
+    virtual void ClearToolValues() {}
     // Puts the object into the model after the reference object, in the reference's parent
     // list, as one undoable step, and returns it; the object that stands there is the caller's
     // to remove. This base inserts without an undo step (it keeps no history) and refuses

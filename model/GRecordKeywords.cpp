@@ -9,6 +9,8 @@
 #include "model/GArea.h"
 #include "model/GBezier.h"
 #include "model/GEllipse.h"
+#include "model/GGuide.h"
+#include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
@@ -43,6 +45,10 @@ constexpr std::array kKeywords{
     KeywordEntry{"#BEZIER", [] { return std::unique_ptr<GObject>(new GBezier(GeoSeg(), "")); }},
     KeywordEntry{"#SPLINE", [] { return std::unique_ptr<GObject>(new GSpline({}, 0, "")); }},
     KeywordEntry{"#POLYLINE", [] { return std::unique_ptr<GObject>(new GPolyline(GeoSeg(), "")); }},
+    KeywordEntry{"#CENTER", [] { return std::unique_ptr<GObject>(new GCenter(gOrigin, gOrigin, "")); }},
+    KeywordEntry{"#STRAIGHT", [] { return std::unique_ptr<GObject>(new GStraight(gOrigin, gUnitX, "")); }},
+    KeywordEntry{"#CIRCLE", [] { return std::unique_ptr<GObject>(new GCircle(gOrigin, 1.0, "")); }},
+    KeywordEntry{"#PICTURE", [] { return std::unique_ptr<GObject>(new GImage("")); }},
     KeywordEntry{"#LINK", [] { return std::unique_ptr<GObject>(new GLink(0)); }},
     KeywordEntry{"#PATH", [] { return std::unique_ptr<GObject>(new GPath("")); }},
     KeywordEntry{"#LOOP", [] { return std::unique_ptr<GObject>(new GLoop("")); }},

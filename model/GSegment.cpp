@@ -11,6 +11,7 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GSelection.h"
@@ -288,6 +289,10 @@ void GSegment::Reverse() {
 GObject* GSegment::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     if (!IsPickCandidate(record))
         return nullptr;
+    return PickSnap(pickLine, tolerance, record);
+}
+
+GObject* GSegment::PickSnap(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     pickMark = kPickNone;
     SnapQuery query;
     query.pickLine = pickLine;
@@ -314,6 +319,35 @@ void GSegment::SelectInRect(SelectionBox& box) {
         return;
     if (box.Contains(GetCachedBox()))
         box.Apply(this, 0xFFFFFFFFu, box.mode);
+}
+
+void GSegment::DragEndHandles(const TransformRequest& request) {
+    if (GObjectIsFrozen(this))
+        return;
+    GeoSeg moved;
+    switch (DraggedHandles()) {
+    case 1:
+        moved = GeoSegMakeLine(DraggedPoint(request, StartPoint()), EndPoint());
+        break;
+    case 2:
+        moved = GeoSegMakeLine(StartPoint(), DraggedPoint(request, EndPoint()));
+        break;
+    case 3:
+        moved = WholeObjectDragged(request);
+        break;
+    default:
+        return;
+    }
+    if (moved.IsValid())
+        SetContour(moved);
+}
+
+void GSegment::SelectEndsInRect(SelectionBox& box) {
+    if (!PrepareWindowSelection())
+        return;
+    const EndsInWindow inside = EndPointsIn(box);
+    if (inside.start || inside.end)
+        box.Apply(this, (inside.start ? 1u : 0u) | (inside.end ? 2u : 0u), box.mode);
 }
 
 void GSegment::SetContour(const GeoSeg& contour) {

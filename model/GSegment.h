@@ -136,6 +136,18 @@ protected:
     GeoSeg WholeObjectDragged(const TransformRequest& request);
     // Replaces the segment by a copy of the given one (a GeoKVoid curve when it has none).
     void AssignSegment(const GeoSeg& source);
+    // The snap search of a pick: the pick mark becomes the snap point found (0 for none).
+    GObject* PickSnap(const GeoGrd& pickLine, double tolerance, PickHit& record);
+    // The drag of an object edited by its two end points (handle bits 1 and 2): the dragged end
+    // moves and the other stays, both move the whole object; nothing, not even the modified
+    // mark, when neither is dragged or the object is frozen.
+    void DragEndHandles(const TransformRequest& request);
+    // The window selection of such an object: marks the end points inside the window.
+    void SelectEndsInRect(SelectionBox& box);
+    // The two-point record body of lines, straight guides and centre lines: the start and end
+    // point (x and y; a z read defaults to 0); reading makes the segment the line between them.
+    void WriteTwoPointBody(std::FILE* file) const;
+    void ReadTwoPointBody(std::FILE* file);
 
     int32_t pickMark = kPickNone;
     GeoSeg segment;

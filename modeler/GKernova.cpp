@@ -210,14 +210,6 @@ void GKernova::ResetInputState() {
     pickIndex_.Clear();
 }
 
-void GKernova::DeleteGuides() {
-    if (!guideList_)
-        return;
-    GList* guides = guideList_;
-    guideList_ = nullptr;
-    delete guides;
-}
-
 void GKernova::ForgetToolObjects() {
     draggedObject_ = nullptr;
     ClearReferences();
@@ -743,4 +735,3 @@ void GKernova::ApplyLayerVisibility() {
 
 // ---- Picking and guides --------------------------------------------------------------------------
 
-void GKernova::AddGuidesAtInput(GEditGuideContext&) {}

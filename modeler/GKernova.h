@@ -19,6 +19,7 @@
 #include "model/AnnotationStyle.h"
 #include "model/GDevice.h"
 #include "model/GDocument.h"
+#include "model/GGuideBuilder.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GSelection.h"
@@ -31,6 +32,7 @@
 #include "modeler/ToolCallbacks.h"
 
 class GGroup;
+class GGuideList;
 class GPlane;
 struct ProgramOptions;
 
@@ -215,6 +217,26 @@ public:
     GObject* FindObjectById(uint64_t id) const;
     GDevice* Device() const { return device_; }
 
+    // ---- Construction guides ---------------------------------------------------------------
+    // Each guide operation first makes sure the guide list exists and afterwards opens its box.
+
+    // The guide list, created when there is none: placed first in the plane of the current
+    // object, else in the plane of the open group, else in the open group, else in the root.
+    GGuideList* EnsureGuideList();
+    GGuideList* GuideList() const;
+    void AddGuidePoint(const GeoVec3& point, std::string_view label) override;
+    void AddGuideLine(const GeoVec3& p, const GeoVec3& q, std::string_view label);
+    void AddGuideStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view label) override;
+    void AddGuideThroughPoints(const GeoVec3& p, const GeoVec3& q, std::string_view label);
+    void AddGuideHorizontal(const GeoVec3& point) override;
+    void AddGuideVertical(const GeoVec3& point) override;
+    void AddGuideCross(const GeoVec3& point);
+    void AddGuideCircle(double radius, const GeoVec3& centre, std::string_view label);
+    void AddGuideFromCurve(const GeoSeg& segment, std::string_view label);
+    void AddGuidesForSnappedCurve(const GGuideHit& hit);
+    void AddGuidesAtInput(const GGuideHit& hit);
+    const GGuideHistory& GuideHistory() const { return guideHistory_; }
+
     // ---- Model-wide services ---------------------------------------------------------------
 
     // The live model's box in the device's model frame; empty without a device.
@@ -262,7 +284,7 @@ public:
     GObject* FirstSelected();
     GObject* NextSelected();
     // Selection mode is on and something is selected.
-    bool HasSelection() const;
+    bool HasSelection() const override;
     bool SelectionNotEmpty() const { return !selection_->IsEmpty(); }
     GSelectList& SelectionList() const { return *selection_; }
     bool IsSelected(const GObject* object) const { return selection_->FindEntry(object) != nullptr; }
@@ -442,6 +464,24 @@ public:
     void ComputeModelBox() override;
     bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
 
+    // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
+    void SetPickSwitch(bool on) override;
+    void ClearHoverEmphasis() override;
+    bool IsOverlayDrawn() const override { return (flags_ & kOverlayDrawn) != 0; }
+    void ClearOverlayDrawn() override { flags_ &= static_cast<uint8_t>(~kOverlayDrawn); }
+    // The input point is the head of the hit list until the tools keep one of their own.
+    GeoVec3 ViewInputPoint() const override;
+    GeoSeg ViewInputSegment() const override;
+    void CancelToView() override { Refresh(1, 0); }
+    void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
+    void BeginSelectionMove() override { BeginChange(); }
+    // Moves every selected object (not frozen) by the vector; part of the pending undo step.
+    void MoveSelectionBy(const GeoVec3& vector) override;
+    void FinishSelectionMove() override { Refresh(1, 0); }
+    void InvalidateGuideBox() override { RefreshGuides(); }
+    void DrawViewImages(GDevice& device) override;
+    void DrawViewModel(GDevice& device, bool plain) override;
+
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
     // root, and their resolution afterwards.
@@ -485,6 +525,7 @@ private:
     GDevice* device_ = nullptr;     // not owned
     GList* openGroup_ = nullptr;    // in the model
     GList* guideList_ = nullptr;    // in the model; created by the guide operations
+    GGuideHistory guideHistory_;
     GPlane* basePlane_ = nullptr;   // in the model
     GPlane* activePlane_ = nullptr; // in the model; the base plane when none is active
     GeoAxes workingFrame_;

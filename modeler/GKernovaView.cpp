@@ -1,0 +1,82 @@
+// What the model container does for a raster view: the pick switch, the hover emphasis, the
+// input point, the guides of the view keys, the arrow-key moves of the selection and the
+// drawing of the model on the view.
+#include "model/GRoot.h"
+#include "model/GSelection.h"
+#include "model/LocalizedText.h"
+#include "modeler/GKernova.h"
+
+void GKernova::SetPickSwitch(bool on) {
+    pickOptions_ = on ? static_cast<uint8_t>(pickOptions_ | 1u) : static_cast<uint8_t>(pickOptions_ & ~1u);
+}
+
+void GKernova::ClearHoverEmphasis() {
+    if (hoveredId_ != 0) {
+        if (GObject* hovered = FindObjectById(hoveredId_))
+            hovered->SetEmphasised(false);
+        hoveredId_ = 0;
+    }
+    for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next())
+        if (GObject* target = static_cast<GSelection*>(entry)->Target())
+            target->SetEmphasised(false);
+}
+
+GeoVec3 GKernova::ViewInputPoint() const {
+    return hitList_.empty() ? gUndefinedPoint : hitList_.front().hitPoint;
+}
+
+GeoSeg GKernova::ViewInputSegment() const {
+    return hitList_.empty() ? GeoSeg() : hitList_.front().hitSegment;
+}
+
+void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
+    if (!GeoVec3IsValid(point))
+        return;
+    switch (key) {
+    case GViewGuideKey::SnappedCurve: {
+        GGuideHit hit = hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(hitList_.front());
+        hit.point = point;
+        AddGuidesForSnappedCurve(hit);
+        break;
+    }
+    case GViewGuideKey::CentrePoint:
+        AddGuidePoint(point, gTextSnapCenter.Text());
+        break;
+    case GViewGuideKey::Horizontal:
+        AddGuideHorizontal(point);
+        break;
+    case GViewGuideKey::Vertical:
+        AddGuideVertical(point);
+        break;
+    default:
+        // The bisector, diagonal, normal and tangent guides of the keys come with the tools.
+        break;
+    }
+}
+
+void GKernova::MoveSelectionBy(const GeoVec3& vector) {
+    bool moved = false;
+    for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next()) {
+        GObject* target = static_cast<GSelection*>(entry)->Target();
+        if (!target || GObjectIsFrozen(target))
+            continue;
+        target->Move(vector);
+        moved = true;
+    }
+    if (moved)
+        SetModified(true);
+}
+
+void GKernova::DrawViewImages(GDevice& device) {
+    if (GRoot* root = LiveRoot())
+        root->DrawImages(device);
+}
+
+void GKernova::DrawViewModel(GDevice& device, bool plain) {
+    if (!plain) {
+        DrawToolOverlay();
+        return;
+    }
+    if (GRoot* root = LiveRoot())
+        root->Output(device);
+}
