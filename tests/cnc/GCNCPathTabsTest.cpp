@@ -1,0 +1,106 @@
+// Which tabs interrupt a path: closeness to the path, room between tabs and at open ends, and
+// the effective dimensions of grouped tabs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cnc/GCNCPathTabs.h"
+#include "cnc/GCNCTab.h"
+#include "kernel/GeoSegFactory.h"
+
+namespace {
+
+// Tabs of width 2 at the given x on the line y = 0; the tool diameter is 6 throughout, so two
+// tabs need 6 + 2 + 2 = 10 between them and 4 from an open end.
+void AddTabsAt(GList& tabs, std::initializer_list<double> xs, double y = 0.0) {
+    for (double x : xs) {
+        auto tab = std::make_unique<GCNCMillTab>(GeoVec3{x, y, 0}, gUnitX, "t");
+        tab->width = 2.0;
+        tabs.InsertOwnedAfter(std::move(tab));
+    }
+}
+
+std::vector<double> Params(const GList& pathTabs) {
+    std::vector<double> params;
+    for (GObject* child = pathTabs.FirstChild(); child; child = child->Next())
+        params.push_back(static_cast<GCNCTab*>(child)->pathParam);
+    return params;
+}
+
+} // namespace
+
+TEST(GCNCPathTabs, TabsMakeRoomForEachOtherAndForOpenEnds) {
+    struct Case {
+        const char* why;
+        std::initializer_list<double> xs;
+        std::vector<double> kept;
+    };
+    const Case cases[] = {
+        {"sorted by parameter", {70, 30}, {30, 70}},
+        {"closer than D + both widths: the first stays", {50, 58}, {50}},
+        {"exactly D + both widths apart: both stay", {50, 60}, {50, 60}},
+        {"the kept tab is measured against the tab after a dropped one", {50, 58, 59}, {50}},
+        {"a third far enough from the kept one stays", {50, 58, 61}, {50, 61}},
+        {"within (width + D) / 2 of the start", {3.9, 50}, {50}},
+        {"just outside that reach of the start", {4.1}, {4.1}},
+        {"within that reach of the end", {96.5}, {}},
+    };
+    const GeoSeg path = GeoSegMakeLine({0, 0, -1}, {100, 0, -1});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GList tabs;
+        AddTabsAt(tabs, row.xs);
+        GList pathTabs;
+        GCNCCollectPathTabs(pathTabs, tabs, path, 0.0, 6.0);
+        const std::vector<double> params = Params(pathTabs);
+        ASSERT_EQ(params.size(), row.kept.size());
+        for (size_t i = 0; i < params.size(); ++i)
+            EXPECT_NEAR(params[i], row.kept[i], 1e-6);
+    }
+}
+
+TEST(GCNCPathTabs, ClosedPathHasNoEndsToKeepClearOf) {
+    GeoSeg square = GeoSegMakeRectangle({0, 0, 0}, {20, 20, 0});
+    const GeoVec3 start = square.StartPoint();
+    GList tabs;
+    AddTabsAt(tabs, {start.x + 1.0}, start.y);
+    GList pathTabs;
+    GCNCCollectPathTabs(pathTabs, tabs, square, 0.0, 6.0);
+    EXPECT_EQ(pathTabs.ChildCount(), 1);
+}
+
+TEST(GCNCPathTabs, OffsetPathTakesTabsAtTheOffsetDistance) {
+    const GeoSeg offsetPath = GeoSegMakeLine({0, -3, 0}, {100, -3, 0});
+    GList tabs;
+    AddTabsAt(tabs, {50});
+    GList pathTabs;
+    GCNCCollectPathTabs(pathTabs, tabs, offsetPath, 0.0, 6.0);
+    EXPECT_EQ(pathTabs.ChildCount(), 0) << "a tab 3 away is not on a path on the contour";
+    GCNCCollectPathTabs(pathTabs, tabs, offsetPath, 3.0, 6.0);
+    EXPECT_EQ(pathTabs.ChildCount(), 1);
+}
+
+// A collected copy stands outside its group: it must carry the group's dimensions, or a wide
+// grouped tab would be cut as a narrow one.
+TEST(GCNCPathTabs, CollectedCopiesCarryTheGroupsDimensions) {
+    GList set;
+    auto* group = static_cast<GCNCMillMTab*>(set.InsertOwnedAfter(std::make_unique<GCNCMillMTab>("g")));
+    group->width = 5.0;
+    group->height = 3.0;
+    auto* tab = static_cast<GCNCMillTab*>(
+        group->InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{50, 0, 0}, gUnitX, "t")));
+    tab->width = 1.0;
+    auto* hidden = set.InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{20, 0, 0}, gUnitX, "off"));
+    hidden->SetOn(false);
+
+    GList scratch;
+    GCNCCollectTabs(set, scratch);
+    ASSERT_EQ(scratch.ChildCount(), 1) << "only displayed tabs are collected";
+    auto* copy = static_cast<GCNCMillTab*>(scratch.FirstChild());
+    EXPECT_DOUBLE_EQ(copy->width, 5.0);
+    EXPECT_DOUBLE_EQ(copy->height, 3.0);
+    EXPECT_NE(copy->GetId(), tab->GetId());
+
+    GCNCSetTabTops(scratch, -4.0, GeoBer(GeoSegMakeLine({0, 0, 0}, {100, 0, 0})));
+    EXPECT_DOUBLE_EQ(copy->topZ, -1.0);
+}
