@@ -12,6 +12,7 @@
 #include "kernel/GeoSegWinding.h"
 #include "model/GInteraction.h"
 #include "model/GPath.h"
+#include "model/GPickHits.h"
 #include "model/GSelection.h"
 
 namespace {
@@ -136,7 +137,28 @@ GObject* GCNCSet::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
     GObject* hit = GList::Pick(pickLine, tolerance, record);
     if (GObject* marker = PickMarker(*this, pickLine, record, tolerance))
         hit = record.hitObject == marker ? marker : hit;
+    if (HasFlag(GOF_UNIT) && !ParentTakesRegionHit(record)) {
+        // A unit set is hit through its region: by its outline when the pick asks for closed
+        // outlines (bit 31), by its one contour when it asks for single contours (bit 30).
+        const GeoBer& region = GetRegion();
+        const bool closedWanted = (record.filterMask & 0x80000000u) != 0 && !region.segments.empty() &&
+                                  region.segments.front().IsClosed();
+        const bool singleWanted = (record.filterMask & 0x40000000u) != 0 && region.Count() == 1;
+        if (closedWanted || singleWanted) {
+            GeoVec3 nearest = pickLine.origin;
+            const double distance = GeoBerDistanceToCurve(region, pickLine, nearest);
+            if (tolerance > distance &&
+                HitListInsert(record, this, distance - 0.2 * record.pickUnit, nearest))
+                hit = this;
+        }
+    }
     return hit;
+}
+
+bool GCNCSet::ParentTakesRegionHit(const PickHit& record) const {
+    const GObject* parent = Parent();
+    return parent && parent->MatchesFilter(record.filterMask) &&
+           (parent->FilterBits() & kPickCNCSymbolsBit) == 0 && parent->HasFlag(GOF_UNIT);
 }
 
 void GCNCSet::SelectInRect(SelectionBox& box) {

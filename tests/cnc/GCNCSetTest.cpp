@@ -4,6 +4,7 @@
 
 #include "cnc/GCNCSet.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GInteraction.h"
 #include "model/GLine.h"
 #include "model/GSelection.h"
 #include "tests/cnc/CNCTestSet.h"
@@ -95,4 +96,48 @@ TEST(GCNCSet, CutDirectionTurnsOnTheRightSide) {
     set.rightSide = true;
     EXPECT_VEC_NEAR(set.CutDirectionAt(line, {4, 1, 0}), GeoVec3(-1, 0, 0), 1e-12);
     EXPECT_TRUE(GCNCSetIsInsideOf(&set));
+}
+
+TEST(GCNCSet, UnitSetIsPickedByItsOutline) {
+    TestCNCSet set;
+    AddRectangleEdges(set, 10, 10);
+    const GeoGrd pickLine({5, 0.05, 10}, {0, 0, -1});
+
+    PickHit outline;
+    outline.filterMask = 0x80000000u;
+    outline.pickUnit = 1.0;
+    EXPECT_EQ(set.Pick(pickLine, 0.1, outline), &set);
+    EXPECT_NEAR(outline.hitDistance, 0.05 - 0.2, 1e-9);
+
+    PickHit other;
+    other.filterMask = 0x800;
+    EXPECT_NE(set.Pick(pickLine, 0.1, other), &set) << "a pick that wants no outlines";
+    PickHit far;
+    far.filterMask = 0x80000000u;
+    EXPECT_EQ(set.Pick(GeoGrd({5, 0.5, 10}, {0, 0, -1}), 0.1, far), nullptr);
+}
+
+// A smaller tool follows the larger tool's path shape: offset first by the largest offset, then
+// back by the difference. Along the edges it runs at its own offset, round its outer corners at
+// its own radius; its concave corners stay as round as the larger tool left them.
+TEST(GCNCOffsetRegionForTool, SmallerToolTakesTheLargerToolsShape) {
+    GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {40, 30, 0});
+    outline.MakeCounterClockwise();
+    const GeoBer part(outline);
+    const GeoBer path = GCNCOffsetRegionForTool(part, false, -3.0, -5.0);
+    ASSERT_TRUE(GeoBerIsSingleClosedCurve(path));
+    const GeoBox3 box = path.BoundingBox3();
+    EXPECT_NEAR(box.xmin, -3.0, 1e-6);
+    EXPECT_NEAR(box.ymax, 33.0, 1e-6);
+    EXPECT_NEAR(GeoBerDistanceXY(path, {40, 30, 0}), 3.0, 1e-6) << "outer corner at the tool's own offset";
+
+    // An open contour is offset piece by piece, and reversed when asked.
+    const GeoBer open(GeoSegMakeLine({0, 0, 0}, {10, 0, 0}));
+    const GeoBer reversed = GCNCOffsetRegionForTool(open, true, 2.0, 2.0);
+    ASSERT_EQ(reversed.Count(), 1u);
+    EXPECT_VEC_NEAR(reversed.segments.front().StartPoint(), GeoVec3(10, 2, 0), 1e-9);
+    const GeoBer forward = GCNCOffsetSegmentsForTool(open, 2.0, 2.0);
+    EXPECT_VEC_NEAR(forward.segments.front().StartPoint(), GeoVec3(0, 2, 0), 1e-9);
+    EXPECT_FALSE(GeoBerIsFullCircle(open));
+    EXPECT_TRUE(GeoBerIsFullCircle(GeoBer(GeoSegMakeCircleXY(0, 0, 3))));
 }
