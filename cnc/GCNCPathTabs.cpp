@@ -1,6 +1,7 @@
 // Collecting the tabs of a set and of the path being cut.
 #include "cnc/GCNCPathTabs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cnc/GCNCTab.h"
@@ -128,4 +129,52 @@ void GCNCSetTabTops(GList& tabs, double depth, const GeoBer& region) {
             }
         }
     }
+}
+
+std::vector<CNCPathStretch> GCNCSplitPathAtTabs(const GeoSeg& path, const GList& pathTabs,
+                                                double toolDiameter) {
+    std::vector<CNCPathStretch> stretches;
+    if (!path.IsValid())
+        return stretches;
+    const double low = std::min(path.t0, path.t1);
+    const double high = std::max(path.t0, path.t1);
+    const bool closed = IsClosedPath(path);
+    struct Lift {
+        double from;
+        double to;
+        const GCNCTab* tab;
+    };
+    std::vector<Lift> lifts;
+    for (GObject* child = pathTabs.FirstChild(); child; child = child->Next()) {
+        const auto* tab = GObjectAs<GCNCTab>(child);
+        if (!tab)
+            continue;
+        const double half = 0.5 * (tab->Length() + toolDiameter);
+        const double from = tab->pathParam - half;
+        const double to = tab->pathParam + half;
+        lifts.push_back({std::max(from, low), std::min(to, high), tab});
+        if (closed && from < low)
+            lifts.push_back({high - (low - from), high, tab});
+        if (closed && to > high)
+            lifts.push_back({low, low + (to - high), tab});
+    }
+    std::sort(lifts.begin(), lifts.end(), [](const Lift& a, const Lift& b) { return a.from < b.from; });
+    const double floor = GeoFineTolerance();
+    const auto take = [&](double from, double to, const GCNCTab* tab) {
+        if (to - from <= floor)
+            return;
+        CNCPathStretch stretch;
+        path.SubSegment(from, to, stretch.piece);
+        stretch.tab = tab;
+        stretches.push_back(std::move(stretch));
+    };
+    double cursor = low;
+    for (const Lift& lift : lifts) {
+        take(cursor, lift.from, nullptr);
+        const double from = std::max(cursor, lift.from);
+        take(from, lift.to, lift.tab);
+        cursor = std::max(cursor, lift.to);
+    }
+    take(cursor, high, nullptr);
+    return stretches;
 }

@@ -2,6 +2,8 @@
 // the path and thinned out so that every lifted stretch has room and never runs backwards.
 #pragma once
 
+#include <vector>
+
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
 #include "model/GList.h"
@@ -23,6 +25,23 @@ void GCNCCollectTabs(const GList& list, GList& out);
 // A path counts as closed when its span is not zero and its ends agree within gTolerance.
 void GCNCCollectPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path, double distance,
                          double toolDiameter);
+
+class GCNCTab;
+
+// One stretch of a path cut with tabs: at full depth (no tab), or lifted over a tab.
+struct CNCPathStretch {
+    GeoSeg piece;
+    const GCNCTab* tab = nullptr; // not owned: an entry of the path's tab list
+};
+
+// The path cut into stretches in its own direction: the lifted stretch of a tab is its Length
+// plus the tool diameter long, centred on the tab's path parameter; the stretches cut at depth
+// lie between them. Stretches never overlap and never run backwards: where two lifted stretches
+// overlap, the later one begins where the earlier ends (and is dropped when nothing is left of
+// it), so the cut between them is empty rather than negative. On a closed path a lifted stretch
+// that reaches over the path's start or end goes on at the other end.
+std::vector<CNCPathStretch> GCNCSplitPathAtTabs(const GeoSeg& path, const GList& pathTabs,
+                                                double toolDiameter);
 
 // Sets the top of every milling tab of `tabs` that lies on a loop of the region (its XY position
 // within gTolerance of the loop's nearest point) to depth + the tab's effective height.

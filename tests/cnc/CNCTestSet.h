@@ -4,10 +4,12 @@
 // waiting for the first approach, and every child cut along its contour at one depth.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCPathTabs.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCTexts.h"
@@ -44,6 +46,7 @@ public:
         if (!program)
             return false;
         gCNCEmitter.workTexts = {Name(), "", ""};
+        RefreshTabScratch();
         GCNCCodeEmitToolChange(*this, *program, toolNumber, toolName, 0.5 * toolDiameter, 0.0);
         CNCToolParams params;
         params.feedxy = 10.0;
@@ -61,6 +64,7 @@ public:
         }
         GeoBer region = MachiningRegion(object);
         region.Translate({0, 0, -depth});
+        SetTabTops(-depth, region);
         feedStartZ = 0.5;
         if (side == 0)
             CutRegionLoops(list, region, CNCPassKind::Rough);
@@ -69,13 +73,30 @@ public:
         if (escapeAfterObject)
             gAbortRequested = 1; // as the user's Escape key during the cut
     }
-    // Feeds down to the path's start, then cuts it; tabs are not lifted over.
+    // Feeds down to the path's start, then cuts it stretch by stretch, rising vertically onto
+    // the top of a milling tab (capped at the feed start height) over its lifted stretch.
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg&, CNCPassKind kind,
-                          GList&) override {
-        const GeoVec3 at = CurrentToolPosition();
-        if (GeoVec3IsValid(at) && !GeoVec3Equal(at, path.StartPoint()))
-            EmitPath(list, GeoSegMakeLine(at, path.StartPoint()), CNCMotionOf(kind));
-        EmitPath(list, path, CNCMotionOf(kind));
+                          GList& tabs) override {
+        const CNCMotionKind motion = CNCMotionOf(kind);
+        const auto feedTo = [&](const GeoVec3& point) {
+            const GeoVec3 at = CurrentToolPosition();
+            if (GeoVec3IsValid(at) && !GeoVec3Equal(at, point))
+                EmitPath(list, GeoSegMakeLine(at, point), motion);
+        };
+        feedTo(path.StartPoint());
+        for (const CNCPathStretch& stretch : GCNCSplitPathAtTabs(path, tabs, toolDiameter)) {
+            const auto* tab = dynamic_cast<const GCNCMillTab*>(stretch.tab);
+            const double depthHere = stretch.piece.StartPoint().z;
+            const double top = tab ? std::min(tab->topZ, feedStartZ) : depthHere;
+            if (top > depthHere) {
+                const GeoSeg raised = stretch.piece.TranslatedCopy({0, 0, top - depthHere});
+                feedTo(raised.StartPoint());
+                EmitPath(list, raised, motion);
+                feedTo(stretch.piece.EndPoint());
+            } else {
+                EmitPath(list, stretch.piece, motion);
+            }
+        }
     }
     std::unique_ptr<GObject> Clone() const override {
         std::unique_ptr<TestCNCSet> copy(new TestCNCSet(*this));

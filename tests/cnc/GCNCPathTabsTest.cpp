@@ -2,11 +2,13 @@
 // the effective dimensions of grouped tabs.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "cnc/GCNCPathTabs.h"
 #include "cnc/GCNCTab.h"
 #include "kernel/GeoSegFactory.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -103,4 +105,48 @@ TEST(GCNCPathTabs, CollectedCopiesCarryTheGroupsDimensions) {
 
     GCNCSetTabTops(scratch, -4.0, GeoBer(GeoSegMakeLine({0, 0, 0}, {100, 0, 0})));
     EXPECT_DOUBLE_EQ(copy->topZ, -1.0);
+}
+
+TEST(GCNCPathTabs, StretchesRunForwardAndLiftOverEachTab) {
+    struct Case {
+        const char* why;
+        bool closed;
+        std::initializer_list<double> xs;
+        // Start, end and lifted of every stretch, in cutting order.
+        std::vector<std::tuple<double, double, bool>> stretches;
+    };
+    const Case cases[] = {
+        {"two tabs apart",
+         false,
+         {30, 70},
+         {{0, 26, false}, {26, 34, true}, {34, 66, false}, {66, 74, true}, {74, 100, false}}},
+        {"overlapping lifts: the later begins where the earlier ends",
+         false,
+         {50, 55},
+         {{0, 46, false}, {46, 54, true}, {54, 59, true}, {59, 100, false}}},
+        {"a lift over the start of a closed path goes on at its end",
+         true,
+         {2},
+         {{0, 6, true}, {6, 398, false}, {398, 400, true}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        const GeoSeg path = row.closed ? GeoSegMakeRectangle({0, 0, 0}, {100, 100, 0})
+                                       : GeoSegMakeLine({0, 0, 0}, {100, 0, 0});
+        GList tabs;
+        for (double u : row.xs) {
+            auto tab = std::make_unique<GCNCMillTab>(path.PointAt(path.t0 + u), gUnitX, "t");
+            tab->width = 2.0;
+            tab->pathParam = path.t0 + u;
+            tabs.InsertOwnedAfter(std::move(tab));
+        }
+        const std::vector<CNCPathStretch> stretches = GCNCSplitPathAtTabs(path, tabs, 6.0);
+        ASSERT_EQ(stretches.size(), row.stretches.size());
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            const auto& [from, to, lifted] = row.stretches[i];
+            EXPECT_NEAR(stretches[i].piece.Length(), to - from, 1e-9) << "stretch " << i;
+            EXPECT_EQ(stretches[i].tab != nullptr, lifted) << "stretch " << i;
+            EXPECT_POINTS_WITHIN(stretches[i].piece.StartPoint(), path.PointAt(path.t0 + from), 1e-9);
+        }
+    }
 }

@@ -343,3 +343,40 @@ TEST_F(SetProgram, AbortStopsBeforeTheNextChildAndStillRetracts) {
     ASSERT_FALSE(run.moves.empty());
     EXPECT_NEAR(run.moves.back().to.z, 100.0, 1e-9);
 }
+
+// Tabs on a cut-through line: the tool rises onto each tab's top over the tab's width plus the
+// tool diameter, cuts to depth everywhere else, and never runs back along the line, also where
+// two tabs stand too close for a cut between them.
+TEST_F(SetProgram, ToolRisesOverTabsAndNeverRunsBack) {
+    TestCNCSet& set = AddSet("tabs");
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 0, 0}, "l"));
+    for (double x : {30.0, 70.0, 78.0}) {
+        auto tab = std::make_unique<GCNCMillTab>(GeoVec3{x, 0, 0}, gUnitX, "t");
+        tab->width = 2.0;
+        tab->height = 0.6;
+        set.InsertOwnedAfter(std::move(tab));
+    }
+    Generate();
+    const Rs274Run run = Run();
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    // The tab at 78 is too near the one at 70 (6 + 2 + 2 apart at least): only 30 and 70 lift.
+    double lastX = -1.0;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid || move.to.z > 0.0 || move.from.z > 0.0)
+            continue;
+        EXPECT_GE(move.to.x, lastX - 1e-9) << "canonical line " << move.canonLine;
+        lastX = move.to.x;
+        for (const GeoVec3& point : Rs274Sample(move, kMoveCheckStep)) {
+            const bool overTab = std::fabs(point.x - 30.0) < 3.999 || std::fabs(point.x - 70.0) < 3.999;
+            const bool clearOfTabs = point.x > 1.0 && point.x < 99.0 && std::fabs(point.x - 30.0) > 4.001 &&
+                                     std::fabs(point.x - 70.0) > 4.001;
+            if (overTab) {
+                EXPECT_GE(point.z, -0.4 - kMoveCheckSlack) << "cut into the tab at x " << point.x;
+            } else if (clearOfTabs) {
+                EXPECT_NEAR(point.z, -1.0, kMoveCheckSlack) << "left uncut at x " << point.x;
+            }
+        }
+    }
+    EXPECT_NEAR(lastX, 100.0, 1e-9);
+}
