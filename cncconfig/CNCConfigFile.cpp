@@ -262,16 +262,23 @@ bool ReadKey(FILE* stream, CNCConfigValues& values, std::string_view key) {
     }
     if (const int relay = RelayIndex(key, "use_relays"); relay >= 0) {
         values.use_relays[relay] = ReadInt(stream) != 0;
-    } else if (const int relay = RelayIndex(key, "name_relays"); relay >= 0) {
-        values.name_relays[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
-    } else if (const int relay = RelayIndex(key, "cmd_relays_on"); relay >= 0) {
-        values.cmd_relays_on[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
-    } else if (const int relay = RelayIndex(key, "cmd_relays_off"); relay >= 0) {
-        values.cmd_relays_off[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    // The three text lists of a relay share one reader.
+    struct RelayTexts {
+        const char* key;
+        std::string* texts;
+    };
+    const RelayTexts lists[] = {{"name_relays", values.name_relays},
+                                {"cmd_relays_on", values.cmd_relays_on},
+                                {"cmd_relays_off", values.cmd_relays_off}};
+    for (const RelayTexts& list : lists) {
+        if (const int relay = RelayIndex(key, list.key); relay >= 0) {
+            list.texts[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+            return true;
+        }
+    }
+    return false;
 }
 
 // Reads words up to "#CNCCONFIG"; false at the end of the stream.

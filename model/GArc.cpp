@@ -15,7 +15,7 @@ int64_t gArcNameCounter = 1;
 
 } // namespace
 
-GArc::GArc(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {}
+GArc::GArc(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
 GArc::GArc(const GArc& other) : GSegment(other) {}
 

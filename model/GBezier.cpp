@@ -50,7 +50,7 @@ GBezier::GBezier(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2, const 
                  std::string_view name)
     : GSegment(GeoSegMakeCubicBezier(p0, p1, p2, p3), name) {}
 
-GBezier::GBezier(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {}
+GBezier::GBezier(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
 GBezier::GBezier(const GBezier& other) : GSegment(other) {}
 

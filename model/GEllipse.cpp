@@ -33,7 +33,7 @@ struct EllipseValues {
 
 } // namespace
 
-GEllipse::GEllipse(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {}
+GEllipse::GEllipse(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
 GEllipse::GEllipse(const GEllipse& other) : GSegment(other) {}
 

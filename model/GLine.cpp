@@ -16,7 +16,7 @@ int64_t gLineNameCounter = 1;
 GLine::GLine(const GeoVec3& p, const GeoVec3& q, std::string_view name)
     : GSegment(GeoSegMakeLine(p, q), name) {}
 
-GLine::GLine(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {}
+GLine::GLine(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
 std::unique_ptr<GObject> GLine::Clone() const {
     return std::unique_ptr<GObject>(new GLine(*this));

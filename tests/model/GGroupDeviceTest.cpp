@@ -55,8 +55,9 @@ TEST(GGroupDevice, LongRunIsSplitIntoJoinedPolylinesOfAtMost256Points) {
         const auto* polyline = GObjectAs<GPolyline>(objects[static_cast<size_t>(k)]);
         ASSERT_NE(polyline, nullptr);
         EXPECT_EQ(polyline->VertexCount(), expected[k]);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_VEC_NEAR(polyline->StartPoint(), previousEnd, 1e-9);
+        }
         previousEnd = polyline->EndPoint();
     }
     EXPECT_VEC_NEAR(previousEnd, GeoVec3(599, 0.5, 0), 1e-12);
