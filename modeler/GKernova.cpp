@@ -160,6 +160,24 @@ std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE*, std::string_vie
     return nullptr;
 }
 
+// ---- Documents -------------------------------------------------------------------------------
+
+void GKernova::SetModelName(std::string_view name) {
+    store_->SetName(name);
+}
+
+void GKernova::WriteDocument(std::FILE* stream) {
+    GWriteDocument(*this, stream);
+}
+
+GDocumentRead GKernova::ReadDocument(std::FILE* stream, std::string_view name) {
+    return GReadDocument(*this, stream, name);
+}
+
+GDocumentRead GKernova::ImportStream(std::FILE* stream, GList& target) {
+    return GImportStream(*this, stream, target);
+}
+
 // ---- The change protocol ---------------------------------------------------------------------
 
 GKernova::RememberedIds GKernova::RememberIds() const {

@@ -18,6 +18,7 @@
 #include "kernel/GeoAxes.h"
 #include "model/AnnotationStyle.h"
 #include "model/GDevice.h"
+#include "model/GDocument.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GSelection.h"
@@ -27,17 +28,6 @@
 class GGroup;
 class GPlane;
 struct ProgramOptions;
-
-// The print view of a document: the printed box (empty = the whole model), its frame, the
-// scale, whether to print at true scale, and the paper in tenths of a millimetre.
-struct GPrintView {
-    GBox2 box;
-    GeoAxes frame;
-    double scale = 1.0;
-    uint8_t trueScale = 0;
-    int32_t paperWidth = 2970; // A4 landscape
-    int32_t paperHeight = 2100;
-};
 
 // The change protocol. Every edit calls BeginChange first (a pending snapshot of the model is
 // taken), then the insert, replace and remove operations below, each of which records an undo
@@ -54,7 +44,7 @@ struct GPrintView {
 //
 // The user-interface hooks (AskQuestion to ChooseCandidate) do nothing here, so the container
 // runs without any user interface; the document overrides them.
-class GKernova : public GModelContainer, public GDeviceHost {
+class GKernova : public GDocumentModel, public GDeviceHost {
 public:
     // Modeler flags.
     static constexpr uint8_t kToolRunning = 0x01;
@@ -89,7 +79,7 @@ public:
     virtual void RegenerateAll();
     // Marks the whole model for regeneration and tells every object; a run shorter than
     // kRegenerationLimit switches automatic regeneration on again.
-    virtual void InvalidateAll();
+    void InvalidateAll() override;
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // ---- User-interface hooks --------------------------------------------------------------
@@ -106,6 +96,25 @@ public:
     virtual int ChooseCandidate(const std::vector<std::string>& names);
     // The object for a record keyword the object model does not know; null here.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(FILE* stream, std::string_view keyword);
+    // The record reader's entry: the overload above, so that a derived container's records
+    // are created when a document is read.
+    std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view keyword, std::FILE* stream) override {
+        return CreateObjectForKeyword(stream, keyword);
+    }
+
+    // ---- Documents -------------------------------------------------------------------------
+    // A CNC container overrides the two document operations to add its material line
+    // (GWriteMaterialLine, GReadMaterialLine) around them.
+
+    // The whole document; nothing for a null stream. Leaves the model unmodified.
+    virtual void WriteDocument(std::FILE* stream);
+    // Replaces the model by the document read (see GReadDocument) and names it; the default
+    // plane becomes the active plane. `read` is false only for a null stream, which still
+    // empties the model; `problem` names what was wrong in a damaged text.
+    virtual GDocumentRead ReadDocument(std::FILE* stream, std::string_view name);
+    // Reads the model block of a document text into the list (see GImportStream); the list
+    // becomes part of no undo step by itself.
+    GDocumentRead ImportStream(std::FILE* stream, GList& target);
 
     // ---- Life cycle ------------------------------------------------------------------------
 
@@ -216,7 +225,7 @@ public:
     uint8_t ModelerFlags() const { return flags_; }
     void SetSelectionMode(bool on);
     GSelectListBase& Selection() const { return *selection_; }
-    GPrintView& PrintView() { return printView_; }
+    PrintView& Print() override { return printView_; }
     const AnnotationStyle& Annotation() const { return annotation_; }
 
     // ---- Pen and layer operations on the selection ------------------------------------------
@@ -238,7 +247,7 @@ public:
     uint32_t VisibleLayerMask() const { return layers_.VisibleMask(); }
     void SetActiveLayer(int index) { layers_.SetActiveLayer(index); }
     int ActiveLayer() const { return layers_.ActiveLayer(); }
-    LayerTable& Layers() { return layers_; }
+    LayerTable& Layers() override { return layers_; }
 
     // ---- GModelContainer and GDeviceHost ---------------------------------------------------
 
@@ -249,6 +258,16 @@ public:
     void AddGuidesAtInput(GEditGuideContext& context) override;
     SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) override;
     bool RenameOnRead() const override { return (flags_ & kRenameOnRead) != 0; }
+    void SetRenameOnRead(bool on) {
+        flags_ =
+            on ? static_cast<uint8_t>(flags_ | kRenameOnRead) : static_cast<uint8_t>(flags_ & ~kRenameOnRead);
+    }
+
+    // ---- GDocumentModel --------------------------------------------------------------------
+
+    void ResetModel() override { Reset(); }
+    void SetModelName(std::string_view name) override;
+    void SetClean() override { SetModified(false); }
     GDevice* CurrentDevice() const override { return device_; }
     void SetCurrentDevice(GDevice* device) override { device_ = device; }
     bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
@@ -308,7 +327,7 @@ private:
     std::unique_ptr<GSelectListBase> selection_;
     GObject* selectionCursor_ = nullptr; // an entry of the selection list
     LayerTable layers_;
-    GPrintView printView_;
+    PrintView printView_;
     AnnotationStyle annotation_;
     Clock clock_;
     // Emptied first by the destructor: its objects call ForgetObject while they are deleted,
