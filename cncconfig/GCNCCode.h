@@ -462,4 +462,11 @@ private:
     std::string lineEnd;
     double scale = 1000.0; // 10^digits while digits is 0..5
     int digits = 3;
+    // The F words written last, by their feed.
+    struct FeedWord {
+        double feed = 0.0;
+        std::string word;
+    };
+    std::array<FeedWord, 4> feedWords;
+    size_t nextFeedWord = 0;
 };

@@ -256,6 +256,7 @@ std::optional<std::string> GReadMaterialLine(std::FILE* file) {
 void GWriteDocument(GDocumentModel& model, std::FILE* file) {
     if (!file)
         return;
+    model.WriteDocumentPrologue(file);
     WriteFormatted(file, "#FILEVERSION %d\n", gFileVersion);
     GLayerTableWrite(file, model.Layers());
     GPrintViewWrite(file, model.Print());
@@ -280,6 +281,7 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     result.read = true;
     GRecordReadReset();
     const long start = std::ftell(file);
+    model.ReadDocumentPrologue(file);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
@@ -318,6 +320,7 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
     GRecordReadReset();
     const size_t remapBefore = gIdRemapList.size();
     const long start = std::ftell(file);
+    model.ReadDocumentPrologue(file);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
