@@ -35,6 +35,9 @@ public:
     // Filled region when the pen fills; otherwise every contour, holes in a lightened pen.
     void Draw(GDevice& device) override;
     void Output(GDevice& device) override { Draw(device); }
+    // Drawn directly: a hole is outlined in a pen of its own, which a cached drawing replayed
+    // in one pen cannot keep.
+    void DrawCached(GDevice& device) override { Draw(device); }
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     uint64_t FilterBits() const override { return 0x400000; }
     // The loops are broken up into one new rigid group, the area's only child.

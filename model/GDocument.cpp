@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "model/GDevice.h"
@@ -47,58 +47,90 @@ template <class Visit> void ForEachSearchable(GObject& list, Visit visit) {
     }
 }
 
-void CollectIds(GObject& list, std::unordered_set<uint64_t>& ids) {
-    ForEachSearchable(list, [&](GObject* object) { ids.insert(object->GetId()); });
+void CollectIds(GObject& list, std::vector<uint64_t>& ids) {
+    ForEachSearchable(list, [&](GObject* object) { ids.push_back(object->GetId()); });
 }
 
-// Hands out ids from gNextObjectId on that are neither taken nor reserved; each id handed out
-// is taken from then on.
+// The objects below the list as searches by id see them, in tree order.
+std::vector<GObject*> SearchableObjects(GObject& list) {
+    std::vector<GObject*> objects;
+    ForEachSearchable(list, [&](GObject* object) { objects.push_back(object); });
+    // The walk runs depth first from the back: turned round, the order is the tree's.
+    std::reverse(objects.begin(), objects.end());
+    return objects;
+}
+
+// Hands out ids from gNextObjectId on that are not taken. The ids handed out lie below the
+// counter, which only grows, so only the ids taken before need a look-up, and none once the
+// counter stands above all of them (as after a read, which raises it above every id read).
 class FreshIds {
 public:
-    explicit FreshIds(std::unordered_set<uint64_t>& taken) : taken_(taken) {}
-    void Reserve(uint64_t id) { taken_.insert(id); }
+    explicit FreshIds(std::vector<uint64_t> taken) : taken_(std::move(taken)) {
+        for (uint64_t id : taken_)
+            highest_ = std::max(highest_, id);
+    }
     uint64_t Next() {
-        while (taken_.count(gNextObjectId) != 0)
-            ++gNextObjectId;
-        const uint64_t id = gNextObjectId++;
-        taken_.insert(id);
-        return id;
+        if (gNextObjectId <= highest_) {
+            if (!sorted_) {
+                std::sort(taken_.begin(), taken_.end());
+                sorted_ = true;
+            }
+            while (std::binary_search(taken_.begin(), taken_.end(), gNextObjectId))
+                ++gNextObjectId;
+        }
+        return gNextObjectId++;
     }
 
 private:
-    std::unordered_set<uint64_t>& taken_;
+    std::vector<uint64_t> taken_;
+    uint64_t highest_ = 0;
+    bool sorted_ = false;
 };
 
 // Renews the ids of the objects read into `list`: an object whose id is no usable id, repeats
-// an id met before in the walk, or is one of `clashes` takes a fresh id; when `renewAll` is
-// set every other id except the fixed ones is renewed too. Renewals of ids that other objects
-// may refer to go out as one replacement through the list, so links follow their targets.
-void RenewIds(GObject& list, std::unordered_set<uint64_t> taken, const std::unordered_set<uint64_t>& clashes,
+// an id met before in tree order, or is one of `clashes` (sorted) takes a fresh id; when
+// `renewAll` is set every other id except the fixed ones is renewed too. Renewals of ids that
+// other objects may refer to go out as one replacement through the list, so links follow their
+// targets. Fresh ids avoid `taken`, the ids of the list and the ids of the remap list.
+void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint64_t>& clashes,
               bool renewAll) {
-    CollectIds(list, taken);
+    const std::vector<GObject*> objects = SearchableObjects(list);
+    // The objects by id, in tree order within one id: the first of them keeps its id.
+    std::vector<std::pair<uint64_t, size_t>> byId;
+    byId.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        byId.emplace_back(objects[i]->GetId(), i);
+    std::sort(byId.begin(), byId.end());
+    std::vector<bool> repeated(objects.size(), false);
+    for (size_t k = 1; k < byId.size(); ++k)
+        if (byId[k].first == byId[k - 1].first)
+            repeated[byId[k].second] = true;
+
+    taken.reserve(taken.size() + byId.size() + gIdRemapList.size());
+    for (const auto& entry : byId)
+        taken.push_back(entry.first);
     for (const GIdRemapEntry& entry : gIdRemapList)
-        taken.insert(entry.oldId);
-    FreshIds fresh(taken);
+        taken.push_back(entry.oldId);
+    FreshIds fresh(std::move(taken));
+
     std::unordered_map<uint64_t, uint64_t> replacements;
-    std::unordered_set<uint64_t> seen;
-    std::vector<GObject*> objects;
-    ForEachSearchable(list, [&](GObject* object) { objects.push_back(object); });
-    // The walk above runs depth first from the back; renumber in tree order instead, so that
-    // the first of two objects with the same id keeps the references.
-    std::reverse(objects.begin(), objects.end());
-    for (GObject* object : objects) {
+    replacements.reserve(renewAll ? objects.size() : clashes.size());
+    std::vector<uint64_t> renewed; // in tree order, so that fresh ids follow the tree
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GObject* object = objects[i];
         const uint64_t id = object->GetId();
-        if (!GIdIsUsableFromFile(id) || !seen.insert(id).second) {
+        if (!GIdIsUsableFromFile(id) || repeated[i]) {
             object->SetId(fresh.Next());
             continue;
         }
-        if (GIdIsKeptOnRead(id) && clashes.count(id) == 0)
+        const bool clash = std::binary_search(clashes.begin(), clashes.end(), id);
+        if (GIdIsKeptOnRead(id) && !clash)
             continue;
-        if (renewAll || clashes.count(id) != 0)
-            replacements.emplace(id, 0);
+        if (renewAll || clash)
+            renewed.push_back(id);
     }
-    for (auto& [oldId, newId] : replacements)
-        newId = fresh.Next();
+    for (uint64_t oldId : renewed)
+        replacements.emplace(oldId, fresh.Next());
     if (!replacements.empty())
         list.Notify(GNotification::ReplaceIds(replacements));
 }
@@ -320,7 +352,6 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
     GRecordReadReset();
     const size_t remapBefore = gIdRemapList.size();
     const long start = std::ftell(file);
-    model.ReadDocumentPrologue(file);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
@@ -330,17 +361,19 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         read.ReadRecord(file, &model);
         // The ids the model holds already: an imported object with one of them is renewed, so
         // that the same drawing can be inserted twice.
-        std::unordered_set<uint64_t> held;
+        std::vector<uint64_t> held;
         if (GRoot* root = model.LiveRoot())
             CollectIds(*root, held);
         CollectIds(*target.Top(), held);
-        std::unordered_set<uint64_t> readIds;
+        std::sort(held.begin(), held.end());
+        std::vector<uint64_t> readIds;
         CollectIds(read, readIds);
-        std::unordered_set<uint64_t> clashes;
-        for (uint64_t id : readIds)
-            if (held.count(id) != 0)
-                clashes.insert(id);
-        RenewIds(read, held, clashes, false);
+        std::sort(readIds.begin(), readIds.end());
+        std::vector<uint64_t> clashes;
+        std::set_intersection(readIds.begin(), readIds.end(), held.begin(), held.end(),
+                              std::back_inserter(clashes));
+        clashes.erase(std::unique(clashes.begin(), clashes.end()), clashes.end());
+        RenewIds(read, std::move(held), clashes, false);
         GList* source = &read;
         if (auto* plane = dynamic_cast<GPlane*>(read.FirstChild()))
             source = plane;

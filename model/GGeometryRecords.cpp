@@ -194,10 +194,25 @@ void GPath::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadChildrenAndRebuild(file, container);
 }
 
+bool GLoop::RunsAgainstItsSense() const {
+    const int winding = GeoSegWinding(GetContour(), gUnitZ);
+    return (m_inner && winding >= 0) || (!m_inner && winding < 0);
+}
+
 void GLoop::WriteRecord(std::FILE* file, GModelContainer* container) {
     WriteRecordHeader(file, "LOOP");
     WriteFormatted(file, IsCompact() ? "%2d" : "inner %2d", m_inner ? 1 : 0);
-    GList::WriteRecord(file, container);
+    // The reader turns an inner loop clockwise and an outer one counter-clockwise. A loop that
+    // runs the other way (the holes an area builds run counter-clockwise) is written as the
+    // reader will hold it, so that a document read and written again gives the same text.
+    if (!RunsAgainstItsSense()) {
+        GList::WriteRecord(file, container);
+        return;
+    }
+    const std::unique_ptr<GObject> copy = Clone();
+    auto* turned = static_cast<GLoop*>(copy.get());
+    turned->Reverse();
+    turned->GList::WriteRecord(file, container);
 }
 
 void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -212,8 +227,7 @@ void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
     }
     ReadChildrenAndRebuild(file, container);
     // An inner loop runs clockwise, an outer one counter-clockwise.
-    const int winding = GeoSegWinding(GetContour(), gUnitZ);
-    if ((m_inner && winding >= 0) || (!m_inner && winding < 0))
+    if (RunsAgainstItsSense())
         ReverseDirection();
 }
 
@@ -294,7 +308,8 @@ void GPlane::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GPlane::FindCamGroupByName() {
-    if (dynamic_cast<GGroup*>(FindById(m_camID)))
+    // No id (0) names no group: searching the plane's whole tree for it would find nothing.
+    if (m_camID != 0 && dynamic_cast<GGroup*>(FindById(m_camID)))
         return;
     for (GObject* child = LastChild(); child; child = child->Previous()) {
         const std::string& name = child->Name();

@@ -8,6 +8,7 @@
 
 #include "kernel/GBox2.h"
 #include "kernel/GDragTransform.h"
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
@@ -21,9 +22,9 @@ struct PickHit {
     GBox2 pickBox;                          // empty = nothing is picked
     const GObject* excludedFirst = nullptr; // objects that never answer this pick
     const GObject* excludedSecond = nullptr;
-    double pickUnit = 1.0;   // model length by which hit distances are biased
+    double pickUnit = 1.0;    // model length by which hit distances are biased
     double catchRadius = 0.0; // the snap catch radius: point hits count 3 radii nearer
-    uint64_t filterMask = 0; // object kinds that may be picked (bits 0-11 kinds, 23 gears, ...)
+    uint64_t filterMask = 0;  // object kinds that may be picked (bits 0-11 kinds, 23 gears, ...)
     uint32_t wantedSnaps = 0;
     // kPickOptionControlPoints: curve objects offer their control points as snap points.
     uint32_t pickOptions = 0;
@@ -35,6 +36,23 @@ struct PickHit {
     uint64_t categoryBits = 0;
     uint64_t snapKind = 0;
     std::string infoText; // starts as the hit object's name
+
+    // The modeler's share of the context (copied from the head into every hit of its list) and
+    // of the hit. Objects need not read them.
+    GeoGrd pickLine;                          // through the cursor, in working-plane coordinates
+    int16_t hoverDrawMode = 2;                // GDrawMode of the hovered object
+    int16_t referenceCurveMode = 0;           // 0 from the point, 1 common tangent, 2 shortest link
+    int16_t dragSnapState = 0;                // 0 free, 1 tangent, 2 perpendicular
+    GeoVec3 referencePoint = gUndefinedPoint; // the running tool's first reference point
+    GeoVec3 secondReferencePoint = gUndefinedPoint;
+    GeoVec3 referenceDirection;           // zero: none
+    GeoSeg referenceSegment;              // for referenceCurveMode 1 and 2
+    GeoVec3 cursorPoint;                  // as given to the pick (x, y, 0)
+    GeoVec3 planePoint = gUndefinedPoint; // where the pick line meets the working plane
+    GObject* secondObject = nullptr;      // the second curve of an intersection, not owned
+    GeoVec3 direction;                    // zero: none
+    GeoSeg secondSegment;
+    GeoAxes frame; // of the hit object, or the working frame
 };
 
 // The pick option with which Bezier curves, splines and polylines answer a pick with their

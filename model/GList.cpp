@@ -700,20 +700,29 @@ GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) 
         return nullptr;
     // The children's parent is this list: unless it is a plane, it must be shown and pickable.
     const bool parentShown = HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(this);
-    for (GObject* child = last_; child; child = child->previous_) {
+    auto pickChild = [&](GObject* child) {
         if (!child->IsDisplayed() || !parentShown || !child->HasFlag(GOF_PICKABLE))
-            continue;
+            return;
         if (!record.pickBox.Intersects(child->GetCachedBox()))
-            continue;
+            return;
         if (!child->HasDisplay(GDF_EMPHASISED)) {
             child->Pick(pickLine, tolerance, record);
-            continue;
+            return;
         }
         // An emphasised machining set is not picked as a whole; its parts still answer.
         if (auto* list = dynamic_cast<GList*>(child); list && list->IsCNCObject())
             for (GObject* part = list->last_; part; part = part->previous_)
                 part->Pick(pickLine, tolerance, record);
+    };
+    // A container with a spatial index of a large list names the few children near the cursor.
+    std::vector<GObject*> candidates;
+    if (record.container && record.container->PickCandidates(*this, record.pickBox, candidates)) {
+        for (GObject* child : candidates)
+            pickChild(child);
+        return record.hitObject;
     }
+    for (GObject* child = last_; child; child = child->previous_)
+        pickChild(child);
     return record.hitObject;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "kernel/GDragTransform.h"
 #include "kernel/GeoVec3.h"
@@ -13,6 +14,7 @@
 class GCNCCodeTarget;
 class GDevice;
 class GeoSeg;
+struct GBox2;
 
 class GModelContainer {
 public:
@@ -34,6 +36,15 @@ public:
     // contour, valid) near the query's pick line. On success the hit is entered in the query's
     // context and the result names the object, the snap kind, distance, point and segment.
     virtual SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) = 0;
+    // The children of the list that a pick with the box may hit, in the order a list's pick
+    // visits them (last child first), when the container keeps a spatial index of that list;
+    // false when it keeps none and the list tests every child itself.
+    virtual bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) {
+        (void)list;
+        (void)pickBox;
+        (void)candidates;
+        return false;
+    }
     // Adds a construction guide point with its label at the position, unless one lies there. A
     // container without construction guides has no guide list to add it to and ignores it.
     virtual void AddGuidePoint(const GeoVec3& point, std::string_view label);

@@ -161,14 +161,11 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     pen.SetFromPacked(colour, static_cast<int>(style & GPen::kStyleMask));
     SetPen(pen);
     SetFillColour(GColour::FromPacked(fill));
-    if (container && container->RenameOnRead()) {
-        // The stored name is dropped, not offered to the default-name rule, which would keep
-        // any name of a foreign stem.
-        SetName("");
+    SetName(name);
+    // Renaming renumbers the names made of the type name (and unnamed objects) from the
+    // class's counter; a name the user gave keeps its text.
+    if (container && container->RenameOnRead())
         SetDefaultName();
-    } else {
-        SetName(name);
-    }
     return wellFormed;
 }
 

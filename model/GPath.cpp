@@ -17,6 +17,7 @@
 #include "model/GModelContainer.h"
 #include "model/GPickHits.h"
 #include "model/GSelection.h"
+#include "model/GStoreDevice.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -103,6 +104,7 @@ int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unname
     // The chain may hold the group's own contours: join before the children go.
     const GeoSeg joined = GeoSegMakeCompound(chain);
     group.DeleteAll();
+    group.ReleaseRenderCache();
     group.StoreRegion(GeoBer(joined, gUnitZ), true);
     if (joined.PieceCount() <= 0 || !joined.IsValid())
         return 0;
@@ -219,6 +221,42 @@ void GPath::Draw(GDevice& device) {
     device.DrawMarker(contour.EndPoint());
 }
 
+void GPath::DrawCached(GDevice& device) {
+    if (!m_renderTemplate) {
+        m_renderTemplate = GRenderTemplate::Create();
+        GStoreDevice& store = GStoreDeviceInstance();
+        Draw(store);
+        store.FillTemplate(m_renderTemplate.get());
+    }
+    device.SwapPen(CachedDrawingPen());
+    m_renderTemplate->Replay(device);
+    const GDrawMode mode = DrawMode();
+    const bool marked = IsEmphasised() || mode == GDrawMode::DRAW_BOLD || mode == GDrawMode::DRAW_BOLD2;
+    if (marked && IsDisplayed() && ParentShownForMarks(*this) && HasFlag(GOF_PICKABLE))
+        DrawPoints(device);
+}
+
+void GPath::ReleaseRenderCache() {
+    m_renderTemplate.reset();
+    GGroup::ReleaseRenderCache();
+}
+
+void GPath::SetModified(bool modified) {
+    if (modified)
+        m_renderTemplate.reset();
+    GGroup::SetModified(modified);
+}
+
+void GPath::SetPen(const GPen& pen) {
+    m_renderTemplate.reset();
+    GGroup::SetPen(pen);
+}
+
+void GPath::SetFillColour(const GColour& fill) {
+    m_renderTemplate.reset();
+    GGroup::SetFillColour(fill);
+}
+
 void GPath::TransformSelected(const TransformRequest& request) {
     if (GGroupTransformBlocked(this))
         return;
@@ -228,6 +266,8 @@ void GPath::TransformSelected(const TransformRequest& request) {
 }
 
 void GPath::Reverse() {
+    // A reversed child may count as the same curve and report no change: drop the drawing here.
+    m_renderTemplate.reset();
     ReverseChildOrder();
     ForEachChild([](GObject* child) { child->SetContour(GeoSegReversed(child->GetContour())); });
     m_region.ReverseDirection();
@@ -409,10 +449,15 @@ bool GLoop::MatchesFilter(uint64_t filter) const {
     return (filter & 0xFFFFFFFFu & 0x200fff) != 0;
 }
 
-void GLoop::Draw(GDevice& device) {
+GPen GLoop::CachedDrawingPen() const {
     GPen pen = GetEffectivePen();
     if (m_inner)
         pen.colour.Lighten();
+    return pen;
+}
+
+void GLoop::Draw(GDevice& device) {
+    const GPen pen = CachedDrawingPen();
     device.SwapPen(pen);
     const GeoSeg& contour = GetContour();
     if (!contour.IsValid())

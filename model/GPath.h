@@ -10,6 +10,7 @@
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
 #include "model/GGroup.h"
+#include "model/GRenderTemplate.h"
 
 // A path is one unit (GOF_UNIT and GOF_RIGID): picked, selected, transformed and drawn as a
 // whole. Its children are generated line and arc objects; every rebuild deletes and recreates
@@ -40,6 +41,7 @@ public:
     virtual uint64_t NearestLoopId(const GeoVec3& point);
 
     int32_t PickMark() const { return m_pickMark; }
+    bool HasRenderCache() const { return m_renderTemplate != nullptr; }
 
     // ---- Overrides -------------------------------------------------------------------------
     std::unique_ptr<GObject> Clone() const override;
@@ -74,6 +76,16 @@ public:
     bool MatchesFilter(uint64_t filter) const override;
     // The children's contours in the effective pen; a bold open path marks its two ends.
     void Draw(GDevice& device) override;
+    // Replays the drawing cached at the first call (made by Draw), then the points of an
+    // emphasised or bold path.
+    void DrawCached(GDevice& device) override;
+    // Drops the cached drawing (the children's too).
+    void ReleaseRenderCache() override;
+    // A change of the path or of any child (which reports it here) drops the cached drawing.
+    void SetModified(bool modified) override;
+    // The pen decides whether a loop is filled: a new one drops the cached drawing.
+    void SetPen(const GPen& pen) override;
+    void SetFillColour(const GColour& fill) override;
     void TransformSelected(const TransformRequest& request) override;
     // Children in reversed order, each contour reversed, the region reversed.
     void Reverse() override;
@@ -113,9 +125,13 @@ protected:
     std::unique_ptr<GObject> NewBreakUpGroup() const;
     // The text of the record's child block read and the path rebuilt from the children.
     void ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container);
+    // The pen in which the cached drawing is replayed: the effective pen.
+    virtual GPen CachedDrawingPen() const { return GetEffectivePen(); }
 
     int32_t m_pickMark = 0;
     int32_t m_pieceCount = 0;
+    // Made by the first DrawCached; never copied.
+    std::unique_ptr<GRenderTemplate> m_renderTemplate;
 };
 
 // The closed path. Built from curves it runs counter-clockwise about +Z; read from a record it
@@ -150,8 +166,13 @@ public:
 
 protected:
     GLoop(const GLoop& other);
+    // The effective pen, lightened for a hole: the pen of Draw.
+    GPen CachedDrawingPen() const override;
     // After a build from curves: turn counter-clockwise (unless guarded), clear the inner flag.
     void MakeCounterClockwise(int winding);
+    // True when the loop does not run as its record reads back: an inner loop not clockwise,
+    // an outer one clockwise.
+    bool RunsAgainstItsSense() const;
 
     bool m_inner = false;
 };

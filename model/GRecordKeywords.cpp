@@ -71,7 +71,9 @@ bool IsGuidesGroupName(const std::string& name) {
 void MergeIntoPlane(GPlane& target, GPlane& read) {
     while (GObject* child = read.FirstChild())
         target.InsertOwnedAfter(read.Unlink(child));
-    target.SetGuidesGroupId(read.GuidesId());
+    // No guides id (0) leaves the target's own; asking would search the whole model for it.
+    if (read.GuidesId() != 0)
+        target.SetGuidesGroupId(read.GuidesId());
     target.SetDraftId(read.DraftId());
     target.SetFrame(read.Frame());
     target.SetContentScale(read.ContentScale());

@@ -11,10 +11,22 @@
 
 namespace {
 
-// Room reserved before a text is read character by character.
-constexpr size_t kQuotedReserve = 256;
+// Room reserved before a text is read character by character. Quoted texts are mostly short
+// names, which fit the string's own storage: reserving would allocate for every record read.
+constexpr size_t kQuotedReserve = 0;
 constexpr size_t kImageReserve = 4096;
 constexpr size_t kBracedReserve = 1024;
+
+// The next character of a stream, or EOF. Streams are read by one thread at a time (the
+// documents on the user-interface thread), so the per-character lock is left out where the
+// platform offers that.
+inline int NextChar(FILE* stream) {
+#if defined(__unix__)
+    return getc_unlocked(stream);
+#else
+    return std::fgetc(stream);
+#endif
+}
 
 bool IsDecimalDigit(int c) {
     return c >= '0' && c <= '9';
@@ -25,9 +37,9 @@ bool IsHexDigit(int c) {
 
 // The first character after white space, or EOF.
 int SkipSpace(FILE* stream) {
-    int c = std::fgetc(stream);
+    int c = NextChar(stream);
     while (c != EOF && IsTextSpace(c))
-        c = std::fgetc(stream);
+        c = NextChar(stream);
     return c;
 }
 
@@ -49,7 +61,7 @@ int TakeToken(FILE* stream, int c, size_t limit, GRecordToken& token) {
             token.text.push_back(static_cast<char>(c));
         else
             token.status = GTokenStatus::TooLong;
-        c = std::fgetc(stream);
+        c = NextChar(stream);
     }
     return c;
 }
@@ -57,17 +69,17 @@ int TakeToken(FILE* stream, int c, size_t limit, GRecordToken& token) {
 // The text between the next `open` and the following `close`; with `escapes` a backslash keeps
 // the character after it from closing the text.
 std::string ReadDelimited(FILE* stream, int open, int close, bool escapes, size_t reserve) {
-    int c = std::fgetc(stream);
+    int c = NextChar(stream);
     while (c != EOF && c != open)
-        c = std::fgetc(stream);
+        c = NextChar(stream);
     if (c == EOF)
         return {};
     std::string text;
     text.reserve(reserve);
-    for (c = std::fgetc(stream); c != EOF && c != close; c = std::fgetc(stream)) {
+    for (c = NextChar(stream); c != EOF && c != close; c = NextChar(stream)) {
         text.push_back(static_cast<char>(c));
         if (escapes && c == '\\') {
-            c = std::fgetc(stream);
+            c = NextChar(stream);
             if (c == EOF)
                 break;
             text.push_back(static_cast<char>(c));
@@ -76,17 +88,56 @@ std::string ReadDelimited(FILE* stream, int open, int close, bool escapes, size_
     return text;
 }
 
+// White space that ReadRecordSection keeps for ungetc; after a longer run it seeks back.
+constexpr size_t kPutBackLimit = 32;
+
+// Puts the character `last`, and the `spaceCount` characters of white space read before it,
+// back into the stream, so that it stands where it stood before the white space. The space is
+// put back by ungetc when it is all in `space` and the stream takes it, else sought back to.
+void PutBack(FILE* stream, int last, const char* space, size_t spaceCount) {
+    const long after = std::ftell(stream);
+    if (spaceCount <= kPutBackLimit && std::ungetc(last, stream) != EOF) {
+        size_t i = spaceCount;
+        while (i > 0 && std::ungetc(static_cast<unsigned char>(space[i - 1]), stream) != EOF)
+            --i;
+        if (i == 0)
+            return;
+    }
+    std::fseek(stream, after - static_cast<long>(spaceCount) - 1, SEEK_SET);
+}
+
 enum class NumberSyntax { Decimal, Hexadecimal, Floating };
+
+// The characters of one number, kept without allocating unless the number is longer than
+// any that is written.
+class NumberText {
+public:
+    void push_back(char c) {
+        if (spill_.empty() && size_ < sizeof inline_) {
+            inline_[size_++] = c;
+            return;
+        }
+        if (spill_.empty())
+            spill_.assign(inline_, size_);
+        spill_.push_back(c);
+    }
+    operator std::string_view() const { return spill_.empty() ? std::string_view(inline_, size_) : spill_; }
+
+private:
+    char inline_[64];
+    size_t size_ = 0;
+    std::string spill_;
+};
 
 // The characters of one number after white space in the syntax of the matching scanf
 // conversion (an optional sign; "0x" before hexadecimal digits; a fraction and an exponent for
 // floating numbers). The character that ends the number goes back into the stream.
-std::string CollectNumber(FILE* stream, NumberSyntax syntax) {
-    std::string text;
+NumberText CollectNumber(FILE* stream, NumberSyntax syntax) {
+    NumberText text;
     int c = SkipSpace(stream);
     const auto take = [&] {
         text.push_back(static_cast<char>(c));
-        c = std::fgetc(stream);
+        c = NextChar(stream);
     };
     if (c == '+' || c == '-')
         take();
@@ -177,9 +228,9 @@ template <typename T> T ParseFloating(std::string_view text) {
 
 GRecordToken ReadKeywordToken(FILE* stream) {
     GRecordToken token;
-    int c = std::fgetc(stream);
+    int c = NextChar(stream);
     while (c != EOF && c != '#')
-        c = std::fgetc(stream);
+        c = NextChar(stream);
     if (c == EOF)
         return token;
     token.text.push_back('#');
@@ -302,17 +353,30 @@ std::optional<int32_t> ReadCount(FILE* stream, int32_t minCount, int32_t maxCoun
 
 // ---- Record sections ---------------------------------------------------------------------
 
-bool ReadRecordSection(FILE* stream, const std::function<void(const std::string& key)>& onKey) {
+bool ReadRecordSection(FILE* stream, GRecordKeyHandler onKey) {
     bool wellFormed = true;
+    GRecordToken token;
     for (;;) {
-        const long position = std::ftell(stream);
-        const GRecordToken token = ReadWord(stream, kRecordKeyMaxLength);
-        if (token.status == GTokenStatus::EndOfStream)
+        // The white space before the next token is kept, so that a '#' token can be put back
+        // with it by ungetc: a seek would cost a system call for every record read.
+        char space[kPutBackLimit];
+        size_t spaceCount = 0;
+        int c = NextChar(stream);
+        for (; c != EOF && IsTextSpace(c); c = NextChar(stream)) {
+            if (spaceCount < kPutBackLimit)
+                space[spaceCount] = static_cast<char>(c);
+            ++spaceCount;
+        }
+        if (c == EOF)
             return wellFormed;
-        if (!token.text.empty() && token.text.front() == '#') {
-            std::fseek(stream, position, SEEK_SET);
+        if (c == '#') {
+            PutBack(stream, c, space, spaceCount);
             return wellFormed;
         }
+        token.text.clear();
+        const int end = TakeToken(stream, c, kRecordKeyMaxLength, token);
+        if (end != EOF)
+            std::ungetc(end, stream);
         if (token.status == GTokenStatus::TooLong) {
             wellFormed = false;
             continue;

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Longest key or value token of a record (keys such as "flags", "cmd_spin_on").
 inline constexpr size_t kRecordKeyMaxLength = 31;
@@ -103,8 +105,27 @@ std::optional<int32_t> ReadCount(FILE* stream, int32_t minCount, int32_t maxCoun
 
 // ---- Record sections ---------------------------------------------------------------------
 
+// A callable taking a key, referred to without being copied: the handler of a record section,
+// which is called for every key of every record read, so it must cost no allocation. It only
+// refers to the callable, which must outlive it (a lambda passed as an argument does).
+class GRecordKeyHandler {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, GRecordKeyHandler>) GRecordKeyHandler(F&& handler)
+        : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(handler)))),
+          call_([](void* callable, const std::string& key) {
+              (*static_cast<std::remove_reference_t<F>*>(callable))(key);
+          }) {}
+
+    void operator()(const std::string& key) const { call_(callable_, key); }
+
+private:
+    void* callable_;
+    void (*call_)(void*, const std::string&);
+};
+
 // Reads the labelled section of a record: tokens of at most kRecordKeyMaxLength characters are
 // handed to `onKey` (which reads the key's value from the stream, or nothing for a key it does
 // not know) until the end of the stream or a token that starts with '#', before which the
 // stream is put back. A token longer than a key is passed over. False when there was one.
-bool ReadRecordSection(FILE* stream, const std::function<void(const std::string& key)>& onKey);
+bool ReadRecordSection(FILE* stream, GRecordKeyHandler onKey);

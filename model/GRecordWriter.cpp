@@ -16,11 +16,22 @@ bool WriteAll(FILE* stream, std::string_view bytes) {
 } // namespace
 
 bool WriteFormatted(FILE* stream, const char* format, ...) {
+    // Record lines are short: they are formatted once into this buffer, and only a longer
+    // result is formatted again at its full length.
+    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = FormatTextList(format, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    const int length = FormatTextListInto(line, sizeof line, format, arguments);
     va_end(arguments);
-    return WriteAll(stream, text);
+    bool written = true;
+    if (length > 0 && static_cast<size_t>(length) < sizeof line)
+        written = WriteAll(stream, std::string_view(line, static_cast<size_t>(length)));
+    else if (length > 0)
+        written = WriteAll(stream, FormatTextList(format, again));
+    va_end(again);
+    return written;
 }
 
 bool WriteQuotedText(FILE* stream, std::string_view text) {

@@ -1,6 +1,8 @@
 // Selection entries, the entry list and the rubber-band window.
 #include "model/GSelection.h"
 
+#include <algorithm>
+
 GSelection::GSelection(GObject* object)
     : GObject({}), target_(object), targetId_(object ? object->GetId() : 0) {
     if (target_)
@@ -77,8 +79,42 @@ bool SelectionBox::ContainsPoint(const GeoVec3& point) const {
            point.y <= window.ymax;
 }
 
+namespace {
+
+// Even-odd crossing test; a point on an edge counts as inside.
+bool PointInPolygon(double x, double y, const std::vector<GeoVec3>& points) {
+    bool inside = false;
+    const size_t n = points.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const GeoVec3& a = points[i];
+        const GeoVec3& b = points[j];
+        const double cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        const bool withinX = x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x);
+        const bool withinY = y >= std::min(a.y, b.y) && y <= std::max(a.y, b.y);
+        if (cross == 0.0 && withinX && withinY)
+            return true;
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+bool SelectionBox::InsidePolygon(const std::vector<GeoVec3>& points) const {
+    if (points.size() < 3 || window.IsEmpty())
+        return false;
+    for (double x : {static_cast<double>(window.xmin), static_cast<double>(window.xmax)})
+        for (double y : {static_cast<double>(window.ymin), static_cast<double>(window.ymax)})
+            if (!PointInPolygon(x, y, points))
+                return false;
+    return true;
+}
+
 void SelectionBox::Apply(GObject* object, uint32_t bits, int applyMode) {
     if (!object)
+        return;
+    if (plane && GObjectContainingPlane(object) != plane)
         return;
     const uint32_t mark = object->SelectionMark();
     const uint32_t next = applyMode < 0 ? mark ^ bits : (applyMode == 0 ? mark & ~bits : mark | bits);

@@ -2,6 +2,8 @@
 // modeler's selection builds on, and the rubber-band window context.
 #pragma once
 
+#include <vector>
+
 #include "kernel/GBox2.h"
 #include "model/GList.h"
 
@@ -55,6 +57,15 @@ struct SelectionBox {
     GSelectListBase* list = nullptr;
     GBox2 window;
     int mode = 1;
+    // When set, only objects whose containing plane is exactly this plane are affected (not
+    // those of planes nested in it).
+    GObject* plane = nullptr;
+
+    // Apply with the record's own mode.
+    void ApplyOwnMode(GObject* object, uint32_t bits) { Apply(object, bits, mode); }
+    // Lasso selection: true when none of the window's four corners lies outside the closed
+    // polygon through the points (x and y; edges count as inside).
+    bool InsidePolygon(const std::vector<GeoVec3>& points) const;
 
     // True when the box lies wholly inside the window (edges included).
     bool Contains(const GBox2& box) const;

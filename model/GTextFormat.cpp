@@ -61,6 +61,11 @@ std::string FormatTextList(const char* format, va_list arguments) {
     return text;
 }
 
+int FormatTextListInto(char* buffer, size_t size, const char* format, va_list arguments) {
+    CNumericScope numeric;
+    return std::vsnprintf(buffer, size, format, arguments);
+}
+
 std::string FormatText(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -16,6 +16,10 @@
 [[gnu::format(printf, 2, 3)]] void FormatTextAlt(std::string& out, const char* format, ...);
 // The same for an argument list the caller has started; `arguments` is consumed.
 std::string FormatTextList(const char* format, va_list arguments);
+// The same into the caller's buffer, in one formatting pass: returns the full length of the
+// result as vsnprintf does (negative for a format error); the buffer holds the whole result,
+// terminated, only when the length is below `size`. `arguments` is consumed.
+int FormatTextListInto(char* buffer, size_t size, const char* format, va_list arguments);
 
 // ---- Numbers -----------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 // layer operations.
 #include "modeler/GKernova.h"
 
+#include <algorithm>
+
 #include "model/GGroup.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
@@ -62,7 +64,7 @@ std::unique_ptr<GObject> WithId(std::unique_ptr<GObject> object) {
 // ---- Life cycle ------------------------------------------------------------------------------
 
 GKernova::GKernova()
-    : previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectListBase>()),
+    : previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectList>(this)),
       clock_([] { return std::chrono::steady_clock::now(); }), store_(std::make_unique<GStore>()) {
     Reset();
     store_->SetClean(true);
@@ -83,6 +85,15 @@ GKernova::~GKernova() {
 void GKernova::Reset() {
     ResetInputState();
     pickOptions_ |= 1;
+    templateHit_ = PickHit{};
+    templateHit_.container = this;
+    templateHit_.filterMask = kDefaultPickFilter;
+    toolEventHandler_ = nullptr;
+    toolEventCallback_ = nullptr;
+    toolValues_ = ToolValues::Empty();
+    textCallback_ = ToolTextDefault;
+    ownTextCallback_ = false;
+    hoverInfo_.Clear();
     hoveredId_ = 0;
     ForgetToolObjects();
     openGroup_ = nullptr;
@@ -160,6 +171,24 @@ std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE*, std::string_vie
     return nullptr;
 }
 
+// ---- Documents -------------------------------------------------------------------------------
+
+void GKernova::SetModelName(std::string_view name) {
+    store_->SetName(name);
+}
+
+void GKernova::WriteDocument(std::FILE* stream) {
+    GWriteDocument(*this, stream);
+}
+
+GDocumentRead GKernova::ReadDocument(std::FILE* stream, std::string_view name) {
+    return GReadDocument(*this, stream, name);
+}
+
+GDocumentRead GKernova::ImportStream(std::FILE* stream, GList& target) {
+    return GImportStream(*this, stream, target);
+}
+
 // ---- The change protocol ---------------------------------------------------------------------
 
 GKernova::RememberedIds GKernova::RememberIds() const {
@@ -175,8 +204,10 @@ void GKernova::ResolveIds(const RememberedIds& ids) {
 }
 
 void GKernova::ResetInputState() {
+    RestoreHoverModes();
     hitList_.clear();
     hoveredId_ = 0;
+    pickIndex_.Clear();
 }
 
 void GKernova::DeleteGuides() {
@@ -189,8 +220,7 @@ void GKernova::DeleteGuides() {
 
 void GKernova::ForgetToolObjects() {
     draggedObject_ = nullptr;
-    firstReference_ = nullptr;
-    secondReference_ = nullptr;
+    ClearReferences();
 }
 
 void GKernova::ClearSelection() {
@@ -201,6 +231,7 @@ void GKernova::ClearSelection() {
 }
 
 void GKernova::RecordStep() {
+    pickIndex_.Clear();
     store_->RecordChange();
 }
 
@@ -237,7 +268,7 @@ template <class Step> void GKernova::StepHistory(Step step) {
         flags_ |= kNoActivePlane;
     }
     if (GRoot* root = LiveRoot()) {
-        root->UpdateViewState(ActivePlane(), pickFilter_);
+        root->UpdateViewState(ActivePlane(), PickFilter());
         if (HasNoActivePlane() && basePlane_) {
             if (!baseWasActive)
                 root->SetCurrentObject(basePlane_->LastChild());
@@ -435,6 +466,20 @@ void GKernova::DeleteEmptyGroups() {
 void GKernova::ForgetObject(const GObject* object) {
     if (!object)
         return;
+    // The index holds every child of the large lists; it is rebuilt on the next pick.
+    pickIndex_.Clear();
+    std::erase_if(hoverModes_, [object](GObject* hovered) { return GObjectIsInSubtree(hovered, object); });
+    const auto inside = [object](const GObject* o) { return o && GObjectIsInSubtree(o, object); };
+    const bool hitLeaves = std::any_of(hitList_.begin(), hitList_.end(), [&](const PickHit& hit) {
+        return inside(hit.hitObject) || inside(hit.secondObject) || inside(hit.snappedPart) ||
+               inside(hit.excludedFirst) || inside(hit.excludedSecond);
+    });
+    if (hitLeaves)
+        hitList_.clear();
+    if (inside(templateHit_.excludedFirst))
+        templateHit_.excludedFirst = nullptr;
+    if (inside(templateHit_.excludedSecond))
+        templateHit_.excludedSecond = nullptr;
     ForgetIfInside(openGroup_, object);
     ForgetIfInside(guideList_, object);
     ForgetIfInside(basePlane_, object);
@@ -495,7 +540,7 @@ GList* GKernova::SetActivePlane(GPlane* plane) {
     GRoot* root = LiveRoot();
     if (!root)
         return nullptr;
-    root->UpdateViewState(plane, pickFilter_);
+    root->UpdateViewState(plane, PickFilter());
     if (plane && plane == activePlane_)
         return openGroup_;
     if (plane)
@@ -545,6 +590,7 @@ GObject* GKernova::FindObjectById(uint64_t id) const {
 // ---- Model-wide services ---------------------------------------------------------------------
 
 GBox2 GKernova::ModelBox() {
+    pickIndex_.Clear(); // the cached boxes are computed anew
     GRoot* root = LiveRoot();
     if (!device_ || !root)
         return GBox2{};
@@ -607,6 +653,16 @@ void GKernova::DrawToolOverlay() {
     for (int i = 0; i < 2; ++i)
         if (references[i])
             references[i]->SetDrawMode(savedModes[i]);
+    // The running tool's preview: its overlay hook, else its preview callback directly.
+    if (overlayHook_) {
+        OverlayHookFn hook = overlayHook_;
+        hook(*this, InputPointInPlane(), device_);
+    } else if (previewCallback_) {
+        ToolPreviewFn preview = previewCallback_;
+        preview(*this, InputPointInPlane(), device_);
+    }
+    if (!hitList_.empty())
+        PickHitDrawMarker(hitList_.front(), device_);
     flags_ |= kOverlayDrawn;
 }
 
@@ -619,6 +675,7 @@ void GKernova::DrawImages() {
 // ---- Regeneration -------------------------------------------------------------------------------
 
 void GKernova::RegenerateAll() {
+    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if ((flags_ & kAutoRegenerate) == 0 || !root)
         return;
@@ -630,6 +687,7 @@ void GKernova::RegenerateAll() {
 }
 
 void GKernova::InvalidateAll() {
+    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if (!root)
         return;
@@ -686,7 +744,3 @@ void GKernova::ApplyLayerVisibility() {
 // ---- Picking and guides --------------------------------------------------------------------------
 
 void GKernova::AddGuidesAtInput(GEditGuideContext&) {}
-
-SnapResult GKernova::FindContourSnap(GObject&, const GeoSeg&, const SnapQuery&) {
-    return SnapResult{};
-}

@@ -18,26 +18,21 @@
 #include "kernel/GeoAxes.h"
 #include "model/AnnotationStyle.h"
 #include "model/GDevice.h"
+#include "model/GDocument.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GSelection.h"
 #include "model/GStore.h"
 #include "model/LayerTable.h"
+#include "modeler/GHitList.h"
+#include "modeler/GPickIndex.h"
+#include "modeler/GSelectList.h"
+#include "modeler/InputPoint.h"
+#include "modeler/ToolCallbacks.h"
 
 class GGroup;
 class GPlane;
 struct ProgramOptions;
-
-// The print view of a document: the printed box (empty = the whole model), its frame, the
-// scale, whether to print at true scale, and the paper in tenths of a millimetre.
-struct GPrintView {
-    GBox2 box;
-    GeoAxes frame;
-    double scale = 1.0;
-    uint8_t trueScale = 0;
-    int32_t paperWidth = 2970; // A4 landscape
-    int32_t paperHeight = 2100;
-};
 
 // The change protocol. Every edit calls BeginChange first (a pending snapshot of the model is
 // taken), then the insert, replace and remove operations below, each of which records an undo
@@ -54,7 +49,7 @@ struct GPrintView {
 //
 // The user-interface hooks (AskQuestion to ChooseCandidate) do nothing here, so the container
 // runs without any user interface; the document overrides them.
-class GKernova : public GModelContainer, public GDeviceHost {
+class GKernova : public GDocumentModel, public GDeviceHost {
 public:
     // Modeler flags.
     static constexpr uint8_t kToolRunning = 0x01;
@@ -66,6 +61,8 @@ public:
     static constexpr uint8_t kSelectionMode = 0x40; // pen and layer operations reach the selection
     static constexpr uint8_t kRenameOnRead = 0x80;  // objects read take their default names
     static constexpr uint8_t kDefaultFlags = 0xD4;
+    // Every snap kind (the low twelve bits) and every object category.
+    static constexpr uint64_t kDefaultPickFilter = 0x2FFFFFFF;
 
     // Regeneration slower than this switches automatic regeneration off; an invalidation
     // faster than it switches it on again.
@@ -89,7 +86,7 @@ public:
     virtual void RegenerateAll();
     // Marks the whole model for regeneration and tells every object; a run shorter than
     // kRegenerationLimit switches automatic regeneration on again.
-    virtual void InvalidateAll();
+    void InvalidateAll() override;
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // ---- User-interface hooks --------------------------------------------------------------
@@ -106,6 +103,25 @@ public:
     virtual int ChooseCandidate(const std::vector<std::string>& names);
     // The object for a record keyword the object model does not know; null here.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(FILE* stream, std::string_view keyword);
+    // The record reader's entry: the overload above, so that a derived container's records
+    // are created when a document is read.
+    std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view keyword, std::FILE* stream) override {
+        return CreateObjectForKeyword(stream, keyword);
+    }
+
+    // ---- Documents -------------------------------------------------------------------------
+    // A CNC container overrides the two document operations to add its material line
+    // (GWriteMaterialLine, GReadMaterialLine) around them.
+
+    // The whole document; nothing for a null stream. Leaves the model unmodified.
+    virtual void WriteDocument(std::FILE* stream);
+    // Replaces the model by the document read (see GReadDocument) and names it; the default
+    // plane becomes the active plane. `read` is false only for a null stream, which still
+    // empties the model; `problem` names what was wrong in a damaged text.
+    virtual GDocumentRead ReadDocument(std::FILE* stream, std::string_view name);
+    // Reads the model block of a document text into the list (see GImportStream); the list
+    // becomes part of no undo step by itself.
+    GDocumentRead ImportStream(std::FILE* stream, GList& target);
 
     // ---- Life cycle ------------------------------------------------------------------------
 
@@ -215,8 +231,8 @@ public:
     void DrawImages();
     uint8_t ModelerFlags() const { return flags_; }
     void SetSelectionMode(bool on);
-    GSelectListBase& Selection() const { return *selection_; }
-    GPrintView& PrintView() { return printView_; }
+    GSelectList& Selection() const { return *selection_; }
+    PrintView& Print() override { return printView_; }
     const AnnotationStyle& Annotation() const { return annotation_; }
 
     // ---- Pen and layer operations on the selection ------------------------------------------
@@ -238,7 +254,168 @@ public:
     uint32_t VisibleLayerMask() const { return layers_.VisibleMask(); }
     void SetActiveLayer(int index) { layers_.SetActiveLayer(index); }
     int ActiveLayer() const { return layers_.ActiveLayer(); }
-    LayerTable& Layers() { return layers_; }
+    LayerTable& Layers() override { return layers_; }
+
+    // ---- Selection -------------------------------------------------------------------------
+
+    // Iterate the selected objects with the container's own cursor.
+    GObject* FirstSelected();
+    GObject* NextSelected();
+    // Selection mode is on and something is selected.
+    bool HasSelection() const;
+    bool SelectionNotEmpty() const { return !selection_->IsEmpty(); }
+    GSelectList& SelectionList() const { return *selection_; }
+    bool IsSelected(const GObject* object) const { return selection_->FindEntry(object) != nullptr; }
+    // Clears the marks in the whole live model and empties the list.
+    void ClearSelection();
+    // Empties the list (the entries clear the marks of their objects).
+    void EmptySelection();
+    // Groups the wholly selected objects after the current object in the first object's list,
+    // collapsed, as the current object; one undo step. Null for an empty selection.
+    GGroup* GroupSelection();
+    void UngroupSelection();
+    // Into the first selected group, else into the active plane; one undo step.
+    void MergeSelection();
+    void ReverseSelection();
+    void MoveSelectionInto(GList& list);
+    void MoveSelectionBefore(GObject* reference);
+    void MoveSelectionAfter(GObject* reference);
+    // The window (view coordinates) selects in the active plane: -1 toggles, 0 deselects, 1
+    // selects.
+    void SelectInBox(const GBox2& box, int mode);
+    void SelectChain(GObject* object, int mode);
+    // Shift-click in the model tree: every sibling from first to last (in either order), their
+    // rigid tops taken; a selected parent group gives way to its members.
+    void SelectRange(GObject* first, GObject* last);
+    GeoSeg SelectionContour() const { return selection_->ChainContour(); }
+    void ClearSelectionContour() { selection_->ClearChainContour(); }
+    // The heal and align commands: a change step around the selection's operation.
+    bool HealSelection();
+    void AlignSelection(int kind);
+
+    // ---- Tool framework --------------------------------------------------------------------
+    // A tool is started by a starter (which calls BeginTool first), lives through its
+    // callbacks and ends with EndTool, which restarts a mode-0 tool through its repeat command
+    // with the values the user last had, unless gAbortRequested is set.
+
+    void BeginTool(int mode);
+    void StartTool(int mode, ToolRepeatFn repeat);
+    void StartToolWithAction(int mode, ToolRepeatAction action);
+    void StartToolWithoutRepeat(int mode = 1);
+    // The same after making the base plane active when no plane is.
+    void StartToolInPlane(int mode, ToolRepeatFn repeat);
+    void EndTool();
+    // Sets the tool mode, ends the tool and for mode 1 starts the select tool.
+    void EndToolWithMode(int mode);
+    // Adds the object (when given) as one change, then ends the tool.
+    void FinishWithObject(std::unique_ptr<GObject> object);
+    // Offers the object in its property dialog: accepted, it is added and the tool ends (true);
+    // refused, it is deleted and the select tool follows (false).
+    bool FinishWithDialog(std::unique_ptr<GObject> object);
+    // Starts the select tool; the standard tools override it (nothing here).
+    virtual void StartSelectTool(int mode);
+    // Asks the user for the tool's values; true when confirmed (never without a user
+    // interface).
+    virtual bool PromptValues(ToolValues& values);
+    // The right-button value entry: confirmed values are stored and the running tool gets its
+    // current click again (click count unchanged, replay 1); cancelled, the select tool follows.
+    void PromptToolValues(double x, double y);
+
+    void SetToolEventCallback(ToolEventFn callback);
+    // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
+    // flag clear.
+    void SetToolEventCallbackSelecting(ToolEventFn callback);
+    // Stores the hook itself as the event handler.
+    void SetToolEventHook(ToolEventHook hook);
+    void SetToolPreviewCallback(ToolPreviewFn callback);
+    void SetToolTextCallback(ToolTextFn callback);
+    void SetToolValueCallback(ToolValueFn callback);
+    OverlayHookFn ExchangeOverlayHook(OverlayHookFn hook);
+    ValueHookFn ExchangeValueHook(ValueHookFn hook);
+    // The default event hook: forwards to the event callback; 0 without one.
+    int DispatchToolEvent(const InputPoint& input, int click, int replay);
+    // The default overlay hook: the preview callback with the input point in the plane.
+    void DispatchOverlay(GDevice* device);
+    void DispatchValueChange(int key, GDevice* device);
+    // Sends the current input point (working frame) to the event hook, else to the event
+    // callback; nothing without either.
+    void CallToolCallback(int click, int replay);
+    // The view's entry points into the running tool.
+    const OverlayHookFn& OverlayHook() const { return overlayHook_; }
+    const ValueHookFn& ValueHook() const { return valueHook_; }
+    const ToolValueFn& ValueCallback() const { return valueCallback_; }
+    const ToolEventHook& ToolEventHandler() const { return toolEventHandler_; }
+    const MouseHandlerSet& MouseHandlers() const { return mouseHandlers_; }
+    int ClickCount() const { return clickCount_; }
+    // Raises the click count; returns the new count (the event callback receives it).
+    int CountClick() { return ++clickCount_; }
+    int ToolMode() const { return toolMode_; }
+    uint8_t ToolFlags() const { return toolFlags_; }
+    const std::string& Prompt() const { return prompt_; }
+
+    void SetToolValues(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
+                       const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
+                       int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4, double value1,
+                       double value2, double value3, double value4);
+    void SetToolValues(const ToolValues& values) { toolValues_ = values; }
+    const ToolValues& CurrentToolValues() const { return toolValues_; }
+    ToolValues& CurrentToolValues() { return toolValues_; }
+    // Field 1..4: a free field shows the variable (radians) in degrees; a fixed field sets it.
+    void SyncAngleValue(int field, double& angle);
+    void SyncValue(int field, double& variable);
+    bool HasToolValues() const { return !toolValues_.label[0].empty(); }
+
+    // The pick context of the running tool (template and current head).
+    void SetPickFilter(uint32_t mask0, uint32_t mask1);
+    void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
+    void AddPickFilterBits(uint32_t bits);
+    uint64_t PickFilter() const { return templateHit_.filterMask; }
+    void ResetDragPickFilter() { dragPickFilter_ = 4095; }
+    uint64_t DragPickFilter() const { return dragPickFilter_; }
+    uint64_t BasePickFilter() const { return basePickFilter_; }
+    void SetHoverDrawMode(int mode);
+    int HoverDrawMode() const;
+    void SetReferenceCurveMode(int mode);
+    int ReferenceCurveMode() const;
+    void SetFirstReference(GObject* object);
+    void SetSecondReference(GObject* object);
+    void SetReferencePoint(const GeoVec3& point) { templateHit_.referencePoint = point; }
+    void SetSecondReferencePoint(const GeoVec3& point) { templateHit_.secondReferencePoint = point; }
+    void SetReferenceDirection(const GeoVec3& direction) { templateHit_.referenceDirection = direction; }
+    void SetReferenceSegment(const GeoSeg& segment) { templateHit_.referenceSegment = segment; }
+    void SetCatchFactor(double factor) { catchFactor_ = factor; }
+    void SetPickObjects(bool on);
+    void SetLinkMarks(bool on);
+    int DragSubMode() const { return dragSubMode_; }
+
+    // Shows the prompt in the status bar and, with the options' show_command, in the view.
+    void ShowPrompt(const std::string& text);
+    // Regenerates the live model and refreshes with kind 3.
+    void EvaluateAndRefresh();
+    void MakeCurrent();
+
+    // ---- Picking and snapping --------------------------------------------------------------
+
+    // Picks at the cursor (view coordinates): the best nine hits with their snapped points;
+    // returns the head, the input point. Nothing changes while the hover list is shown.
+    const PickHit* PickAt(double x, double y);
+    // The device's pick size times the catch factor; the options' snap_radius without a device.
+    double CatchRadius() const;
+    // An empty hit list whose head is the tool's pick context; hover highlight and text cleared.
+    void ResetInput();
+    // The head as an input point (the template without a list) with the tool's values.
+    struct InputPoint GetInputPoint() const;
+    // GetInputPoint expressed in the working frame.
+    struct InputPoint InputPointInPlane() const;
+    // Grid-rounded x and y when the device's grid switch is on.
+    GeoVec3 GridSnap(const GeoVec3& point) const;
+    // Places the text at the head's point as the view's hover text.
+    void SetInfoText(const std::string& text);
+    const PickHitList& HitList() const { return hitList_; }
+    const PickHit& TemplateHit() const { return templateHit_; }
+    HoverInfo& Hover() { return hoverInfo_; }
+    GeoVec3 LastCursor() const { return lastCursor_; }
+    uint8_t PickOptions() const { return pickOptions_; }
 
     // ---- GModelContainer and GDeviceHost ---------------------------------------------------
 
@@ -249,10 +426,21 @@ public:
     void AddGuidesAtInput(GEditGuideContext& context) override;
     SnapResult FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) override;
     bool RenameOnRead() const override { return (flags_ & kRenameOnRead) != 0; }
+    void SetRenameOnRead(bool on) {
+        flags_ =
+            on ? static_cast<uint8_t>(flags_ | kRenameOnRead) : static_cast<uint8_t>(flags_ & ~kRenameOnRead);
+    }
+
+    // ---- GDocumentModel --------------------------------------------------------------------
+
+    void ResetModel() override { Reset(); }
+    void SetModelName(std::string_view name) override;
+    void SetClean() override { SetModified(false); }
     GDevice* CurrentDevice() const override { return device_; }
     void SetCurrentDevice(GDevice* device) override { device_ = device; }
     bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
     void ComputeModelBox() override;
+    bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
 
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
@@ -269,7 +457,21 @@ private:
     // Deletes the automatic construction-guide list.
     void DeleteGuides();
     void ForgetToolObjects();
-    void ClearSelection();
+    // Clears the reference objects of the template, every hit and the modeler's copies.
+    void ClearReferences();
+    // Back to the normal draw mode for every object the pick highlighted.
+    void RestoreHoverModes();
+    void SetHoverMode(GObject* object, GDrawMode mode);
+    void InstallMouseHandlers(const MouseHandlerSet& handlers) { mouseHandlers_ = handlers; }
+    void InstallEventHook(ToolEventHook hook, bool setsToolFlag);
+    void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
+    // After a pick: the hit that an object's own pick left in the record, when the list lacks it.
+    void TakeRecordHit();
+    void PrepareFreePoint();
+    void PrepareObjectHit();
+    void ApplyPickFilter();
+    // The repeat command or action, called with mode 0 while the tool's values are kept.
+    void RestartTool();
     // The common part of Undo and Redo around the store's step.
     template <class Step> void StepHistory(Step step);
     void SetWorkingFrameFromOpenGroup();
@@ -288,11 +490,19 @@ private:
     GeoAxes workingFrame_;
     uint8_t flags_ = kDefaultFlags;
 
-    // Tool state that the change protocol clears.
-    std::vector<PickHit> hitList_;
-    uint8_t pickOptions_ = 1; // bit 0: objects are picked
-    uint64_t pickFilter_ = 0;
+    // Tool state. Every pointer into the model here is cleared by ForgetObject before its
+    // object leaves the model, and by the change protocol, undo and redo.
+    PickHitList hitList_;
+    PickHit templateHit_;
+    PickHit pickRecord_; // the record the objects' picks answer into during PickAt
+    HoverInfo hoverInfo_;
+    GPickIndex pickIndex_;
+    std::vector<GObject*> hoverModes_; // objects given a draw mode by the last pick
+    uint64_t basePickFilter_ = kDefaultPickFilter;
+    uint64_t dragPickFilter_ = 4095;
+    uint8_t pickOptions_ = 1; // bit 0: objects are picked; bit 1: link marks
     double catchFactor_ = 1.0;
+    GeoVec3 lastCursor_;
     std::string prompt_;
     std::string infoText_;
     uint64_t hoveredId_ = 0;
@@ -301,14 +511,29 @@ private:
     GObject* draggedObject_ = nullptr;   // in the model
     int32_t clickCount_ = 0;
     int32_t toolMode_ = 0;
+    int32_t dragSubMode_ = 0;
+    GeoVec3 dragBasePoint_ = gUndefinedPoint;
+    uint8_t toolFlags_ = 0; // bit 0: the last tool ended (guides deleted, overlay drawn)
     double toolScratchValue_ = 0.0;
     GDragTransform dragTransform_;
+    ToolValues toolValues_ = ToolValues::Empty();
+    MouseHandlerSet mouseHandlers_;
+    ToolEventHook toolEventHandler_;
+    ToolEventFn toolEventCallback_;
+    ToolTextFn textCallback_;
+    bool ownTextCallback_ = false; // a tool installed its own text callback
+    OverlayHookFn overlayHook_;
+    ToolPreviewFn previewCallback_;
+    ValueHookFn valueHook_;
+    ToolValueFn valueCallback_;
+    ToolRepeatFn repeatCommand_;
+    ToolRepeatAction repeatAction_;
     std::unique_ptr<GList> previewList_;
 
-    std::unique_ptr<GSelectListBase> selection_;
+    std::unique_ptr<GSelectList> selection_;
     GObject* selectionCursor_ = nullptr; // an entry of the selection list
     LayerTable layers_;
-    GPrintView printView_;
+    PrintView printView_;
     AnnotationStyle annotation_;
     Clock clock_;
     // Emptied first by the destructor: its objects call ForgetObject while they are deleted,
@@ -319,3 +544,7 @@ private:
 // The container that was reset or drew last; null when none. Tools and static code reach the
 // current model through it.
 extern GKernova* gCurrentKernova;
+
+// The default tool text: a line break, "X:" and x, a line break, "Y:" and y of the input point,
+// with the options' snap_digits decimals; nothing while show_coor is negative.
+void ToolTextDefault(GKernova& modeler, const InputPoint& input, std::string& text);

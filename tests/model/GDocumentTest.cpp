@@ -165,14 +165,22 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
     EXPECT_EQ(gFileVersion, kCurrentFileVersion);
     EXPECT_TRUE(gIdRemapList.empty());
     EXPECT_TRUE(read.store.IsClean());
-    // Written and read again, the text is the same but for the ids. (The first text differs
-    // in one point: an area built from a region has its holes' loops counter-clockwise, while
-    // the reader turns inner loops clockwise; from the first read on the text is stable.)
+    // Written and read again, the text is the same but for the ids, from the first write on:
+    // the area's hole, whose loop the area built counter-clockwise, is written clockwise as
+    // the reader holds it.
     const std::regex ids("(ID|linkID|m_giudeID|draftID) +[0-9A-F]+");
     const std::string second = WriteToText(read);
+    EXPECT_EQ(std::regex_replace(second, ids, "$1 #"), std::regex_replace(text, ids, "$1 #"));
     TestDocumentModel again;
     ASSERT_TRUE(ReadFromText(again, second).IsComplete());
     EXPECT_EQ(std::regex_replace(WriteToText(again), ids, "$1 #"), std::regex_replace(second, ids, "$1 #"));
+    // Writing did not turn the hole of the model written.
+    auto* sourceArea = dynamic_cast<GArea*>(source.LiveRoot()->FindByName("Bereich1"));
+    ASSERT_NE(sourceArea, nullptr);
+    auto* hole = dynamic_cast<GLoop*>(sourceArea->LastChild());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_TRUE(hole->IsInner());
+    EXPECT_EQ(GeoSegWinding(hole->GetContour(), gUnitZ), 1);
 }
 
 TEST(GDocument, CurveAndPointListRecordsComeBackAsTheirClasses) {

@@ -2,12 +2,12 @@
 // positions, ids, escaping of names, the older compact rows and the child block of lists.
 #include "model/GObjectRecord.h"
 
-#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "model/GRecordReader.h"
+#include "model/LocalizedText.h"
 #include "tests/model/ModelTestObjects.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
@@ -300,17 +300,36 @@ public:
 };
 
 TEST_F(GObjectRecordHeader, RenameOnReadGivesTheDefaultName) {
+    // Renaming applies the default-name rule to the stored name: names made of the type name
+    // and unnamed objects are renumbered from the class's counter, a name of the user's own
+    // stem stays as it was stored (it must not be lost when a document is opened).
+    const std::string typeName(gTextNameObject.Text());
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool renumbered;
+    } cases[] = {
+        {"user's name stays", "Stored", false},
+        {"user's name with digits stays", "Kontur Nord7", false},
+        {"type name with a number is renumbered", typeName + "999999", true},
+        {"unnamed object gets a default name", "", true},
+    };
     RenamingContainer container;
-    TestTextStream stream("ID 9 name \"Stored\" #");
-    TestLeaf leaf;
-    leaf.ReadRecordHeader(stream.get(), &container);
-    TestLeaf reference;
-    reference.SetDefaultName();
-    std::string stem = reference.Name();
-    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
-        stem.pop_back();
-    EXPECT_EQ(leaf.Name().substr(0, stem.size()), stem) << leaf.Name();
-    EXPECT_NE(leaf.Name(), "Stored");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestTextStream stream("ID 9 name \"" + row.stored + "\" #");
+        TestLeaf leaf;
+        leaf.ReadRecordHeader(stream.get(), &container);
+        TestLeaf reference;
+        reference.SetDefaultName(); // the next number the counter gives, then one more
+        if (!row.renumbered) {
+            EXPECT_EQ(leaf.Name(), row.stored);
+            continue;
+        }
+        EXPECT_EQ(leaf.Name().substr(0, typeName.size()), typeName) << leaf.Name();
+        EXPECT_NE(leaf.Name(), row.stored);
+        EXPECT_NE(leaf.Name(), reference.Name());
+    }
 }
 
 TEST_F(GObjectRecordHeader, ListWritesItsChildBlock) {

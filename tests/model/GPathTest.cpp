@@ -2,8 +2,10 @@
 // curves replaced by lines and arcs, reversal, and breaking up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -12,6 +14,8 @@
 #include "model/GArc.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
+#include "model/GStoreDevice.h"
+#include "tests/model/RecordingDevice.h"
 
 namespace {
 
@@ -168,4 +172,113 @@ TEST(GLoopEdit, MirrorKeepsTheWinding) {
     // Mirrored about the Y axis: the square now lies left of it.
     EXPECT_LE(loop.GetContour().StartPoint().x, 1e-9);
     EXPECT_LE(loop.GetContour().MidPoint().x, 1e-9);
+}
+
+// ---- The cached drawing ------------------------------------------------------------------------
+
+namespace {
+
+// An open path of a line and a quarter arc, and a device's drawing of it.
+std::vector<GeoSeg> LineAndArc() {
+    return {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeArcXY(10, 5, 5, -M_PI / 2, 0.0)};
+}
+
+std::vector<DrawnLine> DrawnDirectly(GPath& path) {
+    RecordingDevice device;
+    path.Draw(device);
+    return device.Lines();
+}
+
+std::vector<DrawnLine> DrawnCached(GPath& path) {
+    RecordingDevice device;
+    path.DrawCached(device);
+    return device.Lines();
+}
+
+void ExpectSameDrawing(const std::vector<DrawnLine>& actual, const std::vector<DrawnLine>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    ASSERT_FALSE(expected.empty());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(actual[i].from, expected[i].from);
+        ExpectNear(actual[i].to, expected[i].to);
+        EXPECT_TRUE(actual[i].pen.Equals(expected[i].pen));
+    }
+}
+
+} // namespace
+
+TEST(GPathDrawCached, ReplaysTheDirectDrawingAndKeepsItThroughRegeneration) {
+    GPath path(LineAndArc(), "p");
+    const std::vector<DrawnLine> direct = DrawnDirectly(path);
+    EXPECT_FALSE(path.HasRenderCache());
+    ExpectSameDrawing(DrawnCached(path), direct);
+    EXPECT_TRUE(path.HasRenderCache());
+    EXPECT_TRUE(GStoreDeviceInstance().Vertices().empty()) << "the store is empty again";
+
+    path.Regenerate(nullptr);
+    EXPECT_TRUE(path.HasRenderCache());
+    ExpectSameDrawing(DrawnCached(path), direct);
+
+    // A copy starts without the cache and draws the same.
+    std::unique_ptr<GObject> copy = path.Clone();
+    auto* copiedPath = static_cast<GPath*>(copy.get());
+    EXPECT_FALSE(copiedPath->HasRenderCache());
+    ExpectSameDrawing(DrawnCached(*copiedPath), direct);
+}
+
+TEST(GPathDrawCached, EveryChangeDropsTheCacheAndTheNextDrawShowsTheNewPath) {
+    struct Case {
+        const char* name;
+        void (*change)(GPath&);
+    } cases[] = {
+        {"moved",
+         [](GPath& p) {
+             p.Move(GeoVec3{10, 0, 0});
+         }},
+        {"rotated",
+         [](GPath& p) {
+             p.Rotate(GeoGrd{P(0, 0), gUnitZ}, 0.5);
+         }},
+        {"scaled", [](GPath& p) { p.Scale(P(0, 0), 2.0); }},
+        {"reversed", [](GPath& p) { p.ReverseDirection(); }},
+        {"new contour", [](GPath& p) { p.SetContour(GeoSegMakeLine(P(-5, -5), P(5, 20))); }},
+        {"one child moved",
+         [](GPath& p) {
+             p.FirstChild()->Move(GeoVec3{0, 3, 0});
+         }},
+        {"released", [](GPath& p) { p.ReleaseRenderCache(); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        GPath path(LineAndArc(), "p");
+        const std::vector<DrawnLine> before = DrawnCached(path);
+        ASSERT_TRUE(path.HasRenderCache());
+        row.change(path);
+        EXPECT_FALSE(path.HasRenderCache());
+        const std::vector<DrawnLine> direct = DrawnDirectly(path);
+        ExpectSameDrawing(DrawnCached(path), direct);
+    }
+}
+
+TEST(GPathDrawCached, AHoleIsReplayedInTheLightenedPenAndFillFollowsThePen) {
+    GLoop loop(ClockwiseSquare(), "l");
+    loop.SetInner(true);
+    GPen pen = loop.GetEffectivePen();
+    pen.colour = GColour::FromPacked(0x30609001);
+    loop.SetPen(pen);
+    RecordingDevice direct;
+    loop.Draw(direct);
+    RecordingDevice cached;
+    loop.DrawCached(cached);
+    ExpectSameDrawing(cached.Lines(), direct.Lines());
+    EXPECT_NE(cached.Lines().front().pen.colour.Value(), loop.GetEffectivePen().colour.Value());
+    EXPECT_EQ(cached.Count(CallKind::Fill), 0);
+
+    // A filling pen is a new drawing: the cached one now holds the filled square's triangles.
+    loop.SetFillColour(GColour::FromPacked(0x10101001));
+    EXPECT_FALSE(loop.HasRenderCache());
+    RecordingDevice filledCached;
+    loop.DrawCached(filledCached);
+    EXPECT_GT(filledCached.Count(CallKind::Fill), 0);
 }

@@ -299,6 +299,11 @@ TEST(ReadNumbers, ReadOneValueInTheSyntaxOfTheirConversionOrGiveZero) {
         {"double at the end of the stream", readDouble, "", "0", ""},
         {"double exponent without digits", readDouble, "2e;", "2", ";"},
         {"float rounds once to single precision", readFloat, "0.1", "0.100000001", ""},
+        {"double longer than any written", readDouble,
+         ("00000000000000000000000000000000000000000000000000"
+          "00000000000000000000000000000012.5000000000000000"
+          "00000000000000000000000000000000000001 y"),
+         "12.5", " y"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -343,4 +348,30 @@ TEST(ReadRecordSection, HandsOverKeysUntilTheNextRecordAndPassesOverOverlongToke
 
     TestTextStream clean("a 1");
     EXPECT_TRUE(ReadRecordSection(clean.get(), [&](const std::string&) { ReadInt(clean.get()); }));
+}
+
+TEST(ReadRecordSection, PutsTheNextRecordBackWithTheWhiteSpaceBeforeIt) {
+    // The white space before the next record's keyword stays in the stream, however long the
+    // run (a short run goes back by ungetc, a long one by a seek).
+    struct Case {
+        const char* name;
+        std::string space;
+    } cases[] = {
+        {"no white space", ""},
+        {"one line end", "\n"},
+        {"mixed white space", " \t\r\n  \t"},
+        {"blank lines longer than kept", std::string(200, '\n')},
+        {"a run just over the kept part", std::string(33, ' ')},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestTextStream stream("x1 1.5 y1 -2" + row.space + "#ARC rest");
+        std::vector<std::string> keys;
+        EXPECT_TRUE(ReadRecordSection(stream.get(), [&](const std::string& key) {
+            keys.push_back(key);
+            ReadDouble(stream.get());
+        }));
+        EXPECT_EQ(keys, (std::vector<std::string>{"x1", "y1"}));
+        EXPECT_EQ(stream.Rest(), row.space + "#ARC rest");
+    }
 }

@@ -90,3 +90,46 @@ TEST(SelectionBox, Tests) {
 }
 
 } // namespace
+
+namespace {
+
+// Only objects directly in the record's plane are affected: b lies in the plane, a in a group
+// inside it (still that plane), c in a nested plane.
+TEST(SelectionBox, ApplyKeepsToTheRecordsPlane) {
+    SelectionFixture f;
+    GObject* nested =
+        f.plane.InsertOwnedAfter(std::make_unique<TestList>("inner", RoleBits(GObjectRole::Plane)));
+    GObject* c = static_cast<GList*>(nested)->InsertOwnedAfter(std::make_unique<TestLeaf>("c"));
+    SelectionBox box;
+    box.list = &f.selection;
+    box.plane = &f.plane;
+    for (GObject* object : {f.a, f.b, c})
+        box.ApplyOwnMode(object, 0xFFFFFFFFu);
+    EXPECT_NE(f.a->SelectionEntry(), nullptr);
+    EXPECT_NE(f.b->SelectionEntry(), nullptr);
+    EXPECT_EQ(c->SelectionEntry(), nullptr);
+    EXPECT_EQ(c->SelectionMark(), 0u);
+}
+
+TEST(SelectionBox, InsidePolygonNeedsAllFourCorners) {
+    const std::vector<GeoVec3> triangle{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    struct Row {
+        const char* name;
+        GBox2 window;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"well inside", GBox2FromCorners({1, 1, 0}, {3, 3, 0}), true},
+        {"one corner beyond the slanted edge", GBox2FromCorners({1, 1, 0}, {6, 6, 0}), false},
+        {"corners on the edges count as inside", GBox2FromCorners({0, 0, 0}, {5, 5, 0}), true},
+        {"empty window", GBox2{}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectionBox box;
+        box.window = row.window;
+        EXPECT_EQ(box.InsidePolygon(triangle), row.inside);
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Picking with the full snap cascade on every mouse move: a model of 100,000 lines and arcs (a
+// 300 x 300 grid of pieces, an arc in every ninth), the cursor in the middle. One call per
+// mouse event at 500 Hz leaves 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GDevice.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+constexpr int kGridSide = 300;
+constexpr double kCell = 10.0;
+constexpr int kObjectCount = 100000;
+
+class NullDevice : public GDevice {
+public:
+    void MoveTo(const GeoVec3&) override {}
+    void LineTo(const GeoVec3&) override {}
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+};
+
+struct PickModel {
+    NullDevice device;
+    GKernova model;
+    int objects = 0;
+
+    PickModel() {
+        model.AttachDevice(&device);
+        device.SetPickSize(10.0);
+        model.SetPickFilter(0x2FFFFFFF, 0); // every snap kind and every category
+        GPlane* plane = model.BasePlane();
+        for (int row = 0; row < kGridSide; ++row) {
+            for (int column = 0; column < kGridSide; ++column) {
+                const double x = column * kCell;
+                const double y = row * kCell;
+                plane->InsertOwnedAfter(
+                    std::make_unique<GLine>(GeoVec3{x, y, 0}, GeoVec3{x + 6, y + 3, 0}, "L"));
+                ++objects;
+                if ((row * kGridSide + column) % 9 == 0) {
+                    plane->InsertOwnedAfter(
+                        std::make_unique<GArc>(GeoSegMakeArcXY(x + 5, y + 6, 2.5, 0.0, 3.0), "A"));
+                    ++objects;
+                }
+            }
+        }
+        model.ModelBox();
+    }
+};
+
+PickModel& Model() {
+    static PickModel model;
+    return model;
+}
+
+constexpr double kMiddle = kGridSide * kCell / 2.0;
+
+void CheckModel(benchmark::State& state, PickModel& pick) {
+    if (pick.objects != kObjectCount)
+        state.SkipWithError("the model does not hold 100,000 objects");
+    const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+    if (!head || !head->hitObject)
+        state.SkipWithError("the pick in the middle found no object");
+}
+
+// Every mouse move after the first: the spatial index stands.
+void BM_PickAtMiddle(benchmark::State& state) {
+    PickModel& pick = Model();
+    CheckModel(state, pick);
+    double offset = 0.0;
+    for (auto _ : state) {
+        const PickHit* head = pick.model.PickAt(kMiddle + 3.0 + offset, kMiddle + 1.5);
+        benchmark::DoNotOptimize(head);
+        offset = offset > 2.0 ? 0.0 : offset + 0.25;
+    }
+}
+BENCHMARK(BM_PickAtMiddle)->Unit(benchmark::kMicrosecond);
+
+// The first move after a change of the model: the index of the plane is built again.
+void BM_PickAtMiddleAfterChange(benchmark::State& state) {
+    PickModel& pick = Model();
+    CheckModel(state, pick);
+    for (auto _ : state) {
+        pick.model.SetModified(true);
+        const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+        benchmark::DoNotOptimize(head);
+    }
+}
+BENCHMARK(BM_PickAtMiddleAfterChange)->Unit(benchmark::kMillisecond);
+
+} // namespace

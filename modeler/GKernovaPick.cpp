@@ -1,0 +1,207 @@
+// Picking and snapping of the model container: the pick at the cursor with its snap cascade,
+// the contour snap the model classes call, the input point and the grid.
+#include <algorithm>
+
+#include "kernel/GeoPlane.h"
+#include "model/GPickHits.h"
+#include "model/GRoot.h"
+#include "model/GSegment.h"
+#include "model/ProgramOptions.h"
+#include "modeler/GKernova.h"
+#include "modeler/GSnap.h"
+
+double GKernova::CatchRadius() const {
+    return device_ ? device_->GetPickRadius() * catchFactor_ : gProgramOptions.snap_radius;
+}
+
+void GKernova::SetHoverMode(GObject* object, GDrawMode mode) {
+    object->SetDrawMode(mode);
+    if (std::find(hoverModes_.begin(), hoverModes_.end(), object) == hoverModes_.end())
+        hoverModes_.push_back(object);
+}
+
+// Only the pick changes draw modes for hovering, so only the objects it changed need going
+// back: a walk over the whole model on every mouse move would cost more than the pick itself.
+void GKernova::RestoreHoverModes() {
+    for (GObject* object : hoverModes_)
+        object->SetDrawMode(GDrawMode::DRAW_NORMAL);
+    hoverModes_.clear();
+}
+
+void GKernova::ResetInput() {
+    RestoreHoverModes();
+    hitList_.clear();
+    PickHit head = templateHit_;
+    head.container = this;
+    head.hitObject = nullptr;
+    head.secondObject = nullptr;
+    head.snappedPart = nullptr;
+    hitList_.push_back(std::move(head));
+    if (device_)
+        device_->SetInfoText(0.0, 0.0, {});
+}
+
+InputPoint GKernova::GetInputPoint() const {
+    InputPoint input = InputPoint::FromHit(hitList_.empty() ? templateHit_ : hitList_.front());
+    input.values = toolValues_;
+    input.modeler = const_cast<GKernova*>(this);
+    return input;
+}
+
+InputPoint GKernova::InputPointInPlane() const {
+    InputPoint input = GetInputPoint();
+    input.ToFrame(workingFrame_);
+    return input;
+}
+
+GeoVec3 GKernova::GridSnap(const GeoVec3& point) const {
+    return GridSnapOnDevice(point, device_);
+}
+
+void GKernova::SetInfoText(const std::string& text) {
+    if (!device_ || hitList_.empty())
+        return;
+    const GeoVec3 where = GeoVec3ToLocal(GeoVec3ToGlobal(hitList_.front().hitPoint, hitList_.front().frame),
+                                         device_->GetModelFrame());
+    device_->SetInfoText(where.x, where.y, text);
+}
+
+bool GKernova::PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) {
+    return pickIndex_.Candidates(list, pickBox, candidates);
+}
+
+SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) {
+    PickHit* record = query.context;
+    if (!record)
+        return SnapResult{};
+    // 1e8 is the query's "no bound" default: no allowance then.
+    const double allowance = query.startValue >= 1e8 ? 0.0 : query.startValue;
+    uint32_t part = 0;
+    std::optional<PickHit> hit = GObjectSnapOnContour(part, contour, object, query.pickLine, query.tolerance,
+                                                      *record, allowance, device_);
+    if (!hit)
+        return SnapResult{};
+    SnapResult result = SnapResultFromHit(&*hit);
+    result.pickMark = part;
+    // The record keeps the best hit for the objects' own picks (groups rate themselves by it).
+    if (HitListInsert(*record, &object, hit->hitDistance, hit->hitPoint, hit->categoryBits)) {
+        record->hitSegment = contour;
+        record->snapKind = hit->snapKind;
+        record->snappedPart = hit->snappedPart;
+        record->infoText = hit->infoText;
+    }
+    if (record == &pickRecord_ && !hitList_.empty()) {
+        const GeoVec3 point = hit->hitPoint;
+        const GeoSeg segment = hit->hitSegment;
+        HitListInsert(hitList_, std::move(*hit));
+        // A hit at the head's point that did not pass it tells the head its second curve.
+        PickHit& head = hitList_.front();
+        const bool becameHead = head.hitObject == &object && GeoVec3Equal(head.hitPoint, point);
+        if (!becameHead && head.hitObject && head.snapKind != SNAP_SECT && !head.secondObject &&
+            GeoVec3Equal(head.hitPoint, point))
+            head.secondSegment = segment;
+    }
+    return result;
+}
+
+void GKernova::TakeRecordHit() {
+    if (!pickRecord_.hitObject)
+        return;
+    for (const PickHit& hit : hitList_)
+        if (hit.hitObject == pickRecord_.hitObject && GeoVec3Equal(hit.hitPoint, pickRecord_.hitPoint))
+            return;
+    PickHit hit = PickHitForObject(pickRecord_.hitObject, pickRecord_.hitDistance);
+    hit.hitPoint = pickRecord_.hitPoint;
+    hit.hitSegment = pickRecord_.hitSegment;
+    hit.snapKind = pickRecord_.snapKind != 0 ? pickRecord_.snapKind : pickRecord_.categoryBits;
+    hit.categoryBits = pickRecord_.categoryBits;
+    hit.snappedPart = pickRecord_.snappedPart;
+    hit.infoText = pickRecord_.infoText;
+    hit.frame = pickRecord_.hitObject->GetFrame();
+    HitListInsert(hitList_, std::move(hit));
+}
+
+void GKernova::PrepareFreePoint() {
+    PickHit& head = hitList_.front();
+    head.frame = workingFrame_;
+    head.hitPoint = GridSnap(head.planePoint);
+    if (textCallback_) {
+        ToolTextFn callback = textCallback_;
+        std::string text = head.infoText;
+        callback(*this, InputPointInPlane(), text);
+        hitList_.front().infoText = std::move(text);
+    }
+    if ((flags_ & kDragging) == 0)
+        for (GObject* object = selection_->FirstChild(); object; object = object->Next())
+            if (auto* segment = dynamic_cast<GSegment*>(GSelectionTarget(object)))
+                segment->SetPickMark(kPickNone);
+}
+
+void GKernova::PrepareObjectHit() {
+    PickHit& head = hitList_.front();
+    const auto highlight = [&](GObject* object) {
+        if (!object || object == firstReference_ || object == secondReference_ ||
+            object == head.excludedFirst || object == head.excludedSecond)
+            return;
+        GObject* top = GObjectRigidTop(object);
+        if (top && top != object && top->HasRole(GObjectRole::Group))
+            SetHoverMode(top, GDrawMode::DRAW_FADED);
+        SetHoverMode(object, static_cast<GDrawMode>(head.hoverDrawMode & 7));
+    };
+    highlight(head.hitObject);
+    highlight(head.secondObject);
+    head.frame = head.hitObject->GetFrame();
+    if ((pickOptions_ & 0x02) != 0 && device_ && (device_->GetModifierKeys() & 0x03) != 0)
+        head.infoText = "->" + head.infoText;
+}
+
+const PickHit* GKernova::PickAt(double x, double y) {
+    if (hoverInfo_.hasLines)
+        return hitList_.empty() ? nullptr : &hitList_.front();
+    lastCursor_ = GeoVec3{x, y, 0.0};
+    if (!device_)
+        return hitList_.empty() ? nullptr : &hitList_.front();
+    const double r = catchFactor_ * device_->GetPickRadius();
+
+    // The line of sight through the cursor: in model coordinates for the model's own walk (the
+    // planes take it into their frames), in the working frame for the input point.
+    const GeoGrd modelLine = GeoGrd(GeoVec3{x, y, 0.0}, gUnitZ).TransformedToGlobal(device_->GetModelFrame());
+    const GeoGrd workingLine = modelLine.TransformedToLocal(workingFrame_);
+    const GeoVec3 planePoint = GeoPlaneIntersectLine(GeoPlaneFromPointNormal(gOrigin, gUnitZ), workingLine);
+
+    ResetInput();
+    PickHit& head = hitList_.front();
+    head.cursorPoint = GeoVec3{x, y, 0.0};
+    head.planePoint = planePoint;
+    head.pickLine = workingLine;
+    head.catchRadius = r;
+    head.pickUnit = r;
+    head.pickBox = GBox2FromPoint(head.cursorPoint);
+    head.pickBox.Grow(r);
+    head.wantedSnaps = static_cast<uint32_t>(head.filterMask);
+
+    if ((pickOptions_ & 0x01) != 0) {
+        if (GRoot* root = LiveRoot()) {
+            pickRecord_ = hitList_.front();
+            root->Pick(modelLine, r, pickRecord_);
+            TakeRecordHit();
+            pickRecord_ = PickHit{};
+        }
+        IntersectionSnap(hitList_, workingLine);
+    }
+
+    std::string hoverText;
+    if ((pickOptions_ & 0x01) == 0 || !hitList_.front().hitObject) {
+        PrepareFreePoint();
+        hoverText = hitList_.front().infoText;
+    } else {
+        PrepareObjectHit();
+        hoverText = hitList_.front().infoText;
+        if ((gProgramOptions.show_coor > 0 || ownTextCallback_) && textCallback_) {
+            ToolTextFn callback = textCallback_;
+            callback(*this, InputPointInPlane(), hoverText);
+        }
+    }
+    device_->SetInfoText(x, y, hoverText);
+    return &hitList_.front();
+}

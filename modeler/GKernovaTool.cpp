@@ -1,0 +1,449 @@
+// The tool framework of the model container: the life cycle of the running tool, its
+// callbacks, its values, its pick context and its prompt, and the dispatch of tool events.
+#include <cmath>
+#include <cstdio>
+
+#include "kernel/GeoAbort.h"
+#include "model/GPlane.h"
+#include "model/GRoot.h"
+#include "model/ProgramOptions.h"
+#include "modeler/GKernova.h"
+
+MouseHandlerSet& SelectionModeHandlers() {
+    static MouseHandlerSet handlers;
+    return handlers;
+}
+
+MouseHandlerSet& ToolModeHandlers() {
+    static MouseHandlerSet handlers;
+    return handlers;
+}
+
+void ToolTextDefault(GKernova&, const InputPoint& input, std::string& text) {
+    if (gProgramOptions.show_coor < 0)
+        return;
+    const int digits = std::max(0, gProgramOptions.snap_digits);
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "\nX:%.*f\nY:%.*f", digits, input.position.x, digits,
+                  input.position.y);
+    text += buffer;
+}
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// The tool's state of the pick context at a start or an end: hover mode 2, no drag snap, no
+// reference points or direction.
+void ResetPickContext(PickHit& hit) {
+    hit.hoverDrawMode = 2;
+    hit.dragSnapState = 0;
+    hit.referencePoint = gUndefinedPoint;
+    hit.secondReferencePoint = gUndefinedPoint;
+    hit.referenceDirection = GeoVec3{};
+}
+
+} // namespace
+
+// ---- Life cycle ------------------------------------------------------------------------------
+
+void GKernova::ClearReferences() {
+    firstReference_ = nullptr;
+    secondReference_ = nullptr;
+    templateHit_.excludedFirst = nullptr;
+    templateHit_.excludedSecond = nullptr;
+    HitListSetFirstReference(hitList_, 0, nullptr);
+    HitListSetSecondReference(hitList_, 0, nullptr);
+}
+
+void GKernova::BeginTool(int mode) {
+    toolMode_ = mode & 0x0F;
+    if (GRoot* root = LiveRoot())
+        root->SetEmphasised(false);
+    flags_ &= static_cast<uint8_t>(~kToolRunning);
+    catchFactor_ = 1.0;
+    textCallback_ = ToolTextDefault;
+    ownTextCallback_ = false;
+    previewCallback_ = nullptr;
+    overlayHook_ = nullptr;
+    valueHook_ = nullptr;
+    toolEventHandler_ = nullptr;
+    InstallMouseHandlers(SelectionModeHandlers());
+    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
+        if (!hit)
+            continue;
+        ResetPickContext(*hit);
+        hit->referenceCurveMode = 0;
+    }
+    ClearReferences();
+    toolValues_ = ToolValues::Empty();
+    ShowStatusText({});
+    prompt_.clear();
+    if (device_)
+        device_->SetPromptText({});
+    pickOptions_ &= static_cast<uint8_t>(~0x02);
+    if ((toolFlags_ & 0x01) == 0) {
+        DeleteGuides();
+        DrawToolOverlay();
+    }
+    selection_->ClearChainContour();
+    toolFlags_ = 0;
+    clickCount_ = 0;
+    dragSubMode_ = 0;
+    gAbortRequested.store(0);
+    dragBasePoint_ = gUndefinedPoint;
+    hoverInfo_.Clear();
+    draggedObject_ = nullptr;
+}
+
+void GKernova::StartTool(int mode, ToolRepeatFn repeat) {
+    repeatCommand_ = std::move(repeat);
+    repeatAction_ = nullptr;
+    BeginTool(mode);
+}
+
+void GKernova::StartToolWithAction(int mode, ToolRepeatAction action) {
+    repeatCommand_ = nullptr;
+    repeatAction_ = std::move(action);
+    BeginTool(mode);
+}
+
+void GKernova::StartToolWithoutRepeat(int mode) {
+    repeatCommand_ = nullptr;
+    repeatAction_ = nullptr;
+    BeginTool(mode);
+}
+
+void GKernova::StartToolInPlane(int mode, ToolRepeatFn repeat) {
+    if (HasNoActivePlane() && basePlane_)
+        SetActivePlane(basePlane_);
+    StartTool(mode, std::move(repeat));
+}
+
+void GKernova::RestartTool() {
+    const ToolValues kept = toolValues_;
+    if (repeatCommand_) {
+        // The command may replace itself while it runs: call a copy.
+        ToolRepeatFn repeat = repeatCommand_;
+        repeat(*this, 0);
+    } else if (repeatAction_) {
+        ToolRepeatAction action = repeatAction_;
+        action(*this, 0);
+    }
+    toolValues_ = kept;
+}
+
+void GKernova::EndTool() {
+    DeleteGuides();
+    previewCallback_ = nullptr;
+    overlayHook_ = nullptr;
+    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()})
+        if (hit)
+            ResetPickContext(*hit);
+    textCallback_ = ToolTextDefault;
+    ownTextCallback_ = false;
+    ClearReferences();
+    ShowStatusText({});
+    prompt_.clear();
+    if (device_)
+        device_->SetPromptText({});
+    clickCount_ = 0;
+    draggedObject_ = nullptr;
+    if (toolMode_ != 0)
+        toolValues_ = ToolValues::Empty();
+    if (GRoot* root = LiveRoot())
+        root->RegenerateAll();
+    Refresh(toolMode_, 0);
+    DrawToolOverlay();
+    toolFlags_ |= 0x01;
+    hoverInfo_.Clear();
+    // An aborted tool stops for good: no restart and no repeat command left behind that a
+    // later end could run.
+    if (toolMode_ == 0 && gAbortRequested.load() == 0) {
+        RestartTool();
+    } else {
+        repeatCommand_ = nullptr;
+        repeatAction_ = nullptr;
+    }
+    gAbortRequested.store(0);
+}
+
+void GKernova::EndToolWithMode(int mode) {
+    toolMode_ = mode & 0x0F;
+    EndTool();
+    if (toolMode_ == 1)
+        StartSelectTool(1);
+}
+
+void GKernova::FinishWithObject(std::unique_ptr<GObject> object) {
+    if (object) {
+        BeginChange();
+        AddObject(std::move(object));
+    }
+    EndTool();
+}
+
+bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
+    if (!object)
+        return false;
+    if (EditObject(object.get()) == 1) {
+        BeginChange();
+        AddObject(std::move(object));
+        EndTool();
+        return true;
+    }
+    object.reset();
+    toolMode_ = 1;
+    EndTool();
+    StartSelectTool(1);
+    return false;
+}
+
+void GKernova::StartSelectTool(int) {}
+
+bool GKernova::PromptValues(ToolValues&) {
+    return false;
+}
+
+void GKernova::PromptToolValues(double, double) {
+    ToolValues edited = toolValues_;
+    if (!PromptValues(edited)) {
+        StartSelectTool(1);
+        Refresh(1, 0);
+        return;
+    }
+    toolValues_.StoreEntered(edited);
+    CallToolCallback(clickCount_, 1);
+}
+
+// ---- Callback installers ---------------------------------------------------------------------
+
+// Without a hook the selection-mode handlers return and the tool-running flag clears; with one
+// the tool-mode handlers (no double click) come in and the flag follows `setsToolFlag`.
+void GKernova::InstallEventHook(ToolEventHook hook, bool setsToolFlag) {
+    toolEventHandler_ = std::move(hook);
+    const bool toolMode = static_cast<bool>(toolEventHandler_);
+    MouseHandlerSet handlers = toolMode ? ToolModeHandlers() : SelectionModeHandlers();
+    if (toolMode)
+        handlers.handlers[MouseHandlerSet::DoubleClick] = nullptr;
+    InstallMouseHandlers(handlers);
+    if (toolMode && setsToolFlag)
+        flags_ |= kToolRunning;
+    else
+        flags_ &= static_cast<uint8_t>(~kToolRunning);
+}
+
+void GKernova::InstallEventCallback(ToolEventFn callback, bool setsToolFlag) {
+    if (!callback) {
+        InstallEventHook(nullptr, false);
+        return;
+    }
+    toolEventCallback_ = std::move(callback);
+    InstallEventHook([](GKernova& modeler, const InputPoint& input, int click,
+                        int replay) { return modeler.DispatchToolEvent(input, click, replay); },
+                     setsToolFlag);
+}
+
+void GKernova::SetToolEventCallback(ToolEventFn callback) {
+    InstallEventCallback(std::move(callback), true);
+}
+
+void GKernova::SetToolEventCallbackSelecting(ToolEventFn callback) {
+    InstallEventCallback(std::move(callback), false);
+}
+
+void GKernova::SetToolEventHook(ToolEventHook hook) {
+    InstallEventHook(std::move(hook), true);
+}
+
+void GKernova::SetToolPreviewCallback(ToolPreviewFn callback) {
+    previewCallback_ = std::move(callback);
+    if (previewCallback_)
+        overlayHook_ = [](GKernova& modeler, const InputPoint&, GDevice* device) {
+            modeler.DispatchOverlay(device);
+        };
+    else
+        overlayHook_ = nullptr;
+}
+
+void GKernova::SetToolTextCallback(ToolTextFn callback) {
+    ownTextCallback_ = static_cast<bool>(callback);
+    textCallback_ = callback ? std::move(callback) : ToolTextFn(ToolTextDefault);
+}
+
+void GKernova::SetToolValueCallback(ToolValueFn callback) {
+    if (!callback) {
+        valueHook_ = nullptr;
+        return;
+    }
+    valueCallback_ = std::move(callback);
+    valueHook_ = [](GKernova& modeler, int key, const InputPoint&, GDevice* device) {
+        modeler.DispatchValueChange(key, device);
+    };
+}
+
+OverlayHookFn GKernova::ExchangeOverlayHook(OverlayHookFn hook) {
+    std::swap(overlayHook_, hook);
+    return hook;
+}
+
+ValueHookFn GKernova::ExchangeValueHook(ValueHookFn hook) {
+    std::swap(valueHook_, hook);
+    return hook;
+}
+
+int GKernova::DispatchToolEvent(const InputPoint& input, int click, int replay) {
+    if (!toolEventCallback_)
+        return 0;
+    ToolEventFn callback = toolEventCallback_;
+    return callback(*this, input, click, replay);
+}
+
+void GKernova::DispatchOverlay(GDevice* device) {
+    if (!previewCallback_)
+        return;
+    ToolPreviewFn callback = previewCallback_;
+    callback(*this, InputPointInPlane(), device);
+}
+
+void GKernova::DispatchValueChange(int key, GDevice* device) {
+    if (!valueCallback_)
+        return;
+    ToolValueFn callback = valueCallback_;
+    callback(*this, key, InputPointInPlane(), device);
+}
+
+void GKernova::CallToolCallback(int click, int replay) {
+    // Copies of the callables: a hook that installs the next phase's hook replaces the one
+    // running.
+    if (toolEventHandler_) {
+        ToolEventHook hook = toolEventHandler_;
+        const InputPoint input = InputPointInPlane();
+        hook(*this, input, click, replay);
+    } else if (toolEventCallback_) {
+        ToolEventFn callback = toolEventCallback_;
+        const InputPoint input = InputPointInPlane();
+        callback(*this, input, click, replay);
+    }
+}
+
+// ---- Tool values -----------------------------------------------------------------------------
+
+void GKernova::SetToolValues(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
+                             const std::string& label2, int32_t kind2, int32_t lock3,
+                             const std::string& label3, int32_t kind3, int32_t lock4,
+                             const std::string& label4, int32_t kind4, double value1, double value2,
+                             double value3, double value4) {
+    toolValues_ = ToolValuesMake(lock1, label1, kind1, lock2, label2, kind2, lock3, label3, kind3, lock4,
+                                 label4, kind4, value1, value2, value3, value4);
+}
+
+void GKernova::SyncAngleValue(int field, double& angle) {
+    if (field < 1 || field > ToolValues::kFieldCount)
+        return;
+    const auto index = static_cast<size_t>(field - 1);
+    if (toolValues_.lock[index] <= 0)
+        toolValues_.value[index] = angle * kDegreesPerRadian;
+    else
+        angle = toolValues_.value[index] * kRadiansPerDegree;
+}
+
+void GKernova::SyncValue(int field, double& variable) {
+    if (field < 1 || field > ToolValues::kFieldCount)
+        return;
+    const auto index = static_cast<size_t>(field - 1);
+    if (toolValues_.lock[index] <= 0)
+        toolValues_.value[index] = variable;
+    else
+        variable = toolValues_.value[index];
+}
+
+// ---- Pick context ----------------------------------------------------------------------------
+
+void GKernova::ApplyPickFilter() {
+    if (GRoot* root = LiveRoot())
+        root->UpdateViewState(ActivePlane(), PickFilter());
+}
+
+void GKernova::SetPickFilter(uint32_t mask0, uint32_t mask1) {
+    const uint64_t filter = (static_cast<uint64_t>(mask1) << 32) | mask0;
+    templateHit_.filterMask = filter;
+    if (!hitList_.empty())
+        hitList_.front().filterMask = filter;
+    ApplyPickFilter();
+}
+
+void GKernova::SetBasePickFilter(uint32_t mask0, uint32_t mask1) {
+    SetPickFilter(mask0, mask1);
+    basePickFilter_ = (static_cast<uint64_t>(mask1) << 32) | mask0;
+}
+
+void GKernova::AddPickFilterBits(uint32_t bits) {
+    const uint64_t filter = PickFilter() | bits;
+    SetPickFilter(static_cast<uint32_t>(filter), static_cast<uint32_t>(filter >> 32));
+}
+
+void GKernova::SetHoverDrawMode(int mode) {
+    templateHit_.hoverDrawMode = static_cast<int16_t>(mode & 7);
+    if (!hitList_.empty())
+        hitList_.front().hoverDrawMode = static_cast<int16_t>(mode & 7);
+}
+
+int GKernova::HoverDrawMode() const {
+    return hitList_.empty() ? templateHit_.hoverDrawMode : hitList_.front().hoverDrawMode;
+}
+
+void GKernova::SetReferenceCurveMode(int mode) {
+    for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
+        if (!hit)
+            continue;
+        hit->referenceCurveMode = static_cast<int16_t>(mode & 3);
+        hit->dragSnapState = 0;
+    }
+}
+
+int GKernova::ReferenceCurveMode() const {
+    return hitList_.empty() ? templateHit_.referenceCurveMode : hitList_.front().referenceCurveMode;
+}
+
+void GKernova::SetFirstReference(GObject* object) {
+    firstReference_ = object;
+    templateHit_.excludedFirst = object;
+    HitListSetFirstReference(hitList_, 0, object);
+}
+
+void GKernova::SetSecondReference(GObject* object) {
+    secondReference_ = object;
+    templateHit_.excludedSecond = object;
+    HitListSetSecondReference(hitList_, 0, object);
+}
+
+void GKernova::SetPickObjects(bool on) {
+    pickOptions_ =
+        on ? static_cast<uint8_t>(pickOptions_ | 0x01) : static_cast<uint8_t>(pickOptions_ & ~0x01);
+}
+
+void GKernova::SetLinkMarks(bool on) {
+    pickOptions_ =
+        on ? static_cast<uint8_t>(pickOptions_ | 0x02) : static_cast<uint8_t>(pickOptions_ & ~0x02);
+}
+
+// ---- Prompt and view -------------------------------------------------------------------------
+
+void GKernova::ShowPrompt(const std::string& text) {
+    ShowStatusText(text);
+    prompt_ = gProgramOptions.show_command ? text : std::string();
+    if (device_)
+        device_->SetPromptText(prompt_);
+}
+
+void GKernova::MakeCurrent() {
+    gCurrentKernova = this;
+}
+
+void GKernova::EvaluateAndRefresh() {
+    if (GRoot* root = LiveRoot())
+        root->RegenerateAll();
+    Refresh(3, 0);
+}

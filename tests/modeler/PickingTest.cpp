@@ -1,0 +1,242 @@
+// Picking and snapping through the model container: the snap cascade at the cursor on a view
+// device whose pick size is 10 and whose model frame is the identity (view = model).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
+#include "modeler/GSnap.h"
+#include "tests/modeler/ModelerTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// The default filter: every snap kind (its low twelve bits are 4095) and every category.
+constexpr uint32_t kAllSnapsAllKinds = 0x2FFFFFFF;
+
+class Picking : public ::testing::Test {
+protected:
+    Picking() {
+        model.AttachDevice(&device);
+        device.SetPickSize(10.0);
+        model.SetPickFilter(kAllSnapsAllKinds, 0);
+    }
+
+    GObject* Add(std::unique_ptr<GObject> object) {
+        model.BeginChange();
+        GObject* added = model.AddObject(std::move(object));
+        model.ModelBox(); // the cached boxes the pick culls with
+        return added;
+    }
+
+    UiLanguageScope english{1};
+    SilentDevice device;
+    GKernova model;
+};
+
+TEST_F(Picking, CursorOnCircleCentreSnapsToTheCentre) {
+    GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
+    const PickHit* head = model.PickAt(100, 100);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, circle);
+    EXPECT_EQ(head->snapKind, SNAP_CENTER) << "the circle line itself is 30 away, beyond the radius";
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 100, 0}));
+    EXPECT_EQ(head->infoText, "C.center");
+    EXPECT_EQ(device.GetInfoText(), "C.center\nX:100.00\nY:100.00");
+}
+
+TEST_F(Picking, LineEndTwelveAwaySnapsAsEnd) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    // 9.6 from the line, 12 (1.2 radii) from its end.
+    const PickHit* head = model.PickAt(100 - 7.2, 9.6);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, line);
+    EXPECT_EQ(head->snapKind, SNAP_END);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 0, 0}));
+    EXPECT_EQ(head->infoText, "L.end");
+    const InputPoint input = model.InputPointInPlane();
+    EXPECT_EQ(input.objectId, line->GetId());
+    EXPECT_TRUE(GeoVec3Equal(input.position, GeoVec3{100, 0, 0}));
+}
+
+TEST_F(Picking, CrossingLinesSnapToTheirIntersection) {
+    // y = x and y = 60 - x / 2 cross at (40, 40); neither middle point is within reach.
+    GObject* first = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 100, 0}, "A"));
+    GObject* second = Add(std::make_unique<GLine>(GeoVec3{0, 60, 0}, GeoVec3{120, 0, 0}, "B"));
+    const PickHit* head = model.PickAt(41, 40);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_SECT);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{40, 40, 0}));
+    EXPECT_EQ(head->infoText, "intersect") << "one intersection carries the label alone";
+    EXPECT_TRUE((head->hitObject == first && head->secondObject == second) ||
+                (head->hitObject == second && head->secondObject == first));
+
+    model.SetPickFilter(kAllSnapsAllKinds & ~0x200u, 0);
+    head = model.PickAt(41, 40);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_ON) << "without the intersection bit a curve point is taken";
+}
+
+TEST_F(Picking, WithPickingOffAFreePointSnapsToTheGrid) {
+    Add(std::make_unique<GLine>(GeoVec3{0, 13, 0}, GeoVec3{100, 13, 0}, "L"));
+    device.SetGrid(5.0, 1, 1);
+    model.SetPickObjects(false);
+    const PickHit* head = model.PickAt(12.4, 13);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->hitObject, nullptr) << "the line under the cursor is not picked";
+    EXPECT_EQ(head->hitPoint, (GeoVec3{10, 15, 0}));
+
+    device.SetGrid(5.0, 1, 0);
+    head = model.PickAt(12.4, 13);
+    EXPECT_EQ(head->hitPoint, (GeoVec3{12.4, 13, 0}));
+}
+
+TEST_F(Picking, SelectedObjectWinsAnEqualDistance) {
+    GObject* below = Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 0, 0}, "below"));
+    GObject* above = Add(std::make_unique<GLine>(GeoVec3{0, 10, 0}, GeoVec3{100, 10, 0}, "above"));
+    // A list is searched from its last child, so the later line is found first and keeps an
+    // equal rating.
+    EXPECT_EQ(model.PickAt(50, 5)->hitObject, above);
+    model.Selection().SetSelected(below, 1, nullptr);
+    EXPECT_EQ(model.PickAt(50, 5)->hitObject, below);
+}
+
+TEST_F(Picking, HoverListFreezesThePick) {
+    Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    const PickHit* head = model.PickAt(50, 1);
+    ASSERT_NE(head->hitObject, nullptr);
+    model.Hover().Collect(model.HitList());
+    ASSERT_TRUE(model.Hover().hasLines);
+    head = model.PickAt(500, 500);
+    EXPECT_NE(head->hitObject, nullptr);
+    EXPECT_EQ(model.LastCursor(), (GeoVec3{50, 1, 0}));
+}
+
+// A deleted object never stays in the hit list: an input point taken afterwards has no object.
+TEST_F(Picking, DeletingTheHitObjectDropsItsHits) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    ASSERT_EQ(model.PickAt(50, 1)->hitObject, line);
+    model.DiscardObject(line);
+    const InputPoint input = model.GetInputPoint();
+    EXPECT_EQ(input.objectId, 0u);
+}
+
+// The spatial index answers as a scan of every child would, also for objects added after the
+// index was built.
+TEST_F(Picking, LargePlanePicksTheObjectNearTheCursor) {
+    GObject* target = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        auto line = std::make_unique<GLine>(GeoVec3{i * 10.0, 0, 0}, GeoVec3{i * 10.0 + 5, 0, 0}, "L");
+        GObject* added = model.BasePlane()->InsertOwnedAfter(std::move(line));
+        if (i == 200)
+            target = added;
+    }
+    model.ModelBox();
+    EXPECT_EQ(model.PickAt(2002.5, 1)->hitObject, target);
+    GObject* late = Add(std::make_unique<GLine>(GeoVec3{2002, 50, 0}, GeoVec3{2003, 50, 0}, "late"));
+    EXPECT_EQ(model.PickAt(2002.5, 51)->hitObject, late);
+}
+
+} // namespace
+
+namespace {
+
+// A closed circle starts at (130, 100): its start point is offered, neither an end nor a
+// middle point.
+TEST_F(Picking, ClosedContourOffersItsStartOnly) {
+    model.SetPickFilter(0x2FFFF016, 0); // start/end, middle and the categories; no centre
+    GObject* circle = Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 30), "C"));
+    const PickHit* head = model.PickAt(131, 100);
+    ASSERT_EQ(head->hitObject, circle);
+    EXPECT_EQ(head->snapKind, SNAP_START);
+    EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{130, 100, 0}));
+    head = model.PickAt(70, 101); // opposite the start: where an open arc would have its middle
+    ASSERT_EQ(head->hitObject, circle);
+    EXPECT_NE(head->snapKind, SNAP_MID);
+    EXPECT_NE(head->snapKind, SNAP_END);
+}
+
+// At the same distance from the cursor an end point (0.7 radii off) beats a plain curve point
+// of another line (0.1 radii off).
+TEST_F(Picking, EndPointBeatsCurvePointAtEqualDistance) {
+    // Away from the origin, which the base plane offers as a handle.
+    GObject* ending = Add(std::make_unique<GLine>(GeoVec3{100, 204, 0}, GeoVec3{200, 204, 0}, "ending"));
+    Add(std::make_unique<GLine>(GeoVec3{100, 196, 0}, GeoVec3{300, 196, 0}, "passing"));
+    const PickHit* head = model.PickAt(200, 200);
+    EXPECT_EQ(head->hitObject, ending);
+    EXPECT_EQ(head->snapKind, SNAP_END);
+    EXPECT_GE(model.HitList().size(), 2u);
+}
+
+// The hovered object is drawn in the hover mode until the next pick finds nothing.
+TEST_F(Picking, HoverHighlightFollowsThePick) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    model.PickAt(50, 1);
+    EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_BOLD);
+    model.SetPickObjects(false);
+    const PickHit* head = model.PickAt(50, 1);
+    EXPECT_EQ(head->hitObject, nullptr);
+    EXPECT_EQ(line->DrawMode(), GDrawMode::DRAW_NORMAL);
+}
+
+} // namespace
+
+namespace {
+
+// The constructions from the tool's reference point: the touching point of a tangent from it
+// on a circle, and its perpendicular foot on a line.
+TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
+    struct Row {
+        const char* name;
+        uint32_t filter;
+        GeoSeg curve;
+        GeoVec3 cursor;
+        GeoVec3 expected;
+        uint64_t kind;
+        const char* label;
+    };
+    const double h = 50.0 * std::sqrt(3.0) / 2.0;
+    const Row rows[] = {
+        {"tangent from above the circle",
+         kAllSnapsAllKinds,
+         GeoSegMakeCircleXY(200, 200, 50),
+         {244, 226, 0},
+         {200 + h, 225, 0},
+         SNAP_TANGENT,
+         "C.tanpt"},
+        {"foot on a line",
+         kAllSnapsAllKinds & ~0xC0u,
+         GeoSegMakeLineXY(0, 300, 400, 300),
+         {262, 303, 0},
+         {260, 300, 0},
+         SNAP_PLUMB,
+         "C.plumb"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SilentDevice rowDevice;
+        rowDevice.SetPickSize(10.0);
+        GKernova fresh;
+        fresh.AttachDevice(&rowDevice);
+        fresh.SetPickFilter(row.filter, 0);
+        fresh.BeginChange();
+        if (row.curve.IsLine())
+            fresh.AddObject(std::make_unique<GLine>(row.curve, "C"));
+        else
+            fresh.AddObject(std::make_unique<GArc>(row.curve, "C"));
+        fresh.ModelBox();
+        fresh.SetReferencePoint(row.curve.IsLine() ? GeoVec3{260, 350, 0} : GeoVec3{200, 300, 0});
+        const PickHit* head = fresh.PickAt(row.cursor.x, row.cursor.y);
+        ASSERT_NE(head->hitObject, nullptr);
+        EXPECT_EQ(head->snapKind, row.kind);
+        EXPECT_NEAR(head->hitPoint.x, row.expected.x, 1e-6);
+        EXPECT_NEAR(head->hitPoint.y, row.expected.y, 1e-6);
+        EXPECT_EQ(head->infoText, row.label);
+    }
+}
+
+} // namespace

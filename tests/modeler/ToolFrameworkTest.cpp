@@ -1,0 +1,312 @@
+// The tool life cycle, the tool values and the dispatch of tool events.
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
+#include "model/GRoot.h"
+#include "modeler/GKernova.h"
+#include "tests/modeler/ModelerTestSupport.h"
+
+namespace {
+
+// A line tool: mode 0 repeats through its own starter; each click finishes with a line.
+struct LineTool {
+    int starts = 0;
+    int mode = 0;
+    bool abortOnClick = false;
+    ToolRepeatFn starter;
+
+    LineTool() {
+        starter = [this](GKernova& modeler, int) {
+            ++starts;
+            modeler.StartTool(mode, starter);
+            modeler.SetToolEventCallback([this](GKernova& m, const InputPoint&, int, int) {
+                if (abortOnClick)
+                    gAbortRequested.store(1);
+                m.FinishWithObject(std::make_unique<GLine>(gOrigin, gUnitX, "made"));
+                return 0;
+            });
+            modeler.SetToolValues(0, "Length", 1, 0, "Angle", -1, 0, "", -1, 0, "", -1, 10.0, 0.0, 1e8, 1e8);
+            modeler.ShowPrompt("point");
+            return 0;
+        };
+    }
+};
+
+TEST(ToolLifeCycle, RepeatingToolRestartsWithTheSameValuesAndLocks) {
+    GKernova model;
+    LineTool tool;
+    tool.starter(model, 0);
+    model.CurrentToolValues().lock[0] = 1;
+    model.CurrentToolValues().value[0] = 25.0;
+    const ToolValues before = model.CurrentToolValues();
+
+    model.CallToolCallback(1, 0);
+    EXPECT_EQ(tool.starts, 2) << "restarted at once";
+    EXPECT_NE(model.LiveRoot()->FindByName("made"), nullptr);
+    EXPECT_EQ(model.CurrentToolValues().lock, before.lock);
+    EXPECT_EQ(model.CurrentToolValues().value, before.value);
+    EXPECT_TRUE(model.IsToolRunning());
+    EXPECT_EQ(model.ClickCount(), 0);
+}
+
+TEST(ToolLifeCycle, AbortedToolNeitherRestartsNorKeepsItsRepeat) {
+    GKernova model;
+    LineTool tool;
+    tool.abortOnClick = true;
+    tool.starter(model, 0);
+    model.CallToolCallback(1, 0);
+    EXPECT_EQ(tool.starts, 1);
+    EXPECT_EQ(gAbortRequested.load(), 0) << "the end clears the flag";
+    // No repeat command is left behind: a later end of the same mode-0 state restarts nothing.
+    model.EndTool();
+    EXPECT_EQ(tool.starts, 1);
+}
+
+TEST(ToolLifeCycle, ModeOneToolEndsWithFourEmptyFields) {
+    GKernova model;
+    LineTool tool;
+    tool.mode = 1;
+    tool.starter(model, 1);
+    ASSERT_TRUE(model.HasToolValues());
+    model.EndTool();
+    EXPECT_EQ(tool.starts, 1);
+    const ToolValues& values = model.CurrentToolValues();
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(values.lock[i], 0);
+        EXPECT_TRUE(values.label[i].empty());
+        EXPECT_EQ(values.valueKind[i], -1);
+        EXPECT_EQ(values.value[i], 1e8);
+    }
+    EXPECT_FALSE(model.HasToolValues());
+}
+
+TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
+    ProgramOptionsScope options;
+    gProgramOptions.show_command = true;
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    LineTool tool;
+    tool.starter(model, 0);
+    model.SetReferencePoint(GeoVec3{1, 2, 3});
+    model.SetCatchFactor(3.0);
+    model.CountClick();
+    EXPECT_EQ(device.GetPromptText(), "point");
+    gAbortRequested.store(1);
+    model.BeginTool(5);
+    EXPECT_EQ(model.ToolMode(), 5);
+    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_EQ(model.ClickCount(), 0);
+    EXPECT_EQ(model.TemplateHit().referencePoint, gUndefinedPoint);
+    EXPECT_EQ(model.CatchRadius(), device.GetPickRadius());
+    EXPECT_EQ(device.GetPromptText(), "");
+    EXPECT_EQ(gAbortRequested.load(), 0);
+    EXPECT_FALSE(model.HasToolValues());
+}
+
+TEST(ToolValuesSync, AngleFieldsConvertBetweenDegreesAndRadians) {
+    GKernova model;
+    model.SetToolValues(0, "Angle", -1, 1, "Fixed", -1, 0, "", -1, 0, "", -1, 0.0, 90.0, 0.0, 0.0);
+    double angle = 0.5;
+    model.SyncAngleValue(1, angle);
+    EXPECT_EQ(model.CurrentToolValues().value[0], 28.64788975654116);
+    model.SyncAngleValue(2, angle);
+    EXPECT_DOUBLE_EQ(angle, 1.5707963267948966);
+    const ToolValues before = model.CurrentToolValues();
+    double untouched = 0.25;
+    model.SyncAngleValue(5, untouched);
+    EXPECT_EQ(untouched, 0.25);
+    EXPECT_EQ(model.CurrentToolValues().value, before.value);
+}
+
+struct CallCounts {
+    int hook = 0;
+    int callback = 0;
+};
+
+TEST(CallToolCallback, ReachesHookOrCallbackAsInstalled) {
+    struct Row {
+        const char* name;
+        std::function<void(GKernova&, CallCounts&)> install;
+        CallCounts expected;
+    };
+    const auto callback = [](CallCounts& counts) {
+        return [&counts](GKernova&, const InputPoint&, int, int) { return ++counts.callback; };
+    };
+    const Row rows[] = {
+        {"default hook forwards to the callback once",
+         [&](GKernova& m, CallCounts& c) { m.SetToolEventCallback(callback(c)); },
+         {0, 1}},
+        {"own hook only",
+         [&](GKernova& m, CallCounts& c) {
+             m.SetToolEventCallback(callback(c));
+             m.SetToolEventHook([&c](GKernova&, const InputPoint&, int, int) { return ++c.hook; });
+         },
+         {1, 0}},
+        {"no hook, the callback still installed is called directly",
+         [&](GKernova& m, CallCounts& c) {
+             m.SetToolEventCallback(callback(c));
+             m.SetToolEventCallback(nullptr);
+         },
+         {0, 1}},
+        {"after a reset neither is installed",
+         [&](GKernova& m, CallCounts& c) {
+             m.SetToolEventCallback(callback(c));
+             m.Reset();
+         },
+         {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GKernova model;
+        CallCounts counts;
+        row.install(model, counts);
+        model.CallToolCallback(1, 0);
+        EXPECT_EQ(counts.hook, row.expected.hook);
+        EXPECT_EQ(counts.callback, row.expected.callback);
+    }
+}
+
+TEST(CallToolCallback, PassesClickAndReplayUnchanged) {
+    GKernova model;
+    int click = 0;
+    int replay = 0;
+    model.SetToolEventCallback([&](GKernova&, const InputPoint&, int n, int r) {
+        click = n;
+        replay = r;
+        return 0;
+    });
+    model.CountClick();
+    model.CountClick();
+    model.CallToolCallback(model.ClickCount(), 1);
+    EXPECT_EQ(click, 2);
+    EXPECT_EQ(replay, 1);
+}
+
+TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    GeoAxes turned; // 90 degrees about z
+    turned.xAxis = gUnitY;
+    turned.yAxis = GeoVec3{-1, 0, 0};
+    model.BeginChange();
+    auto* plane =
+        static_cast<GPlane*>(model.AddObjectToList(model.LiveRoot(), std::make_unique<GPlane>(turned, "P")));
+    ASSERT_NE(plane, nullptr);
+    model.SetActivePlane(plane);
+    ASSERT_EQ(model.OpenGroup(), plane);
+    GeoVec3 received = gUndefinedPoint;
+    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int, int) {
+        received = input.position;
+        return 0;
+    });
+    model.PickAt(10, 0);
+    model.CallToolCallback(1, 0);
+    EXPECT_NEAR(received.x, 0.0, 1e-9);
+    EXPECT_NEAR(received.y, -10.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// The tool's reference objects never outlive their objects: deleting one or stepping back in
+// the history leaves no pointer to it.
+TEST(ToolReferences, AreDroppedWhenTheirObjectLeaves) {
+    GKernova model;
+    model.BeginChange();
+    GObject* first = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitX, "first"));
+    model.BeginChange();
+    GObject* second = model.AddObject(std::make_unique<GLine>(gOrigin, gUnitY, "second"));
+    model.SetFirstReference(first);
+    model.SetSecondReference(second);
+    model.DiscardObject(first);
+    EXPECT_EQ(model.TemplateHit().excludedFirst, nullptr);
+    EXPECT_EQ(model.TemplateHit().excludedSecond, second);
+    model.Undo();
+    EXPECT_EQ(model.TemplateHit().excludedSecond, nullptr);
+    EXPECT_EQ(model.GetInputPoint().secondReferenceId, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A container whose value dialog confirms the values it is given, with the first one fixed.
+class ConfirmingModel : public GKernova {
+public:
+    bool confirm = true;
+    bool PromptValues(ToolValues& values) override {
+        values.lock[0] = 1;
+        values.value[0] = -4.0;
+        return confirm;
+    }
+};
+
+TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
+    ConfirmingModel model;
+    model.StartToolWithoutRepeat(0);
+    model.SetToolValues(0, "Count", 0, 0, "", -1, 0, "", -1, 0, "", -1, 1.0, 1e8, 1e8, 1e8);
+    int click = 0;
+    int replay = 0;
+    double seen = 0.0;
+    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, int r) {
+        click = n;
+        replay = r;
+        seen = input.values.value[0];
+        return 0;
+    });
+    model.CountClick();
+    model.PromptToolValues(0, 0);
+    EXPECT_EQ(click, 1) << "the click count is passed unchanged";
+    EXPECT_EQ(replay, 1);
+    EXPECT_EQ(seen, 4.0) << "a whole number is stored rounded and without sign";
+    EXPECT_EQ(model.ClickCount(), 1);
+
+    model.confirm = false;
+    click = 0;
+    model.PromptToolValues(0, 0);
+    EXPECT_EQ(click, 0) << "a cancelled entry sends no event";
+}
+
+TEST(ToolLifeCycle, BeginToolAfterEndToolDrawsTheOverlayOnce) {
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    LineTool tool;
+    tool.mode = 1;
+    tool.starter(model, 1);
+    model.EndTool();
+    EXPECT_NE(model.ToolFlags() & 0x01, 0);
+    model.Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
+    ASSERT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+    model.BeginTool(1);
+    EXPECT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0) << "the end drew it already";
+    model.BeginTool(1);
+    EXPECT_NE(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
+}
+
+TEST(ToolPreview, OverlayCallsThePreviewWithThePlanePoint) {
+    SilentDevice device;
+    GKernova model;
+    model.AttachDevice(&device);
+    model.StartToolWithoutRepeat(0);
+    int previews = 0;
+    GDevice* seenDevice = nullptr;
+    model.SetToolPreviewCallback([&](GKernova&, const InputPoint&, GDevice* d) {
+        ++previews;
+        seenDevice = d;
+    });
+    model.DrawToolOverlay();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(seenDevice, &device);
+    model.SetToolPreviewCallback(nullptr);
+    model.DrawToolOverlay();
+    EXPECT_EQ(previews, 1);
+}
+
+} // namespace
