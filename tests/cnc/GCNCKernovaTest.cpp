@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/GCNCOrigin.h"
+#include "model/GDocument.h"
 #include "model/GRoot.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/TestTextStream.h"
@@ -258,4 +259,18 @@ TEST(GCNCKernovaGeneration, StockRegionAndToolPositionStartAfreshWithEachGenerat
     model.GenerateCode();
     EXPECT_EQ(model.StockRegion().Count(), 0u);
     EXPECT_FALSE(GeoVec3IsValid(model.ToolPosition()));
+}
+
+TEST(GCNCKernovaMaterial, DocumentsCarryTheMaterialThroughWriteAndRead) {
+    GCNCKernova written;
+    written.SetMaterial("Alu \"AlMg3\"");
+    TestTextStream file;
+    GWriteDocument(written, file.get());
+    const std::string text = file.Contents();
+    EXPECT_EQ(text.rfind("#MATERIAL \"Alu \\\"AlMg3\\\"\"\n#FILEVERSION ", 0), 0u) << text;
+
+    GCNCKernova read;
+    TestTextStream input(text);
+    EXPECT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
+    EXPECT_EQ(read.Material(), "Alu \"AlMg3\"");
 }
