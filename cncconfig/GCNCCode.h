@@ -158,7 +158,7 @@ protected:
 class GCNCCodeSeg : public GCNCCodeLine {
 public:
     // A plain feed move of no duration.
-    explicit GCNCCodeSeg(const GeoSeg& piece);
+    explicit GCNCCodeSeg(const GeoSeg& path);
 
     const GeoSeg& Piece() const { return piece; }
     // Rough, finish, edge or rapid; a plain feed move answers Rough but leaves the simulated
@@ -178,7 +178,7 @@ public:
     void Output(GDevice& device) override;
 
 protected:
-    GCNCCodeSeg(const GeoSeg& piece, CNCMotionKind kind);
+    GCNCCodeSeg(const GeoSeg& path, CNCMotionKind kind);
 
     GeoSeg piece;
     double duration = 0.0;
@@ -186,7 +186,7 @@ protected:
 
 class GCNCCodeRapid : public GCNCCodeSeg {
 public:
-    explicit GCNCCodeRapid(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Rapid) {}
+    explicit GCNCCodeRapid(const GeoSeg& path) : GCNCCodeSeg(path, CNCMotionKind::Rapid) {}
     CNCMotionKind Kind() const override { return CNCMotionKind::Rapid; }
     // Both end points with z capped at the Z travel.
     void ExtendBox(CNCCodeBox& box) const override;
@@ -198,7 +198,7 @@ public:
 
 class GCNCCodeRough : public GCNCCodeSeg {
 public:
-    explicit GCNCCodeRough(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Rough) {}
+    explicit GCNCCodeRough(const GeoSeg& path) : GCNCCodeSeg(path, CNCMotionKind::Rough) {}
     CNCMotionKind Kind() const override { return CNCMotionKind::Rough; }
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
@@ -206,7 +206,7 @@ public:
 
 class GCNCCodeFinish : public GCNCCodeSeg {
 public:
-    explicit GCNCCodeFinish(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Finish) {}
+    explicit GCNCCodeFinish(const GeoSeg& path) : GCNCCodeSeg(path, CNCMotionKind::Finish) {}
     CNCMotionKind Kind() const override { return CNCMotionKind::Finish; }
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
@@ -214,7 +214,7 @@ public:
 
 class GCNCCodeEdge : public GCNCCodeSeg {
 public:
-    explicit GCNCCodeEdge(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Edge) {}
+    explicit GCNCCodeEdge(const GeoSeg& path) : GCNCCodeSeg(path, CNCMotionKind::Edge) {}
     CNCMotionKind Kind() const override { return CNCMotionKind::Edge; }
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
@@ -286,7 +286,7 @@ public:
 // An error or warning placed in the program as a line of its own.
 class GCNCCodeError : public GCNCCodeCommand {
 public:
-    GCNCCodeError(std::string_view text, bool numbered) : GCNCCodeCommand(text, numbered) {}
+    GCNCCodeError(std::string_view message, bool isNumbered) : GCNCCodeCommand(message, isNumbered) {}
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
 };
 
@@ -462,4 +462,11 @@ private:
     std::string lineEnd;
     double scale = 1000.0; // 10^digits while digits is 0..5
     int digits = 3;
+    // The F words written last, by their feed.
+    struct FeedWord {
+        double feed = 0.0;
+        std::string word;
+    };
+    std::array<FeedWord, 4> feedWords;
+    size_t nextFeedWord = 0;
 };

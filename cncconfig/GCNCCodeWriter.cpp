@@ -185,8 +185,18 @@ void CNCCodeWriter::AppendRapid(const GeoSeg& piece, std::string& text) {
 }
 
 void CNCCodeWriter::AppendFeedWord(double feed, std::string& text) {
-    text += " F";
-    text += CNCPlainNumber(RoundToThreeDigits(feed * CNCFeedUnitFactor(config.feed_unit)));
+    // A program alternates between few feeds (plunge and cut): their words are kept.
+    for (const FeedWord& known : feedWords) {
+        if (known.feed == feed && !known.word.empty()) {
+            text += known.word;
+            return;
+        }
+    }
+    FeedWord& slot = feedWords[nextFeedWord];
+    nextFeedWord = (nextFeedWord + 1) % feedWords.size();
+    slot.feed = feed;
+    slot.word = " F" + CNCPlainNumber(RoundToThreeDigits(feed * CNCFeedUnitFactor(config.feed_unit)));
+    text += slot.word;
 }
 
 void CNCCodeWriter::AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ,

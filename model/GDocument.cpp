@@ -288,6 +288,7 @@ std::optional<std::string> GReadMaterialLine(std::FILE* file) {
 void GWriteDocument(GDocumentModel& model, std::FILE* file) {
     if (!file)
         return;
+    model.WriteDocumentPrologue(file);
     WriteFormatted(file, "#FILEVERSION %d\n", gFileVersion);
     GLayerTableWrite(file, model.Layers());
     GPrintViewWrite(file, model.Print());
@@ -312,6 +313,7 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     result.read = true;
     GRecordReadReset();
     const long start = std::ftell(file);
+    model.ReadDocumentPrologue(file);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);

@@ -78,6 +78,10 @@ public:
     // new object that has read its record from the stream, positioned after the keyword, or
     // null when the keyword is not one of the container's. A plain container knows none.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view, std::FILE*) { return nullptr; }
+    // What a CNC model writes before its document (the material line) and reads back from a
+    // document; the read leaves the stream where it was. A plain container has nothing of it.
+    virtual void WriteDocumentPrologue(std::FILE* file) { (void)file; }
+    virtual void ReadDocumentPrologue(std::FILE* file) { (void)file; }
 
     // The active drawing plane. Null leaves the model without one (the base plane stands in);
     // returns the open group that follows the change. A container without planes has no plane

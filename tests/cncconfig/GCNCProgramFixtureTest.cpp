@@ -144,10 +144,12 @@ TEST(GCNCProgramFixture, DefaultProgramsStayAsStoredAndRunOnTheInterpreter) {
         EXPECT_NEAR(first.to.y, first.from.y, 1e-9);
         // No rapid moves sideways and up or down at once, except the return home of the end
         // text's G28, which is the controller's own move.
-        for (const Rs274Move& move : run.moves)
-            if (move.kind == Rs274Move::Kind::Rapid && !GeoVec3NearlyEqual(move.to, {0, 0, 0}))
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Rapid && !GeoVec3NearlyEqual(move.to, {0, 0, 0})) {
                 EXPECT_TRUE(IsStraightOrVertical(move))
                     << "diagonal rapid at canonical line " << move.canonLine;
+            }
+        }
     }
 }
 

@@ -1,0 +1,171 @@
+// The CNC model container: program generation, the material line, the CNC record factory and
+// the simulation entry points.
+#include "cnc/GCNCKernova.h"
+
+#include <cmath>
+
+#include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCSet.h"
+#include "cnc/GCNCTab.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTexts.h"
+#include "model/GCNCOrigin.h"
+#include "model/GDocument.h"
+#include "model/GRoot.h"
+
+namespace {
+
+constexpr std::string_view kNoMaterial = "- ? -";
+
+using RecordMaker = std::unique_ptr<GObject> (*)();
+
+struct RecordKeyword {
+    std::string_view keyword;
+    RecordMaker make;
+};
+
+// The CNC records and the class each creates, the object read from its record after creation.
+const RecordKeyword kRecordKeywords[] = {
+    {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+};
+
+} // namespace
+
+GCNCKernova::GCNCKernova() : material_(kNoMaterial) {}
+
+GCNCKernova::~GCNCKernova() = default;
+
+void GCNCKernova::RegenerateAll() {
+    DeleteCodeList();
+    GKernova::RegenerateAll();
+}
+
+void GCNCKernova::InvalidateAll() {
+    DeleteCodeList();
+    GKernova::InvalidateAll();
+}
+
+std::unique_ptr<GObject> GCNCKernova::CreateObjectForKeyword(std::string_view keyword, std::FILE* file) {
+    for (const RecordKeyword& entry : kRecordKeywords) {
+        if (entry.keyword != keyword)
+            continue;
+        std::unique_ptr<GObject> object = entry.make();
+        object->ReadRecord(file, this);
+        return object;
+    }
+    return GCNCTabReadForKeyword(keyword, file, this);
+}
+
+std::unique_ptr<GObject> GCNCKernova::CreateObjectForKeyword(std::FILE* file, std::string_view keyword) {
+    return CreateObjectForKeyword(keyword, file);
+}
+
+void GCNCKernova::WriteDocumentPrologue(std::FILE* file) {
+    GWriteMaterialLine(file, material_);
+}
+
+void GCNCKernova::ReadDocumentPrologue(std::FILE* file) {
+    if (std::optional<std::string> name = GReadMaterialLine(file))
+        material_ = std::move(*name);
+}
+
+GCNCCode* GCNCKernova::Program() const {
+    GRoot* root = LiveRoot();
+    if (!root || codeListId_ == 0)
+        return nullptr;
+    // The program is appended to the live root itself; its lines are not searched.
+    for (GObject* child = root->LastChild(); child; child = child->Previous())
+        if (child->GetId() == codeListId_)
+            return dynamic_cast<GCNCCode*>(child);
+    return nullptr;
+}
+
+void GCNCKernova::DeleteCodeList() {
+    GCNCCode* program = Program();
+    if (!program)
+        return;
+    // Out of the model first: its lines are then deleted without telling the container each.
+    if (auto* root = LiveRoot())
+        root->Unlink(program).reset();
+}
+
+void GCNCKernova::GenerateCode() {
+    GCNCResetToolPosition();
+    stockRegion_ = GeoBer();
+    gCNCSetColour = GColour();
+    GCNCCode* program = Program();
+    if (program) {
+        program->Restart();
+    } else if (GRoot* root = LiveRoot()) {
+        auto created = std::make_unique<GCNCCode>(this, gTextNameCncPath.Text());
+        created->NewId(false);
+        codeListId_ = created->GetId();
+        program = created.get();
+        root->InsertAfter(created.release(), root->LastChild());
+    }
+    gCNCConfig.line_no = 0;
+    gCNCConfig.UpdateResolution();
+    GCNCCodeResetEmitter();
+    if (!program)
+        return;
+    GNotification notification;
+    notification.code = GNotifyCode::NOTIFY_GENERATE_CODE;
+    notification.container = this;
+    Broadcast(notification);
+    GCNCCodeEmitSpindleStop(*program);
+    program->RewindAndSeekLine(program->NextLineId());
+}
+
+std::optional<CNCProgramReport> GCNCKernova::AssembleProgram(std::string& text) {
+    GCNCCode* program = Program();
+    if (!program)
+        return std::nullopt;
+    return program->AssembleProgram(text, gCNCConfig.header, gCNCConfig.footer);
+}
+
+void GCNCKernova::NotifyCNCChanged() {
+    GNotification notification;
+    notification.code = GNotifyCode::NOTIFY_CNC_CHANGED;
+    notification.container = this;
+    Broadcast(notification);
+}
+
+void GCNCKernova::SimulateUntil(double time) {
+    if (GCNCCode* program = Program())
+        program->RewindAndSeekTime(time);
+}
+
+void GCNCKernova::SeekLine(int32_t lineId) {
+    if (GCNCCode* program = Program())
+        program->RewindAndSeekLine(lineId);
+}
+
+int32_t GCNCKernova::SimulationLineId() const {
+    const GCNCCode* program = Program();
+    return program ? program->SimulationLineId() : 0;
+}
+
+int32_t GCNCKernova::NextLineId() const {
+    const GCNCCode* program = Program();
+    return program ? program->NextLineId() : 0;
+}
+
+void GCNCKernova::SetMaterial(std::string_view name) {
+    material_ = name;
+    GNotification notification;
+    notification.code = GNotifyCode::NOTIFY_MATERIAL;
+    notification.container = this;
+    Broadcast(notification);
+}
+
+const GeoVec3& GCNCKernova::ToolPosition() const {
+    return gCNCToolPosition;
+}
+
+void GCNCKernova::SetToolPosition(const GeoVec3& point) {
+    gCNCToolPosition = point;
+}
+
+GCNCKernova* GKernovaAsCNC(GModelContainer* container) {
+    return dynamic_cast<GCNCKernova*>(container);
+}
