@@ -12,12 +12,16 @@ class TabGrouping : public ::testing::Test {
 protected:
     void SetUp() override {
         set = static_cast<TestCNCSet*>(modeler.BasePlane()->InsertOwnedAfter(std::make_unique<TestCNCSet>()));
+        set->NewId(false);
         first = AddTab(std::make_unique<GCNCMillTab>(GeoVec3{1, 0, 0}, gUnitX, "t1"));
         second = AddTab(std::make_unique<GCNCMillTab>(GeoVec3{2, 0, 0}, gUnitX, "t2"));
     }
 
     template <class Tab> Tab* AddTab(std::unique_ptr<Tab> tab) {
-        return static_cast<Tab*>(set->InsertOwnedAfter(std::move(tab)));
+        // Objects of a model carry ids: the selection finds its objects again by them.
+        auto* added = static_cast<Tab*>(set->InsertOwnedAfter(std::move(tab)));
+        added->NewId(false);
+        return added;
     }
 
     void Select(GObject* object) { modeler.Selection().SetSelected(object, 1, nullptr); }
@@ -67,6 +71,7 @@ TEST_F(TabGrouping, BeamTabJoinsAMillingGroupAndTakesItsWidth) {
 
 TEST_F(TabGrouping, SelectingTheSetGroupsAllItsTabsAndAnEmptyGroupIsDeleted) {
     auto* empty = static_cast<GCNCMillMTab*>(set->InsertOwnedBefore(std::make_unique<GCNCMillMTab>("spare")));
+    empty->NewId(false);
     Select(set);
     GroupSelectedTabs(modeler);
     // The spare group was the set's first, so the tabs went into it and it stays.
@@ -75,6 +80,7 @@ TEST_F(TabGrouping, SelectingTheSetGroupsAllItsTabsAndAnEmptyGroupIsDeleted) {
 
     auto* lonely =
         static_cast<GCNCMillMTab*>(set->InsertOwnedAfter(std::make_unique<GCNCMillMTab>("lonely")));
+    lonely->NewId(false);
     modeler.Selection().SetSelected(set, 0, nullptr);
     Select(lonely);
     GroupSelectedTabs(modeler);
@@ -85,6 +91,7 @@ TEST_F(TabGrouping, SelectingTheSetGroupsAllItsTabsAndAnEmptyGroupIsDeleted) {
 TEST_F(TabGrouping, TabOutsideASetStaysWhereItIs) {
     auto* loose = static_cast<GCNCMillTab*>(modeler.BasePlane()->InsertOwnedAfter(
         std::make_unique<GCNCMillTab>(GeoVec3{0, 0, 0}, gUnitX, "loose")));
+    loose->NewId(false);
     Select(loose);
     GroupSelectedTabs(modeler);
     EXPECT_EQ(loose->Parent(), modeler.BasePlane());
