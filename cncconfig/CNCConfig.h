@@ -204,6 +204,10 @@ const CNCMacro* CNCFindMacro(std::string_view name);
 std::string CNCSpindleOnText(double speed, bool& warned);
 std::string CNCSpindleOffText();
 
+// The factor of a feed unit code (0 mm/s, 1 0.1 mm/s, 2 mm/min, 3 inch/s, 4 inch/min) from the
+// internal mm/s; unknown codes count as mm/s.
+double CNCFeedUnitFactor(int32_t code);
+
 // A number of a G-code word (F, S, U ...) as plain decimal digits, never in exponent notation:
 // six significant digits as "%g" gives them (all integer digits when there are more), trailing
 // zeros and a bare point dropped, "0" for zero.

@@ -149,6 +149,21 @@ std::string CNCSpindleOffText() {
     return gCNCConfig.SpindleOffText();
 }
 
+double CNCFeedUnitFactor(int32_t code) {
+    switch (code) {
+    case 1:
+        return 10.0;
+    case 2:
+        return 60.0;
+    case 3:
+        return 1.0 / 25.4;
+    case 4:
+        return 60.0 / 25.4;
+    default:
+        return 1.0;
+    }
+}
+
 std::string CNCPlainNumber(double value) {
     if (value == 0.0)
         return "0";

@@ -15,23 +15,6 @@ CNCToolTable gToolTable;
 
 namespace {
 
-// The factor of a feed unit code: 0 mm/s, 1 0.1 mm/s, 2 mm/min, 3 inch/s, 4 inch/min. Feeds of a
-// file are divided by it; unknown codes count as mm/s.
-double FeedUnitFactor(int32_t code) {
-    switch (code) {
-    case 1:
-        return 10.0;
-    case 2:
-        return 60.0;
-    case 3:
-        return 1.0 / 25.4;
-    case 4:
-        return 60.0 / 25.4;
-    default:
-        return 1.0;
-    }
-}
-
 // Undefined feeds keep their marker.
 void ConvertFeed(double& feed, double factor) {
     if (CNCIsDefined(feed))
@@ -253,7 +236,7 @@ bool CNCToolTable::ReadBlock(FILE* stream, bool merge) {
     if (ReadWord(stream).Is("feed_unit"))
         feedUnit = ReadInt(stream);
     std::fseek(stream, afterKeyword, SEEK_SET);
-    const double factor = FeedUnitFactor(feedUnit);
+    const double factor = CNCFeedUnitFactor(feedUnit);
 
     if (!merge) {
         tools.clear();

@@ -396,8 +396,10 @@ std::unique_ptr<GObject> GList::Clone() const {
 void GList::CloneChildrenFrom(const GList& other) {
     // The copies are fresh and free, so appending them needs none of the checks of InsertAfter;
     // the list ends up marked as InsertAfter would leave it.
+    // A child that has no copy (a generated program) is left out of the copy.
     for (const GObject* child = other.first_; child; child = child->next_)
-        LinkAfter(child->Clone().release(), last_);
+        if (std::unique_ptr<GObject> copy = child->Clone())
+            LinkAfter(copy.release(), last_);
     if (first_)
         SetModified(true);
 }

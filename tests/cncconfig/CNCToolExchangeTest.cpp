@@ -153,8 +153,8 @@ TEST(CNCToolTableExportCSV, BeginsWithTheHeaderLinesAndReadsBackToTheSameTools) 
         const std::string text = ExportedCsv(table);
         // The time stands in the C library's ctime form, which ends with its own line feed.
         const std::time_t epoch = 0;
-        const std::string head = "Quillmar Toollist\nexport from " + std::string(std::ctime(&epoch)) + "\n\n" +
-                                 "Nr; Type; Name; D1; D2; d; SL; NL; R; A; P; N\n";
+        const std::string head = "Quillmar Toollist\nexport from " + std::string(std::ctime(&epoch)) +
+                                 "\n\n" + "Nr; Type; Name; D1; D2; d; SL; NL; R; A; P; N\n";
         EXPECT_EQ(text.substr(0, head.size()), head);
         const std::string millLine = language == kGerman
                                          ? " 3; END; Mill 6; 6,5; 5; 5; 20,25; 40; 0,5; 30; -; 2\n"

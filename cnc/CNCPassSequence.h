@@ -1,0 +1,127 @@
+// The building blocks of the milling pass builders: the contour of one object as a single curve
+// piece, the record that ties an object to a piece of its contour, and the lists that hold the
+// passes of a strategy: line fill, chains of parallel passes joined by links, and chains of
+// offset loops.
+#pragma once
+
+#include <memory>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSeg.h"
+#include "model/GList.h"
+
+// The region of the area being machined; the milling set's area strategy sets it, and the
+// boundary turns of the parallel passes are found on it.
+extern GeoBer gCNCAreaRegion;
+
+// The contour of an object as one piece, curves other than lines and arcs approximated by lines
+// and arcs within the program's arc tolerance (`tol_polyarc`): a line or arc object gives its
+// contour as it is; a group unit gives its region when that is one loop, else the empty
+// segment; any other object its contour.
+GeoSeg GeoSegOfObjectContour(const GObject& object);
+
+// An object with a piece of its contour, a point on the piece and the direction in which the
+// piece leaves its start. The empty record names no object, has the empty piece, the undefined
+// point and the zero vector. The record owns its piece.
+struct CNCContourPoint {
+    CNCContourPoint() = default;
+    CNCContourPoint(GObject* owner, const GeoSeg& contourPiece, const GeoVec3& onPiece,
+                    const GeoVec3& leaving)
+        : object(owner), piece(contourPiece), point(onPiece), vector(leaving) {}
+    // Object, a copy of the piece, point and vector.
+    void Assign(const CNCContourPoint& other) { *this = other; }
+
+    GObject* object = nullptr; // not owned
+    GeoSeg piece;
+    GeoVec3 point = gUndefinedPoint;
+    GeoVec3 vector = gZeroVector;
+};
+
+// One pass of a chain: the move from the previous pass (may be the empty segment) and the cut.
+struct CNCPassNode {
+    GeoSeg link;
+    GeoSeg pass;
+    std::unique_ptr<CNCPassNode> next;
+
+    // Frees the rest of the chain node by node, so that a long chain does not recurse.
+    ~CNCPassNode();
+};
+
+// One loop of an offset chain.
+struct CNCOffsetLoopNode {
+    GeoSeg loop;
+    std::unique_ptr<CNCOffsetLoopNode> next;
+
+    ~CNCOffsetLoopNode();
+};
+
+// Frees a chain from the node to its end.
+void CNCPassNodeChainFree(std::unique_ptr<CNCPassNode> node);
+void CNCOffsetLoopNodeChainFree(std::unique_ptr<CNCOffsetLoopNode> node);
+
+// A list of line-fill passes; it owns its children.
+class GCNCLine : public GList {
+public:
+    explicit GCNCLine(std::string_view name = {}) : GList(name) {}
+    std::unique_ptr<GObject> Clone() const override;
+
+protected:
+    GCNCLine(const GCNCLine& other) : GList(other) {}
+};
+
+// A chain of passes in cutting order, which the sequence owns.
+class GCNCAxisSeq : public GList {
+public:
+    explicit GCNCAxisSeq(std::string_view name = {}) : GList(name) {}
+    // The chain is copied node by node.
+    std::unique_ptr<GObject> Clone() const override;
+
+    // Links the node behind the tail. The first node sets the start point: the start of its
+    // link when that is valid, else the start of its pass; every node sets the end point to the
+    // end of its pass.
+    void Append(std::unique_ptr<CNCPassNode> node);
+    // The pieces from the start, link then pass of each node, up to and including the first
+    // piece at which the running length exceeds `length` (all pieces when none does), as one
+    // compound segment; empty pieces are passed over. Any number of pieces is taken.
+    GeoSeg PathUpToLength(double length) const;
+    // Turns the zig-zag at the area's boundary into tangent arcs: for every pass whose end and
+    // whose successor's start lie on the boundary of `area` (XY distance below the fine
+    // tolerance), both passes are extended to the same station along the pass direction and
+    // the successor's link becomes the arc that continues the first pass tangentially to the
+    // successor's new start. Pairs with an invalid piece or off the boundary stay as they are.
+    void JoinPassesWithArcs(const GeoBer& area);
+    // The same on gCNCAreaRegion.
+    void JoinPassesWithArcs() { JoinPassesWithArcs(gCNCAreaRegion); }
+
+    const CNCPassNode* Head() const { return head_.get(); }
+
+    GeoVec3 startPoint = gUndefinedPoint;
+    GeoVec3 endPoint = gUndefinedPoint;
+
+protected:
+    GCNCAxisSeq(const GCNCAxisSeq& other);
+
+private:
+    std::unique_ptr<CNCPassNode> head_;
+    CNCPassNode* tail_ = nullptr; // the last node of head_'s chain
+};
+
+// A chain of offset loops and one segment of its own, all owned by the sequence.
+class GCNCOffsetSeq : public GList {
+public:
+    explicit GCNCOffsetSeq(std::string_view name = {}) : GList(name) {}
+    std::unique_ptr<GObject> Clone() const override;
+
+    // Links the loop behind the last one.
+    void AppendLoop(const GeoSeg& loop);
+    const CNCOffsetLoopNode* FirstLoop() const { return loops_.get(); }
+
+    GeoSeg segment;
+
+protected:
+    GCNCOffsetSeq(const GCNCOffsetSeq& other);
+
+private:
+    std::unique_ptr<CNCOffsetLoopNode> loops_;
+    CNCOffsetLoopNode* lastLoop_ = nullptr;
+};

@@ -1,0 +1,255 @@
+// The machining set base: a group of the contours one machining operation works on, with its
+// holding tabs and leads, shown in the drawing by a marker. It keeps the heights used between
+// paths, the working lists of tabs and the relay settings, and declares the steps each kind of
+// operation fills in.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "cnc/GIcon.h"
+#include "cncconfig/CNCMachiningParams.h"
+#include "cncconfig/GCNCCode.h"
+#include "kernel/GeoSeg.h"
+#include "model/GGroup.h"
+
+// Pass kinds of the per-kind operations, also the kinds of move lines: any other value is a
+// rapid move.
+enum class CNCPassKind : int32_t {
+    Rough = 0,
+    Finish = 1,
+    Edge = 2,
+};
+
+// The kind of the move lines a pass of that kind cuts.
+inline CNCMotionKind CNCMotionOf(CNCPassKind kind) {
+    return static_cast<CNCMotionKind>(kind);
+}
+
+// The current tool position of a generation run, in the coordinates of the set's frame; reset
+// to the undefined point when a run starts (GCNCResetToolPosition), together with the emitter.
+extern GeoVec3 gCNCToolPosition;
+void GCNCResetToolPosition();
+
+// Heights are z values of the set's frame; the material top is z = 0. A set never contains
+// another set (AcceptsChild). The current tool position, the tool and the spindle state are no
+// members: they live with the model container and the emitter and carry over between sets.
+class GCNCSet : public GGroup, public GIcon {
+public:
+    explicit GCNCSet(std::string_view name = {});
+    GCNCSet(const GeoVec3& markerPosition, std::string_view name);
+    ~GCNCSet() override;
+
+    // ---- Copies --------------------------------------------------------------------------
+    // Appends a clone of every child of the source in order, then points `referenceId` at the
+    // clone of the object it named (unchanged when no child has that id).
+    void CopyChildrenFrom(const GCNCSet& source);
+    // The heights and the reference of another set.
+    void AssignParameters(const GCNCSet& source);
+
+    // ---- The operation's answers ---------------------------------------------------------
+    // The contour is cut against its direction for this kind.
+    virtual bool IsReversed(CNCPassKind kind) const = 0;
+    // The tool runs on the contour itself.
+    virtual bool IsCenterPath() const = 0;
+    // The tool runs on the right-hand side of the contour.
+    virtual bool IsRightSide() const = 0;
+    virtual double ToolDiameter(CNCPassKind kind) const = 0;
+    // +1 or -1: the direction setting of the tool of that kind.
+    virtual double CutDirection(CNCPassKind kind) const = 0;
+    // An open contour is cut again on the way back.
+    virtual bool CutsOpenPathBack() const = 0;
+    // The signed side offset of the tool of that kind (positive: left of the path's travel);
+    // `largest` receives the largest offset of the set's tools.
+    virtual double ToolOffset(CNCPassKind kind, bool leftSide, double& largest) const = 0;
+
+    // ---- Code generation -----------------------------------------------------------------
+    // Finds the program and stores it in `list` (null when there is none) and emits the set's
+    // opening lines; false when the set emits nothing.
+    virtual bool BeginCode(GCNCCode*& list) = 0;
+    // Empties the tab lists and retracts to the safety height; the retract line or null.
+    virtual GCNCCodeLine* EndCode(GCNCCode& list);
+    // The toolpaths of one child, or of the whole set when it is a unit.
+    virtual void GenerateForObject(GCNCCode& list, GObject& object) = 0;
+    // The whole set: opening lines, relays on, the initial line when the tool position is not
+    // known, every child (stopping at an abort), relays off, closing lines.
+    virtual void GenerateCode();
+    virtual bool IsGeneratable() const { return true; }
+    // The path, interrupted at the tabs of the list.
+    virtual void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
+                                  GList& tabs) = 0;
+    // The move lines of the path: pieces in order, helices cut into parts of at most half a
+    // turn (or flattened with helix_lin), arcs of more than half a circle split in the middle,
+    // circles flattened when the controller takes no arcs; the path's end becomes the tool
+    // position. Nothing for an invalid path. Returns the last line.
+    virtual GCNCCodeLine* EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKind kind);
+    bool EmitPathIfValid(GCNCCode& list, const GeoSeg& path, CNCMotionKind kind);
+    virtual GCNCCodeLine* EmitSpindleSpeed(GCNCCode& list, double speed);
+    virtual GCNCCodeLine* EmitSpindleStop(GCNCCode& list);
+    // The tool position (origin x, origin y of the program, retractZ).
+    virtual void InitToolPosition(GCNCCode& list);
+    // The strategies of the derived sets; the base does nothing.
+    virtual void MachineArea(GCNCCode&, const GeoBer&) {}
+    virtual void MachineContour(GCNCCode&, const GeoBer&) {}
+    virtual void MachineOffset(GCNCCode&, const GeoBer&) {}
+    virtual void EmitPassApproach(GCNCCode&, const GeoVec3&, CNCPassKind) {}
+    virtual void BuildPassLeads(const GeoSeg&, double, CNCPassKind, double&) {}
+    // The entry move into a path; the base has none (the empty segment).
+    virtual GeoSeg BuildEntrySegment(const GeoSeg&, CNCPassKind, double) { return GeoSeg(); }
+
+    // ---- Tool position and retracts --------------------------------------------------------
+    // The run's tool position; undefined when the set is in no model.
+    GeoVec3 CurrentToolPosition() const;
+    // Stores the position (in a model) and ends the first move of the run.
+    void SetCurrentToolPosition(const GeoVec3& point);
+    // The initial line at (origin x, origin y, safety_z) when the tool position is undefined.
+    GCNCCodeLine* EmitInitialLine(GCNCCode& list);
+    // Straight up (or down) to safety_z, or to retractZ; nothing while the position is undefined.
+    GCNCCodeLine* EmitRetract(GCNCCode& list);
+    GCNCCodeLine* RetractToRetractHeight(GCNCCode& list);
+    // True for an object that is no contour to machine: not displayed, a frame, a lead or a tab,
+    // or an origin (whose lines are appended).
+    bool HandleNonContourChild(GCNCCode& list, GObject& object);
+    // Moves the pending lines to the end of the program.
+    void FlushPendingCode(GCNCCode& list);
+    // The on-commands of the start relays, or the off-commands of the end relays.
+    GCNCCodeLine* EmitRelayCommands(GCNCCode& list, bool on);
+
+    // ---- Rapid moves and contour cutting ----------------------------------------------------
+    // The region of the object to machine: a path's as it is, any other's approximated by lines
+    // and arcs within tol_polyarc.
+    GeoBer MachiningRegion(GObject& object) const;
+    // The height of rapid travel: safety_z (1000000 with safety_max) before the first move of a
+    // run, else the higher of retractZ and the tool's height.
+    double TravelHeight() const;
+    // Rapid moves from `from` to above `target`: up to the travel height, across, and down to
+    // max(target z, feedStartZ), the pending lines put before the descent. Returns the last
+    // rapid or null.
+    GCNCCodeLine* RapidTo(GCNCCode& list, const GeoVec3& from, const GeoVec3& target);
+    // A move between two points of one pass: up first when the target is higher, else across at
+    // the old height and then down. Across below the material top is a feed move, never a rapid.
+    GCNCCodeLine* MoveToPoint(GCNCCode& list, const GeoVec3& from, const GeoVec3& target);
+    // Refills tabScratch with copies of the set's displayed tabs.
+    void RefreshTabScratch();
+    // Refills pathTabs for the path (distance: 0 on the contour, the tool offset off it).
+    void CollectPathTabs(const GeoSeg& path, double distance);
+    void SetTabTops(double depth, const GeoBer& region);
+    // Every loop: entry or rapid approach, the cut with its tabs, and for an open loop the way
+    // back when the set cuts open paths back.
+    void CutRegionLoops(GCNCCode& list, const GeoBer& region, CNCPassKind kind);
+    // The loops of the tool-offset region, last to first: approach, entry and cut with tabs.
+    void CutRegionContour(GCNCCode& list, const GeoBer& region, CNCPassKind kind, bool leftSide);
+    void CutRegionContourLeft(GCNCCode& list, const GeoBer& region, CNCPassKind kind) {
+        CutRegionContour(list, region, kind, true);
+    }
+    void CutRegionContourRight(GCNCCode& list, const GeoBer& region, CNCPassKind kind) {
+        CutRegionContour(list, region, kind, false);
+    }
+    void Notify(const GNotification& notification) override;
+
+    // ---- Group and marker overrides ------------------------------------------------------
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+    // The pens stay with the set alone; its children keep theirs.
+    void SetPenAll(const GPen& pen) override { SetPen(pen); }
+    void SetLineTypeAll(int lineType) override { SetLineType(lineType); }
+    void SetLineWidthAll(int widthIndex) override { SetLineWidth(widthIndex); }
+    void SetOwnColourFlagAll(uint8_t flag) override { SetOwnColourFlag(flag); }
+    void SetColourAll(const GColour& colour) override { SetColour(colour); }
+    void SetFillColourAll(const GColour& fill) override { SetFillColour(fill); }
+    // The children's box united with the marker's, which is kept in `markerBox`.
+    GBox2 GetBoxIn(const GeoAxes& frame) override;
+    // Empties the stale derived data, regenerates the children, rebuilds the region, then
+    // re-snaps the tabs.
+    void Regenerate(GModelContainer* container) override;
+    // A rigid set passes the emphasis to every child.
+    void SetEmphasised(bool emphasised) override;
+    bool MatchesFilter(uint64_t filter) const override;
+    bool IsFlatIn(const GeoPlane& plane) const override;
+    void Move(const GeoVec3& vector) override;
+    void TransformSelected(const TransformRequest& request) override;
+    void Mirror(const GeoGrd& line) override;
+    void Rotate(const GeoGrd& axis, double angle) override;
+    void Scale(const GeoVec3& centre, double factor) override;
+    // The children and the marker, as a list and a marker; a unit set also by its region.
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+    // As a list; the set itself too when the rectangle holds its marker.
+    void SelectInRect(SelectionBox& box) override;
+    uint64_t FilterBits() const override { return kPickCNCSymbolsBit; }
+    // No set, and no list that holds one.
+    bool AcceptsChild(const GObject* object) const override;
+    uint32_t Roles() const override {
+        return static_cast<uint32_t>(GObjectRole::Group) | static_cast<uint32_t>(GObjectRole::MachiningSet);
+    }
+
+    // ---- Tabs ----------------------------------------------------------------------------
+    // Re-snaps every tab of the set (sub-lists included) to the set's contours.
+    void RebuildLeadsAndTabs();
+    // The unit tangent of the segment at the point nearest `point`, turned when the set cuts
+    // on the right-hand side: the direction tabs take.
+    GeoVec3 CutDirectionAt(const GeoSeg& segment, const GeoVec3& point) const;
+
+    // ---- State ---------------------------------------------------------------------------
+    uint64_t referenceId = 0;
+    // Approach moves go rapidly down to this height; below it the tool feeds.
+    double feedStartZ = 0.0;
+    // The level being cut (0 or below).
+    double currentLevel = 0.0;
+    std::string objectName;
+    // Copies of the set's displayed tabs while code is generated.
+    GList tabScratch;
+    // The tabs on the path being cut, by ascending path parameter.
+    GList pathTabs;
+    GBox2 markerBox;
+    // Lines of a tool selection waiting for the next descent of an approach move.
+    GCNCCode pendingCode;
+    // Relays, voltages and interval switched at the start and the end of the set.
+    CNCParamBlock control;
+    // The travel height between paths of the set.
+    double retractZ = 0.0;
+
+protected:
+    // Copies the group part, the marker, the heights; a fresh reference, name, tab lists,
+    // pending lines and control block.
+    GCNCSet(const GCNCSet& other);
+
+private:
+    // A unit parent that matches the pick answers for its region itself.
+    bool ParentTakesRegionHit(const PickHit& record) const;
+};
+
+// ---- Functions of tabs, leads and tools ---------------------------------------------------
+
+// The nearest set among the object and its ancestors; null when none.
+GCNCSet* GCNCSetOwning(const GObject* object);
+// IsRightSide of the owning set; false without one.
+bool GCNCSetIsInsideOf(const GObject* object);
+// A loop's stored direction; for an object in a group unit: the nearest loop of the group's
+// region to the object's contour start winds clockwise.
+bool GCNCContourOrientation(GObject& object);
+// The contour piece of the list's children (sub-lists included) that passes through the point
+// within gTolerance, from regions that are one closed curve; the empty segment when none.
+GeoSeg GCNCSetContourSegmentAt(const GList& list, const GeoVec3& point);
+// The contour piece of the list's children nearest the point and nearer than `distance`, which
+// receives the distance found (it is left unchanged when nothing nearer is found).
+GeoSeg GCNCSetNearestContourSegment(const GList& list, const GeoVec3& point, double& distance);
+// The nearest contour piece of the list; without a list a straight segment through the point
+// along +X, 100 each way.
+GeoSeg GCNCSetNearestSegmentOrLine(const GList* list, const GeoVec3& point);
+// The object of a displayed set of the model whose contour passes through the point: the set
+// holding the current object first, then every displayed set in model order; null when the
+// point is undefined or nothing passes through it.
+GObject* GCNCFindContourAt(GList& root, GObject* currentObject, const GeoVec3& point);
+
+// ---- Tool-offset regions -------------------------------------------------------------------
+
+// The region offset by o (positive: left of every loop's travel). When o is below the largest
+// offset m the region is first offset by m and the result by o - m, so that every tool's path
+// keeps the shape the largest tool can cut. A region of closed loops is offset as a whole;
+// otherwise each segment is offset by itself (reversed with `reverse`), without chaining.
+GeoBer GCNCOffsetRegionForTool(const GeoBer& region, bool reverse, double offset, double largest);
+// Every segment offset by itself in the same way, never reversed.
+GeoBer GCNCOffsetSegmentsForTool(const GeoBer& region, double offset, double largest);
+// The region is one closed circle.
+bool GeoBerIsFullCircle(const GeoBer& region);

@@ -1,0 +1,157 @@
+// Code generation of a machining set: the driver over its children, the run's tool position,
+// retracts, pending lines, relays and the notifications that start it all.
+#include <cmath>
+
+#include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCSet.h"
+#include "cnc/GCNCTab.h"
+#include "cncconfig/CNCConfig.h"
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GCNCOrigin.h"
+#include "model/GModelContainer.h"
+#include "model/GObject.h"
+
+GeoVec3 gCNCToolPosition = gUndefinedPoint;
+
+void GCNCResetToolPosition() {
+    gCNCToolPosition = gUndefinedPoint;
+}
+
+GeoVec3 GCNCSet::CurrentToolPosition() const {
+    if (!GObjectKernova(this) || !GeoVec3IsValid(gCNCToolPosition))
+        return gUndefinedPoint;
+    return gCNCToolPosition;
+}
+
+void GCNCSet::SetCurrentToolPosition(const GeoVec3& point) {
+    if (GObjectKernova(this))
+        gCNCToolPosition = point;
+    gCNCEmitter.firstMove = false;
+}
+
+void GCNCSet::InitToolPosition(GCNCCode& list) {
+    const GeoVec3 origin = list.OriginPoint();
+    SetCurrentToolPosition({origin.x, origin.y, retractZ});
+}
+
+GCNCCodeLine* GCNCSet::EmitInitialLine(GCNCCode& list) {
+    if (GeoVec3IsValid(CurrentToolPosition()))
+        return nullptr;
+    const GeoVec3 origin = list.OriginPoint();
+    const GeoVec3 start = GeoVec3ToGlobal({origin.x, origin.y, gCNCConfig.safety_z}, GetFrame());
+    return list.AppendLine(std::make_unique<GCNCCodeInit>(start));
+}
+
+namespace {
+
+// A rapid straight up or down to the height, stored as the tool position.
+GCNCCodeLine* RapidToHeight(GCNCSet& set, GCNCCode& list, double height) {
+    const GeoVec3 from = set.CurrentToolPosition();
+    if (!GeoVec3IsValid(from))
+        return nullptr;
+    const GeoVec3 to{from.x, from.y, height};
+    GCNCCodeLine* line = GCNCCodeAddPiece(list, GeoSegMakeLine(from, to).TransformedCopy(set.GetFrame()),
+                                          CNCMotionKind::Rapid);
+    set.SetCurrentToolPosition(to);
+    return line;
+}
+
+} // namespace
+
+GCNCCodeLine* GCNCSet::EmitRetract(GCNCCode& list) {
+    return RapidToHeight(*this, list, gCNCConfig.safety_z);
+}
+
+GCNCCodeLine* GCNCSet::RetractToRetractHeight(GCNCCode& list) {
+    return RapidToHeight(*this, list, retractZ);
+}
+
+bool GCNCSet::HandleNonContourChild(GCNCCode& list, GObject& object) {
+    if (!object.IsDisplayed())
+        return true;
+    if (const auto* origin = GObjectAs<GCNCOrigin>(&object)) {
+        GCNCCodeAddOrigin(list, origin);
+        return true;
+    }
+    return GObjectAs<GCNCTab>(&object) != nullptr;
+}
+
+void GCNCSet::FlushPendingCode(GCNCCode& list) {
+    while (GObject* first = pendingCode.FirstChild()) {
+        std::unique_ptr<GObject> line = pendingCode.Unlink(first);
+        list.InsertOwnedAfter(std::move(line));
+    }
+}
+
+GCNCCodeLine* GCNCSet::EmitSpindleSpeed(GCNCCode& list, double speed) {
+    return GCNCCodeEmitSpindleSpeed(list, speed);
+}
+
+GCNCCodeLine* GCNCSet::EmitSpindleStop(GCNCCode& list) {
+    return GCNCCodeEmitSpindleStop(list);
+}
+
+GCNCCodeLine* GCNCSet::EmitRelayCommands(GCNCCode& list, bool on) {
+    const auto& relays = on ? control.startRelays : control.endRelays;
+    GCNCCodeLine* last = nullptr;
+    for (size_t relay = 0; relay < relays.size(); ++relay) {
+        if (relays[relay])
+            last = GCNCCodeAddCommand(list, on ? gCNCConfig.cmd_relays_on[relay]
+                                               : gCNCConfig.cmd_relays_off[relay]);
+    }
+    return last;
+}
+
+GCNCCodeLine* GCNCSet::EndCode(GCNCCode& list) {
+    tabScratch.DeleteAll();
+    pathTabs.DeleteAll();
+    return EmitRetract(list);
+}
+
+void GCNCSet::GenerateCode() {
+    // Only a colour of the set's own (its flag byte set) colours the set's moves.
+    const GColour colour = Pen().colour;
+    if (colour.flag != 0)
+        gCNCSetColour = colour;
+    gCNCEmitter.modalPosition = gUndefinedPoint;
+    GCNCCode* list = nullptr;
+    if (BeginCode(list) && list) {
+        EmitRelayCommands(*list, true);
+        EmitInitialLine(*list);
+        if (HasFlag(GOF_UNIT)) {
+            SetModifiedAll(true);
+            Regenerate(GObjectKernova(this));
+            GenerateForObject(*list, *this);
+        } else {
+            for (GObject* child = FirstChild(); child; child = child->Next()) {
+                GenerateForObject(*list, *child);
+                if (GeoAbortRequested())
+                    break;
+            }
+        }
+        EmitRelayCommands(*list, false);
+        EndCode(*list);
+    }
+    gCNCSetColour = GColour();
+}
+
+void GCNCSet::Notify(const GNotification& notification) {
+    if (!IsDisplayed()) {
+        GGroup::Notify(notification);
+        return;
+    }
+    switch (notification.code) {
+    case GNotifyCode::NOTIFY_GENERATE_CODE:
+        GGroup::Notify(notification);
+        GenerateCode();
+        break;
+    case GNotifyCode::NOTIFY_REGENERATED:
+        Regenerate(notification.container);
+        GGroup::Notify(notification);
+        break;
+    default:
+        GGroup::Notify(notification);
+        break;
+    }
+}

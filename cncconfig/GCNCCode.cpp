@@ -1,0 +1,561 @@
+// The code-line objects, the code list and its walks (run time, box, simulation seeks), and the
+// emitter state they share.
+#include "cncconfig/GCNCCode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "cncconfig/CNCConfig.h"
+#include "kernel/GBox2.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GDevice.h"
+#include "model/ProgramOptions.h"
+
+CNCEmitterState gCNCEmitter;
+GColour gCNCSetColour;
+
+void GCNCCodeResetEmitter() {
+    gCNCEmitter = CNCEmitterState();
+}
+
+// ---- Output comparisons ------------------------------------------------------------------------
+
+bool CNCCoordDiffers(const GeoVec3& a, const GeoVec3& b) {
+    return std::fabs(a.x - b.x) > gCNCConfig.resolution;
+}
+
+bool CNCCoordYDiffers(const GeoVec3& a, const GeoVec3& b) {
+    return std::fabs(a.y - b.y) > gCNCConfig.resolution;
+}
+
+bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition) {
+    const double fine = GeoFineTolerance();
+    if (oldPosition.z > newPosition.z + fine && std::fabs(newPosition.z - gCNCConfig.safety_z) < fine)
+        return false;
+    return std::fabs(oldPosition.z - newPosition.z) > gCNCConfig.resolution;
+}
+
+bool GCNCCodeArcOverHalf(const GeoSeg& piece) {
+    if (piece.CurveType() != CURVE_CIRCLE)
+        return false;
+    const double radius = std::fabs(piece.Radius());
+    return radius > 0.0 && piece.Length() > std::numbers::pi * radius;
+}
+
+GeoVec3 GCNCCodeClampZ(const GeoVec3& point) {
+    return {point.x, point.y, std::min(point.z, gCNCConfig.range_z)};
+}
+
+void CNCCodeBox::Add(const GeoVec3& point) {
+    if (!GeoVec3IsValid(min) || !GeoVec3IsValid(max)) {
+        min = point;
+        max = point;
+        return;
+    }
+    min = {std::min(min.x, point.x), std::min(min.y, point.y), std::min(min.z, point.z)};
+    max = {std::max(max.x, point.x), std::max(max.y, point.y), std::max(max.z, point.z)};
+}
+
+// ---- Code lines --------------------------------------------------------------------------------
+
+namespace {
+
+bool IsCircular(const GeoSeg& piece) {
+    const int type = piece.CurveType();
+    return type == CURVE_CIRCLE || type == CURVE_HELIX;
+}
+
+double FeedDuration(const GeoSeg& piece) {
+    const CNCToolParams& params = gCNCEmitter.params;
+    const double length = piece.Length();
+    if (GeoVec3IsParallel(piece.StartTangent(), gUnitZ) && params.feedz > gTolerance)
+        return length / params.feedz;
+    if (params.feedxy > gTolerance)
+        return length / params.feedxy;
+    return 1e-6;
+}
+
+// An inclined rapid is timed by its larger horizontal travel: the controllers move the axes
+// independently at their own rapid speed, so the Z travel overlaps.
+double RapidDuration(const GeoSeg& piece) {
+    const GeoVec3 start = GCNCCodeClampZ(piece.StartPoint());
+    const GeoVec3 end = GCNCCodeClampZ(piece.EndPoint());
+    const GeoVec3 d = end - start;
+    if (GeoVec3IsParallel(d, gUnitZ) && gCNCConfig.rapid_z > gTolerance)
+        return GeoVec3Length(d) / gCNCConfig.rapid_z;
+    if (gCNCConfig.rapid_xy > gTolerance)
+        return std::max(std::fabs(d.x), std::fabs(d.y)) / gCNCConfig.rapid_xy;
+    return 1e-6;
+}
+
+GPen MotionPen(CNCMotionKind kind) {
+    GPen pen;
+    switch (kind) {
+    case CNCMotionKind::Rapid:
+        pen.SetColourStyle(GColour(127, 127, 127, 0), 3, 3);
+        return pen;
+    case CNCMotionKind::Rough:
+        pen.SetColourStyle(GColour(255, 0, 0, 0), 1, 3);
+        break;
+    case CNCMotionKind::Edge:
+        pen.SetColourStyle(GColour(255, 0, 255, 0), 1, 3);
+        break;
+    case CNCMotionKind::Finish:
+        pen.SetColourStyle(GColour(0, 255, 0, 0), 1, 3);
+        break;
+    }
+    if (gCNCSetColour.flag != 0)
+        pen.colour = gCNCSetColour;
+    return pen;
+}
+
+} // namespace
+
+std::string GCNCCodeLine::FormatText(GCNCCode* program) {
+    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
+    std::string text;
+    AppendText(writer, text);
+    return text;
+}
+
+void GCNCCodeLineApplyState(const GCNCCodeLine& line) {
+    line.ApplyState(gCNCEmitter);
+}
+
+GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source) : GCNCCodeSeg(source, CNCMotionKind::Rough) {
+    duration = 0.0;
+}
+
+GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source, CNCMotionKind kind)
+    : GCNCCodeLine(source.EndPoint()), piece(source) {
+    SetFlags(GOF_PICKABLE, false);
+    SetPen(MotionPen(kind));
+    if (!piece.IsValid())
+        duration = 1e-6;
+    else
+        duration = kind == CNCMotionKind::Rapid ? RapidDuration(piece) : FeedDuration(piece);
+}
+
+void GCNCCodeSeg::ExtendBox(CNCCodeBox& box) const {
+    box.Add(piece.StartPoint());
+    box.Add(piece.EndPoint());
+    if (piece.CurveType() != CURVE_CIRCLE)
+        return;
+    const GeoPlane plane = piece.CarrierPlane();
+    if (!GeoVec3IsParallel(plane.normal, gUnitZ))
+        return;
+    // The arc's extreme points in X and Y, where they lie on the arc.
+    const GeoVec3 centre = piece.Center();
+    const double radius = std::fabs(piece.Radius());
+    const GeoVec3 extremes[] = {{centre.x + radius, centre.y, centre.z},
+                                {centre.x - radius, centre.y, centre.z},
+                                {centre.x, centre.y + radius, centre.z},
+                                {centre.x, centre.y - radius, centre.z}};
+    for (const GeoVec3& point : extremes)
+        if (piece.DistanceTo(point) <= gTolerance)
+            box.Add(point);
+}
+
+bool GCNCCodeSeg::IsEmitted() const {
+    const GeoVec3 start = piece.StartPoint();
+    const GeoVec3 end = piece.EndPoint();
+    const double resolution = gCNCConfig.resolution;
+    if (std::fabs(start.x - end.x) > resolution || std::fabs(start.y - end.y) > resolution)
+        return true;
+    const double fine = GeoFineTolerance();
+    if (start.z > end.z + fine && std::fabs(end.z - gCNCConfig.safety_z) < fine)
+        return false;
+    if (std::fabs(start.z - end.z) > resolution)
+        return true;
+    // A full turn returns to its start and still cuts.
+    return IsCircular(piece) &&
+           std::fabs(piece.ParameterSpan()) > std::numbers::pi * std::fabs(piece.Radius());
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeSeg::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeSeg>(piece);
+}
+
+void GCNCCodeSeg::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+}
+
+GBox2 GCNCCodeSeg::GetBoxIn(const GeoAxes&) {
+    return GBox2FromPoint(piece.StartPoint());
+}
+
+void GCNCCodeSeg::Draw(GDevice& device) {
+    if (!IsDisplayed() || !piece.IsValid())
+        return;
+    device.SwapPen(GetEffectivePen());
+    device.DrawSegment(piece);
+}
+
+void GCNCCodeSeg::Output(GDevice& device) {
+    if (gProgramOptions.print_CAM && GetEffectivePen().LineType() == 1)
+        Draw(device);
+}
+
+void GCNCCodeRapid::ExtendBox(CNCCodeBox& box) const {
+    box.Add(GCNCCodeClampZ(piece.StartPoint()));
+    box.Add(GCNCCodeClampZ(piece.EndPoint()));
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeRapid::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeRapid>(piece);
+}
+
+void GCNCCodeRapid::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+    state.motionKind = CNCMotionKind::Rapid;
+}
+
+void GCNCCodeRapid::Draw(GDevice& device) {
+    if (!IsDisplayed() || !piece.IsValid())
+        return;
+    device.SwapPen(GetEffectivePen());
+    device.DrawLine(GCNCCodeClampZ(piece.StartPoint()), GCNCCodeClampZ(piece.EndPoint()));
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeRough::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeRough>(piece);
+}
+
+void GCNCCodeRough::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+    state.motionKind = CNCMotionKind::Rough;
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeFinish::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeFinish>(piece);
+}
+
+void GCNCCodeFinish::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+    state.motionKind = CNCMotionKind::Finish;
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeEdge::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeEdge>(piece);
+}
+
+void GCNCCodeEdge::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+    state.motionKind = CNCMotionKind::Edge;
+}
+
+GCNCCodeInit::GCNCCodeInit(const GeoVec3& point) : GCNCCodeLine({point.x, point.y, gCNCConfig.safety_z}) {
+    SetFlags(GOF_PICKABLE, false);
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeInit::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodeInit>(endPoint);
+}
+
+void GCNCCodeInit::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+}
+
+GCNCCodeCommand::GCNCCodeCommand(std::string_view commandText, bool isNumbered)
+    : GCNCCodeCommand(GeoVec3{}, commandText, isNumbered) {}
+
+GCNCCodeCommand::GCNCCodeCommand(const GeoVec3& end, std::string_view commandText, bool isNumbered)
+    : GCNCCodeLine(end), text(commandText), numbered(isNumbered) {
+    SetFlags(GOF_PICKABLE, false);
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeCommand::CloneLine(std::string_view newText) const {
+    return std::make_unique<GCNCCodeCommand>(newText, numbered);
+}
+
+GCNCCodeTool::GCNCCodeTool(std::string_view commandText, int32_t number, double radius, double tip)
+    : GCNCCodeCommand(commandText, true), toolNumber(number), toolRadius(radius), tipRadius(tip) {}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeTool::CloneLine(std::string_view newText) const {
+    auto copy = std::make_unique<GCNCCodeTool>(newText, toolNumber, toolRadius, tipRadius);
+    copy->numbered = numbered;
+    return copy;
+}
+
+void GCNCCodeTool::ApplyState(CNCEmitterState& state) const {
+    state.toolRadius = toolRadius;
+    state.tipRadius = tipRadius;
+}
+
+GCNCCodeOrigin::GCNCCodeOrigin(const GeoVec3& point, std::string_view commandText, bool isNumbered)
+    : GCNCCodeCommand(point, commandText, isNumbered) {}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeOrigin::CloneLine(std::string_view newText) const {
+    return std::make_unique<GCNCCodeOrigin>(endPoint, newText, numbered);
+}
+
+void GCNCCodeOrigin::ApplyState(CNCEmitterState& state) const {
+    state.modalPosition = endPoint;
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodeError::CloneLine(std::string_view newText) const {
+    return std::make_unique<GCNCCodeError>(newText, numbered);
+}
+
+GCNCCodePower::GCNCCodePower(const CNCToolParams& block) : GCNCCodeLine(GeoVec3{}), params(block) {
+    SetFlags(GOF_PICKABLE, false);
+}
+
+std::unique_ptr<GCNCCodeLine> GCNCCodePower::CloneLine(std::string_view) const {
+    return std::make_unique<GCNCCodePower>(params);
+}
+
+void GCNCCodePower::ApplyState(CNCEmitterState& state) const {
+    state.params = params;
+}
+
+// ---- The code list -----------------------------------------------------------------------------
+
+GCNCCode::GCNCCode() : GList({}, false) {}
+
+GCNCCode::GCNCCode(GModelContainer* container, std::string_view name)
+    : GList(name, false), owner(container) {}
+
+GCNCCode::~GCNCCode() = default;
+
+GCNCCodeLine* GCNCCode::AppendLine(std::unique_ptr<GCNCCodeLine> line) {
+    if (!line)
+        return nullptr;
+    GCNCCodeLine* placed = line.release();
+    InsertAfter(placed, LastChild());
+    return placed;
+}
+
+GCNCCodeLine* GCNCCode::InsertLineBefore(std::unique_ptr<GCNCCodeLine> line, GObject* reference) {
+    if (!line)
+        return nullptr;
+    GCNCCodeLine* placed = line.release();
+    InsertBefore(placed, reference ? reference : FirstChild());
+    return placed;
+}
+
+GCNCCodeLine* GCNCCode::InsertLineAfter(std::unique_ptr<GCNCCodeLine> line, GObject* reference) {
+    if (!line)
+        return nullptr;
+    GCNCCodeLine* placed = line.release();
+    InsertAfter(placed, reference);
+    return placed;
+}
+
+GCNCCodeLine* GCNCCode::FirstLine() const {
+    return static_cast<GCNCCodeLine*>(FirstChild());
+}
+
+GCNCCodeLine* GCNCCode::NextLine(const GCNCCodeLine* line) {
+    return static_cast<GCNCCodeLine*>(line->Next());
+}
+
+size_t GCNCCode::LineCount() const {
+    size_t count = 0;
+    for (const GObject* child = FirstChild(); child; child = child->Next())
+        ++count;
+    return count;
+}
+
+bool GCNCCode::AcceptsChild(const GObject* object) const {
+    return dynamic_cast<const GCNCCodeLine*>(object) != nullptr;
+}
+
+void GCNCCode::Restart() {
+    DeleteAll();
+    simulationLineId = 0;
+    nextLineId = 0;
+    simulationTime = -1.0;
+    elapsedTime = 0.0;
+    usedTools.clear();
+    origin = GeoVec3{};
+    originText.clear();
+    for (std::string& workText : workTexts)
+        workText.clear();
+    messages.clear();
+}
+
+int GCNCCode::AddUsedTool(int32_t number) {
+    const auto found = std::find(usedTools.begin(), usedTools.end(), number);
+    if (found != usedTools.end())
+        return static_cast<int>(found - usedTools.begin());
+    if (usedTools.size() >= kMaxUsedTools)
+        return -1;
+    usedTools.push_back(number);
+    return static_cast<int>(usedTools.size() - 1);
+}
+
+void GCNCCode::SetOrigin(const GeoVec3& point, const std::string& code) {
+    origin = point;
+    originText = code;
+    gCNCEmitter.origin = point;
+    gCNCEmitter.originText = code;
+}
+
+void GCNCCode::AppendOriginLine(const std::string& code, bool numbered, const GeoVec3& position) {
+    AppendLine(std::make_unique<GCNCCodeOrigin>(position, code, numbered));
+}
+
+double GCNCCode::TotalDuration() const {
+    double total = 0.0;
+    for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
+        total += line->Duration();
+    return total;
+}
+
+CNCCodeBox GCNCCode::Extents() const {
+    CNCCodeBox box;
+    for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
+        line->ExtendBox(box);
+    return box;
+}
+
+void GCNCCode::AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWriter& writer) {
+    if (line.IsEmitted()) {
+        line.SetIdAndStart(nextLineId, elapsedTime);
+        line.AppendText(writer, text);
+        ++nextLineId;
+        elapsedTime += line.Duration();
+    } else if (dynamic_cast<const GCNCCodePower*>(&line)) {
+        GCNCCodeLineApplyState(line);
+    }
+}
+
+void GCNCCode::WriteLines(std::string& text) {
+    nextLineId = 0;
+    elapsedTime = 0.0;
+    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, this);
+    for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
+        AppendLineText(text, *line, writer);
+}
+
+void GCNCCode::WriteRecord(std::FILE*, GModelContainer*) {}
+
+// ---- Simulation --------------------------------------------------------------------------------
+
+CNCSeekResult GCNCCode::SeekLine(int32_t id) {
+    CNCSeekResult result;
+    for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line)) {
+        const int32_t lineId = line->LineId();
+        if (lineId < 0 || lineId > id)
+            continue;
+        GCNCCodeLineApplyState(*line);
+        result.lineId = lineId;
+        result.time = line->StartTime() + line->Duration() / 2.0;
+    }
+    return result;
+}
+
+CNCSeekResult GCNCCode::SeekTime(double t) {
+    CNCSeekResult result;
+    result.time = t;
+    for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line)) {
+        if (line->LineId() < 0 || t + 1e-8 < line->StartTime())
+            continue;
+        GCNCCodeLineApplyState(*line);
+        result.lineId = line->LineId();
+    }
+    return result;
+}
+
+void GCNCCode::Rewind(bool dropTipRadius) {
+    gCNCEmitter.modalPosition = {0.0, 0.0, gCNCConfig.safety_z};
+    gCNCEmitter.motionKind = CNCMotionKind::Rapid;
+    gCNCEmitter.toolRadius = -1.0;
+    if (dropTipRadius)
+        gCNCEmitter.tipRadius = -1.0;
+    simulationLineId = -1;
+    simulationTime = 0.0;
+}
+
+void GCNCCode::RewindAndSeekLine(int32_t id) {
+    Rewind(true);
+    const CNCSeekResult result = SeekLine(id);
+    simulationLineId = result.lineId;
+    simulationTime = result.time;
+}
+
+void GCNCCode::RewindAndSeekTime(double t) {
+    Rewind(false);
+    const CNCSeekResult result = SeekTime(t);
+    simulationLineId = result.lineId;
+    simulationTime = result.time;
+}
+
+namespace {
+
+// Line type and width of the simulated tool by the kind of the last motion.
+void ToolPenStyle(CNCMotionKind kind, int& lineType, int& width) {
+    switch (kind) {
+    case CNCMotionKind::Rough:
+        lineType = 1;
+        width = 3;
+        return;
+    case CNCMotionKind::Finish:
+        lineType = 1;
+        width = 5;
+        return;
+    case CNCMotionKind::Edge:
+        lineType = 3;
+        width = 5;
+        return;
+    case CNCMotionKind::Rapid:
+        break;
+    }
+    lineType = 3;
+    width = 3;
+}
+
+} // namespace
+
+void GCNCCode::Draw(GDevice& device) {
+    const double t = simulationTime;
+    double runningEnd = 0.0;
+    for (GCNCCodeLine* line = FirstLine(); line && t > runningEnd; line = NextLine(line)) {
+        auto* motion = dynamic_cast<GCNCCodeSeg*>(line);
+        if (!motion || motion->LineId() < 0)
+            continue;
+        const double start = motion->StartTime();
+        const double end = start + motion->Duration();
+        runningEnd = end;
+        if (t >= end - 1e-8) {
+            motion->Draw(device);
+            gCNCEmitter.modalPosition = motion->EndPoint();
+        } else if (t >= start - 1e-8) {
+            const GeoSeg& piece = motion->Piece();
+            const double cut = piece.t0 + (piece.t1 - piece.t0) * (t - start) / (end - start);
+            GeoSeg travelled;
+            piece.SubSegment(piece.t0, cut, travelled);
+            device.SwapPen(motion->GetEffectivePen());
+            device.DrawSegment(travelled);
+            gCNCEmitter.modalPosition = travelled.EndPoint();
+        } else {
+            break;
+        }
+    }
+    if (gCNCEmitter.toolRadius <= 0.0 && gCNCEmitter.tipRadius < 0.0)
+        return;
+    int lineType = 3;
+    int width = 3;
+    ToolPenStyle(gCNCEmitter.motionKind, lineType, width);
+    device.SetLineType(lineType);
+    device.SetLineWidth(width);
+    const GeoVec3& at = gCNCEmitter.modalPosition;
+    if (gCNCEmitter.tipRadius >= 0.0) {
+        if (gCNCEmitter.tipRadius > 0.0)
+            device.FillClosedSegment(GeoSegMakeCircle(at, gCNCEmitter.tipRadius));
+        if (gCNCEmitter.toolRadius > 0.0)
+            device.DrawSegment(GeoSegMakeCircle(at, gCNCEmitter.toolRadius));
+    } else {
+        device.FillClosedSegment(GeoSegMakeCircle(at, gCNCEmitter.toolRadius));
+    }
+}
+
+void GCNCCode::Output(GDevice& device) {
+    if (!gProgramOptions.print_CAM)
+        return;
+    for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
+        if (auto* motion = dynamic_cast<GCNCCodeSeg*>(line); motion && motion->LineId() >= 0)
+            motion->Draw(device);
+}

@@ -1,0 +1,465 @@
+// The generated program of a model: the code-line objects that the machining operations append
+// (moves, commands, tool changes, origins, errors, parameter blocks), the code list that holds
+// them in program order, and the one emitter state that generation, the G-code writer and the
+// simulation share.
+//
+// Units: lengths in millimetres, feeds and rapid speeds in millimetres per second, times in
+// seconds. Positions of the emitter state are in the coordinates of the code list's origin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cncconfig/CNCCodeText.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachiningParams.h"
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoSeg.h"
+#include "model/GCNCCodeTarget.h"
+#include "model/GColour.h"
+#include "model/GList.h"
+
+class CNCCodeWriter;
+class GCNCCode;
+class GModelContainer;
+
+// Kind of a motion, as code lines, the machining sets and the simulated tool count it.
+enum class CNCMotionKind : int32_t {
+    Rough = 0,
+    Finish = 1,
+    Edge = 2,
+    Rapid = 3,
+};
+
+// The state that a line's text and the simulation depend on. Exactly one instance
+// (gCNCEmitter); GCNCCodeResetEmitter puts every field back to the values below, so that no
+// generation inherits anything from an earlier one.
+struct CNCEmitterState {
+    // Names of the last section comment of the machining sets: set, object, tool label.
+    std::array<std::string, 3> workTexts;
+    // Frame of the set generated last; a set with another frame announces its own.
+    GeoAxes frame;
+    GeoVec3 origin;
+    std::string originText;
+    // Position the program text has reached; undefined before the first motion of a program.
+    GeoVec3 modalPosition = gUndefinedPoint;
+    // The next rapid writes X and Y even when unchanged (after a tool change).
+    bool forceXY = true;
+    double toolRadius = -1.0; // -1: no tool
+    double tipRadius = -1.0;  // negative: none
+    CNCMotionKind motionKind = CNCMotionKind::Rapid;
+    // Parameter block in effect: its feeds give the durations and the F words.
+    CNCToolParams params;
+    double lastFeed = 0.0;     // feed of the last F word; -1 after a rapid
+    double spindleSpeed = 0.0; // 0: stopped
+    bool toolLengthPending = false;
+    int32_t toolLengthNumber = 0;
+    bool process1On = false;
+    bool process2On = false;
+    // Generation bookkeeping of the machining sets: no tool position stored yet in this run,
+    // and the tool of the last tool change.
+    bool firstMove = true;
+    int32_t toolNumber = 0;
+
+    void SetFrame(const GeoAxes& newFrame) { frame = newFrame; }
+    const GeoAxes& Frame() const { return frame; }
+};
+
+extern CNCEmitterState gCNCEmitter;
+// Colour of the machining set being generated; flag byte 0 when the set has no colour of its own.
+extern GColour gCNCSetColour;
+
+// Every field of gCNCEmitter to its initial value.
+void GCNCCodeResetEmitter();
+
+// Output comparisons against the configuration's resolution (10^-digits). A move down onto the
+// safety height counts as no Z change.
+bool CNCCoordDiffers(const GeoVec3& a, const GeoVec3& b);
+bool CNCCoordYDiffers(const GeoVec3& a, const GeoVec3& b);
+bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition);
+// A circular arc that turns through more than half a circle.
+bool GCNCCodeArcOverHalf(const GeoSeg& piece);
+// The point with z capped at the machine's Z travel (range_z).
+GeoVec3 GCNCCodeClampZ(const GeoVec3& point);
+
+// Box of a program; both corners undefined while nothing was added.
+struct CNCCodeBox {
+    GeoVec3 min = gUndefinedPoint;
+    GeoVec3 max = gUndefinedPoint;
+
+    bool IsEmpty() const { return !GeoVec3IsValid(min) && !GeoVec3IsValid(max); }
+    void Add(const GeoVec3& point);
+};
+
+// Where a simulation seek ended: the id of the line reached (-1 for none) and the time.
+struct CNCSeekResult {
+    int32_t lineId = -1;
+    double time = 0.0;
+};
+
+// ---- Code lines ------------------------------------------------------------------------------
+
+// One line of the program. Lines are owned by their code list; they are never picked, selected
+// or named.
+class GCNCCodeLine : public GObject {
+public:
+    ~GCNCCodeLine() override = default;
+
+    // ---- Walks of the code list ------------------------------------------------------------
+    virtual bool QueryFlag() const { return false; }
+    // Widens the box by the positions the line reaches.
+    virtual void ExtendBox(CNCCodeBox& box) const { (void)box; }
+    // Run time in seconds.
+    virtual double Duration() const { return 1e-6; }
+    GeoVec3 EndPoint() const { return endPoint; }
+    // Appends the line's program text (line ends included; nothing when the line writes
+    // nothing) and updates the emitter state as the machine would see it.
+    virtual void AppendText(CNCCodeWriter& writer, std::string& text) = 0;
+    // The text through a fresh writer with the program's origin and gCNCConfig.
+    std::string FormatText(GCNCCode* program);
+    // The verbatim text of command-type lines; empty for the others.
+    virtual std::string StoredText() const { return {}; }
+    // Whether the text walk writes the line (and gives it an id and a start time).
+    virtual bool IsEmitted() const { return false; }
+    virtual CNCToolParams ToolParams() const { return CNCToolParams(); }
+    // A new line of the same class: command-type lines take the text, the others ignore it.
+    virtual std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const = 0;
+    // What reaching the line changes in the emitter state (simulation, skipped power lines).
+    virtual void ApplyState(CNCEmitterState& state) const { (void)state; }
+
+    int32_t LineId() const { return lineId; }
+    double StartTime() const { return startTime; }
+    void SetIdAndStart(int32_t id, double time) {
+        lineId = id;
+        startTime = time;
+    }
+
+    // ---- Object interface ------------------------------------------------------------------
+    std::unique_ptr<GObject> Clone() const override { return CloneLine(StoredText()); }
+    std::string MakeDefaultName() override { return {}; }
+    void SetDefaultName() override {}
+    void SelectInRect(SelectionBox& box) override { (void)box; }
+
+protected:
+    explicit GCNCCodeLine(const GeoVec3& end) : endPoint(end) {}
+
+    GeoVec3 endPoint;
+    int32_t lineId = -1;
+    double startTime = 0.0;
+};
+
+// A move along a curve piece. The piece is copied. Its duration is computed once, from the
+// configuration and the emitter's feeds at construction.
+class GCNCCodeSeg : public GCNCCodeLine {
+public:
+    // A plain feed move of no duration.
+    explicit GCNCCodeSeg(const GeoSeg& piece);
+
+    const GeoSeg& Piece() const { return piece; }
+    // Rough, finish, edge or rapid; a plain feed move answers Rough but leaves the simulated
+    // motion kind as it was.
+    virtual CNCMotionKind Kind() const { return CNCMotionKind::Rough; }
+
+    void ExtendBox(CNCCodeBox& box) const override;
+    double Duration() const override { return duration; }
+    // A move that changes some coordinate by more than the resolution, other than a descent
+    // onto the safety height.
+    bool IsEmitted() const override;
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+    GBox2 GetBoxIn(const GeoAxes& frame) override;
+    void Draw(GDevice& device) override;
+    void Output(GDevice& device) override;
+
+protected:
+    GCNCCodeSeg(const GeoSeg& piece, CNCMotionKind kind);
+
+    GeoSeg piece;
+    double duration = 0.0;
+};
+
+class GCNCCodeRapid : public GCNCCodeSeg {
+public:
+    explicit GCNCCodeRapid(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Rapid) {}
+    CNCMotionKind Kind() const override { return CNCMotionKind::Rapid; }
+    // Both end points with z capped at the Z travel.
+    void ExtendBox(CNCCodeBox& box) const override;
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+    void Draw(GDevice& device) override;
+};
+
+class GCNCCodeRough : public GCNCCodeSeg {
+public:
+    explicit GCNCCodeRough(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Rough) {}
+    CNCMotionKind Kind() const override { return CNCMotionKind::Rough; }
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+};
+
+class GCNCCodeFinish : public GCNCCodeSeg {
+public:
+    explicit GCNCCodeFinish(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Finish) {}
+    CNCMotionKind Kind() const override { return CNCMotionKind::Finish; }
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+};
+
+class GCNCCodeEdge : public GCNCCodeSeg {
+public:
+    explicit GCNCCodeEdge(const GeoSeg& piece) : GCNCCodeSeg(piece, CNCMotionKind::Edge) {}
+    CNCMotionKind Kind() const override { return CNCMotionKind::Edge; }
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+};
+
+// The start position of a set at the safety height: (x, y of the point, safety_z). Never
+// written; the simulation and the sets read its position.
+class GCNCCodeInit : public GCNCCodeLine {
+public:
+    explicit GCNCCodeInit(const GeoVec3& point);
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+};
+
+// One verbatim piece of program text. A text of several lines (cut at CR and LF) is written as
+// that many program lines, each with its own line number when the line is numbered.
+class GCNCCodeCommand : public GCNCCodeLine {
+public:
+    GCNCCodeCommand(std::string_view text, bool numbered);
+
+    const std::string& Text() const { return text; }
+    bool IsNumbered() const { return numbered; }
+    std::string StoredText() const override { return text; }
+    bool IsEmitted() const override { return !text.empty(); }
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+
+protected:
+    GCNCCodeCommand(const GeoVec3& end, std::string_view commandText, bool isNumbered);
+    // The command text alone, without the class's state changes.
+    void AppendCommandText(CNCCodeWriter& writer, std::string& out) const;
+
+    std::string text;
+    bool numbered = true;
+};
+
+// A tool change: its command text, the tool number and the new tool's radius and tip radius.
+class GCNCCodeTool : public GCNCCodeCommand {
+public:
+    GCNCCodeTool(std::string_view text, int32_t toolNumber, double toolRadius, double tipRadius);
+
+    int32_t ToolNumber() const { return toolNumber; }
+    double ToolRadius() const { return toolRadius; }
+    double TipRadius() const { return tipRadius; }
+    // Forces X and Y on the next rapid and, with length compensation configured, puts the
+    // tool-length words on the next Z move.
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+
+private:
+    int32_t toolNumber = 0;
+    double toolRadius = -1.0;
+    double tipRadius = -1.0;
+};
+
+// A change of the program origin to the point; its text selects the work offset on the machine.
+class GCNCCodeOrigin : public GCNCCodeCommand {
+public:
+    GCNCCodeOrigin(const GeoVec3& point, std::string_view text, bool numbered);
+    // Makes the point the origin of every following line. The machine position is not known
+    // in the new coordinates, so the next motion starts again from the safety height.
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+};
+
+// An error or warning placed in the program as a line of its own.
+class GCNCCodeError : public GCNCCodeCommand {
+public:
+    GCNCCodeError(std::string_view text, bool numbered) : GCNCCodeCommand(text, numbered) {}
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+};
+
+// A change of the parameter block in effect (feeds, power, processes); writes no text.
+class GCNCCodePower : public GCNCCodeLine {
+public:
+    explicit GCNCCodePower(const CNCToolParams& params);
+    CNCToolParams ToolParams() const override { return params; }
+    void AppendText(CNCCodeWriter& writer, std::string& text) override;
+    std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
+    void ApplyState(CNCEmitterState& state) const override;
+
+private:
+    CNCToolParams params;
+};
+
+// The state change of reaching a line (ApplyState on gCNCEmitter).
+void GCNCCodeLineApplyState(const GCNCCodeLine& line);
+
+// ---- The code list ---------------------------------------------------------------------------
+
+// The program text of an assembly and what the caller should show besides it.
+struct CNCProgramReport {
+    // Errors and warnings of the generation and the assembly, in order; reported also when the
+    // configuration keeps comments out of the program.
+    std::vector<std::string> messages;
+};
+
+// One generated program: code lines in program order. It owns its lines. It belongs to no undo
+// state and no document: it clones to nothing and writes no record.
+class GCNCCode : public GList, public GCNCCodeTarget {
+public:
+    // Used tools listed at most (the table of a program header).
+    static constexpr size_t kMaxUsedTools = 255;
+
+    GCNCCode();
+    // Named, belonging to the model container (null for the lists a machining set keeps).
+    GCNCCode(GModelContainer* owner, std::string_view name);
+    ~GCNCCode() override;
+
+    GModelContainer* Owner() const { return owner; }
+
+    // ---- Building ---------------------------------------------------------------------------
+    // Appends at the end and returns the line (null, the line dropped, for a null line).
+    GCNCCodeLine* AppendLine(std::unique_ptr<GCNCCodeLine> line);
+    // At the front (reference null) or before / after a line of this list.
+    GCNCCodeLine* InsertLineBefore(std::unique_ptr<GCNCCodeLine> line, GObject* reference = nullptr);
+    GCNCCodeLine* InsertLineAfter(std::unique_ptr<GCNCCodeLine> line, GObject* reference);
+    GCNCCodeLine* FirstLine() const;
+    static GCNCCodeLine* NextLine(const GCNCCodeLine* line);
+    size_t LineCount() const;
+    // Only code lines are taken into the list.
+    bool AcceptsChild(const GObject* object) const override;
+    // Deletes every line and puts every counter, table and text back to its initial state.
+    void Restart();
+
+    // Returns the index of the tool number in the used-tool table, appending it when absent
+    // and the table has room; -1 when the table is full and the number is not in it.
+    int AddUsedTool(int32_t number);
+    const std::vector<int32_t>& UsedTools() const { return usedTools; }
+    std::array<std::string, 3>& WorkTexts() { return workTexts; }
+
+    // Errors and warnings for the caller (see CNCProgramReport).
+    void ReportMessage(std::string_view message) { messages.emplace_back(message); }
+    const std::vector<std::string>& Messages() const { return messages; }
+
+    // ---- Origin (GCNCCodeTarget) ------------------------------------------------------------
+    // The list's and the emitter's origin and origin text.
+    void SetOrigin(const GeoVec3& point, const std::string& code) override;
+    void AppendOriginLine(const std::string& code, bool numbered, const GeoVec3& position) override;
+    GeoVec3 OriginPoint() const { return origin; }
+    const std::string& OriginText() const { return originText; }
+
+    // ---- Walks -------------------------------------------------------------------------------
+    // Sum of the durations of all lines, written or not.
+    double TotalDuration() const;
+    // Box of all lines in model coordinates.
+    CNCCodeBox Extents() const;
+    // Writes one line (see GCNCCodeLine::IsEmitted): gives it the next id and the running time.
+    // A line that is not written gets no id; a power line among them still takes effect.
+    void AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWriter& writer);
+    // Ids and times from 0, then every line in order.
+    void WriteLines(std::string& text);
+    // Replaces every line's stored text by the expansion of its macros, one line per line of
+    // the expansion, each of the class of the line it replaces.
+    void ExpandMacroLines();
+    // The program: macros expanded; start text (or the product comment), header, setup lines
+    // and end text inserted as lines; then every line written in order. Appends to `text`.
+    // Run it once per generation: it changes the list.
+    CNCProgramReport AssembleProgram(std::string& text, std::string_view startText, std::string_view endText);
+
+    // ---- Simulation --------------------------------------------------------------------------
+    // Applies every written line up to the id; the id reached and the middle of its run.
+    CNCSeekResult SeekLine(int32_t id);
+    // Applies every written line that starts at or before t; the id reached and t.
+    CNCSeekResult SeekTime(double t);
+    // From the program start: position (0, 0, safety_z), rapid, no tool (the line seek also
+    // drops the tip radius), then the seek; the result is stored as the simulation position.
+    void RewindAndSeekLine(int32_t id);
+    void RewindAndSeekTime(double t);
+    int32_t NextLineId() const { return nextLineId; }
+    int32_t SimulationLineId() const { return simulationLineId; }
+    double ElapsedTime() const { return elapsedTime; }
+    double SimulationTime() const { return simulationTime; }
+
+    // ---- Object interface ------------------------------------------------------------------
+    std::unique_ptr<GObject> Clone() const override { return nullptr; }
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    // The path travelled until the simulation time, and the tool at the simulated position.
+    void Draw(GDevice& device) override;
+    // The written motion lines, while printouts show CAM objects.
+    void Output(GDevice& device) override;
+
+private:
+    void Rewind(bool dropTipRadius);
+
+    GModelContainer* owner = nullptr;
+    int32_t simulationLineId = 0;
+    int32_t nextLineId = 0;
+    double simulationTime = -1.0;
+    double elapsedTime = 0.0;
+    std::vector<int32_t> usedTools;
+    GeoVec3 origin;
+    std::string originText;
+    std::array<std::string, 3> workTexts;
+    std::vector<std::string> messages;
+};
+
+// ---- The writer ------------------------------------------------------------------------------
+
+// The G-code text of code lines for one configuration and one program origin. The writer keeps
+// the configuration's number format and line end; every state of the program text lives in
+// the emitter state and in the configuration's running line number.
+class CNCCodeWriter {
+public:
+    CNCCodeWriter(CNCConfig& config, CNCEmitterState& state, GCNCCode* program);
+
+    CNCConfig& Config() { return config; }
+    CNCEmitterState& State() { return state; }
+    GCNCCode* Program() { return program; }
+    // The program origin that positions are written relative to.
+    GeoVec3 Origin() const;
+
+    void AppendRapid(const GeoSeg& piece, std::string& text);
+    void AppendFeed(const GeoSeg& piece, std::string& text);
+    // Verbatim lines, cut at CR and LF; numbered lines get one number each and lose a number
+    // word of their own.
+    void AppendCommand(std::string_view command, bool numbered, std::string& text);
+    // " F" and the feed in the configured unit, three significant digits.
+    void AppendFeedWord(double feed, std::string& text);
+    // A word: its letters and the value in the configuration's number format ("-0" never).
+    void AppendWord(const char* word, double value, std::string& text);
+
+private:
+    void BeginLine(std::string& text);
+    void EndLine(std::string& text);
+    // Z alone to the safety height, then X and Y of `start`, when the program has no position
+    // yet: no program moves sideways at an unknown height.
+    void ApproachFirstMotion(const GeoVec3& start, std::string& text);
+    // The Z word of a rapid: the machine's Z zero for the travel height above 900000.
+    void AppendRapidZ(double z, std::string& text);
+    // Pending tool-length words, once, before the first Z word after a tool change.
+    void AppendToolLengthWords(std::string& text);
+    void AppendLinearFeed(const GeoVec3& to, double length, std::string& text);
+    void AppendArc(const GeoSeg& piece, const GeoVec3& end, std::string& text);
+    void AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius, bool overHalf,
+                        const GeoVec3& centre, double length, std::string& text);
+    void AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ, std::string& text);
+
+    CNCConfig& config;
+    CNCEmitterState& state;
+    GCNCCode* program;
+    std::string lineEnd;
+    double scale = 1000.0; // 10^digits while digits is 0..5
+    int digits = 3;
+};

@@ -1,0 +1,92 @@
+// The grouping command of holding tabs, run on a modeler's selection.
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCTabGrouping.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
+#include "tests/cnc/CNCTestSet.h"
+
+namespace {
+
+class TabGrouping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set = static_cast<TestCNCSet*>(modeler.BasePlane()->InsertOwnedAfter(std::make_unique<TestCNCSet>()));
+        first = AddTab(std::make_unique<GCNCMillTab>(GeoVec3{1, 0, 0}, gUnitX, "t1"));
+        second = AddTab(std::make_unique<GCNCMillTab>(GeoVec3{2, 0, 0}, gUnitX, "t2"));
+    }
+
+    template <class Tab> Tab* AddTab(std::unique_ptr<Tab> tab) {
+        return static_cast<Tab*>(set->InsertOwnedAfter(std::move(tab)));
+    }
+
+    void Select(GObject* object) { modeler.Selection().SetSelected(object, 1, nullptr); }
+
+    int GroupCount() const {
+        int count = 0;
+        for (GObject* child = set->FirstChild(); child; child = child->Next())
+            count += GObjectAs<GCNCMillMTab>(child) != nullptr;
+        return count;
+    }
+
+    GKernova modeler;
+    TestCNCSet* set = nullptr;
+    GCNCMillTab* first = nullptr;
+    GCNCMillTab* second = nullptr;
+};
+
+} // namespace
+
+TEST_F(TabGrouping, SelectedTabsShareOneNewGroupAndAgainNoSecond) {
+    Select(first);
+    Select(second);
+    const uint32_t undoSteps = modeler.UndoCount();
+    GroupSelectedTabs(modeler);
+    ASSERT_EQ(GroupCount(), 1);
+    EXPECT_EQ(first->Parent(), second->Parent());
+    auto* group = GObjectAs<GCNCMillMTab>(first->Parent());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ChildCount(), 2);
+    EXPECT_DOUBLE_EQ(group->height, 1.0);
+    EXPECT_EQ(modeler.UndoCount(), undoSteps + 1);
+
+    GroupSelectedTabs(modeler);
+    EXPECT_EQ(GroupCount(), 1);
+    EXPECT_EQ(group->ChildCount(), 2);
+}
+
+TEST_F(TabGrouping, BeamTabJoinsAMillingGroupAndTakesItsWidth) {
+    auto* beam = AddTab(std::make_unique<GCNCBeamTab>(GeoVec3{3, 0, 0}, gUnitX, "b"));
+    Select(beam);
+    GroupSelectedTabs(modeler);
+    auto* group = GObjectAs<GCNCMillMTab>(beam->Parent());
+    ASSERT_NE(group, nullptr);
+    group->width = 4.0;
+    EXPECT_DOUBLE_EQ(GCNCTabWidth(*beam), 4.0);
+}
+
+TEST_F(TabGrouping, SelectingTheSetGroupsAllItsTabsAndAnEmptyGroupIsDeleted) {
+    auto* empty = static_cast<GCNCMillMTab*>(set->InsertOwnedBefore(std::make_unique<GCNCMillMTab>("spare")));
+    Select(set);
+    GroupSelectedTabs(modeler);
+    // The spare group was the set's first, so the tabs went into it and it stays.
+    EXPECT_EQ(first->Parent(), empty);
+    EXPECT_EQ(second->Parent(), empty);
+
+    auto* lonely =
+        static_cast<GCNCMillMTab*>(set->InsertOwnedAfter(std::make_unique<GCNCMillMTab>("lonely")));
+    modeler.Selection().SetSelected(set, 0, nullptr);
+    Select(lonely);
+    GroupSelectedTabs(modeler);
+    EXPECT_EQ(GroupCount(), 1);
+    EXPECT_EQ(set->FindByName("lonely"), nullptr);
+}
+
+TEST_F(TabGrouping, TabOutsideASetStaysWhereItIs) {
+    auto* loose = static_cast<GCNCMillTab*>(modeler.BasePlane()->InsertOwnedAfter(
+        std::make_unique<GCNCMillTab>(GeoVec3{0, 0, 0}, gUnitX, "loose")));
+    Select(loose);
+    GroupSelectedTabs(modeler);
+    EXPECT_EQ(loose->Parent(), modeler.BasePlane());
+    EXPECT_EQ(GroupCount(), 0);
+}

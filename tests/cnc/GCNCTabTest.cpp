@@ -1,0 +1,196 @@
+// Holding tabs: lengths, the dimensions shared through groups, records of every keyword form,
+// and snapping onto the set's contour.
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCTab.h"
+#include "model/GInteraction.h"
+#include "model/GLine.h"
+#include "model/GObjectRecord.h"
+#include "model/GRecordReader.h"
+#include "tests/cnc/CNCTestSet.h"
+#include "tests/support/GeoTestAssert.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+// Keeps the file version of the records for the length of a test.
+class FileVersionScope {
+public:
+    explicit FileVersionScope(int32_t version) : saved_(gFileVersion) { gFileVersion = version; }
+    ~FileVersionScope() { gFileVersion = saved_; }
+
+private:
+    int32_t saved_;
+};
+
+// Writes the object's record and reads it back through its keyword, as a model reader would.
+std::unique_ptr<GObject> RoundTrip(GObject& object, GModelContainer* container) {
+    TestTextStream stream;
+    object.WriteRecord(stream.get(), container);
+    std::rewind(stream.get());
+    const GRecordToken keyword = ReadKeywordToken(stream.get());
+    EXPECT_TRUE(keyword.IsOk());
+    return GCNCTabReadForKeyword(keyword.text, stream.get(), container);
+}
+
+} // namespace
+
+TEST(GCNCTab, LengthIsTheInterruptionAlongTheContour) {
+    GCNCMillTab mill({0, 0, 0}, gUnitX, "m");
+    GCNCBeamTab beam({0, 0, 0}, gUnitX, "b");
+    mill.width = 2.0;
+    beam.width = 2.0;
+    beam.radius = 0.5;
+    EXPECT_DOUBLE_EQ(mill.Length(), 2.0);
+    EXPECT_DOUBLE_EQ(beam.Length(), 3.0); // the detour's rounding at both ends
+}
+
+TEST(GCNCTab, GroupedTabReadsAndWritesTheGroupsDimensions) {
+    GCNCMillMTab group("g");
+    group.height = 3.0;
+    group.width = 4.0;
+    auto* tab = static_cast<GCNCMillTab*>(
+        group.InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{0, 0, 0}, gUnitX, "t")));
+    tab->height = 1.0;
+    EXPECT_DOUBLE_EQ(GCNCMillTabHeight(*tab), 3.0);
+    EXPECT_DOUBLE_EQ(GCNCTabWidth(*tab), 4.0);
+    GCNCMillTabSetHeight(*tab, 5.0);
+    EXPECT_DOUBLE_EQ(tab->height, 5.0);
+    EXPECT_DOUBLE_EQ(group.height, 5.0);
+    GCNCMillTabSetTriangular(*tab, true);
+    EXPECT_TRUE(group.triag);
+    EXPECT_TRUE(GCNCMillTabIsTriangular(*tab));
+
+    // A beam tab in a milling group takes the group's width, its own detour values.
+    auto* beam = static_cast<GCNCBeamTab*>(
+        group.InsertOwnedAfter(std::make_unique<GCNCBeamTab>(GeoVec3{0, 0, 0}, gUnitX, "b")));
+    beam->radius = 0.7;
+    EXPECT_DOUBLE_EQ(GCNCTabWidth(*beam), 4.0);
+    EXPECT_DOUBLE_EQ(GCNCBeamTabRadius(*beam), 0.7);
+}
+
+TEST(GCNCTab, KeywordsCreateTheirClasses) {
+    struct Case {
+        const char* keyword;
+        bool millTab, beamTab, millGroup, beamGroup;
+    };
+    const Case cases[] = {
+        {"#CNCTAB", true, false, false, false},      {"#CNCMILLTAB", true, false, false, false},
+        {"#CNCFIX", true, false, false, false},      {"#CNCBEAMTAB", false, true, false, false},
+        {"#CNCMMILLTAB", false, false, true, false}, {"#CNCMILLMTAB", false, false, true, false},
+        {"#CNCMTAB", false, false, true, false},     {"#CNCMBEAMTAB", false, false, false, true},
+        {"#CNCBEAMMTAB", false, false, false, true}, {"#CNCDRAGTAB", false, false, false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.keyword);
+        const std::unique_ptr<GObject> object = GCNCTabCreateForKeyword(row.keyword);
+        EXPECT_EQ(GObjectAs<GCNCMillTab>(object.get()) != nullptr, row.millTab);
+        EXPECT_EQ(GObjectAs<GCNCBeamTab>(object.get()) != nullptr, row.beamTab);
+        EXPECT_EQ(GObjectAs<GCNCMillMTab>(object.get()) != nullptr, row.millGroup);
+        EXPECT_EQ(GObjectAs<GCNCBeamMTab>(object.get()) != nullptr, row.beamGroup);
+    }
+}
+
+TEST(GCNCTab, RecordsKeepEveryField) {
+    TabReadingContainer container;
+    GCNCMillTab mill({1.5, -2.25, 0.125}, {0, 1, 0}, "m");
+    mill.width = 2.5;
+    mill.height = 1.75;
+    mill.triag = true;
+    auto readMill = RoundTrip(mill, &container);
+    auto* millBack = GObjectAs<GCNCMillTab>(readMill.get());
+    ASSERT_NE(millBack, nullptr);
+    EXPECT_VEC_NEAR(millBack->position, mill.position, 1e-9);
+    EXPECT_VEC_NEAR(millBack->direction, mill.direction, 1e-9);
+    EXPECT_DOUBLE_EQ(millBack->width, 2.5);
+    EXPECT_DOUBLE_EQ(millBack->height, 1.75);
+    EXPECT_TRUE(millBack->triag);
+    EXPECT_EQ(millBack->Name(), "m");
+
+    GCNCBeamTab beam({3, 4, 0}, {-1, 0, 0}, "b");
+    beam.overhang = 2.5;
+    beam.radius = 0.25;
+    auto readBeam = RoundTrip(beam, &container);
+    auto* beamBack = GObjectAs<GCNCBeamTab>(readBeam.get());
+    ASSERT_NE(beamBack, nullptr);
+    EXPECT_VEC_NEAR(beamBack->position, beam.position, 1e-9);
+    EXPECT_DOUBLE_EQ(beamBack->overhang, 2.5);
+    EXPECT_DOUBLE_EQ(beamBack->radius, 0.25);
+}
+
+TEST(GCNCTab, GroupRecordReadsBackWithItsMembers) {
+    TabReadingContainer container;
+    GCNCMillMTab group("g");
+    group.width = 3.0;
+    group.height = 2.0;
+    group.InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{1, 0, 0}, gUnitX, "t1"));
+    group.InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{2, 0, 0}, gUnitX, "t2"));
+    auto read = RoundTrip(group, &container);
+    auto* back = GObjectAs<GCNCMillMTab>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->width, 3.0);
+    EXPECT_DOUBLE_EQ(back->height, 2.0);
+    ASSERT_EQ(back->ChildCount(), 2);
+    auto* second = GObjectAs<GCNCMillTab>(back->LastChild());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Name(), "t2");
+    EXPECT_DOUBLE_EQ(GCNCMillTabHeight(*second), 2.0);
+}
+
+TEST(GCNCTab, OldPositionalLineReadsPositionDirectionWidthHeight) {
+    FileVersionScope version(1);
+    GCNCMillTab mill({10, 20, 0}, {0, -1, 0}, "m");
+    mill.width = 2.0;
+    mill.height = 1.5;
+    mill.triag = true; // not part of the old line
+    auto read = RoundTrip(mill, nullptr);
+    auto* back = GObjectAs<GCNCMillTab>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_VEC_NEAR(back->position, mill.position, 1e-9);
+    EXPECT_VEC_NEAR(back->direction, mill.direction, 1e-9);
+    EXPECT_DOUBLE_EQ(back->width, 2.0);
+    EXPECT_DOUBLE_EQ(back->height, 1.5);
+    EXPECT_FALSE(back->triag);
+}
+
+TEST(GCNCTab, ReaderSkipsUnknownKeysAndStopsAtTheNextRecord) {
+    GCNCMillMTab written("g");
+    written.height = 4.0;
+    TestTextStream out;
+    written.WriteRecord(out.get(), nullptr);
+    std::string text = out.Contents();
+    const size_t height = text.find("\t height");
+    ASSERT_NE(height, std::string::npos);
+    text.insert(height, "\t colour 7 shade\n");
+    text += "#LINE\n";
+    TestTextStream in(text);
+    ASSERT_TRUE(ReadKeywordToken(in.get()).Is("#CNCMMILLTAB"));
+    auto read = GCNCTabReadForKeyword("#CNCMMILLTAB", in.get(), nullptr);
+    auto* back = GObjectAs<GCNCMillMTab>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->height, 4.0);
+    EXPECT_EQ(ReadKeywordToken(in.get()).text, "#LINE");
+}
+
+TEST(GCNCTab, DraggedTabSnapsBackOntoTheContour) {
+    for (bool rightSide : {false, true}) {
+        SCOPED_TRACE(rightSide ? "right side" : "left side");
+        TestCNCSet set;
+        set.rightSide = rightSide;
+        set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "l"));
+        auto* tab = static_cast<GCNCMillTab*>(
+            set.InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{5, 0, 0}, gUnitX, "t")));
+        GHandleDrag drag;
+        drag.inputPoint = {3, 2, 0};
+        tab->TrackHandle(drag);
+        EXPECT_VEC_NEAR(tab->position, GeoVec3(3, 0, 0), 1e-9);
+        EXPECT_VEC_NEAR(tab->direction, rightSide ? GeoVec3(-1, 0, 0) : GeoVec3(1, 0, 0), 1e-9);
+    }
+}
+
+TEST(GCNCTab, TabWithoutSetKeepsItsPlace) {
+    GCNCMillTab tab({3, 2, 0}, {0, 1, 0}, "t");
+    tab.SnapToContour();
+    EXPECT_VEC_NEAR(tab.position, GeoVec3(3, 2, 0), 0.0);
+    EXPECT_VEC_NEAR(tab.direction, GeoVec3(0, 1, 0), 0.0);
+}

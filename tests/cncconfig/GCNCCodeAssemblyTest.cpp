@@ -1,0 +1,237 @@
+// Tests of the program assembly: start text or product comment, the header with extents, run
+// time, errors and tools, the setup lines, the end text and the line numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/GCNCCode.h"
+#include "tests/cncconfig/CodeListScope.h"
+#include "tests/cncconfig/ProgramExamples.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        const size_t end = text.find('\n', begin);
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::string Assemble(GCNCCode& list, std::string_view start = {}, std::string_view end = "G28\nM30",
+                     CNCProgramReport* report = nullptr) {
+    std::string text;
+    CNCProgramReport result = list.AssembleProgram(text, start, end);
+    if (report)
+        *report = result;
+    return text;
+}
+
+} // namespace
+
+TEST(GCNCCodeAssembly, WorkedExampleWithLineNumbers) {
+    CodeListScope scope;
+    gCNCConfig.numbers = true;
+    gCNCConfig.num_digits = 4;
+    gCNCConfig.num_step = 5;
+    GCNCCode list;
+    BuildSixLineExample(list);
+    // The first motion rises to the safety height alone before it moves sideways (N0060), so
+    // every following number is one step later than a program that starts sideways would have.
+    const std::vector<std::string> expected = {
+        "N0000 ;Quillmar",
+        "N0005 ;----------------------",
+        "N0010 ; X min/max:   0.00 /  50.00",
+        "N0015 ; Y min/max:   0.00 /  30.00",
+        "N0020 ; Z min/max:  -1.00 / 100.00",
+        "N0025 ;----------------------",
+        "N0030 ; milling time: 0:00:03",
+        "N0035 ;----------------------",
+        "N0040 ;tools used: ",
+        "N0045 ;----------------------",
+        "N0050 G90",
+        "N0055 G21",
+        "N0060 G00 Z100.000",
+        "N0065 G00 X10.000 Y20.000",
+        "N0070 G00 Z2.000",
+        "N0075 G01 Z-1.000 F300",
+        "N0080 G01 X40.000 F1200",
+        "N0085 G03 X50.000 Y30.000 R10.000",
+        "N0090 G00 Z100.000",
+        "N0095 G28",
+        "N0100 M30",
+    };
+    EXPECT_EQ(Lines(Assemble(list)), expected);
+    // The six moves and a microsecond for each inserted line.
+    EXPECT_NEAR(list.TotalDuration(), 0.02 + 0.196 + 0.6 + 1.5 + 0.25 * 3.14159265358979 + 0.202, 1e-4);
+}
+
+TEST(GCNCCodeAssembly, WorkedExampleWithoutLineNumbers) {
+    CodeListScope scope;
+    GCNCCode list;
+    BuildSixLineExample(list);
+    const std::string program = Assemble(list);
+    EXPECT_EQ(program.substr(program.find("G90")), "G90\nG21\nG00 Z100.000\nG00 X10.000 Y20.000\nG00 Z2.000\n"
+                                                   "G01 Z-1.000 F300\nG01 X40.000 F1200\n"
+                                                   "G03 X50.000 Y30.000 R10.000\nG00 Z100.000\nG28\nM30\n");
+    EXPECT_EQ(program.substr(0, 11), ";Quillmar\n;");
+    // Every written line has its id, in order, and starts when the lines before it have run.
+    int32_t expectedId = 0;
+    double expectedStart = 0.0;
+    for (const GCNCCodeLine* line = list.FirstLine(); line; line = GCNCCode::NextLine(line)) {
+        SCOPED_TRACE(expectedId);
+        ASSERT_EQ(line->LineId(), expectedId);
+        EXPECT_NEAR(line->StartTime(), expectedStart, 1e-12);
+        ++expectedId;
+        expectedStart += line->Duration();
+    }
+    EXPECT_EQ(list.NextLineId(), expectedId);
+}
+
+TEST(GCNCCodeAssembly, EmptyModelGivesTheHeaderWithTheGeometryError) {
+    CodeListScope scope;
+    GCNCCode list;
+    CNCProgramReport report;
+    const std::vector<std::string> lines = Lines(Assemble(list, {}, "G28\nM30", &report));
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[0], ";Quillmar");
+    EXPECT_EQ(lines[5], ";----------------------");
+    EXPECT_EQ(lines[6], ";  ERROR: invalid geometry to machine");
+    EXPECT_EQ(lines[7], "; milling time: 0:00:00");
+    EXPECT_EQ(lines[9], ";tools used: ");
+    EXPECT_EQ(lines[10], ";----------------------");
+    EXPECT_EQ(lines[11], "G90");
+    EXPECT_EQ(lines[12], "G21");
+    EXPECT_EQ(lines[13], "G28");
+    EXPECT_EQ(lines[14], "M30");
+    EXPECT_EQ(report.messages, std::vector<std::string>{"  ERROR: invalid geometry to machine"});
+}
+
+TEST(GCNCCodeAssembly, AvoidedCommentsLeaveOnlyCodeButStillReportErrors) {
+    CodeListScope scope;
+    gCNCConfig.avoid_com = true;
+    gCNCConfig.range_x = 20.0;
+    GCNCCode list;
+    BuildSixLineExample(list);
+    list.ReportMessage("WARNING:  pocket: tool too large");
+    CNCProgramReport report;
+    const std::string program = Assemble(list, {}, "G28\nM30", &report);
+    EXPECT_EQ(program.find(';'), std::string::npos);
+    EXPECT_EQ(program.substr(0, 8), "G90\nG21\n");
+    const std::vector<std::string> expected = {"WARNING:  pocket: tool too large",
+                                               "  ERROR: machine space insufficient"};
+    EXPECT_EQ(report.messages, expected);
+}
+
+TEST(GCNCCodeAssembly, MachineSpaceIsCheckedOnEveryAxis) {
+    struct Case {
+        const char* name;
+        double rangeX, rangeY, rangeZ;
+        bool error;
+    };
+    const Case cases[] = {
+        {"fits", 1000, 1000, 250, false},
+        {"too wide", 49, 1000, 250, true},
+        {"too long", 1000, 29, 250, true},
+        {"below the Z travel", 1000, 1000, 0.5, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        gCNCConfig.range_x = row.rangeX;
+        gCNCConfig.range_y = row.rangeY;
+        gCNCConfig.range_z = row.rangeZ;
+        GCNCCode list;
+        BuildSixLineExample(list);
+        const std::string program = Assemble(list);
+        EXPECT_EQ(program.find(";  ERROR: machine space insufficient\n") != std::string::npos, row.error);
+        // The program is written in full either way.
+        EXPECT_NE(program.find("G03 X50.000 Y30.000"), std::string::npos);
+    }
+}
+
+TEST(GCNCCodeAssembly, StartTextLinesAndMacros) {
+    CodeListScope scope;
+    gCNCConfig.numbers = true;
+    gCNCConfig.avoid_com = true;
+    gCNCConfig.SetMacros(std::make_unique<CNCMacro>("@START", "G17\nG40\nG49", false));
+    {
+        GCNCCode list;
+        EXPECT_EQ(Assemble(list, "%\r\n@START\n\n", "M30\n%"),
+                  "%\nN0000 G17\nN0005 G40\nN0010 G49\nN0015 G90\nN0020 G21\nN0025 M30\n%\n");
+    }
+    gCNCConfig.line_no = 0;
+    gCNCConfig.avoid_com = false;
+    GCNCCode list;
+    const std::vector<std::string> lines = Lines(Assemble(list, "\r\n\n", ""));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "N0000 ;----------------------");
+}
+
+TEST(GCNCCodeAssembly, ToolListNamesChangerPositions) {
+    struct Case {
+        const char* name;
+        bool changer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"tool in the changer", true, "; T7 (T03): end mill 6"},
+        {"changer settings off", false, "; T03: end mill 6"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        CNCTool tool;
+        tool.number = 3;
+        tool.name = "end mill 6";
+        gToolTable.tools = {tool};
+        gToolTable.changer.Resize(8);
+        gToolTable.changer.slots[6] = 1; // pocket 7 holds the first tool of the table
+        gCNCConfig.use_changer = row.changer;
+        gCNCConfig.toolfromchanger = row.changer;
+        GCNCCode list;
+        list.AddUsedTool(3);
+        list.AddUsedTool(12); // not in the table: no line
+        const std::vector<std::string> lines = Lines(Assemble(list));
+        EXPECT_EQ(lines[10], row.expected);
+        EXPECT_EQ(lines[11], ";----------------------");
+    }
+    CodeListScope scope;
+    CNCTool tool;
+    tool.number = 3;
+    tool.name = "end mill 6";
+    gToolTable.tools = {tool};
+    gCNCConfig.use_changer = true;
+    gCNCConfig.toolfromchanger = true;
+    GCNCCode list;
+    list.AddUsedTool(3);
+    EXPECT_EQ(Lines(Assemble(list))[10], "; T3: - end mill 6");
+}
+
+TEST(GCNCCodeAssembly, RunTimeIsHoursMinutesAndSeconds) {
+    CodeListScope scope;
+    gCNCConfig.rapid_xy = 1.0;
+    GCNCCode list;
+    list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {725, 0, 100})));
+    EXPECT_EQ(Lines(Assemble(list))[6], "; milling time: 0:12:05");
+}
+
+TEST(GCNCCodeAssembly, MacrosInStoredLinesKeepTheLineClassAndItsLines) {
+    CodeListScope scope;
+    gCNCConfig.numbers = true;
+    gCNCConfig.avoid_com = true;
+    gCNCConfig.G90 = gCNCConfig.G21 = false;
+    gCNCConfig.SetMacros(std::make_unique<CNCMacro>("@COOL", "M08\nM07", false));
+    GCNCCode list;
+    list.AppendLine(std::make_unique<GCNCCodeTool>("M06 T2 @COOL", 2, 3.0, -1.0));
+    list.AppendLine(std::make_unique<GCNCCodeCommand>("S1000\nM03", true));
+    EXPECT_EQ(Assemble(list, {}, {}), "N0000 M06 T2 M08\nN0005 M07\nN0010 S1000\nN0015 M03\n");
+    const auto* first = dynamic_cast<const GCNCCodeTool*>(list.FirstChild());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<const GCNCCodeTool*>(first->Next()), nullptr);
+}

@@ -1,0 +1,277 @@
+// Tests of the G-code writer: the words of rapids, feed moves and arcs, F words, tool-length
+// words, the first motion of a program, full circles and command lines.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cncconfig/GCNCCode.h"
+#include "tests/cncconfig/CodeListScope.h"
+
+namespace {
+
+// Writes lines one after the other into one program, as the text walk does, so each sees the
+// state the lines before it left.
+class WriterFixture : public ::testing::Test {
+protected:
+    WriterFixture() {
+        gCNCEmitter.modalPosition = {0, 0, 5};
+        gCNCEmitter.lastFeed = -1.0;
+        gCNCEmitter.forceXY = false;
+    }
+
+    std::string Write(std::unique_ptr<GCNCCodeLine> line) {
+        GCNCCodeLine* placed = program.AppendLine(std::move(line));
+        return placed->FormatText(&program);
+    }
+    std::string Rapid(const GeoVec3& from, const GeoVec3& to) {
+        return Write(std::make_unique<GCNCCodeRapid>(LinePiece(from, to)));
+    }
+    std::string Feed(const GeoSeg& piece) { return Write(std::make_unique<GCNCCodeRough>(piece)); }
+
+    CodeListScope scope;
+    GCNCCode program;
+};
+
+using GCNCCodeWriter = WriterFixture;
+
+} // namespace
+
+TEST_F(GCNCCodeWriter, RapidWritesXAndYTogetherAndZOnlyWhenItChanges) {
+    EXPECT_EQ(Rapid({0, 0, 5}, {10, 20, 5}), "G00 X10.000 Y20.000\n");
+    EXPECT_EQ(Rapid({10, 20, 5}, {10, 20, 2}), "G00 Z2.000\n");
+    EXPECT_EQ(Rapid({10, 20, 2}, {10, 25, 2}), "G00 X10.000 Y25.000\n");
+    EXPECT_EQ(Rapid({10, 25, 2}, {10, 25, 2}), "");
+    EXPECT_EQ(Rapid({10, 25, 2}, {10.0004, 25, 2}), "");
+}
+
+TEST_F(GCNCCodeWriter, RapidToTheMachineTopUsesMachineCoordinates) {
+    gCNCConfig.safety_max = true;
+    EXPECT_EQ(Rapid({0, 0, 5}, {0, 0, 950000}), "G00 G53 Z0.000\n");
+}
+
+TEST_F(GCNCCodeWriter, ToolLengthWordsGoOnTheFirstZMoveAfterATool) {
+    gCNCConfig.toolchange = true;
+    gCNCConfig.toolchange_G43 = 3;
+    gCNCConfig.toolchange_H = true;
+    gCNCEmitter.modalPosition = {10, 20, 5};
+    gCNCEmitter.forceXY = false;
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeTool>("M06 T4", 4, 3.0, -1.0)), "M06 T4\n");
+    EXPECT_EQ(Rapid({10, 20, 5}, {10, 20, 50}), "G00 X10.000 Y20.000 G43 H4 Z50.000\n");
+    EXPECT_EQ(Rapid({10, 20, 50}, {10, 20, 20}), "G00 Z20.000\n");
+}
+
+TEST_F(GCNCCodeWriter, ToolLengthWordsNeverComeAfterTheFirstDescentIntoMaterial) {
+    // Without a rapid that changes Z, the plunge is the first Z move of the tool.
+    gCNCConfig.toolchange = true;
+    gCNCConfig.toolchange_G43 = 3;
+    gCNCConfig.toolchange_H = true;
+    gCNCEmitter.modalPosition = {10, 20, 5};
+    SetFeeds(20.0, 5.0);
+    Write(std::make_unique<GCNCCodeTool>("M06 T4", 4, 3.0, -1.0));
+    EXPECT_EQ(Feed(LinePiece({10, 20, 5}, {10, 20, -1})), "G01 G43 H4 Z-1.000 F300\n");
+    // The words are used up; X and Y follow the tool change on the next rapid as always.
+    EXPECT_EQ(Rapid({10, 20, -1}, {10, 20, 50}), "G00 X10.000 Y20.000 Z50.000\n");
+}
+
+TEST_F(GCNCCodeWriter, FeedMovesWriteEachChangedAxisAndTheirFeedOnce) {
+    gCNCEmitter.modalPosition = {10, 20, 2};
+    SetFeeds(20.0, 5.0);
+    EXPECT_EQ(Feed(LinePiece({10, 20, 2}, {10, 20, -1})), "G01 Z-1.000 F300\n");
+    EXPECT_EQ(Feed(LinePiece({10, 20, -1}, {40, 20, -1})), "G01 X40.000 F1200\n");
+    EXPECT_EQ(Feed(LinePiece({40, 20, -1}, {40, 30, -1})), "G01 Y30.000\n");
+    // A rapid between two moves of the same feed makes the second write it again.
+    Rapid({40, 30, -1}, {40, 30, 2});
+    EXPECT_EQ(Feed(LinePiece({40, 30, 2}, {50, 30, 2})), "G01 X50.000 F1200\n");
+    // A steep move takes the plunge feed.
+    EXPECT_EQ(Feed(LinePiece({50, 30, 2}, {51, 30, -8})), "G01 X51.000 Z-8.000 F300\n");
+}
+
+TEST_F(GCNCCodeWriter, FeedWordsHaveThreeSignificantDigitsInTheConfiguredUnit) {
+    struct Case {
+        const char* name;
+        int32_t unit;
+        double feed;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"mm/min", 2, 20.0, " F1200"},
+        {"rounded to three digits", 2, 20.5, " F1230"},
+        {"large feeds without an exponent", 2, 25000.0, " F1500000"},
+        {"mm/s", 0, 12.345, " F12.3"},
+        {"0.1 mm/s", 1, 2.0, " F20"},
+        {"inch/min", 4, 25.4, " F60"},
+        {"inch/s", 3, 0.3175, " F0.0125"},
+        {"unknown units count as mm/s", 9, 7.0, " F7"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        gCNCConfig.feed_unit = row.unit;
+        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        std::string text;
+        writer.AppendFeedWord(row.feed, text);
+        EXPECT_EQ(text, row.word);
+    }
+}
+
+TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
+    struct Case {
+        const char* name;
+        int32_t formatRad;
+        bool invertX;
+        bool threeQuarters;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"R form", 0, false, false, "G03 X50.000 Y30.000 R10.000\n"},
+        {"relative centre", 1, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
+        {"absolute centre", 2, false, false, "G03 X50.000 Y30.000 I40.000 J30.000\n"},
+        {"line pieces wanted, centre relative", 3, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
+        {"over half a circle: negative R", 0, false, true, "G03 X30.000 Y30.000 R-10.000\n"},
+        // Mirroring X turns the arc's sense on the machine; R keeps its sign.
+        {"inverted X in R form", 0, true, false, "G02 X-50.000 Y30.000 R10.000\n"},
+        {"inverted X negates I", 2, true, false, "G02 X-50.000 Y30.000 I-40.000 J30.000\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope rowScope;
+        gCNCConfig.format_rad = row.formatRad;
+        gCNCConfig.inv_x = row.invertX;
+        gCNCEmitter.modalPosition = {40.0, 20.0, -1.0};
+        gCNCEmitter.lastFeed = 20.0;
+        SetFeeds(20.0, 5.0);
+        const GeoVec3 end = row.threeQuarters ? GeoVec3{30, 30, -1} : GeoVec3{50, 30, -1};
+        GCNCCode list;
+        GCNCCodeLine* line =
+            list.AppendLine(std::make_unique<GCNCCodeRough>(ArcPiece({40, 30, -1}, {40, 20, -1}, end)));
+        EXPECT_EQ(line->FormatText(&list), row.expected);
+    }
+}
+
+TEST_F(GCNCCodeWriter, ClockwiseArcAndHelixSignsFollowTheTurnedAngle) {
+    gCNCEmitter.modalPosition = {40, 20, -1};
+    gCNCEmitter.lastFeed = 20.0;
+    SetFeeds(20.0, 5.0);
+    EXPECT_EQ(Feed(ArcPiece({40, 30, -1}, {40, 20, -1}, {30, 30, -1}, true)),
+              "G02 X30.000 Y30.000 R10.000\n");
+    // A quarter turn of a steep helix: longer than half a circle in space, a quarter in plan.
+    gCNCEmitter.modalPosition = {10, 0, 0};
+    EXPECT_EQ(Feed(HelixPiece({0, 0, 0}, {10, 0, 0}, 0.25, -200.0)),
+              "G03 X0.000 Y10.000 Z-50.000 R10.000 F300\n");
+}
+
+TEST_F(GCNCCodeWriter, FullCircleIsACompleteArcMove) {
+    SetFeeds(20.0, 5.0);
+    gCNCEmitter.lastFeed = 20.0;
+    // The circle about (0, 0) of radius 10 starts and ends at (10, 0).
+    gCNCEmitter.modalPosition = {10, 0, -1};
+    EXPECT_EQ(Feed(GeoSegMakeCircle({0, 0, -1}, 10.0)),
+              "G03 X-10.000 Y0.000 R10.000\nG03 X10.000 Y0.000 R10.000\n");
+    gCNCConfig.format_rad = 1;
+    EXPECT_EQ(Feed(GeoSegMakeCircle({0, 0, -1}, 10.0)), "G03 X10.000 Y0.000 I-10.000 J0.000\n");
+    gCNCConfig.format_rad = 2;
+    // A full turn of a helix descends while it turns.
+    EXPECT_EQ(Feed(HelixPiece({0, 0, -1}, {10, 0, -1}, 1.0, -2.0)),
+              "G03 X10.000 Y0.000 Z-3.000 I0.000 J0.000\n");
+}
+
+TEST_F(GCNCCodeWriter, ArcStartsWhereTheProgramStands) {
+    // The previous move ended elsewhere: the arc is reached by a feed move first, so that its
+    // centre words measure from its own start.
+    gCNCEmitter.modalPosition = {35, 20, -1};
+    gCNCEmitter.lastFeed = 20.0;
+    SetFeeds(20.0, 5.0);
+    gCNCConfig.format_rad = 1;
+    EXPECT_EQ(Feed(ArcPiece({40, 30, -1}, {40, 20, -1}, {50, 30, -1})),
+              "G01 X40.000\nG03 X50.000 Y30.000 I0.000 J10.000\n");
+}
+
+TEST_F(GCNCCodeWriter, FirstMotionRisesToTheSafetyHeightBeforeMovingSideways) {
+    struct Case {
+        const char* name;
+        bool safetyMax;
+        bool rapid;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rapid below the safety height", false, true, "G00 Z100.000\nG00 X10.000 Y20.000\nG00 Z2.000\n"},
+        {"rapid with the machine top", true, true, "G00 G53 Z0.000\nG00 X10.000 Y20.000\nG00 Z2.000\n"},
+        {"feed move first", false, false,
+         "G00 Z100.000\nG00 X10.000 Y20.000\nG01 Z2.000 F300\nG01 X30.000 F1200\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope rowScope;
+        gCNCConfig.safety_max = row.safetyMax;
+        SetFeeds(20.0, 5.0);
+        GCNCCode list;
+        GCNCCodeLine* line =
+            row.rapid ? list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {10, 20, 2})))
+                      : list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({10, 20, 2}, {30, 20, 2})));
+        EXPECT_EQ(line->FormatText(&list), row.expected);
+    }
+}
+
+TEST_F(GCNCCodeWriter, NegativeZeroIsWrittenAsZero) {
+    EXPECT_EQ(Rapid({0, 0, 5}, {-0.0004, 7, 5}), "G00 X0.000 Y7.000\n");
+    gCNCConfig.digits = 0;
+    gCNCConfig.UpdateResolution();
+    EXPECT_EQ(Rapid({0, 7, 5}, {-0.4, 7, -0.3}), "G00 Z0\n");
+}
+
+TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
+    const double values[] = {0.0,       1.0005, -1.0005,   2.675,    123456.78951,
+                             -0.049999, 0.125,  9.9999996, 1e9 + 0.5};
+    for (int digits = 0; digits <= 7; ++digits) {
+        gCNCConfig.digits = digits;
+        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << digits << " digits of " << value);
+            std::string text;
+            writer.AppendWord("", value, text);
+            const std::string format = gCNCConfig.NumberFormat();
+            char expected[64];
+            std::snprintf(expected, sizeof expected, format.c_str(), value);
+            std::string wanted = expected;
+            if (wanted.front() == '-' && wanted.find_first_not_of("-0.") == std::string::npos)
+                wanted.erase(0, 1);
+            EXPECT_EQ(text, wanted);
+        }
+    }
+}
+
+TEST_F(GCNCCodeWriter, OriginLinesShiftTheFollowingPositions) {
+    gCNCEmitter.modalPosition = {0, 0, 100};
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeOrigin>(GeoVec3{100, 50, 0}, "G54", true)), "G54\n");
+    EXPECT_TRUE(GeoVec3NearlyEqual(program.OriginPoint(), {100, 50, 0}));
+    // The machine position in the new coordinates is unknown: back to the safety height first.
+    EXPECT_EQ(Rapid({100, 50, 100}, {110, 70, 2}), "G00 Z100.000\nG00 X10.000 Y20.000\nG00 Z2.000\n");
+}
+
+TEST_F(GCNCCodeWriter, CommandLinesGetOneNumberEach) {
+    gCNCConfig.numbers = true;
+    gCNCConfig.num_digits = 4;
+    gCNCConfig.num_step = 5;
+    gCNCConfig.line_no = 0;
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("S1000\nM03", true)), "N0000 S1000\nN0005 M03\n");
+    // A spindle text built with the configuration's number of the next line keeps one number.
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("S1000\nN0015 M03", true)), "N0010 S1000\nN0015 M03\n");
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("%", false)), "%\n");
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("", true)), "");
+    EXPECT_EQ(gCNCConfig.line_no, 20);
+}
+
+TEST_F(GCNCCodeWriter, CommandTextsWithTheConfiguredLineEndSplitThere) {
+    gCNCConfig.lineend = "*";
+    gCNCConfig.CR = true;
+    EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("S1000*\r\nM03", true)), "S1000*\r\nM03*\r\n");
+}
+
+TEST_F(GCNCCodeWriter, PowerLinesChangeTheFeedsAndWriteNothing) {
+    CNCToolParams block;
+    block.feedxy = 10.0;
+    EXPECT_EQ(Write(std::make_unique<GCNCCodePower>(block)), "");
+    gCNCEmitter.modalPosition = {0, 0, -1};
+    EXPECT_EQ(Feed(LinePiece({0, 0, -1}, {10, 0, -1})), "G01 X10.000 F600\n");
+}

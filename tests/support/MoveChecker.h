@@ -1,0 +1,50 @@
+// Judges the moves of a program as a machinist would, after the interpreter has run it: every
+// move is sampled along its true path (arcs and helices included) and each sample is checked
+// against the depth, the cutting levels, the part outline and the uncut material. A failure names
+// the first sample that breaks the rule, its move and the line of the canonical output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "kernel/GeoBer.h"
+#include "tests/support/Rs274.h"
+
+// The sample spacing of every check (mm); the checks take a finer one when asked.
+inline constexpr double kMoveCheckStep = 0.05;
+// What a sample may be off in z or in its distance to a contour before it counts as a fault (mm).
+inline constexpr double kMoveCheckSlack = 0.001;
+
+// The interpreter ran the whole program; on failure its messages.
+::testing::AssertionResult Rs274Accepted(const Rs274Run& run);
+
+// No point of a feed move (straight or arc) lies below the final depth.
+::testing::AssertionResult FeedsNotBelow(std::span<const Rs274Move> moves, double finalDepth,
+                                         double step = kMoveCheckStep);
+
+// Every horizontal feed move below the material top runs at one of the levels, and every level
+// is cut by at least one horizontal feed move. Plunges, ramps and helices are not judged here.
+::testing::AssertionResult FeedsCutAtLevels(std::span<const Rs274Move> moves, std::span<const double> levels,
+                                            double materialTop);
+
+// The tool centre of every feed point below the material top stays at least `toolRadius` -
+// kMoveCheckSlack away from the material to keep, measured in XY: the material is the inside of
+// `keep` (left of its loops about +Z: counter-clockwise loops keep what they enclose, a
+// clockwise loop keeps what lies around it, an open contour keeps its left side).
+::testing::AssertionResult ToolCentreClearOf(std::span<const Rs274Move> moves, const GeoBer& keep,
+                                             double toolRadius, double materialTop,
+                                             double step = kMoveCheckStep);
+
+// Every feed point below the material top lies at the XY distance `distance` (within
+// kMoveCheckSlack) from the loops of `contour`: 0 for a cut on the contour itself.
+::testing::AssertionResult FeedsAlongContour(std::span<const Rs274Move> moves, const GeoBer& contour,
+                                             double distance, double materialTop,
+                                             double step = kMoveCheckStep);
+
+// No rapid move runs below the material top except where the tool has already cut: a rapid
+// point below the top must lie within `clearance` in XY of an earlier feed point at its height
+// or deeper.
+::testing::AssertionResult RapidsOnlyThroughCutMaterial(std::span<const Rs274Move> moves, double materialTop,
+                                                        double clearance = 2.0 * kMoveCheckStep,
+                                                        double step = kMoveCheckStep);
