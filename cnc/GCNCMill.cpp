@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCPathTabs.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCTexts.h"
+#include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
@@ -305,6 +307,33 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
             GCNCCodeAddError(*program, Name(), gTextErrorCncDepth.Text());
         else if (std::fabs(stage->start) > std::fabs(stage->depth))
             GCNCCodeAddError(*program, Name(), gTextErrorCncStart.Text());
+    }
+    // Tools too short for the depth: reported, generation goes on.
+    if (stage && CNCIsDefined(stage->depth)) {
+        const auto checkTool = [&](const CNCToolParams& block) {
+            int number = 0;
+            std::string name;
+            const CNCTool* tool = GCNCCodeLookupTool(block, number, name);
+            if (!tool)
+                return tool;
+            const std::string label = "T" + std::to_string(number) + " " + name + ": ";
+            if (CNCIsDefined(tool->L2) &&
+                std::fabs(std::fabs(stage->depth) - std::fabs(stage->start)) > tool->L2)
+                GCNCCodeAddError(*program, Name(), label + std::string(gTextErrorCncExtension.Text()));
+            else if (CNCIsDefined(tool->L1) && std::fabs(stage->depth) > tool->L1)
+                GCNCCodeAddWarning(*program, Name(), label + std::string(gTextErrorCncCutting.Text()));
+            return tool;
+        };
+        int roughNumber = 0;
+        std::string roughName;
+        const CNCTool* rough = params.roughOn ? checkTool(params.roughTool)
+                                              : GCNCCodeLookupTool(params.roughTool, roughNumber, roughName);
+        if (params.finishOn && params.finishToolOn) {
+            int number = 0;
+            std::string name;
+            if (GCNCCodeLookupTool(params.finishTool, number, name) != rough)
+                checkTool(params.finishTool);
+        }
     }
     const bool available = params.pathType >= CNCPathCenter && params.pathType <= CNCPathOutside;
     if (!available)

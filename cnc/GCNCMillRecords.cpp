@@ -112,9 +112,14 @@ void ReadCompactTool(std::FILE* file, CNCToolParams& tool, bool* on) {
     CompleteFromToolTable(tool);
 }
 
-// The compact tool name: quoted as the old files wrote it.
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+// A number follows on the same line (old files end the roughing line after four values).
+bool NumberFollowsOnLine(std::FILE* file) {
+    int c = std::fgetc(file);
+    while (c == ' ' || c == '\t')
+        c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+    return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
 }
 
 } // namespace
@@ -128,17 +133,21 @@ void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
     const GeoVec3 at = position;
     const CNCMachiningParams& p = params;
     WriteFormatted(file, "\t%16.7f%16.7f\n", at.x, at.y);
-    WriteFormatted(file, "  #CNC_TOOL_ROUGH  %d %s\t  %2d %2d  %8.3f %8.2f %8.2f %8.2f\n", p.roughTool.type,
-                   Quoted(p.roughTool.name).c_str(), p.roughTool.rot, p.roughTool.dir, p.roughTool.dia,
-                   p.roughTool.rev, p.roughTool.feedxy, p.roughTool.feedz);
-    WriteFormatted(file, "  #CNC_TOOL_FINISH %d %s\t%1d %2d %2d  %8.3f %8.2f %8.2f %8.2f\n",
-                   p.finishTool.type, Quoted(p.finishTool.name).c_str(), p.finishToolOn ? 1 : 0,
-                   p.finishTool.rot, p.finishTool.dir, p.finishTool.dia, p.finishTool.rev,
-                   p.finishTool.feedxy, p.finishTool.feedz);
+    // Names are escaped as in every record, so a quote in a name reads back unchanged.
+    WriteFormatted(file, "  #CNC_TOOL_ROUGH  %d ", p.roughTool.type);
+    WriteQuotedText(file, p.roughTool.name);
+    WriteFormatted(file, "\t  %2d %2d  %8.3f %8.2f %8.2f %8.2f\n", p.roughTool.rot, p.roughTool.dir,
+                   p.roughTool.dia, p.roughTool.rev, p.roughTool.feedxy, p.roughTool.feedz);
+    WriteFormatted(file, "  #CNC_TOOL_FINISH %d ", p.finishTool.type);
+    WriteQuotedText(file, p.finishTool.name);
+    WriteFormatted(file, "\t%1d %2d %2d  %8.3f %8.2f %8.2f %8.2f\n", p.finishToolOn ? 1 : 0, p.finishTool.rot,
+                   p.finishTool.dir, p.finishTool.dia, p.finishTool.rev, p.finishTool.feedxy,
+                   p.finishTool.feedz);
     WriteFormatted(file, "  #CNC_PATH        %04X %8.3f %8.3f %2d %8.2f\n", static_cast<unsigned>(p.pathType),
                    p.bstep, p.mstart, p.entryMode == 2 ? 1 : 0, p.diameter);
-    WriteFormatted(file, "  #CNC_ROUGH       %8.5f %8.3f %8.3f %8.3f\n", p.rough.stepxy, p.rough.angle,
-                   p.rough.depth, p.rough.stepz);
+    // The start depth follows as a fifth value; readers of the four-value line skip it.
+    WriteFormatted(file, "  #CNC_ROUGH       %8.5f %8.3f %8.3f %8.3f %8.3f\n", p.rough.stepxy, p.rough.angle,
+                   p.rough.depth, p.rough.stepz, p.rough.start);
     WriteFormatted(file, "  #CNC_F_GAP       %8d %8.3f %8.3f\n", p.gapOn ? 1 : 0, p.gapxy, p.gapz);
     WriteFormatted(file, "  #CNC_FINISH      %8d %8.3f %8.3f %8.3f\n", p.finishOn ? 1 : 0, p.finish.stepxy,
                    p.finish.depth, p.finish.stepz);
@@ -183,6 +192,8 @@ void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
             p.rough.angle = ReadDouble(file);
             p.rough.depth = ReadDouble(file);
             p.rough.stepz = ReadDouble(file);
+            if (NumberFollowsOnLine(file))
+                p.rough.start = ReadDouble(file);
         } else if (token.Is("#CNC_F_GAP")) {
             p.gapOn = ReadInt(file) != 0;
             p.gapxy = ReadDouble(file);

@@ -114,3 +114,42 @@ TEST(GCNCMillRecords, CompactFormReadsThePositionalFields) {
     EXPECT_DOUBLE_EQ(back->control.endVoltage, 12.0);
     EXPECT_DOUBLE_EQ(back->position.x, 1.0);
 }
+
+// The compact form keeps the start depth and the keyword form the entry values of every mode.
+TEST(GCNCMillRecords, UserValuesSurviveBothForms) {
+    struct Case {
+        int32_t version;
+        int32_t entryMode;
+    };
+    for (const Case row : {Case{1, 2}, Case{2, 1}, Case{2, 2}, Case{2, 8}}) {
+        SCOPED_TRACE(testing::Message() << row.version << " " << row.entryMode);
+        FileVersionScope version(row.version);
+        auto set = MadeSet();
+        set->params.entryMode = row.entryMode;
+        const std::string first = Written(*set);
+        auto back = ReadBack(first);
+        EXPECT_EQ(Written(*back), first);
+        EXPECT_DOUBLE_EQ(back->params.rough.start, 0.5);
+        EXPECT_DOUBLE_EQ(back->params.rough.depth, 6.0);
+        EXPECT_DOUBLE_EQ(back->params.diameter, 3.0);
+        if (row.version >= 2) {
+            EXPECT_EQ(back->params.entryMode, row.entryMode);
+            EXPECT_DOUBLE_EQ(back->params.length, 7.5);
+            EXPECT_DOUBLE_EQ(back->params.angle, 4.0);
+        }
+    }
+}
+
+TEST(GCNCMillRecords, EdgeOnlySetKeepsTheRoughingDiameter) {
+    FileVersionScope version(2);
+    auto set = MadeSet();
+    set->params.roughToolOn = false;
+    set->params.edgeToolOn = true;
+    set->params.edgeTool.name = "Chamfer";
+    set->params.edgeTool.dia = 8.0;
+    const std::string first = Written(*set);
+    auto back = ReadBack(first);
+    EXPECT_TRUE(back->params.roughToolOn);
+    EXPECT_DOUBLE_EQ(back->params.roughTool.dia, 6.0);
+    EXPECT_DOUBLE_EQ(back->params.edgeTool.dia, 8.0);
+}

@@ -13,7 +13,9 @@
 
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCTab.h"
+#include "cncconfig/CNCToolTable.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
@@ -352,4 +354,112 @@ TEST_F(MillProgram, StartBelowTheDepthIsReported) {
     EXPECT_NE(text.find("start depth greater than milling depth"), std::string::npos) << text;
     for (const Rs274Move& move : run.moves)
         EXPECT_GE(move.to.z, 0.0);
+}
+
+// A tool whose free length is shorter than the cut is an error, one whose cutting length is
+// shorter a warning; the program is still written.
+TEST_F(MillProgram, ShortToolsAreReported) {
+    struct Case {
+        const char* why;
+        double freeLength;
+        double cuttingLength;
+        const char* expected;
+        int number;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"free length too short", 4.0, 20.0, "T7 Short6: extension length insufficient", 7, "Short6"},
+        {"cutting length too short", 30.0, 5.0, "T8 Stub6: cutting length insufficient", 8, "Stub6"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        gToolTable.editTool.Init();
+        gToolTable.editTool.name = row.name;
+        gToolTable.editTool.number = row.number;
+        gToolTable.editTool.D = 6.0;
+        gToolTable.editTool.L1 = row.cuttingLength;
+        gToolTable.editTool.L2 = row.freeLength;
+        gToolTable.AddTool();
+        GCNCMill& set = AddRectangleSet(CNCPathOutside);
+        set.params.roughTool.name = row.name;
+        set.params.roughTool.number = row.number;
+        const Rs274Run run = Generate(set);
+        std::string text;
+        program.AssembleProgram(text, "", "");
+        EXPECT_NE(text.find(row.expected), std::string::npos) << text;
+        const double levels[] = {-2.0, -4.0, -6.0};
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0));
+        set.Detach();
+    }
+}
+
+// Two contours with a ramped entry: each starts its descent above the material, never with a
+// rapid into stock the tool has not cut.
+TEST_F(MillProgram, RampedLoopsStartAboveTheMaterial) {
+    auto* set =
+        static_cast<GCNCMill*>(modeler.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("ramp")));
+    set->program = &program;
+    GCNCMill& reference = AddRectangleSet(CNCPathOutside);
+    set->params = reference.params;
+    reference.Detach();
+    set->params.entryMode = 4;
+    set->SetFlags(GOF_UNIT, true);
+    for (double x0 : {0.0, 80.0}) {
+        const GeoVec3 corners[] = {{x0, 0, 0}, {x0 + 20, 0, 0}, {x0 + 20, 20, 0}, {x0, 20, 0}};
+        for (int i = 0; i < 4; ++i)
+            set->InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
+    }
+    const Rs274Run run = Generate(*set);
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -6.0));
+    // Both loops reach the depth.
+    int loopsAtDepth = 0;
+    bool wasAtDepth = false;
+    for (const Rs274Move& move : run.moves) {
+        const bool atDepth = move.kind != Rs274Move::Kind::Rapid && std::fabs(move.to.z + 6.0) < 1e-6;
+        loopsAtDepth += atDepth && !wasAtDepth;
+        wasAtDepth = atDepth || (wasAtDepth && move.kind != Rs274Move::Kind::Rapid);
+    }
+    EXPECT_GE(loopsAtDepth, 2);
+}
+
+TEST(MillEntry, SwingStrokesEndAtThePathStartAndDescendEvenly) {
+    const GeoSeg piece = GeoSegMakeLine({0, 0, -2}, {4, 0, -2});
+    const GeoSeg swing = GCNCSwingAlongPath(piece, -0.5, 0.3, -2.0);
+    ASSERT_TRUE(swing.IsValid());
+    EXPECT_NEAR(swing.StartPoint().z, 0.3, 1e-9);
+    EXPECT_NEAR(GeoVec3Distance(swing.EndPoint(), {4, 0, -2}), 0.0, 1e-9);
+    for (const GeoSeg& stroke : swing.ExplodeOneLevel()) {
+        const double drop = stroke.StartPoint().z - stroke.EndPoint().z;
+        EXPECT_GT(drop, 0.0);
+        EXPECT_LE(drop, 0.5 + 1e-9);
+    }
+}
+
+TEST(MillEntry, RampLongerThanTheLoopTakesLapsAndEndsAtTheStart) {
+    const GeoSeg loop = GeoSegMakeRectangle({0, 0, -3}, {5, 5, -3});
+    const GeoSeg ramp = GCNCRampAlongPath(loop, 50.0, 0.5, -3.0);
+    ASSERT_TRUE(ramp.IsValid());
+    EXPECT_NEAR(ramp.Length(), std::hypot(50.0, 3.5), 1e-6);
+    EXPECT_NEAR(ramp.StartPoint().z, 0.5, 1e-9);
+    const GeoVec3 end = ramp.EndPoint();
+    EXPECT_NEAR(std::hypot(end.x - loop.StartPoint().x, end.y - loop.StartPoint().y), 0.0, 1e-9);
+    EXPECT_NEAR(end.z, -3.0, 1e-9);
+}
+
+TEST(MillEntry, HelixRadiusIsClampedToTheToolDiameter) {
+    GCNCMill set("helix");
+    set.params.roughTool.dia = 10.0;
+    struct Case {
+        double diameter;
+        double radius;
+    };
+    for (const Case row : {Case{0.1, 0.25}, Case{4.0, 2.0}, Case{30.0, 4.75}, Case{CNCUndefined, 0.25}}) {
+        SCOPED_TRACE(row.diameter);
+        set.params.diameter = row.diameter;
+        EXPECT_NEAR(set.HelixRadius(CNCPassKind::Rough), row.radius, 1e-12);
+    }
 }
