@@ -672,3 +672,16 @@ void GCNCMill::Regenerate(GModelContainer* container) {
     toolOffsetCache.Reset();
     GCNCSet::Regenerate(container);
 }
+
+void GCNCMill::Draw(GDevice& device) {
+    ToolContourPreview(device);
+    GCNCSet::Draw(device);
+}
+
+void GCNCMill::Notify(const GNotification& notification) {
+    if (notification.code == GNotifyCode::NOTIFY_PREVIEW_PATHS && IsDisplayed()) {
+        toolOffsetCache.valid = false;
+        toolOffsetCache.EnableAndUpdate(*this);
+    }
+    GCNCSet::Notify(notification);
+}

@@ -99,6 +99,10 @@ public:
     // ---- Preview ----------------------------------------------------------------------------
     // With the preview option on: the cache brought up to date and drawn at the set's heights.
     void ToolContourPreview(GDevice& device);
+    // The preview contours under the marker and the children.
+    void Draw(GDevice& device) override;
+    // The preview command recomputes the preview contours of a displayed set.
+    void Notify(const GNotification& notification) override;
     // Stale preview contours are dropped before the set regenerates.
     void Regenerate(GModelContainer* container) override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cnc/GCNCMill.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GLine.h"
 
 namespace {
 
@@ -82,4 +84,28 @@ TEST(CNCToolOffsetCache, RegionsAboveThePieceLimitAreNotPreviewed) {
     EXPECT_TRUE(CNCToolOffsetRegion(region, CNCPathOutside, 3.0, true, 0.0, cache));
     gToolContourPieceLimit = saved;
     EXPECT_FALSE(cache.toolContours.empty());
+}
+
+// The cache of a set is computed once, kept until the set changes, and recomputed by the
+// preview command.
+TEST(CNCToolOffsetCache, SetKeepsItsContoursUntilInvalidated) {
+    GCNCMill set("preview");
+    set.params.roughTool.dia = 6.0;
+    set.params.pathType = CNCPathOutside;
+    set.SetFlags(GOF_UNIT, true);
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{50, 0, 0}, "a"));
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{50, 0, 0}, GeoVec3{50, 30, 0}, "b"));
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{50, 30, 0}, GeoVec3{0, 30, 0}, "c"));
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 30, 0}, GeoVec3{0, 0, 0}, "d"));
+    set.SetModifiedAll(true);
+    set.Regenerate(nullptr); // the unit's region of the four edges
+    set.toolOffsetCache.Update(set);
+    ASSERT_TRUE(set.toolOffsetCache.valid);
+    const size_t count = set.toolOffsetCache.toolContours.size();
+    EXPECT_GT(count, 0u);
+    set.params.pathType = CNCPathCenter;
+    set.toolOffsetCache.Update(set); // still valid: nothing recomputed
+    EXPECT_EQ(set.toolOffsetCache.toolContours.size(), count);
+    set.Regenerate(nullptr);
+    EXPECT_FALSE(set.toolOffsetCache.valid);
 }
