@@ -8,20 +8,11 @@
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
 #include "tests/cnc/CNCTestSet.h"
+#include "tests/cnc/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
-
-// Keeps the file version of the records for the length of a test.
-class FileVersionScope {
-public:
-    explicit FileVersionScope(int32_t version) : saved_(gFileVersion) { gFileVersion = version; }
-    ~FileVersionScope() { gFileVersion = saved_; }
-
-private:
-    int32_t saved_;
-};
 
 // Writes the object's record and reads it back through its keyword, as a model reader would.
 std::unique_ptr<GObject> RoundTrip(GObject& object, GModelContainer* container) {

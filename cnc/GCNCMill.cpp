@@ -1,0 +1,694 @@
+// The milling set: tool data by kind, the code prologue with its checks, the choice of strategy
+// per object, the contour strategy with its depth levels and ramped laps, the entry moves and the
+// lift over holding tabs.
+#include "cnc/GCNCMill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCKernova.h"
+#include "cnc/GCNCPathTabs.h"
+#include "cnc/GCNCTab.h"
+#include "cncconfig/CNCTexts.h"
+#include "cncconfig/CNCTool.h"
+#include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+constexpr LocalizedText kTextStrategyMissing{"Bearbeitungsart noch nicht verfügbar",
+                                             "path type not yet available", "{{mill.strategy_missing}}"};
+
+double Fine() {
+    return 0.01 * gTolerance;
+}
+
+double Negative(double value) {
+    return -std::fabs(value);
+}
+
+// The arc-length parameter: the parameter at which the part from the start is `length` long.
+double ParameterAtLength(const GeoSeg& segment, double length) {
+    const double total = segment.Length();
+    if (length <= 0.0)
+        return segment.t0;
+    if (length >= total)
+        return segment.t1;
+    double low = segment.t0;
+    double high = segment.t1;
+    for (int i = 0; i < 60 && high - low > 1e-12; ++i) {
+        const double middle = 0.5 * (low + high);
+        GeoSeg part;
+        segment.SubSegment(segment.t0, middle, part);
+        if (part.Length() < length)
+            low = middle;
+        else
+            high = middle;
+    }
+    return 0.5 * (low + high);
+}
+
+bool IsClosedLoop(const GeoSeg& path) {
+    return path.IsValid() && GeoVec3Equal(path.StartPoint(), path.EndPoint());
+}
+
+} // namespace
+
+// ---- Free functions ---------------------------------------------------------------------------
+
+std::vector<double> GCNCMillLevels(double start, double step, double depth) {
+    const double top = Negative(start);
+    const double bottom = Negative(depth);
+    std::vector<double> levels;
+    if (!CNCIsDefined(depth) || top <= bottom + Fine())
+        return levels;
+    const double d = (CNCIsDefined(step) && std::fabs(step) > gTolerance) ? Negative(step) : bottom - top;
+    // The count is fixed before the loop, so no rounding can keep it from ending.
+    const auto count = static_cast<size_t>(std::ceil((bottom - top) / d - gTolerance / std::fabs(d)));
+    for (size_t i = 1; i <= std::max<size_t>(count, 1); ++i)
+        levels.push_back(std::max(top + static_cast<double>(i) * d, bottom));
+    return levels;
+}
+
+GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b) {
+    GeoSeg part;
+    segment.SubSegment(ParameterAtLength(segment, a), ParameterAtLength(segment, b), part);
+    return part;
+}
+
+GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double bottom) {
+    if (top <= bottom + Fine() || std::fabs(drop) < Fine())
+        return GeoSegMakeRamp(piece, bottom, bottom);
+    const double step = std::fabs(drop);
+    const auto count = static_cast<int>(std::ceil((top - bottom) / step - 1e-9));
+    GeoSeg backward = piece;
+    backward.Reverse();
+    std::vector<GeoSeg> strokes;
+    for (int i = 0; i < count; ++i) {
+        // Stroke i from the top; the lowest (i = count - 1) runs forward and ends at the end.
+        const int fromBottom = count - 1 - i;
+        const double low = bottom + fromBottom * step;
+        double high = low + step;
+        GeoSeg stroke = (fromBottom % 2 == 0) ? piece : backward;
+        if (i == 0 && high > top + Fine()) {
+            const double fraction = (top - low) / step;
+            const double length = stroke.Length();
+            stroke = GCNCSubByLength(stroke, length * (1.0 - fraction), length);
+            high = top;
+        }
+        strokes.push_back(GeoSegMakeRamp(stroke, high, low));
+    }
+    return strokes.size() == 1 ? strokes.front() : GeoSegMakeCompound(strokes);
+}
+
+GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, double bottom) {
+    const double length = path.Length();
+    if (!path.IsValid() || length < Fine())
+        return GeoSeg();
+    const bool closed = IsClosedLoop(path);
+    if (rampLength <= length + Fine()) {
+        GeoSeg piece;
+        if (closed) {
+            piece = GCNCSubByLength(path, std::max(0.0, length - rampLength), length);
+        } else {
+            piece = GCNCSubByLength(path, 0.0, std::min(rampLength, length));
+            piece.Reverse();
+        }
+        return GeoSegMakeRamp(piece, top, bottom);
+    }
+    if (!closed) {
+        GeoSeg backward = path;
+        backward.Reverse();
+        return GCNCSwingAlongPath(backward, (bottom - top) * length / rampLength, top, bottom);
+    }
+    const double laps = rampLength / length;
+    const double perLap = (top - bottom) / laps;
+    const double whole = std::floor(laps);
+    std::vector<GeoSeg> pieces;
+    double z = top;
+    const double fraction = laps - whole;
+    if (fraction * length > Fine()) {
+        const double next = z - perLap * fraction;
+        pieces.push_back(GeoSegMakeRamp(GCNCSubByLength(path, length * (1.0 - fraction), length), z, next));
+        z = next;
+    }
+    for (int i = 0; i < static_cast<int>(whole); ++i) {
+        const double next = (i + 1 == static_cast<int>(whole)) ? bottom : z - perLap;
+        pieces.push_back(GeoSegMakeRamp(path, z, next));
+        z = next;
+    }
+    return pieces.size() == 1 ? pieces.front() : GeoSegMakeCompound(pieces);
+}
+
+// ---- The set --------------------------------------------------------------------------------
+
+GCNCMill::GCNCMill(std::string_view name) : GCNCSet(name) {
+    params.Init();
+}
+
+GCNCMill::GCNCMill(const GeoVec3& markerPosition, std::string_view name) : GCNCSet(markerPosition, name) {
+    params.Init();
+}
+
+GCNCMill::GCNCMill(const GCNCMill& other)
+    : GCNCSet(other), toolOffsetCache(other.toolOffsetCache), program(other.program) {
+    params.Assign(other.params);
+}
+
+GCNCMill::~GCNCMill() = default;
+
+std::unique_ptr<GObject> GCNCMill::Clone() const {
+    std::unique_ptr<GCNCMill> copy(new GCNCMill(*this));
+    copy->CopyChildrenFrom(*this);
+    return copy;
+}
+
+bool GCNCMill::IsReversed(CNCPassKind kind) const {
+    const CNCToolParams& tool = kind == CNCPassKind::Rough    ? params.roughTool
+                                : kind == CNCPassKind::Finish ? params.finishTool
+                                                              : params.edgeTool;
+    return tool.dir * tool.rot < 0;
+}
+
+bool GCNCMill::IsRightSide() const {
+    return params.pathType == CNCPathRight || params.pathType == CNCPathOutside ||
+           params.pathType == CNCPathExpose;
+}
+
+double GCNCMill::ToolDiameter(CNCPassKind kind) const {
+    if (kind == CNCPassKind::Edge && params.edgeToolOn)
+        return params.edgeTool.dia;
+    if (kind == CNCPassKind::Finish && params.finishToolOn)
+        return params.finishTool.dia;
+    return params.roughTool.dia;
+}
+
+double GCNCMill::CutDirection(CNCPassKind kind) const {
+    switch (kind) {
+    case CNCPassKind::Rough:
+        return params.roughTool.dir;
+    case CNCPassKind::Finish:
+        return params.finishTool.dir;
+    case CNCPassKind::Edge:
+        return params.edgeTool.dir;
+    }
+    return 1.0;
+}
+
+double GCNCMill::LargestToolDiameter() const {
+    double largest = params.roughTool.dia;
+    if (params.finishToolOn)
+        largest = std::max(largest, params.finishTool.dia);
+    if (params.edgeToolOn)
+        largest =
+            std::max(largest, CNCIsDefined(params.edgeTool.tip) ? params.edgeTool.tip : params.edgeTool.dia);
+    return largest;
+}
+
+double GCNCMill::ToolOffset(CNCPassKind kind, bool negate, double& largest) const {
+    double radius = 0.5 * ToolDiameter(kind);
+    largest = 0.5 * LargestToolDiameter();
+    if (kind == CNCPassKind::Rough && params.gapOn && params.gapxy > 0.0) {
+        radius += params.gapxy;
+        largest += params.gapxy;
+    }
+    if (negate) {
+        radius = -radius;
+        largest = -largest;
+    }
+    return radius;
+}
+
+bool GCNCMill::ParamsComplete() const {
+    const bool roughComplete =
+        !params.roughOn || (CNCIsDefined(params.rough.start) && CNCIsDefined(params.rough.depth));
+    return roughComplete && (params.edgeType == 0 || CNCIsDefined(params.edge.start));
+}
+
+double GCNCMill::EntryAngle() const {
+    const double angle = CNCIsDefined(params.angle) ? params.angle : 5.0;
+    return std::clamp(angle, 1.0, 89.0);
+}
+
+double GCNCMill::RampLength(double height) const {
+    return std::fabs(height) / std::tan(EntryAngle() * std::numbers::pi / 180.0);
+}
+
+void GCNCMill::RampDepth(CNCPassKind kind, double& length, double& depth) const {
+    const double least = 0.05 * ToolDiameter(kind);
+    length = CNCIsDefined(params.length) ? std::max(params.length, least) : least;
+    depth = -(length * std::tan(EntryAngle() * std::numbers::pi / 180.0));
+}
+
+double GCNCMill::HelixDepthPerTurn(double radius) const {
+    return std::tan(EntryAngle() * std::numbers::pi / 180.0) * 2.0 * std::numbers::pi * radius;
+}
+
+double GCNCMill::HelixRadius(CNCPassKind kind) const {
+    const double diameter = ToolDiameter(kind);
+    if (!CNCIsDefined(params.diameter))
+        return 0.025 * diameter;
+    return 0.5 * std::clamp(params.diameter, 0.05 * diameter, 0.95 * diameter);
+}
+
+bool GCNCMill::HelixOnRight(CNCPassKind kind) const {
+    // The material to keep lies left of an outside path that runs forward; the helix cuts
+    // waste only on the other side.
+    return IsReversed(kind) != IsRightSide();
+}
+
+double GCNCMill::UsableStep(double step) {
+    return (CNCIsDefined(step) && std::fabs(step) > gTolerance) ? Negative(step) : 0.0;
+}
+
+// ---- Prologue and tools ---------------------------------------------------------------------
+
+void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind) {
+    static constexpr LocalizedText kLabels[] = {
+        {"Schruppen", "rough", "{{mill.rough}}"},
+        {"Schlichten", "finish", "{{mill.finish}}"},
+        {"Kante", "edge", "{{mill.edge}}"},
+    };
+    gCNCEmitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
+    const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;
+    GCNCCodeEmitToolChange(*this, list, tool.number, tool.name, 0.5 * tool.dia, tip);
+    GCNCCodeAddPower(pendingCode, tool);
+    GCNCCodeEmitProcessState(1, pendingCode, tool.process1);
+    GCNCCodeEmitProcessState(2, pendingCode, tool.process2);
+    EmitSpindleSpeed(pendingCode, tool.rev);
+}
+
+void GCNCMill::SelectRoughTool(GCNCCode& list) {
+    SelectTool(list, params.roughTool, CNCPassKind::Rough);
+}
+
+void GCNCMill::SelectFinishTool(GCNCCode& list) {
+    SelectTool(list, params.finishToolOn ? params.finishTool : params.roughTool, CNCPassKind::Finish);
+}
+
+bool GCNCMill::BeginCode(GCNCCode*& list) {
+    // A program handed over wins; otherwise the set writes into its CNC model container's.
+    if (!program) {
+        if (GCNCKernova* model = GKernovaAsCNC(GObjectKernova(this)))
+            list = model->Program();
+    } else {
+        list = program;
+    }
+    if (!list)
+        return false;
+    RefreshTabScratch();
+    retractZ = params.bstep;
+    gCNCEmitter.workTexts = {Name(), "", ""};
+    const CNCStepParams* stage = params.roughOn ? &params.rough : params.finishOn ? &params.finish : nullptr;
+    if (stage) {
+        if (!CNCIsDefined(stage->depth))
+            GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
+        else if (std::fabs(stage->start) > std::fabs(stage->depth))
+            GCNCCodeAddError(*list, Name(), gTextErrorCncStart.Text());
+    }
+    // Tools too short for the depth: reported, generation goes on.
+    if (stage && CNCIsDefined(stage->depth)) {
+        const auto checkTool = [&](const CNCToolParams& block) {
+            int number = 0;
+            std::string name;
+            const CNCTool* tool = GCNCCodeLookupTool(block, number, name);
+            if (!tool)
+                return tool;
+            const std::string label = "T" + std::to_string(number) + " " + name + ": ";
+            if (CNCIsDefined(tool->L2) &&
+                std::fabs(std::fabs(stage->depth) - std::fabs(stage->start)) > tool->L2)
+                GCNCCodeAddError(*list, Name(), label + std::string(gTextErrorCncExtension.Text()));
+            else if (CNCIsDefined(tool->L1) && std::fabs(stage->depth) > tool->L1)
+                GCNCCodeAddWarning(*list, Name(), label + std::string(gTextErrorCncCutting.Text()));
+            return tool;
+        };
+        int roughNumber = 0;
+        std::string roughName;
+        const CNCTool* rough = params.roughOn ? checkTool(params.roughTool)
+                                              : GCNCCodeLookupTool(params.roughTool, roughNumber, roughName);
+        if (params.finishOn && params.finishToolOn) {
+            int number = 0;
+            std::string name;
+            if (GCNCCodeLookupTool(params.finishTool, number, name) != rough)
+                checkTool(params.finishTool);
+        }
+    }
+    const bool available = params.pathType >= CNCPathCenter && params.pathType <= CNCPathOutside;
+    if (!available)
+        GCNCCodeAddError(*list, Name(), kTextStrategyMissing.Text());
+    return true;
+}
+
+void GCNCMill::InitToolPosition(GCNCCode& list) {
+    GCNCSet::InitToolPosition(list);
+    GeoVec3 at = CurrentToolPosition();
+    if (GeoVec3IsValid(at)) {
+        at.z = params.bstep;
+        SetCurrentToolPosition(at);
+    }
+}
+
+// ---- Strategy ---------------------------------------------------------------------------------
+
+void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
+    if (HandleNonContourChild(list, object) || !ParamsComplete())
+        return;
+    if (params.pathType < CNCPathCenter || params.pathType > CNCPathOutside)
+        return; // reported once by BeginCode; nothing is cut rather than cut wrongly
+    if (&object != this) {
+        if (auto* group = GObjectAs<GGroup>(&object); group && !group->HasFlag(GOF_UNIT)) {
+            for (GObject* child = group->FirstChild(); child; child = child->Next()) {
+                GenerateForObject(list, *child);
+                if (GeoAbortRequested())
+                    break;
+            }
+            return;
+        }
+    }
+    objectName = object.Name();
+    const GeoBer region = MachiningRegion(object);
+    if (region.segments.empty() || !region.segments.front().IsValid())
+        return;
+    bool closed = true;
+    for (const GeoSeg& loop : region.segments)
+        closed = closed && IsClosedLoop(loop);
+    if (!closed)
+        return; // open contours wait for the area strategy
+    gCNCEmitter.workTexts[1] = objectName;
+    feedStartZ = params.mstart - std::fabs(params.rough.start);
+    SetTabTops(Negative(params.rough.depth), region);
+    MachineContour(list, region);
+    GCNCCodeEmitProcessesOff(list);
+    RetractToRetractHeight(list);
+}
+
+void GCNCMill::MachineContour(GCNCCode& list, const GeoBer& region) {
+    const auto pathsFor = [&](CNCPassKind kind, double& offset) {
+        double largest = 0.0;
+        offset = 0.0;
+        GeoBer paths;
+        switch (params.pathType) {
+        case CNCPathCenter:
+            paths = region;
+            break;
+        case CNCPathRight:
+        case CNCPathOutside:
+            offset = ToolOffset(kind, true, largest);
+            paths = GCNCOffsetRegionForTool(region, true, offset, largest);
+            break;
+        case CNCPathLeft:
+        case CNCPathInside:
+            offset = ToolOffset(kind, false, largest);
+            paths = GCNCOffsetRegionForTool(region, false, offset, largest);
+            break;
+        default:
+            return GeoBer();
+        }
+        if (IsReversed(kind))
+            paths = paths.ReversedCopy();
+        return paths;
+    };
+    const double start = params.rough.start;
+    const double depth = params.rough.depth;
+    if (params.roughOn) {
+        SelectRoughTool(list);
+        double offset = 0.0;
+        const GeoBer paths = pathsFor(CNCPassKind::Rough, offset);
+        double roughDepth = Negative(depth);
+        if (params.finishOn && params.gapOn && params.gapz > 0.0)
+            roughDepth += params.gapz;
+        CutContourLoops(list, paths, CNCPassKind::Rough, start, params.rough.stepz, roughDepth, offset);
+    }
+    if (params.finishOn) {
+        SelectFinishTool(list);
+        double offset = 0.0;
+        const GeoBer paths = pathsFor(CNCPassKind::Finish, offset);
+        CutContourLoops(list, paths, CNCPassKind::Finish, start, params.finish.stepz, depth, offset);
+    }
+}
+
+void GCNCMill::CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start,
+                               double step, double depth, double offset) {
+    for (size_t index = paths.segments.size(); index-- > 0;) {
+        if (GeoAbortRequested())
+            break;
+        GeoSeg loop = paths.segments[index];
+        if (!loop.IsValid())
+            continue;
+        if (params.entryMode == 4) {
+            CutContourRamped(list, loop, kind, start, step, depth, offset);
+            continue;
+        }
+        if (params.entryMode == 2) {
+            // Start where a helix beside the loop has room: at the point nearest the start of
+            // the loop offset to the helix's side.
+            const double distance = 1.1 * HelixRadius(kind) * (HelixOnRight(kind) ? -1.0 : 1.0);
+            const GeoBer beside = GeoSegOffsetLoop(loop, gUnitZ, 0, distance).region;
+            if (beside.Count() == 1 && beside.segments.front().IsValid() &&
+                beside.segments.front().IsClosed())
+                loop.SetClosedStart(loop.NearestPoint(beside.segments.front().StartPoint()));
+        }
+        CutContourLevels(list, loop, kind, start, step, depth, offset);
+    }
+}
+
+void GCNCMill::CutContourLevels(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start,
+                                double step, double depth, double offset) {
+    const double top = Negative(start);
+    feedStartZ = top + params.mstart;
+    const CNCMotionKind motion = CNCMotionOf(kind);
+    for (double z : GCNCMillLevels(start, step, depth)) {
+        currentLevel = z;
+        const GeoSeg atLevel = loop.TranslatedCopy({0, 0, z});
+        const GeoSeg entry = BuildEntrySegment(atLevel, kind, -1.0);
+        const GeoVec3 toolAt = CurrentToolPosition();
+        if (entry.IsValid()) {
+            RapidTo(list, toolAt, entry.StartPoint());
+            EmitPath(list, entry, motion);
+        } else {
+            RapidTo(list, toolAt, atLevel.StartPoint());
+        }
+        CollectPathTabs(loop, offset);
+        EmitPathWithTabs(list, atLevel, loop, kind, pathTabs);
+        feedStartZ = z + params.mstart;
+    }
+    RetractToRetractHeight(list);
+}
+
+void GCNCMill::CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start,
+                                double step, double depth, double offset) {
+    const double top = Negative(start);
+    const double bottom = Negative(depth);
+    if (top <= bottom + Fine())
+        return;
+    // Each loop starts its descent above the level it cuts, never at the depth of the loop
+    // before it.
+    feedStartZ = top + params.mstart;
+    const double length = loop.Length();
+    double drop = UsableStep(step);
+    if (drop == 0.0)
+        drop = bottom - top;
+    drop = std::max(drop, -std::tan(EntryAngle() * std::numbers::pi / 180.0) * length);
+    if (drop > -Fine())
+        return;
+    const GeoVec3 s = loop.StartPoint();
+    RapidTo(list, CurrentToolPosition(), {s.x, s.y, feedStartZ});
+    GeoSeg path = loop;
+    const double first = std::max(top + drop, bottom);
+    currentLevel = first;
+    const double rampLength = std::min(RampLength(feedStartZ - first), length);
+    const GeoSeg ramp = GeoSegMakeRamp(GCNCSubByLength(path, 0.0, rampLength), feedStartZ, first);
+    CollectPathTabs(loop, offset);
+    EmitPathWithTabs(list, ramp, loop, kind, pathTabs);
+    if (rampLength < length - Fine())
+        path.SetClosedStart(ramp.EndPoint() - GeoVec3{0, 0, ramp.EndPoint().z - s.z});
+    // Laps at each level, each ending in the descent to the next; the last lap is flat.
+    const auto laps = static_cast<int>(std::ceil((first - bottom) / -drop - 1e-9)) + 1;
+    for (int i = 0; i < laps && !GeoAbortRequested(); ++i) {
+        const double z = std::max(currentLevel, bottom);
+        const double next = std::max(currentLevel + drop, bottom);
+        const double descent = RampLength(z - next);
+        GeoSeg lap;
+        if (descent <= Fine()) {
+            lap = path.TranslatedCopy({0, 0, z - s.z});
+        } else {
+            const double flat = std::max(0.0, length - descent);
+            std::vector<GeoSeg> pieces;
+            if (flat > Fine())
+                pieces.push_back(GCNCSubByLength(path, 0.0, flat).TranslatedCopy({0, 0, z - s.z}));
+            pieces.push_back(GeoSegMakeRamp(GCNCSubByLength(path, flat, length), z, next));
+            lap = pieces.size() == 1 ? pieces.front() : GeoSegMakeCompound(pieces);
+        }
+        CollectPathTabs(loop, offset);
+        EmitPathWithTabs(list, lap, loop, kind, pathTabs);
+        currentLevel = next;
+        feedStartZ = next + params.mstart;
+        if (descent <= Fine())
+            break;
+    }
+    RetractToRetractHeight(list);
+}
+
+// ---- Entry moves --------------------------------------------------------------------------------
+
+GeoSeg GCNCMill::BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) {
+    if (!path.IsValid())
+        return GeoSeg();
+    const GeoVec3 s = path.StartPoint();
+    double z = params.mstart + feedStartZ;
+    if (z > Fine())
+        z = params.mstart;
+    if (z < s.z + Fine())
+        return GeoSeg();
+    switch (params.entryMode) {
+    case 2: {
+        double radius = HelixRadius(kind);
+        if (path.IsCircle())
+            radius = std::min(radius, path.Radius());
+        GeoVec3 tangent = path.StartTangent();
+        tangent.z = 0.0;
+        const double norm = std::hypot(tangent.x, tangent.y);
+        if (norm < Fine() || radius < Fine())
+            break;
+        tangent = tangent * (1.0 / norm);
+        const bool right = HelixOnRight(kind);
+        const GeoVec3 side = right ? GeoVec3{tangent.y, -tangent.x, 0} : GeoVec3{-tangent.y, tangent.x, 0};
+        const GeoVec3 axisPoint = s + side * radius;
+        const GeoVec3 axis = right ? GeoVec3{0, 0, -1} : GeoVec3{0, 0, 1};
+        const double perTurn = HelixDepthPerTurn(radius);
+        // Of the two senses the kernel offers, the helix that ends at s arriving along the
+        // path and starts at the entry height.
+        GeoSeg helix;
+        for (double pitch : {perTurn, -perTurn}) {
+            for (double rise : {z - s.z, s.z - z}) {
+                GeoSeg candidate = GeoSegMakeHelix(axisPoint, axis, s, pitch, rise);
+                if (candidate.IsValid() && std::fabs(candidate.StartPoint().z - z) < 1e-6 &&
+                    GeoVec3Distance(candidate.EndPoint(), s) < 1e-6 &&
+                    GeoVec3Dot(candidate.EndTangent(), tangent) > 0.0) {
+                    helix = std::move(candidate);
+                    break;
+                }
+            }
+            if (helix.IsValid())
+                break;
+        }
+        if (!helix.IsValid())
+            break;
+        GeoSeg back = helix;
+        back.Reverse();
+        GeoSeg arc = GeoSegMakeTangentArcFrom(back, {axisPoint.x, axisPoint.y, z});
+        if (!arc.IsValid() || arc.Length() < Fine())
+            return helix;
+        arc.Reverse();
+        return GeoSegJoin2(arc, helix);
+    }
+    case 4: {
+        const double ramp = RampLength(z - s.z);
+        if (leadLength < 0.0)
+            return GCNCRampAlongPath(path, ramp, z, s.z);
+        params.length = 0.5 * std::min(ramp, leadLength);
+        [[fallthrough]];
+    }
+    case 8: {
+        double length = 0.0;
+        double drop = 0.0;
+        RampDepth(kind, length, drop);
+        const bool closed = IsClosedLoop(path);
+        const double pathLength = path.Length();
+        if (closed && pathLength < length)
+            return GCNCRampAlongPath(path, length, z, s.z);
+        GeoSeg piece;
+        if (closed) {
+            piece = GCNCSubByLength(path, pathLength - length, pathLength);
+        } else {
+            piece = GCNCSubByLength(path, 0.0, std::min(length, pathLength));
+            piece.Reverse();
+        }
+        return GCNCSwingAlongPath(piece, drop, z, s.z);
+    }
+    default:
+        break;
+    }
+    return GeoSegMakeLine({s.x, s.y, z}, s);
+}
+
+// ---- Tabs -------------------------------------------------------------------------------------
+
+void GCNCMill::EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg&, CNCPassKind kind,
+                                GList& tabs) {
+    if (!path.IsValid())
+        return;
+    const CNCMotionKind motion = CNCMotionOf(kind);
+    const double radius = 0.5 * ToolDiameter(kind);
+    for (const CNCPathStretch& stretch : GCNCSplitPathAtTabs(path, tabs, ToolDiameter(kind))) {
+        const auto* tab = dynamic_cast<const GCNCMillTab*>(stretch.tab);
+        if (!tab) {
+            EmitPath(list, stretch.piece, motion);
+            continue;
+        }
+        const GeoSeg& piece = stretch.piece;
+        const double length = piece.Length();
+        const double zMid = piece.PointAt(0.5 * (piece.t0 + piece.t1)).z;
+        const double top = std::min(tab->topZ, params.mstart);
+        if (top - zMid <= 0.0 || length < Fine()) {
+            EmitPath(list, piece, motion);
+            continue;
+        }
+        const GeoVec3 a = piece.StartPoint();
+        const GeoVec3 b = piece.EndPoint();
+        if (GCNCMillTabIsTriangular(*tab) && length > 2.0 * radius + Fine()) {
+            // The tool's edge follows the tab's slope: up over the flank, across, down again.
+            const double flank = 0.5 * (length - 2.0 * radius);
+            EmitPath(list, GeoSegMakeRamp(GCNCSubByLength(piece, 0.0, flank), a.z, top), motion);
+            EmitPath(list, GeoSegMakeRamp(GCNCSubByLength(piece, flank, length - flank), top, top), motion);
+            EmitPath(list, GeoSegMakeRamp(GCNCSubByLength(piece, length - flank, length), top, b.z), motion);
+        } else {
+            const GeoSeg crest = piece.TranslatedCopy({0, 0, top - a.z});
+            EmitPath(list, GeoSegMakeLine(a, crest.StartPoint()), motion);
+            EmitPath(list, crest, motion);
+            EmitPath(list, GeoSegMakeLine(crest.EndPoint(), b), motion);
+        }
+    }
+}
+
+// ---- Preview ------------------------------------------------------------------------------------
+
+void GCNCMill::ToolContourPreview(GDevice& device) {
+    if (!gProgramOptions.preview)
+        return;
+    toolOffsetCache.Update(*this);
+    double top = params.rough.start;
+    if (params.edgeType == 1)
+        top += params.edge.chamz;
+    else if (params.edgeType == 2)
+        top += params.edge.radius;
+    toolOffsetCache.Draw(device, params.roughOn || params.finishOn, params.edgeType != 0, top,
+                         params.rough.depth, params.rough.start);
+}
+
+void GCNCMill::Regenerate(GModelContainer* container) {
+    toolOffsetCache.Reset();
+    GCNCSet::Regenerate(container);
+}
+
+void GCNCMill::Draw(GDevice& device) {
+    ToolContourPreview(device);
+    GCNCSet::Draw(device);
+}
+
+void GCNCMill::Notify(const GNotification& notification) {
+    if (notification.code == GNotifyCode::NOTIFY_PREVIEW_PATHS && IsDisplayed()) {
+        toolOffsetCache.valid = false;
+        toolOffsetCache.EnableAndUpdate(*this);
+    }
+    GCNCSet::Notify(notification);
+}

@@ -1,0 +1,125 @@
+// The milling set: contours milled with a roughing, a finishing and an edge tool, level by level
+// down to the depth, with the tool beside the contour or on it, an entry move into every pass
+// (straight down, helix, ramp or swinging) and lifted over the holding tabs of the set.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cnc/CNCToolOffsetCache.h"
+#include "cnc/GCNCSet.h"
+#include "cncconfig/CNCMachiningParams.h"
+
+// The levels a pass sequence cuts: start + step, start + 2 step, ... down to the depth, the last
+// one clamped to the depth. Heights are negative below the material top whatever the sign of
+// the stored values. A step that is undefined, zero or not longer than the tolerance cannot
+// advance: it gives one level at the depth. A start at or below the depth gives no level.
+std::vector<double> GCNCMillLevels(double start, double step, double depth);
+
+// A ramp of length `rampLength` that descends from `top` to `bottom` and ends at the path's
+// start: on a closed path the last part of the loop (or several laps when the ramp is longer than
+// the loop), on an open path the first part run backwards (strokes back and forth when the ramp
+// is longer than the path). Empty for a path without length.
+GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, double bottom);
+// Strokes back and forth along the piece, each `drop` (negative) lower, from `top` down to
+// `bottom`, the lowest ending at the piece's end; the topmost is shortened so that it starts at
+// `top`. The piece at `bottom` when there is no height to descend.
+GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double bottom);
+// The part of the segment between the arc lengths a and b from its start (0 <= a <= b <= length).
+GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
+
+class GCNCMill : public GCNCSet {
+public:
+    explicit GCNCMill(std::string_view name = {});
+    GCNCMill(const GeoVec3& markerPosition, std::string_view name);
+    ~GCNCMill() override;
+    std::unique_ptr<GObject> Clone() const override;
+    // The end-mill marker's rectangle, in marker units.
+    std::array<GeoVec3, 4> Outline() const override {
+        return {{{1, 0, 0}, {1, 6, 0}, {-1, 6, 0}, {-1, 0, 0}}};
+    }
+
+    // ---- Tool data by kind -----------------------------------------------------------------
+    bool IsReversed(CNCPassKind kind) const override;
+    bool IsCenterPath() const override { return params.pathType == CNCPathCenter; }
+    bool IsRightSide() const override;
+    double ToolDiameter(CNCPassKind kind) const override;
+    double CutDirection(CNCPassKind kind) const override;
+    bool CutsOpenPathBack() const override { return params.back; }
+    // The tool radius of the kind, grown by the lateral allowance when roughing with one;
+    // negated with `negate`. `largest` gets the largest tool's radius treated alike.
+    double ToolOffset(CNCPassKind kind, bool negate, double& largest) const override;
+    double LargestToolDiameter() const;
+    // The depths the roughing (and the edge processing) need are defined.
+    bool ParamsComplete() const;
+
+    // ---- Entry values ------------------------------------------------------------------------
+    // The entry angle in degrees, kept within 1..89.
+    double EntryAngle() const;
+    // The horizontal length that descends the height at the entry angle.
+    double RampLength(double height) const;
+    // The stroke length of a swinging entry (at least 5% of the tool diameter) and the (negative)
+    // height one stroke descends.
+    void RampDepth(CNCPassKind kind, double& length, double& depth) const;
+    double HelixDepthPerTurn(double radius) const;
+    // Half the helix diameter within 5%..95% of the tool diameter; an undefined diameter gives
+    // 2.5% of it.
+    double HelixRadius(CNCPassKind kind) const;
+
+    // ---- Code generation -------------------------------------------------------------------
+    bool BeginCode(GCNCCode*& list) override;
+    void InitToolPosition(GCNCCode& list) override;
+    void GenerateForObject(GCNCCode& list, GObject& object) override;
+    void MachineContour(GCNCCode& list, const GeoBer& region) override;
+    void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
+                          GList& tabs) override;
+    GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;
+    void SelectRoughTool(GCNCCode& list);
+    void SelectFinishTool(GCNCCode& list);
+
+    void CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start, double step,
+                         double depth, double offset);
+    void CutContourLevels(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
+                          double depth, double offset);
+    void CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
+                          double depth, double offset);
+
+    // ---- Records --------------------------------------------------------------------------
+    // "CNCSET": the compact form below file version 2, else the keyword form.
+    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteKeyRecord(std::FILE* file, GModelContainer* container);
+    void ReadKeyRecord(std::FILE* file, GModelContainer* container);
+    virtual void WriteParamBlock(std::FILE* file);
+    virtual void ReadParamBlock(std::FILE* file, GModelContainer* container);
+
+    // ---- Preview ----------------------------------------------------------------------------
+    // With the preview option on: the cache brought up to date and drawn at the set's heights.
+    void ToolContourPreview(GDevice& device);
+    // The preview contours under the marker and the children.
+    void Draw(GDevice& device) override;
+    // The preview command recomputes the preview contours of a displayed set.
+    void Notify(const GNotification& notification) override;
+    // Stale preview contours are dropped before the set regenerates.
+    void Regenerate(GModelContainer* container) override;
+
+    CNCMachiningParams params;
+    CNCToolOffsetCache toolOffsetCache;
+    // The program the set writes into (not owned); the CNC model container hands it over before a
+    // generation run. Without one the set generates nothing.
+    GCNCCode* program = nullptr;
+
+protected:
+    GCNCMill(const GCNCMill& other);
+
+private:
+    void SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind);
+    // The step of a pass sequence as a negative number; 0 when it is undefined or too small to
+    // advance (see GCNCMillLevels).
+    static double UsableStep(double step);
+    // The side the helix of an entry turns about: the waste side of the path.
+    bool HelixOnRight(CNCPassKind kind) const;
+};

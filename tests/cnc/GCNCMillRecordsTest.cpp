@@ -1,0 +1,155 @@
+// The milling set's record: the keyword form reads back to the same bytes, the compact form of
+// old files reads into the fields its lines name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cnc/GCNCMill.h"
+#include "model/GObjectRecord.h"
+#include "model/GRecordReader.h"
+#include "tests/cnc/FileVersionScope.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+std::string Written(GCNCMill& set) {
+    TestTextStream stream;
+    set.WriteRecord(stream.get(), nullptr);
+    return stream.Contents();
+}
+
+std::unique_ptr<GCNCMill> ReadBack(const std::string& text) {
+    TestTextStream in(text);
+    EXPECT_TRUE(ReadKeywordToken(in.get()).Is("#CNCSET"));
+    auto set = std::make_unique<GCNCMill>("read");
+    set->ReadRecord(in.get(), nullptr);
+    return set;
+}
+
+std::unique_ptr<GCNCMill> MadeSet() {
+    auto made = std::make_unique<GCNCMill>("pocket \"A\"");
+    GCNCMill& set = *made;
+    set.position = {12.5, -3.25, 0};
+    set.SetFlags(GOF_UNIT, true);
+    CNCMachiningParams& p = set.params;
+    p.roughTool.name = "End mill \"6\"";
+    p.roughTool.dia = 6.0;
+    p.roughTool.rev = 18000;
+    p.roughTool.feedxy = 20;
+    p.roughTool.feedz = 5;
+    p.finishToolOn = true;
+    p.finishTool.name = "Finisher";
+    p.finishTool.dia = 4.0;
+    p.pathType = CNCPathOutside;
+    p.entryMode = 1;
+    p.diameter = 3.0; // kept although the entry is vertical
+    p.length = 7.5;
+    p.angle = 4.0;
+    p.rough.start = 0.5;
+    p.rough.depth = 6.0;
+    p.rough.stepz = 2.0;
+    p.finishOn = true;
+    p.finish.stepz = 6.0;
+    p.gapOn = true;
+    p.gapxy = 0.5;
+    p.gapz = 0.3;
+    p.edgeType = 2;
+    set.control.endVoltage = 12.0;
+    set.control.startRelays[1] = 1;
+    return made;
+}
+
+} // namespace
+
+TEST(GCNCMillRecords, KeywordFormReadsBackToTheSameBytes) {
+    FileVersionScope version(2);
+    auto set = MadeSet();
+    const std::string first = Written(*set);
+    auto back = ReadBack(first);
+    EXPECT_EQ(Written(*back), first);
+    EXPECT_EQ(back->params.pathType, CNCPathOutside);
+    EXPECT_DOUBLE_EQ(back->params.diameter, 3.0);
+    EXPECT_DOUBLE_EQ(back->params.length, 7.5);
+    EXPECT_DOUBLE_EQ(back->params.angle, 4.0);
+    EXPECT_DOUBLE_EQ(back->control.endVoltage, 12.0);
+    EXPECT_EQ(back->control.startRelays[1], 1);
+    EXPECT_TRUE(back->HasFlag(GOF_UNIT));
+    EXPECT_EQ(back->params.roughTool.name, "End mill \"6\"");
+}
+
+TEST(GCNCMillRecords, CompactFormReadsThePositionalFields) {
+    FileVersionScope version(1);
+    // The record header as this version writes it, then the lines of an old file.
+    GCNCMill source("old");
+    source.position = {1, 2, 0};
+    const std::string header = Written(source);
+    const std::string positionLine = "\t       1.0000000       2.0000000\n";
+    const size_t at = header.find(positionLine);
+    ASSERT_NE(at, std::string::npos) << header;
+    const std::string text = header.substr(0, at) + positionLine +
+                             "  #CNC_TOOL_ROUGH  2 \"Mill\"\t   1  1     6.000 12000.00    10.00     5.00\n"
+                             "  #CNC_TOOL_FINISH 2 \"Fin\"\t0  1  1     4.000 12000.00    10.00     5.00\n"
+                             "  #CNC_PATH        0005   10.000    0.500  1     3.00\n"
+                             "  #CNC_ROUGH        0.50000    0.000    6.000    2.000\n"
+                             "  #CNC_F_GAP              1    0.500    0.300\n"
+                             "  #CNC_FINISH             1    0.000    6.000    1.000\n"
+                             "  #CNC_CONTROL            3   0.0000    0     0.00     0.00        0  12.0000\n"
+                             "  #CNC_END\n\n#BEGIN\n#END\n";
+    auto back = ReadBack(text);
+    const CNCMachiningParams& p = back->params;
+    EXPECT_EQ(p.pathType, 5);
+    EXPECT_EQ(p.entryMode, 2);
+    EXPECT_DOUBLE_EQ(p.diameter, 3.0);
+    EXPECT_DOUBLE_EQ(p.rough.depth, 6.0);
+    EXPECT_DOUBLE_EQ(p.rough.stepz, 2.0);
+    EXPECT_TRUE(p.gapOn);
+    EXPECT_DOUBLE_EQ(p.gapz, 0.3);
+    EXPECT_TRUE(p.finishOn);
+    EXPECT_DOUBLE_EQ(p.finish.stepz, 1.0);
+    EXPECT_FALSE(p.finishToolOn);
+    EXPECT_EQ(p.finishTool.name, "Mill") << "the finishing block is the roughing block";
+    EXPECT_EQ(back->control.startRelays[0], 1);
+    EXPECT_EQ(back->control.startRelays[1], 1);
+    EXPECT_DOUBLE_EQ(back->control.endVoltage, 12.0);
+    EXPECT_DOUBLE_EQ(back->position.x, 1.0);
+}
+
+// The compact form keeps the start depth and the keyword form the entry values of every mode.
+TEST(GCNCMillRecords, UserValuesSurviveBothForms) {
+    struct Case {
+        int32_t version;
+        int32_t entryMode;
+    };
+    for (const Case row : {Case{1, 2}, Case{2, 1}, Case{2, 2}, Case{2, 8}}) {
+        SCOPED_TRACE(testing::Message() << row.version << " " << row.entryMode);
+        FileVersionScope version(row.version);
+        auto set = MadeSet();
+        set->params.entryMode = row.entryMode;
+        const std::string first = Written(*set);
+        auto back = ReadBack(first);
+        EXPECT_EQ(Written(*back), first);
+        EXPECT_DOUBLE_EQ(back->params.rough.start, 0.5);
+        EXPECT_DOUBLE_EQ(back->params.rough.depth, 6.0);
+        EXPECT_DOUBLE_EQ(back->params.diameter, 3.0);
+        if (row.version >= 2) {
+            EXPECT_EQ(back->params.entryMode, row.entryMode);
+            EXPECT_DOUBLE_EQ(back->params.length, 7.5);
+            EXPECT_DOUBLE_EQ(back->params.angle, 4.0);
+        }
+    }
+}
+
+TEST(GCNCMillRecords, EdgeOnlySetKeepsTheRoughingDiameter) {
+    FileVersionScope version(2);
+    auto set = MadeSet();
+    set->params.roughToolOn = false;
+    set->params.edgeToolOn = true;
+    set->params.edgeTool.name = "Chamfer";
+    set->params.edgeTool.dia = 8.0;
+    const std::string first = Written(*set);
+    auto back = ReadBack(first);
+    EXPECT_TRUE(back->params.roughToolOn);
+    EXPECT_DOUBLE_EQ(back->params.roughTool.dia, 6.0);
+    EXPECT_DOUBLE_EQ(back->params.edgeTool.dia, 8.0);
+}
