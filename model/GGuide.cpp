@@ -43,7 +43,7 @@ GBox2 GGuideReachBox() {
 
 // ---- GGuide ----------------------------------------------------------------------------------
 
-GGuide::GGuide(const GeoSeg& segment, std::string_view name) : GSegment(segment, name) {
+GGuide::GGuide(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {
     pickMark = kPickNone;
     SetPen(KindPen(DrawStyleKind::Guide));
 }
@@ -94,7 +94,7 @@ GObject* GGuide::PickGuide(const GeoGrd& pickLine, double tolerance, PickHit& re
 GStraight::GStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view name)
     : GGuide(WithReach(GeoSegMakeInfiniteLine(point, direction)), name) {}
 
-GStraight::GStraight(const GeoSeg& segment, std::string_view name) : GGuide(WithReach(segment), name) {}
+GStraight::GStraight(const GeoSeg& curve, std::string_view name) : GGuide(WithReach(curve), name) {}
 
 std::unique_ptr<GStraight> GStraight::ThroughPoints(const GeoVec3& p, const GeoVec3& q,
                                                     std::string_view name) {
@@ -135,9 +135,9 @@ GObject* GStraight::Pick(const GeoGrd& pickLine, double tolerance, PickHit& reco
 
 // ---- GCircle ---------------------------------------------------------------------------------
 
-GCircle::GCircle(const GeoSeg& segment, std::string_view name) : GGuide(segment, name) {
-    if (this->segment.IsValid())
-        this->segment.SetInterval(0.0, 2.0 * std::numbers::pi * Radius());
+GCircle::GCircle(const GeoSeg& curve, std::string_view name) : GGuide(curve, name) {
+    if (segment.IsValid())
+        segment.SetInterval(0.0, 2.0 * std::numbers::pi * Radius());
     UpdateCachedBox();
 }
 
@@ -187,8 +187,8 @@ GObject* GCircle::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
 
 // ---- GCenter ---------------------------------------------------------------------------------
 
-GCenter::GCenter(const GeoSeg& segment, std::string_view name)
-    : GGuide(GeoSegMakeLine(segment.StartPoint(), segment.EndPoint()), name) {
+GCenter::GCenter(const GeoSeg& curve, std::string_view name)
+    : GGuide(GeoSegMakeLine(curve.StartPoint(), curve.EndPoint()), name) {
     SetPen(KindPen(DrawStyleKind::CentreLine));
 }
 
