@@ -1,0 +1,124 @@
+// The clipboard and view commands of the model container.
+#include <memory>
+
+#include "model/GRasterDevice.h"
+#include "model/GRoot.h"
+#include "model/ProgramOptions.h"
+#include "model/ToolTexts.h"
+#include "modeler/GClipboard.h"
+#include "modeler/GKernova.h"
+#include "modeler/GPathCheck.h"
+
+void GKernova::CopySelection() {
+    if (!selection_->IsEmpty())
+        gClipboard.Copy(*this);
+    EndTool();
+}
+
+void GKernova::CutSelection() {
+    if (!selection_->IsEmpty()) {
+        BeginChange();
+        gClipboard.Cut(*this);
+        SetModified(true);
+        RegenerateAll();
+    }
+    EndTool();
+}
+
+void GKernova::PasteClipboard() {
+    if (!gClipboard.IsEmpty()) {
+        BeginChange();
+        gClipboard.Paste(*this);
+    }
+    EndTool();
+}
+
+void GKernova::DuplicateSelection() {
+    if (!selection_->IsEmpty()) {
+        // A clipboard of its own: the user's clipboard keeps what was copied or cut last.
+        GClipboard duplicate;
+        duplicate.Copy(*this);
+        BeginChange();
+        duplicate.Paste(*this);
+        const double grid = gProgramOptions.grid;
+        selection_->Move(GeoVec3{grid, grid, 0.0});
+        SetModified(true);
+    }
+    EndTool();
+}
+
+void GKernova::ZoomToModel() {
+    // The planes' symbols do not count: a model of empty planes is an empty model.
+    GBox2 box;
+    GRoot* root = LiveRoot();
+    for (GObject* object = root && device_ ? root->FirstChild() : nullptr; object; object = object->Next()) {
+        if (!object->HasRole(GObjectRole::Plane)) {
+            box.Union(object->GetBoxIn(device_->GetModelFrame()));
+            continue;
+        }
+        for (GObject* child = object->FirstChild(); child; child = child->Next())
+            box.Union(child->GetBoxIn(device_->GetModelFrame()));
+    }
+    if (box.IsEmpty())
+        box.SetSymmetric(1000.0);
+    const double width = static_cast<double>(box.xmax) - box.xmin;
+    const double height = static_cast<double>(box.ymax) - box.ymin;
+    box.Grow(0.02 * (width + height));
+    if (auto* raster = dynamic_cast<GRasterDevice*>(device_))
+        raster->FitBox(box);
+    Redraw();
+}
+
+namespace {
+
+constexpr uint32_t kChainPickFilter = 0x1F000;
+
+// Selects the chain of the clicked object by the modifiers of the view's last mouse message.
+void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
+    GObject* object = modeler.FindObjectById(input.objectId);
+    if (!object)
+        return;
+    const int modifiers = modeler.Device() ? modeler.Device()->GetModifierKeys() : 0;
+    if ((modifiers & 2) != 0) {
+        modeler.SelectChain(object, -1);
+    } else if ((modifiers & 1) != 0) {
+        modeler.SelectChain(object, 1);
+    } else {
+        modeler.ClearSelection();
+        modeler.SelectChain(object, 1);
+    }
+}
+
+void BeginChainTool(GKernova& modeler) {
+    modeler.StartToolWithoutRepeat(0);
+    modeler.SetBasePickFilter(kChainPickFilter, 0);
+}
+
+} // namespace
+
+void GKernova::StartPathSelectTool() {
+    BeginChainTool(*this);
+    SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, int) {
+        SelectClickedChain(modeler, input);
+        modeler.EndTool();
+        return 1;
+    });
+    ShowPrompt(std::string(gTextCommandObject.Text()));
+}
+
+void GKernova::StartPathCheckTool() {
+    BeginChainTool(*this);
+    auto check = std::make_shared<GPathCheck>();
+    SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, int) {
+        SelectClickedChain(modeler, input);
+        *check = GPathCheck::Of(modeler.SelectionContour());
+        modeler.ClearSelection();
+        modeler.Redraw();
+        return 1;
+    });
+    SetToolPreviewCallback([check](GKernova&, const InputPoint&, GDevice* device) {
+        if (device)
+            check->Draw(*device);
+    });
+    ShowPrompt(std::string(gTextCommandObject.Text()));
+}
