@@ -341,6 +341,18 @@ public:
     // Path check: every click checks the clicked chain and previews the result (GPathCheck);
     // the selection is emptied again. The tool stays until another starts.
     void StartPathCheckTool();
+    // The fixed views: from the top (X, Y), the side (-Z, Y) and the front (X, -Z).
+    void ViewTop();
+    void ViewSide();
+    void ViewFront();
+    // Each a tool of its own around the operation; the select tool follows.
+    void UndoCommand();
+    void RedoCommand();
+    void RegenerateCommand();
+    // Groups the selection as one undo step into a folder (not rigid) or a rigid group.
+    void MakeFolder();
+    void MakeRigidGroup();
+    void UngroupCommand();
 
     // ---- Mouse and keyboard handling (GKernovaMouse.cpp) ------------------------------------
     // x and y are view coordinates; modifiers the bits Shift 1, Ctrl 2, Alt 4 (for the move

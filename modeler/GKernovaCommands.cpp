@@ -1,6 +1,7 @@
 // The clipboard and view commands of the model container.
 #include <memory>
 
+#include "model/GGroup.h"
 #include "model/GRasterDevice.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
@@ -121,4 +122,86 @@ void GKernova::StartPathCheckTool() {
             check->Draw(*device);
     });
     ShowPrompt(std::string(gTextCommandObject.Text()));
+}
+
+// ---- Views -----------------------------------------------------------------------------------
+
+namespace {
+
+void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis) {
+    GDevice* device = modeler.Device();
+    if (!device)
+        return;
+    device->SetViewFrame(GeoAxesFromXY(gOrigin, xAxis, yAxis));
+    modeler.ComputeModelBox();
+    modeler.Redraw();
+}
+
+} // namespace
+
+void GKernova::ViewTop() {
+    SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 1, 0});
+}
+
+void GKernova::ViewSide() {
+    SetFixedView(*this, GeoVec3{0, 0, -1}, GeoVec3{0, 1, 0});
+}
+
+void GKernova::ViewFront() {
+    SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 0, -1});
+}
+
+// ---- History, regeneration and grouping ------------------------------------------------------
+
+void GKernova::UndoCommand() {
+    StartToolWithoutRepeat(1);
+    Undo();
+    EndTool();
+}
+
+void GKernova::RedoCommand() {
+    StartToolWithoutRepeat(1);
+    Redo();
+    EndTool();
+}
+
+void GKernova::RegenerateCommand() {
+    StartToolWithoutRepeat(1);
+    InvalidateAll();
+    EndTool();
+}
+
+namespace {
+
+void GroupAs(GKernova& modeler, bool rigid) {
+    modeler.StartToolWithoutRepeat(1);
+    if (!modeler.SelectionNotEmpty()) {
+        modeler.EndTool();
+        return;
+    }
+    modeler.BeginChange();
+    // The flag is part of the step the grouping records.
+    if (GGroup* group = modeler.GroupSelection())
+        group->SetFlags(GOF_RIGID, rigid);
+    modeler.EndTool();
+}
+
+} // namespace
+
+void GKernova::MakeFolder() {
+    GroupAs(*this, false);
+}
+
+void GKernova::MakeRigidGroup() {
+    GroupAs(*this, true);
+}
+
+void GKernova::UngroupCommand() {
+    StartToolWithoutRepeat(1);
+    if (!selection_->IsEmpty()) {
+        BeginChange();
+        selection_->Ungroup();
+        SetModified(true);
+    }
+    EndTool();
 }
