@@ -140,3 +140,34 @@ TEST_F(MouseKeyboard, ArrowKeyWithoutGridMovesTheSelectionByOne) {
 }
 
 } // namespace
+
+namespace {
+
+struct RecordedClick {
+    int click = 0;
+    GeoVec3 position;
+    GeoVec3 direction;
+};
+
+TEST(MouseKeyboardTool, ReleaseHandsThePressPointAndTheDragDirectionToTheTool) {
+    GKernova model;
+    HeadlessDriver driver(model, 10.0);
+    std::vector<RecordedClick> clicks;
+    model.StartToolWithoutRepeat(1);
+    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, int) {
+        clicks.push_back({click, input.position, input.direction});
+        return 1;
+    });
+    driver.Click(100, 50);
+    // Released three pick sizes to the right and up of the press.
+    driver.Drag(200, 50, 200 + 18, 50 + 24);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].click, 1);
+    EXPECT_TRUE(GeoVec3Equal(clicks[0].position, P(100, 50)));
+    EXPECT_TRUE(GeoVec3Equal(clicks[0].direction, GeoVec3{}));
+    EXPECT_EQ(clicks[1].click, 2);
+    EXPECT_TRUE(GeoVec3Equal(clicks[1].position, P(200, 50)));
+    EXPECT_TRUE(GeoVec3Equal(clicks[1].direction, GeoVec3{0.6, 0.8, 0.0}));
+}
+
+} // namespace
