@@ -341,6 +341,9 @@ public:
     // Path check: every click checks the clicked chain and previews the result (GPathCheck);
     // the selection is emptied again. The tool stays until another starts.
     void StartPathCheckTool();
+    // Hangs the clipboard's contents at the cursor by their most central snap point; the click
+    // pastes them there (one change) and the select tool follows.
+    void PasteAtPosition();
     // The fixed views: from the top (X, Y), the side (-Z, Y) and the front (X, -Z).
     void ViewTop();
     void ViewSide();

@@ -1,4 +1,5 @@
 // The clipboard and view commands of the model container.
+#include <cmath>
 #include <memory>
 
 #include "model/GGroup.h"
@@ -204,4 +205,69 @@ void GKernova::UngroupCommand() {
         SetModified(true);
     }
     EndTool();
+}
+
+// ---- Paste at a position ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSegmentKind = 9;
+// Start, end, middle, centre and apex, with the bits 0x8 and 0x800 that no snap kind uses.
+constexpr uint64_t kPasteSnapFilter = 0xC3E;
+
+// What is added to a cursor position to hang the clipboard there: the negated snap point of
+// the clipboard's objects nearest the centre of their box, else the negated centre.
+GeoVec3 PasteOffset(GKernova& modeler) {
+    const GBox2 box = gClipboard.Box(GeoAxesInitIdentity());
+    if (box.IsEmpty())
+        return GeoVec3{};
+    const GeoVec3 centre{(static_cast<double>(box.xmin) + box.xmax) / 2,
+                         (static_cast<double>(box.ymin) + box.ymax) / 2, 0.0};
+    const double diagonal =
+        std::hypot(static_cast<double>(box.xmax) - box.xmin, static_cast<double>(box.ymax) - box.ymin);
+    PickHit hit;
+    hit.container = &modeler;
+    hit.filterMask = kPasteSnapFilter;
+    hit.catchRadius = diagonal;
+    hit.pickBox = box;
+    const GeoGrd pickLine(centre, GeoVec3{0, 0, 1});
+    hit.pickLine = pickLine;
+    if (gClipboard.Pick(pickLine, diagonal, hit) && GeoVec3IsValid(hit.hitPoint))
+        return -GeoVec3{hit.hitPoint.x, hit.hitPoint.y, 0.0};
+    return -centre;
+}
+
+} // namespace
+
+void GKernova::PasteAtPosition() {
+    if (HasNoActivePlane() && basePlane_)
+        SetActivePlane(basePlane_);
+    StartTool(1, [](GKernova& modeler, int mode) {
+        modeler.StartSelectTool(mode);
+        return 1;
+    });
+    const GeoVec3 offset = PasteOffset(*this);
+    SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, int) {
+        if (click != 1)
+            return 0;
+        modeler.BeginChange();
+        modeler.ClearSelection();
+        gClipboard.Move(input.position + offset);
+        gClipboard.Paste(modeler);
+        modeler.EndTool();
+        return 1;
+    });
+    SetToolPreviewCallback([offset](GKernova&, const InputPoint& input, GDevice* device) {
+        if (!device || gClipboard.IsEmpty() || !GeoVec3IsValid(input.position))
+            return;
+        std::unique_ptr<GObject> preview = gClipboard.List().Clone();
+        preview->Move(input.position + offset);
+        const GPen saved = device->GetPen();
+        GDeviceSetPreviewPen(*device, kSegmentKind);
+        preview->Output(*device);
+        device->SwapPen(saved);
+    });
+    SetPickFilter(4095, 0);
+    ShowPrompt(std::string(gTextCommandPosition.Text()));
+    Redraw();
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "model/GGroup.h"
+#include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
@@ -173,6 +174,29 @@ TEST_F(ClipboardTest, ZoomToModelOnAnEmptyModelFitsTheDefaultBoxWithItsMargin) {
     EXPECT_FLOAT_EQ(view.fitted.ymin, -1080.0f);
     EXPECT_FLOAT_EQ(view.fitted.ymax, 1080.0f);
     model.AttachDevice(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardTest, PasteAtPositionHangsTheContentsAtTheCursorByTheirCentre) {
+    GKernova model;
+    HeadlessDriver driver(model);
+    model.BeginChange();
+    GObject* line = model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
+    Select(model, line);
+    model.CopySelection();
+    model.ClearSelection();
+    model.PasteAtPosition();
+    driver.Click(100, 100);
+    const std::vector<GObject*> pasted = Selected(model);
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* copy = dynamic_cast<GLine*>(pasted.front());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, line);
+    EXPECT_TRUE(GeoVec3Equal(copy->StartPoint(), GeoVec3{95, 100, 0}));
+    EXPECT_TRUE(GeoVec3Equal(copy->EndPoint(), GeoVec3{105, 100, 0}));
 }
 
 } // namespace
