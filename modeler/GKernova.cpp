@@ -4,6 +4,7 @@
 #include "modeler/GKernova.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/GGroup.h"
 #include "model/GPlane.h"
@@ -63,8 +64,13 @@ std::unique_ptr<GObject> WithId(std::unique_ptr<GObject> object) {
 
 // ---- Life cycle ------------------------------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> gKernovaSerialCounter{0};
+} // namespace
+
 GKernova::GKernova()
-    : previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectList>(this)),
+    : serial_(++gKernovaSerialCounter), previewList_(std::make_unique<GList>()),
+      selection_(std::make_unique<GSelectList>(this)),
       clock_([] { return std::chrono::steady_clock::now(); }), store_(std::make_unique<GStore>()) {
     Reset();
     store_->SetClean(true);

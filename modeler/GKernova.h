@@ -79,6 +79,9 @@ public:
     ~GKernova() override;
     GKernova(const GKernova&) = delete;
     GKernova& operator=(const GKernova&) = delete;
+    // A number no other container of the process has or had: what the clipboard remembers of
+    // its source, since an address can be reused by a later container.
+    uint64_t Serial() const { return serial_; }
 
     // ---- Regeneration ----------------------------------------------------------------------
 
@@ -315,6 +318,85 @@ public:
     bool HealSelection();
     void AlignSelection(int kind);
 
+    // ---- Clipboard and view commands (GKernovaCommands.cpp) ---------------------------------
+    // Each works inside the running tool and ends it, so a repeating tool starts again.
+
+    // With a selection: the selected objects' clones go to the process clipboard.
+    void CopySelection();
+    // With a selection: the deletable selected objects move into the process clipboard as one
+    // change; the others stay, and the selection is emptied.
+    void CutSelection();
+    // With a filled clipboard: its contents are pasted as one change and selected.
+    void PasteClipboard();
+    // With a selection: a copy placed one grid step (the options' grid) right and up becomes
+    // the selection. The process clipboard is left as it was.
+    void DuplicateSelection();
+    // Fits the live model's box (+-1000 when empty), grown on every side by 2 % of its width
+    // plus height, into the raster view.
+    void ZoomToModel();
+    // Path selection: every click selects the chain of curves joined to the clicked one (alone
+    // without modifiers, added with Shift, toggled with Ctrl); the tool stays until another
+    // starts.
+    void StartPathSelectTool();
+    // Path check: every click checks the clicked chain and previews the result (GPathCheck);
+    // the selection is emptied again. The tool stays until another starts.
+    void StartPathCheckTool();
+    // Hangs the clipboard's contents at the cursor by their most central snap point; the click
+    // pastes them there (one change) and the select tool follows.
+    void PasteAtPosition();
+    // The fixed views: from the top (X, Y), the side (-Z, Y) and the front (X, -Z).
+    void ViewTop();
+    void ViewSide();
+    void ViewFront();
+    // Each a tool of its own around the operation; the select tool follows.
+    void UndoCommand();
+    void RedoCommand();
+    void RegenerateCommand();
+    // Groups the selection as one undo step into a folder (not rigid) or a rigid group.
+    void MakeFolder();
+    void MakeRigidGroup();
+    void UngroupCommand();
+
+    // ---- Mouse and keyboard handling (GKernovaMouse.cpp) ------------------------------------
+    // x and y are view coordinates; modifiers the bits Shift 1, Ctrl 2, Alt 4 (for the move
+    // handlers the held buttons).
+
+    // The selection-mode handlers: a click selects the object under the cursor (alone without
+    // modifiers, added with Shift alone, toggled otherwise; a plane never), a press on empty
+    // space draws a rubber band that selects with the same modifiers on release.
+    void SelectMove(double x, double y, int buttons);
+    void SelectLeftDown(double x, double y, int modifiers);
+    void SelectDrag(double x, double y, int modifiers);
+    void SelectLeftUp(double x, double y, int modifiers);
+    void SelectDoubleClick(double x, double y, int modifiers);
+    void SelectRightDown(double x, double y, int modifiers);
+    // The tool-mode handlers: the press takes the input point, the release hands it to the
+    // running tool as the next click (with the unit drag direction when the cursor moved).
+    void ToolMove(double x, double y, int buttons);
+    void ToolLeftDown(double x, double y, int modifiers);
+    void ToolDrag(double x, double y, int modifiers);
+    void ToolLeftUp(double x, double y, int modifiers);
+    void ToolRightDown(double x, double y, int modifiers);
+    // Selects the object's rigid top within the active plane (1 add, 0 remove, -1 toggle); a
+    // selected group holding it hands over to its members first.
+    void SelectObject(GObject* object, int mode);
+    // Deletes the object of the current input point unless it is the live root or the base
+    // plane, and ends the tool.
+    void DeleteObjectAtPoint();
+    // Asks the user to change an object in its property dialog; a change replaces it as one
+    // undo step. Returns the dialog's bits (0 for an unknown id).
+    int EditObjectById(uint64_t id);
+    // The press point of the current left-button press (undefined while none).
+    GeoVec3 PressPoint() const { return pressPoint_; }
+
+    // GDeviceHost: the view's mouse events go to the installed handler set.
+    void OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld) override;
+    void OnViewLeftDown(const GeoVec3& point, int modifiers) override;
+    void OnViewLeftUp(const GeoVec3& point, int modifiers) override;
+    void OnViewDoubleClick(const GeoVec3& point, int modifiers) override;
+    void OnViewRightDown(const GeoVec3& point, int modifiers) override;
+    void DeleteSelectionOrAtCursor() override;
+
     // ---- Tool framework --------------------------------------------------------------------
     // A tool is started by a starter (which calls BeginTool first), lives through its
     // callbacks and ends with EndTool, which restarts a mode-0 tool through its repeat command
@@ -522,6 +604,7 @@ private:
     GList* InsertionFallback() const;
     bool RemoveOrDiscard(GObject* object, bool record);
 
+    uint64_t serial_ = 0;
     GDevice* device_ = nullptr;     // not owned
     GList* openGroup_ = nullptr;    // in the model
     GList* guideList_ = nullptr;    // in the model; created by the guide operations
@@ -550,6 +633,15 @@ private:
     GObject* firstReference_ = nullptr;  // in the model
     GObject* secondReference_ = nullptr; // in the model
     GObject* draggedObject_ = nullptr;   // in the model
+    // The press of the current left-button press and the cursor since (working-plane
+    // coordinates), whether it began on empty space, whether the cursor left the press point,
+    // the input point of a tool-mode press and the overlay hook set aside meanwhile.
+    GeoVec3 pressPoint_ = gUndefinedPoint;
+    GeoVec3 cursorPoint_ = gUndefinedPoint;
+    bool rubberBandPress_ = false;
+    bool dragMoved_ = false;
+    struct InputPoint toolPressInput_;
+    OverlayHookFn savedOverlayHook_;
     int32_t clickCount_ = 0;
     int32_t toolMode_ = 0;
     int32_t dragSubMode_ = 0;

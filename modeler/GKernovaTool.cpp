@@ -10,12 +10,12 @@
 #include "modeler/GKernova.h"
 
 MouseHandlerSet& SelectionModeHandlers() {
-    static MouseHandlerSet handlers;
+    static MouseHandlerSet handlers = MakeSelectionModeHandlers();
     return handlers;
 }
 
 MouseHandlerSet& ToolModeHandlers() {
-    static MouseHandlerSet handlers;
+    static MouseHandlerSet handlers = MakeToolModeHandlers();
     return handlers;
 }
 

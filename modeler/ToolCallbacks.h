@@ -38,6 +38,8 @@ struct MouseHandlerSet {
 };
 
 // The handler sets the modeler installs: the selection-mode handlers (no tool event callback)
-// and the tool-mode handlers. The mouse handling fills them; both are empty until then.
+// and the tool-mode handlers, built once from the mouse handling's sets.
 MouseHandlerSet& SelectionModeHandlers();
 MouseHandlerSet& ToolModeHandlers();
+MouseHandlerSet MakeSelectionModeHandlers();
+MouseHandlerSet MakeToolModeHandlers();

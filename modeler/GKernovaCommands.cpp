@@ -1,0 +1,273 @@
+// The clipboard and view commands of the model container.
+#include <cmath>
+#include <memory>
+
+#include "model/GGroup.h"
+#include "model/GRasterDevice.h"
+#include "model/GRoot.h"
+#include "model/ProgramOptions.h"
+#include "model/ToolTexts.h"
+#include "modeler/GClipboard.h"
+#include "modeler/GKernova.h"
+#include "modeler/GPathCheck.h"
+
+void GKernova::CopySelection() {
+    if (!selection_->IsEmpty())
+        gClipboard.Copy(*this);
+    EndTool();
+}
+
+void GKernova::CutSelection() {
+    if (!selection_->IsEmpty()) {
+        BeginChange();
+        gClipboard.Cut(*this);
+        SetModified(true);
+        RegenerateAll();
+    }
+    EndTool();
+}
+
+void GKernova::PasteClipboard() {
+    if (!gClipboard.IsEmpty()) {
+        BeginChange();
+        gClipboard.Paste(*this);
+    }
+    EndTool();
+}
+
+void GKernova::DuplicateSelection() {
+    if (!selection_->IsEmpty()) {
+        // A clipboard of its own: the user's clipboard keeps what was copied or cut last.
+        GClipboard duplicate;
+        duplicate.Copy(*this);
+        BeginChange();
+        duplicate.Paste(*this);
+        const double grid = gProgramOptions.grid;
+        selection_->Move(GeoVec3{grid, grid, 0.0});
+        SetModified(true);
+    }
+    EndTool();
+}
+
+void GKernova::ZoomToModel() {
+    // The planes' symbols do not count: a model of empty planes is an empty model.
+    GBox2 box;
+    GRoot* root = LiveRoot();
+    for (GObject* object = root && device_ ? root->FirstChild() : nullptr; object; object = object->Next()) {
+        if (!object->HasRole(GObjectRole::Plane)) {
+            box.Union(object->GetBoxIn(device_->GetModelFrame()));
+            continue;
+        }
+        for (GObject* child = object->FirstChild(); child; child = child->Next())
+            box.Union(child->GetBoxIn(device_->GetModelFrame()));
+    }
+    if (box.IsEmpty())
+        box.SetSymmetric(1000.0);
+    const double width = static_cast<double>(box.xmax) - box.xmin;
+    const double height = static_cast<double>(box.ymax) - box.ymin;
+    box.Grow(0.02 * (width + height));
+    if (auto* raster = dynamic_cast<GRasterDevice*>(device_))
+        raster->FitBox(box);
+    Redraw();
+}
+
+namespace {
+
+constexpr uint32_t kChainPickFilter = 0x1F000;
+
+// Selects the chain of the clicked object by the modifiers of the view's last mouse message.
+void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
+    GObject* object = modeler.FindObjectById(input.objectId);
+    if (!object)
+        return;
+    const int modifiers = modeler.Device() ? modeler.Device()->GetModifierKeys() : 0;
+    if ((modifiers & 2) != 0) {
+        modeler.SelectChain(object, -1);
+    } else if ((modifiers & 1) != 0) {
+        modeler.SelectChain(object, 1);
+    } else {
+        modeler.ClearSelection();
+        modeler.SelectChain(object, 1);
+    }
+}
+
+void BeginChainTool(GKernova& modeler) {
+    modeler.StartToolWithoutRepeat(0);
+    modeler.SetBasePickFilter(kChainPickFilter, 0);
+}
+
+} // namespace
+
+void GKernova::StartPathSelectTool() {
+    BeginChainTool(*this);
+    SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, int) {
+        SelectClickedChain(modeler, input);
+        modeler.EndTool();
+        return 1;
+    });
+    ShowPrompt(std::string(gTextCommandObject.Text()));
+}
+
+void GKernova::StartPathCheckTool() {
+    BeginChainTool(*this);
+    auto check = std::make_shared<GPathCheck>();
+    SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, int) {
+        SelectClickedChain(modeler, input);
+        *check = GPathCheck::Of(modeler.SelectionContour());
+        modeler.ClearSelection();
+        modeler.Redraw();
+        return 1;
+    });
+    SetToolPreviewCallback([check](GKernova&, const InputPoint&, GDevice* device) {
+        if (device)
+            check->Draw(*device);
+    });
+    ShowPrompt(std::string(gTextCommandObject.Text()));
+}
+
+// ---- Views -----------------------------------------------------------------------------------
+
+namespace {
+
+void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis) {
+    GDevice* device = modeler.Device();
+    if (!device)
+        return;
+    device->SetViewFrame(GeoAxesFromXY(gOrigin, xAxis, yAxis));
+    modeler.ComputeModelBox();
+    modeler.Redraw();
+}
+
+} // namespace
+
+void GKernova::ViewTop() {
+    SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 1, 0});
+}
+
+void GKernova::ViewSide() {
+    SetFixedView(*this, GeoVec3{0, 0, -1}, GeoVec3{0, 1, 0});
+}
+
+void GKernova::ViewFront() {
+    SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 0, -1});
+}
+
+// ---- History, regeneration and grouping ------------------------------------------------------
+
+void GKernova::UndoCommand() {
+    StartToolWithoutRepeat(1);
+    Undo();
+    EndTool();
+}
+
+void GKernova::RedoCommand() {
+    StartToolWithoutRepeat(1);
+    Redo();
+    EndTool();
+}
+
+void GKernova::RegenerateCommand() {
+    StartToolWithoutRepeat(1);
+    InvalidateAll();
+    EndTool();
+}
+
+namespace {
+
+void GroupAs(GKernova& modeler, bool rigid) {
+    modeler.StartToolWithoutRepeat(1);
+    if (!modeler.SelectionNotEmpty()) {
+        modeler.EndTool();
+        return;
+    }
+    modeler.BeginChange();
+    // The flag is part of the step the grouping records.
+    if (GGroup* group = modeler.GroupSelection())
+        group->SetFlags(GOF_RIGID, rigid);
+    modeler.EndTool();
+}
+
+} // namespace
+
+void GKernova::MakeFolder() {
+    GroupAs(*this, false);
+}
+
+void GKernova::MakeRigidGroup() {
+    GroupAs(*this, true);
+}
+
+void GKernova::UngroupCommand() {
+    StartToolWithoutRepeat(1);
+    if (!selection_->IsEmpty()) {
+        BeginChange();
+        selection_->Ungroup();
+        SetModified(true);
+    }
+    EndTool();
+}
+
+// ---- Paste at a position ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kSegmentKind = 9;
+// Start, end, middle, centre and apex, with the bits 0x8 and 0x800 that no snap kind uses.
+constexpr uint64_t kPasteSnapFilter = 0xC3E;
+
+// What is added to a cursor position to hang the clipboard there: the negated snap point of
+// the clipboard's objects nearest the centre of their box, else the negated centre.
+GeoVec3 PasteOffset(GKernova& modeler) {
+    const GBox2 box = gClipboard.Box(GeoAxesInitIdentity());
+    if (box.IsEmpty())
+        return GeoVec3{};
+    const GeoVec3 centre{(static_cast<double>(box.xmin) + box.xmax) / 2,
+                         (static_cast<double>(box.ymin) + box.ymax) / 2, 0.0};
+    const double diagonal =
+        std::hypot(static_cast<double>(box.xmax) - box.xmin, static_cast<double>(box.ymax) - box.ymin);
+    PickHit hit;
+    hit.container = &modeler;
+    hit.filterMask = kPasteSnapFilter;
+    hit.catchRadius = diagonal;
+    hit.pickBox = box;
+    const GeoGrd pickLine(centre, GeoVec3{0, 0, 1});
+    hit.pickLine = pickLine;
+    if (gClipboard.Pick(pickLine, diagonal, hit) && GeoVec3IsValid(hit.hitPoint))
+        return -GeoVec3{hit.hitPoint.x, hit.hitPoint.y, 0.0};
+    return -centre;
+}
+
+} // namespace
+
+void GKernova::PasteAtPosition() {
+    if (HasNoActivePlane() && basePlane_)
+        SetActivePlane(basePlane_);
+    StartTool(1, [](GKernova& modeler, int mode) {
+        modeler.StartSelectTool(mode);
+        return 1;
+    });
+    const GeoVec3 offset = PasteOffset(*this);
+    SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, int) {
+        if (click != 1)
+            return 0;
+        modeler.BeginChange();
+        modeler.ClearSelection();
+        gClipboard.Move(input.position + offset);
+        gClipboard.Paste(modeler);
+        modeler.EndTool();
+        return 1;
+    });
+    SetToolPreviewCallback([offset](GKernova&, const InputPoint& input, GDevice* device) {
+        if (!device || gClipboard.IsEmpty() || !GeoVec3IsValid(input.position))
+            return;
+        std::unique_ptr<GObject> preview = gClipboard.List().Clone();
+        preview->Move(input.position + offset);
+        const GPen saved = device->GetPen();
+        GDeviceSetPreviewPen(*device, kSegmentKind);
+        preview->Output(*device);
+        device->SwapPen(saved);
+    });
+    SetPickFilter(4095, 0);
+    ShowPrompt(std::string(gTextCommandPosition.Text()));
+    Redraw();
+}

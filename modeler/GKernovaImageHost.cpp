@@ -1,0 +1,100 @@
+#include "modeler/GKernovaImageHost.h"
+
+#include <string>
+
+#include "model/GObject.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+void ImageToolEvent(GKernova& modeler, GImageTool tool, const InputPoint& input, int click) {
+    GKernovaImageHost host(modeler);
+    const auto event = static_cast<GImageToolEvent>(click);
+    if (tool == GImageTool::Insert)
+        GImageInsertEvent(host, input.position, event);
+    else
+        GImageAlignEvent(host, input.position, modeler.FindObjectById(input.objectId), event);
+}
+
+} // namespace
+
+void GKernovaImageHost::BeginTool(GImageTool tool, int mode, bool repeat) {
+    if (repeat) {
+        modeler_.StartTool(mode, [tool](GKernova& modeler, int again) {
+            GKernovaImageHost(modeler).BeginTool(tool, again, true);
+            return 1;
+        });
+    } else {
+        modeler_.StartToolWithoutRepeat(mode);
+    }
+    modeler_.SetToolEventCallback([tool](GKernova& modeler, const InputPoint& input, int click, int replay) {
+        if (replay == 0)
+            ImageToolEvent(modeler, tool, input, click);
+        return 1;
+    });
+    modeler_.SetToolPreviewCallback([tool](GKernova&, const InputPoint& input, GDevice* device) {
+        if (!device || !GeoVec3IsValid(input.position))
+            return;
+        if (tool == GImageTool::Insert)
+            GImageInsertPreview(input.position, *device);
+        else
+            GImageAlignPreview(input.position, *device);
+    });
+}
+
+void GKernovaImageHost::EndTool() {
+    modeler_.EndTool();
+}
+
+void GKernovaImageHost::BeginChange() {
+    modeler_.BeginChange();
+}
+
+GObject* GKernovaImageHost::AddObject(std::unique_ptr<GObject> object) {
+    return modeler_.AddObject(std::move(object));
+}
+
+void GKernovaImageHost::SetModified() {
+    modeler_.SetModified(true);
+}
+
+void GKernovaImageHost::RecomputeModelBox() {
+    modeler_.ComputeModelBox();
+}
+
+GObject* GKernovaImageHost::FindObjectById(uint64_t id) const {
+    return modeler_.FindObjectById(id);
+}
+
+void GKernovaImageHost::SetPickFilter(uint64_t low, uint64_t high) {
+    modeler_.SetPickFilter(static_cast<uint32_t>(low), static_cast<uint32_t>(high));
+}
+
+void GKernovaImageHost::ShowPrompt(std::string_view text) {
+    modeler_.ShowPrompt(std::string(text));
+}
+
+bool GKernovaImageHost::PromptValues(const std::array<std::string, 2>& labels,
+                                     std::array<double, 2>& values) {
+    ToolValues asked = ToolValues::Empty();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        asked.label[i] = labels[i];
+        asked.value[i] = values[i];
+        asked.lock[i] = 1;
+    }
+    if (!modeler_.PromptValues(asked))
+        return false;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = asked.value[i];
+    return true;
+}
+
+void GKernovaInsertPicture(GKernova& modeler, std::string_view path, std::string_view data) {
+    GKernovaImageHost host(modeler);
+    GImageBeginInsert(&host, path, data);
+}
+
+void GKernovaAlignPicture(GKernova& modeler, int mode) {
+    GKernovaImageHost host(modeler);
+    GImageStartAlignTool(&host, mode);
+}
