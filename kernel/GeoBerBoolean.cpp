@@ -557,7 +557,7 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
         if (members.size() == 1) {
             loop = std::move(members.front());
         } else if (members.size() > 1) {
-            auto chain = std::make_unique<GeoVrb>(std::span<const GeoSeg>(members));
+            auto chain = std::make_unique<GeoVrb>(std::move(members));
             const double length = chain->TotalLength();
             loop = GeoSeg(0.0, length, std::move(chain));
         }
