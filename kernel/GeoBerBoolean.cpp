@@ -424,9 +424,9 @@ bool GeoBoolEngine::SplitAtIntersections() {
 void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA) {
     if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
         return;
-    // Open loops bound no area: they are left out of the point tests (an inverted box), so
-    // that a stray open segment cannot turn the side of the pieces near it.
-    const GeoBox3 leftOut{1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
+    // Open loops bound no area: they are left out of the point tests (an empty box), so that a
+    // stray open segment cannot turn the side of the pieces near it.
+    const GeoBox3 leftOut = GeoBox3Empty();
     std::vector<GeoBox3> boxesA;
     std::vector<GeoBox3> boxesB;
     for (const OperandLoop& loop : loopsA_)
@@ -712,7 +712,7 @@ GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loop
     // Empty slots (the empty curve sits at the origin) bound nothing and take no part, as in
     // GeoBer::PointSide.
     for (size_t i = 0; i < loopBoxes_.size(); ++i)
-        if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax && region.segments[i].CurveType() != CURVE_VOID)
+        if (!GeoBox3IsEmpty(loopBoxes_[i]) && region.segments[i].CurveType() != CURVE_VOID)
             items_.push_back(static_cast<int>(i));
 }
 
