@@ -167,6 +167,31 @@ BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, Ot
     return otherSide(probe) == ownSide(probe) ? PIECE_SHARED_SAME : PIECE_SHARED_OPPOSITE;
 }
 
+// ---- Areas -----------------------------------------------------------------------------------
+
+// Twice the signed area about +Z that a piece adds to its loop's: the chord's share, plus the
+// segment between chord and arc for circles; other curves count by their chords. A compound
+// piece counts by its simple pieces.
+double DoubledPieceArea(const GeoSeg& piece) {
+    if (piece.CurveType() == CURVE_COMPOUND) {
+        double sum = 0.0;
+        for (const GeoSeg& member : piece.Explode())
+            sum += DoubledPieceArea(member);
+        return sum;
+    }
+    double sum = GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
+    if (piece.CurveType() == CURVE_CIRCLE) {
+        const auto* circle = static_cast<const GeoKrs*>(piece.curve.get());
+        const double r = std::fabs(circle->radius);
+        if (r <= 0.0)
+            return sum;
+        const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+        const double sweep = forward * (circle->normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
+        sum += r * r * (sweep - std::sin(sweep));
+    }
+    return sum;
+}
+
 // ---- Chaining index --------------------------------------------------------------------------
 
 // Start points of the pieces in a uniform grid, so that the chaining finds the pieces that start
@@ -224,6 +249,9 @@ public:
     void AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop = nullptr);
 
     GeoBoolReport Report() const { return report_; }
+    // Twice the area about +Z of the loops AssembleLoops gave, summed as they were chained, so
+    // that checking the result's area does not take the result apart again.
+    double DoubledResultArea() const { return doubledResultArea_; }
 
     // Calls visit(piece, box) for every simple piece of the closed loops of operand a (ofA) or b,
     // in loop order; the pieces live as long as the engine.
@@ -269,10 +297,13 @@ private:
     std::vector<Piece> piecesA_;
     std::vector<Piece> piecesB_;
     GeoBoolReport report_;
-    // Crossing buffers of the part intersections, grown when a call fills them.
-    std::vector<GeoVec3> points_ = std::vector<GeoVec3>(64);
-    std::vector<double> paramsA_ = std::vector<double>(64);
-    std::vector<double> paramsB_ = std::vector<double>(64);
+    double doubledResultArea_ = 0.0;
+    // Crossing buffers of the part intersections, grown when a call fills them. They start
+    // small: a request of a kilobyte or more makes the allocator tidy its free lists, a fixed
+    // cost that small operands would pay on every call.
+    std::vector<GeoVec3> points_ = std::vector<GeoVec3>(8);
+    std::vector<double> paramsA_ = std::vector<double>(8);
+    std::vector<double> paramsB_ = std::vector<double>(8);
 };
 
 std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer& region) {
@@ -393,9 +424,9 @@ bool GeoBoolEngine::SplitAtIntersections() {
 void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA) {
     if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
         return;
-    // Open loops bound no area: they are left out of the point tests (an inverted box), so
-    // that a stray open segment cannot turn the side of the pieces near it.
-    const GeoBox3 leftOut{1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
+    // Open loops bound no area: they are left out of the point tests (an empty box), so that a
+    // stray open segment cannot turn the side of the pieces near it.
+    const GeoBox3 leftOut = GeoBox3Empty();
     std::vector<GeoBox3> boxesA;
     std::vector<GeoBox3> boxesB;
     for (const OperandLoop& loop : loopsA_)
@@ -429,26 +460,36 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
 }
 
 void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop) {
-    StartPointGrid grid(std::max(64.0 * gTolerance, 1e-9));
-    for (size_t i = 0; i < piecesA_.size(); ++i)
-        if (piecesA_[i].alive)
-            grid.Insert(piecesA_[i].start, 0, static_cast<int>(i));
-    for (size_t i = 0; i < piecesB_.size(); ++i)
-        if (piecesB_[i].alive)
-            grid.Insert(piecesB_[i].start, 1, static_cast<int>(i));
-
     std::vector<Piece>* lists[2] = {&piecesA_, &piecesB_};
+    // A handful of pieces is searched directly: the grid's cells would cost more to build than
+    // the scans they save.
+    constexpr size_t kScannedPieces = 48;
+    const bool useGrid = piecesA_.size() + piecesB_.size() > kScannedPieces;
+    StartPointGrid grid(std::max(64.0 * gTolerance, 1e-9));
+    for (int operand = 0; operand < 2 && useGrid; ++operand)
+        for (size_t i = 0; i < lists[operand]->size(); ++i)
+            if ((*lists[operand])[i].alive)
+                grid.Insert((*lists[operand])[i].start, operand, static_cast<int>(i));
+
     size_t cursor[2] = {0, 0};
     std::vector<GeoSeg> members;
 
     auto take = [&](Piece& piece) {
-        for (GeoSeg& member : piece.segment.ExplodeOneLevel())
+        // The piece is used up: its members move into the chain instead of being copied.
+        for (GeoSeg& member : piece.segment.ReleaseOneLevel())
             members.push_back(std::move(member));
         piece.alive = false;
         return piece.end;
     };
     // The piece starting at the point that comes first: a's list before b's, lower index first.
     auto findNext = [&](const GeoVec3& point) -> Piece* {
+        if (!useGrid) {
+            for (std::vector<Piece>* list : lists)
+                for (Piece& candidate : *list)
+                    if (candidate.alive && GeoVec3Equal(candidate.start, point))
+                        return &candidate;
+            return nullptr;
+        }
         int bestOperand = 2;
         int bestIndex = std::numeric_limits<int>::max();
         grid.ForCandidates(point, [&](int operand, int index) {
@@ -485,6 +526,7 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             // it is instead of being taken apart and chained together again.
             first->alive = false;
             if (first->segment.IsValid()) {
+                doubledResultArea_ += DoubledPieceArea(first->segment);
                 loops.push_back(std::move(first->segment));
                 if (firstLoop)
                     firstLoop->push_back(origin);
@@ -508,15 +550,19 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             ++report_.openChains;
             continue;
         }
+        double doubledArea = 0.0;
+        for (const GeoSeg& member : members)
+            doubledArea += DoubledPieceArea(member);
         GeoSeg loop;
         if (members.size() == 1) {
             loop = std::move(members.front());
         } else if (members.size() > 1) {
-            auto chain = std::make_unique<GeoVrb>(std::span<const GeoSeg>(members));
+            auto chain = std::make_unique<GeoVrb>(std::move(members));
             const double length = chain->TotalLength();
             loop = GeoSeg(0.0, length, std::move(chain));
         }
         if (loop.IsValid()) {
+            doubledResultArea_ += doubledArea;
             loops.push_back(std::move(loop));
             if (firstLoop)
                 firstLoop->push_back(origin);
@@ -576,6 +622,22 @@ ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
 // along x: the corners in ascending x meet only the boxes whose x range holds them, so operands
 // of many pieces are not tested corner by piece.
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
+    auto nearlyOn = [&](const GeoVec3& corner, size_t k) {
+        const GeoBox3& box = other.boxes[k];
+        if (corner.x < box.xmin || corner.x > box.xmax || corner.y < box.ymin || corner.y > box.ymax)
+            return false;
+        const double distance = other.pieces[k]->DistanceTo(corner);
+        return distance > GeoFineTolerance() && distance <= reach;
+    };
+    // Small operands are tested corner by piece: sorting for the sweep would cost more.
+    constexpr size_t kSweptPairs = 256;
+    if (from.pieces.size() * other.pieces.size() <= kSweptPairs) {
+        for (const GeoSeg* piece : from.pieces)
+            for (size_t k = 0; k < other.pieces.size(); ++k)
+                if (nearlyOn(piece->StartPoint(), k) || nearlyOn(piece->EndPoint(), k))
+                    return true;
+        return false;
+    }
     std::vector<GeoVec3> corners;
     corners.reserve(2 * from.pieces.size());
     for (const GeoSeg* piece : from.pieces) {
@@ -595,14 +657,9 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
             active.push_back(byStart[next++]);
         // Boxes that end before this corner end before every later one.
         std::erase_if(active, [&](size_t k) { return other.boxes[k].xmax < corner.x; });
-        for (size_t k : active) {
-            const GeoBox3& box = other.boxes[k];
-            if (corner.y < box.ymin || corner.y > box.ymax)
-                continue;
-            const double distance = other.pieces[k]->DistanceTo(corner);
-            if (distance > GeoFineTolerance() && distance <= reach)
+        for (size_t k : active)
+            if (nearlyOn(corner, k))
                 return true;
-        }
     }
     return false;
 }
@@ -610,18 +667,8 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
 // Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
 double DoubledLoopsArea(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg* segment : region.pieces) {
-        const GeoSeg& piece = *segment;
-        sum += GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
-        if (const auto* circle = dynamic_cast<const GeoKrs*>(piece.curve.get())) {
-            const double r = std::fabs(circle->radius);
-            if (r <= 0.0)
-                continue;
-            const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
-            const double sweep = forward * (circle->normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
-            sum += r * r * (sweep - std::sin(sweep));
-        }
-    }
+    for (const GeoSeg* piece : region.pieces)
+        sum += DoubledPieceArea(*piece);
     return sum;
 }
 
@@ -635,11 +682,11 @@ double Perimeter(const ReachPieces& region) {
 // The result cannot be right: its area lies outside the bounds the operands' areas set (a
 // union smaller than an operand, an intersection larger than one or negative, a difference
 // larger than the minuend or smaller than the minuend less the subtrahend).
-bool AreaOutOfBounds(const ReachPieces& a, const ReachPieces& b, const GeoBer& result, BoolMode mode) {
-    const ReachPieces r = PiecesWithin(result, 0.0);
+// `doubledResultArea` is twice the result's area about +Z.
+bool AreaOutOfBounds(const ReachPieces& a, const ReachPieces& b, double doubledResultArea, BoolMode mode) {
     const double areaA = 0.5 * DoubledLoopsArea(a);
     const double areaB = 0.5 * DoubledLoopsArea(b);
-    const double area = 0.5 * DoubledLoopsArea(r);
+    const double area = 0.5 * doubledResultArea;
     const double slack = 10.0 * gTolerance * (Perimeter(a) + Perimeter(b)) + gChordTolerance;
     switch (mode) {
     case BOOL_UNION:
@@ -665,7 +712,7 @@ GeoBerSideIndex::GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loop
     // Empty slots (the empty curve sits at the origin) bound nothing and take no part, as in
     // GeoBer::PointSide.
     for (size_t i = 0; i < loopBoxes_.size(); ++i)
-        if (loopBoxes_[i].xmin <= loopBoxes_[i].xmax && region.segments[i].CurveType() != CURVE_VOID)
+        if (!GeoBox3IsEmpty(loopBoxes_[i]) && region.segments[i].CurveType() != CURVE_VOID)
             items_.push_back(static_cast<int>(i));
 }
 
@@ -877,11 +924,12 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     const ReachPieces piecesB = PiecesWithin(engine, false, reach);
     const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
                           CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
-                          AreaOutOfBounds(piecesA, piecesB, result.region, mode);
+                          AreaOutOfBounds(piecesA, piecesB, engine.DoubledResultArea(), mode);
     if (!doubtful)
         return result;
     GeoBoolResult byWinding = GeoBerBooleanByWinding(operandA, operandB, mode);
-    if (byWinding.report.IsComplete() && !AreaOutOfBounds(piecesA, piecesB, byWinding.region, mode))
+    if (byWinding.report.IsComplete() &&
+        !AreaOutOfBounds(piecesA, piecesB, DoubledLoopsArea(PiecesWithin(byWinding.region, 0.0)), mode))
         return byWinding;
     // Neither way gives a result that can be trusted: say so.
     if (result.report.IsComplete())

@@ -3,8 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+GeoBox3 GeoBox3Empty() {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return {inf, -inf, inf, -inf, inf, -inf};
+}
 
 GeoBox3 GeoBox3Grown(const GeoBox3& box, double d) {
+    if (GeoBox3IsEmpty(box))
+        return GeoBox3Empty();
     auto grow = [d](double lo, double hi, double& outLo, double& outHi) {
         const double a = lo - d;
         const double b = hi + d;
@@ -19,6 +27,8 @@ GeoBox3 GeoBox3Grown(const GeoBox3& box, double d) {
 }
 
 double GeoBox3Diagonal(const GeoBox3& box) {
+    if (GeoBox3IsEmpty(box))
+        return 0.0;
     const double dx = box.xmax - box.xmin;
     const double dy = box.ymax - box.ymin;
     const double dz = box.zmax - box.zmin;
@@ -26,15 +36,25 @@ double GeoBox3Diagonal(const GeoBox3& box) {
 }
 
 GeoVec3 GeoBox3Centre(const GeoBox3& box) {
+    if (GeoBox3IsEmpty(box))
+        return gUndefinedPoint;
     return {(box.xmin + box.xmax) * 0.5, (box.ymin + box.ymax) * 0.5, (box.zmin + box.zmax) * 0.5};
 }
 
 GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other) {
+    if (GeoBox3IsEmpty(box))
+        return GeoBox3IsEmpty(other) ? GeoBox3Empty() : other;
+    if (GeoBox3IsEmpty(other))
+        return box;
     return {std::min(box.xmin, other.xmin), std::max(box.xmax, other.xmax), std::min(box.ymin, other.ymin),
             std::max(box.ymax, other.ymax), std::min(box.zmin, other.zmin), std::max(box.zmax, other.zmax)};
 }
 
 GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point) {
+    if (GeoBox3IsEmpty(box)) {
+        box = GeoBox3FromPoint(point);
+        return box;
+    }
     auto extend = [](double value, double& lo, double& hi) {
         if (value < lo)
             lo = value;

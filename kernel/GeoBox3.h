@@ -12,13 +12,23 @@ struct GeoBox3 {
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0, zmin = 0.0, zmax = 0.0;
 };
 
+// The box of nothing: every minimum +infinity, every maximum -infinity. It is the one empty
+// form: the union with it or an extension of it gives the other operand, it overlaps nothing,
+// lies infinitely far from every point and stays empty when grown.
+GeoBox3 GeoBox3Empty();
+// True when any axis has its minimum above its maximum (the empty box, or an inverted one).
+inline bool GeoBox3IsEmpty(const GeoBox3& box) {
+    return !(box.xmin <= box.xmax && box.ymin <= box.ymax && box.zmin <= box.zmax);
+}
+
 // Each axis widened by d on both sides; a negative d that crosses an axis swaps its limits so
-// that min <= max holds.
+// that min <= max holds. An empty box stays empty.
 GeoBox3 GeoBox3Grown(const GeoBox3& box, double d);
-double GeoBox3Diagonal(const GeoBox3& box);
-GeoVec3 GeoBox3Centre(const GeoBox3& box);
+double GeoBox3Diagonal(const GeoBox3& box); // 0 for an empty box
+GeoVec3 GeoBox3Centre(const GeoBox3& box);  // gUndefinedPoint for an empty box
 GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other);
-// Per axis: the minimum takes a smaller coordinate, otherwise the maximum a larger one.
+// Per axis: the minimum takes a smaller coordinate, the maximum a larger one; an empty box
+// becomes the point's box.
 GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point);
 GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q);
 GeoBox3 GeoBox3FromPoint(const GeoVec3& p);

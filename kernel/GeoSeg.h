@@ -161,6 +161,9 @@ public:
     int PieceCount() const;
     int CountSimplePieces() const;
     std::vector<GeoSeg> ExplodeOneLevel() const;
+    // ExplodeOneLevel without copies: the members are moved out and this becomes the empty
+    // segment.
+    std::vector<GeoSeg> ReleaseOneLevel();
     std::vector<GeoSeg> Explode() const; // all simple pieces, nested compounds flattened
     GeoSeg PieceAtParameter(double t) const;
     GeoSeg PieceNearPoint(const GeoVec3& point) const;

@@ -235,35 +235,58 @@ int GeoSeg::CountSimplePieces() const {
     return CountSimple(Curve(), t0, t1);
 }
 
-std::vector<GeoSeg> GeoSeg::ExplodeOneLevel() const {
+namespace {
+
+// The members of a compound segment one level down, each re-based to start at its own
+// parameter 0; `member(i)` hands over the curve of member i (a clone, or the member itself
+// when the compound is given up).
+template <typename Member>
+std::vector<GeoSeg> MembersOneLevel(const GeoVrb& compound, const GeoSeg& segment, Member member) {
     std::vector<GeoSeg> pieces;
-    const GeoVrb* compound = CompoundOf(*this);
-    if (compound == nullptr) {
-        pieces.push_back(*this);
-        return pieces;
-    }
-    if (compound->IsEmpty())
+    if (compound.IsEmpty())
         return pieces;
     const double fine = GeoFineTolerance();
-    const double s = compound->parameterShift;
-    const MemberRange range = MembersOf(*compound, *this);
+    const double s = compound.parameterShift;
+    const MemberRange range = MembersOf(compound, segment);
     for (int i = range.first; i <= range.last; ++i) {
-        const double memberStart = compound->PieceStart(i);
-        const double a = (i == range.first) ? (t0 + s) - memberStart : 0.0;
-        const double b = (i == range.last) ? (t1 + s) - memberStart : MemberLength(*compound, i);
+        const double memberStart = compound.PieceStart(i);
+        const double a = (i == range.first) ? (segment.t0 + s) - memberStart : 0.0;
+        const double b = (i == range.last) ? (segment.t1 + s) - memberStart : MemberLength(compound, i);
         if (std::fabs(b - a) <= fine)
             continue;
-        // The piece is re-based so that it starts at its own parameter 0.
-        std::unique_ptr<GeoKrv> clone = compound->pieces[i]->Clone();
+        std::unique_ptr<GeoKrv> curve = member(i);
         double length = b;
         if (std::fabs(a) >= fine) {
-            clone->MoveStartTo(a);
+            curve->MoveStartTo(a);
             length = b - a;
         }
         // A sliver of gTolerance or less under the interval is no piece of its own.
         if (length > gTolerance)
-            pieces.emplace_back(0.0, length, std::move(clone));
+            pieces.emplace_back(0.0, length, std::move(curve));
     }
+    return pieces;
+}
+
+} // namespace
+
+std::vector<GeoSeg> GeoSeg::ExplodeOneLevel() const {
+    const GeoVrb* compound = CompoundOf(*this);
+    if (compound == nullptr)
+        return {*this};
+    return MembersOneLevel(*compound, *this, [&](int i) { return compound->pieces[i]->Clone(); });
+}
+
+std::vector<GeoSeg> GeoSeg::ReleaseOneLevel() {
+    std::vector<GeoSeg> pieces;
+    if (CompoundOf(*this) == nullptr) {
+        pieces.push_back(std::move(*this));
+    } else {
+        // Members are handed over in ascending order, and only members not yet handed over
+        // are read afterwards, so the compound stays readable while it is given up.
+        auto& compound = static_cast<GeoVrb&>(*curve);
+        pieces = MembersOneLevel(compound, *this, [&](int i) { return std::move(compound.pieces[i]); });
+    }
+    *this = GeoSeg();
     return pieces;
 }
 

@@ -66,12 +66,14 @@ GeoVec3 PieceEndPoint(const GeoVrb& compound, int i) {
     return compound.pieces[i]->EvaluateAt(PieceLength(compound, i));
 }
 
-// The clone of a segment's curve re-based so that the segment starts at local parameter 0 and
-// runs forward over its length. Segments normally start at 0 already; one that starts elsewhere
+// A segment's curve re-based so that the segment starts at local parameter 0 and runs forward
+// over its length; `curve` is the segment's curve handed over (a clone, or the curve itself
+// when the segment is given up). Segments normally start at 0 already; one that starts elsewhere
 // (an open piece with a negative start) or runs backwards is moved onto that form here so the
 // compound never uses a piece outside the segment it came from.
-std::unique_ptr<GeoKrv> RebasedCurve(const GeoSeg& segment) {
-    std::unique_ptr<GeoKrv> curve = segment.curve ? segment.curve->Clone() : std::make_unique<GeoKVoid>();
+std::unique_ptr<GeoKrv> RebasedCurve(const GeoSeg& segment, std::unique_ptr<GeoKrv> curve) {
+    if (!curve)
+        curve = std::make_unique<GeoKVoid>();
     if (std::fabs(segment.t0) >= GeoFineTolerance())
         curve->MoveStartTo(segment.t0);
     if (segment.t1 < segment.t0)
@@ -83,11 +85,14 @@ std::unique_ptr<GeoKrv> RebasedCurve(const GeoSeg& segment) {
 
 // ---- Construction --------------------------------------------------------------------------
 
-GeoVrb::GeoVrb(std::span<const GeoSeg> segments) {
+// The chain constructors' common walk; takeCurve(segment) hands over the segment's curve, and
+// is asked only for segments that become a piece of their own.
+template <typename Segments, typename TakeCurve>
+void GeoVrb::AppendChain(Segments& segments, TakeCurve takeCurve) {
     GeoVec3 chainStart;
     GeoVec3 chainEnd;
     const double fine = GeoFineTolerance();
-    for (const GeoSeg& segment : segments) {
+    for (auto& segment : segments) {
         const double length = std::fabs(segment.t1 - segment.t0);
         if (length < fine)
             continue;
@@ -95,7 +100,7 @@ GeoVrb::GeoVrb(std::span<const GeoSeg> segments) {
         chainEnd = segment.EndPoint();
         if (pieceCount == 0) {
             chainStart = segmentStart;
-            pieces.push_back(RebasedCurve(segment));
+            pieces.push_back(RebasedCurve(segment, takeCurve(segment)));
             cumulativeLength.push_back(length);
             pieceCount = 1;
             continue;
@@ -120,11 +125,22 @@ GeoVrb::GeoVrb(std::span<const GeoSeg> segments) {
             cumulativeLength.back() += length;
             continue;
         }
-        pieces.push_back(RebasedCurve(segment));
+        pieces.push_back(RebasedCurve(segment, takeCurve(segment)));
         cumulativeLength.push_back(cumulativeLength.back() + length);
         ++pieceCount;
     }
     closed = pieceCount > 0 && GeoVec3Equal(chainEnd, chainStart);
+}
+
+GeoVrb::GeoVrb(std::span<const GeoSeg> segments) {
+    AppendChain(segments, [](const GeoSeg& segment) {
+        return segment.curve ? segment.curve->Clone() : std::unique_ptr<GeoKrv>();
+    });
+}
+
+GeoVrb::GeoVrb(std::vector<GeoSeg>&& segments) {
+    AppendChain(segments, [](GeoSeg& segment) { return std::move(segment.curve); });
+    segments.clear();
 }
 
 GeoVrb::GeoVrb(std::span<const GeoVec3> points) {

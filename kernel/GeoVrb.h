@@ -45,6 +45,9 @@ public:
     // stays a piece of its own. Gaps between segments are neither checked nor closed. `closed` is set when
     // the end of the last kept segment equals the start of the first (GeoVec3Equal).
     explicit GeoVrb(std::span<const GeoSeg> segments);
+    // The same chain taking the segments' curves over instead of cloning them; the segments
+    // are used up (the vector is left empty).
+    explicit GeoVrb(std::vector<GeoSeg>&& segments);
     // The polyline through the points: points.size() - 1 straight pieces (fewer than three
     // points give the empty compound). A repeated point gives a zero-length piece along the
     // previous direction (gUnitX for the first). Closed when the first point equals the last.
@@ -154,6 +157,8 @@ public:
                        double t1) const override;
 
 private:
+    template <typename Segments, typename TakeCurve>
+    void AppendChain(Segments& segments, TakeCurve takeCurve);
     // Shared search of IsPlanar and CarrierPlane; false when no plane holds every piece.
     bool FindCarrierPlane(GeoPlane& plane) const;
     // The chain offset of [t0, t1] behind every offset operation (corner mode 0: arcs at outer

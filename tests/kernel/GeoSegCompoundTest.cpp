@@ -232,6 +232,41 @@ TEST(GeoSegExplode, NestedCompoundIsOnePieceOneLevelDownAndFlattenedBelow) {
     EXPECT_VEC_NEAR(piece.EndPoint(), P(20, 10), 1e-9);
 }
 
+// Releasing the members must give what a copying explode gives (the trimmed first and last
+// members included, nested compounds one level down) and leave the segment empty.
+TEST(GeoSegExplode, ReleaseOneLevelMovesWhatExplodeOneLevelCopies) {
+    const GeoSeg inner = GeoSegMakePolyline(std::vector<GeoVec3>{P(10, 0), P(10, 10), P(20, 10)});
+    const std::vector<GeoSeg> outer = {GeoSegMakeLine(P(0, 0), P(10, 0)), inner,
+                                       GeoSegMakeLine(P(20, 10), P(20, 0))};
+    const struct {
+        const char* name;
+        GeoSeg segment;
+    } cases[] = {
+        {"trimmed staircase", GeoSeg(25.0, 43.0, Staircase(6))},
+        {"whole staircase", Staircase(4)},
+        {"nested compound", GeoSegMakeCompound(outer)},
+        {"simple arc", GeoSegMakeArc(P(0, 0), 3.0, 0.0, 2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GeoSeg> copied = c.segment.ExplodeOneLevel();
+        GeoSeg released = c.segment;
+        const std::vector<GeoSeg> moved = released.ReleaseOneLevel();
+        EXPECT_FALSE(released.IsValid());
+        ASSERT_EQ(moved.size(), copied.size());
+        for (size_t i = 0; i < moved.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(moved[i].CurveType(), copied[i].CurveType());
+            EXPECT_EQ(moved[i].t0, copied[i].t0);
+            EXPECT_EQ(moved[i].t1, copied[i].t1);
+            EXPECT_VEC_NEAR(moved[i].StartPoint(), copied[i].StartPoint(), 1e-12);
+            EXPECT_VEC_NEAR(moved[i].EndPoint(), copied[i].EndPoint(), 1e-12);
+            EXPECT_VEC_NEAR(moved[i].PointAt(0.5 * (moved[i].t0 + moved[i].t1)),
+                            copied[i].PointAt(0.5 * (copied[i].t0 + copied[i].t1)), 1e-12);
+        }
+    }
+}
+
 TEST(GeoSegExplode, SimpleAndEmptySegments) {
     const GeoSeg arc = GeoSegMakeArc(P(0, 0), 3.0, 0.0, 2.0);
     EXPECT_EQ(arc.PieceCount(), 1);

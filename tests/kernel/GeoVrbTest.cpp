@@ -236,6 +236,42 @@ TEST(GeoVrbChain, SegmentNotStartingAtZeroIsRebased) {
     EXPECT_VEC_NEAR(chain.EvaluateAt(15.0), P(5, 5), 1e-9);
 }
 
+// The chain that takes its segments' curves over must be the chain that clones them: merges,
+// skipped slivers, re-based and reversed pieces alike.
+TEST(GeoVrbChain, TakingCurvesOverGivesTheSameChainAsCloning) {
+    GeoSeg rebased(-5.0, 5.0, std::make_unique<GeoGrd>(P(0, 0), gUnitX));
+    GeoSeg backwards = GeoSegMakeLine(P(5, 5), P(5, 0));
+    backwards.Reverse();
+    const struct {
+        const char* name;
+        std::vector<GeoSeg> segments;
+    } cases[] = {
+        {"collinear lines", {GeoSegMakeLine(P(0, 0), P(4, 3)), GeoSegMakeLine(P(4, 3), P(8, 6))}},
+        {"arcs on one circle",
+         {GeoSegMakeArc(P(0, 0), 5.0, 0.0, kPi / 2), GeoSegMakeArc(P(0, 0), 5.0, kPi / 2, kPi)}},
+        {"line turning back", {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(10, 0), P(5, 0))}},
+        {"rebased and reversed", {rebased, GeoSegMakeLine(P(5, 0), P(5, 5)), backwards}},
+        {"with a sliver",
+         {GeoSegMakeLine(P(0, 0), P(1, 0)), GeoSegMakeLine(P(1, 0), P(1, 0)),
+          GeoSegMakeLine(P(1, 0), P(1, 1))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeoVrb cloned{std::span<const GeoSeg>(c.segments)};
+        std::vector<GeoSeg> given = c.segments;
+        const GeoVrb taken(std::move(given));
+        EXPECT_TRUE(given.empty());
+        ASSERT_EQ(taken.pieceCount, cloned.pieceCount);
+        EXPECT_EQ(taken.closed, cloned.closed);
+        EXPECT_EQ(taken.cumulativeLength, cloned.cumulativeLength);
+        const double length = cloned.TotalLength();
+        for (int k = 0; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_VEC_NEAR(taken.EvaluateAt(k * length / 8), cloned.EvaluateAt(k * length / 8), 1e-12);
+        }
+    }
+}
+
 TEST(GeoVrbPolyline, RepeatedPointGivesZeroLengthPieceAlongPreviousDirection) {
     const std::vector<GeoVec3> points = {P(0, 0), P(10, 0), P(10, 0), P(10, 5)};
     const GeoVrb polyline(points);
