@@ -202,9 +202,12 @@ Rs274Run RunRs274(std::string_view program, std::span<const Rs274Tool> tools) {
         std::ofstream(input, std::ios::binary) << program;
         std::ofstream(table, std::ios::binary) << ToolTable(tools);
     }
-    // The paths are our own temporary files; quoting keeps any folder name intact.
-    const std::string command = "rs274 -g -t '" + table.string() + "' '" + input.string() + "' '" +
-                                output.string() + "' </dev/null >'" + log.string() + "' 2>&1";
+    // The paths are our own temporary files; quoting keeps any folder name intact. The
+    // interpreter maps its tool table to a file in the home folder: each run gets its own home, so
+    // runs in parallel test processes never share (and truncate) one mapping.
+    const std::string command = "HOME='" + folder.Path().string() + "' rs274 -g -t '" + table.string() +
+                                "' '" + input.string() + "' '" + output.string() + "' </dev/null >'" +
+                                log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     run.messages = ReadWholeFile(log);
     run.canon = ReadWholeFile(output);
