@@ -20,6 +20,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GLink.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
@@ -364,8 +365,14 @@ void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
         return;
     if (params.pathType < CNCPathCenter || params.pathType > CNCPathOutside)
         return; // reported once by BeginCode; nothing is cut rather than cut wrongly
-    if (&object != this) {
-        if (auto* group = GObjectAs<GGroup>(&object); group && !group->HasFlag(GOF_UNIT)) {
+    objectName = object.Name();
+    // A set's children are links: a link to a plain group machines the group's members one by
+    // one; a link that no longer leads anywhere machines nothing.
+    GObject* target = &object == this ? this : GLinkResolveChain(&object);
+    if (!target)
+        return;
+    if (target != this) {
+        if (auto* group = GObjectAs<GGroup>(target); group && !group->HasFlag(GOF_UNIT)) {
             for (GObject* child = group->FirstChild(); child; child = child->Next()) {
                 GenerateForObject(list, *child);
                 if (GeoAbortRequested())
@@ -374,8 +381,7 @@ void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
             return;
         }
     }
-    objectName = object.Name();
-    const GeoBer region = MachiningRegion(object);
+    const GeoBer region = MachiningRegion(*target);
     if (region.segments.empty() || !region.segments.front().IsValid())
         return;
     bool closed = true;
@@ -680,9 +686,54 @@ void GCNCMill::Regenerate(GModelContainer* container) {
     GCNCSet::Regenerate(container);
 }
 
+namespace {
+
+// Four polylines of 11, 5, 8 and 3 points: the shank with the cutting edge, and three flutes.
+constexpr std::array<GeoVec3, 27> kMillMarker = {{
+    {0, 0, 0},       {0.29, 0.63, 0}, {0.57, 1.08, 0}, {0.76, 1.38, 0}, {0.95, 1.82, 0}, {1, 2.3, 0},
+    {1, 6, 0},       {-1, 6, 0},      {-1, 3.25, 0},   {-0.9, 2.42, 0}, {-0.45, 1.25, 0},
+    {-1, 0, 0},      {-0.75, 0.7, 0}, {0.42, 2.83, 0}, {0.5, 3.5, 0},   {0.5, 4.13, 0},
+    {-0.75, 0, 0},   {-0.46, 0.76, 0}, {0.63, 2.75, 0}, {0.75, 3.5, 0}, {0.5, 4.13, 0}, {0, 4.27, 0},
+    {-0.63, 4, 0},   {-1, 3.25, 0},
+    {0.64, 1.19, 0}, {1, 0, 0},       {-1, 0, 0},
+}};
+constexpr std::array<int, 4> kMillMarkerRuns = {11, 5, 8, 3};
+
+} // namespace
+
+void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size) {
+    std::array<GeoVec3, kMillMarker.size()> placed;
+    for (size_t i = 0; i < kMillMarker.size(); ++i)
+        placed[i] = GeoVec3ToGlobal(kMillMarker[i] * size, frame);
+    int first = 0;
+    for (const int count : kMillMarkerRuns) {
+        device.DrawPolyline(count, placed.data() + first);
+        first += count;
+    }
+}
+
+void GCNCMill::DrawMarker(GDevice& device) {
+    if (!GeoVec3IsValid(position))
+        return;
+    device.SwapPen(GetEffectivePen());
+    scale = 0.7 * device.GetMarkUnit();
+    // The marker stands upright whatever its direction.
+    GCNCDrawMillMarker(device, GeoAxesInitAt(position), scale);
+}
+
 void GCNCMill::Draw(GDevice& device) {
     ToolContourPreview(device);
+    if (!HasDisplay(GDF_OUTPUT) || gProgramOptions.print_CAM)
+        DrawMarker(device);
     GCNCSet::Draw(device);
+}
+
+void GCNCMill::Output(GDevice& device) {
+    if (gProgramOptions.print_CAM) {
+        ToolContourPreview(device);
+        DrawMarker(device);
+    }
+    GCNCSet::Output(device);
 }
 
 void GCNCMill::Notify(const GNotification& notification) {
@@ -691,4 +742,8 @@ void GCNCMill::Notify(const GNotification& notification) {
         toolOffsetCache.EnableAndUpdate(*this);
     }
     GCNCSet::Notify(notification);
+    if (notification.code == GNotifyCode::NOTIFY_RESET_CUT_PARAMS) {
+        if (const GCNCKernova* model = GKernovaAsCNC(GObjectKernova(this)))
+            params.ApplyCuttingData(model->Material());
+    }
 }

@@ -30,6 +30,9 @@ GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, doub
 GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double bottom);
 // The part of the segment between the arc lengths a and b from its start (0 <= a <= b <= length).
 GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
+// The milling marker, a stylised end mill standing on its tip, in the current pen: the marker's
+// points scaled by `size` and placed by the frame.
+void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size);
 
 class GCNCMill : public GCNCSet {
 public:
@@ -99,9 +102,16 @@ public:
     // ---- Preview ----------------------------------------------------------------------------
     // With the preview option on: the cache brought up to date and drawn at the set's heights.
     void ToolContourPreview(GDevice& device);
-    // The preview contours under the marker and the children.
+    // The marker at its position, 0.7 mark units per marker unit, in the set's pen.
+    void DrawMarker(GDevice& device);
+    // The preview contours, the end-mill marker (left out of print and export unless CAM
+    // symbols are printed) and the children.
     void Draw(GDevice& device) override;
-    // The preview command recomputes the preview contours of a displayed set.
+    // Print and export: preview and marker only when CAM symbols are printed, then the filled
+    // region of a unit set and the children's output.
+    void Output(GDevice& device) override;
+    // The preview command recomputes the preview contours of a displayed set. Resetting the
+    // cutting parameters reloads the tools' cutting data for the model's material.
     void Notify(const GNotification& notification) override;
     // Stale preview contours are dropped before the set regenerates.
     void Regenerate(GModelContainer* container) override;
