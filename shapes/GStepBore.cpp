@@ -231,7 +231,11 @@ void GStepBore::BuildGuides(GEditGuideContext& context) {
         container->AddGuidesAtInput(context);
         break;
     }
-    container->ClearToolValues();
+    // The value fields belong to the tool that ran before the drag; they do not apply to it.
+    if (modeler)
+        modeler->SetToolValues(ToolValues::Empty());
+    else
+        container->ClearToolValues();
 }
 
 // ---- Picking --------------------------------------------------------------------------------

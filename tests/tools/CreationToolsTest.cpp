@@ -9,8 +9,11 @@
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 #include "tests/modeler/HeadlessDriver.h"
+#include "tests/modeler/ModelerTestSupport.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/UiLanguageScope.h"
+#include "tools/DrawingToolTexts.h"
 #include "tools/StepBoreTools.h"
 #include "tools/ThreadTool.h"
 
@@ -280,6 +283,39 @@ TEST(ThreadTool, ValueEditChangesOnlyTheToolValuesAndTheClickPlacesTheThread) {
     EXPECT_EQ(threads[0]->Pitch(), 0.7f);
     EXPECT_FALSE(threads[0]->IsExternal());
     EXPECT_FALSE(AwaitsInput(model));
+}
+
+TEST(DrawingToolTexts, LengthAngleAndRadiusFromTheReferencePoint) {
+    UiLanguageScope english(1);
+    ProgramOptionsScope options;
+    gProgramOptions.snap_digits = 2;
+    struct Case {
+        const char* why;
+        GeoVec3 reference;
+        GeoVec3 point;
+        const char* lengthAngle;
+        const char* radius;
+    } const cases[] = {
+        {"3-4-5 triangle", {1, 1, 0}, {4, 5, 0}, "\ndistance: 5.00\nangle: 53.13\xC2\xB0", "\nradius: 5.00"},
+        {"straight down reads 270",
+         {0, 0, 0},
+         {0, -2, 0},
+         "\ndistance: 2.00\nangle: 270.00\xC2\xB0",
+         "\nradius: 2.00"},
+        {"no reference point: no text", gUndefinedPoint, {1, 1, 0}, "", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GKernova model;
+        model.SetReferencePoint(row.reference);
+        const InputPoint input = InputPoint::InputPointAt(row.point);
+        std::string text;
+        ToolTextLengthAngle(model, input, text);
+        EXPECT_EQ(text, row.lengthAngle);
+        text.clear();
+        ToolTextRadius(model, input, text);
+        EXPECT_EQ(text, row.radius);
+    }
 }
 
 } // namespace
