@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GDevice.h"
+#include "model/GGroup.h"
 #include "modeler/GKernova.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
@@ -147,6 +148,22 @@ TEST(GPosFormDrawing, PointsShowForAnEmphasisedFormOfItsOwn) {
     square.Draw(attached.device);
     ASSERT_EQ(attached.device.markers.size(), 3u);
     EXPECT_VEC_NEAR(attached.device.markers[2], GeoVec3{5, 5, 0}, 1e-12) << "mapped by the placement";
+}
+
+TEST(GPosFormDrawing, PointsOfAFormInsideAnotherRigidUnitStayHidden) {
+    GKernova model;
+    AttachedDevice attached(model);
+    GGroup unit("unit");
+    unit.SetFlags(GOF_RIGID, true);
+    auto* square = static_cast<TestSquare*>(
+        unit.InsertOwnedAfter(std::make_unique<TestSquare>(GeoAxesInitAt({5, 3, 0}), 1)));
+    ASSERT_NE(square, nullptr);
+    square->SetEmphasised(true);
+    square->Draw(attached.device);
+    EXPECT_TRUE(attached.device.markers.empty()) << "the handles belong to the outer unit";
+    unit.SetFlags(GOF_RIGID, false);
+    square->Draw(attached.device);
+    EXPECT_EQ(attached.device.markers.size(), 3u);
 }
 
 } // namespace

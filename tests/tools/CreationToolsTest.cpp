@@ -1,10 +1,13 @@
 // The stepped-bore and thread creation tools, driven click by click without a window.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cnc/GCNCKernova.h"
+#include "model/GGuide.h"
 #include "model/GRoot.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
@@ -217,6 +220,32 @@ TEST(StepSlotTool, FixedAngleKeepsTheSecondCentreOnItsLine) {
     EXPECT_VEC_NEAR(gStepToolSecondCentre, GeoVec3{10, 0, 0}, 1e-9)
         << "the cursor's distance on the fixed angle";
     EXPECT_NEAR(model.CurrentToolValues().value[0], 0.0, 1e-12) << "the fixed field keeps its value";
+}
+
+TEST(StepSlotTool, FixedAngleOrDistanceLeavesAGuideAtTheFirstCentre) {
+    UiLanguageScope english(1);
+    struct Case {
+        const char* why;
+        std::vector<Fixed> fixed;
+        const char* guide;
+    } const cases[] = {
+        {"a fixed angle: the straight guide along it", {{1, 45}, {2, 10}}, "45\xC2\xB0"},
+        {"a fixed distance alone: the circle of that radius", {{2, 12.5}}, "radius12.5"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession session;
+        GCNCKernova& model = session.model;
+        StartStepSlotTool(model, 1);
+        for (const Fixed& value : row.fixed)
+            Fix(model, value.field, value.value);
+        session.driver.Click(2, 2);
+        std::vector<std::string> names;
+        const GGuideList* guides = model.GuideList();
+        for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+            names.push_back(guide->Name());
+        EXPECT_NE(std::find(names.begin(), names.end(), row.guide), names.end());
+    }
 }
 
 struct BoreCase {
