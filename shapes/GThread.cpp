@@ -57,10 +57,14 @@ void GThread::Clamp() {
         t3 = t2;
 }
 
+GThread::GThread(const GThread& other)
+    : GArc(other), dn(other.dn), dk(other.dk), pitch(other.pitch), t1(other.t1), t2(other.t2), t3(other.t3),
+      f(other.f), external(other.external) {
+    Clamp();
+}
+
 std::unique_ptr<GObject> GThread::Clone() const {
-    auto copy = std::unique_ptr<GThread>(new GThread(*this));
-    copy->Clamp();
-    return copy;
+    return std::unique_ptr<GObject>(new GThread(*this));
 }
 
 std::string GThread::MakeDefaultName() {

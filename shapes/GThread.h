@@ -49,7 +49,7 @@ public:
     void RebuildCircle(const GeoVec3& centre);
     void Clamp();
 
-    // The copy with the fields clamped; the curve is copied, not rebuilt.
+    // A copy (see the copy constructor).
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
@@ -68,7 +68,9 @@ public:
     void Output(GDevice& device) override;
 
 protected:
-    GThread(const GThread& other) = default;
+    // The curve object part and the fields copied, then clamped; the curve is copied, not
+    // rebuilt.
+    GThread(const GThread& other);
 
 private:
     // The symbol's two diameters: the full circle first, the three-quarter circle second.
