@@ -82,11 +82,11 @@ protected:
     // A characteristic point of the form in model coordinates (placed forms map it through
     // their placement).
     virtual GeoVec3 HandleToModel(const GeoVec3& point) const { return point; }
-    // The region of the outline pieces, given as the form builds them (local coordinates for a
+    // The region of the outline curves, given as the form builds them (local coordinates for a
     // placed form), made ready for the model (placed forms map it).
     virtual GeoBer PlacedRegion(GeoBer region) const { return region; }
     // The last steps of every BuildShape: the closed outlines become one region about +Z
-    // (disjoint pieces collected, overlapping ones united), which PlacedRegion maps and
+    // (disjoint outlines collected, overlapping ones united), which PlacedRegion maps and
     // SetRegion turns into the loops. No outline leaves the form without loops.
     void SetRegionFromOutlines(std::span<const GeoSeg> outlines);
     // The suffix of the pick text of a handle; the base gives ".Punkt" / ".ctrl" to all.

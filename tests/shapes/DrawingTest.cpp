@@ -64,7 +64,7 @@ TEST(GStepBoreDrawing, OutlinesAndCentreLinesReachPastTheOuterRadius) {
     AttachedDevice attached(model);
     GStepBore bore({0, 0, 0}, {10, 0, 0}, 1, 3, "bore");
     bore.Draw(attached.device);
-    EXPECT_EQ(attached.device.segments.size(), 8u) << "every piece of both outlines";
+    EXPECT_EQ(attached.device.segments.size(), 8u) << "every line and arc of both outlines";
     ASSERT_EQ(attached.device.lines.size(), 3u);
     // The centre line along the slot and one across each centre, 2 beyond the outer radius.
     EXPECT_VEC_NEAR(attached.device.lines[0].from, GeoVec3{-5, 0, 0}, 1e-12);

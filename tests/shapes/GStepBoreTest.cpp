@@ -80,7 +80,7 @@ TEST(GStepBore, SlotOutlineRunsCounterClockwiseAroundTheCentreLine) {
     ASSERT_NE(dynamic_cast<const GArc*>(children[1]), nullptr);
     ASSERT_NE(dynamic_cast<const GLine*>(children[2]), nullptr);
     ASSERT_NE(dynamic_cast<const GArc*>(children[3]), nullptr);
-    // The inner outline, radius 1, piece by piece.
+    // The inner outline, radius 1, curve by curve.
     EXPECT_VEC_NEAR(children[0]->GetContour().StartPoint(), GeoVec3{10, 1, 0}, kClose);
     EXPECT_VEC_NEAR(children[0]->GetContour().EndPoint(), GeoVec3{0, 1, 0}, kClose);
     EXPECT_VEC_NEAR(children[1]->GetContour().StartPoint(), GeoVec3{0, 1, 0}, kClose);
