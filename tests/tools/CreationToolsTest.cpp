@@ -248,6 +248,24 @@ TEST(StepSlotTool, FixedAngleOrDistanceLeavesAGuideAtTheFirstCentre) {
     }
 }
 
+TEST(StepSlotTool, ModeZeroStartsAgainWithTheFixedValues) {
+    UiLanguageScope english(1);
+    ToolSession session;
+    GCNCKernova& model = session.model;
+    StartStepSlotTool(model, 0);
+    Fix(model, 1, 0);
+    Fix(model, 2, 8);
+    Fix(model, 3, 2);
+    Fix(model, 4, 4);
+    session.driver.Click(0, 0);
+    EXPECT_EQ(model.Prompt(), "1st point baseline") << "the tool waits for the next bore";
+    session.driver.Click(0, 20);
+    const std::vector<GStepBore*> bores = Find<GStepBore>(model);
+    ASSERT_EQ(bores.size(), 2u);
+    EXPECT_VEC_NEAR(bores[1]->SecondCentre(), GeoVec3{8, 20, 0}, 1e-9) << "the fixed values were kept";
+    EXPECT_NEAR(bores[1]->OuterRadius(), 2.0, kClose);
+}
+
 struct BoreCase {
     const char* why;
     std::vector<Fixed> fixed;
