@@ -3,6 +3,8 @@
 #include "cnc/GCNCKernova.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCSet.h"
@@ -29,7 +31,30 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
 };
 
+struct RegisteredKeyword {
+    std::string keyword;
+    GCNCRecordMaker make = nullptr;
+};
+
+// Filled by the libraries above this one at start-up; a function-local static, so that a
+// registration from any static initialiser finds it built.
+std::vector<RegisteredKeyword>& RegisteredKeywords() {
+    static std::vector<RegisteredKeyword> keywords;
+    return keywords;
+}
+
 } // namespace
+
+void GCNCRegisterRecordKeyword(std::string_view keyword, GCNCRecordMaker make) {
+    std::vector<RegisteredKeyword>& keywords = RegisteredKeywords();
+    for (RegisteredKeyword& entry : keywords) {
+        if (entry.keyword == keyword) {
+            entry.make = make;
+            return;
+        }
+    }
+    keywords.push_back({std::string(keyword), make});
+}
 
 GCNCKernova::GCNCKernova() : material_(kNoMaterial) {}
 
@@ -50,6 +75,15 @@ std::unique_ptr<GObject> GCNCKernova::CreateObjectForKeyword(std::string_view ke
         if (entry.keyword != keyword)
             continue;
         std::unique_ptr<GObject> object = entry.make();
+        object->ReadRecord(file, this);
+        return object;
+    }
+    for (const RegisteredKeyword& entry : RegisteredKeywords()) {
+        if (entry.keyword != keyword || !entry.make)
+            continue;
+        std::unique_ptr<GObject> object = entry.make();
+        if (!object)
+            break;
         object->ReadRecord(file, this);
         return object;
     }

@@ -87,5 +87,14 @@ private:
     GeoBer stockRegion_;
 };
 
+// The record makers of the CNC objects whose classes live in libraries above this one: each
+// library registers its keywords at start-up, before the first document is read, and the
+// container creates those records as it creates its own. A maker returns a new object of its
+// class, not yet read.
+using GCNCRecordMaker = std::unique_ptr<GObject> (*)();
+// Registers the maker of the keyword ('#' included, exact); a second registration of the same
+// keyword replaces the first. The container's own keywords cannot be taken over.
+void GCNCRegisterRecordKeyword(std::string_view keyword, GCNCRecordMaker make);
+
 // The container as a CNC model container, or null.
 GCNCKernova* GKernovaAsCNC(GModelContainer* container);

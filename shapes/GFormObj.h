@@ -1,0 +1,96 @@
+// The form object: the base of every parametric shape and operator. A form is an area whose
+// loops are derived from its own parameter fields (or, for an operator, from its operands) and
+// are rebuilt, never edited; it offers characteristic points as handles for interactive
+// editing, widens its box by them and answers picks near them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoGrd.h"
+#include "model/GArea.h"
+
+// The count that new spokes, hole circles and hole lines get; the creation tools store in it
+// the count the user last fixed in a tool value. Not saved.
+extern int32_t gFormDefaultCount;
+
+// The number of characteristic points that the box, picking and the drawing of points ask for.
+inline constexpr int kFormHandleQuery = 32;
+
+// Handle codes. A pick that finds a characteristic point of an object without a selection mark
+// stores kFormHandleDrag + the point's index, which starts a handle drag; on a marked object it
+// stores the bare index, and the drag moves the whole object instead.
+inline constexpr int32_t kFormHandleNone = 0;
+inline constexpr int32_t kFormHandleDrag = 100;
+
+// The characteristic point nearest to a pick line: its index (-1 when none lies strictly
+// nearer than the tolerance) and its distance. On equal distances the earlier point wins.
+struct GFormHandleHit {
+    int index = -1;
+    double distance = 0.0;
+    GeoVec3 point = gUndefinedPoint;
+};
+GFormHandleHit GFormNearestHandle(std::span<const GeoVec3> points, const GeoGrd& pickLine, double tolerance);
+
+// Ownership: the loops are children of the list (one GLoop per contour, holes flagged inner)
+// and the cached region is the one they were made from; both are replaced as a whole by
+// SetRegion. Every constructor that starts from a name makes the form one rigid unit
+// (GOF_UNIT | GOF_RIGID): it is selected, edited and transformed as a whole and its loops are
+// never picked one by one.
+class GFormObj : public GArea {
+public:
+    explicit GFormObj(std::string_view name = {});
+
+    // ---- Characteristic points and handles -----------------------------------------------
+    // Writes at most out.size() characteristic points and returns how many it wrote; the index
+    // of a point is its handle index. Points of a placed form are in its local coordinates,
+    // those of the other forms in model coordinates. The base has none.
+    virtual int GetCharacteristicPoints(std::span<GeoVec3> out) const;
+    // The characteristic points (at most kFormHandleQuery) in model coordinates.
+    std::vector<GeoVec3> ModelHandlePoints() const;
+    int32_t ActiveHandle() const { return activeHandle; }
+    void SetActiveHandle(int32_t handle) { activeHandle = handle; }
+
+    // Moves loops and region unless the form is frozen (its parent, unless a plane, frozen, or
+    // GOF_FIXED or GOF_FOREIGN_PLANE on the form). The centre-handle drags use it.
+    void MoveUnlessFrozen(const GeoVec3& vector);
+
+    // ---- Overrides shared by every form --------------------------------------------------
+    // The loops' box in the frame, widened by every valid characteristic point mapped into the
+    // same frame; stored as the children box. The cached box keeps the loops' box alone.
+    GBox2 GetBoxIn(const GeoAxes& frame) override;
+    // The final input point through TrackHandle, the form marked modified, the handle cleared.
+    void ApplyHandle(const GHandleDrag& drag) override;
+    // A marker at every characteristic point in the marker pen (the pen stays installed).
+    void DrawPoints(GDevice& device) override;
+    // The area pick, then the characteristic points: the nearest one within the tolerance sets
+    // the active handle (see kFormHandleDrag) and enters a hit for the form 2 pick units nearer
+    // than its distance, so that a handle sorts before the outlines around it; its text is the
+    // name with the ".Punkt" / ".ctrl" suffix. Returns the area pick's result.
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+    // The loops always follow the parameters: regeneration only clears the modified state.
+    void Regenerate(GModelContainer* container) override;
+    bool UpdateForOutput() override { return false; }
+
+protected:
+    // The area part copied (no loops), the handle cleared.
+    GFormObj(const GFormObj& other);
+
+    // A characteristic point of the form in model coordinates (placed forms map it through
+    // their placement).
+    virtual GeoVec3 HandleToModel(const GeoVec3& point) const { return point; }
+    // The region of the outline curves, given as the form builds them (local coordinates for a
+    // placed form), made ready for the model (placed forms map it).
+    virtual GeoBer PlacedRegion(GeoBer region) const { return region; }
+    // The last steps of every BuildShape: the closed outlines become one region about +Z
+    // (disjoint outlines collected, overlapping ones united), which PlacedRegion maps and
+    // SetRegion turns into the loops. No outline leaves the form without loops.
+    void SetRegionFromOutlines(std::span<const GeoSeg> outlines);
+    // The suffix of the pick text of a handle; the base gives ".Punkt" / ".ctrl" to all.
+    virtual std::string_view HandleSuffix(int index) const;
+
+    int32_t activeHandle = kFormHandleNone;
+};

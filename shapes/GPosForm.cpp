@@ -1,0 +1,126 @@
+// The placed form: placement access, box, drawing and the transforms that carry the placement.
+#include "shapes/GPosForm.h"
+
+#include <cmath>
+
+#include "kernel/GeoPlane.h"
+#include "model/GDevice.h"
+#include "model/GGroup.h"
+#include "model/GInteraction.h"
+
+GPosForm::GPosForm(std::string_view name) : GFormObj(name) {
+    m_inner = false;
+}
+
+GPosForm::GPosForm(const GeoAxes& frame, std::string_view name) : GPosForm(name) {
+    SetPlacement(frame);
+}
+
+GPosForm::GPosForm(const GPosForm& other) : GFormObj(other), placement(other.placement) {
+    m_inner = other.m_inner;
+}
+
+void GPosForm::SetPlacement(const GeoAxes& frame) {
+    const double fine = GeoFineTolerance();
+    if (GeoAbsBelow(frame.xAxis.x, fine) && GeoAbsBelow(frame.xAxis.y, fine) &&
+        GeoAbsBelow(frame.xAxis.z, fine)) {
+        // A frame without an x direction cannot orient the form: only its position is used.
+        placement = GeoAxesInitAt(frame.origin);
+        return;
+    }
+    placement = frame;
+}
+
+void GPosForm::SetPlacementXYA(double x, double y, double z, double angle, bool inverted) {
+    placement.origin = {x, y, z};
+    placement.xAxis = {std::cos(angle), std::sin(angle), 0.0};
+    placement.zAxis = inverted ? -gUnitZ : gUnitZ;
+    placement.yAxis = GeoVec3Cross(placement.zAxis, placement.xAxis);
+}
+
+double GPosForm::Angle() const {
+    return GeoVec3AngleXY(placement.xAxis);
+}
+
+GeoVec3 GPosForm::HandleToModel(const GeoVec3& point) const {
+    return GeoVec3ToGlobal(point, placement);
+}
+
+GeoBer GPosForm::PlacedRegion(GeoBer region) const {
+    // An inverted placement mirrors the outline, which would turn its loops clockwise in the
+    // model; reversing first keeps outer loops counter-clockwise after the mapping.
+    if (IsInverted())
+        region.ReverseDirection();
+    return region.TransformedCopy(placement);
+}
+
+GBox2 GPosForm::GetBoxIn(const GeoAxes& frame) {
+    const GBox2 box = GFormObj::GetBoxIn(frame);
+    SetCachedBox(box);
+    return box;
+}
+
+void GPosForm::Draw(GDevice& device) {
+    handleSize = 6.0 * device.GetMarkUnit();
+    GArea::Draw(device);
+    const GObject* parent = Parent();
+    if (!IsDisplayed())
+        return;
+    if (parent && !parent->HasRole(GObjectRole::Plane) && !GObjectIsShownAndDrawable(parent))
+        return;
+    if (!HasFlag(GOF_PICKABLE) || !IsEmphasised())
+        return;
+    const GDeviceHost* host = device.GetModeler();
+    if (!host || host->IsToolRunning())
+        return;
+    // Inside another rigid unit (an operand of an operator) the handles belong to that unit.
+    if (GObjectOutermostRigid(this) != this || GGroupTransformBlocked(this))
+        return;
+    DrawPoints(device);
+}
+
+void GPosForm::Move(const GeoVec3& vector) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GGroup::Move(vector);
+    placement.origin += vector;
+}
+
+void GPosForm::TransformSelected(const TransformRequest& request) {
+    if (activeHandle >= kFormHandleDrag && request.kind == GDragMode::Move)
+        return;
+    GList::TransformSelected(request);
+}
+
+void GPosForm::Mirror(const GeoGrd& line) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GArea::Mirror(line);
+    // Two reflections: in the vertical plane through the line, then in the drawing plane. Each
+    // toggles the handedness, so together they are the half turn about the line.
+    const GeoVec3 across = GeoVec3Normalized(GeoVec3Cross(line.direction, gUnitZ));
+    GeoAxesMirrorInPlane(placement, GeoPlane{line.origin, across});
+    GeoAxesMirrorInPlane(placement, GeoPlane{gOrigin, gUnitZ});
+    BuildShape();
+}
+
+void GPosForm::Rotate(const GeoGrd& axis, double angle) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GGroup::Rotate(axis, angle);
+    GeoAxesRotateAboutAxis(placement, angle, axis);
+}
+
+void GPosForm::Scale(const GeoVec3& centre, double factor) {
+    if (GGroupTransformBlocked(this))
+        return;
+    placement.origin = centre + (placement.origin - centre) * factor;
+    BuildShape();
+}
+
+void GPosForm::TransformByFrame(const GeoAxes& frame) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GGroup::TransformByFrame(frame);
+    GeoAxesCompose(placement, frame);
+}

@@ -1,0 +1,53 @@
+// Record keywords that libraries above the CNC container register with its record factory.
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCKernova.h"
+#include "model/GCNCOrigin.h"
+#include "model/GPoint.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+std::unique_ptr<GObject> MakePoint() {
+    return std::make_unique<GPoint>(GeoVec3{}, std::string_view{});
+}
+
+std::unique_ptr<GObject> MakeNothing() {
+    return nullptr;
+}
+
+TEST(GCNCRecordRegistry, RegisteredKeywordsReadTheirRecords) {
+    GCNCKernova model;
+    GCNCRegisterRecordKeyword("#REGISTRYPOINT", MakePoint);
+    GPoint written({3, 4, 0}, "p");
+    TestTextStream record;
+    written.WriteRecord(record.get(), &model);
+    const std::string text = record.Contents();
+    const std::string body = "#REGISTRYPOINT" + text.substr(text.find_first_of(" \n\t"));
+    TestTextStream renamed(body);
+    char keyword[64] = {};
+    ASSERT_EQ(std::fscanf(renamed.get(), "%63s", keyword), 1);
+    std::unique_ptr<GObject> object = model.CreateObjectForKeyword(keyword, renamed.get());
+    const auto* point = dynamic_cast<const GPoint*>(object.get());
+    ASSERT_NE(point, nullptr) << body;
+    EXPECT_EQ(point->Name(), "p") << "the maker's object has read the record";
+}
+
+TEST(GCNCRecordRegistry, ContainerKeywordsCannotBeTakenOverAndNullMakersReadNothing) {
+    GCNCKernova model;
+    GCNCRegisterRecordKeyword("#CNCORIGIN", MakePoint);
+    GCNCOrigin origin({1, 2, 0}, "G54", "origin");
+    TestTextStream record;
+    origin.WriteRecord(record.get(), &model);
+    std::rewind(record.get());
+    char keyword[64] = {};
+    ASSERT_EQ(std::fscanf(record.get(), "%63s", keyword), 1);
+    std::unique_ptr<GObject> object = model.CreateObjectForKeyword(keyword, record.get());
+    EXPECT_NE(dynamic_cast<GCNCOrigin*>(object.get()), nullptr) << "the container's own class";
+
+    GCNCRegisterRecordKeyword("#REGISTRYNOTHING", MakeNothing);
+    TestTextStream empty(" \"n\"\n#END\n");
+    EXPECT_EQ(model.CreateObjectForKeyword("#REGISTRYNOTHING", empty.get()), nullptr);
+}
+
+} // namespace

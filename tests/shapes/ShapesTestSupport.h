@@ -1,0 +1,44 @@
+// Helpers of the shapes tests: the record factory of a CNC container with the shapes' keywords,
+// and scopes that restore the creation tools' shared values.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cnc/GCNCKernova.h"
+#include "shapes/GThread.h"
+#include "shapes/ShapesRecords.h"
+#include "tests/support/TestTextStream.h"
+
+// Writes the object's record and reads it back through the container's record factory, as a
+// document reader does: keyword first, then the record. Null when the factory knows no class.
+inline std::unique_ptr<GObject> ReadBackThroughFactory(GObject& written, GCNCKernova& model,
+                                                       std::string* text) {
+    ShapesRegisterRecordKeywords();
+    TestTextStream record;
+    written.WriteRecord(record.get(), &model);
+    if (text)
+        *text = record.Contents();
+    std::rewind(record.get());
+    char keyword[64] = {};
+    if (std::fscanf(record.get(), "%63s", keyword) != 1)
+        return nullptr;
+    return model.CreateObjectForKeyword(keyword, record.get());
+}
+
+// Restores the thread tool's diameter and pitch.
+class ThreadToolValuesScope {
+public:
+    ThreadToolValuesScope() = default;
+    ~ThreadToolValuesScope() {
+        gThreadToolDiameter = diameter_;
+        gThreadToolPitch = pitch_;
+    }
+    ThreadToolValuesScope(const ThreadToolValuesScope&) = delete;
+    ThreadToolValuesScope& operator=(const ThreadToolValuesScope&) = delete;
+
+private:
+    double diameter_ = gThreadToolDiameter;
+    float pitch_ = gThreadToolPitch;
+};

@@ -1,0 +1,54 @@
+// The thread creation tool.
+#include "tools/ThreadTool.h"
+
+#include <string>
+
+#include "model/DrawStyle.h"
+#include "model/GDevice.h"
+#include "model/ToolTexts.h"
+#include "shapes/GThread.h"
+#include "tools/CreationToolStart.h"
+
+namespace {
+
+constexpr int kDiameterField = 1;
+constexpr int kPitchField = 2;
+
+void TakeFixedThreadValues(const GKernova& modeler) {
+    const ToolValues& values = modeler.CurrentToolValues();
+    if (!values.IsFree(kDiameterField))
+        gThreadToolDiameter = values.value[kDiameterField - 1];
+    if (!values.IsFree(kPitchField))
+        gThreadToolPitch = static_cast<float>(values.value[kPitchField - 1]);
+}
+
+} // namespace
+
+int StartThreadTool(GKernova& modeler, int mode) {
+    BeginCreationTool(modeler, mode, StartThreadTool, ThreadToolEvent);
+    modeler.SetToolValues(0, std::string(gTextNumericDiameter.Text()), 1, 0,
+                          std::string(gTextNumericPitch.Text()), 1, 0, {}, -1, 0, {}, -1, gThreadToolDiameter,
+                          static_cast<double>(gThreadToolPitch), ToolValues::kUnusedValue,
+                          ToolValues::kUnusedValue);
+    InstallPreview(modeler, ThreadToolPreview);
+    modeler.SetPickFilter(4095, 0);
+    modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+    return 1;
+}
+
+int ThreadToolEvent(GKernova& modeler, const InputPoint& input, int, int replay) {
+    TakeFixedThreadValues(modeler);
+    if (replay)
+        return 1;
+    GThread thread(input.position, {});
+    modeler.FinishWithObject(thread.CloneWithNewId(false));
+    return 1;
+}
+
+void ThreadToolPreview(GKernova&, const InputPoint& input, GDevice* device) {
+    if (!device || !GeoVec3IsValid(input.position))
+        return;
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::TrueTypeText));
+    GThread preview(input.position, {});
+    preview.Draw(*device);
+}
