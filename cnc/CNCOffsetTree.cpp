@@ -40,6 +40,7 @@ void GCNCOffsetSeq::AddLoop(const GeoSeg& loop, int loopTag) {
     if (!loops_) {
         tag = loopTag;
         segment = loop;
+        referenceBox = loop.BoundingBox();
         orientation = loop.Orientation(gUnitZ);
         lastLoop_ = node.get();
         loops_ = std::move(node);
@@ -84,6 +85,7 @@ std::unique_ptr<GCNCOffsetSeq> GCNCOffsetSeq::SplitAtGap(double maxGap) {
         rest->endPoint = endPoint;
         rest->tag = tag;
         rest->segment = segment;
+        rest->referenceBox = referenceBox;
         rest->orientation = orientation;
         std::unique_ptr<CNCOffsetLoopNode> tail = CutBehind(*node);
         rest->loops_ = std::move(tail);
@@ -93,6 +95,7 @@ std::unique_ptr<GCNCOffsetSeq> GCNCOffsetSeq::SplitAtGap(double maxGap) {
         endPoint = p;
         tag = node->tag;
         segment = node->loop;
+        referenceBox = segment.BoundingBox();
         return rest;
     }
     return nullptr;
@@ -127,11 +130,6 @@ void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int leve
         return;
     const size_t count = region.segments.size();
     std::vector<GCNCOffsetSeq*> match(count, nullptr);
-    // The boxes of the reference loops spare most containment tests.
-    std::vector<GeoBox3> boxes;
-    boxes.reserve(list.size());
-    for (const auto& sequence : list)
-        boxes.push_back(sequence->segment.BoundingBox());
     for (size_t i = 0; i < count; ++i) {
         const GeoSeg& loop = region.segments[i];
         if (!loop.IsValid())
@@ -150,9 +148,11 @@ void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int leve
             GCNCOffsetSeq& sequence = *list[k];
             if (sequence.orientation != winding)
                 continue;
+            // The boxes spare most containment tests.
             const bool holds =
-                winding > 0 ? BoxInside(box, boxes[k]) && GeoBer(sequence.segment).ContainsSegment(loop)
-                            : BoxInside(boxes[k], box) && around.ContainsSegment(sequence.segment);
+                winding > 0
+                    ? BoxInside(box, sequence.referenceBox) && GeoBer(sequence.segment).ContainsSegment(loop)
+                    : BoxInside(sequence.referenceBox, box) && around.ContainsSegment(sequence.segment);
             if (holds) {
                 match[i] = &sequence;
                 break;
@@ -238,6 +238,11 @@ void CNCSplitOffsetSequences(CNCOffsetSeqList& list, double maxGap) {
 }
 
 bool CNCSequenceStartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
+    const GeoVec3& p = a.startPoint;
+    const GeoBox3& box = b.referenceBox;
+    if (p.x < box.xmin - gTolerance || p.x > box.xmax + gTolerance || p.y < box.ymin - gTolerance ||
+        p.y > box.ymax + gTolerance)
+        return false;
     GeoBer reference(b.segment);
     if (b.orientation < 1)
         reference.ReverseDirection();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoSeg.h"
 #include "model/GList.h"
 
@@ -138,7 +139,8 @@ public:
     // Removes the loops behind `node` from the chain and returns them.
     std::unique_ptr<CNCOffsetLoopNode> CutBehind(CNCOffsetLoopNode& node);
 
-    int orientation = 0; // winding of the reference loop about +Z
+    int orientation = 0;  // winding of the reference loop about +Z
+    GeoBox3 referenceBox; // the box of the reference loop
     int tag = 0;
     GeoVec3 startPoint = gZeroVector;
     GeoVec3 startTangent = gZeroVector;

@@ -295,3 +295,53 @@ TEST_F(PocketProgram, AreaWithoutStepOverIsAnErrorWithoutMotion) {
         }
     }
 }
+
+TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
+    struct Case {
+        const char* what;
+        bool allowanceOn;
+        std::vector<double> levels;
+        double clearance;  // of every move off the wall loop
+        double wallLength; // cut on the wall loop at the depth
+    };
+    // Roughing stops 0.5 above the depth and 0.5 off the walls; the floor is finished at the
+    // depth, still off the walls, and the walls by their own pass. Allowances that are stored
+    // but switched off change nothing: the finishing pass still runs along the walls.
+    const Case cases[] = {{"allowances on", true, {-1.5, -2.5, kLevel}, 3.5, 96.0},
+                          {"allowances stored but off", false, {-1.5, kLevel}, 3.0, 2.0 * 96.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCMill& set = AddSet(CNCPathPocketParallel);
+        AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
+        CNCMachiningParams& p = set.params;
+        p.rough.stepz = 1.5;
+        p.finishOn = true;
+        p.finish.stepz = 3.0;
+        p.finish.stepxy = 2.5;
+        p.gapOn = c.allowanceOn;
+        p.gapxy = 0.5;
+        p.gapz = 0.5;
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, c.levels, 0.0));
+        EXPECT_TRUE(FeedsNotBelow(run.moves, kLevel));
+        GeoBer keep(CounterClockwiseRectangle(0, 0, 40, 20));
+        keep.segments.front().Reverse();
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, keep, 3.0, 0.0));
+        const GeoBer wall(CounterClockwiseRectangle(3, 3, 37, 17));
+        std::vector<Rs274Move> awayFromWall;
+        double wallLength = 0.0;
+        for (const Rs274Move& move : run.moves) {
+            const bool onWall = move.kind != Rs274Move::Kind::Rapid &&
+                                GeoBerDistanceXY(wall, move.from) < 1e-6 &&
+                                GeoBerDistanceXY(wall, move.to) < 1e-6;
+            if (!onWall)
+                awayFromWall.push_back(move);
+            else if (std::fabs(move.from.z - kLevel) < 1e-9 && std::fabs(move.to.z - kLevel) < 1e-9)
+                wallLength += Rs274MoveLength(move);
+        }
+        EXPECT_TRUE(ToolCentreClearOf(awayFromWall, keep, c.clearance, 0.0));
+        EXPECT_NEAR(wallLength, c.wallLength, 1e-3) << text;
+        set.Detach();
+    }
+}
