@@ -345,3 +345,43 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
         set.Detach();
     }
 }
+
+TEST_F(PocketProgram, SeparateAreasOfOneSetAreEachCleared) {
+    GCNCMill& set = AddSet(CNCPathPocketParallel);
+    AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
+    AddOutline(set, CounterClockwiseRectangle(60, 0, 80, 30));
+    const Rs274Run run = Generate(set);
+    GeoBer keep(CounterClockwiseRectangle(0, 0, 40, 20));
+    keep.segments.push_back(CounterClockwiseRectangle(60, 0, 80, 30));
+    for (GeoSeg& loop : keep.segments)
+        loop.Reverse();
+    EXPECT_TRUE(ToolCentreClearOf(run.moves, keep, 3.0, 0.0));
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    const std::vector<GeoVec3> points = CuttingPoints(run);
+    EXPECT_TRUE(Covered(GeoBer(CounterClockwiseRectangle(3, 3, 37, 17)), points, 2.5));
+    EXPECT_TRUE(Covered(GeoBer(CounterClockwiseRectangle(63, 3, 77, 27)), points, 2.5));
+}
+
+TEST_F(PocketProgram, OpenContourIsCutAlongItselfAtEachLevel) {
+    struct Case {
+        const char* what;
+        int pathType;
+        double distance; // of the tool centre from the line
+    };
+    const Case cases[] = {{"on the contour", CNCPathCenter, 0.0}, {"left of it", CNCPathLeft, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCMill& set = AddSet(c.pathType);
+        set.params.rough.depth = 6.0;
+        set.params.rough.stepz = 2.0;
+        set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, "edge"));
+        const Rs274Run run = Generate(set);
+        const double levels[] = {-2.0, -4.0, -6.0};
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0));
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -6.0));
+        EXPECT_TRUE(
+            FeedsAlongContour(run.moves, GeoBer(GeoSegMakeLine({0, 0, 0}, {40, 0, 0})), c.distance, 0.0));
+        set.Detach();
+    }
+}
