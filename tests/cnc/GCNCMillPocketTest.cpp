@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCMill.h"
+#include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegFactory.h"
@@ -277,6 +278,31 @@ TEST_F(PocketProgram, PeckDrillingFeedsLevelByLevelStraightDown) {
         previous = move.to.z;
     }
     EXPECT_EQ(depths, (std::vector<double>{-3.0, -6.0, -9.0, -10.0})) << text;
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+}
+
+TEST_F(PocketProgram, DrilledCircleKeepsItsSizeOnlyForAnEndMill) {
+    struct Case {
+        const char* what;
+        int toolType;
+        double reach; // farthest tool centre from the circle's centre
+    };
+    // A drill makes its own diameter: one plunge. An end mill clears the circle of radius 4.
+    const Case cases[] = {{"drill", CNCToolDrill, 0.0}, {"end mill", CNCToolEndMill, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCMill& set = AddSet(CNCPathDrill);
+        set.params.roughTool.type = c.toolType;
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({20, 10, 0}, 4.0), "hole"));
+        const Rs274Run run = Generate(set);
+        double reach = -1.0;
+        for (const GeoVec3& point : CuttingPoints(run))
+            reach = std::max(reach, std::hypot(point.x - 20.0, point.y - 10.0));
+        EXPECT_NEAR(reach, c.reach, kMoveCheckSlack) << text;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, kLevel));
+        set.Detach();
+    }
 }
 
 TEST_F(PocketProgram, AreaWithoutStepOverIsAnErrorWithoutMotion) {
