@@ -119,14 +119,25 @@ TEST_F(PocketProgram, ContourParallelClearsTheRectangleAroundItsIsland) {
     struct Case {
         const char* what;
         bool island;
+        int entryMode;
+        double helixDiameter;
     };
-    const Case cases[] = {{"plain rectangle", false}, {"rectangle with an island", true}};
+    // Entries into the innermost loops stay inside the pocket as well: a helix without room
+    // shrinks or becomes a ramp.
+    const Case cases[] = {{"plain rectangle", false, 1, CNCUndefined},
+                          {"rectangle with an island", true, 1, CNCUndefined},
+                          {"helix entry", false, 2, 5.0},
+                          {"helix entry beside the island", true, 2, 5.0},
+                          {"ramp entry", true, 4, CNCUndefined},
+                          {"swinging entry", true, 8, CNCUndefined}};
     const GeoSeg outline = CounterClockwiseRectangle(0, 0, 40, 20);
     const GeoSeg island = CounterClockwiseRectangle(15, 7, 25, 13);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
         GCNCMill& set = AddSet(CNCPathPocketParallel);
+        set.params.entryMode = c.entryMode;
+        set.params.diameter = c.helixDiameter;
         AddOutline(set, outline);
         // The material to keep: around the rectangle and the island itself.
         GeoBer keep(outline);
