@@ -128,6 +128,7 @@ TEST_F(PocketProgram, ContourParallelClearsTheRectangleAroundItsIsland) {
                           {"rectangle with an island", true, 1, CNCUndefined},
                           {"helix entry", false, 2, 5.0},
                           {"helix entry beside the island", true, 2, 5.0},
+                          {"helix of undefined diameter beside the island", true, 2, CNCUndefined},
                           {"ramp entry", true, 4, CNCUndefined},
                           {"swinging entry", true, 8, CNCUndefined}};
     const GeoSeg outline = CounterClockwiseRectangle(0, 0, 40, 20);
@@ -195,12 +196,15 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
         const char* what;
         int entryMode;
         double helixDiameter;
+        double holeRadius;
     };
-    // An undefined helix diameter once sent the entry 5 m away from the pocket.
-    const Case cases[] = {{"vertical entry", 1, CNCUndefined},
-                          {"helix of undefined diameter", 2, CNCUndefined},
-                          {"helix wider than the pocket", 2, 30.0},
-                          {"ramp", 4, CNCUndefined}};
+    // An undefined helix diameter once sent the entry 5 m away from the pocket. The smallest
+    // helix a tool allows may still be wider than the tool-centre circle of a small hole.
+    const Case cases[] = {{"vertical entry", 1, CNCUndefined, 10.0},
+                          {"helix of undefined diameter", 2, CNCUndefined, 10.0},
+                          {"helix wider than the pocket", 2, 30.0, 10.0},
+                          {"ramp", 4, CNCUndefined, 10.0},
+                          {"helix in a hole barely wider than the tool", 2, 1.0, 3.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
@@ -208,13 +212,16 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
         set.params.rough.stepxy = 4.0;
         set.params.entryMode = c.entryMode;
         set.params.diameter = c.helixDiameter;
-        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({0, 0, 0}, 10.0), "hole"));
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({0, 0, 0}, c.holeRadius), "hole"));
         const Rs274Run run = Generate(set);
+        set.Detach();
         ASSERT_FALSE(run.moves.empty());
-        // The program starts above the centre: no move of any kind leaves the tool-centre circle.
+        // The program starts above the centre: no move of any kind leaves the tool-centre circle
+        // (by more than the program's rounding of the centres of small arcs).
+        const double reach = c.holeRadius - 3.0;
         for (const Rs274Move& move : run.moves)
             for (const GeoVec3& point : Rs274Sample(move, 0.1))
-                ASSERT_LE(std::hypot(point.x, point.y), 7.0 + kMoveCheckSlack)
+                ASSERT_LE(std::hypot(point.x, point.y), reach + 0.005)
                     << "canonical line " << move.canonLine << "\n"
                     << text;
         EXPECT_TRUE(FeedsNotBelow(run.moves, kLevel));
@@ -227,7 +234,6 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
                 std::fabs(move.from.z - kLevel) < 1e-9 && std::fabs(move.to.y) < 1e-6)
                 radii.push_back(std::round(std::fabs(move.to.x) * 1000.0) / 1000.0);
         EXPECT_EQ(radii, (std::vector<double>{2.0, 4.0, 6.0, 7.0, 7.0, 7.0})) << text;
-        set.Detach();
     }
 }
 
