@@ -343,15 +343,19 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
     struct Case {
         const char* what;
         bool allowanceOn;
+        bool finishOn;
         std::vector<double> levels;
         double clearance;  // of every move off the wall loop
         double wallLength; // cut on the wall loop at the depth
     };
     // Roughing stops 0.5 above the depth and 0.5 off the walls; the floor is finished at the
     // depth, still off the walls, and the walls by their own pass. Allowances that are stored
-    // but switched off change nothing: the finishing pass still runs along the walls.
-    const Case cases[] = {{"allowances on", true, {-1.5, -2.5, kLevel}, 3.5, 96.0},
-                          {"allowances stored but off", false, {-1.5, kLevel}, 3.0, 2.0 * 96.0}};
+    // but switched off change nothing: the finishing pass still runs along the walls. Without
+    // finishing, roughing goes down to the depth (as the contour passes do) and only the walls
+    // keep their allowance.
+    const Case cases[] = {{"allowances on", true, true, {-1.5, -2.5, kLevel}, 3.5, 96.0},
+                          {"allowances stored but off", false, true, {-1.5, kLevel}, 3.0, 2.0 * 96.0},
+                          {"allowances without finishing", true, false, {-1.5, kLevel}, 3.5, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
@@ -359,7 +363,7 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
         AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
         CNCMachiningParams& p = set.params;
         p.rough.stepz = 1.5;
-        p.finishOn = true;
+        p.finishOn = c.finishOn;
         p.finish.stepz = 3.0;
         p.finish.stepxy = 2.5;
         p.gapOn = c.allowanceOn;
