@@ -323,18 +323,29 @@ TEST_F(PocketProgram, DrilledCircleKeepsItsSizeOnlyForAnEndMill) {
 }
 
 TEST_F(PocketProgram, AreaWithoutStepOverIsAnErrorWithoutMotion) {
-    for (int type : {5, 6, 7, 8}) {
-        for (double step : {0.0, -1.0, CNCUndefined}) {
-            SCOPED_TRACE(::testing::Message() << "type " << type << ", step " << step);
-            StartProgram();
-            GCNCMill& set = AddSet(type);
-            set.params.rough.stepxy = step;
-            AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
-            const Rs274Run run = Generate(set);
-            for (const Rs274Move& move : run.moves)
-                EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
-            EXPECT_NE(text.find("step over not specified"), std::string::npos) << text;
-            set.Detach();
+    // The roughing step over, or the finishing one where a floor allowance is finished.
+    for (bool floorFinishing : {false, true}) {
+        for (int type : {5, 6, 7, 8}) {
+            for (double step : {0.0, -1.0, CNCUndefined}) {
+                SCOPED_TRACE(::testing::Message() << (floorFinishing ? "finishing" : "roughing") << " type "
+                                                  << type << ", step " << step);
+                StartProgram();
+                GCNCMill& set = AddSet(type);
+                if (floorFinishing) {
+                    set.params.finishOn = true;
+                    set.params.gapOn = true;
+                    set.params.gapz = 0.5;
+                    set.params.finish.stepxy = step;
+                } else {
+                    set.params.rough.stepxy = step;
+                }
+                AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
+                const Rs274Run run = Generate(set);
+                for (const Rs274Move& move : run.moves)
+                    EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
+                EXPECT_NE(text.find("step over not specified"), std::string::npos) << text;
+                set.Detach();
+            }
         }
     }
 }
