@@ -270,3 +270,54 @@ TEST_F(MillLeadProgram, RampSwitchDecidesHowTheToolGoesDownAlongTheLead) {
         EXPECT_EQ(descentsOnTheLead > 0, row.ramp) << program;
     }
 }
+
+// The lead drawn in the model and the lead cut agree, whichever side and direction the tool
+// takes: the program's lead-in starts at the lead's in point and arrives at its start point,
+// and the tool stays clear of the part.
+TEST_F(MillLeadProgram, CutLeadMatchesTheDrawnLeadOnEverySideAndDirection) {
+    struct Case {
+        const char* name;
+        int pathType;
+        int direction;   // 1 climb, -1 up-cut
+        bool keepInside; // the part is the rectangle (else the material around it)
+    };
+    const Case cases[] = {{"outside, climb", CNCPathOutside, 1, true},
+                          {"outside, up-cut", CNCPathOutside, -1, true},
+                          {"inside, climb", CNCPathInside, 1, false},
+                          {"inside, up-cut", CNCPathInside, -1, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel local;
+        GCNCMill& set = local.AddMillSet(row.pathType);
+        set.params.roughTool.dir = row.direction;
+        set.InsertOwnedAfter(std::make_unique<GPath>(GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0}), "outline"));
+        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {20, -1, 0});
+        lead.lenIn = 3.0;
+        lead.offIn = 2.0;
+        lead.exitOn = true;
+        lead.overlap = 2.0;
+        lead.lenOut = 3.0;
+        lead.offOut = 2.0;
+        lead.Rebuild();
+        GCNCResetToolPosition();
+        local.GenerateCode();
+        std::string program;
+        ASSERT_TRUE(local.AssembleProgram(program).has_value());
+        const Rs274Tool tools[] = {{3, 6.0}};
+        const Rs274Run run = RunRs274(program, tools);
+        ASSERT_TRUE(Rs274Accepted(run)) << program;
+        GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0});
+        if (!row.keepInside)
+            outline.Reverse();
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, GeoBer(outline), kTool, 0.0)) << program;
+        EXPECT_EQ(program.find("lead would cut into the part"), std::string::npos) << program;
+        for (double z : kLevels) {
+            SCOPED_TRACE(z);
+            const std::vector<Rs274Move> feeds = FeedsAt(run, z);
+            ASSERT_GE(feeds.size(), 3u);
+            EXPECT_TRUE(NearXY(feeds.front().from, lead.inPoint)) << program;
+            EXPECT_TRUE(NearXY(feeds.front().to, lead.startPoint)) << program;
+            EXPECT_TRUE(NearXY(feeds.back().to, lead.outPoint)) << program;
+        }
+    }
+}
