@@ -64,6 +64,18 @@ GeoBer InsideCircle(double radius) {
     return GeoBer(GeoSegMakeCircle({0, 0, 0}, radius));
 }
 
+// The model's program from a fresh start, its text and the moves the interpreter made of it.
+Rs274Run GenerateIn(LeadTestModel& model, std::string& text) {
+    GCNCResetToolPosition();
+    model.GenerateCode();
+    text.clear();
+    EXPECT_TRUE(model.AssembleProgram(text).has_value());
+    const Rs274Tool tools[] = {{3, 6.0}};
+    Rs274Run run = RunRs274(text, tools);
+    EXPECT_TRUE(Rs274Accepted(run)) << text;
+    return run;
+}
+
 class MillLeadProgram : public ::testing::Test {
 protected:
     MillLeadProgram() {
@@ -87,15 +99,7 @@ protected:
         return lead;
     }
 
-    Rs274Run Generate() {
-        model.GenerateCode();
-        text.clear();
-        EXPECT_TRUE(model.AssembleProgram(text).has_value());
-        const Rs274Tool tools[] = {{3, 6.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
-    }
+    Rs274Run Generate() { return GenerateIn(model, text); }
 
     CodeListScope scope;
     LeadTestModel model;
@@ -247,13 +251,8 @@ TEST_F(MillLeadProgram, RampSwitchDecidesHowTheToolGoesDownAlongTheLead) {
         lead.overlap = 0.0;
         lead.ramp = row.ramp;
         lead.Rebuild();
-        GCNCResetToolPosition();
-        local.GenerateCode();
         std::string program;
-        ASSERT_TRUE(local.AssembleProgram(program).has_value());
-        const Rs274Tool tools[] = {{3, 6.0}};
-        const Rs274Run run = RunRs274(program, tools);
-        ASSERT_TRUE(Rs274Accepted(run)) << program;
+        const Rs274Run run = GenerateIn(local, program);
         EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0));
         EXPECT_TRUE(FeedsNotBelow(run.moves, -4.0));
         int plunges = 0;
@@ -299,13 +298,8 @@ TEST_F(MillLeadProgram, CutLeadMatchesTheDrawnLeadOnEverySideAndDirection) {
         lead.lenOut = 3.0;
         lead.offOut = 2.0;
         lead.Rebuild();
-        GCNCResetToolPosition();
-        local.GenerateCode();
         std::string program;
-        ASSERT_TRUE(local.AssembleProgram(program).has_value());
-        const Rs274Tool tools[] = {{3, 6.0}};
-        const Rs274Run run = RunRs274(program, tools);
-        ASSERT_TRUE(Rs274Accepted(run)) << program;
+        const Rs274Run run = GenerateIn(local, program);
         GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0});
         if (!row.keepInside)
             outline.Reverse();
