@@ -315,3 +315,58 @@ TEST_F(MillLeadProgram, CutLeadMatchesTheDrawnLeadOnEverySideAndDirection) {
         }
     }
 }
+
+// With the ramp switch off the set's helix entry is made at the lead's in point; the other entry
+// modes, which would run along the lead, go straight down there. The tool stays clear of the
+// wall in every case and every level starts with the lead-in.
+TEST_F(MillLeadProgram, EntryModesEnterAtTheInPoint) {
+    struct Case {
+        const char* name;
+        int entryMode;
+        bool helix;
+    };
+    const Case cases[] = {
+        {"vertical", 1, false}, {"helix", 2, true}, {"ramp", 4, false}, {"swinging", 8, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel local;
+        GCNCMill& set = local.AddCircleSet(kRadius);
+        set.params.entryMode = row.entryMode;
+        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {0, -kRadius - 1.0, 0});
+        lead.lenIn = 2.0;
+        lead.offIn = 6.0;
+        lead.exitOn = false;
+        lead.overlap = 0.0;
+        lead.Rebuild();
+        std::string program;
+        const Rs274Run run = GenerateIn(local, program);
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0)) << program;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -4.0));
+        bool helixDown = false;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Arc && move.from.z > move.to.z + kAt)
+                helixDown = true;
+        }
+        EXPECT_EQ(helixDown, row.helix) << program;
+        for (double z : kLevels) {
+            SCOPED_TRACE(z);
+            const std::vector<Rs274Move> feeds = FeedsAt(run, z);
+            ASSERT_FALSE(feeds.empty());
+            EXPECT_TRUE(NearXY(feeds.front().from, lead.inPoint)) << program;
+        }
+    }
+}
+
+TEST_F(MillLeadProgram, PassLeadLengthIsTheLeadInOfTheLeadOnThePath) {
+    GCNCMill& set = model.AddCircleSet(kRadius);
+    GCNCMillLead& lead = AddLead(set, 0.0, 4.0, false, 0.0);
+    lead.ramp = false;
+    const GeoSeg toolPath = GeoSegMakeCircle({0, 0, 0}, kRadius - kTool);
+    double length = 0.0;
+    set.BuildPassLeads(toolPath, -kTool, CNCPassKind::Rough, length);
+    EXPECT_NEAR(length, 2.0 * std::numbers::pi, 1e-5); // the half circle of diameter 4
+    set.BuildPassLeads(GeoSegMakeCircle({100, 0, 0}, 5.0), -kTool, CNCPassKind::Rough, length);
+    EXPECT_DOUBLE_EQ(length, -1.0);
+    set.BuildPassLeads(GeoSegMakeLine({0, -17, 0}, {10, -17, 0}), -kTool, CNCPassKind::Rough, length);
+    EXPECT_DOUBLE_EQ(length, -1.0); // open paths take no lead
+}
