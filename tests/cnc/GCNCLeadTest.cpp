@@ -322,6 +322,17 @@ TEST_F(BeamLeadOnEdge, NegativeOverlapCutsBackwardsFromTheStart) {
     EXPECT_VEC_NEAR(lead->leadOutPiece.StartPoint(), lead->exitPoint, kEps);
 }
 
+namespace {
+
+void MoveSelectionUp(GCNCLead& lead) {
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = {0, 4, 0};
+    lead.TransformSelected(request);
+}
+
+} // namespace
+
 TEST(GCNCLead, TransformsMoveThePositionUnlessFrozen) {
     struct Case {
         const char* name;
@@ -359,27 +370,9 @@ TEST(GCNCLead, TransformsMoveThePositionUnlessFrozen) {
          0,
          false,
          {2, -1, 0}},
-        {"selection moved",
-         [](GCNCLead& lead) {
-             TransformRequest request;
-             request.kind = GDragMode::Move;
-             request.moveVector = {0, 4, 0};
-             lead.TransformSelected(request);
-         },
-         0,
-         false,
-         {2, 5, 0}},
+        {"selection moved", MoveSelectionUp, 0, false, {2, 5, 0}},
         // While a handle is dragged, the selection's move does not move the lead as well.
-        {"selection moved during a drag",
-         [](GCNCLead& lead) {
-             TransformRequest request;
-             request.kind = GDragMode::Move;
-             request.moveVector = {0, 4, 0};
-             lead.TransformSelected(request);
-         },
-         2,
-         false,
-         {2, 1, 0}},
+        {"selection moved during a drag", MoveSelectionUp, 2, false, {2, 1, 0}},
         {"fixed",
          [](GCNCLead& lead) {
              lead.Move({1, 2, 0});
