@@ -14,14 +14,14 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GPlane.h"
-#include "tests/cnc/CNCTestMill.h"
+#include "tests/cnc/MillTestSet.h"
 
 class LeadTestModel : public GCNCKernova {
 public:
     void ReportError(int code, const std::string& text) override { errors.emplace_back(code, text); }
 
     // An empty milling set with a 6 mm tool cutting 4 deep in steps of 2 on the given side.
-    GCNCMill& AddMillSet(int pathType) { return AddTestMill(*BasePlane(), pathType, 4.0); }
+    GCNCMill& AddMillSet(int pathType) { return AddMill6Set(*BasePlane(), "mill", pathType, 4.0, 2.0); }
 
     // The milling set with the circle of the radius as its contour, cut inside by default.
     GCNCMill& AddCircleSet(double radius, int pathType = CNCPathInside) {

@@ -79,10 +79,7 @@ Rs274Run GenerateIn(LeadTestModel& model, std::string& text) {
 class MillLeadProgram : public ::testing::Test {
 protected:
     MillLeadProgram() {
-        gCNCConfig.cmd_toolchange = "M6";
-        gCNCConfig.comment_begin = "(";
-        gCNCConfig.comment_end = ")";
-        gCNCConfig.footer = "M2";
+        SetInterpreterProgramTexts();
         GCNCResetToolPosition();
     }
     ~MillLeadProgram() override { GCNCResetToolPosition(); }

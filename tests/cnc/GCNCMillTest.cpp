@@ -19,8 +19,8 @@
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
-#include "tests/cnc/CNCTestMill.h"
 #include "tests/cnc/CNCTestSet.h"
+#include "tests/cnc/MillTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -29,18 +29,15 @@ namespace {
 
 // The 50 x 30 rectangle with a 6 mm end mill, start 0, depth 6, step 2, vertical entry.
 GCNCMill& AddMillRectangle(GList& plane, int pathType) {
-    GCNCMill* set = &AddTestMill(plane, pathType, 6.0);
-    AddRectangleEdges(*set, 50, 30);
-    return *set;
+    GCNCMill& set = AddMill6Set(plane, "mill", pathType, 6.0, 2.0);
+    AddRectangleEdges(set, 50, 30);
+    return set;
 }
 
 class MillProgram : public ::testing::Test {
 protected:
     MillProgram() {
-        gCNCConfig.cmd_toolchange = "M6";
-        gCNCConfig.comment_begin = "(";
-        gCNCConfig.comment_end = ")";
-        gCNCConfig.footer = "M2";
+        SetInterpreterProgramTexts();
         GCNCResetToolPosition();
     }
     ~MillProgram() override { GCNCResetToolPosition(); }
@@ -338,13 +335,14 @@ TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
     }
 }
 
-TEST_F(MillProgram, PocketTypesReportThemselvesUnavailableAndCutNothing) {
-    for (int type : {5, 6, 7, 8, 9}) {
+TEST_F(MillProgram, FillTypesReportThemselvesUnavailableAndCutNothing) {
+    for (int type : {6, 7, 8}) {
         SCOPED_TRACE(type);
         GCNCCodeResetEmitter();
         GCNCResetToolPosition();
         program.Restart();
         GCNCMill& set = AddRectangleSet(type);
+        set.params.rough.stepxy = 2.5;
         const Rs274Run run = Generate(set);
         for (const Rs274Move& move : run.moves)
             EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
