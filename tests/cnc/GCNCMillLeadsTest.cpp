@@ -367,3 +367,22 @@ TEST_F(MillLeadProgram, PassLeadLengthIsTheLeadInOfTheLeadOnThePath) {
     set.BuildPassLeads(GeoSegMakeLine({0, -17, 0}, {10, -17, 0}), -kTool, CNCPassKind::Rough, length);
     EXPECT_DOUBLE_EQ(length, -1.0); // open paths take no lead
 }
+
+// A start point has no lead-in: every level enters straight down at it and cuts one closed loop
+// from and to it.
+TEST_F(MillLeadProgram, StartPointStartsEveryLevelThere) {
+    GCNCMill& set = model.AddCircleSet(kRadius);
+    const GCNCBegin& begin = model.AddLead<GCNCBegin>(set, {kRadius + 1.0, 0, 0});
+    const GeoVec3 start{kRadius - kTool, 0, 0};
+    ASSERT_TRUE(NearXY(begin.startPoint, start));
+    const Rs274Run run = Generate();
+    EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0));
+    for (double z : kLevels) {
+        SCOPED_TRACE(z);
+        const std::vector<Rs274Move> feeds = FeedsAt(run, z);
+        ASSERT_FALSE(feeds.empty());
+        EXPECT_TRUE(NearXY(feeds.front().from, start));
+        EXPECT_TRUE(NearXY(feeds.back().to, start));
+        EXPECT_NEAR(Length(feeds), 2.0 * std::numbers::pi * (kRadius - kTool), 1e-2);
+    }
+}
