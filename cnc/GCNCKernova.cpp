@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
@@ -29,6 +30,11 @@ struct RecordKeyword {
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {"#CNCMILLLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCENTRY", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCBEAMLEAD", [] { return std::unique_ptr<GObject>(new GCNCBeamLead()); }},
+    {"#CNCBEGIN", [] { return std::unique_ptr<GObject>(new GCNCBegin()); }},
 };
 
 struct RegisteredKeyword {
