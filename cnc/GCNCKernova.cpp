@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "cnc/GCNCBeam.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCDrag.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
@@ -27,6 +29,8 @@ struct RecordKeyword {
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {"#CNCBEAM", [] { return std::unique_ptr<GObject>(new GCNCBeam(std::string_view{})); }},
+    {"#CNCDRAG", [] { return std::unique_ptr<GObject>(new GCNCDrag(std::string_view{})); }},
 };
 
 } // namespace
