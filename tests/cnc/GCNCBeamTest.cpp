@@ -366,3 +366,92 @@ TEST(GCNCBeamRecord, RecordWithoutDiameterReadsZero) {
     back.ReadRecord(in.get(), nullptr);
     EXPECT_DOUBLE_EQ(back.diameter, 0.0);
 }
+
+TEST_F(BeamProgram, SidesOffsetByHalfTheDiameterAndKeepTheContoursDirection) {
+    struct Case {
+        uint32_t type;
+        int direction;
+        double offset; // 0 on the contour, > 0 outside the square, < 0 inside
+    };
+    const Case cases[] = {
+        {BEAM_CENTRE, 1, 0.0}, {BEAM_LEFT, 1, -0.5},  {BEAM_INNER, 1, -0.5}, {BEAM_RIGHT, 1, 0.5},
+        {BEAM_OUTER, 1, 0.5},  {BEAM_OUTER, -1, 0.5}, {BEAM_LEFT, -1, -0.5},
+    };
+    const GeoBer square(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << row.type << " direction " << row.direction);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCBeam& set = AddSquareSet();
+        set.type = row.type;
+        set.direction = row.direction;
+        set.diameter = 1.0;
+        set.depth = 1.0;
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsAlongContour(run.moves, square, std::fabs(row.offset), 0.0));
+        // The signed area the cut sweeps: positive when it runs counter-clockwise like the square.
+        double area = 0.0;
+        bool outside = false;
+        bool inside = false;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Rapid || move.to.z > -0.5)
+                continue;
+            const std::vector<GeoVec3> points = Rs274Sample(move, 0.05);
+            for (size_t i = 1; i < points.size(); ++i)
+                area += points[i - 1].x * points[i].y - points[i].x * points[i - 1].y;
+            const GeoVec3 mid = Rs274PointAt(move, 0.5);
+            outside = outside || mid.x < -0.1 || mid.x > 10.1 || mid.y < -0.1 || mid.y > 10.1;
+            inside = inside || (mid.x > 0.1 && mid.x < 9.9 && mid.y > 0.1 && mid.y < 9.9);
+        }
+        EXPECT_EQ(area > 0.0, row.direction > 0) << area;
+        EXPECT_EQ(outside, row.offset > 0.0);
+        EXPECT_EQ(inside, row.offset < 0.0);
+    }
+}
+
+TEST_F(BeamProgram, OpenContoursAreCutBesideTheirSideOrNotAtAll) {
+    struct Case {
+        uint32_t type;
+        int direction;
+        bool cut;
+        double y;      // the height of the cut beside the line from (0, 0) to (10, 0)
+        double startX; // where the cut starts
+    };
+    const Case cases[] = {
+        {BEAM_CENTRE, 1, true, 0.0, 0.0}, {BEAM_CENTRE, -1, true, 0.0, 0.0}, // own direction always
+        {BEAM_LEFT, 1, true, 0.5, 0.0},   {BEAM_RIGHT, 1, true, -0.5, 0.0},  {BEAM_LEFT, -1, true, 0.5, 10.0},
+        {BEAM_INNER, 1, false, 0.0, 0.0}, {BEAM_OUTER, 1, false, 0.0, 0.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << row.type << " direction " << row.direction);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        auto made = std::make_unique<GCNCBeam>("beam");
+        made->power = 50.0;
+        made->feedxy = 10.0;
+        made->type = row.type;
+        made->direction = row.direction;
+        made->diameter = 1.0;
+        made->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "line"));
+        GCNCBeam& set = AddSet(std::move(made));
+        const Rs274Run run = Generate(set);
+        std::vector<Rs274Move> cuts;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind != Rs274Move::Kind::Rapid)
+                cuts.push_back(move);
+        }
+        ASSERT_EQ(!cuts.empty(), row.cut) << text;
+        if (!row.cut) {
+            EXPECT_EQ(text.find("(line)"), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NEAR(cuts.front().from.x, row.startX, 1e-3);
+        double length = 0.0;
+        for (const Rs274Move& cut : cuts) {
+            EXPECT_NEAR(cut.from.y, row.y, 1e-3);
+            EXPECT_NEAR(cut.to.y, row.y, 1e-3);
+            length += Rs274MoveLength(cut);
+        }
+        EXPECT_NEAR(length, 10.0, 1e-3);
+    }
+}

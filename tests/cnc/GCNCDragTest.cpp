@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCKernova.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoSegCompound.h"
 #include "model/GPath.h"
@@ -237,4 +238,45 @@ TEST(GCNCDragRecord, PassCountsOutsideTheirRangeKeepTheDefault) {
         EXPECT_EQ(back.num, 1u);
         EXPECT_DOUBLE_EQ(back.cut, 2.0);
     }
+}
+
+TEST_F(DragProgram, AlignmentArcTurnsTheBladeIntoTheFirstPiece) {
+    GCNCDrag& set = AddSquareSet(1.0, 2.0, 1);
+    set.align = 1.0;
+    const Rs274Run run = Generate(set);
+    // The loop starts 1.1 along its first side; the axis runs the trail ahead of it.
+    const GeoVec3 start{1.1 + 0.25, 0, 0};
+    const auto arc = std::find_if(run.moves.begin(), run.moves.end(),
+                                  [](const Rs274Move& move) { return move.kind == Rs274Move::Kind::Arc; });
+    ASSERT_NE(arc, run.moves.end()) << text;
+    // The alignment arc ends at the start at the contact depth, running along +X there.
+    EXPECT_TRUE(Near(arc->to, {start.x, start.y, -1.0})) << text;
+    EXPECT_NEAR(arc->centerX, start.x, 1e-3);
+    EXPECT_EQ(arc->turn > 0, arc->centerY > start.y);
+    ASSERT_NE(arc + 1, run.moves.end());
+    EXPECT_TRUE(IsVertical(*(arc + 1)) && Near((arc + 1)->to, {start.x, start.y, -2.0})) << text;
+    for (auto move = run.moves.begin(); move != arc; ++move)
+        EXPECT_GE(move->to.z, -1.0 - 1e-6) << "canonical line " << move->canonLine;
+}
+
+TEST_F(DragProgram, OverAMillingTabTheKnifeRisesOnlyToTheContactDepth) {
+    GCNCDrag& set = AddSquareSet(1.0, 2.0, 1);
+    auto tab = std::make_unique<GCNCMillTab>(GeoVec3{5, 0, 0}, gUnitX, "tab");
+    tab->width = 2.0;
+    tab->height = 3.0;
+    set.InsertOwnedAfter(std::move(tab));
+    const Rs274Run run = Generate(set);
+    double over = 0.0;
+    for (const Rs274Move& move : run.moves) {
+        // The plunge from above the material top aside, the blade stays at the contact depth or
+        // below it.
+        if (move.kind == Rs274Move::Kind::Rapid || move.from.z > 0.0)
+            continue;
+        EXPECT_LE(std::max(move.from.z, move.to.z), -1.0 + 1e-6) << "canonical line " << move.canonLine;
+        if (move.kind == Rs274Move::Kind::Feed && std::fabs(move.from.z + 1.0) < 1e-6 &&
+            std::fabs(move.to.z + 1.0) < 1e-6 && std::fabs(move.to.y) < 1e-6)
+            over += Rs274MoveLength(move);
+    }
+    // The blade passes the tab's 2 mm at the contact depth.
+    EXPECT_NEAR(over, 2.0, 1e-3) << text;
 }
