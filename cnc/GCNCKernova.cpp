@@ -7,6 +7,7 @@
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCDrag.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
@@ -31,6 +32,11 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
     {"#CNCBEAM", [] { return std::unique_ptr<GObject>(new GCNCBeam(std::string_view{})); }},
     {"#CNCDRAG", [] { return std::unique_ptr<GObject>(new GCNCDrag(std::string_view{})); }},
+    {"#CNCMILLLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCENTRY", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
+    {"#CNCBEAMLEAD", [] { return std::unique_ptr<GObject>(new GCNCBeamLead()); }},
+    {"#CNCBEGIN", [] { return std::unique_ptr<GObject>(new GCNCBegin()); }},
 };
 
 } // namespace

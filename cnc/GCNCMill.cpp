@@ -10,6 +10,7 @@
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCKernova.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCPathTabs.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCTexts.h"
@@ -426,24 +427,29 @@ void GCNCMill::MachineContour(GCNCCode& list, const GeoBer& region) {
         double roughDepth = Negative(depth);
         if (params.finishOn && params.gapOn && params.gapz > 0.0)
             roughDepth += params.gapz;
-        CutContourLoops(list, paths, CNCPassKind::Rough, start, params.rough.stepz, roughDepth, offset);
+        CutContourLoops(list, region, paths, CNCPassKind::Rough, start, params.rough.stepz, roughDepth,
+                        offset);
     }
     if (params.finishOn) {
         SelectFinishTool(list);
         double offset = 0.0;
         const GeoBer paths = pathsFor(CNCPassKind::Finish, offset);
-        CutContourLoops(list, paths, CNCPassKind::Finish, start, params.finish.stepz, depth, offset);
+        CutContourLoops(list, region, paths, CNCPassKind::Finish, start, params.finish.stepz, depth, offset);
     }
 }
 
-void GCNCMill::CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start,
-                               double step, double depth, double offset) {
+void GCNCMill::CutContourLoops(GCNCCode& list, const GeoBer& region, const GeoBer& paths, CNCPassKind kind,
+                               double start, double step, double depth, double offset) {
     for (size_t index = paths.segments.size(); index-- > 0;) {
         if (GeoAbortRequested())
             break;
         GeoSeg loop = paths.segments[index];
         if (!loop.IsValid())
             continue;
+        if (std::unique_ptr<GCNCLead> lead = BuildLoopLead(region, paths, index, kind, offset, loop)) {
+            CutContourLevelsAlongLead(list, region, loop, *lead, kind, start, step, depth, offset);
+            continue;
+        }
         if (params.entryMode == 4) {
             CutContourRamped(list, loop, kind, start, step, depth, offset);
             continue;

@@ -31,6 +31,8 @@ GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double b
 // The part of the segment between the arc lengths a and b from its start (0 <= a <= b <= length).
 GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
 
+class GCNCLead;
+
 class GCNCMill : public GCNCSet {
 public:
     explicit GCNCMill(std::string_view name = {});
@@ -80,10 +82,28 @@ public:
     void SelectRoughTool(GCNCCode& list);
     void SelectFinishTool(GCNCCode& list);
 
-    void CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start, double step,
-                         double depth, double offset);
+    // The loops of the tool-offset region `paths` of the contour `region`, last to first; a loop
+    // with a lead is cut along it.
+    void CutContourLoops(GCNCCode& list, const GeoBer& region, const GeoBer& paths, CNCPassKind kind,
+                         double start, double step, double depth, double offset);
     void CutContourLevels(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
                           double depth, double offset);
+    // ---- Leads (GCNCMillLeads.cpp) -------------------------------------------------------------
+    // The set's lead of loop `index` of the paths, as a copy built along the loop, which is
+    // restarted at the lead's start point; null when no lead matches.
+    std::unique_ptr<GCNCLead> BuildLoopLead(const GeoBer& region, const GeoBer& paths, size_t index,
+                                            CNCPassKind kind, double offset, GeoSeg& loop);
+    // The levels of a loop along its lead: at each the entry at the lead's in point, the lead-in,
+    // the loop, the overlap and the lead-out. Lead pieces that would bring the tool nearer the
+    // part than |offset| are left out, with a warning in the program.
+    void CutContourLevelsAlongLead(GCNCCode& list, const GeoBer& region, const GeoSeg& loop, GCNCLead& lead,
+                                   CNCPassKind kind, double start, double step, double depth, double offset);
+    // The length of the lead-in of the set's lead on the path (the offset away), -1 without one.
+    void BuildPassLeads(const GeoSeg& path, double offset, CNCPassKind kind, double& leadLength) override;
+    // The way down to the start of a lead-in: with `ramp` along the lead-in itself at the entry
+    // angle; otherwise a helix with the helix entry mode, else straight down. Empty when the
+    // lead-in starts at or above the entry height.
+    GeoSeg BuildLeadEntry(const GeoSeg& leadIn, bool ramp, CNCPassKind kind);
     void CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
                           double depth, double offset);
 

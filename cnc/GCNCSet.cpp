@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -178,6 +179,8 @@ void GCNCSet::RebuildLeadsAndTabs() {
         for (GObject* child = list->FirstChild(); child; child = child->Next()) {
             if (auto* tab = GObjectAs<GCNCTab>(child))
                 tab->Rebuild();
+            else if (auto* lead = GObjectAs<GCNCLead>(child))
+                lead->Rebuild();
             else if (GObjectAs<GList>(child))
                 self(self, child);
         }

@@ -184,7 +184,8 @@ public:
     }
 
     // ---- Tabs ----------------------------------------------------------------------------
-    // Re-snaps every tab of the set (sub-lists included) to the set's contours.
+    // Re-snaps every tab and rebuilds every lead of the set (sub-lists included) on the set's
+    // contours.
     void RebuildLeadsAndTabs();
     // The unit tangent of the segment at the point nearest `point`, turned when the set cuts
     // on the right-hand side: the direction tabs take.

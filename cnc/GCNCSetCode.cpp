@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
@@ -74,7 +75,7 @@ bool GCNCSet::HandleNonContourChild(GCNCCode& list, GObject& object) {
         GCNCCodeAddOrigin(list, origin);
         return true;
     }
-    return GObjectAs<GCNCTab>(&object) != nullptr;
+    return GObjectAs<GCNCTab>(&object) != nullptr || GObjectAs<GCNCLead>(&object) != nullptr;
 }
 
 void GCNCSet::FlushPendingCode(GCNCCode& list) {

@@ -19,6 +19,7 @@
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
+#include "tests/cnc/CNCTestMill.h"
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
@@ -28,21 +29,7 @@ namespace {
 
 // The 50 x 30 rectangle with a 6 mm end mill, start 0, depth 6, step 2, vertical entry.
 GCNCMill& AddMillRectangle(GList& plane, int pathType) {
-    auto* set = static_cast<GCNCMill*>(plane.InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
-    CNCMachiningParams& p = set->params;
-    p.roughTool.number = 3;
-    p.roughTool.name = "Mill6";
-    p.roughTool.dia = 6.0;
-    p.roughTool.rev = 12000.0;
-    p.roughTool.feedxy = 10.0;
-    p.roughTool.feedz = 5.0;
-    p.pathType = pathType;
-    p.bstep = 10.0;
-    p.mstart = 0.5;
-    p.entryMode = 1;
-    p.rough.start = 0.0;
-    p.rough.depth = 6.0;
-    p.rough.stepz = 2.0;
+    GCNCMill* set = &AddTestMill(plane, pathType, 6.0);
     AddRectangleEdges(*set, 50, 30);
     return *set;
 }
