@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCTab.h"
@@ -23,6 +24,7 @@
 #include "model/GLink.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/ProgramOptions.h"
 
 namespace {
 
@@ -321,8 +323,28 @@ void GCNCBeam::GenerateForObject(GCNCCode& list, GObject& object) {
     RetractToRetractHeight(list);
 }
 
-std::optional<CNCBeamLoopLead> GCNCBeam::LoopLead(const GeoBer&, size_t) const {
-    return std::nullopt;
+std::optional<CNCBeamLoopLead> GCNCBeam::LoopLead(const GeoBer& region, const GeoBer& work, size_t index) {
+    const double radius = 0.5 * std::fabs(diameter);
+    const double onContour = gTolerance + gProgramOptions.tol_polyarc;
+    const GCNCLead* matched =
+        GCNCSetLeadForLoop(*this, region, onContour, work, index, 2.0 * radius + gTolerance);
+    if (!matched)
+        return std::nullopt;
+    std::unique_ptr<GObject> copy = matched->Clone();
+    auto* lead = static_cast<GCNCLead*>(copy.get());
+    lead->toolRadius = radius;
+    GeoSeg loop = work.segments[index];
+    loop.SetClosedStart(loop.NearestPoint(lead->position));
+    // The lead comes from the beam's side of the contour; on the contour itself from the left
+    // of the contour's own direction.
+    const bool leftSide = type == BEAM_LEFT || type == BEAM_INNER || type == BEAM_CENTRE;
+    lead->BuildAlong(loop, leftSide == (direction >= 0) ? gUnitZ : -gUnitZ);
+    CNCBeamLoopLead built;
+    built.position = loop.StartPoint();
+    built.leadIn = lead->leadInPiece;
+    built.leadOut = lead->leadOutPiece;
+    built.overlap = lead->overlap;
+    return built;
 }
 
 void GCNCBeam::MachineContour(GCNCCode& list, const GeoBer& region) {
@@ -344,7 +366,7 @@ void GCNCBeam::MachineContour(GCNCCode& list, const GeoBer& region) {
             break;
         if (!work.segments[index].IsValid())
             continue;
-        const std::optional<CNCBeamLoopLead> lead = LoopLead(region, index);
+        const std::optional<CNCBeamLoopLead> lead = LoopLead(region, work, index);
         CutLoop(list, work.segments[index], lead ? &*lead : nullptr, z0, dz, offset);
     }
 }

@@ -97,8 +97,9 @@ public:
     void EmitBeamOn(GCNCCode& list);
     // Beam off, when the power in effect is not 0.
     void EmitBeamOff(GCNCCode& list);
-    // The lead of loop `index` of the region being cut; the base set knows none.
-    virtual std::optional<CNCBeamLoopLead> LoopLead(const GeoBer& region, size_t index) const;
+    // The lead of loop `index` of `work` (the region being cut, offset from `region`, the
+    // contours): the set's lead that lies on the contour nearest that loop, built along the loop.
+    virtual std::optional<CNCBeamLoopLead> LoopLead(const GeoBer& region, const GeoBer& work, size_t index);
     // One closed loop in `num` passes from z0 down by dz, with its lead and overlap; `offset` is
     // the distance of the loop from the contour the tabs lie on.
     void CutLoop(GCNCCode& list, GeoSeg loop, const CNCBeamLoopLead* lead, double z0, double dz,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCTab.h"
@@ -197,9 +198,13 @@ void GCNCDrag::GenerateForObject(GCNCCode& list, GObject& object) {
     RetractToRetractHeight(list);
 }
 
-void GCNCDrag::ChooseLoopStart(GeoSeg& loop) const {
+void GCNCDrag::ChooseLoopStart(GeoSeg& loop) {
     if (!loop.IsClosed())
         return;
+    if (const GCNCLead* lead = GCNCSetLeadNearPath(*this, loop, gTolerance)) {
+        loop.SetClosedStart(loop.NearestPoint(lead->position));
+        return;
+    }
     const std::vector<GeoSeg> pieces = loop.Explode();
     if (pieces.empty())
         return;

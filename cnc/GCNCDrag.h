@@ -57,7 +57,7 @@ public:
     // A closed loop starts at the set's lead on it, else a little past the alignment length on
     // its first piece long enough (or near the end of its longest piece). Open contours keep
     // their start.
-    void ChooseLoopStart(GeoSeg& loop) const;
+    void ChooseLoopStart(GeoSeg& loop);
     // One pass over the loop at `depth`, the blade lifted to `swivelZ` for sharp turns.
     void CutPass(GCNCCode& list, const GeoSeg& loop, double depth, double swivelZ);
     // The way to the axis point `start` of the first piece: a rapid above it and the move down,

@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCKernova.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GPolyline.h"
@@ -24,7 +25,7 @@ namespace {
 class LeadBeam : public GCNCBeam {
 public:
     LeadBeam() : GCNCBeam("beam") {}
-    std::optional<CNCBeamLoopLead> LoopLead(const GeoBer&, size_t) const override { return lead; }
+    std::optional<CNCBeamLoopLead> LoopLead(const GeoBer&, const GeoBer&, size_t) override { return lead; }
     std::optional<CNCBeamLoopLead> lead;
 };
 
@@ -453,5 +454,41 @@ TEST_F(BeamProgram, OpenContoursAreCutBesideTheirSideOrNotAtAll) {
             length += Rs274MoveLength(cut);
         }
         EXPECT_NEAR(length, 10.0, 1e-3);
+    }
+}
+
+TEST_F(BeamProgram, BeamLeadOfTheSetEntersAndLeavesOffTheContour) {
+    struct Case {
+        double overlap;
+        double alongContour; // cut on the contour: the loop with its overlap, or without its bridge
+    };
+    const Case cases[] = {{2.0, 42.0}, {-2.0, 38.0}, {0.0, 40.0}};
+    const GeoSeg square = GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.overlap);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCBeam& set = AddSquareSet();
+        auto lead = std::make_unique<GCNCBeamLead>(GeoVec3{5, 0, 0});
+        lead->overlap = row.overlap;
+        set.InsertOwnedAfter(std::move(lead));
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(BeamOnlyWhileCutting(MovesWithBeam(run)));
+        std::vector<Rs274Move> cuts;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind != Rs274Move::Kind::Rapid)
+                cuts.push_back(move);
+        }
+        ASSERT_FALSE(cuts.empty()) << text;
+        EXPECT_GT(square.DistanceXY(cuts.front().from), 0.5) << text;
+        EXPECT_GT(square.DistanceXY(cuts.back().to), 0.5) << text;
+        double along = 0.0;
+        for (const Rs274Move& cut : cuts) {
+            const std::vector<GeoVec3> points = Rs274Sample(cut, 0.05);
+            if (std::all_of(points.begin(), points.end(),
+                            [&](const GeoVec3& point) { return square.DistanceXY(point) < 1e-3; }))
+                along += Rs274MoveLength(cut);
+        }
+        EXPECT_NEAR(along, row.alongContour, 1e-3) << text;
     }
 }

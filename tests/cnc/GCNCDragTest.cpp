@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCKernova.h"
+#include "cnc/GCNCLead.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoSegCompound.h"
@@ -279,4 +280,25 @@ TEST_F(DragProgram, OverAMillingTabTheKnifeRisesOnlyToTheContactDepth) {
     }
     // The blade passes the tab's 2 mm at the contact depth.
     EXPECT_NEAR(over, 2.0, 1e-3) << text;
+}
+
+TEST_F(DragProgram, LoopStartsAtTheSetsStartPoint) {
+    struct Case {
+        GeoVec3 at;
+        GeoVec3 axisStart; // the trail ahead of the point along the side it lies on
+    };
+    const Case cases[] = {{{5, 0, 0}, {5.25, 0, -2}}, {{10, 4, 0}, {10, 4.25, -2}}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.at.x);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCDrag& set = AddSquareSet(2.0, 2.0, 1);
+        set.InsertOwnedAfter(std::make_unique<GCNCBegin>(row.at, "start"));
+        const Rs274Run run = Generate(set);
+        const auto first = std::find_if(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {
+            return move.kind != Rs274Move::Kind::Rapid;
+        });
+        ASSERT_NE(first, run.moves.end());
+        EXPECT_TRUE(Near(first->to, row.axisStart)) << text;
+    }
 }
