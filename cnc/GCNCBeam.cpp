@@ -236,7 +236,8 @@ bool GCNCBeam::BeginCode(GCNCCode*& list) {
         return false;
     GCNCSetOpenCode(*this, *list);
     gCNCEmitter.params.rev = 0.0;
-    if (!CNCIsDefined(depth))
+    // Without a pass step the depth of every pass but the first is unknown too.
+    if (!CNCIsDefined(depth) || !CNCIsDefined(step_z))
         GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
     // Without a feed of its own the beam would cut at the feed another set left, or at none.
     if (!CNCIsDefined(feedxy))

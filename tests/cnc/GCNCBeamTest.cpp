@@ -492,3 +492,45 @@ TEST_F(BeamProgram, BeamLeadOfTheSetEntersAndLeavesOffTheContour) {
         EXPECT_NEAR(along, row.alongContour, 1e-3) << text;
     }
 }
+
+TEST_F(BeamProgram, EverySetSwitchesTheBeamOnForItsFirstCut) {
+    struct Case {
+        double firstPower;
+        double secondPower;
+        int beamOnLines;
+    };
+    const Case cases[] = {
+        {50.0, 50.0, 2}, // the same power again: the second set switches the beam on anew
+        {0.0, 0.0, 0},   // power 0: the beam stays off, no beam-on line
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.firstPower);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCBeam& first = AddSquareSet();
+        first.power = row.firstPower;
+        GCNCBeam& second = AddSquareSet();
+        second.power = row.secondPower;
+        first.GenerateCode();
+        const Rs274Run run = Generate(second);
+        int beamOn = 0;
+        for (size_t at = text.find("M03"); at != std::string::npos; at = text.find("M03", at + 1))
+            ++beamOn;
+        EXPECT_EQ(beamOn, row.beamOnLines) << text;
+        EXPECT_NEAR(CutLengthAt(run, 0.0), 80.0, 1e-3);
+    }
+}
+
+TEST_F(BeamProgram, UndefinedDepthOrStepIsAnErrorAndCutsNothing) {
+    for (bool stepMissing : {false, true}) {
+        SCOPED_TRACE(stepMissing);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCBeam& set = AddSquareSet();
+        (stepMissing ? set.step_z : set.depth) = CNCUndefined;
+        const Rs274Run run = Generate(set);
+        EXPECT_NE(text.find("milling depth not specified"), std::string::npos) << text;
+        for (const Rs274Move& move : run.moves)
+            EXPECT_EQ(move.kind, Rs274Move::Kind::Rapid) << "canonical line " << move.canonLine;
+    }
+}

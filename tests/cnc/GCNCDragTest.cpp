@@ -302,3 +302,28 @@ TEST_F(DragProgram, LoopStartsAtTheSetsStartPoint) {
         EXPECT_TRUE(Near(first->to, row.axisStart)) << text;
     }
 }
+
+TEST_F(DragProgram, FullCircleIsCutAsACircleOfTheAxisWithoutSwivel) {
+    auto made = std::make_unique<GCNCDrag>("knife");
+    made->trail = 0.25;
+    made->cut = 1.0;
+    made->swivel = 0.5;
+    made->InsertOwnedAfter(std::make_unique<GPath>(GeoSegMakeCircle({0, 0, 0}, 5.0), "circle"));
+    GCNCDrag& set = AddSet(std::move(made));
+    const Rs274Run run = Generate(set);
+    const double axisRadius = std::hypot(5.0, 0.25);
+    double turned = 0.0;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid || move.from.z > 0.0)
+            continue;
+        // No lift: nothing rises above the cut once in the material, and every arc runs about
+        // the circle's centre through the axis points.
+        EXPECT_NEAR(move.to.z, -1.0, 1e-6) << "canonical line " << move.canonLine;
+        if (move.kind != Rs274Move::Kind::Arc)
+            continue;
+        EXPECT_NEAR(std::hypot(move.centerX, move.centerY), 0.0, 1e-3);
+        EXPECT_NEAR(std::hypot(move.to.x, move.to.y), axisRadius, 1e-3);
+        turned += Rs274MoveLength(move);
+    }
+    EXPECT_NEAR(turned, 2.0 * std::numbers::pi * axisRadius, 1e-3) << text;
+}
