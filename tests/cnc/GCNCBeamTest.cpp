@@ -534,3 +534,37 @@ TEST_F(BeamProgram, UndefinedDepthOrStepIsAnErrorAndCutsNothing) {
             EXPECT_EQ(move.kind, Rs274Move::Kind::Rapid) << "canonical line " << move.canonLine;
     }
 }
+
+TEST_F(BeamProgram, BridgeWithOverhangDetoursOnRoundedLegs) {
+    GCNCBeam& set = AddSquareSet();
+    auto tab = std::make_unique<GCNCBeamTab>(GeoVec3{5, 0, 0}, gUnitX, "bridge");
+    tab->width = 2.0;
+    tab->overhang = 1.0;
+    tab->radius = 0.5;
+    set.InsertOwnedAfter(std::move(tab));
+    const Rs274Run run = Generate(set);
+    const std::vector<BeamMove> moves = MovesWithBeam(run);
+    EXPECT_TRUE(BeamOnlyWhileCutting(moves));
+    // The legs reach 1 mm to the left of the bottom side, which runs along +X; the beam crosses
+    // between them switched off.
+    const auto across = std::find_if(moves.begin(), moves.end(), [](const BeamMove& entry) {
+        return entry.move.kind == Rs274Move::Kind::Rapid && Near(entry.move.from, {4, 1, 0}) &&
+               Near(entry.move.to, {6, 1, 0});
+    });
+    ASSERT_NE(across, moves.end()) << text;
+    bool rounded = false;
+    for (const BeamMove& entry : moves) {
+        if (entry.move.kind == Rs274Move::Kind::Rapid)
+            continue;
+        rounded = rounded || (entry.move.kind == Rs274Move::Kind::Arc &&
+                              std::fabs(std::hypot(entry.move.to.x - entry.move.centerX,
+                                                   entry.move.to.y - entry.move.centerY) -
+                                        0.5) < 1e-3);
+        // The material of the bridge, between the legs, is never cut.
+        for (const GeoVec3& point : Rs274Sample(entry.move, 0.05)) {
+            EXPECT_FALSE(point.x > 4.01 && point.x < 5.99 && point.y < 0.99 && point.y > -0.5)
+                << point.x << " " << point.y << " at canonical line " << entry.move.canonLine;
+        }
+    }
+    EXPECT_TRUE(rounded) << text;
+}
