@@ -134,8 +134,11 @@ std::string CNCPowerCommandText(std::string_view power0, std::string_view power1
 
 GCNCBeam::GCNCBeam(std::string_view name) : GCNCSet(name) {}
 
+// A configuration that has never had a diameter confirmed holds the undefined marker, which as a
+// kerf would offset the path by thousands of millimetres: such a set starts at 0.
 GCNCBeam::GCNCBeam(const GeoVec3& markerPosition, std::string_view name)
-    : GCNCSet(markerPosition, name), diameter(gCNCConfig.beam_diameter) {}
+    : GCNCSet(markerPosition, name),
+      diameter(CNCIsDefined(gCNCConfig.beam_diameter) ? gCNCConfig.beam_diameter : 0.0) {}
 
 GCNCBeam::GCNCBeam(const GCNCBeam& other)
     : GCNCSet(other), type(other.type), depth(other.depth), step_z(other.step_z), num(other.num),

@@ -350,11 +350,21 @@ TEST(GCNCBeamRecord, ReadsBackThroughTheModelsKeywordFactory) {
     EXPECT_TRUE(back->HasFlag(GOF_UNIT));
 }
 
+TEST(GCNCBeamRecord, NewSetTakesTheConfiguredDiameterWhenThereIsOne) {
+    CodeListScope scope;
+    const std::pair<double, double> cases[] = {{0.8, 0.8}, {CNCUndefined, 0.0}};
+    for (const auto& [configured, expected] : cases) {
+        SCOPED_TRACE(configured);
+        gCNCConfig.beam_diameter = configured;
+        const GCNCBeam made({0, 0, 0}, "beam");
+        EXPECT_DOUBLE_EQ(made.diameter, expected);
+    }
+}
+
 TEST(GCNCBeamRecord, RecordWithoutDiameterReadsZero) {
     CodeListScope scope;
     gCNCConfig.beam_diameter = 0.8;
     GCNCBeam made({0, 0, 0}, "beam");
-    EXPECT_DOUBLE_EQ(made.diameter, 0.8); // the creation tool's set takes the configured one
     TestTextStream out;
     made.WriteRecord(out.get(), nullptr);
     std::string text = out.Contents();
