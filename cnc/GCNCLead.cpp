@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "cnc/GCNCLeadGeometry.h"
@@ -142,6 +143,8 @@ GeoSeg GCNCLead::ToolPathPiece(const GCNCSet* set, const GeoSeg& contourPiece, G
     normal = gUnitZ;
     if (!set)
         return contourPiece;
+    if (std::optional<GeoSeg> loop = MillLoopPiece(set, contourPiece, normal))
+        return std::move(*loop);
     const bool right = set->IsRightSide();
     const bool reversed = set->IsReversed(CNCPassKind::Rough);
     GeoSeg toolPath = GeoSegMakeLine(position - gUnitX, position + gUnitX);
@@ -158,6 +161,32 @@ GeoSeg GCNCLead::ToolPathPiece(const GCNCSet* set, const GeoSeg& contourPiece, G
     if (right != reversed)
         toolPath.Reverse();
     normal = reversed ? -gUnitZ : gUnitZ;
+    return toolPath;
+}
+
+std::optional<GeoSeg> GCNCLead::MillLoopPiece(const GCNCSet* set, const GeoSeg& contourPiece,
+                                              GeoVec3& normal) const {
+    const auto* mill = GObjectAs<GCNCMill>(set);
+    if (!mill || set->IsCenterPath() || !contourPiece.IsValid() || !contourPiece.IsClosed())
+        return std::nullopt;
+    // The loop the milling set cuts for this contour, in the direction it cuts it, so that the
+    // lead drawn is the lead cut.
+    double offset = 0.0;
+    const GeoBer paths = mill->ContourPaths(GeoBer(contourPiece), CNCPassKind::Rough, offset);
+    const GeoSeg* nearest = nullptr;
+    double best = gInfinite;
+    for (const GeoSeg& loop : paths.segments) {
+        const double distance = loop.IsValid() ? loop.DistanceXY(position) : gInfinite;
+        if (distance < best) {
+            best = distance;
+            nearest = &loop;
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    GeoSeg toolPath = *nearest;
+    toolPath.SetClosedStart(toolPath.NearestPoint(position));
+    normal = GCNCLeadSideNormal(toolPath, position, mill->IsReversed(CNCPassKind::Rough));
     return toolPath;
 }
 
@@ -455,6 +484,14 @@ GeoSeg GCNCBegin::BuildAlong(const GeoSeg& toolPath, const GeoVec3& normal) {
     leadOutPiece = GeoSeg();
     leadInPiece = MillLeadIn(startPoint, direction, inPoint);
     return leadInPiece;
+}
+
+GeoVec3 GCNCLeadSideNormal(const GeoSeg& toolPath, const GeoVec3& onContour, bool reversed) {
+    const GeoVec3 start = toolPath.StartPoint();
+    const GeoVec3 away{start.x - onContour.x, start.y - onContour.y, 0.0};
+    if (std::hypot(away.x, away.y) <= Fine())
+        return reversed ? -gUnitZ : gUnitZ;
+    return GeoVec3Dot(GeoVec3Cross(gUnitZ, toolPath.StartTangent()), away) >= 0.0 ? gUnitZ : -gUnitZ;
 }
 
 // ---- Searches of the sets --------------------------------------------------------------------

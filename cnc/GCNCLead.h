@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ public:
     // The tool path of the lead and its plane normal: the contour piece offset by `toolRadius`
     // to the set's tool side (the piece itself for a centre path, or without a set), started
     // at the parameter nearest `position` when closed, run in the cutting direction.
+    // A closed piece of a milling set that cuts beside its contours takes the loop the set cuts
+    // for it, in the set's cutting direction, with the normal that puts the lead on the tool's
+    // side.
     GeoSeg ToolPathPiece(const GCNCSet* set, const GeoSeg& contourPiece, GeoVec3& normal) const;
     // Another lead among the list's children (sub-lists included) lies on the piece.
     bool OtherLeadOnPiece(const GList& list, const GeoSeg& piece) const;
@@ -125,6 +129,10 @@ protected:
     bool ReadPositionKey(std::FILE* file, const std::string& key);
 
 private:
+    // The loop of a milling set for a closed contour piece (see ToolPathPiece); none for other
+    // sets and pieces.
+    std::optional<GeoSeg> MillLoopPiece(const GCNCSet* set, const GeoSeg& contourPiece,
+                                        GeoVec3& normal) const;
     // The position when the drag began, to which a refused drag returns.
     GeoVec3 dragOrigin_{0, 0, 0};
     bool dragging_ = false;
@@ -211,6 +219,11 @@ protected:
     GCNCBegin(const GCNCBegin& other);
     void TrackKindHandle(const GeoVec3& q, const GeoSeg& toolPath, const GeoVec3& normal) override;
 };
+
+// The plane normal of a lead on the tool path, whose lead-in then comes from normal x tangent:
+// the side of the tool path away from the point on the contour (the tool's side, away from the
+// part); on the contour itself -Z for a reversed cut, else +Z.
+GeoVec3 GCNCLeadSideNormal(const GeoSeg& toolPath, const GeoVec3& onContour, bool reversed);
 
 // ---- Searches of the sets --------------------------------------------------------------------
 

@@ -392,31 +392,35 @@ void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
     RetractToRetractHeight(list);
 }
 
+GeoBer GCNCMill::ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const {
+    double largest = 0.0;
+    offset = 0.0;
+    GeoBer paths;
+    switch (params.pathType) {
+    case CNCPathCenter:
+        paths = region;
+        break;
+    case CNCPathRight:
+    case CNCPathOutside:
+        offset = ToolOffset(kind, true, largest);
+        paths = GCNCOffsetRegionForTool(region, true, offset, largest);
+        break;
+    case CNCPathLeft:
+    case CNCPathInside:
+        offset = ToolOffset(kind, false, largest);
+        paths = GCNCOffsetRegionForTool(region, false, offset, largest);
+        break;
+    default:
+        return GeoBer();
+    }
+    if (IsReversed(kind))
+        paths = paths.ReversedCopy();
+    return paths;
+}
+
 void GCNCMill::MachineContour(GCNCCode& list, const GeoBer& region) {
     const auto pathsFor = [&](CNCPassKind kind, double& offset) {
-        double largest = 0.0;
-        offset = 0.0;
-        GeoBer paths;
-        switch (params.pathType) {
-        case CNCPathCenter:
-            paths = region;
-            break;
-        case CNCPathRight:
-        case CNCPathOutside:
-            offset = ToolOffset(kind, true, largest);
-            paths = GCNCOffsetRegionForTool(region, true, offset, largest);
-            break;
-        case CNCPathLeft:
-        case CNCPathInside:
-            offset = ToolOffset(kind, false, largest);
-            paths = GCNCOffsetRegionForTool(region, false, offset, largest);
-            break;
-        default:
-            return GeoBer();
-        }
-        if (IsReversed(kind))
-            paths = paths.ReversedCopy();
-        return paths;
+        return ContourPaths(region, kind, offset);
     };
     const double start = params.rough.start;
     const double depth = params.rough.depth;

@@ -76,6 +76,10 @@ public:
     void InitToolPosition(GCNCCode& list) override;
     void GenerateForObject(GCNCCode& list, GObject& object) override;
     void MachineContour(GCNCCode& list, const GeoBer& region) override;
+    // The loops the contour passes of the kind cut for the region: beside it by the tool offset
+    // (which `offset` receives, signed) or on it, run against the contour when the tool of the
+    // kind cuts reversed. Empty for path types that do not follow a contour.
+    GeoBer ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const;
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
     GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;

@@ -59,27 +59,8 @@ std::unique_ptr<GCNCLead> GCNCMill::BuildLoopLead(const GeoBer& region, const Ge
     std::unique_ptr<GCNCLead> lead(static_cast<GCNCLead*>(copy.release()));
     lead->toolRadius = radius;
     loop.SetClosedStart(loop.NearestPoint(lead->position));
-    // The lead comes from the waste side: beside the contour that is the tool's side of it; on
-    // the contour itself the left of the contour's own direction.
-    const GeoVec3 start = loop.StartPoint();
-    const GeoVec3 tangent = loop.StartTangent();
-    GeoVec3 normal = IsReversed(kind) ? -gUnitZ : gUnitZ;
-    if (radius > Fine()) {
-        double nearest = gInfinite;
-        GeoVec3 foot = start;
-        for (const GeoSeg& contour : region.segments) {
-            if (!contour.IsValid())
-                continue;
-            const GeoVec3 point = contour.NearestPoint({start.x, start.y, contour.StartPoint().z});
-            const double distance = std::hypot(point.x - start.x, point.y - start.y);
-            if (distance < nearest) {
-                nearest = distance;
-                foot = point;
-            }
-        }
-        const GeoVec3 away{start.x - foot.x, start.y - foot.y, 0.0};
-        normal = GeoVec3Dot(GeoVec3Cross(gUnitZ, tangent), away) >= 0.0 ? gUnitZ : -gUnitZ;
-    }
+    // The lead comes from the tool's side, as the lead drawn in the model does.
+    const GeoVec3 normal = GCNCLeadSideNormal(loop, lead->position, IsReversed(kind));
     lead->BuildAlong(loop, normal);
     return lead;
 }

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCLeadGeometry.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GPath.h"
 #include "tests/cnc/CNCLeadTestModel.h"
@@ -248,4 +250,134 @@ TEST_F(LeadOnRectangle, PickChoosesTheHandleNearThePick) {
     PickHit wrongFilter;
     wrongFilter.filterMask = 0x1;
     EXPECT_EQ(lead.Pick(GeoGrd({20, 0, 10}, -gUnitZ), 1.0, wrongFilter), nullptr);
+}
+
+// ---- Symbols ---------------------------------------------------------------------------------
+
+namespace {
+
+// Logs the segments, lines and markers a lead draws.
+class SymbolDevice : public GDevice {
+public:
+    struct Line {
+        GeoVec3 from, to;
+    };
+    void MoveTo(const GeoVec3&) override {}
+    void LineTo(const GeoVec3&) override {}
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+    void DrawSegment(const GeoSeg& segment) override { segments.push_back(segment); }
+    void DrawLine(const GeoVec3& p, const GeoVec3& q) override { lines.push_back({p, q}); }
+    void DrawMarker(const GeoVec3& point) override { markers.push_back(point); }
+
+    std::vector<GeoSeg> segments;
+    std::vector<Line> lines;
+    std::vector<GeoVec3> markers;
+};
+
+bool HasCircleOfRadius(const std::vector<GeoSeg>& segments, const GeoVec3& centre, double radius) {
+    for (const GeoSeg& segment : segments) {
+        if (segment.IsValid() && segment.IsClosed() && segment.IsCircle() &&
+            std::fabs(segment.Radius() - radius) < kEps && GeoVec3Distance(segment.Center(), centre) < kEps)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(LeadOnRectangle, LeadWithoutOverlapOrExitDrawsNoTicksOrArrow) {
+    GCNCMillLead& lead = model.AddLead<GCNCMillLead>(*set, {20, 0, 0});
+    lead.exitOn = false;
+    lead.overlap = 0.0;
+    lead.Rebuild();
+    SymbolDevice device;
+    device.SetMarkUnit(1.0);
+    lead.Draw(device);
+    EXPECT_TRUE(device.lines.empty());
+    // The path, and the start symbol of the tool radius about the in point.
+    ASSERT_FALSE(device.segments.empty());
+    EXPECT_VEC_NEAR(device.segments.front().EndPoint(), lead.startPoint, kEps);
+    EXPECT_TRUE(HasCircleOfRadius(device.segments, lead.inPoint, 3.0));
+    EXPECT_TRUE(device.markers.empty());
+}
+
+TEST_F(LeadOnRectangle, LeadWithExitDrawsTicksAndAnArrowAtItsEnd) {
+    GCNCMillLead& lead = model.AddLead<GCNCMillLead>(*set, {20, 0, 0});
+    lead.overlap = 5.0;
+    lead.exitOn = true;
+    lead.lenOut = 5.0;
+    lead.offOut = 0.0;
+    lead.Rebuild();
+    SymbolDevice device;
+    device.SetMarkUnit(1.0);
+    lead.Draw(device);
+    // Ticks across the path at the start and exit points, half the symbol radius each way.
+    const auto hasTick = [&](const GeoVec3& at) {
+        for (const SymbolDevice::Line& line : device.lines) {
+            if (GeoVec3Distance(GeoVec3Midpoint(line.from, line.to), at) < kEps &&
+                std::fabs(line.from.x - line.to.x) < kEps &&
+                std::fabs(GeoVec3Distance(line.from, line.to) - 3.0) < kEps)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasTick(lead.startPoint));
+    EXPECT_TRUE(hasTick(lead.exitPoint));
+    // The arrow head: two strokes from the end of the path, 10 degrees either side of it.
+    int strokes = 0;
+    for (const SymbolDevice::Line& line : device.lines) {
+        if (GeoVec3Distance(line.from, lead.outPoint) < kEps) {
+            ++strokes;
+            const GeoVec3 back = line.to - line.from;
+            EXPECT_LT(back.x, 0.0);
+            EXPECT_NEAR(std::fabs(std::atan2(back.y, -back.x)), 10.0 * kDeg, 1e-9);
+        }
+    }
+    EXPECT_EQ(strokes, 2);
+}
+
+TEST(LeadSymbols, StartPointWithoutToolRadiusDrawsDirectionBarAndArrow) {
+    GCNCBegin begin({0, 0, 0}, "");
+    ASSERT_DOUBLE_EQ(begin.toolRadius, 0.0);
+    SymbolDevice device;
+    device.SetMarkUnit(1.0);
+    begin.SetDrawMode(GDrawMode::DRAW_BOLD);
+    begin.Draw(device);
+    const GeoVec3 s = begin.startPoint;
+    // No circle of radius 0; the direction line of 3 symbol radii (0.7 each).
+    for (const GeoSeg& segment : device.segments)
+        EXPECT_FALSE(segment.IsValid());
+    ASSERT_EQ(device.lines.size(), 4u);
+    EXPECT_VEC_NEAR(device.lines[0].from, s, kEps);
+    EXPECT_VEC_NEAR(device.lines[0].to, s + gUnitX * 2.1, kEps);
+    // The cross bar square to it, then the arrow head at the line's end.
+    EXPECT_VEC_NEAR(device.lines[1].from, s - gUnitY * 0.7, kEps);
+    EXPECT_VEC_NEAR(device.lines[1].to, s + gUnitY * 0.7, kEps);
+    for (size_t i = 2; i < 4; ++i) {
+        EXPECT_VEC_NEAR(device.lines[i].from, s + gUnitX * 2.1, kEps);
+        EXPECT_NEAR(GeoVec3Distance(device.lines[i].from, device.lines[i].to), 1.05, kEps);
+    }
+    // Bold: a marker at the position.
+    ASSERT_EQ(device.markers.size(), 1u);
+    EXPECT_VEC_NEAR(device.markers.front(), begin.position, kEps);
+}
+
+TEST_F(LeadOnRectangle, DraggingPositionOrExitPicksOnlyClosedContours) {
+    GCNCMillLead& lead = model.AddLead<GCNCMillLead>(*set, {20, 0, 0});
+    struct Case {
+        int handle;
+        uint64_t filter;
+    };
+    // Handle 0 leaves the filter as the previous handle set it.
+    const Case cases[] = {{1, 0x81E00000u}, {2, 0}, {3, 0x81E00000u}, {0, 0x81E00000u}, {4, 0}, {0, 0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.handle);
+        lead.activeHandle = row.handle;
+        GEditGuideContext context;
+        context.container = &model;
+        context.object = &lead;
+        lead.BuildGuides(context);
+        EXPECT_EQ(model.PickFilter(), row.filter);
+    }
 }

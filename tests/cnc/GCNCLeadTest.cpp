@@ -321,3 +321,95 @@ TEST_F(BeamLeadOnEdge, NegativeOverlapCutsBackwardsFromTheStart) {
     EXPECT_VEC_NEAR(lead->exitPoint, GeoVec3(17, 0, 0), kEps);
     EXPECT_VEC_NEAR(lead->leadOutPiece.StartPoint(), lead->exitPoint, kEps);
 }
+
+namespace {
+
+void MoveSelectionUp(GCNCLead& lead) {
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = {0, 4, 0};
+    lead.TransformSelected(request);
+}
+
+} // namespace
+
+TEST(GCNCLead, TransformsMoveThePositionUnlessFrozen) {
+    struct Case {
+        const char* name;
+        void (*apply)(GCNCLead&);
+        int handle;
+        bool fixed;
+        GeoVec3 expected; // from (2, 1, 0)
+    };
+    const Case cases[] = {
+        {"move",
+         [](GCNCLead& lead) {
+             lead.Move({1, 2, 0});
+         },
+         0,
+         false,
+         {3, 3, 0}},
+        {"rotate a quarter about +Z",
+         [](GCNCLead& lead) {
+             lead.Rotate(GeoGrd({0, 0, 0}, gUnitZ), 0.5 * std::numbers::pi);
+         },
+         0,
+         false,
+         {-1, 2, 0}},
+        {"scale about (1, 1)",
+         [](GCNCLead& lead) {
+             lead.Scale({1, 1, 0}, 3.0);
+         },
+         0,
+         false,
+         {4, 1, 0}},
+        {"mirror at the x axis",
+         [](GCNCLead& lead) {
+             lead.Mirror(GeoGrd({0, 0, 0}, gUnitX));
+         },
+         0,
+         false,
+         {2, -1, 0}},
+        {"selection moved", MoveSelectionUp, 0, false, {2, 5, 0}},
+        // While a handle is dragged, the selection's move does not move the lead as well.
+        {"selection moved during a drag", MoveSelectionUp, 2, false, {2, 1, 0}},
+        {"fixed",
+         [](GCNCLead& lead) {
+             lead.Move({1, 2, 0});
+         },
+         0,
+         true,
+         {2, 1, 0}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel model;
+        auto* lead = static_cast<GCNCMillLead*>(
+            model.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMillLead>(GeoVec3{2, 1, 0}, "lead")));
+        lead->activeHandle = row.handle;
+        lead->SetFlags(GOF_FIXED, row.fixed);
+        row.apply(*lead);
+        EXPECT_VEC_NEAR(lead->position, row.expected, kEps);
+    }
+}
+
+TEST_F(LeadOnCircle, BoxIsTheLeadsPointsAndTheToolAroundItsInPoint) {
+    GCNCMillLead& lead = MillLead(0.0, 4.0, true, 5.0);
+    const GBox2 box = lead.GetBoxIn(GeoAxesInitIdentity());
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (const GeoVec3& p : {lead.position, lead.startPoint, lead.exitPoint, lead.outPoint,
+                             lead.inPoint + GeoVec3{kToolRadius, kToolRadius, 0},
+                             lead.inPoint - GeoVec3{kToolRadius, kToolRadius, 0}}) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    EXPECT_NEAR(box.xmin, xmin, 1e-4);
+    EXPECT_NEAR(box.xmax, xmax, 1e-4);
+    EXPECT_NEAR(box.ymin, ymin, 1e-4);
+    EXPECT_NEAR(box.ymax, ymax, 1e-4);
+    // The position on the contour is the lowest point, the tool about the in point the highest.
+    EXPECT_NEAR(box.ymin, -kRadius, 1e-4);
+    EXPECT_NEAR(box.ymax, lead.inPoint.y + kToolRadius, 1e-4);
+}

@@ -64,6 +64,18 @@ GeoBer InsideCircle(double radius) {
     return GeoBer(GeoSegMakeCircle({0, 0, 0}, radius));
 }
 
+// The model's program from a fresh start, its text and the moves the interpreter made of it.
+Rs274Run GenerateIn(LeadTestModel& model, std::string& text) {
+    GCNCResetToolPosition();
+    model.GenerateCode();
+    text.clear();
+    EXPECT_TRUE(model.AssembleProgram(text).has_value());
+    const Rs274Tool tools[] = {{3, 6.0}};
+    Rs274Run run = RunRs274(text, tools);
+    EXPECT_TRUE(Rs274Accepted(run)) << text;
+    return run;
+}
+
 class MillLeadProgram : public ::testing::Test {
 protected:
     MillLeadProgram() {
@@ -87,15 +99,7 @@ protected:
         return lead;
     }
 
-    Rs274Run Generate() {
-        model.GenerateCode();
-        text.clear();
-        EXPECT_TRUE(model.AssembleProgram(text).has_value());
-        const Rs274Tool tools[] = {{3, 6.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
-    }
+    Rs274Run Generate() { return GenerateIn(model, text); }
 
     CodeListScope scope;
     LeadTestModel model;
@@ -247,13 +251,8 @@ TEST_F(MillLeadProgram, RampSwitchDecidesHowTheToolGoesDownAlongTheLead) {
         lead.overlap = 0.0;
         lead.ramp = row.ramp;
         lead.Rebuild();
-        GCNCResetToolPosition();
-        local.GenerateCode();
         std::string program;
-        ASSERT_TRUE(local.AssembleProgram(program).has_value());
-        const Rs274Tool tools[] = {{3, 6.0}};
-        const Rs274Run run = RunRs274(program, tools);
-        ASSERT_TRUE(Rs274Accepted(run)) << program;
+        const Rs274Run run = GenerateIn(local, program);
         EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0));
         EXPECT_TRUE(FeedsNotBelow(run.moves, -4.0));
         int plunges = 0;
@@ -269,4 +268,105 @@ TEST_F(MillLeadProgram, RampSwitchDecidesHowTheToolGoesDownAlongTheLead) {
         EXPECT_EQ(plunges > 0, !row.ramp) << program;
         EXPECT_EQ(descentsOnTheLead > 0, row.ramp) << program;
     }
+}
+
+// The lead drawn in the model and the lead cut agree, whichever side and direction the tool
+// takes: the program's lead-in starts at the lead's in point and arrives at its start point,
+// and the tool stays clear of the part.
+TEST_F(MillLeadProgram, CutLeadMatchesTheDrawnLeadOnEverySideAndDirection) {
+    struct Case {
+        const char* name;
+        int pathType;
+        int direction;   // 1 climb, -1 up-cut
+        bool keepInside; // the part is the rectangle (else the material around it)
+    };
+    const Case cases[] = {{"outside, climb", CNCPathOutside, 1, true},
+                          {"outside, up-cut", CNCPathOutside, -1, true},
+                          {"inside, climb", CNCPathInside, 1, false},
+                          {"inside, up-cut", CNCPathInside, -1, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel local;
+        GCNCMill& set = local.AddMillSet(row.pathType);
+        set.params.roughTool.dir = row.direction;
+        set.InsertOwnedAfter(std::make_unique<GPath>(GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0}), "outline"));
+        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {20, -1, 0});
+        lead.lenIn = 3.0;
+        lead.offIn = 2.0;
+        lead.exitOn = true;
+        lead.overlap = 2.0;
+        lead.lenOut = 3.0;
+        lead.offOut = 2.0;
+        lead.Rebuild();
+        std::string program;
+        const Rs274Run run = GenerateIn(local, program);
+        GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0});
+        if (!row.keepInside)
+            outline.Reverse();
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, GeoBer(outline), kTool, 0.0)) << program;
+        EXPECT_EQ(program.find("lead would cut into the part"), std::string::npos) << program;
+        for (double z : kLevels) {
+            SCOPED_TRACE(z);
+            const std::vector<Rs274Move> feeds = FeedsAt(run, z);
+            ASSERT_GE(feeds.size(), 3u);
+            EXPECT_TRUE(NearXY(feeds.front().from, lead.inPoint)) << program;
+            EXPECT_TRUE(NearXY(feeds.front().to, lead.startPoint)) << program;
+            EXPECT_TRUE(NearXY(feeds.back().to, lead.outPoint)) << program;
+        }
+    }
+}
+
+// With the ramp switch off the set's helix entry is made at the lead's in point; the other entry
+// modes, which would run along the lead, go straight down there. The tool stays clear of the
+// wall in every case and every level starts with the lead-in.
+TEST_F(MillLeadProgram, EntryModesEnterAtTheInPoint) {
+    struct Case {
+        const char* name;
+        int entryMode;
+        bool helix;
+    };
+    const Case cases[] = {
+        {"vertical", 1, false}, {"helix", 2, true}, {"ramp", 4, false}, {"swinging", 8, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel local;
+        GCNCMill& set = local.AddCircleSet(kRadius);
+        set.params.entryMode = row.entryMode;
+        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {0, -kRadius - 1.0, 0});
+        lead.lenIn = 2.0;
+        lead.offIn = 6.0;
+        lead.exitOn = false;
+        lead.overlap = 0.0;
+        lead.Rebuild();
+        std::string program;
+        const Rs274Run run = GenerateIn(local, program);
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0)) << program;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -4.0));
+        bool helixDown = false;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Arc && move.from.z > move.to.z + kAt)
+                helixDown = true;
+        }
+        EXPECT_EQ(helixDown, row.helix) << program;
+        for (double z : kLevels) {
+            SCOPED_TRACE(z);
+            const std::vector<Rs274Move> feeds = FeedsAt(run, z);
+            ASSERT_FALSE(feeds.empty());
+            EXPECT_TRUE(NearXY(feeds.front().from, lead.inPoint)) << program;
+        }
+    }
+}
+
+TEST_F(MillLeadProgram, PassLeadLengthIsTheLeadInOfTheLeadOnThePath) {
+    GCNCMill& set = model.AddCircleSet(kRadius);
+    GCNCMillLead& lead = AddLead(set, 0.0, 4.0, false, 0.0);
+    lead.ramp = false;
+    const GeoSeg toolPath = GeoSegMakeCircle({0, 0, 0}, kRadius - kTool);
+    double length = 0.0;
+    set.BuildPassLeads(toolPath, -kTool, CNCPassKind::Rough, length);
+    EXPECT_NEAR(length, 2.0 * std::numbers::pi, 1e-5); // the half circle of diameter 4
+    set.BuildPassLeads(GeoSegMakeCircle({100, 0, 0}, 5.0), -kTool, CNCPassKind::Rough, length);
+    EXPECT_DOUBLE_EQ(length, -1.0);
+    set.BuildPassLeads(GeoSegMakeLine({0, -17, 0}, {10, -17, 0}), -kTool, CNCPassKind::Rough, length);
+    EXPECT_DOUBLE_EQ(length, -1.0); // open paths take no lead
 }
