@@ -20,6 +20,7 @@
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/TestTextStream.h"
 
 // Lines of the rectangle between the corners, counter-clockwise from (x0, y0), as children of
 // the set.
@@ -27,6 +28,26 @@ inline void AddRectangleLoop(GCNCSet& set, double x0, double y0, double x1, doub
     const GeoVec3 corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     for (int i = 0; i < 4; ++i)
         set.InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
+}
+
+// The record the object writes.
+inline std::string RecordOf(GObject& object) {
+    TestTextStream out;
+    object.WriteRecord(out.get(), nullptr);
+    return out.Contents();
+}
+
+// The set's clone is of its class, writes the same record and holds copies of the children.
+template <class Set>::testing::AssertionResult CloneMatches(Set& set) {
+    const std::unique_ptr<GObject> copy = set.Clone();
+    auto* clone = GObjectAs<Set>(copy.get());
+    if (!clone)
+        return ::testing::AssertionFailure() << "the clone is of another class";
+    if (RecordOf(*clone) != RecordOf(set))
+        return ::testing::AssertionFailure() << RecordOf(*clone) << "\ndiffers from\n" << RecordOf(set);
+    if (!clone->FirstChild() || clone->FirstChild() == set.FirstChild())
+        return ::testing::AssertionFailure() << "the children are not copied";
+    return ::testing::AssertionSuccess();
 }
 
 // One move of the program with the beam (spindle) state in force while it ran.

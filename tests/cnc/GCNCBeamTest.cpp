@@ -578,3 +578,19 @@ TEST_F(BeamProgram, BridgeWithOverhangDetoursOnRoundedLegs) {
     }
     EXPECT_TRUE(rounded) << text;
 }
+
+TEST(GCNCBeamRecord, CloneCopiesEveryFieldAndTheChildren) {
+    GCNCBeam set("beam");
+    set.type = BEAM_RIGHT;
+    set.depth = 2.0;
+    set.step_z = 0.75;
+    set.num = 2;
+    set.diameter = 0.4;
+    set.direction = -1;
+    set.power = 80.0;
+    set.feedxy = 15.0;
+    set.process1 = true;
+    set.retractZ = 9.0;
+    AddRectangleLoop(set, 0, 0, 4, 4);
+    EXPECT_TRUE(CloneMatches(set));
+}

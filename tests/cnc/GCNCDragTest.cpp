@@ -327,3 +327,19 @@ TEST_F(DragProgram, FullCircleIsCutAsACircleOfTheAxisWithoutSwivel) {
     }
     EXPECT_NEAR(turned, 2.0 * std::numbers::pi * axisRadius, 1e-3) << text;
 }
+
+TEST(GCNCDragRecord, CloneCopiesEveryFieldAndTheChildren) {
+    GCNCDrag set("knife");
+    set.trail = 0.3;
+    set.align = 2.0;
+    set.right = true;
+    set.cut = 1.5;
+    set.swivel = 0.5;
+    set.tol = 7.0 * kDegree;
+    set.num = 2;
+    set.feedxy = 30.0;
+    set.feedz = 9.0;
+    set.retractZ = 4.0;
+    AddRectangleLoop(set, 0, 0, 4, 4);
+    EXPECT_TRUE(CloneMatches(set));
+}
