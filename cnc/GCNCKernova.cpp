@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cnc/GCNCBeam.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
@@ -30,6 +32,8 @@ struct RecordKeyword {
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {"#CNCBEAM", [] { return std::unique_ptr<GObject>(new GCNCBeam(std::string_view{})); }},
+    {"#CNCDRAG", [] { return std::unique_ptr<GObject>(new GCNCDrag(std::string_view{})); }},
     {"#CNCMILLLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
     {"#CNCLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
     {"#CNCENTRY", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},

@@ -1,0 +1,135 @@
+// Pieces shared by the beam and drag-knife sets: program lookup, opening lines, feeds, marker and
+// the head of their records.
+#include "cnc/GCNCSetCommon.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCKernova.h"
+#include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoAbort.h"
+#include "model/GDevice.h"
+#include "model/GLink.h"
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+
+constinit const LocalizedText gTextCncFeedMissing{"Vorschub nicht angegeben", "feed not specified",
+                                                  "{{error_cnc.feed}}"};
+
+namespace {
+
+bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
+    const double axisTolerance = 0.01 * gTolerance;
+    const auto near = [](const GeoVec3& p, const GeoVec3& q, double tolerance) {
+        return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance &&
+               std::fabs(p.z - q.z) <= tolerance;
+    };
+    return near(a.origin, b.origin, gTolerance) && near(a.xAxis, b.xAxis, axisTolerance) &&
+           near(a.yAxis, b.yAxis, axisTolerance);
+}
+
+} // namespace
+
+GCNCCode* GCNCSetProgramOf(const GCNCSet& set, GCNCCode* handedOver) {
+    if (handedOver)
+        return handedOver;
+    if (GCNCKernova* model = GKernovaAsCNC(GObjectKernova(&set)))
+        return model->Program();
+    return nullptr;
+}
+
+void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list) {
+    set.RefreshTabScratch();
+    const GeoAxes frame = set.GetFrame();
+    if (!SameFrame(frame, gCNCEmitter.Frame())) {
+        gCNCEmitter.SetFrame(frame);
+        GCNCCodeAddComment(list, "Transformation " + set.Name());
+    }
+    GCNCCodeAddComment(list, set.Name());
+}
+
+void GCNCSetGenerateObjects(GCNCSet& set, GCNCCode& list) {
+    if (set.HasFlag(GOF_UNIT)) {
+        set.SetModifiedAll(true);
+        set.Regenerate(GObjectKernova(&set));
+        set.GenerateForObject(list, set);
+        return;
+    }
+    for (GObject* child = set.FirstChild(); child; child = child->Next()) {
+        set.GenerateForObject(list, *child);
+        if (GeoAbortRequested())
+            break;
+    }
+}
+
+GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object) {
+    GObject* target = &object;
+    if (GObjectAs<GLink>(target))
+        target = GLinkResolveChain(target);
+    if (!target || target == &set)
+        return target;
+    if (auto* group = GObjectAs<GGroup>(target); group && !group->HasFlag(GOF_UNIT)) {
+        for (GObject* child = group->FirstChild(); child; child = child->Next()) {
+            set.GenerateForObject(list, *child);
+            if (GeoAbortRequested())
+                break;
+        }
+        return nullptr;
+    }
+    return target;
+}
+
+GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ) {
+    const double fine = 0.01 * gTolerance;
+    CNCToolParams block = gCNCEmitter.params;
+    if (std::fabs(block.feedxy - feedXY) <= fine && std::fabs(block.feedz - feedZ) <= fine)
+        return nullptr;
+    block.feedxy = feedXY;
+    block.feedz = feedZ;
+    return GCNCCodeAddPower(list, block);
+}
+
+void GCNCSetDrawMarker(GCNCSet& set, GDevice& device, std::span<const GeoVec3> polyline,
+                       std::span<const GCNCMarkerLine> lines) {
+    if (!set.IsDisplayed() || set.HasDisplay(GDF_OUTPUT))
+        return;
+    set.scale = 0.7 * device.GetMarkUnit();
+    const GeoAxes frame = set.MarkerFrame();
+    const auto place = [&](const GeoVec3& point) { return GeoVec3ToGlobal(point * set.scale, frame); };
+    std::vector<GeoVec3> placed;
+    placed.reserve(polyline.size());
+    for (const GeoVec3& point : polyline)
+        placed.push_back(place(point));
+    const GPen previous = device.SwapPen(set.GetEffectivePen());
+    device.DrawPolyline(static_cast<int>(placed.size()), placed.data());
+    for (const GCNCMarkerLine& line : lines)
+        device.DrawLine(place(line.first), place(line.second));
+    device.SwapPen(previous);
+}
+
+void GCNCSetWriteRecordHead(const GCNCSet& set, std::FILE* file) {
+    WriteFormatted(file, "        cx %16.10f\n", set.position.x);
+    WriteFormatted(file, "        cy %16.10f\n", set.position.y);
+    WriteFormatted(file, "     rigid %2d\n", set.HasFlag(GOF_RIGID) ? 1 : 0);
+    WriteFormatted(file, "  topology %2d\n", set.HasFlag(GOF_UNIT) ? 1 : 0);
+}
+
+bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key, GeoVec3& at) {
+    if (key == "cx")
+        at.x = ReadDouble(file);
+    else if (key == "cy")
+        at.y = ReadDouble(file);
+    else if (key == "rigid")
+        set.SetFlags(GOF_RIGID, ReadBool(file));
+    else if (key == "topology")
+        set.SetFlags(GOF_UNIT, ReadBool(file));
+    else
+        return false;
+    return true;
+}
+
+void GCNCReadPassCount(std::FILE* file, uint32_t& passes) {
+    if (const std::optional<int32_t> count = ReadCount(file, 1, static_cast<int32_t>(kCNCMaxPasses)))
+        passes = static_cast<uint32_t>(*count);
+}

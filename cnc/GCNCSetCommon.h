@@ -1,0 +1,56 @@
+// Pieces that the cutting sets without a tool library share: the program a set writes into, the
+// opening lines of its code, the feeds it cuts with, its marker drawing and the record lines of
+// its marker position and flags.
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "cnc/GCNCSet.h"
+#include "model/LocalizedText.h"
+
+class GDevice;
+
+// The error text of a set whose cutting feed is not given.
+extern constinit const LocalizedText gTextCncFeedMissing;
+
+// The program handed over when there is one, else that of the CNC model container holding the
+// set; null when there is neither.
+GCNCCode* GCNCSetProgramOf(const GCNCSet& set, GCNCCode* handedOver);
+
+// The opening of a set's code: the set's tab copies refilled, a "Transformation " comment and the
+// emitter's frame taken over when the set's frame differs from it, and a comment with the set's
+// name.
+void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list);
+
+// The set's objects in order: the whole set as one region when it is a unit (its region built
+// afresh from the children), else each child; stops when the user aborts.
+void GCNCSetGenerateObjects(GCNCSet& set, GCNCCode& list);
+// The object that a child stands for: a link's final target (null for a dangling link). A group
+// that is no unit is not cut as a whole: each of its children goes through the set's
+// GenerateForObject (until the user aborts), and the answer is null.
+GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object);
+
+// Makes the feeds of the parameter block in effect those of the set (XY and Z, either may be
+// undefined) with a parameter-block line, when they differ from it; the line or null.
+GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ);
+
+// A straight line of marker points.
+using GCNCMarkerLine = std::pair<GeoVec3, GeoVec3>;
+// The set's marker, 0.7 device marker units large (the size is kept as the marker's scale),
+// with the set's pen: one polyline and single lines, in marker units. Only for a set that is on
+// and shown, and not for printing or export.
+void GCNCSetDrawMarker(GCNCSet& set, GDevice& device, std::span<const GeoVec3> polyline,
+                       std::span<const GCNCMarkerLine> lines);
+
+// The record lines "cx", "cy", "rigid" and "topology".
+void GCNCSetWriteRecordHead(const GCNCSet& set, std::FILE* file);
+// Reads the value of one of those keys (the position into `at`); false for any other key.
+bool GCNCSetReadRecordHeadKey(GCNCSet& set, std::FILE* file, const std::string& key, GeoVec3& at);
+
+// The number of passes a record may give: 1 to this.
+inline constexpr uint32_t kCNCMaxPasses = 10000;
+// Reads "%u" for a pass count; a value outside 1 .. kCNCMaxPasses leaves `passes` as it was.
+void GCNCReadPassCount(std::FILE* file, uint32_t& passes);

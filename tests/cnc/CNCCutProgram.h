@@ -1,0 +1,133 @@
+// A generated-program fixture for the sets that cut without a tool change (beam, drag knife): the
+// set stands on the base plane of a plain model and writes into a program of its own, which the
+// interpreter runs. Small readers of the interpreter's output give the beam state at each move
+// and the feed moves at a height.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cnc/GCNCSet.h"
+#include "cncconfig/CNCConfig.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
+#include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/MoveChecker.h"
+#include "tests/support/Rs274.h"
+#include "tests/support/TestTextStream.h"
+
+// Lines of the rectangle between the corners, counter-clockwise from (x0, y0), as children of
+// the set.
+inline void AddRectangleLoop(GCNCSet& set, double x0, double y0, double x1, double y1) {
+    const GeoVec3 corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    for (int i = 0; i < 4; ++i)
+        set.InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
+}
+
+// The record the object writes.
+inline std::string RecordOf(GObject& object) {
+    TestTextStream out;
+    object.WriteRecord(out.get(), nullptr);
+    return out.Contents();
+}
+
+// The set's clone is of its class, writes the same record and holds copies of the children.
+template <class Set>::testing::AssertionResult CloneMatches(Set& set) {
+    const std::unique_ptr<GObject> copy = set.Clone();
+    auto* clone = GObjectAs<Set>(copy.get());
+    if (!clone)
+        return ::testing::AssertionFailure() << "the clone is of another class";
+    if (RecordOf(*clone) != RecordOf(set))
+        return ::testing::AssertionFailure() << RecordOf(*clone) << "\ndiffers from\n" << RecordOf(set);
+    if (!clone->FirstChild() || clone->FirstChild() == set.FirstChild())
+        return ::testing::AssertionFailure() << "the children are not copied";
+    return ::testing::AssertionSuccess();
+}
+
+// One move of the program with the beam (spindle) state in force while it ran.
+struct BeamMove {
+    Rs274Move move;
+    bool beamOn = false;
+};
+
+// The moves in program order, each with the state of the spindle, which the beam commands
+// switch: on from a START_SPINDLE call, off from STOP_SPINDLE_TURNING.
+inline std::vector<BeamMove> MovesWithBeam(const Rs274Run& run) {
+    std::vector<std::pair<int, bool>> switches;
+    int line = 0;
+    size_t start = 0;
+    while (start < run.canon.size()) {
+        size_t end = run.canon.find('\n', start);
+        if (end == std::string::npos)
+            end = run.canon.size();
+        const std::string_view text(run.canon.data() + start, end - start);
+        ++line;
+        if (text.find("START_SPINDLE") != std::string_view::npos)
+            switches.push_back({line, true});
+        else if (text.find("STOP_SPINDLE_TURNING") != std::string_view::npos)
+            switches.push_back({line, false});
+        start = end + 1;
+    }
+    std::vector<BeamMove> moves;
+    bool on = false;
+    size_t next = 0;
+    for (const Rs274Move& move : run.moves) {
+        while (next < switches.size() && switches[next].first < move.canonLine)
+            on = switches[next++].second;
+        moves.push_back({move, on});
+    }
+    return moves;
+}
+
+inline bool Near(const GeoVec3& a, const GeoVec3& b, double tolerance = 1e-3) {
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+           std::fabs(a.z - b.z) <= tolerance;
+}
+
+// The length of the cutting moves (feeds and arcs) that run level at the height.
+inline double CutLengthAt(const Rs274Run& run, double z) {
+    double length = 0.0;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind != Rs274Move::Kind::Rapid && std::fabs(move.from.z - z) < 1e-6 &&
+            std::fabs(move.to.z - z) < 1e-6)
+            length += Rs274MoveLength(move);
+    }
+    return length;
+}
+
+class CutProgram : public ::testing::Test {
+protected:
+    CutProgram() {
+        gCNCConfig.comment_begin = "(";
+        gCNCConfig.comment_end = ")";
+        gCNCConfig.footer = "M2";
+        GCNCResetToolPosition();
+    }
+    ~CutProgram() override { GCNCResetToolPosition(); }
+
+    template <class Set> Set& AddSet(std::unique_ptr<Set> made) {
+        made->program = &program;
+        return *static_cast<Set*>(modeler.BasePlane()->InsertOwnedAfter(std::move(made)));
+    }
+
+    // The set's program run through the interpreter, which must accept it.
+    Rs274Run Generate(GCNCSet& set) {
+        set.GenerateCode();
+        text.clear();
+        program.AssembleProgram(text, "", gCNCConfig.footer);
+        Rs274Run run = RunRs274(text);
+        EXPECT_TRUE(Rs274Accepted(run)) << text;
+        return run;
+    }
+
+    CodeListScope scope;
+    GKernova modeler;
+    GCNCCode program;
+    std::string text;
+};
