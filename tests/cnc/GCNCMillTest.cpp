@@ -351,13 +351,14 @@ TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
     }
 }
 
-TEST_F(MillProgram, PocketTypesReportThemselvesUnavailableAndCutNothing) {
-    for (int type : {5, 6, 7, 8, 9}) {
+TEST_F(MillProgram, FillTypesReportThemselvesUnavailableAndCutNothing) {
+    for (int type : {6, 7, 8}) {
         SCOPED_TRACE(type);
         GCNCCodeResetEmitter();
         GCNCResetToolPosition();
         program.Restart();
         GCNCMill& set = AddRectangleSet(type);
+        set.params.rough.stepxy = 2.5;
         const Rs274Run run = Generate(set);
         for (const Rs274Move& move : run.moves)
             EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
