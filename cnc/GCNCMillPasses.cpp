@@ -181,7 +181,7 @@ void CutSeries(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, const CNCEdgeS
     for (const CNCEdgePass& pass : series.passes) {
         if (GeoAbortRequested())
             break;
-        GCNCMillEdgePass(set, list, loop, pass.offset, pass.depth);
+        set.EdgePass(list, loop, pass.offset, pass.depth);
     }
 }
 
