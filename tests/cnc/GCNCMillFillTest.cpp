@@ -396,3 +396,72 @@ TEST_F(MillFillProgram, StepOversThatCannotAdvanceCutNothing) {
         }
     }
 }
+
+// ---- Edge fillet --------------------------------------------------------------------------------
+
+// A fillet of radius 2 with a flat 6 mm edge tool on the outside rectangle: every pass is one
+// closed loop whose tool corner lies on the fillet's quarter circle; a tool number missing from
+// the tool table cuts no fillet at all.
+TEST_F(MillFillProgram, FilletPassesFollowTheQuarterCircleWithATableTool) {
+    const std::vector<CNCTool> savedTools = gToolTable.tools;
+    struct Case {
+        const char* why;
+        bool inTable;
+    };
+    for (const Case& row : {Case{"tool in the table", true}, Case{"tool missing from the table", false}}) {
+        SCOPED_TRACE(row.why);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        gToolTable.tools = savedTools;
+        if (row.inTable) {
+            gToolTable.editTool.Init();
+            gToolTable.editTool.name = "Flat6";
+            gToolTable.editTool.number = kEdgeTool;
+            gToolTable.editTool.typ = CNCToolEndMill;
+            gToolTable.editTool.D = 6.0;
+            gToolTable.AddTool();
+        }
+        GCNCMill& set = AddSet(CNCPathOutside);
+        CNCMachiningParams& p = set.params;
+        p.edgeToolOn = true;
+        p.edgeTool.number = kEdgeTool;
+        p.edgeTool.name = "Flat6";
+        p.edgeTool.type = CNCToolEndMill;
+        p.edgeTool.dia = 6.0;
+        p.edgeTool.feedxy = 10.0;
+        p.edgeTool.feedz = 5.0;
+        p.edgeType = 2;
+        p.edge.radius = 2.0;
+        p.edge.stepxy = 0.5;
+        p.edge.dirz = 2;
+        p.edge.start = 0.0;
+        AddRectangleLoop(set, 0, 0, 50, 30);
+        const Rs274Run run = Generate(set);
+        const GeoSeg part = RectangleRegion(0, 0, 50, 30).segments.front();
+        std::vector<double> heights;
+        for (const Rs274Move& move : run.moves) {
+            if (move.tool != kEdgeTool || move.kind == Rs274Move::Kind::Rapid ||
+                std::fabs(move.from.z - move.to.z) > 1e-9)
+                continue;
+            const double z = move.to.z;
+            if (std::find(heights.begin(), heights.end(), z) == heights.end())
+                heights.push_back(z);
+            // The corner of the flat tool, (3 - distance) inside the contour at z, lies on the
+            // circle of radius 2 about the point 2 inside and 2 below the top edge at the end of
+            // every move of a pass (and of the short link over to it).
+            const double distance = part.DistanceXY(move.to);
+            const double onCircle = std::hypot(3.0 - distance - 2.0, z + 2.0);
+            EXPECT_NEAR(onCircle, 2.0, 1e-3) << "canonical line " << move.canonLine;
+        }
+        if (!row.inTable) {
+            EXPECT_TRUE(heights.empty());
+            continue;
+        }
+        ASSERT_GE(heights.size(), 2u);
+        EXPECT_NEAR(*std::max_element(heights.begin(), heights.end()), 0.0, 1e-6) << "up to the top edge";
+        EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end())) << "bottom-up";
+        set.Detach();
+    }
+    gToolTable.tools = savedTools;
+}
