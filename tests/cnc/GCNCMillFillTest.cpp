@@ -77,6 +77,22 @@ void ExpectCovered(const std::vector<GeoVec3>& cutting, double x0, double y0, do
     }
 }
 
+// Edge processing of the type with a flat 6 mm edge tool, bottom-up passes `step` apart.
+void UseFlatEdgeTool(CNCMachiningParams& p, int32_t edgeType, double step) {
+    p.edgeToolOn = true;
+    p.edgeTool.number = kEdgeTool;
+    p.edgeTool.name = "Flat6";
+    p.edgeTool.type = CNCToolEndMill;
+    p.edgeTool.dia = 6.0;
+    p.edgeTool.rev = 12000.0;
+    p.edgeTool.feedxy = 10.0;
+    p.edgeTool.feedz = 5.0;
+    p.edgeType = edgeType;
+    p.edge.stepxy = step;
+    p.edge.dirz = 2;
+    p.edge.start = 0.0;
+}
+
 bool IsHorizontalLineAlongX(const Rs274Move& move) {
     return move.kind == Rs274Move::Kind::Feed && std::fabs(move.from.z - move.to.z) < 1e-9 &&
            std::fabs(move.from.y - move.to.y) < 1e-9 && std::fabs(move.from.x - move.to.x) > 1e-6;
@@ -324,20 +340,9 @@ TEST_F(MillFillProgram, ChamferOfAnOutsideContourCutsClosedPassesAlongTheSlope) 
     CNCMachiningParams& p = set.params;
     p.rough.depth = 6.0;
     p.rough.stepz = 2.0;
-    p.edgeToolOn = true;
-    p.edgeTool.number = kEdgeTool;
-    p.edgeTool.name = "Flat6";
-    p.edgeTool.type = CNCToolEndMill;
-    p.edgeTool.dia = 6.0;
-    p.edgeTool.rev = 12000.0;
-    p.edgeTool.feedxy = 10.0;
-    p.edgeTool.feedz = 5.0;
-    p.edgeType = 1;
+    UseFlatEdgeTool(p, 1, 0.25);
     p.edge.radius = 1.0;
     p.edge.chamz = 1.0;
-    p.edge.stepxy = 0.25;
-    p.edge.dirz = 2;
-    p.edge.start = 0.0;
     AddRectangleLoop(set, 0, 0, 50, 30);
     const Rs274Run run = Generate(set);
     const GeoBer part = RectangleRegion(0, 0, 50, 30);
@@ -423,19 +428,8 @@ TEST_F(MillFillProgram, FilletPassesFollowTheQuarterCircleWithATableTool) {
             gToolTable.AddTool();
         }
         GCNCMill& set = AddSet(CNCPathOutside);
-        CNCMachiningParams& p = set.params;
-        p.edgeToolOn = true;
-        p.edgeTool.number = kEdgeTool;
-        p.edgeTool.name = "Flat6";
-        p.edgeTool.type = CNCToolEndMill;
-        p.edgeTool.dia = 6.0;
-        p.edgeTool.feedxy = 10.0;
-        p.edgeTool.feedz = 5.0;
-        p.edgeType = 2;
-        p.edge.radius = 2.0;
-        p.edge.stepxy = 0.5;
-        p.edge.dirz = 2;
-        p.edge.start = 0.0;
+        UseFlatEdgeTool(set.params, 2, 0.5);
+        set.params.edge.radius = 2.0;
         AddRectangleLoop(set, 0, 0, 50, 30);
         const Rs274Run run = Generate(set);
         const GeoSeg part = RectangleRegion(0, 0, 50, 30).segments.front();
