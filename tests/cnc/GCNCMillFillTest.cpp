@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -458,4 +459,59 @@ TEST_F(MillFillProgram, FilletPassesFollowTheQuarterCircleWithATableTool) {
         set.Detach();
     }
     gToolTable.tools = savedTools;
+}
+
+// ---- Floor finishing ----------------------------------------------------------------------------
+
+// Floor finishing of an axis-parallel pocket with a finishing tool of diameter 4: the floor is
+// filled at the depth, and with a lateral allowance the walls are cut right after the floor at
+// that level too (the roughing left the allowance on them), besides the wall finishing; without
+// one only the wall finishing cuts them.
+TEST_F(MillFillProgram, FloorFinishingWithALateralAllowanceEndsWithTheWalls) {
+    struct Case {
+        const char* why;
+        double allowance;
+        int wallLoops;
+    };
+    const Case cases[] = {{"lateral allowance 0.5", 0.5, 2}, {"no lateral allowance", 0.0, 1}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        GCNCMill& set = AddSet(CNCPathPocketAxis);
+        CNCMachiningParams& p = set.params;
+        p.finishOn = true;
+        p.finishToolOn = true;
+        p.finishTool = p.roughTool;
+        p.finishTool.number = 4;
+        p.finishTool.name = "Mill4";
+        p.finishTool.dia = 4.0;
+        p.finish.stepxy = 2.0;
+        p.finish.stepz = 3.0;
+        p.gapOn = true;
+        p.gapxy = row.allowance;
+        p.gapz = 0.5;
+        AddRectangleLoop(set, 0, 0, 40, 20);
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -3.0));
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(0, 0, 40, 20, false), 2.0, 0.0));
+        const GeoSeg walls = RectangleRegion(0, 0, 40, 20).segments.front();
+        double floorFill = 0.0;
+        double wallLength = 0.0;
+        for (const Rs274Move& move : run.moves) {
+            if (move.tool != 4 || move.kind == Rs274Move::Kind::Rapid ||
+                std::fabs(move.from.z + 3.0) > 1e-9 || std::fabs(move.to.z + 3.0) > 1e-9)
+                continue;
+            const bool alongWalls = std::fabs(walls.DistanceXY(move.from) - 2.0) < 1e-3 &&
+                                    std::fabs(walls.DistanceXY(move.to) - 2.0) < 1e-3;
+            (alongWalls ? wallLength : floorFill) += Rs274MoveLength(move);
+        }
+        EXPECT_GT(floorFill, 0.0) << "the floor is filled";
+        // One wall loop: the rectangle 2 inside the walls with the corners of radius 1 that the
+        // larger roughing tool left (3 - 2).
+        const double loop = 2.0 * (36.0 + 16.0) - 8.0 + 2.0 * std::numbers::pi;
+        EXPECT_NEAR(wallLength, row.wallLoops * loop, 1e-3);
+        set.Detach();
+    }
 }
