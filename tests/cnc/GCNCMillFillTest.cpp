@@ -515,3 +515,31 @@ TEST_F(MillFillProgram, FloorFinishingWithALateralAllowanceEndsWithTheWalls) {
         set.Detach();
     }
 }
+
+// ---- Scan angles --------------------------------------------------------------------------------
+
+// The pocket with an island at other scan angles: the links then follow the rounded corners of the
+// tool-centre region, and the tool still keeps its radius from the walls and the island and
+// leaves nothing uncut.
+TEST_F(MillFillProgram, AxisParallelPocketAtAnAngleKeepsClearAndCoversTheFloor) {
+    for (double angle : {30.0, 90.0, 135.0}) {
+        SCOPED_TRACE(angle);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        GCNCMill& set = AddSet(CNCPathPocketAxis);
+        set.params.rough.angle = angle;
+        set.params.rough.stepxy = 2.5;
+        AddRectangleLoop(set, 0, 0, 40, 20);
+        AddRectangleLoop(set, 15, 7, 25, 13);
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -3.0));
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(0, 0, 40, 20, false), 3.0, 0.0));
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(15, 7, 25, 13), 3.0, 0.0));
+        EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+        const GeoBer island = RectangleRegion(12, 4, 28, 16);
+        ExpectCovered(CuttingPointsAt(run, -3.0), 3.0, 3.0, 37.0, 17.0, 3.0,
+                      [&](const GeoVec3& point) { return island.PointSide(point) > 0; });
+        set.Detach();
+    }
+}
