@@ -78,6 +78,19 @@ void ExpectCovered(const std::vector<GeoVec3>& cutting, double x0, double y0, do
     }
 }
 
+// The 40 x 20 pocket with the 10 x 6 island cut at depth 3 with the 6 mm tool: the tool keeps
+// its radius from the walls and the island, rapids only cross cut material, and the floor around
+// the island is cut everywhere.
+void ExpectIslandPocketCut(const Rs274Run& run) {
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -3.0));
+    EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(0, 0, 40, 20, false), 3.0, 0.0));
+    EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(15, 7, 25, 13), 3.0, 0.0));
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    const GeoBer island = RectangleRegion(12, 4, 28, 16);
+    ExpectCovered(CuttingPointsAt(run, -3.0), 3.0, 3.0, 37.0, 17.0, 3.0,
+                  [&](const GeoVec3& point) { return island.PointSide(point) > 0; });
+}
+
 // Edge processing of the type with a flat 6 mm edge tool, bottom-up passes `step` apart.
 void UseFlatEdgeTool(CNCMachiningParams& p, int32_t edgeType, double step) {
     p.edgeToolOn = true;
@@ -216,10 +229,7 @@ TEST_F(MillFillProgram, AxisParallelPocketKeepsClearOfAnIslandAndSplitsItsSequen
     AddRectangleLoop(set, 0, 0, 40, 20);
     AddRectangleLoop(set, 15, 7, 25, 13);
     const Rs274Run run = Generate(set);
-    EXPECT_TRUE(FeedsNotBelow(run.moves, -3.0));
-    EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(0, 0, 40, 20, false), 3.0, 0.0));
-    EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(15, 7, 25, 13), 3.0, 0.0));
-    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    ExpectIslandPocketCut(run);
     // Between two rapids the tool stays on one side of the island while it fills.
     bool left = false;
     bool right = false;
@@ -240,10 +250,6 @@ TEST_F(MillFillProgram, AxisParallelPocketKeepsClearOfAnIslandAndSplitsItsSequen
         sawBoth = sawBoth || (left && right);
     }
     EXPECT_FALSE(sawBoth);
-    // Coverage around the island.
-    const GeoBer island = RectangleRegion(12, 4, 28, 16);
-    ExpectCovered(CuttingPointsAt(run, -3.0), 3.0, 3.0, 37.0, 17.0, 3.0,
-                  [&](const GeoVec3& point) { return island.PointSide(point) > 0; });
 }
 
 // ---- Expose -------------------------------------------------------------------------------------
@@ -532,14 +538,7 @@ TEST_F(MillFillProgram, AxisParallelPocketAtAnAngleKeepsClearAndCoversTheFloor) 
         set.params.rough.stepxy = 2.5;
         AddRectangleLoop(set, 0, 0, 40, 20);
         AddRectangleLoop(set, 15, 7, 25, 13);
-        const Rs274Run run = Generate(set);
-        EXPECT_TRUE(FeedsNotBelow(run.moves, -3.0));
-        EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(0, 0, 40, 20, false), 3.0, 0.0));
-        EXPECT_TRUE(ToolCentreClearOf(run.moves, RectangleRegion(15, 7, 25, 13), 3.0, 0.0));
-        EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
-        const GeoBer island = RectangleRegion(12, 4, 28, 16);
-        ExpectCovered(CuttingPointsAt(run, -3.0), 3.0, 3.0, 37.0, 17.0, 3.0,
-                      [&](const GeoVec3& point) { return island.PointSide(point) > 0; });
+        ExpectIslandPocketCut(Generate(set));
         set.Detach();
     }
 }
