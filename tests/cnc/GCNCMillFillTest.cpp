@@ -542,3 +542,53 @@ TEST_F(MillFillProgram, AxisParallelPocketAtAnAngleKeepsClearAndCoversTheFloor) 
         set.Detach();
     }
 }
+
+// ---- Chamfer with a V-shaped tool ---------------------------------------------------------------
+
+// A 90-degree chamfer cutter on the outside rectangle: its tip never lies below the chamfer's
+// slope and its flank never reaches farther into the top than the chamfer's width, and the passes
+// form the whole chamfer (some pass reaches the full width at the top).
+TEST_F(MillFillProgram, VToolChamferStaysOnTheSlopeAndReachesTheFullWidth) {
+    struct Case {
+        const char* why;
+        double width;
+        double height;
+    };
+    const Case cases[] = {{"1 x 1: one level", 1.0, 1.0}, {"3 x 3: two levels", 3.0, 3.0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        GCNCMill& set = AddSet(CNCPathOutside);
+        set.params.rough.depth = 6.0;
+        set.params.rough.stepz = 6.0;
+        UseFlatEdgeTool(set.params, 1, 0.25);
+        set.params.edgeTool.type = CNCToolChamfer;
+        set.params.edgeTool.angle = 90.0;
+        set.params.edge.radius = row.width;
+        set.params.edge.chamz = row.height;
+        AddRectangleLoop(set, 0, 0, 50, 30);
+        const Rs274Run run = Generate(set);
+        const GeoBer part = RectangleRegion(0, 0, 50, 30);
+        double widest = -gInfinite;
+        for (const Rs274Move& move : run.moves) {
+            if (move.tool != kEdgeTool || move.kind == Rs274Move::Kind::Rapid ||
+                std::fabs(move.from.z - move.to.z) > 1e-9)
+                continue;
+            for (const GeoVec3& tip : Rs274Sample(move, 0.5)) {
+                const double inside = part.SignedDistanceXY(tip);
+                // At 90 degrees the flank rises one to one from the tip.
+                const double slopeInside = row.width * (tip.z + row.height) / row.height;
+                EXPECT_LE(inside, slopeInside + 1e-3)
+                    << "tip below the slope, canonical line " << move.canonLine;
+                const double reach = inside - tip.z;
+                EXPECT_LE(reach, row.width + 1e-3)
+                    << "flank beyond the width, canonical line " << move.canonLine;
+                widest = std::max(widest, reach);
+            }
+        }
+        EXPECT_NEAR(widest, row.width, 1e-3);
+        set.Detach();
+    }
+}
