@@ -42,7 +42,9 @@ void GCNCMill::MachineArea(GCNCCode& list, const GeoBer& region) {
     const bool face = params.pathType == CNCPathFace;
     const double top = face ? params.mstart : Negative(params.rough.start);
     double bottom = face ? Negative(params.rough.start) : Negative(params.rough.depth);
-    const bool floorAllowance = params.gapOn && params.gapz > 0.01 * gTolerance;
+    // Roughing stops above the floor only for a finishing pass that cuts it; a switched-off
+    // allowance leaves the finishing passes their whole band.
+    const bool floorAllowance = params.finishOn && params.gapOn && params.gapz > 0.01 * gTolerance;
     if (floorAllowance)
         bottom += params.gapz;
     feedStartZ = params.mstart + top;
