@@ -375,12 +375,19 @@ TEST_F(MillFillProgram, ChamferOfAnOutsideContourCutsClosedPassesAlongTheSlope) 
         EXPECT_NEAR(pass.front().from.x, pass.back().to.x, 1e-6);
         EXPECT_NEAR(pass.front().from.y, pass.back().to.y, 1e-6);
     }
-    // Nothing of the edge tool below the chamfer's foot.
-    for (const Rs274Move& move : run.moves)
-        if (move.tool == kEdgeTool && move.kind != Rs274Move::Kind::Rapid) {
-            EXPECT_GE(std::min(move.from.z, move.to.z), -1.0 + 0.25 - 1e-9)
-                << "canonical line " << move.canonLine;
-        }
+    // Nothing of the edge tool below the lowest pass, and no pass at any other height.
+    std::vector<double> heights;
+    for (const Rs274Move& move : run.moves) {
+        if (move.tool != kEdgeTool || move.kind == Rs274Move::Kind::Rapid)
+            continue;
+        EXPECT_GE(std::min(move.from.z, move.to.z), -1.0 + 0.25 - 1e-9)
+            << "canonical line " << move.canonLine;
+        const double z = std::round(move.to.z * 1000.0) / 1000.0;
+        if (std::fabs(move.from.z - move.to.z) < 1e-9 &&
+            std::find(heights.begin(), heights.end(), z) == heights.end())
+            heights.push_back(z);
+    }
+    EXPECT_EQ(heights, (std::vector<double>{-0.75, -0.5, -0.25, 0.0})) << "bottom-up, one height per pass";
 }
 
 // ---- Steps that cannot advance -------------------------------------------------------------------
