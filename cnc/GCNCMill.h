@@ -83,6 +83,8 @@ public:
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
     GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;
+    // With a helix entry a closed loop starts where the helix has room beside it.
+    void PlaceEntryStart(GeoSeg& loop, CNCPassKind kind) const override;
     void SelectRoughTool(GCNCCode& list);
 
     // ---- Area strategy ----------------------------------------------------------------------

@@ -23,12 +23,16 @@ GeoBer OffsetBy(const GeoBer& region, double distance) {
     return GeoBerOffsetRegion(region, distance, 0).region;
 }
 
-// The entry into a path that starts at `start` along `reference`, with the rapid approach to it;
-// without an entry (a reference without length, or no height to descend) the approach ends above
-// the start and the tool feeds straight down to it.
-void EnterAt(GCNCMill& set, GCNCCode& list, const GeoSeg& reference, const GeoVec3& start, CNCPassKind kind) {
+// The entry along the reference (the empty segment when there is none: no length to run along,
+// or no height to descend).
+GeoSeg EntryAlong(GCNCMill& set, const GeoSeg& reference, CNCPassKind kind) {
+    return reference.IsValid() ? set.BuildEntrySegment(reference, kind, -1.0) : GeoSeg();
+}
+
+// The entry, the rapid approach to it and the entry move; without an entry the approach ends
+// above the start and the tool feeds straight down to it.
+void EnterAt(GCNCMill& set, GCNCCode& list, const GeoSeg& entry, const GeoVec3& start, CNCPassKind kind) {
     const CNCMotionKind motion = CNCMotionOf(kind);
-    const GeoSeg entry = reference.IsValid() ? set.BuildEntrySegment(reference, kind, -1.0) : GeoSeg();
     if (entry.IsValid()) {
         set.RapidTo(list, set.CurrentToolPosition(), entry.StartPoint());
         set.EmitPath(list, entry, motion);
@@ -38,6 +42,29 @@ void EnterAt(GCNCMill& set, GCNCCode& list, const GeoSeg& reference, const GeoVe
     const GeoVec3 at = set.CurrentToolPosition();
     if (GeoVec3IsValid(at) && !GeoVec3Equal(at, start))
         set.EmitPath(list, GeoSegMakeLine(at, start), motion);
+}
+
+// Every point of the path lies in the region or within `margin` of it.
+bool StaysNear(const GeoSeg& path, const GeoBer& region, double margin) {
+    for (const GeoVec3& point : path.Flattened(0, gChordTolerance))
+        if (region.PointSide(point) < 0 && GeoBerDistanceXY(region, point) > margin + GeoFineTolerance())
+            return false;
+    return true;
+}
+
+// The entry into a fill sequence. A helix turns beside the start of the first cut, which lies at
+// the edge of the fill, and may reach past the tool-centre region (`margin` beyond the fill)
+// into a wall; then the ramp along the cut replaces it for this entry.
+GeoSeg FillEntry(GCNCMill& set, const GeoSeg& reference, CNCPassKind kind, const GeoBer& fill,
+                 double margin) {
+    GeoSeg entry = EntryAlong(set, reference, kind);
+    if (set.params.entryMode != 2 || !entry.IsValid() || StaysNear(entry, fill, margin))
+        return entry;
+    const int32_t mode = set.params.entryMode;
+    set.params.entryMode = 4;
+    entry = EntryAlong(set, reference, kind);
+    set.params.entryMode = mode;
+    return entry;
 }
 
 } // namespace
@@ -51,11 +78,14 @@ void FillRegionByLines(GCNCMill& set, GCNCCode& list, const GeoBer& region, cons
     GeoBer scanned = region;
     CNCAxisSeqList sequences = CNCScanRegionByLines(scanned, d, step, set.CurrentToolPosition());
     const double rampLength = set.RampLength(set.feedStartZ - set.currentLevel);
+    // The fill lies a tenth of the tool diameter inside the region the tool centre may reach.
+    const double margin = 0.1 * set.ToolDiameter(kind);
     const CNCMotionKind motion = CNCMotionOf(kind);
     for (const std::unique_ptr<GCNCAxisSeq>& sequence : sequences) {
         if (GeoAbortRequested())
             break;
-        EnterAt(set, list, sequence->PathUpToLength(rampLength), sequence->startPoint, kind);
+        const GeoSeg reference = sequence->PathUpToLength(rampLength);
+        EnterAt(set, list, FillEntry(set, reference, kind, region, margin), sequence->startPoint, kind);
         if (stock)
             sequence->TurnAtStockEdges(*stock);
         for (const CNCPassNode* node = sequence->Head(); node; node = node->next.get()) {
@@ -138,7 +168,7 @@ void FacePassesOverRegion(GCNCMill& set, GCNCCode& list, const GeoBer& region, C
     // The entry runs along the first cut, as far as a ramp from the feed start height needs.
     const double rampLength = 1.1 * set.RampLength(set.feedStartZ - set.currentLevel);
     const GeoSeg reference = GeoSegMakeLine(path.start, path.start + d * rampLength);
-    EnterAt(set, list, reference, path.start, kind);
+    EnterAt(set, list, EntryAlong(set, reference, kind), path.start, kind);
     const CNCMotionKind motion = CNCMotionOf(kind);
     for (const GeoSeg& piece : path.pieces) {
         if (GeoAbortRequested())
@@ -282,7 +312,7 @@ void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double 
         // Still down at the edge: over to the next pass without lifting.
         set.MoveToPoint(list, toolAt, pass.StartPoint());
     } else {
-        EnterAt(set, list, pass, pass.StartPoint(), CNCPassKind::Edge);
+        EnterAt(set, list, EntryAlong(set, pass, CNCPassKind::Edge), pass.StartPoint(), CNCPassKind::Edge);
     }
     set.EmitPath(list, pass, CNCMotionKind::Edge);
 }

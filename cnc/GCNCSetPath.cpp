@@ -245,6 +245,7 @@ void GCNCSet::CutRegionContour(GCNCCode& list, const GeoBer& region, CNCPassKind
             continue;
         if (IsReversed(kind))
             segment.Reverse();
+        PlaceEntryStart(segment, kind);
         double leadLength = -1.0;
         BuildPassLeads(segment, offset, kind, leadLength);
         CollectPathTabs(segment, offset);

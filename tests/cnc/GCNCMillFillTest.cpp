@@ -165,6 +165,13 @@ protected:
 
     Rs274Run Generate(GCNCSet& set) { return Run(Assemble(set)); }
 
+    // A new program from nothing, for the next case of a table.
+    void StartAfresh() {
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+    }
+
     CodeListScope scope;
     GKernova modeler;
     GCNCCode program;
@@ -398,9 +405,7 @@ TEST_F(MillFillProgram, StepOversThatCannotAdvanceCutNothing) {
     for (int type : types) {
         for (double step : steps) {
             SCOPED_TRACE(std::to_string(type) + " step " + std::to_string(step));
-            GCNCCodeResetEmitter();
-            GCNCResetToolPosition();
-            program.Restart();
+            StartAfresh();
             GCNCMill& set = AddSet(type);
             set.params.rough.stepxy = step;
             AddRectangleLoop(set, 0, 0, 40, 20);
@@ -429,9 +434,7 @@ TEST_F(MillFillProgram, FilletPassesFollowTheQuarterCircleWithATableTool) {
     };
     for (const Case& row : {Case{"tool in the table", true}, Case{"tool missing from the table", false}}) {
         SCOPED_TRACE(row.why);
-        GCNCCodeResetEmitter();
-        GCNCResetToolPosition();
-        program.Restart();
+        StartAfresh();
         gToolTable.tools = savedTools;
         if (row.inTable) {
             gToolTable.editTool.Init();
@@ -489,9 +492,7 @@ TEST_F(MillFillProgram, FloorFinishingWithALateralAllowanceEndsWithTheWalls) {
     const Case cases[] = {{"lateral allowance 0.5", 0.5, 2}, {"no lateral allowance", 0.0, 1}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
-        GCNCCodeResetEmitter();
-        GCNCResetToolPosition();
-        program.Restart();
+        StartAfresh();
         GCNCMill& set = AddSet(CNCPathPocketAxis);
         CNCMachiningParams& p = set.params;
         p.finishOn = true;
@@ -537,9 +538,7 @@ TEST_F(MillFillProgram, FloorFinishingWithALateralAllowanceEndsWithTheWalls) {
 TEST_F(MillFillProgram, AxisParallelPocketAtAnAngleKeepsClearAndCoversTheFloor) {
     for (double angle : {30.0, 90.0, 135.0}) {
         SCOPED_TRACE(angle);
-        GCNCCodeResetEmitter();
-        GCNCResetToolPosition();
-        program.Restart();
+        StartAfresh();
         GCNCMill& set = AddSet(CNCPathPocketAxis);
         set.params.rough.angle = angle;
         set.params.rough.stepxy = 2.5;
@@ -564,9 +563,7 @@ TEST_F(MillFillProgram, VToolChamferStaysOnTheSlopeAndReachesTheFullWidth) {
     const Case cases[] = {{"1 x 1: one level", 1.0, 1.0}, {"3 x 3: two levels", 3.0, 3.0}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
-        GCNCCodeResetEmitter();
-        GCNCResetToolPosition();
-        program.Restart();
+        StartAfresh();
         GCNCMill& set = AddSet(CNCPathOutside);
         set.params.rough.depth = 6.0;
         set.params.rough.stepz = 6.0;
@@ -596,6 +593,35 @@ TEST_F(MillFillProgram, VToolChamferStaysOnTheSlopeAndReachesTheFullWidth) {
             }
         }
         EXPECT_NEAR(widest, row.width, 1e-3);
+        set.Detach();
+    }
+}
+
+// ---- Entries ------------------------------------------------------------------------------------
+
+// Every entry mode into the zig-zag of a pocket keeps the tool its radius from the walls: a helix
+// that would not fit beside the first cut's start gives way to a ramp along the cut.
+TEST_F(MillFillProgram, EntriesIntoTheFillStayInsideThePocket) {
+    struct Case {
+        const char* why;
+        int32_t mode;
+        double helixDiameter;
+    };
+    const Case cases[] = {{"vertical", 1, CNCUndefined},
+                          {"helix of diameter 5", 2, 5.0},
+                          {"ramp", 4, CNCUndefined},
+                          {"swinging", 8, CNCUndefined}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        StartAfresh();
+        GCNCMill& set = AddSet(CNCPathPocketAxis);
+        set.params.entryMode = row.mode;
+        set.params.diameter = row.helixDiameter;
+        set.params.angle = 10.0;
+        set.params.length = 4.0;
+        AddRectangleLoop(set, 0, 0, 40, 20);
+        AddRectangleLoop(set, 15, 7, 25, 13);
+        ExpectIslandPocketCut(Generate(set));
         set.Detach();
     }
 }
