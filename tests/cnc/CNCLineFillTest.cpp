@@ -44,8 +44,15 @@ struct FillCase {
     double step;
 };
 
+// A diamond whose side corners lie exactly on the sixth scan line at step 2.
+GeoBer DiamondWithCornersOnAScanLine() {
+    const GeoVec3 corners[] = {{20, 0, 0}, {30, 10.01, 0}, {20, 20.02, 0}, {10, 10.01, 0}, {20, 0, 0}};
+    return GeoBer(GeoSegMakePolyline(corners));
+}
+
 std::vector<FillCase> FillCases() {
     return {
+        {"diamond with corners on a scan line", DiamondWithCornersOnAScanLine(), 0.0, 2.0},
         {"rectangle along X", Rectangle(3.6, 3.6, 36.4, 16.4), 0.0, 2.0},
         {"rectangle at 30 degrees", Rectangle(0, 0, 40, 20), 30.0, 1.5},
         {"rectangle along Y", Rectangle(0, 0, 40, 20), 90.0, 2.5},
