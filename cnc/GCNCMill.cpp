@@ -304,6 +304,10 @@ void GCNCMill::SelectFinishTool(GCNCCode& list) {
     SelectTool(list, params.finishToolOn ? params.finishTool : params.roughTool, CNCPassKind::Finish);
 }
 
+void GCNCMill::SelectEdgeTool(GCNCCode& list) {
+    SelectTool(list, params.edgeTool, CNCPassKind::Edge);
+}
+
 bool GCNCMill::BeginCode(GCNCCode*& list) {
     // A program handed over wins; otherwise the set writes into its CNC model container's.
     if (!program) {
@@ -536,15 +540,7 @@ void GCNCMill::CutContourLoops(GCNCCode& list, const GeoBer& region, const GeoBe
             CutContourRamped(list, loop, kind, start, step, depth, offset);
             continue;
         }
-        if (params.entryMode == 2) {
-            // Start where a helix beside the loop has room: at the point nearest the start of
-            // the loop offset to the helix's side.
-            const double distance = 1.1 * HelixRadius(kind) * (HelixOnRight(kind) ? -1.0 : 1.0);
-            const GeoBer beside = GeoSegOffsetLoop(loop, gUnitZ, 0, distance).region;
-            if (beside.Count() == 1 && beside.segments.front().IsValid() &&
-                beside.segments.front().IsClosed())
-                loop.SetClosedStart(loop.NearestPoint(beside.segments.front().StartPoint()));
-        }
+        PlaceEntryStart(loop, kind);
         CutContourLevels(list, loop, kind, start, step, depth, offset);
     }
 }
@@ -627,6 +623,17 @@ void GCNCMill::CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind 
 }
 
 // ---- Entry moves --------------------------------------------------------------------------------
+
+void GCNCMill::PlaceEntryStart(GeoSeg& loop, CNCPassKind kind) const {
+    if (params.entryMode != 2 || !IsClosedLoop(loop))
+        return;
+    // Start where a helix beside the loop has room: at the point nearest the start of the loop
+    // offset to the helix's side.
+    const double distance = 1.1 * HelixRadius(kind) * (HelixOnRight(kind) ? -1.0 : 1.0);
+    const GeoBer beside = GeoSegOffsetLoop(loop, gUnitZ, 0, distance).region;
+    if (beside.Count() == 1 && beside.segments.front().IsValid() && beside.segments.front().IsClosed())
+        loop.SetClosedStart(loop.NearestPoint(beside.segments.front().StartPoint()));
+}
 
 GeoSeg GCNCMill::BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) {
     if (!path.IsValid())

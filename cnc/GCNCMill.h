@@ -92,6 +92,8 @@ public:
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
     GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;
+    // With a helix entry a closed loop starts where the helix has room beside it.
+    void PlaceEntryStart(GeoSeg& loop, CNCPassKind kind) const override;
     void SelectRoughTool(GCNCCode& list);
 
     // ---- Area strategy ----------------------------------------------------------------------
@@ -123,6 +125,7 @@ public:
     // processes off and the retract.
     void MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer& region);
     void SelectFinishTool(GCNCCode& list);
+    void SelectEdgeTool(GCNCCode& list);
 
     // The loops of the tool-offset region `paths` of the contour `region`, last to first; a loop
     // with a lead is cut along it.

@@ -108,6 +108,8 @@ public:
     virtual void BuildPassLeads(const GeoSeg&, double, CNCPassKind, double&) {}
     // The entry move into a path; the base has none (the empty segment).
     virtual GeoSeg BuildEntrySegment(const GeoSeg&, CNCPassKind, double) { return GeoSeg(); }
+    // Moves the start of a closed path to where its entry fits; the base keeps it.
+    virtual void PlaceEntryStart(GeoSeg&, CNCPassKind) const {}
 
     // ---- Tool position and retracts --------------------------------------------------------
     // The run's tool position; undefined when the set is in no model.
