@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
@@ -27,6 +28,8 @@ struct RecordKeyword {
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {"#CNCBORE", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
+    {"#CNCTHREAD", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
 };
 
 } // namespace

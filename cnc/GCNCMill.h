@@ -79,6 +79,7 @@ public:
     GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;
     void SelectRoughTool(GCNCCode& list);
     void SelectFinishTool(GCNCCode& list);
+    void SelectEdgeTool(GCNCCode& list);
 
     void CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start, double step,
                          double depth, double offset);

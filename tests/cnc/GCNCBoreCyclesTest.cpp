@@ -1,0 +1,476 @@
+// The drilling set judged on its moves after the interpreter has run the program: peck drilling
+// with backsteps and full retracts, the counterbore's clearance, the radial passes and half-turn
+// helix levels of threads, their leads, and threads that cannot be milled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCodeEmit.h"
+#include "model/GPlane.h"
+#include "model/GPoint.h"
+#include "modeler/GKernova.h"
+#include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/MoveChecker.h"
+#include "tests/support/Rs274.h"
+
+namespace {
+
+constexpr double kHoleX = 10.0;
+constexpr double kHoleY = 10.0;
+
+class BoreProgram : public ::testing::Test {
+protected:
+    BoreProgram() {
+        gCNCConfig.cmd_toolchange = "M6";
+        gCNCConfig.comment_begin = "(";
+        gCNCConfig.comment_end = ")";
+        gCNCConfig.footer = "M2";
+        GCNCResetToolPosition();
+    }
+    ~BoreProgram() override { GCNCResetToolPosition(); }
+
+    // A set with one hole at (10, 10): a 6 mm drill (tool 3, plunge feed 2 mm/s), retreat height
+    // 10, feed start 0.5 above each section. It replaces the set made before, and the run starts
+    // afresh: an empty program, no known tool position.
+    GCNCBore& AddSet() {
+        if (current)
+            modeler.BasePlane()->Unlink(current).reset();
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        auto* set =
+            static_cast<GCNCBore*>(modeler.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCBore>("bore")));
+        CNCMachiningParams& p = set->params;
+        p.roughTool.number = 3;
+        p.roughTool.name = "Drill6";
+        p.roughTool.dia = 6.0;
+        p.roughTool.rev = 3000.0;
+        p.roughTool.feedxy = 5.0;
+        p.roughTool.feedz = 2.0;
+        p.bstep = 10.0;
+        p.mstart = 0.5;
+        set->bore.dn = 6.0;
+        set->bore.dc = 6.0;
+        set->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{kHoleX, kHoleY, 0}, "hole"));
+        set->program = &program;
+        current = set;
+        return *set;
+    }
+
+    // Inner M10 x 1.5 with a 6 mm thread mill (tool 4) and a radial infeed of 0.4, from t1 0 to
+    // t2 5, top to bottom; no bore stage.
+    GCNCBore& AddThreadSet() {
+        GCNCBore& set = AddSet();
+        CNCMachiningParams& p = set.params;
+        p.roughOn = false;
+        p.finishOn = true;
+        p.finishToolOn = true;
+        p.finishTool.number = 4;
+        p.finishTool.name = "Thread6";
+        p.finishTool.dia = 6.0;
+        p.finishTool.rev = 8000.0;
+        p.finishTool.feedxy = 4.0;
+        p.finishTool.feedz = 2.0;
+        p.finish.stepxy = 0.4;
+        set.bore.dn = 10.0;
+        set.bore.dc = 8.376;
+        set.bore.p = 1.5;
+        set.bore.t1 = 0.0;
+        set.bore.t2 = 5.0;
+        set.bore.t3 = 5.0;
+        set.bore.down = true;
+        return set;
+    }
+
+    std::string Text(GCNCBore& set) {
+        set.GenerateCode();
+        GCNCCodeEmitSpindleStop(program);
+        std::string text;
+        program.AssembleProgram(text, "", gCNCConfig.footer);
+        return text;
+    }
+
+    Rs274Run Generate(GCNCBore& set) {
+        const std::string text = Text(set);
+        const Rs274Tool tools[] = {{3, 6.0}, {4, 6.0}};
+        Rs274Run run = RunRs274(text, tools);
+        EXPECT_TRUE(Rs274Accepted(run)) << text;
+        return run;
+    }
+
+    CodeListScope scope;
+    GKernova modeler;
+    GCNCCode program;
+    GCNCBore* current = nullptr; // in the base plane
+};
+
+// A move as the interpreter reports it, reduced to what a peck cycle is judged by.
+struct VerticalMove {
+    Rs274Move::Kind kind;
+    double toZ;
+    double feed; // mm/min, 0 for rapids
+};
+
+// The moves at the hole from the first arrival at the feed start height on, up to and including
+// the first rapid that leaves the hole's column or rises beyond the retreat height.
+std::vector<VerticalMove> MovesAtHole(const Rs274Run& run) {
+    std::vector<VerticalMove> result;
+    bool started = false;
+    for (const Rs274Move& move : run.moves) {
+        const bool atHole = std::fabs(move.from.x - kHoleX) < 1e-6 &&
+                            std::fabs(move.from.y - kHoleY) < 1e-6 && std::fabs(move.to.x - kHoleX) < 1e-6 &&
+                            std::fabs(move.to.y - kHoleY) < 1e-6;
+        if (!started) {
+            started = atHole && move.to.z < 1.0;
+            if (!started)
+                continue;
+        }
+        if (!atHole || move.to.z > 10.0 + 1e-6)
+            break;
+        result.push_back({move.kind, move.to.z, move.kind == Rs274Move::Kind::Rapid ? 0.0 : move.feed});
+    }
+    return result;
+}
+
+void ExpectMoves(const std::vector<VerticalMove>& actual, const std::vector<VerticalMove>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].kind, expected[i].kind);
+        EXPECT_NEAR(actual[i].toZ, expected[i].toZ, 1e-6);
+        EXPECT_NEAR(actual[i].feed, expected[i].feed, 1e-6);
+    }
+}
+
+constexpr auto kRapid = Rs274Move::Kind::Rapid;
+constexpr auto kFeed = Rs274Move::Kind::Feed;
+
+double RadiusAboutHole(const GeoVec3& point) {
+    return std::hypot(point.x - kHoleX, point.y - kHoleY);
+}
+
+bool IsHelix(const Rs274Move& move) {
+    return move.kind == Rs274Move::Kind::Arc && std::fabs(move.to.z - move.from.z) > 1e-9;
+}
+
+} // namespace
+
+TEST_F(BoreProgram, PeckDrillingFeedsEachLevelAndStepsBack) {
+    struct Case {
+        const char* why;
+        double fullRetract;
+        std::vector<VerticalMove> expected;
+    };
+    const Case cases[] = {
+        {"one section: each peck from where the backstep left the drill",
+         CNCUndefined,
+         {{kRapid, 0.5, 0},
+          {kFeed, -2, 120},
+          {kRapid, -1.5, 0},
+          {kFeed, -4, 120},
+          {kRapid, -3.5, 0},
+          {kFeed, -5, 120},
+          {kRapid, -4.5, 0},
+          {kRapid, 10, 0},
+          {kRapid, -2.5, 0},
+          {kFeed, -5, 120},
+          {kRapid, -4.5, 0},
+          {kRapid, 10, 0}}},
+        {"full retract after 3: two chunks, each with its own retract",
+         3.0,
+         {{kRapid, 0.5, 0},
+          {kFeed, -2, 120},
+          {kRapid, -1.5, 0},
+          {kFeed, -3, 120},
+          {kRapid, -2.5, 0},
+          {kRapid, 10, 0},
+          {kRapid, -2.5, 0},
+          {kFeed, -5, 120},
+          {kRapid, -4.5, 0},
+          {kRapid, 10, 0}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddSet();
+        set.bore.drill = true;
+        set.bore.t3 = 5.0;
+        set.bore.bs = 0.5;
+        set.bore.rt = row.fullRetract;
+        set.params.rough.stepz = 2.0;
+        const Rs274Run run = Generate(set);
+        std::vector<VerticalMove> moves = MovesAtHole(run);
+        // Without chunks the section ends at the first retract.
+        std::vector<VerticalMove> expected = row.expected;
+        if (!CNCIsDefined(row.fullRetract))
+            expected.resize(8);
+        ExpectMoves(moves, expected);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
+    }
+}
+
+TEST_F(BoreProgram, UndefinedOrZeroChipBreakDrillsInOnePlunge) {
+    for (const double chipBreak : {CNCUndefined, 0.0}) {
+        SCOPED_TRACE(chipBreak);
+        GCNCBore& set = AddSet();
+        set.bore.drill = true;
+        set.bore.t3 = 5.0;
+        set.params.rough.stepz = chipBreak;
+        ExpectMoves(MovesAtHole(Generate(set)),
+                    {{kRapid, 0.5, 0}, {kFeed, -5, 120}, {kRapid, -4.5, 0}, {kRapid, 10, 0}});
+    }
+}
+
+TEST_F(BoreProgram, CounterboreStartsOneClearanceAboveItsTop) {
+    GCNCBore& set = AddSet();
+    set.bore.drill = true;
+    set.bore.sink = true;
+    set.bore.ds = 10.0;
+    set.bore.t0 = 0.0;
+    set.bore.t1 = 2.0;
+    set.bore.t3 = 5.0;
+    set.bore.bs = CNCUndefined;
+    set.params.rough.stepz = 2.0;
+    // The clearance above the counterbore's top is added once: the first plunge starts at 0.5
+    // and cuts the first full chip-break interval down to -2.
+    ExpectMoves(MovesAtHole(Generate(set)), {{kRapid, 0.5, 0},
+                                             {kFeed, -2, 120},
+                                             {kRapid, 10, 0},
+                                             {kRapid, -1.5, 0},
+                                             {kFeed, -4, 120},
+                                             {kFeed, -5, 120},
+                                             {kRapid, 10, 0}});
+}
+
+TEST_F(BoreProgram, NewSetTakesItsDepthsBeforeTheChecksRun) {
+    GCNCBore& set = AddSet();
+    set.bore.drill = true;
+    set.bore.t3 = 5.0;
+    ASSERT_FALSE(CNCIsDefined(set.params.rough.depth));
+    Text(set);
+    EXPECT_TRUE(program.Messages().empty()) << program.Messages().front();
+    EXPECT_DOUBLE_EQ(set.params.rough.depth, 5.0);
+}
+
+TEST_F(BoreProgram, UndefinedCoreDepthStaysUndefined) {
+    GCNCBore& set = AddSet();
+    set.bore.drill = true;
+    Text(set);
+    EXPECT_FALSE(CNCIsDefined(set.params.rough.depth));
+    ASSERT_FALSE(program.Messages().empty());
+}
+
+TEST_F(BoreProgram, InnerThreadPassesGrowToTheNominalRadius) {
+    GCNCBore& set = AddThreadSet();
+    const Rs274Run run = Generate(set);
+    std::vector<double> radii;
+    for (const Rs274Move& move : run.moves) {
+        if (!IsHelix(move))
+            continue;
+        const double radius = std::hypot(move.to.x - move.centerX, move.to.y - move.centerY);
+        EXPECT_NEAR(move.centerX, kHoleX, 1e-3);
+        EXPECT_NEAR(move.centerY, kHoleY, 1e-3);
+        if (radii.empty() || std::fabs(radii.back() - radius) > 1e-3)
+            radii.push_back(radius);
+    }
+    // Rc = (8.376 - 6) / 2 = 1.188 and Rn = 2: three passes of 0.2707.
+    const std::vector<double> expected = {1.459, 1.729, 2.000};
+    ASSERT_EQ(radii.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(radii[i], expected[i], 1e-3);
+    // The tool centre never leaves the nominal radius less the tool radius, leads included.
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid || move.to.z > 0.0)
+            continue;
+        for (const GeoVec3& point : Rs274Sample(move, kMoveCheckStep))
+            ASSERT_LE(RadiusAboutHole(point), 2.0 + kMoveCheckSlack) << "canonical line " << move.canonLine;
+    }
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
+}
+
+TEST_F(BoreProgram, ThreadHelixDescendsInHalfTurnsToTheDepth) {
+    struct Case {
+        const char* why;
+        bool down;
+        bool left;
+    };
+    for (const Case row :
+         {Case{"right hand, top to bottom", true, false}, Case{"right hand, bottom to top", false, false},
+          Case{"left hand, top to bottom", true, true}}) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddThreadSet();
+        set.bore.down = row.down;
+        set.bore.left = row.left;
+        const Rs274Run run = Generate(set);
+        std::vector<const Rs274Move*> helices;
+        for (const Rs274Move& move : run.moves)
+            if (IsHelix(move))
+                helices.push_back(&move);
+        ASSERT_FALSE(helices.empty());
+        for (const Rs274Move* move : helices) {
+            // Every helix piece keeps the thread's pitch, the clamped last one too, and turns the
+            // thread's way: a right-hand thread climbs counter-clockwise.
+            const double a0 = std::atan2(move->from.y - kHoleY, move->from.x - kHoleX);
+            const double a1 = std::atan2(move->to.y - kHoleY, move->to.x - kHoleX);
+            double turned = move->turn > 0 ? a1 - a0 : a0 - a1;
+            while (turned <= 1e-9)
+                turned += 2.0 * std::numbers::pi;
+            EXPECT_NEAR(std::fabs(move->to.z - move->from.z) / turned, 1.5 / (2.0 * std::numbers::pi), 1e-4)
+                << "canonical line " << move->canonLine;
+            const bool climbing = move->to.z > move->from.z;
+            EXPECT_EQ(move->turn > 0, climbing != row.left) << "canonical line " << move->canonLine;
+            EXPECT_EQ(climbing, !row.down);
+            // Where a half turn ends (on the x axis through the hole) the level lies a whole
+            // number of half pitches from the start level, or at the end level.
+            if (std::fabs(move->to.y - kHoleY) < 1e-6) {
+                const double halves = (move->to.z - (row.down ? 0.0 : -5.0)) / 0.75;
+                const bool atEnd = std::fabs(move->to.z - (row.down ? -5.0 : 0.0)) < 1e-6;
+                EXPECT_TRUE(atEnd || std::fabs(halves - std::round(halves)) < 1e-6) << move->to.z;
+            }
+        }
+        // Each pass ends exactly at its end level.
+        for (size_t i = 0; i < helices.size(); ++i) {
+            const bool lastOfPass =
+                i + 1 == helices.size() || helices[i + 1]->canonLine > helices[i]->canonLine + 1;
+            if (lastOfPass) {
+                EXPECT_NEAR(helices[i]->to.z, row.down ? -5.0 : 0.0, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(GCNCBoreThread, LeadOutArcStaysLevelAndLeadsIntoTheCentre) {
+    GCNCBore set("thread");
+    set.params.finishOn = true;
+    set.params.finishToolOn = true;
+    set.params.finishTool.dia = 6.0;
+    set.params.finish.stepxy = 0.4;
+    set.bore.dn = 10.0;
+    set.bore.dc = 8.376;
+    set.bore.p = 1.5;
+    set.bore.t1 = 0.0;
+    set.bore.t2 = 5.0;
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "down" : "up");
+        set.bore.down = down;
+        const GeoVec3 hole{10, 10, 0};
+        const auto passes = set.ThreadPasses(hole, false);
+        ASSERT_EQ(passes.size(), 3u);
+        for (const std::vector<GeoSeg>& pass : passes) {
+            ASSERT_GE(pass.size(), 3u);
+            const GeoSeg& lastPiece = pass[pass.size() - 2];
+            for (const GeoSeg* lead : {&pass.front(), &pass.back()}) {
+                ASSERT_TRUE(lead->IsValid());
+                const double z = lead->StartPoint().z;
+                for (int i = 0; i <= 8; ++i) {
+                    const GeoVec3 point = lead->PointAt(lead->t0 + (lead->t1 - lead->t0) * i / 8.0);
+                    EXPECT_NEAR(point.z, z, 1e-9);
+                    EXPECT_LE(std::hypot(point.x - hole.x, point.y - hole.y), 2.0 + 1e-9);
+                }
+            }
+            // The lead-in starts at the centre and meets the first piece; the lead-out leaves the
+            // last piece along its horizontal direction and ends at the centre at its height.
+            EXPECT_TRUE(GeoVec3Equal(pass.front().EndPoint(), pass[1].StartPoint()));
+            EXPECT_NEAR(RadiusAboutHole(pass.front().StartPoint()), 0.0, 1e-9);
+            EXPECT_TRUE(GeoVec3Equal(pass.back().StartPoint(), lastPiece.EndPoint()));
+            EXPECT_NEAR(RadiusAboutHole(pass.back().EndPoint()), 0.0, 1e-9);
+            EXPECT_NEAR(pass.back().EndPoint().z, lastPiece.EndPoint().z, 1e-9);
+            GeoVec3 along = lastPiece.EndTangent();
+            along.z = 0.0;
+            const GeoVec3 leaving = pass.back().StartTangent();
+            EXPECT_NEAR(GeoVec3Dot(along, leaving) / (GeoVec3Length(along) * GeoVec3Length(leaving)), 1.0,
+                        1e-9);
+        }
+    }
+}
+
+TEST(GCNCBoreThread, OuterThreadMovesInToTheRootWithStraightLeads) {
+    GCNCBore set("pin");
+    set.params.finishOn = true;
+    set.params.finishToolOn = true;
+    set.params.finishTool.dia = 6.0;
+    set.params.finish.stepxy = 0.5;
+    set.bore.out = true;
+    set.bore.dn = 12.0;
+    set.bore.dc = 10.5;
+    set.bore.p = 1.75;
+    set.bore.t1 = 0.0;
+    set.bore.t2 = 8.0;
+    const GeoVec3 hole{0, 0, 0};
+    const auto passes = set.ThreadPasses(hole, true);
+    const double radii[] = {8.625, 8.25};
+    ASSERT_EQ(passes.size(), std::size(radii));
+    for (size_t i = 0; i < passes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<GeoSeg>& pass = passes[i];
+        for (size_t piece = 1; piece + 1 < pass.size(); ++piece)
+            EXPECT_NEAR(pass[piece].Radius(), radii[i], 1e-9);
+        // Both leads are straight and reach the approach radius Rn + 0.05 D = 9.3.
+        EXPECT_TRUE(pass.front().IsLine());
+        EXPECT_TRUE(pass.back().IsLine());
+        EXPECT_NEAR(RadiusAboutHole(pass.front().StartPoint() + GeoVec3{kHoleX, kHoleY, 0}), 9.3, 1e-9);
+        EXPECT_NEAR(RadiusAboutHole(pass.back().EndPoint() + GeoVec3{kHoleX, kHoleY, 0}), 9.3, 1e-9);
+    }
+}
+
+TEST(GCNCBoreThread, InvalidToolRadiiMachineNoThread) {
+    struct Case {
+        const char* why;
+        double dc;
+        double toolDiameter;
+    };
+    const Case cases[] = {
+        {"core equal to nominal", 10.0, 6.0},
+        {"tool wider than the core hole", 8.376, 9.0},
+        {"no tool diameter", 8.376, CNCUndefined},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore set("thread");
+        set.params.finishOn = true;
+        set.params.finishToolOn = true;
+        set.params.finishTool.dia = row.toolDiameter;
+        set.params.finish.stepxy = 0.4;
+        set.bore.dn = 10.0;
+        set.bore.dc = row.dc;
+        set.bore.p = 1.5;
+        set.bore.t2 = 5.0;
+        EXPECT_TRUE(set.ThreadPasses({0, 0, 0}, false).empty());
+    }
+}
+
+TEST_F(BoreProgram, ThreadThatCannotBeMilledIsAnErrorWithoutMotion) {
+    struct Case {
+        const char* why;
+        double pitch;
+        double infeed;
+        bool error;
+    };
+    const Case cases[] = {
+        {"a good thread, for contrast", 1.5, 0.4, false},
+        {"undefined pitch", CNCUndefined, 0.4, true},
+        {"zero pitch", 0.0, 0.4, true},
+        {"negative pitch as read from a document", -1.0, 0.4, true},
+        {"half pitch below the written resolution", 0.0015, 0.4, true},
+        {"zero infeed", 1.5, 0.0, true},
+        {"undefined infeed", 1.5, CNCUndefined, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddThreadSet();
+        set.params.roughOn = true; // the core hole would be drilled first
+        set.bore.drill = true;
+        set.bore.p = row.pitch;
+        set.params.finish.stepxy = row.infeed;
+        const Rs274Run run = Generate(set);
+        const bool moved = std::any_of(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {
+            return move.kind != Rs274Move::Kind::Rapid;
+        });
+        EXPECT_EQ(moved, !row.error);
+        EXPECT_EQ(!program.Messages().empty(), row.error);
+    }
+}
