@@ -296,7 +296,7 @@ void GCNCMill::SelectFinishTool(GCNCCode& list) {
 }
 
 void GCNCMill::SelectEdgeTool(GCNCCode& list) {
-    SelectTool(list, params.edgeToolOn ? params.edgeTool : params.roughTool, CNCPassKind::Edge);
+    SelectTool(list, params.edgeTool, CNCPassKind::Edge);
 }
 
 bool GCNCMill::BeginCode(GCNCCode*& list) {
