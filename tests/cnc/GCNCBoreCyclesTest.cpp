@@ -13,10 +13,12 @@
 #include "cnc/GCNCCodeEmit.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
+#include "model/GRecordReader.h"
 #include "modeler/GKernova.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -473,4 +475,68 @@ TEST_F(BoreProgram, ThreadThatCannotBeMilledIsAnErrorWithoutMotion) {
         EXPECT_EQ(moved, !row.error);
         EXPECT_EQ(!program.Messages().empty(), row.error);
     }
+}
+
+TEST_F(BoreProgram, ThreadFaultIsFoundInASetReadFromADocument) {
+    // A document is read without validation, so the generation itself must refuse the pitch.
+    GCNCBore& set = AddThreadSet();
+    set.bore.p = 0.0;
+    TestTextStream stream;
+    set.WriteRecord(stream.get(), nullptr);
+    TestTextStream in(stream.Contents());
+    ASSERT_TRUE(ReadKeywordToken(in.get()).Is("#CNCBORE"));
+    auto read = std::make_unique<GCNCBore>("read");
+    read->ReadRecord(in.get(), nullptr);
+    ASSERT_DOUBLE_EQ(read->bore.p, 0.0);
+    read->program = &program;
+    auto* placed = static_cast<GCNCBore*>(modeler.BasePlane()->InsertOwnedAfter(std::move(read)));
+    const Rs274Run run = Generate(*placed);
+    EXPECT_TRUE(std::none_of(run.moves.begin(), run.moves.end(),
+                             [](const Rs274Move& move) { return move.kind != Rs274Move::Kind::Rapid; }));
+    EXPECT_FALSE(program.Messages().empty());
+}
+
+TEST_F(BoreProgram, OuterThreadCutsOnlyTheThreadOutsideThePin) {
+    GCNCBore& set = AddThreadSet();
+    set.params.roughOn = true; // a core hole or counterbore would be machined for an inner hole
+    set.bore.drill = true;
+    set.bore.sink = true;
+    set.bore.ds = 20.0;
+    set.bore.t3 = 8.0;
+    set.bore.out = true;
+    set.bore.dn = 12.0;
+    set.bore.dc = 10.5;
+    set.bore.p = 1.75;
+    set.params.finish.stepxy = 0.5;
+    const Rs274Run run = Generate(set);
+    // Pin diameter 12, root 10.5, 6 mm tool: centre radii from 9 in to 8.25, leads out to 9.3.
+    bool cut = false;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid || move.to.z > 0.0)
+            continue;
+        EXPECT_EQ(move.tool, 4) << "canonical line " << move.canonLine;
+        for (const GeoVec3& point : Rs274Sample(move, kMoveCheckStep)) {
+            const double radius = RadiusAboutHole(point);
+            ASSERT_GE(radius, 8.25 - kMoveCheckSlack) << "canonical line " << move.canonLine;
+            ASSERT_LE(radius, 9.3 + kMoveCheckSlack) << "canonical line " << move.canonLine;
+        }
+        cut = cut || IsHelix(move);
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
+}
+
+TEST_F(BoreProgram, SetWithoutHolesSelectsItsToolsAndMovesNowhere) {
+    GCNCBore& set = AddThreadSet();
+    set.params.roughOn = true;
+    set.bore.drill = true;
+    set.FirstChild()->SetOn(false);
+    const std::string text = Text(set);
+    const Rs274Tool tools[] = {{3, 6.0}, {4, 6.0}};
+    const Rs274Run run = RunRs274(text, tools);
+    ASSERT_TRUE(Rs274Accepted(run)) << text;
+    EXPECT_TRUE(std::none_of(run.moves.begin(), run.moves.end(),
+                             [](const Rs274Move& move) { return move.kind != Rs274Move::Kind::Rapid; }));
+    EXPECT_NE(text.find("T3"), std::string::npos) << text;
+    EXPECT_NE(text.find("T4"), std::string::npos) << text;
 }

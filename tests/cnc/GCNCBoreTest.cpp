@@ -315,3 +315,25 @@ TEST(GCNCBoreRecords, RecordValuesOverrideTheParameterBlock) {
     EXPECT_FALSE(CNCIsDefined(back->params.angle));
     EXPECT_FALSE(CNCIsDefined(back->params.rough.stepz));
 }
+
+TEST(GCNCBore, ScalingScalesTheHoleDiametersAndPitchOnly) {
+    GCNCBore set("bore");
+    set.bore.dn = 10.0;
+    set.bore.dc = 8.5;
+    set.bore.p = 1.5;
+    set.bore.ds = 16.0;
+    set.bore.t3 = 12.0;
+    set.InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{4, 0, 0}, "hole"));
+    set.Scale({0, 0, 0}, 2.0);
+    EXPECT_DOUBLE_EQ(set.bore.dn, 20.0);
+    EXPECT_DOUBLE_EQ(set.bore.dc, 17.0);
+    EXPECT_DOUBLE_EQ(set.bore.p, 3.0);
+    EXPECT_DOUBLE_EQ(set.bore.ds, 16.0);
+    EXPECT_DOUBLE_EQ(set.bore.t3, 12.0);
+    EXPECT_LT(GeoVec3Distance(HolesOf(*set.FirstChild()).front(), {8, 0, 0}), 1e-9);
+    // Values that are not set stay unset.
+    GCNCBore empty("empty");
+    empty.Scale({0, 0, 0}, 2.0);
+    EXPECT_FALSE(CNCIsDefined(empty.bore.dn));
+    EXPECT_FALSE(CNCIsDefined(empty.bore.p));
+}
