@@ -21,6 +21,31 @@ GeoVec3 GCNCBoreHolePoint(const GObject& object);
 // 0.6 dn below 10, 0.5 dn + 2 from 10.
 double GCNCBoreMarkerSize(double dn);
 
+// One hole symbol: the core (d1), thread (d2) and counterbore (ds) diameters, each -1 when it
+// is not shown, the size of the rim's edge, and the heights at which the symbol's circles lie:
+// A the counterbore top, B below the edge, C the counterbore bottom (the thread start), D the
+// thread end (the core depth without a thread), E the core depth.
+struct GCNCHoleSymbol {
+    double d1 = -1.0;
+    double d2 = -1.0;
+    double ds = -1.0;
+    double edgeSize = 0.0;
+    double zA = 0.0;
+    double zB = 0.0;
+    double zC = 0.0;
+    double zD = 0.0;
+    double zE = 0.0;
+
+    struct Circle {
+        double radius;
+        double z;
+    };
+    // The circles drawn about every hole, in drawing order: the rim with its edge, the
+    // counterbore's walls, the thread's, and the core's bottom. Circles without a positive radius
+    // are left out.
+    std::vector<Circle> Circles() const;
+};
+
 // The machining parameters keep their meaning for the bore stage (rough: the tool that drills or
 // mills the core hole and the counterbore; rough.stepz the chip-break interval when drilling, the
 // Z infeed when milling), the thread stage (finish: the thread tool, finish.stepxy the largest
@@ -35,6 +60,26 @@ public:
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
+
+    // ---- Drawing and picking -------------------------------------------------------------
+    // The box of the children and of the hole markers (GCNCBoreMarkerSize of dn about each of
+    // the set's own points and arcs).
+    GBox2 GetBoxIn(const GeoAxes& frame) override;
+    // The tool-offset preview, the hole symbols (their circles only with the preview option on)
+    // and the children; the set shows no marker of its own.
+    void Draw(GDevice& device) override;
+    // The hole marks and the children in their stored pens.
+    void Output(GDevice& device) override;
+    // The children first; then a hit on the set where the pick line meets the plane z = 0
+    // within a hole marker (grown by the catch radius), unless the set is emphasised.
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+    // The symbol values of the screen: the stages that are on, at their depths.
+    GCNCHoleSymbol DrawSymbol() const;
+    // The symbol values of an output: every diameter, all circles at the top.
+    GCNCHoleSymbol OutputSymbol() const;
+    // The hole points of the set's own children (lists searched, links not followed) within the
+    // half size of a marker of the point, in x and y.
+    bool HitHoleMarker(const GeoVec3& point, double size) const;
 
     // ---- Transforms -------------------------------------------------------------------------
     // The nominal and core diameters and the pitch scale with the holes (undefined values stay
@@ -98,6 +143,9 @@ protected:
 
 private:
     void ScaleHoleSizes(double factor);
+    // The symbol about every displayed hole of the list's children (links followed, lists
+    // searched).
+    void DrawHoles(const GList& list, const GCNCHoleSymbol& symbol, GDevice& device);
     // The depths of the bore parameters as the machining parameters' stage values.
     void CopyDepthsIntoParams();
     // The thread stage will run (inner: thread on; outer: always) over a thread of some length.
