@@ -226,7 +226,9 @@ void GCNCBore::GenerateBody(GCNCCode& list) {
         EmitFinishCycles(list);
     } else {
         params.entryMode = 2;
-        params.diameter = 0.8 * ToolDiameter(CNCPassKind::Rough);
+        const double toolDiameter = ToolDiameter(CNCPassKind::Rough);
+        if (CNCIsDefined(toolDiameter))
+            params.diameter = 0.8 * toolDiameter;
         EmitHoleCycles(list);
     }
     GCNCCodeEmitProcessesOff(list);

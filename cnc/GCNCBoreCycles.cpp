@@ -156,11 +156,14 @@ void GCNCBore::DrillHoleSection(GCNCCode& list, const GeoVec3& hole, double top,
     const double tol = Fine();
     if (std::fabs(step) < tol)
         step = -std::fabs(bottom - top);
-    if (CNCIsDefined(bore.rt) && bore.rt >= std::fabs(step) - tol &&
-        bore.rt < std::fabs(bottom - top) - tol) {
+    // The full-retract depth and the backstep are lengths, taken as magnitudes like the depths:
+    // a negative backstep must never become a rapid down into the material.
+    const double fullRetract = std::fabs(bore.rt);
+    if (CNCIsDefined(bore.rt) && fullRetract >= std::fabs(step) - tol &&
+        fullRetract < std::fabs(bottom - top) - tol) {
         // Chunks of the full-retract depth, each with its own pecks and its own retract.
-        for (double chunkTop = top; chunkTop > bottom + tol; chunkTop -= bore.rt)
-            DrillHoleSection(list, hole, chunkTop, step, std::max(bottom, chunkTop - bore.rt), radius);
+        for (double chunkTop = top; chunkTop > bottom + tol; chunkTop -= fullRetract)
+            DrillHoleSection(list, hole, chunkTop, step, std::max(bottom, chunkTop - fullRetract), radius);
         return;
     }
     const double savedRetract = retractZ;
@@ -175,14 +178,15 @@ void GCNCBore::DrillHoleSection(GCNCCode& list, const GeoVec3& hole, double top,
         retractZ = z;
         if (bore.drill) {
             RapidTo(list, CurrentToolPosition(), {hole.x, hole.y, feedStartZ});
-            const double chip = CNCIsDefined(params.rough.stepz) ? params.rough.stepz : params.rough.depth;
-            const double plunge = std::max(z, z - chip);
-            EmitPath(list, GeoSegMakeLine({hole.x, hole.y, feedStartZ}, {hole.x, hole.y, plunge}),
+            // Each peck ends at its level; the chip-break interval is a magnitude, so a value
+            // entered as negative cannot stop the drill short of the level.
+            EmitPath(list, GeoSegMakeLine({hole.x, hole.y, feedStartZ}, {hole.x, hole.y, z}),
                      CNCMotionKind::Rough);
             if (CNCIsDefined(bore.bs)) {
-                EmitPath(list, GeoSegMakeLine({hole.x, hole.y, plunge}, {hole.x, hole.y, plunge + bore.bs}),
+                const double back = z + std::fabs(bore.bs);
+                EmitPath(list, GeoSegMakeLine({hole.x, hole.y, z}, {hole.x, hole.y, back}),
                          CNCMotionKind::Rapid);
-                retractZ = plunge + bore.bs;
+                retractZ = back;
             }
         } else {
             MillHoleLevel(list, hole, z, radius);
@@ -214,8 +218,10 @@ std::vector<std::vector<GeoSeg>> GCNCBore::ThreadPasses(const GeoVec3& hole, boo
     if (span <= 0.0 || count < 1)
         return passes;
     const double radialStep = span / static_cast<double>(count);
-    const double top = Level(bore.t1);
-    const double bottom = Level(bore.t2);
+    // A document may hold the thread's depths the wrong way round: it still runs from the
+    // higher to the lower level.
+    const double top = std::max(Level(bore.t1), Level(bore.t2));
+    const double bottom = std::min(Level(bore.t1), Level(bore.t2));
     const double half = 0.5 * bore.p;
     const bool goingDown = bore.down;
     const double startLevel = goingDown ? top : bottom;
@@ -268,7 +274,9 @@ void GCNCBore::MillThread(GCNCCode& list, const GeoVec3& hole, bool outer) {
     const std::vector<std::vector<GeoSeg>> passes = ThreadPasses(hole, outer);
     if (passes.empty())
         return;
-    const double startLevel = bore.down ? Level(bore.t1) : Level(bore.t2);
+    const double top = std::max(Level(bore.t1), Level(bore.t2));
+    const double bottom = std::min(Level(bore.t1), Level(bore.t2));
+    const double startLevel = bore.down ? top : bottom;
     for (const std::vector<GeoSeg>& pass : passes) {
         if (GeoAbortRequested())
             break;

@@ -160,57 +160,57 @@ bool IsHelix(const Rs274Move& move) {
     return move.kind == Rs274Move::Kind::Arc && std::fabs(move.to.z - move.from.z) > 1e-9;
 }
 
+// Inner M10 x 1.5 with the smallest core, a 6 mm thread mill and a radial infeed of 0.4; no
+// holes, no depths.
+std::unique_ptr<GCNCBore> InnerM10Set() {
+    auto set = std::make_unique<GCNCBore>("thread");
+    set->params.finishOn = true;
+    set->params.finishToolOn = true;
+    set->params.finishTool.dia = 6.0;
+    set->params.finish.stepxy = 0.4;
+    set->bore.dn = 10.0;
+    set->bore.dc = 8.376;
+    set->bore.p = 1.5;
+    return set;
+}
+
 } // namespace
 
 TEST_F(BoreProgram, PeckDrillingFeedsEachLevelAndStepsBack) {
+    // Each peck from where the backstep left the drill, down to -2, -4 and the depth -5.
+    const std::vector<VerticalMove> oneSection = {{kRapid, 0.5, 0},  {kFeed, -2, 120},  {kRapid, -1.5, 0},
+                                                  {kFeed, -4, 120},  {kRapid, -3.5, 0}, {kFeed, -5, 120},
+                                                  {kRapid, -4.5, 0}, {kRapid, 10, 0}};
+    // Chunks [0, -3] and [-3, -5], each with its own pecks and its own retract; the second
+    // starts with a rapid down to its top plus the clearance.
+    const std::vector<VerticalMove> twoChunks = {
+        {kRapid, 0.5, 0}, {kFeed, -2, 120},  {kRapid, -1.5, 0}, {kFeed, -3, 120},  {kRapid, -2.5, 0},
+        {kRapid, 10, 0},  {kRapid, -2.5, 0}, {kFeed, -5, 120},  {kRapid, -4.5, 0}, {kRapid, 10, 0}};
     struct Case {
         const char* why;
         double fullRetract;
-        std::vector<VerticalMove> expected;
+        double chipBreak;
+        double backstep;
+        const std::vector<VerticalMove>& expected;
     };
     const Case cases[] = {
-        {"one section: each peck from where the backstep left the drill",
-         CNCUndefined,
-         {{kRapid, 0.5, 0},
-          {kFeed, -2, 120},
-          {kRapid, -1.5, 0},
-          {kFeed, -4, 120},
-          {kRapid, -3.5, 0},
-          {kFeed, -5, 120},
-          {kRapid, -4.5, 0},
-          {kRapid, 10, 0},
-          {kRapid, -2.5, 0},
-          {kFeed, -5, 120},
-          {kRapid, -4.5, 0},
-          {kRapid, 10, 0}}},
-        {"full retract after 3: two chunks, each with its own retract",
-         3.0,
-         {{kRapid, 0.5, 0},
-          {kFeed, -2, 120},
-          {kRapid, -1.5, 0},
-          {kFeed, -3, 120},
-          {kRapid, -2.5, 0},
-          {kRapid, 10, 0},
-          {kRapid, -2.5, 0},
-          {kFeed, -5, 120},
-          {kRapid, -4.5, 0},
-          {kRapid, 10, 0}}},
+        {"one section", CNCUndefined, 2.0, 0.5, oneSection},
+        {"values entered as negative are magnitudes", CNCUndefined, -2.0, -0.5, oneSection},
+        {"full retract after 3", 3.0, 2.0, 0.5, twoChunks},
+        {"full retract entered as negative", -3.0, -2.0, -0.5, twoChunks},
+        {"full retract shorter than a peck: no chunks", 1.0, 2.0, 0.5, oneSection},
+        {"full retract not shorter than the hole: no chunks", 5.0, 2.0, 0.5, oneSection},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         GCNCBore& set = AddSet();
         set.bore.drill = true;
         set.bore.t3 = 5.0;
-        set.bore.bs = 0.5;
+        set.bore.bs = row.backstep;
         set.bore.rt = row.fullRetract;
-        set.params.rough.stepz = 2.0;
+        set.params.rough.stepz = row.chipBreak;
         const Rs274Run run = Generate(set);
-        std::vector<VerticalMove> moves = MovesAtHole(run);
-        // Without chunks the section ends at the first retract.
-        std::vector<VerticalMove> expected = row.expected;
-        if (!CNCIsDefined(row.fullRetract))
-            expected.resize(8);
-        ExpectMoves(moves, expected);
+        ExpectMoves(MovesAtHole(run), row.expected);
         EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
     }
 }
@@ -346,14 +346,8 @@ TEST_F(BoreProgram, ThreadHelixDescendsInHalfTurnsToTheDepth) {
 }
 
 TEST(GCNCBoreThread, LeadOutArcStaysLevelAndLeadsIntoTheCentre) {
-    GCNCBore set("thread");
-    set.params.finishOn = true;
-    set.params.finishToolOn = true;
-    set.params.finishTool.dia = 6.0;
-    set.params.finish.stepxy = 0.4;
-    set.bore.dn = 10.0;
-    set.bore.dc = 8.376;
-    set.bore.p = 1.5;
+    auto made = InnerM10Set();
+    GCNCBore& set = *made;
     set.bore.t1 = 0.0;
     set.bore.t2 = 5.0;
     for (const bool down : {true, false}) {
@@ -424,24 +418,21 @@ TEST(GCNCBoreThread, InvalidToolRadiiMachineNoThread) {
         const char* why;
         double dc;
         double toolDiameter;
+        bool passes;
     };
     const Case cases[] = {
-        {"core equal to nominal", 10.0, 6.0},
-        {"tool wider than the core hole", 8.376, 9.0},
-        {"no tool diameter", 8.376, CNCUndefined},
+        {"the smallest core and a 6 mm tool, for contrast", 8.376, 6.0, true},
+        {"core equal to nominal", 10.0, 6.0, false},
+        {"tool wider than the core hole", 8.376, 9.0, false},
+        {"no tool diameter", 8.376, CNCUndefined, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
-        GCNCBore set("thread");
-        set.params.finishOn = true;
-        set.params.finishToolOn = true;
-        set.params.finishTool.dia = row.toolDiameter;
-        set.params.finish.stepxy = 0.4;
-        set.bore.dn = 10.0;
-        set.bore.dc = row.dc;
-        set.bore.p = 1.5;
-        set.bore.t2 = 5.0;
-        EXPECT_TRUE(set.ThreadPasses({0, 0, 0}, false).empty());
+        auto set = InnerM10Set();
+        set->params.finishTool.dia = row.toolDiameter;
+        set->bore.dc = row.dc;
+        set->bore.t2 = 5.0;
+        EXPECT_EQ(!set->ThreadPasses({0, 0, 0}, false).empty(), row.passes);
     }
 }
 
@@ -539,4 +530,27 @@ TEST_F(BoreProgram, SetWithoutHolesSelectsItsToolsAndMovesNowhere) {
                              [](const Rs274Move& move) { return move.kind != Rs274Move::Kind::Rapid; }));
     EXPECT_NE(text.find("T3"), std::string::npos) << text;
     EXPECT_NE(text.find("T4"), std::string::npos) << text;
+}
+
+TEST(GCNCBoreThread, DepthsTheWrongWayRoundCutTheSameThread) {
+    auto made = InnerM10Set();
+    GCNCBore& set = *made;
+    set.bore.down = true;
+    set.bore.t1 = 0.0;
+    set.bore.t2 = 5.0;
+    const auto ordered = set.ThreadPasses({0, 0, 0}, false);
+    set.bore.t1 = 5.0;
+    set.bore.t2 = 0.0;
+    const auto reversed = set.ThreadPasses({0, 0, 0}, false);
+    ASSERT_EQ(reversed.size(), ordered.size());
+    for (size_t pass = 0; pass < ordered.size(); ++pass) {
+        ASSERT_EQ(reversed[pass].size(), ordered[pass].size());
+        for (size_t i = 0; i < ordered[pass].size(); ++i) {
+            EXPECT_TRUE(GeoVec3Equal(reversed[pass][i].StartPoint(), ordered[pass][i].StartPoint()));
+            EXPECT_TRUE(GeoVec3Equal(reversed[pass][i].EndPoint(), ordered[pass][i].EndPoint()));
+        }
+        // Top to bottom: from the top level down to the depth.
+        EXPECT_NEAR(ordered[pass][1].StartPoint().z, 0.0, 1e-12);
+        EXPECT_NEAR(ordered[pass][ordered[pass].size() - 2].EndPoint().z, -5.0, 1e-12);
+    }
 }
