@@ -9,7 +9,6 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
-#include "model/LocalizedText.h"
 
 namespace {
 
@@ -296,10 +295,7 @@ void GCNCBore::MillThread(GCNCCode& list, const GeoVec3& hole, bool outer) {
         EmitPath(list, GeoSegMakeLine(at, {at.x, at.y, params.bstep}), CNCMotionKind::Rapid);
 }
 
-void GCNCBore::MillHoleLevel(GCNCCode& list, const GeoVec3&, double, double) {
-    // The circular pocket passes are not wired in yet: a milled hole is reported rather than
-    // left out in silence.
-    static constexpr LocalizedText kTextMilledHoleMissing{
-        "Gefräste Bohrung noch nicht verfügbar", "milled hole not yet available", "{{bore.milled_missing}}"};
-    GCNCCodeAddError(list, Name(), kTextMilledHoleMissing.Text());
+void GCNCBore::MillHoleLevel(GCNCCode& list, const GeoVec3& hole, double z, double radius) {
+    if (radius > Fine())
+        EmitOffsetPasses(list, CircleRegion({hole.x, hole.y, z}, radius), CNCPassKind::Rough, false);
 }

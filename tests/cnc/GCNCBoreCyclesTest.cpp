@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
 #include "model/GRecordReader.h"
@@ -552,5 +553,38 @@ TEST(GCNCBoreThread, DepthsTheWrongWayRoundCutTheSameThread) {
         // Top to bottom: from the top level down to the depth.
         EXPECT_NEAR(ordered[pass][1].StartPoint().z, 0.0, 1e-12);
         EXPECT_NEAR(ordered[pass][ordered[pass].size() - 2].EndPoint().z, -5.0, 1e-12);
+    }
+}
+
+TEST_F(BoreProgram, MilledCoreHoleClearsEachLevelOutToItsWall) {
+    struct Case {
+        const char* why;
+        double coreDiameter;
+    };
+    for (const Case row : {Case{"a circular pocket", 14.0}, Case{"a hole the tool fills", 6.0}}) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddSet();
+        set.bore.dc = row.coreDiameter;
+        set.bore.t3 = 6.0;
+        set.params.rough.stepz = 2.0;
+        set.params.rough.stepxy = 2.0;
+        const Rs274Run run = Generate(set);
+        const double wall = 0.5 * row.coreDiameter;
+        GeoSeg outline = GeoSegMakeCircle({kHoleX, kHoleY, 0}, wall);
+        outline.MakeCounterClockwise();
+        outline.Reverse(); // clockwise: the material around the hole is kept
+        EXPECT_TRUE(ToolCentreClearOf(run.moves, GeoBer(outline), 3.0, 0.0));
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -6.0));
+        EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+        // Every level reaches the wall (the tool centre at the wall radius less the tool's),
+        // the last at the depth.
+        for (const double level : {-2.0, -4.0, -6.0}) {
+            SCOPED_TRACE(level);
+            const bool reached = std::any_of(run.moves.begin(), run.moves.end(), [&](const Rs274Move& move) {
+                return move.kind != Rs274Move::Kind::Rapid && std::fabs(move.to.z - level) < 1e-6 &&
+                       std::fabs(RadiusAboutHole(move.to) - (wall - 3.0)) < 1e-3;
+            });
+            EXPECT_TRUE(reached);
+        }
     }
 }
