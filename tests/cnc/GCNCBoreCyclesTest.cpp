@@ -588,3 +588,59 @@ TEST_F(BoreProgram, MilledCoreHoleClearsEachLevelOutToItsWall) {
         }
     }
 }
+
+namespace {
+
+// Keeps the regions the edge stage hands to the milling set's offset machining.
+class EdgeRecordingBore : public GCNCBore {
+public:
+    EdgeRecordingBore() : GCNCBore("edge") {}
+    void MachineOffset(GCNCCode&, const GeoBer& region) override { regions.push_back(region); }
+    std::vector<GeoBer> regions;
+};
+
+} // namespace
+
+TEST_F(BoreProgram, EdgeStageMachinesTheRimOfEveryHole) {
+    struct Case {
+        const char* why;
+        double counterbore;
+        double rimRadius;
+    };
+    const Case cases[] = {
+        {"the hole's rim", CNCUndefined, 3.0},
+        {"the counterbore's rim", 16.0, 8.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCResetToolPosition();
+        program.Restart();
+        auto* set = static_cast<EdgeRecordingBore*>(
+            modeler.BasePlane()->InsertOwnedAfter(std::make_unique<EdgeRecordingBore>()));
+        set->program = &program;
+        set->params.edgeType = 1;
+        set->params.edgeToolOn = true;
+        set->params.edgeTool.number = 5;
+        set->params.edgeTool.dia = 10.0;
+        set->bore.dn = 6.0;
+        set->bore.dc = 6.0;
+        set->bore.ds = row.counterbore;
+        set->bore.t3 = 5.0;
+        set->bore.drill = true;
+        const GeoVec3 holes[] = {{10, 10, 0}, {40, 10, 0}};
+        for (const GeoVec3& hole : holes)
+            set->InsertOwnedAfter(std::make_unique<GPoint>(hole, "hole"));
+        set->GenerateCode();
+        ASSERT_EQ(set->regions.size(), std::size(holes));
+        for (size_t i = 0; i < std::size(holes); ++i) {
+            ASSERT_TRUE(GeoBerIsFullCircle(set->regions[i]));
+            const GeoSeg& rim = set->regions[i].segments.front();
+            EXPECT_NEAR(rim.Radius(), row.rimRadius, 1e-9);
+            EXPECT_LT(GeoVec3Distance(rim.Center(), holes[i]), 1e-9);
+        }
+        std::string text;
+        program.AssembleProgram(text, "", gCNCConfig.footer);
+        EXPECT_NE(text.find("T5"), std::string::npos) << text;
+        modeler.BasePlane()->Unlink(set).reset();
+    }
+}
