@@ -200,7 +200,14 @@ bool GCNCBore::ThreadStageRuns() const {
 
 bool GCNCBore::BeginCode(GCNCCode*& list) {
     CopyDepthsIntoParams();
-    if (!GCNCMill::BeginCode(list))
+    // The milling set's checks judge by the path type. A drilling set's is that of its core
+    // hole, whatever its record holds: a milled hole clears a pocket and needs a step over, a
+    // drilled one (or an outer thread) does not.
+    const int32_t storedPathType = params.pathType;
+    params.pathType = bore.drill || bore.out ? CNCPathDrill : CNCPathPocketParallel;
+    const bool begun = GCNCMill::BeginCode(list);
+    params.pathType = storedPathType;
+    if (!begun)
         return false;
     holes.clear();
     for (GObject* child = FirstChild(); child; child = child->Next())

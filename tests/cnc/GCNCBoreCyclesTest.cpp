@@ -644,3 +644,32 @@ TEST_F(BoreProgram, EdgeStageMachinesTheRimOfEveryHole) {
         modeler.BasePlane()->Unlink(set).reset();
     }
 }
+
+TEST_F(BoreProgram, MilledHoleWithoutAStepOverIsReported) {
+    struct Case {
+        const char* why;
+        bool drill;
+        double stepOver;
+        int32_t storedPathType;
+        bool error;
+    };
+    const Case cases[] = {
+        {"milled with a step over", false, 2.0, CNCPathCenter, false},
+        {"milled without one", false, CNCUndefined, CNCPathCenter, true},
+        {"drilled needs none", true, CNCUndefined, CNCPathCenter, false},
+        {"a stored path type of no meaning to holes", true, CNCUndefined, 42, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddSet();
+        set.bore.dc = 14.0;
+        set.bore.t3 = 4.0;
+        set.bore.drill = row.drill;
+        set.params.rough.stepz = 2.0;
+        set.params.rough.stepxy = row.stepOver;
+        set.params.pathType = row.storedPathType;
+        Text(set);
+        EXPECT_EQ(!program.Messages().empty(), row.error);
+        EXPECT_EQ(set.params.pathType, row.storedPathType);
+    }
+}
