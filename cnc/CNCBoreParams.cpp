@@ -16,6 +16,9 @@ constexpr LocalizedText kTextPitchTooFine{"Gewindesteigung feiner als die Auflö
 constexpr LocalizedText kTextInfeedMissing{"Zustellung XY des Gewindes fehlt oder ist nicht positiv",
                                            "thread infeed XY missing or not positive",
                                            "{{bore.infeed_missing}}"};
+constexpr LocalizedText kTextInfeedTooFine{
+    "Zustellung XY des Gewindes feiner als die Auflösung des Programms",
+    "thread infeed XY finer than the program's resolution", "{{bore.infeed_fine}}"};
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -81,6 +84,10 @@ std::optional<std::string_view> CNCBoreThreadFault(const CNCBoreParams& bore, do
         return kTextPitchMissing.Text();
     if (!CNCIsDefined(infeedXY) || infeedXY <= 0.0)
         return kTextInfeedMissing.Text();
+    // Passes closer than one unit of the written coordinates would be written alike, and there
+    // could be millions of them.
+    if (infeedXY < resolution)
+        return kTextInfeedTooFine.Text();
     // Each helix piece descends half a pitch; below one unit of the written coordinates two
     // levels in a row come out alike and the written helix stays flat.
     if (0.5 * bore.p < resolution)

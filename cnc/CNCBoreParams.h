@@ -58,8 +58,8 @@ struct CNCBoreParams {
 
 // Why a thread cannot be milled with these values, or nothing when it can: a pitch that is
 // undefined or not positive (the helix would never reach its end level), a radial infeed that is
-// undefined or not positive (the passes would never reach the thread's radius), or a half pitch
+// undefined or not positive (the passes would never reach the thread's radius), a half pitch
 // below the writer's coordinate resolution (consecutive helix levels would be written alike, so
-// the program would not descend as computed).
+// the program would not descend as computed), or an infeed below that resolution.
 std::optional<std::string_view> CNCBoreThreadFault(const CNCBoreParams& bore, double infeedXY,
                                                    double resolution);

@@ -6,6 +6,7 @@
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
@@ -204,8 +205,7 @@ std::vector<std::vector<GeoSeg>> GCNCBore::ThreadPasses(const GeoVec3& hole, boo
     std::vector<std::vector<GeoSeg>> passes;
     const double toolDiameter = ToolDiameter(CNCPassKind::Finish);
     if (!CNCIsDefined(toolDiameter) || !CNCIsDefined(bore.dn) || !CNCIsDefined(bore.dc) ||
-        !CNCIsDefined(bore.p) || bore.p <= 0.0 || !CNCIsDefined(params.finish.stepxy) ||
-        params.finish.stepxy <= 0.0)
+        CNCBoreThreadFault(bore, params.finish.stepxy, gCNCConfig.resolution))
         return passes;
     const double side = outer ? 1.0 : -1.0;
     const double nominal = 0.5 * (bore.dn + side * toolDiameter);

@@ -156,6 +156,7 @@ TEST(CNCBoreParams, ThreadFaultsNameWhatKeepsTheThreadFromEnding) {
         {"undefined infeed", 1.5, U, 0.001, true},
         {"half pitch below three decimals", 0.0015, 0.4, 0.001, true},
         {"the same pitch written with four decimals", 0.0015, 0.4, 0.0001, false},
+        {"infeed below three decimals", 1.5, 0.0004, 0.001, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
