@@ -23,6 +23,7 @@
 #include "model/GRecordReader.h"
 #include "model/GSegment.h"
 #include "tests/support/TestTextStream.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -336,4 +337,15 @@ TEST(GCNCBore, ScalingScalesTheHoleDiametersAndPitchOnly) {
     empty.Scale({0, 0, 0}, 2.0);
     EXPECT_FALSE(CNCIsDefined(empty.bore.dn));
     EXPECT_FALSE(CNCIsDefined(empty.bore.p));
+}
+
+TEST(GCNCBore, DefaultNamesCountDrillingSetsOnTheirOwn) {
+    UiLanguageScope english(1);
+    GCNCBore first("");
+    GCNCBore second("");
+    const std::string a = first.MakeDefaultName();
+    const std::string b = second.MakeDefaultName();
+    ASSERT_EQ(a.rfind("drilling", 0), 0u) << a;
+    ASSERT_EQ(b.rfind("drilling", 0), 0u) << b;
+    EXPECT_EQ(std::stoi(b.substr(8)), std::stoi(a.substr(8)) + 1);
 }
