@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
@@ -39,6 +40,8 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCENTRY", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},
     {"#CNCBEAMLEAD", [] { return std::unique_ptr<GObject>(new GCNCBeamLead()); }},
     {"#CNCBEGIN", [] { return std::unique_ptr<GObject>(new GCNCBegin()); }},
+    {"#CNCBORE", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
+    {"#CNCTHREAD", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
 };
 
 struct RegisteredKeyword {

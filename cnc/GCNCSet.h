@@ -75,6 +75,9 @@ public:
     // The whole set: opening lines, relays on, the initial line when the tool position is not
     // known, every child (stopping at an abort), relays off, closing lines.
     virtual void GenerateCode();
+    // What GenerateCode emits between the relays' on and off lines after the initial line:
+    // every child in turn (stopping at an abort), or the whole set when it is a unit.
+    virtual void GenerateBody(GCNCCode& list);
     virtual bool IsGeneratable() const { return true; }
     // The path, interrupted at the tabs of the list.
     virtual void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,

@@ -120,21 +120,25 @@ void GCNCSet::GenerateCode() {
     if (BeginCode(list) && list) {
         EmitRelayCommands(*list, true);
         EmitInitialLine(*list);
-        if (HasFlag(GOF_UNIT)) {
-            SetModifiedAll(true);
-            Regenerate(GObjectKernova(this));
-            GenerateForObject(*list, *this);
-        } else {
-            for (GObject* child = FirstChild(); child; child = child->Next()) {
-                GenerateForObject(*list, *child);
-                if (GeoAbortRequested())
-                    break;
-            }
-        }
+        GenerateBody(*list);
         EmitRelayCommands(*list, false);
         EndCode(*list);
     }
     gCNCSetColour = GColour();
+}
+
+void GCNCSet::GenerateBody(GCNCCode& list) {
+    if (HasFlag(GOF_UNIT)) {
+        SetModifiedAll(true);
+        Regenerate(GObjectKernova(this));
+        GenerateForObject(list, *this);
+        return;
+    }
+    for (GObject* child = FirstChild(); child; child = child->Next()) {
+        GenerateForObject(list, *child);
+        if (GeoAbortRequested())
+            break;
+    }
 }
 
 void GCNCSet::Notify(const GNotification& notification) {
