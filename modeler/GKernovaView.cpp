@@ -40,6 +40,7 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
         break;
     }
     case GViewGuideKey::CentrePoint:
+        // The view found the centre of the snapped circle itself.
         AddGuidePoint(point, gTextSnapCenter.Text());
         break;
     case GViewGuideKey::Horizontal:
@@ -48,8 +49,18 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
     case GViewGuideKey::Vertical:
         AddGuideVertical(point);
         break;
-    default:
-        // The bisector, diagonal, normal and tangent guides of the keys come with the tools.
+    // The guides along the snapped curves take the curves from the input point.
+    case GViewGuideKey::Bisectors:
+        AddBisectorGuides();
+        break;
+    case GViewGuideKey::Diagonal:
+        AddDiagonalGuides();
+        break;
+    case GViewGuideKey::Normal:
+        AddNormalGuides();
+        break;
+    case GViewGuideKey::Tangent:
+        AddTangentGuides();
         break;
     }
 }
