@@ -613,7 +613,11 @@ public:
     // The input point is the head of the hit list until the tools keep one of their own.
     GeoVec3 ViewInputPoint() const override;
     GeoSeg ViewInputSegment() const override;
-    void CancelToView() override { Refresh(1, 0); }
+    // Escape: the running tool gives way to the select tool.
+    void CancelToView() override {
+        StartSelectTool(1);
+        Refresh(1, 0);
+    }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
     void BeginSelectionMove() override { BeginChange(); }
     // Moves every selected object (not frozen) by the vector; part of the pending undo step.

@@ -113,6 +113,35 @@ TEST_F(Dragging, MovesTheObjectItsEndOrTheSelection) {
     }
 }
 
+TEST_F(Dragging, APressGivesTheDraggedPointItsReferenceForThePressOnly) {
+    struct Case {
+        const char* what;
+        GeoVec3 press;
+        bool hasPoint;
+        GeoVec3 point;     // the fixed end the dragged point snaps relative to
+        GeoVec3 direction; // or the direction it snaps along
+    };
+    const Case cases[] = {
+        {"the end point: the start is the reference", P(50, 0), true, P(0, 0), GeoVec3{}},
+        {"the start point: the end is the reference", P(0, 0), true, P(50, 0), GeoVec3{}},
+        {"the middle: the line's direction", P(25, 0), false, gUndefinedPoint, gUnitX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.Press(c.press.x, c.press.y);
+        const PickHit& context = model.TemplateHit();
+        EXPECT_EQ(GeoVec3IsValid(context.referencePoint), c.hasPoint);
+        if (c.hasPoint) {
+            EXPECT_TRUE(GeoVec3Equal(context.referencePoint, c.point));
+        }
+        EXPECT_TRUE(GeoVec3Equal(context.referenceDirection, c.direction) ||
+                    GeoVec3Equal(context.referenceDirection, -c.direction));
+        driver.Release(c.press.x, c.press.y);
+        EXPECT_FALSE(GeoVec3IsValid(model.TemplateHit().referencePoint)) << "later picks snap freely again";
+        EXPECT_TRUE(GeoVec3Equal(model.TemplateHit().referenceDirection, GeoVec3{}));
+    }
+}
+
 TEST_F(Dragging, TheSelectToolShowsTheMoveWhileDragging) {
     driver.Press(25, 0);
     driver.DragTo(40, 45);
@@ -246,8 +275,8 @@ TEST(CoordinateEntry, ATypedPointIsTheToolsNextClickWithoutACurve) {
     });
     driver.Click(40, 0);
     model.typedPoint = P(7, 8);
-    driver.MoveTo(60, 0); // on the line: the typed point still carries no curve
-    model.PromptCoordinates(60, 0);
+    // Enter on the line: the typed point still carries no curve.
+    driver.Key(kKeyEnter, 60, 0);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_TRUE(clicks[0].hasSegment);
     EXPECT_EQ(clicks[1].click, 2);

@@ -108,6 +108,20 @@ TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) 
     EXPECT_EQ(PlanesBelow(model.LiveRoot()).size(), before);
 }
 
+TEST(StandardTools, EscapeCancelsTheRunningToolForTheSelectTool) {
+    GKernova model;
+    HeadlessDriver driver(model);
+    const size_t before = PlanesBelow(model.LiveRoot()).size();
+    model.StartPlaneCreateTool();
+    ASSERT_TRUE(model.IsToolRunning());
+    driver.Key(kKeyEscape, 50, 50);
+    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text());
+    // The click that follows is the select tool's: no plane is made.
+    driver.Click(50, 50);
+    EXPECT_EQ(PlanesBelow(model.LiveRoot()).size(), before);
+}
+
 TEST(StandardTools, PivotToolSetsTheViewsPivotAtTheClickAndEnds) {
     DocumentLikeModel model;
     HeadlessDriver driver(model);
