@@ -133,9 +133,10 @@ TEST(StandardTools, PivotToolSetsTheViewsPivotAtTheClickAndEnds) {
     EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text()) << "the select tool follows";
 }
 
-// A plane turned a quarter about Z at (300, 300) holding a line through its origin, from (-30,
-// -30) to (60, 60) in its own coordinates, that is from (330, 270) to (240, 360). The line
-// makes the plane's box reach its origin, where the plane offers the handle of its axes.
+// A plane in the base plane (as plane creation makes one), turned a quarter about Z at
+// (300, 300), holding a line through its origin from (-30, -30) to (60, 60) in its own
+// coordinates, that is from (330, 270) to (240, 360). The line makes the plane's box reach its
+// origin, where the plane offers the handle of its axes.
 class PlaneScene : public ::testing::Test {
 protected:
     PlaneScene() {
@@ -144,7 +145,7 @@ protected:
         GeoAxes frame = GeoAxesFromXY(P(300, 300), gUnitY, GeoVec3{-1, 0, 0});
         model.BeginChange();
         plane = static_cast<GPlane*>(
-            model.AddObjectToList(model.LiveRoot(), std::make_unique<GPlane>(frame, "P")));
+            model.AddObjectToList(model.BasePlane(), std::make_unique<GPlane>(frame, "P")));
         model.BeginChange();
         inPlane = model.AddObjectToList(plane, std::make_unique<GLine>(P(-30, -30), P(60, 60), "in plane"));
         model.ModelBox();
@@ -182,6 +183,16 @@ TEST_F(PlaneScene, AClickOnAPlaneChangesNothing) {
         EXPECT_EQ(Selected(), std::vector<GObject*>{inPlane});
         EXPECT_TRUE(GeoVec3Equal(plane->Frame().origin, frameBefore.origin));
     }
+}
+
+TEST_F(PlaneScene, ThePlaneToolDragsAPlaneByItsOrigin) {
+    model.StartPlaneTool();
+    ASSERT_EQ(model.ActivePlane(), nullptr);
+    const uint32_t undos = model.UndoCount();
+    driver.Drag(300, 300, 350, 320);
+    EXPECT_TRUE(GeoVec3Equal(plane->Frame().origin, P(350, 320)));
+    EXPECT_TRUE(GeoVec3Equal(plane->Frame().xAxis, gUnitY)) << "the origin handle only moves the plane";
+    EXPECT_EQ(model.UndoCount(), undos + 1);
 }
 
 TEST_F(PlaneScene, ADoubleClickWorksInThePlaneSeenAlongItsNormal) {
