@@ -620,7 +620,8 @@ public:
     }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
     void BeginSelectionMove() override { BeginChange(); }
-    // Moves every selected object (not frozen) by the vector; part of the pending undo step.
+    // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
+    // the vector; part of the pending undo step.
     void MoveSelectionBy(const GeoVec3& vector) override;
     void FinishSelectionMove() override { Refresh(1, 0); }
     void InvalidateGuideBox() override { RefreshGuides(); }

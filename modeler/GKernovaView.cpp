@@ -66,16 +66,17 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
 }
 
 void GKernova::MoveSelectionBy(const GeoVec3& vector) {
-    bool moved = false;
-    for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next()) {
-        GObject* target = static_cast<GSelection*>(entry)->Target();
-        if (!target || GObjectIsFrozen(target))
-            continue;
-        target->Move(vector);
-        moved = true;
-    }
-    if (moved)
-        SetModified(true);
+    if (selection_->IsEmpty())
+        return;
+    // A key moves what is selected, as a drag does: the marked handles of a partly selected
+    // object, never the handle that was last under the mouse.
+    selection_->ClearSegmentStates();
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = vector;
+    selection_->TransformSelected(request);
+    ModelBox();
+    SetModified(true);
 }
 
 void GKernova::DrawViewImages(GDevice& device) {
