@@ -226,6 +226,29 @@ TEST_F(Dragging, TypedValuesFinishTheDragFromItsStart) {
     ExpectLine(0, P(0, 0), P(50, 0));
 }
 
+TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
+    model.acceptValues = false;
+    // In the select tool a refused entry during a drag ends it where the cursor is.
+    driver.Press(25, 0);
+    driver.DragTo(45, 40);
+    model.OnViewRightDown(P(45, 40), 0);
+    EXPECT_FALSE(model.IsDragging());
+    EXPECT_EQ(model.DraggedObject(), nullptr);
+    ExpectLine(0, P(20, 40), P(70, 40));
+    // A running tool is cancelled for the select tool.
+    int clicks = 0;
+    model.StartToolWithoutRepeat(0);
+    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint&, int, int) {
+        ++clicks;
+        return 1;
+    });
+    ASSERT_TRUE(model.IsToolRunning());
+    driver.RightClick(300, 300);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(model.IsToolRunning());
+    EXPECT_EQ(model.CurrentToolValues().label[0], gTextNumericMovex.Text());
+}
+
 TEST_F(Dragging, ATypedPointFinishesTheDragAsOneStep) {
     model.typedPoint = P(60, 70);
     const uint32_t undos = model.UndoCount();
