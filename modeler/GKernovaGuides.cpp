@@ -141,9 +141,9 @@ void GKernova::AddCentreGuidePoint() {
     PlaceKeyGuides(*this, [this](const InputPoint& input) {
         if (!input.segment.IsValid())
             return;
-        const GeoSeg piece = input.segment.PieceNearPoint(input.position);
-        if (piece.CurveType() == CURVE_CIRCLE)
-            AddGuidePoint(piece.Center(), gTextSnapCenter.Text());
+        const GeoSeg nearest = input.segment.PieceNearPoint(input.position);
+        if (nearest.CurveType() == CURVE_CIRCLE)
+            AddGuidePoint(nearest.Center(), gTextSnapCenter.Text());
     });
 }
 
