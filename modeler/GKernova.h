@@ -357,6 +357,26 @@ public:
     void MakeRigidGroup();
     void UngroupCommand();
 
+    // ---- Standard tools (GKernovaStandardTools.cpp) -----------------------------------------
+
+    // The select tool, the resting state of the modeler: no repeat, the selection-mode
+    // handlers, the move values (always fixed, 0), move sub-mode, no base point.
+    virtual void StartSelectTool(int mode);
+    // The select tool in mode 1 that picks curves, points and handles only, then any snap kind.
+    void StartMoveTool();
+    // Mode 2 without an active plane: planes and their handles are picked and dragged.
+    void StartPlaneTool();
+    // The click sets the view's rotation pivot, then the tool ends.
+    void StartPivotTool();
+    // The click inserts a new plane there as one change; the plane tool follows.
+    void StartPlaneCreateTool();
+    // Maps the input point into the view and makes it the view's rotation pivot.
+    void SetViewPivot(const InputPoint& input);
+    // The view looks along the working plane's normal.
+    void ViewAlongPlaneNormal();
+    // Leaves the active plane: the whole model is worked on.
+    void Enter3DMode();
+
     // ---- Mouse and keyboard handling (GKernovaMouse.cpp) ------------------------------------
     // x and y are view coordinates; modifiers the bits Shift 1, Ctrl 2, Alt 4 (for the move
     // handlers the held buttons).
@@ -388,6 +408,47 @@ public:
     int EditObjectById(uint64_t id);
     // The press point of the current left-button press (undefined while none).
     GeoVec3 PressPoint() const { return pressPoint_; }
+    GeoVec3 CursorPoint() const { return cursorPoint_; }
+
+    // ---- Dragging in the select tool (GKernovaDrag.cpp) -------------------------------------
+
+    // 0 move, 1 rotate about the base point, 2 scale about it. The tool's values follow: the
+    // move in two always-fixed fields, or the angle (degrees) or the factor in a free field 1
+    // that the drag fills and the user may fix by typing.
+    void SetDragSubMode(int mode);
+    void SetDragBasePoint(const GeoVec3& point) { dragBasePoint_ = point; }
+    GeoVec3 DragBasePoint() const { return dragBasePoint_; }
+    // Once per drag: one change begins, the object is found again, the drag filter and the
+    // edit guides (move) or the rotation guides come in. False for the base plane, and for any
+    // plane while a plane is active.
+    bool BeginDrag();
+    // Applies the drag transform's last step to the dragged object, or to the whole selection
+    // when the dragged object is selected.
+    void ApplyDragMove();
+    void EndDragHighlight();
+    bool IsDragPending() const;
+    bool MovedBeyondCatchRadius() const;
+    bool IsDragging() const { return (flags_ & kDragging) != 0; }
+    GObject* DraggedObject() const { return draggedObject_; }
+    const GDragTransform& DragTransform() const { return dragTransform_; }
+    // The coordinate entry: a typed point is the running tool's next click, or finishes a drag.
+    void PromptCoordinates(double x, double y);
+    void PromptCoordinatesAt(const GeoVec3& point) override { PromptCoordinates(point.x, point.y); }
+
+    // ---- Keyboard guides at the input point (GKernovaGuides.cpp) -----------------------------
+    void AddCentreGuidePoint();
+    void AddBisectorGuides();
+    void AddNormalGuides();
+    void AddTangentGuides();
+    void AddDiagonalGuides();
+    void AddVerticalGuideAtInput();
+    void AddHorizontalGuideAtInput();
+    void AddGuidesForSnappedCurveAtInput();
+    // The hover list of the current hits; picking stands still until a press takes a line.
+    void ShowHoverList();
+    void CollectHoverLines() override { ShowHoverList(); }
+    // Keys while a tool runs: the value hook, else the value callback.
+    bool DispatchToolKey(int key) override;
 
     // GDeviceHost: the view's mouse events go to the installed handler set.
     void OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld) override;
@@ -416,8 +477,6 @@ public:
     // Offers the object in its property dialog: accepted, it is added and the tool ends (true);
     // refused, it is deleted and the select tool follows (false).
     bool FinishWithDialog(std::unique_ptr<GObject> object);
-    // Starts the select tool; the standard tools override it (nothing here).
-    virtual void StartSelectTool(int mode);
     // Asks the user for the tool's values; true when confirmed (never without a user
     // interface).
     virtual bool PromptValues(ToolValues& values);
@@ -554,10 +613,15 @@ public:
     // The input point is the head of the hit list until the tools keep one of their own.
     GeoVec3 ViewInputPoint() const override;
     GeoSeg ViewInputSegment() const override;
-    void CancelToView() override { Refresh(1, 0); }
+    // Escape: the running tool gives way to the select tool.
+    void CancelToView() override {
+        StartSelectTool(1);
+        Refresh(1, 0);
+    }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
     void BeginSelectionMove() override { BeginChange(); }
-    // Moves every selected object (not frozen) by the vector; part of the pending undo step.
+    // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
+    // the vector; part of the pending undo step.
     void MoveSelectionBy(const GeoVec3& vector) override;
     void FinishSelectionMove() override { Refresh(1, 0); }
     void InvalidateGuideBox() override { RefreshGuides(); }
@@ -579,6 +643,25 @@ private:
     // Deletes the automatic construction-guide list.
     void DeleteGuides();
     void ForgetToolObjects();
+    // A press while the hover list is shown takes the chosen line's hit (the list cut down to
+    // it), or a free point at the cursor when none is chosen; the list goes. False when no
+    // hover list was shown.
+    bool TakeHoverChoice(double x, double y);
+    // A refused value or coordinate entry: a running tool is cancelled for the select tool,
+    // else the press ends at the cursor.
+    void RefuseEntry(double x, double y);
+    // A temporary overlay for the length of a press; the running one is set aside and comes
+    // back with RestoreSavedOverlay.
+    void InstallPressOverlay(OverlayHookFn overlay);
+    void RestoreSavedOverlay();
+    // The temporary overlays of a press: the tool-mode press (reference-curve snap of the drag)
+    // and the rubber band.
+    void DrawPressOverlay(GDevice* device, const InputPoint& current);
+    void DrawRubberBand(GDevice* device);
+    // The selection-mode drag after BeginDrag: the current point and the drag's step applied.
+    void TrackDrag(double x, double y);
+    // The drag transform's last step as a request to the objects.
+    TransformRequest DragStepRequest() const;
     // Clears the reference objects of the template, every hit and the modeler's copies.
     void ClearReferences();
     // Back to the normal draw mode for every object the pick highlighted.
@@ -605,9 +688,9 @@ private:
     bool RemoveOrDiscard(GObject* object, bool record);
 
     uint64_t serial_ = 0;
-    GDevice* device_ = nullptr;     // not owned
-    GList* openGroup_ = nullptr;    // in the model
-    GList* guideList_ = nullptr;    // in the model; created by the guide operations
+    GDevice* device_ = nullptr;  // not owned
+    GList* openGroup_ = nullptr; // in the model
+    GList* guideList_ = nullptr; // in the model; created by the guide operations
     GGuideHistory guideHistory_;
     GPlane* basePlane_ = nullptr;   // in the model
     GPlane* activePlane_ = nullptr; // in the model; the base plane when none is active
@@ -642,6 +725,7 @@ private:
     bool dragMoved_ = false;
     struct InputPoint toolPressInput_;
     OverlayHookFn savedOverlayHook_;
+    bool pressOverlayInstalled_ = false;
     int32_t clickCount_ = 0;
     int32_t toolMode_ = 0;
     int32_t dragSubMode_ = 0;
@@ -681,3 +765,7 @@ extern GKernova* gCurrentKernova;
 // The default tool text: a line break, "X:" and x, a line break, "Y:" and y of the input point,
 // with the options' snap_digits decimals; nothing while show_coor is negative.
 void ToolTextDefault(GKernova& modeler, const InputPoint& input, std::string& text);
+
+// Applies the display choice an operator's property dialog returns (its result bits 4, 8 and
+// 16) to the operator; the layer of the operators installs it. Unset, nothing is applied.
+extern std::function<void(GObject& object, int resultBits)> gOperatorDisplayChoice;

@@ -4,6 +4,7 @@
 
 #include "model/GGuide.h"
 #include "model/GRoot.h"
+#include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
 GGuideList* GKernova::GuideList() const {
@@ -112,4 +113,111 @@ void GKernova::DeleteGuides() {
         delete guides;
     guideList_ = nullptr;
     guideHistory_.Clear();
+}
+
+// ---- Guides of the view keys at the input point ----------------------------------------------
+
+namespace {
+
+// The guides a key places at the input point: the operation gets the input point in the
+// working frame; afterwards the guide list is refreshed and the overlay drawn anew.
+template <class Place> void PlaceKeyGuides(GKernova& kernova, Place place) {
+    const InputPoint input = kernova.InputPointInPlane();
+    if (!GeoVec3IsValid(input.position))
+        return;
+    place(input);
+    kernova.RefreshGuides();
+    kernova.ClearOverlayDrawn();
+    kernova.Redraw();
+}
+
+GeoVec3 TangentAt(const GeoSeg& segment, const GeoVec3& point) {
+    return segment.TangentNearPoint(point);
+}
+
+} // namespace
+
+void GKernova::AddCentreGuidePoint() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        if (!input.segment.IsValid())
+            return;
+        const GeoSeg nearest = input.segment.PieceNearPoint(input.position);
+        if (nearest.CurveType() == CURVE_CIRCLE)
+            AddGuidePoint(nearest.Center(), gTextSnapCenter.Text());
+    });
+}
+
+void GKernova::AddBisectorGuides() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        if (!input.segment.IsValid() || !input.secondSegment.IsValid())
+            return;
+        const GeoVec3 first = TangentAt(input.segment, input.position);
+        const GeoVec3 second = TangentAt(input.secondSegment, input.position);
+        GeoVec3 bisector = first + second;
+        if (GeoVec3Equal(bisector, GeoVec3{}))
+            bisector = first - second;
+        AddGuideStraight(input.position, bisector, gTextSnapBisec.Text());
+        AddGuideStraight(input.position, GeoVec3Cross(bisector, gUnitZ), gTextSnapBisec.Text());
+    });
+}
+
+void GKernova::AddNormalGuides() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        for (const GeoSeg* segment : {&input.segment, &input.secondSegment})
+            if (segment->IsValid())
+                AddGuideStraight(input.position, GeoVec3Cross(TangentAt(*segment, input.position), gUnitZ),
+                                 gTextSnapPerp.Text());
+    });
+}
+
+void GKernova::AddTangentGuides() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        for (const GeoSeg* segment : {&input.segment, &input.secondSegment})
+            if (segment->IsValid())
+                AddGuideStraight(input.position, TangentAt(*segment, input.position), gTextSnapTan.Text());
+    });
+}
+
+void GKernova::AddDiagonalGuides() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        AddGuideStraight(input.position, gUnitX + gUnitY, gTextSnapDiag.Text());
+        AddGuideStraight(input.position, gUnitX - gUnitY, gTextSnapDiag.Text());
+    });
+}
+
+void GKernova::AddVerticalGuideAtInput() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) { AddGuideVertical(input.position); });
+}
+
+void GKernova::AddHorizontalGuideAtInput() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) { AddGuideHorizontal(input.position); });
+}
+
+void GKernova::AddGuidesForSnappedCurveAtInput() {
+    PlaceKeyGuides(*this, [this](const InputPoint& input) {
+        GGuideHit hit = hitList_.empty() ? GGuideHit{} : GGuideHit::FromPickHit(hitList_.front());
+        hit.point = input.position;
+        hit.segment = input.segment;
+        AddGuidesForSnappedCurve(hit);
+    });
+}
+
+void GKernova::ShowHoverList() {
+    hoverInfo_.Collect(hitList_);
+    Redraw();
+}
+
+bool GKernova::DispatchToolKey(int key) {
+    const InputPoint input = InputPointInPlane();
+    if (valueHook_) {
+        ValueHookFn hook = valueHook_;
+        hook(*this, key, input, device_);
+        return true;
+    }
+    if (valueCallback_) {
+        ToolValueFn callback = valueCallback_;
+        callback(*this, key, input, device_);
+        return true;
+    }
+    return false;
 }

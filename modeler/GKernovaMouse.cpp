@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint64_t kLiveRootId = 1;
 constexpr int kShift = 1;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // Selection mode of a click or rubber band: Shift alone adds, any other modifier toggles.
 int SelectModeFor(int modifiers) {
@@ -83,70 +84,161 @@ void GKernova::OnViewRightDown(const GeoVec3& point, int modifiers) {
 void GKernova::SelectMove(double x, double y, int buttons) {
     lastCursor_ = GeoVec3{x, y, 0.0};
     PickAt(x, y);
-    if ((buttons & 3) == 0 && rubberBandPress_ && savedOverlayHook_) {
+    if ((buttons & 3) == 0 && rubberBandPress_ && pressOverlayInstalled_) {
         // The button went up outside the view: the rubber band goes.
-        overlayHook_ = std::move(savedOverlayHook_);
-        savedOverlayHook_ = nullptr;
+        RestoreSavedOverlay();
         rubberBandPress_ = false;
     }
 }
 
-void GKernova::SelectLeftDown(double x, double y, int) {
-    if (hoverInfo_.hasLines) {
-        ResetInput();
-        hoverInfo_.Clear();
+void GKernova::InstallPressOverlay(OverlayHookFn overlay) {
+    if (!pressOverlayInstalled_)
+        savedOverlayHook_ = std::move(overlayHook_);
+    overlayHook_ = std::move(overlay);
+    pressOverlayInstalled_ = true;
+}
+
+void GKernova::RestoreSavedOverlay() {
+    if (!pressOverlayInstalled_)
+        return;
+    overlayHook_ = std::move(savedOverlayHook_);
+    savedOverlayHook_ = nullptr;
+    pressOverlayInstalled_ = false;
+}
+
+bool GKernova::TakeHoverChoice(double x, double y) {
+    if (!hoverInfo_.hasLines)
+        return false;
+    // The chosen line belongs to the n-th hit that has a text (the lines skip the others).
+    size_t chosenHit = hitList_.size();
+    for (size_t i = 0, line = 0; hoverInfo_.chosenIndex >= 0 && i < hitList_.size(); ++i) {
+        if (hitList_[i].infoText.empty())
+            continue;
+        if (line++ == static_cast<size_t>(hoverInfo_.chosenIndex)) {
+            chosenHit = i;
+            break;
+        }
     }
+    if (chosenHit < hitList_.size()) {
+        HitListKeepUpTo(hitList_, chosenHit);
+    } else {
+        ResetInput();
+        PickHit& head = hitList_.front();
+        head.cursorPoint = GeoVec3{x, y, 0.0};
+        head.planePoint = head.cursorPoint;
+        head.hitPoint = head.cursorPoint;
+        head.frame = workingFrame_;
+    }
+    hoverInfo_.Clear();
+    return true;
+}
+
+void GKernova::SelectLeftDown(double x, double y, int) {
+    const bool fromHoverList = TakeHoverChoice(x, y);
     flags_ &= static_cast<uint8_t>(~kDragging);
     dragMoved_ = false;
-    const PickHit* head = PickAt(x, y);
+    const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
     if (head && head->hitObject) {
         draggedObject_ = GObjectOutermostRigid(head->hitObject);
+        if (dragSubMode_ != 0 && toolValues_.lock[0] != 0 && GeoVec3IsValid(dragBasePoint_)) {
+            // A typed angle or factor: the press applies it at once.
+            const uint64_t id = draggedObject_->GetId();
+            BeginChange();
+            draggedObject_ = FindObjectById(id);
+            if (GObject* top = GObjectRigidTop(draggedObject_)) {
+                if (dragSubMode_ == 1)
+                    top->Rotate(GeoGrd(dragBasePoint_, gUnitZ), toolValues_.value[0] * kRadiansPerDegree);
+                else
+                    top->Scale(dragBasePoint_, toolValues_.value[0]);
+                ModelBox();
+                SetModified(true);
+            }
+            return;
+        }
+        if (head->hitSegment.IsValid()) {
+            // The dragged point snaps relative to the fixed end, or along the segment.
+            const GeoSeg& segment = head->hitSegment;
+            if (GeoVec3Equal(head->hitPoint, segment.StartPoint()))
+                SetReferencePoint(segment.EndPoint());
+            else if (GeoVec3Equal(head->hitPoint, segment.EndPoint()))
+                SetReferencePoint(segment.StartPoint());
+            else
+                SetReferenceDirection(segment.TangentNearPoint(head->hitPoint));
+        }
+        toolPressInput_ = GetInputPoint();
         rubberBandPress_ = false;
         pressPoint_ = head->hitPoint;
         cursorPoint_ = pressPoint_;
+        dragTransform_ = GDragTransform{};
+        dragTransform_.mode = static_cast<GDragMode>(dragSubMode_);
+        dragTransform_.startPoint = pressPoint_;
+        dragTransform_.previousPoint = pressPoint_;
+        dragTransform_.centre = dragBasePoint_;
         return;
     }
     draggedObject_ = nullptr;
     pressPoint_ = GeoVec3{x, y, 0.0};
     cursorPoint_ = pressPoint_;
     rubberBandPress_ = true;
-    savedOverlayHook_ = overlayHook_;
+    InstallPressOverlay(
+        [](GKernova& modeler, const InputPoint&, GDevice* device) { modeler.DrawRubberBand(device); });
 }
 
 void GKernova::SelectDrag(double x, double y, int) {
     const GeoVec3 cursor{x, y, 0.0};
     if (GeoVec3IsValid(pressPoint_) && !GeoVec3Equal(cursor, pressPoint_))
         dragMoved_ = true;
-    if (!draggedObject_)
+    if (!draggedObject_) {
         cursorPoint_ = cursor;
+        return;
+    }
+    if (BeginDrag())
+        TrackDrag(x, y);
 }
 
 void GKernova::SelectLeftUp(double x, double y, int modifiers) {
     cursorPoint_ = GeoVec3{x, y, 0.0};
     if (!draggedObject_) {
-        if (rubberBandPress_) {
-            overlayHook_ = std::move(savedOverlayHook_);
-            savedOverlayHook_ = nullptr;
-        }
+        RestoreSavedOverlay();
         if (modifiers == 0)
             ClearSelection();
         if (GeoVec3IsValid(pressPoint_) && !GeoVec3Equal(pressPoint_, cursorPoint_))
             SelectInBox(GBox2FromCorners(pressPoint_, cursorPoint_), SelectModeFor(modifiers));
+        if (!hitList_.empty())
+            hitList_.front().hitPoint = cursorPoint_;
     } else {
         GObject* clicked = draggedObject_;
-        draggedObject_ = nullptr;
-        const bool dragged = (flags_ & kDragging) != 0 && dragMoved_;
-        if (!dragged && !clicked->HasRole(GObjectRole::Plane)) {
+        const bool dragging = (flags_ & kDragging) != 0;
+        if (dragging && dragSubMode_ == 0) {
+            GHandleDrag handle;
+            handle.inputPoint = InputPointInPlane().position;
+            clicked->ApplyHandle(handle);
+            if (GeoVec3IsValid(pressPoint_) && GeoVec3Distance(cursorPoint_, pressPoint_) > CatchRadius())
+                if (GObject* parent = clicked->Parent())
+                    parent->ChildChanged(clicked);
+        }
+        EndDragHighlight();
+        if (device_)
+            device_->SetInfoText(x, y, {});
+        const bool clickOnly = !dragging || (GeoVec3Equal(cursorPoint_, pressPoint_) && !dragMoved_);
+        if (clickOnly && !clicked->HasRole(GObjectRole::Plane)) {
             if (modifiers == 0)
                 ClearSelection();
             SelectObject(clicked, SelectModeFor(modifiers));
         }
+        if (dragging)
+            RegenerateAll();
+        SyncWorkingFrame();
+        ModelBox();
         SetPickFilter(static_cast<uint32_t>(basePickFilter_), static_cast<uint32_t>(basePickFilter_ >> 32));
     }
     flags_ &= static_cast<uint8_t>(~kDragging);
     rubberBandPress_ = false;
     cursorPoint_ = gUndefinedPoint;
     pressPoint_ = gUndefinedPoint;
+    // The references of the press served its drag only.
+    templateHit_.referencePoint = gUndefinedPoint;
+    templateHit_.referenceDirection = GeoVec3{};
     DeleteGuides();
     if (HasNoActivePlane())
         SetActivePlane(nullptr);
@@ -160,6 +252,8 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
         GObject* plane = picked->HasRole(GObjectRole::Plane) ? picked : GObjectContainingPlane(picked);
         if (GPlane* asPlane = GObjectAsPlane(plane)) {
             SetActivePlane(asPlane);
+            ViewAlongPlaneNormal();
+            draggedObject_ = nullptr;
             SetCurrentObject(asPlane == picked ? asPlane->LastChild() : GObjectRigidTop(picked));
             ExpandToCurrentObject();
             Refresh(1, 0);
@@ -171,15 +265,12 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
 }
 
 void GKernova::SelectRightDown(double x, double y, int) {
-    if (hoverInfo_.hasLines) {
-        ResetInput();
-        hoverInfo_.Clear();
-    }
+    const bool fromHoverList = TakeHoverChoice(x, y);
     if (draggedObject_) {
         PromptToolValues(x, y);
         return;
     }
-    const PickHit* head = PickAt(x, y);
+    const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
     if (dragSubMode_ == 0 && (selection_->IsEmpty() || !GeoVec3IsValid(dragBasePoint_))) {
         if (head && head->hitObject)
             EditObjectById(head->hitObject->GetId());
@@ -187,6 +278,28 @@ void GKernova::SelectRightDown(double x, double y, int) {
         return;
     }
     PromptToolValues(x, y);
+    if (dragSubMode_ != 1 && dragSubMode_ != 2)
+        return;
+    const double typed = toolValues_.value[0];
+    TransformRequest request;
+    request.kind = static_cast<GDragMode>(dragSubMode_);
+    request.rotationAxis = GeoGrd(GeoVec3IsValid(dragBasePoint_) ? dragBasePoint_ : gOrigin, gUnitZ);
+    request.scaleCentre = dragBasePoint_;
+    request.rotationAngle = typed * kRadiansPerDegree;
+    request.scaleFactor = std::fabs(typed);
+    const double noChange = 0.01 * gTolerance;
+    if (dragSubMode_ == 1 ? std::fabs(request.rotationAngle) < noChange
+                          : std::fabs(request.scaleFactor - 1.0) < noChange)
+        return;
+    if (dragSubMode_ == 2 && !GeoVec3IsValid(dragBasePoint_))
+        return;
+    if (selection_->IsEmpty())
+        return;
+    BeginChange();
+    selection_->TransformSelected(request);
+    ModelBox();
+    Refresh(0, 0);
+    SetModified(true);
 }
 
 void GKernova::SelectObject(GObject* object, int mode) {
@@ -207,24 +320,21 @@ void GKernova::SelectObject(GObject* object, int mode) {
 
 void GKernova::ToolMove(double x, double y, int) {
     PickAt(x, y);
-    if (savedOverlayHook_) {
-        overlayHook_ = std::move(savedOverlayHook_);
-        savedOverlayHook_ = nullptr;
-    }
+    // The button went up outside the view: the press overlay goes as at a release.
+    RestoreSavedOverlay();
 }
 
 void GKernova::ToolLeftDown(double x, double y, int) {
-    if (hoverInfo_.hasLines) {
-        ResetInput();
-        hoverInfo_.Clear();
-    }
-    PickAt(x, y);
+    if (!TakeHoverChoice(x, y))
+        PickAt(x, y);
     toolPressInput_ = InputPointInPlane();
     pressPoint_ = toolPressInput_.position;
     cursorPoint_ = pressPoint_;
-    savedOverlayHook_ = overlayHook_;
+    InstallPressOverlay([](GKernova& modeler, const InputPoint& current, GDevice* device) {
+        modeler.DrawPressOverlay(device, current);
+    });
     if (device_ && GeoVec3IsValid(pressPoint_))
-        device_->DrawPointMark(pressPoint_);
+        device_->DrawMarker(pressPoint_);
 }
 
 void GKernova::ToolDrag(double x, double y, int) {
@@ -237,15 +347,14 @@ void GKernova::ToolLeftUp(double x, double y, int) {
     InputPoint input = toolPressInput_;
     if (device_ && GeoVec3IsValid(cursorPoint_) && GeoVec3IsValid(pressPoint_)) {
         const GeoVec3 move = cursorPoint_ - pressPoint_;
-        const double length = GeoVec3Length(move);
+        double length = GeoVec3Length(move);
+        if (length < 1e-4 * gTolerance)
+            length = 0.0;
         if (length > 2.0 * device_->GetPickRadius())
             input.direction = move * (1.0 / length);
     }
     input.values = toolValues_;
-    if (savedOverlayHook_) {
-        overlayHook_ = std::move(savedOverlayHook_);
-        savedOverlayHook_ = nullptr;
-    }
+    RestoreSavedOverlay();
     pressPoint_ = gUndefinedPoint;
     cursorPoint_ = gUndefinedPoint;
     if (toolEventHandler_) {
@@ -288,6 +397,19 @@ void GKernova::DeleteObjectAtPoint() {
     EndTool();
 }
 
+std::function<void(GObject& object, int resultBits)> gOperatorDisplayChoice;
+
+namespace {
+
+constexpr int kOperatorChoiceBits = 0x1C;
+
+void ApplyDisplayChoice(GObject& object, int resultBits) {
+    if ((resultBits & kOperatorChoiceBits) != 0 && gOperatorDisplayChoice)
+        gOperatorDisplayChoice(object, resultBits & kOperatorChoiceBits);
+}
+
+} // namespace
+
 int GKernova::EditObjectById(uint64_t id) {
     GObject* object = GObjectRigidTop(FindObjectById(id));
     if (!object)
@@ -299,11 +421,19 @@ int GKernova::EditObjectById(uint64_t id) {
     if ((result & 1) != 0) {
         BeginChange();
         clone->SetSelectionMark(object->SelectionMark());
-        if (GObject* replaced = ReplaceObject(object, std::move(clone)))
+        if (GObject* replaced = ReplaceObject(object, std::move(clone))) {
             replaced->SetModified(true);
+            ApplyDisplayChoice(*replaced, result);
+        }
         RegenerateAll();
         SetModified(true);
+        ModelBox();
         Refresh(1, 0);
+        return result;
     }
+    if ((result & kOperatorChoiceBits) != 0 && object->HasRole(GObjectRole::Operator))
+        object->SetOn(true);
+    clone.reset();
+    ApplyDisplayChoice(*object, result);
     return result;
 }

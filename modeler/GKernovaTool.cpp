@@ -69,6 +69,8 @@ void GKernova::BeginTool(int mode) {
     overlayHook_ = nullptr;
     valueHook_ = nullptr;
     toolEventHandler_ = nullptr;
+    savedOverlayHook_ = nullptr;
+    pressOverlayInstalled_ = false;
     InstallMouseHandlers(SelectionModeHandlers());
     for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
         if (!hit)
@@ -138,6 +140,8 @@ void GKernova::EndTool() {
     DeleteGuides();
     previewCallback_ = nullptr;
     overlayHook_ = nullptr;
+    savedOverlayHook_ = nullptr;
+    pressOverlayInstalled_ = false;
     for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()})
         if (hit)
             ResetPickContext(*hit);
@@ -200,21 +204,37 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
     return false;
 }
 
-void GKernova::StartSelectTool(int) {}
-
 bool GKernova::PromptValues(ToolValues&) {
     return false;
 }
 
-void GKernova::PromptToolValues(double, double) {
-    ToolValues edited = toolValues_;
-    if (!PromptValues(edited)) {
+void GKernova::RefuseEntry(double x, double y) {
+    if (toolEventHandler_) {
         StartSelectTool(1);
         Refresh(1, 0);
+    } else {
+        SelectLeftUp(x, y, 0);
+    }
+}
+
+void GKernova::PromptToolValues(double x, double y) {
+    ToolValues offered = toolValues_;
+    // A lone value is offered as the user's own: typing it fixes it.
+    if (offered.lock[0] != 2 && !offered.label[0].empty() && offered.label[1].empty() &&
+        offered.label[2].empty())
+        offered.lock[0] = 1;
+    if (!PromptValues(offered)) {
+        RefuseEntry(x, y);
         return;
     }
-    toolValues_.StoreEntered(edited);
+    toolValues_.StoreEntered(offered);
     CallToolCallback(clickCount_, 1);
+    if (draggedObject_ && BeginDrag()) {
+        GDragTransformApplyInput(dragTransform_, toolValues_.value[0], toolValues_.value[1]);
+        ApplyDragMove();
+        dragMoved_ = true; // the release finishes a drag, it is no click
+        SelectLeftUp(x, y, 0);
+    }
 }
 
 // ---- Callback installers ---------------------------------------------------------------------

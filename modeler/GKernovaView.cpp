@@ -40,6 +40,7 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
         break;
     }
     case GViewGuideKey::CentrePoint:
+        // The view found the centre of the snapped circle itself.
         AddGuidePoint(point, gTextSnapCenter.Text());
         break;
     case GViewGuideKey::Horizontal:
@@ -48,23 +49,34 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
     case GViewGuideKey::Vertical:
         AddGuideVertical(point);
         break;
-    default:
-        // The bisector, diagonal, normal and tangent guides of the keys come with the tools.
+    // The guides along the snapped curves take the curves from the input point.
+    case GViewGuideKey::Bisectors:
+        AddBisectorGuides();
+        break;
+    case GViewGuideKey::Diagonal:
+        AddDiagonalGuides();
+        break;
+    case GViewGuideKey::Normal:
+        AddNormalGuides();
+        break;
+    case GViewGuideKey::Tangent:
+        AddTangentGuides();
         break;
     }
 }
 
 void GKernova::MoveSelectionBy(const GeoVec3& vector) {
-    bool moved = false;
-    for (GObject* entry = selection_->FirstChild(); entry; entry = entry->Next()) {
-        GObject* target = static_cast<GSelection*>(entry)->Target();
-        if (!target || GObjectIsFrozen(target))
-            continue;
-        target->Move(vector);
-        moved = true;
-    }
-    if (moved)
-        SetModified(true);
+    if (selection_->IsEmpty())
+        return;
+    // A key moves what is selected, as a drag does: the marked handles of a partly selected
+    // object, never the handle that was last under the mouse.
+    selection_->ClearSegmentStates();
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = vector;
+    selection_->TransformSelected(request);
+    ModelBox();
+    SetModified(true);
 }
 
 void GKernova::DrawViewImages(GDevice& device) {

@@ -3,10 +3,13 @@
 // Shift 1, Ctrl 2, Alt 4, and keys through the view's key handler at the cursor.
 #pragma once
 
+#include <vector>
+
 #include "model/GRasterDevice.h"
 #include "modeler/GKernova.h"
 
-// A raster view that draws nothing.
+// A raster view that draws nothing but keeps the screen polylines it was given (the rubber
+// band is one).
 class QuietRaster : public GRasterDevice {
 public:
     void MoveTo(const GeoVec3&) override {}
@@ -14,6 +17,10 @@ public:
     void DrawPointMark(const GeoVec3&) override {}
     void DrawPixel(const GeoVec3&) override {}
     void Redraw(bool) override {}
+    void DrawScreenPolyline(int count, const GeoVec3* points) override {
+        screenPolylines.emplace_back(points, points + count);
+    }
+    std::vector<std::vector<GeoVec3>> screenPolylines;
 };
 
 class HeadlessDriver {
@@ -36,15 +43,32 @@ public:
         model_.OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
         model_.OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
     }
+    // The parts of a drag: the press (after a move there), moves with the left button held,
+    // the release.
+    void Press(double x, double y, int modifiers = 0) {
+        MoveTo(x, y);
+        model_.OnViewLeftDown(GeoVec3{x, y, 0.0}, modifiers);
+    }
+    void DragTo(double x, double y) { model_.OnViewMouseMove(GeoVec3{x, y, 0.0}, 1, true); }
+    void Release(double x, double y, int modifiers = 0) {
+        model_.OnViewLeftUp(GeoVec3{x, y, 0.0}, modifiers);
+    }
     // Press at the first point, drag in a few steps to the second, release there.
     void Drag(double x0, double y0, double x1, double y1, int modifiers = 0) {
-        MoveTo(x0, y0);
-        model_.OnViewLeftDown(GeoVec3{x0, y0, 0.0}, modifiers);
+        Press(x0, y0, modifiers);
         for (int step = 1; step <= 4; ++step) {
             const double t = step / 4.0;
-            model_.OnViewMouseMove(GeoVec3{x0 + t * (x1 - x0), y0 + t * (y1 - y0), 0.0}, 1, true);
+            DragTo(x0 + t * (x1 - x0), y0 + t * (y1 - y0));
         }
-        model_.OnViewLeftUp(GeoVec3{x1, y1, 0.0}, modifiers);
+        Release(x1, y1, modifiers);
+    }
+    void RightClick(double x, double y, int modifiers = 0) {
+        MoveTo(x, y);
+        model_.OnViewRightDown(GeoVec3{x, y, 0.0}, modifiers);
+    }
+    void DoubleClick(double x, double y, int modifiers = 0) {
+        MoveTo(x, y);
+        model_.OnViewDoubleClick(GeoVec3{x, y, 0.0}, modifiers);
     }
     // A key pressed and released with the cursor at the point.
     void Key(int code, double x, double y, int modifiers = 0) {
@@ -52,7 +76,7 @@ public:
         view_.OnKeyDown(code, 0, 0, modifiers);
         view_.OnKeyUp(code, modifiers);
     }
-    GRasterDevice& View() { return view_; }
+    QuietRaster& View() { return view_; }
 
 private:
     GKernova& model_;

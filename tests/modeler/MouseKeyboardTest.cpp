@@ -127,6 +127,32 @@ TEST_F(MouseKeyboard, DeleteWithASelectionDeletesTheSelection) {
     EXPECT_NE(model.FindObjectById(lines[0]->GetId()), nullptr);
 }
 
+TEST_F(MouseKeyboard, ArrowKeysMoveTheSelectedHandlesOnly) {
+    struct Case {
+        const char* what;
+        bool band; // A's start alone by a rubber band, else all of A by a click
+        GeoVec3 start, end;
+    };
+    for (const Case c :
+         {Case{"all of A", false, P(2, 0), P(52, 0)}, Case{"A's start alone", true, P(2, 0), P(50, 0)}}) {
+        SCOPED_TRACE(c.what);
+        driver.View().SetGrid(2.0, 0, 0);
+        if (c.band)
+            driver.Drag(-10, -10, 10, 10);
+        else
+            driver.Click(25, 0);
+        const uint64_t id = lines[0]->GetId();
+        // The cursor rests on A's end: the key still moves what is selected.
+        driver.Key(kKeyRight, 50, 0);
+        auto* line = GObjectAs<GLine>(model.FindObjectById(id));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(GeoVec3Equal(line->StartPoint(), c.start));
+        EXPECT_TRUE(GeoVec3Equal(line->EndPoint(), c.end));
+        model.Undo();
+        lines[0] = model.FindObjectById(id);
+    }
+}
+
 TEST_F(MouseKeyboard, ArrowKeyWithoutGridMovesTheSelectionByOne) {
     driver.View().SetGrid(0.0, 0, 0);
     driver.Click(25, 0);

@@ -1,0 +1,140 @@
+// The standard tools every document offers: the select tool (the resting state), the move and
+// plane tools, the view pivot, plane creation, the view along the working plane's normal and
+// the 3D mode.
+#include <memory>
+
+#include "model/GPlane.h"
+#include "model/GRasterDevice.h"
+#include "model/GRoot.h"
+#include "model/LocalizedText.h"
+#include "model/ToolTexts.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+constexpr uint32_t kSelectPickFilter = 0x1FFFFE3E;
+constexpr uint32_t kMovePickFilter = 0x0601FC3E;
+constexpr uint32_t kAnySnapFilter = 4095;
+// The high word of the plane tool's filter: planes and their handles.
+constexpr uint32_t kPlaneHandleFilter = 1;
+constexpr int kPlaneKind = 4;
+
+// The select tool's state in the given mode with the base filter: move sub-mode, no base
+// point.
+void BeginSelecting(GKernova& modeler, int mode, uint32_t baseFilter) {
+    modeler.StartToolWithoutRepeat(mode);
+    modeler.SetBasePickFilter(baseFilter, 0);
+    modeler.ResetDragPickFilter();
+    modeler.SetDragSubMode(0);
+    modeler.SetDragBasePoint(gUndefinedPoint);
+}
+
+} // namespace
+
+void GKernova::SetDragSubMode(int mode) {
+    dragSubMode_ = mode;
+    ToolValues values = ToolValues::Empty();
+    switch (mode) {
+    case 1:
+        values.lock[0] = 0;
+        values.label[0] = gTextSnapRotate.Text();
+        values.value[0] = 0.0;
+        break;
+    case 2:
+        values.lock[0] = 0;
+        values.label[0] = gTextSnapScale.Text();
+        values.value[0] = 1.0;
+        break;
+    default:
+        values.lock[0] = 2;
+        values.label[0] = gTextNumericMovex.Text();
+        values.value[0] = 0.0;
+        values.lock[1] = 2;
+        values.label[1] = gTextNumericMovey.Text();
+        values.value[1] = 0.0;
+        break;
+    }
+    toolValues_ = values;
+}
+
+void GKernova::StartSelectTool(int mode) {
+    BeginSelecting(*this, mode, kSelectPickFilter);
+}
+
+void GKernova::StartMoveTool() {
+    BeginSelecting(*this, 1, kMovePickFilter);
+    SetPickFilter(kAnySnapFilter, 0);
+}
+
+void GKernova::StartPlaneTool() {
+    StartToolWithoutRepeat(2);
+    SetActivePlane(nullptr);
+    SetBasePickFilter(0, kPlaneHandleFilter);
+    ResetDragPickFilter();
+}
+
+void GKernova::SetViewPivot(const InputPoint& input) {
+    if (!device_ || !GeoVec3IsValid(input.position))
+        return;
+    const GeoVec3 global = GeoVec3ToGlobal(input.position, workingFrame_);
+    device_->SetCursorPoint(GeoVec3ToLocal(global, device_->GetModelFrame()));
+}
+
+void GKernova::StartPivotTool() {
+    StartToolWithoutRepeat(1);
+    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
+        modeler.SetViewPivot(input);
+        modeler.EndTool();
+        return 1;
+    });
+    ExchangeOverlayHook([](GKernova&, const InputPoint& input, GDevice* device) {
+        if (device && GeoVec3IsValid(input.position))
+            device->DrawPointSymbol(input.position);
+    });
+    SetPickFilter(kAnySnapFilter, 0);
+}
+
+void GKernova::StartPlaneCreateTool() {
+    StartToolWithoutRepeat(2);
+    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
+        if (!GeoVec3IsValid(input.position))
+            return 0;
+        modeler.BeginChange();
+        GeoAxes frame;
+        frame.origin = input.position;
+        auto plane = std::make_unique<GPlane>(frame, std::string_view{});
+        plane->NewId(false);
+        modeler.InsertObjectAfter(std::move(plane), nullptr);
+        modeler.ModelBox();
+        modeler.Refresh(2, 0);
+        modeler.StartPlaneTool();
+        return 1;
+    });
+    ExchangeOverlayHook([](GKernova&, const InputPoint& input, GDevice* device) {
+        if (!device || !GeoVec3IsValid(input.position))
+            return;
+        const GPen saved = device->GetPen();
+        GDeviceSetPreviewPen(*device, kPlaneKind);
+        GeoAxes frame;
+        frame.origin = input.position;
+        device->DrawSymbolMark(frame, 1);
+        device->SwapPen(saved);
+    });
+    SetPickFilter(kAnySnapFilter, 0);
+}
+
+void GKernova::ViewAlongPlaneNormal() {
+    if (!device_)
+        return;
+    // The model frame maps model coordinates into view coordinates: the identity expressed in
+    // the working plane's frame makes the view coordinates the plane's own.
+    device_->SetViewFrame(GeoAxesToLocalCopy(GeoAxesInitIdentity(), device_->GetAuxFrame()));
+    ModelBox();
+    Redraw();
+}
+
+void GKernova::Enter3DMode() {
+    StartToolWithoutRepeat(toolMode_);
+    SetActivePlane(nullptr);
+    Refresh(1, 0);
+}
