@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -281,7 +282,9 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     boxes.reserve(raw.size());
     for (const GeoSeg& piece : raw)
         boxes.push_back(PieceBox(piece));
-    std::vector<std::vector<double>> cuts(raw.size());
+    // Every cut as (piece, parameter), in one list for all pieces; sorted by piece and parameter
+    // below, each piece's cuts are then one run of it.
+    std::vector<std::pair<size_t, double>> cuts;
     std::vector<GeoVec3> points(16);
     std::vector<double> onA(16);
     std::vector<double> onB(16);
@@ -289,7 +292,7 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     auto addEndsOn = [&](size_t on, size_t from) {
         for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
             if (raw[on].DistanceTo(end) <= tol)
-                cuts[on].push_back(raw[on].NearestParameter(end));
+                cuts.emplace_back(on, raw[on].NearestParameter(end));
     };
     const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
     for (size_t k = 0; k < pairs.size(); ++k) {
@@ -309,12 +312,13 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             onB.resize(points.size());
         }
         for (int i = 0; i < count; ++i) {
-            cuts[a].push_back(onA[static_cast<size_t>(i)]);
-            cuts[b].push_back(onB[static_cast<size_t>(i)]);
+            cuts.emplace_back(a, onA[static_cast<size_t>(i)]);
+            cuts.emplace_back(b, onB[static_cast<size_t>(i)]);
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
     }
+    std::sort(cuts.begin(), cuts.end());
 
     std::vector<GeoSeg> pieces;
     pieces.reserve(raw.size() * 2);
@@ -323,14 +327,18 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         GeoSeg& piece = raw[i];
         const double lo = std::min(piece.t0, piece.t1);
         const double hi = std::max(piece.t0, piece.t1);
-        std::vector<double>& at = cuts[i];
-        std::sort(at.begin(), at.end());
+        constexpr double kBelowAll = std::numeric_limits<double>::lowest();
+        const auto firstCut =
+            std::lower_bound(cuts.begin(), cuts.end(), std::pair<size_t, double>(i, kBelowAll));
+        const auto lastCut =
+            std::lower_bound(firstCut, cuts.end(), std::pair<size_t, double>(i + 1, kBelowAll));
         // Cut points that fall within the tolerance of an end or of the previous cut are one
         // point: no piece shorter than that is made.
         kept.assign(1, lo);
         GeoVec3 last = piece.PointAt(lo);
         const GeoVec3 end = piece.PointAt(hi);
-        for (double t : at) {
+        for (auto cut = firstCut; cut != lastCut; ++cut) {
+            const double t = cut->second;
             if (t <= lo || t >= hi)
                 continue;
             const GeoVec3 p = piece.PointAt(t);
@@ -378,6 +386,7 @@ struct RayPrimitive {
 class RayFrame {
 public:
     RayFrame(double angle, const std::vector<GeoSeg>& pieces) : cos_(std::cos(angle)), sin_(std::sin(angle)) {
+        primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
             AddPiece(i, pieces[i], angle);
         if (primitives_.empty())
@@ -391,10 +400,20 @@ public:
         const size_t bandCount =
             std::max<size_t>(1, static_cast<size_t>(std::sqrt(primitives_.size()) * 2.0));
         width_ = std::max((vhi - vlo_) / static_cast<double>(bandCount), 1e-9);
-        bands_.resize(bandCount);
+        bandCount_ = bandCount;
+        // The primitives of band b are bandItems_[bandStart_[b] .. bandStart_[b + 1]): counted
+        // first, then filed, so that all bands share one array.
+        bandStart_.assign(bandCount + 1, 0);
+        for (const RayPrimitive& p : primitives_)
+            for (size_t b = Band(p.vmin); b <= Band(p.vmax); ++b)
+                ++bandStart_[b + 1];
+        for (size_t b = 0; b < bandCount; ++b)
+            bandStart_[b + 1] += bandStart_[b];
+        bandItems_.resize(bandStart_[bandCount]);
+        std::vector<size_t> filled(bandStart_.begin(), bandStart_.end() - 1);
         for (size_t k = 0; k < primitives_.size(); ++k)
             for (size_t b = Band(primitives_[k].vmin); b <= Band(primitives_[k].vmax); ++b)
-                bands_[b].push_back(k);
+                bandItems_[filled[b]++] = k;
     }
 
     double U(const GeoVec3& p) const { return p.x * cos_ + p.y * sin_; }
@@ -406,15 +425,16 @@ public:
     // reported in `touching` (with their direction across the ray: +1 toward +v).
     int Winding(const GeoVec3& point, double near, std::vector<std::pair<size_t, int>>& touching) const {
         touching.clear();
-        if (bands_.empty())
+        if (bandCount_ == 0)
             return 0;
         const double u0 = U(point);
         const double v0 = V(point);
-        if (v0 < vlo_ || v0 > vlo_ + width_ * static_cast<double>(bands_.size()))
+        if (v0 < vlo_ || v0 > vlo_ + width_ * static_cast<double>(bandCount_))
             return 0;
         int winding = 0;
-        for (size_t k : bands_[Band(v0)]) {
-            const RayPrimitive& p = primitives_[k];
+        const size_t band = Band(v0);
+        for (size_t item = bandStart_[band]; item < bandStart_[band + 1]; ++item) {
+            const RayPrimitive& p = primitives_[bandItems_[item]];
             if (v0 < p.vmin || v0 > p.vmax)
                 continue;
             const double va = p.va - v0;
@@ -448,7 +468,7 @@ public:
 private:
     size_t Band(double v) const {
         const double k = std::floor((v - vlo_) / width_);
-        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
+        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bandCount_ - 1)));
     }
 
     void AddLine(size_t piece, const GeoVec3& a, const GeoVec3& b) {
@@ -532,7 +552,9 @@ private:
     double vlo_ = 0.0;
     double width_ = 1.0;
     std::vector<RayPrimitive> primitives_;
-    std::vector<std::vector<size_t>> bands_;
+    size_t bandCount_ = 0;
+    std::vector<size_t> bandStart_;
+    std::vector<size_t> bandItems_;
 };
 
 // ---- Loops ---------------------------------------------------------------------------------
