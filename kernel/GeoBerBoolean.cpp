@@ -847,10 +847,13 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     // Small operands are tested corner by piece: sorting for the sweep would cost more.
     constexpr size_t kSweptPairs = 256;
     if (from.pieces.size() * other.pieces.size() <= kSweptPairs) {
-        for (const GeoSeg* piece : from.pieces)
+        for (const GeoSeg* piece : from.pieces) {
+            const GeoVec3 start = piece->StartPoint();
+            const GeoVec3 end = piece->EndPoint();
             for (size_t k = 0; k < other.pieces.size(); ++k)
-                if (nearlyOn(piece->StartPoint(), k) || nearlyOn(piece->EndPoint(), k))
+                if (nearlyOn(start, k) || nearlyOn(end, k))
                     return true;
+        }
         return false;
     }
     std::vector<GeoVec3> corners;
