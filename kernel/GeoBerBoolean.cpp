@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -63,18 +64,84 @@ struct LoopPart {
     GeoBox3 box;
 };
 
+// A member curve of a compound loop seen as a segment [0, length] without a copy: the segment
+// borrows the member's curve and hands it back, undeleted, when it goes. It is only ever lent
+// out as const, so the borrowed curve can be neither edited nor moved away.
+class BorrowedSegment {
+public:
+    BorrowedSegment(GeoKrv& curve, double length) {
+        segment_.curve.reset(&curve);
+        segment_.t1 = length;
+    }
+    BorrowedSegment(BorrowedSegment&& other) noexcept {
+        segment_.curve.reset(other.segment_.curve.release());
+        segment_.t1 = other.segment_.t1;
+    }
+    BorrowedSegment(const BorrowedSegment&) = delete;
+    BorrowedSegment& operator=(const BorrowedSegment&) = delete;
+    BorrowedSegment& operator=(BorrowedSegment&&) = delete;
+    ~BorrowedSegment() { static_cast<void>(segment_.curve.release()); }
+
+    const GeoSeg& Segment() const { return segment_; }
+
+private:
+    GeoSeg segment_;
+};
+
+// Where the simple pieces of a compound loop are kept while its parts point at them.
+struct PartStorage {
+    std::vector<BorrowedSegment> borrowed; // the members of a compound run from start to end
+    std::vector<GeoSeg> exploded;          // any other compound, taken apart
+};
+
+// The members of a compound loop that runs over the whole compound from its start, none of
+// them a compound itself, borrowed into `storage`; false (nothing borrowed) for any other loop.
+bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
+    const auto* compound = dynamic_cast<const GeoVrb*>(loop.curve.get());
+    if (compound == nullptr || compound->IsEmpty())
+        return false;
+    const double fine = GeoFineTolerance();
+    const double s = compound->parameterShift;
+    if (std::fabs(loop.t0 + s) > fine || std::fabs(loop.t1 + s - compound->TotalLength()) > fine)
+        return false;
+    for (int i = 0; i < compound->pieceCount; ++i)
+        if (compound->pieces[i]->TypeCode() == CURVE_COMPOUND)
+            return false;
+    storage.borrowed.clear();
+    storage.borrowed.reserve(static_cast<size_t>(compound->pieceCount));
+    for (int i = 0; i < compound->pieceCount; ++i)
+        storage.borrowed.emplace_back(*compound->pieces[i], compound->PieceEnd(i) - compound->PieceStart(i));
+    return true;
+}
+
 // The simple pieces of a loop, each with its box. A compound's parameter is the running sum of
 // its members' parameter lengths, so a part's loop parameters follow from the spans of the
-// parts before it. Exploded pieces are kept in `storage`, which must outlive the parts.
-std::vector<LoopPart> LoopParts(const GeoSeg& loop, std::vector<GeoSeg>& storage) {
+// parts before it. Pieces of a compound are kept in `storage`, which must outlive the parts.
+std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
     std::vector<LoopPart> parts;
     if (loop.CurveType() != CURVE_COMPOUND) {
         parts.push_back({&loop, loop.t0, PieceBox(loop)});
         return parts;
     }
-    storage = loop.Explode();
+    if (BorrowMembers(loop, storage)) {
+        // Slivers of gTolerance or less take no part, as when a compound is taken apart; the
+        // parameters of the parts still count them.
+        parts.reserve(storage.borrowed.size());
+        double base = loop.t0;
+        for (const BorrowedSegment& member : storage.borrowed) {
+            const GeoSeg& piece = member.Segment();
+            if (piece.t1 > gTolerance)
+                parts.push_back({&piece, base, PieceBox(piece)});
+            base += piece.t1;
+        }
+        return parts;
+    }
+    std::vector<GeoSeg>& exploded = storage.exploded;
+    exploded = loop.Explode();
+    const std::vector<GeoSeg>& pieces = exploded;
+    parts.reserve(pieces.size());
     double base = loop.t0;
-    for (const GeoSeg& piece : storage) {
+    for (const GeoSeg& piece : pieces) {
         parts.push_back({&piece, base, PieceBox(piece)});
         base += piece.t1 - piece.t0;
     }
@@ -93,7 +160,7 @@ GeoBox3 UnionOfParts(const std::vector<LoopPart>& parts, const GeoSeg& loop) {
 std::vector<GeoBox3> LoopBoxes(const GeoBer& region) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(region.Count());
-    std::vector<GeoSeg> storage;
+    PartStorage storage;
     for (const GeoSeg& loop : region.segments)
         boxes.push_back(UnionOfParts(LoopParts(loop, storage), loop));
     return boxes;
@@ -139,19 +206,81 @@ GeoSeg LoopPiece(const GeoSeg& loop, double a, double b) {
     return GeoSeg(0.0, length, std::move(chain));
 }
 
+// The parts of a compound loop between loop parameters a and b (a < b), each a copy of its
+// part cut to the interval, appended to `members`. Slivers of gTolerance or less are no member
+// of their own, as when a compound is taken apart.
+void AppendPartsBetween(const std::vector<LoopPart>& parts, double a, double b,
+                        std::vector<GeoSeg>& members) {
+    for (const LoopPart& part : parts) {
+        const GeoSeg& whole = *part.segment;
+        const double from = std::max(a, part.base);
+        const double to = std::min(b, part.base + (whole.t1 - whole.t0));
+        if (to - from <= gTolerance)
+            continue;
+        members.push_back(whole);
+        members.back().SetInterval(whole.t0 + (from - part.base), whole.t0 + (to - part.base));
+    }
+}
+
+// The point of a loop at loop parameter u, found on the part that holds it.
+GeoVec3 PointOfParts(const std::vector<LoopPart>& parts, double u) {
+    size_t k = 0;
+    while (k + 1 < parts.size() && u >= parts[k + 1].base)
+        ++k;
+    const GeoSeg& whole = *parts[k].segment;
+    return whole.PointAt(whole.t0 + (u - parts[k].base));
+}
+
 // ---- Classification --------------------------------------------------------------------------
+
+// A piece seen through its parameter from 0 to Span(): one segment, or the members of a chain
+// that follow each other (each counted by its own parameter span, as a compound counts them).
+class PieceSampler {
+public:
+    explicit PieceSampler(const GeoSeg& segment) : members_(&segment, 1) {}
+    explicit PieceSampler(std::span<const GeoSeg> members) : members_(members) {}
+
+    double Span() const {
+        double span = 0.0;
+        for (const GeoSeg& member : members_)
+            span += member.t1 - member.t0;
+        return span;
+    }
+    GeoVec3 PointAt(double s) const {
+        const GeoSeg& member = MemberAt(s);
+        return member.PointAt(member.t0 + s);
+    }
+    GeoVec3 TangentAt(double s) const {
+        const GeoSeg& member = MemberAt(s);
+        return member.TangentAt(member.t0 + s);
+    }
+
+private:
+    // The member that holds s, with s made local to it.
+    const GeoSeg& MemberAt(double& s) const {
+        for (size_t k = 0; k + 1 < members_.size(); ++k) {
+            const double span = members_[k].t1 - members_[k].t0;
+            if (s < span)
+                return members_[k];
+            s -= span;
+        }
+        return members_.back();
+    }
+
+    std::span<const GeoSeg> members_;
+};
 
 // The classification of a piece given the point tests of both regions; `otherNormal` places the
 // probe beside a piece that lies on the other boundary.
 template <typename OtherSide, typename OwnSide>
-BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, OtherSide otherSide,
+BoolPieceClass ClassifyPiece(const PieceSampler& piece, const GeoVec3& otherNormal, OtherSide otherSide,
                              OwnSide ownSide) {
     // Five samples at odd multiples of h/2; the step avoids simple fractions of the piece, so
     // that samples rarely fall on vertices of the other region where the side is ambiguous.
-    const double span = piece.t1 - piece.t0;
+    const double span = piece.Span();
     const double step = 0.18694 * span;
     if (step > 0.0) {
-        for (double s = piece.t0 + 0.5 * step; s < piece.t1; s += step) {
+        for (double s = 0.5 * step; s < span; s += step) {
             const int side = otherSide(piece.PointAt(s));
             if (side == 1)
                 return PIECE_INSIDE;
@@ -160,7 +289,7 @@ BoolPieceClass ClassifyPiece(const GeoSeg& piece, const GeoVec3& otherNormal, Ot
         }
     }
     // The piece runs along the other boundary: compare the two regions just left of it.
-    const double middle = piece.t0 + 0.493 * span;
+    const double middle = 0.493 * span;
     const GeoVec3 point = piece.PointAt(middle);
     const GeoVec3 tangent = piece.TangentAt(middle);
     const GeoVec3 probe = point + (2.0 * gTolerance) * GeoVec3Cross(otherNormal, tangent);
@@ -189,6 +318,13 @@ double DoubledPieceArea(const GeoSeg& piece) {
         const double sweep = forward * (circle->normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
         sum += r * r * (sweep - std::sin(sweep));
     }
+    return sum;
+}
+
+double DoubledPartsArea(const std::vector<LoopPart>& parts) {
+    double sum = 0.0;
+    for (const LoopPart& part : parts)
+        sum += DoubledPieceArea(*part.segment);
     return sum;
 }
 
@@ -266,12 +402,14 @@ private:
     struct OperandLoop {
         bool closed = false;
         GeoBox3 box;
-        std::vector<GeoSeg> exploded; // the simple pieces of a compound loop
+        PartStorage storage; // the simple pieces of a compound loop
         std::vector<LoopPart> parts;
         std::vector<double> params;
     };
+    // A piece of an operand loop: its members in chain order (one segment for a piece of a
+    // simple loop or an uncut loop, the cut parts of a compound loop otherwise).
     struct Piece {
-        GeoSeg segment;
+        std::vector<GeoSeg> members;
         GeoVec3 start;
         GeoVec3 end;
         int loop = -1; // the operand loop it was cut from
@@ -284,6 +422,11 @@ private:
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
     static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, std::vector<Piece>& pieces);
     static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
+    // The piece of a compound loop over [lo, hi] from loop parameter a to b, running through
+    // the loop's start when b <= a (the whole loop restarted at a when b == a), built from the
+    // loop's parts.
+    static void AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
+                              double a, double b, int loopIndex, bool wholeLoop);
     bool Poll() {
         if (GeoAbortRequested())
             report_.status = GeoBoolStatus::Aborted;
@@ -314,7 +457,7 @@ std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer
         loops[i].closed = loop.IsClosed();
         if (!loops[i].closed)
             continue;
-        loops[i].parts = LoopParts(loop, loops[i].exploded);
+        loops[i].parts = LoopParts(loop, loops[i].storage);
         loops[i].box = UnionOfParts(loops[i].parts, loop);
     }
     return loops;
@@ -355,7 +498,34 @@ void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loo
         return;
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
-    pieces.push_back({std::move(segment), start, end, loopIndex, true, wholeLoop});
+    Piece& piece = pieces.emplace_back();
+    piece.members.push_back(std::move(segment));
+    piece.start = start;
+    piece.end = end;
+    piece.loop = loopIndex;
+    piece.wholeLoop = wholeLoop;
+}
+
+void GeoBoolEngine::AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
+                                  double a, double b, int loopIndex, bool wholeLoop) {
+    const double span = a < b ? b - a : (hi - a) + (b - lo);
+    if (span <= gTolerance)
+        return;
+    Piece piece;
+    piece.members.reserve(info.parts.size() + 1);
+    if (a < b) {
+        AppendPartsBetween(info.parts, a, b, piece.members);
+    } else {
+        AppendPartsBetween(info.parts, a, hi, piece.members);
+        AppendPartsBetween(info.parts, lo, b, piece.members);
+    }
+    if (piece.members.empty())
+        return;
+    piece.start = PointOfParts(info.parts, a);
+    piece.end = PointOfParts(info.parts, b);
+    piece.loop = loopIndex;
+    piece.wholeLoop = wholeLoop;
+    pieces.push_back(std::move(piece));
 }
 
 void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info,
@@ -368,26 +538,37 @@ void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info
     std::sort(params.begin(), params.end());
     // Parameters closer than gTolerance would only bound pieces too short to keep; the same
     // crossing is often reported twice (at a joint of either loop, or as both ends of a loop).
-    std::vector<double> distinct;
-    for (double u : params)
-        if (distinct.empty() || u - distinct.back() > gTolerance)
-            distinct.push_back(u);
-    if (distinct.size() > 1 && (hi - distinct.back()) + (distinct.front() - lo) <= gTolerance)
-        distinct.pop_back();
+    size_t kept = 0;
+    for (size_t k = 0; k < params.size(); ++k)
+        if (kept == 0 || params[k] - params[kept - 1] > gTolerance)
+            params[kept++] = params[k];
+    params.resize(kept);
+    const std::vector<double>& distinct = params;
+    if (params.size() > 1 && (hi - params.back()) + (params.front() - lo) <= gTolerance)
+        params.pop_back();
 
     if (distinct.empty()) {
         AddPiece(pieces, loop, loopIndex, true);
         return;
     }
+    // A compound loop is cut from its parts, which are simple already: copying the whole loop
+    // for every piece and cutting the copy would cost a clone of the loop per piece.
+    const bool fromParts = loop.CurveType() == CURVE_COMPOUND && !info.parts.empty();
+    auto add = [&](double a, double b, bool wholeLoop) {
+        if (fromParts)
+            AddPartsPiece(pieces, info, lo, hi, a, b, loopIndex, wholeLoop);
+        else
+            AddPiece(pieces, LoopPiece(loop, a, b), loopIndex, wholeLoop);
+    };
     if (distinct.size() == 1) {
         // Touching in one point: the whole loop, restarted there, so that a chain reaching the
         // touching point continues along it.
-        AddPiece(pieces, LoopPiece(loop, distinct.front(), distinct.front()), loopIndex, true);
+        add(distinct.front(), distinct.front(), true);
         return;
     }
     for (size_t i = 1; i < distinct.size(); ++i)
-        AddPiece(pieces, LoopPiece(loop, distinct[i - 1], distinct[i]), loopIndex);
-    AddPiece(pieces, LoopPiece(loop, distinct.back(), distinct.front()), loopIndex);
+        add(distinct[i - 1], distinct[i], false);
+    add(distinct.back(), distinct.front(), false);
 }
 
 bool GeoBoolEngine::SplitAtIntersections() {
@@ -412,6 +593,15 @@ bool GeoBoolEngine::SplitAtIntersections() {
             break;
     }
 
+    // Room for every piece at once: a loop gives at most one piece per crossing, or itself.
+    auto pieceBound = [](const std::vector<OperandLoop>& loops) {
+        size_t bound = 0;
+        for (const OperandLoop& loop : loops)
+            bound += loop.params.size() + 1;
+        return bound;
+    };
+    piecesA_.reserve(pieceBound(loopsA_));
+    piecesB_.reserve(pieceBound(loopsB_));
     for (unsigned i = 0; i < a_.Count(); ++i)
         if (loopsA_[i].closed)
             CutLoop(a_.segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
@@ -429,6 +619,8 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
     const GeoBox3 leftOut = GeoBox3Empty();
     std::vector<GeoBox3> boxesA;
     std::vector<GeoBox3> boxesB;
+    boxesA.reserve(loopsA_.size());
+    boxesB.reserve(loopsB_.size());
     for (const OperandLoop& loop : loopsA_)
         boxesA.push_back(loop.closed ? loop.box : leftOut);
     for (const OperandLoop& loop : loopsB_)
@@ -449,7 +641,8 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
             if (!piece.alive)
                 continue;
             const BoolPieceClass pieceClass = ClassifyPiece(
-                piece.segment, otherNormal, [&](const GeoVec3& p) { return sideOfOperand(!fromA, p); },
+                PieceSampler(piece.members), otherNormal,
+                [&](const GeoVec3& p) { return sideOfOperand(!fromA, p); },
                 [&](const GeoVec3& p) { return sideOfOperand(fromA, p); });
             if (!GeoBoolModeKeeps(mode, fromA, pieceClass))
                 piece.alive = false;
@@ -473,11 +666,21 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
 
     size_t cursor[2] = {0, 0};
     std::vector<GeoSeg> members;
+    size_t memberCount = 0;
+    for (const std::vector<Piece>* list : lists)
+        for (const Piece& piece : *list)
+            memberCount += piece.members.size();
 
     auto take = [&](Piece& piece) {
         // The piece is used up: its members move into the chain instead of being copied.
-        for (GeoSeg& member : piece.segment.ReleaseOneLevel())
-            members.push_back(std::move(member));
+        for (GeoSeg& member : piece.members) {
+            if (member.CurveType() != CURVE_COMPOUND) {
+                members.push_back(std::move(member));
+                continue;
+            }
+            for (GeoSeg& nested : member.ReleaseOneLevel())
+                members.push_back(std::move(nested));
+        }
         piece.alive = false;
         return piece.end;
     };
@@ -509,6 +712,7 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             return;
         Piece* first = nullptr;
         int origin = -1;
+        const std::vector<OperandLoop>* firstLoops = nullptr;
         for (int operand = 0; operand < 2 && !first; ++operand) {
             std::vector<Piece>& list = *lists[operand];
             while (cursor[operand] < list.size() && !list[cursor[operand]].alive)
@@ -516,24 +720,31 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             if (cursor[operand] < list.size()) {
                 first = &list[cursor[operand]];
                 origin = operand == 0 ? first->loop : -1;
+                firstLoops = operand == 0 ? &loopsA_ : &loopsB_;
             }
         }
         if (!first)
             return;
 
-        if (first->wholeLoop && GeoVec3Equal(first->start, first->end)) {
+        if (first->wholeLoop && first->members.size() == 1 && GeoVec3Equal(first->start, first->end)) {
             // An uncut loop closes on itself at once: it is its own result loop, taken over as
             // it is instead of being taken apart and chained together again.
             first->alive = false;
-            if (first->segment.IsValid()) {
-                doubledResultArea_ += DoubledPieceArea(first->segment);
-                loops.push_back(std::move(first->segment));
+            GeoSeg& whole = first->members.front();
+            if (whole.IsValid()) {
+                // The loop's parts are its simple pieces already: no need to take it apart.
+                doubledResultArea_ += DoubledPartsArea((*firstLoops)[first->loop].parts);
+                loops.push_back(std::move(whole));
                 if (firstLoop)
                     firstLoop->push_back(origin);
             }
             continue;
         }
         members.clear();
+        // A chain moved into a compound leaves the list without room; a little is made at once
+        // (not all of it: there may be many loops of a few pieces each).
+        constexpr size_t kChainRoom = 32;
+        members.reserve(std::min(memberCount, kChainRoom));
         const GeoVec3 start = first->start;
         GeoVec3 end = take(*first);
         while (!GeoVec3Equal(end, start)) {
@@ -610,6 +821,10 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
 // The same for an operand the engine has already taken apart: no piece is copied again.
 ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
     ReachPieces result;
+    size_t count = 0;
+    engine.ForEachClosedPiece(ofA, [&](const GeoSeg&, const GeoBox3&) { ++count; });
+    result.pieces.reserve(count);
+    result.boxes.reserve(count);
     engine.ForEachClosedPiece(ofA, [&](const GeoSeg& piece, const GeoBox3& box) {
         result.boxes.push_back(GeoBox3Grown(box, reach + gChordTolerance));
         result.pieces.push_back(&piece);
@@ -632,10 +847,13 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     // Small operands are tested corner by piece: sorting for the sweep would cost more.
     constexpr size_t kSweptPairs = 256;
     if (from.pieces.size() * other.pieces.size() <= kSweptPairs) {
-        for (const GeoSeg* piece : from.pieces)
+        for (const GeoSeg* piece : from.pieces) {
+            const GeoVec3 start = piece->StartPoint();
+            const GeoVec3 end = piece->EndPoint();
             for (size_t k = 0; k < other.pieces.size(); ++k)
-                if (nearlyOn(piece->StartPoint(), k) || nearlyOn(piece->EndPoint(), k))
+                if (nearlyOn(start, k) || nearlyOn(end, k))
                     return true;
+        }
         return false;
     }
     std::vector<GeoVec3> corners;
@@ -876,12 +1094,12 @@ bool GeoBoolModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass) {
 
 BoolPieceClass GeoBoolClassifyPieceBy(const GeoSeg& piece, const GeoVec3& otherNormal,
                                       const GeoBerSideTest& otherSide, const GeoBerSideTest& ownSide) {
-    return ClassifyPiece(piece, otherNormal, otherSide, ownSide);
+    return ClassifyPiece(PieceSampler(piece), otherNormal, otherSide, ownSide);
 }
 
 BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, const GeoBer& own) {
     return ClassifyPiece(
-        piece, other.normal, [&](const GeoVec3& p) { return other.PointSide(p); },
+        PieceSampler(piece), other.normal, [&](const GeoVec3& p) { return other.PointSide(p); },
         [&](const GeoVec3& p) { return own.PointSide(p); });
 }
 

@@ -71,8 +71,12 @@ struct GeoOffsetEngineResult {
 
 // ---- Entry points --------------------------------------------------------------------------
 
+// Each entry point takes the corner mode as GeoCornerMode, or as an int of which only the low
+// byte counts (GeoCornerModeOf: 0 round, anything else sharp).
+
 // A region of one loop goes to GeoSegOffsetLoop, any other number of loops (also none) to
 // GeoBerOffsetLoops, both about the region's own normal.
+GeoOffsetEngineResult GeoBerOffsetRegion(const GeoBer& region, double distance, GeoCornerMode cornerMode);
 GeoOffsetEngineResult GeoBerOffsetRegion(const GeoBer& region, double distance, int cornerMode);
 
 // The offset of one closed segment as a region. An open segment gives GeoSeg::Offset of it.
@@ -81,6 +85,8 @@ GeoOffsetEngineResult GeoBerOffsetRegion(const GeoBer& region, double distance, 
 //   sense for a loop that keeps its shape), normal +Z.
 // - Several: combined by nesting (GeoBer::BuildFromSegments about `normal`), normal +Z.
 // - A source without simple pieces, or whose only piece has no valid offset: the empty region.
+GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& normal, GeoCornerMode cornerMode,
+                                       double distance);
 GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& normal, int cornerMode,
                                        double distance);
 
@@ -88,6 +94,8 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
 // around them are cut against each other, so that loops merge or split. The result is built
 // with GeoBer::BuildFromSegments about `normal` and keeps `normal` as its normal; no kept loop
 // gives a region without loops. A region of one open segment gives GeoSeg::Offset of it.
+GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& normal, GeoCornerMode cornerMode,
+                                        double distance);
 GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& normal, int cornerMode,
                                         double distance);
 
@@ -97,11 +105,14 @@ GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& nor
 // the loops be combined about the normal the segment runs counter-clockwise about, so that a
 // clockwise contour whose offset splits still gives all its loops. A segment without winding
 // (open, or enclosing no area) gives the empty region.
+GeoOffsetEngineResult GeoSegOffsetClosed(const GeoSeg& segment, double distance, GeoCornerMode cornerMode);
 GeoOffsetEngineResult GeoSegOffsetClosed(const GeoSeg& segment, double distance, int cornerMode);
 
 // The offset of a closed segment through a point: the distance is the point's distance from
 // the segment and the side the one the point lies on, so the offset contour passes through the
 // point. A segment without winding gives the empty region.
+GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point,
+                                                     GeoCornerMode cornerMode);
 GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point,
                                                      int cornerMode);
 

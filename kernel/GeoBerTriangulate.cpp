@@ -57,9 +57,23 @@ bool HasArea(const GeoFillTriangulation& state, int point) {
 
 // Appends the flattened loop without its closing point and without repeated points. The last
 // sample is P(t1), the first point again for a closed loop.
-void AppendLoop(std::vector<GeoVec3>& points, const std::vector<GeoVec3>& sample, int sampleCount) {
+// The flattening of a loop at the tolerance, its closing point included. A loop that fills the
+// room is sampled again with twice the room, up to kMaximumLoopSamples points.
+std::vector<GeoVec3> LoopSample(const GeoSeg& loop, double tolerance) {
+    std::vector<GeoVec3> sample(kCurveSampleCapacity);
+    int count = loop.Polygonize(2, static_cast<int>(sample.size()), sample.data(), tolerance);
+    while (count >= static_cast<int>(sample.size()) &&
+           static_cast<int>(sample.size()) < kMaximumLoopSamples) {
+        sample.resize(2 * sample.size());
+        count = loop.Polygonize(2, static_cast<int>(sample.size()), sample.data(), tolerance);
+    }
+    sample.resize(static_cast<size_t>(std::max(count, 0)));
+    return sample;
+}
+
+void AppendLoop(std::vector<GeoVec3>& points, const std::vector<GeoVec3>& sample) {
     const std::size_t start = points.size();
-    for (int i = 0; i + 1 < sampleCount; ++i) {
+    for (std::size_t i = 0; i + 1 < sample.size(); ++i) {
         if (points.size() > start && GeoVec3NearlyEqual(points.back(), sample[i]))
             continue;
         points.push_back(sample[i]);
@@ -266,20 +280,11 @@ int GeoBerFlattenLoops(GeoFillTriangulation& state, double chordTolerance, const
     state.status = GeoFillStatus::Complete;
 
     const double tolerance = std::max(std::fabs(chordTolerance), gTolerance);
-    std::vector<GeoVec3> sample(kCurveSampleCapacity);
     for (const GeoSeg& loop : region.segments) {
         if (!loop.IsValid())
             continue;
-        int capacity = kCurveSampleCapacity;
-        int sampleCount = loop.Polygonize(2, capacity, sample.data(), tolerance);
-        // A full buffer may mean a cut flattening: sample again with room to spare.
-        while (sampleCount >= capacity && capacity < kMaximumLoopSamples) {
-            capacity *= 2;
-            sample.resize(capacity);
-            sampleCount = loop.Polygonize(2, capacity, sample.data(), tolerance);
-        }
         const int start = state.PointCount();
-        AppendLoop(state.points, sample, sampleCount);
+        AppendLoop(state.points, LoopSample(loop, tolerance));
         const int count = state.PointCount() - start;
         if (count < 1)
             continue;

@@ -2,6 +2,7 @@
 // never needs a null test. It behaves as one fixed point at the origin and is never valid.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "kernel/GeoKrv.h"
@@ -13,6 +14,12 @@
 class GeoKVoid : public GeoKrv {
 public:
     GeoKVoid() = default;
+
+    // Every moved-from or default segment holds one of these, so they are made and dropped
+    // far more often than any other curve: blocks are kept for reuse on a small per-thread
+    // list instead of going back to the allocator each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     std::unique_ptr<GeoKrv> Clone() const override;
     int TypeCode() const override;

@@ -3,7 +3,9 @@
 // flattening and shape queries), with generic defaults that closed-form classes override.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "kernel/GeoVec3.h"
 
@@ -28,6 +30,35 @@ enum CurveType : int {
 // True for both straight-line codes (5 and 16).
 inline bool GeoIsStraightType(int typeCode) {
     return typeCode == CURVE_STRAIGHT || typeCode == CURVE_TEMP_STRAIGHT;
+}
+
+// A crossing of two curves: the point with its parameter on this curve and on the other.
+struct GeoCrossing {
+    GeoVec3 point;
+    double thisParam = 0.0;
+    double otherParam = 0.0;
+};
+
+// Every crossing a search into caller-supplied room finds, never cut short:
+// search(capacity, points, thisParams, otherParams) returns how many it wrote; while it fills the
+// room it is asked again with more.
+template <typename Search> std::vector<GeoCrossing> GeoCollectCrossings(Search search) {
+    std::vector<GeoVec3> points(64);
+    std::vector<double> thisParams(points.size());
+    std::vector<double> otherParams(points.size());
+    for (;;) {
+        const int capacity = static_cast<int>(points.size());
+        const int count = search(capacity, points.data(), thisParams.data(), otherParams.data());
+        if (count < capacity) {
+            std::vector<GeoCrossing> crossings(static_cast<size_t>(std::max(count, 0)));
+            for (size_t k = 0; k < crossings.size(); ++k)
+                crossings[k] = {points[k], thisParams[k], otherParams[k]};
+            return crossings;
+        }
+        points.resize(points.size() * 2);
+        thisParams.resize(points.size());
+        otherParams.resize(points.size());
+    }
 }
 
 // Capacity of the shared flattening buffer.

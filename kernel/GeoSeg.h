@@ -127,11 +127,7 @@ public:
     int Intersections(const GeoSeg& other, int capacity, GeoVec3* points, double* thisParams,
                       double* otherParams) const;
     // Every crossing of Intersections, never cut short, sorted by the parameter on this segment.
-    struct Crossing {
-        GeoVec3 point;
-        double thisParam = 0.0;
-        double otherParam = 0.0;
-    };
+    using Crossing = GeoCrossing;
     std::vector<Crossing> IntersectionList(const GeoSeg& other) const;
     GeoVec3 IntersectionPoint(const GeoSeg& other, GeoVec3& guess) const;
     GeoVec3 IntersectionPointNear(const GeoSeg& other, GeoVec3 guess) const;
@@ -141,20 +137,27 @@ public:
     GeoSeg& MakeCounterClockwise();
     GeoVec3 NearestCorner(GeoVec3& point) const;
     // The region bounded by the parallel at the signed distance (positive: left about the
-    // normal). cornerMode 0 joins outer corners with arcs, any other value extends them.
+    // normal); outer corners are joined by the corner mode. Every offset method also takes the
+    // mode as an int, of which only the low byte counts (GeoCornerModeOf): 0 round, else sharp.
+    GeoBer& Offset(GeoBer& out, const GeoVec3& normal, GeoCornerMode cornerMode, double distance) const;
     GeoBer& Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const;
     // The same, with the report of the compound offset added into `report` (an abort, chains
     // of the offset that could not be closed), so that a caller can tell a partial offset from
     // the full one.
+    GeoBer& Offset(GeoBer& out, const GeoVec3& normal, GeoCornerMode cornerMode, double distance,
+                   GeoBoolReport& report) const;
     GeoBer& Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance,
                    GeoBoolReport& report) const;
     // One offset curve rather than a region (GeoSegParallel.cpp): the loop of the offset
     // region nearest the reference point (the earlier one on ties); the empty segment when the
     // offset has no loop. A closed segment goes through the closed-loop offset with the
     // distance negated when the normal points down, so its own sense does not matter.
+    GeoSeg OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, GeoCornerMode cornerMode,
+                         double distance) const;
     GeoSeg OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, int cornerMode,
                          double distance) const;
     // The offset through the point, on the point's side (GeoSegParallel.cpp).
+    GeoSeg OffsetThroughPoint(const GeoVec3& point, GeoCornerMode cornerMode) const;
     GeoSeg OffsetThroughPoint(const GeoVec3& point, int cornerMode) const;
 
     // ---- Compound pieces and vertices ------------------------------------------------------

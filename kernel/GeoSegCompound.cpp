@@ -167,6 +167,21 @@ GeoSeg GeoSegMakeCompound(std::span<const GeoSeg> segments) {
     return GeoSeg(0.0, total, std::move(compound));
 }
 
+GeoSeg GeoSegMakeCompoundTaking(std::vector<GeoSeg>&& segments) {
+    if (segments.empty())
+        return GeoSeg();
+    if (segments.size() == 1) {
+        GeoSeg only = std::move(segments.front());
+        segments.clear();
+        return only;
+    }
+    auto compound = std::make_unique<GeoVrb>(std::move(segments));
+    if (compound->IsEmpty())
+        return GeoSeg();
+    const double total = compound->TotalLength();
+    return GeoSeg(0.0, total, std::move(compound));
+}
+
 GeoSeg GeoSegJoin2(const GeoSeg& a, const GeoSeg& b) {
     std::vector<GeoSeg> pieces = a.Explode();
     std::vector<GeoSeg> second = b.Explode();
@@ -248,6 +263,7 @@ std::vector<GeoSeg> MembersOneLevel(const GeoVrb& compound, const GeoSeg& segmen
     const double fine = GeoFineTolerance();
     const double s = compound.parameterShift;
     const MemberRange range = MembersOf(compound, segment);
+    pieces.reserve(static_cast<size_t>(std::max(0, range.last - range.first + 1)));
     for (int i = range.first; i <= range.last; ++i) {
         const double memberStart = compound.PieceStart(i);
         const double a = (i == range.first) ? (segment.t0 + s) - memberStart : 0.0;
@@ -291,8 +307,13 @@ std::vector<GeoSeg> GeoSeg::ReleaseOneLevel() {
 }
 
 std::vector<GeoSeg> GeoSeg::Explode() const {
+    std::vector<GeoSeg> level = ExplodeOneLevel();
+    // Members that are simple already (the usual case) are the answer as they are.
+    if (std::none_of(level.begin(), level.end(),
+                     [](const GeoSeg& piece) { return piece.CurveType() == CURVE_COMPOUND; }))
+        return level;
     std::vector<GeoSeg> result;
-    for (GeoSeg& piece : ExplodeOneLevel()) {
+    for (GeoSeg& piece : level) {
         if (piece.CurveType() == CURVE_COMPOUND) {
             std::vector<GeoSeg> nested = piece.Explode();
             result.insert(result.end(), std::make_move_iterator(nested.begin()),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
@@ -14,6 +15,9 @@
 // previous one on the same line or circle in the same sense is merged into it; gaps between
 // the segments are not closed. When nothing of length is left, the result is the empty segment.
 GeoSeg GeoSegMakeCompound(std::span<const GeoSeg> segments);
+// GeoSegMakeCompound taking the segments' curves over instead of cloning them; the segments
+// are used up (the vector is left empty).
+GeoSeg GeoSegMakeCompoundTaking(std::vector<GeoSeg>&& segments);
 
 // The two (three) segments exploded into their simple pieces, one after the other, and joined
 // into one compound segment (nested compounds are flattened on the way).

@@ -40,23 +40,9 @@ double DoubledSignedAreaXY(const GeoVec3* points, int count) {
 
 // A full array may mean crossings were left out: search again with twice the room until it fits.
 std::vector<GeoSeg::Crossing> GeoSeg::IntersectionList(const GeoSeg& other) const {
-    std::vector<GeoVec3> points(64);
-    std::vector<double> thisParams(64);
-    std::vector<double> otherParams(64);
-    for (;;) {
-        const int capacity = static_cast<int>(points.size());
-        const int count =
-            Intersections(other, capacity, points.data(), thisParams.data(), otherParams.data());
-        if (count < capacity) {
-            std::vector<Crossing> crossings(static_cast<size_t>(std::max(count, 0)));
-            for (size_t k = 0; k < crossings.size(); ++k)
-                crossings[k] = {points[k], thisParams[k], otherParams[k]};
-            return crossings;
-        }
-        points.resize(points.size() * 2);
-        thisParams.resize(points.size());
-        otherParams.resize(points.size());
-    }
+    return GeoCollectCrossings([&](int capacity, GeoVec3* points, double* thisParams, double* otherParams) {
+        return Intersections(other, capacity, points, thisParams, otherParams);
+    });
 }
 
 // The curve search finds proper crossings; end points that merely touch (two segments of a

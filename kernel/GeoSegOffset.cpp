@@ -35,6 +35,15 @@ GeoBer& OffsetClosedCompound(const GeoSeg& segment, GeoBer& out, const GeoVec3& 
 
 } // namespace
 
+GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, GeoCornerMode cornerMode, double distance) const {
+    return Offset(out, normal, static_cast<int>(cornerMode), distance);
+}
+
+GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, GeoCornerMode cornerMode, double distance,
+                       GeoBoolReport& report) const {
+    return Offset(out, normal, static_cast<int>(cornerMode), distance, report);
+}
+
 GeoBer& GeoSeg::Offset(GeoBer& out, const GeoVec3& normal, int cornerMode, double distance) const {
     GeoBoolReport ignored;
     return Offset(out, normal, cornerMode, distance, ignored);

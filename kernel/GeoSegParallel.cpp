@@ -12,6 +12,15 @@
 
 // ---- Single offset curves ----------------------------------------------------------------------
 
+GeoSeg GeoSeg::OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, GeoCornerMode cornerMode,
+                             double distance) const {
+    return OffsetSegment(reference, normal, static_cast<int>(cornerMode), distance);
+}
+
+GeoSeg GeoSeg::OffsetThroughPoint(const GeoVec3& point, GeoCornerMode cornerMode) const {
+    return OffsetThroughPoint(point, static_cast<int>(cornerMode));
+}
+
 GeoSeg GeoSeg::OffsetSegment(const GeoVec3& reference, const GeoVec3& normal, int cornerMode,
                              double distance) const {
     GeoBer offset;

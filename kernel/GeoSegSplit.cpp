@@ -175,24 +175,17 @@ bool FindLargestLoop(const std::vector<double>& tA, const std::vector<double>& t
 // Different carriers: this segment up to a crossing, the other from it (or, with `loop`, the
 // closed loop the two enclose), chained into one compound segment.
 bool MergeAtCrossings(GeoSeg& seg, const GeoSeg& other, bool loop) {
-    // All crossings are needed (the last one, or the widest loop): the buffers grow until the
-    // search reports fewer crossings than they hold.
-    int capacity = 256;
-    std::vector<GeoVec3> points;
-    std::vector<double> tA;
-    std::vector<double> tB;
-    int n = 0;
-    for (;;) {
-        points.assign(capacity, GeoVec3());
-        tA.assign(capacity, 0.0);
-        tB.assign(capacity, 0.0);
-        n = seg.Intersections(other, capacity, points.data(), tA.data(), tB.data());
-        if (n < capacity)
-            break;
-        capacity *= 2;
-    }
+    // All crossings are needed (the last one, or the widest loop), in order along this segment.
+    const std::vector<GeoSeg::Crossing> crossings = seg.IntersectionList(other);
+    const int n = static_cast<int>(crossings.size());
     if (n == 0)
         return false;
+    std::vector<double> tA(crossings.size());
+    std::vector<double> tB(crossings.size());
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        tA[k] = crossings[k].thisParam;
+        tB[k] = crossings[k].otherParam;
+    }
 
     GeoSeg partA;
     GeoSeg partB;

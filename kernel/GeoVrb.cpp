@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "kernel/GeoBox3.h"
@@ -92,6 +93,8 @@ void GeoVrb::AppendChain(Segments& segments, TakeCurve takeCurve) {
     GeoVec3 chainStart;
     GeoVec3 chainEnd;
     const double fine = GeoFineTolerance();
+    pieces.reserve(pieces.size() + std::size(segments));
+    cumulativeLength.reserve(cumulativeLength.size() + std::size(segments));
     for (auto& segment : segments) {
         const double length = std::fabs(segment.t1 - segment.t0);
         if (length < fine)
@@ -756,36 +759,27 @@ int GeoVrb::IntersectCurve(double t0, double t1, const GeoKrv& other, double u0,
     return kept;
 }
 
+std::vector<GeoCrossing> GeoVrb::CrossingList(double t0, double t1, const GeoKrv& other, double u0,
+                                              double u1) const {
+    return GeoCollectCrossings([&](int capacity, GeoVec3* points, double* tParams, double* uParams) {
+        return IntersectCurve(t0, t1, other, u0, u1, capacity, points, tParams, uParams);
+    });
+}
+
 GeoVec3 GeoVrb::IntersectCurveNear(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                    GeoVec3& start, double& tOut, double& uOut) const {
     if (IsEmpty())
         return gUndefinedPoint;
-    // All crossings are collected (the buffers grow until nothing is cut off), then the one
-    // nearest the estimate is chosen.
-    int capacity = 256;
-    std::vector<GeoVec3> points;
-    std::vector<double> tParams;
-    std::vector<double> uParams;
-    int count = 0;
-    for (;;) {
-        points.resize(capacity);
-        tParams.resize(capacity);
-        uParams.resize(capacity);
-        count =
-            IntersectCurve(t0, t1, other, u0, u1, capacity, points.data(), tParams.data(), uParams.data());
-        if (count < capacity)
-            break;
-        capacity *= 2;
-    }
+    // Of all crossings, the one nearest the estimate.
     GeoVec3 best = gUndefinedPoint;
     double bestDistance = gInfinite;
-    for (int m = 0; m < count; ++m) {
-        const double distance = GeoVec3Distance(points[m], start);
+    for (const GeoCrossing& crossing : CrossingList(t0, t1, other, u0, u1)) {
+        const double distance = GeoVec3Distance(crossing.point, start);
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = points[m];
-            tOut = tParams[m];
-            uOut = uParams[m];
+            best = crossing.point;
+            tOut = crossing.thisParam;
+            uOut = crossing.otherParam;
         }
     }
     start = best;

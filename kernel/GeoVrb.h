@@ -146,6 +146,9 @@ public:
                        GeoVec3* out, double* tParams, double* uParams) const override;
     GeoVec3 IntersectCurveNear(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                GeoVec3& start, double& tOut, double& uOut) const override;
+    // Every crossing IntersectCurve finds, never cut short.
+    std::vector<GeoCrossing> CrossingList(double t0, double t1, const GeoKrv& other, double u0,
+                                          double u1) const;
 
     // The union of the boxes of the pieces under the range, each taken from its own flattening,
     // so that a chain of more pieces than the shared sample buffer holds is boxed to its end.

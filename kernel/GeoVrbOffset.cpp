@@ -12,16 +12,11 @@
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoOffsetCorner.h"
 #include "kernel/engine/GeoOffsetWinding.h"
 #include "kernel/engine/GeoVrbRunMerger.h"
 
 namespace {
-
-// A joint whose signed turn (sign(d) (Te x Tg) . normal) is at or below this value opens a gap
-// between the two offsets (an outer corner); above it the offsets overlap or nearly meet. The
-// value is the sine of about 2 degrees: a joint that turns outward by less gets no corner arc
-// (two lines are cut at their crossing, other pieces are re-limited or bridged by a line).
-constexpr double kOuterCornerTurn = -0.035;
 
 // Room of the first crossing search between two chain pieces; it grows when filled.
 constexpr int kCrossingRoom = 256;
@@ -36,17 +31,6 @@ GeoVec3 UnitEndTangent(const GeoSeg& piece) {
 
 bool IsStraight(const GeoSeg& segment) {
     return segment.CurveType() == CURVE_STRAIGHT;
-}
-
-// An arc whose offset would run through its centre has no offset: its radius is not larger than
-// |d| (within gTolerance) and the offset moves the end point toward the centre.
-bool ArcCollapses(const GeoSeg& piece, const GeoVec3& endOffset, double distance) {
-    if (piece.CurveType() != CURVE_CIRCLE)
-        return false;
-    if (!(std::fabs(piece.Radius()) < std::fabs(distance) + gTolerance))
-        return false;
-    const GeoVec3 end = piece.EndPoint();
-    return GeoVec3Dot(piece.Center() - end, endOffset - end) > GeoFineTolerance();
 }
 
 // The corner after each piece is formed with the piece that `next` names (-1: none, at the end of
@@ -80,16 +64,14 @@ std::vector<JointPlan> PlanJoints(std::span<const GeoSeg> pieces, const GeoVec3&
         if (closed || e + 1 < n)
             plan[e].next = static_cast<int>((e + 1) % n);
         const GeoSeg& piece = pieces[e];
-        collapses[e] = ArcCollapses(
+        collapses[e] = GeoOffsetArcCollapses(
             piece, piece.EndPoint() + GeoVec3Cross(normal, UnitEndTangent(piece)) * distance, distance);
     }
     if (!GeoCornerIsSharp(cornerMode))
         return plan;
-    const int side = GeoSignTol(distance);
     auto isOuter = [&](const GeoSeg& from, const GeoSeg& to) {
-        const double turn =
-            side * GeoVec3Dot(GeoVec3Cross(UnitEndTangent(from), UnitStartTangent(to)), normal);
-        return turn <= kOuterCornerTurn;
+        return GeoOffsetCornerOpens(
+            GeoOffsetCornerTurn(distance, UnitEndTangent(from), UnitStartTangent(to), normal));
     };
     for (size_t e = 0; e < n; ++e) {
         if (collapses[e] || plan[e].next < 0 || !collapses[static_cast<size_t>(plan[e].next)])
@@ -425,7 +407,6 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
         return {};
     RawOffsetChain raw(n);
     const double delta = 0.1 * std::fabs(distance);
-    const int side = GeoSignTol(distance);
     bool extendNext = false;
     bool joinSharp = false;
     GeoVec3 sharpCorner = gUndefinedPoint;
@@ -445,7 +426,7 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
         const bool bothLines = IsStraight(piece) && IsStraight(next);
 
         GeoSeg& offset = raw.Begin();
-        if (!ArcCollapses(piece, endOffset, distance)) {
+        if (!GeoOffsetArcCollapses(piece, endOffset, distance)) {
             offset = piece.ParallelCopy(endOffset);
             if (offset.IsValid() && joinSharp && IsStraight(offset) && raw.HasPrevious()) {
                 // The line from the previous sharp corner to this line's start runs along this
@@ -460,8 +441,8 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
         extendNext = false;
         joinSharp = false;
         if (hasNext && !GeoVec3Equal(startOffset, endOffset)) {
-            const double turn = side * GeoVec3Dot(GeoVec3Cross(endTangent, startTangent), normal);
-            if (turn > kOuterCornerTurn) {
+            const double turn = GeoOffsetCornerTurn(distance, endTangent, startTangent, normal);
+            if (!GeoOffsetCornerOpens(turn)) {
                 // An inner corner (the offsets overlap) or a nearly straight joint.
                 GeoSeg& current = raw.Current();
                 const double cosine = GeoVec3Dot(endTangent, startTangent);

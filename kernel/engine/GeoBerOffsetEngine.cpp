@@ -582,6 +582,29 @@ bool GeoOffsetLoopAtDistanceFromRegion(const GeoBer& source, const GeoSeg& loop,
 
 // ---- Entry points --------------------------------------------------------------------------
 
+GeoOffsetEngineResult GeoBerOffsetRegion(const GeoBer& region, double distance, GeoCornerMode cornerMode) {
+    return GeoBerOffsetRegion(region, distance, static_cast<int>(cornerMode));
+}
+
+GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& normal, GeoCornerMode cornerMode,
+                                       double distance) {
+    return GeoSegOffsetLoop(segment, normal, static_cast<int>(cornerMode), distance);
+}
+
+GeoOffsetEngineResult GeoBerOffsetLoops(const GeoBer& region, const GeoVec3& normal, GeoCornerMode cornerMode,
+                                        double distance) {
+    return GeoBerOffsetLoops(region, normal, static_cast<int>(cornerMode), distance);
+}
+
+GeoOffsetEngineResult GeoSegOffsetClosed(const GeoSeg& segment, double distance, GeoCornerMode cornerMode) {
+    return GeoSegOffsetClosed(segment, distance, static_cast<int>(cornerMode));
+}
+
+GeoOffsetEngineResult GeoSegOffsetRegionThroughPoint(const GeoSeg& segment, const GeoVec3& point,
+                                                     GeoCornerMode cornerMode) {
+    return GeoSegOffsetRegionThroughPoint(segment, point, static_cast<int>(cornerMode));
+}
+
 GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& normal, int cornerMode,
                                        double distance) {
     if (!segment.IsClosed())
@@ -605,7 +628,8 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
         return EmptyResult(offset.report.IsAborted());
     GeoOffsetEngineResult result;
     if (offset.loops.size() <= 1) {
-        result.region = GeoBer(offset.loops.empty() ? GeoSeg() : offset.loops.front());
+        result.region = GeoBer(gUnitZ);
+        result.region.segments.push_back(offset.loops.empty() ? GeoSeg() : std::move(offset.loops.front()));
     } else {
         result.region = GeoBer(gUnitZ);
         result.report = result.region.BuildFromSegments(offset.loops, normal);

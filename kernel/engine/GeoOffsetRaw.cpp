@@ -45,12 +45,6 @@ bool IsArc(const GeoSeg& segment) {
     return segment.CurveType() == CURVE_CIRCLE;
 }
 
-// The turn from the unit tangent t1 to t2, measured on the side of the offset: negative when
-// the offsets leave a gap (a convex corner), positive when they overlap (a concave one).
-double Turn(double distance, const GeoVec3& t1, const GeoVec3& t2, const GeoVec3& normal) {
-    return GeoSignTol(distance) * GeoVec3Dot(GeoVec3Cross(t1, t2), normal);
-}
-
 // The first and the last raw piece lie on one carrier: the seam of the loop fell inside one
 // piece of the offset (the middle of a side, or a circle cut into arcs). They become one piece
 // that starts where the last one starts and ends where the first one ends.
@@ -183,7 +177,6 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
     }
 
     const bool sharp = GeoCornerIsSharp(cornerMode);
-    const double sin2 = kOffsetNearStraightSine;
     out.resize(3 * static_cast<size_t>(n));
     int i = 0;
     int k = 0;
@@ -203,10 +196,8 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         const GeoVec3 p2 = nxt.StartPoint() + GeoVec3Cross(normal, t2) * distance;
         const bool bothLines = IsStraight(cur) && IsStraight(nxt);
 
-        // An arc offset toward its centre by more than its radius has no offset of its own.
-        const bool collapses = IsArc(cur) && std::fabs(distance) - fine > std::fabs(cur.Radius()) &&
-                               GeoVec3Dot(cur.Center() - end, p1 - end) > fine;
-        if (!collapses) {
+        // An arc offset toward its centre by its radius or more has no offset of its own.
+        if (!GeoOffsetArcCollapses(cur, p1, distance)) {
             Slot(out, k) = SinglePieceOffset(cur, normal, 0, distance);
             GeoSeg& piece = out[static_cast<size_t>(k)];
             if (merge && IsStraight(piece)) {
@@ -224,9 +215,9 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
 
         if (!GeoVec3Equal(p1, p2)) {
             const GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
-            const double turn = Turn(distance, t1, t2, normal);
+            const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
             const double along = GeoVec3Dot(t1, t2);
-            if (turn <= -sin2) {
+            if (GeoOffsetCornerOpens(turn)) {
                 // Convex: the offsets leave a gap.
                 if (Slot(out, k).IsValid())
                     ++k;
@@ -260,7 +251,7 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
                         ++k;
                     Slot(out, k) = arc;
                 }
-            } else if (turn < sin2) {
+            } else if (turn < kOffsetNearStraightSine) {
                 GeoOffsetNearStraightCorner(p1, p2, arc, out, k);
             }
             // Otherwise a concave corner away from two lines: the offsets overlap and the
@@ -285,9 +276,9 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         !GeoVec3Equal(out[0].StartPoint(), out[static_cast<size_t>(k - 1)].EndPoint())) {
         GeoSeg& first = out[0];
         GeoSeg& last = out[static_cast<size_t>(k - 1)];
-        const double turn = Turn(distance, GeoVec3Normalized(last.TangentAt(last.t1)),
-                                 GeoVec3Normalized(first.TangentAt(first.t0)), normal);
-        if (-sin2 < turn && turn < sin2) {
+        const double turn = GeoOffsetCornerTurn(distance, GeoVec3Normalized(last.TangentAt(last.t1)),
+                                                GeoVec3Normalized(first.TangentAt(first.t0)), normal);
+        if (std::fabs(turn) < kOffsetNearStraightSine) {
             const double e = std::fabs(turn * distance);
             first.SetInterval(first.t0 - e, first.t1);
             last.SetInterval(last.t0, last.t1 + e);

@@ -7,6 +7,7 @@
 
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
+#include "kernel/engine/GeoOffsetCorner.h"
 
 // Sign convention: a piece with unit tangent T is offset by distance * (normal x T); with the
 // normal +Z a positive distance lies left of the direction of travel (inside a counter-clockwise
@@ -24,10 +25,6 @@
 // tolerance must keep).
 extern const double gOffsetMinPieceLength;
 double GeoOffsetMinPieceLength();
-
-// A turn between two unit tangents smaller than this (the sine of 2 degrees) counts as nearly
-// straight: the offsets are extended until they cross rather than joined by a corner arc.
-inline constexpr double kOffsetNearStraightSine = 0.0348994967;
 
 // The raw offset chain of one loop, given as its simple pieces in order (each ending where the
 // next starts, the last ending where the first starts). The result holds, in chain order, the

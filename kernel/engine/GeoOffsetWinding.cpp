@@ -6,8 +6,10 @@
 #include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -63,9 +65,13 @@ GeoSeg PieceParallel(const GeoSeg& piece, const GeoVec3& normal, double distance
         const double scale = shifted / radius;
         return GeoSeg(piece.t0 * scale, piece.t1 * scale, std::move(parallel));
     }
-    GeoBer offset;
-    piece.Offset(offset, normal, 0, distance);
-    return offset.SegmentAt(0);
+    // A simple curve's own parallel, as GeoSeg::Offset gives it, without the region around it.
+    double start = piece.t0;
+    double end = piece.t1;
+    std::unique_ptr<GeoKrv> parallel = piece.Curve().OffsetCurve(distance, normal, start, end);
+    if (!parallel || parallel->TypeCode() == CURVE_VOID)
+        return GeoSeg();
+    return GeoSeg(start, end, std::move(parallel));
 }
 
 // An arc offset toward its centre by more than its radius: the parallel runs on through the
@@ -101,8 +107,9 @@ void AddReversedSector(std::vector<GeoSeg>& out, const GeoVec3& centre, const Ge
 
 // The pieces the raw offset is made of: lines, arcs and other curves with a parallel of their
 // own. Curves without a parallel are replaced by a polyline within the tolerance.
-std::vector<GeoSeg> SimplePieces(const std::vector<GeoSeg>& pieces, const GeoVec3& normal, double distance) {
+std::vector<GeoSeg> SimplePieces(std::span<const GeoSeg> pieces, const GeoVec3& normal, double distance) {
     std::vector<GeoSeg> simple;
+    simple.reserve(pieces.size());
     for (const GeoSeg& piece : pieces) {
         if (piece.Length() < GeoFineTolerance())
             continue;
@@ -148,13 +155,14 @@ std::vector<GeoSeg> WithoutMitredArcs(std::span<const GeoSeg> source, const GeoV
         const GeoSeg& before = source[(i + n - 1) % n];
         const GeoSeg& after = source[(i + 1) % n];
         bool skip = n >= 3 && IsArcPiece(arc) && before.IsLine() && after.IsLine() &&
-                    !PieceParallel(arc, normal, distance).IsValid();
+                    GeoOffsetArcCollapses(
+                        arc, OffsetPoint(arc.EndPoint(), arc.EndTangent(), normal, distance), distance);
         if (skip) {
             const GeoVec3 t1 = before.EndTangent();
             const GeoVec3 t2 = after.StartTangent();
             const GeoVec3 p1 = OffsetPoint(before.EndPoint(), t1, normal, distance);
             const GeoVec3 p2 = OffsetPoint(after.StartPoint(), t2, normal, distance);
-            const double turn = (distance > 0.0 ? 1.0 : -1.0) * GeoVec3Dot(GeoVec3Cross(t1, t2), normal);
+            const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
             GeoVec3 mitre;
             skip = turn < 0.0 && GeoVec3Dot(t1, t2) > -0.996 && CrossLines(p1, t1, p2, t2, normal, mitre);
             if (skip) {
@@ -174,9 +182,28 @@ std::vector<GeoSeg> WithoutMitredArcs(std::span<const GeoSeg> source, const GeoV
     return kept;
 }
 
+// True when the line from `from` to `to` runs straight on from the line `before` ends with.
+bool ContinuesLine(const GeoSeg& before, const GeoVec3& from, const GeoVec3& to) {
+    if (!before.IsLine() || !GeoVec3Equal(before.EndPoint(), from))
+        return false;
+    const GeoVec3 along = before.EndPoint() - before.StartPoint();
+    const GeoVec3 onward = to - from;
+    return GeoVec3Dot(along, onward) > 0.0 && GeoVec3IsParallel(along, onward);
+}
+
+// A line of the raw curve; one that runs straight on from the line before it (a mitre after
+// the parallel of a line) lengthens that line instead, so that the crossings and windings
+// are found for fewer pieces.
 void AddLine(std::vector<GeoSeg>& out, const GeoVec3& from, const GeoVec3& to) {
-    if (GeoVec3Distance(from, to) >= GeoFineTolerance())
-        out.push_back(GeoSegMakeLine(from, to));
+    if (GeoVec3Distance(from, to) < GeoFineTolerance())
+        return;
+    if (!out.empty() && ContinuesLine(out.back(), from, to)) {
+        // A line's parameter is its length: running on by the new line's length ends at `to`.
+        GeoSeg& line = out.back();
+        line.SetInterval(line.t0, line.t1 + GeoVec3Distance(from, to));
+        return;
+    }
+    out.push_back(GeoSegMakeLine(from, to));
 }
 
 // The pieces that lead from the offset of one piece (ending at p1, the corner's tangent t1) to
@@ -187,7 +214,7 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     const double gap = GeoVec3Distance(p1, p2);
     if (gap < GeoFineTolerance())
         return;
-    const double turn = (distance > 0.0 ? 1.0 : -1.0) * GeoVec3Dot(GeoVec3Cross(t1, t2), normal);
+    const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
     const double along = GeoVec3Dot(t1, t2);
     const bool convex = turn < -1e-12 || (turn <= 1e-12 && along < 0.0);
     if (!convex) {
@@ -206,7 +233,7 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     // A mitre is used up to a turn of about 170 degrees; nearer reversals stay round, as the
     // tangent lines would meet too far out.
     // Two lines turning by less than 2 degrees meet at their crossing in either mode.
-    const bool nearlyStraight = bothLines && along > 0.0 && -turn < kOffsetNearStraightSine;
+    const bool nearlyStraight = bothLines && along > 0.0 && !GeoOffsetCornerOpens(turn);
     if ((GeoCornerIsSharp(cornerMode) || nearlyStraight) && along > -0.996 &&
         CrossLines(p1, t1, p2, t2, normal, mitre)) {
         AddLine(out, p1, mitre);
@@ -249,13 +276,15 @@ std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxe
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
 // `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
 // pieces follow the raw pieces' order.
-std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted,
+std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                                    std::vector<size_t>* origin = nullptr) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(raw.size());
     for (const GeoSeg& piece : raw)
         boxes.push_back(PieceBox(piece));
-    std::vector<std::vector<double>> cuts(raw.size());
+    // Every cut as (piece, parameter), in one list for all pieces; sorted by piece and parameter
+    // below, each piece's cuts are then one run of it.
+    std::vector<std::pair<size_t, double>> cuts;
     std::vector<GeoVec3> points(16);
     std::vector<double> onA(16);
     std::vector<double> onB(16);
@@ -263,7 +292,7 @@ std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted
     auto addEndsOn = [&](size_t on, size_t from) {
         for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
             if (raw[on].DistanceTo(end) <= tol)
-                cuts[on].push_back(raw[on].NearestParameter(end));
+                cuts.emplace_back(on, raw[on].NearestParameter(end));
     };
     const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
     for (size_t k = 0; k < pairs.size(); ++k) {
@@ -283,27 +312,33 @@ std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted
             onB.resize(points.size());
         }
         for (int i = 0; i < count; ++i) {
-            cuts[a].push_back(onA[static_cast<size_t>(i)]);
-            cuts[b].push_back(onB[static_cast<size_t>(i)]);
+            cuts.emplace_back(a, onA[static_cast<size_t>(i)]);
+            cuts.emplace_back(b, onB[static_cast<size_t>(i)]);
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
     }
+    std::sort(cuts.begin(), cuts.end());
 
     std::vector<GeoSeg> pieces;
     pieces.reserve(raw.size() * 2);
+    std::vector<double> kept;
     for (size_t i = 0; i < raw.size(); ++i) {
-        const GeoSeg& piece = raw[i];
+        GeoSeg& piece = raw[i];
         const double lo = std::min(piece.t0, piece.t1);
         const double hi = std::max(piece.t0, piece.t1);
-        std::vector<double>& at = cuts[i];
-        std::sort(at.begin(), at.end());
+        constexpr double kBelowAll = std::numeric_limits<double>::lowest();
+        const auto firstCut =
+            std::lower_bound(cuts.begin(), cuts.end(), std::pair<size_t, double>(i, kBelowAll));
+        const auto lastCut =
+            std::lower_bound(firstCut, cuts.end(), std::pair<size_t, double>(i + 1, kBelowAll));
         // Cut points that fall within the tolerance of an end or of the previous cut are one
         // point: no piece shorter than that is made.
-        std::vector<double> kept{lo};
+        kept.assign(1, lo);
         GeoVec3 last = piece.PointAt(lo);
         const GeoVec3 end = piece.PointAt(hi);
-        for (double t : at) {
+        for (auto cut = firstCut; cut != lastCut; ++cut) {
+            const double t = cut->second;
             if (t <= lo || t >= hi)
                 continue;
             const GeoVec3 p = piece.PointAt(t);
@@ -316,7 +351,8 @@ std::vector<GeoSeg> CutAtCrossings(const std::vector<GeoSeg>& raw, bool& aborted
         if (origin)
             origin->insert(origin->end(), kept.size() - 1, i);
         if (kept.size() == 2) {
-            pieces.push_back(piece);
+            // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
+            pieces.push_back(std::move(piece));
             continue;
         }
         const bool forward = piece.t1 >= piece.t0;
@@ -350,6 +386,7 @@ struct RayPrimitive {
 class RayFrame {
 public:
     RayFrame(double angle, const std::vector<GeoSeg>& pieces) : cos_(std::cos(angle)), sin_(std::sin(angle)) {
+        primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
             AddPiece(i, pieces[i], angle);
         if (primitives_.empty())
@@ -363,10 +400,20 @@ public:
         const size_t bandCount =
             std::max<size_t>(1, static_cast<size_t>(std::sqrt(primitives_.size()) * 2.0));
         width_ = std::max((vhi - vlo_) / static_cast<double>(bandCount), 1e-9);
-        bands_.resize(bandCount);
+        bandCount_ = bandCount;
+        // The primitives of band b are bandItems_[bandStart_[b] .. bandStart_[b + 1]): counted
+        // first, then filed, so that all bands share one array.
+        bandStart_.assign(bandCount + 1, 0);
+        for (const RayPrimitive& p : primitives_)
+            for (size_t b = Band(p.vmin); b <= Band(p.vmax); ++b)
+                ++bandStart_[b + 1];
+        for (size_t b = 0; b < bandCount; ++b)
+            bandStart_[b + 1] += bandStart_[b];
+        bandItems_.resize(bandStart_[bandCount]);
+        std::vector<size_t> filled(bandStart_.begin(), bandStart_.end() - 1);
         for (size_t k = 0; k < primitives_.size(); ++k)
             for (size_t b = Band(primitives_[k].vmin); b <= Band(primitives_[k].vmax); ++b)
-                bands_[b].push_back(k);
+                bandItems_[filled[b]++] = k;
     }
 
     double U(const GeoVec3& p) const { return p.x * cos_ + p.y * sin_; }
@@ -378,15 +425,16 @@ public:
     // reported in `touching` (with their direction across the ray: +1 toward +v).
     int Winding(const GeoVec3& point, double near, std::vector<std::pair<size_t, int>>& touching) const {
         touching.clear();
-        if (bands_.empty())
+        if (bandCount_ == 0)
             return 0;
         const double u0 = U(point);
         const double v0 = V(point);
-        if (v0 < vlo_ || v0 > vlo_ + width_ * static_cast<double>(bands_.size()))
+        if (v0 < vlo_ || v0 > vlo_ + width_ * static_cast<double>(bandCount_))
             return 0;
         int winding = 0;
-        for (size_t k : bands_[Band(v0)]) {
-            const RayPrimitive& p = primitives_[k];
+        const size_t band = Band(v0);
+        for (size_t item = bandStart_[band]; item < bandStart_[band + 1]; ++item) {
+            const RayPrimitive& p = primitives_[bandItems_[item]];
             if (v0 < p.vmin || v0 > p.vmax)
                 continue;
             const double va = p.va - v0;
@@ -420,7 +468,7 @@ public:
 private:
     size_t Band(double v) const {
         const double k = std::floor((v - vlo_) / width_);
-        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
+        return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bandCount_ - 1)));
     }
 
     void AddLine(size_t piece, const GeoVec3& a, const GeoVec3& b) {
@@ -448,16 +496,21 @@ private:
             const GeoVec3 c = circle.center;
             const GeoVec3 s = piece.StartPoint();
             const double start = std::atan2(s.y - c.y, s.x - c.x);
-            // Cut at the angles where v turns (and where u turns, for the other frame).
-            std::vector<double> at{0.0};
+            // Cut at the angles where v turns (and where u turns, for the other frame): the
+            // quarter turns from the ray's angle, 17 of them around the start, and both ends.
+            constexpr int kQuarterTurns = 8;
+            std::array<double, 2 * kQuarterTurns + 3> cutAt{};
+            size_t cutCount = 0;
+            cutAt[cutCount++] = 0.0;
             const double step = 0.5 * kPi;
-            for (int k = -8; k <= 8; ++k) {
+            for (int k = -kQuarterTurns; k <= kQuarterTurns; ++k) {
                 const double a = angle + k * step;
                 const double rel = (a - start) * (sweep >= 0.0 ? 1.0 : -1.0);
                 if (rel > 1e-12 && rel < std::fabs(sweep) - 1e-12)
-                    at.push_back(rel);
+                    cutAt[cutCount++] = rel;
             }
-            at.push_back(std::fabs(sweep));
+            cutAt[cutCount++] = std::fabs(sweep);
+            const std::span<double> at(cutAt.data(), cutCount);
             std::sort(at.begin(), at.end());
             const double sign = sweep >= 0.0 ? 1.0 : -1.0;
             auto pointAt = [&](double rel) {
@@ -499,7 +552,9 @@ private:
     double vlo_ = 0.0;
     double width_ = 1.0;
     std::vector<RayPrimitive> primitives_;
-    std::vector<std::vector<size_t>> bands_;
+    size_t bandCount_ = 0;
+    std::vector<size_t> bandStart_;
+    std::vector<size_t> bandItems_;
 };
 
 // ---- Loops ---------------------------------------------------------------------------------
@@ -544,34 +599,46 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
             return std::hash<int64_t>()(k.first * 73856093 ^ k.second * 19349663);
         }
     };
+    // A handful of pieces is searched directly: the grid would cost more to build than the
+    // scans it saves.
+    constexpr size_t kScannedPieces = 48;
+    const bool useGrid = pieces.size() > kScannedPieces;
     std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, KeyHash> starts;
-    for (size_t i = 0; i < pieces.size(); ++i)
-        starts[key(pieces[i].StartPoint())].push_back(i);
+    if (useGrid)
+        for (size_t i = 0; i < pieces.size(); ++i)
+            starts[key(pieces[i].StartPoint())].push_back(i);
     std::vector<bool> used(pieces.size(), false);
 
     auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
-        const auto [kx, ky] = key(end);
         std::optional<size_t> best;
         double bestTurn = 0.0;
         double bestGap = 0.0;
+        auto consider = [&](size_t i) {
+            if (used[i])
+                return;
+            const double gap = GeoVec3Distance(pieces[i].StartPoint(), end);
+            if (gap > 2.0 * gTolerance)
+                return;
+            const double turn = TurnAngle(tangent, pieces[i].StartTangent(), normal);
+            if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
+                best = i;
+                bestTurn = turn;
+                bestGap = gap;
+            }
+        };
+        if (!useGrid) {
+            for (size_t i = 0; i < pieces.size(); ++i)
+                consider(i);
+            return best;
+        }
+        const auto [kx, ky] = key(end);
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy) {
                 const auto found = starts.find({kx + dx, ky + dy});
                 if (found == starts.end())
                     continue;
-                for (size_t i : found->second) {
-                    if (used[i])
-                        continue;
-                    const double gap = GeoVec3Distance(pieces[i].StartPoint(), end);
-                    if (gap > 2.0 * gTolerance)
-                        continue;
-                    const double turn = TurnAngle(tangent, pieces[i].StartTangent(), normal);
-                    if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
-                        best = i;
-                        bestTurn = turn;
-                        bestGap = gap;
-                    }
-                }
+                for (size_t i : found->second)
+                    consider(i);
             }
         return best;
     };
@@ -637,7 +704,43 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
         if (piece.IsLine() && !(piece.EndPoint() == end))
             piece = GeoSegMakeLine(piece.StartPoint(), end);
     }
-    return GeoSegMakeCompound(pieces);
+    return GeoSegMakeCompoundTaking(std::move(pieces));
+}
+
+// The loops of the closed chains, slivers left out.
+void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& result) {
+    for (std::vector<GeoSeg>& chain : chains) {
+        double length = 0.0;
+        for (const GeoSeg& piece : chain)
+            length += piece.Length();
+        // Slivers between pieces that run back along each other enclose nothing.
+        if (std::fabs(0.5 * DoubledArea(chain)) <= gTolerance * length)
+            continue;
+        GeoSeg loop = LoopSegment(std::move(chain));
+        if (loop.IsValid())
+            result.loops.push_back(std::move(loop));
+    }
+}
+
+// True when the pieces, none of them cut by another, follow each other end to start into one
+// closed chain whose corners all lie apart: a simple closed curve, around which the winding is
+// the loop's sense inside and 0 outside. Only short chains are checked (corner by corner).
+bool IsSimpleChain(const std::vector<GeoSeg>& pieces) {
+    constexpr size_t kCheckedPieces = 64;
+    const size_t n = pieces.size();
+    if (n == 0 || n > kCheckedPieces)
+        return false;
+    const double joint = 2.0 * gTolerance;
+    for (size_t k = 0; k < n; ++k)
+        if (GeoVec3Distance(pieces[k].EndPoint(), pieces[(k + 1) % n].StartPoint()) > joint)
+            return false;
+    for (size_t i = 0; i < n; ++i) {
+        const GeoVec3 corner = pieces[i].StartPoint();
+        for (size_t j = i + 1; j < n; ++j)
+            if (GeoVec3Distance(corner, pieces[j].StartPoint()) <= joint)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -645,9 +748,9 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, const GeoVec3& normal,
                                             int cornerMode, double distance) {
     const std::vector<GeoSeg> pieces =
-        SimplePieces(GeoCornerIsSharp(cornerMode) ? WithoutMitredArcs(source, normal, distance)
-                                                  : std::vector<GeoSeg>(source.begin(), source.end()),
-                     normal, distance);
+        GeoCornerIsSharp(cornerMode)
+            ? SimplePieces(WithoutMitredArcs(source, normal, distance), normal, distance)
+            : SimplePieces(source, normal, distance);
     std::vector<GeoSeg> raw;
     std::vector<std::vector<GeoSeg>> fans;
     const size_t n = pieces.size();
@@ -668,8 +771,12 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
             AddReversedSector(fans.back(), piece.Center(), piece);
             AddReversedSector(fans.back(), piece.Center(), parallel);
         }
-        if (parallel.IsValid() && parallel.Length() >= GeoFineTolerance())
-            raw.push_back(std::move(parallel));
+        if (parallel.IsValid() && parallel.Length() >= GeoFineTolerance()) {
+            if (parallel.IsLine())
+                AddLine(raw, parallel.StartPoint(), parallel.EndPoint());
+            else
+                raw.push_back(std::move(parallel));
+        }
         const GeoVec3 t1 = piece.EndTangent();
         const GeoVec3 t2 = next.StartTangent();
         const GeoVec3 corner = piece.EndPoint();
@@ -677,6 +784,12 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
         JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance,
                    piece.IsLine() && next.IsLine());
+    }
+    // The last line may run straight on into the first one, through the loop's start.
+    if (raw.size() > 2 && ContinuesLine(raw.back(), raw.back().EndPoint(), raw.front().EndPoint()) &&
+        GeoVec3Equal(raw.back().EndPoint(), raw.front().StartPoint()) && raw.front().IsLine()) {
+        raw.front() = GeoSegMakeLine(raw.back().StartPoint(), raw.front().EndPoint());
+        raw.pop_back();
     }
     for (std::vector<GeoSeg>& fan : fans)
         raw.insert(raw.end(), std::make_move_iterator(fan.begin()), std::make_move_iterator(fan.end()));
@@ -702,13 +815,14 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
         std::vector<GeoSeg> curve = GeoOffsetClosedRawCurve(loop, normal, cornerMode, distance);
         raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
     }
-    return GeoLoopsOfWinding(raw, normal, 1);
+    return GeoLoopsOfWinding(std::move(raw), normal, 1);
 }
 
-GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& raw, const GeoVec3& normal, int threshold) {
+GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& normal, int threshold) {
     GeoWindingOffset result;
     bool aborted = false;
-    const std::vector<GeoSeg> pieces = CutAtCrossings(raw, aborted);
+    const size_t rawCount = raw.size();
+    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted);
     if (aborted) {
         result.report.status = GeoBoolStatus::Aborted;
         return result;
@@ -716,16 +830,28 @@ GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& raw, const GeoVec3
 
     // Winding about the normal: about +Z, negated when the normal points down.
     const double up = normal.z >= 0.0 ? 1.0 : -1.0;
+    // A raw curve that nothing cut and that is one simple loop (a convex outline grown, or
+    // shrunk a little) winds once around its inside when it runs about the normal, and is then
+    // its own boundary; running the other way it winds -1 and bounds nothing. No rays needed.
+    if (threshold == 1 && pieces.size() == rawCount && IsSimpleChain(pieces)) {
+        if (up * DoubledArea(pieces) > 0.0) {
+            std::vector<std::vector<GeoSeg>> chains(1);
+            chains.front() = std::move(pieces);
+            AddChainLoops(chains, result);
+        }
+        return result;
+    }
     const RayFrame frames[2] = {RayFrame(kRayAngle, pieces), RayFrame(kRayAngle + 0.5 * kPi, pieces)};
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
     std::vector<GeoSeg> boundary;
+    boundary.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i % 256 == 0 && GeoAbortRequested()) {
             result.report.status = GeoBoolStatus::Aborted;
             return result;
         }
-        const GeoSeg& piece = pieces[i];
+        GeoSeg& piece = pieces[i];
         const double middle = 0.5 * (piece.t0 + piece.t1);
         const GeoVec3 m = piece.PointAt(middle);
         const GeoVec3 t = piece.TangentAt(middle);
@@ -758,25 +884,19 @@ GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& raw, const GeoVec3
         // About the normal: left of a piece about -Z is its right about +Z, windings negate.
         const int inside = up > 0.0 ? left : -right;
         const int outside = up > 0.0 ? right : -left;
-        if (inside >= threshold && outside < threshold)
-            boundary.push_back(piece);
-        else if (outside >= threshold && inside < threshold)
-            boundary.push_back(GeoSegReversed(piece));
+        // The frames keep their own copy of the geometry: a piece is not read again once its
+        // side is known, so the boundary takes it over.
+        if (inside >= threshold && outside < threshold) {
+            boundary.push_back(std::move(piece));
+        } else if (outside >= threshold && inside < threshold) {
+            piece.Reverse();
+            boundary.push_back(std::move(piece));
+        }
     }
 
     std::vector<std::vector<GeoSeg>> chains =
         ChainLoops(std::move(boundary), normal, result.report.openChains);
-    for (std::vector<GeoSeg>& chain : chains) {
-        double length = 0.0;
-        for (const GeoSeg& piece : chain)
-            length += piece.Length();
-        // Slivers between pieces that run back along each other enclose nothing.
-        if (std::fabs(0.5 * DoubledArea(chain)) <= gTolerance * length)
-            continue;
-        GeoSeg loop = LoopSegment(std::move(chain));
-        if (loop.IsValid())
-            result.loops.push_back(std::move(loop));
-    }
+    AddChainLoops(chains, result);
     return result;
 }
 
@@ -807,7 +927,7 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
     bool aborted = false;
     // Cut the curve's own pieces at the band boundary (and at each other, which does no harm).
     std::vector<size_t> origin;
-    const std::vector<GeoSeg> cut = CutAtCrossings(all, aborted, &origin);
+    const std::vector<GeoSeg> cut = CutAtCrossings(std::move(all), aborted, &origin);
     auto nearest = [&](const GeoVec3& p) {
         double best = gInfinite;
         for (const GeoSeg& piece : chain)
@@ -848,7 +968,8 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
                 for (GeoSeg& piece : loop.Explode())
                     if (piece.Length() >= GeoFineTolerance())
                         pieces.push_back(std::move(piece));
-    const GeoWindingOffset loops = GeoLoopsOfWinding(pieces, gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1);
+    const GeoWindingOffset loops =
+        GeoLoopsOfWinding(std::move(pieces), gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1);
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
     result.region.segments = loops.loops;

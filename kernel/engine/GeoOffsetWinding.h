@@ -37,7 +37,7 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // or -Z): cut at all their crossings, the pieces with at least that winding on their left and
 // less on their right are chained into loops (run against the winding where it is the other way
 // round). Outer loops counter-clockwise about the normal, holes clockwise.
-GeoWindingOffset GeoLoopsOfWinding(const std::vector<GeoSeg>& pieces, const GeoVec3& normal, int threshold);
+GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold);
 
 // The region boolean found by winding numbers, for operands whose boundaries lie a few
 // tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the

@@ -134,6 +134,68 @@ TEST(GeoBerBoolean, OverlappingSquaresGiveOutlineCommonSquareAndNotch) {
     }
 }
 
+TEST(GeoBerBoolean, CompoundLoopsOfEveryFormAreCutAlike) {
+    // The pieces of a compound loop are cut from its members: the loop run from its own start,
+    // restarted in the middle of a side, nested one level, or with a member shorter than the
+    // tolerance at a corner must all give the same outlines and areas.
+    auto restarted = [](GeoSeg loop, const GeoVec3& start) {
+        loop.SetClosedStart(start);
+        return GeoBer(loop);
+    };
+    auto nested = [](double x0, double y0, double x1, double y1) {
+        const std::vector<GeoSeg> lower = {GeoSegMakeLineXY(x0, y0, x1, y0),
+                                           GeoSegMakeLineXY(x1, y0, x1, y1)};
+        const std::vector<GeoSeg> upper = {GeoSegMakeLineXY(x1, y1, x0, y1),
+                                           GeoSegMakeLineXY(x0, y1, x0, y0)};
+        const std::vector<GeoSeg> halves = {GeoSegMakeCompound(lower), GeoSegMakeCompound(upper)};
+        return GeoBer(GeoSegMakeCompound(halves));
+    };
+    const std::vector<GeoVec3> withSliver = {{5, 5, 0},   {15, 5, 0}, {15 + 3e-5, 5 + 3e-5, 0},
+                                             {15, 15, 0}, {5, 15, 0}, {5, 5, 0}};
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    struct Row {
+        const char* name;
+        GeoBer b;
+        double common; // the area a and b share
+    };
+    const Row rows[] = {
+        {"from its start", SquareRegion(5, 5, 15, 15), 25.0},
+        {"restarted inside a", restarted(Square(5, 5, 15, 15), {7, 5, 0}), 25.0},
+        {"restarted outside a", restarted(Square(5, 5, 15, 15), {15, 12, 0}), 25.0},
+        {"nested one level", nested(5, 5, 15, 15), 25.0},
+        {"with a sliver at a corner", GeoBer(GeoSegMakePolyline(withSliver)), 25.0},
+        {"touching in a corner, restarted", restarted(Square(10, 10, 20, 20), {20, 15, 0}), 0.0},
+        {"touching along half a side, restarted", restarted(Square(10, 5, 20, 15), {15, 5, 0}), 0.0},
+    };
+    for (const Row& row : rows) {
+        const double areaA = ExactArea(a);
+        const double areaB = ExactArea(row.b);
+        struct Case {
+            const char* name;
+            GeoBoolResult result;
+            double area;
+        };
+        const Case cases[] = {
+            {"a + b", a.Union(row.b), areaA + areaB - row.common},
+            {"b + a", row.b.Union(a), areaA + areaB - row.common},
+            {"a * b", a.Intersection(row.b), row.common},
+            {"b * a", row.b.Intersection(a), row.common},
+            {"a - b", a.Difference(row.b), areaA - row.common},
+            {"b - a", row.b.Difference(a), areaB - row.common},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << row.name << ": " << c.name);
+            EXPECT_TRUE(c.result.report.IsComplete());
+            ExpectClosedLoops(c.result.region);
+            EXPECT_NEAR(ExactArea(c.result.region), c.area, 1e-6);
+        }
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(GeoBooleanMatchesPointwise(a, row.b, a.Union(row.b).region, BOOL_UNION, 0.25, 0.01));
+        EXPECT_TRUE(
+            GeoBooleanMatchesPointwise(a, row.b, a.Difference(row.b).region, BOOL_DIFFERENCE, 0.25, 0.01));
+    }
+}
+
 TEST(GeoBerBoolean, InPlaceMethodsMatchTheCopyingOnes) {
     const GeoBer b = SquareRegion(5, 5, 15, 15);
     GeoBer united = SquareRegion(0, 0, 10, 10);

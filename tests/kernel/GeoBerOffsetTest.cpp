@@ -215,3 +215,46 @@ TEST_F(GeoBerOffsetTest, OneClosedCompoundLoopIsOffsetThroughTheChainOffset) {
 }
 
 } // namespace
+
+TEST(GeoBerOffsetCornerMode, EnumAndIntFormsGiveTheSameOffset) {
+    // A rectangle grown by 2: round corners take pi * 4 - 16 less area than sharp ones. An int
+    // mode counts by its low byte, so 256 is round.
+    const GeoBer rectangle(GeoSegMakeRectangle({0, 0, 0}, {10, 6, 0}));
+    const double sharpArea = 14.0 * 10.0;
+    const double roundArea = sharpArea - (16.0 - 4.0 * std::numbers::pi);
+    struct Row {
+        GeoCornerMode mode;
+        int asInt;
+        double area;
+    };
+    const Row rows[] = {
+        {GeoCornerMode::Round, 0, roundArea},
+        {GeoCornerMode::Sharp, 1, sharpArea},
+        {GeoCornerMode::Round, 256, roundArea},
+        {GeoCornerMode::Sharp, 257, sharpArea},
+    };
+    auto exactArea = [](const GeoBer& region) {
+        double area = 0.0;
+        for (const GeoSeg& loop : region.segments)
+            area += GeoBer(loop).AreaProperties().area;
+        return area;
+    };
+    // Areas measured on a fine flattening.
+    struct FineChords {
+        double saved = gChordTolerance;
+        FineChords() { gChordTolerance = 1e-5; }
+        ~FineChords() { gChordTolerance = saved; }
+    } fine;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "int mode " << row.asInt);
+        const GeoBer byEnum = GeoBerOffsetRegion(rectangle, -2.0, row.mode).region;
+        const GeoBer byInt = GeoBerOffsetRegion(rectangle, -2.0, row.asInt).region;
+        EXPECT_NEAR(exactArea(byEnum), row.area, 1e-3);
+        EXPECT_NEAR(exactArea(byInt), row.area, 1e-3);
+        GeoBer bySegment;
+        rectangle.segments.front().Offset(bySegment, gUnitZ, row.mode, -2.0);
+        EXPECT_NEAR(exactArea(bySegment), row.area, 1e-3);
+        const GeoSeg loop = rectangle.segments.front().OffsetSegment({-5, -5, 0}, gUnitZ, row.mode, -2.0);
+        EXPECT_NEAR(exactArea(GeoBer(loop)), row.area, 1e-3);
+    }
+}

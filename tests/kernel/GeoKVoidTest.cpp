@@ -2,12 +2,17 @@
 // through the generic algorithms, and is never valid.
 #include "kernel/GeoKVoid.h"
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSeg.h"
 
 TEST(GeoKVoid, IdentityAndFlags) {
     const GeoKVoid curve;
@@ -109,4 +114,34 @@ TEST(GeoKVoid, IntersectionsWithALineThroughTheOriginOnly) {
     double u = 0;
     EXPECT_EQ(curve.IntersectCurveNear(0, 10, GeoGrd({0, 5, 0}, {1, 0, 0}), -10, 10, start, t, u),
               gUndefinedPoint);
+}
+
+// Empty curves are recycled per thread: segments emptied in one thread and dropped in another,
+// after the first thread has ended, must still be whole empty segments (the sanitizer build
+// reports any block freed twice or used after its list is gone).
+TEST(GeoKVoid, EmptySegmentsOutliveTheThreadThatEmptiedThem) {
+    std::vector<GeoSeg> handedOver;
+    std::thread worker([&handedOver] {
+        std::vector<GeoSeg> lines;
+        for (int k = 0; k < 300; ++k)
+            lines.push_back(
+                GeoSeg(0.0, 1.0 + k, std::make_unique<GeoGrd>(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0})));
+        // Moving the curves away leaves an empty curve in every source segment.
+        std::vector<GeoSeg> moved;
+        for (GeoSeg& line : lines)
+            moved.push_back(std::move(line));
+        handedOver = std::move(lines);
+    });
+    worker.join();
+    ASSERT_EQ(handedOver.size(), 300u);
+    for (const GeoSeg& segment : handedOver) {
+        EXPECT_EQ(segment.CurveType(), CURVE_VOID);
+        EXPECT_FALSE(segment.IsValid());
+        EXPECT_EQ(segment.StartPoint(), gOrigin);
+    }
+    // Dropped here, in this thread, and made again from this thread's own list.
+    handedOver.clear();
+    std::vector<GeoSeg> fresh(300);
+    for (const GeoSeg& segment : fresh)
+        EXPECT_EQ(segment.CurveType(), CURVE_VOID);
 }

@@ -328,3 +328,58 @@ TEST(GeoOffsetNearStraightCorner, NarrowGapsBendTheLastPiece) {
 }
 
 } // namespace
+
+// ---- The corner rules every offset chain uses ---------------------------------------------------
+
+TEST(GeoOffsetCornerRules, TurnsOpenAGapFromTwoDegreesOutward) {
+    // The next piece leaves along +X turned by `degrees` (counter-clockwise positive); an offset
+    // to the left (positive distance) overlaps at a left turn and opens a gap at a right turn.
+    struct Row {
+        double degrees;
+        double distance;
+        bool opens;
+    };
+    const Row rows[] = {
+        {-2.1, 1.0, true},  {-1.9, 1.0, false}, {1.9, -1.0, false},   {2.1, -1.0, true},
+        {30.0, 1.0, false}, {-30.0, 1.0, true}, {-30.0, -1.0, false}, {150.0, -1.0, true},
+    };
+    const GeoVec3 t1 = {1, 0, 0};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.degrees << " degrees, distance " << row.distance);
+        const double angle = row.degrees * kPi / 180.0;
+        const GeoVec3 t2 = {std::cos(angle), std::sin(angle), 0};
+        const double turn = GeoOffsetCornerTurn(row.distance, t1, t2, kUp);
+        EXPECT_NEAR(turn, (row.distance > 0 ? 1.0 : -1.0) * std::sin(angle), 1e-12);
+        EXPECT_EQ(GeoOffsetCornerOpens(turn), row.opens);
+        // About the other normal the same joint turns the other way.
+        EXPECT_NEAR(GeoOffsetCornerTurn(row.distance, t1, t2, -kUp), -turn, 1e-12);
+    }
+    EXPECT_EQ(GeoOffsetCornerTurn(0.0, t1, {0, -1, 0}, kUp), 0.0);
+}
+
+TEST(GeoOffsetCornerRules, ArcsCollapseWhenTheOffsetReachesTheirCentre) {
+    // A counter-clockwise quarter arc of radius 2: its centre lies left of its travel, where a
+    // positive distance offsets it.
+    const GeoSeg arc = GeoSegMakeArcXY(0, 0, 2.0, 0.0, 0.5 * kPi);
+    auto endOffset = [&](const GeoSeg& piece, double distance) {
+        return piece.EndPoint() + GeoVec3Cross(kUp, GeoVec3Normalized(piece.EndTangent())) * distance;
+    };
+    struct Row {
+        const char* name;
+        double distance;
+        bool collapses;
+    };
+    const Row rows[] = {
+        {"toward the centre by the radius", 2.0, true},
+        {"toward the centre beyond it", 3.0, true},
+        {"toward the centre, half a tolerance short", 2.0 - 0.5 * gTolerance, true},
+        {"toward the centre, two tolerances short", 2.0 - 2.0 * gTolerance, false},
+        {"away from the centre by more than the radius", -3.0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GeoOffsetArcCollapses(arc, endOffset(arc, row.distance), row.distance), row.collapses);
+    }
+    const GeoSeg line = GeoSegMakeLineXY(0, 0, 1, 0);
+    EXPECT_FALSE(GeoOffsetArcCollapses(line, endOffset(line, 5.0), 5.0));
+}

@@ -222,3 +222,46 @@ TEST(GeoOffsetKeepDistanceFromChain, OpenChainOffsetsKeepTheDistanceFromTheWhole
             EXPECT_FALSE(onOffset(p)) << "(" << p.x << ", " << p.y << ") is kept";
     }
 }
+
+TEST(GeoLoopsOfWinding, UncutLoopsBoundTheirInsideOnlyWhenTheyRunAboutTheNormal) {
+    // Pieces that nothing cuts and that close into one loop: the loop is its own boundary when
+    // it runs about the normal and bounds nothing the other way. A bow tie whose two lobes meet
+    // only in a corner of both is cut nowhere but is no simple loop: its lobes run opposite
+    // ways, and only the one that runs about the normal is kept.
+    const std::vector<GeoVec3> square = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const std::vector<GeoVec3> squareClockwise = {{0, 0, 0}, {0, 4, 0}, {4, 4, 0}, {4, 0, 0}};
+    // Lower lobe counter-clockwise about +Z, upper lobe clockwise; they meet at (2, 2).
+    const std::vector<GeoVec3> bowTie = {{0, 0, 0}, {4, 0, 0}, {2, 2, 0}, {0, 4, 0}, {4, 4, 0}, {2, 2, 0}};
+    auto pieces = [](const std::vector<GeoVec3>& corners) {
+        std::vector<GeoSeg> lines;
+        for (size_t k = 0; k < corners.size(); ++k)
+            lines.push_back(GeoSegMakeLine(corners[k], corners[(k + 1) % corners.size()]));
+        return lines;
+    };
+    struct Row {
+        const char* name;
+        std::vector<GeoSeg> pieces;
+        GeoVec3 normal;
+        double area; // of the result about +Z, 0 for none
+    };
+    const Row rows[] = {
+        {"counter-clockwise about +Z", pieces(square), gUnitZ, 16.0},
+        {"clockwise about +Z", pieces(squareClockwise), gUnitZ, 0.0},
+        {"clockwise about -Z", pieces(squareClockwise), -gUnitZ, -16.0},
+        {"counter-clockwise about -Z", pieces(square), -gUnitZ, 0.0},
+        {"bow tie about +Z", pieces(bowTie), gUnitZ, 4.0},
+        {"bow tie about -Z", pieces(bowTie), -gUnitZ, -4.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoWindingOffset result = GeoLoopsOfWinding(row.pieces, row.normal, 1);
+        EXPECT_TRUE(result.report.IsComplete());
+        double area = 0.0;
+        for (const GeoSeg& loop : result.loops) {
+            EXPECT_TRUE(loop.IsClosed());
+            area += GeoBer(loop).AreaProperties().area; // clockwise loops count negative
+        }
+        EXPECT_NEAR(area, row.area, 1e-9);
+        EXPECT_EQ(result.loops.empty(), row.area == 0.0);
+    }
+}
