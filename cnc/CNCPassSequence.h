@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoSeg.h"
 #include "model/GList.h"
 
@@ -50,6 +52,7 @@ struct CNCPassNode {
 // One loop of an offset chain.
 struct CNCOffsetLoopNode {
     GeoSeg loop;
+    int tag = 0; // the offset level counter at which the loop was made
     std::unique_ptr<CNCOffsetLoopNode> next;
 
     ~CNCOffsetLoopNode();
@@ -115,6 +118,35 @@ public:
     // Links the loop behind the last one.
     void AppendLoop(const GeoSeg& loop);
     const CNCOffsetLoopNode* FirstLoop() const { return loops_.get(); }
+
+    // ---- Chains of contour-parallel clearing ------------------------------------------------
+    // The chain runs from the loop made last (deepest offset) to the one made first and is cut
+    // in that order; `segment` is the reference loop, a copy of the first loop added.
+    // The first loop sets the tag, the reference loop and the orientation; every later valid
+    // loop goes in front of the chain, an invalid one is ignored.
+    void AddLoop(const GeoSeg& loop, int loopTag);
+    // Each loop after the first re-starts at its point nearest where the previous loop ends, so
+    // that the links are short; sets the start point, start tangent and end point.
+    void SetStartPoints();
+    // Walks the chain from the start: behind the first loop whose successor starts more than
+    // maxGap away the chain is cut; the rest becomes the returned sequence (null when there is
+    // no such gap). This sequence keeps the loops up to the gap and ends there.
+    std::unique_ptr<GCNCOffsetSeq> SplitAtGap(double maxGap);
+    // Every loop reversed (their order kept), the start tangent negated.
+    void Reverse();
+    // A copy of the first loop; without loops the line from the start along the start tangent.
+    GeoSeg FirstSegment() const;
+    // Removes the loops behind `node` from the chain and returns them.
+    std::unique_ptr<CNCOffsetLoopNode> CutBehind(CNCOffsetLoopNode& node);
+
+    int orientation = 0;  // winding of the reference loop about +Z
+    GeoBox3 referenceBox; // the box of the reference loop
+    int tag = 0;
+    GeoVec3 startPoint = gZeroVector;
+    GeoVec3 startTangent = gZeroVector;
+    GeoVec3 endPoint = gZeroVector;
+    // The sequences nested in this one (started inside its reference loop); owned.
+    std::vector<std::unique_ptr<GCNCOffsetSeq>> nested;
 
     GeoSeg segment;
 

@@ -21,6 +21,7 @@
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GLink.h"
+#include "model/GPoint.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
@@ -28,6 +29,8 @@ namespace {
 
 constexpr LocalizedText kTextStrategyMissing{"Bearbeitungsart noch nicht verfügbar",
                                              "path type not yet available", "{{mill.strategy_missing}}"};
+constexpr LocalizedText kTextStepOverMissing{"Seitliche Zustellung nicht angegeben",
+                                             "step over not specified", "{{mill.stepover_missing}}"};
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -67,10 +70,14 @@ bool IsClosedLoop(const GeoSeg& path) {
 // ---- Free functions ---------------------------------------------------------------------------
 
 std::vector<double> GCNCMillLevels(double start, double step, double depth) {
-    const double top = Negative(start);
-    const double bottom = Negative(depth);
+    if (!CNCIsDefined(depth))
+        return {};
+    return GCNCMillLevelsBetween(Negative(start), step, Negative(depth));
+}
+
+std::vector<double> GCNCMillLevelsBetween(double top, double step, double bottom) {
     std::vector<double> levels;
-    if (!CNCIsDefined(depth) || top <= bottom + Fine())
+    if (top <= bottom + Fine())
         return levels;
     const double d = (CNCIsDefined(step) && std::fabs(step) > gTolerance) ? Negative(step) : bottom - top;
     // The count is fixed before the loop, so no rounding can keep it from ending.
@@ -343,10 +350,24 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
                 checkTool(params.finishTool);
         }
     }
-    const bool available = params.pathType >= CNCPathCenter && params.pathType <= CNCPathOutside;
-    if (!available)
-        GCNCCodeAddError(*list, Name(), kTextStrategyMissing.Text());
+    if (params.pathType < CNCPathCenter || params.pathType > CNCPathDrill)
+        ReportPathTypeMissing(*list);
+    else if (IsAreaPathType() && !StepOverUsable())
+        GCNCCodeAddError(*list, Name(), kTextStepOverMissing.Text());
     return true;
+}
+
+void GCNCMill::ReportPathTypeMissing(GCNCCode& list) {
+    GCNCCodeAddError(list, Name(), kTextStrategyMissing.Text());
+}
+
+bool GCNCMill::IsAreaPathType() const {
+    return params.pathType >= CNCPathPocketParallel && params.pathType <= CNCPathFace;
+}
+
+bool GCNCMill::StepOverUsable() const {
+    // A negative step over would offset outward without end.
+    return !params.roughOn || (CNCIsDefined(params.rough.stepxy) && params.rough.stepxy > gTolerance);
 }
 
 void GCNCMill::InitToolPosition(GCNCCode& list) {
@@ -363,36 +384,82 @@ void GCNCMill::InitToolPosition(GCNCCode& list) {
 void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
     if (HandleNonContourChild(list, object) || !ParamsComplete())
         return;
-    if (params.pathType < CNCPathCenter || params.pathType > CNCPathOutside)
+    if (params.pathType < CNCPathCenter || params.pathType > CNCPathDrill)
         return; // reported once by BeginCode; nothing is cut rather than cut wrongly
+    if (IsAreaPathType() && !StepOverUsable())
+        return; // reported once by BeginCode: an area without a step over has no passes
     objectName = object.Name();
     // A set's children are links: a link to a plain group machines the group's members one by
     // one; a link that no longer leads anywhere machines nothing.
     GObject* target = &object == this ? this : GLinkResolveChain(&object);
     if (!target)
         return;
-    if (target != this) {
-        if (auto* group = GObjectAs<GGroup>(target); group && !group->HasFlag(GOF_UNIT)) {
-            for (GObject* child = group->FirstChild(); child; child = child->Next()) {
-                GenerateForObject(list, *child);
-                if (GeoAbortRequested())
-                    break;
-            }
-            return;
+    const bool drilling = params.pathType == CNCPathDrill;
+    if (auto* group = GObjectAs<GGroup>(target);
+        group && (drilling || (target != this && !group->HasFlag(GOF_UNIT)))) {
+        for (GObject* child = group->FirstChild(); child; child = child->Next()) {
+            if (GeoAbortRequested())
+                break;
+            GenerateForObject(list, *child);
+        }
+        return;
+    }
+    if (drilling) {
+        for (const GeoBer& circle : DrillCircles(*target)) {
+            if (GeoAbortRequested())
+                break;
+            MachineObjectRegion(list, object, circle);
+        }
+        return;
+    }
+    MachineObjectRegion(list, object, MachiningRegion(*target));
+}
+
+std::vector<GeoBer> GCNCMill::DrillCircles(GObject& object) const {
+    std::vector<GeoBer> circles;
+    const double toolRadius = 0.5 * params.roughTool.dia;
+    if (const auto* point = GObjectAs<GPoint>(&object)) {
+        if (CNCIsDefined(params.roughTool.dia) && toolRadius > Fine())
+            circles.emplace_back(GeoSegMakeCircle(point->GetPoint(), toolRadius));
+        return circles;
+    }
+    const GeoBer region = MachiningRegion(object);
+    for (const GeoSeg& loop : region.segments) {
+        if (!loop.IsValid())
+            continue;
+        for (const GeoSeg& piece : loop.ExplodeOneLevel()) {
+            if (!GeoBerIsFullCircle(GeoBer(piece)))
+                continue;
+            // An end mill cuts the hole as drawn; a drill makes its own diameter.
+            const double radius = params.roughTool.type == CNCToolEndMill ? piece.Radius() : toolRadius;
+            if (CNCIsDefined(radius) && radius > Fine())
+                circles.emplace_back(GeoSegMakeCircle(piece.Center(), radius));
         }
     }
-    const GeoBer region = MachiningRegion(*target);
+    return circles;
+}
+
+void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer& region) {
     if (region.segments.empty() || !region.segments.front().IsValid())
         return;
-    bool closed = true;
-    for (const GeoSeg& loop : region.segments)
-        closed = closed && IsClosedLoop(loop);
-    if (!closed)
-        return; // open contours wait for the area strategy
-    gCNCEmitter.workTexts[1] = objectName;
+    const bool closed = GeoBerAllSegmentsClosed(region);
+    if (!closed && params.pathType >= CNCPathInside && params.pathType <= CNCPathFace)
+        return;
+    gCNCEmitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart - std::fabs(params.rough.start);
     SetTabTops(Negative(params.rough.depth), region);
-    MachineContour(list, region);
+    if (closed && params.pathType <= CNCPathOutside) {
+        MachineContour(list, region);
+    } else if (params.pathType == CNCPathPocketParallel || params.pathType == CNCPathPocketAxis) {
+        for (const GeoBer& area : GeoBerSplitIntoRegions(region).regions) {
+            if (GeoAbortRequested())
+                break;
+            MachineArea(list, area);
+        }
+    } else {
+        MachineArea(list, region);
+    }
+    MachineOffset(list, region);
     GCNCCodeEmitProcessesOff(list);
     RetractToRetractHeight(list);
 }

@@ -18,6 +18,8 @@
 // the stored values. A step that is undefined, zero or not longer than the tolerance cannot
 // advance: it gives one level at the depth. A start at or below the depth gives no level.
 std::vector<double> GCNCMillLevels(double start, double step, double depth);
+// The same between two signed heights: top + step, top + 2 step, ... down to the bottom.
+std::vector<double> GCNCMillLevelsBetween(double top, double step, double bottom);
 
 // A ramp of length `rampLength` that descends from `top` to `bottom` and ends at the path's
 // start: on a closed path the last part of the loop (or several laps when the ramp is longer than
@@ -33,6 +35,10 @@ GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
 // The milling marker, a stylised end mill standing on its tip, in the current pen: the marker's
 // points scaled by `size` and placed by the frame.
 void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size);
+
+// The stock outline while a milling set clears an area (the stock blank's region, or the box of
+// the area grown by 2.0 on every side), null otherwise. Turns between passes stay inside it.
+extern const GeoBer* gCNCStockRegion;
 
 class GCNCMill : public GCNCSet {
 public:
@@ -81,6 +87,34 @@ public:
                           GList& tabs) override;
     GeoSeg BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double leadLength) override;
     void SelectRoughTool(GCNCCode& list);
+
+    // ---- Area strategy ----------------------------------------------------------------------
+    // The level loop of roughing and finishing over one area (path types 5 to 9, and open
+    // contours of types 0 to 2).
+    void MachineArea(GCNCCode& list, const GeoBer& region) override;
+    // A plunge at the point from the feed start height and the retract to mstart.
+    void EmitPassApproach(GCNCCode& list, const GeoVec3& point, CNCPassKind kind) override;
+    void EmitOffsetPasses(GCNCCode& list, const GeoBer& region, CNCPassKind kind, bool offsetFlag) override;
+    void EmitAxisPasses(GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind,
+                        bool contourFlag) override;
+    void EmitLinePasses(GCNCCode& list, const GeoBer& region, const GeoBer& boundary, double angle,
+                        CNCPassKind kind) override;
+    void EmitLoopPasses(GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind) override;
+    // The edge processing (chamfer or fillet of the top edge) of the region.
+    void MachineOffset(GCNCCode& list, const GeoBer& region) override;
+    // One edge pass along the loop, offset sideways by `offset`, at the depth.
+    void EdgePass(GCNCCode& list, const GeoSeg& loop, double offset, double depth);
+    // Path types 5 to 8 fill an area and need a step over.
+    bool IsAreaPathType() const;
+    // The roughing step over is defined, positive and longer than the tolerance.
+    bool StepOverUsable() const;
+    // The circles coordinate drilling machines at the object: at a point one of the roughing
+    // tool's radius, at every full circle of its contour one about the circle's centre (of the
+    // circle's own radius for an end mill, of the tool's radius otherwise).
+    std::vector<GeoBer> DrillCircles(GObject& object) const;
+    // Steps from the object's region to its code: the strategy, the edge processing, the
+    // processes off and the retract.
+    void MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer& region);
     void SelectFinishTool(GCNCCode& list);
 
     void CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start, double step,
@@ -124,6 +158,8 @@ public:
 
 protected:
     GCNCMill(const GCNCMill& other);
+    // The error line of a strategy this set cannot cut yet.
+    void ReportPathTypeMissing(GCNCCode& list);
 
 private:
     void SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind);

@@ -94,6 +94,17 @@ public:
     virtual void MachineContour(GCNCCode&, const GeoBer&) {}
     virtual void MachineOffset(GCNCCode&, const GeoBer&) {}
     virtual void EmitPassApproach(GCNCCode&, const GeoVec3&, CNCPassKind) {}
+    // The passes that clear one level of an area; the base has none.
+    // Contour-parallel loops from the middle toward the walls (offsetFlag: the finishing tool
+    // keeps the walls' allowance too).
+    virtual void EmitOffsetPasses(GCNCCode&, const GeoBer&, CNCPassKind, bool) {}
+    // Parallel cuts at the angle (degrees) inside the region, with a contour pass after them
+    // when contourFlag is set.
+    virtual void EmitAxisPasses(GCNCCode&, const GeoBer&, double, CNCPassKind, bool) {}
+    // Parallel cuts between the region and the stock boundary.
+    virtual void EmitLinePasses(GCNCCode&, const GeoBer&, const GeoBer&, double, CNCPassKind) {}
+    // Face milling of the region.
+    virtual void EmitLoopPasses(GCNCCode&, const GeoBer&, double, CNCPassKind) {}
     virtual void BuildPassLeads(const GeoSeg&, double, CNCPassKind, double&) {}
     // The entry move into a path; the base has none (the empty segment).
     virtual GeoSeg BuildEntrySegment(const GeoSeg&, CNCPassKind, double) { return GeoSeg(); }

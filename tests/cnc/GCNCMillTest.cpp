@@ -20,6 +20,7 @@
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
+#include "tests/cnc/MillTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -28,32 +29,15 @@ namespace {
 
 // The 50 x 30 rectangle with a 6 mm end mill, start 0, depth 6, step 2, vertical entry.
 GCNCMill& AddMillRectangle(GList& plane, int pathType) {
-    auto* set = static_cast<GCNCMill*>(plane.InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
-    CNCMachiningParams& p = set->params;
-    p.roughTool.number = 3;
-    p.roughTool.name = "Mill6";
-    p.roughTool.dia = 6.0;
-    p.roughTool.rev = 12000.0;
-    p.roughTool.feedxy = 10.0;
-    p.roughTool.feedz = 5.0;
-    p.pathType = pathType;
-    p.bstep = 10.0;
-    p.mstart = 0.5;
-    p.entryMode = 1;
-    p.rough.start = 0.0;
-    p.rough.depth = 6.0;
-    p.rough.stepz = 2.0;
-    AddRectangleEdges(*set, 50, 30);
-    return *set;
+    GCNCMill& set = AddMill6Set(plane, "mill", pathType, 6.0, 2.0);
+    AddRectangleEdges(set, 50, 30);
+    return set;
 }
 
 class MillProgram : public ::testing::Test {
 protected:
     MillProgram() {
-        gCNCConfig.cmd_toolchange = "M6";
-        gCNCConfig.comment_begin = "(";
-        gCNCConfig.comment_end = ")";
-        gCNCConfig.footer = "M2";
+        SetInterpreterProgramTexts();
         GCNCResetToolPosition();
     }
     ~MillProgram() override { GCNCResetToolPosition(); }
@@ -351,13 +335,14 @@ TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
     }
 }
 
-TEST_F(MillProgram, PocketTypesReportThemselvesUnavailableAndCutNothing) {
-    for (int type : {5, 6, 7, 8, 9}) {
+TEST_F(MillProgram, FillTypesReportThemselvesUnavailableAndCutNothing) {
+    for (int type : {6, 7, 8}) {
         SCOPED_TRACE(type);
         GCNCCodeResetEmitter();
         GCNCResetToolPosition();
         program.Restart();
         GCNCMill& set = AddRectangleSet(type);
+        set.params.rough.stepxy = 2.5;
         const Rs274Run run = Generate(set);
         for (const Rs274Move& move : run.moves)
             EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;

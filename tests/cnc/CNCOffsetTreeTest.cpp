@@ -1,0 +1,167 @@
+// The offset chains of contour-parallel clearing: which loops form a chain, where each loop
+// starts, where chains split, and the order in which they are cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cnc/CNCOffsetTree.h"
+#include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+
+namespace {
+
+GeoSeg Square(double x0, double y0, double x1, double y1, bool counterClockwise = true) {
+    GeoSeg outline = GeoSegMakeRectangle({x0, y0, 0}, {x1, y1, 0});
+    outline.MakeCounterClockwise();
+    if (!counterClockwise)
+        outline.Reverse();
+    return outline;
+}
+
+std::vector<const GeoSeg*> Loops(const GCNCOffsetSeq& sequence) {
+    std::vector<const GeoSeg*> loops;
+    for (const CNCOffsetLoopNode* node = sequence.FirstLoop(); node; node = node->next.get())
+        loops.push_back(&node->loop);
+    return loops;
+}
+
+// Each loop of each sequence lies in the region, starts within the step of where the loop
+// before it started, and each loop lies on the material side of the next (chains run from the
+// middle outward to walls and islands).
+void ExpectChainsWithin(const CNCOffsetSeqList& sequences, const GeoBer& region, double step) {
+    for (size_t k = 0; k < sequences.size(); ++k) {
+        SCOPED_TRACE(::testing::Message() << "sequence " << k);
+        const std::vector<const GeoSeg*> loops = Loops(*sequences[k]);
+        ASSERT_FALSE(loops.empty());
+        EXPECT_TRUE(GeoVec3Equal(loops.front()->StartPoint(), sequences[k]->startPoint));
+        for (size_t i = 0; i < loops.size(); ++i) {
+            EXPECT_TRUE(region.ContainsSegment(*loops[i])) << "loop " << i;
+            if (i == 0)
+                continue;
+            EXPECT_LE(GeoVec3Distance(loops[i - 1]->StartPoint(), loops[i]->StartPoint()), step + 1e-6)
+                << "loop " << i;
+            EXPECT_TRUE(GeoBer(*loops[i]).ContainsSegment(*loops[i - 1])) << "loop " << i;
+        }
+    }
+}
+
+// The loops run along the same closed curve, whatever their start points.
+bool SameLoop(const GeoSeg& a, const GeoSeg& b) {
+    const GeoBer along(b);
+    return std::fabs(a.Length() - b.Length()) < 1e-9 && GeoBerDistanceXY(along, a.StartPoint()) < 1e-9 &&
+           GeoBerDistanceXY(along, a.MidPoint()) < 1e-9 && a.Orientation(gUnitZ) == b.Orientation(gUnitZ);
+}
+
+} // namespace
+
+TEST(OffsetChains, RectangleIsOneChainEndingOnItsWall) {
+    const GeoBer region(Square(3, 3, 37, 17));
+    const CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, 2.5, {0, 0, 0});
+    ASSERT_EQ(sequences.size(), 1u);
+    ExpectChainsWithin(sequences, region, 2.5);
+    const std::vector<const GeoSeg*> loops = Loops(*sequences.front());
+    // Insets 5, 2.5 and the wall itself: nothing of the 14 wide strip is left beyond 7.
+    ASSERT_EQ(loops.size(), 3u);
+    EXPECT_TRUE(SameLoop(*loops.back(), region.segments.front()));
+    // Each offset is the step less the tolerance, so that loops meeting at the step still merge.
+    const double inset = 2.0 * (2.5 - gTolerance);
+    EXPECT_NEAR(loops.front()->Length(), 2.0 * (34.0 - 2.0 * inset + 14.0 - 2.0 * inset), 1e-9);
+}
+
+TEST(OffsetChains, IslandChainIsCutAfterTheWallChain) {
+    GeoBer region(Square(3, 3, 37, 17));
+    region.segments.push_back(Square(12, 4, 28, 16, false));
+    const CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, 2.5, {0, 0, 0});
+    ASSERT_FALSE(sequences.empty());
+    ExpectChainsWithin(sequences, region, 2.5);
+    EXPECT_EQ(sequences.front()->orientation, 1);
+    // The island's chain ends on the island's own loop, and comes last.
+    const std::vector<const GeoSeg*> last = Loops(*sequences.back());
+    EXPECT_EQ(sequences.back()->orientation, -1);
+    EXPECT_TRUE(SameLoop(*last.back(), region.segments[1]));
+}
+
+TEST(OffsetChains, LobesOfASplitRegionFormChainsOfTheirOwn) {
+    // Two 20 x 20 squares joined by a neck 4 wide: the second offset splits into two lobes.
+    const std::vector<GeoVec3> corners{{0, 0, 0},   {20, 0, 0},  {20, 8, 0},  {30, 8, 0},  {30, 0, 0},
+                                       {50, 0, 0},  {50, 20, 0}, {30, 20, 0}, {30, 12, 0}, {20, 12, 0},
+                                       {20, 20, 0}, {0, 20, 0},  {0, 0, 0}};
+    GeoSeg outline = GeoSegMakePolyline(corners);
+    outline.MakeCounterClockwise();
+    const GeoBer region(outline);
+    const CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, 2.5, {0, 0, 0});
+    ASSERT_GE(sequences.size(), 2u);
+    ExpectChainsWithin(sequences, region, 2.5);
+    // Both lobes are cleared to their middle.
+    for (const GeoVec3 middle : {GeoVec3{10, 10, 0}, GeoVec3{40, 10, 0}}) {
+        double nearest = 1e9;
+        for (const auto& sequence : sequences)
+            for (const GeoSeg* loop : Loops(*sequence))
+                nearest = std::min(nearest, loop->DistanceXY(middle));
+        EXPECT_LE(nearest, 2.5 + 1e-3) << middle.x;
+    }
+    // The whole region's wall is the last loop cut.
+    EXPECT_TRUE(SameLoop(*Loops(*sequences.back()).back(), outline));
+}
+
+TEST(OffsetChains, StepsThatCannotAdvanceOffsetNothing) {
+    const GeoBer region(Square(0, 0, 40, 20));
+    for (double step : {0.0, -1.0, -2.5, CNCUndefined, 0.5 * gTolerance}) {
+        SCOPED_TRACE(step);
+        const CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, step, {0, 0, 0});
+        ASSERT_EQ(sequences.size(), 1u);
+        const std::vector<const GeoSeg*> loops = Loops(*sequences.front());
+        ASSERT_EQ(loops.size(), 1u);
+        EXPECT_TRUE(loops.front()->Equals(region.segments.front()));
+    }
+}
+
+TEST(OffsetChains, LinkLongerThanTheGapSplitsTheChain) {
+    GCNCOffsetSeq sequence;
+    sequence.AddLoop(Square(0, 0, 30, 30), 0);
+    sequence.AddLoop(Square(5, 5, 25, 25), 1);
+    sequence.AddLoop(Square(6, 6, 24, 24), 2);
+    sequence.AddLoop(Square(14, 14, 16, 16), 3);
+    sequence.SetStartPoints();
+    // Chain: 2 x 2, 18 x 18, 20 x 20, 30 x 30; each loop starts nearest the one before.
+    const std::vector<const GeoSeg*> loops = Loops(sequence);
+    ASSERT_EQ(loops.size(), 4u);
+    for (size_t i = 1; i < loops.size(); ++i)
+        EXPECT_NEAR(GeoVec3Distance(loops[i]->StartPoint(), loops[i - 1]->StartPoint()),
+                    loops[i]->DistanceTo(loops[i - 1]->StartPoint()), 1e-9);
+    std::unique_ptr<GCNCOffsetSeq> rest = sequence.SplitAtGap(2.0);
+    ASSERT_TRUE(rest);
+    // The inner loop alone stays, ending where it started; the rest starts at the 18 x 18 loop.
+    ASSERT_EQ(Loops(sequence).size(), 1u);
+    EXPECT_TRUE(GeoVec3Equal(sequence.endPoint, loops[0]->StartPoint()));
+    EXPECT_TRUE(sequence.segment.Equals(*loops[0]));
+    EXPECT_TRUE(GeoVec3Equal(rest->startPoint, loops[1]->StartPoint()));
+    EXPECT_EQ(Loops(*rest).size(), 3u);
+    std::unique_ptr<GCNCOffsetSeq> outer = rest->SplitAtGap(2.0);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(Loops(*rest).size(), 2u);
+    EXPECT_EQ(Loops(*outer).size(), 1u);
+    EXPECT_FALSE(outer->SplitAtGap(2.0));
+}
+
+TEST(OffsetChains, ReversingTurnsEveryLoopAndKeepsTheirOrder) {
+    GCNCOffsetSeq sequence;
+    sequence.AddLoop(Square(0, 0, 30, 30), 0);
+    sequence.AddLoop(Square(2, 2, 28, 28), 1);
+    sequence.SetStartPoints();
+    const GeoVec3 tangent = sequence.startTangent;
+    const std::vector<GeoSeg> before{*Loops(sequence)[0], *Loops(sequence)[1]};
+    sequence.Reverse();
+    const std::vector<const GeoSeg*> after = Loops(sequence);
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(after[i]->Orientation(gUnitZ), -before[i].Orientation(gUnitZ));
+        EXPECT_TRUE(GeoVec3Equal(after[i]->StartPoint(), before[i].StartPoint()));
+    }
+    EXPECT_TRUE(GeoVec3Equal(sequence.startTangent, tangent * -1.0));
+}
