@@ -109,26 +109,42 @@ GeoSeg GCNCAxisSeq::PathUpToLength(double length) const {
 }
 
 void GCNCAxisSeq::JoinPassesWithArcs(const GeoBer& area) {
-    for (CNCPassNode* first = head_.get(); first && first->next; first = first->next.get()) {
-        CNCPassNode& second = *first->next;
-        if (!first->pass.IsValid() || !second.link.IsValid() || !second.pass.IsValid())
-            continue;
-        const GeoVec3 end = first->pass.EndPoint();
-        const GeoVec3 start = second.pass.StartPoint();
-        if (!(GeoBerDistanceXY(area, end) < GeoFineTolerance()) ||
-            !(GeoBerDistanceXY(area, start) < GeoFineTolerance()))
-            continue;
-        // The station of each turn point along the first pass's direction: both passes are
-        // carried to the later of the two, so the turn is a half circle between them.
-        const GeoVec3 origin = first->pass.StartPoint();
-        const GeoGrd line(origin, first->pass.TangentAt(first->pass.t0));
-        const double station =
-            std::max(GeoVec3Dot(end - origin, line.direction), GeoVec3Dot(start - origin, line.direction));
-        const GeoVec3 turn = origin + line.direction * station;
-        first->pass.SetEndPoints(origin, turn);
-        second.pass.SetEndPoints(turn, second.pass.EndPoint());
-        second.link = GeoSegMakeTangentArcFrom(first->pass, second.pass.StartPoint());
-    }
+    for (CNCPassNode* first = head_.get(); first && first->next; first = first->next.get())
+        TurnAtStockEdge(first->next->link, first->pass, first->next->pass, area);
+}
+
+bool TurnAtStockEdge(GeoSeg& link, GeoSeg& cut, GeoSeg& nextCut, const GeoBer& outside) {
+    if (!cut.IsValid() || !link.IsValid() || !nextCut.IsValid())
+        return false;
+    const GeoVec3 end = cut.EndPoint();
+    const GeoVec3 start = nextCut.StartPoint();
+    if (!(GeoBerDistanceXY(outside, end) < GeoFineTolerance()) ||
+        !(GeoBerDistanceXY(outside, start) < GeoFineTolerance()))
+        return false;
+    // The station of each turn point along the first cut's direction: both cuts are carried to
+    // the later of the two, so the turn is a half circle between them.
+    const GeoVec3 origin = cut.StartPoint();
+    const GeoGrd line(origin, cut.TangentAt(cut.t0));
+    const double station =
+        std::max(GeoVec3Dot(end - origin, line.direction), GeoVec3Dot(start - origin, line.direction));
+    const GeoVec3 turn = origin + line.direction * station;
+    GeoSeg first = cut;
+    GeoSeg second = nextCut;
+    first.SetEndPoints(origin, turn);
+    second.SetEndPoints(turn, nextCut.EndPoint());
+    GeoSeg arc = GeoSegMakeTangentArcFrom(first, second.StartPoint());
+    // The extensions and the arc must stay on the far side of the outline; where it turns back
+    // (a notch in it) the turn would cut into what lies inside, and the link stays.
+    const auto clear = [&](const GeoVec3& point) { return outside.PointSide(point) <= 0; };
+    if (!clear(GeoVec3Midpoint(end, first.EndPoint())) || !clear(GeoVec3Midpoint(start, second.StartPoint())))
+        return false;
+    for (double fraction : {0.25, 0.5, 0.75})
+        if (!clear(arc.PointAt(arc.t0 + fraction * (arc.t1 - arc.t0))))
+            return false;
+    cut = std::move(first);
+    nextCut = std::move(second);
+    link = std::move(arc);
+    return true;
 }
 
 // ---- Offset sequences ----------------------------------------------------------------------

@@ -40,10 +40,15 @@ struct CNCContourPoint {
 };
 
 // One pass of a chain: the move from the previous pass (may be the empty segment) and the cut.
+// The line fill also notes where the cut ends on the boundary, so that the next cut can be
+// linked along it: the loop and its parameter at the end hit, and the scan line of the cut.
 struct CNCPassNode {
     GeoSeg link;
     GeoSeg pass;
     std::unique_ptr<CNCPassNode> next;
+    double endLoopParam = 0.0;
+    int32_t endLoopIndex = -1;
+    int32_t lineIndex = 0;
 
     // Frees the rest of the chain node by node, so that a long chain does not recurse.
     ~CNCPassNode();
@@ -62,14 +67,28 @@ struct CNCOffsetLoopNode {
 void CNCPassNodeChainFree(std::unique_ptr<CNCPassNode> node);
 void CNCOffsetLoopNodeChainFree(std::unique_ptr<CNCOffsetLoopNode> node);
 
-// A list of line-fill passes; it owns its children.
+// One crossing of a scan line with a boundary loop of the area the line fill covers.
+struct ScanHit {
+    GeoVec3 point = gUndefinedPoint;
+    double lineParam = 0.0; // along the scan line
+    double loopParam = 0.0; // along the loop
+    int32_t loopIndex = -1; // within the region
+    int32_t lineIndex = 0;  // 0 for the first scan line
+};
+
+// A list of line-fill passes; it owns its children. As one straight cut of the fill it holds
+// the hits at the cut's start and end.
 class GCNCLine : public GList {
 public:
     explicit GCNCLine(std::string_view name = {}) : GList(name) {}
+    GCNCLine(const ScanHit& from, const ScanHit& to) : start(from), end(to) {}
     std::unique_ptr<GObject> Clone() const override;
 
+    ScanHit start;
+    ScanHit end;
+
 protected:
-    GCNCLine(const GCNCLine& other) : GList(other) {}
+    GCNCLine(const GCNCLine& other) : GList(other), start(other.start), end(other.end) {}
 };
 
 // A chain of passes in cutting order, which the sequence owns.
@@ -95,8 +114,13 @@ public:
     void JoinPassesWithArcs(const GeoBer& area);
     // The same on gCNCAreaRegion.
     void JoinPassesWithArcs() { JoinPassesWithArcs(gCNCAreaRegion); }
+    // The zig-zag turns beyond the stock's outline: JoinPassesWithArcs on the stock, never on
+    // the area being cleared, whose walls a turn beyond them would cut into.
+    void TurnAtStockEdges(const GeoBer& stock) { JoinPassesWithArcs(stock); }
 
     const CNCPassNode* Head() const { return head_.get(); }
+    const CNCPassNode* Tail() const { return tail_; }
+    bool HasPasses() const { return head_ != nullptr; }
 
     GeoVec3 startPoint = gUndefinedPoint;
     GeoVec3 endPoint = gUndefinedPoint;
@@ -108,6 +132,15 @@ private:
     std::unique_ptr<CNCPassNode> head_;
     CNCPassNode* tail_ = nullptr; // the last node of head_'s chain
 };
+
+// The turn of the zig-zag between `cut` and `nextCut` (joined by `link`) when both the end of cut
+// and the start of nextCut lie on the outline of `outside` (XY distance below the fine
+// tolerance): both cuts are carried to the farther of the two stations along cut's direction and
+// the link becomes the arc that continues cut tangentially to nextCut's new start. Nothing
+// changes, and the result is false, when a segment is invalid, an end is off the outline, or
+// the extended cuts or the arc would come back inside `outside` (a turn is made only where it
+// runs clear of the outline).
+bool TurnAtStockEdge(GeoSeg& link, GeoSeg& cut, GeoSeg& nextCut, const GeoBer& outside);
 
 // A chain of offset loops and one segment of its own, all owned by the sequence.
 class GCNCOffsetSeq : public GList {

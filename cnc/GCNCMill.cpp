@@ -303,6 +303,10 @@ void GCNCMill::SelectFinishTool(GCNCCode& list) {
     SelectTool(list, params.finishToolOn ? params.finishTool : params.roughTool, CNCPassKind::Finish);
 }
 
+void GCNCMill::SelectEdgeTool(GCNCCode& list) {
+    SelectTool(list, params.edgeTool, CNCPassKind::Edge);
+}
+
 bool GCNCMill::BeginCode(GCNCCode*& list) {
     // A program handed over wins; otherwise the set writes into its CNC model container's.
     if (!program) {

@@ -116,6 +116,7 @@ public:
     // processes off and the retract.
     void MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer& region);
     void SelectFinishTool(GCNCCode& list);
+    void SelectEdgeTool(GCNCCode& list);
 
     void CutContourLoops(GCNCCode& list, const GeoBer& paths, CNCPassKind kind, double start, double step,
                          double depth, double offset);

@@ -1,0 +1,297 @@
+// Parallel-line, face and edge passes of the milling set, emitted as moves.
+#include "cnc/GCNCMillPasses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cnc/CNCEdgePasses.h"
+#include "cnc/CNCLineFill.h"
+#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoSegFactory.h"
+
+namespace {
+
+bool StartsWithClosedLoop(const GeoBer& region) {
+    return !region.segments.empty() && region.segments.front().IsClosed();
+}
+
+// The region offset by the distance (positive: left of every loop), corners rounded.
+GeoBer OffsetBy(const GeoBer& region, double distance) {
+    return GeoBerOffsetRegion(region, distance, 0).region;
+}
+
+// The entry into a path that starts at `start` along `reference`, with the rapid approach to it;
+// without an entry (a reference without length, or no height to descend) the approach ends above
+// the start and the tool feeds straight down to it.
+void EnterAt(GCNCMill& set, GCNCCode& list, const GeoSeg& reference, const GeoVec3& start, CNCPassKind kind) {
+    const CNCMotionKind motion = CNCMotionOf(kind);
+    const GeoSeg entry = reference.IsValid() ? set.BuildEntrySegment(reference, kind, -1.0) : GeoSeg();
+    if (entry.IsValid()) {
+        set.RapidTo(list, set.CurrentToolPosition(), entry.StartPoint());
+        set.EmitPath(list, entry, motion);
+        return;
+    }
+    set.RapidTo(list, set.CurrentToolPosition(), start);
+    const GeoVec3 at = set.CurrentToolPosition();
+    if (GeoVec3IsValid(at) && !GeoVec3Equal(at, start))
+        set.EmitPath(list, GeoSegMakeLine(at, start), motion);
+}
+
+} // namespace
+
+// ---- Parallel lines ---------------------------------------------------------------------------
+
+void FillRegionByLines(GCNCMill& set, GCNCCode& list, const GeoBer& region, const GeoVec3& d, double step,
+                       CNCPassKind kind, const GeoBer* stock) {
+    if (region.segments.empty())
+        return;
+    GeoBer scanned = region;
+    CNCAxisSeqList sequences = CNCScanRegionByLines(scanned, d, step, set.CurrentToolPosition());
+    const double rampLength = set.RampLength(set.feedStartZ - set.currentLevel);
+    const CNCMotionKind motion = CNCMotionOf(kind);
+    for (const std::unique_ptr<GCNCAxisSeq>& sequence : sequences) {
+        if (GeoAbortRequested())
+            break;
+        EnterAt(set, list, sequence->PathUpToLength(rampLength), sequence->startPoint, kind);
+        if (stock)
+            sequence->TurnAtStockEdges(*stock);
+        for (const CNCPassNode* node = sequence->Head(); node; node = node->next.get()) {
+            set.EmitPathIfValid(list, node->link, motion);
+            set.EmitPathIfValid(list, node->pass, motion);
+        }
+        set.SetCurrentToolPosition(sequence->endPoint);
+    }
+}
+
+void AxisPassesOverRegion(GCNCMill& set, GCNCCode& list, const GeoBer& toolCentreRegion, double angle,
+                          CNCPassKind kind, double step, const GeoBer* stock) {
+    if (!GeoBerIsSingleClosedCurve(toolCentreRegion))
+        return;
+    const GeoBer shrunk = OffsetBy(toolCentreRegion, 0.1 * set.ToolDiameter(kind));
+    FillRegionByLines(set, list, shrunk, CNCScanDirection(angle), step, kind, stock);
+}
+
+void GCNCMillAxisPasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind,
+                        bool contour, const GeoBer* stock) {
+    if (!StartsWithClosedLoop(region) || (kind != CNCPassKind::Rough && kind != CNCPassKind::Finish))
+        return;
+    double largest = 0.0;
+    const double roughOffset = set.ToolOffset(CNCPassKind::Rough, false, largest);
+    const double finishOffset = set.ToolOffset(CNCPassKind::Finish, false, largest);
+    const double allowance = set.params.gapxy;
+    const bool rough = kind == CNCPassKind::Rough;
+    for (const GeoBer& area : GeoBerSplitIntoRegions(region).regions) {
+        if (GeoAbortRequested())
+            break;
+        const GeoBer toolCentre =
+            GCNCOffsetRegionForTool(area, false, rough ? roughOffset : finishOffset, largest);
+        AxisPassesOverRegion(set, list, toolCentre, angle, kind,
+                             rough ? set.params.rough.stepxy : set.params.finish.stepxy, stock);
+        if (!rough && allowance > 0.0) {
+            // The floor finishing ends with the walls, whatever the contour setting: the roughing
+            // left the allowance on them.
+            set.params.gapxy = 2.0 * allowance;
+            set.CutRegionContour(list, area, kind, false);
+            set.params.gapxy = allowance;
+        } else if (contour) {
+            set.CutRegionContour(list, area, kind, false);
+        }
+    }
+}
+
+void GCNCMillLinePasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, const GeoBer& boundary,
+                        double angle, CNCPassKind kind) {
+    if (!StartsWithClosedLoop(region))
+        return;
+    double largest = 0.0;
+    const double roughOffset = set.ToolOffset(CNCPassKind::Rough, false, largest);
+    set.ToolOffset(CNCPassKind::Finish, false, largest);
+    // The tool runs outside the contour; the fill covers the stock up to a tenth of the tool
+    // diameter short of that path, and the contour pass cuts the rest.
+    const GeoBer toolCentre = GCNCOffsetRegionForTool(region, false, -roughOffset, -largest);
+    if (GeoBerIsSingleClosedCurve(toolCentre)) {
+        const GeoBer grown = OffsetBy(toolCentre, -0.1 * set.ToolDiameter(kind));
+        const GeoBer fill = boundary.Difference(grown).region;
+        FillRegionByLines(set, list, fill, CNCScanDirection(angle), set.params.rough.stepxy, kind, &boundary);
+    }
+    set.CutRegionContour(list, region, kind, true);
+}
+
+// ---- Face milling -----------------------------------------------------------------------------
+
+void FacePassesOverRegion(GCNCMill& set, GCNCCode& list, const GeoBer& region, CNCPassKind kind, double step,
+                          double angle) {
+    if (!GeoBerIsSingleClosedCurve(region))
+        return;
+    const GeoBer grown = OffsetBy(region, -0.1 * set.ToolDiameter(kind));
+    const GeoVec3 d = CNCScanDirection(angle);
+    const CNCFacePath path = CNCFaceZigZag(grown, d, step);
+    if (path.pieces.empty())
+        return;
+    // The entry runs along the first cut, as far as a ramp from the feed start height needs.
+    const double rampLength = 1.1 * set.RampLength(set.feedStartZ - set.currentLevel);
+    const GeoSeg reference = GeoSegMakeLine(path.start, path.start + d * rampLength);
+    EnterAt(set, list, reference, path.start, kind);
+    const CNCMotionKind motion = CNCMotionOf(kind);
+    for (const GeoSeg& piece : path.pieces) {
+        if (GeoAbortRequested())
+            break;
+        set.EmitPath(list, piece, motion);
+    }
+}
+
+void GCNCMillLoopPasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind) {
+    if (region.segments.empty())
+        return;
+    const GeoSeg& first = region.segments.front();
+    if (!(first.ParameterSpan() > GeoFineTolerance()) || !GeoVec3Equal(first.StartPoint(), first.EndPoint()))
+        return;
+    if (kind == CNCPassKind::Rough)
+        FacePassesOverRegion(set, list, region, kind, set.params.rough.stepxy, angle);
+    else if (kind == CNCPassKind::Finish)
+        FacePassesOverRegion(set, list, region, kind,
+                             set.params.gapOn ? set.params.finish.stepxy : set.params.rough.stepxy, angle);
+}
+
+// ---- Edge processing --------------------------------------------------------------------------
+
+namespace {
+
+double SideSign(const GCNCMill& set) {
+    return set.IsRightSide() ? -1.0 : 1.0;
+}
+
+CNCEdgeSetup EdgeSetup(const GCNCMill& set, double reduce) {
+    CNCEdgeSetup setup;
+    setup.top = -std::fabs(set.params.rough.start);
+    setup.mstart = set.params.mstart;
+    setup.stepOver = EdgeStepOver(set.params.edge.stepxy);
+    setup.dirz = set.params.edge.dirz;
+    setup.side = SideSign(set);
+    setup.reduce = reduce;
+    return setup;
+}
+
+// The series' passes around the loop, one after the other.
+void CutSeries(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, const CNCEdgeSeries& series) {
+    set.feedStartZ = series.feedStartZ;
+    for (const CNCEdgePass& pass : series.passes) {
+        if (GeoAbortRequested())
+            break;
+        GCNCMillEdgePass(set, list, loop, pass.offset, pass.depth);
+    }
+}
+
+// The region offset toward the tool's side by `reduce`, loop by loop.
+GeoBer TowardTool(const GCNCMill& set, const GeoBer& region, double reduce) {
+    return GeoBerOffsetLoops(region, gUnitZ, 0, SideSign(set) * reduce).region;
+}
+
+void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
+    const CNCMachiningParams& p = set.params;
+    const double width = p.edge.radius;
+    const double height = p.edge.chamz;
+    double reduce = 0.5 * set.LargestToolDiameter();
+    const double curvature = RegionMinCurvatureRadius(region);
+    if (reduce > curvature)
+        reduce -= curvature;
+    const double corner = CNCIsDefined(p.edgeTool.radius) ? std::max(0.0, p.edgeTool.radius) : 0.0;
+    const double flat = 0.5 * p.edgeTool.dia - corner;
+    const GeoBer loops = TowardTool(set, region, reduce);
+    if (!(width > 0.01) || !(height > 0.01))
+        return;
+    const CNCEdgeSetup setup = EdgeSetup(set, reduce);
+    const bool vTool = p.edgeTool.type == CNCToolChamfer || p.edgeTool.type == CNCToolEngraver;
+    const double fine = GeoFineTolerance();
+    for (const GeoSeg& loop : loops.segments) {
+        if (GeoAbortRequested())
+            break;
+        if (!loop.IsValid())
+            continue;
+        if (vTool) {
+            const double smaller = std::min(set.LargestToolDiameter(), p.edgeTool.dia);
+            const double h0 = smaller > fine ? 0.5 * smaller : 0.0;
+            const double t0 =
+                CNCIsDefined(p.edgeTool.tip) && p.edgeTool.tip > fine ? 0.5 * p.edgeTool.tip : 0.0;
+            const double lowest =
+                CNCIsDefined(p.rough.depth) ? -std::fabs(p.rough.depth) : setup.top - 2.0 * height;
+            for (const CNCEdgeSeries& level :
+                 EdgeChamferVToolSeries(setup, h0, t0, p.edgeTool.angle, width, height, lowest))
+                CutSeries(set, list, loop, level);
+        } else {
+            CutSeries(set, list, loop, EdgeProfileSeries(setup, flat, corner, width, height));
+        }
+        set.RetractToRetractHeight(list);
+    }
+}
+
+void Fillet(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
+    const CNCMachiningParams& p = set.params;
+    const double radius = p.edge.radius;
+    if (!(radius >= 0.0))
+        return;
+    const double reduce = 0.5 * set.LargestToolDiameter();
+    const CNCTool* tool = gToolTable.FindByNumber(p.edgeTool.number);
+    if (!tool)
+        return;
+    double corner = 0.0;
+    double flat = 0.5 * p.edgeTool.dia;
+    if (CNCIsDefined(tool->r) && tool->r > 0.0) {
+        corner = tool->r;
+        flat -= tool->r;
+    }
+    flat = std::max(0.0, flat);
+    if ((tool->typ == CNCToolChamfer || tool->typ == CNCToolFillet) && CNCIsDefined(tool->d))
+        flat = 0.5 * tool->d;
+    const CNCEdgeSetup setup = EdgeSetup(set, reduce);
+    for (const GeoSeg& loop : TowardTool(set, region, reduce).segments) {
+        if (GeoAbortRequested())
+            break;
+        if (!loop.IsValid())
+            continue;
+        if (tool->typ == CNCToolFillet)
+            CutSeries(set, list, loop, EdgeRadiusCutterSeries(setup, flat, radius));
+        else
+            CutSeries(set, list, loop, EdgeFilletSeries(setup, flat, corner, radius));
+        set.RetractToRetractHeight(list);
+    }
+}
+
+} // namespace
+
+void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double offset, double depth) {
+    const GeoBer offsetLoops = GeoSegOffsetLoop(loop, gUnitZ, 0, offset).region;
+    if (offsetLoops.segments.empty() || !offsetLoops.segments.front().IsValid())
+        return;
+    GeoSeg pass = offsetLoops.segments.front();
+    pass.Translate({0.0, 0.0, depth - pass.StartPoint().z});
+    if (set.IsReversed(CNCPassKind::Edge) != (SideSign(set) < 0.0))
+        pass.Reverse();
+    const GeoVec3 toolAt = set.CurrentToolPosition();
+    if (GeoVec3IsValid(toolAt))
+        pass.SetClosedStart(pass.NearestPoint(toolAt));
+    const double top = -std::fabs(set.params.rough.start);
+    if (loop.IsClosed() && GeoVec3IsValid(toolAt) && toolAt.z < top) {
+        // Still down at the edge: over to the next pass without lifting.
+        set.MoveToPoint(list, toolAt, pass.StartPoint());
+    } else {
+        EnterAt(set, list, pass, pass.StartPoint(), CNCPassKind::Edge);
+    }
+    set.EmitPath(list, pass, CNCMotionKind::Edge);
+}
+
+void GCNCMillEdgePasses(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
+    if (set.params.edgeType == 0 || region.segments.empty())
+        return;
+    set.SelectEdgeTool(list);
+    const int32_t entryMode = set.params.entryMode;
+    set.params.entryMode = 1;
+    if (set.params.edgeType == 1)
+        Chamfer(set, list, region);
+    else if (set.params.edgeType == 2)
+        Fillet(set, list, region);
+    set.params.entryMode = entryMode;
+}
