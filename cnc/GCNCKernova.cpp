@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/GCNCCarve.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
@@ -29,6 +30,7 @@ struct RecordKeyword {
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
     {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {"#CNCCARVE", [] { return std::unique_ptr<GObject>(new GCNCCarve(std::string_view{})); }},
 };
 
 struct RegisteredKeyword {
