@@ -371,7 +371,12 @@ bool GCNCMill::IsAreaPathType() const {
 
 bool GCNCMill::StepOverUsable() const {
     // A negative step over would offset outward without end.
-    return !params.roughOn || (CNCIsDefined(params.rough.stepxy) && params.rough.stepxy > gTolerance);
+    const auto usable = [](double step) { return CNCIsDefined(step) && step > gTolerance; };
+    if (params.roughOn && !usable(params.rough.stepxy))
+        return false;
+    // The floor left by a floor allowance is finished with the finishing step over.
+    const bool floorFinishing = params.finishOn && params.gapOn && params.gapz > Fine();
+    return !floorFinishing || usable(params.finish.stepxy);
 }
 
 void GCNCMill::InitToolPosition(GCNCCode& list) {

@@ -106,7 +106,8 @@ public:
     void EdgePass(GCNCCode& list, const GeoSeg& loop, double offset, double depth);
     // Path types 5 to 8 fill an area and need a step over.
     bool IsAreaPathType() const;
-    // The roughing step over is defined, positive and longer than the tolerance.
+    // The roughing step over, and the finishing one where a floor allowance is finished, are
+    // defined, positive and longer than the tolerance.
     bool StepOverUsable() const;
     // The circles coordinate drilling machines at the object: at a point one of the roughing
     // tool's radius, at every full circle of its contour one about the circle's centre (of the

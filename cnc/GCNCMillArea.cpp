@@ -2,6 +2,7 @@
 // each level cleared by the pass builder of the path type, and the wall passes of finishing.
 #include <cmath>
 
+#include "cnc/GCNCKernova.h"
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoBox3.h"
@@ -23,8 +24,12 @@ public:
     StockScope& operator=(const StockScope&) = delete;
 };
 
-// Without a stock blank the stock is the area's box grown by 2.0 on every side, at z = 0.
-GeoBer StockOutline(const GeoBer& region) {
+// The stock region of the set's CNC model when its first loop is a closed curve; without one
+// the area's box grown by 2.0 on every side, at z = 0.
+GeoBer StockOutline(const GCNCMill& set, const GeoBer& region) {
+    if (const GCNCKernova* model = GKernovaAsCNC(GObjectKernova(&set)))
+        if (GeoBerIsSingleClosedCurve(model->StockRegion()))
+            return model->StockRegion();
     GeoBox3 box = GeoBox3Grown(region.BoundingBox3(), 2.0);
     box.zmin = 0.0;
     box.zmax = 0.0;
@@ -37,11 +42,13 @@ void GCNCMill::MachineArea(GCNCCode& list, const GeoBer& region) {
     const bool face = params.pathType == CNCPathFace;
     const double top = face ? params.mstart : Negative(params.rough.start);
     double bottom = face ? Negative(params.rough.start) : Negative(params.rough.depth);
-    const bool floorAllowance = params.gapOn && params.gapz > 0.01 * gTolerance;
+    // Roughing stops above the floor only for a finishing pass that cuts it; a switched-off
+    // allowance leaves the finishing passes their whole band.
+    const bool floorAllowance = params.finishOn && params.gapOn && params.gapz > 0.01 * gTolerance;
     if (floorAllowance)
         bottom += params.gapz;
     feedStartZ = params.mstart + top;
-    const GeoBer stock = StockOutline(region);
+    const GeoBer stock = StockOutline(*this, region);
     const StockScope scope(stock);
 
     const auto cutLevel = [&](double level, CNCPassKind kind) {

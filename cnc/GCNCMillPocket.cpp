@@ -31,7 +31,6 @@ public:
         params_.diameter = diameter_;
     }
     int32_t Mode() const { return mode_; }
-    double Diameter() const { return diameter_; }
 
 private:
     CNCMachiningParams& params_;
@@ -87,9 +86,14 @@ void MillCircularPocket(GCNCMill& set, GCNCCode& list, const GeoSeg& circle, CNC
         params.diameter = 2.0 * std::min(step, radius);
     }
     if (saved.Mode() == 2 || saved.Mode() == 4) {
-        // The helix within the tool's limits like every other helix, and within the pocket.
+        // The helix within the tool's limits like every other helix, and within the pocket;
+        // where even the smallest helix the tool allows is wider, the tool goes straight down.
         h = std::min(set.HelixRadius(kind), radius);
         params.diameter = 2.0 * h;
+        if (set.HelixRadius(kind) > radius + Fine()) {
+            params.entryMode = 1;
+            h = 0.0;
+        }
     }
     const GeoVec3 first = reversed ? GeoVec3{-1, 0, 0} : GeoVec3{1, 0, 0};
     const GeoVec3 start = centre + first * h;
@@ -128,6 +132,7 @@ void MillContourParallel(GCNCMill& set, GCNCCode& list, const GeoBer& region, CN
         position = gZeroVector;
     CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, step, position);
     CNCMachiningParams& params = set.params;
+    const double savedDiameter = params.diameter;
     const CNCMotionKind motion = CNCMotionOf(kind);
     for (auto& sequence : sequences) {
         if (GeoAbortRequested())
@@ -136,11 +141,11 @@ void MillContourParallel(GCNCMill& set, GCNCCode& list, const GeoBer& region, CN
             sequence->Reverse();
         const GeoSeg reference = sequence->FirstSegment();
         {
-            EntryValuesScope saved(params);
+            const EntryValuesScope restoreAfterEntry(params);
             if (params.entryMode == 2) {
                 // A helix where there is no room for it shrinks, or becomes a ramp along the loop.
                 const double room = GeoBerDistanceXY(region, reference.StartPoint());
-                if (room < saved.Diameter()) {
+                if (room < savedDiameter) {
                     if (room < 0.2 * step)
                         params.entryMode = 4;
                     else

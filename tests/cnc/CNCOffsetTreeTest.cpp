@@ -9,6 +9,7 @@
 
 #include "cnc/CNCOffsetTree.h"
 #include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -164,4 +165,18 @@ TEST(OffsetChains, ReversingTurnsEveryLoopAndKeepsTheirOrder) {
         EXPECT_TRUE(GeoVec3Equal(after[i]->StartPoint(), before[i].StartPoint()));
     }
     EXPECT_TRUE(GeoVec3Equal(sequence.startTangent, tangent * -1.0));
+}
+
+TEST(OffsetChains, AbortLeavesTheChainsBuiltSoFar) {
+    // An abort before the first offset: the region's own loops are still cut, in order.
+    GeoBer region(Square(3, 3, 37, 17));
+    region.segments.push_back(Square(12, 4, 28, 16, false));
+    gAbortRequested.store(1);
+    const CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(region, 2.5, {0, 0, 0});
+    gAbortRequested.store(0);
+    ASSERT_EQ(sequences.size(), 2u);
+    EXPECT_TRUE(SameLoop(*Loops(*sequences[0]).front(), region.segments[0]));
+    EXPECT_TRUE(SameLoop(*Loops(*sequences[1]).front(), region.segments[1]));
+    EXPECT_EQ(Loops(*sequences[0]).size(), 1u);
+    EXPECT_EQ(Loops(*sequences[1]).size(), 1u);
 }

@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCMill.h"
+#include "cncconfig/CNCTool.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegFactory.h"
@@ -118,14 +119,26 @@ TEST_F(PocketProgram, ContourParallelClearsTheRectangleAroundItsIsland) {
     struct Case {
         const char* what;
         bool island;
+        int entryMode;
+        double helixDiameter;
     };
-    const Case cases[] = {{"plain rectangle", false}, {"rectangle with an island", true}};
+    // Entries into the innermost loops stay inside the pocket as well: a helix without room
+    // shrinks or becomes a ramp.
+    const Case cases[] = {{"plain rectangle", false, 1, CNCUndefined},
+                          {"rectangle with an island", true, 1, CNCUndefined},
+                          {"helix entry", false, 2, 5.0},
+                          {"helix entry beside the island", true, 2, 5.0},
+                          {"helix of undefined diameter beside the island", true, 2, CNCUndefined},
+                          {"ramp entry", true, 4, CNCUndefined},
+                          {"swinging entry", true, 8, CNCUndefined}};
     const GeoSeg outline = CounterClockwiseRectangle(0, 0, 40, 20);
     const GeoSeg island = CounterClockwiseRectangle(15, 7, 25, 13);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
         GCNCMill& set = AddSet(CNCPathPocketParallel);
+        set.params.entryMode = c.entryMode;
+        set.params.diameter = c.helixDiameter;
         AddOutline(set, outline);
         // The material to keep: around the rectangle and the island itself.
         GeoBer keep(outline);
@@ -183,12 +196,15 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
         const char* what;
         int entryMode;
         double helixDiameter;
+        double holeRadius;
     };
-    // An undefined helix diameter once sent the entry 5 m away from the pocket.
-    const Case cases[] = {{"vertical entry", 1, CNCUndefined},
-                          {"helix of undefined diameter", 2, CNCUndefined},
-                          {"helix wider than the pocket", 2, 30.0},
-                          {"ramp", 4, CNCUndefined}};
+    // An undefined helix diameter once sent the entry 5 m away from the pocket. The smallest
+    // helix a tool allows may still be wider than the tool-centre circle of a small hole.
+    const Case cases[] = {{"vertical entry", 1, CNCUndefined, 10.0},
+                          {"helix of undefined diameter", 2, CNCUndefined, 10.0},
+                          {"helix wider than the pocket", 2, 30.0, 10.0},
+                          {"ramp", 4, CNCUndefined, 10.0},
+                          {"helix in a hole barely wider than the tool", 2, 1.0, 3.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
@@ -196,13 +212,16 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
         set.params.rough.stepxy = 4.0;
         set.params.entryMode = c.entryMode;
         set.params.diameter = c.helixDiameter;
-        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({0, 0, 0}, 10.0), "hole"));
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({0, 0, 0}, c.holeRadius), "hole"));
         const Rs274Run run = Generate(set);
+        set.Detach();
         ASSERT_FALSE(run.moves.empty());
-        // The program starts above the centre: no move of any kind leaves the tool-centre circle.
+        // The program starts above the centre: no move of any kind leaves the tool-centre circle
+        // (by more than the program's rounding of the centres of small arcs).
+        const double reach = c.holeRadius - 3.0;
         for (const Rs274Move& move : run.moves)
             for (const GeoVec3& point : Rs274Sample(move, 0.1))
-                ASSERT_LE(std::hypot(point.x, point.y), 7.0 + kMoveCheckSlack)
+                ASSERT_LE(std::hypot(point.x, point.y), reach + 0.005)
                     << "canonical line " << move.canonLine << "\n"
                     << text;
         EXPECT_TRUE(FeedsNotBelow(run.moves, kLevel));
@@ -215,7 +234,6 @@ TEST_F(PocketProgram, CircularPocketSpiralsOutBySemicircles) {
                 std::fabs(move.from.z - kLevel) < 1e-9 && std::fabs(move.to.y) < 1e-6)
                 radii.push_back(std::round(std::fabs(move.to.x) * 1000.0) / 1000.0);
         EXPECT_EQ(radii, (std::vector<double>{2.0, 4.0, 6.0, 7.0, 7.0, 7.0})) << text;
-        set.Detach();
     }
 }
 
@@ -277,21 +295,57 @@ TEST_F(PocketProgram, PeckDrillingFeedsLevelByLevelStraightDown) {
         previous = move.to.z;
     }
     EXPECT_EQ(depths, (std::vector<double>{-3.0, -6.0, -9.0, -10.0})) << text;
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+}
+
+TEST_F(PocketProgram, DrilledCircleKeepsItsSizeOnlyForAnEndMill) {
+    struct Case {
+        const char* what;
+        int toolType;
+        double reach; // farthest tool centre from the circle's centre
+    };
+    // A drill makes its own diameter: one plunge. An end mill clears the circle of radius 4.
+    const Case cases[] = {{"drill", CNCToolDrill, 0.0}, {"end mill", CNCToolEndMill, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCMill& set = AddSet(CNCPathDrill);
+        set.params.roughTool.type = c.toolType;
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeCircle({20, 10, 0}, 4.0), "hole"));
+        const Rs274Run run = Generate(set);
+        double reach = -1.0;
+        for (const GeoVec3& point : CuttingPoints(run))
+            reach = std::max(reach, std::hypot(point.x - 20.0, point.y - 10.0));
+        EXPECT_NEAR(reach, c.reach, kMoveCheckSlack) << text;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, kLevel));
+        set.Detach();
+    }
 }
 
 TEST_F(PocketProgram, AreaWithoutStepOverIsAnErrorWithoutMotion) {
-    for (int type : {5, 6, 7, 8}) {
-        for (double step : {0.0, -1.0, CNCUndefined}) {
-            SCOPED_TRACE(::testing::Message() << "type " << type << ", step " << step);
-            StartProgram();
-            GCNCMill& set = AddSet(type);
-            set.params.rough.stepxy = step;
-            AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
-            const Rs274Run run = Generate(set);
-            for (const Rs274Move& move : run.moves)
-                EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
-            EXPECT_NE(text.find("step over not specified"), std::string::npos) << text;
-            set.Detach();
+    // The roughing step over, or the finishing one where a floor allowance is finished.
+    for (bool floorFinishing : {false, true}) {
+        for (int type : {5, 6, 7, 8}) {
+            for (double step : {0.0, -1.0, CNCUndefined}) {
+                SCOPED_TRACE(::testing::Message() << (floorFinishing ? "finishing" : "roughing") << " type "
+                                                  << type << ", step " << step);
+                StartProgram();
+                GCNCMill& set = AddSet(type);
+                if (floorFinishing) {
+                    set.params.finishOn = true;
+                    set.params.gapOn = true;
+                    set.params.gapz = 0.5;
+                    set.params.finish.stepxy = step;
+                } else {
+                    set.params.rough.stepxy = step;
+                }
+                AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
+                const Rs274Run run = Generate(set);
+                for (const Rs274Move& move : run.moves)
+                    EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
+                EXPECT_NE(text.find("step over not specified"), std::string::npos) << text;
+                set.Detach();
+            }
         }
     }
 }
@@ -300,15 +354,19 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
     struct Case {
         const char* what;
         bool allowanceOn;
+        bool finishOn;
         std::vector<double> levels;
         double clearance;  // of every move off the wall loop
         double wallLength; // cut on the wall loop at the depth
     };
     // Roughing stops 0.5 above the depth and 0.5 off the walls; the floor is finished at the
     // depth, still off the walls, and the walls by their own pass. Allowances that are stored
-    // but switched off change nothing: the finishing pass still runs along the walls.
-    const Case cases[] = {{"allowances on", true, {-1.5, -2.5, kLevel}, 3.5, 96.0},
-                          {"allowances stored but off", false, {-1.5, kLevel}, 3.0, 2.0 * 96.0}};
+    // but switched off change nothing: the finishing pass still runs along the walls. Without
+    // finishing, roughing goes down to the depth (as the contour passes do) and only the walls
+    // keep their allowance.
+    const Case cases[] = {{"allowances on", true, true, {-1.5, -2.5, kLevel}, 3.5, 96.0},
+                          {"allowances stored but off", false, true, {-1.5, kLevel}, 3.0, 2.0 * 96.0},
+                          {"allowances without finishing", true, false, {-1.5, kLevel}, 3.5, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartProgram();
@@ -316,7 +374,7 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
         AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
         CNCMachiningParams& p = set.params;
         p.rough.stepz = 1.5;
-        p.finishOn = true;
+        p.finishOn = c.finishOn;
         p.finish.stepz = 3.0;
         p.finish.stepxy = 2.5;
         p.gapOn = c.allowanceOn;
@@ -342,6 +400,46 @@ TEST_F(PocketProgram, AllowancesLeaveTheWallsAndFloorToTheFinishingPasses) {
         }
         EXPECT_TRUE(ToolCentreClearOf(awayFromWall, keep, c.clearance, 0.0));
         EXPECT_NEAR(wallLength, c.wallLength, 1e-3) << text;
+        set.Detach();
+    }
+}
+
+TEST_F(PocketProgram, SeparateAreasOfOneSetAreEachCleared) {
+    GCNCMill& set = AddSet(CNCPathPocketParallel);
+    AddOutline(set, CounterClockwiseRectangle(0, 0, 40, 20));
+    AddOutline(set, CounterClockwiseRectangle(60, 0, 80, 30));
+    const Rs274Run run = Generate(set);
+    GeoBer keep(CounterClockwiseRectangle(0, 0, 40, 20));
+    keep.segments.push_back(CounterClockwiseRectangle(60, 0, 80, 30));
+    for (GeoSeg& loop : keep.segments)
+        loop.Reverse();
+    EXPECT_TRUE(ToolCentreClearOf(run.moves, keep, 3.0, 0.0));
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+    const std::vector<GeoVec3> points = CuttingPoints(run);
+    EXPECT_TRUE(Covered(GeoBer(CounterClockwiseRectangle(3, 3, 37, 17)), points, 2.5));
+    EXPECT_TRUE(Covered(GeoBer(CounterClockwiseRectangle(63, 3, 77, 27)), points, 2.5));
+}
+
+TEST_F(PocketProgram, OpenContourIsCutAlongItselfAtEachLevel) {
+    struct Case {
+        const char* what;
+        int pathType;
+        double distance; // of the tool centre from the line
+    };
+    const Case cases[] = {{"on the contour", CNCPathCenter, 0.0}, {"left of it", CNCPathLeft, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCMill& set = AddSet(c.pathType);
+        set.params.rough.depth = 6.0;
+        set.params.rough.stepz = 2.0;
+        set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, "edge"));
+        const Rs274Run run = Generate(set);
+        const double levels[] = {-2.0, -4.0, -6.0};
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0));
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -6.0));
+        EXPECT_TRUE(
+            FeedsAlongContour(run.moves, GeoBer(GeoSegMakeLine({0, 0, 0}, {40, 0, 0})), c.distance, 0.0));
         set.Detach();
     }
 }
