@@ -1,6 +1,7 @@
 // The axis-parallel pocket of a 200 x 200 plate with 400 round islands (tool D 6, step over 2.5)
 // at one level, from the region to the finished code list, next to the kernel offsets the pocket
-// needs (the tool-centre region and its shrink by a tenth of the tool diameter) alone.
+// needs alone: the tool-centre region, its shrink by a tenth of the tool diameter for the fill,
+// and the tool-centre region of the wall pass.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,7 +70,8 @@ void BM_AxisParallelPocketOffsetsAlone(benchmark::State& state) {
     for (auto _ : state) {
         const GeoBer toolCentre = GCNCOffsetRegionForTool(region, false, radius, radius);
         const GeoBer shrunk = GeoBerOffsetRegion(toolCentre, 0.1 * kToolDiameter, 0).region;
-        benchmark::DoNotOptimize(shrunk.segments.size());
+        const GeoBer wall = GCNCOffsetRegionForTool(region, false, radius, radius);
+        benchmark::DoNotOptimize(shrunk.segments.size() + wall.segments.size());
     }
 }
 BENCHMARK(BM_AxisParallelPocketOffsetsAlone)->Unit(benchmark::kMillisecond);

@@ -110,7 +110,8 @@ public:
     // whose successor's start lie on the boundary of `area` (XY distance below the fine
     // tolerance), both passes are extended to the same station along the pass direction and
     // the successor's link becomes the arc that continues the first pass tangentially to the
-    // successor's new start. Pairs with an invalid piece or off the boundary stay as they are.
+    // successor's new start (TurnAtStockEdge for each pair). Pairs with an invalid piece, off the
+    // boundary, or whose turn would come back inside `area` stay as they are.
     void JoinPassesWithArcs(const GeoBer& area);
     // The same on gCNCAreaRegion.
     void JoinPassesWithArcs() { JoinPassesWithArcs(gCNCAreaRegion); }

@@ -112,12 +112,16 @@ void GCNCMillLinePasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, con
     // The tool runs outside the contour; the fill covers the stock up to a tenth of the tool
     // diameter short of that path, and the contour pass cuts the rest.
     const GeoBer toolCentre = GCNCOffsetRegionForTool(region, false, -roughOffset, -largest);
-    if (GeoBerIsSingleClosedCurve(toolCentre)) {
-        const GeoBer grown = OffsetBy(toolCentre, -0.1 * set.ToolDiameter(kind));
-        const GeoBer fill = boundary.Difference(grown).region;
-        FillRegionByLines(set, list, fill, CNCScanDirection(angle), set.params.rough.stepxy, kind, &boundary);
-    }
+    if (GeoBerIsSingleClosedCurve(toolCentre))
+        FillOutsideRegion(set, list, boundary, toolCentre, angle, set.params.rough.stepxy, kind);
     set.CutRegionContour(list, region, kind, true);
+}
+
+void FillOutsideRegion(GCNCMill& set, GCNCCode& list, const GeoBer& boundary, const GeoBer& toolCentreRegion,
+                       double angle, double step, CNCPassKind kind) {
+    const GeoBer grown = OffsetBy(toolCentreRegion, -0.1 * set.ToolDiameter(kind));
+    const GeoBer fill = boundary.Difference(grown).region;
+    FillRegionByLines(set, list, fill, CNCScanDirection(angle), step, kind, &boundary);
 }
 
 // ---- Face milling -----------------------------------------------------------------------------
@@ -181,7 +185,7 @@ void CutSeries(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, const CNCEdgeS
     for (const CNCEdgePass& pass : series.passes) {
         if (GeoAbortRequested())
             break;
-        GCNCMillEdgePass(set, list, loop, pass.offset, pass.depth);
+        set.EdgePass(list, loop, pass.offset, pass.depth);
     }
 }
 

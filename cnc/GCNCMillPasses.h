@@ -22,6 +22,10 @@ void AxisPassesOverRegion(GCNCMill& set, GCNCCode& list, const GeoBer& toolCentr
 // `contour`, or floor finishing with a lateral allowance or `contour`) a wall pass inside it.
 void GCNCMillAxisPasses(GCNCMill& set, GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind,
                         bool contour, const GeoBer* stock);
+// The stock `boundary` minus the tool-centre region grown by a tenth of the tool diameter,
+// filled; the zig-zag turns beyond the stock where the cuts reach it.
+void FillOutsideRegion(GCNCMill& set, GCNCCode& list, const GeoBer& boundary, const GeoBer& toolCentreRegion,
+                       double angle, double step, CNCPassKind kind);
 // The expose of path type 7 at one level: the area between the stock `boundary` and the contour
 // grown by the tool radius and a tenth of its diameter filled (always with the roughing offset and
 // step), then a pass around the contour.

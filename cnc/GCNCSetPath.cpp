@@ -233,7 +233,9 @@ void GCNCSet::CutRegionContour(GCNCCode& list, const GeoBer& region, CNCPassKind
             std::fabs(part.segments.front().Radius() - std::fabs(offset)) < gTolerance)
             EmitPassApproach(list, part.segments.front().Center(), kind);
     }
-    const GeoBer paths = GCNCOffsetRegionForTool(sided, leftSide, offset, largest);
+    // The side is the tool offset's sign; the flag reverses only open paths. Offsetting the
+    // reversed loops instead would turn the offset of a closed contour to the other side.
+    const GeoBer paths = GCNCOffsetRegionForTool(region, leftSide, offset, largest);
     const CNCMotionKind motion = CNCMotionOf(kind);
     for (size_t index = paths.segments.size(); index-- > 0;) {
         if (GeoAbortRequested())

@@ -29,11 +29,10 @@ public:
     double ToolDiameter(CNCPassKind) const override { return toolDiameter; }
     double CutDirection(CNCPassKind) const override { return 1.0; }
     bool CutsOpenPathBack() const override { return cutBack; }
-    // The tool runs right of the loop's travel; the contour cutter reverses the loops for the
-    // left side, so either side takes the same sign. One tool: it is also the largest offset,
-    // with the same sign.
-    double ToolOffset(CNCPassKind, bool, double& largest) const override {
-        largest = -0.5 * toolDiameter;
+    // The tool runs left of the loop's travel for the left side, else right of it. One tool: it
+    // is also the largest offset, with the same sign.
+    double ToolOffset(CNCPassKind, bool leftSide, double& largest) const override {
+        largest = (leftSide ? 0.5 : -0.5) * toolDiameter;
         return largest;
     }
     // The milling set's end-mill rectangle.

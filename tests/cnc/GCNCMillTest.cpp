@@ -335,24 +335,6 @@ TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
     }
 }
 
-TEST_F(MillProgram, FillTypesReportThemselvesUnavailableAndCutNothing) {
-    for (int type : {6, 7, 8}) {
-        SCOPED_TRACE(type);
-        GCNCCodeResetEmitter();
-        GCNCResetToolPosition();
-        program.Restart();
-        GCNCMill& set = AddRectangleSet(type);
-        set.params.rough.stepxy = 2.5;
-        const Rs274Run run = Generate(set);
-        for (const Rs274Move& move : run.moves)
-            EXPECT_GE(move.to.z, 0.0) << "canonical line " << move.canonLine;
-        std::string text;
-        program.AssembleProgram(text, "", "");
-        EXPECT_NE(text.find("path type not yet available"), std::string::npos) << text;
-        set.Detach();
-    }
-}
-
 TEST_F(MillProgram, StartBelowTheDepthIsReported) {
     GCNCMill& set = AddRectangleSet(CNCPathOutside);
     set.params.rough.start = 7.0;
