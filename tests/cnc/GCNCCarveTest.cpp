@@ -332,6 +332,33 @@ TEST_F(CarveProgram, PocketToolTakesWhatItsCircleReaches) {
     }
 }
 
+TEST_F(CarveProgram, PocketStepThatCannotAdvanceCutsOneLevel) {
+    struct Case {
+        const char* what;
+        double stepz;
+    };
+    // A pocket step of 0 once kept the pocket's level loop from ever reaching the depth.
+    const Case cases[] = {{"step 0", 0.0}, {"step below the tolerance", 1e-6}};
+    const GeoBer plate(CarveOutline({{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartProgram();
+        GCNCCarve& set = AddSet();
+        set.params.roughOn = true;
+        set.params.rough.start = 0.0;
+        set.params.rough.depth = 2.0;
+        set.params.rough.stepz = c.stepz;
+        set.params.rough.stepxy = 2.5;
+        AddOutline(set, plate);
+        const Rs274Run run = Generate(set);
+        EXPECT_FALSE(FeedPoints(run, kPocketTool).empty()) << text;
+        const double levels[] = {-2.0};
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0)) << text;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -2.0));
+        set.Detach();
+    }
+}
+
 // ---- Record ---------------------------------------------------------------------------------
 
 namespace {
