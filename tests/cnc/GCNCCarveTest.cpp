@@ -465,3 +465,26 @@ TEST(GCNCCarveRecord, ModelReaderCreatesTheSetFromItsKeyword) {
     EXPECT_DOUBLE_EQ(read->params.finish.depth, 1.5);
     EXPECT_FALSE(read->params.roughOn);
 }
+
+TEST(GCNCCarveCopies, CloneAndMillCopyKeepTheEngravingValues) {
+    GCNCCarve set("engrave");
+    set.params.finishTool.dia = 6.0;
+    set.params.finishTool.angle = 60.0;
+    set.params.finish.depth = 1.5;
+    set.params.tol = 0.02;
+    set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{5, 0, 0}, "edge"));
+    const std::unique_ptr<GObject> clone = set.Clone();
+    const auto* copy = dynamic_cast<const GCNCCarve*>(clone.get());
+    ASSERT_NE(copy, nullptr) << "a clone of an engraving set must engrave too";
+    EXPECT_DOUBLE_EQ(copy->params.finish.depth, 1.5);
+    EXPECT_DOUBLE_EQ(copy->params.tol, 0.02);
+    EXPECT_NE(copy->FirstChild(), nullptr);
+
+    GCNCMill mill("mill");
+    mill.params.finishTool.angle = 45.0;
+    mill.params.finish.depth = 0.7;
+    const GCNCCarve fromMill(mill);
+    EXPECT_DOUBLE_EQ(fromMill.params.finishTool.angle, 45.0);
+    EXPECT_DOUBLE_EQ(fromMill.params.finish.depth, 0.7);
+    EXPECT_DOUBLE_EQ(fromMill.Cutter().angle, 45.0);
+}
