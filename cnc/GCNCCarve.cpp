@@ -256,7 +256,13 @@ void GCNCCarve::EmitCarveLoop(GCNCCode& list, const GeoBer& level, unsigned loop
     // Every descent feeds from above the material top: between the strokes the material stands
     // to its full height.
     feedStartZ = params.mstart;
+    // A helix turns about an axis beside the start of the stroke and would cut its walls: the V
+    // goes straight down there instead. Ramps and swings stay on the stroke.
+    const int32_t entryMode = params.entryMode;
+    if (entryMode == 2)
+        params.entryMode = 1;
     const GeoSeg entry = BuildEntrySegment(elements[first], CNCPassKind::Finish, -1.0);
+    params.entryMode = entryMode;
     if (entry.IsValid()) {
         RapidTo(list, CurrentToolPosition(), entry.StartPoint());
         EmitPath(list, entry, motion);

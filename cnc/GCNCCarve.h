@@ -46,7 +46,10 @@ public:
     // bottom they leave.
     void CarveLevels(GCNCCode& list, const GeoBer& region);
     // The carving path of loop `loopIndex` of the level region, entered near `last`, which
-    // receives the start point of the path.
+    // receives the start point of the path. The entry comes down from above the material top;
+    // a helix entry is made a vertical one (a helix beside the stroke would cut its walls).
+    // Elements that do not meet are joined by a feed when the gap is within the tolerance, else
+    // by a lift above the material.
     void EmitCarveLoop(GCNCCode& list, const GeoBer& level, unsigned loopIndex, const CNCVCutter& cutter,
                        double step, double tolerance, GeoVec3& last);
     // The V cutter's geometry from the carve tool.

@@ -155,12 +155,16 @@ TEST_F(CarveProgram, CutterNeverCutsPastTheOutline) {
         double tip;
         double depth;
         double stepz;
+        int entryMode = 1;
     };
     const Case cases[] = {
         {"plate, one level", CarveRectangle(), 90.0, 0.0, 2.0, 2.0},
         {"plate, tip 0.2, two levels", CarveRectangle(), 90.0, 0.2, 2.0, 1.0},
         {"letter T, 60 degrees", CarveLetterT(), 60.0, 0.0, 3.0, 1.5},
         {"letter O with its counter", CarveLetterO(), 90.0, 0.0, 2.0, 1.0},
+        // A helix around the start of a stroke would cut its walls.
+        {"letter T, helix entry", CarveLetterT(), 90.0, 0.0, 2.0, 1.0, 2},
+        {"letter T, ramp entry", CarveLetterT(), 90.0, 0.0, 2.0, 1.0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +174,8 @@ TEST_F(CarveProgram, CutterNeverCutsPastTheOutline) {
         set.params.finishTool.tip = c.tip;
         set.params.finish.depth = c.depth;
         set.params.finish.stepz = c.stepz;
+        set.params.entryMode = c.entryMode;
+        set.params.diameter = 2.0;
         AddOutline(set, c.outline);
         const Rs274Run run = Generate(set);
         const std::vector<GeoVec3> points = FeedPoints(run, kCarveTool);
