@@ -8,6 +8,7 @@
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
@@ -42,6 +43,7 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCBEGIN", [] { return std::unique_ptr<GObject>(new GCNCBegin()); }},
     {"#CNCBORE", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
     {"#CNCTHREAD", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
+    {"#CNCCARVE", [] { return std::unique_ptr<GObject>(new GCNCCarve(std::string_view{})); }},
 };
 
 struct RegisteredKeyword {

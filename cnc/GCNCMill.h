@@ -156,7 +156,8 @@ public:
     // "CNCSET": the compact form below file version 2, else the keyword form.
     void WriteRecord(std::FILE* file, GModelContainer* container) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
-    void WriteKeyRecord(std::FILE* file, GModelContainer* container);
+    // The keyword form under the given record keyword (the derived sets write their own).
+    void WriteKeyRecord(std::FILE* file, GModelContainer* container, std::string_view keyword = "CNCSET");
     void ReadKeyRecord(std::FILE* file, GModelContainer* container);
     virtual void WriteParamBlock(std::FILE* file);
     virtual void ReadParamBlock(std::FILE* file, GModelContainer* container);
@@ -188,9 +189,10 @@ protected:
     GCNCMill(const GCNCMill& other);
     // The error line of a strategy this set cannot cut yet.
     void ReportPathTypeMissing(GCNCCode& list);
+    // The tool change, the tool's power line, processes and spindle speed for its passes.
+    void SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind);
 
 private:
-    void SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind kind);
     // The step of a pass sequence as a negative number; 0 when it is undefined or too small to
     // advance (see GCNCMillLevels).
     static double UsableStep(double step);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCSetRecordParts.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GObjectRecord.h"
@@ -40,12 +41,42 @@ void CompleteFromToolTable(CNCToolParams& tool) {
     fill(tool.radius, entry->r);
 }
 
-void WriteDefined(std::FILE* file, const char* format, double value) {
+// Reads the rest of a compact tool line after the name: the on flag (when asked), rot, dir,
+// dia, rev, feedxy, feedz.
+void ReadCompactTool(std::FILE* file, CNCToolParams& tool, bool* on) {
+    tool.type = ReadInt(file);
+    tool.name = ReadQuotedText(file);
+    if (on)
+        *on = ReadInt(file) != 0;
+    tool.rot = ReadInt(file);
+    tool.dir = ReadInt(file);
+    tool.dia = ReadDouble(file);
+    tool.rev = ReadDouble(file);
+    tool.feedxy = ReadDouble(file);
+    tool.feedz = ReadDouble(file);
+    CompleteFromToolTable(tool);
+}
+
+// A number follows on the same line (old files end the roughing line after four values).
+bool NumberFollowsOnLine(std::FILE* file) {
+    int c = std::fgetc(file);
+    while (c == ' ' || c == '\t')
+        c = std::fgetc(file);
+    if (c != EOF)
+        std::ungetc(c, file);
+    return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+// ---- Sections shared with the derived sets ----------------------------------------------
+
+void GCNCWriteDefined(std::FILE* file, const char* format, double value) {
     if (CNCIsDefined(value))
         WriteFormatted(file, format, value);
 }
 
-void WriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& tool) {
+void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& tool) {
     WriteFormatted(file, "%s\n", keyword);
     WriteFormatted(file, "    type %d\n", tool.type);
     WriteFormatted(file, "    name ");
@@ -53,10 +84,10 @@ void WriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& t
     WriteFormatted(file, "\n");
     WriteFormatted(file, "     rot %d\n", tool.rot);
     WriteFormatted(file, "     dir %d\n", tool.dir);
-    WriteDefined(file, "     dia %.3f\n", tool.dia);
-    WriteDefined(file, "     tip %.3f\n", tool.tip);
-    WriteDefined(file, "   angle %.5f\n", tool.angle);
-    WriteDefined(file, "  radius %.3f\n", tool.radius);
+    GCNCWriteDefined(file, "     dia %.3f\n", tool.dia);
+    GCNCWriteDefined(file, "     tip %.3f\n", tool.tip);
+    GCNCWriteDefined(file, "   angle %.5f\n", tool.angle);
+    GCNCWriteDefined(file, "  radius %.3f\n", tool.radius);
     WriteFormatted(file, "     rev %.2f\n", tool.rev);
     WriteFormatted(file, "  feedxy %.2f\n", tool.feedxy);
     WriteFormatted(file, "   feedz %.2f\n", tool.feedz);
@@ -64,7 +95,7 @@ void WriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParams& t
     WriteFormatted(file, "process2 %d\n", tool.process2 ? 1 : 0);
 }
 
-void ReadToolBlock(std::FILE* file, CNCToolParams& tool) {
+void GCNCReadToolBlock(std::FILE* file, CNCToolParams& tool) {
     ReadRecordSection(file, [&](const std::string& key) {
         if (key == "type")
             tool.type = ReadInt(file);
@@ -96,33 +127,91 @@ void ReadToolBlock(std::FILE* file, CNCToolParams& tool) {
     CompleteFromToolTable(tool);
 }
 
-// Reads the rest of a compact tool line after the name: the on flag (when asked), rot, dir,
-// dia, rev, feedxy, feedz.
-void ReadCompactTool(std::FILE* file, CNCToolParams& tool, bool* on) {
-    tool.type = ReadInt(file);
-    tool.name = ReadQuotedText(file);
-    if (on)
-        *on = ReadInt(file) != 0;
-    tool.rot = ReadInt(file);
-    tool.dir = ReadInt(file);
-    tool.dia = ReadDouble(file);
-    tool.rev = ReadDouble(file);
-    tool.feedxy = ReadDouble(file);
-    tool.feedz = ReadDouble(file);
-    CompleteFromToolTable(tool);
+void GCNCWriteControlSection(std::FILE* file, const CNCParamBlock& control) {
+    const int startMask = RelayMask(control.startRelays);
+    const int endMask = RelayMask(control.endRelays);
+    if (control.interval || control.intervalOn != 0.0 || control.intervalOff != 0.0 || startMask != 0 ||
+        endMask != 0 || control.startVoltage != 0.0 || control.endVoltage != 0.0) {
+        WriteFormatted(file, "#CNC_CONTROL\n");
+        if (startMask != 0)
+            WriteFormatted(file, "   rels %02X\n", static_cast<unsigned>(startMask));
+        if (control.startVoltage != 0.0)
+            WriteFormatted(file, "  volts %.4f\n", control.startVoltage);
+        if (control.interval)
+            WriteFormatted(file, "    int %d\n", 1);
+        if (control.intervalOn != 0.0)
+            WriteFormatted(file, "    ion %.2f\n", control.intervalOn);
+        if (control.intervalOff != 0.0)
+            WriteFormatted(file, "   ioff %.2f\n", control.intervalOff);
+        if (endMask != 0)
+            WriteFormatted(file, "   rele %02X\n", static_cast<unsigned>(endMask));
+        if (control.endVoltage != 0.0)
+            WriteFormatted(file, "  volte %.4f\n", control.endVoltage);
+    }
 }
 
-// A number follows on the same line (old files end the roughing line after four values).
-bool NumberFollowsOnLine(std::FILE* file) {
-    int c = std::fgetc(file);
-    while (c == ' ' || c == '\t')
-        c = std::fgetc(file);
-    if (c != EOF)
-        std::ungetc(c, file);
-    return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
+void GCNCReadControlSection(std::FILE* file, CNCParamBlock& control) {
+    int startMask = 0;
+    int endMask = 0;
+    ReadRecordSection(file, [&](const std::string& key) {
+        if (key == "rels")
+            startMask = static_cast<int>(ReadHex(file));
+        else if (key == "rele")
+            endMask = static_cast<int>(ReadHex(file));
+        else if (key == "volts")
+            control.startVoltage = ReadDouble(file);
+        else if (key == "volte")
+            control.endVoltage = ReadDouble(file);
+        else if (key == "int")
+            control.interval = ReadBool(file);
+        else if (key == "ion" || key == "inton")
+            control.intervalOn = ReadDouble(file);
+        else if (key == "ioff" || key == "intoff")
+            control.intervalOff = ReadDouble(file);
+    });
+    SetRelays(control.startRelays, startMask);
+    SetRelays(control.endRelays, endMask);
 }
 
-} // namespace
+void GCNCReadParamSections(std::FILE* file, const std::function<void(const GRecordToken&)>& section) {
+    for (;;) {
+        const long before = std::ftell(file);
+        const GRecordToken token = ReadKeywordToken(file);
+        if (!token.IsOk() || token.Is("#CNCEND"))
+            break;
+        if (token.Is("#BEGIN") || token.Is("#END")) {
+            // Left for the child reader, which starts at the block's "#BEGIN".
+            std::fseek(file, before, SEEK_SET);
+            break;
+        }
+        section(token);
+    }
+}
+
+void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p, bool acceptSafe) {
+    p.entryMode = 0;
+    p.diameter = p.length = p.angle = CNCUndefined;
+    ReadRecordSection(file, [&](const std::string& key) {
+        if (key == "type")
+            p.pathType = static_cast<int32_t>(ReadHex(file));
+        else if (key == "bstep")
+            p.bstep = ReadDouble(file);
+        else if (key == "mstart" || (acceptSafe && key == "safe"))
+            p.mstart = ReadDouble(file);
+        else if (key == "helix")
+            p.entryMode = ReadInt(file) != 0 ? 2 : 1;
+        else if (key == "dhelix" || key == "diameter")
+            p.diameter = ReadDouble(file);
+        else if (key == "mode")
+            p.entryMode = static_cast<int32_t>(ReadUnsigned(file));
+        else if (key == "length")
+            p.length = ReadDouble(file);
+        else if (key == "angle")
+            p.angle = ReadDouble(file);
+    });
+    if (p.pathType == CNCPathFace)
+        p.rough.depth = p.rough.start;
+}
 
 void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
     if (gFileVersion >= 2) {
@@ -224,8 +313,8 @@ void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
     GList::ReadRecord(file, container);
 }
 
-void GCNCMill::WriteKeyRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCSET");
+void GCNCMill::WriteKeyRecord(std::FILE* file, GModelContainer* container, std::string_view keyword) {
+    WriteRecordHeader(file, keyword);
     const GeoVec3 at = position;
     WriteFormatted(file, "        cx %16.10f\n", at.x);
     WriteFormatted(file, "        cy %16.10f\n", at.y);
@@ -258,16 +347,16 @@ void GCNCMill::ReadKeyRecord(std::FILE* file, GModelContainer* container) {
 void GCNCMill::WriteParamBlock(std::FILE* file) {
     const CNCMachiningParams& p = params;
     if (p.roughToolOn)
-        WriteToolBlock(file, "#CNC_TOOL_ROUGH", p.roughTool);
+        GCNCWriteToolBlock(file, "#CNC_TOOL_ROUGH", p.roughTool);
     if (p.finishToolOn)
-        WriteToolBlock(file, "#CNC_TOOL_FINISH", p.finishTool);
+        GCNCWriteToolBlock(file, "#CNC_TOOL_FINISH", p.finishTool);
     if (p.edgeToolOn) {
         if (!p.roughToolOn) {
             // The pre-machining tool's size travels with the edge processing.
             WriteFormatted(file, "#CNC_TOOL_ROUGH\n");
             WriteFormatted(file, "     dia %.3f\n", p.roughTool.dia);
         }
-        WriteToolBlock(file, "#CNC_TOOL_EDGE", p.edgeTool);
+        GCNCWriteToolBlock(file, "#CNC_TOOL_EDGE", p.edgeTool);
     }
     WriteFormatted(file, "#CNC_PATH\n");
     WriteFormatted(file, "     type %d\n", p.pathType);
@@ -275,17 +364,17 @@ void GCNCMill::WriteParamBlock(std::FILE* file) {
     WriteFormatted(file, "    mstart %.4f\n", p.mstart);
     // The entry values are kept whatever the mode, so a value the user set survives a switch
     // of the mode and back.
-    WriteDefined(file, "   dhelix %.4f\n", p.diameter);
+    GCNCWriteDefined(file, "   dhelix %.4f\n", p.diameter);
     WriteFormatted(file, "     mode %d\n", p.entryMode);
-    WriteDefined(file, "   length %.4f\n", p.length);
-    WriteDefined(file, "    angle %.4f\n", p.angle);
+    GCNCWriteDefined(file, "   length %.4f\n", p.length);
+    GCNCWriteDefined(file, "    angle %.4f\n", p.angle);
     if (p.roughOn) {
         WriteFormatted(file, "#CNC_ROUGH\n");
-        WriteDefined(file, " stepxy %.3f\n", p.rough.stepxy);
-        WriteDefined(file, "  angle %.3f\n", p.rough.angle);
-        WriteDefined(file, "  start %.3f\n", p.rough.start);
-        WriteDefined(file, "  depth %.3f\n", p.rough.depth);
-        WriteDefined(file, "  stepz %.3f\n", p.rough.stepz);
+        GCNCWriteDefined(file, " stepxy %.3f\n", p.rough.stepxy);
+        GCNCWriteDefined(file, "  angle %.3f\n", p.rough.angle);
+        GCNCWriteDefined(file, "  start %.3f\n", p.rough.start);
+        GCNCWriteDefined(file, "  depth %.3f\n", p.rough.depth);
+        GCNCWriteDefined(file, "  stepz %.3f\n", p.rough.stepz);
         WriteFormatted(file, "   back %d\n", p.back ? 1 : 0);
     }
     if (p.gapOn) {
@@ -295,42 +384,23 @@ void GCNCMill::WriteParamBlock(std::FILE* file) {
     }
     if (p.finishOn) {
         WriteFormatted(file, "#CNC_FINISH\n");
-        WriteDefined(file, " stepxy %.3f\n", p.finish.stepxy);
-        WriteDefined(file, "  start %.3f\n", p.finish.start);
-        WriteDefined(file, "  depth %.3f\n", p.finish.depth);
-        WriteDefined(file, "  stepz %.3f\n", p.finish.stepz);
+        GCNCWriteDefined(file, " stepxy %.3f\n", p.finish.stepxy);
+        GCNCWriteDefined(file, "  start %.3f\n", p.finish.start);
+        GCNCWriteDefined(file, "  depth %.3f\n", p.finish.depth);
+        GCNCWriteDefined(file, "  stepz %.3f\n", p.finish.stepz);
         WriteFormatted(file, "   back %d\n", p.back ? 1 : 0);
     }
     if (p.edgeType != 0) {
         WriteFormatted(file, "#CNC_EDGE\n");
         WriteFormatted(file, "   type %d\n", p.edgeType);
-        WriteDefined(file, "  start %.3f\n", p.rough.start);
-        WriteDefined(file, " bottom %.3f\n", p.rough.depth);
-        WriteDefined(file, " radius %.3f\n", p.edge.radius);
-        WriteDefined(file, "  chamz %.3f\n", p.edge.chamz);
-        WriteDefined(file, " stepxy %.3f\n", p.edge.stepxy);
+        GCNCWriteDefined(file, "  start %.3f\n", p.rough.start);
+        GCNCWriteDefined(file, " bottom %.3f\n", p.rough.depth);
+        GCNCWriteDefined(file, " radius %.3f\n", p.edge.radius);
+        GCNCWriteDefined(file, "  chamz %.3f\n", p.edge.chamz);
+        GCNCWriteDefined(file, " stepxy %.3f\n", p.edge.stepxy);
         WriteFormatted(file, "   dirz %d\n", p.edge.dirz);
     }
-    const int startMask = RelayMask(control.startRelays);
-    const int endMask = RelayMask(control.endRelays);
-    if (control.interval || control.intervalOn != 0.0 || control.intervalOff != 0.0 || startMask != 0 ||
-        endMask != 0 || control.startVoltage != 0.0 || control.endVoltage != 0.0) {
-        WriteFormatted(file, "#CNC_CONTROL\n");
-        if (startMask != 0)
-            WriteFormatted(file, "   rels %02X\n", static_cast<unsigned>(startMask));
-        if (control.startVoltage != 0.0)
-            WriteFormatted(file, "  volts %.4f\n", control.startVoltage);
-        if (control.interval)
-            WriteFormatted(file, "    int %d\n", 1);
-        if (control.intervalOn != 0.0)
-            WriteFormatted(file, "    ion %.2f\n", control.intervalOn);
-        if (control.intervalOff != 0.0)
-            WriteFormatted(file, "   ioff %.2f\n", control.intervalOff);
-        if (endMask != 0)
-            WriteFormatted(file, "   rele %02X\n", static_cast<unsigned>(endMask));
-        if (control.endVoltage != 0.0)
-            WriteFormatted(file, "  volte %.4f\n", control.endVoltage);
-    }
+    GCNCWriteControlSection(file, control);
     WriteFormatted(file, "#CNCEND\n");
 }
 
@@ -338,48 +408,18 @@ void GCNCMill::ReadParamBlock(std::FILE* file, GModelContainer*) {
     CNCMachiningParams& p = params;
     p.roughToolOn = p.finishToolOn = p.edgeToolOn = p.roughOn = p.finishOn = false;
     p.edgeType = 0;
-    for (;;) {
-        const long before = std::ftell(file);
-        const GRecordToken token = ReadKeywordToken(file);
-        if (!token.IsOk() || token.Is("#CNCEND"))
-            break;
-        if (token.Is("#BEGIN") || token.Is("#END")) {
-            // Left for the child reader, which starts at the block's "#BEGIN".
-            std::fseek(file, before, SEEK_SET);
-            break;
-        }
+    GCNCReadParamSections(file, [&](const GRecordToken& token) {
         if (token.Is("#CNC_TOOL_ROUGH")) {
             p.roughToolOn = true;
-            ReadToolBlock(file, p.roughTool);
+            GCNCReadToolBlock(file, p.roughTool);
         } else if (token.Is("#CNC_TOOL_FINISH")) {
             p.finishToolOn = true;
-            ReadToolBlock(file, p.finishTool);
+            GCNCReadToolBlock(file, p.finishTool);
         } else if (token.Is("#CNC_TOOL_EDGE")) {
             p.edgeToolOn = true;
-            ReadToolBlock(file, p.edgeTool);
+            GCNCReadToolBlock(file, p.edgeTool);
         } else if (token.Is("#CNC_PATH")) {
-            p.entryMode = 0;
-            p.diameter = p.length = p.angle = CNCUndefined;
-            ReadRecordSection(file, [&](const std::string& key) {
-                if (key == "type")
-                    p.pathType = static_cast<int32_t>(ReadHex(file));
-                else if (key == "bstep")
-                    p.bstep = ReadDouble(file);
-                else if (key == "mstart" || key == "safe")
-                    p.mstart = ReadDouble(file);
-                else if (key == "helix")
-                    p.entryMode = ReadInt(file) != 0 ? 2 : 1;
-                else if (key == "dhelix" || key == "diameter")
-                    p.diameter = ReadDouble(file);
-                else if (key == "mode")
-                    p.entryMode = static_cast<int32_t>(ReadUnsigned(file));
-                else if (key == "length")
-                    p.length = ReadDouble(file);
-                else if (key == "angle")
-                    p.angle = ReadDouble(file);
-            });
-            if (p.pathType == CNCPathFace)
-                p.rough.depth = p.rough.start;
+            GCNCReadPathSection(file, p, true);
         } else if (token.Is("#CNC_ROUGH") || token.Is("#CNC_FINISH")) {
             const bool rough = token.Is("#CNC_ROUGH");
             CNCStepParams& stage = rough ? p.rough : p.finish;
@@ -425,28 +465,9 @@ void GCNCMill::ReadParamBlock(std::FILE* file, GModelContainer*) {
                     p.edge.dirz = ReadInt(file);
             });
         } else if (token.Is("#CNC_CONTROL")) {
-            int startMask = 0;
-            int endMask = 0;
-            ReadRecordSection(file, [&](const std::string& key) {
-                if (key == "rels")
-                    startMask = static_cast<int>(ReadHex(file));
-                else if (key == "rele")
-                    endMask = static_cast<int>(ReadHex(file));
-                else if (key == "volts")
-                    control.startVoltage = ReadDouble(file);
-                else if (key == "volte")
-                    control.endVoltage = ReadDouble(file);
-                else if (key == "int")
-                    control.interval = ReadBool(file);
-                else if (key == "ion" || key == "inton")
-                    control.intervalOn = ReadDouble(file);
-                else if (key == "ioff" || key == "intoff")
-                    control.intervalOff = ReadDouble(file);
-            });
-            SetRelays(control.startRelays, startMask);
-            SetRelays(control.endRelays, endMask);
+            GCNCReadControlSection(file, control);
         }
-    }
+    });
     if (!p.finishToolOn)
         p.finishTool.Assign(p.roughTool);
 }
