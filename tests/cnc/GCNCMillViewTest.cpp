@@ -12,6 +12,7 @@
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GPlane.h"
+#include "tests/cnc/MillTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/model/RecordingDevice.h"
@@ -21,23 +22,6 @@
 #include "tests/support/Rs274.h"
 
 namespace {
-
-void SetRoughTool(GCNCMill& set) {
-    CNCMachiningParams& p = set.params;
-    p.roughTool.number = 3;
-    p.roughTool.name = "Mill6";
-    p.roughTool.dia = 6.0;
-    p.roughTool.rev = 12000.0;
-    p.roughTool.feedxy = 10.0;
-    p.roughTool.feedz = 5.0;
-    p.pathType = CNCPathOutside;
-    p.bstep = 10.0;
-    p.mstart = 0.5;
-    p.entryMode = 1;
-    p.rough.start = 0.0;
-    p.rough.depth = 2.0;
-    p.rough.stepz = 2.0;
-}
 
 // A closed rectangle drawn as a unit group of four lines.
 std::unique_ptr<GGroup> RectangleGroup(std::string_view name, double x0, double y0, double x1, double y1) {
@@ -117,10 +101,8 @@ TEST(GCNCMillNotify, ResetOfTheCuttingParametersReadsTheToolLibraryForTheModelsM
 
     GCNCKernova model;
     model.SetMaterial("Aluminium");
-    auto* set =
-        static_cast<GCNCMill*>(model.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
+    GCNCMill* set = &AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 2.0, 2.0);
     set->NewId(false);
-    SetRoughTool(*set);
     set->params.roughTool.feedxy = 10.0;
 
     GNotification other{GNotifyCode::NOTIFY_DRAFT_STYLE, 0, 0, nullptr};
@@ -134,8 +116,8 @@ TEST(GCNCMillNotify, ResetOfTheCuttingParametersReadsTheToolLibraryForTheModelsM
     set->Notify(reset);
     EXPECT_DOUBLE_EQ(set->params.roughTool.feedxy, 30.0);
 
-    GCNCMill loose("loose");
-    SetRoughTool(loose);
+    GList holder;
+    GCNCMill& loose = AddMill6Set(holder, "loose", CNCPathOutside, 2.0, 2.0);
     loose.Notify(reset);
     EXPECT_DOUBLE_EQ(loose.params.roughTool.feedxy, 10.0) << "a set outside a CNC model has no material";
 }
@@ -143,14 +125,10 @@ TEST(GCNCMillNotify, ResetOfTheCuttingParametersReadsTheToolLibraryForTheModelsM
 class MillLinks : public ::testing::Test {
 protected:
     MillLinks() {
-        gCNCConfig.cmd_toolchange = "M6";
-        gCNCConfig.comment_begin = "(";
-        gCNCConfig.comment_end = ")";
-        gCNCConfig.footer = "M2";
+        SetInterpreterProgramTexts();
         GCNCResetToolPosition();
-        set = static_cast<GCNCMill*>(model.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
+        set = &AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 2.0, 2.0);
         set->NewId(false);
-        SetRoughTool(*set);
     }
     ~MillLinks() override { GCNCResetToolPosition(); }
 
