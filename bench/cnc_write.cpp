@@ -1,11 +1,15 @@
 // Writing a generated program: a code list of 1,000,000 lines (rapids, straight feed moves and
-// arcs) turned into G-code and written to a file, next to a bare fwrite of the same bytes.
+// arcs) turned into G-code and written to a file, next to the same bytes written with one fwrite
+// and with one fwrite per line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/GCNCCode.h"
@@ -74,22 +78,29 @@ void Report(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
+// The benchmark loop: each run rewinds the file, lets `write` put the text into it and flushes.
+template <typename Write> void TimeFileWrites(benchmark::State& state, const std::string& text, Write write) {
+    std::FILE* file = OpenOutput(state);
+    if (!file)
+        return;
+    for (auto _ : state) {
+        std::rewind(file);
+        write(file);
+        std::fflush(file);
+    }
+    std::fclose(file);
+    Report(state, text.size());
+}
+
 // Code list to G-code in memory, then to the file.
 void BM_WriteProgram(benchmark::State& state) {
     GCNCCode& program = Program();
     std::string text;
     text.reserve(64u * kLineCount);
-    std::FILE* file = OpenOutput(state);
-    if (!file)
-        return;
-    for (auto _ : state) {
+    TimeFileWrites(state, text, [&](std::FILE* file) {
         WriteText(program, text);
-        std::rewind(file);
         std::fwrite(text.data(), 1, text.size(), file);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    Report(state, text.size());
+    });
 }
 BENCHMARK(BM_WriteProgram)->Unit(benchmark::kMillisecond);
 
@@ -101,17 +112,30 @@ void BM_BareFwrite(benchmark::State& state) {
         state.SkipWithError("the program lacks arcs or feed moves");
         return;
     }
-    std::FILE* file = OpenOutput(state);
-    if (!file)
-        return;
-    for (auto _ : state) {
-        std::rewind(file);
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    Report(state, text.size());
+    TimeFileWrites(state, text, [&](std::FILE* file) { std::fwrite(text.data(), 1, text.size(), file); });
 }
 BENCHMARK(BM_BareFwrite)->Unit(benchmark::kMillisecond);
+
+// The same bytes with one fwrite per line: what a writer that hands each line to the C library
+// on its own would cost besides making the text.
+void BM_LineFwrite(benchmark::State& state) {
+    std::string text;
+    WriteText(Program(), text);
+    std::vector<std::string_view> lines;
+    for (size_t begin = 0; begin < text.size();) {
+        const size_t end = std::min(text.find('\n', begin), text.size() - 1) + 1;
+        lines.emplace_back(text.data() + begin, end - begin);
+        begin = end;
+    }
+    if (lines.size() < static_cast<size_t>(kLineCount / 2)) {
+        state.SkipWithError("the program has too few lines");
+        return;
+    }
+    TimeFileWrites(state, text, [&](std::FILE* file) {
+        for (const std::string_view line : lines)
+            std::fwrite(line.data(), 1, line.size(), file);
+    });
+}
+BENCHMARK(BM_LineFwrite)->Unit(benchmark::kMillisecond);
 
 } // namespace

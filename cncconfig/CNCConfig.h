@@ -27,6 +27,9 @@ struct CNCConfigValues {
     bool numbers = false;
     int32_t num_step = 5;
     int32_t num_digits = 4;
+    // Line numbers of more digits than this are no G-code any controller reads; the clamp keeps
+    // a settings value from asking for an absurd width.
+    static constexpr int32_t kMaxLineNumberDigits = 9;
     int32_t line_no = 0; // running line number of the program being written; not stored
     bool G90 = true;
     bool G21 = true;

@@ -10,10 +10,6 @@
 
 namespace {
 
-// Line numbers of more digits than this are no G-code any controller reads; the clamp keeps a
-// settings value from asking printf for an absurd width.
-constexpr int32_t kMaxLineNumberDigits = 9;
-
 // The sign of a speed, 0 within the fine tolerance.
 double SpeedSign(double speed) {
     if (std::fabs(speed) < 0.01 * gTolerance)

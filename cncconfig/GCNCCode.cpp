@@ -21,21 +21,6 @@ void GCNCCodeResetEmitter() {
 
 // ---- Output comparisons ------------------------------------------------------------------------
 
-bool CNCCoordDiffers(const GeoVec3& a, const GeoVec3& b) {
-    return std::fabs(a.x - b.x) > gCNCConfig.resolution;
-}
-
-bool CNCCoordYDiffers(const GeoVec3& a, const GeoVec3& b) {
-    return std::fabs(a.y - b.y) > gCNCConfig.resolution;
-}
-
-bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition) {
-    const double fine = GeoFineTolerance();
-    if (oldPosition.z > newPosition.z + fine && std::fabs(newPosition.z - gCNCConfig.safety_z) < fine)
-        return false;
-    return std::fabs(oldPosition.z - newPosition.z) > gCNCConfig.resolution;
-}
-
 bool GCNCCodeArcOverHalf(const GeoSeg& piece) {
     if (piece.CurveType() != CURVE_CIRCLE)
         return false;
@@ -60,11 +45,6 @@ void CNCCodeBox::Add(const GeoVec3& point) {
 // ---- Code lines --------------------------------------------------------------------------------
 
 namespace {
-
-bool IsCircular(const GeoSeg& piece) {
-    const int type = piece.CurveType();
-    return type == CURVE_CIRCLE || type == CURVE_HELIX;
-}
 
 double FeedDuration(const GeoSeg& piece) {
     const CNCToolParams& params = gCNCEmitter.params;
@@ -128,10 +108,11 @@ GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source) : GCNCCodeSeg(source, CNCMotionKi
 }
 
 GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source, CNCMotionKind kind)
-    : GCNCCodeLine(source.EndPoint()), piece(source) {
+    : GCNCCodeLine(source.EndPoint()), piece(source), startPoint(piece.StartPoint()),
+      curveType(piece.CurveType()), valid(piece.IsValid()) {
     SetFlags(GOF_PICKABLE, false);
     SetPen(MotionPen(kind));
-    if (!piece.IsValid())
+    if (!valid)
         duration = 1e-6;
     else
         duration = kind == CNCMotionKind::Rapid ? RapidDuration(piece) : FeedDuration(piece);
@@ -158,8 +139,9 @@ void GCNCCodeSeg::ExtendBox(CNCCodeBox& box) const {
 }
 
 bool GCNCCodeSeg::IsEmitted() const {
-    const GeoVec3 start = piece.StartPoint();
-    const GeoVec3 end = piece.EndPoint();
+    // The stored end point is the source's; only a valid piece is sure to evaluate the same.
+    const GeoVec3& start = startPoint;
+    const GeoVec3 end = valid ? endPoint : piece.EndPoint();
     const double resolution = gCNCConfig.resolution;
     if (std::fabs(start.x - end.x) > resolution || std::fabs(start.y - end.y) > resolution)
         return true;
@@ -169,7 +151,7 @@ bool GCNCCodeSeg::IsEmitted() const {
     if (std::fabs(start.z - end.z) > resolution)
         return true;
     // A full turn returns to its start and still cuts.
-    return IsCircular(piece) &&
+    return (curveType == CURVE_CIRCLE || curveType == CURVE_HELIX) &&
            std::fabs(piece.ParameterSpan()) > std::numbers::pi * std::fabs(piece.Radius());
 }
 

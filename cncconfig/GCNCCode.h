@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -78,10 +79,19 @@ extern GColour gCNCSetColour;
 void GCNCCodeResetEmitter();
 
 // Output comparisons against the configuration's resolution (10^-digits). A move down onto the
-// safety height counts as no Z change.
-bool CNCCoordDiffers(const GeoVec3& a, const GeoVec3& b);
-bool CNCCoordYDiffers(const GeoVec3& a, const GeoVec3& b);
-bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition);
+// safety height counts as no Z change. Inline: the writer asks them for every line.
+inline bool CNCCoordDiffers(const GeoVec3& a, const GeoVec3& b) {
+    return std::fabs(a.x - b.x) > gCNCConfig.resolution;
+}
+inline bool CNCCoordYDiffers(const GeoVec3& a, const GeoVec3& b) {
+    return std::fabs(a.y - b.y) > gCNCConfig.resolution;
+}
+inline bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition) {
+    const double fine = GeoFineTolerance();
+    if (oldPosition.z > newPosition.z + fine && std::fabs(newPosition.z - gCNCConfig.safety_z) < fine)
+        return false;
+    return std::fabs(oldPosition.z - newPosition.z) > gCNCConfig.resolution;
+}
 // A circular arc that turns through more than half a circle.
 bool GCNCCodeArcOverHalf(const GeoSeg& piece);
 // The point with z capped at the machine's Z travel (range_z).
@@ -161,6 +171,11 @@ public:
     explicit GCNCCodeSeg(const GeoSeg& path);
 
     const GeoSeg& Piece() const { return piece; }
+    // The piece's start point, curve type and validity, evaluated once at construction: the
+    // writer needs them for every line.
+    const GeoVec3& StartPoint() const { return startPoint; }
+    int CurveType() const { return curveType; }
+    bool IsValidPiece() const { return valid; }
     // Rough, finish, edge or rapid; a plain feed move answers Rough but leaves the simulated
     // motion kind as it was.
     virtual CNCMotionKind Kind() const { return CNCMotionKind::Rough; }
@@ -181,7 +196,10 @@ protected:
     GCNCCodeSeg(const GeoSeg& path, CNCMotionKind kind);
 
     GeoSeg piece;
+    GeoVec3 startPoint;
     double duration = 0.0;
+    int curveType = 0;
+    bool valid = false;
 };
 
 class GCNCCodeRapid : public GCNCCodeSeg {
@@ -430,8 +448,8 @@ public:
     // The program origin that positions are written relative to.
     GeoVec3 Origin() const;
 
-    void AppendRapid(const GeoSeg& piece, std::string& text);
-    void AppendFeed(const GeoSeg& piece, std::string& text);
+    void AppendRapid(const GCNCCodeSeg& line, std::string& text);
+    void AppendFeed(const GCNCCodeSeg& line, std::string& text);
     // Verbatim lines, cut at CR and LF; numbered lines get one number each and lose a number
     // word of their own.
     void AppendCommand(std::string_view command, bool numbered, std::string& text);
@@ -441,20 +459,55 @@ public:
     void AppendWord(const char* word, double value, std::string& text);
 
 private:
-    void BeginLine(std::string& text);
-    void EndLine(std::string& text);
+    // The text of the line being written, gathered in a small buffer and appended to the
+    // program text in one piece rather than word by word.
+    class LineText {
+    public:
+        static constexpr size_t kCapacity = 256;
+
+        explicit LineText(std::string& programText) : out(programText) {}
+        void Append(std::string_view piece);
+        // A string literal: its length is known here, so the copy needs no library call.
+        template <size_t N> void AppendLiteral(const char (&literal)[N]) {
+            static_assert(N > 0 && N <= kCapacity);
+            char* end = Reserve(N - 1);
+            for (size_t i = 0; i + 1 < N; ++i)
+                *end++ = literal[i];
+            Commit(end);
+        }
+        // Room for `size` (at most kCapacity) more characters; Commit takes those written up to
+        // `end`.
+        char* Reserve(size_t size);
+        void Commit(const char* end) { used = static_cast<size_t>(end - buffer.data()); }
+        // Hands the gathered text on; every writer entry point ends with it.
+        void Flush();
+
+    private:
+        std::string& out;
+        std::array<char, kCapacity> buffer;
+        size_t used = 0;
+    };
+
+    // The value as "%.*f" prints it with the configured digits, without the sign of a value that
+    // rounds to zero.
+    void AppendNumber(double value, LineText& line);
+    template <size_t N> void AppendWord(const char (&word)[N], double value, LineText& line);
+    void AppendFeedWord(double feed, LineText& line);
+    void AppendCommandLines(std::string_view command, bool numbered, LineText& line);
+    void BeginLine(LineText& line);
+    void EndLine(LineText& line);
     // Z alone to the safety height, then X and Y of `start`, when the program has no position
     // yet: no program moves sideways at an unknown height.
-    void ApproachFirstMotion(const GeoVec3& start, std::string& text);
+    void ApproachFirstMotion(const GeoVec3& start, LineText& line);
     // The Z word of a rapid: the machine's Z zero for the travel height above 900000.
-    void AppendRapidZ(double z, std::string& text);
+    void AppendRapidZ(double z, LineText& line);
     // Pending tool-length words, once, before the first Z word after a tool change.
-    void AppendToolLengthWords(std::string& text);
-    void AppendLinearFeed(const GeoVec3& to, double length, std::string& text);
-    void AppendArc(const GeoSeg& piece, const GeoVec3& end, std::string& text);
+    void AppendToolLengthWords(LineText& line);
+    void AppendLinearFeed(const GeoVec3& to, double length, LineText& line);
+    void AppendArc(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end, LineText& line);
     void AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius, bool overHalf,
-                        const GeoVec3& centre, double length, std::string& text);
-    void AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ, std::string& text);
+                        const GeoVec3& centre, double length, LineText& line);
+    void AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ, LineText& line);
 
     CNCConfig& config;
     CNCEmitterState& state;

@@ -221,8 +221,11 @@ TEST_F(GCNCCodeWriter, NegativeZeroIsWrittenAsZero) {
 }
 
 TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
-    const double values[] = {0.0,       1.0005, -1.0005,   2.675,    123456.78951,
-                             -0.049999, 0.125,  9.9999996, 1e9 + 0.5};
+    // Besides the usual values: units on both sides of 2^32, and values too large for the
+    // direct rounding in most digit counts.
+    const double values[] = {0.0,           1.0005,      -1.0005,         2.675,         123456.78951,
+                             -0.049999,     0.125,       9.9999996,       1e9 + 0.5,     4294967.2951,
+                             -4294967.2962, 42949.67296, 98765432109.876, -3.25e13 - 0.3};
     for (int digits = 0; digits <= 7; ++digits) {
         gCNCConfig.digits = digits;
         CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
@@ -238,6 +241,35 @@ TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
                 wanted.erase(0, 1);
             EXPECT_EQ(text, wanted);
         }
+    }
+}
+
+TEST_F(GCNCCodeWriter, NumberedMovesCarryTheConfiguredLineNumber) {
+    struct Case {
+        const char* name;
+        int32_t digits;
+        int32_t lineNumber;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {"padded to the digit count", 4, 5, 5},
+        {"more digits than the count", 2, 12345, 10},
+        {"no digit count", 0, 0, 1},
+        {"nine digits", 9, 42, 5},
+        {"the count stops at nine", 40, 7, 5},
+        {"the largest numbers", 9, 2147483000, 10},
+        {"a negative number", 4, -15, 5},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        gCNCConfig.numbers = true;
+        gCNCConfig.num_digits = row.digits;
+        gCNCConfig.num_step = row.step;
+        gCNCConfig.line_no = row.lineNumber;
+        gCNCEmitter.modalPosition = {0, 0, 5};
+        const std::string number = gCNCConfig.FormatLineNumber();
+        EXPECT_EQ(Rapid({0, 0, 5}, {10, 20, 5}), number + "G00 X10.000 Y20.000\n");
+        EXPECT_EQ(gCNCConfig.line_no, row.lineNumber + row.step);
     }
 }
 
