@@ -1188,6 +1188,15 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
     return engine.Report();
 }
 
+GeoBox3 GeoBerUniteReach(const GeoBer& region) {
+    GeoBox3 box = GeoBox3Empty();
+    std::vector<GeoSeg> storage;
+    for (const GeoSeg& loop : region.segments)
+        if (loop.IsClosed())
+            box = GeoBox3Union(box, UnionOfParts(LoopParts(loop, storage), loop));
+    return box;
+}
+
 // ---- The boolean methods of the region -------------------------------------------------------
 
 GeoBoolReport GeoBer::Unite(const GeoBer& other) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 
 // Combines two regions. No polygonal approximation is made: result loops are made of the
 // operands' own curves (lines stay lines, arcs stay arcs), each loop one segment, usually a
@@ -34,3 +35,10 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode);
 // otherwise nothing is returned and both regions keep their area. A region about -Z is turned
 // into the same area about +Z (loops reversed) whatever the outcome.
 std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b);
+
+// The box within which GeoBerUniteIfOverlapping looks for crossings of the region's boundary:
+// the boxes of its closed loops, grown by the margin that lets touching count (empty when no
+// loop is closed). Two regions whose boxes do not overlap are never united, so a caller that
+// merges many regions can keep the boxes and test them before it asks for the union. The box
+// depends on gTolerance and gChordTolerance as they stand.
+GeoBox3 GeoBerUniteReach(const GeoBer& region);

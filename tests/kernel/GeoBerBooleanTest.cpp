@@ -487,6 +487,63 @@ TEST(GeoBerUniteIfOverlapping, SeparateRegionsStayAsTheyAre) {
     EXPECT_EQ(flipped.PointSide({45.0, 5.0, 0.0}), 1);
 }
 
+TEST(GeoBerUniteReach, RegionsTheUnionJoinsHaveOverlappingReach) {
+    // Callers skip the union for regions whose reach boxes lie apart: every pair the union
+    // would join, crossing or only touching, must have overlapping boxes.
+    struct Row {
+        const char* name;
+        GeoBer a;
+        GeoBer b;
+        bool joined;
+    };
+    const Row rows[] = {
+        {"crossing squares", SquareRegion(0, 0, 10, 10), SquareRegion(5, 5, 15, 15), true},
+        {"squares with a common corner", SquareRegion(0, 0, 10, 10), SquareRegion(10, 10, 20, 20), true},
+        {"disc touching a square's side", SquareRegion(0, 0, 10, 10), DiscRegion(13, 5, 3), true},
+        {"discs touching", DiscRegion(0, 0, 2), DiscRegion(4, 0, 2), true},
+        {"disc across a square's corner", SquareRegion(0, 0, 10, 10), DiscRegion(10, 10, 1), true},
+        // Within the tolerance counts as touching: the reach must allow for it.
+        {"squares half a tolerance apart", SquareRegion(0, 0, 10, 10),
+         SquareRegion(10 + 0.5 * gTolerance, 0, 20, 10), true},
+        {"disc half a tolerance from a square's side", SquareRegion(0, 0, 10, 10),
+         DiscRegion(13 + 0.5 * gTolerance, 5, 3), true},
+        {"disc a hair away from a square", SquareRegion(0, 0, 10, 10), DiscRegion(13.001, 5, 3), false},
+        {"squares apart", SquareRegion(0, 0, 10, 10), SquareRegion(20, 0, 30, 10), false},
+        {"disc inside a square", SquareRegion(0, 0, 10, 10), DiscRegion(5, 5, 2), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoBox3 reachA = GeoBerUniteReach(row.a);
+        const GeoBox3 reachB = GeoBerUniteReach(row.b);
+        for (const auto& [region, reach] : {std::pair{&row.a, reachA}, std::pair{&row.b, reachB}}) {
+            const GeoBox3 loops = region->SegmentAt(0).BoundingBox();
+            EXPECT_TRUE(reach.xmin <= loops.xmin && loops.xmax <= reach.xmax && reach.ymin <= loops.ymin &&
+                        loops.ymax <= reach.ymax)
+                << "the reach holds the region's loop";
+        }
+        GeoBer a = row.a;
+        GeoBer b = row.b;
+        const bool joined = GeoBerUniteIfOverlapping(a, b).has_value();
+        EXPECT_EQ(joined, row.joined);
+        if (joined) {
+            EXPECT_TRUE(GeoBox3Overlap(reachA, reachB));
+        }
+    }
+}
+
+TEST(GeoBerUniteReach, OpenLoopsHaveNoReach) {
+    GeoBer open(GeoSegMakeLineXY(0, 0, 10, 10));
+    EXPECT_TRUE(GeoBox3IsEmpty(GeoBerUniteReach(open)));
+    // Beside a closed loop the open one adds nothing: a square crossing only the open line is
+    // not joined, and its box lies apart from the reach.
+    open.segments.push_back(Square(20, 20, 30, 30));
+    const GeoBox3 reach = GeoBerUniteReach(open);
+    EXPECT_GE(reach.xmin, 20.0 - 1.0);
+    GeoBer crossing = SquareRegion(4, 4, 6, 6);
+    EXPECT_FALSE(GeoBox3Overlap(reach, GeoBerUniteReach(crossing)));
+    EXPECT_FALSE(GeoBerUniteIfOverlapping(open, crossing).has_value());
+}
+
 // ---- Piece classification and the point index ------------------------------------------------
 
 TEST(GeoBoolClassifyPiece, InsideOutsideAndSharedEdges) {

@@ -81,6 +81,43 @@ TEST(GGroupRegion, OverlappingCirclesAreUnited) {
     EXPECT_NEAR(region.AreaProperties().area, 2.0 * M_PI * 4.0 - lens, 0.5);
 }
 
+TEST(GGroupRegion, CirclesJoinedOnlyThroughAMergedNeighbourBecomeOneLoop) {
+    // The first and second circles lie apart; the third overlaps both. Only the first circle
+    // grown by the third reaches the second, which it passed over before.
+    auto group = UnitGroup();
+    AddCircle(*group, {0, 0, 0}, 2.0);
+    AddCircle(*group, {6, 0, 0}, 2.0);
+    AddCircle(*group, {3, 0, 0}, 2.0);
+    const GeoBer& region = group->GetRegion();
+    ASSERT_EQ(region.Count(), 1u);
+    EXPECT_EQ(region.SegmentAt(0).Orientation(gUnitZ), 1);
+    // Two lenses of neighbours 3 apart (see OverlappingCirclesAreUnited); a second loop would
+    // count a disc and a lens more.
+    const double lens = 8.0 * std::acos(0.75) - 1.5 * std::sqrt(7.0);
+    EXPECT_NEAR(region.AreaProperties().area, 3.0 * M_PI * 4.0 - 2.0 * lens, 0.5);
+}
+
+TEST(GGroupRegion, MembersOfSubListsAreChainedAndHiddenMembersLeftOut) {
+    // Two sides in a sub-list, stored against the chain's order; a hidden line that starts at a
+    // corner would leave the chain open if it took part.
+    auto group = UnitGroup();
+    AddLine(*group, {0, 0, 0}, {10, 0, 0});
+    GLine* hidden = AddLine(*group, {10, 10, 0}, {20, 20, 0});
+    hidden->SetFlags(GOF_ON, false);
+    auto* sides = static_cast<GList*>(group->InsertOwnedAfter(std::make_unique<GGroup>("sides")));
+    AddLine(*sides, {0, 10, 0}, {10, 10, 0});
+    AddLine(*sides, {10, 0, 0}, {10, 10, 0});
+    AddLine(*group, {0, 10, 0}, {0, 0, 0});
+    const GeoBer raw = group->RegionFromMembers();
+    ASSERT_EQ(raw.Count(), 1u);
+    EXPECT_TRUE(raw.SegmentAt(0).IsClosed());
+    EXPECT_EQ(group->OpenChainCount(), 0);
+    const GeoBer& region = group->GetRegion();
+    ASSERT_EQ(region.Count(), 1u);
+    EXPECT_EQ(region.SegmentAt(0).CountSimplePieces(), 4);
+    EXPECT_NEAR(region.AreaProperties().area, 100.0, 1e-6);
+}
+
 TEST(GGroupRegion, OpenUReportsOneOpenChain) {
     auto group = UnitGroup();
     AddLine(*group, {0, 10, 0}, {0, 0, 0});
