@@ -1190,7 +1190,7 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
 
 GeoBox3 GeoBerUniteReach(const GeoBer& region) {
     GeoBox3 box = GeoBox3Empty();
-    std::vector<GeoSeg> storage;
+    PartStorage storage;
     for (const GeoSeg& loop : region.segments)
         if (loop.IsClosed())
             box = GeoBox3Union(box, UnionOfParts(LoopParts(loop, storage), loop));
