@@ -262,7 +262,7 @@ void GCNCBeam::GenerateCode() {
         SetCurrentToolPosition({origin.x, origin.y, gCNCConfig.safety_z});
     }
     if (CanCut())
-        GCNCSetGenerateObjects(*this, *list);
+        GenerateBody(*list);
     EmitBeamOff(*list);
     GCNCCodeEmitProcessesOff(*list);
     EmitRelayCommands(*list, false);

@@ -10,13 +10,13 @@
 
 #include "cnc/CarvePathBuilder.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCSetCommon.h"
 #include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
-#include "model/GLink.h"
 
 namespace {
 
@@ -118,18 +118,9 @@ void GCNCCarve::GenerateForObject(GCNCCode& list, GObject& object) {
         !(CNCIsDefined(params.finishTool.dia) && CNCIsDefined(params.finishTool.angle)))
         return;
     objectName = object.Name();
-    GObject* target = &object == this ? this : GLinkResolveChain(&object);
+    GObject* target = GCNCSetObjectToCut(*this, list, object, params.pathType == CNCPathDrill);
     if (!target)
         return;
-    if (auto* group = GObjectAs<GGroup>(target);
-        group && (!group->HasFlag(GOF_UNIT) || params.pathType == CNCPathDrill)) {
-        for (GObject* child = group->FirstChild(); child; child = child->Next()) {
-            if (GeoAbortRequested())
-                break;
-            GenerateForObject(list, *child);
-        }
-        return;
-    }
     const GeoBer region = MachiningRegion(*target);
     if (region.segments.empty() || !GeoBerAllSegmentsClosed(region))
         return;

@@ -169,7 +169,7 @@ void GCNCDrag::GenerateCode() {
     EmitRelayCommands(*list, true);
     EmitInitialLine(*list);
     if (CanCut())
-        GCNCSetGenerateObjects(*this, *list);
+        GenerateBody(*list);
     EmitRelayCommands(*list, false);
     EndCode(*list);
 }

@@ -12,6 +12,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCPathTabs.h"
+#include "cnc/GCNCSetCommon.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCTool.h"
@@ -21,7 +22,6 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
-#include "model/GLink.h"
 #include "model/GPoint.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -309,13 +309,7 @@ void GCNCMill::SelectEdgeTool(GCNCCode& list) {
 }
 
 bool GCNCMill::BeginCode(GCNCCode*& list) {
-    // A program handed over wins; otherwise the set writes into its CNC model container's.
-    if (!program) {
-        if (GCNCKernova* model = GKernovaAsCNC(GObjectKernova(this)))
-            list = model->Program();
-    } else {
-        list = program;
-    }
+    list = GCNCSetProgramOf(*this, program);
     if (!list)
         return false;
     RefreshTabScratch();
@@ -399,21 +393,11 @@ void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
     if (IsAreaPathType() && !StepOverUsable())
         return; // reported once by BeginCode: an area without a step over has no passes
     objectName = object.Name();
-    // A set's children are links: a link to a plain group machines the group's members one by
-    // one; a link that no longer leads anywhere machines nothing.
-    GObject* target = &object == this ? this : GLinkResolveChain(&object);
+    // Holes are points and circles wherever they stand, so drilling looks into every group.
+    const bool drilling = params.pathType == CNCPathDrill;
+    GObject* target = GCNCSetObjectToCut(*this, list, object, drilling);
     if (!target)
         return;
-    const bool drilling = params.pathType == CNCPathDrill;
-    if (auto* group = GObjectAs<GGroup>(target);
-        group && (drilling || (target != this && !group->HasFlag(GOF_UNIT)))) {
-        for (GObject* child = group->FirstChild(); child; child = child->Next()) {
-            if (GeoAbortRequested())
-                break;
-            GenerateForObject(list, *child);
-        }
-        return;
-    }
     if (drilling) {
         for (const GeoBer& circle : DrillCircles(*target)) {
             if (GeoAbortRequested())
@@ -779,11 +763,10 @@ namespace {
 
 // Four polylines of 11, 5, 8 and 3 points: the shank with the cutting edge, and three flutes.
 constexpr std::array<GeoVec3, 27> kMillMarker = {{
-    {0, 0, 0},       {0.29, 0.63, 0}, {0.57, 1.08, 0}, {0.76, 1.38, 0}, {0.95, 1.82, 0}, {1, 2.3, 0},
-    {1, 6, 0},       {-1, 6, 0},      {-1, 3.25, 0},   {-0.9, 2.42, 0}, {-0.45, 1.25, 0},
-    {-1, 0, 0},      {-0.75, 0.7, 0}, {0.42, 2.83, 0}, {0.5, 3.5, 0},   {0.5, 4.13, 0},
-    {-0.75, 0, 0},   {-0.46, 0.76, 0}, {0.63, 2.75, 0}, {0.75, 3.5, 0}, {0.5, 4.13, 0}, {0, 4.27, 0},
-    {-0.63, 4, 0},   {-1, 3.25, 0},
+    {0, 0, 0},       {0.29, 0.63, 0}, {0.57, 1.08, 0}, {0.76, 1.38, 0}, {0.95, 1.82, 0},  {1, 2.3, 0},
+    {1, 6, 0},       {-1, 6, 0},      {-1, 3.25, 0},   {-0.9, 2.42, 0}, {-0.45, 1.25, 0}, {-1, 0, 0},
+    {-0.75, 0.7, 0}, {0.42, 2.83, 0}, {0.5, 3.5, 0},   {0.5, 4.13, 0},  {-0.75, 0, 0},    {-0.46, 0.76, 0},
+    {0.63, 2.75, 0}, {0.75, 3.5, 0},  {0.5, 4.13, 0},  {0, 4.27, 0},    {-0.63, 4, 0},    {-1, 3.25, 0},
     {0.64, 1.19, 0}, {1, 0, 0},       {-1, 0, 0},
 }};
 constexpr std::array<int, 4> kMillMarkerRuns = {11, 5, 8, 3};

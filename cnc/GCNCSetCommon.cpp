@@ -49,35 +49,21 @@ void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list) {
     GCNCCodeAddComment(list, set.Name());
 }
 
-void GCNCSetGenerateObjects(GCNCSet& set, GCNCCode& list) {
-    if (set.HasFlag(GOF_UNIT)) {
-        set.SetModifiedAll(true);
-        set.Regenerate(GObjectKernova(&set));
-        set.GenerateForObject(list, set);
-        return;
-    }
-    for (GObject* child = set.FirstChild(); child; child = child->Next()) {
+GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool intoUnits) {
+    GObject* target = &object;
+    if (GObjectAs<GLink>(target))
+        target = GLinkResolveChain(target);
+    if (!target)
+        return nullptr;
+    auto* group = GObjectAs<GGroup>(target);
+    if (!group || !(intoUnits || (target != &set && !group->HasFlag(GOF_UNIT))))
+        return target;
+    for (GObject* child = group->FirstChild(); child; child = child->Next()) {
         set.GenerateForObject(list, *child);
         if (GeoAbortRequested())
             break;
     }
-}
-
-GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object) {
-    GObject* target = &object;
-    if (GObjectAs<GLink>(target))
-        target = GLinkResolveChain(target);
-    if (!target || target == &set)
-        return target;
-    if (auto* group = GObjectAs<GGroup>(target); group && !group->HasFlag(GOF_UNIT)) {
-        for (GObject* child = group->FirstChild(); child; child = child->Next()) {
-            set.GenerateForObject(list, *child);
-            if (GeoAbortRequested())
-                break;
-        }
-        return nullptr;
-    }
-    return target;
+    return nullptr;
 }
 
 GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ) {

@@ -1,6 +1,6 @@
-// Pieces that the cutting sets without a tool library share: the program a set writes into, the
-// opening lines of its code, the feeds it cuts with, its marker drawing and the record lines of
-// its marker position and flags.
+// Pieces that the cutting sets share: the program a set writes into, the objects its children
+// stand for, the opening lines of the code of the sets without a tool library, the feeds it cuts with, its
+// marker drawing and the record lines of its marker position and flags.
 #pragma once
 
 #include <cstdio>
@@ -25,13 +25,11 @@ GCNCCode* GCNCSetProgramOf(const GCNCSet& set, GCNCCode* handedOver);
 // name.
 void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list);
 
-// The set's objects in order: the whole set as one region when it is a unit (its region built
-// afresh from the children), else each child; stops when the user aborts.
-void GCNCSetGenerateObjects(GCNCSet& set, GCNCCode& list);
 // The object that a child stands for: a link's final target (null for a dangling link). A group
-// that is no unit is not cut as a whole: each of its children goes through the set's
-// GenerateForObject (until the user aborts), and the answer is null.
-GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object);
+// that is no unit (with `intoUnits` any group, the set itself included) is not cut as a whole:
+// each of its children goes through the set's GenerateForObject (until the user aborts), and the
+// answer is null.
+GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool intoUnits = false);
 
 // Makes the feeds of the parameter block in effect those of the set (XY and Z, either may be
 // undefined) with a parameter-block line, when they differ from it; the line or null.
