@@ -3,8 +3,11 @@
 #include "cnc/CNCOffsetTree.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <utility>
 
+#include "cnc/CNCOffsetTreeLoopSide.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
@@ -28,6 +31,46 @@ bool BoxInside(const GeoBox3& inner, const GeoBox3& outer) {
     return inner.xmin >= outer.xmin - slack && inner.xmax <= outer.xmax + slack &&
            inner.ymin >= outer.ymin - slack && inner.ymax <= outer.ymax + slack;
 }
+
+bool PointInBox(const GeoVec3& p, const GeoBox3& box) {
+    return p.x >= box.xmin - gTolerance && p.x <= box.xmax + gTolerance && p.y >= box.ymin - gTolerance &&
+           p.y <= box.ymax + gTolerance;
+}
+
+// The side probes of the sequences' reference loops, made when a loop is first tested and kept
+// while the loops stay as they are (during the tree, and during the nesting): the loop of the
+// outer wall is tested against hundreds of loops.
+class ReferenceProbes {
+public:
+    // The reference loop as it is.
+    const CNCLoopSideProbe& Of(const GCNCOffsetSeq& sequence) { return Find(sequence, false).probe; }
+    // The reference loop taken counter-clockwise (reversed when its orientation is below 1).
+    const CNCLoopSideProbe& CounterClockwise(const GCNCOffsetSeq& sequence) {
+        return Find(sequence, sequence.orientation < 1).probe;
+    }
+
+private:
+    struct Entry {
+        Entry(const GeoSeg& loop, bool reverse)
+            : reversed(reverse ? ReversedCopy(loop) : GeoSeg()), probe(reverse ? reversed : loop) {}
+        static GeoSeg ReversedCopy(const GeoSeg& loop) {
+            GeoSeg copy;
+            loop.ReversedInto(copy);
+            return copy;
+        }
+        GeoSeg reversed;
+        CNCLoopSideProbe probe;
+    };
+
+    Entry& Find(const GCNCOffsetSeq& sequence, bool reverse) {
+        auto& slot = entries_[{&sequence, reverse}];
+        if (!slot)
+            slot = std::make_unique<Entry>(sequence.segment, reverse);
+        return *slot;
+    }
+
+    std::map<std::pair<const GCNCOffsetSeq*, bool>, std::unique_ptr<Entry>> entries_;
+};
 
 } // namespace
 
@@ -84,7 +127,8 @@ std::unique_ptr<GCNCOffsetSeq> GCNCOffsetSeq::SplitAtGap(double maxGap) {
         rest->startTangent = node->next->loop.StartTangent();
         rest->endPoint = endPoint;
         rest->tag = tag;
-        rest->segment = segment;
+        // This sequence takes the loop before the gap as its reference: its old one moves on.
+        rest->segment = std::move(segment);
         rest->referenceBox = referenceBox;
         rest->orientation = orientation;
         std::unique_ptr<CNCOffsetLoopNode> tail = CutBehind(*node);
@@ -125,7 +169,9 @@ GCNCOffsetSeq& CNCNewOffsetSequence(CNCOffsetSeqList& list, const GeoSeg& loop, 
     return *list.back();
 }
 
-void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int level) {
+namespace {
+
+void AttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int level, ReferenceProbes& probes) {
     if (region.segments.empty() || !region.segments.front().IsValid() || !region.segments.front().IsClosed())
         return;
     const size_t count = region.segments.size();
@@ -138,21 +184,26 @@ void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int leve
         if (winding == 0)
             continue;
         const GeoBox3 box = loop.BoundingBox();
+        // A clockwise loop holds the references it matches: it is reversed and probed once,
+        // when a box first lets a test through.
         GeoSeg reversed;
-        GeoBer around;
-        if (winding < 0) {
-            loop.ReversedInto(reversed);
-            around = GeoBer(reversed);
-        }
+        std::optional<CNCLoopSideProbe> around;
+        const auto aroundProbe = [&]() -> const CNCLoopSideProbe& {
+            if (!around) {
+                loop.ReversedInto(reversed);
+                around.emplace(reversed);
+            }
+            return *around;
+        };
         for (size_t k = list.size(); k-- > 0;) {
             GCNCOffsetSeq& sequence = *list[k];
             if (sequence.orientation != winding)
                 continue;
             // The boxes spare most containment tests.
-            const bool holds =
-                winding > 0
-                    ? BoxInside(box, sequence.referenceBox) && GeoBer(sequence.segment).ContainsSegment(loop)
-                    : BoxInside(sequence.referenceBox, box) && around.ContainsSegment(sequence.segment);
+            const bool holds = winding > 0 ? BoxInside(box, sequence.referenceBox) &&
+                                                 probes.Of(sequence).ContainsSegment(loop)
+                                           : BoxInside(sequence.referenceBox, box) &&
+                                                 aroundProbe().ContainsSegment(sequence.segment);
             if (holds) {
                 match[i] = &sequence;
                 break;
@@ -177,6 +228,13 @@ void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int leve
     }
 }
 
+} // namespace
+
+void CNCAttachOffsetLoops(CNCOffsetSeqList& list, const GeoBer& region, int level) {
+    ReferenceProbes probes;
+    AttachOffsetLoops(list, region, level, probes);
+}
+
 void CNCBuildOffsetTree(const GeoBer& region, CNCOffsetSeqList& list, double step, int level) {
     if (!CNCIsDefined(step) || !(step > gTolerance) || region.segments.empty())
         return;
@@ -194,11 +252,12 @@ void CNCBuildOffsetTree(const GeoBer& region, CNCOffsetSeqList& list, double ste
     std::vector<Work> stack;
     stack.push_back({region, level, level, 0});
     bool first = true;
+    ReferenceProbes probes;
     while (!stack.empty() && !GeoAbortRequested()) {
         Work work = std::move(stack.back());
         stack.pop_back();
         if (!first)
-            CNCAttachOffsetLoops(list, work.region, work.attachLevel);
+            AttachOffsetLoops(list, work.region, work.attachLevel, probes);
         first = false;
         if (work.depth >= maxDepth)
             continue;
@@ -238,41 +297,75 @@ void CNCSplitOffsetSequences(CNCOffsetSeqList& list, double maxGap) {
 }
 
 bool CNCSequenceStartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
-    const GeoVec3& p = a.startPoint;
-    const GeoBox3& box = b.referenceBox;
-    if (p.x < box.xmin - gTolerance || p.x > box.xmax + gTolerance || p.y < box.ymin - gTolerance ||
-        p.y > box.ymax + gTolerance)
+    if (!PointInBox(a.startPoint, b.referenceBox))
         return false;
-    GeoBer reference(b.segment);
-    if (b.orientation < 1)
-        reference.ReverseDirection();
-    return reference.PointSide(a.startPoint) > 0;
+    if (b.orientation >= 1)
+        return CNCLoopPointSide(b.segment, a.startPoint) > 0;
+    GeoSeg reversed;
+    b.segment.ReversedInto(reversed);
+    return CNCLoopPointSide(reversed, a.startPoint) > 0;
 }
 
+namespace {
+
+// CNCSequenceStartsInside over one nesting: each reference loop is reversed (when clockwise)
+// and probed once, not for every test.
+class NestingTests {
+public:
+    bool StartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
+        if (!PointInBox(a.startPoint, b.referenceBox))
+            return false;
+        return probes_.CounterClockwise(b).Side(a.startPoint) > 0;
+    }
+
+private:
+    ReferenceProbes probes_;
+};
+
+// One list's pass of CNCNestOffsetSequences. A sequence moved into another leaves an empty
+// slot behind, skipped from then on and dropped at the end, so that the list is not shifted for
+// every move; the start points and boxes sit in a flat array beside it.
+void NestOneList(CNCOffsetSeqList& current, NestingTests& tests) {
+    struct Probe {
+        GeoVec3 start;
+        GeoBox3 box;
+    };
+    std::vector<Probe> probes;
+    probes.reserve(current.size());
+    for (const auto& sequence : current)
+        probes.push_back({sequence->startPoint, sequence->referenceBox});
+    const size_t count = current.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!current[i])
+            continue;
+        GCNCOffsetSeq* q = current[i].get();
+        const Probe& qProbe = probes[i];
+        bool moved = false;
+        for (size_t j = i + 1; j < count; ++j) {
+            if (!current[j])
+                continue;
+            const Probe& s = probes[j];
+            if (PointInBox(s.start, qProbe.box) && tests.StartsInside(*current[j], *q)) {
+                q->nested.push_back(std::move(current[j]));
+            } else if (!moved && PointInBox(qProbe.start, s.box) && tests.StartsInside(*q, *current[j])) {
+                // q goes into the later one and keeps gathering the sequences after it.
+                current[j]->nested.push_back(std::move(current[i]));
+                moved = true;
+            }
+        }
+    }
+    std::erase(current, nullptr);
+}
+
+} // namespace
+
 void CNCNestOffsetSequences(CNCOffsetSeqList& list) {
+    NestingTests tests;
     std::vector<CNCOffsetSeqList*> lists{&list};
     while (!lists.empty()) {
         CNCOffsetSeqList& current = *lists.back();
         lists.pop_back();
-        for (size_t i = 0; i < current.size();) {
-            GCNCOffsetSeq* q = current[i].get();
-            bool moved = false;
-            for (size_t j = i + 1; j < current.size();) {
-                if (CNCSequenceStartsInside(*current[j], *q)) {
-                    q->nested.push_back(std::move(current[j]));
-                    current.erase(current.begin() + static_cast<std::ptrdiff_t>(j));
-                } else if (!moved && CNCSequenceStartsInside(*q, *current[j])) {
-                    // q goes into the later one and keeps gathering the sequences after it.
-                    current[j]->nested.push_back(std::move(current[i]));
-                    current.erase(current.begin() + static_cast<std::ptrdiff_t>(i));
-                    moved = true;
-                } else {
-                    ++j;
-                }
-            }
-            if (!moved)
-                ++i;
-        }
+        NestOneList(current, tests);
         for (auto& sequence : current)
             if (!sequence->nested.empty())
                 lists.push_back(&sequence->nested);

@@ -1,0 +1,158 @@
+// The side of points against one loop: the plain test of a region of one loop, with the nearest
+// foot on a compound loop searched only on the pieces that can hold it.
+#include "cnc/CNCOffsetTreeLoopSide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoVrb.h"
+
+int CNCLoopPointSide(const GeoSeg& loop, const GeoVec3& point) {
+    if (loop.CurveType() == CURVE_VOID)
+        return -1;
+    const GeoLoopSide probe = GeoBerLoopSide(loop, point, gUnitZ);
+    if (probe.distance < gTolerance)
+        return 0;
+    return probe.distance < gInfinite ? probe.side : -1;
+}
+
+CNCLoopSideProbe::CNCLoopSideProbe(const GeoSeg& loop) : loop_(loop) {
+    if (loop.CurveType() != CURVE_COMPOUND || typeid(loop.Curve()) != typeid(GeoVrb))
+        return;
+    const auto& compound = static_cast<const GeoVrb&>(loop.Curve());
+    // One piece is searched as the compound itself searches it.
+    if (compound.IsEmpty() || compound.pieceCount < 2 ||
+        compound.pieces.size() < static_cast<size_t>(compound.pieceCount))
+        return;
+    compound_ = &compound;
+    const double tol = GeoFineTolerance();
+    reaches_.resize(static_cast<size_t>(compound.pieceCount));
+    for (int j = 0; j < compound.pieceCount; ++j) {
+        const GeoKrv& piece = *compound.pieces[static_cast<size_t>(j)];
+        PieceReach& reach = reaches_[static_cast<size_t>(j)];
+        const double length = compound.PieceEnd(j) - compound.PieceStart(j);
+        if (typeid(piece) == typeid(GeoGrd)) {
+            // A straight piece searched within its interval stays on its chord; the tolerance
+            // on either side is slack.
+            reach.kind = PieceReach::Kind::Segment;
+            reach.a = piece.PointAt(-tol);
+            reach.b = piece.PointAt(length + tol);
+        } else if (typeid(piece) == typeid(GeoKrs)) {
+            // Every point of the circle, whatever parameter the search lands on, lies within
+            // |s| + |n x s| of the centre (s the start vector, n the normal).
+            const auto& arc = static_cast<const GeoKrs&>(piece);
+            reach.kind = PieceReach::Kind::Disc;
+            reach.a = arc.center;
+            reach.radius = std::fabs(arc.radius) < tol
+                               ? 0.0
+                               : GeoVec3Length(arc.startVector) +
+                                     GeoVec3Length(GeoVec3Cross(arc.normal, arc.startVector));
+        }
+    }
+}
+
+double CNCLoopSideProbe::LowerBound(int j, const GeoVec3& point) const {
+    const PieceReach& reach = reaches_[static_cast<size_t>(j)];
+    switch (reach.kind) {
+    case PieceReach::Kind::Segment: {
+        const GeoVec3 d = reach.b - reach.a;
+        const double squared = GeoVec3Dot(d, d);
+        const double s = squared > 0.0 ? std::clamp(GeoVec3Dot(point - reach.a, d) / squared, 0.0, 1.0) : 0.0;
+        return GeoVec3Distance(point, reach.a + d * s);
+    }
+    case PieceReach::Kind::Disc:
+        return std::max(0.0, GeoVec3Distance(point, reach.a) - reach.radius);
+    case PieceReach::Kind::Always:
+        break;
+    }
+    return 0.0;
+}
+
+// The compound's own search (every piece under the loop's interval projected onto, the first of
+// the nearest winning) over the pieces that can win: a piece that cannot come as near as some
+// piece already measured is passed over, as it could neither be nearer nor tie.
+double CNCLoopSideProbe::CompoundFoot(const GeoVec3& point) const {
+    const GeoVrb& compound = *compound_;
+    const double tol = GeoFineTolerance();
+    const double u0 = loop_.t0 + compound.parameterShift;
+    const double u1 = loop_.t1 + compound.parameterShift;
+    const int first = compound.PieceIndexAt(u0);
+    const int last = compound.PieceIndexAt(u1);
+    if (first >= last)
+        return compound.ClosestParameterInRange(point, loop_.t0, loop_.t1, tol);
+    const auto measure = [&](int j, double& local) {
+        const double start = compound.PieceStart(j);
+        const double a = (j == first) ? u0 - start : 0.0;
+        const double b = (j == last) ? u1 - start : compound.PieceEnd(j) - start;
+        const GeoKrv& piece = *compound.pieces[static_cast<size_t>(j)];
+        local = piece.ClosestParameterInRange(point, a, b, tol);
+        return GeoVec3DistanceSquared(point, piece.PointAt(local));
+    };
+    // The end pieces may be searched beyond their joints: they are always measured. The
+    // measure of the piece that may come nearest bounds the search.
+    std::vector<double> bounds(static_cast<size_t>(last - first + 1), 0.0);
+    int seed = first;
+    double seedBound = gInfinite;
+    for (int j = first + 1; j < last; ++j) {
+        const double bound = LowerBound(j, point);
+        bounds[static_cast<size_t>(j - first)] = bound;
+        if (bound < seedBound) {
+            seedBound = bound;
+            seed = j;
+        }
+    }
+    double local = 0.0;
+    // Rounding is far below gTolerance: a piece whose bound exceeds the measured distance by
+    // that much is surely farther.
+    const double reach = std::sqrt(measure(seed, local)) + gTolerance;
+    bool found = false;
+    double bestDistance = 0.0;
+    double bestParameter = gInfinite;
+    for (int j = first; j <= last; ++j) {
+        if (bounds[static_cast<size_t>(j - first)] > reach)
+            continue;
+        const double distance = measure(j, local);
+        if (!found || distance < bestDistance) {
+            found = true;
+            bestDistance = distance;
+            bestParameter = local + compound.PieceStart(j) - compound.parameterShift;
+        }
+    }
+    return bestParameter;
+}
+
+double CNCLoopSideProbe::Foot(const GeoVec3& point) const {
+    const double t =
+        compound_ ? CompoundFoot(point)
+                  : loop_.Curve().ClosestParameterInRange(point, loop_.t0, loop_.t1, GeoFineTolerance());
+    return std::clamp(t, std::min(loop_.t0, loop_.t1), std::max(loop_.t0, loop_.t1));
+}
+
+int CNCLoopSideProbe::Side(const GeoVec3& point) const {
+    if (!compound_)
+        return CNCLoopPointSide(loop_, point);
+    // GeoBerLoopSide from the foot on: the distance to the foot, and the side of the chord of
+    // 2 gTolerance through it.
+    const double t = Foot(point);
+    const GeoVec3 foot = loop_.PointAt(t);
+    const GeoVec3 offset = point - foot;
+    double distance = GeoVec3Distance(point, foot);
+    if (distance <= GeoLengthFloor())
+        distance = 0.0;
+    if (distance < gTolerance)
+        return 0;
+    if (!(distance < gInfinite))
+        return -1;
+    const GeoVec3 chord = GeoVec3Normalized(loop_.PointAt(t + gTolerance) - loop_.PointAt(t - gTolerance));
+    return GeoVec3Dot(GeoVec3Cross(chord, offset), gUnitZ) > 0.0 ? 1 : -1;
+}
+
+bool CNCLoopSideProbe::ContainsSegment(const GeoSeg& segment) const {
+    const GeoKrv& curve = segment.Curve();
+    return Side(curve.EvaluateAt(segment.t0)) != -1 &&
+           Side(curve.EvaluateAt((segment.t0 + segment.t1) * 0.5)) != -1 &&
+           Side(curve.EvaluateAt(segment.t1)) != -1;
+}
