@@ -2,6 +2,7 @@
 // fixing their start points, splitting them at long links, nesting and ordering them.
 #include "cnc/CNCOffsetTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -322,29 +323,122 @@ private:
     ReferenceProbes probes_;
 };
 
+struct NestProbe {
+    GeoVec3 start;
+    GeoBox3 box;
+};
+
+// A grid over the start points of one list: the sequences whose start may lie in a box and those
+// whose box may hold a point are read off the cells, so that each sequence meets only those near
+// it instead of all that follow it.
+class NestingGrid {
+public:
+    explicit NestingGrid(const std::vector<NestProbe>& probes) {
+        const auto finite = [](double v) { return std::isfinite(v); };
+        for (const NestProbe& p : probes) {
+            if (!finite(p.start.x) || !finite(p.start.y) || !finite(p.box.xmin) || !finite(p.box.xmax) ||
+                !finite(p.box.ymin) || !finite(p.box.ymax))
+                return;
+            x0_ = std::min(x0_, p.start.x);
+            y0_ = std::min(y0_, p.start.y);
+            x1_ = std::max(x1_, p.start.x);
+            y1_ = std::max(y1_, p.start.y);
+        }
+        side_ =
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(probes.size())))), 1, 256);
+        width_ = x1_ > x0_ ? (x1_ - x0_) / side_ : 1.0;
+        height_ = y1_ > y0_ ? (y1_ - y0_) / side_ : 1.0;
+        starts_.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_));
+        boxes_.resize(starts_.size());
+        for (size_t j = 0; j < probes.size(); ++j) {
+            starts_[Cell(Column(probes[j].start.x), Row(probes[j].start.y))].push_back(j);
+            const GeoBox3& box = probes[j].box;
+            ForCells(box, [&](size_t cell) { boxes_[cell].push_back(j); });
+        }
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // In ascending order without repeats, the indices above `after` whose start may lie in the
+    // box (grown by gTolerance) or whose box may hold the point.
+    void Candidates(const GeoBox3& box, const GeoVec3& point, size_t after, std::vector<size_t>& out) const {
+        out.clear();
+        ForCells(box, [&](size_t cell) {
+            for (size_t j : starts_[cell])
+                if (j > after)
+                    out.push_back(j);
+        });
+        for (size_t j : boxes_[Cell(Column(point.x), Row(point.y))])
+            if (j > after)
+                out.push_back(j);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    static int Index(double value, double origin, double size, int side) {
+        return static_cast<int>(std::clamp(std::floor((value - origin) / size), 0.0, side - 1.0));
+    }
+    int Column(double x) const { return Index(x, x0_, width_, side_); }
+    int Row(double y) const { return Index(y, y0_, height_, side_); }
+    size_t Cell(int column, int row) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(side_) + static_cast<size_t>(column);
+    }
+    // Every cell the box grown by gTolerance touches (the cells of the grid's edges reach out).
+    template <class Visit> void ForCells(const GeoBox3& box, Visit&& visit) const {
+        const int c0 = Column(box.xmin - gTolerance);
+        const int c1 = Column(box.xmax + gTolerance);
+        const int r0 = Row(box.ymin - gTolerance);
+        const int r1 = Row(box.ymax + gTolerance);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                visit(Cell(c, r));
+    }
+
+    bool usable_ = false;
+    double x0_ = gInfinite;
+    double y0_ = gInfinite;
+    double x1_ = -gInfinite;
+    double y1_ = -gInfinite;
+    double width_ = 1.0;
+    double height_ = 1.0;
+    int side_ = 1;
+    std::vector<std::vector<size_t>> starts_; // per cell, the sequences starting in it
+    std::vector<std::vector<size_t>> boxes_;  // per cell, the sequences whose box touches it
+};
+
 // One list's pass of CNCNestOffsetSequences. A sequence moved into another leaves an empty
 // slot behind, skipped from then on and dropped at the end, so that the list is not shifted for
-// every move; the start points and boxes sit in a flat array beside it.
+// every move. Only the sequences whose boxes allow a test are visited, in list order; in short
+// lists that is every later one.
 void NestOneList(CNCOffsetSeqList& current, NestingTests& tests) {
-    struct Probe {
-        GeoVec3 start;
-        GeoBox3 box;
-    };
-    std::vector<Probe> probes;
-    probes.reserve(current.size());
+    const size_t count = current.size();
+    std::vector<NestProbe> probes;
+    probes.reserve(count);
     for (const auto& sequence : current)
         probes.push_back({sequence->startPoint, sequence->referenceBox});
-    const size_t count = current.size();
+    std::optional<NestingGrid> grid;
+    if (count > 32)
+        grid.emplace(probes);
+    std::vector<size_t> candidates;
     for (size_t i = 0; i < count; ++i) {
         if (!current[i])
             continue;
         GCNCOffsetSeq* q = current[i].get();
-        const Probe& qProbe = probes[i];
+        const NestProbe& qProbe = probes[i];
+        if (grid && grid->Usable()) {
+            grid->Candidates(qProbe.box, qProbe.start, i, candidates);
+        } else {
+            candidates.clear();
+            for (size_t j = i + 1; j < count; ++j)
+                candidates.push_back(j);
+        }
         bool moved = false;
-        for (size_t j = i + 1; j < count; ++j) {
+        for (size_t j : candidates) {
             if (!current[j])
                 continue;
-            const Probe& s = probes[j];
+            const NestProbe& s = probes[j];
             if (PointInBox(s.start, qProbe.box) && tests.StartsInside(*current[j], *q)) {
                 q->nested.push_back(std::move(current[j]));
             } else if (!moved && PointInBox(qProbe.start, s.box) && tests.StartsInside(*q, *current[j])) {

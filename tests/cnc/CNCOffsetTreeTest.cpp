@@ -180,3 +180,62 @@ TEST(OffsetChains, AbortLeavesTheChainsBuiltSoFar) {
     EXPECT_EQ(Loops(*sequences[0]).size(), 1u);
     EXPECT_EQ(Loops(*sequences[1]).size(), 1u);
 }
+
+namespace {
+
+// Every nested sequence starts inside the one holding it, and no sequence starts inside one of
+// its siblings (it would have been moved into it), at every level.
+void ExpectNestedConsistently(const CNCOffsetSeqList& list, size_t& total) {
+    for (size_t a = 0; a < list.size(); ++a) {
+        ++total;
+        for (size_t b = 0; b < list.size(); ++b) {
+            if (a != b) {
+                EXPECT_FALSE(CNCSequenceStartsInside(*list[a], *list[b])) << a << " inside sibling " << b;
+            }
+        }
+        for (const auto& child : list[a]->nested)
+            EXPECT_TRUE(CNCSequenceStartsInside(*child, *list[a]));
+        ExpectNestedConsistently(list[a]->nested, total);
+    }
+}
+
+} // namespace
+
+TEST(OffsetChains, NestingOfManySequencesPutsEachInsideTheOneHoldingIt) {
+    // A wall, a 6 x 6 grid of clockwise islands with pockets between them, and a pocket inside
+    // each island of the first row: more sequences than are compared pair by pair.
+    struct Layout {
+        const char* name;
+        size_t wallIndex; // where the wall stands in the list
+    };
+    for (const Layout& layout :
+         {Layout{"wall first", 0}, Layout{"wall in the middle", 40}, Layout{"wall last", 78}}) {
+        SCOPED_TRACE(layout.name);
+        std::vector<GeoSeg> loops;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) {
+                const double x = 5.0 + 15.0 * i;
+                const double y = 5.0 + 15.0 * j;
+                loops.push_back(Square(x, y, x + 8, y + 8, false));
+                loops.push_back(Square(x + 10, y + 10, x + 13, y + 13));
+                if (j == 0)
+                    loops.push_back(Square(x + 2, y + 2, x + 6, y + 6));
+            }
+        loops.insert(loops.begin() + static_cast<std::ptrdiff_t>(layout.wallIndex), Square(0, 0, 100, 100));
+        CNCOffsetSeqList sequences;
+        for (const GeoSeg& loop : loops)
+            CNCNewOffsetSequence(sequences, loop, 0).SetStartPoints();
+        CNCNestOffsetSequences(sequences);
+        // The wall holds everything else, directly or through an island.
+        ASSERT_EQ(sequences.size(), 1u);
+        EXPECT_TRUE(sequences.front()->segment.Equals(Square(0, 0, 100, 100)));
+        size_t total = 0;
+        ExpectNestedConsistently(sequences, total);
+        EXPECT_EQ(total, loops.size());
+        size_t islandsHoldingAPocket = 0;
+        for (const auto& child : sequences.front()->nested)
+            if (child->orientation < 0 && !child->nested.empty())
+                ++islandsHoldingAPocket;
+        EXPECT_EQ(islandsHoldingAPocket, 6u);
+    }
+}
