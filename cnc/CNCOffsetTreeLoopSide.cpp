@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "kernel/GeoGrd.h"
@@ -29,29 +30,44 @@ CNCLoopSideProbe::CNCLoopSideProbe(const GeoSeg& loop) : loop_(loop) {
         return;
     compound_ = &compound;
     const double tol = GeoFineTolerance();
-    reaches_.resize(static_cast<size_t>(compound.pieceCount));
-    for (int j = 0; j < compound.pieceCount; ++j) {
-        const GeoKrv& piece = *compound.pieces[static_cast<size_t>(j)];
-        PieceReach& reach = reaches_[static_cast<size_t>(j)];
-        const double length = compound.PieceEnd(j) - compound.PieceStart(j);
+    const size_t count = static_cast<size_t>(compound.pieceCount);
+    reaches_.resize(count);
+    blocks_.assign((count + kBlock - 1) / kBlock, GeoBox3Empty());
+    for (size_t j = 0; j < count; ++j) {
+        const GeoKrv& piece = *compound.pieces[j];
+        PieceReach& reach = reaches_[j];
+        GeoBox3& block = blocks_[j / kBlock];
+        const int index = static_cast<int>(j);
+        const double length = compound.PieceEnd(index) - compound.PieceStart(index);
         if (typeid(piece) == typeid(GeoGrd)) {
             // A straight piece searched within its interval stays on its chord; the tolerance
             // on either side is slack.
             reach.kind = PieceReach::Kind::Segment;
             reach.a = piece.PointAt(-tol);
             reach.b = piece.PointAt(length + tol);
+            block = GeoBox3Union(block, GeoBox3Union(GeoBox3FromPoint(reach.a), GeoBox3FromPoint(reach.b)));
         } else if (typeid(piece) == typeid(GeoKrs)) {
-            // Every point of the circle, whatever parameter the search lands on, lies within
-            // |s| + |n x s| of the centre (s the start vector, n the normal).
+            // The circle's points are c + s cos + (n x s) sin, whatever parameter the search lands
+            // on; s and n x s are perpendicular, so their distance from c lies between the
+            // smaller and the larger length of the two.
             const auto& arc = static_cast<const GeoKrs&>(piece);
-            reach.kind = PieceReach::Kind::Disc;
+            reach.kind = PieceReach::Kind::Ring;
             reach.a = arc.center;
-            reach.radius = std::fabs(arc.radius) < tol
-                               ? 0.0
-                               : GeoVec3Length(arc.startVector) +
-                                     GeoVec3Length(GeoVec3Cross(arc.normal, arc.startVector));
+            if (std::fabs(arc.radius) >= tol) {
+                const double s = GeoVec3Length(arc.startVector);
+                const double t = GeoVec3Length(GeoVec3Cross(arc.normal, arc.startVector));
+                reach.inner = std::min(s, t);
+                reach.outer = std::max(s, t);
+            }
+            block = GeoBox3Union(block, GeoBox3Grown(GeoBox3FromPoint(arc.center), reach.outer));
+        } else {
+            const double all = std::numeric_limits<double>::infinity();
+            block = GeoBox3{-all, all, -all, all, -all, all};
         }
     }
+    // Rounding in the boxes is far below the slack the search allows.
+    for (GeoBox3& block : blocks_)
+        block = GeoBox3Grown(block, gTolerance);
 }
 
 double CNCLoopSideProbe::LowerBound(int j, const GeoVec3& point) const {
@@ -63,12 +79,22 @@ double CNCLoopSideProbe::LowerBound(int j, const GeoVec3& point) const {
         const double s = squared > 0.0 ? std::clamp(GeoVec3Dot(point - reach.a, d) / squared, 0.0, 1.0) : 0.0;
         return GeoVec3Distance(point, reach.a + d * s);
     }
-    case PieceReach::Kind::Disc:
-        return std::max(0.0, GeoVec3Distance(point, reach.a) - reach.radius);
+    case PieceReach::Kind::Ring: {
+        const double r = GeoVec3Distance(point, reach.a);
+        return std::max({0.0, r - reach.outer, reach.inner - r});
+    }
     case PieceReach::Kind::Always:
         break;
     }
     return 0.0;
+}
+
+double CNCLoopSideProbe::BlockDistance(size_t b, const GeoVec3& point) const {
+    const GeoBox3& box = blocks_[b];
+    const double dx = std::max({0.0, box.xmin - point.x, point.x - box.xmax});
+    const double dy = std::max({0.0, box.ymin - point.y, point.y - box.ymax});
+    const double dz = std::max({0.0, box.zmin - point.z, point.z - box.zmax});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // The compound's own search (every piece under the loop's interval projected onto, the first of
@@ -92,13 +118,24 @@ double CNCLoopSideProbe::CompoundFoot(const GeoVec3& point) const {
         return GeoVec3DistanceSquared(point, piece.PointAt(local));
     };
     // The end pieces may be searched beyond their joints: they are always measured. The
-    // measure of the piece that may come nearest bounds the search.
-    std::vector<double> bounds(static_cast<size_t>(last - first + 1), 0.0);
+    // nearest block gives the piece that may come nearest, whose measure bounds the search.
+    const auto interior = [&](int j) { return j > first && j < last; };
+    const size_t firstBlock = static_cast<size_t>(first / kBlock);
+    const size_t lastBlock = static_cast<size_t>(last / kBlock);
+    std::vector<double> blockDistances(lastBlock - firstBlock + 1);
+    size_t nearestBlock = firstBlock;
+    for (size_t b = firstBlock; b <= lastBlock; ++b) {
+        blockDistances[b - firstBlock] = BlockDistance(b, point);
+        if (blockDistances[b - firstBlock] < blockDistances[nearestBlock - firstBlock])
+            nearestBlock = b;
+    }
     int seed = first;
     double seedBound = gInfinite;
-    for (int j = first + 1; j < last; ++j) {
+    for (int j = static_cast<int>(nearestBlock) * kBlock; j < (static_cast<int>(nearestBlock) + 1) * kBlock;
+         ++j) {
+        if (!interior(j))
+            continue;
         const double bound = LowerBound(j, point);
-        bounds[static_cast<size_t>(j - first)] = bound;
         if (bound < seedBound) {
             seedBound = bound;
             seed = j;
@@ -112,7 +149,8 @@ double CNCLoopSideProbe::CompoundFoot(const GeoVec3& point) const {
     double bestDistance = 0.0;
     double bestParameter = gInfinite;
     for (int j = first; j <= last; ++j) {
-        if (bounds[static_cast<size_t>(j - first)] > reach)
+        if (interior(j) && (blockDistances[static_cast<size_t>(j / kBlock) - firstBlock] > reach ||
+                            LowerBound(j, point) > reach))
             continue;
         const double distance = measure(j, local);
         if (!found || distance < bestDistance) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoSeg.h"
 
 class GeoVrb;
@@ -26,14 +27,17 @@ public:
     bool ContainsSegment(const GeoSeg& segment) const;
 
 private:
-    // How near a piece can come: points of a bounded piece lie on a line segment or within a
-    // distance of a centre; other pieces are always projected onto.
+    // How near a piece can come: points of a bounded piece lie on a line segment or in a ring
+    // about a centre; other pieces are always projected onto.
     struct PieceReach {
-        enum class Kind { Always, Segment, Disc } kind = Kind::Always;
-        GeoVec3 a; // segment start, or disc centre
-        GeoVec3 b; // segment end
-        double radius = 0.0;
+        enum class Kind { Always, Segment, Ring } kind = Kind::Always;
+        GeoVec3 a;          // segment start, or ring centre
+        GeoVec3 b;          // segment end
+        double inner = 0.0; // ring radii
+        double outer = 0.0;
     };
+    // Pieces are taken in blocks: a block whose box is out of reach is passed over whole.
+    static constexpr int kBlock = 8;
 
     // GeoBer's foot parameter of the point on the loop (the nearest point within the loop's
     // interval, clamped into it).
@@ -42,9 +46,13 @@ private:
     // A lower bound of the distance from the point to piece j.
     double LowerBound(int j, const GeoVec3& point) const;
 
+    // The distance from the point to the box of block b (0 inside it).
+    double BlockDistance(size_t b, const GeoVec3& point) const;
+
     const GeoSeg& loop_;
     const GeoVrb* compound_ = nullptr; // the loop's curve when its pieces are searched here
     std::vector<PieceReach> reaches_;
+    std::vector<GeoBox3> blocks_; // per block of kBlock pieces, the box of their reaches
 };
 
 // GeoBer::PointSide of the region made of the loop alone (normal +Z), without copying the loop.
