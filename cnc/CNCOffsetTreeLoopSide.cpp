@@ -149,9 +149,16 @@ double CNCLoopSideProbe::CompoundFoot(const GeoVec3& point) const {
     double bestDistance = 0.0;
     double bestParameter = gInfinite;
     for (int j = first; j <= last; ++j) {
-        if (interior(j) && (blockDistances[static_cast<size_t>(j / kBlock) - firstBlock] > reach ||
-                            LowerBound(j, point) > reach))
-            continue;
+        if (interior(j)) {
+            if (blockDistances[static_cast<size_t>(j / kBlock) - firstBlock] > reach) {
+                // The rest of the block is out of reach too; the last piece, in it or beyond,
+                // is still measured.
+                j = std::min((j / kBlock + 1) * kBlock, last) - 1;
+                continue;
+            }
+            if (LowerBound(j, point) > reach)
+                continue;
+        }
         const double distance = measure(j, local);
         if (!found || distance < bestDistance) {
             found = true;
