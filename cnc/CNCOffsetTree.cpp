@@ -328,63 +328,42 @@ struct NestProbe {
     GeoBox3 box;
 };
 
-// A grid over the start points of one list: the sequences whose start may lie in a box and those
-// whose box may hold a point are read off the cells, so that each sequence meets only those near
-// it instead of all that follow it.
-class NestingGrid {
+// A grid over the start points of a list of sequences, about as many cells as starts. Unusable
+// when a coordinate is not finite.
+class StartGrid {
 public:
-    explicit NestingGrid(const std::vector<NestProbe>& probes) {
-        const auto finite = [](double v) { return std::isfinite(v); };
-        for (const NestProbe& p : probes) {
-            if (!finite(p.start.x) || !finite(p.start.y) || !finite(p.box.xmin) || !finite(p.box.xmax) ||
-                !finite(p.box.ymin) || !finite(p.box.ymax))
+    explicit StartGrid(const std::vector<GeoVec3>& starts) {
+        for (const GeoVec3& p : starts) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return;
-            x0_ = std::min(x0_, p.start.x);
-            y0_ = std::min(y0_, p.start.y);
-            x1_ = std::max(x1_, p.start.x);
-            y1_ = std::max(y1_, p.start.y);
+            x0_ = std::min(x0_, p.x);
+            y0_ = std::min(y0_, p.y);
+            x1_ = std::max(x1_, p.x);
+            y1_ = std::max(y1_, p.y);
         }
         side_ =
-            std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(probes.size())))), 1, 256);
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(starts.size())))), 1, 256);
         width_ = x1_ > x0_ ? (x1_ - x0_) / side_ : 1.0;
         height_ = y1_ > y0_ ? (y1_ - y0_) / side_ : 1.0;
-        starts_.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_));
-        boxes_.resize(starts_.size());
-        for (size_t j = 0; j < probes.size(); ++j) {
-            starts_[Cell(Column(probes[j].start.x), Row(probes[j].start.y))].push_back(j);
-            const GeoBox3& box = probes[j].box;
-            ForCells(box, [&](size_t cell) { boxes_[cell].push_back(j); });
-        }
+        cells_.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_));
+        for (size_t j = 0; j < starts.size(); ++j)
+            cells_[Cell(Column(starts[j].x), Row(starts[j].y))].push_back(j);
         usable_ = true;
     }
 
     bool Usable() const { return usable_; }
-
-    // In ascending order without repeats, the indices above `after` whose start may lie in the
-    // box (grown by gTolerance) or whose box may hold the point.
-    void Candidates(const GeoBox3& box, const GeoVec3& point, size_t after, std::vector<size_t>& out) const {
-        out.clear();
-        ForCells(box, [&](size_t cell) {
-            for (size_t j : starts_[cell])
-                if (j > after)
-                    out.push_back(j);
-        });
-        for (size_t j : boxes_[Cell(Column(point.x), Row(point.y))])
-            if (j > after)
-                out.push_back(j);
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-
-private:
-    static int Index(double value, double origin, double size, int side) {
-        return static_cast<int>(std::clamp(std::floor((value - origin) / size), 0.0, side - 1.0));
-    }
-    int Column(double x) const { return Index(x, x0_, width_, side_); }
-    int Row(double y) const { return Index(y, y0_, height_, side_); }
+    int Side() const { return side_; }
+    // The smaller cell edge: a cell k columns or rows away from the cell a point is clamped to
+    // lies at least (k - 1) times it away from the point.
+    double CellEdge() const { return std::min(width_, height_); }
+    int Column(double x) const { return Index(x, x0_, width_); }
+    int Row(double y) const { return Index(y, y0_, height_); }
     size_t Cell(int column, int row) const {
         return static_cast<size_t>(row) * static_cast<size_t>(side_) + static_cast<size_t>(column);
     }
+    // The indices of the starts in a cell, ascending.
+    std::vector<size_t>& StartsIn(size_t cell) { return cells_[cell]; }
+    const std::vector<size_t>& StartsIn(size_t cell) const { return cells_[cell]; }
     // Every cell the box grown by gTolerance touches (the cells of the grid's edges reach out).
     template <class Visit> void ForCells(const GeoBox3& box, Visit&& visit) const {
         const int c0 = Column(box.xmin - gTolerance);
@@ -396,6 +375,11 @@ private:
                 visit(Cell(c, r));
     }
 
+private:
+    int Index(double value, double origin, double size) const {
+        return static_cast<int>(std::clamp(std::floor((value - origin) / size), 0.0, side_ - 1.0));
+    }
+
     bool usable_ = false;
     double x0_ = gInfinite;
     double y0_ = gInfinite;
@@ -404,8 +388,58 @@ private:
     double width_ = 1.0;
     double height_ = 1.0;
     int side_ = 1;
-    std::vector<std::vector<size_t>> starts_; // per cell, the sequences starting in it
-    std::vector<std::vector<size_t>> boxes_;  // per cell, the sequences whose box touches it
+    std::vector<std::vector<size_t>> cells_;
+};
+
+// The start grid of one nesting pass, with the boxes of the sequences entered in every cell they
+// touch: the sequences whose start may lie in a box and those whose box may hold a point are
+// read off the cells, so that each sequence meets only those near it instead of all that
+// follow it.
+class NestingGrid {
+public:
+    explicit NestingGrid(const std::vector<NestProbe>& probes) : starts_(StartsOf(probes)) {
+        for (const NestProbe& p : probes)
+            if (!std::isfinite(p.box.xmin) || !std::isfinite(p.box.xmax) || !std::isfinite(p.box.ymin) ||
+                !std::isfinite(p.box.ymax))
+                return;
+        if (!starts_.Usable())
+            return;
+        boxes_.resize(static_cast<size_t>(starts_.Side()) * static_cast<size_t>(starts_.Side()));
+        for (size_t j = 0; j < probes.size(); ++j)
+            starts_.ForCells(probes[j].box, [&](size_t cell) { boxes_[cell].push_back(j); });
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // In ascending order without repeats, the indices above `after` whose start may lie in the
+    // box (grown by gTolerance) or whose box may hold the point.
+    void Candidates(const GeoBox3& box, const GeoVec3& point, size_t after, std::vector<size_t>& out) const {
+        out.clear();
+        starts_.ForCells(box, [&](size_t cell) {
+            for (size_t j : starts_.StartsIn(cell))
+                if (j > after)
+                    out.push_back(j);
+        });
+        for (size_t j : boxes_[starts_.Cell(starts_.Column(point.x), starts_.Row(point.y))])
+            if (j > after)
+                out.push_back(j);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+private:
+    static std::vector<GeoVec3> StartsOf(const std::vector<NestProbe>& probes) {
+        std::vector<GeoVec3> starts;
+        starts.reserve(probes.size());
+        for (const NestProbe& p : probes)
+            starts.push_back(p.start);
+        return starts;
+    }
+
+    bool usable_ = false;
+    StartGrid starts_;
+    std::vector<std::vector<size_t>> boxes_; // per cell, the sequences whose box touches it
 };
 
 // One list's pass of CNCNestOffsetSequences. A sequence moved into another leaves an empty
@@ -466,9 +500,72 @@ void CNCNestOffsetSequences(CNCOffsetSeqList& list) {
     }
 }
 
+namespace {
+
+// The index of the sequence starting nearest the position (GeoVec3Distance, nearer than 1e8, the
+// first of equals), among those not taken, or none. The grid's cells are searched in rings
+// about the position's cell until a ring cannot come as near as the best found.
+std::optional<size_t> NearestStart(StartGrid& grid, const std::vector<GeoVec3>& starts,
+                                   const GeoVec3& position) {
+    double best = 1e8;
+    std::optional<size_t> pick;
+    const int column = grid.Column(position.x);
+    const int row = grid.Row(position.y);
+    const auto visit = [&](int c, int r) {
+        for (size_t j : grid.StartsIn(grid.Cell(c, r))) {
+            const double distance = GeoVec3Distance(starts[j], position);
+            if (distance < best || (pick && distance == best && j < *pick)) {
+                best = distance;
+                pick = j;
+            }
+        }
+    };
+    for (int ring = 0; ring <= grid.Side(); ++ring) {
+        // One ring of slack against rounding in the bound.
+        if (pick && (ring - 2) * grid.CellEdge() > best)
+            break;
+        const int c0 = column - ring;
+        const int c1 = column + ring;
+        const int r0 = row - ring;
+        const int r1 = row + ring;
+        for (int c = std::max(c0, 0); c <= std::min(c1, grid.Side() - 1); ++c) {
+            if (r0 >= 0)
+                visit(c, r0);
+            if (r1 < grid.Side() && ring > 0)
+                visit(c, r1);
+        }
+        for (int r = std::max(r0 + 1, 0); r <= std::min(r1 - 1, grid.Side() - 1); ++r) {
+            if (c0 >= 0)
+                visit(c0, r);
+            if (c1 < grid.Side())
+                visit(c1, r);
+        }
+    }
+    return pick;
+}
+
+} // namespace
+
 void CNCOrderByNearestStart(CNCOffsetSeqList& list, GeoVec3& position) {
     CNCOffsetSeqList ordered;
     ordered.reserve(list.size());
+    std::vector<GeoVec3> starts;
+    starts.reserve(list.size());
+    for (const auto& sequence : list)
+        starts.push_back(sequence->startPoint);
+    StartGrid grid(starts);
+    if (list.size() > 32 && grid.Usable()) {
+        // Long lists: the nearest start is looked up in the grid, and a taken sequence leaves it.
+        while (const std::optional<size_t> pick = NearestStart(grid, starts, position)) {
+            std::vector<size_t>& cell =
+                grid.StartsIn(grid.Cell(grid.Column(starts[*pick].x), grid.Row(starts[*pick].y)));
+            cell.erase(std::find(cell.begin(), cell.end(), *pick));
+            position = list[*pick]->endPoint;
+            ordered.push_back(std::move(list[*pick]));
+        }
+        list = std::move(ordered);
+        return;
+    }
     while (!list.empty()) {
         double best = 1e8;
         size_t pick = list.size();

@@ -239,3 +239,40 @@ TEST(OffsetChains, NestingOfManySequencesPutsEachInsideTheOneHoldingIt) {
         EXPECT_EQ(islandsHoldingAPocket, 6u);
     }
 }
+
+TEST(OffsetChains, OrderingTakesTheNearestStartOfThoseLeftTheFirstOfEquals) {
+    // Small loops scattered over a plate, some starting at the same point, one far away; each
+    // ends at its own start. Short and long lists are ordered alike.
+    for (const int count : {12, 90}) {
+        SCOPED_TRACE(count);
+        CNCOffsetSeqList sequences;
+        for (int k = 0; k < count; ++k) {
+            const double x = std::fmod(37.0 * k, 101.0);
+            const double y = std::fmod(53.0 * k, 67.0);
+            const double shift = k % 9 == 0 ? 0.0 : 0.5 * (k % 4); // repeated starts at k = 0, 9, 18 ...
+            CNCNewOffsetSequence(sequences, Square(x + shift, y, x + shift + 1, y + 1), 0).SetStartPoints();
+        }
+        CNCNewOffsetSequence(sequences, Square(5e8, 0, 5e8 + 1, 1), 0).SetStartPoints();
+        // The sequences with their starts: the one dropped is gone after the ordering.
+        std::vector<std::pair<const GCNCOffsetSeq*, GeoVec3>> left;
+        for (const auto& sequence : sequences)
+            left.emplace_back(sequence.get(), sequence->startPoint);
+        GeoVec3 position{50, 30, 0};
+        const GeoVec3 from = position;
+        CNCOrderByNearestStart(sequences, position);
+        // The one 5e8 away is never nearer than 1e8 and is dropped.
+        ASSERT_EQ(sequences.size(), static_cast<size_t>(count));
+        GeoVec3 at = from;
+        for (const auto& taken : sequences) {
+            const auto nearest =
+                std::min_element(left.begin(), left.end(), [&](const auto& a, const auto& b) {
+                    return GeoVec3Distance(a.second, at) < GeoVec3Distance(b.second, at);
+                });
+            EXPECT_EQ(taken.get(), nearest->first);
+            left.erase(std::find_if(left.begin(), left.end(),
+                                    [&](const auto& a) { return a.first == taken.get(); }));
+            at = taken->endPoint;
+        }
+        EXPECT_TRUE(GeoVec3Equal(position, at));
+    }
+}
