@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -117,11 +118,11 @@ bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
 // The simple pieces of a loop, each with its box. A compound's parameter is the running sum of
 // its members' parameter lengths, so a part's loop parameters follow from the spans of the
 // parts before it. Pieces of a compound are kept in `storage`, which must outlive the parts.
-std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
-    std::vector<LoopPart> parts;
+void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& parts) {
+    parts.clear();
     if (loop.CurveType() != CURVE_COMPOUND) {
         parts.push_back({&loop, loop.t0, PieceBox(loop)});
-        return parts;
+        return;
     }
     if (BorrowMembers(loop, storage)) {
         // Slivers of gTolerance or less take no part, as when a compound is taken apart; the
@@ -134,7 +135,7 @@ std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
                 parts.push_back({&piece, base, PieceBox(piece)});
             base += piece.t1;
         }
-        return parts;
+        return;
     }
     std::vector<GeoSeg>& exploded = storage.exploded;
     exploded = loop.Explode();
@@ -145,7 +146,6 @@ std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
         parts.push_back({&piece, base, PieceBox(piece)});
         base += piece.t1 - piece.t0;
     }
-    return parts;
 }
 
 GeoBox3 UnionOfParts(const std::vector<LoopPart>& parts, const GeoSeg& loop) {
@@ -161,8 +161,11 @@ std::vector<GeoBox3> LoopBoxes(const GeoBer& region) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(region.Count());
     PartStorage storage;
-    for (const GeoSeg& loop : region.segments)
-        boxes.push_back(UnionOfParts(LoopParts(loop, storage), loop));
+    std::vector<LoopPart> parts;
+    for (const GeoSeg& loop : region.segments) {
+        LoopParts(loop, storage, parts);
+        boxes.push_back(UnionOfParts(parts, loop));
+    }
     return boxes;
 }
 
@@ -366,13 +369,107 @@ private:
     std::unordered_map<uint64_t, std::vector<std::pair<int, int>>> cells_;
 };
 
+// ---- Working memory ----------------------------------------------------------------------------
+
+// A list whose elements outlive Clear(): a later boolean on the same thread takes them up
+// again with the room their own vectors grew to, so that small operands allocate nothing
+// but their result. T::Reset() empties an element for reuse.
+template <class T> class ReusedList {
+public:
+    T& Add() {
+        if (size_ == items_.size())
+            items_.emplace_back();
+        return items_[size_++];
+    }
+    void RemoveLast() { items_[--size_].Reset(); }
+    void Reserve(size_t count) { items_.reserve(count); }
+    void Clear() {
+        for (size_t i = 0; i < size_; ++i)
+            items_[i].Reset();
+        size_ = 0;
+    }
+    // Elements held, used or not: what the list keeps between booleans.
+    size_t Room() const { return items_.size(); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return items_[i]; }
+    const T& operator[](size_t i) const { return items_[i]; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+private:
+    std::vector<T> items_;
+    size_t size_ = 0;
+};
+
+// ---- Boundaries a few tolerances apart ---------------------------------------------------------
+
+// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
+// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
+struct ReachPieces {
+    std::vector<const GeoSeg*> pieces;
+    std::vector<GeoBox3> boxes;
+    std::vector<GeoSeg> storage;
+
+    ReachPieces() = default;
+    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
+    ReachPieces(const ReachPieces&) = delete;
+
+    void Clear() {
+        pieces.clear();
+        boxes.clear();
+        storage.clear();
+    }
+};
+
 // ---- The engine ------------------------------------------------------------------------------
 
 // The working record of one boolean: both operands' loops with their parts and crossing
-// parameters, and both piece lists. Used for one call: split, classify, assemble.
+// parameters, and both piece lists. Used for one call at a time: start, split, classify,
+// assemble, finish; an engine is then kept for the thread's next boolean (EngineLease).
 class GeoBoolEngine {
 public:
-    GeoBoolEngine(const GeoBer& a, const GeoBer& b) : a_(a), b_(b) {}
+    // Takes up two operands, which must outlive the call's use of the engine.
+    void Start(const GeoBer& a, const GeoBer& b) {
+        a_ = &a;
+        b_ = &b;
+        report_ = {};
+        doubledResultArea_ = 0.0;
+    }
+    // Lets go of everything the call made (the loops of both operands, the pieces), keeping
+    // the room of the lists.
+    void Finish() {
+        loopsA_.Clear();
+        loopsB_.Clear();
+        piecesA_.Clear();
+        piecesB_.Clear();
+        chain_.clear();
+        for (ReachPieces& reach : reach_)
+            reach.Clear();
+        a_ = nullptr;
+        b_ = nullptr;
+    }
+    // True when the lists have grown beyond what small operands need: such an engine is not
+    // kept, so that one large boolean does not hold its memory for the rest of the thread.
+    bool HoldsMuchRoom() const {
+        constexpr size_t kKeptLoops = 64;
+        constexpr size_t kKeptPieces = 256;
+        if (loopsA_.Room() + loopsB_.Room() > kKeptLoops || piecesA_.Room() + piecesB_.Room() > kKeptPieces ||
+            chain_.capacity() > kKeptPieces ||
+            reach_[0].pieces.capacity() + reach_[1].pieces.capacity() > kKeptPieces)
+            return true;
+        size_t room = 0;
+        for (const Loops* loops : {&loopsA_, &loopsB_})
+            for (size_t i = 0; i < loops->Room(); ++i)
+                room += (*loops)[i].parts.capacity() + (*loops)[i].params.capacity();
+        for (const Pieces* pieces : {&piecesA_, &piecesB_})
+            for (size_t i = 0; i < pieces->Room(); ++i)
+                room += (*pieces)[i].members.capacity();
+        return room > 4 * kKeptPieces;
+    }
 
     // Cuts the closed loops of both operands at their mutual crossings into the piece lists.
     // True when any pair of loops met.
@@ -389,14 +486,9 @@ public:
     // that checking the result's area does not take the result apart again.
     double DoubledResultArea() const { return doubledResultArea_; }
 
-    // Calls visit(piece, box) for every simple piece of the closed loops of operand a (ofA) or b,
-    // in loop order; the pieces live as long as the engine.
-    template <class Visit> void ForEachClosedPiece(bool ofA, Visit&& visit) const {
-        for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_)
-            if (loop.closed)
-                for (const LoopPart& part : loop.parts)
-                    visit(*part.segment, part.box);
-    }
+    // The simple pieces of the closed loops of operand a (ofA) or b with their boxes grown by
+    // the reach; they live until the engine finishes.
+    const ReachPieces& PiecesWithin(bool ofA, double reach);
 
 private:
     struct OperandLoop {
@@ -405,6 +497,14 @@ private:
         PartStorage storage; // the simple pieces of a compound loop
         std::vector<LoopPart> parts;
         std::vector<double> params;
+
+        void Reset() {
+            closed = false;
+            parts.clear();
+            storage.borrowed.clear();
+            storage.exploded.clear();
+            params.clear();
+        }
     };
     // A piece of an operand loop: its members in chain order (one segment for a piece of a
     // simple loop or an uncut loop, the cut parts of a compound loop otherwise).
@@ -415,30 +515,56 @@ private:
         int loop = -1; // the operand loop it was cut from
         bool alive = true;
         bool wholeLoop = false; // an operand loop that no crossing cut
+
+        void Reset() {
+            members.clear();
+            loop = -1;
+            alive = true;
+            wholeLoop = false;
+        }
+    };
+    using Loops = ReusedList<OperandLoop>;
+    using Pieces = ReusedList<Piece>;
+
+    // The point test of an operand: GeoBerSideIndex over its closed loops. An operand with a
+    // single loop taking part, the common case of small operands, is measured as that index
+    // measures a lone loop, without building one.
+    class OperandSide {
+    public:
+        OperandSide(const GeoBer& region, const Loops& loops);
+        int PointSide(const GeoVec3& point) const;
+
+    private:
+        const GeoBer& region_;
+        const GeoBox3* loneBox_ = nullptr;
+        int lone_ = -1;
+        std::optional<GeoBerSideIndex> index_;
     };
 
-    static std::vector<OperandLoop> PrepareLoops(const GeoBer& region);
+    static void PrepareLoops(const GeoBer& region, Loops& loops);
     // Crossings of one loop of a with one loop of b, their parameters appended to both lists.
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
-    static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, std::vector<Piece>& pieces);
-    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
+    static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces);
+    static void AddPiece(Pieces& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
     // The piece of a compound loop over [lo, hi] from loop parameter a to b, running through
     // the loop's start when b <= a (the whole loop restarted at a when b == a), built from the
     // loop's parts.
-    static void AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
-                              double a, double b, int loopIndex, bool wholeLoop);
+    static void AddPartsPiece(Pieces& pieces, const OperandLoop& info, double lo, double hi, double a,
+                              double b, int loopIndex, bool wholeLoop);
     bool Poll() {
         if (GeoAbortRequested())
             report_.status = GeoBoolStatus::Aborted;
         return report_.IsAborted();
     }
 
-    const GeoBer& a_;
-    const GeoBer& b_;
-    std::vector<OperandLoop> loopsA_;
-    std::vector<OperandLoop> loopsB_;
-    std::vector<Piece> piecesA_;
-    std::vector<Piece> piecesB_;
+    const GeoBer* a_ = nullptr;
+    const GeoBer* b_ = nullptr;
+    Loops loopsA_;
+    Loops loopsB_;
+    Pieces piecesA_;
+    Pieces piecesB_;
+    std::vector<GeoSeg> chain_; // the members of the chain being assembled
+    ReachPieces reach_[2];
     GeoBoolReport report_;
     double doubledResultArea_ = 0.0;
     // Crossing buffers of the part intersections, grown when a call fills them. They start
@@ -449,18 +575,60 @@ private:
     std::vector<double> paramsB_ = std::vector<double>(8);
 };
 
-std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer& region) {
-    std::vector<OperandLoop> loops(region.Count());
-    for (unsigned i = 0; i < region.Count(); ++i) {
-        const GeoSeg& loop = region.segments[i];
-        // Open loops bound nothing: they take no part and do not reach the result.
-        loops[i].closed = loop.IsClosed();
-        if (!loops[i].closed)
-            continue;
-        loops[i].parts = LoopParts(loop, loops[i].storage);
-        loops[i].box = UnionOfParts(loops[i].parts, loop);
+// An engine for one boolean, taken from the ones the thread keeps and given back when the
+// lease ends. A boolean started while another runs on the thread (the winding fallback may
+// start one) gets an engine of its own.
+class EngineLease {
+public:
+    EngineLease(const GeoBer& a, const GeoBer& b) {
+        std::vector<std::unique_ptr<GeoBoolEngine>>& kept = KeptEngines();
+        if (kept.empty()) {
+            engine_ = std::make_unique<GeoBoolEngine>();
+        } else {
+            engine_ = std::move(kept.back());
+            kept.pop_back();
+        }
+        engine_->Start(a, b);
     }
-    return loops;
+    ~EngineLease() {
+        engine_->Finish();
+        std::vector<std::unique_ptr<GeoBoolEngine>>& kept = KeptEngines();
+        // The room for every kept engine was made when the list was first used, so giving one
+        // back never allocates.
+        if (kept.size() < kKeptEngines && !engine_->HoldsMuchRoom())
+            kept.push_back(std::move(engine_));
+    }
+    EngineLease(const EngineLease&) = delete;
+    EngineLease& operator=(const EngineLease&) = delete;
+
+    GeoBoolEngine& operator*() const { return *engine_; }
+    GeoBoolEngine* operator->() const { return engine_.get(); }
+
+private:
+    static constexpr size_t kKeptEngines = 4;
+    static std::vector<std::unique_ptr<GeoBoolEngine>>& KeptEngines() {
+        thread_local std::vector<std::unique_ptr<GeoBoolEngine>> kept = [] {
+            std::vector<std::unique_ptr<GeoBoolEngine>> list;
+            list.reserve(kKeptEngines);
+            return list;
+        }();
+        return kept;
+    }
+
+    std::unique_ptr<GeoBoolEngine> engine_;
+};
+
+void GeoBoolEngine::PrepareLoops(const GeoBer& region, Loops& loops) {
+    loops.Reserve(region.Count());
+    for (const GeoSeg& loop : region.segments) {
+        OperandLoop& info = loops.Add();
+        // Open loops bound nothing: they take no part and do not reach the result.
+        info.closed = loop.IsClosed();
+        if (!info.closed)
+            continue;
+        LoopParts(loop, info.storage, info.parts);
+        info.box = UnionOfParts(info.parts, loop);
+    }
 }
 
 bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
@@ -493,12 +661,12 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
     return met;
 }
 
-void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop) {
+void GeoBoolEngine::AddPiece(Pieces& pieces, GeoSeg segment, int loopIndex, bool wholeLoop) {
     if (segment.t1 - segment.t0 <= gTolerance)
         return;
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
-    Piece& piece = pieces.emplace_back();
+    Piece& piece = pieces.Add();
     piece.members.push_back(std::move(segment));
     piece.start = start;
     piece.end = end;
@@ -506,12 +674,12 @@ void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loo
     piece.wholeLoop = wholeLoop;
 }
 
-void GeoBoolEngine::AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
-                                  double a, double b, int loopIndex, bool wholeLoop) {
+void GeoBoolEngine::AddPartsPiece(Pieces& pieces, const OperandLoop& info, double lo, double hi, double a,
+                                  double b, int loopIndex, bool wholeLoop) {
     const double span = a < b ? b - a : (hi - a) + (b - lo);
     if (span <= gTolerance)
         return;
-    Piece piece;
+    Piece& piece = pieces.Add();
     piece.members.reserve(info.parts.size() + 1);
     if (a < b) {
         AppendPartsBetween(info.parts, a, b, piece.members);
@@ -519,17 +687,17 @@ void GeoBoolEngine::AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop&
         AppendPartsBetween(info.parts, a, hi, piece.members);
         AppendPartsBetween(info.parts, lo, b, piece.members);
     }
-    if (piece.members.empty())
+    if (piece.members.empty()) {
+        pieces.RemoveLast();
         return;
+    }
     piece.start = PointOfParts(info.parts, a);
     piece.end = PointOfParts(info.parts, b);
     piece.loop = loopIndex;
     piece.wholeLoop = wholeLoop;
-    pieces.push_back(std::move(piece));
 }
 
-void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info,
-                            std::vector<Piece>& pieces) {
+void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces) {
     std::vector<double>& params = info.params;
     const double lo = std::min(loop.t0, loop.t1);
     const double hi = std::max(loop.t0, loop.t1);
@@ -572,9 +740,9 @@ void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info
 }
 
 bool GeoBoolEngine::SplitAtIntersections() {
-    loopsA_ = PrepareLoops(a_);
-    loopsB_ = PrepareLoops(b_);
-    if (a_.segments.empty() || b_.segments.empty())
+    PrepareLoops(*a_, loopsA_);
+    PrepareLoops(*b_, loopsB_);
+    if (a_->segments.empty() || b_->segments.empty())
         return false;
 
     bool met = false;
@@ -594,47 +762,75 @@ bool GeoBoolEngine::SplitAtIntersections() {
     }
 
     // Room for every piece at once: a loop gives at most one piece per crossing, or itself.
-    auto pieceBound = [](const std::vector<OperandLoop>& loops) {
+    auto pieceBound = [](const Loops& loops) {
         size_t bound = 0;
         for (const OperandLoop& loop : loops)
             bound += loop.params.size() + 1;
         return bound;
     };
-    piecesA_.reserve(pieceBound(loopsA_));
-    piecesB_.reserve(pieceBound(loopsB_));
-    for (unsigned i = 0; i < a_.Count(); ++i)
+    piecesA_.Reserve(pieceBound(loopsA_));
+    piecesB_.Reserve(pieceBound(loopsB_));
+    for (unsigned i = 0; i < a_->Count(); ++i)
         if (loopsA_[i].closed)
-            CutLoop(a_.segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
-    for (unsigned i = 0; i < b_.Count(); ++i)
+            CutLoop(a_->segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
+    for (unsigned i = 0; i < b_->Count(); ++i)
         if (loopsB_[i].closed)
-            CutLoop(b_.segments[i], static_cast<int>(i), loopsB_[i], piecesB_);
+            CutLoop(b_->segments[i], static_cast<int>(i), loopsB_[i], piecesB_);
     return met;
+}
+
+// Open loops bound no area: they are left out of the point tests (an empty box), so that a
+// stray open segment cannot turn the side of the pieces near it. The loops that take part are
+// the ones GeoBerSideIndex would take.
+GeoBoolEngine::OperandSide::OperandSide(const GeoBer& region, const Loops& loops) : region_(region) {
+    auto takesPart = [&](size_t i) {
+        return loops[i].closed && !GeoBox3IsEmpty(loops[i].box) &&
+               region.segments[i].CurveType() != CURVE_VOID;
+    };
+    int taking = 0;
+    for (size_t i = 0; i < loops.size() && taking < 2; ++i) {
+        if (takesPart(i)) {
+            ++taking;
+            lone_ = static_cast<int>(i);
+        }
+    }
+    if (taking < 2) {
+        if (taking == 1)
+            loneBox_ = &loops[static_cast<size_t>(lone_)].box;
+        return;
+    }
+    lone_ = -1;
+    const GeoBox3 leftOut = GeoBox3Empty();
+    std::vector<GeoBox3> boxes;
+    boxes.reserve(loops.size());
+    for (const OperandLoop& loop : loops)
+        boxes.push_back(loop.closed ? loop.box : leftOut);
+    index_.emplace(region, std::move(boxes));
+}
+
+int GeoBoolEngine::OperandSide::PointSide(const GeoVec3& point) const {
+    if (index_)
+        return index_->PointSide(point);
+    if (!loneBox_)
+        return -1;
+    return GeoBerSideIndex::LoneLoopSide(region_, lone_, *loneBox_, point);
 }
 
 void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA) {
     if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
         return;
-    // Open loops bound no area: they are left out of the point tests (an empty box), so that a
-    // stray open segment cannot turn the side of the pieces near it.
-    const GeoBox3 leftOut = GeoBox3Empty();
-    std::vector<GeoBox3> boxesA;
-    std::vector<GeoBox3> boxesB;
-    boxesA.reserve(loopsA_.size());
-    boxesB.reserve(loopsB_.size());
-    for (const OperandLoop& loop : loopsA_)
-        boxesA.push_back(loop.closed ? loop.box : leftOut);
-    for (const OperandLoop& loop : loopsB_)
-        boxesB.push_back(loop.closed ? loop.box : leftOut);
-    const GeoBerSideIndex sideA(a_, std::move(boxesA));
-    const GeoBerSideIndex sideB(b_, std::move(boxesB));
+    std::optional<OperandSide> sideA;
+    if (!sideOfA)
+        sideA.emplace(*a_, loopsA_);
+    const OperandSide sideB(*b_, loopsB_);
 
     auto sideOfOperand = [&](bool ofA, const GeoVec3& p) {
         if (ofA)
-            return sideOfA ? (*sideOfA)(p) : sideA.PointSide(p);
+            return sideOfA ? (*sideOfA)(p) : sideA->PointSide(p);
         return sideB.PointSide(p);
     };
-    auto classifyList = [&](std::vector<Piece>& pieces, bool fromA) {
-        const GeoVec3& otherNormal = fromA ? b_.normal : a_.normal;
+    auto classifyList = [&](Pieces& pieces, bool fromA) {
+        const GeoVec3& otherNormal = fromA ? b_->normal : a_->normal;
         for (Piece& piece : pieces) {
             if (Poll())
                 return;
@@ -653,7 +849,7 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
 }
 
 void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop) {
-    std::vector<Piece>* lists[2] = {&piecesA_, &piecesB_};
+    Pieces* lists[2] = {&piecesA_, &piecesB_};
     // A handful of pieces is searched directly: the grid's cells would cost more to build than
     // the scans they save.
     constexpr size_t kScannedPieces = 48;
@@ -665,9 +861,9 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
                 grid.Insert((*lists[operand])[i].start, operand, static_cast<int>(i));
 
     size_t cursor[2] = {0, 0};
-    std::vector<GeoSeg> members;
+    std::vector<GeoSeg>& members = chain_;
     size_t memberCount = 0;
-    for (const std::vector<Piece>* list : lists)
+    for (const Pieces* list : lists)
         for (const Piece& piece : *list)
             memberCount += piece.members.size();
 
@@ -687,7 +883,7 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
     // The piece starting at the point that comes first: a's list before b's, lower index first.
     auto findNext = [&](const GeoVec3& point) -> Piece* {
         if (!useGrid) {
-            for (std::vector<Piece>* list : lists)
+            for (Pieces* list : lists)
                 for (Piece& candidate : *list)
                     if (candidate.alive && GeoVec3Equal(candidate.start, point))
                         return &candidate;
@@ -712,9 +908,9 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             return;
         Piece* first = nullptr;
         int origin = -1;
-        const std::vector<OperandLoop>* firstLoops = nullptr;
+        const Loops* firstLoops = nullptr;
         for (int operand = 0; operand < 2 && !first; ++operand) {
-            std::vector<Piece>& list = *lists[operand];
+            Pieces& list = *lists[operand];
             while (cursor[operand] < list.size() && !list[cursor[operand]].alive)
                 ++cursor[operand];
             if (cursor[operand] < list.size()) {
@@ -781,6 +977,21 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
     }
 }
 
+// The same for an operand the engine has already taken apart: no piece is copied again.
+const ReachPieces& GeoBoolEngine::PiecesWithin(bool ofA, double reach) {
+    ReachPieces& result = reach_[ofA ? 0 : 1];
+    result.Clear();
+    for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_) {
+        if (!loop.closed)
+            continue;
+        for (const LoopPart& part : loop.parts) {
+            result.boxes.push_back(GeoBox3Grown(part.box, reach + gChordTolerance));
+            result.pieces.push_back(part.segment);
+        }
+    }
+    return result;
+}
+
 // An operand in the form the engine needs: its loops seen about +Z. A region about another
 // normal takes part reversed, with the negated normal, which describes the same area.
 const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
@@ -793,18 +1004,6 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
 
 // ---- Boundaries a few tolerances apart ---------------------------------------------------------
 
-// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
-// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
-struct ReachPieces {
-    std::vector<const GeoSeg*> pieces;
-    std::vector<GeoBox3> boxes;
-    std::vector<GeoSeg> storage;
-
-    ReachPieces() = default;
-    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
-    ReachPieces(const ReachPieces&) = delete;
-};
-
 ReachPieces PiecesWithin(const GeoBer& region, double reach) {
     ReachPieces result;
     for (const GeoSeg& loop : region.segments)
@@ -815,20 +1014,6 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
         result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
         result.pieces.push_back(&piece);
     }
-    return result;
-}
-
-// The same for an operand the engine has already taken apart: no piece is copied again.
-ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
-    ReachPieces result;
-    size_t count = 0;
-    engine.ForEachClosedPiece(ofA, [&](const GeoSeg&, const GeoBox3&) { ++count; });
-    result.pieces.reserve(count);
-    result.boxes.reserve(count);
-    engine.ForEachClosedPiece(ofA, [&](const GeoSeg& piece, const GeoBox3& box) {
-        result.boxes.push_back(GeoBox3Grown(box, reach + gChordTolerance));
-        result.pieces.push_back(&piece);
-    });
     return result;
 }
 
@@ -975,8 +1160,12 @@ void GeoBerNearestLoop::Offer(int loop, const GeoLoopSide& probe) {
         onBoundary_ = true;
         return;
     }
-    if (probe.distance <= Reach())
-        near_.push_back({probe.distance, probe.side});
+    if (probe.distance <= Reach()) {
+        if (nearCount_ < kNearInPlace)
+            nearInPlace_[static_cast<size_t>(nearCount_++)] = {probe.distance, probe.side};
+        else
+            nearMore_.push_back({probe.distance, probe.side});
+    }
     if (probe.distance < best_ || (probe.distance == best_ && loop < bestLoop_)) {
         best_ = probe.distance;
         bestLoop_ = loop;
@@ -988,10 +1177,11 @@ void GeoBerNearestLoop::Offer(int loop, const GeoLoopSide& probe) {
 // nearest-loop rule would hang on rounding. A loop offered while the reach was wider and found
 // beyond the final reach does not count.
 bool GeoBerNearestLoop::Ambiguous() const {
-    for (const Candidate& candidate : near_)
-        if (candidate.distance <= Reach() && candidate.side != answer_)
-            return true;
-    return false;
+    auto disagrees = [&](const Candidate& candidate) {
+        return candidate.distance <= Reach() && candidate.side != answer_;
+    };
+    return std::any_of(nearInPlace_.begin(), nearInPlace_.begin() + nearCount_, disagrees) ||
+           std::any_of(nearMore_.begin(), nearMore_.end(), disagrees);
 }
 
 // A box's distance is a lower bound of the distance of every loop in it: a node whose box lies
@@ -1059,10 +1249,21 @@ int GeoBerSideIndex::WindingSide(const GeoVec3& point) const {
     return winding > 0 ? 1 : -1;
 }
 
+// A lone loop offered to the nearest-loop rule is never ambiguous: the one candidate gives the
+// answer.
+int GeoBerSideIndex::LoneLoopSide(const GeoBer& region, int loop, const GeoBox3& box, const GeoVec3& point) {
+    GeoBerNearestLoop search(point);
+    if (GeoBox3Distance(box, point) <= search.Reach())
+        search.Offer(loop, GeoBerLoopSide(region.segments[static_cast<size_t>(loop)], point, region.normal));
+    return search.OnBoundary() ? 0 : search.Answer();
+}
+
 int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
     constexpr int kScannedQueries = 16;
     if (items_.empty())
         return -1;
+    if (items_.size() == 1)
+        return LoneLoopSide(region_, items_.front(), loopBoxes_[static_cast<size_t>(items_.front())], point);
     GeoBerNearestLoop search(point);
     if (nodes_.empty() && queries_ < kScannedQueries) {
         ++queries_;
@@ -1122,7 +1323,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     GeoBer storageB;
     const GeoBer& operandA = AboutUnitZ(a, storageA);
     const GeoBer& operandB = AboutUnitZ(b, storageB);
-    GeoBoolEngine engine(operandA, operandB);
+    const EngineLease lease(operandA, operandB);
+    GeoBoolEngine& engine = *lease;
     engine.SplitAtIntersections();
     engine.ClassifyPieces(mode);
     std::vector<GeoSeg> loops;
@@ -1138,8 +1340,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     // or wrong, the result is found again by winding numbers, which decide near edges as one
     // edge consistently instead of dropping the chains that fail to close.
     const double reach = 5.0 * gTolerance;
-    const ReachPieces piecesA = PiecesWithin(engine, true, reach);
-    const ReachPieces piecesB = PiecesWithin(engine, false, reach);
+    const ReachPieces& piecesA = engine.PiecesWithin(true, reach);
+    const ReachPieces& piecesB = engine.PiecesWithin(false, reach);
     const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
                           CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
                           AreaOutOfBounds(piecesA, piecesB, engine.DoubledResultArea(), mode);
@@ -1158,7 +1360,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
 GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,
                                     const GeoBerSideTest& sideOfA) {
     GeoBoolNearResult result;
-    GeoBoolEngine engine(near, b);
+    const EngineLease lease(near, b);
+    GeoBoolEngine& engine = *lease;
     result.crossed = engine.SplitAtIntersections();
     engine.ClassifyPieces(mode, &sideOfA);
     engine.AssembleLoops(result.loops, &result.firstLoop);
@@ -1175,7 +1378,8 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
             region->normal = gUnitZ;
         }
     }
-    GeoBoolEngine engine(a, b);
+    const EngineLease lease(a, b);
+    GeoBoolEngine& engine = *lease;
     if (!engine.SplitAtIntersections())
         return std::nullopt;
     engine.ClassifyPieces(BOOL_UNION);
@@ -1191,9 +1395,13 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
 GeoBox3 GeoBerUniteReach(const GeoBer& region) {
     GeoBox3 box = GeoBox3Empty();
     PartStorage storage;
-    for (const GeoSeg& loop : region.segments)
-        if (loop.IsClosed())
-            box = GeoBox3Union(box, UnionOfParts(LoopParts(loop, storage), loop));
+    std::vector<LoopPart> parts;
+    for (const GeoSeg& loop : region.segments) {
+        if (loop.IsClosed()) {
+            LoopParts(loop, storage, parts);
+            box = GeoBox3Union(box, UnionOfParts(parts, loop));
+        }
+    }
     return box;
 }
 
