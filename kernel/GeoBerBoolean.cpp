@@ -38,11 +38,12 @@ double BoxMargin() {
 // A box that holds the simple piece: lines by their end points, circles and arcs by the
 // circle's full extent (conservative for an arc, exact enough to prune), other curves by their
 // flattened box; all grown by the margin.
-GeoBox3 PieceBox(const GeoSeg& piece) {
+GeoBox3 PieceBox(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end) {
     GeoBox3 box;
-    if (GeoIsStraightType(piece.CurveType())) {
-        box = GeoBox3FromPoints(piece.StartPoint(), piece.EndPoint());
-    } else if (piece.CurveType() == CURVE_CIRCLE) {
+    const int type = piece.CurveType();
+    if (GeoIsStraightType(type)) {
+        box = GeoBox3FromPoints(start, end);
+    } else if (type == CURVE_CIRCLE) {
         const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
         const double r = std::fabs(circle.radius);
         // Along an axis the circle reaches r * sqrt(1 - n_axis^2) from its centre.
@@ -58,11 +59,19 @@ GeoBox3 PieceBox(const GeoSeg& piece) {
 }
 
 // A simple piece of an operand loop with the loop parameter at the piece's own start. The
-// segment is the loop itself for a simple loop, else one of the loop's exploded pieces.
+// segment is the loop itself for a simple loop, else one of the loop's exploded pieces. Its
+// end points are kept: the box, the corner test and the area check all ask for them.
 struct LoopPart {
     const GeoSeg* segment = nullptr;
     double base = 0.0;
     GeoBox3 box;
+    GeoVec3 start;
+    GeoVec3 end;
+
+    LoopPart(const GeoSeg& piece, double pieceBase)
+        : segment(&piece), base(pieceBase), start(piece.StartPoint()), end(piece.EndPoint()) {
+        box = PieceBox(piece, start, end);
+    }
 };
 
 // A member curve of a compound loop seen as a segment [0, length] without a copy: the segment
@@ -121,7 +130,7 @@ bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
 void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& parts) {
     parts.clear();
     if (loop.CurveType() != CURVE_COMPOUND) {
-        parts.push_back({&loop, loop.t0, PieceBox(loop)});
+        parts.emplace_back(loop, loop.t0);
         return;
     }
     if (BorrowMembers(loop, storage)) {
@@ -132,7 +141,7 @@ void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& 
         for (const BorrowedSegment& member : storage.borrowed) {
             const GeoSeg& piece = member.Segment();
             if (piece.t1 > gTolerance)
-                parts.push_back({&piece, base, PieceBox(piece)});
+                parts.emplace_back(piece, base);
             base += piece.t1;
         }
         return;
@@ -143,7 +152,7 @@ void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& 
     parts.reserve(pieces.size());
     double base = loop.t0;
     for (const GeoSeg& piece : pieces) {
-        parts.push_back({&piece, base, PieceBox(piece)});
+        parts.emplace_back(piece, base);
         base += piece.t1 - piece.t0;
     }
 }
@@ -304,14 +313,9 @@ BoolPieceClass ClassifyPiece(const PieceSampler& piece, const GeoVec3& otherNorm
 // Twice the signed area about +Z that a piece adds to its loop's: the chord's share, plus the
 // segment between chord and arc for circles; other curves count by their chords. A compound
 // piece counts by its simple pieces.
-double DoubledPieceArea(const GeoSeg& piece) {
-    if (piece.CurveType() == CURVE_COMPOUND) {
-        double sum = 0.0;
-        for (const GeoSeg& member : piece.Explode())
-            sum += DoubledPieceArea(member);
-        return sum;
-    }
-    double sum = GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
+// A simple piece whose end points are known already.
+double DoubledSimplePieceArea(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end) {
+    double sum = GeoVec3Cross(start, end).z;
     if (piece.CurveType() == CURVE_CIRCLE) {
         const auto* circle = static_cast<const GeoKrs*>(piece.curve.get());
         const double r = std::fabs(circle->radius);
@@ -324,10 +328,20 @@ double DoubledPieceArea(const GeoSeg& piece) {
     return sum;
 }
 
+double DoubledPieceArea(const GeoSeg& piece) {
+    if (piece.CurveType() == CURVE_COMPOUND) {
+        double sum = 0.0;
+        for (const GeoSeg& member : piece.Explode())
+            sum += DoubledPieceArea(member);
+        return sum;
+    }
+    return DoubledSimplePieceArea(piece, piece.StartPoint(), piece.EndPoint());
+}
+
 double DoubledPartsArea(const std::vector<LoopPart>& parts) {
     double sum = 0.0;
     for (const LoopPart& part : parts)
-        sum += DoubledPieceArea(*part.segment);
+        sum += DoubledSimplePieceArea(*part.segment, part.start, part.end);
     return sum;
 }
 
@@ -412,15 +426,25 @@ private:
 struct ReachPieces {
     std::vector<const GeoSeg*> pieces;
     std::vector<GeoBox3> boxes;
+    std::vector<GeoVec3> starts; // the end points of the pieces
+    std::vector<GeoVec3> ends;
     std::vector<GeoSeg> storage;
 
     ReachPieces() = default;
     ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
     ReachPieces(const ReachPieces&) = delete;
 
+    void Add(const GeoSeg& piece, const GeoBox3& box, const GeoVec3& start, const GeoVec3& end) {
+        pieces.push_back(&piece);
+        boxes.push_back(box);
+        starts.push_back(start);
+        ends.push_back(end);
+    }
     void Clear() {
         pieces.clear();
         boxes.clear();
+        starts.clear();
+        ends.clear();
         storage.clear();
     }
 };
@@ -984,10 +1008,8 @@ const ReachPieces& GeoBoolEngine::PiecesWithin(bool ofA, double reach) {
     for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_) {
         if (!loop.closed)
             continue;
-        for (const LoopPart& part : loop.parts) {
-            result.boxes.push_back(GeoBox3Grown(part.box, reach + gChordTolerance));
-            result.pieces.push_back(part.segment);
-        }
+        for (const LoopPart& part : loop.parts)
+            result.Add(*part.segment, GeoBox3Grown(part.box, reach + gChordTolerance), part.start, part.end);
     }
     return result;
 }
@@ -1010,10 +1032,9 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
         if (loop.IsValid() && loop.IsClosed())
             for (GeoSeg& piece : loop.Explode())
                 result.storage.push_back(std::move(piece));
-    for (const GeoSeg& piece : result.storage) {
-        result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
-        result.pieces.push_back(&piece);
-    }
+    for (const GeoSeg& piece : result.storage)
+        result.Add(piece, GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance), piece.StartPoint(),
+                   piece.EndPoint());
     return result;
 }
 
@@ -1032,9 +1053,9 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     // Small operands are tested corner by piece: sorting for the sweep would cost more.
     constexpr size_t kSweptPairs = 256;
     if (from.pieces.size() * other.pieces.size() <= kSweptPairs) {
-        for (const GeoSeg* piece : from.pieces) {
-            const GeoVec3 start = piece->StartPoint();
-            const GeoVec3 end = piece->EndPoint();
+        for (size_t j = 0; j < from.pieces.size(); ++j) {
+            const GeoVec3& start = from.starts[j];
+            const GeoVec3& end = from.ends[j];
             for (size_t k = 0; k < other.pieces.size(); ++k)
                 if (nearlyOn(start, k) || nearlyOn(end, k))
                     return true;
@@ -1043,9 +1064,9 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     }
     std::vector<GeoVec3> corners;
     corners.reserve(2 * from.pieces.size());
-    for (const GeoSeg* piece : from.pieces) {
-        corners.push_back(piece->StartPoint());
-        corners.push_back(piece->EndPoint());
+    for (size_t j = 0; j < from.pieces.size(); ++j) {
+        corners.push_back(from.starts[j]);
+        corners.push_back(from.ends[j]);
     }
     std::sort(corners.begin(), corners.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
     std::vector<size_t> byStart(other.pieces.size());
@@ -1070,8 +1091,8 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
 // Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
 double DoubledLoopsArea(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg* piece : region.pieces)
-        sum += DoubledPieceArea(*piece);
+    for (size_t k = 0; k < region.pieces.size(); ++k)
+        sum += DoubledSimplePieceArea(*region.pieces[k], region.starts[k], region.ends[k]);
     return sum;
 }
 
