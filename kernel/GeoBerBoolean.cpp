@@ -6,6 +6,7 @@
 #include "kernel/GeoBox3.h"
 #include "kernel/engine/GeoBerBooleanEngine.h"
 
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/engine/GeoOffsetWinding.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -218,20 +220,40 @@ GeoSeg LoopPiece(const GeoSeg& loop, double a, double b) {
     return GeoSeg(0.0, length, std::move(chain));
 }
 
-// The parts of a compound loop between loop parameters a and b (a < b), each a copy of its
-// part cut to the interval, appended to `members`. Slivers of gTolerance or less are no member
-// of their own, as when a compound is taken apart.
-void AppendPartsBetween(const std::vector<LoopPart>& parts, double a, double b,
-                        std::vector<GeoSeg>& members) {
+// Calls visit(part, s, e) for the parts of a compound loop between loop parameters a and b
+// (a < b), each with the interval [s, e] of its own segment that lies between them. Slivers of
+// gTolerance or less are no member of their own, as when a compound is taken apart.
+template <class Visit>
+void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Visit&& visit) {
     for (const LoopPart& part : parts) {
         const GeoSeg& whole = *part.segment;
         const double from = std::max(a, part.base);
         const double to = std::min(b, part.base + (whole.t1 - whole.t0));
         if (to - from <= gTolerance)
             continue;
-        members.push_back(whole);
-        members.back().SetInterval(whole.t0 + (from - part.base), whole.t0 + (to - part.base));
+        visit(part, whole.t0 + (from - part.base), whole.t0 + (to - part.base));
     }
+}
+
+// `copy` made equal to a copy of `whole` cut to [s, e] (the member of a piece made from that
+// part). A line is copied into the line `copy` already holds, so that a piece that is only
+// sampled costs no allocation.
+bool HoldsLine(const GeoSeg& segment) {
+    if (!segment.curve)
+        return false;
+    const GeoKrv& curve = *segment.curve;
+    return typeid(curve) == typeid(GeoGrd);
+}
+
+void CopyPartInto(GeoSeg& copy, const GeoSeg& whole, double s, double e) {
+    if (HoldsLine(copy) && HoldsLine(whole)) {
+        static_cast<GeoGrd&>(*copy.curve) = static_cast<const GeoGrd&>(*whole.curve);
+        copy.t0 = whole.t0;
+        copy.t1 = whole.t1;
+    } else {
+        copy = whole;
+    }
+    copy.SetInterval(s, e);
 }
 
 // The point of a loop at loop parameter u, found on the part that holds it.
@@ -471,6 +493,8 @@ public:
         piecesA_.Clear();
         piecesB_.Clear();
         chain_.clear();
+        // Lines are kept for the next samples; any other curve may be large.
+        std::erase_if(sampled_, [](const GeoSeg& copy) { return !HoldsLine(copy); });
         for (ReachPieces& reach : reach_)
             reach.Clear();
         a_ = nullptr;
@@ -482,7 +506,7 @@ public:
         constexpr size_t kKeptLoops = 64;
         constexpr size_t kKeptPieces = 256;
         if (loopsA_.Room() + loopsB_.Room() > kKeptLoops || piecesA_.Room() + piecesB_.Room() > kKeptPieces ||
-            chain_.capacity() > kKeptPieces ||
+            chain_.capacity() > kKeptPieces || sampled_.size() > kKeptPieces ||
             reach_[0].pieces.capacity() + reach_[1].pieces.capacity() > kKeptPieces)
             return true;
         size_t room = 0;
@@ -532,19 +556,40 @@ private:
     };
     // A piece of an operand loop: its members in chain order (one segment for a piece of a
     // simple loop or an uncut loop, the cut parts of a compound loop otherwise).
+    // A piece of a compound loop makes its members only when it is kept: until then it holds
+    // the loop's parts and its loop parameters (most pieces of a boolean are dropped).
     struct Piece {
         std::vector<GeoSeg> members;
         GeoVec3 start;
         GeoVec3 end;
         int loop = -1; // the operand loop it was cut from
         bool alive = true;
-        bool wholeLoop = false; // an operand loop that no crossing cut
+        bool wholeLoop = false;                       // an operand loop that no crossing cut
+        const std::vector<LoopPart>* parts = nullptr; // the loop's parts while members are unmade
+        double lo = 0.0; // the loop's parameter range and the piece's parameters on it
+        double hi = 0.0;
+        double a = 0.0;
+        double b = 0.0;
+        size_t memberCount = 0;
 
         void Reset() {
             members.clear();
             loop = -1;
             alive = true;
             wholeLoop = false;
+            parts = nullptr;
+            memberCount = 0;
+        }
+        size_t MemberCount() const { return parts ? memberCount : members.size(); }
+        // Calls visit(part, s, e) for every member of a piece whose members are unmade, in
+        // chain order (the interval of a piece that runs through the loop's start wraps).
+        template <class Visit> void ForUnmadeMembers(Visit&& visit) const {
+            if (a < b) {
+                ForPartsBetween(*parts, a, b, visit);
+            } else {
+                ForPartsBetween(*parts, a, hi, visit);
+                ForPartsBetween(*parts, lo, b, visit);
+            }
         }
     };
     using Loops = ReusedList<OperandLoop>;
@@ -570,6 +615,11 @@ private:
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
     static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces);
     static void AddPiece(Pieces& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
+    // The members of a piece as they are or will be made: for a piece whose members are unmade,
+    // equal copies kept in the engine's sample list, valid until the next call.
+    std::span<const GeoSeg> SampledMembers(const Piece& piece);
+    // Makes the members of a piece whose members are unmade, appended to `out`.
+    static void MakeMembers(const Piece& piece, std::vector<GeoSeg>& out);
     // The piece of a compound loop over [lo, hi] from loop parameter a to b, running through
     // the loop's start when b <= a (the whole loop restarted at a when b == a), built from the
     // loop's parts.
@@ -587,7 +637,8 @@ private:
     Loops loopsB_;
     Pieces piecesA_;
     Pieces piecesB_;
-    std::vector<GeoSeg> chain_; // the members of the chain being assembled
+    std::vector<GeoSeg> chain_;   // the members of the chain being assembled
+    std::vector<GeoSeg> sampled_; // the members of the piece being classified
     ReachPieces reach_[2];
     GeoBoolReport report_;
     double doubledResultArea_ = 0.0;
@@ -704,14 +755,13 @@ void GeoBoolEngine::AddPartsPiece(Pieces& pieces, const OperandLoop& info, doubl
     if (span <= gTolerance)
         return;
     Piece& piece = pieces.Add();
-    piece.members.reserve(info.parts.size() + 1);
-    if (a < b) {
-        AppendPartsBetween(info.parts, a, b, piece.members);
-    } else {
-        AppendPartsBetween(info.parts, a, hi, piece.members);
-        AppendPartsBetween(info.parts, lo, b, piece.members);
-    }
-    if (piece.members.empty()) {
+    piece.parts = &info.parts;
+    piece.lo = lo;
+    piece.hi = hi;
+    piece.a = a;
+    piece.b = b;
+    piece.ForUnmadeMembers([&](const LoopPart&, double, double) { ++piece.memberCount; });
+    if (piece.memberCount == 0) {
         pieces.RemoveLast();
         return;
     }
@@ -719,6 +769,25 @@ void GeoBoolEngine::AddPartsPiece(Pieces& pieces, const OperandLoop& info, doubl
     piece.end = PointOfParts(info.parts, b);
     piece.loop = loopIndex;
     piece.wholeLoop = wholeLoop;
+}
+
+std::span<const GeoSeg> GeoBoolEngine::SampledMembers(const Piece& piece) {
+    if (!piece.parts)
+        return piece.members;
+    size_t count = 0;
+    piece.ForUnmadeMembers([&](const LoopPart& part, double s, double e) {
+        if (count == sampled_.size())
+            sampled_.emplace_back();
+        CopyPartInto(sampled_[count++], *part.segment, s, e);
+    });
+    return {sampled_.data(), count};
+}
+
+void GeoBoolEngine::MakeMembers(const Piece& piece, std::vector<GeoSeg>& out) {
+    piece.ForUnmadeMembers([&](const LoopPart& part, double s, double e) {
+        out.push_back(*part.segment);
+        out.back().SetInterval(s, e);
+    });
 }
 
 void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces) {
@@ -861,7 +930,7 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
             if (!piece.alive)
                 continue;
             const BoolPieceClass pieceClass = ClassifyPiece(
-                PieceSampler(piece.members), otherNormal,
+                PieceSampler(SampledMembers(piece)), otherNormal,
                 [&](const GeoVec3& p) { return sideOfOperand(!fromA, p); },
                 [&](const GeoVec3& p) { return sideOfOperand(fromA, p); });
             if (!GeoBoolModeKeeps(mode, fromA, pieceClass))
@@ -889,9 +958,14 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
     size_t memberCount = 0;
     for (const Pieces* list : lists)
         for (const Piece& piece : *list)
-            memberCount += piece.members.size();
+            memberCount += piece.MemberCount();
 
     auto take = [&](Piece& piece) {
+        piece.alive = false;
+        if (piece.parts) {
+            MakeMembers(piece, members);
+            return piece.end;
+        }
         // The piece is used up: its members move into the chain instead of being copied.
         for (GeoSeg& member : piece.members) {
             if (member.CurveType() != CURVE_COMPOUND) {
@@ -946,6 +1020,10 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
         if (!first)
             return;
 
+        if (first->wholeLoop && first->parts && first->memberCount == 1) {
+            MakeMembers(*first, first->members);
+            first->parts = nullptr;
+        }
         if (first->wholeLoop && first->members.size() == 1 && GeoVec3Equal(first->start, first->end)) {
             // An uncut loop closes on itself at once: it is its own result loop, taken over as
             // it is instead of being taken apart and chained together again.
