@@ -235,9 +235,7 @@ void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Vis
     }
 }
 
-// `copy` made equal to a copy of `whole` cut to [s, e] (the member of a piece made from that
-// part). A line is copied into the line `copy` already holds, so that a piece that is only
-// sampled costs no allocation.
+// True when the segment's curve is a plain line (not a class derived from it).
 bool HoldsLine(const GeoSeg& segment) {
     if (!segment.curve)
         return false;
@@ -245,6 +243,9 @@ bool HoldsLine(const GeoSeg& segment) {
     return typeid(curve) == typeid(GeoGrd);
 }
 
+// `copy` made equal to a copy of `whole` cut to [s, e] (the member of a piece made from that
+// part). A line is copied into the line `copy` already holds, so that a piece that is only
+// sampled costs no allocation.
 void CopyPartInto(GeoSeg& copy, const GeoSeg& whole, double s, double e) {
     if (HoldsLine(copy) && HoldsLine(whole)) {
         static_cast<GeoGrd&>(*copy.curve) = static_cast<const GeoGrd&>(*whole.curve);
