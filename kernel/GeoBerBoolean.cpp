@@ -6,6 +6,7 @@
 #include "kernel/GeoBox3.h"
 #include "kernel/engine/GeoBerBooleanEngine.h"
 
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/engine/GeoOffsetWinding.h"
 
@@ -14,7 +15,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -37,11 +40,12 @@ double BoxMargin() {
 // A box that holds the simple piece: lines by their end points, circles and arcs by the
 // circle's full extent (conservative for an arc, exact enough to prune), other curves by their
 // flattened box; all grown by the margin.
-GeoBox3 PieceBox(const GeoSeg& piece) {
+GeoBox3 PieceBox(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end) {
     GeoBox3 box;
-    if (GeoIsStraightType(piece.CurveType())) {
-        box = GeoBox3FromPoints(piece.StartPoint(), piece.EndPoint());
-    } else if (piece.CurveType() == CURVE_CIRCLE) {
+    const int type = piece.CurveType();
+    if (GeoIsStraightType(type)) {
+        box = GeoBox3FromPoints(start, end);
+    } else if (type == CURVE_CIRCLE) {
         const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
         const double r = std::fabs(circle.radius);
         // Along an axis the circle reaches r * sqrt(1 - n_axis^2) from its centre.
@@ -57,11 +61,19 @@ GeoBox3 PieceBox(const GeoSeg& piece) {
 }
 
 // A simple piece of an operand loop with the loop parameter at the piece's own start. The
-// segment is the loop itself for a simple loop, else one of the loop's exploded pieces.
+// segment is the loop itself for a simple loop, else one of the loop's exploded pieces. Its
+// end points are kept: the box, the corner test and the area check all ask for them.
 struct LoopPart {
     const GeoSeg* segment = nullptr;
     double base = 0.0;
     GeoBox3 box;
+    GeoVec3 start;
+    GeoVec3 end;
+
+    LoopPart(const GeoSeg& piece, double pieceBase)
+        : segment(&piece), base(pieceBase), start(piece.StartPoint()), end(piece.EndPoint()) {
+        box = PieceBox(piece, start, end);
+    }
 };
 
 // A member curve of a compound loop seen as a segment [0, length] without a copy: the segment
@@ -117,11 +129,11 @@ bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
 // The simple pieces of a loop, each with its box. A compound's parameter is the running sum of
 // its members' parameter lengths, so a part's loop parameters follow from the spans of the
 // parts before it. Pieces of a compound are kept in `storage`, which must outlive the parts.
-std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
-    std::vector<LoopPart> parts;
+void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& parts) {
+    parts.clear();
     if (loop.CurveType() != CURVE_COMPOUND) {
-        parts.push_back({&loop, loop.t0, PieceBox(loop)});
-        return parts;
+        parts.emplace_back(loop, loop.t0);
+        return;
     }
     if (BorrowMembers(loop, storage)) {
         // Slivers of gTolerance or less take no part, as when a compound is taken apart; the
@@ -131,10 +143,10 @@ std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
         for (const BorrowedSegment& member : storage.borrowed) {
             const GeoSeg& piece = member.Segment();
             if (piece.t1 > gTolerance)
-                parts.push_back({&piece, base, PieceBox(piece)});
+                parts.emplace_back(piece, base);
             base += piece.t1;
         }
-        return parts;
+        return;
     }
     std::vector<GeoSeg>& exploded = storage.exploded;
     exploded = loop.Explode();
@@ -142,10 +154,9 @@ std::vector<LoopPart> LoopParts(const GeoSeg& loop, PartStorage& storage) {
     parts.reserve(pieces.size());
     double base = loop.t0;
     for (const GeoSeg& piece : pieces) {
-        parts.push_back({&piece, base, PieceBox(piece)});
+        parts.emplace_back(piece, base);
         base += piece.t1 - piece.t0;
     }
-    return parts;
 }
 
 GeoBox3 UnionOfParts(const std::vector<LoopPart>& parts, const GeoSeg& loop) {
@@ -161,8 +172,11 @@ std::vector<GeoBox3> LoopBoxes(const GeoBer& region) {
     std::vector<GeoBox3> boxes;
     boxes.reserve(region.Count());
     PartStorage storage;
-    for (const GeoSeg& loop : region.segments)
-        boxes.push_back(UnionOfParts(LoopParts(loop, storage), loop));
+    std::vector<LoopPart> parts;
+    for (const GeoSeg& loop : region.segments) {
+        LoopParts(loop, storage, parts);
+        boxes.push_back(UnionOfParts(parts, loop));
+    }
     return boxes;
 }
 
@@ -206,20 +220,41 @@ GeoSeg LoopPiece(const GeoSeg& loop, double a, double b) {
     return GeoSeg(0.0, length, std::move(chain));
 }
 
-// The parts of a compound loop between loop parameters a and b (a < b), each a copy of its
-// part cut to the interval, appended to `members`. Slivers of gTolerance or less are no member
-// of their own, as when a compound is taken apart.
-void AppendPartsBetween(const std::vector<LoopPart>& parts, double a, double b,
-                        std::vector<GeoSeg>& members) {
+// Calls visit(part, s, e) for the parts of a compound loop between loop parameters a and b
+// (a < b), each with the interval [s, e] of its own segment that lies between them. Slivers of
+// gTolerance or less are no member of their own, as when a compound is taken apart.
+template <class Visit>
+void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Visit&& visit) {
     for (const LoopPart& part : parts) {
         const GeoSeg& whole = *part.segment;
         const double from = std::max(a, part.base);
         const double to = std::min(b, part.base + (whole.t1 - whole.t0));
         if (to - from <= gTolerance)
             continue;
-        members.push_back(whole);
-        members.back().SetInterval(whole.t0 + (from - part.base), whole.t0 + (to - part.base));
+        visit(part, whole.t0 + (from - part.base), whole.t0 + (to - part.base));
     }
+}
+
+// True when the segment's curve is a plain line (not a class derived from it).
+bool HoldsLine(const GeoSeg& segment) {
+    if (!segment.curve)
+        return false;
+    const GeoKrv& curve = *segment.curve;
+    return typeid(curve) == typeid(GeoGrd);
+}
+
+// `copy` made equal to a copy of `whole` cut to [s, e] (the member of a piece made from that
+// part). A line is copied into the line `copy` already holds, so that a piece that is only
+// sampled costs no allocation.
+void CopyPartInto(GeoSeg& copy, const GeoSeg& whole, double s, double e) {
+    if (HoldsLine(copy) && HoldsLine(whole)) {
+        static_cast<GeoGrd&>(*copy.curve) = static_cast<const GeoGrd&>(*whole.curve);
+        copy.t0 = whole.t0;
+        copy.t1 = whole.t1;
+    } else {
+        copy = whole;
+    }
+    copy.SetInterval(s, e);
 }
 
 // The point of a loop at loop parameter u, found on the part that holds it.
@@ -301,14 +336,9 @@ BoolPieceClass ClassifyPiece(const PieceSampler& piece, const GeoVec3& otherNorm
 // Twice the signed area about +Z that a piece adds to its loop's: the chord's share, plus the
 // segment between chord and arc for circles; other curves count by their chords. A compound
 // piece counts by its simple pieces.
-double DoubledPieceArea(const GeoSeg& piece) {
-    if (piece.CurveType() == CURVE_COMPOUND) {
-        double sum = 0.0;
-        for (const GeoSeg& member : piece.Explode())
-            sum += DoubledPieceArea(member);
-        return sum;
-    }
-    double sum = GeoVec3Cross(piece.StartPoint(), piece.EndPoint()).z;
+// A simple piece whose end points are known already.
+double DoubledSimplePieceArea(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end) {
+    double sum = GeoVec3Cross(start, end).z;
     if (piece.CurveType() == CURVE_CIRCLE) {
         const auto* circle = static_cast<const GeoKrs*>(piece.curve.get());
         const double r = std::fabs(circle->radius);
@@ -321,10 +351,20 @@ double DoubledPieceArea(const GeoSeg& piece) {
     return sum;
 }
 
+double DoubledPieceArea(const GeoSeg& piece) {
+    if (piece.CurveType() == CURVE_COMPOUND) {
+        double sum = 0.0;
+        for (const GeoSeg& member : piece.Explode())
+            sum += DoubledPieceArea(member);
+        return sum;
+    }
+    return DoubledSimplePieceArea(piece, piece.StartPoint(), piece.EndPoint());
+}
+
 double DoubledPartsArea(const std::vector<LoopPart>& parts) {
     double sum = 0.0;
     for (const LoopPart& part : parts)
-        sum += DoubledPieceArea(*part.segment);
+        sum += DoubledSimplePieceArea(*part.segment, part.start, part.end);
     return sum;
 }
 
@@ -366,13 +406,119 @@ private:
     std::unordered_map<uint64_t, std::vector<std::pair<int, int>>> cells_;
 };
 
+// ---- Working memory ----------------------------------------------------------------------------
+
+// A list whose elements outlive Clear(): a later boolean on the same thread takes them up
+// again with the room their own vectors grew to, so that small operands allocate nothing
+// but their result. T::Reset() empties an element for reuse.
+template <class T> class ReusedList {
+public:
+    T& Add() {
+        if (size_ == items_.size())
+            items_.emplace_back();
+        return items_[size_++];
+    }
+    void RemoveLast() { items_[--size_].Reset(); }
+    void Reserve(size_t count) { items_.reserve(count); }
+    void Clear() {
+        for (size_t i = 0; i < size_; ++i)
+            items_[i].Reset();
+        size_ = 0;
+    }
+    // Elements held, used or not: what the list keeps between booleans.
+    size_t Room() const { return items_.size(); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](size_t i) { return items_[i]; }
+    const T& operator[](size_t i) const { return items_[i]; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+
+private:
+    std::vector<T> items_;
+    size_t size_ = 0;
+};
+
+// ---- Boundaries a few tolerances apart ---------------------------------------------------------
+
+// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
+// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
+struct ReachPieces {
+    std::vector<const GeoSeg*> pieces;
+    std::vector<GeoBox3> boxes;
+    std::vector<GeoVec3> starts; // the end points of the pieces
+    std::vector<GeoVec3> ends;
+    std::vector<GeoSeg> storage;
+
+    ReachPieces() = default;
+    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
+    ReachPieces(const ReachPieces&) = delete;
+
+    void Add(const GeoSeg& piece, const GeoBox3& box, const GeoVec3& start, const GeoVec3& end) {
+        pieces.push_back(&piece);
+        boxes.push_back(box);
+        starts.push_back(start);
+        ends.push_back(end);
+    }
+    void Clear() {
+        pieces.clear();
+        boxes.clear();
+        starts.clear();
+        ends.clear();
+        storage.clear();
+    }
+};
+
 // ---- The engine ------------------------------------------------------------------------------
 
 // The working record of one boolean: both operands' loops with their parts and crossing
-// parameters, and both piece lists. Used for one call: split, classify, assemble.
+// parameters, and both piece lists. Used for one call at a time: start, split, classify,
+// assemble, finish; an engine is then kept for the thread's next boolean (EngineLease).
 class GeoBoolEngine {
 public:
-    GeoBoolEngine(const GeoBer& a, const GeoBer& b) : a_(a), b_(b) {}
+    // Takes up two operands, which must outlive the call's use of the engine.
+    void Start(const GeoBer& a, const GeoBer& b) {
+        a_ = &a;
+        b_ = &b;
+        report_ = {};
+        doubledResultArea_ = 0.0;
+    }
+    // Lets go of everything the call made (the loops of both operands, the pieces), keeping
+    // the room of the lists.
+    void Finish() {
+        loopsA_.Clear();
+        loopsB_.Clear();
+        piecesA_.Clear();
+        piecesB_.Clear();
+        chain_.clear();
+        // Lines are kept for the next samples; any other curve may be large.
+        std::erase_if(sampled_, [](const GeoSeg& copy) { return !HoldsLine(copy); });
+        for (ReachPieces& reach : reach_)
+            reach.Clear();
+        a_ = nullptr;
+        b_ = nullptr;
+    }
+    // True when the lists have grown beyond what small operands need: such an engine is not
+    // kept, so that one large boolean does not hold its memory for the rest of the thread.
+    bool HoldsMuchRoom() const {
+        constexpr size_t kKeptLoops = 64;
+        constexpr size_t kKeptPieces = 256;
+        if (loopsA_.Room() + loopsB_.Room() > kKeptLoops || piecesA_.Room() + piecesB_.Room() > kKeptPieces ||
+            chain_.capacity() > kKeptPieces || sampled_.size() > kKeptPieces ||
+            reach_[0].pieces.capacity() + reach_[1].pieces.capacity() > kKeptPieces)
+            return true;
+        size_t room = 0;
+        for (const Loops* loops : {&loopsA_, &loopsB_})
+            for (size_t i = 0; i < loops->Room(); ++i)
+                room += (*loops)[i].parts.capacity() + (*loops)[i].params.capacity();
+        for (const Pieces* pieces : {&piecesA_, &piecesB_})
+            for (size_t i = 0; i < pieces->Room(); ++i)
+                room += (*pieces)[i].members.capacity();
+        return room > 4 * kKeptPieces;
+    }
 
     // Cuts the closed loops of both operands at their mutual crossings into the piece lists.
     // True when any pair of loops met.
@@ -389,14 +535,9 @@ public:
     // that checking the result's area does not take the result apart again.
     double DoubledResultArea() const { return doubledResultArea_; }
 
-    // Calls visit(piece, box) for every simple piece of the closed loops of operand a (ofA) or b,
-    // in loop order; the pieces live as long as the engine.
-    template <class Visit> void ForEachClosedPiece(bool ofA, Visit&& visit) const {
-        for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_)
-            if (loop.closed)
-                for (const LoopPart& part : loop.parts)
-                    visit(*part.segment, part.box);
-    }
+    // The simple pieces of the closed loops of operand a (ofA) or b with their boxes grown by
+    // the reach; they live until the engine finishes.
+    const ReachPieces& PiecesWithin(bool ofA, double reach);
 
 private:
     struct OperandLoop {
@@ -405,40 +546,101 @@ private:
         PartStorage storage; // the simple pieces of a compound loop
         std::vector<LoopPart> parts;
         std::vector<double> params;
+
+        void Reset() {
+            closed = false;
+            parts.clear();
+            storage.borrowed.clear();
+            storage.exploded.clear();
+            params.clear();
+        }
     };
     // A piece of an operand loop: its members in chain order (one segment for a piece of a
     // simple loop or an uncut loop, the cut parts of a compound loop otherwise).
+    // A piece of a compound loop makes its members only when it is kept: until then it holds
+    // the loop's parts and its loop parameters (most pieces of a boolean are dropped).
     struct Piece {
         std::vector<GeoSeg> members;
         GeoVec3 start;
         GeoVec3 end;
         int loop = -1; // the operand loop it was cut from
         bool alive = true;
-        bool wholeLoop = false; // an operand loop that no crossing cut
+        bool wholeLoop = false;                       // an operand loop that no crossing cut
+        const std::vector<LoopPart>* parts = nullptr; // the loop's parts while members are unmade
+        double lo = 0.0; // the loop's parameter range and the piece's parameters on it
+        double hi = 0.0;
+        double a = 0.0;
+        double b = 0.0;
+        size_t memberCount = 0;
+
+        void Reset() {
+            members.clear();
+            loop = -1;
+            alive = true;
+            wholeLoop = false;
+            parts = nullptr;
+            memberCount = 0;
+        }
+        size_t MemberCount() const { return parts ? memberCount : members.size(); }
+        // Calls visit(part, s, e) for every member of a piece whose members are unmade, in
+        // chain order (the interval of a piece that runs through the loop's start wraps).
+        template <class Visit> void ForUnmadeMembers(Visit&& visit) const {
+            if (a < b) {
+                ForPartsBetween(*parts, a, b, visit);
+            } else {
+                ForPartsBetween(*parts, a, hi, visit);
+                ForPartsBetween(*parts, lo, b, visit);
+            }
+        }
+    };
+    using Loops = ReusedList<OperandLoop>;
+    using Pieces = ReusedList<Piece>;
+
+    // The point test of an operand: GeoBerSideIndex over its closed loops. An operand with a
+    // single loop taking part, the common case of small operands, is measured as that index
+    // measures a lone loop, without building one.
+    class OperandSide {
+    public:
+        OperandSide(const GeoBer& region, const Loops& loops);
+        int PointSide(const GeoVec3& point) const;
+
+    private:
+        const GeoBer& region_;
+        const GeoBox3* loneBox_ = nullptr;
+        int lone_ = -1;
+        std::optional<GeoBerSideIndex> index_;
     };
 
-    static std::vector<OperandLoop> PrepareLoops(const GeoBer& region);
+    static void PrepareLoops(const GeoBer& region, Loops& loops);
     // Crossings of one loop of a with one loop of b, their parameters appended to both lists.
     bool IntersectLoops(OperandLoop& loopA, OperandLoop& loopB);
-    static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, std::vector<Piece>& pieces);
-    static void AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
+    static void CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces);
+    static void AddPiece(Pieces& pieces, GeoSeg segment, int loopIndex, bool wholeLoop = false);
+    // The members of a piece as they are or will be made: for a piece whose members are unmade,
+    // equal copies kept in the engine's sample list, valid until the next call.
+    std::span<const GeoSeg> SampledMembers(const Piece& piece);
+    // Makes the members of a piece whose members are unmade, appended to `out`.
+    static void MakeMembers(const Piece& piece, std::vector<GeoSeg>& out);
     // The piece of a compound loop over [lo, hi] from loop parameter a to b, running through
     // the loop's start when b <= a (the whole loop restarted at a when b == a), built from the
     // loop's parts.
-    static void AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
-                              double a, double b, int loopIndex, bool wholeLoop);
+    static void AddPartsPiece(Pieces& pieces, const OperandLoop& info, double lo, double hi, double a,
+                              double b, int loopIndex, bool wholeLoop);
     bool Poll() {
         if (GeoAbortRequested())
             report_.status = GeoBoolStatus::Aborted;
         return report_.IsAborted();
     }
 
-    const GeoBer& a_;
-    const GeoBer& b_;
-    std::vector<OperandLoop> loopsA_;
-    std::vector<OperandLoop> loopsB_;
-    std::vector<Piece> piecesA_;
-    std::vector<Piece> piecesB_;
+    const GeoBer* a_ = nullptr;
+    const GeoBer* b_ = nullptr;
+    Loops loopsA_;
+    Loops loopsB_;
+    Pieces piecesA_;
+    Pieces piecesB_;
+    std::vector<GeoSeg> chain_;   // the members of the chain being assembled
+    std::vector<GeoSeg> sampled_; // the members of the piece being classified
+    ReachPieces reach_[2];
     GeoBoolReport report_;
     double doubledResultArea_ = 0.0;
     // Crossing buffers of the part intersections, grown when a call fills them. They start
@@ -449,18 +651,60 @@ private:
     std::vector<double> paramsB_ = std::vector<double>(8);
 };
 
-std::vector<GeoBoolEngine::OperandLoop> GeoBoolEngine::PrepareLoops(const GeoBer& region) {
-    std::vector<OperandLoop> loops(region.Count());
-    for (unsigned i = 0; i < region.Count(); ++i) {
-        const GeoSeg& loop = region.segments[i];
-        // Open loops bound nothing: they take no part and do not reach the result.
-        loops[i].closed = loop.IsClosed();
-        if (!loops[i].closed)
-            continue;
-        loops[i].parts = LoopParts(loop, loops[i].storage);
-        loops[i].box = UnionOfParts(loops[i].parts, loop);
+// An engine for one boolean, taken from the ones the thread keeps and given back when the
+// lease ends. A boolean started while another runs on the thread (the winding fallback may
+// start one) gets an engine of its own.
+class EngineLease {
+public:
+    EngineLease(const GeoBer& a, const GeoBer& b) {
+        std::vector<std::unique_ptr<GeoBoolEngine>>& kept = KeptEngines();
+        if (kept.empty()) {
+            engine_ = std::make_unique<GeoBoolEngine>();
+        } else {
+            engine_ = std::move(kept.back());
+            kept.pop_back();
+        }
+        engine_->Start(a, b);
     }
-    return loops;
+    ~EngineLease() {
+        engine_->Finish();
+        std::vector<std::unique_ptr<GeoBoolEngine>>& kept = KeptEngines();
+        // The room for every kept engine was made when the list was first used, so giving one
+        // back never allocates.
+        if (kept.size() < kKeptEngines && !engine_->HoldsMuchRoom())
+            kept.push_back(std::move(engine_));
+    }
+    EngineLease(const EngineLease&) = delete;
+    EngineLease& operator=(const EngineLease&) = delete;
+
+    GeoBoolEngine& operator*() const { return *engine_; }
+    GeoBoolEngine* operator->() const { return engine_.get(); }
+
+private:
+    static constexpr size_t kKeptEngines = 4;
+    static std::vector<std::unique_ptr<GeoBoolEngine>>& KeptEngines() {
+        thread_local std::vector<std::unique_ptr<GeoBoolEngine>> kept = [] {
+            std::vector<std::unique_ptr<GeoBoolEngine>> list;
+            list.reserve(kKeptEngines);
+            return list;
+        }();
+        return kept;
+    }
+
+    std::unique_ptr<GeoBoolEngine> engine_;
+};
+
+void GeoBoolEngine::PrepareLoops(const GeoBer& region, Loops& loops) {
+    loops.Reserve(region.Count());
+    for (const GeoSeg& loop : region.segments) {
+        OperandLoop& info = loops.Add();
+        // Open loops bound nothing: they take no part and do not reach the result.
+        info.closed = loop.IsClosed();
+        if (!info.closed)
+            continue;
+        LoopParts(loop, info.storage, info.parts);
+        info.box = UnionOfParts(info.parts, loop);
+    }
 }
 
 bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
@@ -493,12 +737,12 @@ bool GeoBoolEngine::IntersectLoops(OperandLoop& loopA, OperandLoop& loopB) {
     return met;
 }
 
-void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loopIndex, bool wholeLoop) {
+void GeoBoolEngine::AddPiece(Pieces& pieces, GeoSeg segment, int loopIndex, bool wholeLoop) {
     if (segment.t1 - segment.t0 <= gTolerance)
         return;
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
-    Piece& piece = pieces.emplace_back();
+    Piece& piece = pieces.Add();
     piece.members.push_back(std::move(segment));
     piece.start = start;
     piece.end = end;
@@ -506,30 +750,48 @@ void GeoBoolEngine::AddPiece(std::vector<Piece>& pieces, GeoSeg segment, int loo
     piece.wholeLoop = wholeLoop;
 }
 
-void GeoBoolEngine::AddPartsPiece(std::vector<Piece>& pieces, const OperandLoop& info, double lo, double hi,
-                                  double a, double b, int loopIndex, bool wholeLoop) {
+void GeoBoolEngine::AddPartsPiece(Pieces& pieces, const OperandLoop& info, double lo, double hi, double a,
+                                  double b, int loopIndex, bool wholeLoop) {
     const double span = a < b ? b - a : (hi - a) + (b - lo);
     if (span <= gTolerance)
         return;
-    Piece piece;
-    piece.members.reserve(info.parts.size() + 1);
-    if (a < b) {
-        AppendPartsBetween(info.parts, a, b, piece.members);
-    } else {
-        AppendPartsBetween(info.parts, a, hi, piece.members);
-        AppendPartsBetween(info.parts, lo, b, piece.members);
-    }
-    if (piece.members.empty())
+    Piece& piece = pieces.Add();
+    piece.parts = &info.parts;
+    piece.lo = lo;
+    piece.hi = hi;
+    piece.a = a;
+    piece.b = b;
+    piece.ForUnmadeMembers([&](const LoopPart&, double, double) { ++piece.memberCount; });
+    if (piece.memberCount == 0) {
+        pieces.RemoveLast();
         return;
+    }
     piece.start = PointOfParts(info.parts, a);
     piece.end = PointOfParts(info.parts, b);
     piece.loop = loopIndex;
     piece.wholeLoop = wholeLoop;
-    pieces.push_back(std::move(piece));
 }
 
-void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info,
-                            std::vector<Piece>& pieces) {
+std::span<const GeoSeg> GeoBoolEngine::SampledMembers(const Piece& piece) {
+    if (!piece.parts)
+        return piece.members;
+    size_t count = 0;
+    piece.ForUnmadeMembers([&](const LoopPart& part, double s, double e) {
+        if (count == sampled_.size())
+            sampled_.emplace_back();
+        CopyPartInto(sampled_[count++], *part.segment, s, e);
+    });
+    return {sampled_.data(), count};
+}
+
+void GeoBoolEngine::MakeMembers(const Piece& piece, std::vector<GeoSeg>& out) {
+    piece.ForUnmadeMembers([&](const LoopPart& part, double s, double e) {
+        out.push_back(*part.segment);
+        out.back().SetInterval(s, e);
+    });
+}
+
+void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info, Pieces& pieces) {
     std::vector<double>& params = info.params;
     const double lo = std::min(loop.t0, loop.t1);
     const double hi = std::max(loop.t0, loop.t1);
@@ -572,9 +834,9 @@ void GeoBoolEngine::CutLoop(const GeoSeg& loop, int loopIndex, OperandLoop& info
 }
 
 bool GeoBoolEngine::SplitAtIntersections() {
-    loopsA_ = PrepareLoops(a_);
-    loopsB_ = PrepareLoops(b_);
-    if (a_.segments.empty() || b_.segments.empty())
+    PrepareLoops(*a_, loopsA_);
+    PrepareLoops(*b_, loopsB_);
+    if (a_->segments.empty() || b_->segments.empty())
         return false;
 
     bool met = false;
@@ -594,54 +856,82 @@ bool GeoBoolEngine::SplitAtIntersections() {
     }
 
     // Room for every piece at once: a loop gives at most one piece per crossing, or itself.
-    auto pieceBound = [](const std::vector<OperandLoop>& loops) {
+    auto pieceBound = [](const Loops& loops) {
         size_t bound = 0;
         for (const OperandLoop& loop : loops)
             bound += loop.params.size() + 1;
         return bound;
     };
-    piecesA_.reserve(pieceBound(loopsA_));
-    piecesB_.reserve(pieceBound(loopsB_));
-    for (unsigned i = 0; i < a_.Count(); ++i)
+    piecesA_.Reserve(pieceBound(loopsA_));
+    piecesB_.Reserve(pieceBound(loopsB_));
+    for (unsigned i = 0; i < a_->Count(); ++i)
         if (loopsA_[i].closed)
-            CutLoop(a_.segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
-    for (unsigned i = 0; i < b_.Count(); ++i)
+            CutLoop(a_->segments[i], static_cast<int>(i), loopsA_[i], piecesA_);
+    for (unsigned i = 0; i < b_->Count(); ++i)
         if (loopsB_[i].closed)
-            CutLoop(b_.segments[i], static_cast<int>(i), loopsB_[i], piecesB_);
+            CutLoop(b_->segments[i], static_cast<int>(i), loopsB_[i], piecesB_);
     return met;
+}
+
+// Open loops bound no area: they are left out of the point tests (an empty box), so that a
+// stray open segment cannot turn the side of the pieces near it. The loops that take part are
+// the ones GeoBerSideIndex would take.
+GeoBoolEngine::OperandSide::OperandSide(const GeoBer& region, const Loops& loops) : region_(region) {
+    auto takesPart = [&](size_t i) {
+        return loops[i].closed && !GeoBox3IsEmpty(loops[i].box) &&
+               region.segments[i].CurveType() != CURVE_VOID;
+    };
+    int taking = 0;
+    for (size_t i = 0; i < loops.size() && taking < 2; ++i) {
+        if (takesPart(i)) {
+            ++taking;
+            lone_ = static_cast<int>(i);
+        }
+    }
+    if (taking < 2) {
+        if (taking == 1)
+            loneBox_ = &loops[static_cast<size_t>(lone_)].box;
+        return;
+    }
+    lone_ = -1;
+    const GeoBox3 leftOut = GeoBox3Empty();
+    std::vector<GeoBox3> boxes;
+    boxes.reserve(loops.size());
+    for (const OperandLoop& loop : loops)
+        boxes.push_back(loop.closed ? loop.box : leftOut);
+    index_.emplace(region, std::move(boxes));
+}
+
+int GeoBoolEngine::OperandSide::PointSide(const GeoVec3& point) const {
+    if (index_)
+        return index_->PointSide(point);
+    if (!loneBox_)
+        return -1;
+    return GeoBerSideIndex::LoneLoopSide(region_, lone_, *loneBox_, point);
 }
 
 void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA) {
     if (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE)
         return;
-    // Open loops bound no area: they are left out of the point tests (an empty box), so that a
-    // stray open segment cannot turn the side of the pieces near it.
-    const GeoBox3 leftOut = GeoBox3Empty();
-    std::vector<GeoBox3> boxesA;
-    std::vector<GeoBox3> boxesB;
-    boxesA.reserve(loopsA_.size());
-    boxesB.reserve(loopsB_.size());
-    for (const OperandLoop& loop : loopsA_)
-        boxesA.push_back(loop.closed ? loop.box : leftOut);
-    for (const OperandLoop& loop : loopsB_)
-        boxesB.push_back(loop.closed ? loop.box : leftOut);
-    const GeoBerSideIndex sideA(a_, std::move(boxesA));
-    const GeoBerSideIndex sideB(b_, std::move(boxesB));
+    std::optional<OperandSide> sideA;
+    if (!sideOfA)
+        sideA.emplace(*a_, loopsA_);
+    const OperandSide sideB(*b_, loopsB_);
 
     auto sideOfOperand = [&](bool ofA, const GeoVec3& p) {
         if (ofA)
-            return sideOfA ? (*sideOfA)(p) : sideA.PointSide(p);
+            return sideOfA ? (*sideOfA)(p) : sideA->PointSide(p);
         return sideB.PointSide(p);
     };
-    auto classifyList = [&](std::vector<Piece>& pieces, bool fromA) {
-        const GeoVec3& otherNormal = fromA ? b_.normal : a_.normal;
+    auto classifyList = [&](Pieces& pieces, bool fromA) {
+        const GeoVec3& otherNormal = fromA ? b_->normal : a_->normal;
         for (Piece& piece : pieces) {
             if (Poll())
                 return;
             if (!piece.alive)
                 continue;
             const BoolPieceClass pieceClass = ClassifyPiece(
-                PieceSampler(piece.members), otherNormal,
+                PieceSampler(SampledMembers(piece)), otherNormal,
                 [&](const GeoVec3& p) { return sideOfOperand(!fromA, p); },
                 [&](const GeoVec3& p) { return sideOfOperand(fromA, p); });
             if (!GeoBoolModeKeeps(mode, fromA, pieceClass))
@@ -653,7 +943,7 @@ void GeoBoolEngine::ClassifyPieces(BoolMode mode, const GeoBerSideTest* sideOfA)
 }
 
 void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* firstLoop) {
-    std::vector<Piece>* lists[2] = {&piecesA_, &piecesB_};
+    Pieces* lists[2] = {&piecesA_, &piecesB_};
     // A handful of pieces is searched directly: the grid's cells would cost more to build than
     // the scans they save.
     constexpr size_t kScannedPieces = 48;
@@ -665,13 +955,18 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
                 grid.Insert((*lists[operand])[i].start, operand, static_cast<int>(i));
 
     size_t cursor[2] = {0, 0};
-    std::vector<GeoSeg> members;
+    std::vector<GeoSeg>& members = chain_;
     size_t memberCount = 0;
-    for (const std::vector<Piece>* list : lists)
+    for (const Pieces* list : lists)
         for (const Piece& piece : *list)
-            memberCount += piece.members.size();
+            memberCount += piece.MemberCount();
 
     auto take = [&](Piece& piece) {
+        piece.alive = false;
+        if (piece.parts) {
+            MakeMembers(piece, members);
+            return piece.end;
+        }
         // The piece is used up: its members move into the chain instead of being copied.
         for (GeoSeg& member : piece.members) {
             if (member.CurveType() != CURVE_COMPOUND) {
@@ -687,7 +982,7 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
     // The piece starting at the point that comes first: a's list before b's, lower index first.
     auto findNext = [&](const GeoVec3& point) -> Piece* {
         if (!useGrid) {
-            for (std::vector<Piece>* list : lists)
+            for (Pieces* list : lists)
                 for (Piece& candidate : *list)
                     if (candidate.alive && GeoVec3Equal(candidate.start, point))
                         return &candidate;
@@ -712,9 +1007,9 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             return;
         Piece* first = nullptr;
         int origin = -1;
-        const std::vector<OperandLoop>* firstLoops = nullptr;
+        const Loops* firstLoops = nullptr;
         for (int operand = 0; operand < 2 && !first; ++operand) {
-            std::vector<Piece>& list = *lists[operand];
+            Pieces& list = *lists[operand];
             while (cursor[operand] < list.size() && !list[cursor[operand]].alive)
                 ++cursor[operand];
             if (cursor[operand] < list.size()) {
@@ -726,6 +1021,10 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
         if (!first)
             return;
 
+        if (first->wholeLoop && first->parts && first->memberCount == 1) {
+            MakeMembers(*first, first->members);
+            first->parts = nullptr;
+        }
         if (first->wholeLoop && first->members.size() == 1 && GeoVec3Equal(first->start, first->end)) {
             // An uncut loop closes on itself at once: it is its own result loop, taken over as
             // it is instead of being taken apart and chained together again.
@@ -781,6 +1080,19 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
     }
 }
 
+// The same for an operand the engine has already taken apart: no piece is copied again.
+const ReachPieces& GeoBoolEngine::PiecesWithin(bool ofA, double reach) {
+    ReachPieces& result = reach_[ofA ? 0 : 1];
+    result.Clear();
+    for (const OperandLoop& loop : ofA ? loopsA_ : loopsB_) {
+        if (!loop.closed)
+            continue;
+        for (const LoopPart& part : loop.parts)
+            result.Add(*part.segment, GeoBox3Grown(part.box, reach + gChordTolerance), part.start, part.end);
+    }
+    return result;
+}
+
 // An operand in the form the engine needs: its loops seen about +Z. A region about another
 // normal takes part reversed, with the negated normal, which describes the same area.
 const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
@@ -793,42 +1105,15 @@ const GeoBer& AboutUnitZ(const GeoBer& region, GeoBer& storage) {
 
 // ---- Boundaries a few tolerances apart ---------------------------------------------------------
 
-// The simple pieces of the closed loops with their boxes grown by the reach. The pieces are
-// views: of the engine's exploded operands, or of `storage` for a region taken apart here.
-struct ReachPieces {
-    std::vector<const GeoSeg*> pieces;
-    std::vector<GeoBox3> boxes;
-    std::vector<GeoSeg> storage;
-
-    ReachPieces() = default;
-    ReachPieces(ReachPieces&&) = default; // a moved vector keeps its elements where they are
-    ReachPieces(const ReachPieces&) = delete;
-};
-
 ReachPieces PiecesWithin(const GeoBer& region, double reach) {
     ReachPieces result;
     for (const GeoSeg& loop : region.segments)
         if (loop.IsValid() && loop.IsClosed())
             for (GeoSeg& piece : loop.Explode())
                 result.storage.push_back(std::move(piece));
-    for (const GeoSeg& piece : result.storage) {
-        result.boxes.push_back(GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance));
-        result.pieces.push_back(&piece);
-    }
-    return result;
-}
-
-// The same for an operand the engine has already taken apart: no piece is copied again.
-ReachPieces PiecesWithin(const GeoBoolEngine& engine, bool ofA, double reach) {
-    ReachPieces result;
-    size_t count = 0;
-    engine.ForEachClosedPiece(ofA, [&](const GeoSeg&, const GeoBox3&) { ++count; });
-    result.pieces.reserve(count);
-    result.boxes.reserve(count);
-    engine.ForEachClosedPiece(ofA, [&](const GeoSeg& piece, const GeoBox3& box) {
-        result.boxes.push_back(GeoBox3Grown(box, reach + gChordTolerance));
-        result.pieces.push_back(&piece);
-    });
+    for (const GeoSeg& piece : result.storage)
+        result.Add(piece, GeoBox3Grown(piece.BoundingBox(), reach + gChordTolerance), piece.StartPoint(),
+                   piece.EndPoint());
     return result;
 }
 
@@ -847,9 +1132,9 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     // Small operands are tested corner by piece: sorting for the sweep would cost more.
     constexpr size_t kSweptPairs = 256;
     if (from.pieces.size() * other.pieces.size() <= kSweptPairs) {
-        for (const GeoSeg* piece : from.pieces) {
-            const GeoVec3 start = piece->StartPoint();
-            const GeoVec3 end = piece->EndPoint();
+        for (size_t j = 0; j < from.pieces.size(); ++j) {
+            const GeoVec3& start = from.starts[j];
+            const GeoVec3& end = from.ends[j];
             for (size_t k = 0; k < other.pieces.size(); ++k)
                 if (nearlyOn(start, k) || nearlyOn(end, k))
                     return true;
@@ -858,9 +1143,9 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
     }
     std::vector<GeoVec3> corners;
     corners.reserve(2 * from.pieces.size());
-    for (const GeoSeg* piece : from.pieces) {
-        corners.push_back(piece->StartPoint());
-        corners.push_back(piece->EndPoint());
+    for (size_t j = 0; j < from.pieces.size(); ++j) {
+        corners.push_back(from.starts[j]);
+        corners.push_back(from.ends[j]);
     }
     std::sort(corners.begin(), corners.end(), [](const GeoVec3& p, const GeoVec3& q) { return p.x < q.x; });
     std::vector<size_t> byStart(other.pieces.size());
@@ -885,8 +1170,8 @@ bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, 
 // Twice the signed area about +Z of the closed loops, arcs exact, other curves by their chords.
 double DoubledLoopsArea(const ReachPieces& region) {
     double sum = 0.0;
-    for (const GeoSeg* piece : region.pieces)
-        sum += DoubledPieceArea(*piece);
+    for (size_t k = 0; k < region.pieces.size(); ++k)
+        sum += DoubledSimplePieceArea(*region.pieces[k], region.starts[k], region.ends[k]);
     return sum;
 }
 
@@ -975,8 +1260,12 @@ void GeoBerNearestLoop::Offer(int loop, const GeoLoopSide& probe) {
         onBoundary_ = true;
         return;
     }
-    if (probe.distance <= Reach())
-        near_.push_back({probe.distance, probe.side});
+    if (probe.distance <= Reach()) {
+        if (nearCount_ < kNearInPlace)
+            nearInPlace_[static_cast<size_t>(nearCount_++)] = {probe.distance, probe.side};
+        else
+            nearMore_.push_back({probe.distance, probe.side});
+    }
     if (probe.distance < best_ || (probe.distance == best_ && loop < bestLoop_)) {
         best_ = probe.distance;
         bestLoop_ = loop;
@@ -988,10 +1277,11 @@ void GeoBerNearestLoop::Offer(int loop, const GeoLoopSide& probe) {
 // nearest-loop rule would hang on rounding. A loop offered while the reach was wider and found
 // beyond the final reach does not count.
 bool GeoBerNearestLoop::Ambiguous() const {
-    for (const Candidate& candidate : near_)
-        if (candidate.distance <= Reach() && candidate.side != answer_)
-            return true;
-    return false;
+    auto disagrees = [&](const Candidate& candidate) {
+        return candidate.distance <= Reach() && candidate.side != answer_;
+    };
+    return std::any_of(nearInPlace_.begin(), nearInPlace_.begin() + nearCount_, disagrees) ||
+           std::any_of(nearMore_.begin(), nearMore_.end(), disagrees);
 }
 
 // A box's distance is a lower bound of the distance of every loop in it: a node whose box lies
@@ -1059,10 +1349,21 @@ int GeoBerSideIndex::WindingSide(const GeoVec3& point) const {
     return winding > 0 ? 1 : -1;
 }
 
+// A lone loop offered to the nearest-loop rule is never ambiguous: the one candidate gives the
+// answer.
+int GeoBerSideIndex::LoneLoopSide(const GeoBer& region, int loop, const GeoBox3& box, const GeoVec3& point) {
+    GeoBerNearestLoop search(point);
+    if (GeoBox3Distance(box, point) <= search.Reach())
+        search.Offer(loop, GeoBerLoopSide(region.segments[static_cast<size_t>(loop)], point, region.normal));
+    return search.OnBoundary() ? 0 : search.Answer();
+}
+
 int GeoBerSideIndex::PointSide(const GeoVec3& point) const {
     constexpr int kScannedQueries = 16;
     if (items_.empty())
         return -1;
+    if (items_.size() == 1)
+        return LoneLoopSide(region_, items_.front(), loopBoxes_[static_cast<size_t>(items_.front())], point);
     GeoBerNearestLoop search(point);
     if (nodes_.empty() && queries_ < kScannedQueries) {
         ++queries_;
@@ -1122,7 +1423,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     GeoBer storageB;
     const GeoBer& operandA = AboutUnitZ(a, storageA);
     const GeoBer& operandB = AboutUnitZ(b, storageB);
-    GeoBoolEngine engine(operandA, operandB);
+    const EngineLease lease(operandA, operandB);
+    GeoBoolEngine& engine = *lease;
     engine.SplitAtIntersections();
     engine.ClassifyPieces(mode);
     std::vector<GeoSeg> loops;
@@ -1138,8 +1440,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     // or wrong, the result is found again by winding numbers, which decide near edges as one
     // edge consistently instead of dropping the chains that fail to close.
     const double reach = 5.0 * gTolerance;
-    const ReachPieces piecesA = PiecesWithin(engine, true, reach);
-    const ReachPieces piecesB = PiecesWithin(engine, false, reach);
+    const ReachPieces& piecesA = engine.PiecesWithin(true, reach);
+    const ReachPieces& piecesB = engine.PiecesWithin(false, reach);
     const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
                           CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
                           AreaOutOfBounds(piecesA, piecesB, engine.DoubledResultArea(), mode);
@@ -1158,7 +1460,8 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
 GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,
                                     const GeoBerSideTest& sideOfA) {
     GeoBoolNearResult result;
-    GeoBoolEngine engine(near, b);
+    const EngineLease lease(near, b);
+    GeoBoolEngine& engine = *lease;
     result.crossed = engine.SplitAtIntersections();
     engine.ClassifyPieces(mode, &sideOfA);
     engine.AssembleLoops(result.loops, &result.firstLoop);
@@ -1175,7 +1478,8 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
             region->normal = gUnitZ;
         }
     }
-    GeoBoolEngine engine(a, b);
+    const EngineLease lease(a, b);
+    GeoBoolEngine& engine = *lease;
     if (!engine.SplitAtIntersections())
         return std::nullopt;
     engine.ClassifyPieces(BOOL_UNION);
@@ -1191,9 +1495,13 @@ std::optional<GeoBoolReport> GeoBerUniteIfOverlapping(GeoBer& a, GeoBer& b) {
 GeoBox3 GeoBerUniteReach(const GeoBer& region) {
     GeoBox3 box = GeoBox3Empty();
     PartStorage storage;
-    for (const GeoSeg& loop : region.segments)
-        if (loop.IsClosed())
-            box = GeoBox3Union(box, UnionOfParts(LoopParts(loop, storage), loop));
+    std::vector<LoopPart> parts;
+    for (const GeoSeg& loop : region.segments) {
+        if (loop.IsClosed()) {
+            LoopParts(loop, storage, parts);
+            box = GeoBox3Union(box, UnionOfParts(parts, loop));
+        }
+    }
     return box;
 }
 

@@ -3,6 +3,7 @@
 // loops one at a time. Implemented in kernel/GeoBerBoolean.cpp beside the public operations.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -54,7 +55,12 @@ private:
     int bestLoop_ = std::numeric_limits<int>::max();
     int answer_ = -1;
     bool onBoundary_ = false;
-    std::vector<Candidate> near_; // loops found within gTolerance of the best distance so far
+    // Loops found within gTolerance of the best distance so far: the first few in place, so
+    // that a query near a handful of loops allocates nothing.
+    static constexpr int kNearInPlace = 4;
+    std::array<Candidate, kNearInPlace> nearInPlace_{};
+    int nearCount_ = 0;
+    std::vector<Candidate> nearMore_;
 };
 
 // GeoBer::PointSide for many queries on one region: the same answer (the nearest loop decides,
@@ -72,6 +78,9 @@ public:
     // nor does an empty slot.
     GeoBerSideIndex(const GeoBer& region, std::vector<GeoBox3> loopBoxes);
     int PointSide(const GeoVec3& point) const;
+    // PointSide of an index in which loop `loop` of the region, with its box, is the only one
+    // taking part, without building the index.
+    static int LoneLoopSide(const GeoBer& region, int loop, const GeoBox3& box, const GeoVec3& point);
 
 private:
     // A node of the box tree: a leaf holds items_[first .. first + count), an inner node its

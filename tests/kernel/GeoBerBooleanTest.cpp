@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -784,6 +785,134 @@ TEST(GeoBerBoolean, NearCoincidentOperandsGiveGaplessCounterClockwiseOutlinesOrS
                 EXPECT_GT(outlineArea, 0.0) << "only clockwise loops";
             }
             EXPECT_TRUE(GeoBooleanMatchesPointwise(square, row.b, result.region, mode, 0.25, 0.01));
+        }
+    }
+}
+
+// ---- Lone loops and engines kept between calls -----------------------------------------------
+
+namespace {
+
+GeoSeg SlotLoop(double x0, double x1, double y, double r) {
+    const std::vector<GeoSeg> sides = {
+        GeoSegMakeLineXY(x0, y - r, x1, y - r), GeoSegMakeArcXY(x1, y, r, -0.5 * kPi, 0.5 * kPi),
+        GeoSegMakeLineXY(x1, y + r, x0, y + r), GeoSegMakeArcXY(x0, y, r, 0.5 * kPi, 1.5 * kPi)};
+    return GeoSegMakeCompound(sides);
+}
+
+// The pieces of both regions, loop by loop, bit for bit: the same curves in the same order
+// with the same ends and midpoints, and the same report.
+void ExpectSameResult(const GeoBoolResult& actual, const GeoBoolResult& expected) {
+    EXPECT_EQ(actual.report.status, expected.report.status);
+    EXPECT_EQ(actual.report.openChains, expected.report.openChains);
+    EXPECT_EQ(actual.region.normal, expected.region.normal);
+    ASSERT_EQ(actual.region.Count(), expected.region.Count());
+    for (unsigned i = 0; i < actual.region.Count(); ++i) {
+        const std::vector<GeoSeg> got = actual.region.segments[i].Explode();
+        const std::vector<GeoSeg> want = expected.region.segments[i].Explode();
+        ASSERT_EQ(got.size(), want.size()) << "loop " << i;
+        for (size_t k = 0; k < got.size(); ++k) {
+            SCOPED_TRACE(::testing::Message() << "loop " << i << ", piece " << k);
+            EXPECT_EQ(got[k].CurveType(), want[k].CurveType());
+            EXPECT_EQ(got[k].StartPoint(), want[k].StartPoint());
+            EXPECT_EQ(got[k].MidPoint(), want[k].MidPoint());
+            EXPECT_EQ(got[k].EndPoint(), want[k].EndPoint());
+        }
+    }
+}
+
+} // namespace
+
+TEST(GeoBerSideIndex, LoneLoopAgreesWithPointSideOnSeededPoints) {
+    // With one loop the index answers without a search; the nearest-loop rule of PointSide must
+    // still decide, on the boundary (within gTolerance) and just off it as well as far away.
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+    };
+    const Row rows[] = {
+        {"square", Square(0, 0, 10, 10)},
+        {"disc", GeoSegMakeCircleXY(5, 5, 4)},
+        {"clockwise disc: everything but a hole", GeoSegMakeCircleXY(5, 5, -4)},
+        {"slot of lines and arcs", SlotLoop(2, 8, 5, 2)},
+        {"notched outline",
+         GeoSegMakePolylineChain(std::vector<GeoVec3>{
+             {0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {6, 10, 0}, {5, 3, 0}, {4, 10, 0}, {0, 10, 0}, {0, 0, 0}})},
+    };
+    const unsigned seed = 20261214u;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(-2.0, 12.0);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double offsets[] = {0.0, 0.5 * gTolerance, 2.0 * gTolerance, -2.0 * gTolerance, 1e-3, -1e-3};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoBer region(row.loop);
+        const GeoBerSideIndex index(region);
+        for (int k = 0; k < 300; ++k) {
+            const GeoVec3 point(coordinate(random), coordinate(random), 0.0);
+            ASSERT_EQ(index.PointSide(point), region.PointSide(point)) << point.x << ", " << point.y;
+        }
+        for (int k = 0; k < 100; ++k) {
+            const double t = row.loop.t0 + unit(random) * (row.loop.t1 - row.loop.t0);
+            const GeoVec3 onLoop = row.loop.PointAt(t);
+            const GeoVec3 normal = GeoVec3Normalized(GeoVec3Cross(gUnitZ, row.loop.TangentAt(t)));
+            for (double offset : offsets) {
+                const GeoVec3 point = onLoop + offset * normal;
+                ASSERT_EQ(index.PointSide(point), region.PointSide(point)) << point.x << ", " << point.y;
+            }
+        }
+    }
+}
+
+TEST(GeoBerBoolean, CallsOnOneThreadAgreeWithCallsOnFreshThreads) {
+    // Engines are kept per thread between calls: whatever ran before on the thread, a boolean
+    // must give what it gives on a thread that never ran one. The cases mix sizes, so that
+    // engines are taken up again after larger and smaller calls, and degenerate contacts.
+    GeoBer plate = SquareRegion(0, 0, 100, 100);
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            plate.segments.push_back(GeoSegMakeCircleXY(4.0 + 8.0 * i, 4.0 + 8.0 * j, -1.5));
+    GeoBer slots;
+    for (int k = 0; k < 6; ++k)
+        slots.segments.push_back(SlotLoop(5, 95, 4.0 + 16.0 * k, 1.0));
+    GeoBer withOpen = SquareRegion(5, 5, 15, 15);
+    withOpen.segments.push_back(GeoSegMakeLineXY(0, 12, 20, 12));
+    struct Row {
+        const char* name;
+        GeoBer a;
+        GeoBer b;
+    };
+    const Row rows[] = {
+        {"overlapping squares", SquareRegion(0, 0, 10, 10), SquareRegion(5, 5, 15, 15)},
+        {"plate with holes and slots", plate, slots},
+        {"squares sharing an edge", SquareRegion(0, 0, 10, 10), SquareRegion(10, 0, 20, 10)},
+        {"squares touching at a corner", SquareRegion(0, 0, 10, 10), SquareRegion(10, 10, 20, 20)},
+        {"identical squares", SquareRegion(0, 0, 10, 10), SquareRegion(0, 0, 10, 10)},
+        {"one square inside the other", SquareRegion(0, 0, 10, 10), SquareRegion(3, 3, 7, 7)},
+        {"disjoint squares", SquareRegion(0, 0, 10, 10), SquareRegion(20, 0, 30, 10)},
+        {"square and disc", SquareRegion(0, 0, 10, 10), DiscRegion(10, 10, 5)},
+        {"slot across a square", SquareRegion(0, 0, 10, 10), GeoBer(SlotLoop(-5, 5, 5, 2))},
+        {"open segment beside a square", withOpen, SquareRegion(10, 0, 20, 10)},
+    };
+    const BoolMode modes[] = {BOOL_UNION, BOOL_INTERSECTION, BOOL_DIFFERENCE};
+    auto run = [](const Row& row, BoolMode mode) {
+        return mode == BOOL_DIFFERENCE ? row.a.Difference(row.b) : GeoBerBoolean(row.a, row.b, mode);
+    };
+    std::vector<GeoBoolResult> fresh;
+    for (const Row& row : rows) {
+        for (BoolMode mode : modes) {
+            std::thread thread([&] { fresh.push_back(run(row, mode)); });
+            thread.join();
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t k = 0;
+        for (const Row& row : rows) {
+            for (BoolMode mode : modes) {
+                SCOPED_TRACE(::testing::Message() << row.name << ", mode " << mode << ", pass " << pass);
+                ExpectSameResult(run(row, mode), fresh[k++]);
+            }
         }
     }
 }
