@@ -92,6 +92,12 @@ inline bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosit
         return false;
     return std::fabs(oldPosition.z - newPosition.z) > gCNCConfig.resolution;
 }
+// Height of a program's first motion before it moves sideways: the safety height, or the
+// machine's top (a height above every travel, written as the machine's Z zero) with safety_max.
+inline constexpr double kCNCMachineTop = 1000000.0;
+inline double CNCApproachHeight() {
+    return gCNCConfig.safety_max ? kCNCMachineTop : gCNCConfig.safety_z;
+}
 // A circular arc that turns through more than half a circle.
 bool GCNCCodeArcOverHalf(const GeoSeg& piece);
 // The point with z capped at the machine's Z travel (range_z).
@@ -141,6 +147,10 @@ public:
     virtual std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const = 0;
     // What reaching the line changes in the emitter state (simulation, skipped power lines).
     virtual void ApplyState(CNCEmitterState& state) const { (void)state; }
+    // Takes the text walk's view of the machine position: a motion written while the program
+    // has no position gets the writer's approach before it and its time; an origin line leaves
+    // the position unknown.
+    virtual void PlanApproach(bool& positionKnown) { (void)positionKnown; }
 
     int32_t LineId() const { return lineId; }
     double StartTime() const { return startTime; }
@@ -181,7 +191,12 @@ public:
     virtual CNCMotionKind Kind() const { return CNCMotionKind::Rough; }
 
     void ExtendBox(CNCCodeBox& box) const override;
-    double Duration() const override { return duration; }
+    // The move's own time, or with the approach the writer puts before a program's first motion.
+    double Duration() const override { return approached ? approachedDuration : duration; }
+    // Whether the line is written as the first motion of a program, after the approach.
+    bool IsApproached() const { return approached; }
+    void SetApproached(bool value) { approached = value; }
+    void PlanApproach(bool& positionKnown) override;
     // A move that changes some coordinate by more than the resolution, other than a descent
     // onto the safety height.
     bool IsEmitted() const override;
@@ -198,6 +213,10 @@ protected:
     GeoSeg piece;
     GeoVec3 startPoint;
     double duration = 0.0;
+    // The run time of the approach and the move, timed from the piece's start, where the code
+    // list puts the tool.
+    double approachedDuration = 0.0;
+    bool approached = false;
     int curveType = 0;
     bool valid = false;
 };
@@ -299,6 +318,7 @@ public:
     void AppendText(CNCCodeWriter& writer, std::string& text) override;
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
+    void PlanApproach(bool& positionKnown) override { positionKnown = false; }
 };
 
 // An error or warning placed in the program as a line of its own.
@@ -379,8 +399,12 @@ public:
     const std::string& OriginText() const { return originText; }
 
     // ---- Walks -------------------------------------------------------------------------------
-    // Sum of the durations of all lines, written or not.
+    // Sum of the durations of all lines, written or not (with the approach times that the last
+    // PlanApproaches or text walk found).
     double TotalDuration() const;
+    // Marks the motions that the text walk from a program start without position will write
+    // after the approach, so that their durations count it before the text is written.
+    void PlanApproaches();
     // Box of all lines in model coordinates.
     CNCCodeBox Extents() const;
     // Writes one line (see GCNCCodeLine::IsEmitted): gives it the next id and the running time.
@@ -448,8 +472,9 @@ public:
     // The program origin that positions are written relative to.
     GeoVec3 Origin() const;
 
-    void AppendRapid(const GCNCCodeSeg& line, std::string& text);
-    void AppendFeed(const GCNCCodeSeg& line, std::string& text);
+    // A move; marks it approached when the program had no position before it.
+    void AppendRapid(GCNCCodeSeg& line, std::string& text);
+    void AppendFeed(GCNCCodeSeg& line, std::string& text);
     // Verbatim lines, cut at CR and LF; numbered lines get one number each and lose a number
     // word of their own.
     void AppendCommand(std::string_view command, bool numbered, std::string& text);

@@ -16,7 +16,6 @@ namespace {
 // Height that stands for the machine's Z zero: the sets travel at 1000000 after a tool change
 // when the configuration asks for the machine's top.
 constexpr double kMachineTopThreshold = 900000.0;
-constexpr double kMachineTop = 1000000.0;
 
 const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -236,7 +235,7 @@ void CNCCodeWriter::AppendRapidZ(double z, LineText& line) {
 // ---- Moves -------------------------------------------------------------------------------------
 
 void CNCCodeWriter::ApproachFirstMotion(const GeoVec3& start, LineText& line) {
-    const double safeZ = config.safety_max ? kMachineTop : config.safety_z;
+    const double safeZ = config.safety_max ? kCNCMachineTop : config.safety_z;
     BeginLine(line);
     line.AppendLiteral("G00");
     AppendRapidZ(safeZ, line);
@@ -251,12 +250,13 @@ void CNCCodeWriter::ApproachFirstMotion(const GeoVec3& start, LineText& line) {
     state.lastFeed = -1.0;
 }
 
-void CNCCodeWriter::AppendRapid(const GCNCCodeSeg& move, std::string& text) {
+void CNCCodeWriter::AppendRapid(GCNCCodeSeg& move, std::string& text) {
     if (!move.IsValidPiece())
         return;
     const GeoVec3 target = move.EndPoint() - Origin();
     LineText line(text);
-    if (!GeoVec3IsValid(state.modalPosition))
+    move.SetApproached(!GeoVec3IsValid(state.modalPosition));
+    if (move.IsApproached())
         ApproachFirstMotion(target, line);
     const GeoVec3& modal = state.modalPosition;
     const bool dx = CNCCoordDiffers(modal, target);
@@ -340,7 +340,7 @@ void CNCCodeWriter::AppendLinearFeed(const GeoVec3& to, double length, LineText&
 
 // The move's end points were evaluated once when the line was made: an arc's come from sines
 // and cosines, too dear to evaluate again for every written line.
-void CNCCodeWriter::AppendFeed(const GCNCCodeSeg& move, std::string& text) {
+void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
     if (!move.IsValidPiece())
         return;
     const GeoSeg& piece = move.Piece();
@@ -348,7 +348,8 @@ void CNCCodeWriter::AppendFeed(const GCNCCodeSeg& move, std::string& text) {
     const GeoVec3 target = move.EndPoint() - origin;
     const GeoVec3 start = move.StartPoint() - origin;
     LineText line(text);
-    if (!GeoVec3IsValid(state.modalPosition)) {
+    move.SetApproached(!GeoVec3IsValid(state.modalPosition));
+    if (move.IsApproached()) {
         // No program starts cutting from an unknown place: reach the start above it, then
         // feed down to it.
         ApproachFirstMotion(start, line);
