@@ -111,9 +111,10 @@ GPen MotionPen(CNCMotionKind kind) {
 } // namespace
 
 std::string GCNCCodeLine::FormatText(GCNCCode* program) {
-    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
     std::string text;
+    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
     AppendText(writer, text);
+    writer.Flush();
     return text;
 }
 
@@ -136,6 +137,15 @@ GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source, CNCMotionKind kind)
     }
     duration = kind == CNCMotionKind::Rapid ? RapidTime(startPoint, endPoint) : FeedDuration(piece);
     approachedDuration = ApproachedDuration(piece, kind, duration);
+    length = piece.Length();
+    if (!IsArc())
+        return;
+    arcCentre = piece.Center();
+    arcRadius = std::fabs(piece.Radius());
+    // Circle and helix parameters run along the (projected) arc, so the turned angle is the
+    // span over the radius whatever the helix rises.
+    arcTurn = arcRadius > 0.0 ? std::fabs(piece.ParameterSpan()) / arcRadius : 0.0;
+    arcCounterClockwise = piece.CarrierPlane().normal.z > 0.0;
 }
 
 void GCNCCodeSeg::ExtendBox(CNCCodeBox& box) const {
@@ -443,6 +453,7 @@ void GCNCCode::WriteLines(std::string& text) {
     CNCCodeWriter writer(gCNCConfig, gCNCEmitter, this);
     for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
         AppendLineText(text, *line, writer);
+    writer.Flush();
 }
 
 void GCNCCode::WriteRecord(std::FILE*, GModelContainer*) {}
