@@ -543,11 +543,8 @@ private:
             return buffer.data() + used;
         }
         void Commit(const char* end) { used = static_cast<size_t>(end - buffer.data()); }
-        void Flush() {
-            if (used > 0 && out)
-                out->append(buffer.data(), used);
-            used = 0;
-        }
+        // Out of line: the words' fast paths stay small.
+        void Flush();
 
     private:
         std::string* out = nullptr;

@@ -149,6 +149,12 @@ GeoVec3 CNCCodeWriter::Origin() const {
 
 // ---- Output ------------------------------------------------------------------------------------
 
+void CNCCodeWriter::Output::Flush() {
+    if (used > 0 && out)
+        out->append(buffer.data(), used);
+    used = 0;
+}
+
 void CNCCodeWriter::Output::Append(std::string_view piece) {
     if (piece.empty())
         return;
