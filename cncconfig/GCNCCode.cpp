@@ -46,27 +46,45 @@ void CNCCodeBox::Add(const GeoVec3& point) {
 
 namespace {
 
-double FeedDuration(const GeoSeg& piece) {
+double FeedTime(double length, bool vertical) {
     const CNCToolParams& params = gCNCEmitter.params;
-    const double length = piece.Length();
-    if (GeoVec3IsParallel(piece.StartTangent(), gUnitZ) && params.feedz > gTolerance)
+    if (vertical && params.feedz > gTolerance)
         return length / params.feedz;
     if (params.feedxy > gTolerance)
         return length / params.feedxy;
     return 1e-6;
 }
 
+double FeedDuration(const GeoSeg& piece) {
+    return FeedTime(piece.Length(), GeoVec3IsParallel(piece.StartTangent(), gUnitZ));
+}
+
 // An inclined rapid is timed by its larger horizontal travel: the controllers move the axes
 // independently at their own rapid speed, so the Z travel overlaps.
-double RapidDuration(const GeoSeg& piece) {
-    const GeoVec3 start = GCNCCodeClampZ(piece.StartPoint());
-    const GeoVec3 end = GCNCCodeClampZ(piece.EndPoint());
-    const GeoVec3 d = end - start;
+double RapidTime(const GeoVec3& from, const GeoVec3& to) {
+    const GeoVec3 d = GCNCCodeClampZ(to) - GCNCCodeClampZ(from);
     if (GeoVec3IsParallel(d, gUnitZ) && gCNCConfig.rapid_z > gTolerance)
         return GeoVec3Length(d) / gCNCConfig.rapid_z;
     if (gCNCConfig.rapid_xy > gTolerance)
         return std::max(std::fabs(d.x), std::fabs(d.y)) / gCNCConfig.rapid_xy;
     return 1e-6;
+}
+
+// The moves of the writer's approach (CNCCodeWriter::ApproachFirstMotion) from the piece's start:
+// up to the approach height alone, across to the target's X and Y; then a rapid comes down to its
+// end, while a feed move feeds down to its start and cuts.
+double ApproachedDuration(const GeoSeg& piece, CNCMotionKind kind, double ownDuration) {
+    const double height = CNCApproachHeight();
+    const GeoVec3 start = piece.StartPoint();
+    const GeoVec3 end = piece.EndPoint();
+    const GeoVec3 aboveStart{start.x, start.y, height};
+    const double rise = RapidTime(start, aboveStart);
+    if (kind == CNCMotionKind::Rapid) {
+        const GeoVec3 aboveEnd{end.x, end.y, height};
+        return rise + RapidTime(aboveStart, aboveEnd) + RapidTime(aboveEnd, end);
+    }
+    const double descent = std::fabs(GCNCCodeClampZ(aboveStart).z - start.z);
+    return rise + RapidTime(aboveStart, aboveStart) + FeedTime(descent, true) + ownDuration;
 }
 
 GPen MotionPen(CNCMotionKind kind) {
@@ -93,9 +111,10 @@ GPen MotionPen(CNCMotionKind kind) {
 } // namespace
 
 std::string GCNCCodeLine::FormatText(GCNCCode* program) {
-    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
     std::string text;
+    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
     AppendText(writer, text);
+    writer.Flush();
     return text;
 }
 
@@ -112,10 +131,21 @@ GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source, CNCMotionKind kind)
       curveType(piece.CurveType()), valid(piece.IsValid()) {
     SetFlags(GOF_PICKABLE, false);
     SetPen(MotionPen(kind));
-    if (!valid)
-        duration = 1e-6;
-    else
-        duration = kind == CNCMotionKind::Rapid ? RapidDuration(piece) : FeedDuration(piece);
+    if (!valid) {
+        duration = approachedDuration = 1e-6;
+        return;
+    }
+    duration = kind == CNCMotionKind::Rapid ? RapidTime(startPoint, endPoint) : FeedDuration(piece);
+    approachedDuration = ApproachedDuration(piece, kind, duration);
+    length = piece.Length();
+    if (!IsArc())
+        return;
+    arcCentre = piece.Center();
+    arcRadius = std::fabs(piece.Radius());
+    // Circle and helix parameters run along the (projected) arc, so the turned angle is the
+    // span over the radius whatever the helix rises.
+    arcTurn = arcRadius > 0.0 ? std::fabs(piece.ParameterSpan()) / arcRadius : 0.0;
+    arcCounterClockwise = piece.CarrierPlane().normal.z > 0.0;
 }
 
 void GCNCCodeSeg::ExtendBox(CNCCodeBox& box) const {
@@ -153,6 +183,13 @@ bool GCNCCodeSeg::IsEmitted() const {
     // A full turn returns to its start and still cuts.
     return (curveType == CURVE_CIRCLE || curveType == CURVE_HELIX) &&
            std::fabs(piece.ParameterSpan()) > std::numbers::pi * std::fabs(piece.Radius());
+}
+
+void GCNCCodeSeg::PlanApproach(bool& positionKnown) {
+    if (!valid || !IsEmitted())
+        return;
+    approached = !positionKnown;
+    positionKnown = true;
 }
 
 std::unique_ptr<GCNCCodeLine> GCNCCodeSeg::CloneLine(std::string_view) const {
@@ -386,6 +423,12 @@ double GCNCCode::TotalDuration() const {
     return total;
 }
 
+void GCNCCode::PlanApproaches() {
+    bool positionKnown = false;
+    for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
+        line->PlanApproach(positionKnown);
+}
+
 CNCCodeBox GCNCCode::Extents() const {
     CNCCodeBox box;
     for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
@@ -410,6 +453,7 @@ void GCNCCode::WriteLines(std::string& text) {
     CNCCodeWriter writer(gCNCConfig, gCNCEmitter, this);
     for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
         AppendLineText(text, *line, writer);
+    writer.Flush();
 }
 
 void GCNCCode::WriteRecord(std::FILE*, GModelContainer*) {}

@@ -92,6 +92,12 @@ inline bool CNCCoordZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosit
         return false;
     return std::fabs(oldPosition.z - newPosition.z) > gCNCConfig.resolution;
 }
+// Height of a program's first motion before it moves sideways: the safety height, or the
+// machine's top (a height above every travel, written as the machine's Z zero) with safety_max.
+inline constexpr double kCNCMachineTop = 1000000.0;
+inline double CNCApproachHeight() {
+    return gCNCConfig.safety_max ? kCNCMachineTop : gCNCConfig.safety_z;
+}
 // A circular arc that turns through more than half a circle.
 bool GCNCCodeArcOverHalf(const GeoSeg& piece);
 // The point with z capped at the machine's Z travel (range_z).
@@ -128,7 +134,8 @@ public:
     virtual double Duration() const { return 1e-6; }
     GeoVec3 EndPoint() const { return endPoint; }
     // Appends the line's program text (line ends included; nothing when the line writes
-    // nothing) and updates the emitter state as the machine would see it.
+    // nothing) and updates the emitter state as the machine would see it. The text reaches
+    // `text` when the writer is flushed.
     virtual void AppendText(CNCCodeWriter& writer, std::string& text) = 0;
     // The text through a fresh writer with the program's origin and gCNCConfig.
     std::string FormatText(GCNCCode* program);
@@ -141,6 +148,10 @@ public:
     virtual std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const = 0;
     // What reaching the line changes in the emitter state (simulation, skipped power lines).
     virtual void ApplyState(CNCEmitterState& state) const { (void)state; }
+    // Takes the text walk's view of the machine position: a motion written while the program
+    // has no position gets the writer's approach before it and its time; an origin line leaves
+    // the position unknown.
+    virtual void PlanApproach(bool& positionKnown) { (void)positionKnown; }
 
     int32_t LineId() const { return lineId; }
     double StartTime() const { return startTime; }
@@ -171,17 +182,31 @@ public:
     explicit GCNCCodeSeg(const GeoSeg& path);
 
     const GeoSeg& Piece() const { return piece; }
-    // The piece's start point, curve type and validity, evaluated once at construction: the
-    // writer needs them for every line.
+    // The piece's start point, curve type, validity and length, and for arcs and helices their
+    // centre, radius, sense and turned angle, evaluated once at construction: the writer needs
+    // them for every line.
     const GeoVec3& StartPoint() const { return startPoint; }
     int CurveType() const { return curveType; }
     bool IsValidPiece() const { return valid; }
+    double Length() const { return length; }
+    bool IsArc() const { return curveType == CURVE_CIRCLE || curveType == CURVE_HELIX; }
+    const GeoVec3& ArcCentre() const { return arcCentre; }
+    double ArcRadius() const { return arcRadius; } // not negative
+    // Counter-clockwise seen from above: the normal of the carrier plane points up.
+    bool ArcCounterClockwise() const { return arcCounterClockwise; }
+    // Angle in radians (the parameter span over the radius; 0 without a radius).
+    double ArcTurn() const { return arcTurn; }
     // Rough, finish, edge or rapid; a plain feed move answers Rough but leaves the simulated
     // motion kind as it was.
     virtual CNCMotionKind Kind() const { return CNCMotionKind::Rough; }
 
     void ExtendBox(CNCCodeBox& box) const override;
-    double Duration() const override { return duration; }
+    // The move's own time, or with the approach the writer puts before a program's first motion.
+    double Duration() const override { return approached ? approachedDuration : duration; }
+    // Whether the line is written as the first motion of a program, after the approach.
+    bool IsApproached() const { return approached; }
+    void SetApproached(bool value) { approached = value; }
+    void PlanApproach(bool& positionKnown) override;
     // A move that changes some coordinate by more than the resolution, other than a descent
     // onto the safety height.
     bool IsEmitted() const override;
@@ -198,6 +223,15 @@ protected:
     GeoSeg piece;
     GeoVec3 startPoint;
     double duration = 0.0;
+    // The run time of the approach and the move, timed from the piece's start, where the code
+    // list puts the tool.
+    double approachedDuration = 0.0;
+    bool approached = false;
+    double length = 0.0;
+    GeoVec3 arcCentre;
+    double arcRadius = 0.0;
+    double arcTurn = 0.0;
+    bool arcCounterClockwise = false;
     int curveType = 0;
     bool valid = false;
 };
@@ -299,6 +333,7 @@ public:
     void AppendText(CNCCodeWriter& writer, std::string& text) override;
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
+    void PlanApproach(bool& positionKnown) override { positionKnown = false; }
 };
 
 // An error or warning placed in the program as a line of its own.
@@ -379,12 +414,17 @@ public:
     const std::string& OriginText() const { return originText; }
 
     // ---- Walks -------------------------------------------------------------------------------
-    // Sum of the durations of all lines, written or not.
+    // Sum of the durations of all lines, written or not (with the approach times that the last
+    // PlanApproaches or text walk found).
     double TotalDuration() const;
+    // Marks the motions that the text walk from a program start without position will write
+    // after the approach, so that their durations count it before the text is written.
+    void PlanApproaches();
     // Box of all lines in model coordinates.
     CNCCodeBox Extents() const;
     // Writes one line (see GCNCCodeLine::IsEmitted): gives it the next id and the running time.
-    // A line that is not written gets no id; a power line among them still takes effect.
+    // A line that is not written gets no id; a power line among them still takes effect. The
+    // text reaches `text` when the writer is flushed.
     void AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWriter& writer);
     // Ids and times from 0, then every line in order.
     void WriteLines(std::string& text);
@@ -436,36 +476,56 @@ private:
 // ---- The writer ------------------------------------------------------------------------------
 
 // The G-code text of code lines for one configuration and one program origin. The writer keeps
-// the configuration's number format and line end; every state of the program text lives in
-// the emitter state and in the configuration's running line number.
+// what the configuration fixes for a whole write (number format, line end, line numbering, arc
+// form, axis signs, comparison limits); every state of the program text lives in the emitter
+// state and in the configuration's running line number.
+//
+// The text of moves and command lines (AppendRapid, AppendFeed, the lines' AppendText) is
+// gathered in the writer and handed on to its string in pieces of some kilobytes: call Flush
+// before the string is read. The word helpers that take a string hand their text on at once,
+// and so does the writer's end.
 class CNCCodeWriter {
 public:
     CNCCodeWriter(CNCConfig& config, CNCEmitterState& state, GCNCCode* program);
+    ~CNCCodeWriter() { Flush(); }
+    CNCCodeWriter(const CNCCodeWriter&) = delete;
+    CNCCodeWriter& operator=(const CNCCodeWriter&) = delete;
 
     CNCConfig& Config() { return config; }
     CNCEmitterState& State() { return state; }
     GCNCCode* Program() { return program; }
     // The program origin that positions are written relative to.
     GeoVec3 Origin() const;
+    // Hands the gathered text on to its string.
+    void Flush() { output.Flush(); }
 
-    void AppendRapid(const GCNCCodeSeg& line, std::string& text);
-    void AppendFeed(const GCNCCodeSeg& line, std::string& text);
+    // A move; marks it approached when the program had no position before it.
+    void AppendRapid(GCNCCodeSeg& line, std::string& text);
+    void AppendFeed(GCNCCodeSeg& line, std::string& text);
     // Verbatim lines, cut at CR and LF; numbered lines get one number each and lose a number
     // word of their own.
     void AppendCommand(std::string_view command, bool numbered, std::string& text);
+    // The text of a set's start position, which no program contains: "G00" and its Z word.
+    void AppendInit(const GeoVec3& point, std::string& text);
     // " F" and the feed in the configured unit, three significant digits.
     void AppendFeedWord(double feed, std::string& text);
     // A word: its letters and the value in the configuration's number format ("-0" never).
     void AppendWord(const char* word, double value, std::string& text);
 
 private:
-    // The text of the line being written, gathered in a small buffer and appended to the
-    // program text in one piece rather than word by word.
-    class LineText {
+    // Text on its way to a string, gathered in a fixed buffer: a program's lines reach the
+    // string a few kilobytes at a time rather than one by one.
+    class Output {
     public:
-        static constexpr size_t kCapacity = 256;
+        static constexpr size_t kCapacity = 4096;
 
-        explicit LineText(std::string& programText) : out(programText) {}
+        // Text from now on goes to `target`; what was gathered for another string goes there first.
+        void Bind(std::string& target) {
+            if (&target != out) {
+                Flush();
+                out = &target;
+            }
+        }
         void Append(std::string_view piece);
         // A string literal: its length is known here, so the copy needs no library call.
         template <size_t N> void AppendLiteral(const char (&literal)[N]) {
@@ -477,44 +537,74 @@ private:
         }
         // Room for `size` (at most kCapacity) more characters; Commit takes those written up to
         // `end`.
-        char* Reserve(size_t size);
+        char* Reserve(size_t size) {
+            if (size > kCapacity - used)
+                Flush();
+            return buffer.data() + used;
+        }
         void Commit(const char* end) { used = static_cast<size_t>(end - buffer.data()); }
-        // Hands the gathered text on; every writer entry point ends with it.
+        // Out of line: the words' fast paths stay small.
         void Flush();
 
     private:
-        std::string& out;
+        std::string* out = nullptr;
         std::array<char, kCapacity> buffer;
         size_t used = 0;
     };
 
+    // Room a number needs when written directly: sign, 16 digits and the decimal point.
+    static constexpr size_t kNumberRoom = 32;
     // The value as "%.*f" prints it with the configured digits, without the sign of a value that
-    // rounds to zero.
-    void AppendNumber(double value, LineText& line);
-    template <size_t N> void AppendWord(const char (&word)[N], double value, LineText& line);
-    void AppendFeedWord(double feed, LineText& line);
-    void AppendCommandLines(std::string_view command, bool numbered, LineText& line);
-    void BeginLine(LineText& line);
-    void EndLine(LineText& line);
+    // rounds to zero; nullptr, nothing written, when the value needs printf to decide.
+    char* WriteNumber(char* at, double value) const;
+    void AppendPrintedNumber(double value);
+    template <size_t N> void AppendWord(const char (&word)[N], double value);
+    void AppendFeedWord(double feed);
+    void AppendCommandLines(std::string_view command, bool numbered);
+    void BeginLine();
+    void EndLine();
     // Z alone to the safety height, then X and Y of `start`, when the program has no position
     // yet: no program moves sideways at an unknown height.
-    void ApproachFirstMotion(const GeoVec3& start, LineText& line);
+    void ApproachFirstMotion(const GeoVec3& start);
     // The Z word of a rapid: the machine's Z zero for the travel height above 900000.
-    void AppendRapidZ(double z, LineText& line);
+    void AppendRapidZ(double z);
     // Pending tool-length words, once, before the first Z word after a tool change.
-    void AppendToolLengthWords(LineText& line);
-    void AppendLinearFeed(const GeoVec3& to, double length, LineText& line);
-    void AppendArc(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end, LineText& line);
+    void AppendToolLengthWords();
+    void AppendLinearFeed(const GeoVec3& to, double length);
+    void AppendArc(const GCNCCodeSeg& move, const GeoVec3& start, const GeoVec3& end);
     void AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius, bool overHalf,
-                        const GeoVec3& centre, double length, LineText& line);
-    void AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ, LineText& line);
+                        const GeoVec3& centre, double length);
+    void AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ);
+    // The output comparisons (CNCCoordDiffers and the others) with the limits of this write.
+    bool XDiffers(const GeoVec3& a, const GeoVec3& b) const { return std::fabs(a.x - b.x) > resolution; }
+    bool YDiffers(const GeoVec3& a, const GeoVec3& b) const { return std::fabs(a.y - b.y) > resolution; }
+    bool ZDiffers(const GeoVec3& oldPosition, const GeoVec3& newPosition) const {
+        if (oldPosition.z > newPosition.z + fine && std::fabs(newPosition.z - safetyZ) < fine)
+            return false;
+        return std::fabs(oldPosition.z - newPosition.z) > resolution;
+    }
+    double OutX(const GeoVec3& p) const { return invertX ? -p.x : p.x; }
+    double OutY(const GeoVec3& p) const { return invertY ? -p.y : p.y; }
+    double OutZ(const GeoVec3& p) const { return invertZ ? -p.z : p.z; }
 
     CNCConfig& config;
     CNCEmitterState& state;
     GCNCCode* program;
+    Output output;
+    // Fixed for the write.
     std::string lineEnd;
     double scale = 1000.0; // 10^digits while digits is 0..5
     int digits = 3;
+    bool numbers = false;
+    int numberDigits = 4; // line numbers zero-padded to this many digits
+    bool invertX = false;
+    bool invertY = false;
+    bool invertZ = false;
+    bool machineTop = false; // safety_max
+    int32_t arcForm = 0;     // format_rad
+    double resolution = 0.001;
+    double safetyZ = 100.0;
+    double fine = 0.0;
     // The F words written last, by their feed.
     struct FeedWord {
         double feed = 0.0;

@@ -139,6 +139,8 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
                            [&](std::string_view line, bool numbered) { front.Insert(line, numbered); });
     }
 
+    // The header's run time counts the approach that the text walk will write.
+    PlanApproaches();
     const CNCCodeBox box = Extents();
     std::string error;
     if (box.IsEmpty())

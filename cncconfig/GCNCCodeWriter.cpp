@@ -1,6 +1,7 @@
 // The G-code text of the code lines: rapid and feed moves with their modal words, arcs in the R
 // or I/J form, F words, tool-length words and the verbatim command lines.
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -16,39 +17,83 @@ namespace {
 // Height that stands for the machine's Z zero: the sets travel at 1000000 after a tool change
 // when the configuration asks for the machine's top.
 constexpr double kMachineTopThreshold = 900000.0;
-constexpr double kMachineTop = 1000000.0;
 
 const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                            "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of the value (at least minDigits, zero-padded) so that they end
-// just before `end`; returns the first. Most coordinates fit 32 bits, whose divisions are the
-// cheaper ones.
-char* WriteDigits(char* end, unsigned long long value, int minDigits) {
+constexpr uint64_t kPowersOfTen[20] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull,
+                                       1000000000000000000ull,
+                                       10000000000000000000ull};
+
+// Number of decimal digits of the value, 1 for 0: the bit length gives the power of ten within
+// one, the table settles it.
+int DecimalDigits(uint64_t value) {
+    if (value == 0)
+        return 1;
+    const auto estimate = static_cast<int>((std::bit_width(value) * 1233u) >> 12);
+    return estimate + (value >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+// Writes the decimal digits of the value two at a time so that they end just before `end`, at
+// least one digit; returns the first.
+char* WriteDigits(char* end, uint64_t value) {
     char* cursor = end;
-    while (value > 0xFFFFFFFFull) {
-        const unsigned pair = static_cast<unsigned>(value % 100) * 2;
+    while (value >= 100) {
+        cursor -= 2;
+        std::memcpy(cursor, kDigitPairs + value % 100 * 2, 2);
         value /= 100;
-        *--cursor = kDigitPairs[pair + 1];
-        *--cursor = kDigitPairs[pair];
     }
-    auto small = static_cast<uint32_t>(value);
-    while (small >= 100) {
-        const uint32_t pair = small % 100 * 2;
-        small /= 100;
-        *--cursor = kDigitPairs[pair + 1];
-        *--cursor = kDigitPairs[pair];
-    }
-    if (small >= 10) {
-        *--cursor = kDigitPairs[small * 2 + 1];
-        *--cursor = kDigitPairs[small * 2];
+    if (value >= 10) {
+        cursor -= 2;
+        std::memcpy(cursor, kDigitPairs + value * 2, 2);
     } else {
-        *--cursor = static_cast<char>('0' + small);
+        *--cursor = static_cast<char>('0' + value);
     }
-    while (end - cursor < minDigits)
-        *--cursor = '0';
     return cursor;
+}
+
+// Writes units of 10^-Decimals as "%.*f" prints them (without sign) from `at`; returns the end.
+// The decimals are a constant here, so the split into the integral part and the fraction
+// divides by constants.
+template <int Decimals> char* WriteUnits(char* at, uint64_t units) {
+    constexpr uint64_t kScale = kPowersOfTen[Decimals];
+    const uint64_t integral = units / kScale;
+    char* const integralEnd = at + DecimalDigits(integral);
+    WriteDigits(integralEnd, integral);
+    if constexpr (Decimals == 0) {
+        return integralEnd;
+    } else {
+        auto fraction = static_cast<uint32_t>(units - integral * kScale);
+        *integralEnd = '.';
+        char* const end = integralEnd + 1 + Decimals;
+        char* cursor = end;
+        for (int i = 0; i < Decimals / 2; ++i) {
+            cursor -= 2;
+            std::memcpy(cursor, kDigitPairs + fraction % 100 * 2, 2);
+            fraction /= 100;
+        }
+        if constexpr (Decimals % 2 == 1)
+            *--cursor = static_cast<char>('0' + fraction);
+        return end;
+    }
 }
 
 // Rounded to three significant digits, halves away from zero.
@@ -80,37 +125,44 @@ std::string_view WithoutNumberWord(std::string_view line) {
     return line.substr(digitEnd);
 }
 
-// Writes the last `count` decimal digits of the units to `fraction` and returns the units
-// without them. Instantiated for 32 bits too, whose divisions are the cheaper ones.
-template <typename Unsigned> Unsigned SplitFraction(Unsigned units, int count, char* fraction) {
-    for (int i = count; i-- > 0;) {
-        fraction[i] = static_cast<char>('0' + units % 10);
-        units /= 10;
-    }
-    return units;
-}
-
 } // namespace
 
 CNCCodeWriter::CNCCodeWriter(CNCConfig& configuration, CNCEmitterState& emitterState, GCNCCode* list)
     : config(configuration), state(emitterState), program(list), lineEnd(configuration.LineEnd()) {
     digits = configuration.digits >= 0 && configuration.digits <= 5 ? configuration.digits : 6;
     scale = std::pow(10.0, digits);
+    numbers = configuration.numbers;
+    numberDigits = std::clamp(configuration.num_digits, 1, CNCConfig::kMaxLineNumberDigits);
+    invertX = configuration.inv_x;
+    invertY = configuration.inv_y;
+    invertZ = configuration.inv_z;
+    machineTop = configuration.safety_max;
+    arcForm = configuration.format_rad;
+    resolution = configuration.resolution;
+    safetyZ = configuration.safety_z;
+    fine = GeoFineTolerance();
 }
 
 GeoVec3 CNCCodeWriter::Origin() const {
     return program ? program->OriginPoint() : GeoVec3{};
 }
 
-// ---- Line text ---------------------------------------------------------------------------------
+// ---- Output ------------------------------------------------------------------------------------
 
-void CNCCodeWriter::LineText::Append(std::string_view piece) {
+void CNCCodeWriter::Output::Flush() {
+    if (used > 0 && out)
+        out->append(buffer.data(), used);
+    used = 0;
+}
+
+void CNCCodeWriter::Output::Append(std::string_view piece) {
     if (piece.empty())
         return;
     if (piece.size() > kCapacity - used) {
         Flush();
         if (piece.size() > kCapacity) {
-            out.append(piece);
+            if (out)
+                out->append(piece);
             return;
         }
     }
@@ -118,50 +170,44 @@ void CNCCodeWriter::LineText::Append(std::string_view piece) {
     used += piece.size();
 }
 
-char* CNCCodeWriter::LineText::Reserve(size_t size) {
-    if (size > kCapacity - used)
-        Flush();
-    return buffer.data() + used;
-}
-
-void CNCCodeWriter::LineText::Flush() {
-    out.append(buffer.data(), used);
-    used = 0;
-}
-
 // ---- Words ---------------------------------------------------------------------------------------
 
 // The scaled value is rounded directly unless it lies so near a half that the product's own
-// rounding could decide it; printf settles those. The units are written as one integer with the
-// decimal point put in before the last `digits` of them.
-void CNCCodeWriter::AppendNumber(double value, LineText& line) {
+// rounding could decide it; printf settles those. The rounded units are written as their
+// integral part, the decimal point and the `digits` fraction digits.
+char* CNCCodeWriter::WriteNumber(char* at, double value) const {
     const double scaled = value * scale;
     const double magnitude = std::fabs(scaled);
-    const double whole = std::floor(magnitude);
-    const double nearHalf = std::fabs(magnitude - whole - 0.5);
-    if (magnitude < 1e15 && nearHalf > std::max(1e-9, 8.0 * DBL_EPSILON * magnitude)) {
-        const auto units = static_cast<unsigned long long>(magnitude - whole > 0.5 ? whole + 1.0 : whole);
-        // The fraction digits, then the integral part written in place behind the sign.
-        char fractionText[8] = {};
-        const unsigned long long integral =
-            units <= 0xFFFFFFFFull ? SplitFraction(static_cast<uint32_t>(units), digits, fractionText)
-                                   : SplitFraction(units, digits, fractionText);
-        int integralDigits = 1;
-        for (unsigned long long power = 10; integral >= power; power *= 10)
-            ++integralDigits;
-        char* out = line.Reserve(32);
-        if (units != 0 && scaled < 0.0)
-            *out++ = '-';
-        out += integralDigits;
-        WriteDigits(out, integral, 1);
-        if (digits > 0) {
-            *out++ = '.';
-            std::memcpy(out, fractionText, sizeof fractionText);
-            out += digits;
-        }
-        line.Commit(out);
-        return;
+    if (!(magnitude < 1e15))
+        return nullptr;
+    // Below 2^53 the integral part and the rest are exact; truncation is the floor here.
+    const auto whole = static_cast<int64_t>(magnitude);
+    const double rest = magnitude - static_cast<double>(whole);
+    if (std::fabs(rest - 0.5) <= std::max(1e-9, 8.0 * DBL_EPSILON * magnitude))
+        return nullptr;
+    const uint64_t units = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1u : 0u);
+    char* out = at;
+    if (units != 0 && scaled < 0.0)
+        *out++ = '-';
+    switch (digits) {
+    case 0:
+        return WriteUnits<0>(out, units);
+    case 1:
+        return WriteUnits<1>(out, units);
+    case 2:
+        return WriteUnits<2>(out, units);
+    case 3:
+        return WriteUnits<3>(out, units);
+    case 4:
+        return WriteUnits<4>(out, units);
+    case 5:
+        return WriteUnits<5>(out, units);
+    default:
+        return WriteUnits<6>(out, units);
     }
+}
+
+void CNCCodeWriter::AppendPrintedNumber(double value) {
     char buffer[352];
     const int length = std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
     if (length <= 0)
@@ -169,121 +215,142 @@ void CNCCodeWriter::AppendNumber(double value, LineText& line) {
     std::string_view printed(buffer, static_cast<size_t>(std::min<int>(length, sizeof buffer - 1)));
     if (printed.front() == '-' && printed.find_first_not_of("-0.") == std::string_view::npos)
         printed.remove_prefix(1);
-    line.Append(printed);
+    output.Append(printed);
 }
 
-template <size_t N> void CNCCodeWriter::AppendWord(const char (&word)[N], double value, LineText& line) {
-    line.AppendLiteral(word);
-    AppendNumber(value, line);
+template <size_t N> void CNCCodeWriter::AppendWord(const char (&word)[N], double value) {
+    static_assert(N > 0 && N + kNumberRoom <= Output::kCapacity);
+    char* out = output.Reserve(N - 1 + kNumberRoom);
+    for (size_t i = 0; i + 1 < N; ++i)
+        *out++ = word[i];
+    if (char* end = WriteNumber(out, value)) {
+        output.Commit(end);
+        return;
+    }
+    output.Commit(out);
+    AppendPrintedNumber(value);
 }
 
 void CNCCodeWriter::AppendWord(const char* word, double value, std::string& text) {
-    LineText line(text);
-    line.Append(word);
-    AppendNumber(value, line);
-    line.Flush();
+    output.Bind(text);
+    output.Append(word);
+    char* out = output.Reserve(kNumberRoom);
+    if (char* end = WriteNumber(out, value))
+        output.Commit(end);
+    else
+        AppendPrintedNumber(value);
+    output.Flush();
 }
 
 // The configuration's line number ("N", zero-padded number, blank), written here without a
 // formatted string per line; a negative number keeps the configuration's own formatting.
-void CNCCodeWriter::BeginLine(LineText& line) {
-    if (!config.numbers)
+void CNCCodeWriter::BeginLine() {
+    if (!numbers)
         return;
     if (config.line_no < 0) {
-        line.Append(config.LineNumber());
+        output.Append(config.LineNumber());
         return;
     }
-    char digitText[16];
-    char* const digitEnd = digitText + sizeof digitText;
-    const char* first = WriteDigits(digitEnd, static_cast<unsigned long long>(config.line_no),
-                                    std::clamp(config.num_digits, 1, CNCConfig::kMaxLineNumberDigits));
-    const auto count = static_cast<size_t>(digitEnd - first);
-    char* out = line.Reserve(count + 2);
-    *out++ = 'N';
-    std::memcpy(out, first, count);
-    out += count;
-    *out++ = ' ';
-    line.Commit(out);
+    const auto number = static_cast<uint64_t>(config.line_no);
+    const int count = std::max(DecimalDigits(number), numberDigits);
+    char* out = output.Reserve(static_cast<size_t>(count) + 2);
+    *out = 'N';
+    char* const end = out + 1 + count;
+    char* cursor = WriteDigits(end, number);
+    while (cursor > out + 1)
+        *--cursor = '0';
+    *end = ' ';
+    output.Commit(end + 1);
     config.line_no += config.num_step;
 }
 
-void CNCCodeWriter::EndLine(LineText& line) {
+void CNCCodeWriter::EndLine() {
     if (lineEnd.size() == 1) {
-        char* end = line.Reserve(1);
+        char* end = output.Reserve(1);
         *end++ = lineEnd.front();
-        line.Commit(end);
+        output.Commit(end);
         return;
     }
-    line.Append(lineEnd);
+    output.Append(lineEnd);
 }
 
-void CNCCodeWriter::AppendToolLengthWords(LineText& line) {
+void CNCCodeWriter::AppendToolLengthWords() {
     if (!state.toolLengthPending || state.toolLengthNumber < 0)
         return;
-    line.Append(config.ToolLengthWords(state.toolLengthNumber));
+    output.Append(config.ToolLengthWords(state.toolLengthNumber));
     state.toolLengthPending = false;
 }
 
-void CNCCodeWriter::AppendRapidZ(double z, LineText& line) {
-    if (config.safety_max && z > kMachineTopThreshold + GeoFineTolerance()) {
-        AppendWord(" G53 Z", 0.0, line);
+void CNCCodeWriter::AppendRapidZ(double z) {
+    if (machineTop && z > kMachineTopThreshold + fine) {
+        AppendWord(" G53 Z", 0.0);
         return;
     }
-    AppendToolLengthWords(line);
-    AppendWord(" Z", config.OutputZ({0.0, 0.0, z}), line);
+    AppendToolLengthWords();
+    AppendWord(" Z", invertZ ? -z : z);
 }
 
 // ---- Moves -------------------------------------------------------------------------------------
 
-void CNCCodeWriter::ApproachFirstMotion(const GeoVec3& start, LineText& line) {
-    const double safeZ = config.safety_max ? kMachineTop : config.safety_z;
-    BeginLine(line);
-    line.AppendLiteral("G00");
-    AppendRapidZ(safeZ, line);
-    EndLine(line);
-    BeginLine(line);
-    line.AppendLiteral("G00");
-    AppendWord(" X", config.OutputX(start), line);
-    AppendWord(" Y", config.OutputY(start), line);
-    EndLine(line);
+namespace {
+
+// GeoVec3IsValid, inline: the writer asks it for every move.
+bool IsKnownPosition(const GeoVec3& p) {
+    return std::fabs(p.x) < gInvalidCoordinate && std::fabs(p.y) < gInvalidCoordinate &&
+           std::fabs(p.z) < gInvalidCoordinate;
+}
+
+} // namespace
+
+void CNCCodeWriter::ApproachFirstMotion(const GeoVec3& start) {
+    const double safeZ = machineTop ? kCNCMachineTop : safetyZ;
+    BeginLine();
+    output.AppendLiteral("G00");
+    AppendRapidZ(safeZ);
+    EndLine();
+    BeginLine();
+    output.AppendLiteral("G00");
+    AppendWord(" X", OutX(start));
+    AppendWord(" Y", OutY(start));
+    EndLine();
     state.modalPosition = {start.x, start.y, safeZ};
     state.forceXY = false;
     state.lastFeed = -1.0;
 }
 
-void CNCCodeWriter::AppendRapid(const GCNCCodeSeg& move, std::string& text) {
+void CNCCodeWriter::AppendRapid(GCNCCodeSeg& move, std::string& text) {
     if (!move.IsValidPiece())
         return;
+    output.Bind(text);
     const GeoVec3 target = move.EndPoint() - Origin();
-    LineText line(text);
-    if (!GeoVec3IsValid(state.modalPosition))
-        ApproachFirstMotion(target, line);
-    const GeoVec3& modal = state.modalPosition;
-    const bool dx = CNCCoordDiffers(modal, target);
-    const bool dy = CNCCoordYDiffers(modal, target);
-    const bool dz = CNCCoordZDiffers(modal, target);
+    move.SetApproached(!IsKnownPosition(state.modalPosition));
+    if (move.IsApproached())
+        ApproachFirstMotion(target);
+    const GeoVec3 modal = state.modalPosition;
+    const bool dx = XDiffers(modal, target);
+    const bool dy = YDiffers(modal, target);
+    const bool dz = ZDiffers(modal, target);
     state.lastFeed = -1.0;
-    if (dx || dy || dz) {
-        BeginLine(line);
-        line.AppendLiteral("G00");
-        if (dx || dy || state.forceXY) {
-            AppendWord(" X", config.OutputX(target), line);
-            AppendWord(" Y", config.OutputY(target), line);
-            state.forceXY = false;
-        }
-        if (dz)
-            AppendRapidZ(target.z, line);
-        EndLine(line);
-        state.modalPosition = target;
+    if (!dx && !dy && !dz)
+        return;
+    BeginLine();
+    output.AppendLiteral("G00");
+    if (dx || dy || state.forceXY) {
+        AppendWord(" X", OutX(target));
+        AppendWord(" Y", OutY(target));
+        state.forceXY = false;
     }
-    line.Flush();
+    if (dz)
+        AppendRapidZ(target.z);
+    EndLine();
+    state.modalPosition = target;
 }
 
-void CNCCodeWriter::AppendFeedWord(double feed, LineText& line) {
+void CNCCodeWriter::AppendFeedWord(double feed) {
     // A program alternates between few feeds (plunge and cut): their words are kept.
     for (const FeedWord& known : feedWords) {
         if (known.feed == feed && !known.word.empty()) {
-            line.Append(known.word);
+            output.Append(known.word);
             return;
         }
     }
@@ -291,17 +358,16 @@ void CNCCodeWriter::AppendFeedWord(double feed, LineText& line) {
     nextFeedWord = (nextFeedWord + 1) % feedWords.size();
     slot.feed = feed;
     slot.word = " F" + CNCPlainNumber(RoundToThreeDigits(feed * CNCFeedUnitFactor(config.feed_unit)));
-    line.Append(slot.word);
+    output.Append(slot.word);
 }
 
 void CNCCodeWriter::AppendFeedWord(double feed, std::string& text) {
-    LineText line(text);
-    AppendFeedWord(feed, line);
-    line.Flush();
+    output.Bind(text);
+    AppendFeedWord(feed);
+    output.Flush();
 }
 
-void CNCCodeWriter::AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ,
-                                        LineText& line) {
+void CNCCodeWriter::AppendFeedCandidate(bool dxy, bool dz, double length, double oldZ, double newZ) {
     const CNCToolParams& params = state.params;
     double candidate = 0.0;
     if (dxy && CNCIsDefined(params.feedxy) && length > 5.0 * std::fabs(oldZ - newZ))
@@ -312,136 +378,130 @@ void CNCCodeWriter::AppendFeedCandidate(bool dxy, bool dz, double length, double
         return;
     if (candidate == state.lastFeed)
         return;
-    AppendFeedWord(candidate, line);
+    AppendFeedWord(candidate);
     state.lastFeed = candidate;
 }
 
-void CNCCodeWriter::AppendLinearFeed(const GeoVec3& to, double length, LineText& line) {
+void CNCCodeWriter::AppendLinearFeed(const GeoVec3& to, double length) {
     const GeoVec3 modal = state.modalPosition;
-    const bool dx = CNCCoordDiffers(modal, to);
-    const bool dy = CNCCoordYDiffers(modal, to);
-    const bool dz = CNCCoordZDiffers(modal, to);
+    const bool dx = XDiffers(modal, to);
+    const bool dy = YDiffers(modal, to);
+    const bool dz = ZDiffers(modal, to);
     if (!dx && !dy && !dz)
         return;
-    BeginLine(line);
-    line.AppendLiteral("G01");
+    BeginLine();
+    output.AppendLiteral("G01");
     if (dx)
-        AppendWord(" X", config.OutputX(to), line);
+        AppendWord(" X", OutX(to));
     if (dy)
-        AppendWord(" Y", config.OutputY(to), line);
+        AppendWord(" Y", OutY(to));
     if (dz) {
-        AppendToolLengthWords(line);
-        AppendWord(" Z", config.OutputZ(to), line);
+        AppendToolLengthWords();
+        AppendWord(" Z", OutZ(to));
     }
-    AppendFeedCandidate(dx || dy, dz, length, modal.z, to.z, line);
-    EndLine(line);
+    AppendFeedCandidate(dx || dy, dz, length, modal.z, to.z);
+    EndLine();
     state.modalPosition = to;
 }
 
-// The move's end points were evaluated once when the line was made: an arc's come from sines
-// and cosines, too dear to evaluate again for every written line.
-void CNCCodeWriter::AppendFeed(const GCNCCodeSeg& move, std::string& text) {
+// The move's end points, length and arc data were evaluated once when the line was made: an
+// arc's come from sines and cosines, too dear to evaluate again for every written line.
+void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
     if (!move.IsValidPiece())
         return;
-    const GeoSeg& piece = move.Piece();
+    output.Bind(text);
     const GeoVec3 origin = Origin();
     const GeoVec3 target = move.EndPoint() - origin;
     const GeoVec3 start = move.StartPoint() - origin;
-    LineText line(text);
-    if (!GeoVec3IsValid(state.modalPosition)) {
+    move.SetApproached(!IsKnownPosition(state.modalPosition));
+    if (move.IsApproached()) {
         // No program starts cutting from an unknown place: reach the start above it, then
         // feed down to it.
-        ApproachFirstMotion(start, line);
-        AppendLinearFeed(start, GeoVec3Length(start - state.modalPosition), line);
+        ApproachFirstMotion(start);
+        AppendLinearFeed(start, GeoVec3Length(start - state.modalPosition));
     }
-    const int type = move.CurveType();
-    if (type == CURVE_CIRCLE || type == CURVE_HELIX)
-        AppendArc(piece, start, target, line);
+    if (move.IsArc())
+        AppendArc(move, start, target);
     else
-        AppendLinearFeed(target, piece.Length(), line);
-    line.Flush();
+        AppendLinearFeed(target, move.Length());
 }
 
 void CNCCodeWriter::AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius,
-                                   bool overHalf, const GeoVec3& centre, double length, LineText& line) {
+                                   bool overHalf, const GeoVec3& centre, double length) {
     const GeoVec3 modal = state.modalPosition;
     // A mirrored axis turns the arc's sense on the machine.
-    if (config.inv_x != config.inv_y)
+    if (invertX != invertY)
         counterClockwise = !counterClockwise;
-    BeginLine(line);
+    BeginLine();
     if (counterClockwise)
-        line.AppendLiteral("G03");
+        output.AppendLiteral("G03");
     else
-        line.AppendLiteral("G02");
-    AppendWord(" X", config.OutputX(to), line);
-    AppendWord(" Y", config.OutputY(to), line);
+        output.AppendLiteral("G02");
+    AppendWord(" X", OutX(to));
+    AppendWord(" Y", OutY(to));
     if (withZ) {
-        AppendToolLengthWords(line);
-        AppendWord(" Z", config.OutputZ(to), line);
+        AppendToolLengthWords();
+        AppendWord(" Z", OutZ(to));
     }
-    if (config.format_rad == 0) {
-        AppendWord(" R", overHalf ? -radius : radius, line);
-    } else if (config.format_rad == 2) {
-        AppendWord(" I", config.OutputX(centre), line);
-        AppendWord(" J", config.OutputY(centre), line);
+    if (arcForm == 0) {
+        AppendWord(" R", overHalf ? -radius : radius);
+    } else if (arcForm == 2) {
+        AppendWord(" I", OutX(centre));
+        AppendWord(" J", OutY(centre));
     } else {
         const GeoVec3 offset = centre - modal;
-        AppendWord(" I", config.OutputX(offset), line);
-        AppendWord(" J", config.OutputY(offset), line);
+        AppendWord(" I", OutX(offset));
+        AppendWord(" J", OutY(offset));
     }
-    AppendFeedCandidate(true, withZ, length, modal.z, to.z, line);
-    EndLine(line);
+    AppendFeedCandidate(true, withZ, length, modal.z, to.z);
+    EndLine();
     state.modalPosition = to;
 }
 
-void CNCCodeWriter::AppendArc(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& target,
-                              LineText& line) {
+void CNCCodeWriter::AppendArc(const GCNCCodeSeg& move, const GeoVec3& start, const GeoVec3& target) {
     const GeoVec3 origin = Origin();
     // The centre words and the controller's arc both start where the program stands.
-    if (CNCCoordDiffers(state.modalPosition, start) || CNCCoordYDiffers(state.modalPosition, start))
-        AppendLinearFeed(start, GeoVec3Length(start - state.modalPosition), line);
-    const double radius = std::fabs(piece.Radius());
-    // Circle and helix parameters run along the (projected) arc, so the turned angle is the
-    // span over the radius whatever the helix rises.
-    const double turned = radius > 0.0 ? std::fabs(piece.ParameterSpan()) / radius : 0.0;
-    const bool counterClockwise = piece.CarrierPlane().normal.z > 0.0;
-    const GeoVec3 centre = piece.Center() - origin;
-    const GeoVec3& modal = state.modalPosition;
-    const bool dx = CNCCoordDiffers(modal, target);
-    const bool dy = CNCCoordYDiffers(modal, target);
+    if (XDiffers(state.modalPosition, start) || YDiffers(state.modalPosition, start))
+        AppendLinearFeed(start, GeoVec3Length(start - state.modalPosition));
+    const double radius = move.ArcRadius();
+    const double turned = move.ArcTurn();
+    const bool counterClockwise = move.ArcCounterClockwise();
+    const GeoVec3 centre = move.ArcCentre() - origin;
+    const double length = move.Length();
+    const GeoVec3 modal = state.modalPosition;
+    const bool dx = XDiffers(modal, target);
+    const bool dy = YDiffers(modal, target);
     if (dx || dy) {
-        const bool dz = CNCCoordZDiffers(modal, target);
-        AppendArcWords(counterClockwise, target, dz, radius, turned > std::numbers::pi, centre,
-                       piece.Length(), line);
+        const bool dz = ZDiffers(modal, target);
+        AppendArcWords(counterClockwise, target, dz, radius, turned > std::numbers::pi, centre, length);
         return;
     }
     if (turned <= std::numbers::pi) {
         // Too short to show in the output resolution: at most a change of height.
-        AppendLinearFeed(target, piece.Length(), line);
+        AppendLinearFeed(target, length);
         return;
     }
     // A full turn: two half circles in the R form (an R arc that ends where it starts has no
     // defined centre), one complete arc with its centre words otherwise.
-    if (config.format_rad == 0) {
+    if (arcForm == 0) {
+        const GeoSeg& piece = move.Piece();
         const GeoVec3 middle = piece.PointAt(0.5 * (piece.t0 + piece.t1)) - origin;
-        const double half = 0.5 * piece.Length();
-        AppendArcWords(counterClockwise, middle, CNCCoordZDiffers(modal, middle), radius, false, centre, half,
-                       line);
-        AppendArcWords(counterClockwise, target, CNCCoordZDiffers(state.modalPosition, target), radius, false,
-                       centre, half, line);
+        const double half = 0.5 * length;
+        AppendArcWords(counterClockwise, middle, ZDiffers(modal, middle), radius, false, centre, half);
+        AppendArcWords(counterClockwise, target, ZDiffers(state.modalPosition, target), radius, false, centre,
+                       half);
         return;
     }
-    AppendArcWords(counterClockwise, target, CNCCoordZDiffers(modal, target), radius, true, centre,
-                   piece.Length(), line);
+    AppendArcWords(counterClockwise, target, ZDiffers(modal, target), radius, true, centre, length);
 }
 
 void CNCCodeWriter::AppendCommand(std::string_view command, bool numbered, std::string& text) {
-    LineText line(text);
-    AppendCommandLines(command, numbered, line);
-    line.Flush();
+    output.Bind(text);
+    AppendCommandLines(command, numbered);
+    output.Flush();
 }
 
-void CNCCodeWriter::AppendCommandLines(std::string_view command, bool numbered, LineText& out) {
+void CNCCodeWriter::AppendCommandLines(std::string_view command, bool numbered) {
     // A text built with the configured line end (spindle texts) holds its own line breaks.
     std::string lines;
     if (!lineEnd.empty() && lineEnd != "\n" && lineEnd != "\r\n" && lineEnd != "\r") {
@@ -465,16 +525,30 @@ void CNCCodeWriter::AppendCommandLines(std::string_view command, bool numbered, 
         begin = end + 1;
         if (line.empty())
             continue;
-        if (numbered && config.numbers) {
+        if (numbered && numbers) {
             line = WithoutNumberWord(line);
             if (line.empty())
                 continue;
         }
         if (numbered)
-            BeginLine(out);
-        out.Append(line);
-        EndLine(out);
+            BeginLine();
+        output.Append(line);
+        EndLine();
     }
+}
+
+void CNCCodeWriter::AppendInit(const GeoVec3& point, std::string& text) {
+    output.Bind(text);
+    if (numbers)
+        output.Append(config.LineNumber());
+    output.AppendLiteral("G00");
+    if (machineTop)
+        AppendWord(" G53 Z", 0.0);
+    else
+        AppendWord(" Z", OutZ(point));
+    output.Append(lineEnd);
+    state.modalPosition = point;
+    output.Flush();
 }
 
 // ---- FormatText of the line classes --------------------------------------------------------------
@@ -488,17 +562,7 @@ void GCNCCodeRapid::AppendText(CNCCodeWriter& writer, std::string& text) {
 }
 
 void GCNCCodeInit::AppendText(CNCCodeWriter& writer, std::string& text) {
-    CNCConfig& config = writer.Config();
-    const GeoVec3 point = endPoint - writer.Origin();
-    if (config.numbers)
-        text += config.LineNumber();
-    text += "G00";
-    if (config.safety_max)
-        writer.AppendWord(" G53 Z", 0.0, text);
-    else
-        writer.AppendWord(" Z", config.OutputZ(point), text);
-    text += config.LineEnd();
-    writer.State().modalPosition = point;
+    writer.AppendInit(endPoint - writer.Origin(), text);
 }
 
 void GCNCCodeCommand::AppendCommandText(CNCCodeWriter& writer, std::string& out) const {

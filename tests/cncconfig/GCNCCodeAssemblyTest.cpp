@@ -2,6 +2,8 @@
 // time, errors and tools, the setup lines, the end text and the line numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "cncconfig/GCNCCode.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/cncconfig/ProgramExamples.h"
+#include "tests/support/Rs274.h"
 
 namespace {
 
@@ -30,6 +33,22 @@ std::string Assemble(GCNCCode& list, std::string_view start = {}, std::string_vi
     if (report)
         *report = result;
     return text;
+}
+
+// Run time of the moves an interpreter reads from a program: a rapid along Z alone at rapid_z,
+// any other rapid by its larger horizontal travel at rapid_xy, a feed move at the feed in force.
+double InterpreterRunTime(const std::vector<Rs274Move>& moves) {
+    double total = 0.0;
+    for (const Rs274Move& move : moves) {
+        const GeoVec3 d = move.to - move.from;
+        if (move.kind != Rs274Move::Kind::Rapid)
+            total += Rs274MoveLength(move) / (move.feed / 60.0);
+        else if (std::fabs(d.x) < 1e-9 && std::fabs(d.y) < 1e-9)
+            total += std::fabs(d.z) / gCNCConfig.rapid_z;
+        else
+            total += std::max(std::fabs(d.x), std::fabs(d.y)) / gCNCConfig.rapid_xy;
+    }
+    return total;
 }
 
 } // namespace
@@ -219,6 +238,76 @@ TEST(GCNCCodeAssembly, RunTimeIsHoursMinutesAndSeconds) {
     GCNCCode list;
     list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {725, 0, 100})));
     EXPECT_EQ(Lines(Assemble(list))[6], "; milling time: 0:12:05");
+}
+
+TEST(GCNCCodeAssembly, RunTimeCountsTheApproachOfTheFirstMotion) {
+    // The programs start where an interpreter starts, at (0, 0, 0), so that its moves time the
+    // whole program; the approach rises alone at a slow Z rapid and feeds down at 5 mm/s.
+    struct Case {
+        const char* name;
+        bool machineTop;
+        void (*build)(GCNCCode& list);
+        double seconds;
+        const char* header;
+        bool interpreter; // the machine's top is an interpreter's Z zero: no comparison
+    };
+    const Case cases[] = {
+        {"rapid first, below the safety height", false,
+         [](GCNCCode& list) {
+             list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 0}, {30, 40, -2})));
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({30, 40, -2}, {60, 40, -2})));
+         },
+         100.0 / 10 + 40.0 / 1000 + 102.0 / 10 + 30.0 / 20, "; milling time: 0:00:21", true},
+        {"feed move first", false,
+         [](GCNCCode& list) {
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({0, 0, 0}, {30, 0, 0})));
+             list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({30, 0, 0}, {30, 0, 100})));
+         },
+         100.0 / 10 + 100.0 / 5 + 30.0 / 20 + 100.0 / 10, "; milling time: 0:00:41", true},
+        {"again after an origin line", false,
+         [](GCNCCode& list) {
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({0, 0, 0}, {10, 0, 0})));
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({10, 0, 0}, {0, 0, 0})));
+             list.AppendLine(std::make_unique<GCNCCodeOrigin>(GeoVec3{50, 0, 0}, "G54", true));
+             list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({50, 0, 0}, {60, 20, -1})));
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({60, 20, -1}, {60, 30, -1})));
+         },
+         (100.0 / 10 + 100.0 / 5 + 10.0 / 20) + 10.0 / 20 + 1e-6 + (100.0 / 10 + 20.0 / 1000 + 101.0 / 10) +
+             10.0 / 20,
+         "; milling time: 0:00:51", true},
+        {"machine top", true,
+         [](GCNCCode& list) {
+             list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 0}, {30, 40, -2})));
+             list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({30, 40, -2}, {60, 40, -2})));
+         },
+         250.0 / 10 + 40.0 / 1000 + 252.0 / 10 + 30.0 / 20, "; milling time: 0:00:51", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        gCNCConfig.rapid_z = 10.0;
+        gCNCConfig.safety_max = row.machineTop;
+        SetFeeds(20.0, 5.0);
+        GCNCCode list;
+        row.build(list);
+        const std::string program = Assemble(list, {}, "M30");
+        EXPECT_EQ(Lines(program)[6], row.header);
+        // Header, origin and end lines take a microsecond each.
+        EXPECT_NEAR(list.TotalDuration(), row.seconds, 1e-4);
+        // The simulation: the last move ends when every move before it and its own have run.
+        const GCNCCodeLine* last = nullptr;
+        for (const GCNCCodeLine* line = list.FirstLine(); line; line = GCNCCode::NextLine(line))
+            if (dynamic_cast<const GCNCCodeSeg*>(line))
+                last = line;
+        ASSERT_NE(last, nullptr);
+        ASSERT_GE(last->LineId(), 0);
+        EXPECT_NEAR(last->StartTime() + last->Duration(), row.seconds, 1e-4);
+        if (row.interpreter) {
+            const Rs274Run run = RunRs274(program);
+            ASSERT_TRUE(run.ok) << run.messages;
+            EXPECT_NEAR(InterpreterRunTime(run.moves), row.seconds, 1e-4);
+        }
+    }
 }
 
 TEST(GCNCCodeAssembly, MacrosInStoredLinesKeepTheLineClassAndItsLines) {

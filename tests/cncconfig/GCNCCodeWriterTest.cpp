@@ -2,7 +2,11 @@
 // words, the first motion of a program, full circles and command lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,24 @@ protected:
 };
 
 using GCNCCodeWriter = WriterFixture;
+
+// The value as the configuration's printf format prints it, without the sign of a value that
+// rounds to zero.
+std::string PrintfNumber(double value) {
+    char printed[400];
+    std::snprintf(printed, sizeof printed, gCNCConfig.NumberFormat().c_str(), value);
+    std::string text = printed;
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+// The value through the writer's word helper, without letters.
+std::string WrittenNumber(CNCCodeWriter& writer, double value) {
+    std::string text;
+    writer.AppendWord("", value, text);
+    return text;
+}
 
 } // namespace
 
@@ -231,17 +253,67 @@ TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
         CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
         for (const double value : values) {
             SCOPED_TRACE(testing::Message() << digits << " digits of " << value);
-            std::string text;
-            writer.AppendWord("", value, text);
-            const std::string format = gCNCConfig.NumberFormat();
-            char expected[64];
-            std::snprintf(expected, sizeof expected, format.c_str(), value);
-            std::string wanted = expected;
-            if (wanted.front() == '-' && wanted.find_first_not_of("-0.") == std::string::npos)
-                wanted.erase(0, 1);
-            EXPECT_EQ(text, wanted);
+            EXPECT_EQ(WrittenNumber(writer, value), PrintfNumber(value));
         }
     }
+}
+
+TEST_F(GCNCCodeWriter, NumbersMatchPrintfOverManyMagnitudes) {
+    // Random values from 1e-8 to 1e14 of both signs, and values that lie on a half of the last
+    // digit or beside it, where the direct rounding must give way to printf.
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 14);
+    std::uniform_int_distribution<int> units(0, 2000000);
+    for (int digits = 0; digits <= 7; ++digits) {
+        gCNCConfig.digits = digits;
+        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        const double step = std::pow(10.0, -std::min(digits, 6));
+        for (int i = 0; i < 4000; ++i) {
+            double value = mantissa(random) * std::pow(10.0, exponent(random));
+            if (i % 4 == 1)
+                value = (units(random) + 0.5) * step;
+            else if (i % 4 == 2)
+                value = std::nextafter((units(random) + 0.5) * step, 0.0);
+            if (i % 2 == 1)
+                value = -value;
+            SCOPED_TRACE(testing::Message() << digits << " digits of " << value);
+            ASSERT_EQ(WrittenNumber(writer, value), PrintfNumber(value));
+        }
+    }
+}
+
+TEST_F(GCNCCodeWriter, ProgramTextIsTheLinesTextsInOrderAcrossTheWritersBuffer) {
+    // Far more text than the writer gathers at a time, and a command longer than that alone:
+    // the walk's text must be each line's own text, one after the other.
+    gCNCConfig.numbers = true;
+    SetFeeds(20.0, 5.0);
+    GCNCCode list;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 3.25 * i;
+        list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({x, 0, 100}, {x, 0, 2})));
+        list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({x, 0, 2}, {x, 0, -1})));
+        list.AppendLine(std::make_unique<GCNCCodeRough>(ArcPiece({x, 1, -1}, {x, 0, -1}, {x + 1, 1, -1})));
+        list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({x + 1, 1, -1}, {x + 1, 1, 100})));
+        if (i == 200)
+            list.AppendLine(std::make_unique<GCNCCodeCommand>(std::string(5000, 'M'), true));
+    }
+    const auto restart = [] {
+        gCNCConfig.line_no = 0;
+        GCNCCodeResetEmitter();
+        SetFeeds(20.0, 5.0);
+    };
+    restart();
+    std::string walked;
+    list.WriteLines(walked);
+    restart();
+    std::string lineByLine;
+    for (GCNCCodeLine* line = list.FirstLine(); line; line = GCNCCode::NextLine(line))
+        if (line->IsEmitted())
+            lineByLine += line->FormatText(&list);
+    ASSERT_GT(walked.size(), 4u * 4096u);
+    EXPECT_EQ(walked, lineByLine);
+    EXPECT_NE(walked.find(std::string(5000, 'M')), std::string::npos);
 }
 
 TEST_F(GCNCCodeWriter, NumberedMovesCarryTheConfiguredLineNumber) {
