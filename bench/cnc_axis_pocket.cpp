@@ -69,7 +69,8 @@ void BM_AxisParallelPocketOffsetsAlone(benchmark::State& state) {
     const double radius = 0.5 * kToolDiameter;
     for (auto _ : state) {
         const GeoBer toolCentre = GCNCOffsetRegionForTool(region, false, radius, radius);
-        const GeoBer shrunk = GeoBerOffsetRegion(toolCentre, 0.1 * kToolDiameter, 0).region;
+        const GeoBer shrunk =
+            GeoBerOffsetRegion(toolCentre, 0.1 * kToolDiameter, GeoCornerMode::Round).region;
         const GeoBer wall = GCNCOffsetRegionForTool(region, false, radius, radius);
         benchmark::DoNotOptimize(shrunk.segments.size() + wall.segments.size());
     }

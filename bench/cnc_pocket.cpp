@@ -117,17 +117,18 @@ BENCHMARK(BM_PocketPassesPlate400Islands)->Unit(benchmark::kMillisecond);
 void BM_OffsetsPlate400Islands(benchmark::State& state) {
     const GeoBer plate = PlateRegion(200, 200, GridIslands(), 1.5);
     for (auto _ : state) {
-        GeoBer region = GeoBerOffsetLoops(plate, gUnitZ, 0, kToolRadius).region;
+        GeoBer region = GeoBerOffsetLoops(plate, gUnitZ, GeoCornerMode::Round, kToolRadius).region;
         while (!region.segments.empty())
-            region = GeoBerOffsetLoops(region, gUnitZ, 0, kStep - gTolerance).region;
+            region = GeoBerOffsetLoops(region, gUnitZ, GeoCornerMode::Round, kStep - gTolerance).region;
         benchmark::DoNotOptimize(region.segments.size());
     }
 }
 BENCHMARK(BM_OffsetsPlate400Islands)->Unit(benchmark::kMillisecond);
 
 void BM_OffsetChainsPlate400Islands(benchmark::State& state) {
-    const GeoBer toolCentres =
-        GeoBerOffsetLoops(PlateRegion(200, 200, GridIslands(), 1.5), gUnitZ, 0, kToolRadius).region;
+    const GeoBer toolCentres = GeoBerOffsetLoops(PlateRegion(200, 200, GridIslands(), 1.5), gUnitZ,
+                                                 GeoCornerMode::Round, kToolRadius)
+                                   .region;
     for (auto _ : state) {
         CNCOffsetSeqList sequences = CNCOffsetSequencesInCuttingOrder(toolCentres, kStep, {0, 0, 0});
         benchmark::DoNotOptimize(sequences.size());

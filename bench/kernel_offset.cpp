@@ -65,17 +65,18 @@ struct OffsetCase {
     const char* name;
     GeoBer (*makeRegion)();
     double distance; // about +Z: positive moves every loop to its left (outlines shrink, holes grow)
-    int cornerMode;  // 0 round, 1 sharp
+    GeoCornerMode cornerMode;
     bool untilEmpty; // offset the result again and again until nothing is left
 };
 
 const OffsetCase kCases[] = {
-    {"rectangle 10x6 grown by 2, round", Rectangle10x6, -2.0, 0, false},
-    {"rectangle 10x6 grown by 2, sharp", Rectangle10x6, -2.0, 1, false},
-    {"rectangle 10x6 shrunk by 2", Rectangle10x6, 2.0, 0, false},
-    {"two circles r10 25 apart grown by 5", TwoCircles, -5.0, 0, false},
-    {"plate 100x60 with three islands, 1 mm passes until empty", PlateWithIslands, 1.0, 0, true},
-    {"plate 200x200 with 400 holes shrunk by 1", PlateWith400Holes, 1.0, 0, false},
+    {"rectangle 10x6 grown by 2, round", Rectangle10x6, -2.0, GeoCornerMode::Round, false},
+    {"rectangle 10x6 grown by 2, sharp", Rectangle10x6, -2.0, GeoCornerMode::Sharp, false},
+    {"rectangle 10x6 shrunk by 2", Rectangle10x6, 2.0, GeoCornerMode::Round, false},
+    {"two circles r10 25 apart grown by 5", TwoCircles, -5.0, GeoCornerMode::Round, false},
+    {"plate 100x60 with three islands, 1 mm passes until empty", PlateWithIslands, 1.0, GeoCornerMode::Round,
+     true},
+    {"plate 200x200 with 400 holes shrunk by 1", PlateWith400Holes, 1.0, GeoCornerMode::Round, false},
 };
 constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
@@ -143,7 +144,7 @@ Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
 // Clipper grows outer polygons for a positive delta: the kernel's distance negated.
 ClipperLib::Paths ClipperOffsetOnce(const ClipperLib::Paths& paths, const OffsetCase& c) {
     ClipperLib::ClipperOffset offset(kMiterLimit, kFlatteningTolerance * kNanometresPerMm);
-    offset.AddPaths(paths, c.cornerMode == 0 ? ClipperLib::jtRound : ClipperLib::jtMiter,
+    offset.AddPaths(paths, c.cornerMode == GeoCornerMode::Round ? ClipperLib::jtRound : ClipperLib::jtMiter,
                     ClipperLib::etClosedPolygon);
     ClipperLib::Paths solution;
     offset.Execute(solution, -c.distance * kNanometresPerMm);
@@ -297,7 +298,7 @@ void BM_PlateGrownByLoops(benchmark::State& state) {
             GeoBer source = plate;
             return GeoBerOffset(source, -1.0, gUnitZ).region;
         }
-        return GeoBerOffsetRegion(plate, -1.0, 0).region;
+        return GeoBerOffsetRegion(plate, -1.0, GeoCornerMode::Round).region;
     };
     const double area = KernelArea(run());
     // 202 x 202 with rounded corners, less 400 holes of radius 1.

@@ -262,7 +262,8 @@ void CNCBuildOffsetTree(const GeoBer& region, CNCOffsetSeqList& list, double ste
         first = false;
         if (work.depth >= maxDepth)
             continue;
-        const GeoOffsetEngineResult offset = GeoBerOffsetLoops(work.region, gUnitZ, 0, step - gTolerance);
+        const GeoOffsetEngineResult offset =
+            GeoBerOffsetLoops(work.region, gUnitZ, GeoCornerMode::Round, step - gTolerance);
         if (offset.region.segments.empty())
             continue;
         std::vector<GeoBer> parts = GeoBerSplitIntoRegions(offset.region).regions;

@@ -259,7 +259,7 @@ std::vector<double> CarvePathBuilder::SplitParameters(const GeoSeg& path, Near n
 void CarvePathBuilder::ProcessPiece(const GeoSeg& piece) {
     const double cw = EffectiveWidth(piece);
     GeoBer offsetRegion;
-    piece.Offset(offsetRegion, normal_, 0, cw);
+    piece.Offset(offsetRegion, normal_, GeoCornerMode::Round, cw);
     if (offsetRegion.segments.empty() || !offsetRegion.segments.front().IsValid()) {
         ProcessPieceWithoutOffset(piece);
         return;

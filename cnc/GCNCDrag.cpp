@@ -310,10 +310,11 @@ void GCNCDrag::AlignApproach(GCNCCode& list, const GeoSeg& loop, GeoVec3 start, 
         GeoVec3 b = start - tangent * align;
         const std::vector<GeoSeg> pieces = loop.Explode();
         if (!pieces.empty()) {
-            const GeoBer band = GeoSegOffsetLoop(pieces.front(), side, 0, align).region;
+            const GeoBer band = GeoSegOffsetLoop(pieces.front(), side, GeoCornerMode::Round, align).region;
             if (band.Count() == 1 && band.segments.front().IsValid() && band.segments.front().IsClosed())
                 b = NearestOnExtended(band.segments.front(), b);
-            const GeoBer wide = GeoSegOffsetLoop(pieces.front(), side, 0, 1.5 * trail).region;
+            const GeoBer wide =
+                GeoSegOffsetLoop(pieces.front(), side, GeoCornerMode::Round, 1.5 * trail).region;
             if (!wide.segments.empty() && wide.segments.front().IsValid())
                 b = NearestOnExtended(wide.segments.front(), b);
         }

@@ -152,7 +152,8 @@ GeoSeg GCNCLead::ToolPathPiece(const GCNCSet* set, const GeoSeg& contourPiece, G
         if (set->IsCenterPath() || toolRadius <= Fine()) {
             toolPath = contourPiece;
         } else {
-            GeoSeg offset = contourPiece.OffsetSegment(position, right ? -gUnitZ : gUnitZ, 0, toolRadius);
+            GeoSeg offset = contourPiece.OffsetSegment(position, right ? -gUnitZ : gUnitZ,
+                                                       GeoCornerMode::Round, toolRadius);
             // A piece too small for the tool has no offset; the lead then stays on the piece.
             toolPath = offset.IsValid() ? std::move(offset) : contourPiece;
         }

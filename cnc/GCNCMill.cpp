@@ -614,7 +614,7 @@ void GCNCMill::PlaceEntryStart(GeoSeg& loop, CNCPassKind kind) const {
     // Start where a helix beside the loop has room: at the point nearest the start of the loop
     // offset to the helix's side.
     const double distance = 1.1 * HelixRadius(kind) * (HelixOnRight(kind) ? -1.0 : 1.0);
-    const GeoBer beside = GeoSegOffsetLoop(loop, gUnitZ, 0, distance).region;
+    const GeoBer beside = GeoSegOffsetLoop(loop, gUnitZ, GeoCornerMode::Round, distance).region;
     if (beside.Count() == 1 && beside.segments.front().IsValid() && beside.segments.front().IsClosed())
         loop.SetClosedStart(loop.NearestPoint(beside.segments.front().StartPoint()));
 }

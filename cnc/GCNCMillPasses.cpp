@@ -20,7 +20,7 @@ bool StartsWithClosedLoop(const GeoBer& region) {
 
 // The region offset by the distance (positive: left of every loop), corners rounded.
 GeoBer OffsetBy(const GeoBer& region, double distance) {
-    return GeoBerOffsetRegion(region, distance, 0).region;
+    return GeoBerOffsetRegion(region, distance, GeoCornerMode::Round).region;
 }
 
 // The entry along the reference (the empty segment when there is none: no length to run along,
@@ -221,7 +221,7 @@ void CutSeries(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, const CNCEdgeS
 
 // The region offset toward the tool's side by `reduce`, loop by loop.
 GeoBer TowardTool(const GCNCMill& set, const GeoBer& region, double reduce) {
-    return GeoBerOffsetLoops(region, gUnitZ, 0, SideSign(set) * reduce).region;
+    return GeoBerOffsetLoops(region, gUnitZ, GeoCornerMode::Round, SideSign(set) * reduce).region;
 }
 
 void Chamfer(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
@@ -297,7 +297,7 @@ void Fillet(GCNCMill& set, GCNCCode& list, const GeoBer& region) {
 } // namespace
 
 void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double offset, double depth) {
-    const GeoBer offsetLoops = GeoSegOffsetLoop(loop, gUnitZ, 0, offset).region;
+    const GeoBer offsetLoops = GeoSegOffsetLoop(loop, gUnitZ, GeoCornerMode::Round, offset).region;
     if (offsetLoops.segments.empty() || !offsetLoops.segments.front().IsValid())
         return;
     GeoSeg pass = offsetLoops.segments.front();

@@ -279,7 +279,7 @@ GeoBer OffsetWhole(const GeoBer& region, double offset, double largest) {
 
 GeoSeg OffsetSegment(const GeoSeg& segment, double distance) {
     GeoBer out;
-    segment.Offset(out, gUnitZ, 0, distance);
+    segment.Offset(out, gUnitZ, GeoCornerMode::Round, distance);
     return out.segments.empty() ? GeoSeg() : out.segments.front();
 }
 

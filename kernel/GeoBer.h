@@ -15,10 +15,11 @@ class GeoGrd;
 
 // ---- Boolean modes and outcomes ----------------------------------------------------------
 
-// The mode of the region boolean. BOOL_DIFFERENCE classifies like BOOL_INTERSECTION: it gives
-// a minus b only when b's loops run clockwise, so callers pass the reversed subtrahend
-// (GeoBer::Subtract and GeoBer::Difference do). Callers combining loops one by one pass a
-// loop's orientation (+1 unite, -1 cut away) as the mode, which is why the values are fixed.
+// The mode of the region boolean. GeoBerBoolean with BOOL_DIFFERENCE gives a minus b for the
+// plain subtrahend b (it reverses b itself). Inside the engine BOOL_DIFFERENCE classifies like
+// BOOL_INTERSECTION on a subtrahend whose loops run clockwise, which is why the region builder,
+// combining loops one by one, turns a loop's orientation (+1 unite, -1 cut away) into the mode
+// (GeoBoolModeOfOrientation) and hands the loop over as it runs.
 enum BoolMode : int16_t {
     BOOL_UNION = 1,
     BOOL_INTERSECTION = 0,
@@ -26,9 +27,10 @@ enum BoolMode : int16_t {
 };
 
 // The mode that combines a loop of the given orientation about the region's normal with the loops
-// combined so far: a counter-clockwise loop (+1) is united; a clockwise loop (-1) is already the
-// reversed subtrahend BOOL_DIFFERENCE expects, so it is cut away. Any other orientation (a loop
-// without area) has no mode: asking for one is a bug in the caller.
+// combined so far: a counter-clockwise loop (+1) is united; a clockwise loop (-1) is cut away.
+// The mode is for the engine's combination of loops as they run (the clockwise loop already is
+// the reversed subtrahend there); GeoBerBoolean would reverse such a loop once more. Any other
+// orientation (a loop without area) has no mode: asking for one is a bug in the caller.
 BoolMode GeoBoolModeOfOrientation(int orientation);
 
 enum class GeoBoolStatus : uint8_t {

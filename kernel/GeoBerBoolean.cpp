@@ -1404,7 +1404,7 @@ BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, co
         [&](const GeoVec3& p) { return own.PointSide(p); });
 }
 
-GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     GeoBoolResult result;
     if (a.segments.empty() && mode == BOOL_UNION) {
         result.region = b;
@@ -1455,6 +1455,14 @@ GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     if (result.report.IsComplete())
         result.report.openChains = std::max(result.report.openChains, 1);
     return result;
+}
+
+GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    // The engine cuts away a subtrahend whose loops run clockwise; the caller's b is the area to
+    // remove, so its loops are turned here and nowhere else.
+    if (mode == BOOL_DIFFERENCE)
+        return GeoBerBooleanAsOriented(a, b.ReversedCopy(), mode);
+    return GeoBerBooleanAsOriented(a, b, mode);
 }
 
 GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,
@@ -1525,7 +1533,7 @@ BoolMode GeoBoolModeOfOrientation(int orientation) {
 }
 
 GeoBoolReport GeoBer::Subtract(const GeoBer& other) {
-    GeoBoolResult result = GeoBerBoolean(*this, other.ReversedCopy(), BOOL_DIFFERENCE);
+    GeoBoolResult result = GeoBerBoolean(*this, other, BOOL_DIFFERENCE);
     *this = std::move(result.region);
     return result.report;
 }
@@ -1539,5 +1547,5 @@ GeoBoolResult GeoBer::Intersection(const GeoBer& other) const {
 }
 
 GeoBoolResult GeoBer::Difference(const GeoBer& other) const {
-    return GeoBerBoolean(*this, other.ReversedCopy(), BOOL_DIFFERENCE);
+    return GeoBerBoolean(*this, other, BOOL_DIFFERENCE);
 }

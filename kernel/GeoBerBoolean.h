@@ -22,9 +22,10 @@
 // difference gives a copy of a; an empty operand otherwise gives an empty region; normals
 // that are not parallel give a copy of a.
 //
-// BOOL_DIFFERENCE expects b's loops clockwise (the reversed subtrahend, as GeoBer::Subtract
-// passes it). Edges shared in the same sense survive once, edges shared in opposite senses
-// vanish from both operands.
+// BOOL_DIFFERENCE gives a minus b for b as it is (outer loops counter-clockwise): the boolean
+// reverses b's loops itself, so callers pass the plain subtrahend and never reverse it first.
+// Edges shared in the same sense survive once, edges shared in opposite senses vanish from both
+// operands (after that reversal, for a difference).
 //
 // The report says whether gAbortRequested stopped a pass (the region then holds the loops
 // closed so far) and how many chains of kept pieces failed to close and were left out.

@@ -50,6 +50,13 @@ GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other) {
             std::max(box.ymax, other.ymax), std::min(box.zmin, other.zmin), std::max(box.zmax, other.zmax)};
 }
 
+GeoBox3 GeoBox3OfPoints(std::span<const GeoVec3> points) {
+    GeoBox3 box = GeoBox3Empty();
+    for (const GeoVec3& p : points)
+        GeoBox3Extend(box, p);
+    return box;
+}
+
 GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point) {
     if (GeoBox3IsEmpty(box)) {
         box = GeoBox3FromPoint(point);

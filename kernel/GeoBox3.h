@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "kernel/GeoVec3.h"
 
@@ -31,6 +32,8 @@ GeoBox3 GeoBox3Union(const GeoBox3& box, const GeoBox3& other);
 // becomes the point's box.
 GeoBox3& GeoBox3Extend(GeoBox3& box, const GeoVec3& point);
 GeoBox3 GeoBox3FromPoints(const GeoVec3& p, const GeoVec3& q);
+// The box of all the points; the empty box for none.
+GeoBox3 GeoBox3OfPoints(std::span<const GeoVec3> points);
 GeoBox3 GeoBox3FromPoint(const GeoVec3& p);
 GeoBox3 GeoBox3Copy(const GeoBox3& box);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoBox3.h"
@@ -274,22 +275,17 @@ void GeoKrv::ParameterRange(double& lo, double& hi) const {
     hi = gInfinite;
 }
 
-// The box of the flattened curve: within the chord tolerance of the true box. An interval too
-// short to flatten gives the degenerate box at its start point.
 GeoBox3 GeoKrv::BoundingBox3(double t0, double t1) const {
-    const int count = SamplePolyline(2, kCurveSampleCapacity, gCurveSampleBuffer, gChordTolerance, t0, t1);
-    const GeoVec3 first = count > 0 ? gCurveSampleBuffer[0] : PointAt(t0);
-    GeoBox3 box{first.x, first.x, first.y, first.y, first.z, first.z};
-    for (int i = 1; i < count; ++i) {
-        const GeoVec3& p = gCurveSampleBuffer[i];
-        box.xmin = std::min(box.xmin, p.x);
-        box.xmax = std::max(box.xmax, p.x);
-        box.ymin = std::min(box.ymin, p.y);
-        box.ymax = std::max(box.ymax, p.y);
-        box.zmin = std::min(box.zmin, p.z);
-        box.zmax = std::max(box.zmax, p.z);
-    }
-    return box;
+    return GeoKrvFlattenedBox(*this, t0, t1, gChordTolerance, gCurveSampleBuffer);
+}
+
+GeoBox3 GeoKrvFlattenedBox(const GeoKrv& curve, double t0, double t1, double chordTolerance,
+                           std::span<GeoVec3> room) {
+    const int capacity = static_cast<int>(std::min(room.size(), static_cast<size_t>(INT32_MAX)));
+    const int count = curve.SamplePolyline(2, capacity, room.data(), chordTolerance, t0, t1);
+    if (count <= 0)
+        return GeoBox3FromPoint(curve.PointAt(t0));
+    return GeoBox3OfPoints(room.first(static_cast<size_t>(count)));
 }
 
 // ---- Flattening ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kernel/GeoVec3.h"
@@ -64,6 +65,8 @@ template <typename Search> std::vector<GeoCrossing> GeoCollectCrossings(Search s
 // Capacity of the shared flattening buffer.
 inline constexpr int kCurveSampleCapacity = 32768;
 // Scratch array into which curves are flattened; valid only until the next flattening.
+// GeoKrv::BoundingBox3 flattens into it (through GeoKrvFlattenedBox); code that needs its own
+// room passes that instead.
 extern GeoVec3 gCurveSampleBuffer[kCurveSampleCapacity];
 
 // Parameterisation: arc length wherever the class allows it (lines by the signed distance
@@ -205,3 +208,12 @@ protected:
     GeoKrv(const GeoKrv&) = default;
     GeoKrv& operator=(const GeoKrv&) = default;
 };
+
+// The box of the curve over [t0, t1] flattened within the chord tolerance (so within that
+// tolerance of the true box), the flattening written into `room` (GeoKrv::SamplePolyline
+// with 2 start points and room.size() points at most; its last point is always the point at
+// t1, so a small room coarsens the box but never cuts the range short). An interval too short
+// to flatten, or a room of fewer than 2 points, gives the degenerate box at the point of t0.
+// GeoKrv::BoundingBox3 is this with gChordTolerance and gCurveSampleBuffer.
+GeoBox3 GeoKrvFlattenedBox(const GeoKrv& curve, double t0, double t1, double chordTolerance,
+                           std::span<GeoVec3> room);

@@ -19,7 +19,7 @@ namespace {
 // The offset region of the segment about +Z with the invalid loops left out, so that an offset
 // that does not exist (GeoSeg::Offset then leaves an empty slot) is a region without loops,
 // which the boolean treats as empty. The offset's report is added into `report`.
-GeoBer OffsetLoops(const GeoSeg& segment, int cornerMode, double distance, GeoBoolReport& report) {
+GeoBer OffsetLoops(const GeoSeg& segment, GeoCornerMode cornerMode, double distance, GeoBoolReport& report) {
     GeoBer offset;
     segment.Offset(offset, gUnitZ, cornerMode, distance, report);
     GeoBer loops(gUnitZ);
@@ -32,7 +32,7 @@ GeoBer OffsetLoops(const GeoSeg& segment, int cornerMode, double distance, GeoBo
 
 // The first loop of the offset of an open segment: its parallel curve over the mapped interval,
 // or the empty segment when there is none.
-GeoSeg OpenOffset(const GeoSeg& segment, int cornerMode, double distance) {
+GeoSeg OpenOffset(const GeoSeg& segment, GeoCornerMode cornerMode, double distance) {
     GeoBer offset;
     segment.Offset(offset, gUnitZ, cornerMode, distance);
     return offset.SegmentAt(0);
@@ -40,7 +40,7 @@ GeoSeg OpenOffset(const GeoSeg& segment, int cornerMode, double distance) {
 
 // The band of an open segment: the offset at lo with the segment, a cap, the offset at hi
 // against the segment, a cap back to the start. With lo < hi the loop runs counter-clockwise.
-GeoBer OpenBand(const GeoSeg& segment, int cornerMode, bool roundCaps, double lo, double hi) {
+GeoBer OpenBand(const GeoSeg& segment, GeoCornerMode cornerMode, bool roundCaps, double lo, double hi) {
     const GeoSeg lower = OpenOffset(segment, cornerMode, lo);
     // Offsetting the reversed segment by -hi puts the parallel at hi on the segment's left,
     // already running back toward its start.
@@ -67,7 +67,8 @@ GeoBer OpenBand(const GeoSeg& segment, int cornerMode, bool roundCaps, double lo
 
 } // namespace
 
-GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, int cornerMode, uint8_t capStyle, double a, double b) {
+GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, GeoCornerMode cornerMode, uint8_t capStyle, double a,
+                               double b) {
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
     GeoBoolResult result;
@@ -88,19 +89,27 @@ GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, int cornerMode, uint8_t ca
     return result;
 }
 
+GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, int cornerMode, uint8_t capStyle, double a, double b) {
+    return GeoSegBandRegion(segment, GeoCornerModeOf(cornerMode), capStyle, a, b);
+}
+
 GeoBoolResult GeoSegBandRegionSymmetric(const GeoSeg& segment) {
-    return GeoSegBandRegion(segment, 0, 1, -gBandHalfWidth, gBandHalfWidth);
+    return GeoSegBandRegion(segment, GeoCornerMode::Round, 1, -gBandHalfWidth, gBandHalfWidth);
+}
+
+GeoBoolResult GeoSegBandRegionScratch(double a, double b, GeoCornerMode cornerMode) {
+    return GeoSegBandRegion(gOperatorPickSegment, cornerMode, 0, a, b);
 }
 
 GeoBoolResult GeoSegBandRegionScratch(double a, double b, int cornerMode) {
-    return GeoSegBandRegion(gOperatorPickSegment, cornerMode, 0, a, b);
+    return GeoSegBandRegionScratch(a, b, GeoCornerModeOf(cornerMode));
 }
 
 GeoBoolResult GeoBerSweptBand(const GeoBer& region, double r) {
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
     for (const GeoSeg& loop : region.segments) {
-        const GeoBoolResult band = GeoSegBandRegion(loop, 0, 1, -r, r);
+        const GeoBoolResult band = GeoSegBandRegion(loop, GeoCornerMode::Round, 1, -r, r);
         result.report.Merge(band.report);
         if (result.report.IsAborted())
             break;

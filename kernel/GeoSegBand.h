@@ -41,11 +41,17 @@ extern double gBandHalfWidth;
 // GeoSegBandRegionScratch; the empty segment at start.
 extern GeoSeg gOperatorPickSegment;
 
-// The band between the offsets at the distances a and b.
+// The band between the offsets at the distances a and b. The int form takes the corner mode as
+// GeoSeg::Offset does (GeoCornerModeOf).
+GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, GeoCornerMode cornerMode, uint8_t capStyle, double a,
+                               double b);
 GeoBoolResult GeoSegBandRegion(const GeoSeg& segment, int cornerMode, uint8_t capStyle, double a, double b);
+
+// The tools' forms, thin adapters over GeoSegBandRegion that read the globals above.
 // The band of half width gBandHalfWidth on both sides: corner mode 0, round caps, from -w to w.
 GeoBoolResult GeoSegBandRegionSymmetric(const GeoSeg& segment);
 // The band of gOperatorPickSegment between a and b with straight caps.
+GeoBoolResult GeoSegBandRegionScratch(double a, double b, GeoCornerMode cornerMode);
 GeoBoolResult GeoSegBandRegionScratch(double a, double b, int cornerMode);
 // The union of the bands from -r to r (corner mode 0, round caps) of every loop of the region:
 // the area a tool of radius r sweeps running along each loop. A region without loops gives

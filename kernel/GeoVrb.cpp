@@ -791,21 +791,11 @@ GeoVec3 GeoVrb::IntersectCurveNear(double t0, double t1, const GeoKrv& other, do
 GeoBox3 GeoVrb::BoundingBox3(double t0, double t1) const {
     if (IsEmpty())
         return GeoKrv::BoundingBox3(t0, t1);
-    GeoBox3 box;
+    GeoBox3 box = GeoBox3Empty();
     bool boxed = false;
     WalkRange(*this, t0, t1, [&](int j, double a, double b) {
-        const GeoBox3 piece = pieces[j]->BoundingBox3(a, b);
-        if (!boxed) {
-            box = piece;
-            boxed = true;
-            return;
-        }
-        box.xmin = std::min(box.xmin, piece.xmin);
-        box.xmax = std::max(box.xmax, piece.xmax);
-        box.ymin = std::min(box.ymin, piece.ymin);
-        box.ymax = std::max(box.ymax, piece.ymax);
-        box.zmin = std::min(box.zmin, piece.zmin);
-        box.zmax = std::max(box.zmax, piece.zmax);
+        box = GeoBox3Union(box, pieces[j]->BoundingBox3(a, b));
+        boxed = true;
     });
     // A range given in reverse over several pieces visits no piece: the degenerate box at the
     // point of t0, as for any curve whose range cannot be flattened.

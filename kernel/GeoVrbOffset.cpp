@@ -13,6 +13,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/engine/GeoOffsetCorner.h"
+#include "kernel/engine/GeoOffsetCornerJoin.h"
 #include "kernel/engine/GeoOffsetWinding.h"
 #include "kernel/engine/GeoVrbRunMerger.h"
 
@@ -164,58 +165,6 @@ std::vector<GeoSeg> OffsetChainOfRange(const GeoVrb& compound, int first, int la
     const std::vector<GeoSeg> pieces = GeoVrbChainPieces(compound, first, last, u0, u1);
     return GeoVrbBuildOffsetChain(pieces, normal, closed, pickPoint, cornerMode, distance);
 }
-
-// The raw offset chain under construction: entries 0 .. next-1 are done, the entry at `next` is
-// the one being worked on (possibly still the empty segment).
-class RawOffsetChain {
-public:
-    explicit RawOffsetChain(size_t pieceCount) { entries_.reserve(3 * pieceCount + 3); }
-
-    // Starts the work on a new entry; room for the connecting pieces that may follow it.
-    GeoSeg& Begin() {
-        if (entries_.size() < next_ + 3)
-            entries_.resize(next_ + 3);
-        entries_[next_] = GeoSeg();
-        return entries_[next_];
-    }
-    GeoSeg& Current() { return entries_[next_]; }
-    bool HasPrevious() const { return next_ > 0; }
-    GeoSeg& Previous() { return entries_[next_ - 1]; }
-    // Adds a piece after the current entry, or in its place when it holds nothing valid.
-    void AppendAfter(GeoSeg piece) {
-        if (entries_[next_].IsValid()) {
-            ++next_;
-            if (entries_.size() < next_ + 1)
-                entries_.resize(next_ + 1);
-        }
-        entries_[next_] = std::move(piece);
-    }
-    // Drops the current entry and makes the previous one current again.
-    void StepBack() {
-        entries_[next_] = GeoSeg();
-        --next_;
-    }
-    // Removes the last finished entry.
-    void DropLast() {
-        --next_;
-        entries_[next_] = GeoSeg();
-    }
-    // Closes the work on the current entry: a valid entry is kept.
-    void Finish() {
-        if (entries_[next_].IsValid())
-            ++next_;
-    }
-    size_t Count() const { return next_; }
-    GeoSeg& At(size_t index) { return entries_[index]; }
-    std::vector<GeoSeg> Take() {
-        entries_.resize(next_);
-        return std::move(entries_);
-    }
-
-private:
-    std::vector<GeoSeg> entries_;
-    size_t next_ = 0;
-};
 
 // Runs: maximal groups of entries in which each starts where the previous one ends. Entries
 // left without length by the trimming take no part (an empty segment would sit at the origin).
@@ -405,11 +354,7 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
     const size_t n = pieces.size();
     if (n == 0)
         return {};
-    RawOffsetChain raw(n);
-    const double delta = 0.1 * std::fabs(distance);
-    bool extendNext = false;
-    bool joinSharp = false;
-    GeoVec3 sharpCorner = gUndefinedPoint;
+    GeoOffsetChainJoiner joiner(n, normal, GeoCornerModeOf(cornerMode), distance);
     const std::vector<JointPlan> plan = PlanJoints(pieces, normal, closed, cornerMode, distance);
 
     for (size_t e = 0; e < n; ++e) {
@@ -418,107 +363,24 @@ std::vector<GeoSeg> GeoVrbBuildOffsetChain(std::span<const GeoSeg> pieces, const
         const bool hasNext = plan[e].next >= 0;
         const GeoSeg& piece = pieces[e];
         const GeoSeg& next = pieces[hasNext ? static_cast<size_t>(plan[e].next) : 0];
-        const GeoVec3 endTangent = UnitEndTangent(piece);
-        const GeoVec3 startTangent = UnitStartTangent(next);
-        // E: where the offset of this piece ends; S: where the offset of the next one starts.
-        const GeoVec3 endOffset = piece.EndPoint() + GeoVec3Cross(normal, endTangent) * distance;
-        const GeoVec3 startOffset = next.StartPoint() + GeoVec3Cross(normal, startTangent) * distance;
-        const bool bothLines = IsStraight(piece) && IsStraight(next);
+        GeoOffsetCorner corner;
+        corner.t1 = UnitEndTangent(piece);
+        corner.t2 = UnitStartTangent(next);
+        // p1: where the offset of this piece ends; p2: where the offset of the next one starts.
+        corner.p1 = piece.EndPoint() + GeoVec3Cross(normal, corner.t1) * distance;
+        corner.p2 = next.StartPoint() + GeoVec3Cross(normal, corner.t2) * distance;
+        corner.bothLines = IsStraight(piece) && IsStraight(next);
 
-        GeoSeg& offset = raw.Begin();
-        if (!GeoOffsetArcCollapses(piece, endOffset, distance)) {
-            offset = piece.ParallelCopy(endOffset);
-            if (offset.IsValid() && joinSharp && IsStraight(offset) && raw.HasPrevious()) {
-                // The line from the previous sharp corner to this line's start runs along this
-                // line: both become one line from the corner.
-                raw.Previous() = GeoSegMakeLine(sharpCorner, offset.EndPoint());
-                raw.StepBack();
-            } else if (offset.IsValid() && extendNext) {
-                offset.SetInterval(offset.t0 - delta, offset.t1);
-            }
-        }
-
-        extendNext = false;
-        joinSharp = false;
-        if (hasNext && !GeoVec3Equal(startOffset, endOffset)) {
-            const double turn = GeoOffsetCornerTurn(distance, endTangent, startTangent, normal);
-            if (!GeoOffsetCornerOpens(turn)) {
-                // An inner corner (the offsets overlap) or a nearly straight joint.
-                GeoSeg& current = raw.Current();
-                const double cosine = GeoVec3Dot(endTangent, startTangent);
-                if (std::fabs(cosine + 1.0) < GeoFineTolerance()) {
-                    // The chain turns back on itself: the two offsets lie on opposite sides of
-                    // the turning point and never meet, so a half circle of radius |d| about
-                    // that point leads from one to the other (also between two lines).
-                    raw.AppendAfter(GeoSegMakeArcStartDirEnd(endOffset, endTangent, startOffset));
-                } else if (bothLines) {
-                    // Both lines are lengthened a little and cut at their crossing by the
-                    // trimming.
-                    if (current.IsValid())
-                        current.SetInterval(current.t0, current.t1 + delta);
-                    extendNext = true;
-                } else if (turn < 0.0 && cosine > -0.5) {
-                    // Slightly outward: the offset is re-limited to end at S when its curve
-                    // reaches S, else a short line bridges the gap.
-                    if (!current.IsValid()) {
-                        current = GeoSegMakeLine(endOffset, startOffset);
-                    } else {
-                        GeoSeg relimited(current);
-                        relimited.SetEndPoints(relimited.StartPoint(), startOffset);
-                        if (GeoVec3Equal(relimited.EndPoint(), startOffset))
-                            current = std::move(relimited);
-                        else
-                            raw.AppendAfter(GeoSegMakeLine(endOffset, startOffset));
-                    }
-                }
-            } else {
-                // An outer corner: a gap opens between the two offsets.
-                const GeoVec3 corner =
-                    GeoGrd(endOffset, endTangent).IntersectionWith(GeoGrd(startOffset, startTangent));
-                const bool precedes = raw.Current().IsValid() || raw.HasPrevious();
-                if (GeoCornerIsSharp(cornerMode) && GeoVec3IsValid(corner) && precedes) {
-                    GeoSeg& current = raw.Current();
-                    if (current.IsValid() && IsStraight(current))
-                        current.SetEndPoints(current.StartPoint(), corner);
-                    else
-                        raw.AppendAfter(GeoSegMakeLine(endOffset, corner));
-                    raw.AppendAfter(GeoSegMakeLine(corner, startOffset));
-                    joinSharp = true;
-                    sharpCorner = corner;
-                } else {
-                    // Round: E and S lie |d| from the corner point of the source and the arc
-                    // leaves E along Te, so its centre is that corner point.
-                    raw.AppendAfter(GeoSegMakeArcStartDirEnd(endOffset, endTangent, startOffset));
-                }
-            }
-        }
-        raw.Finish();
+        joiner.AddOffset(GeoOffsetArcCollapses(piece, corner.p1, distance) ? GeoSeg()
+                                                                           : piece.ParallelCopy(corner.p1));
+        if (hasNext)
+            joiner.JoinCorner(corner);
+        joiner.FinishStep();
     }
+    if (closed)
+        joiner.JoinSeam();
 
-    // The joint from the last piece back to the first was handled last: when it asked for the
-    // next offset to be lengthened at its start, that offset is the first entry.
-    if (extendNext && raw.Count() > 0 && raw.At(0).IsValid()) {
-        GeoSeg& firstEntry = raw.At(0);
-        firstEntry.SetInterval(firstEntry.t0 - delta, firstEntry.t1);
-    }
-
-    // A closed chain that starts inside a piece has that piece's two halves at its ends: their
-    // offsets lie on one carrier and meet at the chain's start, and are joined again.
-    const size_t count = raw.Count();
-    if (count > 1) {
-        GeoSeg& firstEntry = raw.At(0);
-        const GeoSeg& lastEntry = raw.At(count - 1);
-        if (firstEntry.Curve().IsSameCurve(lastEntry.Curve()) &&
-            GeoVec3Equal(lastEntry.EndPoint(), firstEntry.StartPoint()) &&
-            GeoVec3Dot(UnitEndTangent(lastEntry), UnitStartTangent(firstEntry)) > 0.0) {
-            const GeoVec3 from = lastEntry.StartPoint();
-            const GeoVec3 to = firstEntry.EndPoint();
-            firstEntry.SetEndPoints(from, to);
-            raw.DropLast();
-        }
-    }
-
-    const GeoOffsetTrim trimmed = GeoVrbTrimOffsetChain(raw.Take(), closed, pickPoint);
+    const GeoOffsetTrim trimmed = GeoVrbTrimOffsetChain(joiner.Take(), closed, pickPoint);
     if (!trimmed.chain.IsValid())
         return {};
     return trimmed.chain.Explode();

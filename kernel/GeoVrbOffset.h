@@ -78,8 +78,9 @@ std::vector<GeoSeg> GeoVrbChainPieces(const GeoVrb& compound, int first, int las
 // The cleaned offset chain of a chain of simple pieces that follow each other end to end,
 // exploded into its simple pieces in chain order. Every piece is offset on its own (an arc that
 // would shrink through its centre gives nothing), neighbouring offsets are joined by the corner
-// mode, a turn back on itself gets a half circle, and the raw chain is trimmed by
-// GeoVrbTrimOffsetChain. With `closed` the last piece is joined to the first. In sharp mode,
+// rules every offset chain shares (outer corners by the corner mode, a turn back on itself by a
+// half circle, nearly straight joints lengthened, bent or arced), and the raw chain is trimmed
+// by GeoVrbTrimOffsetChain. With `closed` the last piece is joined to the first. In sharp mode,
 // shrinking arcs with outer corners at both ends are passed over and the offsets of their
 // neighbours mitred to each other, where that mitre keeps the distance from the arcs. Empty
 // when nothing of the offset remains.

@@ -128,7 +128,12 @@ BoolPieceClass GeoBoolClassifyPieceBy(const GeoSeg& piece, const GeoVec3& otherN
 // than union, intersection and difference keep everything.
 bool GeoBoolModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass);
 
-// GeoBerBoolean(a, b, mode) for operands about +Z, given only `near`: those loops of a that may
+// GeoBerBoolean with b's loops taken as they run: BOOL_DIFFERENCE cuts away the loops of b that
+// run clockwise (the reversed subtrahend) instead of reversing b first. The combination of
+// loops one by one (mode from GeoBoolModeOfOrientation) goes through here.
+GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode mode);
+
+// GeoBerBooleanAsOriented(a, b, mode) for operands about +Z, given only `near`: those loops of a that may
 // meet b, in a's order. Every other loop of a must lie apart from b's loops (more than
 // 2 gTolerance away), so that it is neither cut nor chained with b's pieces.
 // Pieces are classified against the whole of a through `sideOfA`, which must answer as

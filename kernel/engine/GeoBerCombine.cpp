@@ -276,7 +276,7 @@ GeoBer LoopCombiner::Take() {
 // The operands the combiner does not take apart (an open or empty new loop, an unknown mode)
 // go through the boolean as a whole.
 GeoBoolReport LoopCombiner::Fallback(const GeoSeg& loop, const GeoVec3& loopNormal, BoolMode mode) {
-    GeoBoolResult result = GeoBerBoolean(Take(), GeoBer(loop, loopNormal), mode);
+    GeoBoolResult result = GeoBerBooleanAsOriented(Take(), GeoBer(loop, loopNormal), mode);
     Reset(std::move(result.region));
     return result.report;
 }

@@ -191,21 +191,21 @@ struct CombinedLoop {
     unsigned visitStamp = 0; // marks the loops measured by one point-side query
 };
 
-// The region built loop by loop, equal to GeoBerBoolean applied once per loop.
+// The region built loop by loop, equal to GeoBerBooleanAsOriented applied once per loop.
 class LoopCombiner {
 public:
     LoopCombiner(GeoBer start, const GeoBox3& extent, size_t loopCount) : grid_(extent, loopCount) {
         Reset(std::move(start));
     }
 
-    // this := GeoBerBoolean(this, GeoBer(loop, loopNormal), mode).
+    // this := GeoBerBooleanAsOriented(this, GeoBer(loop, loopNormal), mode).
     GeoBoolReport Add(const GeoSeg& loop, const GeoVec3& loopNormal, BoolMode mode);
-    // this := GeoBerBoolean(this, part, mode); a part of several loops goes through the boolean
+    // this := GeoBerBooleanAsOriented(this, part, mode); a part of several loops goes through the boolean
     // over the whole region.
     GeoBoolReport AddRegion(const GeoBer& part, BoolMode mode) {
         if (part.segments.size() == 1)
             return Add(part.segments.front(), part.normal, mode);
-        GeoBoolResult result = GeoBerBoolean(Take(), part, mode);
+        GeoBoolResult result = GeoBerBooleanAsOriented(Take(), part, mode);
         Reset(std::move(result.region));
         return result.report;
     }

@@ -10,6 +10,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegChainTrim.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoOffsetCornerJoin.h"
 
 const double gOffsetMinPieceLength = 2.0 * gTolerance;
 
@@ -43,26 +44,6 @@ bool IsStraight(const GeoSeg& segment) {
 
 bool IsArc(const GeoSeg& segment) {
     return segment.CurveType() == CURVE_CIRCLE;
-}
-
-// The first and the last raw piece lie on one carrier: the seam of the loop fell inside one
-// piece of the offset (the middle of a side, or a circle cut into arcs). They become one piece
-// that starts where the last one starts and ends where the first one ends.
-void JoinSeamOnOneCurve(std::vector<GeoSeg>& out, int& count) {
-    const GeoSeg& last = out[static_cast<size_t>(count - 1)];
-    GeoSeg& first = out[0];
-    const GeoVec3 start = last.StartPoint();
-    if (count == 2 && GeoVec3Equal(first.EndPoint(), start) && first.Curve().IsClosed()) {
-        // The two pieces cover the whole closed carrier: re-limiting by end points alone would
-        // find a zero-length piece, so the whole period from the last piece's start is taken.
-        GeoSeg whole = last;
-        whole.SetInterval(last.t0, last.t0 + last.Period());
-        first = std::move(whole);
-    } else {
-        const GeoVec3 end = first.EndPoint();
-        first.SetEndPoints(start, end);
-    }
-    --count;
 }
 
 } // namespace
@@ -176,115 +157,30 @@ std::vector<GeoSeg> GeoSegOffsetPieces(std::span<const GeoSeg> pieces, const Geo
         return out;
     }
 
-    const bool sharp = GeoCornerIsSharp(cornerMode);
-    out.resize(3 * static_cast<size_t>(n));
+    GeoOffsetChainJoiner joiner(pieces.size(), normal, GeoCornerModeOf(cornerMode), distance);
     int i = 0;
-    int k = 0;
-    bool extend = false;
-    bool merge = false;
-    double extension = 0.0;
-    GeoVec3 cornerPoint = gUndefinedPoint;
     for (;;) {
-        GeoOffsetPair pair = GeoOffsetNextPair(pieces, i);
+        const GeoOffsetPair pair = GeoOffsetNextPair(pieces, i);
         const GeoSeg& cur = pair.currentPiece;
         const GeoSeg& nxt = pair.nextPiece;
 
-        const GeoVec3 t1 = GeoVec3Normalized(cur.TangentAt(cur.t1));
-        const GeoVec3 t2 = GeoVec3Normalized(nxt.TangentAt(nxt.t0));
-        const GeoVec3 end = cur.EndPoint();
-        const GeoVec3 p1 = end + GeoVec3Cross(normal, t1) * distance;
-        const GeoVec3 p2 = nxt.StartPoint() + GeoVec3Cross(normal, t2) * distance;
-        const bool bothLines = IsStraight(cur) && IsStraight(nxt);
+        GeoOffsetCorner corner;
+        corner.t1 = GeoVec3Normalized(cur.TangentAt(cur.t1));
+        corner.t2 = GeoVec3Normalized(nxt.TangentAt(nxt.t0));
+        corner.p1 = cur.EndPoint() + GeoVec3Cross(normal, corner.t1) * distance;
+        corner.p2 = nxt.StartPoint() + GeoVec3Cross(normal, corner.t2) * distance;
+        corner.bothLines = IsStraight(cur) && IsStraight(nxt);
 
         // An arc offset toward its centre by its radius or more has no offset of its own.
-        if (!GeoOffsetArcCollapses(cur, p1, distance)) {
-            Slot(out, k) = SinglePieceOffset(cur, normal, 0, distance);
-            GeoSeg& piece = out[static_cast<size_t>(k)];
-            if (merge && IsStraight(piece)) {
-                // The bridging line of the last sharp corner and this line lie on one carrier.
-                const GeoVec3 pieceEnd = piece.EndPoint();
-                --k;
-                out[static_cast<size_t>(k)] = GeoSegMakeLine(cornerPoint, pieceEnd);
-                out[static_cast<size_t>(k) + 1] = GeoSeg();
-            } else if (extend && IsStraight(piece)) {
-                piece.SetInterval(piece.t0 - extension, piece.t1);
-            }
-        }
-        extend = false;
-        merge = false;
-
-        if (!GeoVec3Equal(p1, p2)) {
-            const GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
-            const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
-            const double along = GeoVec3Dot(t1, t2);
-            if (GeoOffsetCornerOpens(turn)) {
-                // Convex: the offsets leave a gap.
-                if (Slot(out, k).IsValid())
-                    ++k;
-                cornerPoint = GeoGrd(p1, t1).IntersectionWith(GeoGrd(p2, t2));
-                if (sharp && GeoVec3IsValid(cornerPoint) && k != 0) {
-                    GeoSeg& previous = out[static_cast<size_t>(k - 1)];
-                    if (IsStraight(previous)) {
-                        const GeoVec3 previousStart = previous.StartPoint();
-                        previous.SetEndPoints(previousStart, cornerPoint);
-                    } else {
-                        Slot(out, k) = GeoSegMakeLine(p1, cornerPoint);
-                        ++k;
-                    }
-                    Slot(out, k) = GeoSegMakeLine(cornerPoint, p2);
-                    merge = true;
-                } else if (GeoOffsetArcIsShort(arc, p1, p2)) {
-                    Slot(out, k) = arc;
-                }
-            } else if (bothLines) {
-                // A slightly convex, straight or concave corner between two lines: both lines are
-                // lengthened by the same amount so that they surely cross.
-                extension = std::fabs(turn * distance);
-                GeoSeg& piece = Slot(out, k);
-                piece.SetInterval(piece.t0, piece.t1 + extension);
-                extend = true;
-            } else if (turn < 0.0 && along > -0.5) {
-                GeoOffsetNearStraightCorner(p1, p2, arc, out, k);
-            } else if (std::fabs(along + 1.0) < 100.0 * gTolerance) {
-                if (GeoOffsetReversalTest(end, arc, cur, p1, nxt, p2)) {
-                    if (Slot(out, k).IsValid())
-                        ++k;
-                    Slot(out, k) = arc;
-                }
-            } else if (turn < kOffsetNearStraightSine) {
-                GeoOffsetNearStraightCorner(p1, p2, arc, out, k);
-            }
-            // Otherwise a concave corner away from two lines: the offsets overlap and the
-            // crossing search trims them.
-        }
-
-        const GeoSeg& written = Slot(out, k);
-        if (written.IsValid() && written.Length() > gTolerance)
-            ++k;
+        joiner.AddOffset(GeoOffsetArcCollapses(cur, corner.p1, distance)
+                             ? GeoSeg()
+                             : SinglePieceOffset(cur, normal, 0, distance));
+        joiner.JoinCorner(corner);
+        joiner.FinishStep();
         if (!pair.advances)
             break;
         i = pair.next;
     }
-
-    // Pieces on one carrier that run against each other at the seam (a slit traced out and
-    // back) are not one piece.
-    if (k > 1 && out[0].Curve().IsSameCurve(out[static_cast<size_t>(k - 1)].Curve()) &&
-        GeoVec3Dot(out[static_cast<size_t>(k - 1)].EndTangent(), out[0].StartTangent()) > 0.0)
-        JoinSeamOnOneCurve(out, k);
-
-    if (k > 1 && IsStraight(out[0]) && IsStraight(out[static_cast<size_t>(k - 1)]) &&
-        !GeoVec3Equal(out[0].StartPoint(), out[static_cast<size_t>(k - 1)].EndPoint())) {
-        GeoSeg& first = out[0];
-        GeoSeg& last = out[static_cast<size_t>(k - 1)];
-        const double turn = GeoOffsetCornerTurn(distance, GeoVec3Normalized(last.TangentAt(last.t1)),
-                                                GeoVec3Normalized(first.TangentAt(first.t0)), normal);
-        if (std::fabs(turn) < kOffsetNearStraightSine) {
-            const double e = std::fabs(turn * distance);
-            first.SetInterval(first.t0 - e, first.t1);
-            last.SetInterval(last.t0, last.t1 + e);
-        }
-    }
-
-    out.resize(static_cast<size_t>(k));
-    return out;
+    joiner.JoinSeam();
+    return joiner.Take();
 }

@@ -27,7 +27,8 @@ extern const double gOffsetMinPieceLength;
 double GeoOffsetMinPieceLength();
 
 // The raw offset chain of one loop, given as its simple pieces in order (each ending where the
-// next starts, the last ending where the first starts). The result holds, in chain order, the
+// next starts, the last ending where the first starts), joined by the chain joiner
+// (GeoOffsetCornerJoin.h, which states the corner rules). The result holds, in chain order, the
 // offset pieces, the corner arcs or sharp corner lines at convex corners and the reshaped or
 // extended pieces at nearly straight and concave corners; the overlaps at concave corners are
 // left for the crossing search to trim. No crossings are searched here.
@@ -72,10 +73,11 @@ void GeoOffsetNearStraightCorner(const GeoVec3& p1, const GeoVec3& p2, const Geo
 // is refused.
 bool GeoOffsetArcIsShort(const GeoSeg& arc, const GeoVec3& p1, const GeoVec3& p2);
 
-// The corner where the path reverses (the tangents are opposite): true when the joining arc is
-// to be inserted. That is when the arc is not longer than pi/2 |p1 - p2| (plus the fine
-// tolerance) and the piece of the smaller radius (a line counts as radius 1e8) is offset toward
-// its centre, as seen from the corner point: the corner lies on the outside of the smaller
-// curve. Pieces of equal radius give false.
+// A test of the corner where the path reverses (the tangents are opposite), kept as an operation
+// of its own: the chain joiner (GeoOffsetCornerJoin.h) caps every reversal. True when the
+// joining arc lies outside the smaller curve. That is when the arc is not longer than pi/2 |p1 - p2| (plus
+// the fine tolerance) and the piece of the smaller radius (a line counts as radius 1e8) is offset toward its
+// centre, as seen from the corner point: the corner lies on the outside of the smaller curve. Pieces of equal
+// radius give false.
 bool GeoOffsetReversalTest(const GeoVec3& corner, const GeoSeg& arc, const GeoSeg& current, const GeoVec3& p1,
                            const GeoSeg& next, const GeoVec3& p2);

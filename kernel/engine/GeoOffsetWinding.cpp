@@ -21,6 +21,7 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/engine/GeoOffsetCornerJoin.h"
 #include "kernel/engine/GeoOffsetRaw.h"
 
 namespace {
@@ -207,7 +208,11 @@ void AddLine(std::vector<GeoSeg>& out, const GeoVec3& from, const GeoVec3& to) {
 }
 
 // The pieces that lead from the offset of one piece (ending at p1, the corner's tangent t1) to
-// the offset of the next (starting at p2, tangent t2) about the source corner point.
+// the offset of the next (starting at p2, tangent t2) about the source corner point. The corner
+// is classified by the chain joiner's rules (GeoOffsetCornerJoin.h); the joining differs where a
+// winding curve needs it: the curve must stay closed through every corner, because its pieces
+// are never trimmed against their neighbours, so concave corners are led through the corner
+// point instead of being left to overlap, and nearly straight lines are mitred exactly.
 void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& t1, const GeoVec3& t2,
                 const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& normal, int cornerMode, double distance,
                 bool bothLines) {
@@ -232,8 +237,10 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     GeoVec3 mitre;
     // A mitre is used up to a turn of about 170 degrees; nearer reversals stay round, as the
     // tangent lines would meet too far out.
-    // Two lines turning by less than 2 degrees meet at their crossing in either mode.
-    const bool nearlyStraight = bothLines && along > 0.0 && !GeoOffsetCornerOpens(turn);
+    // Two lines turning by less than 2 degrees meet at their crossing in either mode: the
+    // corner the chain joiner lengthens both lines at, here closed exactly at the crossing,
+    // since nothing trims a raw curve of the winding offset.
+    const bool nearlyStraight = GeoOffsetClassifyCorner(turn, along, bothLines) == GeoOffsetCornerKind::Lines;
     if ((GeoCornerIsSharp(cornerMode) || nearlyStraight) && along > -0.996 &&
         CrossLines(p1, t1, p2, t2, normal, mitre)) {
         AddLine(out, p1, mitre);

@@ -42,7 +42,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& no
 // The region boolean found by winding numbers, for operands whose boundaries lie a few
 // tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the
 // points either operand covers (winding 1 or more), an intersection those both cover (2), and a
-// difference with the reversed subtrahend (as GeoBer::Subtract passes it) those of a outside b.
+// difference with the reversed subtrahend (as GeoBerBooleanAsOriented takes it) those of a
+// outside b.
 // Edges nearer than the tolerance are the same edge. Only closed loops take part; the result has
 // normal +Z. Operands about other normals than +Z are to be reversed by the caller.
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);

@@ -331,7 +331,7 @@ TEST(GeoBerBoolean, EmptyOperands) {
         {"a minus empty", GeoBerBoolean(square, empty, BOOL_DIFFERENCE), 100.0},
         {"a with empty", GeoBerBoolean(square, empty, BOOL_INTERSECTION), 0.0},
         {"empty with b", GeoBerBoolean(empty, square, BOOL_INTERSECTION), 0.0},
-        {"empty minus b", GeoBerBoolean(empty, square.ReversedCopy(), BOOL_DIFFERENCE), 0.0},
+        {"empty minus b", GeoBerBoolean(empty, square, BOOL_DIFFERENCE), 0.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -363,6 +363,37 @@ TEST(GeoBerBoolean, RegionAboutMinusZCombinesAsTheSameArea) {
     EXPECT_NEAR(ExactArea(united.region), 175.0, 1e-9);
     const GeoBoolResult common = GeoBerBoolean(b, flipped, BOOL_INTERSECTION);
     EXPECT_NEAR(ExactArea(common.region), 25.0, 1e-9);
+}
+
+TEST(GeoBerBoolean, DifferenceTakesThePlainSubtrahend) {
+    // The difference reverses b itself: b is passed as the area to remove, whatever its normal,
+    // and with a hole in b the hole's area stays in the result.
+    const GeoBer a = SquareRegion(0, 0, 10, 10);
+    GeoBer aboutMinusZ = SquareRegion(5, 5, 15, 15).ReversedCopy();
+    aboutMinusZ.normal = -gUnitZ;
+    GeoBer frame = SquareRegion(-5, -5, 15, 15);
+    frame.segments.push_back(GeoSegReversed(Square(2, 2, 8, 8)));
+    struct Row {
+        const char* name;
+        GeoBer b;
+        double area;
+    };
+    const Row rows[] = {
+        {"b about +Z", SquareRegion(5, 5, 15, 15), 75.0},
+        {"b about -Z", aboutMinusZ, 75.0},
+        {"b with a hole", frame, 36.0},
+        {"b apart", SquareRegion(20, 20, 30, 30), 100.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoBoolResult result = GeoBerBoolean(a, row.b, BOOL_DIFFERENCE);
+        ExpectClosedLoops(result.region);
+        EXPECT_NEAR(ExactArea(result.region), row.area, 1e-9);
+        EXPECT_NEAR(ExactArea(a.Difference(row.b).region), row.area, 1e-9);
+        GeoBer inPlace = a;
+        inPlace.Subtract(row.b);
+        EXPECT_NEAR(ExactArea(inPlace), row.area, 1e-9);
+    }
 }
 
 TEST(GeoBerBoolean, OpenSegmentsNeverReachTheResult) {
@@ -400,7 +431,7 @@ TEST(GeoBerBoolean, ChainThatCannotCloseIsLeftOutAndCounted) {
     const Row rows[] = {
         {"union", a.Union(b), 175.0},
         {"intersection", a.Intersection(b), 25.0},
-        {"difference", GeoBerBoolean(a, b.ReversedCopy(), BOOL_DIFFERENCE), 75.0},
+        {"difference", GeoBerBoolean(a, b, BOOL_DIFFERENCE), 75.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

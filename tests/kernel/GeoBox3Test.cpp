@@ -58,4 +58,13 @@ TEST(GeoBox3Empty, MeetsNothingAndStaysEmpty) {
     EXPECT_FALSE(GeoBox3IsEmpty(GeoBox3Grown(kUnit, -5.0)));
 }
 
+TEST(GeoBox3OfPoints, SpansEveryPointAndNoneGiveTheEmptyBox) {
+    EXPECT_TRUE(GeoBox3IsEmpty(GeoBox3OfPoints({})));
+    const GeoVec3 one[] = {{1, -2, 3}};
+    ExpectSameBox(GeoBox3OfPoints(one), GeoBox3FromPoint({1, -2, 3}));
+    // Each axis takes its extremes from different points.
+    const GeoVec3 several[] = {{0, 5, -1}, {-3, 2, 4}, {7, -6, 0}, {1, 1, 1}};
+    ExpectSameBox(GeoBox3OfPoints(several), GeoBox3{-3, 7, -6, 5, -1, 4});
+}
+
 } // namespace

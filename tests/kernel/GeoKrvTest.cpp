@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -399,4 +400,51 @@ TEST(GeoKrvBox, ArcOfAParabola) {
     EXPECT_NEAR(box.xmax, 2, 1e-12);
     EXPECT_NEAR(box.ymin, 0, gChordTolerance);
     EXPECT_NEAR(box.ymax, 4, 1e-12);
+}
+
+// The box function takes its room and tolerance as arguments and leaves the shared buffer alone;
+// BoundingBox3 is that function over the shared buffer. A room of a few points coarsens the
+// box of a parabola arc but still reaches the end of the range (the last point is P(t1)).
+TEST(GeoKrvBox, FlattenedBoxTakesItsRoomAndTolerance) {
+    const GeoTestParabola parabola = UnitParabola();
+    const GeoVec3 marker{123, 456, 789};
+    gCurveSampleBuffer[0] = marker;
+    struct Row {
+        const char* name;
+        size_t room;
+        double chordTolerance;
+        double ymaxAtLeast; // the end point (2, 4) is always in the box
+        double yminAtMost;  // the vertex region is reached within the flattening's error
+    };
+    const Row rows[] = {
+        {"fine, large room", 4096, 1e-4, 4.0, 1e-3},
+        {"coarse tolerance", 4096, 0.5, 4.0, 0.5},
+        {"two points only", 2, 1e-4, 4.0, 1.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GeoVec3> room(row.room);
+        const GeoBox3 box = GeoKrvFlattenedBox(parabola, -1, 2, row.chordTolerance, room);
+        EXPECT_NEAR(box.xmin, -1, 1e-12);
+        EXPECT_NEAR(box.xmax, 2, 1e-12);
+        EXPECT_GE(box.ymax, row.ymaxAtLeast - 1e-12);
+        EXPECT_LE(box.ymin, row.yminAtMost);
+        EXPECT_GE(box.ymin, -1e-12);
+    }
+    EXPECT_EQ(gCurveSampleBuffer[0], marker);
+
+    std::vector<GeoVec3> room(static_cast<size_t>(kCurveSampleCapacity));
+    const GeoBox3 own = GeoKrvFlattenedBox(parabola, -1, 2, gChordTolerance, room);
+    const GeoBox3 shared = parabola.BoundingBox3(-1, 2);
+    EXPECT_EQ(own.xmin, shared.xmin);
+    EXPECT_EQ(own.xmax, shared.xmax);
+    EXPECT_EQ(own.ymin, shared.ymin);
+    EXPECT_EQ(own.ymax, shared.ymax);
+
+    std::vector<GeoVec3> none;
+    const GeoBox3 noRoom = GeoKrvFlattenedBox(parabola, -1, 2, gChordTolerance, none);
+    EXPECT_EQ(noRoom.xmin, -1.0);
+    EXPECT_EQ(noRoom.xmax, -1.0);
+    EXPECT_EQ(noRoom.ymin, 1.0);
+    EXPECT_EQ(noRoom.ymax, 1.0);
 }

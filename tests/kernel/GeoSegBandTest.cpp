@@ -163,6 +163,34 @@ TEST_F(GeoSegBandTest, ScratchBandUsesThePickedSegmentWithStraightCaps) {
     ExpectSides(band.region, {{{5, 1, 0}, 1}, {{5, -0.5, 0}, -1}, {{10.5, 1, 0}, -1}});
 }
 
+TEST_F(GeoSegBandTest, CornerModeFormsAgree) {
+    // The L band of width 2: its sharp outer corner adds the square corner minus the quarter
+    // disc to the round one. The int form reads only the low byte of its mode.
+    const std::vector<GeoVec3> corners{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    const GeoSeg polyline = GeoSegMakePolyline(corners);
+    const double round =
+        GeoSegBandRegion(polyline, GeoCornerMode::Round, 1, -1.0, 1.0).region.AreaProperties().area;
+    const double sharp =
+        GeoSegBandRegion(polyline, GeoCornerMode::Sharp, 1, -1.0, 1.0).region.AreaProperties().area;
+    // The areas of the round corner and caps come from their flattening.
+    EXPECT_NEAR(sharp - round, 1.0 - 0.25 * kPi, 1e-3);
+    struct Row {
+        int mode;
+        double area;
+    };
+    const Row rows[] = {{0, round}, {1, sharp}, {256, round}, {257, sharp}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        EXPECT_NEAR(GeoSegBandRegion(polyline, row.mode, 1, -1.0, 1.0).region.AreaProperties().area, row.area,
+                    1e-9);
+        gOperatorPickSegment = polyline;
+        EXPECT_NEAR(
+            GeoSegBandRegionScratch(-1.0, 1.0, row.mode).region.AreaProperties().area -
+                GeoSegBandRegionScratch(-1.0, 1.0, GeoCornerModeOf(row.mode)).region.AreaProperties().area,
+            0.0, 1e-9);
+    }
+}
+
 TEST_F(GeoSegBandTest, OpenPolylineBandKeepsItsDistanceRoundTheCorner) {
     // An L from (0, 0) to (10, 0) to (10, 10), band from -1 to 1 with round corners and caps:
     // the outer corner is an arc about (10, 0), the inner offsets are cut where they cross.

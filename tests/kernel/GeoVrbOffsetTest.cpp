@@ -486,6 +486,55 @@ TEST_F(GeoVrbOffsetTest, ChainTurningBackGetsAHalfCircle) {
     }
 }
 
+TEST_F(GeoVrbOffsetTest, NearlyStraightAndNearlyReversedJointsKeepTheDistance) {
+    // Joints that turn by less than 2 degrees from straight or from turning back, offset on the
+    // side where the offsets leave a gap. The gap is closed by an arc about the corner point
+    // (the half circle where the chain turns back), so every point of the offset keeps the
+    // distance: a straight bridge across the gap would cut the corner nearer than |d|.
+    const double a = 1.5 * kPi / 180.0;
+    const GeoVec3 centre = P(10.0 + 50.0 * std::sin(-a), -50.0 * std::cos(-a));
+    const double startAngle = 0.5 * kPi - a;
+    struct Case {
+        const char* name;
+        std::vector<GeoSeg> chain;
+        double distance;
+        double radius;   // of the joining arc about (10, 0)
+        double maxError; // of the distance from the chain
+    } cases[] = {
+        // A line along +X, then a clockwise arc of radius 50 leaving (10, 0) turned 1.5 degrees
+        // to the right; offset to the left by 20.
+        {"line then arc, 1.5 degrees",
+         {GeoSegMakeLine(P(0, 0), P(10, 0)),
+          GeoSegMakeArcXY(centre.x, centre.y, 50.0, startAngle, startAngle - 20.0 * kPi / 180.0)},
+         20.0,
+         20.0,
+         1e-6},
+        // A line along +X, then back to (0, 0.2): 1.15 degrees short of turning back; offset to
+        // the right by 1, outside the thin wedge. The half circle leaves the first offset
+        // tangentially, so it ends on the second one with a radius 1e-4 too large.
+        {"two lines turning back",
+         {GeoSegMakeLine(P(0, 0), P(10, 0)), GeoSegMakeLine(P(10, 0), P(0, 0.2))},
+         -1.0,
+         1.0,
+         1e-3},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(GeoPointNear(row.chain[1].StartPoint(), P(10, 0), 1e-9));
+        const GeoVrb chain = Chain(row.chain);
+        double t0 = 0.0;
+        double t1 = chain.TotalLength();
+        const std::unique_ptr<GeoKrv> curve = GeoVrbOffsetCurve(chain, gUnitZ, t0, t1, 0, row.distance);
+        const GeoSeg offset(t0, t1, *curve);
+        EXPECT_LT(LargestDistanceError(WholeSegment(chain), offset, row.distance), row.maxError);
+        const std::vector<GeoSeg> pieces = offset.Explode();
+        ASSERT_EQ(pieces.size(), 3u);
+        ASSERT_EQ(pieces[1].CurveType(), CURVE_CIRCLE);
+        EXPECT_NEAR(GeoVec3Distance(pieces[1].Center(), P(10, 0)), 0.0, 1e-3);
+        EXPECT_NEAR(std::fabs(pieces[1].Radius()), row.radius, 1e-3);
+    }
+}
+
 TEST_F(GeoVrbOffsetTest, NearlyStraightJointIsJoinedSharp) {
     // (0,0) -> (10,0) -> (20,0.3): a left turn by a = atan(0.03), about 1.7 degrees. Grown on
     // the outer side by 2, the two shifted lines are cut at their crossing instead of being

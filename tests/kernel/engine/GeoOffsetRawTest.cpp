@@ -209,6 +209,36 @@ TEST(GeoSegOffsetPieces, ArcOffsetPastItsCentreGivesNoPiece) {
     EXPECT_TRUE(GeoPointNear(raw[1].EndPoint(), {0, -0.5, 0}, 1e-9));
 }
 
+TEST(GeoSegOffsetPieces, SpikeTipGetsAHalfCircle) {
+    // A counter-clockwise square with a spike out and back along y = 5 from (10, 5) to (15, 5).
+    // Grown by 1, the two offsets of the spike lie on either side of it and meet only round its
+    // tip: a half circle of radius 1 about (15, 5) from (15, 4) to (15, 6). Two lines that turn
+    // back are no nearly straight joint to be lengthened: that would leave the chain open there.
+    const std::vector<GeoSeg> source =
+        ClosedLines({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {15, 5, 0}, {10, 5, 0}, {10, 10, 0}, {0, 10, 0}});
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const std::vector<GeoSeg> raw = GeoSegOffsetPieces(source, kUp, mode, -1.0);
+        int caps = 0;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const GeoSeg& piece = raw[i];
+            if (!piece.IsCircle() || !GeoPointNear(piece.Center(), {15, 5, 0}, 1e-9))
+                continue;
+            ++caps;
+            EXPECT_NEAR(std::fabs(piece.Radius()), 1.0, 1e-9);
+            EXPECT_NEAR(piece.Length(), kPi, 1e-9);
+            EXPECT_TRUE(GeoPointNear(piece.StartPoint(), {15, 4, 0}, 1e-9));
+            EXPECT_TRUE(GeoPointNear(piece.EndPoint(), {15, 6, 0}, 1e-9));
+            // The offsets of the spike's two sides lead into and out of the cap.
+            ASSERT_GT(i, 0u);
+            ASSERT_LT(i + 1, raw.size());
+            EXPECT_TRUE(GeoPointNear(raw[i - 1].EndPoint(), {15, 4, 0}, 1e-9));
+            EXPECT_TRUE(GeoPointNear(raw[i + 1].StartPoint(), {15, 6, 0}, 1e-9));
+        }
+        EXPECT_EQ(caps, 1);
+    }
+}
+
 // ---- Walk steps and corner helpers -----------------------------------------------------------
 
 TEST(GeoOffsetNextPair, ShortPiecesArePassedOver) {
