@@ -4,7 +4,8 @@
 // flattened at the chord tolerance in integer nanometres; loop counts must agree and areas
 // agree within the flattening error, unless the kernel's report says the result is incomplete.
 // Offset points are sampled and must lie at the distance. QUILLMAR_DIFF_CASES sets the number
-// of cases per family for longer runs (default 2000).
+// of cases per family for longer runs (default 2000); QUILLMAR_DIFF_SEED runs the one case of
+// that seed alone, in whichever family it belongs to.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,24 @@ int CasesPerFamily() {
             return count;
     }
     return 2000;
+}
+
+// The case numbers [first, end) of a family whose seeds start at `seedBase`: all `cases` of
+// them, or only the one QUILLMAR_DIFF_SEED names (none when it names another family's seed).
+struct CaseRange {
+    int first = 0;
+    int end = 0;
+};
+
+CaseRange CasesOf(unsigned seedBase, int cases) {
+    if (const char* text = std::getenv("QUILLMAR_DIFF_SEED")) {
+        const long seed = std::atol(text);
+        const long c = seed - static_cast<long>(seedBase);
+        if (c >= 0 && c < 100000)
+            return {static_cast<int>(c), static_cast<int>(c) + 1};
+        return {};
+    }
+    return {0, cases};
 }
 
 // ---- Shapes ----------------------------------------------------------------------------------
@@ -324,9 +343,10 @@ double RandomDistance(Random& random, double size) {
 
 void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<GeoBer(Random&)>& make,
                      double size, bool sharpToo, int share = 1) {
-    const int cases = std::max(1, CasesPerFamily() / share);
+    const CaseRange range = CasesOf(seedBase, std::max(1, CasesPerFamily() / share));
+    const int cases = range.end - range.first;
     int incomplete = 0;
-    for (int c = 0; c < cases; ++c) {
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer source = make(random);
@@ -362,8 +382,8 @@ TEST(GeoClipperDifferential, OffsetsOfArcOutlines) {
 }
 
 TEST(GeoClipperDifferential, PocketingPasses) {
-    const int cases = std::max(1, CasesPerFamily() / 10);
-    for (int c = 0; c < cases; ++c) {
+    const CaseRange range = CasesOf(500000, std::max(1, CasesPerFamily() / 10));
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = 500000 + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer plate = RandomPolygonWithHoles(random);
@@ -389,9 +409,10 @@ TEST(GeoClipperDifferential, PocketingPasses) {
 }
 
 TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
-    const int cases = CasesPerFamily();
+    const CaseRange range = CasesOf(600000, CasesPerFamily());
+    const int cases = range.end - range.first;
     int incomplete = 0;
-    for (int c = 0; c < cases; ++c) {
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = 600000 + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
