@@ -362,6 +362,60 @@ void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<
     EXPECT_LT(incomplete, cases / 100 + 1) << family;
 }
 
+// ---- Recorded shapes -------------------------------------------------------------------------
+
+// One piece of a recorded loop: from its start to the next piece's start, a line or an arc
+// through a point. A loop of one arc piece is the full circle through the start and the point
+// opposite it, counter-clockwise.
+struct RecordedPiece {
+    GeoVec3 start;
+    bool arc = false;
+    GeoVec3 through;
+
+    RecordedPiece(double x, double y) : start{x, y, 0.0} {}
+    RecordedPiece(double x, double y, double throughX, double throughY)
+        : start{x, y, 0.0}, arc(true), through{throughX, throughY, 0.0} {}
+};
+using RecordedLoop = std::vector<RecordedPiece>;
+
+GeoBer RecordedRegion(const std::vector<RecordedLoop>& loops) {
+    std::vector<GeoSeg> segments;
+    for (const RecordedLoop& loop : loops) {
+        if (loop.size() == 1) {
+            const GeoVec3 centre = GeoVec3Midpoint(loop.front().start, loop.front().through);
+            segments.push_back(GeoSegMakeCircleXY(
+                centre.x, centre.y, 0.5 * GeoVec3Distance(loop.front().start, loop.front().through)));
+            continue;
+        }
+        std::vector<GeoSeg> pieces;
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const GeoVec3 end = loop[(k + 1) % loop.size()].start;
+            pieces.push_back(loop[k].arc ? GeoSegMakeArc3P(loop[k].start, loop[k].through, end)
+                                         : GeoSegMakeLine(loop[k].start, end));
+        }
+        segments.push_back(GeoSegMakeCompound(pieces));
+    }
+    return GeoBer(segments, gUnitZ, false);
+}
+
+// Shapes whose offsets once went wrong, written out so that they outlive any change to the
+// random shapes; each runs through every entry point that takes it.
+struct RecordedOffset {
+    const char* name;
+    std::vector<RecordedLoop> loops;
+    double distance;
+    int cornerMode;
+};
+
+void CompareRecordedOffset(const RecordedOffset& recorded) {
+    SCOPED_TRACE(recorded.name);
+    const GeoBer source = RecordedRegion(recorded.loops);
+    int incomplete = 0;
+    for (size_t entry = 0; entry < EntryPoints().size(); ++entry)
+        CompareOffset(source, recorded.distance, recorded.cornerMode, static_cast<int>(entry), incomplete);
+    EXPECT_EQ(incomplete, 0);
+}
+
 } // namespace
 
 TEST(GeoClipperDifferential, OffsetsOfRandomPolygons) {
@@ -439,4 +493,31 @@ TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
             return;
     }
     EXPECT_LT(incomplete, cases / 100 + 1);
+}
+
+TEST(GeoClipperDifferential, RecordedOffsets) {
+    const RecordedOffset cases[] = {
+        // Shrunk, the outline leaves a small triangle in a corner whose sense the probe beside a
+        // side misjudged at half the tolerance: the ray from it grazed a corner.
+        {"three loops from an outline with two holes",
+         {{{8.709904329809957, 15.898444585868019},
+           {-10.737308668827657, 14.541140756559985},
+           {-16.08601971887321, -1.2008341388677282},
+           {-6.1732621498634046, -18.002245049413432},
+           {1.9695636655457367, -18.260553912016423},
+           {20.310023280984435, -10.018393041741975}},
+          {{-1.1777524395946979, -1.0486623228285095},
+           {0.66701772189249908, -4.120057687467944},
+           {-2.1526248581051473, -5.1702658574193574}},
+          {{2.5226281566195623, 5.6946494627019195},
+           {0.81049755054809391, 3.481434312882548},
+           {0.66235094202847944, 0.90348617247886409},
+           {0.099770735629911123, 3.2036264888536543},
+           {-1.8426956678115118, 5.5923840578040878},
+           {0.72117157606572313, 4.7578795043698747}}},
+         5.7388058113259213,
+         0},
+    };
+    for (const RecordedOffset& recorded : cases)
+        CompareRecordedOffset(recorded);
 }

@@ -83,6 +83,42 @@ TEST(GeoVec3InsideSegment, CrossingParityOfPolygonLoops) {
     }
 }
 
+// A ray that passes within the tolerance of a corner meets the side it really crosses and,
+// within the tolerance, the next side's carrier at the corner. When the crossed side runs at a
+// shallow angle to the ray its crossing lies more than the tolerance from the corner: two
+// crossing points that are one passage of the loop, counted once. The corner C = (0, 0) joins
+// the side from (2, 0.07) at a slope of 0.035 to the steep side down to (-0.3, -1); the point
+// lies just inside, 5e-6 above C, so that the ray (whichever way it runs) passes C on its way
+// out through the shallow side about 1.4e-4 from C. The loop mirrored in x is checked too, so
+// that one of the two sends the ray past the corner.
+TEST(GeoVec3InsideSegment, RayGrazingACornerPastAShallowSideCrossesOnce) {
+    const double y = 5e-6;
+    struct Row {
+        const char* name;
+        std::vector<GeoVec3> corners;
+        GeoVec3 point;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"inside, right of the corner", {{2, 0.07, 0}, {0, 0, 0}, {-0.3, -1, 0}}, {0.05, y, 0}, true},
+        {"inside, left of the mirrored corner",
+         {{-2, 0.07, 0}, {0.3, -1, 0}, {0, 0, 0}},
+         {-0.05, y, 0},
+         true},
+        {"outside, above the shallow side", {{2, 0.07, 0}, {0, 0, 0}, {-0.3, -1, 0}}, {0.05, 0.01, 0}, false},
+        {"outside, above the mirrored shallow side",
+         {{-2, 0.07, 0}, {0.3, -1, 0}, {0, 0, 0}},
+         {-0.05, 0.01, 0},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GeoVec3> points = row.corners;
+        points.push_back(points.front());
+        EXPECT_EQ(GeoVec3InsideSegment(row.point, Polyline(points)), row.inside);
+    }
+}
+
 TEST(GeoVec3InsideSegment, RandomPointsAgainstACircle) {
     const unsigned seed = 99173;
     std::mt19937 rng(seed);
