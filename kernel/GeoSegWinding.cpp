@@ -46,7 +46,9 @@ bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
 
     const double lo = std::min(segment.t0, segment.t1);
     const double hi = std::max(segment.t0, segment.t1);
-    const double side = 100.0 * gTolerance;
+    // Samples this far along the loop either side of a crossing tell a crossing from a touch;
+    // on a loop only a few times that long they would come round to the far side of the loop.
+    const double side = std::min(100.0 * gTolerance, (hi - lo) / 8.0);
     // Crossings that follow each other within `side` along the loop are one passage of the
     // loop past the ray: where the ray runs within the tolerance of a corner, the side it really
     // crosses and the tolerance-widened next side both report a crossing, up to many tolerances

@@ -14,6 +14,8 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
 
 namespace {
@@ -116,6 +118,44 @@ TEST(GeoVec3InsideSegment, RayGrazingACornerPastAShallowSideCrossesOnce) {
         std::vector<GeoVec3> points = row.corners;
         points.push_back(points.front());
         EXPECT_EQ(GeoVec3InsideSegment(row.point, Polyline(points)), row.inside);
+    }
+}
+
+// Loops only a few hundred tolerances round: the samples that tell a crossing from a touch
+// must stay near the crossing and not come round to the loop's far side. The curved triangle
+// between three circles is one left by shrinking a union of discs; its sense decides whether
+// region building unites it or cuts it away.
+TEST(GeoVec3InsideSegment, SmallLoopsContainTheirInside) {
+    const GeoVec3 a{17.024431085825597, 17.831389003336497, 0};
+    const GeoVec3 b{17.025522976636566, 17.836210386555827, 0};
+    const GeoVec3 c{17.023256268364726, 17.834189393311995, 0};
+    const GeoSeg arcs[] = {GeoSegMakeArc3P(a, {17.032511742900887, 17.832093321056906, 0}, b),
+                           GeoSegMakeArc3P(b, {17.024389938369207, 17.835199535661637, 0}, c),
+                           GeoSegMakeArc3P(c, {17.023844114778537, 17.832789381940845, 0}, a)};
+    const GeoVec3 centre = (a + b + c) * (1.0 / 3.0);
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+        GeoVec3 inside;
+        GeoVec3 outside;
+    };
+    const Row rows[] = {
+        {"curved triangle 0.028 round", GeoSegMakeCompound(arcs), centre, centre + GeoVec3{0.01, 0, 0}},
+        {"triangle 0.024 round",
+         Polyline({{0, 0, 0}, {0.008, 0, 0}, {0.004, 0.0069, 0}, {0, 0, 0}}),
+         {0.004, 0.002, 0},
+         {0.004, -0.002, 0}},
+        {"square 0.02 round",
+         Polyline({{0, 0, 0}, {0.005, 0, 0}, {0.005, 0.005, 0}, {0, 0.005, 0}, {0, 0, 0}}),
+         {0.0025, 0.0025, 0},
+         {0.0075, 0.0025, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(GeoVec3InsideSegment(row.inside, row.loop));
+        EXPECT_FALSE(GeoVec3InsideSegment(row.outside, row.loop));
+        EXPECT_EQ(row.loop.Orientation(gUnitZ), 1);
+        EXPECT_EQ(GeoSegReversed(row.loop).Orientation(gUnitZ), -1);
     }
 }
 
