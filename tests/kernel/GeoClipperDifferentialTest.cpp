@@ -322,6 +322,21 @@ void CompareOffset(const GeoBer& source, double distance, int cornerMode, int ca
         ADD_FAILURE() << "source:\n" << Describe(source);
 }
 
+// Runs one boolean (a difference as GeoBer::Difference, which reverses b) and compares it.
+void CompareBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode, int& incomplete) {
+    const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
+    if (!result.report.IsComplete()) {
+        ++incomplete;
+        return;
+    }
+    const Measure kernel = MeasureKernel(result.region);
+    const Measure clipper = MeasureClipper(
+        ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
+    EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << "a:\n" << Describe(a) << "b:\n" << Describe(b);
+}
+
 // Sharp corners are compared only where both libraries mitre every corner: the kernel rounds
 // corners that turn back by more than about 175 degrees (their mitre would reach far out),
 // Clipper squares them off.
@@ -416,6 +431,14 @@ void CompareRecordedOffset(const RecordedOffset& recorded) {
     EXPECT_EQ(incomplete, 0);
 }
 
+// Operands whose boolean once went wrong, written out.
+struct RecordedBoolean {
+    const char* name;
+    std::vector<RecordedLoop> a;
+    std::vector<RecordedLoop> b;
+    BoolMode mode;
+};
+
 } // namespace
 
 TEST(GeoClipperDifferential, OffsetsOfRandomPolygons) {
@@ -454,8 +477,10 @@ TEST(GeoClipperDifferential, PocketingPasses) {
             EXPECT_TRUE(AgreeWithOffset(kernel, source, k * step, 0,
                                         kernel.perimeter + MeasureKernel(plate).perimeter));
             EXPECT_TRUE(AtDistance(plate, next.region, k * step));
-            if (::testing::Test::HasFailure())
+            if (::testing::Test::HasFailure()) {
+                ADD_FAILURE() << "plate:\n" << Describe(plate) << "pass " << k - 1 << ":\n" << Describe(pass);
                 return;
+            }
             pass = std::move(next.region);
             std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
         }
@@ -480,15 +505,7 @@ TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
         }
         const BoolMode mode = static_cast<BoolMode>(random.Integer(-1, 1));
         SCOPED_TRACE(::testing::Message() << "seed " << seed << ", mode " << mode);
-        const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
-        if (!result.report.IsComplete()) {
-            ++incomplete;
-            continue;
-        }
-        const Measure kernel = MeasureKernel(result.region);
-        const Measure clipper = MeasureClipper(
-            ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
-        EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+        CompareBoolean(a, b, mode, incomplete);
         if (::testing::Test::HasFailure())
             return;
     }
@@ -544,4 +561,43 @@ TEST(GeoClipperDifferential, RecordedOffsets) {
     };
     for (const RecordedOffset& recorded : cases)
         CompareRecordedOffset(recorded);
+}
+
+TEST(GeoClipperDifferential, RecordedBooleans) {
+    const RecordedBoolean cases[] = {
+        // A corner of b pokes out of a's side by about a tolerance: the difference is two loops
+        // that touch there, not one loop pinched at the point.
+        {"difference split at a corner on a side",
+         {{{19.558662638832072, 0.67319354153177535},
+           {1.1103736981230283, 19.203228412769686},
+           {-14.63905103757595, 10.031356052113228},
+           {-18.837313980833322, 0.8000919886449489},
+           {-21.163316366272323, -7.4042142473536448},
+           {-15.086219446691686, -5.9050525461103174},
+           {-4.8209956146798767, -17.598302201198084},
+           {5.1280303444507584, -19.908384340750271},
+           {19.421698831682424, -13.632046774924509}},
+          {{-2.7001734737886602, -2.3804429798713502},
+           {-5.302906478895915, -6.3682832121123294},
+           {-5.1547631970460879, -3.840380013634495}}},
+         {{{16.797090244020897, 3.9067893117691761},
+           {14.095769381706988, 13.300584179194818},
+           {6.4421998982308972, 10.161205377254882},
+           {5.1558574511287221, 14.877694865192755},
+           {1.7545941552268216, 7.2200575891891976},
+           {-5.8988023386936526, 15.12149866653097},
+           {-5.3106818079321174, 9.6058561478709557},
+           {-5.4693731749443044, 3.2913095558205629},
+           {-10.660509205460116, 1.1238489764406414},
+           {-15.008221963928191, -6.5486973194526641},
+           {7.5298797605500951, -15.822266215210462},
+           {10.06313274873605, -4.2296724324356338}}},
+         BOOL_DIFFERENCE},
+    };
+    for (const RecordedBoolean& recorded : cases) {
+        SCOPED_TRACE(recorded.name);
+        int incomplete = 0;
+        CompareBoolean(RecordedRegion(recorded.a), RecordedRegion(recorded.b), recorded.mode, incomplete);
+        EXPECT_EQ(incomplete, 0);
+    }
 }
