@@ -83,13 +83,21 @@ bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
         passages.front().first = passages.back().first - (hi - lo);
         passages.pop_back();
     }
+    // The loop's point beside a passage: no farther along than needed to lie clearly off the
+    // ray's line, so that the sample does not run on past a nearby corner and back across
+    // that line (behind the point, where the ray does not reach).
+    auto beside = [&](double t, double sense) {
+        for (double step = 2.0 * gTolerance;; step *= 2.0) {
+            const double along = std::min(step, side);
+            const GeoVec3 p = segment.PointAt(WrapIntoLoop(t + sense * along, lo, hi));
+            if (along >= side || GeoVec3Length(GeoVec3Cross(rayDirection, p - point)) > gTolerance)
+                return p;
+        }
+    };
     int counted = 0;
-    for (const Passage& passage : passages) {
-        const GeoVec3 before = segment.PointAt(WrapIntoLoop(passage.first - side, lo, hi));
-        const GeoVec3 after = segment.PointAt(WrapIntoLoop(passage.last + side, lo, hi));
-        if (!ray.Curve().SameSide(before, after))
+    for (const Passage& passage : passages)
+        if (!ray.Curve().SameSide(beside(passage.first, -1.0), beside(passage.last, 1.0)))
             ++counted;
-    }
     return counted % 2 == 1;
 }
 

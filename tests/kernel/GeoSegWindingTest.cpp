@@ -159,6 +159,28 @@ TEST(GeoVec3InsideSegment, SmallLoopsContainTheirInside) {
     }
 }
 
+// A point just inside a side, a few tolerances below the sharp corner at the side's end: the
+// ray crosses that side once and passes below the corner. Samples taken too far along the loop
+// run on past the corner and back below the ray's line (behind the point) and would call the
+// crossing a touch. The loop's sense, which is probed beside its sides, must hold either way
+// round.
+TEST(GeoVec3InsideSegment, CrossingJustBelowASharpCornerCounts) {
+    const std::vector<GeoVec3> corners = {
+        {2.5468982153502457, 1.0491377677826847, 0},   {1.172104632858763, 12.424629555092517, 0},
+        {-4.4284378502231609, 9.6891551518663448, 0},  {-5.4514722743036117, 10.553009156410411, 0},
+        {-3.2312297069953737, 2.7494550671863323, 0},  {-7.7193147596844085, 4.2329877698144776, 0},
+        {-14.394457471432791, -9.6902384085173612, 0}, {1.1616123616538285, -2.6646963180348262, 0},
+        {11.386113282613183, -2.366194359995164, 0}};
+    std::vector<GeoVec3> points = corners;
+    points.push_back(corners.front());
+    const GeoSeg loop = Polyline(points);
+    // 1e-3 left of the first side, 2.7e-3 below its end.
+    EXPECT_TRUE(GeoVec3InsideSegment({1.171419366, 12.421965142, 0}, loop));
+    EXPECT_FALSE(GeoVec3InsideSegment({1.173419366, 12.421965142, 0}, loop));
+    EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+    EXPECT_EQ(GeoSegReversed(loop).Orientation(gUnitZ), -1);
+}
+
 TEST(GeoVec3InsideSegment, RandomPointsAgainstACircle) {
     const unsigned seed = 99173;
     std::mt19937 rng(seed);
