@@ -268,9 +268,12 @@ ClipperLib::Paths ClipperBoolean(const ClipperLib::Paths& a, const ClipperLib::P
         const int count = loop.Polygonize(12, static_cast<int>(points.size()), points.data(), 1.0);
         for (int k = 0; k < std::min(count, 12); ++k) {
             // Lines turning by less than 2 degrees are mitred by design: up to 1 / cos 1deg
-            // times the distance there.
+            // times the distance there. Crossings of the raw offsets closer than the tolerance
+            // are one point by design: where three offsets meet within it (the distance is
+            // that of a point equidistant from three sides), the corner is the crossing of two
+            // of them and may lie up to the tolerance inside the third.
             const double d = GeoBerDistanceTo(source, points[static_cast<size_t>(k)]);
-            if (d < std::fabs(distance) - 1e-5 || d > std::fabs(distance) * 1.00016 + 1e-5)
+            if (d < std::fabs(distance) - gTolerance || d > std::fabs(distance) * 1.00016 + 1e-5)
                 return ::testing::AssertionFailure()
                        << "the offset point (" << points[static_cast<size_t>(k)].x << ", "
                        << points[static_cast<size_t>(k)].y << ") lies " << d << " from the source, not "
