@@ -46,20 +46,59 @@ bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
 
     const double lo = std::min(segment.t0, segment.t1);
     const double hi = std::max(segment.t0, segment.t1);
-    const double side = 100.0 * gTolerance;
-    std::vector<GeoVec3> counted;
+    // Samples this far along the loop either side of a crossing tell a crossing from a touch;
+    // on a loop only a few times that long they would come round to the far side of the loop.
+    const double side = std::min(100.0 * gTolerance, (hi - lo) / 8.0);
+    // Crossings that follow each other within `side` along the loop are one passage of the
+    // loop past the ray: where the ray runs within the tolerance of a corner, the side it really
+    // crosses and the tolerance-widened next side both report a crossing, up to many tolerances
+    // apart when the first side meets the ray at a shallow angle. Judged one by one, each has
+    // its samples on both sides of the ray and the pair flips the parity back. The passage
+    // counts once when the loop is on different sides just before and just after it.
+    std::vector<double> at;
+    std::vector<GeoVec3> seen;
     for (const GeoSeg::Crossing& crossing : crossings) {
         // A simple loop meets the ray only once in any point; the same point found again (at
         // both ends of the loop's interval) is one crossing.
-        if (std::any_of(counted.begin(), counted.end(),
+        if (std::any_of(seen.begin(), seen.end(),
                         [&](const GeoVec3& q) { return GeoVec3Equal(q, crossing.point); }))
             continue;
-        const GeoVec3 before = segment.PointAt(WrapIntoLoop(crossing.thisParam - side, lo, hi));
-        const GeoVec3 after = segment.PointAt(WrapIntoLoop(crossing.thisParam + side, lo, hi));
-        if (!ray.Curve().SameSide(before, after))
-            counted.push_back(crossing.point);
+        seen.push_back(crossing.point);
+        at.push_back(crossing.thisParam);
     }
-    return counted.size() % 2 == 1;
+    std::sort(at.begin(), at.end());
+    struct Passage {
+        double first;
+        double last;
+    };
+    std::vector<Passage> passages;
+    for (double t : at) {
+        if (!passages.empty() && t - passages.back().last <= side)
+            passages.back().last = t;
+        else
+            passages.push_back({t, t});
+    }
+    // Passages just before the loop's end and just after its start are one passage over the seam.
+    if (passages.size() > 1 && (passages.front().first - lo) + (hi - passages.back().last) <= side) {
+        passages.front().first = passages.back().first - (hi - lo);
+        passages.pop_back();
+    }
+    // The loop's point beside a passage: no farther along than needed to lie clearly off the
+    // ray's line, so that the sample does not run on past a nearby corner and back across
+    // that line (behind the point, where the ray does not reach).
+    auto beside = [&](double t, double sense) {
+        for (double step = 2.0 * gTolerance;; step *= 2.0) {
+            const double along = std::min(step, side);
+            const GeoVec3 p = segment.PointAt(WrapIntoLoop(t + sense * along, lo, hi));
+            if (along >= side || GeoVec3Length(GeoVec3Cross(rayDirection, p - point)) > gTolerance)
+                return p;
+        }
+    };
+    int counted = 0;
+    for (const Passage& passage : passages)
+        if (!ray.Curve().SameSide(beside(passage.first, -1.0), beside(passage.last, 1.0)))
+            ++counted;
+    return counted % 2 == 1;
 }
 
 int GeoSegWinding(const GeoSeg& segment, const GeoVec3& normal) {

@@ -591,8 +591,10 @@ double DoubledArea(std::span<const GeoSeg> chain) {
 }
 
 // Chains the kept boundary pieces into closed loops. Where several pieces leave one point the
-// one turning most to the right is taken, so loops that touch stay apart. A chain that cannot
-// be closed is counted as open.
+// one turning most to the right is taken; when the chain comes back to such a point, the pieces
+// since it are a loop of their own and the chain goes on from there, so that loops that touch
+// at a point stay apart (touching holes by the turn alone, touching outer loops by the split).
+// A chain that cannot be closed is counted as open.
 std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
                                             int& openChains) {
     const double cell = 4.0 * gTolerance;
@@ -616,16 +618,20 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
             starts[key(pieces[i].StartPoint())].push_back(i);
     std::vector<bool> used(pieces.size(), false);
 
+    // How many unused pieces the last search found leaving the point.
+    size_t leaving = 0;
     auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
         std::optional<size_t> best;
         double bestTurn = 0.0;
         double bestGap = 0.0;
+        leaving = 0;
         auto consider = [&](size_t i) {
             if (used[i])
                 return;
             const double gap = GeoVec3Distance(pieces[i].StartPoint(), end);
             if (gap > 2.0 * gTolerance)
                 return;
+            ++leaving;
             const double turn = TurnAngle(tangent, pieces[i].StartTangent(), normal);
             if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
                 best = i;
@@ -651,11 +657,20 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     };
 
     std::vector<std::vector<GeoSeg>> loops;
+    auto takeLoop = [&](std::span<const size_t> chain) {
+        std::vector<GeoSeg> loop;
+        loop.reserve(chain.size());
+        for (size_t i : chain)
+            loop.push_back(std::move(pieces[i]));
+        loops.push_back(std::move(loop));
+    };
     for (size_t first = 0; first < pieces.size(); ++first) {
         if (used[first])
             continue;
         used[first] = true;
         std::vector<size_t> chain{first};
+        // The places in the chain whose piece was chosen among several leaving its start.
+        std::vector<size_t> junctions;
         const GeoVec3 start = pieces[first].StartPoint();
         bool closed = false;
         for (;;) {
@@ -664,11 +679,23 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 closed = true;
                 break;
             }
+            const auto back = std::find_if(junctions.begin(), junctions.end(), [&](size_t k) {
+                return GeoVec3Distance(pieces[chain[k]].StartPoint(), last.EndPoint()) <= 2.0 * gTolerance;
+            });
+            if (back != junctions.end()) {
+                const size_t k = *back;
+                takeLoop(std::span<const size_t>(chain).subspan(k));
+                chain.resize(k);
+                junctions.erase(back, junctions.end());
+                continue;
+            }
             const std::optional<size_t> next = nextFrom(last.EndPoint(), last.EndTangent());
             if (!next) {
                 closed = chain.size() == 1 && GeoVec3Distance(last.EndPoint(), start) <= 2.0 * gTolerance;
                 break;
             }
+            if (leaving > 1)
+                junctions.push_back(chain.size());
             used[*next] = true;
             chain.push_back(*next);
         }
@@ -681,11 +708,7 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 ++openChains;
             continue;
         }
-        std::vector<GeoSeg> loop;
-        loop.reserve(chain.size());
-        for (size_t i : chain)
-            loop.push_back(std::move(pieces[i]));
-        loops.push_back(std::move(loop));
+        takeLoop(chain);
     }
     return loops;
 }

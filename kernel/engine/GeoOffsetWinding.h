@@ -36,7 +36,8 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // pieces in order, any number of curves) wind `threshold` times or more about the normal (+Z
 // or -Z): cut at all their crossings, the pieces with at least that winding on their left and
 // less on their right are chained into loops (run against the winding where it is the other way
-// round). Outer loops counter-clockwise about the normal, holes clockwise.
+// round). Outer loops counter-clockwise about the normal, holes clockwise; loops that touch in a
+// point come back as separate loops, none passing a point twice.
 GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold);
 
 // The region boolean found by winding numbers, for operands whose boundaries lie a few

@@ -4,7 +4,8 @@
 // flattened at the chord tolerance in integer nanometres; loop counts must agree and areas
 // agree within the flattening error, unless the kernel's report says the result is incomplete.
 // Offset points are sampled and must lie at the distance. QUILLMAR_DIFF_CASES sets the number
-// of cases per family for longer runs (default 2000).
+// of cases per family for longer runs (default 2000); QUILLMAR_DIFF_SEED runs the one case of
+// that seed alone, in whichever family it belongs to.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,24 @@ int CasesPerFamily() {
             return count;
     }
     return 2000;
+}
+
+// The case numbers [first, end) of a family whose seeds start at `seedBase`: all `cases` of
+// them, or only the one QUILLMAR_DIFF_SEED names (none when it names another family's seed).
+struct CaseRange {
+    int first = 0;
+    int end = 0;
+};
+
+CaseRange CasesOf(unsigned seedBase, int cases) {
+    if (const char* text = std::getenv("QUILLMAR_DIFF_SEED")) {
+        const long seed = std::atol(text);
+        const long c = seed - static_cast<long>(seedBase);
+        if (c >= 0 && c < 100000)
+            return {static_cast<int>(c), static_cast<int>(c) + 1};
+        return {};
+    }
+    return {0, cases};
 }
 
 // ---- Shapes ----------------------------------------------------------------------------------
@@ -249,9 +268,12 @@ ClipperLib::Paths ClipperBoolean(const ClipperLib::Paths& a, const ClipperLib::P
         const int count = loop.Polygonize(12, static_cast<int>(points.size()), points.data(), 1.0);
         for (int k = 0; k < std::min(count, 12); ++k) {
             // Lines turning by less than 2 degrees are mitred by design: up to 1 / cos 1deg
-            // times the distance there.
+            // times the distance there. Crossings of the raw offsets closer than the tolerance
+            // are one point by design: where three offsets meet within it (the distance is
+            // that of a point equidistant from three sides), the corner is the crossing of two
+            // of them and may lie up to the tolerance inside the third.
             const double d = GeoBerDistanceTo(source, points[static_cast<size_t>(k)]);
-            if (d < std::fabs(distance) - 1e-5 || d > std::fabs(distance) * 1.00016 + 1e-5)
+            if (d < std::fabs(distance) - gTolerance || d > std::fabs(distance) * 1.00016 + 1e-5)
                 return ::testing::AssertionFailure()
                        << "the offset point (" << points[static_cast<size_t>(k)].x << ", "
                        << points[static_cast<size_t>(k)].y << ") lies " << d << " from the source, not "
@@ -303,6 +325,21 @@ void CompareOffset(const GeoBer& source, double distance, int cornerMode, int ca
         ADD_FAILURE() << "source:\n" << Describe(source);
 }
 
+// Runs one boolean (a difference as GeoBer::Difference, which reverses b) and compares it.
+void CompareBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode, int& incomplete) {
+    const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
+    if (!result.report.IsComplete()) {
+        ++incomplete;
+        return;
+    }
+    const Measure kernel = MeasureKernel(result.region);
+    const Measure clipper = MeasureClipper(
+        ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
+    EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << "a:\n" << Describe(a) << "b:\n" << Describe(b);
+}
+
 // Sharp corners are compared only where both libraries mitre every corner: the kernel rounds
 // corners that turn back by more than about 175 degrees (their mitre would reach far out),
 // Clipper squares them off.
@@ -324,9 +361,10 @@ double RandomDistance(Random& random, double size) {
 
 void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<GeoBer(Random&)>& make,
                      double size, bool sharpToo, int share = 1) {
-    const int cases = std::max(1, CasesPerFamily() / share);
+    const CaseRange range = CasesOf(seedBase, std::max(1, CasesPerFamily() / share));
+    const int cases = range.end - range.first;
     int incomplete = 0;
-    for (int c = 0; c < cases; ++c) {
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer source = make(random);
@@ -341,6 +379,68 @@ void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<
     // A report may say what is missing; it must not be the common answer.
     EXPECT_LT(incomplete, cases / 100 + 1) << family;
 }
+
+// ---- Recorded shapes -------------------------------------------------------------------------
+
+// One piece of a recorded loop: from its start to the next piece's start, a line or an arc
+// through a point. A loop of one arc piece is the full circle through the start and the point
+// opposite it, counter-clockwise.
+struct RecordedPiece {
+    GeoVec3 start;
+    bool arc = false;
+    GeoVec3 through;
+
+    RecordedPiece(double x, double y) : start{x, y, 0.0} {}
+    RecordedPiece(double x, double y, double throughX, double throughY)
+        : start{x, y, 0.0}, arc(true), through{throughX, throughY, 0.0} {}
+};
+using RecordedLoop = std::vector<RecordedPiece>;
+
+GeoBer RecordedRegion(const std::vector<RecordedLoop>& loops) {
+    std::vector<GeoSeg> segments;
+    for (const RecordedLoop& loop : loops) {
+        if (loop.size() == 1) {
+            const GeoVec3 centre = GeoVec3Midpoint(loop.front().start, loop.front().through);
+            segments.push_back(GeoSegMakeCircleXY(
+                centre.x, centre.y, 0.5 * GeoVec3Distance(loop.front().start, loop.front().through)));
+            continue;
+        }
+        std::vector<GeoSeg> pieces;
+        for (size_t k = 0; k < loop.size(); ++k) {
+            const GeoVec3 end = loop[(k + 1) % loop.size()].start;
+            pieces.push_back(loop[k].arc ? GeoSegMakeArc3P(loop[k].start, loop[k].through, end)
+                                         : GeoSegMakeLine(loop[k].start, end));
+        }
+        segments.push_back(GeoSegMakeCompound(pieces));
+    }
+    return GeoBer(segments, gUnitZ, false);
+}
+
+// Shapes whose offsets once went wrong, written out so that they outlive any change to the
+// random shapes; each runs through every entry point that takes it.
+struct RecordedOffset {
+    const char* name;
+    std::vector<RecordedLoop> loops;
+    double distance;
+    int cornerMode;
+};
+
+void CompareRecordedOffset(const RecordedOffset& recorded) {
+    SCOPED_TRACE(recorded.name);
+    const GeoBer source = RecordedRegion(recorded.loops);
+    int incomplete = 0;
+    for (size_t entry = 0; entry < EntryPoints().size(); ++entry)
+        CompareOffset(source, recorded.distance, recorded.cornerMode, static_cast<int>(entry), incomplete);
+    EXPECT_EQ(incomplete, 0);
+}
+
+// Operands whose boolean once went wrong, written out.
+struct RecordedBoolean {
+    const char* name;
+    std::vector<RecordedLoop> a;
+    std::vector<RecordedLoop> b;
+    BoolMode mode;
+};
 
 } // namespace
 
@@ -362,8 +462,8 @@ TEST(GeoClipperDifferential, OffsetsOfArcOutlines) {
 }
 
 TEST(GeoClipperDifferential, PocketingPasses) {
-    const int cases = std::max(1, CasesPerFamily() / 10);
-    for (int c = 0; c < cases; ++c) {
+    const CaseRange range = CasesOf(500000, std::max(1, CasesPerFamily() / 10));
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = 500000 + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer plate = RandomPolygonWithHoles(random);
@@ -380,8 +480,10 @@ TEST(GeoClipperDifferential, PocketingPasses) {
             EXPECT_TRUE(AgreeWithOffset(kernel, source, k * step, 0,
                                         kernel.perimeter + MeasureKernel(plate).perimeter));
             EXPECT_TRUE(AtDistance(plate, next.region, k * step));
-            if (::testing::Test::HasFailure())
+            if (::testing::Test::HasFailure()) {
+                ADD_FAILURE() << "plate:\n" << Describe(plate) << "pass " << k - 1 << ":\n" << Describe(pass);
                 return;
+            }
             pass = std::move(next.region);
             std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
         }
@@ -389,9 +491,10 @@ TEST(GeoClipperDifferential, PocketingPasses) {
 }
 
 TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
-    const int cases = CasesPerFamily();
+    const CaseRange range = CasesOf(600000, CasesPerFamily());
+    const int cases = range.end - range.first;
     int incomplete = 0;
-    for (int c = 0; c < cases; ++c) {
+    for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = 600000 + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
@@ -405,17 +508,171 @@ TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
         }
         const BoolMode mode = static_cast<BoolMode>(random.Integer(-1, 1));
         SCOPED_TRACE(::testing::Message() << "seed " << seed << ", mode " << mode);
-        const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
-        if (!result.report.IsComplete()) {
-            ++incomplete;
-            continue;
-        }
-        const Measure kernel = MeasureKernel(result.region);
-        const Measure clipper = MeasureClipper(
-            ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
-        EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+        CompareBoolean(a, b, mode, incomplete);
         if (::testing::Test::HasFailure())
             return;
     }
     EXPECT_LT(incomplete, cases / 100 + 1);
+}
+
+TEST(GeoClipperDifferential, RecordedOffsets) {
+    const RecordedOffset cases[] = {
+        // Shrunk, the outline leaves a small triangle in a corner whose sense the probe beside a
+        // side misjudged at half the tolerance: the ray from it grazed a corner.
+        {"three loops from an outline with two holes",
+         {{{8.709904329809957, 15.898444585868019},
+           {-10.737308668827657, 14.541140756559985},
+           {-16.08601971887321, -1.2008341388677282},
+           {-6.1732621498634046, -18.002245049413432},
+           {1.9695636655457367, -18.260553912016423},
+           {20.310023280984435, -10.018393041741975}},
+          {{-1.1777524395946979, -1.0486623228285095},
+           {0.66701772189249908, -4.120057687467944},
+           {-2.1526248581051473, -5.1702658574193574}},
+          {{2.5226281566195623, 5.6946494627019195},
+           {0.81049755054809391, 3.481434312882548},
+           {0.66235094202847944, 0.90348617247886409},
+           {0.099770735629911123, 3.2036264888536543},
+           {-1.8426956678115118, 5.5923840578040878},
+           {0.72117157606572313, 4.7578795043698747}}},
+         5.7388058113259213,
+         0},
+        // Shrunk, a union of two discs leaves a curved triangle 0.03 round near its neck whose
+        // sense came out wrong (the samples beside a ray's crossing reached round the loop): cut
+        // away as a hole, it took the other loops with it.
+        {"union of discs shrunk to four small loops",
+         {{{2.0328935227524592, 6.1376385465830641, 2.1358703820412446, 5.6889054093460887},
+           {2.3107949644579024, 5.2630333012315997, -2.0246644167774241, 2.2966055747207403},
+           {2.558052196374347, 4.8646028384452453, 5.5136442048864076, 3.8205269679326959},
+           {7.5945136740253032, 6.1647967468985261, 9.5541362271821839, 7.7147753326982809},
+           {7.891533468835954, 9.5797971114500502, 7.9024059900701769, 10.129076148974024},
+           {7.692334055806465, 10.636713278443446, 11.799457575743949, 12.450032950296665},
+           {8.8767832180464268, 15.858047979490475, 5.8660415046296288, 18.765765592016656},
+           {6.7895007746624305, 14.683289584041429, 6.2836231437785122, 12.865276934195107},
+           {7.0478881815057273, 11.139883899394697, 5.5865549289963798, 10.779796518760513},
+           {5.3779315374290748, 9.2892818166953148, 4.2823924683748258, 9.2965831960398617},
+           {3.2674558100450311, 8.8840753275780262, 1.4198810521168315, 8.0638913666366037}},
+          {{14.784158650629649, 16.893198248861534, 19.401316069423686, 17.295634060415459},
+           {15.408047489297131, 19.648059034632468, 12.920387210204664, 18.763359471568382}},
+          {{5.9448617013502734, 1.467696914934796, 1.9927360323807224, -0.054086201070201123},
+           {6.1468820593129694, -0.877610300540834, 7.4777454695966288, 0.41838220845132357}},
+          {{5.6957792303768047, 19.619409425726808, 1.0941173938427591, 19.619409425726808}},
+          {{16.367896617928277, 1.460399822654074, 14.79976657469097, -0.97582298154215452},
+           {17.270970345932831, 0.53658083529684841, 18.146252488327569, 2.2955143162416096}}},
+         2.4287903317662223,
+         0},
+        // The third pass of pocketing a plate with three holes, shrunk once more: the offsets
+        // of a side and an arc leave a sliver loop 0.03 round whose sense came out reversed, and
+        // cut away as a hole it took the whole pass with it.
+        {"pocketing pass shrunk once more",
+         {{{8.6231843063284703, 8.4883797959765364},
+           {-0.85295046790123374, 12.923622095353357},
+           {-12.093046110002613, 9.8503081580284473},
+           {-12.042338902411524, 9.5553888586167002, -11.988044731606344, 9.1511443307512632},
+           {-11.963590375764092, 8.7440037165000124},
+           {-11.72623225081964, -1.4711224991315019},
+           {-10.228462281851447, -3.1234266252697278, -10.290807902315144, 1.5850375970989696},
+           {-6.712643429704185, 4.6461258540203207, -6.1845613313704275, 5.4744569436445945},
+           {-5.5186912984914684, 6.1966897287855698},
+           {-3.8368208218946553, 7.7242340530265459, -1.5287293502916084, 8.9801080951965417},
+           {1.0983746310328324, 9.0333107491944524},
+           {2.4435174307913119, 8.7342262986465773, 5.4777360294513269, 6.8988299912667044},
+           {6.7809607858358607, 3.600835548587261, 8.0789893008361933, 2.1898443448561942},
+           {8.8193686425804607, 0.42133858204999253},
+           {8.9279555038714751, -0.057823899415478941, 9.4636688622068714, -1.3413862441444557},
+           {9.6633671172469953, -2.7178460881061532},
+           {11.848377092398739, -0.50740657347864149}},
+          {{-5.9986513003600157, -7.7896532704185155},
+           {-1.8093607213841505, -12.411178773431727},
+           {1.2403139622985013, -11.238928252142065},
+           {3.0013961309021386, -9.4573502921984094, -0.0098309823434479249, -9.388620024616948},
+           {-2.5415584674506557, -7.7568821417509817, -4.2674875879395096, -8.0493715661883556}}},
+         1.8496926721937168,
+         0},
+        // Shrunk to nothing; the outline's sense, probed beside a side just below a sharp
+        // corner, came out reversed, and the outline was grown instead or returned unchanged.
+        {"nine-gon shrunk to nothing",
+         {{{2.5468982153502457, 1.0491377677826847},
+           {1.172104632858763, 12.424629555092517},
+           {-4.4284378502231609, 9.6891551518663448},
+           {-5.4514722743036117, 10.553009156410411},
+           {-3.2312297069953737, 2.7494550671863323},
+           {-7.7193147596844085, 4.2329877698144776},
+           {-14.394457471432791, -9.6902384085173612},
+           {1.1616123616538285, -2.6646963180348262},
+           {11.386113282613183, -2.366194359995164}}},
+         9.2186147730313266,
+         0},
+        // Shrunk to two small loops, whose sense the same probe misjudged.
+        {"outline with three holes shrunk to two small loops",
+         {{{21.009020433171862, 1.7423394459386192},
+           {12.995332471128179, 11.236428060394118},
+           {10.643544722728667, 15.504656416710162},
+           {9.7742964157498538, 20.12612677099111},
+           {-11.046361268197796, 12.520037458824882},
+           {-15.439102636552141, -10.933440564784963},
+           {7.6341308744900562, -19.908655075332206},
+           {12.146998668071301, -11.523163953138729}},
+          {{1.6022696045153229, -1.9440618267593912},
+           {0.65699681079808681, -4.2098222762373103},
+           {-1.0085727058500733, -4.41632770139167},
+           {-2.7348231489857717, -2.9637289653679133},
+           {-2.330664450573559, -2.3053246339555518},
+           {-1.0369624330869172, -1.6852288349049487},
+           {-0.99434892685193943, -1.4264384170514965}},
+          {{5.4561304283140943, 3.0604139947939775},
+           {5.2232163193553403, 1.4525898305181864},
+           {3.7906062384536536, 0.82835798716185272},
+           {2.9341969057675907, 1.1570350688675761},
+           {2.9555834304083262, 1.3289115277137336},
+           {3.5693070420432256, 2.057565421430259},
+           {2.721725469174999, 2.9181935708430977}},
+          {{-0.94732300791913304, 3.2110597499778226},
+           {-1.7724085507892104, 0.44662503817347776},
+           {-2.7910643069388086, 1.5151993393483811},
+           {-3.7077544660855186, 1.6049799282730783}}},
+         7.1346805932942452,
+         0},
+    };
+    for (const RecordedOffset& recorded : cases)
+        CompareRecordedOffset(recorded);
+}
+
+TEST(GeoClipperDifferential, RecordedBooleans) {
+    const RecordedBoolean cases[] = {
+        // A corner of b pokes out of a's side by about a tolerance: the difference is two loops
+        // that touch there, not one loop pinched at the point.
+        {"difference split at a corner on a side",
+         {{{19.558662638832072, 0.67319354153177535},
+           {1.1103736981230283, 19.203228412769686},
+           {-14.63905103757595, 10.031356052113228},
+           {-18.837313980833322, 0.8000919886449489},
+           {-21.163316366272323, -7.4042142473536448},
+           {-15.086219446691686, -5.9050525461103174},
+           {-4.8209956146798767, -17.598302201198084},
+           {5.1280303444507584, -19.908384340750271},
+           {19.421698831682424, -13.632046774924509}},
+          {{-2.7001734737886602, -2.3804429798713502},
+           {-5.302906478895915, -6.3682832121123294},
+           {-5.1547631970460879, -3.840380013634495}}},
+         {{{16.797090244020897, 3.9067893117691761},
+           {14.095769381706988, 13.300584179194818},
+           {6.4421998982308972, 10.161205377254882},
+           {5.1558574511287221, 14.877694865192755},
+           {1.7545941552268216, 7.2200575891891976},
+           {-5.8988023386936526, 15.12149866653097},
+           {-5.3106818079321174, 9.6058561478709557},
+           {-5.4693731749443044, 3.2913095558205629},
+           {-10.660509205460116, 1.1238489764406414},
+           {-15.008221963928191, -6.5486973194526641},
+           {7.5298797605500951, -15.822266215210462},
+           {10.06313274873605, -4.2296724324356338}}},
+         BOOL_DIFFERENCE},
+    };
+    for (const RecordedBoolean& recorded : cases) {
+        SCOPED_TRACE(recorded.name);
+        int incomplete = 0;
+        CompareBoolean(RecordedRegion(recorded.a), RecordedRegion(recorded.b), recorded.mode, incomplete);
+        EXPECT_EQ(incomplete, 0);
+    }
 }

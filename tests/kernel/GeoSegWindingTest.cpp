@@ -14,6 +14,8 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
 
 namespace {
@@ -81,6 +83,102 @@ TEST(GeoVec3InsideSegment, CrossingParityOfPolygonLoops) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(GeoVec3InsideSegment(row.point, *row.loop), row.inside);
     }
+}
+
+// A ray that passes within the tolerance of a corner meets the side it really crosses and,
+// within the tolerance, the next side's carrier at the corner. When the crossed side runs at a
+// shallow angle to the ray its crossing lies more than the tolerance from the corner: two
+// crossing points that are one passage of the loop, counted once. The corner C = (0, 0) joins
+// the side from (2, 0.07) at a slope of 0.035 to the steep side down to (-0.3, -1); the point
+// lies just inside, 5e-6 above C, so that the ray (whichever way it runs) passes C on its way
+// out through the shallow side about 1.4e-4 from C. The loop mirrored in x is checked too, so
+// that one of the two sends the ray past the corner.
+TEST(GeoVec3InsideSegment, RayGrazingACornerPastAShallowSideCrossesOnce) {
+    const double y = 5e-6;
+    struct Row {
+        const char* name;
+        std::vector<GeoVec3> corners;
+        GeoVec3 point;
+        bool inside;
+    };
+    const Row rows[] = {
+        {"inside, right of the corner", {{2, 0.07, 0}, {0, 0, 0}, {-0.3, -1, 0}}, {0.05, y, 0}, true},
+        {"inside, left of the mirrored corner",
+         {{-2, 0.07, 0}, {0.3, -1, 0}, {0, 0, 0}},
+         {-0.05, y, 0},
+         true},
+        {"outside, above the shallow side", {{2, 0.07, 0}, {0, 0, 0}, {-0.3, -1, 0}}, {0.05, 0.01, 0}, false},
+        {"outside, above the mirrored shallow side",
+         {{-2, 0.07, 0}, {0.3, -1, 0}, {0, 0, 0}},
+         {-0.05, 0.01, 0},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GeoVec3> points = row.corners;
+        points.push_back(points.front());
+        EXPECT_EQ(GeoVec3InsideSegment(row.point, Polyline(points)), row.inside);
+    }
+}
+
+// Loops only a few hundred tolerances round: the samples that tell a crossing from a touch
+// must stay near the crossing and not come round to the loop's far side. The curved triangle
+// between three circles is one left by shrinking a union of discs; its sense decides whether
+// region building unites it or cuts it away.
+TEST(GeoVec3InsideSegment, SmallLoopsContainTheirInside) {
+    const GeoVec3 a{17.024431085825597, 17.831389003336497, 0};
+    const GeoVec3 b{17.025522976636566, 17.836210386555827, 0};
+    const GeoVec3 c{17.023256268364726, 17.834189393311995, 0};
+    const GeoSeg arcs[] = {GeoSegMakeArc3P(a, {17.032511742900887, 17.832093321056906, 0}, b),
+                           GeoSegMakeArc3P(b, {17.024389938369207, 17.835199535661637, 0}, c),
+                           GeoSegMakeArc3P(c, {17.023844114778537, 17.832789381940845, 0}, a)};
+    const GeoVec3 centre = (a + b + c) * (1.0 / 3.0);
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+        GeoVec3 inside;
+        GeoVec3 outside;
+    };
+    const Row rows[] = {
+        {"curved triangle 0.028 round", GeoSegMakeCompound(arcs), centre, centre + GeoVec3{0.01, 0, 0}},
+        {"triangle 0.024 round",
+         Polyline({{0, 0, 0}, {0.008, 0, 0}, {0.004, 0.0069, 0}, {0, 0, 0}}),
+         {0.004, 0.002, 0},
+         {0.004, -0.002, 0}},
+        {"square 0.02 round",
+         Polyline({{0, 0, 0}, {0.005, 0, 0}, {0.005, 0.005, 0}, {0, 0.005, 0}, {0, 0, 0}}),
+         {0.0025, 0.0025, 0},
+         {0.0075, 0.0025, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(GeoVec3InsideSegment(row.inside, row.loop));
+        EXPECT_FALSE(GeoVec3InsideSegment(row.outside, row.loop));
+        EXPECT_EQ(row.loop.Orientation(gUnitZ), 1);
+        EXPECT_EQ(GeoSegReversed(row.loop).Orientation(gUnitZ), -1);
+    }
+}
+
+// A point just inside a side, a few tolerances below the sharp corner at the side's end: the
+// ray crosses that side once and passes below the corner. Samples taken too far along the loop
+// run on past the corner and back below the ray's line (behind the point) and would call the
+// crossing a touch. The loop's sense, which is probed beside its sides, must hold either way
+// round.
+TEST(GeoVec3InsideSegment, CrossingJustBelowASharpCornerCounts) {
+    const std::vector<GeoVec3> corners = {
+        {2.5468982153502457, 1.0491377677826847, 0},   {1.172104632858763, 12.424629555092517, 0},
+        {-4.4284378502231609, 9.6891551518663448, 0},  {-5.4514722743036117, 10.553009156410411, 0},
+        {-3.2312297069953737, 2.7494550671863323, 0},  {-7.7193147596844085, 4.2329877698144776, 0},
+        {-14.394457471432791, -9.6902384085173612, 0}, {1.1616123616538285, -2.6646963180348262, 0},
+        {11.386113282613183, -2.366194359995164, 0}};
+    std::vector<GeoVec3> points = corners;
+    points.push_back(corners.front());
+    const GeoSeg loop = Polyline(points);
+    // 1e-3 left of the first side, 2.7e-3 below its end.
+    EXPECT_TRUE(GeoVec3InsideSegment({1.171419366, 12.421965142, 0}, loop));
+    EXPECT_FALSE(GeoVec3InsideSegment({1.173419366, 12.421965142, 0}, loop));
+    EXPECT_EQ(loop.Orientation(gUnitZ), 1);
+    EXPECT_EQ(GeoSegReversed(loop).Orientation(gUnitZ), -1);
 }
 
 TEST(GeoVec3InsideSegment, RandomPointsAgainstACircle) {

@@ -2,6 +2,7 @@
 // through every region offset entry point and judged against the distance itself.
 #include "kernel/engine/GeoOffsetWinding.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -263,5 +264,58 @@ TEST(GeoLoopsOfWinding, UncutLoopsBoundTheirInsideOnlyWhenTheyRunAboutTheNormal)
         }
         EXPECT_NEAR(area, row.area, 1e-9);
         EXPECT_EQ(result.loops.empty(), row.area == 0.0);
+    }
+}
+
+TEST(GeoLoopsOfWinding, LoopsThatTouchInAPointStayApart) {
+    // Every loop of the result is simple: none passes a point twice. Outer loops that touch in
+    // a point are as much separate loops as holes that do; neither may come back as one loop
+    // pinched at the point.
+    auto pieces = [](std::initializer_list<std::vector<GeoVec3>> loops) {
+        std::vector<GeoSeg> lines;
+        for (const std::vector<GeoVec3>& corners : loops)
+            for (size_t k = 0; k < corners.size(); ++k)
+                lines.push_back(GeoSegMakeLine(corners[k], corners[(k + 1) % corners.size()]));
+        return lines;
+    };
+    const std::vector<GeoVec3> lower = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<GeoVec3> upper = {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}};
+    const std::vector<GeoVec3> lowerHole = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const std::vector<GeoVec3> upperHole = {{1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}};
+    const std::vector<GeoVec3> frame = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+    // A triangle whose tip touches the middle of the lower square's top side from above.
+    const std::vector<GeoVec3> tip = {{0.5, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+    struct Row {
+        const char* name;
+        std::vector<GeoSeg> pieces;
+        int threshold;
+        std::vector<double> areas; // of the loops, in any order
+    };
+    const Row rows[] = {
+        {"squares touching in a corner", pieces({lower, upper}), 1, {1.0, 1.0}},
+        {"holes touching in a corner", pieces({frame, lowerHole, upperHole}), 1, {100.0, -1.0, -1.0}},
+        {"tip touching a side", pieces({lower, tip}), 1, {1.0, 1.0}},
+        {"tip touching a side, overlap of the frame", pieces({frame, lower, tip}), 2, {1.0, 1.0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoWindingOffset result = GeoLoopsOfWinding(row.pieces, gUnitZ, row.threshold);
+        EXPECT_TRUE(result.report.IsComplete());
+        std::vector<double> areas;
+        for (const GeoSeg& loop : result.loops) {
+            areas.push_back(GeoBer(loop).AreaProperties().area);
+            const std::vector<GeoSeg> loopPieces = loop.Explode();
+            for (size_t i = 0; i < loopPieces.size(); ++i)
+                for (size_t j = i + 1; j < loopPieces.size(); ++j)
+                    EXPECT_FALSE(GeoVec3Equal(loopPieces[i].StartPoint(), loopPieces[j].StartPoint()))
+                        << "the loop passes (" << loopPieces[i].StartPoint().x << ", "
+                        << loopPieces[i].StartPoint().y << ") twice";
+        }
+        std::vector<double> expected = row.areas;
+        std::sort(areas.begin(), areas.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(areas.size(), expected.size());
+        for (size_t k = 0; k < areas.size(); ++k)
+            EXPECT_NEAR(areas[k], expected[k], 1e-9);
     }
 }
