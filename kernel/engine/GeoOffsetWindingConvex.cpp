@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -192,9 +191,11 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
         return std::nullopt;
 
     // Every corner turns that way, clearly, and the turns add up to one full turn: a convex
-    // loop that does not run round twice. Clockwise loops are mirrored; the offset about the
-    // normal the loop runs counter-clockwise about moves to the inside for a positive distance.
-    double turnSum = 0.0;
+    // loop that does not run round twice. Turning one way by less than a half turn at every
+    // corner, the direction passes +X once per full turn, always from one side of the X axis
+    // to the other. Clockwise loops are mirrored; the offset about the normal the loop runs
+    // counter-clockwise about moves to the inside for a positive distance.
+    int fullTurns = 0;
     for (size_t k = 0; k < n; ++k) {
         const Point u = loop.end[k] - loop.start[k];
         const Point v = loop.end[(k + 1) % n] - loop.start[(k + 1) % n];
@@ -206,9 +207,10 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
         const double cosine = Dot(u, v) / (lu * lv);
         if (!(turnSign * sine >= 2.0 * kOffsetNearStraightSine) || cosine <= kMostOpposedSides)
             return std::nullopt;
-        turnSum += std::atan2(sine, cosine);
+        if (turnSign > 0 ? u.y < 0.0 && v.y >= 0.0 : u.y >= 0.0 && v.y < 0.0)
+            ++fullTurns;
     }
-    if (std::fabs(std::fabs(turnSum) - 2.0 * std::numbers::pi) > 1e-6)
+    if (fullTurns != 1)
         return std::nullopt;
 
     Point low = loop.start[0];
@@ -231,48 +233,57 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
 
     const std::array<Side, kMaxSides> shifted = ShiftedSides(loop, inward);
     const std::span<const Side> sides(shifted.data(), n);
-    const Polygon clipped = Intersection(sides, low, high);
-
     GeoConvexLoopOffset result;
     result.sense = sense;
-    if (clipped.count == 0) {
-        // The loop vanishes; answered only when it would still vanish at a clearly smaller
-        // distance.
-        if (grows)
-            return std::nullopt;
-        const std::array<Side, kMaxSides> nearer = ShiftedSides(loop, inward - margin);
-        if (Intersection(std::span<const Side>(nearer.data(), n), low, high).count != 0)
-            return std::nullopt;
-        return result;
-    }
 
-    // The sides that are left, in loop order from the first one, each once.
-    size_t first = 0;
-    for (size_t i = 0; i < clipped.count; ++i) {
-        if (clipped.corners[i].side < 0)
-            return std::nullopt;
-        if (clipped.corners[i].side < clipped.corners[first].side)
-            first = i;
-    }
+    // Usually every side is left: the crossings of neighbouring sides, each side running
+    // forward from one to the next, bound a convex polygon with the loop's turns, which is the
+    // intersection when no other side cuts into it (checked below with the others).
     std::array<int, kMaxSides> kept{};
-    const size_t m = clipped.count;
-    if (m > n)
-        return std::nullopt;
-    for (size_t j = 0; j < m; ++j) {
-        kept[j] = clipped.corners[(first + j) % m].side;
-        if (j > 0 && kept[j] <= kept[j - 1])
-            return std::nullopt;
-    }
-    // Grown loops keep every side: their raw curve is the mitred polygon itself.
-    if (grows && m != n)
-        return std::nullopt;
-
-    // Corner j starts side kept[j]: the crossing of it with the side before.
     std::array<Point, kMaxSides> corners;
-    for (size_t j = 0; j < m; ++j)
-        if (!CrossSides(sides[static_cast<size_t>(kept[(j + m - 1) % m])],
-                        sides[static_cast<size_t>(kept[j])], corners[j]))
+    size_t m = n;
+    bool everySide = true;
+    for (size_t k = 0; k < n && everySide; ++k) {
+        kept[k] = static_cast<int>(k);
+        everySide = CrossSides(sides[(k + n - 1) % n], sides[k], corners[k]);
+    }
+    for (size_t k = 0; k < n && everySide; ++k)
+        everySide = Dot(corners[(k + 1) % n] - corners[k], sides[k].along) > 0.0;
+    if (!everySide && grows)
+        return std::nullopt;
+    if (!everySide) {
+        const Polygon clipped = Intersection(sides, low, high);
+        if (clipped.count == 0) {
+            // The loop vanishes; answered only when it would still vanish at a clearly smaller
+            // distance.
+            const std::array<Side, kMaxSides> nearer = ShiftedSides(loop, inward - margin);
+            if (Intersection(std::span<const Side>(nearer.data(), n), low, high).count != 0)
+                return std::nullopt;
+            return result;
+        }
+
+        // The sides that are left, in loop order from the first one, each once.
+        size_t first = 0;
+        for (size_t i = 0; i < clipped.count; ++i) {
+            if (clipped.corners[i].side < 0)
+                return std::nullopt;
+            if (clipped.corners[i].side < clipped.corners[first].side)
+                first = i;
+        }
+        m = clipped.count;
+        if (m > n)
             return std::nullopt;
+        for (size_t j = 0; j < m; ++j) {
+            kept[j] = clipped.corners[(first + j) % m].side;
+            if (j > 0 && kept[j] <= kept[j - 1])
+                return std::nullopt;
+        }
+        // Corner j starts side kept[j]: the crossing of it with the side before.
+        for (size_t j = 0; j < m; ++j)
+            if (!CrossSides(sides[static_cast<size_t>(kept[(j + m - 1) % m])],
+                            sides[static_cast<size_t>(kept[j])], corners[j]))
+                return std::nullopt;
+    }
     double doubledArea = 0.0;
     double perimeter = 0.0;
     for (size_t j = 0; j < m; ++j) {

@@ -143,10 +143,12 @@ TEST(GeoOffsetConvexLoop, AnswersAsTheGeneralPathOnRandomLoops) {
             std::reverse(pieces.begin(), pieces.end());
         const GeoVec3 normal = trial % 4 < 2 ? kUp : kDown;
         const int sense = GeoSegWinding(GeoSegMakeCompound(pieces), normal) < 0 ? -1 : 1;
-        // About the loop's own sense: shrinking up to past the point where it vanishes, or growing.
+        // About the loop's own sense: shrinking up to past the point where it vanishes, or
+        // growing; every third distance drawn on a log scale down to near the tolerance.
         const bool shrinks = unit(random) < 0.6;
         const double size = GeoVec3Distance(corners[0], corners[corners.size() / 2]);
-        const double distance = sense * (shrinks ? size * 0.7 * unit(random) : -size * unit(random));
+        const double scale = trial % 3 == 2 ? std::pow(10.0, -5.0 * unit(random)) : unit(random);
+        const double distance = sense * (shrinks ? size * 0.7 * scale : -size * scale);
         for (int mode = 0; mode < 2; ++mode) {
             SCOPED_TRACE("trial " + std::to_string(trial) + ", corner mode " + std::to_string(mode));
             if (!AnswersAsTheGeneralPath(pieces, normal, mode, distance))
