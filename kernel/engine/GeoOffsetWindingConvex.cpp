@@ -1,10 +1,12 @@
 // The offset of a convex loop of lines as the intersection of its shifted half-planes. A convex
 // polygon is the intersection of the half-planes left of its sides, and shrinking or (with
 // mitred corners) growing it by d is the intersection of those half-planes shifted by d; the
-// winding offset finds the same polygon from the raw offset curve. The work here is a clip of a
-// box by at most 32 half-planes on the stack, followed by checks that every corner and side of
-// the polygon keeps clear of the raw curve's other pieces, so that the general path could not
-// have cut or joined anything differently.
+// winding offset finds the same polygon from the raw offset curve. Grown with round corners, the
+// raw curve (parallels and corner arcs) is convex and is the offset itself. The work here is the
+// crossings of neighbouring sides, or a clip of a box by at most 32 half-planes on the stack
+// where sides vanish, followed by checks that every corner and side of the polygon keeps clear
+// of the raw curve's other pieces, so that the general path could not have cut or joined
+// anything differently.
 #include "kernel/engine/GeoOffsetWindingConvex.h"
 
 #include <array>
@@ -147,6 +149,47 @@ std::array<Side, kMaxSides> ShiftedSides(const Loop& source, double distance) {
     return shifted;
 }
 
+GeoVec3 OffsetPoint(const GeoVec3& point, const GeoVec3& tangent, const GeoVec3& normal, double distance) {
+    return point + GeoVec3Normalized(GeoVec3Cross(normal, tangent)) * distance;
+}
+
+// A convex loop grown with round corners: every side's parallel, then the arc about the corner
+// from the end of that parallel, tangent to it, to the start of the next one, as the raw curve
+// has them. Grown outward, a convex loop's raw curve is itself convex and cuts nothing.
+std::optional<GeoConvexLoopOffset> GrownRound(std::span<const GeoSeg> pieces, const GeoVec3& normal,
+                                              int sense, double distance) {
+    const size_t n = pieces.size();
+    const GeoVec3 about = normal * static_cast<double>(sense);
+    std::vector<GeoSeg> loop;
+    loop.reserve(2 * n);
+    const GeoVec3 firstStart = pieces.front().StartPoint();
+    GeoVec3 start =
+        OffsetPoint(firstStart, GeoVec3Normalized(pieces.front().EndPoint() - firstStart), about, distance);
+    const GeoVec3 loopStart = start;
+    for (size_t k = 0; k < n; ++k) {
+        const GeoSeg& next = pieces[(k + 1) % n];
+        const GeoVec3 end = pieces[k].EndPoint();
+        const GeoVec3 nextStart = next.StartPoint();
+        const GeoVec3 t1 = GeoVec3Normalized(end - pieces[k].StartPoint());
+        const GeoVec3 t2 = GeoVec3Normalized(next.EndPoint() - nextStart);
+        const GeoVec3 p1 = OffsetPoint(end, t1, about, distance);
+        const GeoVec3 p2 = k + 1 < n ? OffsetPoint(nextStart, t2, about, distance) : loopStart;
+        loop.push_back(GeoSegMakeLine(start, p1));
+        GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
+        if (!arc.IsValid() || !(arc.Length() > 0.0))
+            return std::nullopt;
+        loop.push_back(std::move(arc));
+        start = p2;
+    }
+    GeoConvexLoopOffset result;
+    result.sense = sense;
+    GeoSeg offsetLoop = GeoSegMakeCompoundTaking(std::move(loop));
+    if (!offsetLoop.IsValid())
+        return std::nullopt;
+    result.offset.loops.push_back(std::move(offsetLoop));
+    return result;
+}
+
 } // namespace
 
 std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> pieces, const GeoVec3& normal,
@@ -187,8 +230,6 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
     const int sense = (turnSign > 0) == (normal.z > 0.0) ? 1 : -1;
     const double inward = sense * distance;
     const bool grows = inward < 0.0;
-    if (grows && !GeoCornerIsSharp(cornerMode))
-        return std::nullopt;
 
     // Every corner turns that way, clearly, and the turns add up to one full turn: a convex
     // loop that does not run round twice. Turning one way by less than a half turn at every
@@ -212,6 +253,9 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
     }
     if (fullTurns != 1)
         return std::nullopt;
+
+    if (grows && !GeoCornerIsSharp(cornerMode))
+        return GrownRound(pieces, normal, sense, inward);
 
     Point low = loop.start[0];
     Point high = loop.start[0];

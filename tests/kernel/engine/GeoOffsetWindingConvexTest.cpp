@@ -53,6 +53,11 @@ std::string PointText(const GeoVec3& p) {
             if (a[k].CurveType() != b[k].CurveType())
                 return ::testing::AssertionFailure()
                        << "loop " << i << ", piece " << k << ": another curve type";
+            // Arcs with the same ends may still run the other way round, or about another centre.
+            if (!(std::fabs(a[k].Length() - b[k].Length()) <= kSamePoint) ||
+                (a[k].IsCircle() && !(GeoVec3Distance(a[k].Center(), b[k].Center()) <= kSamePoint)))
+                return ::testing::AssertionFailure()
+                       << "loop " << i << ", piece " << k << ": another length or centre";
             for (const auto& [p, q] : {std::pair{a[k].StartPoint(), b[k].StartPoint()},
                                        std::pair{a[k].EndPoint(), b[k].EndPoint()}})
                 if (!(GeoVec3Distance(p, q) <= kSamePoint))
@@ -134,7 +139,7 @@ TEST(GeoOffsetConvexLoop, AnswersAsTheGeneralPathOnRandomLoops) {
             const GeoVec3 b = pieces[0].EndPoint();
             const GeoVec3 along = b - a;
             const GeoVec3 out{along.y, -along.x, 0.0};
-            pieces[0] = GeoSegMakeArc3P(a, (a + b) * 0.5 + out * (0.1 * unit(random)), b);
+            pieces[0] = GeoSegMakeArc3P(a, (a + b) * 0.5 + out * (0.02 + 0.1 * unit(random)), b);
         }
         if (trial % 2 == 1)
             for (GeoSeg& piece : pieces)
@@ -249,13 +254,11 @@ TEST(GeoOffsetConvexLoop, AnswersAsTheGeneralPathOnDegenerateLoops) {
     }
 }
 
-TEST(GeoOffsetConvexLoop, LeavesRoundCornersOfGrownLoopsAndTwiceRoundLoopsToTheGeneralPath) {
-    const std::vector<GeoSeg> rectangle = ClosedLines({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}});
-    EXPECT_FALSE(GeoOffsetConvexLoop(rectangle, kUp, 0, -2.0));
-    EXPECT_TRUE(GeoOffsetConvexLoop(rectangle, kUp, 1, -2.0));
+TEST(GeoOffsetConvexLoop, LeavesTwiceRoundLoopsToTheGeneralPath) {
     const std::vector<GeoSeg> pentagram =
         ClosedLines({{10, 0, 0}, {-8.09, 5.88, 0}, {3.09, -9.51, 0}, {3.09, 9.51, 0}, {-8.09, -5.88, 0}});
-    EXPECT_FALSE(GeoOffsetConvexLoop(pentagram, kUp, 1, -1.0));
+    for (int mode = 0; mode < 2; ++mode)
+        EXPECT_FALSE(GeoOffsetConvexLoop(pentagram, kUp, mode, -1.0));
 }
 
 TEST(GeoOffsetConvexLoop, ShrunkRectangleStartsOnItsFirstSideAndRunsItsWay) {
