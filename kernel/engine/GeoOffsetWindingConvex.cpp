@@ -25,8 +25,9 @@
 namespace {
 
 constexpr size_t kMaxSides = 32;
-// Clipping a polygon by a half-plane adds at most one corner: a box clipped by every side.
-constexpr size_t kMaxCorners = kMaxSides + 4;
+// Clipping a convex polygon by a half-plane adds at most one corner: a box clipped by every
+// side, with room for the two corners one edge may give.
+constexpr size_t kMaxCorners = kMaxSides + 6;
 // Sharp corners are mitred up to a turn of about 170 degrees; this shortcut stays well below.
 constexpr double kMostOpposedSides = -0.98;
 // Sides of the result meeting at a shallower angle than this give too unsteady a crossing.
@@ -94,13 +95,19 @@ struct Corner {
 struct Polygon {
     std::array<Corner, kMaxCorners> corners;
     size_t count = 0;
+    bool complete = true; // false when a clip ran out of room (rounding made it non-convex)
 };
 
 // Sutherland-Hodgman against one half-plane: corners inside are kept, an edge leaving the
 // half-plane continues along the side, an edge entering it keeps its own side.
 void Clip(const Polygon& in, const Side& side, int sideIndex, Polygon& out) {
     out.count = 0;
-    for (size_t i = 0; i < in.count && out.count + 2 <= kMaxCorners; ++i) {
+    out.complete = in.complete;
+    for (size_t i = 0; i < in.count; ++i) {
+        if (out.count + 2 > kMaxCorners) {
+            out.complete = false;
+            return;
+        }
         const Corner& a = in.corners[i];
         const Corner& b = in.corners[(i + 1) % in.count];
         const double sa = side.Slack(a.point);
@@ -114,7 +121,8 @@ void Clip(const Polygon& in, const Side& side, int sideIndex, Polygon& out) {
     }
 }
 
-// The shifted half-planes clipped out of a box that holds them all; count 0 when nothing is left.
+// The shifted half-planes clipped out of a box that holds them all; count 0 when nothing is left,
+// not complete when a clip ran out of room.
 Polygon Intersection(std::span<const Side> sides, Point low, Point high) {
     std::array<Polygon, 2> buffers;
     Polygon* polygon = &buffers[0];
@@ -124,7 +132,7 @@ Polygon Intersection(std::span<const Side> sides, Point low, Point high) {
     polygon->corners[2] = {{high.x, high.y}, -1};
     polygon->corners[3] = {{low.x, high.y}, -1};
     polygon->count = 4;
-    for (size_t k = 0; k < sides.size() && polygon->count >= 3; ++k) {
+    for (size_t k = 0; k < sides.size() && polygon->count >= 3 && polygon->complete; ++k) {
         Clip(*polygon, sides[k], static_cast<int>(k), *clipped);
         std::swap(polygon, clipped);
     }
@@ -297,11 +305,14 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
         return std::nullopt;
     if (!everySide) {
         const Polygon clipped = Intersection(sides, low, high);
+        if (!clipped.complete)
+            return std::nullopt;
         if (clipped.count == 0) {
             // The loop vanishes; answered only when it would still vanish at a clearly smaller
             // distance.
             const std::array<Side, kMaxSides> nearer = ShiftedSides(loop, inward - margin);
-            if (Intersection(std::span<const Side>(nearer.data(), n), low, high).count != 0)
+            const Polygon left = Intersection(std::span<const Side>(nearer.data(), n), low, high);
+            if (left.count != 0 || !left.complete)
                 return std::nullopt;
             return result;
         }
