@@ -3,12 +3,14 @@
 // loops cut away, in one pass over all raw offsets.
 #include "kernel/GeoBerOffset.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/engine/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWindingConvex.h"
 
 namespace {
 
@@ -71,7 +73,14 @@ GeoBoolResult GeoBerOffset(GeoBer& source, double distance, const GeoVec3& norma
     GeoBer base(gUnitZ);
     if (!aborted && !closedPieces.empty()) {
         const GeoVec3 about = normal.z >= 0.0 ? gUnitZ : -gUnitZ;
-        GeoWindingOffset offset = GeoOffsetLoopsByWinding(closedPieces, about, kRoundCorners, distance);
+        // One convex loop running counter-clockwise about that normal: the shortcut's loops are
+        // the winding offset's.
+        std::optional<GeoConvexLoopOffset> convex;
+        if (closedPieces.size() == 1)
+            convex = GeoOffsetConvexLoop(closedPieces.front(), about, kRoundCorners, distance);
+        GeoWindingOffset offset = convex && convex->sense > 0
+                                      ? std::move(convex->offset)
+                                      : GeoOffsetLoopsByWinding(closedPieces, about, kRoundCorners, distance);
         result.report.Merge(offset.report);
         if (!offset.loops.empty()) {
             base = GeoBer(normal);

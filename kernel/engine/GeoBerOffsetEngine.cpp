@@ -19,6 +19,7 @@
 #include "kernel/GeoSegWinding.h"
 #include "kernel/engine/GeoOffsetRaw.h"
 #include "kernel/engine/GeoOffsetWinding.h"
+#include "kernel/engine/GeoOffsetWindingConvex.h"
 
 std::vector<GeoSeg> gSegWorkBuffer;
 
@@ -615,10 +616,13 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
     // The loops are the boundary of the points the raw offset winds around, found about the
     // normal the loop runs counter-clockwise about ((-normal, -distance) is the same offset)
     // and turned back to the loop's own sense.
-    const bool clockwise = GeoSegWinding(segment, normal) < 0;
+    // A small convex polygon is answered directly, with the loops the general path would find.
+    std::optional<GeoConvexLoopOffset> convex = GeoOffsetConvexLoop(pieces[0], normal, cornerMode, distance);
+    const bool clockwise = convex ? convex->sense < 0 : GeoSegWinding(segment, normal) < 0;
     const GeoVec3 about = clockwise ? -normal : normal;
     GeoWindingOffset offset =
-        GeoOffsetLoopsByWinding(pieces, about, cornerMode, clockwise ? -distance : distance);
+        convex ? std::move(convex->offset)
+               : GeoOffsetLoopsByWinding(pieces, about, cornerMode, clockwise ? -distance : distance);
     if (clockwise)
         for (GeoSeg& loop : offset.loops)
             loop.Reverse();
