@@ -114,12 +114,14 @@ void GeoVrb::AppendChain(Segments& segments, TakeCurve takeCurve) {
         GeoKrv& previous = *pieces.back();
         const int last = pieceCount - 1;
         // The direction of travel at the segment's start (a segment stored backwards runs
-        // against its curve's tangent).
-        const GeoVec3 startTangent =
-            segment.t1 < segment.t0 ? -segment.StartTangent() : segment.StartTangent();
+        // against its curve's tangent), asked for only when the carrier and the joint match:
+        // most joints of a chain are corners between different carriers.
+        auto startTangent = [&segment] {
+            return segment.t1 < segment.t0 ? -segment.StartTangent() : segment.StartTangent();
+        };
         const bool continues = segment.curve && previous.IsSameCurve(*segment.curve) &&
                                GeoVec3Equal(PieceEndPoint(*this, last), segmentStart) &&
-                               GeoVec3Dot(PieceEndTangent(*this, last), startTangent) > 0.0;
+                               GeoVec3Dot(PieceEndTangent(*this, last), startTangent()) > 0.0;
         if (continues) {
             if (previous.TypeCode() == CURVE_STRAIGHT) {
                 const GeoVec3 lineStart = previous.EvaluateAt(0.0);
