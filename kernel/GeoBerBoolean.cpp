@@ -60,6 +60,38 @@ GeoBox3 PieceBox(const GeoSeg& piece, const GeoVec3& start, const GeoVec3& end) 
     return GeoBox3Grown(box, BoxMargin());
 }
 
+// True when the segment's curve is a plain line (not a class derived from it).
+bool HoldsLine(const GeoSeg& segment) {
+    if (!segment.curve)
+        return false;
+    const GeoKrv& curve = *segment.curve;
+    return typeid(curve) == typeid(GeoGrd);
+}
+
+// GeoSeg::PointAt, StartPoint and EndPoint of a segment, with the arithmetic of a plain line
+// written out (a line is open and unbounded: its parameter is clamped into the segment), so
+// that the many line parts of a boolean are evaluated without calls through the curve's
+// interface. Any other curve, and a segment spanning the whole unbounded line, is asked.
+GeoVec3 PartPointAt(const GeoSeg& segment, double t) {
+    if (!HoldsLine(segment) || std::fabs(segment.t1 - segment.t0 - gInfinite) < GeoFineTolerance())
+        return segment.PointAt(t);
+    const auto& line = static_cast<const GeoGrd&>(*segment.curve);
+    return line.origin +
+           line.direction * std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1));
+}
+GeoVec3 PartStart(const GeoSeg& segment) {
+    if (!HoldsLine(segment))
+        return segment.StartPoint();
+    const auto& line = static_cast<const GeoGrd&>(*segment.curve);
+    return line.origin + line.direction * segment.t0;
+}
+GeoVec3 PartEnd(const GeoSeg& segment) {
+    if (!HoldsLine(segment))
+        return segment.EndPoint();
+    const auto& line = static_cast<const GeoGrd&>(*segment.curve);
+    return line.origin + line.direction * segment.t1;
+}
+
 // A simple piece of an operand loop with the loop parameter at the piece's own start. The
 // segment is the loop itself for a simple loop, else one of the loop's exploded pieces. Its
 // end points are kept: the box, the corner test and the area check all ask for them.
@@ -71,7 +103,7 @@ struct LoopPart {
     GeoVec3 end;
 
     LoopPart(const GeoSeg& piece, double pieceBase)
-        : segment(&piece), base(pieceBase), start(piece.StartPoint()), end(piece.EndPoint()) {
+        : segment(&piece), base(pieceBase), start(PartStart(piece)), end(PartEnd(piece)) {
         box = PieceBox(piece, start, end);
     }
 };
@@ -94,6 +126,14 @@ public:
     BorrowedSegment& operator=(BorrowedSegment&&) = delete;
     ~BorrowedSegment() { static_cast<void>(segment_.curve.release()); }
 
+    // Lends another curve through the same segment, handing the previous one back: a segment
+    // lent again costs none of the allocation that making one does.
+    void Lend(GeoKrv& curve, double length) {
+        static_cast<void>(segment_.curve.release());
+        segment_.curve.reset(&curve);
+        segment_.t1 = length;
+    }
+
     const GeoSeg& Segment() const { return segment_; }
 
 private:
@@ -102,8 +142,24 @@ private:
 
 // Where the simple pieces of a compound loop are kept while its parts point at them.
 struct PartStorage {
-    std::vector<BorrowedSegment> borrowed; // the members of a compound run from start to end
-    std::vector<GeoSeg> exploded;          // any other compound, taken apart
+    // The members of a compound run from start to end are the first borrowedCount; the
+    // segments past them are kept for lending again.
+    std::vector<BorrowedSegment> borrowed;
+    size_t borrowedCount = 0;
+    std::vector<GeoSeg> exploded; // any other compound, taken apart
+
+    void Lend(GeoKrv& curve, double length) {
+        if (borrowedCount < borrowed.size())
+            borrowed[borrowedCount].Lend(curve, length);
+        else
+            borrowed.emplace_back(curve, length);
+        ++borrowedCount;
+    }
+    std::span<const BorrowedSegment> Borrowed() const { return {borrowed.data(), borrowedCount}; }
+    void Clear() {
+        borrowedCount = 0;
+        exploded.clear();
+    }
 };
 
 // The members of a compound loop that runs over the whole compound from its start, none of
@@ -119,10 +175,10 @@ bool BorrowMembers(const GeoSeg& loop, PartStorage& storage) {
     for (int i = 0; i < compound->pieceCount; ++i)
         if (compound->pieces[i]->TypeCode() == CURVE_COMPOUND)
             return false;
-    storage.borrowed.clear();
+    storage.borrowedCount = 0;
     storage.borrowed.reserve(static_cast<size_t>(compound->pieceCount));
     for (int i = 0; i < compound->pieceCount; ++i)
-        storage.borrowed.emplace_back(*compound->pieces[i], compound->PieceEnd(i) - compound->PieceStart(i));
+        storage.Lend(*compound->pieces[i], compound->PieceEnd(i) - compound->PieceStart(i));
     return true;
 }
 
@@ -138,9 +194,10 @@ void LoopParts(const GeoSeg& loop, PartStorage& storage, std::vector<LoopPart>& 
     if (BorrowMembers(loop, storage)) {
         // Slivers of gTolerance or less take no part, as when a compound is taken apart; the
         // parameters of the parts still count them.
-        parts.reserve(storage.borrowed.size());
+        const std::span<const BorrowedSegment> borrowed = storage.Borrowed();
+        parts.reserve(borrowed.size());
         double base = loop.t0;
-        for (const BorrowedSegment& member : storage.borrowed) {
+        for (const BorrowedSegment& member : borrowed) {
             const GeoSeg& piece = member.Segment();
             if (piece.t1 > gTolerance)
                 parts.emplace_back(piece, base);
@@ -235,25 +292,44 @@ void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Vis
     }
 }
 
-// True when the segment's curve is a plain line (not a class derived from it).
-bool HoldsLine(const GeoSeg& segment) {
-    if (!segment.curve)
-        return false;
-    const GeoKrv& curve = *segment.curve;
-    return typeid(curve) == typeid(GeoGrd);
+// GeoSeg::SetInterval(a, b) on a segment whose curve is a plain line, with the line's own
+// arithmetic written out (a line is open, moves its start by moving its origin along the
+// direction and reverses by turning the direction round), so that cutting the many line parts
+// of a boolean makes no calls through the curve's interface.
+void SetLineInterval(GeoSeg& segment, double a, double b) {
+    auto& line = static_cast<GeoGrd&>(*segment.curve);
+    const double fine = GeoFineTolerance();
+    double span = b;
+    if (std::fabs(a - segment.t0) > fine || std::fabs(segment.t0) >= fine) {
+        line.origin = line.origin + line.direction * a;
+        segment.t0 = 0.0;
+        span = b - a;
+    }
+    if (std::fabs(span) < fine) {
+        segment.t1 = 0.0;
+    } else if (span < 0.0) {
+        line.direction = -line.direction;
+        segment.t1 = -span;
+    } else {
+        segment.t1 = span;
+    }
 }
 
 // `copy` made equal to a copy of `whole` cut to [s, e] (the member of a piece made from that
 // part). A line is copied into the line `copy` already holds, so that a piece that is only
 // sampled costs no allocation.
 void CopyPartInto(GeoSeg& copy, const GeoSeg& whole, double s, double e) {
-    if (HoldsLine(copy) && HoldsLine(whole)) {
-        static_cast<GeoGrd&>(*copy.curve) = static_cast<const GeoGrd&>(*whole.curve);
+    if (HoldsLine(whole)) {
+        if (HoldsLine(copy))
+            static_cast<GeoGrd&>(*copy.curve) = static_cast<const GeoGrd&>(*whole.curve);
+        else
+            copy = whole;
         copy.t0 = whole.t0;
         copy.t1 = whole.t1;
-    } else {
-        copy = whole;
+        SetLineInterval(copy, s, e);
+        return;
     }
+    copy = whole;
     copy.SetInterval(s, e);
 }
 
@@ -263,7 +339,7 @@ GeoVec3 PointOfParts(const std::vector<LoopPart>& parts, double u) {
     while (k + 1 < parts.size() && u >= parts[k + 1].base)
         ++k;
     const GeoSeg& whole = *parts[k].segment;
-    return whole.PointAt(whole.t0 + (u - parts[k].base));
+    return PartPointAt(whole, whole.t0 + (u - parts[k].base));
 }
 
 // ---- Classification --------------------------------------------------------------------------
@@ -283,7 +359,7 @@ public:
     }
     GeoVec3 PointAt(double s) const {
         const GeoSeg& member = MemberAt(s);
-        return member.PointAt(member.t0 + s);
+        return PartPointAt(member, member.t0 + s);
     }
     GeoVec3 TangentAt(double s) const {
         const GeoSeg& member = MemberAt(s);
@@ -358,7 +434,7 @@ double DoubledPieceArea(const GeoSeg& piece) {
             sum += DoubledPieceArea(member);
         return sum;
     }
-    return DoubledSimplePieceArea(piece, piece.StartPoint(), piece.EndPoint());
+    return DoubledSimplePieceArea(piece, PartStart(piece), PartEnd(piece));
 }
 
 double DoubledPartsArea(const std::vector<LoopPart>& parts) {
@@ -513,7 +589,8 @@ public:
         size_t room = 0;
         for (const Loops* loops : {&loopsA_, &loopsB_})
             for (size_t i = 0; i < loops->Room(); ++i)
-                room += (*loops)[i].parts.capacity() + (*loops)[i].params.capacity();
+                room += (*loops)[i].parts.capacity() + (*loops)[i].params.capacity() +
+                        (*loops)[i].storage.borrowed.size();
         for (const Pieces* pieces : {&piecesA_, &piecesB_})
             for (size_t i = 0; i < pieces->Room(); ++i)
                 room += (*pieces)[i].members.capacity();
@@ -550,8 +627,7 @@ private:
         void Reset() {
             closed = false;
             parts.clear();
-            storage.borrowed.clear();
-            storage.exploded.clear();
+            storage.Clear();
             params.clear();
         }
     };
@@ -787,7 +863,10 @@ std::span<const GeoSeg> GeoBoolEngine::SampledMembers(const Piece& piece) {
 void GeoBoolEngine::MakeMembers(const Piece& piece, std::vector<GeoSeg>& out) {
     piece.ForUnmadeMembers([&](const LoopPart& part, double s, double e) {
         out.push_back(*part.segment);
-        out.back().SetInterval(s, e);
+        if (HoldsLine(out.back()))
+            SetLineInterval(out.back(), s, e);
+        else
+            out.back().SetInterval(s, e);
     });
 }
 
