@@ -65,7 +65,10 @@ bool HoldsLine(const GeoSeg& segment) {
     if (!segment.curve)
         return false;
     const GeoKrv& curve = *segment.curve;
-    return typeid(curve) == typeid(GeoGrd);
+    // The type records are compared by address: comparing them as types may compare their
+    // names, a cost paid for every curve that is not a line. Where one type has two records
+    // (across shared libraries) a line is only missed, and goes the general way.
+    return &typeid(curve) == &typeid(GeoGrd);
 }
 
 // GeoSeg::PointAt, StartPoint and EndPoint of a segment, with the arithmetic of a plain line
