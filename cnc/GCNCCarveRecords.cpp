@@ -12,28 +12,11 @@
 namespace {
 
 // The pocket and carve sections share their keys; the carve section adds the tolerance.
-void WriteStageSection(std::FILE* file, const char* keyword, const CNCStepParams& stage) {
-    WriteFormatted(file, "%s\n", keyword);
-    GCNCWriteDefined(file, " stepxy %.3f\n", stage.stepxy);
-    GCNCWriteDefined(file, " xangle %.3f\n", stage.angle);
-    GCNCWriteDefined(file, "  start %.3f\n", stage.start);
-    GCNCWriteDefined(file, "  depth %.3f\n", stage.depth);
-    GCNCWriteDefined(file, "  stepz %.3f\n", stage.stepz);
-}
+constexpr const char* kAngleLine = " xangle %.3f\n";
 
 void ReadStageSection(std::FILE* file, CNCStepParams& stage, double* tolerance) {
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "stepxy")
-            stage.stepxy = ReadDouble(file);
-        else if (key == "xangle")
-            stage.angle = ReadDouble(file);
-        else if (key == "start")
-            stage.start = ReadDouble(file);
-        else if (key == "depth")
-            stage.depth = ReadDouble(file);
-        else if (key == "stepz")
-            stage.stepz = ReadDouble(file);
-        else if (key == "tol" && tolerance)
+    GCNCReadStageSection(file, stage, "xangle", [&](const std::string& key) {
+        if (key == "tol" && tolerance)
             *tolerance = ReadDouble(file);
     });
 }
@@ -68,9 +51,9 @@ void GCNCCarve::WriteParamBlock(std::FILE* file) {
     if (p.entryMode != 1)
         GCNCWriteDefined(file, "    angle %.4f\n", p.angle);
     if (p.roughOn)
-        WriteStageSection(file, "#CNC_POCKET", p.rough);
+        GCNCWriteStageSection(file, "#CNC_POCKET", kAngleLine, p.rough);
     if (p.finishOn) {
-        WriteStageSection(file, "#CNC_CARVE", p.finish);
+        GCNCWriteStageSection(file, "#CNC_CARVE", kAngleLine, p.finish);
         GCNCWriteDefined(file, "    tol %.5f\n", p.tol);
     }
     GCNCWriteControlSection(file, control);

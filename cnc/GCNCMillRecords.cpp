@@ -188,6 +188,34 @@ void GCNCReadParamSections(std::FILE* file, const std::function<void(const GReco
     }
 }
 
+void GCNCWriteStageSection(std::FILE* file, const char* keyword, const char* angleLine,
+                           const CNCStepParams& stage) {
+    WriteFormatted(file, "%s\n", keyword);
+    GCNCWriteDefined(file, " stepxy %.3f\n", stage.stepxy);
+    GCNCWriteDefined(file, angleLine, stage.angle);
+    GCNCWriteDefined(file, "  start %.3f\n", stage.start);
+    GCNCWriteDefined(file, "  depth %.3f\n", stage.depth);
+    GCNCWriteDefined(file, "  stepz %.3f\n", stage.stepz);
+}
+
+void GCNCReadStageSection(std::FILE* file, CNCStepParams& stage, const char* angleKey,
+                          const std::function<void(const std::string&)>& other) {
+    ReadRecordSection(file, [&](const std::string& key) {
+        if (key == "stepxy")
+            stage.stepxy = ReadDouble(file);
+        else if (key == angleKey)
+            stage.angle = ReadDouble(file);
+        else if (key == "start")
+            stage.start = ReadDouble(file);
+        else if (key == "depth")
+            stage.depth = ReadDouble(file);
+        else if (key == "stepz")
+            stage.stepz = ReadDouble(file);
+        else
+            other(key);
+    });
+}
+
 void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p, bool acceptSafe) {
     p.entryMode = 0;
     p.diameter = p.length = p.angle = CNCUndefined;
@@ -369,12 +397,7 @@ void GCNCMill::WriteParamBlock(std::FILE* file) {
     GCNCWriteDefined(file, "   length %.4f\n", p.length);
     GCNCWriteDefined(file, "    angle %.4f\n", p.angle);
     if (p.roughOn) {
-        WriteFormatted(file, "#CNC_ROUGH\n");
-        GCNCWriteDefined(file, " stepxy %.3f\n", p.rough.stepxy);
-        GCNCWriteDefined(file, "  angle %.3f\n", p.rough.angle);
-        GCNCWriteDefined(file, "  start %.3f\n", p.rough.start);
-        GCNCWriteDefined(file, "  depth %.3f\n", p.rough.depth);
-        GCNCWriteDefined(file, "  stepz %.3f\n", p.rough.stepz);
+        GCNCWriteStageSection(file, "#CNC_ROUGH", "  angle %.3f\n", p.rough);
         WriteFormatted(file, "   back %d\n", p.back ? 1 : 0);
     }
     if (p.gapOn) {
@@ -424,18 +447,8 @@ void GCNCMill::ReadParamBlock(std::FILE* file, GModelContainer*) {
             const bool rough = token.Is("#CNC_ROUGH");
             CNCStepParams& stage = rough ? p.rough : p.finish;
             (rough ? p.roughOn : p.finishOn) = true;
-            ReadRecordSection(file, [&](const std::string& key) {
-                if (key == "stepxy")
-                    stage.stepxy = ReadDouble(file);
-                else if (key == "angle")
-                    stage.angle = ReadDouble(file);
-                else if (key == "start")
-                    stage.start = ReadDouble(file);
-                else if (key == "depth")
-                    stage.depth = ReadDouble(file);
-                else if (key == "stepz")
-                    stage.stepz = ReadDouble(file);
-                else if (key == "back")
+            GCNCReadStageSection(file, stage, "angle", [&](const std::string& key) {
+                if (key == "back")
                     p.back = ReadBool(file);
             });
         } else if (token.Is("#CNC_F_GAP")) {
