@@ -17,6 +17,7 @@
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -121,9 +122,7 @@ protected:
         set.GenerateCode();
         text.clear();
         program.AssembleProgram(text, "", gCNCConfig.footer);
-        Rs274Run run = RunRs274(text);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(text, {});
     }
 
     CodeListScope scope;

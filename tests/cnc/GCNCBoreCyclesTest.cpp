@@ -16,6 +16,7 @@
 #include "model/GPoint.h"
 #include "model/GRecordReader.h"
 #include "modeler/GKernova.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -90,20 +91,11 @@ protected:
         return set;
     }
 
-    std::string Text(GCNCBore& set) {
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        std::string text;
-        program.AssembleProgram(text, "", gCNCConfig.footer);
-        return text;
-    }
+    std::string Text(GCNCBore& set) { return SetProgramText(set, program); }
 
     Rs274Run Generate(GCNCBore& set) {
-        const std::string text = Text(set);
         const Rs274Tool tools[] = {{3, 6.0}, {4, 6.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(Text(set), tools);
     }
 
     CodeListScope scope;

@@ -25,6 +25,7 @@
 #include "tests/cnc/CarveFixtures.h"
 #include "tests/cnc/FileVersionScope.h"
 #include "tests/cnc/MillTestSet.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -107,14 +108,9 @@ protected:
     }
 
     Rs274Run Generate(GCNCCarve& set) {
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        text.clear();
-        program.AssembleProgram(text, "", gCNCConfig.footer);
+        text = SetProgramText(set, program);
         const Rs274Tool tools[] = {{kPocketTool, 6.0}, {kCarveTool, 6.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(text, tools);
     }
 
     CodeListScope scope;
@@ -259,10 +255,7 @@ TEST_F(CarveProgram, UndefinedCarveValuesCutNothing) {
         set.params.finish.stepz = c.stepz;
         set.params.finishTool.dia = c.diameter;
         AddOutline(set, CarveRectangle());
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        text.clear();
-        program.AssembleProgram(text, "", gCNCConfig.footer);
+        text = SetProgramText(set, program);
         const Rs274Run run = RunRs274(text);
         for (const Rs274Move& move : run.moves)
             EXPECT_GE(std::min(move.from.z, move.to.z), 0.0) << text;

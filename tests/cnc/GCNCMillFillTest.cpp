@@ -19,6 +19,7 @@
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -148,19 +149,11 @@ protected:
         return *set;
     }
 
-    std::string Assemble(GCNCSet& set) {
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        std::string text;
-        program.AssembleProgram(text, "", gCNCConfig.footer);
-        return text;
-    }
+    std::string Assemble(GCNCSet& set) { return SetProgramText(set, program); }
 
     Rs274Run Run(const std::string& text) {
         const Rs274Tool tools[] = {{kRoughTool, 6.0}, {kEdgeTool, 6.0}, {7, 20.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(text, tools);
     }
 
     Rs274Run Generate(GCNCSet& set) { return Run(Assemble(set)); }

@@ -14,6 +14,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GPath.h"
 #include "tests/cnc/CNCLeadTestModel.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -71,9 +72,7 @@ Rs274Run GenerateIn(LeadTestModel& model, std::string& text) {
     text.clear();
     EXPECT_TRUE(model.AssembleProgram(text).has_value());
     const Rs274Tool tools[] = {{3, 6.0}};
-    Rs274Run run = RunRs274(text, tools);
-    EXPECT_TRUE(Rs274Accepted(run)) << text;
-    return run;
+    return RunAccepted(text, tools);
 }
 
 class MillLeadProgram : public ::testing::Test {

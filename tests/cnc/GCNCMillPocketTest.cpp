@@ -21,6 +21,7 @@
 #include "model/GPoint.h"
 #include "modeler/GKernova.h"
 #include "tests/cnc/MillTestSet.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -97,14 +98,9 @@ protected:
     }
 
     Rs274Run Generate(GCNCMill& set) {
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        text.clear();
-        program.AssembleProgram(text, "", gCNCConfig.footer);
+        text = SetProgramText(set, program);
         const Rs274Tool tools[] = {{3, 6.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(text, tools);
     }
 
     CodeListScope scope;

@@ -21,6 +21,7 @@
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/cnc/MillTestSet.h"
+#include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -49,14 +50,8 @@ protected:
     }
 
     Rs274Run Generate(GCNCMill& set) {
-        set.GenerateCode();
-        GCNCCodeEmitSpindleStop(program);
-        std::string text;
-        program.AssembleProgram(text, "", gCNCConfig.footer);
         const Rs274Tool tools[] = {{3, 6.0}, {4, 4.0}};
-        Rs274Run run = RunRs274(text, tools);
-        EXPECT_TRUE(Rs274Accepted(run)) << text;
-        return run;
+        return RunAccepted(SetProgramText(set, program), tools);
     }
 
     // The heights of the horizontal feed moves below the top, rounded to a micrometre.
