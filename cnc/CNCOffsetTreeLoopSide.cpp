@@ -11,13 +11,21 @@
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoVrb.h"
 
-int CNCLoopPointSide(const GeoSeg& loop, const GeoVec3& point) {
-    if (loop.CurveType() == CURVE_VOID)
-        return -1;
-    const GeoLoopSide probe = GeoBerLoopSide(loop, point, gUnitZ);
+namespace {
+
+// GeoBer::PointSide's answer for a region of this one loop.
+int SideOfLoop(const GeoLoopSide& probe) {
     if (probe.distance < gTolerance)
         return 0;
     return probe.distance < gInfinite ? probe.side : -1;
+}
+
+} // namespace
+
+int CNCLoopPointSide(const GeoSeg& loop, const GeoVec3& point) {
+    if (loop.CurveType() == CURVE_VOID)
+        return -1;
+    return SideOfLoop(GeoBerLoopSide(loop, point, gUnitZ));
 }
 
 CNCLoopSideProbe::CNCLoopSideProbe(const GeoSeg& loop) : loop_(loop) {
@@ -179,20 +187,7 @@ double CNCLoopSideProbe::Foot(const GeoVec3& point) const {
 int CNCLoopSideProbe::Side(const GeoVec3& point) const {
     if (!compound_)
         return CNCLoopPointSide(loop_, point);
-    // GeoBerLoopSide from the foot on: the distance to the foot, and the side of the chord of
-    // 2 gTolerance through it.
-    const double t = Foot(point);
-    const GeoVec3 foot = loop_.PointAt(t);
-    const GeoVec3 offset = point - foot;
-    double distance = GeoVec3Distance(point, foot);
-    if (distance <= GeoLengthFloor())
-        distance = 0.0;
-    if (distance < gTolerance)
-        return 0;
-    if (!(distance < gInfinite))
-        return -1;
-    const GeoVec3 chord = GeoVec3Normalized(loop_.PointAt(t + gTolerance) - loop_.PointAt(t - gTolerance));
-    return GeoVec3Dot(GeoVec3Cross(chord, offset), gUnitZ) > 0.0 ? 1 : -1;
+    return SideOfLoop(GeoBerLoopSideAtFoot(loop_, Foot(point), point, gUnitZ));
 }
 
 bool CNCLoopSideProbe::ContainsSegment(const GeoSeg& segment) const {

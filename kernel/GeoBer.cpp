@@ -207,7 +207,10 @@ int GeoBer::SimplePieceCount() const {
 // ---- Point classification --------------------------------------------------------------------
 
 GeoLoopSide GeoBerLoopSide(const GeoSeg& loop, const GeoVec3& point, const GeoVec3& normal) {
-    const double t = ClampedFoot(loop, point);
+    return GeoBerLoopSideAtFoot(loop, ClampedFoot(loop, point), point, normal);
+}
+
+GeoLoopSide GeoBerLoopSideAtFoot(const GeoSeg& loop, double t, const GeoVec3& point, const GeoVec3& normal) {
     const GeoVec3 foot = loop.PointAt(t);
     const GeoVec3 offset = point - foot;
     double distance = GeoVec3Distance(point, foot);

@@ -221,6 +221,9 @@ struct GeoLoopSide {
     int side = -1;
 };
 GeoLoopSide GeoBerLoopSide(const GeoSeg& loop, const GeoVec3& point, const GeoVec3& normal);
+// The same from a foot parameter the caller found (a search that knows the loop better than
+// the nearest-point projection of GeoBerLoopSide).
+GeoLoopSide GeoBerLoopSideAtFoot(const GeoSeg& loop, double t, const GeoVec3& point, const GeoVec3& normal);
 
 bool GeoBerIsSingleClosedCurve(const GeoBer& region);
 // The region has loops and every one is closed (non-zero span, ends within gTolerance).
