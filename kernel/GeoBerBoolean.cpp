@@ -5,6 +5,7 @@
 // read best as one algorithm.
 #include "kernel/GeoBox3.h"
 #include "kernel/engine/GeoBerBooleanEngine.h"
+#include "kernel/engine/GeoBerPolygonBoolean.h"
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
@@ -1264,15 +1265,17 @@ double Perimeter(const ReachPieces& region) {
     return sum;
 }
 
-// The result cannot be right: its area lies outside the bounds the operands' areas set (a
-// union smaller than an operand, an intersection larger than one or negative, a difference
-// larger than the minuend or smaller than the minuend less the subtrahend).
-// `doubledResultArea` is twice the result's area about +Z.
+// AreaOutOfBounds over the engine's pieces of both operands. `doubledResultArea` is twice the
+// result's area about +Z.
 bool AreaOutOfBounds(const ReachPieces& a, const ReachPieces& b, double doubledResultArea, BoolMode mode) {
-    const double areaA = 0.5 * DoubledLoopsArea(a);
-    const double areaB = 0.5 * DoubledLoopsArea(b);
-    const double area = 0.5 * doubledResultArea;
-    const double slack = 10.0 * gTolerance * (Perimeter(a) + Perimeter(b)) + gChordTolerance;
+    return GeoBoolAreaOutOfBounds(0.5 * DoubledLoopsArea(a), 0.5 * DoubledLoopsArea(b),
+                                  0.5 * doubledResultArea, Perimeter(a) + Perimeter(b), mode);
+}
+
+} // namespace
+
+bool GeoBoolAreaOutOfBounds(double areaA, double areaB, double area, double perimeters, BoolMode mode) {
+    const double slack = 10.0 * gTolerance * perimeters + gChordTolerance;
     switch (mode) {
     case BOOL_UNION:
         return area < std::max(areaA, areaB) - slack || area > areaA + areaB + slack;
@@ -1284,8 +1287,6 @@ bool AreaOutOfBounds(const ReachPieces& a, const ReachPieces& b, double doubledR
     }
     return false;
 }
-
-} // namespace
 
 // ---- Indexed point classification ------------------------------------------------------------
 
@@ -1486,7 +1487,7 @@ BoolPieceClass GeoBoolClassifyPiece(const GeoSeg& piece, const GeoBer& other, co
         [&](const GeoVec3& p) { return own.PointSide(p); });
 }
 
-GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+GeoBoolResult GeoBerBooleanByEngine(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     GeoBoolResult result;
     if (a.segments.empty() && mode == BOOL_UNION) {
         result.region = b;
@@ -1539,12 +1540,22 @@ GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode
     return result;
 }
 
+GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    if (std::optional<GeoBoolResult> polygons = GeoBerPolygonBoolean(a, b, mode, false))
+        return std::move(*polygons);
+    return GeoBerBooleanByEngine(a, b, mode);
+}
+
 GeoBoolResult GeoBerBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode) {
     // The engine cuts away a subtrahend whose loops run clockwise; the caller's b is the area to
-    // remove, so its loops are turned here and nowhere else.
-    if (mode == BOOL_DIFFERENCE)
-        return GeoBerBooleanAsOriented(a, b.ReversedCopy(), mode);
-    return GeoBerBooleanAsOriented(a, b, mode);
+    // remove, so its loops are turned here and nowhere else (the polygon shortcut reads them
+    // turned without copying them).
+    const bool difference = mode == BOOL_DIFFERENCE;
+    if (std::optional<GeoBoolResult> polygons = GeoBerPolygonBoolean(a, b, mode, difference))
+        return std::move(*polygons);
+    if (difference)
+        return GeoBerBooleanByEngine(a, b.ReversedCopy(), mode);
+    return GeoBerBooleanByEngine(a, b, mode);
 }
 
 GeoBoolNearResult GeoBerBooleanNear(const GeoBer& near, const GeoBer& b, BoolMode mode,

@@ -130,8 +130,20 @@ bool GeoBoolModeKeeps(BoolMode mode, bool fromA, BoolPieceClass pieceClass);
 
 // GeoBerBoolean with b's loops taken as they run: BOOL_DIFFERENCE cuts away the loops of b that
 // run clockwise (the reversed subtrahend) instead of reversing b first. The combination of
-// loops one by one (mode from GeoBoolModeOfOrientation) goes through here.
+// loops one by one (mode from GeoBoolModeOfOrientation) goes through here. Two polygons of one
+// loop each are combined by the polygon shortcut where it answers (GeoBerPolygonBoolean),
+// everything else by the engine.
 GeoBoolResult GeoBerBooleanAsOriented(const GeoBer& a, const GeoBer& b, BoolMode mode);
+// GeoBerBooleanAsOriented always by the engine, never by the shortcut: what the shortcut must
+// give wherever it answers.
+GeoBoolResult GeoBerBooleanByEngine(const GeoBer& a, const GeoBer& b, BoolMode mode);
+
+// The result cannot be right: its area lies outside the bounds the operands' areas set (a
+// union smaller than an operand, an intersection larger than one or negative, a difference
+// larger than the minuend or smaller than the minuend less the subtrahend). Areas about +Z,
+// the subtrahend of a difference clockwise (negative); `perimeters` is the length of both
+// operands' boundaries, which sets the slack.
+bool GeoBoolAreaOutOfBounds(double areaA, double areaB, double area, double perimeters, BoolMode mode);
 
 // GeoBerBooleanAsOriented(a, b, mode) for operands about +Z, given only `near`: those loops of a that may
 // meet b, in a's order. Every other loop of a must lie apart from b's loops (more than
