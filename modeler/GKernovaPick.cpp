@@ -61,8 +61,9 @@ GeoVec3 GKernova::GridSnap(const GeoVec3& point) const {
 void GKernova::SetInfoText(const std::string& text) {
     if (!device_ || hitList_.empty())
         return;
-    const GeoVec3 where = GeoVec3ToLocal(GeoVec3ToGlobal(hitList_.front().hitPoint, hitList_.front().frame),
-                                         device_->GetModelFrame());
+    // The model frame maps model coordinates into view coordinates.
+    const GeoVec3 where = GeoVec3ToGlobal(GeoVec3ToGlobal(hitList_.front().hitPoint, hitList_.front().frame),
+                                          device_->GetModelFrame());
     device_->SetInfoText(where.x, where.y, text);
 }
 
@@ -164,8 +165,10 @@ const PickHit* GKernova::PickAt(double x, double y) {
     const double r = catchFactor_ * device_->GetPickRadius();
 
     // The line of sight through the cursor: in model coordinates for the model's own walk (the
-    // planes take it into their frames), in the working frame for the input point.
-    const GeoGrd modelLine = GeoGrd(GeoVec3{x, y, 0.0}, gUnitZ).TransformedToGlobal(device_->GetModelFrame());
+    // planes take it into their frames), in the working frame for the input point. The model
+    // frame maps model coordinates into view coordinates (as drawing and the cached boxes do),
+    // so the cursor's view line goes back into the model through its inverse.
+    const GeoGrd modelLine = GeoGrd(GeoVec3{x, y, 0.0}, gUnitZ).TransformedToLocal(device_->GetModelFrame());
     const GeoGrd workingLine = modelLine.TransformedToLocal(workingFrame_);
     const GeoVec3 planePoint = GeoPlaneIntersectLine(GeoPlaneFromPointNormal(gOrigin, gUnitZ), workingLine);
 

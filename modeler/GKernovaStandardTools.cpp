@@ -76,8 +76,9 @@ void GKernova::StartPlaneTool() {
 void GKernova::SetViewPivot(const InputPoint& input) {
     if (!device_ || !GeoVec3IsValid(input.position))
         return;
+    // The pivot is kept in view coordinates, into which the model frame maps model points.
     const GeoVec3 global = GeoVec3ToGlobal(input.position, workingFrame_);
-    device_->SetCursorPoint(GeoVec3ToLocal(global, device_->GetModelFrame()));
+    device_->SetCursorPoint(GeoVec3ToGlobal(global, device_->GetModelFrame()));
 }
 
 void GKernova::StartPivotTool() {

@@ -1,9 +1,13 @@
 // Picking and snapping through the model container: the snap cascade at the cursor on a view
-// device whose pick size is 10 and whose model frame is the identity (view = model).
+// device whose pick size is 10 and whose model frame is the identity (view = model), and in
+// turned views.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
@@ -240,3 +244,28 @@ TEST_F(Picking, ReferencePointGivesTangentAndFootSnaps) {
 }
 
 } // namespace
+
+// In a turned view the cursor picks what is drawn under it: the model frame maps model points
+// into the view, and the pick line goes back through its inverse.
+TEST_F(Picking, TurnedViewPicksWhatItShowsUnderTheCursor) {
+    GObject* line = Add(std::make_unique<GLine>(gOrigin, GeoVec3{0, 100, 0}, "L"));
+    GeoAxes tilted = GeoAxesFromAngle(GeoVec3{20, -5, 0}, 0.4);
+    GeoAxesRotateAboutAxis(tilted, 0.5, GeoGrd(GeoVec3{20, -5, 0}, GeoVec3{1, 0, 0}));
+    const GeoAxes frames[] = {GeoAxesFromAngle(gOrigin, std::numbers::pi / 2),
+                              GeoAxesFromAngle(GeoVec3{20, -5, 0}, 0.7), tilted};
+    const GeoVec3 onLine{0, 70, 0};
+    for (const GeoAxes& frame : frames) {
+        device.SetViewFrame(frame);
+        const GeoVec3 shown = GeoVec3ToGlobal(onLine, frame);
+        const PickHit* head = model.PickAt(shown.x, shown.y);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->hitObject, line) << "view point " << shown.x << ", " << shown.y;
+        EXPECT_NEAR(GeoVec3Distance(head->hitPoint, onLine), 0.0, 1e-9);
+
+        // The view pivot set at a model point is that point's place in the view.
+        InputPoint pivot = model.InputPointInPlane();
+        pivot.position = onLine;
+        model.SetViewPivot(pivot);
+        EXPECT_NEAR(GeoVec3Distance(device.GetCursorPosition(), shown), 0.0, 1e-9);
+    }
+}
