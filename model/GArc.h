@@ -33,8 +33,8 @@ public:
     // Start handle: a new arc from the moved start that arrives at the end with the old end
     // tangent (a full circle stays a full circle about its centre). End handle: a new arc that
     // leaves the start with the old start tangent. Middle handle: the arc through both ends
-    // and the middle point moved by the request. Several handles: the whole arc. A drag that gives no valid arc
-    // leaves the arc unchanged.
+    // and the middle point moved by the request. Several handles: the whole arc. A drag that gives no valid
+    // arc leaves the arc unchanged.
     void TransformSelected(const TransformRequest& request) override;
     // Marks the end points in the window (not the start of a full circle), all handles when
     // both ends of an open arc or its whole centre box lie in it.

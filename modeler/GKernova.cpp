@@ -740,4 +740,3 @@ void GKernova::ApplyLayerVisibility() {
 }
 
 // ---- Picking and guides --------------------------------------------------------------------------
-
