@@ -550,7 +550,17 @@ void GCNCCode::Draw(GDevice& device) {
             gCNCEmitter.modalPosition = motion->EndPoint();
         } else if (t >= start - 1e-8) {
             const GeoSeg& piece = motion->Piece();
-            const double cut = piece.t0 + (piece.t1 - piece.t0) * (t - start) / (end - start);
+            // An approached feed move spends the first part of its time getting above its start
+            // and down to it: the cut itself runs in the last part. A rapid's approach replaces
+            // the rapid and stands for it over the whole time.
+            double cutStart = start;
+            if (motion->IsApproached() && motion->Kind() != CNCMotionKind::Rapid)
+                cutStart = end - motion->OwnDuration();
+            if (t < cutStart) {
+                gCNCEmitter.modalPosition = piece.StartPoint();
+                break;
+            }
+            const double cut = piece.t0 + (piece.t1 - piece.t0) * (t - cutStart) / (end - cutStart);
             GeoSeg travelled;
             piece.SubSegment(piece.t0, cut, travelled);
             device.SwapPen(motion->GetEffectivePen());

@@ -203,6 +203,8 @@ public:
     void ExtendBox(CNCCodeBox& box) const override;
     // The move's own time, or with the approach the writer puts before a program's first motion.
     double Duration() const override { return approached ? approachedDuration : duration; }
+    // The move's own time, without an approach.
+    double OwnDuration() const { return duration; }
     // Whether the line is written as the first motion of a program, after the approach.
     bool IsApproached() const { return approached; }
     void SetApproached(bool value) { approached = value; }

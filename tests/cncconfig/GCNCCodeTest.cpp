@@ -1,12 +1,17 @@
 // Tests of the code-line objects and the code list: durations, which lines the text shows,
-// boxes, the used-tool table, simulation seeks, and the state a new generation starts from.
+// boxes, the used-tool table, simulation seeks and drawing, and the state a new generation
+// starts from.
 #include "cncconfig/GCNCCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
+#include "model/GDevice.h"
 #include "tests/cncconfig/CodeListScope.h"
 
 namespace {
@@ -330,4 +335,61 @@ TEST(GCNCCode, AListHoldingAProgramCopiesWithoutIt) {
     ASSERT_NE(copiedList->FirstChild(), nullptr);
     EXPECT_EQ(copiedList->FirstChild()->Name(), "drawing");
     EXPECT_EQ(copiedList->FirstChild()->Next(), nullptr);
+}
+
+namespace {
+
+// A device that keeps the points of the lines drawn.
+class PointsDevice : public GDevice {
+public:
+    std::vector<GeoVec3> points;
+    void MoveTo(const GeoVec3& point) override { points.push_back(point); }
+    void LineTo(const GeoVec3& point) override { points.push_back(point); }
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+    double FarthestX() const {
+        double x = -1e9;
+        for (const GeoVec3& point : points)
+            x = std::max(x, point.x);
+        return x;
+    }
+};
+
+} // namespace
+
+// The program's first cut is written after an approach (up above its start, down to it): while
+// the simulation is in that approach the tool stands at the cut's start and nothing of the cut
+// is drawn; the cut then runs over its own time.
+TEST(GCNCCode, SimulationShowsTheCutOnlyAfterTheApproach) {
+    CodeListScope scope;
+    gCNCConfig.rapid_z = 10.0;
+    SetFeeds(20.0, 5.0);
+    GCNCCode list;
+    list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({5, 5, -1}, {25, 5, -1})));
+    list.PlanApproaches();
+    std::string text;
+    list.WriteLines(text);
+    const auto* cut = static_cast<const GCNCCodeSeg*>(list.FirstLine());
+    ASSERT_TRUE(cut->IsApproached());
+    const double approach = cut->Duration() - cut->OwnDuration();
+    ASSERT_GT(approach, 1.0);
+    EXPECT_NEAR(cut->OwnDuration(), 1.0, 1e-12);
+
+    struct Moment {
+        double time;
+        double farthestX; // of the cut drawn so far (-1e9: nothing drawn)
+        double toolX;
+    };
+    for (const Moment& moment : {Moment{0.5 * approach, -1e9, 5.0}, Moment{approach + 0.5, 15.0, 15.0},
+                                 Moment{approach + 1.0 - 1e-9, 25.0, 25.0}}) {
+        SCOPED_TRACE(moment.time);
+        list.RewindAndSeekTime(moment.time);
+        PointsDevice device;
+        list.Draw(device);
+        if (moment.farthestX < -1e8)
+            EXPECT_TRUE(device.points.empty());
+        else
+            EXPECT_NEAR(device.FarthestX(), moment.farthestX, 1e-6);
+        EXPECT_NEAR(gCNCEmitter.modalPosition.x, moment.toolX, 1e-6);
+    }
 }
