@@ -288,11 +288,10 @@ template <class Visit>
 void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Visit&& visit) {
     for (const LoopPart& part : parts) {
         const GeoSeg& whole = *part.segment;
-        const double from = std::max(a, part.base);
-        const double to = std::min(b, part.base + (whole.t1 - whole.t0));
-        if (to - from <= gTolerance)
-            continue;
-        visit(part, whole.t0 + (from - part.base), whole.t0 + (to - part.base));
+        double s = 0.0;
+        double e = 0.0;
+        if (GeoBoolMemberPart(part.base, whole.t1 - whole.t0, a, b, s, e))
+            visit(part, whole.t0 + s, whole.t0 + e);
     }
 }
 
@@ -302,14 +301,8 @@ void ForPartsBetween(const std::vector<LoopPart>& parts, double a, double b, Vis
 // of a boolean makes no calls through the curve's interface.
 void SetLineInterval(GeoSeg& segment, double a, double b) {
     auto& line = static_cast<GeoGrd&>(*segment.curve);
-    const double fine = GeoFineTolerance();
-    double span = b;
-    if (std::fabs(a - segment.t0) > fine || std::fabs(segment.t0) >= fine) {
-        line.origin = line.origin + line.direction * a;
-        segment.t0 = 0.0;
-        span = b - a;
-    }
-    if (std::fabs(span) < fine) {
+    const double span = GeoBoolCutLine(line.origin, line.direction, segment.t0, a, b);
+    if (std::fabs(span) < GeoFineTolerance()) {
         segment.t1 = 0.0;
     } else if (span < 0.0) {
         line.direction = -line.direction;

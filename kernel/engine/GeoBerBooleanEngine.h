@@ -3,7 +3,9 @@
 // loops one at a time. Implemented in kernel/GeoBerBoolean.cpp beside the public operations.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -108,6 +110,38 @@ private:
     mutable std::vector<double> scanDistance_;
     mutable std::vector<int> orientation_; // senses of the loops, found when first needed
 };
+
+// ---- Cutting members ----------------------------------------------------------------------------
+// The boolean cuts the members of compound loops into the members of its pieces by these two
+// rules; the polygon shortcut cuts by them too, so that its members are the engine's.
+
+// The part of a member of a compound loop that a piece running from loop parameter a to b
+// (a < b) takes, the member running over the loop parameters [base, base + span]: [s, e] in the
+// member's parameters counted from its start. False when the part is gTolerance long or less:
+// slivers are no member of their own, as when a compound is taken apart.
+inline bool GeoBoolMemberPart(double base, double span, double a, double b, double& s, double& e) {
+    const double from = std::max(a, base);
+    const double to = std::min(b, base + span);
+    if (to - from <= gTolerance)
+        return false;
+    s = from - base;
+    e = to - base;
+    return true;
+}
+
+// A line segment starting at parameter t0 cut to [a, b] with the line's own arithmetic (a line
+// is open and moves its start by moving its origin along the direction): unless a lies at a t0
+// of 0 within the fine tolerance, the origin moves to a and t0 becomes 0. Returns the span the
+// segment is left with (negative when the part runs backwards).
+inline double GeoBoolCutLine(GeoVec3& origin, const GeoVec3& direction, double& t0, double a, double b) {
+    const double fine = GeoFineTolerance();
+    if (std::fabs(a - t0) > fine || std::fabs(t0) >= fine) {
+        origin = origin + direction * a;
+        t0 = 0.0;
+        return b - a;
+    }
+    return b;
+}
 
 // ---- Combining loops one at a time -----------------------------------------------------------
 // Region building combines many loops one after the other into one region. It keeps the loops

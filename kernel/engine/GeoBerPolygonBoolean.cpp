@@ -23,6 +23,7 @@
 #include "kernel/GeoIntersect.h"
 #include "kernel/GeoVrb.h"
 #include "kernel/engine/GeoBerBooleanEngine.h"
+#include "kernel/engine/GeoPointXY.h"
 
 namespace {
 
@@ -43,12 +44,11 @@ constexpr double kMostOpposedSides = -0.98;
 struct Side {
     GeoVec3 origin;
     GeoVec3 direction;
+    GeoPointXY along;  // the direction in the plane
     double span = 0.0; // the member's parameter length
     double base = 0.0; // the loop parameter at its start
-    double x0 = 0.0;   // start and end in the plane
-    double y0 = 0.0;
-    double x1 = 0.0;
-    double y1 = 0.0;
+    GeoPointXY start;  // start and end in the plane
+    GeoPointXY end;
     double xmin = 0.0; // the box of the side grown by the clearance
     double ymin = 0.0;
     double xmax = 0.0;
@@ -72,8 +72,7 @@ struct Crossing {
     int sideB = 0;
     double paramA = 0.0; // loop parameters
     double paramB = 0.0;
-    double x = 0.0;
-    double y = 0.0;
+    GeoPointXY point;
 };
 
 // A piece of a loop between two crossings of its list, in loop order.
@@ -92,8 +91,6 @@ struct Workspace {
     Polygon b;
     std::array<Crossing, kMaxCrossings> crossings;
     int crossingCount = 0;
-    std::array<int, kMaxCrossings> orderA{}; // crossings along a, then along b
-    std::array<int, kMaxCrossings> orderB{};
     std::array<Piece, kMaxCrossings> piecesA;
     std::array<Piece, kMaxCrossings> piecesB;
     std::array<int, kMaxCrossings> startA{}; // the piece of a, of b, that starts at a crossing
@@ -105,28 +102,16 @@ Workspace& ThreadWorkspace() {
     return workspace;
 }
 
-double Cross2(double ux, double uy, double vx, double vy) {
-    return ux * vy - uy * vx;
-}
-
-// Distance in the plane from (px, py) to the side.
-double DistanceToSide(const Side& side, double px, double py) {
-    const double ex = side.x1 - side.x0;
-    const double ey = side.y1 - side.y0;
-    const double wx = px - side.x0;
-    const double wy = py - side.y0;
-    const double lengthSquared = ex * ex + ey * ey;
-    double t = lengthSquared > 0.0 ? (wx * ex + wy * ey) / lengthSquared : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(wx - t * ex, wy - t * ey);
+double DistanceToSide(const Side& side, GeoPointXY p) {
+    return GeoXYDistanceToSegment(p, side.start, side.end);
 }
 
 bool BoxesMeet(const Side& p, const Side& q) {
     return p.xmin <= q.xmax && q.xmin <= p.xmax && p.ymin <= q.ymax && q.ymin <= p.ymax;
 }
 
-bool InBox(const Side& side, double x, double y) {
-    return side.xmin <= x && x <= side.xmax && side.ymin <= y && y <= side.ymax;
+bool InBox(const Side& side, GeoPointXY p) {
+    return side.xmin <= p.x && p.x <= side.xmax && side.ymin <= p.y && p.y <= side.ymax;
 }
 
 // The loop's members read as the engine reads them: borrowed members of a compound over its
@@ -175,17 +160,15 @@ bool ReadPolygon(const GeoSeg& loop, bool reversed, double clearance, Polygon& p
             return false;
         side.base = base;
         base += side.span;
-        const GeoVec3 start = side.origin + side.direction * 0.0;
+        side.along = {side.direction.x, side.direction.y};
         const GeoVec3 end = side.origin + side.direction * side.span;
-        side.x0 = start.x;
-        side.y0 = start.y;
-        side.x1 = end.x;
-        side.y1 = end.y;
-        side.xmin = std::min(start.x, end.x) - clearance;
-        side.xmax = std::max(start.x, end.x) + clearance;
-        side.ymin = std::min(start.y, end.y) - clearance;
-        side.ymax = std::max(start.y, end.y) + clearance;
-        doubledArea += Cross2(start.x, start.y, end.x, end.y);
+        side.start = {side.origin.x, side.origin.y};
+        side.end = {end.x, end.y};
+        side.xmin = std::min(side.start.x, side.end.x) - clearance;
+        side.xmax = std::max(side.start.x, side.end.x) + clearance;
+        side.ymin = std::min(side.start.y, side.end.y) - clearance;
+        side.ymax = std::max(side.start.y, side.end.y) + clearance;
+        doubledArea += GeoXYCross(side.start, side.end);
         perimeter += side.span;
     }
     // Members follow each other end to end.
@@ -193,7 +176,7 @@ bool ReadPolygon(const GeoSeg& loop, bool reversed, double clearance, Polygon& p
     for (int j = 0; j < n; ++j) {
         const Side& side = polygon.sides[static_cast<size_t>(j)];
         const Side& next = polygon.sides[static_cast<size_t>((j + 1) % n)];
-        if (std::fabs(side.x1 - next.x0) >= fine || std::fabs(side.y1 - next.y0) >= fine)
+        if (std::fabs(side.end.x - next.start.x) >= fine || std::fabs(side.end.y - next.start.y) >= fine)
             return false;
     }
     if (std::fabs(doubledArea) <= clearance * perimeter)
@@ -212,15 +195,15 @@ enum class Meeting { Apart, Cross, Doubtful };
 // crossing, s and u are the parameters on p's and q's line.
 Meeting MeetSides(const Side& p, const Side& q, double clearance, double& s, double& u) {
     // Signed distances of each side's ends from the other side's line (directions are unit).
-    const double p0 = Cross2(q.direction.x, q.direction.y, p.x0 - q.x0, p.y0 - q.y0);
-    const double p1 = Cross2(q.direction.x, q.direction.y, p.x1 - q.x0, p.y1 - q.y0);
+    const double p0 = GeoXYCross(q.along, p.start - q.start);
+    const double p1 = GeoXYCross(q.along, p.end - q.start);
     if ((p0 > clearance && p1 > clearance) || (p0 < -clearance && p1 < -clearance))
         return Meeting::Apart;
-    const double q0 = Cross2(p.direction.x, p.direction.y, q.x0 - p.x0, q.y0 - p.y0);
-    const double q1 = Cross2(p.direction.x, p.direction.y, q.x1 - p.x0, q.y1 - p.y0);
+    const double q0 = GeoXYCross(p.along, q.start - p.start);
+    const double q1 = GeoXYCross(p.along, q.end - p.start);
     if ((q0 > clearance && q1 > clearance) || (q0 < -clearance && q1 < -clearance))
         return Meeting::Apart;
-    if (std::fabs(Cross2(p.direction.x, p.direction.y, q.direction.x, q.direction.y)) < kLeastSine)
+    if (std::fabs(GeoXYCross(p.along, q.along)) < kLeastSine)
         return Meeting::Doubtful;
     // The line intersection's own formula and foot parameter.
     s = GeoSolveLineParameter(p.direction, -q.direction, q.origin - p.origin);
@@ -242,8 +225,8 @@ bool IsSimple(const Polygon& polygon, double clearance) {
     for (int i = 0; i < n; ++i) {
         const Side& side = polygon.sides[static_cast<size_t>(i)];
         const Side& next = polygon.sides[static_cast<size_t>((i + 1) % n)];
-        const double sine = Cross2(side.direction.x, side.direction.y, next.direction.x, next.direction.y);
-        const double cosine = side.direction.x * next.direction.x + side.direction.y * next.direction.y;
+        const double sine = GeoXYCross(side.along, next.along);
+        const double cosine = GeoXYDot(side.along, next.along);
         if (std::fabs(sine) < kLeastSine || cosine < kMostOpposedSides)
             return false;
     }
@@ -255,8 +238,8 @@ bool IsSimple(const Polygon& polygon, double clearance) {
             const Side& q = polygon.sides[static_cast<size_t>(j)];
             if (!BoxesMeet(p, q))
                 continue;
-            if (DistanceToSide(q, p.x0, p.y0) <= clearance || DistanceToSide(q, p.x1, p.y1) <= clearance ||
-                DistanceToSide(p, q.x0, q.y0) <= clearance || DistanceToSide(p, q.x1, q.y1) <= clearance)
+            if (DistanceToSide(q, p.start) <= clearance || DistanceToSide(q, p.end) <= clearance ||
+                DistanceToSide(p, q.start) <= clearance || DistanceToSide(p, q.end) <= clearance)
                 return false;
             double s = 0.0;
             double u = 0.0;
@@ -278,8 +261,8 @@ bool FindCrossings(Workspace& w, double clearance) {
                 continue;
             // Every corner is the start of one side, so these two tests see every corner
             // against every side of the other loop whose box it may lie in.
-            if ((InBox(q, p.x0, p.y0) && DistanceToSide(q, p.x0, p.y0) <= clearance) ||
-                (InBox(p, q.x0, q.y0) && DistanceToSide(p, q.x0, q.y0) <= clearance))
+            if ((InBox(q, p.start) && DistanceToSide(q, p.start) <= clearance) ||
+                (InBox(p, q.start) && DistanceToSide(p, q.start) <= clearance))
                 return false;
             double s = 0.0;
             double u = 0.0;
@@ -295,18 +278,16 @@ bool FindCrossings(Workspace& w, double clearance) {
             crossing.sideB = j;
             // The loop parameters as the engine sums them: the part's base plus the
             // parameter on the part.
-            crossing.paramA = p.base + (s - 0.0);
-            crossing.paramB = q.base + (u - 0.0);
+            crossing.paramA = p.base + s;
+            crossing.paramB = q.base + u;
             const GeoVec3 point = p.origin + p.direction * s;
-            crossing.x = point.x;
-            crossing.y = point.y;
+            crossing.point = {point.x, point.y};
         }
     }
     for (int i = 0; i < w.crossingCount; ++i)
         for (int j = i + 1; j < w.crossingCount; ++j)
-            if (std::hypot(w.crossings[static_cast<size_t>(i)].x - w.crossings[static_cast<size_t>(j)].x,
-                           w.crossings[static_cast<size_t>(i)].y - w.crossings[static_cast<size_t>(j)].y) <=
-                clearance)
+            if (GeoXYLength(w.crossings[static_cast<size_t>(i)].point -
+                            w.crossings[static_cast<size_t>(j)].point) <= clearance)
                 return false;
     // Closed loops that cross cleanly cross an even number of times.
     return w.crossingCount % 2 == 0;
@@ -314,31 +295,30 @@ bool FindCrossings(Workspace& w, double clearance) {
 
 // +1 when the point lies inside the region the polygon bounds, -1 outside: the crossing number
 // of a ray in +x, turned for a clockwise loop (a region that lies outside it).
-int RegionSide(const Polygon& polygon, double x, double y) {
+int RegionSide(const Polygon& polygon, GeoPointXY p) {
     bool inside = false;
     for (int i = 0; i < polygon.count; ++i) {
-        const Side& side = polygon.sides[static_cast<size_t>(i)];
-        if ((side.y0 > y) != (side.y1 > y)) {
-            const double xCross = side.x0 + (y - side.y0) * (side.x1 - side.x0) / (side.y1 - side.y0);
-            if (x < xCross)
-                inside = !inside;
-        }
+        const GeoPointXY& a = polygon.sides[static_cast<size_t>(i)].start;
+        const GeoPointXY& b = polygon.sides[static_cast<size_t>(i)].end;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
     }
     return inside ? polygon.sense : -polygon.sense;
 }
 
-double DistanceToPolygon(const Polygon& polygon, double x, double y) {
+double DistanceToPolygon(const Polygon& polygon, GeoPointXY p) {
     double nearest = gInfinite;
     for (int i = 0; i < polygon.count; ++i)
-        nearest = std::min(nearest, DistanceToSide(polygon.sides[static_cast<size_t>(i)], x, y));
+        nearest = std::min(nearest, DistanceToSide(polygon.sides[static_cast<size_t>(i)], p));
     return nearest;
 }
 
 // The crossings along one loop in the order of its parameter, and the pieces between them
 // (the last running through the loop's start).
-void OrderCrossings(Workspace& w, bool ofA, std::array<int, kMaxCrossings>& order,
-                    std::array<Piece, kMaxCrossings>& pieces, std::array<int, kMaxCrossings>& starts) {
+void OrderCrossings(Workspace& w, bool ofA, std::array<Piece, kMaxCrossings>& pieces,
+                    std::array<int, kMaxCrossings>& starts) {
     const int k = w.crossingCount;
+    std::array<int, kMaxCrossings> order;
     auto param = [&](int c) {
         const Crossing& crossing = w.crossings[static_cast<size_t>(c)];
         return ofA ? crossing.paramA : crossing.paramB;
@@ -368,21 +348,17 @@ bool ClassifyPieces(Workspace& w, bool ofA, BoolMode mode, double clearance) {
         const Crossing& end = w.crossings[static_cast<size_t>(piece.endCrossing)];
         const int startSide = ofA ? start.sideA : start.sideB;
         const int endSide = ofA ? end.sideA : end.sideB;
-        double x = 0.0;
-        double y = 0.0;
+        GeoPointXY sample;
         if (startSide == endSide && piece.from < piece.to) {
             // Within one side: its middle, which may pass near a corner of the other loop.
-            x = 0.5 * (start.x + end.x);
-            y = 0.5 * (start.y + end.y);
-            if (DistanceToPolygon(other, x, y) <= clearance)
+            sample = (start.point + end.point) * 0.5;
+            if (DistanceToPolygon(other, sample) <= clearance)
                 return false;
         } else {
             // The first corner of the piece, clear of the other loop.
-            const Side& corner = own.sides[static_cast<size_t>((startSide + 1) % own.count)];
-            x = corner.x0;
-            y = corner.y0;
+            sample = own.sides[static_cast<size_t>((startSide + 1) % own.count)].start;
         }
-        const BoolPieceClass pieceClass = RegionSide(other, x, y) > 0 ? PIECE_INSIDE : PIECE_OUTSIDE;
+        const BoolPieceClass pieceClass = RegionSide(other, sample) > 0 ? PIECE_INSIDE : PIECE_OUTSIDE;
         piece.alive = GeoBoolModeKeeps(mode, ofA, pieceClass);
     }
     return true;
@@ -397,19 +373,15 @@ struct ChainBuilder {
 
     // A copy of the side's line cut to [s, e], as cutting a copy of the member does.
     void Add(const Side& side, double s, double e) {
-        const double fine = GeoFineTolerance();
         GeoVec3 origin = side.origin;
-        double span = e;
-        if (std::fabs(s - 0.0) > fine) {
-            origin = origin + side.direction * s;
-            span = e - s;
-        }
-        if (std::fabs(span) < fine)
+        double t0 = 0.0;
+        const double span = GeoBoolCutLine(origin, side.direction, t0, s, e);
+        if (std::fabs(span) < GeoFineTolerance())
             return;
         auto line = std::make_unique<GeoGrd>();
         line->origin = origin;
         line->direction = side.direction;
-        const GeoVec3 memberStart = origin + side.direction * 0.0;
+        const GeoVec3 memberStart = origin;
         const GeoVec3 memberEnd = origin + side.direction * span;
         if (compound->pieceCount == 0) {
             start = memberStart;
@@ -426,11 +398,10 @@ struct ChainBuilder {
     void AddBetween(const Polygon& polygon, double from, double to) {
         for (int k = 0; k < polygon.count; ++k) {
             const Side& side = polygon.sides[static_cast<size_t>(k)];
-            const double lo = std::max(from, side.base);
-            const double hi = std::min(to, side.base + side.span);
-            if (hi - lo <= gTolerance)
-                continue;
-            Add(side, 0.0 + (lo - side.base), 0.0 + (hi - side.base));
+            double s = 0.0;
+            double e = 0.0;
+            if (GeoBoolMemberPart(side.base, side.span, from, to, s, e))
+                Add(side, s, e);
         }
     }
     void AddPiece(const Polygon& polygon, const Piece& piece) {
@@ -454,7 +425,7 @@ GeoBer UncutLoops(const Workspace& w, BoolMode mode, double& doubledArea) {
     for (bool ofA : {true, false}) {
         const Polygon& own = ofA ? w.a : w.b;
         const Polygon& other = ofA ? w.b : w.a;
-        const int side = RegionSide(other, own.sides[0].x0, own.sides[0].y0);
+        const int side = RegionSide(other, own.sides[0].start);
         if (!GeoBoolModeKeeps(mode, ofA, side > 0 ? PIECE_INSIDE : PIECE_OUTSIDE))
             continue;
         region.segments.push_back(*own.loop);
@@ -526,8 +497,8 @@ std::optional<GeoBoolResult> GeoBerPolygonBoolean(const GeoBer& a, const GeoBer&
     if (w.crossingCount == 0) {
         result.region = UncutLoops(w, mode, doubledArea);
     } else {
-        OrderCrossings(w, true, w.orderA, w.piecesA, w.startA);
-        OrderCrossings(w, false, w.orderB, w.piecesB, w.startB);
+        OrderCrossings(w, true, w.piecesA, w.startA);
+        OrderCrossings(w, false, w.piecesB, w.startB);
         if (!ClassifyPieces(w, true, mode, clearance) || !ClassifyPieces(w, false, mode, clearance))
             return std::nullopt;
         result.region = GeoBer(gUnitZ);

@@ -21,6 +21,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/engine/GeoOffsetCorner.h"
+#include "kernel/engine/GeoPointXY.h"
 
 namespace {
 
@@ -35,36 +36,7 @@ constexpr double kLeastCrossingSine = 0.01;
 
 // Points in the loop's plane, mirrored when the loop runs clockwise so that it always runs
 // counter-clockwise here and "inward" is left of every side.
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-Point operator+(Point a, Point b) {
-    return {a.x + b.x, a.y + b.y};
-}
-Point operator-(Point a, Point b) {
-    return {a.x - b.x, a.y - b.y};
-}
-Point operator*(Point a, double s) {
-    return {a.x * s, a.y * s};
-}
-double Dot(Point a, Point b) {
-    return a.x * b.x + a.y * b.y;
-}
-double Cross(Point a, Point b) {
-    return a.x * b.y - a.y * b.x;
-}
-double Length(Point a) {
-    return std::sqrt(Dot(a, a));
-}
-
-double DistanceToSegment(Point p, Point a, Point b) {
-    const Point ab = b - a;
-    const double squared = Dot(ab, ab);
-    const double t = squared > 0.0 ? std::fmax(0.0, std::fmin(1.0, Dot(p - a, ab) / squared)) : 0.0;
-    return Length(p - (a + ab * t));
-}
+using Point = GeoPointXY;
 
 // A side shifted by the distance: a point on it, its unit direction and the unit normal to its
 // left (toward the inside).
@@ -74,15 +46,15 @@ struct Side {
     Point inward;
 
     // How far the point lies on the inner side of the shifted side (negative: outside).
-    double Slack(Point p) const { return Dot(inward, p - origin); }
+    double Slack(Point p) const { return GeoXYDot(inward, p - origin); }
 };
 
 // The crossing of two shifted sides; false when they are too nearly parallel.
 bool CrossSides(const Side& a, const Side& b, Point& crossing) {
-    const double denominator = Dot(b.inward, a.along);
+    const double denominator = GeoXYDot(b.inward, a.along);
     if (std::fabs(denominator) < kLeastCrossingSine)
         return false;
-    crossing = a.origin + a.along * (Dot(b.inward, b.origin - a.origin) / denominator);
+    crossing = a.origin + a.along * (GeoXYDot(b.inward, b.origin - a.origin) / denominator);
     return true;
 }
 
@@ -232,7 +204,7 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
 
     // The sense the loop would run in if it is convex, from its first corner: a grown loop with
     // round corners is left to the general path before anything else is done.
-    const double firstTurn = Cross(loop.end[0] - loop.start[0], loop.end[1] - loop.start[1]);
+    const double firstTurn = GeoXYCross(loop.end[0] - loop.start[0], loop.end[1] - loop.start[1]);
     const int turnSign = firstTurn > 0.0 ? 1 : -1;
     const bool mirrored = turnSign < 0;
     const int sense = (turnSign > 0) == (normal.z > 0.0) ? 1 : -1;
@@ -248,12 +220,12 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
     for (size_t k = 0; k < n; ++k) {
         const Point u = loop.end[k] - loop.start[k];
         const Point v = loop.end[(k + 1) % n] - loop.start[(k + 1) % n];
-        const double lu = Length(u);
-        const double lv = Length(v);
+        const double lu = GeoXYLength(u);
+        const double lv = GeoXYLength(v);
         if (!(lu > margin) || !(lv > margin))
             return std::nullopt;
-        const double sine = Cross(u, v) / (lu * lv);
-        const double cosine = Dot(u, v) / (lu * lv);
+        const double sine = GeoXYCross(u, v) / (lu * lv);
+        const double cosine = GeoXYDot(u, v) / (lu * lv);
         if (!(turnSign * sine >= 2.0 * kOffsetNearStraightSine) || cosine <= kMostOpposedSides)
             return std::nullopt;
         if (turnSign > 0 ? u.y < 0.0 && v.y >= 0.0 : u.y >= 0.0 && v.y < 0.0)
@@ -274,7 +246,7 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
         }
         const Point along = loop.end[k] - loop.start[k];
         Side& side = loop.sides[k];
-        side.along = along * (1.0 / Length(along));
+        side.along = along * (1.0 / GeoXYLength(along));
         side.inward = {-side.along.y, side.along.x};
         low = {std::fmin(low.x, loop.start[k].x), std::fmin(low.y, loop.start[k].y)};
         high = {std::fmax(high.x, loop.start[k].x), std::fmax(high.y, loop.start[k].y)};
@@ -300,7 +272,7 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
         everySide = CrossSides(sides[(k + n - 1) % n], sides[k], corners[k]);
     }
     for (size_t k = 0; k < n && everySide; ++k)
-        everySide = Dot(corners[(k + 1) % n] - corners[k], sides[k].along) > 0.0;
+        everySide = GeoXYDot(corners[(k + 1) % n] - corners[k], sides[k].along) > 0.0;
     if (!everySide && grows)
         return std::nullopt;
     if (!everySide) {
@@ -343,11 +315,11 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
     double perimeter = 0.0;
     for (size_t j = 0; j < m; ++j) {
         const Point next = corners[(j + 1) % m];
-        const double length = Length(next - corners[j]);
+        const double length = GeoXYLength(next - corners[j]);
         if (!(length > margin))
             return std::nullopt;
         perimeter += length;
-        doubledArea += Cross(corners[j], next);
+        doubledArea += GeoXYCross(corners[j], next);
     }
     if (!(0.5 * doubledArea > 10.0 * gTolerance * perimeter))
         return std::nullopt;
@@ -371,12 +343,12 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
             const Side& next = sides[(k + 1) % n];
             const Point endFoot = loop.end[k] + side.inward * inward;
             const Point startFoot = loop.start[(k + 1) % n] + next.inward * inward;
-            if (!(Length(endFoot - startFoot) > 20.0 * gTolerance))
+            if (!(GeoXYLength(endFoot - startFoot) > 20.0 * gTolerance))
                 return std::nullopt;
             for (const Point foot : {endFoot, startFoot})
                 for (size_t j = 0; j < m; ++j)
-                    if (!(Length(foot - corners[j]) > 2.0 * margin) ||
-                        !(DistanceToSegment(foot, corners[j], corners[(j + 1) % m]) > margin))
+                    if (!(GeoXYLength(foot - corners[j]) > 2.0 * margin) ||
+                        !(GeoXYDistanceToSegment(foot, corners[j], corners[(j + 1) % m]) > margin))
                         return std::nullopt;
         }
     }
