@@ -298,20 +298,11 @@ void CNCSplitOffsetSequences(CNCOffsetSeqList& list, double maxGap) {
     }
 }
 
-bool CNCSequenceStartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
-    if (!PointInBox(a.startPoint, b.referenceBox))
-        return false;
-    if (b.orientation >= 1)
-        return CNCLoopPointSide(b.segment, a.startPoint) > 0;
-    GeoSeg reversed;
-    b.segment.ReversedInto(reversed);
-    return CNCLoopPointSide(reversed, a.startPoint) > 0;
-}
-
 namespace {
 
-// CNCSequenceStartsInside over one nesting: each reference loop is reversed (when clockwise)
-// and probed once, not for every test.
+// Whether a sequence starts inside another's reference loop (taken counter-clockwise), for
+// one nesting: each reference loop is reversed (when clockwise) and probed once, not for
+// every test.
 class NestingTests {
 public:
     bool StartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
@@ -323,6 +314,14 @@ public:
 private:
     ReferenceProbes probes_;
 };
+
+} // namespace
+
+bool CNCSequenceStartsInside(const GCNCOffsetSeq& a, const GCNCOffsetSeq& b) {
+    return NestingTests().StartsInside(a, b);
+}
+
+namespace {
 
 struct NestProbe {
     GeoVec3 start;

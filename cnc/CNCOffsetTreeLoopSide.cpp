@@ -97,14 +97,6 @@ double CNCLoopSideProbe::LowerBound(int j, const GeoVec3& point) const {
     return 0.0;
 }
 
-double CNCLoopSideProbe::BlockDistance(size_t b, const GeoVec3& point) const {
-    const GeoBox3& box = blocks_[b];
-    const double dx = std::max({0.0, box.xmin - point.x, point.x - box.xmax});
-    const double dy = std::max({0.0, box.ymin - point.y, point.y - box.ymax});
-    const double dz = std::max({0.0, box.zmin - point.z, point.z - box.zmax});
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The compound's own search (every piece under the loop's interval projected onto, the first of
 // the nearest winning) over the pieces that can win: a piece that cannot come as near as some
 // piece already measured is passed over, as it could neither be nearer nor tie.
@@ -133,7 +125,7 @@ double CNCLoopSideProbe::CompoundFoot(const GeoVec3& point) const {
     std::vector<double> blockDistances(lastBlock - firstBlock + 1);
     size_t nearestBlock = firstBlock;
     for (size_t b = firstBlock; b <= lastBlock; ++b) {
-        blockDistances[b - firstBlock] = BlockDistance(b, point);
+        blockDistances[b - firstBlock] = GeoBox3Distance(blocks_[b], point);
         if (blockDistances[b - firstBlock] < blockDistances[nearestBlock - firstBlock])
             nearestBlock = b;
     }

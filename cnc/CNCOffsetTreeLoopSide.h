@@ -46,9 +46,6 @@ private:
     // A lower bound of the distance from the point to piece j.
     double LowerBound(int j, const GeoVec3& point) const;
 
-    // The distance from the point to the box of block b (0 inside it).
-    double BlockDistance(size_t b, const GeoVec3& point) const;
-
     const GeoSeg& loop_;
     const GeoVrb* compound_ = nullptr; // the loop's curve when its pieces are searched here
     std::vector<PieceReach> reaches_;
