@@ -292,16 +292,6 @@ void CNCCodeWriter::AppendRapidZ(double z) {
 
 // ---- Moves -------------------------------------------------------------------------------------
 
-namespace {
-
-// GeoVec3IsValid, inline: the writer asks it for every move.
-bool IsKnownPosition(const GeoVec3& p) {
-    return std::fabs(p.x) < gInvalidCoordinate && std::fabs(p.y) < gInvalidCoordinate &&
-           std::fabs(p.z) < gInvalidCoordinate;
-}
-
-} // namespace
-
 void CNCCodeWriter::ApproachFirstMotion(const GeoVec3& start) {
     const double safeZ = machineTop ? kCNCMachineTop : safetyZ;
     BeginLine();
@@ -323,7 +313,7 @@ void CNCCodeWriter::AppendRapid(GCNCCodeSeg& move, std::string& text) {
         return;
     output.Bind(text);
     const GeoVec3 target = move.EndPoint() - Origin();
-    move.SetApproached(!IsKnownPosition(state.modalPosition));
+    move.SetApproached(!GeoVec3IsValid(state.modalPosition));
     if (move.IsApproached())
         ApproachFirstMotion(target);
     const GeoVec3 modal = state.modalPosition;
@@ -413,7 +403,7 @@ void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
     const GeoVec3 origin = Origin();
     const GeoVec3 target = move.EndPoint() - origin;
     const GeoVec3 start = move.StartPoint() - origin;
-    move.SetApproached(!IsKnownPosition(state.modalPosition));
+    move.SetApproached(!GeoVec3IsValid(state.modalPosition));
     if (move.IsApproached()) {
         // No program starts cutting from an unknown place: reach the start above it, then
         // feed down to it.

@@ -127,11 +127,6 @@ double VecAngleBetween(const GeoVec3& a, const GeoVec3& b) {
     return c > 1.0 ? 0.0 : std::acos(c);
 }
 
-bool GeoVec3IsValid(const GeoVec3& v) {
-    return std::fabs(v.x) < gInvalidCoordinate && std::fabs(v.y) < gInvalidCoordinate &&
-           std::fabs(v.z) < gInvalidCoordinate;
-}
-
 bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b) {
     return std::fabs(a.x - b.x) < gTolerance && std::fabs(a.y - b.y) < gTolerance &&
            std::fabs(a.z - b.z) < gTolerance;

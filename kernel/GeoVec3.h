@@ -2,6 +2,8 @@
 // multiples, the constant vectors and sentinels, and the free functions on numbers and vectors.
 #pragma once
 
+#include <cmath>
+
 class GeoGrd;
 struct GeoAxes;
 struct GeoPlane;
@@ -139,9 +141,13 @@ GeoVec3 GeoVec3FromVec2f(const GVec2f& p);
 double GeoVec3AngleXY(const GeoVec3& v);
 double GeoVec3AngleBetween(const GeoVec3& a, const GeoVec3& b); // [0, pi]
 double VecAngleBetween(const GeoVec3& a, const GeoVec3& b);     // [0, pi/2], sense ignored
-bool GeoVec3IsValid(const GeoVec3& v);                          // all |coordinates| < 9e7
-bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b);          // per coordinate < gTolerance
-bool GeoVec3NearlyEqual(const GeoVec3& a, const GeoVec3& b);    // per coordinate < fine tolerance
+// All |coordinates| < 9e7; inline, as writers and searches ask it for every point.
+inline bool GeoVec3IsValid(const GeoVec3& v) {
+    return std::fabs(v.x) < gInvalidCoordinate && std::fabs(v.y) < gInvalidCoordinate &&
+           std::fabs(v.z) < gInvalidCoordinate;
+}
+bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b);       // per coordinate < gTolerance
+bool GeoVec3NearlyEqual(const GeoVec3& a, const GeoVec3& b); // per coordinate < fine tolerance
 // Same or opposite sense; a zero vector is parallel to every vector.
 bool GeoVec3IsParallel(const GeoVec3& a, const GeoVec3& b);
 bool GeoPointsCollinear(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2);
