@@ -72,28 +72,28 @@ bool HoldsLine(const GeoSeg& segment) {
     return &typeid(curve) == &typeid(GeoGrd);
 }
 
-// GeoSeg::PointAt, StartPoint and EndPoint of a segment, with the arithmetic of a plain line
-// written out (a line is open and unbounded: its parameter is clamped into the segment), so
-// that the many line parts of a boolean are evaluated without calls through the curve's
-// interface. Any other curve, and a segment spanning the whole unbounded line, is asked.
+// GeoSeg::PointAt, StartPoint and EndPoint of a segment, a plain line evaluated by its own
+// inline GeoGrd::PointAt (a line is open and unbounded: its parameter is clamped into the
+// segment), so that the many line parts of a boolean are evaluated without calls through the
+// curve's interface. Any other curve, and a segment spanning the whole unbounded line, is asked.
 GeoVec3 PartPointAt(const GeoSeg& segment, double t) {
     if (!HoldsLine(segment) || std::fabs(segment.t1 - segment.t0 - gInfinite) < GeoFineTolerance())
         return segment.PointAt(t);
     const auto& line = static_cast<const GeoGrd&>(*segment.curve);
-    return line.origin +
-           line.direction * std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1));
+    return line.GeoGrd::PointAt(
+        std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1)));
 }
 GeoVec3 PartStart(const GeoSeg& segment) {
     if (!HoldsLine(segment))
         return segment.StartPoint();
     const auto& line = static_cast<const GeoGrd&>(*segment.curve);
-    return line.origin + line.direction * segment.t0;
+    return line.GeoGrd::PointAt(segment.t0);
 }
 GeoVec3 PartEnd(const GeoSeg& segment) {
     if (!HoldsLine(segment))
         return segment.EndPoint();
     const auto& line = static_cast<const GeoGrd&>(*segment.curve);
-    return line.origin + line.direction * segment.t1;
+    return line.GeoGrd::PointAt(segment.t1);
 }
 
 // A simple piece of an operand loop with the loop parameter at the piece's own start. The

@@ -145,10 +145,6 @@ double GeoGrd::ClosestParameter(const GeoVec3& point) const {
     return FootParameter(point);
 }
 
-GeoVec3 GeoGrd::PointAt(double t) const {
-    return origin + direction * t;
-}
-
 // ---- Transformation ------------------------------------------------------------------------
 
 void GeoGrd::TransformFromFrame(const GeoAxes& frame) {

@@ -56,7 +56,8 @@ public:
                                double tol) const override;
     double ClosestParameterInRange(const GeoVec3& point, double t0, double t1, double tol) const override;
     double ClosestParameter(const GeoVec3& point) const override;
-    GeoVec3 PointAt(double t) const override;
+    // Inline: callers that know they hold a plain line evaluate it as GeoGrd::PointAt.
+    GeoVec3 PointAt(double t) const override { return origin + direction * t; }
 
     // In-place transforms; the frame forms do not renormalise (frame axes are unit).
     void TransformFromFrame(const GeoAxes& frame) override;
