@@ -244,14 +244,18 @@ std::vector<DegenerateCase> DegenerateCases() {
 }
 
 TEST(GeoOffsetConvexLoop, AnswersAsTheGeneralPathOnDegenerateLoops) {
+    int answered = 0;
     for (const DegenerateCase& c : DegenerateCases()) {
         for (const GeoVec3& normal : {kUp, kDown}) {
             SCOPED_TRACE(std::string(c.name) + (normal.z > 0.0 ? " about +Z" : " about -Z"));
             // About -Z the loop runs clockwise: the same offset by the negated distance.
-            AnswersAsTheGeneralPath(ClosedLines(c.corners), normal, c.cornerMode,
-                                    normal.z > 0.0 ? c.distance : -c.distance);
+            if (AnswersAsTheGeneralPath(ClosedLines(c.corners), normal, c.cornerMode,
+                                        normal.z > 0.0 ? c.distance : -c.distance))
+                ++answered;
         }
     }
+    // The plain rectangles and triangles of the table are the shortcut's: the comparison is made.
+    EXPECT_GT(answered, 0);
 }
 
 TEST(GeoOffsetConvexLoop, LeavesTwiceRoundLoopsToTheGeneralPath) {
