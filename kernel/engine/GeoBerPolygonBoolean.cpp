@@ -142,7 +142,7 @@ bool ReadPolygon(const GeoSeg& loop, bool reversed, double clearance, Polygon& p
         const auto& line = static_cast<const GeoGrd&>(curve);
         Side& side = polygon.sides[static_cast<size_t>(j)];
         if (reversed) {
-            side.origin = line.PointAt(compound.PieceEnd(i) - compound.PieceStart(i));
+            side.origin = line.GeoGrd::PointAt(compound.PieceEnd(i) - compound.PieceStart(i));
             side.direction = -line.direction;
             const double end =
                 j + 1 < n ? total - compound.cumulativeLength[static_cast<size_t>(n - 2 - j)] : total;
