@@ -12,6 +12,7 @@
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCDrag.h"
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCMill.h"
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
@@ -44,6 +45,8 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCBORE", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
     {"#CNCTHREAD", [] { return std::unique_ptr<GObject>(new GCNCBore()); }},
     {"#CNCCARVE", [] { return std::unique_ptr<GObject>(new GCNCCarve(std::string_view{})); }},
+    {"#CNCSET", [] { return std::unique_ptr<GObject>(new GCNCMill(std::string_view{})); }},
+    {"#CNCMILL", [] { return std::unique_ptr<GObject>(new GCNCMill(std::string_view{})); }},
 };
 
 struct RegisteredKeyword {

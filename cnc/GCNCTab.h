@@ -112,7 +112,7 @@ protected:
     GCNCBeamTab(const GCNCBeamTab& other) = default;
 };
 
-// A drag-knife tab; nothing creates one and the reader knows no keyword for it.
+// A drag-knife tab; no tool creates one, but a model that holds one writes it and reads it back.
 class GCNCDragTab : public GCNCTab {
 public:
     GCNCDragTab(const GeoVec3& tabPosition, const GeoVec3& tabDirection, std::string_view name);
@@ -194,8 +194,9 @@ void GCNCBeamTabSetOverhang(GCNCBeamTab& tab, double overhang);
 void GCNCBeamTabSetRadius(GCNCBeamTab& tab, double radius);
 
 // The object the record keyword of a tab or tab group creates ("#CNCTAB", "#CNCMILLTAB",
-// "#CNCFIX": milling tab; "#CNCBEAMTAB": beam tab; "#CNCMMILLTAB", "#CNCMILLMTAB", "#CNCMTAB":
-// milling group; "#CNCMBEAMTAB", "#CNCBEAMMTAB": beam group); null for any other keyword.
+// "#CNCFIX": milling tab; "#CNCBEAMTAB": beam tab; "#CNCDRAGTAB": drag-knife tab;
+// "#CNCMMILLTAB", "#CNCMILLMTAB", "#CNCMTAB": milling group; "#CNCMBEAMTAB", "#CNCBEAMMTAB":
+// beam group); null for any other keyword.
 std::unique_ptr<GObject> GCNCTabCreateForKeyword(std::string_view keyword);
 // The same object with its record read from the stream (after the keyword), as the CNC model
 // container's keyword factory hands it on; null for any other keyword, nothing read.

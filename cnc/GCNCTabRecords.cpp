@@ -148,6 +148,9 @@ std::unique_ptr<GObject> GCNCTabCreateForKeyword(std::string_view keyword) {
         return std::make_unique<GCNCMillTab>();
     if (keyword == "#CNCBEAMTAB")
         return std::make_unique<GCNCBeamTab>();
+    // Its record carries its place: the one it is made at is overwritten.
+    if (keyword == "#CNCDRAGTAB")
+        return std::make_unique<GCNCDragTab>(GeoVec3{0, 0, 0}, gUnitX, std::string_view{});
     if (keyword == "#CNCMMILLTAB" || keyword == "#CNCMILLMTAB" || keyword == "#CNCMTAB")
         return std::make_unique<GCNCMillMTab>();
     if (keyword == "#CNCMBEAMTAB" || keyword == "#CNCBEAMMTAB")

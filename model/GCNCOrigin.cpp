@@ -91,6 +91,7 @@ void GCNCOrigin::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f  cz %16.10f", point.x, point.y, point.z);
     WriteFormatted(file, "\n\tcode ");
     WriteQuotedText(file, code);
+    WriteFormatted(file, "\n");
 }
 
 void GCNCOrigin::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -89,26 +89,40 @@ private:
 
 // Renews the ids of the objects read into `list`: an object whose id is no usable id, repeats
 // an id met before in tree order, or is one of `clashes` (sorted) takes a fresh id; when
-// `renewAll` is set every other id except the fixed ones is renewed too. Renewals of ids that
-// other objects may refer to go out as one replacement through the list, so links follow their
-// targets. Fresh ids avoid `taken`, the ids of the list and the ids of the remap list.
-void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint64_t>& clashes,
-              bool renewAll) {
+// `renewAll` is set every other id except the fixed ones is renewed too. A fixed id stays only
+// with the first object of its own kind (GIdIsKeptOnRead; for 4369 only `basePlane`); any other
+// object with it takes a fresh id. Renewals of ids that other objects may refer to go out as one
+// replacement through the list, so links follow their targets; an object whose id stays with
+// another one (a repeat, a fixed id of the wrong kind beside its rightful holder) takes its fresh
+// id alone, so that the links keep the holder. Fresh ids avoid `taken`, the ids of the list and
+// the ids of the remap list.
+void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint64_t>& clashes, bool renewAll,
+              const GObject* basePlane) {
     const std::vector<GObject*> objects = SearchableObjects(list);
-    // The objects by id, in tree order within one id: the first of them keeps its id.
+    const auto keepsFixedId = [&](const GObject& object) {
+        const uint64_t id = object.GetId();
+        return GIdIsKeptOnRead(id, object) && (id != kBasePlaneId || &object == basePlane);
+    };
+    // The objects by id, in tree order within one id: the first of them keeps its id. Of the
+    // objects with a fixed id only those of its kind count: the first of them is its holder.
     std::vector<std::pair<uint64_t, size_t>> byId;
     byId.reserve(objects.size());
     for (size_t i = 0; i < objects.size(); ++i)
-        byId.emplace_back(objects[i]->GetId(), i);
+        if (!GIdIsFixed(objects[i]->GetId()) || keepsFixedId(*objects[i]))
+            byId.emplace_back(objects[i]->GetId(), i);
     std::sort(byId.begin(), byId.end());
     std::vector<bool> repeated(objects.size(), false);
     for (size_t k = 1; k < byId.size(); ++k)
         if (byId[k].first == byId[k - 1].first)
             repeated[byId[k].second] = true;
-
-    taken.reserve(taken.size() + byId.size() + gIdRemapList.size());
+    std::vector<uint64_t> heldFixedIds;
     for (const auto& entry : byId)
-        taken.push_back(entry.first);
+        if (GIdIsFixed(entry.first))
+            heldFixedIds.push_back(entry.first);
+
+    taken.reserve(taken.size() + objects.size() + gIdRemapList.size());
+    for (const GObject* object : objects)
+        taken.push_back(object->GetId());
     for (const GIdRemapEntry& entry : gIdRemapList)
         taken.push_back(entry.oldId);
     FreshIds fresh(std::move(taken));
@@ -119,13 +133,27 @@ void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint
     for (size_t i = 0; i < objects.size(); ++i) {
         GObject* object = objects[i];
         const uint64_t id = object->GetId();
+        const bool clash = std::binary_search(clashes.begin(), clashes.end(), id);
         if (!GIdIsUsableFromFile(id) || repeated[i]) {
             object->SetId(fresh.Next());
             continue;
         }
-        const bool clash = std::binary_search(clashes.begin(), clashes.end(), id);
-        if (GIdIsKeptOnRead(id) && !clash)
+        if (GIdIsFixed(id)) {
+            if (keepsFixedId(*object)) {
+                if (clash)
+                    renewed.push_back(id);
+                continue;
+            }
+            // A fixed id on an object of another kind: the id is its holder's.
+            if (std::find(heldFixedIds.begin(), heldFixedIds.end(), id) != heldFixedIds.end()) {
+                object->SetId(fresh.Next());
+            } else if (std::find(renewed.begin(), renewed.end(), id) == renewed.end()) {
+                renewed.push_back(id);
+            } else {
+                object->SetId(fresh.Next());
+            }
             continue;
+        }
         if (renewAll || clash)
             renewed.push_back(id);
     }
@@ -135,10 +163,51 @@ void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint
         list.Notify(GNotification::ReplaceIds(replacements));
 }
 
-// The problem of the read, from the records and from the sections.
-std::string ReadProblem() {
-    return GRecordReadProblem();
+// The line (from 1) of the stream offset: the line feeds before it, counted from the start of
+// the stream. The stream is put back where it was.
+int32_t LineAtOffset(std::FILE* file, long offset) {
+    if (offset < 0)
+        return 0;
+    const long here = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    int32_t line = 1;
+    for (long at = 0; at < offset; ++at) {
+        const int c = std::fgetc(file);
+        if (c == EOF)
+            break;
+        if (c == '\n')
+            ++line;
+    }
+    std::fseek(file, here, SEEK_SET);
+    return line;
 }
+
+// The result of a read from its record context: the problem and the line where it was met.
+void TakeProblem(GDocumentRead& result, std::FILE* file, const GRecordReadContext& context) {
+    if (context.problem.empty())
+        return;
+    result.problem = context.problem;
+    result.line = LineAtOffset(file, context.problemOffset);
+}
+
+// A read that failed before it changed anything: the reason and its line.
+GDocumentRead Failed(std::FILE* file, std::string_view name, std::string_view problem, long offset) {
+    GDocumentRead result;
+    result.file = name;
+    result.problem = problem;
+    result.line = file ? LineAtOffset(file, offset) : 0;
+    return result;
+}
+
+// Keeps gFileVersion at the file's version for the read and puts it back to the current one
+// on every path.
+class FileVersionScope {
+public:
+    FileVersionScope() = default;
+    ~FileVersionScope() { gFileVersion = kCurrentFileVersion; }
+    FileVersionScope(const FileVersionScope&) = delete;
+    FileVersionScope& operator=(const FileVersionScope&) = delete;
+};
 
 int32_t VersionFromFile(uint32_t value) {
     return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX));
@@ -180,7 +249,7 @@ void GLayerTableRead(std::FILE* file, LayerTable& table) {
         } else if (key == "dim") {
             pending.dim = ReadInt(file) != 0 ? 1 : 0;
         } else if (key == "name") {
-            pending.name = ReadQuotedText(file);
+            pending.name = ReadQuotedName(file);
         } else if (key == "width") {
             pending.width = static_cast<int32_t>(ReadHex(file));
         } else if (key == "style") {
@@ -278,7 +347,7 @@ std::optional<std::string> GReadMaterialLine(std::FILE* file) {
     const long start = std::ftell(file);
     std::optional<std::string> name;
     if (FindKeyword(file, "#MATERIAL"))
-        name = ReadQuotedText(file);
+        name = ReadQuotedName(file);
     std::fseek(file, start, SEEK_SET);
     return name;
 }
@@ -304,61 +373,115 @@ void GWriteDocument(GDocumentModel& model, std::FILE* file) {
     model.SetClean();
 }
 
+std::string GDocumentRead::Message() const {
+    if (problem.empty())
+        return {};
+    std::string message = file;
+    if (line > 0)
+        message += (message.empty() ? "line " : ", line ") + std::to_string(line);
+    return message.empty() ? problem : message + ": " + problem;
+}
+
 GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_view name) {
-    model.ResetModel();
-    gIdRemapList.clear();
-    GDocumentRead result;
     if (!file)
-        return result;
-    result.read = true;
-    GRecordReadReset();
+        return Failed(nullptr, name, "no stream", -1);
+    GRoot* root = model.LiveRoot();
+    if (!root)
+        return Failed(file, name, "no model", -1);
+    FileVersionScope version;
     const long start = std::ftell(file);
-    model.ReadDocumentPrologue(file);
+    // Everything is read into copies first: a text that turns out to be no document, or one
+    // that cannot stand for its file, leaves what the user had untouched.
+    if (!FindKeyword(file, "#MODEL"))
+        return Failed(file, name, kNotADocument, start);
+    std::fseek(file, start, SEEK_SET);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
+    LayerTable layers = model.Layers();
     if (FindKeyword(file, "#LAYER"))
-        GLayerTableRead(file, model.Layers());
+        GLayerTableRead(file, layers);
     std::fseek(file, start, SEEK_SET);
+    PrintView print = model.Print();
     if (FindKeyword(file, "#PRINTVIEW"))
-        GPrintViewRead(file, model.Print());
+        GPrintViewRead(file, print);
     std::fseek(file, start, SEEK_SET);
-    GRoot* root = model.LiveRoot();
-    if (root && FindKeyword(file, "#MODEL"))
-        root->ReadRecord(file, &model);
-    model.SetModelName(name);
-    if (root) {
-        model.SetActivePlane(dynamic_cast<GPlane*>(root->FindById(kBasePlaneId)));
-        RenewIds(*root, {}, {}, true);
+    FindKeyword(file, "#MODEL");
+    // The block is read into a list that holds a default plane of its own, into which the
+    // document's default plane merges as it would into the model's.
+    gIdRemapList.clear();
+    GList read("");
+    auto* readPlane =
+        static_cast<GPlane*>(read.InsertOwnedAfter(std::make_unique<GPlane>(GeoAxes{}, "", true)));
+    readPlane->SetId(kBasePlaneId);
+    GRecordReadContext context;
+    {
+        GRecordReadScope scope(context);
+        read.ReadRecord(file, &model);
     }
+    if (context.failed) {
+        gIdRemapList.clear();
+        GDocumentRead failed = Failed(file, name, context.problem, context.problemOffset);
+        std::fseek(file, start, SEEK_SET);
+        return failed;
+    }
+
+    GDocumentRead result;
+    result.read = true;
+    result.file = name;
+    TakeProblem(result, file, context);
+    model.ResetModel();
+    model.Layers() = layers;
+    model.Print() = print;
+    std::fseek(file, start, SEEK_SET);
+    model.ReadDocumentPrologue(file);
+    root = model.LiveRoot();
+    auto* basePlane = dynamic_cast<GPlane*>(root->FindById(kBasePlaneId));
+    if (basePlane)
+        GRecordMergePlane(*basePlane, *readPlane);
+    read.Unlink(readPlane).reset();
+    while (GObject* child = read.FirstChild())
+        root->InsertOwnedAfter(read.Unlink(child));
+    model.SetModelName(name);
+    model.SetActivePlane(basePlane);
+    RenewIds(*root, {}, {}, true, basePlane);
     model.InvalidateAll();
     if (GDevice* device = model.CurrentDevice()) {
         device->Redraw(false);
-        if (root)
-            root->GetBoxIn(device->GetModelFrame());
+        root->GetBoxIn(device->GetModelFrame());
     }
     model.SetClean();
     gIdRemapList.clear();
-    gFileVersion = kCurrentFileVersion;
-    result.problem = ReadProblem();
     return result;
 }
 
-GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target) {
-    GDocumentRead result;
+GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target, std::string_view name) {
     if (!file)
-        return result;
-    result.read = true;
-    GRecordReadReset();
+        return Failed(nullptr, name, "no stream", -1);
+    FileVersionScope version;
     const size_t remapBefore = gIdRemapList.size();
     const long start = std::ftell(file);
     if (FindKeyword(file, "#FILEVERSION"))
         gFileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
-    if (FindKeyword(file, "#MODEL")) {
-        target.DeleteAll();
+    if (!FindKeyword(file, "#MODEL"))
+        return Failed(file, name, kNotADocument, start);
+    GDocumentRead result;
+    result.file = name;
+    result.read = true;
+    {
         GList read("");
-        read.ReadRecord(file, &model);
+        GRecordReadContext context;
+        {
+            GRecordReadScope scope(context);
+            read.ReadRecord(file, &model);
+        }
+        if (context.failed) {
+            gIdRemapList.resize(std::min(gIdRemapList.size(), remapBefore));
+            return Failed(file, name, context.problem, context.problemOffset);
+        }
+        TakeProblem(result, file, context);
+        target.DeleteAll();
         // The ids the model holds already: an imported object with one of them is renewed, so
         // that the same drawing can be inserted twice.
         std::vector<uint64_t> held;
@@ -373,7 +496,7 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         std::set_intersection(readIds.begin(), readIds.end(), held.begin(), held.end(),
                               std::back_inserter(clashes));
         clashes.erase(std::unique(clashes.begin(), clashes.end()), clashes.end());
-        RenewIds(read, std::move(held), clashes, false);
+        RenewIds(read, std::move(held), clashes, false, nullptr);
         GList* source = &read;
         if (auto* plane = dynamic_cast<GPlane*>(read.FirstChild()))
             source = plane;
@@ -381,7 +504,5 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
             target.InsertOwnedAfter(source->Unlink(child));
     }
     gIdRemapList.resize(std::min(gIdRemapList.size(), remapBefore));
-    gFileVersion = kCurrentFileVersion;
-    result.problem = ReadProblem();
     return result;
 }

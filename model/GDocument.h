@@ -18,10 +18,11 @@ struct LayerTable;
 // The print settings of a model: the print window, the print frame, the true-scale flag, the
 // print scale and the paper size (tenths of a millimetre).
 struct PrintView {
-    float xmin = 0.0f;
-    float xmax = 0.0f;
-    float ymin = 0.0f;
-    float ymax = 0.0f;
+    // The window starts empty (1e8 in all four fields, as every empty box): nothing chosen yet.
+    float xmin = 1e8f;
+    float xmax = 1e8f;
+    float ymin = 1e8f;
+    float ymax = 1e8f;
     GeoAxes frame;
     uint8_t trueScale = 0;
     double scale = 1.0;
@@ -46,31 +47,48 @@ public:
     virtual void InvalidateAll() = 0;
 };
 
-// The outcome of reading a document text. `read` is false only without a stream. `problem` is
-// empty for a well-formed text; otherwise it names what was wrong (a truncated text, a block
-// without its end, blocks nested too deeply), and the model holds what could be read.
+// The outcome of reading a document text. `read` is true when the model (or the import's target)
+// was replaced by what the text holds; a read that fails changes nothing. `problem` is empty for
+// a well-formed text; otherwise it names what was wrong: with `read` false the reason of the
+// failure (no stream, "not a Quillmar document", blocks nested too deeply), with `read` true
+// what was damaged in a text of which the model holds what could be read (a truncated text, a
+// block without its end, a plane without axes). `file` is the name the read was given, `line`
+// the line of the stream (from 1) where the problem was met, 0 when none is known.
 struct GDocumentRead {
     bool read = false;
     std::string problem;
+    std::string file;
+    int32_t line = 0;
 
     bool IsComplete() const { return read && problem.empty(); }
+    // "file, line n: problem", with the parts that are known; empty without a problem.
+    std::string Message() const;
 };
+
+// The problem of a text that holds no document: empty, binary, or without a model block.
+inline constexpr std::string_view kNotADocument = "not a Quillmar document";
 
 // Writes "#FILEVERSION", the layer and print-view sections and "#MODEL" with the root's child
 // block; drops empty groups first when the option delete_empty is set; marks the model clean.
 // Nothing for a null stream.
 void GWriteDocument(GDocumentModel& model, std::FILE* file);
-// Replaces the model by the document read from the stream (the model is reset first, also for
-// a null stream). Every object read gets a fresh id above all ids of the text, except the
-// ids 4096, 4369 and 4370; every stored reference follows. Leaves gFileVersion at 2, the id
-// remap list empty, the default plane active and the model clean.
+// Replaces the model by the document read from the stream, named `name` (also the file name
+// of the result's messages). The whole text is read before the model is touched: a null stream,
+// a text that is no document (no "#MODEL" section: an empty or a binary file) and a text whose
+// blocks nest too deeply fail and leave the model, its layers, print view and undo history as
+// they were. Every object read gets a fresh id above all ids of the text, except the fixed ids
+// their own kinds keep (GIdIsKeptOnRead: 4369 only for the first plane of the model block);
+// every stored reference follows. Leaves gFileVersion at 2, the id remap list empty, the
+// default plane active and the model clean.
 GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_view name);
 // Reads the model block of a document text into the target list, which is emptied first: the
 // children of a first plane, else the block's own children. Layers and print view are not
 // read and the model is not reset. Objects keep the ids read unless the model already holds
-// them (or they are no usable ids): those get fresh ids, and references among the imported
-// objects follow. A missing "#MODEL" leaves the target as it was.
-GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target);
+// them (or they are no usable ids, or fixed ids of another kind): those get fresh ids, and
+// references among the imported objects follow. A text without "#MODEL" or with blocks nested
+// too deeply fails and leaves the target as it was. `name` names the source in messages.
+GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target,
+                            std::string_view name = {});
 
 // The layer section: one line per named layer 1..30, then the active line and an empty line.
 // Names are written escaped.

@@ -17,6 +17,7 @@
 #include "model/GObjectRecord.h"
 #include "model/GPath.h"
 #include "model/GPlane.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
@@ -310,7 +311,14 @@ void GPlane::ReadRecord(std::FILE* file, GModelContainer* container) {
                 y.z = ReadDouble(file);
         });
     }
-    m_frame = GeoAxesFromXY(o, x, y);
+    if (std::optional<GeoAxes> frame = GFrameFromRecord(o, x, y)) {
+        m_frame = *frame;
+    } else {
+        // Zero or parallel axes would give a frame with zero axes, which maps every child onto
+        // one point or line: the plane takes the identity frame, and the read says so.
+        m_frame = GeoAxesInitIdentity();
+        GRecordReadReport(file, "a plane's axes are zero or parallel");
+    }
     GList::ReadRecord(file, container);
     FindCamGroupByName();
 }

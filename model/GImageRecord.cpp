@@ -24,6 +24,8 @@ void GImage::WriteRecord(std::FILE* file, GModelContainer*) {
     const std::string* data = GImageDataAt(dataIndex_);
     if (data && !data->empty())
         WriteFormatted(file, "\n\t    data \"%s\"\n", data->c_str());
+    else if (fileName_.empty())
+        WriteFormatted(file, "\n"); // the opacity line was the last
 }
 
 void GImage::ReadRecord(std::FILE* file, GModelContainer* container) {

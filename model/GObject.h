@@ -126,6 +126,7 @@ enum class GObjectRole : uint32_t {
     Guide = 1u << 9,         // construction guides: no crossings, no chain members
     MachiningSet = 1u << 10, // the machining sets (GCNCSet and its classes)
     Gear = 1u << 11,         // gears, racks and the other toothed forms
+    ParkPosition = 1u << 12, // the park position, the one object that owns the ids 4096 and 4097
 };
 
 // ---- Ids -----------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 
 #include <cinttypes>
 #include <string>
+#include <typeinfo>
 
+#include "model/GGroup.h"
 #include "model/GList.h"
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
@@ -14,12 +16,40 @@
 int32_t gFileVersion = kCurrentFileVersion;
 std::vector<GIdRemapEntry> gIdRemapList;
 
-bool GIdIsKeptOnRead(uint64_t id) {
-    return id == 4096 || id == kBasePlaneId || id == 4370;
+namespace {
+constexpr uint64_t kOldParkId = 4096;
+constexpr uint64_t kParkId = 4097;
+constexpr uint64_t kBaseGuidesId = kBasePlaneId + 1;
+} // namespace
+
+bool GIdIsFixed(uint64_t id) {
+    return id == kOldParkId || id == kParkId || id == kBasePlaneId || id == kBaseGuidesId;
+}
+
+bool GIdIsKeptOnRead(uint64_t id, const GObject& object) {
+    switch (id) {
+    case kOldParkId:
+    case kParkId:
+        return object.HasRole(GObjectRole::ParkPosition);
+    case kBasePlaneId:
+        return object.HasRole(GObjectRole::Plane);
+    case kBaseGuidesId:
+        // The guides group is a plain group: no machining set, operator or clone, which are
+        // groups too.
+        return typeid(object) == typeid(GGroup);
+    default:
+        return false;
+    }
 }
 
 bool GIdIsUsableFromFile(uint64_t id) {
     return id != 0 && id < (uint64_t{1} << 63);
+}
+
+std::optional<GeoAxes> GFrameFromRecord(const GeoVec3& origin, const GeoVec3& xAxis, const GeoVec3& yAxis) {
+    if (GeoVec3Length(GeoVec3Cross(xAxis, yAxis)) <= gTolerance)
+        return std::nullopt;
+    return GeoAxesFromXY(origin, xAxis, yAxis);
 }
 
 int GObjectFlagCode(uint8_t flags) {
@@ -114,7 +144,7 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
         if (gFileVersion == 1)
             fill = ReadHexLong(file);
         style = ReadHex(file);
-        name = ReadQuotedText(file);
+        name = ReadQuotedName(file);
     } else {
         for (;;) {
             const GRecordToken token = ReadWord(file, kRecordKeyMaxLength);
@@ -140,7 +170,7 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
             else if (key == "ltype")
                 style = ReadHex(file);
             else if (key == "name")
-                name = ReadQuotedText(file);
+                name = ReadQuotedName(file);
             else if (key == "refpos")
                 ReadRefPos(file);
         }
@@ -151,7 +181,7 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
         SetIdRaisingCounter(id);
     else
         SetId(id);
-    if (!GIdIsKeptOnRead(id))
+    if (!GIdIsKeptOnRead(id, *this))
         gIdRemapList.push_back({id, 0});
     SetOn((flagCode % 1000) / 100 != 0);
     SetFlags(GOF_FIXED, (flagCode % 100) / 10 != 0);

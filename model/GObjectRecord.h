@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "kernel/GeoAxes.h"
+
+#include "model/Fwd.h"
 #include "model/GRefPos.h"
 
 // The version of the native format being read: 0 and 1 are compact rows of values by position,
@@ -21,13 +25,18 @@ struct GIdRemapEntry {
     uint64_t oldId = 0;
     uint64_t newId = 0;
 };
-// One entry per header read, in reading order, except for the fixed ids that a document keeps
-// (4096, 4369, 4370). Only the document reader assigns the new ids and empties it.
+// One entry per header read, in reading order, except for the fixed ids that their own kinds
+// keep (GIdIsKeptOnRead). Only the document reader assigns the new ids and empties it.
 extern std::vector<GIdRemapEntry> gIdRemapList;
 
-// Ids that a document read keeps as they are: the park position, the default plane and its
-// companion.
-bool GIdIsKeptOnRead(uint64_t id);
+// The fixed ids a document may carry: 4096 and 4097 (the park position), 4369 (the default
+// plane) and 4370 (the default plane's guides group).
+bool GIdIsFixed(uint64_t id);
+// Whether the object may keep the fixed id it was read with: a park position 4096 and 4097, a
+// plane 4369, a plain group 4370. Any other object read with a fixed id (a line with 4369, say)
+// is renewed like every other id; which plane of a document keeps 4369 is the document
+// reader's choice (the first plane of its model block).
+bool GIdIsKeptOnRead(uint64_t id, const GObject& object);
 // Ids a file may give an object as they are: not 0 and below 2^63. Others are renewed.
 bool GIdIsUsableFromFile(uint64_t id);
 
@@ -41,6 +50,10 @@ GRefPos GRefPosRead(std::FILE* file);
 // Every entry of the list, front first: "\trefpos %16.10f %16.10f %d\n\t", each id as "%llX ",
 // a line feed.
 void GRefPosListWrite(std::FILE* file, const GRefPosList& list);
+
+// The frame a record gives by its origin and its X and Y axes (GeoAxesFromXY); nothing when the
+// axes are zero or parallel, so that they span no plane and would give a frame with zero axes.
+std::optional<GeoAxes> GFrameFromRecord(const GeoVec3& origin, const GeoVec3& xAxis, const GeoVec3& yAxis);
 
 // The flag code of a header: 100 on, 10 fixed, 1 pickable.
 int GObjectFlagCode(uint8_t flags);

@@ -4,6 +4,7 @@
 #include "model/GRecordKeywords.h"
 
 #include <array>
+#include <optional>
 
 #include "model/GArc.h"
 #include "model/GArea.h"
@@ -55,29 +56,47 @@ constexpr std::array kKeywords{
     KeywordEntry{"#AREA", [] { return std::unique_ptr<GObject>(new GArea("")); }},
 };
 
-int gNesting = 0;
-std::string gReadProblem;
+GRecordReadContext* gReadContext = nullptr;
 
 // Counts one level of block nesting for the life of the guard.
 class NestingGuard {
 public:
-    NestingGuard() { ++gNesting; }
-    ~NestingGuard() { --gNesting; }
+    explicit NestingGuard(GRecordReadContext& context) : context_(context) { ++context_.nesting; }
+    ~NestingGuard() { --context_.nesting; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    GRecordReadContext& context_;
 };
+
+// Passes over the rest of a block whose "#BEGIN" has just been read, up to and with its own
+// "#END": the blocks inside it are counted, so their ends do not end it.
+void SkipBlock(std::FILE* file) {
+    size_t depth = 1;
+    while (depth > 0) {
+        const GRecordToken token = ReadWord(file, kRecordKeywordMaxLength);
+        if (token.status == GTokenStatus::EndOfStream)
+            return;
+        if (token.Is("#BEGIN"))
+            ++depth;
+        else if (token.Is("#END"))
+            --depth;
+    }
+}
 
 bool IsGuidesGroupName(const std::string& name) {
     return name == gTextNameGuides.Text();
 }
 
-// A plane record with the default plane's id merges into the plane that is already there: its
-// children are appended in their order, and it brings its group ids, frame and scale (the
-// plane may have been moved or scaled; without them every object would jump).
-void MergeIntoPlane(GPlane& target, GPlane& read) {
+} // namespace
+
+void GRecordMergePlane(GPlane& target, GPlane& read) {
     while (GObject* child = read.FirstChild())
         target.InsertOwnedAfter(read.Unlink(child));
     // No guides id (0) leaves the target's own; asking would search the whole model for it.
+    // The plane may have been moved or scaled: without its frame and scale every object would
+    // jump.
     if (read.GuidesId() != 0)
         target.SetGuidesGroupId(read.GuidesId());
     target.SetDraftId(read.DraftId());
@@ -85,8 +104,6 @@ void MergeIntoPlane(GPlane& target, GPlane& read) {
     target.SetContentScale(read.ContentScale());
     target.FindCamGroupByName();
 }
-
-} // namespace
 
 std::unique_ptr<GObject> GRecordKeywordCreate(std::string_view keyword) {
     for (const KeywordEntry& entry : kKeywords)
@@ -102,37 +119,58 @@ bool GRecordKeywordIsKnown(std::string_view keyword) {
     return false;
 }
 
-void GRecordReadReset() {
-    gReadProblem.clear();
+void GRecordReadContext::Report(std::FILE* file, std::string_view text, bool fails) {
+    if (!problem.empty() && (failed || !fails))
+        return;
+    problem = text;
+    problemOffset = file ? std::ftell(file) : -1;
+    failed = failed || fails;
 }
 
-const std::string& GRecordReadProblem() {
-    return gReadProblem;
+GRecordReadScope::GRecordReadScope(GRecordReadContext& context) : previous_(gReadContext) {
+    gReadContext = &context;
 }
 
-void GRecordReadReport(std::string_view problem) {
-    if (gReadProblem.empty())
-        gReadProblem = problem;
+GRecordReadScope::~GRecordReadScope() {
+    gReadContext = previous_;
+}
+
+void GRecordReadReport(std::FILE* file, std::string_view problem) {
+    if (gReadContext)
+        gReadContext->Report(file, problem);
 }
 
 void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
-    GPlane* mergePlane = dynamic_cast<GPlane*>(FindById(kBasePlaneId));
+    // A read that installed no context (a list read on its own) gets one for this block.
+    GRecordReadContext ownContext;
+    std::optional<GRecordReadScope> ownScope;
+    if (!gReadContext)
+        ownScope.emplace(ownContext);
+    GRecordReadContext& context = *gReadContext;
+
+    // The default plane below this list: its guides group is recognised by name, and the first
+    // plane record with its id merges into it. A plane never merges a plane of its own block into
+    // itself: a nested plane with that id is a plane of its own, whose id the reader renews.
+    GPlane* basePlane = dynamic_cast<GPlane*>(FindById(kBasePlaneId));
+    GPlane* mergePlane = basePlane != this ? basePlane : nullptr;
+    bool merged = false;
     const GRecordToken begin = ReadWord(file, kRecordKeywordMaxLength);
     if (!begin.Is("#BEGIN")) {
-        GRecordReadReport(begin.status == GTokenStatus::EndOfStream
-                              ? "the text ends where a block should begin"
-                              : "a block does not begin with #BEGIN");
+        context.Report(file, begin.status == GTokenStatus::EndOfStream
+                                 ? "the text ends where a block should begin"
+                                 : "a block does not begin with #BEGIN");
         return;
     }
-    if (gNesting >= kRecordMaxNesting) {
-        GRecordReadReport("blocks are nested too deeply");
+    if (context.nesting >= kRecordMaxNesting) {
+        context.Report(file, "blocks are nested too deeply", true);
+        SkipBlock(file);
         return;
     }
-    NestingGuard nesting;
+    NestingGuard nesting(context);
     for (;;) {
         const GRecordToken token = ReadWord(file, kRecordKeywordMaxLength);
         if (token.status == GTokenStatus::EndOfStream) {
-            GRecordReadReport("the text ends inside a block (no #END)");
+            context.Report(file, "the text ends inside a block (no #END)");
             return;
         }
         if (token.Is("#END"))
@@ -148,13 +186,16 @@ void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
             continue;
         }
         object->ReadRecord(file, container);
+        // Only the first plane with the default plane's id stands for it; a further one is a
+        // plane of its own, whose id the reader renews.
         if (auto* plane = dynamic_cast<GPlane*>(object.get());
-            plane && plane->GetId() == kBasePlaneId && mergePlane && mergePlane != plane) {
-            MergeIntoPlane(*mergePlane, *plane);
+            plane && plane->GetId() == kBasePlaneId && mergePlane && !merged) {
+            GRecordMergePlane(*mergePlane, *plane);
+            merged = true;
             continue;
         }
         GObject* kept = InsertOwnedAfter(std::move(object));
-        if (kept && mergePlane && dynamic_cast<GGroup*>(kept) && IsGuidesGroupName(kept->Name()))
-            mergePlane->SetGuidesGroupId(kept->GetId());
+        if (kept && basePlane && dynamic_cast<GGroup*>(kept) && IsGuidesGroupName(kept->Name()))
+            basePlane->SetGuidesGroupId(kept->GetId());
     }
 }

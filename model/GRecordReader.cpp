@@ -8,6 +8,7 @@
 
 #include "model/GTextCut.h"
 #include "model/GTextEscape.h"
+#include "model/TextEncoding.h"
 
 namespace {
 
@@ -302,6 +303,9 @@ std::string ReadQuotedStringImage(FILE* stream) {
 }
 std::string ReadQuotedText(FILE* stream) {
     return UnescapeString(ReadQuotedString(stream));
+}
+std::string ReadQuotedName(FILE* stream) {
+    return DecodeFileText(ReadQuotedText(stream));
 }
 std::string ReadBracedText(FILE* stream) {
     return ReadDelimited(stream, '{', '}', false, kBracedReserve);

@@ -78,6 +78,10 @@ std::string ReadQuotedStringImage(FILE* stream);
 // ReadQuotedString followed by UnescapeString: the text that WriteQuotedText wrote.
 std::string ReadQuotedText(FILE* stream);
 
+// ReadQuotedText decoded as every reader of files decodes names (DecodeFileText): UTF-8 as it
+// stands, Windows-1252 converted, cut at an embedded NUL.
+std::string ReadQuotedName(FILE* stream);
+
 // Skips to the next '{' and returns everything up to the next '}' (no escapes). The end of the
 // stream before the '{' gives an empty text; inside the text it ends the text.
 std::string ReadBracedText(FILE* stream);

@@ -68,6 +68,10 @@ std::string EnsureUtf8(std::string_view text) {
     return out;
 }
 
+std::string DecodeFileText(std::string_view text) {
+    return EnsureUtf8(text.substr(0, text.find('\0')));
+}
+
 std::string Utf8ToWindows1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

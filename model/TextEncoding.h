@@ -77,6 +77,11 @@ constexpr bool IsValidUtf8(std::string_view text) {
 // string has a conversion and Utf8ToWindows1252 restores it.
 std::string EnsureUtf8(std::string_view text);
 
+// A name or other text read from a file, as the model keeps it: an embedded NUL ends it (the
+// readers of older versions saw the text as a C string, so nothing after a NUL was ever part of
+// it), and the rest is taken as EnsureUtf8 takes it.
+std::string DecodeFileText(std::string_view text);
+
 // The inverse for single-byte writers: UTF-8 to Windows-1252. Each character that Windows-1252
 // cannot hold becomes one '?', and so does each byte that starts no well-formed UTF-8 sequence.
 std::string Utf8ToWindows1252(std::string_view utf8);

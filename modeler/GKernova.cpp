@@ -191,8 +191,8 @@ GDocumentRead GKernova::ReadDocument(std::FILE* stream, std::string_view name) {
     return GReadDocument(*this, stream, name);
 }
 
-GDocumentRead GKernova::ImportStream(std::FILE* stream, GList& target) {
-    return GImportStream(*this, stream, target);
+GDocumentRead GKernova::ImportStream(std::FILE* stream, GList& target, std::string_view name) {
+    return GImportStream(*this, stream, target, name);
 }
 
 // ---- The change protocol ---------------------------------------------------------------------

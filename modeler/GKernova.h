@@ -121,12 +121,13 @@ public:
     // The whole document; nothing for a null stream. Leaves the model unmodified.
     virtual void WriteDocument(std::FILE* stream);
     // Replaces the model by the document read (see GReadDocument) and names it; the default
-    // plane becomes the active plane. `read` is false only for a null stream, which still
-    // empties the model; `problem` names what was wrong in a damaged text.
+    // plane becomes the active plane. A read that fails (`read` false: no stream, no document,
+    // blocks nested too deeply) leaves the model as it was; `problem` names what was wrong, and
+    // Message() names it with the file and line.
     virtual GDocumentRead ReadDocument(std::FILE* stream, std::string_view name);
     // Reads the model block of a document text into the list (see GImportStream); the list
-    // becomes part of no undo step by itself.
-    GDocumentRead ImportStream(std::FILE* stream, GList& target);
+    // becomes part of no undo step by itself. `name` names the source in messages.
+    GDocumentRead ImportStream(std::FILE* stream, GList& target, std::string_view name = {});
 
     // ---- Life cycle ------------------------------------------------------------------------
 

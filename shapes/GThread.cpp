@@ -82,8 +82,8 @@ void GThread::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteFormatted(file, "\n\t  dn %9.3f dk %9.3f", dn, dk);
     WriteFormatted(file, "\n\t   p %9.3f  f %9.3f out %d", static_cast<double>(pitch), static_cast<double>(f),
                    external ? 1 : 0);
-    WriteFormatted(file, "\n\t  t1 %9.3f t2 %9.3f t3 %9.3f", static_cast<double>(t1), static_cast<double>(t2),
-                   static_cast<double>(t3));
+    WriteFormatted(file, "\n\t  t1 %9.3f t2 %9.3f t3 %9.3f\n", static_cast<double>(t1),
+                   static_cast<double>(t2), static_cast<double>(t3));
 }
 
 void GThread::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -63,14 +63,21 @@ TEST(GCNCTab, GroupedTabReadsAndWritesTheGroupsDimensions) {
 TEST(GCNCTab, KeywordsCreateTheirClasses) {
     struct Case {
         const char* keyword;
-        bool millTab, beamTab, millGroup, beamGroup;
+        bool millTab, beamTab, millGroup, beamGroup, dragTab;
     };
+    // The drag-knife tab is written as "CNCDRAGTAB": without its reader it was lost on reading.
     const Case cases[] = {
-        {"#CNCTAB", true, false, false, false},      {"#CNCMILLTAB", true, false, false, false},
-        {"#CNCFIX", true, false, false, false},      {"#CNCBEAMTAB", false, true, false, false},
-        {"#CNCMMILLTAB", false, false, true, false}, {"#CNCMILLMTAB", false, false, true, false},
-        {"#CNCMTAB", false, false, true, false},     {"#CNCMBEAMTAB", false, false, false, true},
-        {"#CNCBEAMMTAB", false, false, false, true}, {"#CNCDRAGTAB", false, false, false, false},
+        {"#CNCTAB", true, false, false, false, false},
+        {"#CNCMILLTAB", true, false, false, false, false},
+        {"#CNCFIX", true, false, false, false, false},
+        {"#CNCBEAMTAB", false, true, false, false, false},
+        {"#CNCMMILLTAB", false, false, true, false, false},
+        {"#CNCMILLMTAB", false, false, true, false, false},
+        {"#CNCMTAB", false, false, true, false, false},
+        {"#CNCMBEAMTAB", false, false, false, true, false},
+        {"#CNCBEAMMTAB", false, false, false, true, false},
+        {"#CNCDRAGTAB", false, false, false, false, true},
+        {"#CNCDRAG", false, false, false, false, false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.keyword);
@@ -79,6 +86,7 @@ TEST(GCNCTab, KeywordsCreateTheirClasses) {
         EXPECT_EQ(GObjectAs<GCNCBeamTab>(object.get()) != nullptr, row.beamTab);
         EXPECT_EQ(GObjectAs<GCNCMillMTab>(object.get()) != nullptr, row.millGroup);
         EXPECT_EQ(GObjectAs<GCNCBeamMTab>(object.get()) != nullptr, row.beamGroup);
+        EXPECT_EQ(GObjectAs<GCNCDragTab>(object.get()) != nullptr, row.dragTab);
     }
 }
 

@@ -17,8 +17,10 @@
 #include "model/GArc.h"
 #include "model/GArea.h"
 #include "model/GBezier.h"
+#include "model/GCNCOrigin.h"
 #include "model/GDocument.h"
 #include "model/GEllipse.h"
+#include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GObjectRecord.h"
@@ -27,10 +29,12 @@
 #include "model/GPoint.h"
 #include "model/GPointlist.h"
 #include "model/GPolyline.h"
+#include "model/GRecordKeywords.h"
 #include "model/GSpline.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "tests/model/DocumentTestModel.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -183,16 +187,24 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
     EXPECT_EQ(GeoSegWinding(hole->GetContour(), gUnitZ), 1);
 }
 
+namespace {
+
+// An ellipse, a Bézier curve, a spline, a polyline and a point list, named E, B, S, Y and Q.
+void AddCurvesAndPointList(GPlane& plane) {
+    const std::vector<GeoVec3> points{P(0, 0), P(10, 5), P(20, 0), P(30, 5)};
+    Add(plane, std::make_unique<GEllipse>(GeoSegMakeEllipseXY(5, 5, 0.3, 8, 3), "E"));
+    Add(plane, std::make_unique<GBezier>(GeoSegMakeCubicBezier(P(0, 0), P(5, 10), P(15, 10), P(20, 0)), "B"));
+    Add(plane, std::make_unique<GSpline>(points, 0, "S"));
+    Add(plane, std::make_unique<GPolyline>(points, "Y"));
+    Add(plane, std::make_unique<GPointlist>(points, "Q"));
+}
+
+} // namespace
+
 TEST(GDocument, CurveAndPointListRecordsComeBackAsTheirClasses) {
     TestDocumentModel source;
     GPlane* plane = source.BasePlane();
-    const std::vector<GeoVec3> points{P(0, 0), P(10, 5), P(20, 0), P(30, 5)};
-    Add(*plane, std::make_unique<GEllipse>(GeoSegMakeEllipseXY(5, 5, 0.3, 8, 3), "E"));
-    Add(*plane,
-        std::make_unique<GBezier>(GeoSegMakeCubicBezier(P(0, 0), P(5, 10), P(15, 10), P(20, 0)), "B"));
-    Add(*plane, std::make_unique<GSpline>(points, 0, "S"));
-    Add(*plane, std::make_unique<GPolyline>(points, "Y"));
-    Add(*plane, std::make_unique<GPointlist>(points, "Q"));
+    AddCurvesAndPointList(*plane);
     TestDocumentModel read;
     ASSERT_TRUE(ReadFromText(read, WriteToText(source)).IsComplete());
     struct Case {
@@ -355,22 +367,25 @@ TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
     struct Case {
         const char* name;
         std::string text;
+        bool read; // false: the text cannot stand for a document, and the read changes nothing
     } cases[] = {
-        {"cut inside a record", text.substr(0, text.size() / 2)},
-        {"no end of the model block", text.substr(0, text.rfind("#END"))},
-        {"deeply nested groups", "#MODEL\n#BEGIN\n" +
-                                     [] {
-                                         std::string nested;
-                                         for (int i = 0; i < 5000; ++i)
-                                             nested += "#GROUP # \n#BEGIN\n";
-                                         return nested;
-                                     }()},
+        {"cut inside a record", text.substr(0, text.size() / 2), true},
+        {"no end of the model block", text.substr(0, text.rfind("#END")), true},
+        {"deeply nested groups",
+         "#MODEL\n#BEGIN\n" +
+             [] {
+                 std::string nested;
+                 for (int i = 0; i < 5000; ++i)
+                     nested += "#GROUP # \n#BEGIN\n";
+                 return nested;
+             }(),
+         false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         TestDocumentModel read;
         const GDocumentRead result = ReadFromText(read, row.text);
-        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.read, row.read);
         EXPECT_FALSE(result.problem.empty());
         EXPECT_NE(read.BasePlane(), nullptr);
         EXPECT_EQ(gFileVersion, kCurrentFileVersion);
@@ -419,10 +434,229 @@ TEST(GDocumentFuzz, MutatedDocumentsReadSafely) {
         }
         TestDocumentModel read;
         const GDocumentRead result = ReadFromText(read, text);
-        ASSERT_TRUE(result.read);
         ASSERT_NE(read.BasePlane(), nullptr);
+        if (!result.read) {
+            // A text that lost its model block is no document: the read fails and says why,
+            // and the model stays as it was.
+            EXPECT_FALSE(result.problem.empty());
+            EXPECT_TRUE(read.BasePlane()->IsEmpty());
+            EXPECT_EQ(read.LiveRoot()->ChildCount(), 1);
+        }
         EXPECT_EQ(gFileVersion, kCurrentFileVersion);
         // What was read can be written again.
         EXPECT_FALSE(WriteToText(read).empty());
     }
+}
+
+namespace {
+
+// A park position of the tests: a point that answers the park role, made for "#CNCPARK" by the
+// container below as the CNC container makes its records.
+class TestPark : public GPoint {
+public:
+    TestPark() : GPoint(GeoVec3{0, 0, 0}, "") {}
+    std::unique_ptr<GObject> Clone() const override { return std::make_unique<TestPark>(*this); }
+    uint32_t Roles() const override {
+        return GPoint::Roles() | static_cast<uint32_t>(GObjectRole::ParkPosition);
+    }
+};
+
+class ParkDocumentModel : public TestDocumentModel {
+public:
+    std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view keyword, std::FILE* file) override {
+        if (keyword != "#CNCPARK")
+            return nullptr;
+        auto park = std::make_unique<TestPark>();
+        park->ReadRecord(file, this);
+        return park;
+    }
+};
+
+// A record of the keyword with the id (written in hexadecimal, as the header writes ids) and name.
+std::string Record(const char* keyword, const char* hexId, const char* name, const char* body) {
+    return std::string(keyword) + "\n        ID " + hexId + "\n      name \"" + name + "\"\n# " + body + "\n";
+}
+
+std::string DocumentWith(const std::string& planeBody) {
+    return "#FILEVERSION 2\n#MODEL\n\n#BEGIN\n" +
+           Record("#PLANE", "1111", "Basis",
+                  "m_giudeID 0 draftID 0 scale 1\n\tcx 0 cy 0 cz 0\n\txx 1 xy 0 xz 0\n\tyx 0 yy 1 yz 0") +
+           "#BEGIN\n" + planeBody + "#END\n#END\n";
+}
+
+GObject* Named(GObject& list, const std::string& name) {
+    return list.FindByName(name);
+}
+
+} // namespace
+
+// The fixed ids stay only with their own kinds: 4369 (written 1111) with the model's first plane,
+// 4096 and 4097 with the park position, 4370 with the guides group. A line read with one of them
+// used to keep it, so that it shared 4369 with the default plane (a search by id found the plane
+// for the line and the line for the plane's links); now it takes a fresh id, and a link to a
+// fixed id nobody rightfully holds follows its target.
+TEST(GDocument, FixedIdsStayOnlyWithTheirOwnKinds) {
+    const std::string line = "x1 0 y1 0\n\tx2 1 y2 0";
+    const std::string text = DocumentWith(Record("#LINE", "1111", "as plane", line.c_str()) +
+                                          Record("#LINE", "1000", "as old park", line.c_str()) +
+                                          Record("#LINE", "1001", "as park", line.c_str()) +
+                                          Record("#CNCPARK", "1001", "park", "px 1 py 2 pz 0") +
+                                          Record("#LINE", "1112", "as guides", line.c_str()) +
+                                          Record("#LINK", "5000", "to old park", "linkID 1000") +
+                                          Record("#LINK", "5001", "to park", "linkID 1001") +
+                                          Record("#GROUP", "1112", "guides", "rigid 0") + "#BEGIN\n#END\n" +
+                                          Record("#PLANE", "1111", "second", "xx 1 yy 1") + "#BEGIN\n#END\n");
+    ParkDocumentModel model;
+    TestTextStream stream(text);
+    const GDocumentRead result = GReadDocument(model, stream.get(), "ids");
+    ASSERT_TRUE(result.IsComplete()) << result.Message();
+
+    GPlane* base = model.BasePlane();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base, model.LiveRoot()->FirstChild());
+    EXPECT_EQ(model.LiveRoot()->FindById(kBasePlaneId), base);
+    struct Case {
+        const char* name;
+        bool keeps;
+        uint64_t id;
+    } cases[] = {
+        {"as plane", false, 4369}, {"as old park", false, 4096}, {"as park", false, 4097},
+        {"park", true, 4097},      {"as guides", false, 4370},   {"guides", true, 4370},
+        {"second", false, 4369},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        GObject* object = Named(*model.LiveRoot(), row.name);
+        ASSERT_NE(object, nullptr);
+        if (row.keeps) {
+            EXPECT_EQ(object->GetId(), row.id);
+        } else {
+            EXPECT_NE(object->GetId(), row.id);
+            EXPECT_GT(object->GetId(), uint64_t{0x5001}) << "fresh ids lie above every id of the file";
+        }
+        EXPECT_EQ(model.LiveRoot()->FindById(object->GetId()), object) << "no other object shares the id";
+    }
+    EXPECT_NE(dynamic_cast<GPlane*>(Named(*model.LiveRoot(), "second")), base)
+        << "a second 4369 plane is its own";
+    // The park position holds 4097: the link to it stays. Nobody of its kind holds 4096: the
+    // link follows the line that had it.
+    auto* toPark = dynamic_cast<GLink*>(Named(*model.LiveRoot(), "to park"));
+    auto* toOldPark = dynamic_cast<GLink*>(Named(*model.LiveRoot(), "to old park"));
+    ASSERT_NE(toPark, nullptr);
+    ASSERT_NE(toOldPark, nullptr);
+    EXPECT_EQ(toPark->TargetId(), uint64_t{4097});
+    EXPECT_EQ(toOldPark->TargetId(), Named(*model.LiveRoot(), "as old park")->GetId());
+}
+
+// A block nested deeper than the reader goes is passed over whole by the record factory, its
+// own blocks' ends included. The factory used to read such a block's records into the 200th
+// level and let its ends close the blocks around it, so that the rest of the file landed in the
+// wrong lists.
+TEST(GDocument, ABlockNestedTooDeeplyIsPassedOverWhole) {
+    std::string text = "#BEGIN\n";
+    for (int depth = 0; depth < 300; ++depth)
+        text += "#GROUP\n# rigid 0\n#BEGIN\n#LINE\n      name \"deep\"\n# x1 0 y1 0 x2 1 y2 1\n";
+    for (int depth = 0; depth < 300; ++depth)
+        text += "#END\n";
+    text +=
+        "#LINE\n      name \"after\"\n# x1 0 y1 0 x2 2 y2 2\n#END\n#LINE\n      name \"outside\"\n# x1 0\n";
+    TestTextStream stream(text);
+    GList list("list");
+    GRecordReadContext context;
+    {
+        GRecordReadScope scope(context);
+        list.ReadRecord(stream.get(), nullptr);
+    }
+    EXPECT_TRUE(context.failed);
+    EXPECT_EQ(context.problem, "blocks are nested too deeply");
+    EXPECT_EQ(stream.Rest(), "\n#LINE\n      name \"outside\"\n# x1 0\n") << "the list's own #END ends it";
+    ASSERT_EQ(list.ChildCount(), 2);
+    EXPECT_EQ(list.LastChild()->Name(), "after");
+    // The groups nest as deep as the reader goes, one line each, and the deepest group is empty.
+    int depth = 0;
+    auto* group = dynamic_cast<GGroup*>(list.FirstChild());
+    for (; group && group->FirstChild(); group = dynamic_cast<GGroup*>(group->LastChild())) {
+        ASSERT_EQ(group->ChildCount(), 2) << "a line and the next group";
+        ++depth;
+    }
+    EXPECT_EQ(depth, kRecordMaxNesting - 1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ChildCount(), 0) << "the group whose block went too deep";
+}
+
+// A plane whose axes are zero or parallel spans nothing: it takes the identity frame and the
+// read names the problem. It used to keep a frame with zero axes, which maps all its children
+// onto one point (or one line).
+TEST(GDocument, APlaneWithoutAxesTakesTheIdentityFrame) {
+    struct Case {
+        const char* name;
+        const char* axes;
+        int32_t line; // where the plane's section ends
+    } cases[] = {
+        {"no axes at all", "cx 5 cy 6 cz 0", 16},
+        {"zero x axis", "cx 5 cy 6 cz 0\n\txx 0 xy 0 xz 0\n\tyx 0 yy 1 yz 0", 18},
+        {"parallel axes", "cx 5 cy 6 cz 0\n\txx 1 xy 1 xz 0\n\tyx -2 yy -2 yz 0", 18},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string text =
+            DocumentWith(Record("#PLANE", "6000", "Seite", row.axes) + "#BEGIN\n" +
+                         Record("#LINE", "6001", "L", "x1 1 y1 0\n\tx2 2 y2 0") + "#END\n");
+        TestDocumentModel model;
+        TestTextStream stream(text);
+        const GDocumentRead result = GReadDocument(model, stream.get(), "planes");
+        EXPECT_TRUE(result.read);
+        EXPECT_EQ(result.problem, "a plane's axes are zero or parallel");
+        EXPECT_EQ(result.line, row.line);
+        auto* plane = dynamic_cast<GPlane*>(model.LiveRoot()->FindByName("Seite"));
+        ASSERT_NE(plane, nullptr);
+        EXPECT_TRUE(GeoAxesEqual(plane->Frame(), GeoAxesInitIdentity()));
+        EXPECT_NE(model.LiveRoot()->FindByName("L"), nullptr);
+    }
+}
+
+// Names are decoded as the settings readers decode theirs: UTF-8 stays, any other text is
+// Windows-1252, and a NUL ends the name. Before, a name of an older file in Windows-1252 was
+// kept as bytes that are no UTF-8, and a NUL stayed inside the name.
+TEST(GDocument, NamesAreDecodedLikeTheSettingsFiles) {
+    struct Case {
+        const char* name;
+        std::string written;
+        std::string read;
+    } cases[] = {
+        {"UTF-8 stays", "Fr\xC3\xA4se \xE2\x82\xAC", "Fr\xC3\xA4se \xE2\x82\xAC"},
+        {"Windows-1252 is converted", "Fr\xE4se \x80", "Fr\xC3\xA4se \xE2\x82\xAC"},
+        {"a NUL ends the name", std::string("Kan\0te", 6), "Kan"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string text =
+            "#LAYER\n\tnum 03 vis 1 name \"" + row.written + "\" active 3\n" +
+            DocumentWith("#LINE\n      name \"" + row.written + "\"\n# x1 0 y1 0 x2 1 y2 0\n");
+        TestDocumentModel model;
+        TestTextStream stream(text);
+        ASSERT_TRUE(GReadDocument(model, stream.get(), "names").IsComplete());
+        GObject* line = model.BasePlane()->FirstChild();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Name(), row.read);
+        EXPECT_EQ(model.layers.entries[3].name, row.read);
+    }
+}
+
+// Every record ends its last line, whatever its last field: the machining origin ended on its
+// code text and a picture without a file on its opacity, so that the next record's keyword
+// stood on that line.
+TEST(GDocument, EveryRecordEndsItsLastLine) {
+    TestDocumentModel source;
+    GPlane* plane = source.BasePlane();
+    Add(*plane, std::make_unique<GCNCOrigin>(P(1, 2), "G54", "origin"));
+    Add(*plane, std::make_unique<GImage>("picture"));
+    AddCurvesAndPointList(*plane);
+    Add(*plane, std::make_unique<GPoint>(P(3, 4), "P"));
+    Add(*plane, std::make_unique<GLink>(kBasePlaneId));
+    Add(*plane, std::make_unique<GCNCOrigin>(P(5, 6), "G55", "last"));
+    const std::string text = WriteToText(source);
+    for (size_t offset : KeywordsInsideLines(text))
+        ADD_FAILURE() << "a record's last line runs on into: " << LineAround(text, offset);
+    EXPECT_NE(text.find("\n#PICTURE"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/GPlane.h"
 #include "model/GRecordReader.h"
 #include "model/LocalizedText.h"
 #include "tests/model/ModelTestObjects.h"
@@ -233,15 +234,22 @@ TEST_F(GObjectRecordHeader, OverlongKeyIsAnErrorOfTheRecordNotAnOverrun) {
 
 TEST_F(GObjectRecordHeader, IdsRaiseTheCounterAndEnterTheRemapListExceptTheFixedOnes) {
     gNextObjectId = 1000;
+    GPlane plane(GeoAxes{}, "plane");
+    plane.ReadRecordHeader(TestTextStream("ID 1111 #").get(), nullptr);
+    EXPECT_TRUE(gIdRemapList.empty()) << "a plane keeps 4369";
+    // A leaf is neither the default plane nor the park position: the fixed ids are entered for
+    // it like any other (they used to be kept by whatever object carried them).
     for (const char* header : {"ID 1111 #", "ID 7D0 #", "ID 7D0 #", "ID 1000 #"}) {
         TestTextStream stream(header);
         TestLeaf leaf;
         leaf.ReadRecordHeader(stream.get(), nullptr);
     }
     EXPECT_EQ(gNextObjectId, 0x1112u) << "the counter passes the largest id read, kept ids included";
-    ASSERT_EQ(gIdRemapList.size(), 2u) << "4369 and 4096 keep their ids; a repeated id is entered again";
-    EXPECT_EQ(gIdRemapList[0].oldId, 0x7D0u);
+    ASSERT_EQ(gIdRemapList.size(), 4u) << "a repeated id is entered again";
+    EXPECT_EQ(gIdRemapList[0].oldId, 0x1111u);
     EXPECT_EQ(gIdRemapList[1].oldId, 0x7D0u);
+    EXPECT_EQ(gIdRemapList[2].oldId, 0x7D0u);
+    EXPECT_EQ(gIdRemapList[3].oldId, 0x1000u);
     EXPECT_EQ(gIdRemapList[0].newId, 0u);
 
     // An id equal to the counter is taken, and the counter must not hand it out again.

@@ -13,6 +13,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GArea.h"
+#include "model/GDocument.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
@@ -20,6 +21,7 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRoot.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
@@ -259,14 +261,17 @@ TEST(GKernovaDocument, ImportingTheSameDrawingTwiceRenewsTheIdsOfTheSecondCopy) 
     EXPECT_EQ(gFileVersion, kCurrentFileVersion);
 }
 
-TEST(GKernovaDocument, NullStreamsWriteNothingAndReadAnEmptyModel) {
+// A stream that could not be opened reads nothing: the drawing stays as it was (it used to be
+// emptied, which threw away the user's drawing for a file that could not even be opened).
+TEST(GKernovaDocument, NullStreamsWriteNothingAndReadNothing) {
     Drawing drawing;
     drawing.model.WriteDocument(nullptr);
+    const std::vector<TreeEntry> before = Tree(drawing.model);
     const GDocumentRead result = drawing.model.ReadDocument(nullptr, "leer");
     EXPECT_FALSE(result.read);
-    ASSERT_NE(drawing.model.BasePlane(), nullptr);
-    EXPECT_TRUE(drawing.model.BasePlane()->IsEmpty());
-    EXPECT_EQ(drawing.model.LiveRoot()->ChildCount(), 1);
+    EXPECT_FALSE(result.problem.empty());
+    EXPECT_EQ(Tree(drawing.model).size(), before.size());
+    EXPECT_EQ(drawing.model.LiveRoot()->ChildCount(), 2);
     GList target("Ziel");
     EXPECT_FALSE(drawing.model.ImportStream(nullptr, target).read);
 }
@@ -325,4 +330,94 @@ TEST(GKernovaDocument, ADerivedContainerAddsItsMaterialLineAndItsOwnRecords) {
     EXPECT_EQ(read.recordsMade, 1);
     EXPECT_NE(read.LiveRoot()->FindByName("Park"), nullptr);
     EXPECT_NE(read.LiveRoot()->FindByName("Kante"), nullptr);
+}
+
+// Texts that are no document, and a document whose blocks nest deeper than the reader goes, fail
+// with a message that names the file and the line; the drawing that was open stays as it was,
+// with its objects, layers, print view and undo steps (before, an empty or a binary file read as
+// an empty drawing in place of the user's, and a block nested 300 deep was flattened into the
+// model).
+TEST(GKernovaDocument, TextsThatCannotStandForADocumentFailAndLeaveTheDrawingAsItWas) {
+    std::string binary = "\x7F"
+                         "ELF\x02\x01\x01";
+    binary += std::string("\0\0\0#\0\xFF\xFE\x89PNG\r\n\x1A\n#BEGIN\0\x01", 21);
+    std::string nested = "#FILEVERSION 2\n#MODEL\n\n#BEGIN\n";
+    for (int depth = 0; depth < 300; ++depth)
+        nested += "#GROUP\n        ID " + std::to_string(30000 + depth) + "\n# rigid 0\n#BEGIN\n";
+    for (int depth = 0; depth < 300; ++depth)
+        nested += "#END\n";
+    nested += "#END\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+        int32_t line;
+    } cases[] = {
+        {"an empty file", "", std::string(kNotADocument), 1},
+        {"a binary file", binary, std::string(kNotADocument), 1},
+        {"a text without a model block", "#FILEVERSION 2\n#LAYER\n\tactive 0\n", std::string(kNotADocument),
+         1},
+        // Line 4 opens the first group; its block is the 200th, so the 201st opens on line
+        // 4 + 4 * 200.
+        {"a block nested 300 deep", nested, "blocks are nested too deeply", 4 + 4 * kRecordMaxNesting},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Drawing drawing;
+        drawing.model.SetModelName("mine");
+        drawing.model.BeginChange();
+        Append(*drawing.model.BasePlane(), std::make_unique<GLine>(P(9, 9), P(10, 10), "Neu"));
+        const std::vector<TreeEntry> before = Tree(drawing.model);
+        const uint32_t undoBefore = drawing.model.UndoCount();
+        const std::string textBefore = Written(drawing.model);
+
+        TestTextStream stream(row.text);
+        const GDocumentRead result = drawing.model.ReadDocument(stream.get(), "Teil.riro");
+        EXPECT_FALSE(result.read);
+        EXPECT_EQ(result.problem, row.problem);
+        EXPECT_EQ(result.file, "Teil.riro");
+        EXPECT_EQ(result.line, row.line);
+        EXPECT_EQ(result.Message(), "Teil.riro, line " + std::to_string(row.line) + ": " + row.problem);
+
+        const std::vector<TreeEntry> after = Tree(drawing.model);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].kind, before[i].kind);
+            EXPECT_EQ(after[i].name, before[i].name);
+        }
+        EXPECT_EQ(drawing.model.UndoCount(), undoBefore);
+        EXPECT_EQ(Written(drawing.model), textBefore) << "layers, print view and objects as they were";
+        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+        EXPECT_TRUE(gIdRemapList.empty());
+
+        // Inserting such a text into a list fails alike and leaves the list as it was.
+        GList target("Ziel");
+        target.InsertOwnedAfter(std::make_unique<GLine>(P(0, 0), P(1, 0), "da"));
+        TestTextStream again(row.text);
+        const GDocumentRead imported = drawing.model.ImportStream(again.get(), target, "Teil.riro");
+        EXPECT_FALSE(imported.read);
+        EXPECT_EQ(imported.Message(), result.Message());
+        ASSERT_EQ(target.ChildCount(), 1);
+        EXPECT_EQ(target.FirstChild()->Name(), "da");
+    }
+}
+
+// A new drawing's print window is empty (1e8 in all four fields, the marker of every empty box),
+// not the point (0, 0), and is written so.
+TEST(GKernovaDocument, ANewDrawingHasAnEmptyPrintWindow) {
+    GKernova model;
+    const PrintView& print = model.Print();
+    for (float value : {print.xmin, print.xmax, print.ymin, print.ymax})
+        EXPECT_EQ(value, 1e8f);
+    const std::string text = Written(model);
+    EXPECT_NE(
+        text.find(
+            "\t  xmin 100000000.000\t xmax 100000000.000\n\t  ymin 100000000.000\t ymax 100000000.000\n"),
+        std::string::npos)
+        << text;
+    GKernova read;
+    read.Print().xmin = 5.0f;
+    TestTextStream stream(text);
+    ASSERT_TRUE(read.ReadDocument(stream.get(), "neu").IsComplete());
+    EXPECT_EQ(read.Print().xmin, 1e8f);
 }

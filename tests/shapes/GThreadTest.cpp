@@ -76,7 +76,7 @@ TEST(GThread, RecordWritesItsFieldsInTheFixedFormats) {
     const std::string body = "\n\t     cx     1.5000000000  cy    -2.0000000000"
                              "\n\t  dn    10.000 dk     8.376"
                              "\n\t   p     1.500  f     0.000 out 1"
-                             "\n\t  t1    -1.000 t2    -2.000 t3    -3.000";
+                             "\n\t  t1    -1.000 t2    -2.000 t3    -3.000\n";
     ASSERT_GE(text.size(), body.size());
     EXPECT_EQ(text.substr(text.size() - body.size()), body) << text;
     EXPECT_EQ(text.rfind("#THREAD", 0), 0u) << text;

@@ -10,6 +10,7 @@
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/RecordText.h"
 
 namespace {
 
@@ -43,6 +44,28 @@ TEST(ShapesDocument, BoresAndThreadsSurviveWriteAndRead) {
     EXPECT_EQ(threads[0]->Name(), "M8");
     EXPECT_VEC_NEAR(threads[0]->Centre(), GeoVec3{30, 0, 0}, 1e-9);
     EXPECT_NEAR(threads[0]->GetContour().Radius(), 6.647 / 2.0, 1e-9);
+}
+
+// The thread record ended without a line break, so that whatever followed it began on its last
+// line ("t3 0.000#END"): a reader that takes records by lines saw no end of the block there.
+TEST(ShapesDocument, ThreadAndBoreRecordsEndTheirLastLine) {
+    ShapesRegisterRecordKeywords();
+    GCNCKernova written;
+    auto thread = std::make_unique<GThread>("M6");
+    thread->SetValues(6, 4.917, 1.0f, true);
+    thread->RebuildCircle({0, 0, 0});
+    written.AddObject(std::move(thread));
+    written.AddObject(std::make_unique<GStepBore>(GeoVec3{20, 5, 0}, 2.5, "hole"));
+    auto last = std::make_unique<GThread>("M4");
+    last->SetValues(4, 3.242, 0.7f, false);
+    last->RebuildCircle({40, 0, 0});
+    written.AddObject(std::move(last));
+    TestTextStream file;
+    GWriteDocument(written, file.get());
+    const std::string text = file.Contents();
+    ASSERT_NE(text.find("#THREAD"), std::string::npos);
+    for (size_t offset : KeywordsInsideLines(text))
+        ADD_FAILURE() << "a record's last line runs on into: " << LineAround(text, offset);
 }
 
 } // namespace
