@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& path : inputs) {
+        // Named first, so that a sanitizer report that ends the run tells which input it was.
+        std::fprintf(stderr, "%s\n", path.c_str());
         const std::vector<uint8_t> bytes = ReadBytes(path);
         // A buffer of exactly the file's size, as libFuzzer hands it over, so that a read past
         // the end is caught.
