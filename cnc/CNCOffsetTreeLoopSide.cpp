@@ -29,9 +29,12 @@ int CNCLoopPointSide(const GeoSeg& loop, const GeoVec3& point) {
 }
 
 CNCLoopSideProbe::CNCLoopSideProbe(const GeoSeg& loop) : loop_(loop) {
-    if (loop.CurveType() != CURVE_COMPOUND || typeid(loop.Curve()) != typeid(GeoVrb))
+    if (loop.CurveType() != CURVE_COMPOUND)
         return;
-    const auto& compound = static_cast<const GeoVrb&>(loop.Curve());
+    const GeoKrv& loopCurve = loop.Curve();
+    if (typeid(loopCurve) != typeid(GeoVrb))
+        return;
+    const auto& compound = static_cast<const GeoVrb&>(loopCurve);
     // One piece is searched as the compound itself searches it.
     if (compound.IsEmpty() || compound.pieceCount < 2 ||
         compound.pieces.size() < static_cast<size_t>(compound.pieceCount))

@@ -167,7 +167,7 @@ public:
     // no such gap). This sequence keeps the loops up to the gap and ends there.
     std::unique_ptr<GCNCOffsetSeq> SplitAtGap(double maxGap);
     // Every loop reversed (their order kept), the start tangent negated.
-    void Reverse();
+    void Reverse() override;
     // A copy of the first loop; without loops the line from the start along the start tangent.
     GeoSeg FirstSegment() const;
     // Removes the loops behind `node` from the chain and returns them.

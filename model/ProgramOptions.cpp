@@ -13,7 +13,11 @@
 #include "model/GRecordWriter.h"
 #include "model/TextEncoding.h"
 
-constinit ProgramOptions gProgramOptions{};
+// Its strings cannot be constant-initialised with every standard library (an empty std::string
+// is no constant expression for Clang with libstdc++ 12), so the record is initialised first of
+// all dynamic initialisers instead: static records of other files may read it while they are
+// built.
+__attribute__((init_priority(101))) ProgramOptions gProgramOptions{};
 
 namespace {
 

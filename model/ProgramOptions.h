@@ -103,10 +103,10 @@ struct ProgramOptions {
     void SetDefaults() { *this = ProgramOptions{}; }
 };
 
-// The program's one options record. It holds the defaults before any code runs (constant
-// initialisation), so readers in every library may use it at any time. User-interface thread
-// only.
-extern constinit ProgramOptions gProgramOptions;
+// The program's one options record. It holds the defaults before any other static initialiser
+// of the program runs, so readers in every library may use it at any time. User-interface
+// thread only.
+extern ProgramOptions gProgramOptions;
 
 // Writes the record as the "#OPTIONS" text: every stored field in its fixed order and printf
 // layout, texts quoted in their escaped form, the colours last. A `tol_polyarc` below gTolerance

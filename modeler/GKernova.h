@@ -170,7 +170,7 @@ public:
     // Before (after) the reference in its list; a missing reference, the base plane or one in no
     // list: at the front (end) of the open group, else of the live root. One undo step.
     GObject* InsertObjectBefore(std::unique_ptr<GObject> object, GObject* reference);
-    GObject* InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
+    GObject* InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference) override;
     // Moves an object of the model; refused (null, nothing moved) when the reference lies
     // inside the object.
     GObject* MoveObjectBefore(GObject* object, GObject* reference);

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  clang libclang-rt-14-dev   # the second compiler; its sanitizer and libFuzzer runtimes (scripts/fuzz.sh)
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   libpolyclipping-dev

@@ -119,9 +119,12 @@ bool InBox(const Side& side, GeoPointXY p) {
 // loop taken reversed, the members as reversing the compound leaves them (each line moved to
 // its old end and turned round, the lengths counted back from the total).
 bool ReadPolygon(const GeoSeg& loop, bool reversed, double clearance, Polygon& polygon) {
-    if (!loop.curve || &typeid(*loop.curve) != &typeid(GeoVrb))
+    if (!loop.curve)
         return false;
-    const auto& compound = static_cast<const GeoVrb&>(*loop.curve);
+    const GeoKrv& loopCurve = *loop.curve;
+    if (&typeid(loopCurve) != &typeid(GeoVrb))
+        return false;
+    const auto& compound = static_cast<const GeoVrb&>(loopCurve);
     const int n = compound.pieceCount;
     if (n < 3 || n > kMaxSides || !compound.closed || compound.parameterShift != 0.0 || loop.t0 != 0.0 ||
         loop.t1 != compound.TotalLength() || compound.pieces.size() < static_cast<size_t>(n))

@@ -190,7 +190,10 @@ std::optional<GeoConvexLoopOffset> GeoOffsetConvexLoop(std::span<const GeoSeg> p
     for (size_t k = 0; k < n; ++k) {
         const GeoSeg& piece = pieces[k];
         // Plain lines only: a curve class of its own may do more when it is offset.
-        if (!piece.curve || typeid(*piece.curve) != typeid(GeoGrd))
+        if (!piece.curve)
+            return std::nullopt;
+        const GeoKrv& pieceCurve = *piece.curve;
+        if (typeid(pieceCurve) != typeid(GeoGrd))
             return std::nullopt;
         const GeoVec3 s = piece.StartPoint();
         const GeoVec3 e = piece.EndPoint();

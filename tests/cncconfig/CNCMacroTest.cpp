@@ -70,9 +70,13 @@ TEST(CNCMacro, FindsRemovesAndClonesListNodes) {
     EXPECT_EQ(CNCMacro::FindByName(list.get(), "@b"), nullptr) << "names compare exactly";
 
     std::unique_ptr<CNCMacro> copy = CNCMacro::CloneList(list.get());
-    list = CNCMacro::RemoveFromList(std::move(list), list->Next());
+    // The node is taken before the list is moved into the call: the order in which arguments
+    // are evaluated is the compiler's choice.
+    const CNCMacro* second = list->Next();
+    list = CNCMacro::RemoveFromList(std::move(list), second);
     EXPECT_EQ(NamesOf(list.get()), (std::vector<std::string>{"@A", "@C"}));
-    list = CNCMacro::RemoveFromList(std::move(list), list.get());
+    const CNCMacro* first = list.get();
+    list = CNCMacro::RemoveFromList(std::move(list), first);
     EXPECT_EQ(NamesOf(list.get()), (std::vector<std::string>{"@C"}));
     list = CNCMacro::RemoveFromList(std::move(list), copy.get());
     EXPECT_EQ(NamesOf(list.get()), (std::vector<std::string>{"@C"})) << "a foreign node changes nothing";

@@ -424,9 +424,14 @@ TEST(GDocumentFuzz, MutatedDocumentsReadSafely) {
             case 1:
                 text.erase(at, 1 + random() % 40);
                 break;
-            case 2:
-                text.insert(at, text.substr(random() % text.size(), 1 + random() % 60));
+            case 2: {
+                // Drawn one at a time: compilers evaluate function arguments in different
+                // orders, and every compiler must see the same mutations.
+                const size_t length = 1 + random() % 60;
+                const size_t from = random() % text.size();
+                text.insert(at, text.substr(from, length));
                 break;
+            }
             default:
                 text.resize(at);
                 break;

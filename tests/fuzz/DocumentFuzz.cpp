@@ -1,0 +1,21 @@
+// The native document reader, entered as the application opens a file: a CNC model container
+// with the shapes' record keywords registered reads the text; the model it holds then is written
+// back, so that a read leaving the model inconsistent (a dangling link, a broken list) shows too.
+#include <cstddef>
+#include <cstdint>
+
+#include "cnc/GCNCKernova.h"
+#include "shapes/ShapesRecords.h"
+#include "tests/fuzz/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = (ShapesRegisterRecordKeywords(), true);
+    (void)registered;
+
+    GCNCKernova model;
+    FuzzInputStream input(data, size);
+    model.ReadDocument(input.get(), "fuzz");
+    FuzzOutputStream output;
+    model.WriteDocument(output.get());
+    return 0;
+}
