@@ -122,8 +122,12 @@ void GCNCCarve::GenerateForObject(GCNCCode& list, GObject& object) {
     if (!target)
         return;
     const GeoBer region = MachiningRegion(*target);
-    if (region.segments.empty() || !GeoBerAllSegmentsClosed(region))
+    if (region.segments.empty())
         return;
+    if (!GeoBerAllSegmentsClosed(region)) {
+        ReportGeometry(list, object, gTextErrorCncOpen.Text());
+        return;
+    }
     gCNCEmitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart;
     SetTabTops(Negative(pocket.depth), region);

@@ -75,6 +75,15 @@ GCNCCodeLine* GCNCCodeAddFlaggedLine(GCNCCode& list, std::string_view text) {
     return list.InsertLineBefore(std::make_unique<GCNCCodeError>(Commented(text), true), nullptr);
 }
 
+bool GCNCCodeCutsAfter(const GCNCCode& list, const GObject* line) {
+    for (const GObject* next = line ? line->Next() : list.FirstChild(); next; next = next->Next()) {
+        const auto* move = dynamic_cast<const GCNCCodeSeg*>(next);
+        if (move && move->Kind() != CNCMotionKind::Rapid)
+            return true;
+    }
+    return false;
+}
+
 GCNCCodeLine* GCNCCodeAddWarning(GCNCCode& list, std::string_view setName, std::string_view message) {
     return AddLabelled(list, gTextNameCncWarning, setName, message);
 }

@@ -353,6 +353,16 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
         ReportPathTypeMissing(*list);
     else if (IsAreaPathType() && !StepOverUsable())
         GCNCCodeAddError(*list, Name(), kTextStepOverMissing.Text());
+    for (const std::string& warning : ParameterWarnings())
+        GCNCCodeAddWarning(*list, Name(), warning);
+    // A refused set writes its errors and no motion: no tool change, no relay, no retract.
+    const std::vector<std::string> refusals = ParameterRefusals();
+    for (const std::string& refusal : refusals)
+        GCNCCodeAddError(*list, Name(), refusal);
+    if (!refusals.empty()) {
+        tabScratch.DeleteAll();
+        return false;
+    }
     return true;
 }
 
@@ -437,8 +447,11 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
     if (region.segments.empty() || !region.segments.front().IsValid())
         return;
     const bool closed = GeoBerAllSegmentsClosed(region);
-    if (!closed && params.pathType >= CNCPathInside && params.pathType <= CNCPathFace)
+    if (const std::optional<std::string> refusal = GeometryRefusal(region, closed)) {
+        ReportGeometry(list, object, *refusal);
         return;
+    }
+    const GObject* lastBefore = list.LastChild();
     gCNCEmitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart - std::fabs(params.rough.start);
     SetTabTops(Negative(params.rough.depth), region);
@@ -456,6 +469,11 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
     MachineOffset(list, region);
     GCNCCodeEmitProcessesOff(list);
     RetractToRetractHeight(list);
+    // Inside a loop narrower than the tool the offset region is empty, and nothing was cut.
+    const bool inside = params.pathType == CNCPathInside || params.pathType == CNCPathPocketParallel ||
+                        params.pathType == CNCPathPocketAxis;
+    if (inside && !GCNCCodeCutsAfter(list, lastBefore))
+        ReportGeometry(list, object, gTextErrorCncToolLarger.Text());
 }
 
 GeoBer GCNCMill::ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const {

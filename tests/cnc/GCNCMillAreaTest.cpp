@@ -82,6 +82,8 @@ TEST(MillArea, FillLevelsReceiveTheStockBoundary) {
         CNCMachiningParams& p = set->params;
         p.roughTool.number = 3;
         p.roughTool.dia = 6.0;
+        p.roughTool.feedxy = 10.0;
+        p.roughTool.feedz = 5.0;
         p.pathType = c.pathType;
         p.mstart = 0.5;
         p.rough.start = c.start;
