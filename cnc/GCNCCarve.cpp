@@ -128,7 +128,7 @@ void GCNCCarve::GenerateForObject(GCNCCode& list, GObject& object) {
         ReportGeometry(list, object, gTextErrorCncOpen.Text());
         return;
     }
-    gCNCEmitter.workTexts[1] = object.Name();
+    GCNCRun().emitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart;
     SetTabTops(Negative(pocket.depth), region);
     CutPocketLevels(list, region);

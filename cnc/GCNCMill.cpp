@@ -287,7 +287,7 @@ void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind
         {"Schlichten", "finish", "{{mill.finish}}"},
         {"Kante", "edge", "{{mill.edge}}"},
     };
-    gCNCEmitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
+    GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
     const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;
     GCNCCodeEmitToolChange(*this, list, tool.number, tool.name, 0.5 * tool.dia, tip);
     GCNCCodeAddPower(pendingCode, tool);
@@ -314,7 +314,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
         return false;
     RefreshTabScratch();
     retractZ = params.bstep;
-    gCNCEmitter.workTexts = {Name(), "", ""};
+    GCNCRun().emitter.workTexts = {Name(), "", ""};
     const CNCStepParams* stage = params.roughOn ? &params.rough : params.finishOn ? &params.finish : nullptr;
     if (stage) {
         if (!CNCIsDefined(stage->depth))
@@ -452,7 +452,7 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
         return;
     }
     const GObject* lastBefore = list.LastChild();
-    gCNCEmitter.workTexts[1] = object.Name();
+    GCNCRun().emitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart - std::fabs(params.rough.start);
     SetTabTops(Negative(params.rough.depth), region);
     if (closed && params.pathType <= CNCPathOutside) {

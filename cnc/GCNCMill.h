@@ -38,10 +38,6 @@ GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
 // points scaled by `size` and placed by the frame.
 void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size);
 
-// The stock outline while a milling set clears an area (the stock blank's region, or the box of
-// the area grown by 2.0 on every side), null otherwise. Turns between passes stay inside it.
-extern const GeoBer* gCNCStockRegion;
-
 class GCNCLead;
 
 class GCNCMill : public GCNCSet {

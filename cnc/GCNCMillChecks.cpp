@@ -6,6 +6,7 @@
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCSetCommon.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCUndefined.h"
@@ -58,10 +59,8 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
             refusals.push_back(label + std::string(gTextErrorCncNoTool.Text()));
         if (!IsPositive(tool.dia))
             refusals.push_back(label + std::string(gTextErrorCncToolDia.Text()));
-        // An undefined feed writes no F word and a zero one "F0": either leaves the machine
-        // without a feed for the cut.
-        if (!IsPositive(tool.feedxy) || !IsPositive(tool.feedz))
-            refusals.push_back(label + std::string(gTextErrorCncFeed.Text()));
+        if (!GCNCFeedUsable(tool.feedxy) || !GCNCFeedUsable(tool.feedz))
+            refusals.push_back(label + std::string(gTextCncFeedMissing.Text()));
     }
     // The material top is z = 0: a travel at or below it runs the tool through the stock.
     if (!(params.bstep > Fine()))

@@ -59,8 +59,6 @@ constinit const LocalizedText gTextErrorCncNoTool{"kein Werkzeug gewählt", "no 
 constinit const LocalizedText gTextErrorCncToolDia{"Werkzeugdurchmesser fehlt oder ist nicht größer als 0",
                                                    "tool diameter missing or not above 0",
                                                    "{{error_cnc.tool_dia}}"};
-constinit const LocalizedText gTextErrorCncFeed{"Vorschub fehlt oder ist 0", "feed missing or 0",
-                                                "{{error_cnc.feed}}"};
 constinit const LocalizedText gTextErrorCncRetract{
     "Rückzugshöhe nicht über dem Material", "retract height not above the stock", "{{error_cnc.retract}}"};
 constinit const LocalizedText gTextErrorCncSafety{

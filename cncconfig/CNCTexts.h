@@ -58,7 +58,6 @@ extern constinit const LocalizedText gTextErrorCncHelix;
 extern constinit const LocalizedText gTextErrorCncAssigned;
 extern constinit const LocalizedText gTextErrorCncNoTool;
 extern constinit const LocalizedText gTextErrorCncToolDia;
-extern constinit const LocalizedText gTextErrorCncFeed;
 extern constinit const LocalizedText gTextErrorCncRetract;
 extern constinit const LocalizedText gTextErrorCncSafety;
 extern constinit const LocalizedText gTextErrorCncStepOver;
