@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCConfig.h"
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GPlane.h"
@@ -129,4 +131,23 @@ TEST_F(GenerationRun, GeneratingLeavesTheMachineConfigurationUnchanged) {
     EXPECT_EQ(written(), before);
     EXPECT_EQ(gCNCConfig.line_no, 70);
     EXPECT_EQ(gCNCConfig.resolution, 0.5);
+}
+
+TEST_F(GenerationRun, AnAbortedGenerationSaysSoInItsReport) {
+    GCNCKernova a;
+    BuildModelA(a);
+    gAbortRequested.store(1);
+    a.GenerateCode();
+    gAbortRequested.store(0);
+    std::string text;
+    const std::optional<CNCProgramReport> aborted = a.AssembleProgram(text);
+    ASSERT_TRUE(aborted.has_value());
+    EXPECT_TRUE(aborted->aborted);
+    // The next run starts afresh and is complete.
+    a.GenerateCode();
+    text.clear();
+    const std::optional<CNCProgramReport> complete = a.AssembleProgram(text);
+    ASSERT_TRUE(complete.has_value());
+    EXPECT_FALSE(complete->aborted);
+    EXPECT_EQ(text, aloneA);
 }
