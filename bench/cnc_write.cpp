@@ -31,8 +31,8 @@ std::unique_ptr<GCNCCode> BuildProgram() {
     gCNCConfig = CNCConfig();
     gCNCConfig.UpdateResolution();
     GCNCCodeResetEmitter();
-    gCNCEmitter.params.feedxy = 20.0;
-    gCNCEmitter.params.feedz = 5.0;
+    GCNCRun().emitter.params.feedxy = 20.0;
+    GCNCRun().emitter.params.feedz = 5.0;
     auto program = std::make_unique<GCNCCode>();
     int lines = 0;
     const auto add = [&](std::unique_ptr<GCNCCodeLine> line) {
@@ -66,9 +66,9 @@ GCNCCode& Program() {
 // The text as the writer produces it from a fresh program start.
 void WriteText(GCNCCode& program, std::string& text) {
     text.clear();
-    gCNCConfig.line_no = 0;
-    gCNCEmitter.modalPosition = gUndefinedPoint;
-    gCNCEmitter.lastFeed = 0.0;
+    GCNCRun().emitter.line_no = 0;
+    GCNCRun().emitter.modalPosition = gUndefinedPoint;
+    GCNCRun().emitter.lastFeed = 0.0;
     program.WriteLines(text);
 }
 

@@ -11,8 +11,6 @@
 #include "model/GLine.h"
 #include "model/ProgramOptions.h"
 
-GeoBer gCNCAreaRegion;
-
 GeoSeg GeoSegOfObjectContour(const GObject& object) {
     if (GObjectAs<GLine>(&object) || GObjectAs<GArc>(&object))
         return object.GetContour();

@@ -12,10 +12,6 @@
 #include "kernel/GeoSeg.h"
 #include "model/GList.h"
 
-// The region of the area being machined; the milling set's area strategy sets it, and the
-// boundary turns of the parallel passes are found on it.
-extern GeoBer gCNCAreaRegion;
-
 // The contour of an object as one piece, curves other than lines and arcs approximated by lines
 // and arcs within the program's arc tolerance (`tol_polyarc`): a line or arc object gives its
 // contour as it is; a group unit gives its region when that is one loop, else the empty
@@ -113,8 +109,6 @@ public:
     // successor's new start (TurnAtStockEdge for each pair). Pairs with an invalid piece, off the
     // boundary, or whose turn would come back inside `area` stay as they are.
     void JoinPassesWithArcs(const GeoBer& area);
-    // The same on gCNCAreaRegion.
-    void JoinPassesWithArcs() { JoinPassesWithArcs(gCNCAreaRegion); }
     // The zig-zag turns beyond the stock's outline: JoinPassesWithArcs on the stock, never on
     // the area being cleared, whose walls a turn beyond them would cut into.
     void TurnAtStockEdges(const GeoBer& stock) { JoinPassesWithArcs(stock); }

@@ -230,7 +230,7 @@ void GCNCBeam::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- Code generation ----------------------------------------------------------------------------
 
 bool GCNCBeam::CanCut() const {
-    return CNCIsDefined(depth) && CNCIsDefined(step_z) && CNCIsDefined(feedxy);
+    return CNCIsDefined(depth) && CNCIsDefined(step_z) && GCNCFeedUsable(feedxy);
 }
 
 bool GCNCBeam::BeginCode(GCNCCode*& list) {
@@ -238,12 +238,12 @@ bool GCNCBeam::BeginCode(GCNCCode*& list) {
     if (!list)
         return false;
     GCNCSetOpenCode(*this, *list);
-    gCNCEmitter.params.rev = 0.0;
+    GCNCRun().emitter.params.rev = 0.0;
     // Without a pass step the depth of every pass but the first is unknown too.
     if (!CNCIsDefined(depth) || !CNCIsDefined(step_z))
         GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
     // Without a feed of its own the beam would cut at the feed another set left, or at none.
-    if (!CNCIsDefined(feedxy))
+    if (!GCNCFeedUsable(feedxy))
         GCNCCodeAddError(*list, Name(), gTextCncFeedMissing.Text());
     return true;
 }
@@ -270,7 +270,7 @@ void GCNCBeam::GenerateCode() {
 }
 
 void GCNCBeam::EmitBeamOn(GCNCCode& list) {
-    CNCToolParams& inEffect = gCNCEmitter.params;
+    CNCToolParams& inEffect = GCNCRun().emitter.params;
     if (std::fabs(power - inEffect.rev) > Fine()) {
         const std::string line =
             gCNCConfig.cmd_beam_on + " " +
@@ -285,7 +285,7 @@ void GCNCBeam::EmitBeamOn(GCNCCode& list) {
 }
 
 void GCNCBeam::EmitBeamOff(GCNCCode& list) {
-    CNCToolParams& inEffect = gCNCEmitter.params;
+    CNCToolParams& inEffect = GCNCRun().emitter.params;
     if (std::fabs(inEffect.rev) < Fine())
         return;
     inEffect.rev = 0.0;

@@ -122,9 +122,13 @@ void GCNCCarve::GenerateForObject(GCNCCode& list, GObject& object) {
     if (!target)
         return;
     const GeoBer region = MachiningRegion(*target);
-    if (region.segments.empty() || !GeoBerAllSegmentsClosed(region))
+    if (region.segments.empty())
         return;
-    gCNCEmitter.workTexts[1] = object.Name();
+    if (!GeoBerAllSegmentsClosed(region)) {
+        ReportGeometry(list, object, gTextErrorCncOpen.Text());
+        return;
+    }
+    GCNCRun().emitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart;
     SetTabTops(Negative(pocket.depth), region);
     CutPocketLevels(list, region);

@@ -75,6 +75,15 @@ GCNCCodeLine* GCNCCodeAddFlaggedLine(GCNCCode& list, std::string_view text) {
     return list.InsertLineBefore(std::make_unique<GCNCCodeError>(Commented(text), true), nullptr);
 }
 
+bool GCNCCodeCutsAfter(const GCNCCode& list, const GObject* line) {
+    for (const GObject* next = line ? line->Next() : list.FirstChild(); next; next = next->Next()) {
+        const auto* move = dynamic_cast<const GCNCCodeSeg*>(next);
+        if (move && move->Kind() != CNCMotionKind::Rapid)
+            return true;
+    }
+    return false;
+}
+
 GCNCCodeLine* GCNCCodeAddWarning(GCNCCode& list, std::string_view setName, std::string_view message) {
     return AddLabelled(list, gTextNameCncWarning, setName, message);
 }
@@ -86,7 +95,7 @@ GCNCCodeLine* GCNCCodeAddError(GCNCCode& list, std::string_view setName, std::st
 GCNCCodeLine* GCNCCodeMarkSection(GCNCCode& list) {
     if (gCNCConfig.avoid_com)
         return nullptr;
-    const std::array<std::string, 3>& names = gCNCEmitter.workTexts;
+    const std::array<std::string, 3>& names = GCNCRun().emitter.workTexts;
     std::array<std::string, 3>& stored = list.WorkTexts();
     if (names == stored)
         return nullptr;
@@ -102,7 +111,7 @@ GCNCCodeLine* GCNCCodeMarkSection(GCNCCode& list) {
 }
 
 GCNCCodeLine* GCNCCodeAddPower(GCNCCode& list, const CNCToolParams& params) {
-    gCNCEmitter.params = params;
+    GCNCRun().emitter.params = params;
     return list.AppendLine(std::make_unique<GCNCCodePower>(params));
 }
 
@@ -137,7 +146,7 @@ void GCNCCodeEmitToolChange(GCNCSet& set, GCNCCode& list, int toolNumber, std::s
         else
             toolComment = Commented(" T" + GCNCIntText(toolNumber) + " " + std::string(toolName));
     }
-    if (gCNCEmitter.toolNumber == toolNumber && toolNumber > 0) {
+    if (GCNCRun().emitter.toolNumber == toolNumber && toolNumber > 0) {
         GCNCCodeMarkSection(list);
         return;
     }
@@ -156,9 +165,9 @@ void GCNCCodeEmitToolChange(GCNCSet& set, GCNCCode& list, int toolNumber, std::s
     } else {
         GCNCCodeMarkSection(list);
     }
-    if (!gCNCEmitter.originText.empty())
-        GCNCCodeAddCommand(list, gCNCEmitter.originText);
-    gCNCEmitter.toolNumber = toolNumber;
+    if (!GCNCRun().emitter.originText.empty())
+        GCNCCodeAddCommand(list, GCNCRun().emitter.originText);
+    GCNCRun().emitter.toolNumber = toolNumber;
 }
 
 const CNCTool* GCNCCodeLookupTool(const CNCToolParams& params, int& toolNumber, std::string& toolName) {
@@ -177,27 +186,27 @@ const CNCTool* GCNCCodeLookupTool(const CNCToolParams& params, int& toolNumber, 
 // ---- Spindle and processes -----------------------------------------------------------------
 
 GCNCCodeLine* GCNCCodeEmitSpindleSpeed(GCNCCode& list, double speed) {
-    if (std::fabs(gCNCEmitter.spindleSpeed - speed) < 1.0)
+    if (std::fabs(GCNCRun().emitter.spindleSpeed - speed) < 1.0)
         return nullptr;
     bool warned = false;
     const std::string text = CNCSpindleOnText(speed, warned);
     GCNCCodeLine* last = AppendTextLines(list, text, warned);
-    gCNCEmitter.spindleSpeed = speed;
+    GCNCRun().emitter.spindleSpeed = speed;
     return last;
 }
 
 GCNCCodeLine* GCNCCodeEmitSpindleStop(GCNCCode& list) {
-    if (std::fabs(gCNCEmitter.spindleSpeed) < GeoFineTolerance())
+    if (std::fabs(GCNCRun().emitter.spindleSpeed) < GeoFineTolerance())
         return nullptr;
     GCNCCodeLine* last = AppendTextLines(list, CNCSpindleOffText(), false);
-    gCNCEmitter.spindleSpeed = 0.0;
+    GCNCRun().emitter.spindleSpeed = 0.0;
     return last;
 }
 
 GCNCCodeLine* GCNCCodeEmitProcessState(int process, GCNCCode& list, bool on) {
     if (process != 1 && process != 2)
         return nullptr;
-    bool& state = process == 1 ? gCNCEmitter.process1On : gCNCEmitter.process2On;
+    bool& state = process == 1 ? GCNCRun().emitter.process1On : GCNCRun().emitter.process2On;
     if (state == on)
         return nullptr;
     state = on;
@@ -210,15 +219,15 @@ GCNCCodeLine* GCNCCodeEmitProcessesOff(GCNCCode& list) {
     const std::string second = gCNCConfig.ProcessOffText(2);
     GCNCCodeLine* last = nullptr;
     if (first == second) {
-        if (gCNCEmitter.process1On || gCNCEmitter.process2On)
+        if (GCNCRun().emitter.process1On || GCNCRun().emitter.process2On)
             last = GCNCCodeAddCommand(list, first);
     } else {
-        if (gCNCEmitter.process1On)
+        if (GCNCRun().emitter.process1On)
             last = GCNCCodeAddCommand(list, first);
-        if (gCNCEmitter.process2On)
+        if (GCNCRun().emitter.process2On)
             last = GCNCCodeAddCommand(list, second);
     }
-    gCNCEmitter.process1On = false;
-    gCNCEmitter.process2On = false;
+    GCNCRun().emitter.process1On = false;
+    GCNCRun().emitter.process2On = false;
     return last;
 }

@@ -36,6 +36,9 @@ GCNCCodeLine* GCNCCodeAddPower(GCNCCode& list, const CNCToolParams& params);
 void GCNCCodeAddOrigin(GCNCCode& list, const GCNCOrigin* origin);
 // "%d".
 std::string GCNCIntText(int number);
+// Whether a cutting move (a move that is no rapid) stands after the line, or anywhere in the
+// list when the line is null.
+bool GCNCCodeCutsAfter(const GCNCCode& list, const GObject* line);
 
 // The tool change (tool comment, spindle stop and retract, the tool line, the origin text
 // again); only the section comment when the tool is already in the spindle.

@@ -142,7 +142,7 @@ double GCNCDrag::CutDepth() const {
 }
 
 bool GCNCDrag::CanCut() const {
-    return CNCIsDefined(cut) && CNCIsDefined(feedxy) && CNCIsDefined(feedz);
+    return CNCIsDefined(cut) && GCNCFeedUsable(feedxy) && GCNCFeedUsable(feedz);
 }
 
 bool GCNCDrag::BeginCode(GCNCCode*& list) {
@@ -154,7 +154,7 @@ bool GCNCDrag::BeginCode(GCNCCode*& list) {
     // whatever feed the set before it left.
     if (!CNCIsDefined(cut))
         GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
-    else if (!CNCIsDefined(feedxy) || !CNCIsDefined(feedz))
+    else if (!GCNCFeedUsable(feedxy) || !GCNCFeedUsable(feedz))
         GCNCCodeAddError(*list, Name(), gTextCncFeedMissing.Text());
     else
         GCNCSetApplyFeeds(*list, feedxy, feedz);

@@ -17,6 +17,7 @@
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
+#include "kernel/GeoAbort.h"
 #include "model/GCNCOrigin.h"
 #include "model/GDocument.h"
 #include "model/GRoot.h"
@@ -142,9 +143,7 @@ void GCNCKernova::DeleteCodeList() {
 }
 
 void GCNCKernova::GenerateCode() {
-    GCNCResetToolPosition();
     stockRegion_ = GeoBer();
-    gCNCSetColour = GColour();
     GCNCCode* program = Program();
     if (program) {
         program->Restart();
@@ -155,16 +154,16 @@ void GCNCKernova::GenerateCode() {
         program = created.get();
         root->InsertAfter(created.release(), root->LastChild());
     }
-    gCNCConfig.line_no = 0;
-    gCNCConfig.UpdateResolution();
-    GCNCCodeResetEmitter();
     if (!program)
         return;
+    // The program's run, fresh from Restart, is what every set of this generation works on.
+    CNCRunScope run(program->Run());
     GNotification notification;
     notification.code = GNotifyCode::NOTIFY_GENERATE_CODE;
     notification.container = this;
     Broadcast(notification);
     GCNCCodeEmitSpindleStop(*program);
+    program->Run().aborted = GeoAbortRequested();
     program->RewindAndSeekLine(program->NextLineId());
 }
 
@@ -172,6 +171,8 @@ std::optional<CNCProgramReport> GCNCKernova::AssembleProgram(std::string& text) 
     GCNCCode* program = Program();
     if (!program)
         return std::nullopt;
+    // The text goes on from the state the program's generation left.
+    CNCRunScope run(program->Run());
     return program->AssembleProgram(text, gCNCConfig.header, gCNCConfig.footer);
 }
 
@@ -211,11 +212,14 @@ void GCNCKernova::SetMaterial(std::string_view name) {
 }
 
 const GeoVec3& GCNCKernova::ToolPosition() const {
-    return gCNCToolPosition;
+    static const GeoVec3 undefined = gUndefinedPoint;
+    GCNCCode* program = Program();
+    return program ? program->Run().toolPosition : undefined;
 }
 
 void GCNCKernova::SetToolPosition(const GeoVec3& point) {
-    gCNCToolPosition = point;
+    if (GCNCCode* program = Program())
+        program->Run().toolPosition = point;
 }
 
 GCNCKernova* GKernovaAsCNC(GModelContainer* container) {

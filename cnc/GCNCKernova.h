@@ -45,13 +45,15 @@ public:
     uint64_t CodeListId() const { return codeListId_; }
     // Empties and deletes the program; the id is kept.
     void DeleteCodeList();
-    // Generates the program from nothing: tool position, stock region, emitter state, line
-    // numbers and the program's own tables start afresh, so that the same model always gives
-    // the same program. Every displayed CNC object then appends its lines; a running spindle is
-    // stopped at the end; the simulation stands at the last line.
+    // Generates the program from nothing: the program's generation run (tool position, emitter
+    // state, line numbers, set colour) and its own tables start afresh, so that the same model
+    // always gives the same program whatever other programs were made or simulated meanwhile;
+    // the configuration is only read. Every displayed CNC object then appends its lines, with
+    // the program's run bound; a running spindle is stopped at the end; the simulation stands
+    // at the last line.
     void GenerateCode();
-    // The program text with the configuration's start and end texts, and the messages of the
-    // generation; nothing without a program.
+    // The program text with the configuration's start and end texts, written on from the state
+    // of the program's own run, and the messages of the generation; nothing without a program.
     std::optional<CNCProgramReport> AssembleProgram(std::string& text);
     void NotifyCNCChanged();
     // Simulation from the program start to the time or to the line; nothing without a program.
@@ -67,7 +69,8 @@ public:
     // Material the machining operations read).
     void SetMaterial(std::string_view name);
     std::string Material() const { return material_; }
-    // The tool position carried from one machining set to the next during a generation run.
+    // The tool position carried from one machining set to the next in the program's generation
+    // run; undefined, and not stored, while there is no program.
     const GeoVec3& ToolPosition() const;
     void SetToolPosition(const GeoVec3& point);
     const GeoBer& StockRegion() const { return stockRegion_; }

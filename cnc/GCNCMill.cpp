@@ -287,7 +287,7 @@ void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind
         {"Schlichten", "finish", "{{mill.finish}}"},
         {"Kante", "edge", "{{mill.edge}}"},
     };
-    gCNCEmitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
+    GCNCRun().emitter.workTexts[2] = std::string(kLabels[static_cast<int>(kind)].Text());
     const double tip = CNCIsDefined(tool.tip) ? 0.5 * tool.tip : 0.0;
     GCNCCodeEmitToolChange(*this, list, tool.number, tool.name, 0.5 * tool.dia, tip);
     GCNCCodeAddPower(pendingCode, tool);
@@ -314,7 +314,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
         return false;
     RefreshTabScratch();
     retractZ = params.bstep;
-    gCNCEmitter.workTexts = {Name(), "", ""};
+    GCNCRun().emitter.workTexts = {Name(), "", ""};
     const CNCStepParams* stage = params.roughOn ? &params.rough : params.finishOn ? &params.finish : nullptr;
     if (stage) {
         if (!CNCIsDefined(stage->depth))
@@ -353,6 +353,16 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
         ReportPathTypeMissing(*list);
     else if (IsAreaPathType() && !StepOverUsable())
         GCNCCodeAddError(*list, Name(), kTextStepOverMissing.Text());
+    for (const std::string& warning : ParameterWarnings())
+        GCNCCodeAddWarning(*list, Name(), warning);
+    // A refused set writes its errors and no motion: no tool change, no relay, no retract.
+    const std::vector<std::string> refusals = ParameterRefusals();
+    for (const std::string& refusal : refusals)
+        GCNCCodeAddError(*list, Name(), refusal);
+    if (!refusals.empty()) {
+        tabScratch.DeleteAll();
+        return false;
+    }
     return true;
 }
 
@@ -437,9 +447,12 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
     if (region.segments.empty() || !region.segments.front().IsValid())
         return;
     const bool closed = GeoBerAllSegmentsClosed(region);
-    if (!closed && params.pathType >= CNCPathInside && params.pathType <= CNCPathFace)
+    if (const std::optional<std::string> refusal = GeometryRefusal(region, closed)) {
+        ReportGeometry(list, object, *refusal);
         return;
-    gCNCEmitter.workTexts[1] = object.Name();
+    }
+    const GObject* lastBefore = list.LastChild();
+    GCNCRun().emitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart - std::fabs(params.rough.start);
     SetTabTops(Negative(params.rough.depth), region);
     if (closed && params.pathType <= CNCPathOutside) {
@@ -456,6 +469,11 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
     MachineOffset(list, region);
     GCNCCodeEmitProcessesOff(list);
     RetractToRetractHeight(list);
+    // Inside a loop narrower than the tool the offset region is empty, and nothing was cut.
+    const bool inside = params.pathType == CNCPathInside || params.pathType == CNCPathPocketParallel ||
+                        params.pathType == CNCPathPocketAxis;
+    if (inside && !GCNCCodeCutsAfter(list, lastBefore))
+        ReportGeometry(list, object, gTextErrorCncToolLarger.Text());
 }
 
 GeoBer GCNCMill::ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const {

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cnc/CNCToolOffsetCache.h"
@@ -35,10 +37,6 @@ GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
 // The milling marker, a stylised end mill standing on its tip, in the current pen: the marker's
 // points scaled by `size` and placed by the frame.
 void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size);
-
-// The stock outline while a milling set clears an area (the stock blank's region, or the box of
-// the area grown by 2.0 on every side), null otherwise. Turns between passes stay inside it.
-extern const GeoBer* gCNCStockRegion;
 
 class GCNCLead;
 
@@ -126,6 +124,29 @@ public:
     void MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer& region);
     void SelectFinishTool(GCNCCode& list);
     void SelectEdgeTool(GCNCCode& list);
+
+    // ---- Checks (GCNCMillChecks.cpp) ---------------------------------------------------------
+    // A tool block the set selects, with the kind of the passes it cuts.
+    struct ToolInUse {
+        CNCPassKind kind;
+        const CNCToolParams* tool;
+    };
+    // The blocks the stages that are on select: roughing (also for finishing without a tool of
+    // its own, and for drilling), finishing with its own tool, the edge tool with an edge type.
+    std::vector<ToolInUse> ToolsInUse() const;
+    // The parameter faults for which the set writes no motion at all (no tool chosen, a tool
+    // diameter or feed missing or not above 0, a retract or safety height at or below the
+    // material top, an area step over wider than its tool); empty when the set can be cut.
+    std::vector<std::string> ParameterRefusals() const;
+    // What is only warned about, the program being written: a tool the tool table lacks, a step
+    // down at or below the tolerance (one pass at full depth), face milling with a start of 0.
+    std::vector<std::string> ParameterWarnings() const;
+    // Why the object's region cannot be cut with the set's path type: an open contour where a
+    // closed one is needed, a loop that crosses itself (offsets and pockets), depth 0; nothing
+    // when it can be cut.
+    std::optional<std::string> GeometryRefusal(const GeoBer& region, bool closed) const;
+    // The error 'invalid geometry to machine "object": reason' of the set.
+    void ReportGeometry(GCNCCode& list, const GObject& object, std::string_view reason);
 
     // The loops of the tool-offset region `paths` of the contour `region`, last to first; a loop
     // with a lead is cut along it.

@@ -7,19 +7,18 @@
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoBox3.h"
 
-const GeoBer* gCNCStockRegion = nullptr;
-
 namespace {
 
 double Negative(double value) {
     return -std::fabs(value);
 }
 
-// Points gCNCStockRegion at the stock while an area is cleared, and nowhere afterwards.
+// Points the run's stock region at the stock (the stock blank's region, or the box of the area
+// grown by 2.0 on every side) while an area is cleared, and nowhere afterwards.
 class StockScope {
 public:
-    explicit StockScope(const GeoBer& stock) { gCNCStockRegion = &stock; }
-    ~StockScope() { gCNCStockRegion = nullptr; }
+    explicit StockScope(const GeoBer& stock) { GCNCRun().stockRegion = &stock; }
+    ~StockScope() { GCNCRun().stockRegion = nullptr; }
     StockScope(const StockScope&) = delete;
     StockScope& operator=(const StockScope&) = delete;
 };

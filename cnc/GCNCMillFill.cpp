@@ -6,7 +6,7 @@
 
 void GCNCMill::EmitAxisPasses(GCNCCode& list, const GeoBer& region, double angle, CNCPassKind kind,
                               bool contourFlag) {
-    GCNCMillAxisPasses(*this, list, region, angle, kind, contourFlag, gCNCStockRegion);
+    GCNCMillAxisPasses(*this, list, region, angle, kind, contourFlag, GCNCRun().stockRegion);
 }
 
 void GCNCMill::EmitLinePasses(GCNCCode& list, const GeoBer& region, const GeoBer& boundary, double angle,

@@ -27,14 +27,12 @@ inline CNCMotionKind CNCMotionOf(CNCPassKind kind) {
     return static_cast<CNCMotionKind>(kind);
 }
 
-// The current tool position of a generation run, in the coordinates of the set's frame; reset
-// to the undefined point when a run starts (GCNCResetToolPosition), together with the emitter.
-extern GeoVec3 gCNCToolPosition;
+// The tool position of the run (GCNCRun) back to the undefined point.
 void GCNCResetToolPosition();
 
 // Heights are z values of the set's frame; the material top is z = 0. A set never contains
 // another set (AcceptsChild). The current tool position, the tool and the spindle state are no
-// members: they live with the model container and the emitter and carry over between sets.
+// members: they live in the generation run (GCNCRun) and carry over between sets.
 class GCNCSet : public GGroup, public GIcon {
 public:
     explicit GCNCSet(std::string_view name = {});

@@ -13,22 +13,20 @@
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
 
-GeoVec3 gCNCToolPosition = gUndefinedPoint;
-
 void GCNCResetToolPosition() {
-    gCNCToolPosition = gUndefinedPoint;
+    GCNCRun().toolPosition = gUndefinedPoint;
 }
 
 GeoVec3 GCNCSet::CurrentToolPosition() const {
-    if (!GObjectKernova(this) || !GeoVec3IsValid(gCNCToolPosition))
+    if (!GObjectKernova(this) || !GeoVec3IsValid(GCNCRun().toolPosition))
         return gUndefinedPoint;
-    return gCNCToolPosition;
+    return GCNCRun().toolPosition;
 }
 
 void GCNCSet::SetCurrentToolPosition(const GeoVec3& point) {
     if (GObjectKernova(this))
-        gCNCToolPosition = point;
-    gCNCEmitter.firstMove = false;
+        GCNCRun().toolPosition = point;
+    GCNCRun().emitter.firstMove = false;
 }
 
 void GCNCSet::InitToolPosition(GCNCCode& list) {
@@ -114,8 +112,8 @@ void GCNCSet::GenerateCode() {
     // Only a colour of the set's own (its flag byte set) colours the set's moves.
     const GColour colour = Pen().colour;
     if (colour.flag != 0)
-        gCNCSetColour = colour;
-    gCNCEmitter.modalPosition = gUndefinedPoint;
+        GCNCRun().setColour = colour;
+    GCNCRun().emitter.modalPosition = gUndefinedPoint;
     GCNCCode* list = nullptr;
     if (BeginCode(list) && list) {
         EmitRelayCommands(*list, true);
@@ -124,7 +122,7 @@ void GCNCSet::GenerateCode() {
         EmitRelayCommands(*list, false);
         EndCode(*list);
     }
-    gCNCSetColour = GColour();
+    GCNCRun().setColour = GColour();
 }
 
 void GCNCSet::GenerateBody(GCNCCode& list) {

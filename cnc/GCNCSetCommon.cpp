@@ -14,8 +14,12 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
-constinit const LocalizedText gTextCncFeedMissing{"Vorschub nicht angegeben", "feed not specified",
+constinit const LocalizedText gTextCncFeedMissing{"Vorschub fehlt oder ist 0", "feed missing or 0",
                                                   "{{error_cnc.feed}}"};
+
+bool GCNCFeedUsable(double feed) {
+    return CNCIsDefined(feed) && feed > 0.01 * gTolerance;
+}
 
 namespace {
 
@@ -42,8 +46,8 @@ GCNCCode* GCNCSetProgramOf(const GCNCSet& set, GCNCCode* handedOver) {
 void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list) {
     set.RefreshTabScratch();
     const GeoAxes frame = set.GetFrame();
-    if (!SameFrame(frame, gCNCEmitter.Frame())) {
-        gCNCEmitter.SetFrame(frame);
+    if (!SameFrame(frame, GCNCRun().emitter.Frame())) {
+        GCNCRun().emitter.SetFrame(frame);
         GCNCCodeAddComment(list, "Transformation " + set.Name());
     }
     GCNCCodeAddComment(list, set.Name());
@@ -68,7 +72,7 @@ GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool 
 
 GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ) {
     const double fine = 0.01 * gTolerance;
-    CNCToolParams block = gCNCEmitter.params;
+    CNCToolParams block = GCNCRun().emitter.params;
     if (std::fabs(block.feedxy - feedXY) <= fine && std::fabs(block.feedz - feedZ) <= fine)
         return nullptr;
     block.feedxy = feedXY;

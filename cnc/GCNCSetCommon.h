@@ -13,8 +13,11 @@
 
 class GDevice;
 
-// The error text of a set whose cutting feed is not given.
+// The error text of a set whose cutting feed is not given or is 0.
 extern constinit const LocalizedText gTextCncFeedMissing;
+// A feed a machine can cut with: defined and above the fine tolerance. An undefined feed writes
+// no F word and a zero one "F0"; either leaves the cut without a feed.
+bool GCNCFeedUsable(double feed);
 
 // The program handed over when there is one, else that of the CNC model container holding the
 // set; null when there is neither.

@@ -116,7 +116,7 @@ bool GCNCSet::EmitPathIfValid(GCNCCode& list, const GeoSeg& path, CNCMotionKind 
 // ---- Rapid moves ---------------------------------------------------------------------------
 
 double GCNCSet::TravelHeight() const {
-    if (gCNCEmitter.firstMove)
+    if (GCNCRun().emitter.firstMove)
         return gCNCConfig.safety_max ? 1000000.0 : gCNCConfig.safety_z;
     const GeoVec3 toolAt = CurrentToolPosition();
     return GeoVec3IsValid(toolAt) ? std::max(retractZ, toolAt.z) : retractZ;
@@ -127,7 +127,7 @@ GCNCCodeLine* GCNCSet::RapidTo(GCNCCode& list, const GeoVec3& from, const GeoVec
         return nullptr;
     const double height = std::max(target.z, feedStartZ);
     const double travel = TravelHeight();
-    const bool fromKnown = GeoVec3IsValid(from) && !gCNCEmitter.firstMove;
+    const bool fromKnown = GeoVec3IsValid(from) && !GCNCRun().emitter.firstMove;
     const GeoVec3 start = fromKnown ? from : GeoVec3{target.x - 1.0, target.y - 1.0, travel};
     const GeoVec3 above{start.x, start.y, travel};
     const GeoVec3 over{target.x, target.y, travel};
@@ -145,7 +145,7 @@ GCNCCodeLine* GCNCSet::RapidTo(GCNCCode& list, const GeoVec3& from, const GeoVec
         rapid(start, down);
         return last;
     }
-    if (!gCNCEmitter.firstMove && std::fabs(start.z - retractZ) > GeoFineTolerance())
+    if (!GCNCRun().emitter.firstMove && std::fabs(start.z - retractZ) > GeoFineTolerance())
         rapid(start, above);
     if (!GeoVec3Equal(above, over))
         rapid(above, over);

@@ -35,6 +35,10 @@ void CNCConfig::Assign(const CNCConfig& source) {
 }
 
 void CNCConfig::UpdateResolution() {
+    resolution = ResolutionOf(digits);
+}
+
+double CNCConfig::ResolutionOf(int32_t digits) {
     // Repeated multiplication by ten is exact up to 10^22, and one division then rounds once, so
     // 4 digits give exactly the double nearest to 0.0001. Past 10^400 the power is infinite
     // anyway, so a huge digit count read from a file costs no time.
@@ -42,7 +46,7 @@ void CNCConfig::UpdateResolution() {
     double power = 1.0;
     for (int64_t step = 0; step < exponent; ++step)
         power *= 10.0;
-    resolution = digits < 0 ? power : 1.0 / power;
+    return digits < 0 ? power : 1.0 / power;
 }
 
 std::string CNCConfig::FileExtension() {

@@ -146,6 +146,7 @@ public:
 
     // 10^-digits, by integer powers of ten.
     void UpdateResolution();
+    static double ResolutionOf(int32_t digits);
 
     // ---- File block ("#CNCCONFIG" ... "#END") --------------------------------------------
 

@@ -52,6 +52,36 @@ constinit const LocalizedText gTextErrorCncCutting{"Schneidenlänge nicht ausrei
                                                    "cutting length insufficient", "{{error_cnc.cutting}}"};
 constinit const LocalizedText gTextErrorCncHelix{"Eintauchen über Helix nicht möglich",
                                                  "helix plunge not possible", "{{error_cnc.helix}}"};
+// Why a set or one of its objects is refused (no motion is written for it), and what is only
+// warned about (the program is written).
+constinit const LocalizedText gTextErrorCncNoTool{"kein Werkzeug gewählt", "no tool chosen",
+                                                  "{{error_cnc.no_tool}}"};
+constinit const LocalizedText gTextErrorCncToolDia{"Werkzeugdurchmesser fehlt oder ist nicht größer als 0",
+                                                   "tool diameter missing or not above 0",
+                                                   "{{error_cnc.tool_dia}}"};
+constinit const LocalizedText gTextErrorCncRetract{
+    "Rückzugshöhe nicht über dem Material", "retract height not above the stock", "{{error_cnc.retract}}"};
+constinit const LocalizedText gTextErrorCncSafety{
+    "Sicherheitshöhe nicht über dem Material", "safety height not above the stock", "{{error_cnc.safety}}"};
+constinit const LocalizedText gTextErrorCncStepOver{"Seitliche Zustellung größer als der Werkzeugdurchmesser",
+                                                    "step over larger than the tool diameter",
+                                                    "{{error_cnc.stepover}}"};
+constinit const LocalizedText gTextErrorCncCrossing{"Kontur schneidet sich selbst", "contour crosses itself",
+                                                    "{{error_cnc.crossing}}"};
+constinit const LocalizedText gTextErrorCncOpen{"Kontur nicht geschlossen", "open contour",
+                                                "{{error_cnc.open}}"};
+constinit const LocalizedText gTextErrorCncToolLarger{
+    "Werkzeug größer als die Kontur", "tool larger than the region", "{{error_cnc.tool_larger}}"};
+constinit const LocalizedText gTextErrorCncDepthZero{"Bearbeitungstiefe 0", "depth 0",
+                                                     "{{error_cnc.depth_zero}}"};
+constinit const LocalizedText gTextWarningCncToolUnknown{
+    "Werkzeug nicht in der Werkzeugtabelle", "tool not in the tool table", "{{warning_cnc.tool_unknown}}"};
+constinit const LocalizedText gTextWarningCncStepDown{
+    "Zustellung nicht größer als die Toleranz: ein Durchgang auf volle Tiefe",
+    "step down not above the tolerance: one pass at full depth", "{{warning_cnc.step_down}}"};
+constinit const LocalizedText gTextWarningCncFaceStart{
+    "Planfräsen mit Schnitttiefe 0: ein Durchgang in der Luft, nichts wird abgetragen",
+    "face milling with cut depth 0: one pass in the air, nothing is removed", "{{warning_cnc.face_start}}"};
 constinit const LocalizedText gTextErrorCncAssigned{
     "Kontur ist bereits einer Bearbeitung zugeordnet\nBitte wählen Sie ein anderes Konturelement",
     "contour is already assigned to a milling operation\nplease select another contour",

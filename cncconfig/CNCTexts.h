@@ -56,6 +56,18 @@ extern constinit const LocalizedText gTextErrorCncOutofrevs;
 extern constinit const LocalizedText gTextErrorCncCutting;
 extern constinit const LocalizedText gTextErrorCncHelix;
 extern constinit const LocalizedText gTextErrorCncAssigned;
+extern constinit const LocalizedText gTextErrorCncNoTool;
+extern constinit const LocalizedText gTextErrorCncToolDia;
+extern constinit const LocalizedText gTextErrorCncRetract;
+extern constinit const LocalizedText gTextErrorCncSafety;
+extern constinit const LocalizedText gTextErrorCncStepOver;
+extern constinit const LocalizedText gTextErrorCncCrossing;
+extern constinit const LocalizedText gTextErrorCncOpen;
+extern constinit const LocalizedText gTextErrorCncToolLarger;
+extern constinit const LocalizedText gTextErrorCncDepthZero;
+extern constinit const LocalizedText gTextWarningCncToolUnknown;
+extern constinit const LocalizedText gTextWarningCncStepDown;
+extern constinit const LocalizedText gTextWarningCncFaceStart;
 
 // Prompt of the CNC set tools.
 extern constinit const LocalizedText gTextNameCommandCnc;

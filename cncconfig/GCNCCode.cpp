@@ -12,11 +12,27 @@
 #include "model/GDevice.h"
 #include "model/ProgramOptions.h"
 
-CNCEmitterState gCNCEmitter;
-GColour gCNCSetColour;
+namespace {
+
+CNCGenerationRun* gBoundRun = nullptr;
+
+} // namespace
+
+CNCGenerationRun& GCNCRun() {
+    static CNCGenerationRun processRun;
+    return gBoundRun ? *gBoundRun : processRun;
+}
+
+CNCRunScope::CNCRunScope(CNCGenerationRun& run) : previous(gBoundRun) {
+    gBoundRun = &run;
+}
+
+CNCRunScope::~CNCRunScope() {
+    gBoundRun = previous;
+}
 
 void GCNCCodeResetEmitter() {
-    gCNCEmitter = CNCEmitterState();
+    GCNCRun().emitter = CNCEmitterState();
 }
 
 // ---- Output comparisons ------------------------------------------------------------------------
@@ -47,7 +63,7 @@ void CNCCodeBox::Add(const GeoVec3& point) {
 namespace {
 
 double FeedTime(double length, bool vertical) {
-    const CNCToolParams& params = gCNCEmitter.params;
+    const CNCToolParams& params = GCNCRun().emitter.params;
     if (vertical && params.feedz > gTolerance)
         return length / params.feedz;
     if (params.feedxy > gTolerance)
@@ -103,8 +119,8 @@ GPen MotionPen(CNCMotionKind kind) {
         pen.SetColourStyle(GColour(0, 255, 0, 0), 1, 3);
         break;
     }
-    if (gCNCSetColour.flag != 0)
-        pen.colour = gCNCSetColour;
+    if (GCNCRun().setColour.flag != 0)
+        pen.colour = GCNCRun().setColour;
     return pen;
 }
 
@@ -112,14 +128,10 @@ GPen MotionPen(CNCMotionKind kind) {
 
 std::string GCNCCodeLine::FormatText(GCNCCode* program) {
     std::string text;
-    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, program);
+    CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, program);
     AppendText(writer, text);
     writer.Flush();
     return text;
-}
-
-void GCNCCodeLineApplyState(const GCNCCodeLine& line) {
-    line.ApplyState(gCNCEmitter);
 }
 
 GCNCCodeSeg::GCNCCodeSeg(const GeoSeg& source) : GCNCCodeSeg(source, CNCMotionKind::Rough) {
@@ -393,6 +405,8 @@ void GCNCCode::Restart() {
     for (std::string& workText : workTexts)
         workText.clear();
     messages.clear();
+    run = CNCGenerationRun();
+    simulation = CNCEmitterState();
 }
 
 int GCNCCode::AddUsedTool(int32_t number) {
@@ -408,8 +422,8 @@ int GCNCCode::AddUsedTool(int32_t number) {
 void GCNCCode::SetOrigin(const GeoVec3& point, const std::string& code) {
     origin = point;
     originText = code;
-    gCNCEmitter.origin = point;
-    gCNCEmitter.originText = code;
+    GCNCRun().emitter.origin = point;
+    GCNCRun().emitter.originText = code;
 }
 
 void GCNCCode::AppendOriginLine(const std::string& code, bool numbered, const GeoVec3& position) {
@@ -443,14 +457,14 @@ void GCNCCode::AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWrit
         ++nextLineId;
         elapsedTime += line.Duration();
     } else if (dynamic_cast<const GCNCCodePower*>(&line)) {
-        GCNCCodeLineApplyState(line);
+        line.ApplyState(writer.State());
     }
 }
 
 void GCNCCode::WriteLines(std::string& text) {
     nextLineId = 0;
     elapsedTime = 0.0;
-    CNCCodeWriter writer(gCNCConfig, gCNCEmitter, this);
+    CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, this);
     for (GCNCCodeLine* line = FirstLine(); line; line = NextLine(line))
         AppendLineText(text, *line, writer);
     writer.Flush();
@@ -466,7 +480,7 @@ CNCSeekResult GCNCCode::SeekLine(int32_t id) {
         const int32_t lineId = line->LineId();
         if (lineId < 0 || lineId > id)
             continue;
-        GCNCCodeLineApplyState(*line);
+        line->ApplyState(simulation);
         result.lineId = lineId;
         result.time = line->StartTime() + line->Duration() / 2.0;
     }
@@ -479,18 +493,18 @@ CNCSeekResult GCNCCode::SeekTime(double t) {
     for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line)) {
         if (line->LineId() < 0 || t + 1e-8 < line->StartTime())
             continue;
-        GCNCCodeLineApplyState(*line);
+        line->ApplyState(simulation);
         result.lineId = line->LineId();
     }
     return result;
 }
 
 void GCNCCode::Rewind(bool dropTipRadius) {
-    gCNCEmitter.modalPosition = {0.0, 0.0, gCNCConfig.safety_z};
-    gCNCEmitter.motionKind = CNCMotionKind::Rapid;
-    gCNCEmitter.toolRadius = -1.0;
+    simulation.modalPosition = {0.0, 0.0, gCNCConfig.safety_z};
+    simulation.motionKind = CNCMotionKind::Rapid;
+    simulation.toolRadius = -1.0;
     if (dropTipRadius)
-        gCNCEmitter.tipRadius = -1.0;
+        simulation.tipRadius = -1.0;
     simulationLineId = -1;
     simulationTime = 0.0;
 }
@@ -547,7 +561,7 @@ void GCNCCode::Draw(GDevice& device) {
         runningEnd = end;
         if (t >= end - 1e-8) {
             motion->Draw(device);
-            gCNCEmitter.modalPosition = motion->EndPoint();
+            simulation.modalPosition = motion->EndPoint();
         } else if (t >= start - 1e-8) {
             const GeoSeg& piece = motion->Piece();
             // An approached feed move spends the first part of its time getting above its start
@@ -557,7 +571,7 @@ void GCNCCode::Draw(GDevice& device) {
             if (motion->IsApproached() && motion->Kind() != CNCMotionKind::Rapid)
                 cutStart = end - motion->OwnDuration();
             if (t < cutStart) {
-                gCNCEmitter.modalPosition = piece.StartPoint();
+                simulation.modalPosition = piece.StartPoint();
                 break;
             }
             const double cut = piece.t0 + (piece.t1 - piece.t0) * (t - cutStart) / (end - cutStart);
@@ -565,26 +579,26 @@ void GCNCCode::Draw(GDevice& device) {
             piece.SubSegment(piece.t0, cut, travelled);
             device.SwapPen(motion->GetEffectivePen());
             device.DrawSegment(travelled);
-            gCNCEmitter.modalPosition = travelled.EndPoint();
+            simulation.modalPosition = travelled.EndPoint();
         } else {
             break;
         }
     }
-    if (gCNCEmitter.toolRadius <= 0.0 && gCNCEmitter.tipRadius < 0.0)
+    if (simulation.toolRadius <= 0.0 && simulation.tipRadius < 0.0)
         return;
     int lineType = 3;
     int width = 3;
-    ToolPenStyle(gCNCEmitter.motionKind, lineType, width);
+    ToolPenStyle(simulation.motionKind, lineType, width);
     device.SetLineType(lineType);
     device.SetLineWidth(width);
-    const GeoVec3& at = gCNCEmitter.modalPosition;
-    if (gCNCEmitter.tipRadius >= 0.0) {
-        if (gCNCEmitter.tipRadius > 0.0)
-            device.FillClosedSegment(GeoSegMakeCircle(at, gCNCEmitter.tipRadius));
-        if (gCNCEmitter.toolRadius > 0.0)
-            device.DrawSegment(GeoSegMakeCircle(at, gCNCEmitter.toolRadius));
+    const GeoVec3& at = simulation.modalPosition;
+    if (simulation.tipRadius >= 0.0) {
+        if (simulation.tipRadius > 0.0)
+            device.FillClosedSegment(GeoSegMakeCircle(at, simulation.tipRadius));
+        if (simulation.toolRadius > 0.0)
+            device.DrawSegment(GeoSegMakeCircle(at, simulation.toolRadius));
     } else {
-        device.FillClosedSegment(GeoSegMakeCircle(at, gCNCEmitter.toolRadius));
+        device.FillClosedSegment(GeoSegMakeCircle(at, simulation.toolRadius));
     }
 }
 

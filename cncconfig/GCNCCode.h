@@ -1,7 +1,7 @@
 // The generated program of a model: the code-line objects that the machining operations append
 // (moves, commands, tool changes, origins, errors, parameter blocks), the code list that holds
-// them in program order, and the one emitter state that generation, the G-code writer and the
-// simulation share.
+// them in program order, the emitter state, and the generation run that one program's
+// generation and text walk share (its simulation keeps a state of its own).
 //
 // Units: lengths in millimetres, feeds and rapid speeds in millimetres per second, times in
 // seconds. Positions of the emitter state are in the coordinates of the code list's origin.
@@ -20,6 +20,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
 #include "model/GCNCCodeTarget.h"
 #include "model/GColour.h"
@@ -37,9 +38,9 @@ enum class CNCMotionKind : int32_t {
     Rapid = 3,
 };
 
-// The state that a line's text and the simulation depend on. Exactly one instance
-// (gCNCEmitter); GCNCCodeResetEmitter puts every field back to the values below, so that no
-// generation inherits anything from an earlier one.
+// The state that a line's text and the simulation depend on. A generation run keeps one (its
+// program's text walk goes on from it), and a program's simulation has one of its own; the fields
+// start at the values below, so that nothing is inherited from another run.
 struct CNCEmitterState {
     // Names of the last section comment of the machining sets: set, object, tool label.
     std::array<std::string, 3> workTexts;
@@ -66,16 +67,48 @@ struct CNCEmitterState {
     // and the tool of the last tool change.
     bool firstMove = true;
     int32_t toolNumber = 0;
+    // Running line number of the program text (the N word of the next numbered line); it
+    // advances by num_step, and a program's text starts at 0.
+    int32_t line_no = 0;
 
     void SetFrame(const GeoAxes& newFrame) { frame = newFrame; }
     const GeoAxes& Frame() const { return frame; }
 };
 
-extern CNCEmitterState gCNCEmitter;
-// Colour of the machining set being generated; flag byte 0 when the set has no colour of its own.
-extern GColour gCNCSetColour;
+// The state of one generation run of a program, which its machining sets carry from one to the
+// next and the program's text walk goes on from. Nothing of it is written into the configuration.
+struct CNCGenerationRun {
+    CNCEmitterState emitter;
+    // The last point the tool was sent to, in the coordinates of the frame of the set that sent
+    // it; undefined until the first set stores one.
+    GeoVec3 toolPosition = gUndefinedPoint;
+    // The stock outline while a milling set clears an area, null otherwise: turns between
+    // passes stay inside it. Not owned.
+    const GeoBer* stockRegion = nullptr;
+    // Colour of the machining set being generated; flag byte 0 when the set has no colour of
+    // its own.
+    GColour setColour;
+    // The user aborted the run: its program is incomplete.
+    bool aborted = false;
+};
 
-// Every field of gCNCEmitter to its initial value.
+// The run that generation, emission and text walks work on: the one bound by the innermost
+// CNCRunScope, else the process's own, which serves code lists that belong to no model.
+CNCGenerationRun& GCNCRun();
+
+// Binds a run for the scope's lifetime and restores the previous binding on every path.
+class CNCRunScope {
+public:
+    explicit CNCRunScope(CNCGenerationRun& run);
+    ~CNCRunScope();
+    CNCRunScope(const CNCRunScope&) = delete;
+    CNCRunScope& operator=(const CNCRunScope&) = delete;
+
+private:
+    CNCGenerationRun* previous;
+};
+
+// Every field of the emitter of GCNCRun() to its initial value.
 void GCNCCodeResetEmitter();
 
 // Output comparisons against the configuration's resolution (10^-digits). A move down onto the
@@ -358,8 +391,6 @@ private:
     CNCToolParams params;
 };
 
-// The state change of reaching a line (ApplyState on gCNCEmitter).
-void GCNCCodeLineApplyState(const GCNCCodeLine& line);
 
 // ---- The code list ---------------------------------------------------------------------------
 
@@ -368,6 +399,8 @@ struct CNCProgramReport {
     // Errors and warnings of the generation and the assembly, in order; reported also when the
     // configuration keeps comments out of the program.
     std::vector<std::string> messages;
+    // The user aborted the generation: the program holds only what was made before.
+    bool aborted = false;
 };
 
 // One generated program: code lines in program order. It owns its lines. It belongs to no undo
@@ -395,7 +428,8 @@ public:
     size_t LineCount() const;
     // Only code lines are taken into the list.
     bool AcceptsChild(const GObject* object) const override;
-    // Deletes every line and puts every counter, table and text back to its initial state.
+    // Deletes every line and puts every counter, table and text back to its initial state, the
+    // generation run and the simulation included.
     void Restart();
 
     // Returns the index of the tool number in the used-tool table, appending it when absent
@@ -403,6 +437,13 @@ public:
     int AddUsedTool(int32_t number);
     const std::vector<int32_t>& UsedTools() const { return usedTools; }
     std::array<std::string, 3>& WorkTexts() { return workTexts; }
+
+    // The state of the program's generation run; bind it (CNCRunScope) while generating and
+    // writing the program.
+    CNCGenerationRun& Run() { return run; }
+    // The simulated machine: position, motion kind, tool and feeds reached by the last seek.
+    const CNCEmitterState& SimulationState() const { return simulation; }
+    CNCEmitterState& SimulationState() { return simulation; }
 
     // Errors and warnings for the caller (see CNCProgramReport).
     void ReportMessage(std::string_view message) { messages.emplace_back(message); }
@@ -428,7 +469,7 @@ public:
     // A line that is not written gets no id; a power line among them still takes effect. The
     // text reaches `text` when the writer is flushed.
     void AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWriter& writer);
-    // Ids and times from 0, then every line in order.
+    // Ids and times from 0, then every line in order, on the emitter of GCNCRun().
     void WriteLines(std::string& text);
     // Replaces every line's stored text by the expansion of its macros, one line per line of
     // the expansion, each of the class of the line it replaces.
@@ -473,14 +514,16 @@ private:
     std::string originText;
     std::array<std::string, 3> workTexts;
     std::vector<std::string> messages;
+    CNCGenerationRun run;
+    CNCEmitterState simulation;
 };
 
 // ---- The writer ------------------------------------------------------------------------------
 
 // The G-code text of code lines for one configuration and one program origin. The writer keeps
 // what the configuration fixes for a whole write (number format, line end, line numbering, arc
-// form, axis signs, comparison limits); every state of the program text lives in the emitter
-// state and in the configuration's running line number.
+// form, axis signs, comparison limits); every state of the program text, the running line
+// number included, lives in the emitter state. The writer never changes the configuration.
 //
 // The text of moves and command lines (AppendRapid, AppendFeed, the lines' AppendText) is
 // gathered in the writer and handed on to its string in pieces of some kilobytes: call Flush

@@ -127,7 +127,7 @@ void GCNCCode::ExpandMacroLines() {
 CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view startText,
                                            std::string_view endText) {
     ExpandMacroLines();
-    gCNCEmitter.modalPosition = gUndefinedPoint;
+    GCNCRun().emitter.modalPosition = gUndefinedPoint;
     const bool comments = !gCNCConfig.avoid_com;
 
     CommandInserter front(*this);
@@ -183,5 +183,5 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     });
 
     WriteLines(text);
-    return CNCProgramReport{messages};
+    return CNCProgramReport{messages, run.aborted};
 }

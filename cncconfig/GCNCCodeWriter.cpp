@@ -11,6 +11,7 @@
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/GCNCCode.h"
+#include "model/GTextFormat.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ CNCCodeWriter::CNCCodeWriter(CNCConfig& configuration, CNCEmitterState& emitterS
     invertZ = configuration.inv_z;
     machineTop = configuration.safety_max;
     arcForm = configuration.format_rad;
-    resolution = configuration.resolution;
+    resolution = CNCConfig::ResolutionOf(configuration.digits);
     safetyZ = configuration.safety_z;
     fine = GeoFineTolerance();
 }
@@ -242,16 +243,17 @@ void CNCCodeWriter::AppendWord(const char* word, double value, std::string& text
     output.Flush();
 }
 
-// The configuration's line number ("N", zero-padded number, blank), written here without a
-// formatted string per line; a negative number keeps the configuration's own formatting.
+// The running line number ("N", zero-padded number, blank), written here without a formatted
+// string per line; a negative number goes through printf.
 void CNCCodeWriter::BeginLine() {
     if (!numbers)
         return;
-    if (config.line_no < 0) {
-        output.Append(config.LineNumber());
+    if (state.line_no < 0) {
+        output.Append(FormatText("N%0*d ", numberDigits, state.line_no));
+        state.line_no += config.num_step;
         return;
     }
-    const auto number = static_cast<uint64_t>(config.line_no);
+    const auto number = static_cast<uint64_t>(state.line_no);
     const int count = std::max(DecimalDigits(number), numberDigits);
     char* out = output.Reserve(static_cast<size_t>(count) + 2);
     *out = 'N';
@@ -261,7 +263,7 @@ void CNCCodeWriter::BeginLine() {
         *--cursor = '0';
     *end = ' ';
     output.Commit(end + 1);
-    config.line_no += config.num_step;
+    state.line_no += config.num_step;
 }
 
 void CNCCodeWriter::EndLine() {
@@ -529,8 +531,7 @@ void CNCCodeWriter::AppendCommandLines(std::string_view command, bool numbered) 
 
 void CNCCodeWriter::AppendInit(const GeoVec3& point, std::string& text) {
     output.Bind(text);
-    if (numbers)
-        output.Append(config.LineNumber());
+    BeginLine();
     output.AppendLiteral("G00");
     if (machineTop)
         AppendWord(" G53 Z", 0.0);

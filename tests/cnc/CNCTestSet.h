@@ -44,7 +44,7 @@ public:
         list = program;
         if (!program)
             return false;
-        gCNCEmitter.workTexts = {Name(), "", ""};
+        GCNCRun().emitter.workTexts = {Name(), "", ""};
         RefreshTabScratch();
         GCNCCodeEmitToolChange(*this, *program, toolNumber, toolName, 0.5 * toolDiameter, 0.0);
         CNCToolParams params;

@@ -106,7 +106,7 @@ TEST_F(BeamProgram, BeamOnLineCarriesThePowerText) {
     gCNCConfig.cmd_beam_on = "M03";
     gCNCConfig.cmd_power_0 = "S0";
     gCNCConfig.cmd_power_100 = "S255";
-    gCNCEmitter.params.rev = 0.0;
+    GCNCRun().emitter.params.rev = 0.0;
     set.EmitBeamOn(program);
     std::vector<std::string> commands;
     for (GObject* line = program.FirstChild(); line; line = line->Next()) {
@@ -150,14 +150,21 @@ TEST_F(BeamProgram, SquareOnItsCentreLineIsCutInOneLoopWithTheBeamOn) {
         FeedsAlongContour(run.moves, GeoBer(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0})), 0.0, 0.001));
 }
 
-TEST_F(BeamProgram, UndefinedFeedIsAnErrorAndCutsNothing) {
-    GCNCBeam& set = AddSquareSet();
-    set.feedxy = CNCUndefined;
-    const Rs274Run run = Generate(set);
-    EXPECT_NE(text.find("feed not specified"), std::string::npos) << text;
-    for (const Rs274Move& move : run.moves)
-        EXPECT_EQ(move.kind, Rs274Move::Kind::Rapid) << "canonical line " << move.canonLine;
-    EXPECT_EQ(text.find("M03"), std::string::npos) << text;
+TEST_F(BeamProgram, UndefinedOrZeroFeedIsAnErrorAndCutsNothing) {
+    // An undefined feed writes no F word, a zero one "F0": neither is a feed to cut with.
+    for (const double feed : {CNCUndefined, 0.0}) {
+        SCOPED_TRACE(feed);
+        program.Restart();
+        GCNCBeam& set = AddSquareSet();
+        set.feedxy = feed;
+        const Rs274Run run = Generate(set);
+        EXPECT_NE(text.find("feed missing or 0"), std::string::npos) << text;
+        for (const Rs274Move& move : run.moves)
+            EXPECT_EQ(move.kind, Rs274Move::Kind::Rapid) << "canonical line " << move.canonLine;
+        EXPECT_EQ(text.find("M03"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" F0"), std::string::npos) << text;
+        modeler.BasePlane()->Unlink(&set).reset();
+    }
 }
 
 TEST_F(BeamProgram, OverlapRampsLaterPassesInAndEndsWithTheLeadOut) {

@@ -11,6 +11,7 @@
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cncconfig/CNCTexts.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
@@ -92,6 +93,14 @@ protected:
     }
 
     std::string Text(GCNCBore& set) { return SetProgramText(set, program); }
+
+    // Whether the program reports an error; its tools are not in the tool table, which is only
+    // warned about.
+    bool ReportsError() const {
+        const std::string_view label = gTextNameCncError.Text();
+        return std::any_of(program.Messages().begin(), program.Messages().end(),
+                           [&](const std::string& message) { return message.starts_with(label); });
+    }
 
     Rs274Run Generate(GCNCBore& set) {
         const Rs274Tool tools[] = {{3, 6.0}, {4, 6.0}};
@@ -247,7 +256,7 @@ TEST_F(BoreProgram, NewSetTakesItsDepthsBeforeTheChecksRun) {
     set.bore.t3 = 5.0;
     ASSERT_FALSE(CNCIsDefined(set.params.rough.depth));
     Text(set);
-    EXPECT_TRUE(program.Messages().empty()) << program.Messages().front();
+    EXPECT_FALSE(ReportsError());
     EXPECT_DOUBLE_EQ(set.params.rough.depth, 5.0);
 }
 
@@ -256,7 +265,7 @@ TEST_F(BoreProgram, UndefinedCoreDepthStaysUndefined) {
     set.bore.drill = true;
     Text(set);
     EXPECT_FALSE(CNCIsDefined(set.params.rough.depth));
-    ASSERT_FALSE(program.Messages().empty());
+    EXPECT_TRUE(ReportsError());
 }
 
 TEST_F(BoreProgram, InnerThreadPassesGrowToTheNominalRadius) {
@@ -457,7 +466,7 @@ TEST_F(BoreProgram, ThreadThatCannotBeMilledIsAnErrorWithoutMotion) {
             return move.kind != Rs274Move::Kind::Rapid;
         });
         EXPECT_EQ(moved, !row.error);
-        EXPECT_EQ(!program.Messages().empty(), row.error);
+        EXPECT_EQ(ReportsError(), row.error);
     }
 }
 
@@ -477,7 +486,7 @@ TEST_F(BoreProgram, ThreadFaultIsFoundInASetReadFromADocument) {
     const Rs274Run run = Generate(*placed);
     EXPECT_TRUE(std::none_of(run.moves.begin(), run.moves.end(),
                              [](const Rs274Move& move) { return move.kind != Rs274Move::Kind::Rapid; }));
-    EXPECT_FALSE(program.Messages().empty());
+    EXPECT_TRUE(ReportsError());
 }
 
 TEST_F(BoreProgram, OuterThreadCutsOnlyTheThreadOutsideThePin) {
@@ -610,10 +619,17 @@ TEST_F(BoreProgram, EdgeStageMachinesTheRimOfEveryHole) {
         auto* set = static_cast<EdgeRecordingBore*>(
             modeler.BasePlane()->InsertOwnedAfter(std::make_unique<EdgeRecordingBore>()));
         set->program = &program;
+        // The drill is chosen and fed: a set without a tool writes no motion at all.
+        set->params.roughTool.number = 3;
+        set->params.roughTool.dia = 6.0;
+        set->params.roughTool.feedxy = 5.0;
+        set->params.roughTool.feedz = 2.0;
         set->params.edgeType = 1;
         set->params.edgeToolOn = true;
         set->params.edgeTool.number = 5;
         set->params.edgeTool.dia = 10.0;
+        set->params.edgeTool.feedxy = 5.0;
+        set->params.edgeTool.feedz = 2.0;
         set->bore.dn = 6.0;
         set->bore.dc = 6.0;
         set->bore.ds = row.counterbore;
@@ -661,7 +677,7 @@ TEST_F(BoreProgram, MilledHoleWithoutAStepOverIsReported) {
         set.params.rough.stepxy = row.stepOver;
         set.params.pathType = row.storedPathType;
         Text(set);
-        EXPECT_EQ(!program.Messages().empty(), row.error);
+        EXPECT_EQ(ReportsError(), row.error);
         EXPECT_EQ(set.params.pathType, row.storedPathType);
     }
 }

@@ -66,7 +66,7 @@ TEST_F(CodeEmission, SpindleTextIsCutIntoLinesAtTheLineEnd) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         program.Restart();
-        gCNCEmitter.spindleSpeed = 0.0;
+        GCNCRun().emitter.spindleSpeed = 0.0;
         gCNCConfig.cmd_spin_on = row.command;
         GCNCCodeEmitSpindleSpeed(program, 5000.0);
         EXPECT_EQ(Emitted(), row.lines);
@@ -77,7 +77,7 @@ TEST_F(CodeEmission, SpindleSpeedWithinOneRevolutionIsNoChange) {
     GCNCCodeEmitSpindleSpeed(program, 5000.0);
     EXPECT_EQ(GCNCCodeEmitSpindleSpeed(program, 5000.5), nullptr);
     EXPECT_NE(GCNCCodeEmitSpindleSpeed(program, 5001.0), nullptr);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.spindleSpeed, 5001.0);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.spindleSpeed, 5001.0);
     GCNCCodeEmitSpindleStop(program);
     EXPECT_EQ(GCNCCodeEmitSpindleStop(program), nullptr) << "a stopped spindle is not stopped again";
 }
@@ -93,10 +93,10 @@ TEST_F(CodeEmission, ProcessesSwitchOnlyOnChange) {
 
     program.Restart();
     gCNCConfig.process2 = true;
-    gCNCEmitter.process1On = gCNCEmitter.process2On = true;
+    GCNCRun().emitter.process1On = GCNCRun().emitter.process2On = true;
     GCNCCodeEmitProcessesOff(program);
     EXPECT_EQ(Emitted(), (Texts{"M09"})) << "equal off texts: one line";
-    EXPECT_FALSE(gCNCEmitter.process1On || gCNCEmitter.process2On);
+    EXPECT_FALSE(GCNCRun().emitter.process1On || GCNCRun().emitter.process2On);
 }
 
 TEST_F(CodeEmission, WarningsAndErrorsStandAtTheTopNewestFirst) {
@@ -108,10 +108,10 @@ TEST_F(CodeEmission, WarningsAndErrorsStandAtTheTopNewestFirst) {
 }
 
 TEST_F(CodeEmission, SectionCommentNamesSetObjectAndToolOnce) {
-    gCNCEmitter.workTexts = {"Mill", "Part", "rough"};
+    GCNCRun().emitter.workTexts = {"Mill", "Part", "rough"};
     GCNCCodeMarkSection(program);
     GCNCCodeMarkSection(program);
-    gCNCEmitter.workTexts = {"Mill", "", "finish"};
+    GCNCRun().emitter.workTexts = {"Mill", "", "finish"};
     GCNCCodeMarkSection(program);
     EXPECT_EQ(Emitted(), (Texts{"(--- Mill.Part.rough ---)", "(--- Mill.finish ---)"}));
 }
@@ -125,12 +125,12 @@ TEST_F(CodeEmission, ToolNumberZeroAlwaysChangesTheTool) {
 TEST_F(CodeEmission, WithoutToolChangeOrNameOnlyStopRetractAndSection) {
     gCNCConfig.toolchange = false;
     set->SetCurrentToolPosition({1, 2, -1});
-    gCNCEmitter.spindleSpeed = 3000.0;
-    gCNCEmitter.workTexts = {"s", "", ""};
+    GCNCRun().emitter.spindleSpeed = 3000.0;
+    GCNCRun().emitter.workTexts = {"s", "", ""};
     GCNCCodeEmitToolChange(*set, program, 5, "", 1.0, 0.0);
     EXPECT_EQ(Emitted(), (Texts{"M05", "<move>", "(--- s ---)"}));
     EXPECT_TRUE(program.UsedTools().empty());
-    EXPECT_EQ(gCNCEmitter.toolNumber, 5);
+    EXPECT_EQ(GCNCRun().emitter.toolNumber, 5);
 }
 
 TEST_F(CodeEmission, ToolLineFromTheChangerSlotAndWithG43) {

@@ -158,6 +158,33 @@ TEST_F(DragProgram, UndefinedDepthIsAnErrorAndCutsNothing) {
     }
 }
 
+TEST_F(DragProgram, MissingOrZeroFeedIsAnErrorAndCutsNothing) {
+    // An undefined feed writes no F word, a zero one "F0": neither is a feed to cut with.
+    struct Case {
+        const char* what;
+        double feedxy;
+        double feedz;
+    };
+    const Case cases[] = {
+        {"feed 0", 0.0, 10.0},
+        {"plunge feed 0", 20.0, 0.0},
+        {"feed undefined", CNCUndefined, 10.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        program.Restart();
+        GCNCDrag& set = AddSquareSet(1.0, 1.0, 1);
+        set.feedxy = row.feedxy;
+        set.feedz = row.feedz;
+        const Rs274Run run = Generate(set);
+        EXPECT_NE(text.find("feed missing or 0"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" F0"), std::string::npos) << text;
+        for (const Rs274Move& move : run.moves)
+            EXPECT_EQ(move.kind, Rs274Move::Kind::Rapid) << "canonical line " << move.canonLine;
+        modeler.BasePlane()->Unlink(&set).reset();
+    }
+}
+
 TEST_F(DragProgram, LoopsOfAnySizeAreCutToTheirEnd) {
     // A polygon of more pieces than a 32768-entry buffer holds; each piece turns by a tiny angle.
     constexpr int kCount = 33000;

@@ -37,9 +37,9 @@ public:
         params.feedxy = 20.0;
         params.feedz = 5.0;
         program->AppendLine(std::make_unique<GCNCCodePower>(params));
-        gCNCEmitter.params = params;
+        GCNCRun().emitter.params = params;
         program->AppendLine(std::make_unique<GCNCCodeCommand>("M03 S8000", true));
-        gCNCEmitter.spindleSpeed = 8000.0;
+        GCNCRun().emitter.spindleSpeed = 8000.0;
         program->AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {10, 10, 100})));
         program->AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({10, 10, 100}, {10, 10, 2})));
         program->AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({10, 10, 2}, {10, 10, -depth_})));
@@ -202,7 +202,7 @@ TEST(GCNCKernovaGeneration, SimulationPositionsFollowTheWrittenProgram) {
     ASSERT_GT(last, 0);
     model.SeekLine(1000);
     EXPECT_EQ(model.SimulationLineId(), last);
-    EXPECT_TRUE(GeoVec3NearlyEqual(gCNCEmitter.modalPosition, {40, 20, 100}));
+    EXPECT_TRUE(GeoVec3NearlyEqual(model.Program()->SimulationState().modalPosition, {40, 20, 100}));
     model.SimulateUntil(0.0);
     EXPECT_EQ(model.SimulationLineId(), 0);
 }

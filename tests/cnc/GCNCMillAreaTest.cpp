@@ -31,12 +31,12 @@ public:
     void EmitLinePasses(GCNCCode&, const GeoBer& region, const GeoBer& boundary, double,
                         CNCPassKind kind) override {
         calls.push_back({kind, region.segments.front().StartPoint().z, boundary.BoundingBox3(),
-                         gCNCStockRegion != nullptr});
+                         GCNCRun().stockRegion != nullptr});
     }
     void EmitLoopPasses(GCNCCode&, const GeoBer& region, double, CNCPassKind kind) override {
         calls.push_back({kind, region.segments.front().StartPoint().z,
-                         gCNCStockRegion ? gCNCStockRegion->BoundingBox3() : GeoBox3{},
-                         gCNCStockRegion != nullptr});
+                         GCNCRun().stockRegion ? GCNCRun().stockRegion->BoundingBox3() : GeoBox3{},
+                         GCNCRun().stockRegion != nullptr});
     }
     std::vector<FillCall> calls;
 };
@@ -82,6 +82,8 @@ TEST(MillArea, FillLevelsReceiveTheStockBoundary) {
         CNCMachiningParams& p = set->params;
         p.roughTool.number = 3;
         p.roughTool.dia = 6.0;
+        p.roughTool.feedxy = 10.0;
+        p.roughTool.feedz = 5.0;
         p.pathType = c.pathType;
         p.mstart = 0.5;
         p.rough.start = c.start;
@@ -103,6 +105,6 @@ TEST(MillArea, FillLevelsReceiveTheStockBoundary) {
                 ExpectBox(call.boundary, -2, -2, 42, 22);
         }
         EXPECT_EQ(levels, c.levels);
-        EXPECT_EQ(gCNCStockRegion, nullptr);
+        EXPECT_EQ(GCNCRun().stockRegion, nullptr);
     }
 }

@@ -1,6 +1,6 @@
-// A generated-program test setting: the technology data, the configuration and the emitter
-// state are saved and restored around the test; the configuration gets the plain settings the
-// program examples use (three decimals, no line numbers, LF line ends, feeds in mm/min, no
+// A generated-program test setting: the technology data, the configuration and the process's
+// generation run are saved and restored around the test; the configuration gets the plain
+// settings the program examples use (three decimals, no line numbers, LF line ends, feeds in mm/min, no
 // inverted axes, safety height 100) and English texts. Small builders give the move pieces.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 class CodeListScope {
 public:
-    CodeListScope() : saved_(gCNCEmitter), english_(1) {
+    CodeListScope() : saved_(GCNCRun()), english_(1) {
         gCNCConfig.digits = 3;
         gCNCConfig.UpdateResolution();
         gCNCConfig.numbers = false;
@@ -37,13 +37,13 @@ public:
         gCNCConfig.rapid_z = 500.0;
         GCNCCodeResetEmitter();
     }
-    ~CodeListScope() { gCNCEmitter = saved_; }
+    ~CodeListScope() { GCNCRun() = saved_; }
     CodeListScope(const CodeListScope&) = delete;
     CodeListScope& operator=(const CodeListScope&) = delete;
 
 private:
     TechnologyScope technology_;
-    CNCEmitterState saved_;
+    CNCGenerationRun saved_;
     UiLanguageScope english_;
 };
 
@@ -68,6 +68,6 @@ inline GeoSeg HelixPiece(const GeoVec3& centre, const GeoVec3& from, double turn
 
 // The feeds in effect for the durations and F words, in mm/s.
 inline void SetFeeds(double feedxy, double feedz) {
-    gCNCEmitter.params.feedxy = feedxy;
-    gCNCEmitter.params.feedz = feedz;
+    GCNCRun().emitter.params.feedxy = feedxy;
+    GCNCRun().emitter.params.feedz = feedz;
 }

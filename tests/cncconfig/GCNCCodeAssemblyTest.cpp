@@ -184,7 +184,7 @@ TEST(GCNCCodeAssembly, StartTextLinesAndMacros) {
         EXPECT_EQ(Assemble(list, "%\r\n@START\n\n", "M30\n%"),
                   "%\nN0000 G17\nN0005 G40\nN0010 G49\nN0015 G90\nN0020 G21\nN0025 M30\n%\n");
     }
-    gCNCConfig.line_no = 0;
+    GCNCRun().emitter.line_no = 0;
     gCNCConfig.avoid_com = false;
     GCNCCode list;
     const std::vector<std::string> lines = Lines(Assemble(list, "\r\n\n", ""));

@@ -199,25 +199,25 @@ TEST(GCNCCode, LineSeekBeyondTheEndAppliesEveryWrittenLine) {
     EXPECT_EQ(list.SimulationLineId(), 3);
     const GCNCCodeLine* last = static_cast<const GCNCCodeLine*>(list.LastChild());
     EXPECT_NEAR(list.SimulationTime(), last->StartTime() + last->Duration() / 2.0, 1e-12);
-    EXPECT_TRUE(GeoVec3NearlyEqual(gCNCEmitter.modalPosition, {20, 0, 90}));
+    EXPECT_TRUE(GeoVec3NearlyEqual(list.SimulationState().modalPosition, {20, 0, 90}));
     // The edge move was reached last: the simulated tool is drawn as an edge tool.
-    EXPECT_EQ(gCNCEmitter.motionKind, CNCMotionKind::Edge);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.toolRadius, 3.0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.tipRadius, 0.25);
+    EXPECT_EQ(list.SimulationState().motionKind, CNCMotionKind::Edge);
+    EXPECT_DOUBLE_EQ(list.SimulationState().toolRadius, 3.0);
+    EXPECT_DOUBLE_EQ(list.SimulationState().tipRadius, 0.25);
 }
 
 TEST(GCNCCode, TimeSeekAtZeroAppliesExactlyTheLinesThatStartThen) {
     CodeListScope scope;
     GCNCCode list;
     FillSimulatedProgram(list);
-    gCNCEmitter.tipRadius = 0.75;
+    list.SimulationState().tipRadius = 0.75;
     list.RewindAndSeekTime(0.0);
     // The tool line starts at 0; the rapid after it starts a microsecond later.
     EXPECT_EQ(list.SimulationLineId(), 0);
     EXPECT_DOUBLE_EQ(list.SimulationTime(), 0.0);
-    EXPECT_TRUE(GeoVec3NearlyEqual(gCNCEmitter.modalPosition, {0, 0, 100}));
-    EXPECT_EQ(gCNCEmitter.motionKind, CNCMotionKind::Rapid);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.toolRadius, 3.0);
+    EXPECT_TRUE(GeoVec3NearlyEqual(list.SimulationState().modalPosition, {0, 0, 100}));
+    EXPECT_EQ(list.SimulationState().motionKind, CNCMotionKind::Rapid);
+    EXPECT_DOUBLE_EQ(list.SimulationState().toolRadius, 3.0);
 
     // The line seek drops the tip radius before it walks; a seek that reaches no tool line
     // leaves the simulation without a tool.
@@ -225,12 +225,12 @@ TEST(GCNCCode, TimeSeekAtZeroAppliesExactlyTheLinesThatStartThen) {
     bare.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {10, 0, 100})));
     std::string text;
     bare.WriteLines(text);
-    gCNCEmitter.tipRadius = 0.75;
+    bare.SimulationState().tipRadius = 0.75;
     bare.RewindAndSeekTime(10.0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.tipRadius, 0.75);
+    EXPECT_DOUBLE_EQ(bare.SimulationState().tipRadius, 0.75);
     bare.RewindAndSeekLine(10);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.tipRadius, -1.0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.toolRadius, -1.0);
+    EXPECT_DOUBLE_EQ(bare.SimulationState().tipRadius, -1.0);
+    EXPECT_DOUBLE_EQ(bare.SimulationState().toolRadius, -1.0);
 }
 
 TEST(GCNCCode, SkippedPowerLineStillChangesTheFeeds) {
@@ -244,41 +244,41 @@ TEST(GCNCCode, SkippedPowerLineStillChangesTheFeeds) {
     list.WriteLines(text);
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(list.NextLineId(), 0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.params.feedxy, 7.0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.params.feedz, 3.0);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.params.feedxy, 7.0);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.params.feedz, 3.0);
     EXPECT_EQ(static_cast<const GCNCCodeLine*>(list.FirstChild())->LineId(), -1);
 }
 
 TEST(GCNCCode, ResetEmitterLeavesNothingOfAnEarlierRun) {
     CodeListScope scope;
-    gCNCEmitter.workTexts[0] = "pocket";
-    gCNCEmitter.tipRadius = 2.0;
-    gCNCEmitter.params.feedxy = 99.0;
-    gCNCEmitter.modalPosition = {1, 2, 3};
-    gCNCEmitter.forceXY = false;
-    gCNCEmitter.lastFeed = 12.0;
-    gCNCEmitter.spindleSpeed = 5000.0;
-    gCNCEmitter.toolLengthPending = true;
-    gCNCEmitter.process1On = true;
-    gCNCEmitter.firstMove = false;
-    gCNCEmitter.toolNumber = 4;
-    gCNCEmitter.origin = {5, 5, 5};
-    gCNCEmitter.originText = "G55";
+    GCNCRun().emitter.workTexts[0] = "pocket";
+    GCNCRun().emitter.tipRadius = 2.0;
+    GCNCRun().emitter.params.feedxy = 99.0;
+    GCNCRun().emitter.modalPosition = {1, 2, 3};
+    GCNCRun().emitter.forceXY = false;
+    GCNCRun().emitter.lastFeed = 12.0;
+    GCNCRun().emitter.spindleSpeed = 5000.0;
+    GCNCRun().emitter.toolLengthPending = true;
+    GCNCRun().emitter.process1On = true;
+    GCNCRun().emitter.firstMove = false;
+    GCNCRun().emitter.toolNumber = 4;
+    GCNCRun().emitter.origin = {5, 5, 5};
+    GCNCRun().emitter.originText = "G55";
     GCNCCodeResetEmitter();
     const CNCEmitterState fresh;
-    EXPECT_EQ(gCNCEmitter.workTexts, fresh.workTexts);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.tipRadius, -1.0);
-    EXPECT_TRUE(gCNCEmitter.params.Equals(CNCToolParams()));
-    EXPECT_FALSE(GeoVec3IsValid(gCNCEmitter.modalPosition));
-    EXPECT_TRUE(gCNCEmitter.forceXY);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.lastFeed, 0.0);
-    EXPECT_DOUBLE_EQ(gCNCEmitter.spindleSpeed, 0.0);
-    EXPECT_FALSE(gCNCEmitter.toolLengthPending);
-    EXPECT_FALSE(gCNCEmitter.process1On);
-    EXPECT_TRUE(gCNCEmitter.firstMove);
-    EXPECT_EQ(gCNCEmitter.toolNumber, 0);
-    EXPECT_TRUE(GeoVec3NearlyEqual(gCNCEmitter.origin, {0, 0, 0}));
-    EXPECT_TRUE(gCNCEmitter.originText.empty());
+    EXPECT_EQ(GCNCRun().emitter.workTexts, fresh.workTexts);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.tipRadius, -1.0);
+    EXPECT_TRUE(GCNCRun().emitter.params.Equals(CNCToolParams()));
+    EXPECT_FALSE(GeoVec3IsValid(GCNCRun().emitter.modalPosition));
+    EXPECT_TRUE(GCNCRun().emitter.forceXY);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.lastFeed, 0.0);
+    EXPECT_DOUBLE_EQ(GCNCRun().emitter.spindleSpeed, 0.0);
+    EXPECT_FALSE(GCNCRun().emitter.toolLengthPending);
+    EXPECT_FALSE(GCNCRun().emitter.process1On);
+    EXPECT_TRUE(GCNCRun().emitter.firstMove);
+    EXPECT_EQ(GCNCRun().emitter.toolNumber, 0);
+    EXPECT_TRUE(GeoVec3NearlyEqual(GCNCRun().emitter.origin, {0, 0, 0}));
+    EXPECT_TRUE(GCNCRun().emitter.originText.empty());
 }
 
 TEST(GCNCCode, RestartEmptiesTheListAndItsTables) {
@@ -306,8 +306,8 @@ TEST(GCNCCode, OriginTargetMakesTheOriginCurrentAndAppendsItsLine) {
     GCNCCodeTarget& target = list;
     target.SetOrigin({10, 20, 0}, "G54");
     target.AppendOriginLine("G54", true, {10, 20, 0});
-    EXPECT_TRUE(GeoVec3NearlyEqual(gCNCEmitter.origin, {10, 20, 0}));
-    EXPECT_EQ(gCNCEmitter.originText, "G54");
+    EXPECT_TRUE(GeoVec3NearlyEqual(GCNCRun().emitter.origin, {10, 20, 0}));
+    EXPECT_EQ(GCNCRun().emitter.originText, "G54");
     const auto* line = dynamic_cast<const GCNCCodeOrigin*>(list.FirstChild());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->Text(), "G54");
@@ -390,6 +390,6 @@ TEST(GCNCCode, SimulationShowsTheCutOnlyAfterTheApproach) {
             EXPECT_TRUE(device.points.empty());
         else
             EXPECT_NEAR(device.FarthestX(), moment.farthestX, 1e-6);
-        EXPECT_NEAR(gCNCEmitter.modalPosition.x, moment.toolX, 1e-6);
+        EXPECT_NEAR(list.SimulationState().modalPosition.x, moment.toolX, 1e-6);
     }
 }

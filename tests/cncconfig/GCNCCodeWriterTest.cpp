@@ -20,9 +20,9 @@ namespace {
 class WriterFixture : public ::testing::Test {
 protected:
     WriterFixture() {
-        gCNCEmitter.modalPosition = {0, 0, 5};
-        gCNCEmitter.lastFeed = -1.0;
-        gCNCEmitter.forceXY = false;
+        GCNCRun().emitter.modalPosition = {0, 0, 5};
+        GCNCRun().emitter.lastFeed = -1.0;
+        GCNCRun().emitter.forceXY = false;
     }
 
     std::string Write(std::unique_ptr<GCNCCodeLine> line) {
@@ -77,8 +77,8 @@ TEST_F(GCNCCodeWriter, ToolLengthWordsGoOnTheFirstZMoveAfterATool) {
     gCNCConfig.toolchange = true;
     gCNCConfig.toolchange_G43 = 3;
     gCNCConfig.toolchange_H = true;
-    gCNCEmitter.modalPosition = {10, 20, 5};
-    gCNCEmitter.forceXY = false;
+    GCNCRun().emitter.modalPosition = {10, 20, 5};
+    GCNCRun().emitter.forceXY = false;
     EXPECT_EQ(Write(std::make_unique<GCNCCodeTool>("M06 T4", 4, 3.0, -1.0)), "M06 T4\n");
     EXPECT_EQ(Rapid({10, 20, 5}, {10, 20, 50}), "G00 X10.000 Y20.000 G43 H4 Z50.000\n");
     EXPECT_EQ(Rapid({10, 20, 50}, {10, 20, 20}), "G00 Z20.000\n");
@@ -89,7 +89,7 @@ TEST_F(GCNCCodeWriter, ToolLengthWordsNeverComeAfterTheFirstDescentIntoMaterial)
     gCNCConfig.toolchange = true;
     gCNCConfig.toolchange_G43 = 3;
     gCNCConfig.toolchange_H = true;
-    gCNCEmitter.modalPosition = {10, 20, 5};
+    GCNCRun().emitter.modalPosition = {10, 20, 5};
     SetFeeds(20.0, 5.0);
     Write(std::make_unique<GCNCCodeTool>("M06 T4", 4, 3.0, -1.0));
     EXPECT_EQ(Feed(LinePiece({10, 20, 5}, {10, 20, -1})), "G01 G43 H4 Z-1.000 F300\n");
@@ -98,7 +98,7 @@ TEST_F(GCNCCodeWriter, ToolLengthWordsNeverComeAfterTheFirstDescentIntoMaterial)
 }
 
 TEST_F(GCNCCodeWriter, FeedMovesWriteEachChangedAxisAndTheirFeedOnce) {
-    gCNCEmitter.modalPosition = {10, 20, 2};
+    GCNCRun().emitter.modalPosition = {10, 20, 2};
     SetFeeds(20.0, 5.0);
     EXPECT_EQ(Feed(LinePiece({10, 20, 2}, {10, 20, -1})), "G01 Z-1.000 F300\n");
     EXPECT_EQ(Feed(LinePiece({10, 20, -1}, {40, 20, -1})), "G01 X40.000 F1200\n");
@@ -130,7 +130,7 @@ TEST_F(GCNCCodeWriter, FeedWordsHaveThreeSignificantDigitsInTheConfiguredUnit) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         gCNCConfig.feed_unit = row.unit;
-        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, nullptr);
         std::string text;
         writer.AppendFeedWord(row.feed, text);
         EXPECT_EQ(text, row.word);
@@ -160,8 +160,8 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
         CodeListScope rowScope;
         gCNCConfig.format_rad = row.formatRad;
         gCNCConfig.inv_x = row.invertX;
-        gCNCEmitter.modalPosition = {40.0, 20.0, -1.0};
-        gCNCEmitter.lastFeed = 20.0;
+        GCNCRun().emitter.modalPosition = {40.0, 20.0, -1.0};
+        GCNCRun().emitter.lastFeed = 20.0;
         SetFeeds(20.0, 5.0);
         const GeoVec3 end = row.threeQuarters ? GeoVec3{30, 30, -1} : GeoVec3{50, 30, -1};
         GCNCCode list;
@@ -172,22 +172,22 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
 }
 
 TEST_F(GCNCCodeWriter, ClockwiseArcAndHelixSignsFollowTheTurnedAngle) {
-    gCNCEmitter.modalPosition = {40, 20, -1};
-    gCNCEmitter.lastFeed = 20.0;
+    GCNCRun().emitter.modalPosition = {40, 20, -1};
+    GCNCRun().emitter.lastFeed = 20.0;
     SetFeeds(20.0, 5.0);
     EXPECT_EQ(Feed(ArcPiece({40, 30, -1}, {40, 20, -1}, {30, 30, -1}, true)),
               "G02 X30.000 Y30.000 R10.000\n");
     // A quarter turn of a steep helix: longer than half a circle in space, a quarter in plan.
-    gCNCEmitter.modalPosition = {10, 0, 0};
+    GCNCRun().emitter.modalPosition = {10, 0, 0};
     EXPECT_EQ(Feed(HelixPiece({0, 0, 0}, {10, 0, 0}, 0.25, -200.0)),
               "G03 X0.000 Y10.000 Z-50.000 R10.000 F300\n");
 }
 
 TEST_F(GCNCCodeWriter, FullCircleIsACompleteArcMove) {
     SetFeeds(20.0, 5.0);
-    gCNCEmitter.lastFeed = 20.0;
+    GCNCRun().emitter.lastFeed = 20.0;
     // The circle about (0, 0) of radius 10 starts and ends at (10, 0).
-    gCNCEmitter.modalPosition = {10, 0, -1};
+    GCNCRun().emitter.modalPosition = {10, 0, -1};
     EXPECT_EQ(Feed(GeoSegMakeCircle({0, 0, -1}, 10.0)),
               "G03 X-10.000 Y0.000 R10.000\nG03 X10.000 Y0.000 R10.000\n");
     gCNCConfig.format_rad = 1;
@@ -201,8 +201,8 @@ TEST_F(GCNCCodeWriter, FullCircleIsACompleteArcMove) {
 TEST_F(GCNCCodeWriter, ArcStartsWhereTheProgramStands) {
     // The previous move ended elsewhere: the arc is reached by a feed move first, so that its
     // centre words measure from its own start.
-    gCNCEmitter.modalPosition = {35, 20, -1};
-    gCNCEmitter.lastFeed = 20.0;
+    GCNCRun().emitter.modalPosition = {35, 20, -1};
+    GCNCRun().emitter.lastFeed = 20.0;
     SetFeeds(20.0, 5.0);
     gCNCConfig.format_rad = 1;
     EXPECT_EQ(Feed(ArcPiece({40, 30, -1}, {40, 20, -1}, {50, 30, -1})),
@@ -250,7 +250,7 @@ TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
                              -4294967.2962, 42949.67296, 98765432109.876, -3.25e13 - 0.3};
     for (int digits = 0; digits <= 7; ++digits) {
         gCNCConfig.digits = digits;
-        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, nullptr);
         for (const double value : values) {
             SCOPED_TRACE(testing::Message() << digits << " digits of " << value);
             EXPECT_EQ(WrittenNumber(writer, value), PrintfNumber(value));
@@ -267,7 +267,7 @@ TEST_F(GCNCCodeWriter, NumbersMatchPrintfOverManyMagnitudes) {
     std::uniform_int_distribution<int> units(0, 2000000);
     for (int digits = 0; digits <= 7; ++digits) {
         gCNCConfig.digits = digits;
-        CNCCodeWriter writer(gCNCConfig, gCNCEmitter, nullptr);
+        CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, nullptr);
         const double step = std::pow(10.0, -std::min(digits, 6));
         for (int i = 0; i < 4000; ++i) {
             double value = mantissa(random) * std::pow(10.0, exponent(random));
@@ -299,7 +299,6 @@ TEST_F(GCNCCodeWriter, ProgramTextIsTheLinesTextsInOrderAcrossTheWritersBuffer) 
             list.AppendLine(std::make_unique<GCNCCodeCommand>(std::string(5000, 'M'), true));
     }
     const auto restart = [] {
-        gCNCConfig.line_no = 0;
         GCNCCodeResetEmitter();
         SetFeeds(20.0, 5.0);
     };
@@ -337,16 +336,20 @@ TEST_F(GCNCCodeWriter, NumberedMovesCarryTheConfiguredLineNumber) {
         gCNCConfig.numbers = true;
         gCNCConfig.num_digits = row.digits;
         gCNCConfig.num_step = row.step;
+        // The configuration's own formatting of the number gives the expected word.
         gCNCConfig.line_no = row.lineNumber;
-        gCNCEmitter.modalPosition = {0, 0, 5};
         const std::string number = gCNCConfig.FormatLineNumber();
+        GCNCRun().emitter.line_no = row.lineNumber;
+        GCNCRun().emitter.modalPosition = {0, 0, 5};
         EXPECT_EQ(Rapid({0, 0, 5}, {10, 20, 5}), number + "G00 X10.000 Y20.000\n");
-        EXPECT_EQ(gCNCConfig.line_no, row.lineNumber + row.step);
+        // The running number is the text's own; the configuration is only read.
+        EXPECT_EQ(GCNCRun().emitter.line_no, row.lineNumber + row.step);
+        EXPECT_EQ(gCNCConfig.line_no, row.lineNumber);
     }
 }
 
 TEST_F(GCNCCodeWriter, OriginLinesShiftTheFollowingPositions) {
-    gCNCEmitter.modalPosition = {0, 0, 100};
+    GCNCRun().emitter.modalPosition = {0, 0, 100};
     EXPECT_EQ(Write(std::make_unique<GCNCCodeOrigin>(GeoVec3{100, 50, 0}, "G54", true)), "G54\n");
     EXPECT_TRUE(GeoVec3NearlyEqual(program.OriginPoint(), {100, 50, 0}));
     // The machine position in the new coordinates is unknown: back to the safety height first.
@@ -357,13 +360,13 @@ TEST_F(GCNCCodeWriter, CommandLinesGetOneNumberEach) {
     gCNCConfig.numbers = true;
     gCNCConfig.num_digits = 4;
     gCNCConfig.num_step = 5;
-    gCNCConfig.line_no = 0;
+    GCNCRun().emitter.line_no = 0;
     EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("S1000\nM03", true)), "N0000 S1000\nN0005 M03\n");
     // A spindle text built with the configuration's number of the next line keeps one number.
     EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("S1000\nN0015 M03", true)), "N0010 S1000\nN0015 M03\n");
     EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("%", false)), "%\n");
     EXPECT_EQ(Write(std::make_unique<GCNCCodeCommand>("", true)), "");
-    EXPECT_EQ(gCNCConfig.line_no, 20);
+    EXPECT_EQ(GCNCRun().emitter.line_no, 20);
 }
 
 TEST_F(GCNCCodeWriter, CommandTextsWithTheConfiguredLineEndSplitThere) {
@@ -376,6 +379,6 @@ TEST_F(GCNCCodeWriter, PowerLinesChangeTheFeedsAndWriteNothing) {
     CNCToolParams block;
     block.feedxy = 10.0;
     EXPECT_EQ(Write(std::make_unique<GCNCCodePower>(block)), "");
-    gCNCEmitter.modalPosition = {0, 0, -1};
+    GCNCRun().emitter.modalPosition = {0, 0, -1};
     EXPECT_EQ(Feed(LinePiece({0, 0, -1}, {10, 0, -1})), "G01 X10.000 F600\n");
 }

@@ -105,7 +105,7 @@ std::string DefaultProgram(const ProgramCase& program) {
     CodeListScope scope;
     gCNCConfig = CNCConfig();
     gCNCConfig.UpdateResolution();
-    gCNCConfig.line_no = 0;
+    GCNCRun().emitter.line_no = 0;
     GCNCCodeResetEmitter();
     program.configure();
     GCNCCode list;

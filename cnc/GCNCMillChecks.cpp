@@ -1,0 +1,142 @@
+// The milling set's checks before it cuts: the parameter faults that refuse the whole set (it
+// writes no motion), the doubts that are only warned about, and the faults of one object's
+// geometry, each reported with the object's name.
+#include <cmath>
+#include <string>
+
+#include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCMill.h"
+#include "cnc/GCNCSetCommon.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTexts.h"
+#include "cncconfig/CNCUndefined.h"
+#include "model/GSegmentChain.h"
+
+namespace {
+
+double Fine() {
+    return 0.01 * gTolerance;
+}
+
+// Defined and above the fine tolerance: a length or a feed a machine can use.
+bool IsPositive(double value) {
+    return CNCIsDefined(value) && value > Fine();
+}
+
+// "T3 Mill6: " for a chosen tool; the kind's label for none.
+std::string ToolLabel(const CNCToolParams& tool, CNCPassKind kind) {
+    if (tool.number < 0) {
+        static constexpr const LocalizedText* kLabels[] = {&gTextNameRoughing, &gTextNameFinishing,
+                                                           &gTextNameEdgeing};
+        return std::string(kLabels[static_cast<int>(kind)]->Text()) + ": ";
+    }
+    return "T" + std::to_string(tool.number) + " " + tool.name + ": ";
+}
+
+} // namespace
+
+std::vector<GCNCMill::ToolInUse> GCNCMill::ToolsInUse() const {
+    std::vector<ToolInUse> tools;
+    // The finishing stage without a tool of its own cuts with the roughing tool, and drilling
+    // always does.
+    const bool finishingOwnTool = params.finishOn && params.finishToolOn;
+    if (params.roughOn || (params.finishOn && !params.finishToolOn) || params.pathType == CNCPathDrill)
+        tools.push_back({CNCPassKind::Rough, &params.roughTool});
+    if (finishingOwnTool)
+        tools.push_back({CNCPassKind::Finish, &params.finishTool});
+    if (params.edgeType != 0)
+        tools.push_back({CNCPassKind::Edge, &params.edgeTool});
+    return tools;
+}
+
+std::vector<std::string> GCNCMill::ParameterRefusals() const {
+    std::vector<std::string> refusals;
+    for (const ToolInUse& use : ToolsInUse()) {
+        const CNCToolParams& tool = *use.tool;
+        const std::string label = ToolLabel(tool, use.kind);
+        // A negative number would be written as the word "T-1", which no controller takes.
+        if (tool.number < 0)
+            refusals.push_back(label + std::string(gTextErrorCncNoTool.Text()));
+        if (!IsPositive(tool.dia))
+            refusals.push_back(label + std::string(gTextErrorCncToolDia.Text()));
+        if (!GCNCFeedUsable(tool.feedxy) || !GCNCFeedUsable(tool.feedz))
+            refusals.push_back(label + std::string(gTextCncFeedMissing.Text()));
+    }
+    // The material top is z = 0: a travel at or below it runs the tool through the stock.
+    if (!(params.bstep > Fine()))
+        refusals.emplace_back(gTextErrorCncRetract.Text());
+    if (!(gCNCConfig.safety_z > Fine()))
+        refusals.emplace_back(gTextErrorCncSafety.Text());
+    if (IsAreaPathType()) {
+        // A step over wider than the tool leaves ridges of material standing between the passes.
+        const auto tooWide = [&](double step, CNCPassKind kind) {
+            const double diameter = ToolDiameter(kind);
+            return CNCIsDefined(step) && IsPositive(diameter) && std::fabs(step) > diameter + Fine();
+        };
+        const bool floorFinishing = params.finishOn && params.gapOn && params.gapz > Fine();
+        if ((params.roughOn && tooWide(params.rough.stepxy, CNCPassKind::Rough)) ||
+            (floorFinishing && tooWide(params.finish.stepxy, CNCPassKind::Finish)))
+            refusals.emplace_back(gTextErrorCncStepOver.Text());
+    }
+    return refusals;
+}
+
+std::vector<std::string> GCNCMill::ParameterWarnings() const {
+    std::vector<std::string> warnings;
+    for (const ToolInUse& use : ToolsInUse()) {
+        int number = 0;
+        std::string name;
+        if (use.tool->number >= 0 && !GCNCCodeLookupTool(*use.tool, number, name))
+            warnings.push_back(ToolLabel(*use.tool, use.kind) +
+                               std::string(gTextWarningCncToolUnknown.Text()));
+    }
+    // A step down too small to advance gives one pass at the full depth (GCNCMillLevels).
+    const auto stepTooSmall = [](const CNCStepParams& stage, double step) {
+        if (!CNCIsDefined(stage.depth) || !CNCIsDefined(stage.start))
+            return false;
+        const double span = std::fabs(stage.depth) - std::fabs(stage.start);
+        return span > gTolerance && CNCIsDefined(step) && std::fabs(step) <= gTolerance;
+    };
+    if (params.pathType != CNCPathFace && params.pathType != CNCPathDrill &&
+        ((params.roughOn && stepTooSmall(params.rough, params.rough.stepz)) ||
+         (params.finishOn && stepTooSmall(params.rough, params.finish.stepz))))
+        warnings.emplace_back(gTextWarningCncStepDown.Text());
+    // Face milling cuts from mstart down to the start depth: with a start of 0 it only passes
+    // over the material top.
+    if (params.pathType == CNCPathFace && params.roughOn && CNCIsDefined(params.rough.start) &&
+        std::fabs(params.rough.start) <= Fine() && CNCIsDefined(params.rough.depth) &&
+        std::fabs(params.rough.depth) > Fine())
+        warnings.emplace_back(gTextWarningCncFaceStart.Text());
+    return warnings;
+}
+
+std::optional<std::string> GCNCMill::GeometryRefusal(const GeoBer& region, bool closed) const {
+    const int32_t type = params.pathType;
+    if (!closed && type >= CNCPathInside && type <= CNCPathFace)
+        return std::string(gTextErrorCncOpen.Text());
+    // An offset or a pocket of a loop that crosses itself has no inside to keep to; a centre path
+    // and holes are cut as drawn.
+    if (type != CNCPathCenter && type != CNCPathDrill) {
+        for (const GeoSeg& loop : region.segments) {
+            std::vector<GeoSeg> chain;
+            for (const GeoSeg& piece : loop.ExplodeOneLevel())
+                // A piece shorter than the tolerance would make its neighbours meet.
+                if (piece.IsValid() && piece.Length() > gTolerance)
+                    chain.push_back(piece);
+            if (GeoSegChainSelfIntersects(chain))
+                return std::string(gTextErrorCncCrossing.Text());
+        }
+    }
+    if (type != CNCPathFace) {
+        const CNCStepParams& stage = params.roughOn ? params.rough : params.finish;
+        if (CNCIsDefined(stage.depth) && std::fabs(stage.depth) <= Fine())
+            return std::string(gTextErrorCncDepthZero.Text());
+    }
+    return std::nullopt;
+}
+
+void GCNCMill::ReportGeometry(GCNCCode& list, const GObject& object, std::string_view reason) {
+    const std::string text =
+        std::string(gTextErrorCncGeometry.Text()) + " \"" + object.Name() + "\": " + std::string(reason);
+    GCNCCodeAddError(list, Name(), text);
+}

@@ -1,0 +1,310 @@
+// The milling set refuses what it cannot cut soundly, with a message in the program report that
+// says why and names the object, and with no motion in the program; what is only doubtful is
+// warned about in the report while the program is still written. Judged on the assembled program
+// of a CNC model as the interpreter runs it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cnc/GCNCKernova.h"
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCUndefined.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GPath.h"
+#include "model/GPlane.h"
+#include "tests/cnc/MillTestSet.h"
+#include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/MoveChecker.h"
+#include "tests/support/Rs274.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// A path object through the corners, closed back to the first corner unless `open`.
+std::unique_ptr<GPath> PolygonPath(const std::vector<GeoVec3>& corners, bool open, std::string_view name) {
+    std::vector<GeoSeg> pieces;
+    const size_t count = open ? corners.size() - 1 : corners.size();
+    for (size_t i = 0; i < count; ++i)
+        pieces.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % corners.size()]));
+    return std::make_unique<GPath>(pieces, name);
+}
+
+const std::vector<GeoVec3> kRectangle{{0, 0, 0}, {50, 0, 0}, {50, 30, 0}, {0, 30, 0}};
+
+struct Outcome {
+    std::string text;
+    std::vector<std::string> messages;
+    Rs274Run run;
+};
+
+// A CNC model with one milling set (6 mm end mill as tool 3, depth 6 in steps of 2) cutting the
+// path object "part"; `change` adjusts the set before the program is generated and assembled.
+Outcome Generate(int pathType, const std::vector<GeoVec3>& corners, bool open,
+                 const std::function<void(GCNCMill&)>& change) {
+    SetInterpreterProgramTexts();
+    GCNCKernova model;
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", pathType, 6.0, 2.0);
+    set.params.rough.stepxy = 3.0;
+    set.InsertOwnedAfter(PolygonPath(corners, open, "part"));
+    if (change)
+        change(set);
+    model.GenerateCode();
+    Outcome outcome;
+    const std::optional<CNCProgramReport> report = model.AssembleProgram(outcome.text);
+    if (report)
+        outcome.messages = report->messages;
+    const Rs274Tool tools[] = {{3, 6.0}};
+    outcome.run = RunRs274(outcome.text, tools);
+    return outcome;
+}
+
+// The report holds a message of the set "mill" that contains every one of the pieces.
+::testing::AssertionResult Reports(const Outcome& outcome, const std::vector<std::string>& pieces) {
+    for (const std::string& message : outcome.messages) {
+        if (message.find("mill: ") == std::string::npos)
+            continue;
+        if (std::all_of(pieces.begin(), pieces.end(),
+                        [&](const std::string& piece) { return message.find(piece) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure() << "no message with";
+    for (const std::string& piece : pieces)
+        failure << " [" << piece << "]";
+    failure << " among:";
+    for (const std::string& message : outcome.messages)
+        failure << "\n  " << message;
+    return failure;
+}
+
+// Words no controller takes for this program: no tool, no feed.
+::testing::AssertionResult WritesNoBadWords(const std::string& text) {
+    for (const char* word : {"T-", " F0\n", " F0 ", " F-"})
+        if (text.find(word) != std::string::npos)
+            return ::testing::AssertionFailure() << "the program holds \"" << word << "\":\n" << text;
+    return ::testing::AssertionSuccess();
+}
+
+struct RefusedCase {
+    const char* name;
+    int pathType;
+    std::vector<GeoVec3> corners;
+    bool open;
+    std::function<void(GCNCMill&)> change;
+    std::vector<std::string> message; // pieces of the English message
+};
+
+} // namespace
+
+TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
+    const std::vector<GeoVec3> bowTie{{0, 0, 0}, {20, 20, 0}, {20, 0, 0}, {0, 20, 0}};
+    const std::vector<GeoVec3> smallSquare{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const RefusedCase cases[] = {
+        {"tool diameter 0",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.roughTool.dia = 0.0; },
+         {"T3 Mill6: tool diameter missing or not above 0"}},
+        {"tool diameter undefined",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.roughTool.dia = CNCUndefined; },
+         {"T3 Mill6: tool diameter missing"}},
+        {"negative tool diameter of the finishing tool",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) {
+             s.params.finishOn = true;
+             s.params.finishToolOn = true;
+             s.params.finishTool = s.params.roughTool;
+             s.params.finishTool.number = 4;
+             s.params.finishTool.dia = -4.0;
+         },
+         {"T4 Mill6: tool diameter missing or not above 0"}},
+        {"feed 0",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.roughTool.feedxy = 0.0; },
+         {"T3 Mill6: feed missing or 0"}},
+        {"plunge feed undefined",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.roughTool.feedz = CNCUndefined; },
+         {"T3 Mill6: feed missing or 0"}},
+        {"no tool chosen",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.roughTool.number = -1; },
+         {"rough: no tool chosen"}},
+        {"retract height at the material top",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.bstep = 0.0; },
+         {"retract height not above the stock"}},
+        {"retract height below the material top",
+         CNCPathPocketParallel,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.bstep = -2.0; },
+         {"retract height not above the stock"}},
+        {"safety height at the material top",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill&) { gCNCConfig.safety_z = 0.0; },
+         {"safety height not above the stock"}},
+        {"step over wider than the tool",
+         CNCPathPocketParallel,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.rough.stepxy = 6.5; },
+         {"step over larger than the tool diameter"}},
+        {"outside contour that crosses itself",
+         CNCPathOutside,
+         bowTie,
+         false,
+         nullptr,
+         {"invalid geometry to machine \"part\": contour crosses itself"}},
+        {"pocket that crosses itself",
+         CNCPathPocketAxis,
+         bowTie,
+         false,
+         nullptr,
+         {"invalid geometry to machine \"part\": contour crosses itself"}},
+        {"open contour cut inside",
+         CNCPathInside,
+         kRectangle,
+         true,
+         nullptr,
+         {"invalid geometry to machine \"part\": open contour"}},
+        {"open pocket",
+         CNCPathPocketParallel,
+         kRectangle,
+         true,
+         nullptr,
+         {"invalid geometry to machine \"part\": open contour"}},
+        {"depth 0",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.rough.depth = 0.0; },
+         {"invalid geometry to machine \"part\": depth 0"}},
+        {"tool larger than the region",
+         CNCPathInside,
+         smallSquare,
+         false,
+         nullptr,
+         {"invalid geometry to machine \"part\": tool larger than the region"}},
+    };
+    for (const RefusedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        const Outcome outcome = Generate(row.pathType, row.corners, row.open, row.change);
+        EXPECT_TRUE(Reports(outcome, row.message));
+        EXPECT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
+        EXPECT_TRUE(outcome.run.moves.empty()) << outcome.text;
+        EXPECT_TRUE(WritesNoBadWords(outcome.text));
+        // The reason stands in the program too, among the error lines at its top.
+        EXPECT_NE(outcome.text.find(row.message.front()), std::string::npos) << outcome.text;
+    }
+}
+
+TEST(GCNCMillChecks, RefusalsAreWrittenInTheUserInterfaceLanguage) {
+    CodeListScope scope;
+    UiLanguageScope german(0);
+    const Outcome outcome =
+        Generate(CNCPathOutside, kRectangle, false, [](GCNCMill& s) { s.params.roughTool.number = -1; });
+    EXPECT_TRUE(Reports(outcome, {"Schruppen: kein Werkzeug gewählt"}));
+    EXPECT_TRUE(outcome.run.moves.empty()) << outcome.text;
+}
+
+namespace {
+
+struct WarnedCase {
+    const char* name;
+    int pathType;
+    std::function<void(GCNCMill&)> change;
+    std::string message;
+    // The program's deepest cut and the number of levels it cuts there and above.
+    double deepest;
+};
+
+// The heights of the horizontal feed moves below the material top.
+std::vector<double> FeedLevels(const Rs274Run& run) {
+    std::vector<double> levels;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid || std::fabs(move.to.z - move.from.z) > 1e-9 ||
+            move.to.z > 1e-9)
+            continue;
+        const double z = std::round(move.to.z * 1000.0) / 1000.0;
+        if (std::find(levels.begin(), levels.end(), z) == levels.end())
+            levels.push_back(z);
+    }
+    return levels;
+}
+
+} // namespace
+
+TEST(GCNCMillChecks, WarnedSetsStillWriteTheirProgram) {
+    const WarnedCase cases[] = {
+        // Tool 3 is not in the (emptied) tool table.
+        {"tool not in the tool table", CNCPathOutside, nullptr, "T3 Mill6: tool not in the tool table", -6.0},
+        // A step down of half the tolerance cannot advance: one level at the full depth.
+        {"step down below the tolerance", CNCPathOutside,
+         [](GCNCMill& s) { s.params.rough.stepz = 0.5 * gTolerance; },
+         "step down not above the tolerance: one pass at full depth", -6.0},
+        {"step down 0", CNCPathOutside, [](GCNCMill& s) { s.params.rough.stepz = 0.0; },
+         "step down not above the tolerance: one pass at full depth", -6.0},
+        // Face milling runs from mstart down to the start depth; start 0 passes over the top.
+        {"face milling with start 0", CNCPathFace, [](GCNCMill& s) { s.params.rough.depth = 2.0; },
+         "face milling with cut depth 0: one pass in the air, nothing is removed", 0.0},
+    };
+    for (const WarnedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        gToolTable = CNCToolTable();
+        const Outcome outcome = Generate(row.pathType, kRectangle, false, row.change);
+        EXPECT_TRUE(Reports(outcome, {row.message}));
+        EXPECT_NE(outcome.text.find(row.message), std::string::npos) << outcome.text;
+        ASSERT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
+        ASSERT_FALSE(outcome.run.moves.empty()) << outcome.text;
+        const std::vector<double> levels = FeedLevels(outcome.run);
+        ASSERT_FALSE(levels.empty()) << outcome.text;
+        EXPECT_NEAR(*std::min_element(levels.begin(), levels.end()), row.deepest, 1e-9);
+        EXPECT_TRUE(WritesNoBadWords(outcome.text));
+    }
+}
+
+TEST(GCNCMillChecks, StepDownBelowTheToleranceCutsOneLevelAtFullDepth) {
+    CodeListScope scope;
+    const Outcome outcome =
+        Generate(CNCPathOutside, kRectangle, false, [](GCNCMill& s) { s.params.rough.stepz = 0.0; });
+    const std::vector<double> levels = FeedLevels(outcome.run);
+    ASSERT_EQ(levels.size(), 1u) << outcome.text;
+    EXPECT_NEAR(levels.front(), -6.0, 1e-9);
+}
+
+TEST(GCNCMillChecks, AToolOfTheToolTableGivesNoWarning) {
+    CodeListScope scope;
+    gToolTable = CNCToolTable();
+    gToolTable.editTool.number = 3;
+    gToolTable.editTool.name = "Mill6";
+    gToolTable.AddTool();
+    ASSERT_NE(gToolTable.FindByNumber(3), nullptr);
+    const Outcome outcome = Generate(CNCPathOutside, kRectangle, false, nullptr);
+    EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
+    EXPECT_FALSE(outcome.run.moves.empty());
+}
