@@ -403,6 +403,7 @@ void RunOffsetFamily(const char* family, unsigned familyBase, const std::functio
             return;
     }
     // A report may say what is missing; it must not be the common answer.
+    ::testing::Test::RecordProperty(std::string(family) + " incomplete", incomplete);
     EXPECT_LT(incomplete, cases / 100 + 1) << family;
 }
 
@@ -490,6 +491,8 @@ TEST(GeoClipperDifferential, OffsetsOfArcOutlines) {
 TEST(GeoClipperDifferential, PocketingPasses) {
     const unsigned seedBase = FirstSeed(500000);
     const CaseRange range = CasesOf(seedBase, std::max(1, CasesPerFamily() / 10));
+    const int cases = range.end - range.first;
+    int incomplete = 0;
     for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
@@ -500,8 +503,10 @@ TEST(GeoClipperDifferential, PocketingPasses) {
         for (int k = 1; k <= 30 && pass.Count() > 0; ++k) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", pass " << k);
             GeoOffsetEngineResult next = GeoBerOffsetRegion(pass, step, 0);
-            if (!next.IsComplete())
+            if (!next.IsComplete()) {
+                ++incomplete;
                 break;
+            }
             // Shrinking by the step k times is shrinking once by k steps.
             const Measure kernel = MeasureKernel(next.region);
             EXPECT_TRUE(AgreeWithOffset(kernel, source, k * step, 0,
@@ -515,6 +520,9 @@ TEST(GeoClipperDifferential, PocketingPasses) {
             std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
         }
     }
+    // A plate whose pocketing stopped at a pass the report called incomplete.
+    ::testing::Test::RecordProperty("pocketing incomplete", incomplete);
+    EXPECT_LT(incomplete, cases / 100 + 1);
 }
 
 TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
