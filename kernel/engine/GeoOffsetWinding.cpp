@@ -1,8 +1,9 @@
 // The offset region by winding numbers. A point lies in the offset of a region grown or shrunk by
 // |d| exactly when the closed raw offset curves (each piece's parallel, convex corners filled,
-// concave corners led out and back through the corner point) wind around it positively, so the
-// region's boundary is made of the pieces of those curves, cut at all their crossings, that have
-// positive winding on their left and none on their right.
+// concave corners led out and back through the corner point, or between two lines cut at the
+// crossing of their parallels) wind around it positively, so the region's boundary is made of
+// the pieces of those curves, cut at all their crossings, that have positive winding on their
+// left and none on their right.
 #include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
@@ -327,6 +328,32 @@ void AddTipBands(std::vector<std::vector<GeoSeg>>& out, const GeoSeg& piece, con
     AddBands(out, after, normal, distance);
 }
 
+// At a concave corner between two lines, the crossing of the offset line `before` (ending at
+// its corner point p1) with the next offset line (from p2 along `along`), when it lies inside
+// both: the two offsets overlap there, and cut at their crossing they join without the way out
+// to the corner and back, whose two lines of length |distance| would cross the offsets of every
+// neighbour within that reach. Nothing for any other corner, or where the next line is too short
+// to reach the crossing (the way through the corner point keeps the curve closed then).
+std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, const GeoVec3& along,
+                                       const GeoVec3& normal, double distance) {
+    const GeoVec3 t1 = GeoVec3Normalized(before.EndPoint() - before.StartPoint());
+    const GeoVec3 t2 = GeoVec3Normalized(along);
+    const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
+    // Concave by more than the nearly straight corners (those are mitred) and well short of a
+    // reversal.
+    if (turn < kOffsetNearStraightSine || GeoVec3Dot(t1, t2) < -0.5)
+        return std::nullopt;
+    GeoVec3 crossing;
+    if (!CrossLines(before.EndPoint(), t1, p2, t2, normal, crossing))
+        return std::nullopt;
+    const double back = GeoVec3Dot(before.EndPoint() - crossing, t1);
+    const double ahead = GeoVec3Dot(crossing - p2, t2);
+    const double tol = gTolerance;
+    if (back < tol || back > before.Length() - tol || ahead < tol || ahead > GeoVec3Length(along) - tol)
+        return std::nullopt;
+    return crossing;
+}
+
 // ---- Cutting at crossings ------------------------------------------------------------------
 
 GeoBox3 PieceBox(const GeoSeg& piece) {
@@ -352,6 +379,29 @@ std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxe
     return pairs;
 }
 
+// True when two pieces that share an end can have no other point in common, so that the search
+// for their crossings would find only that end, which cuts neither: two lines that do not run
+// back along each other, or a line and an arc whose circle it touches (the parallel of a side
+// and the round corner that follows it). Most pairs of neighbouring pieces are of these kinds.
+bool OnlyMeetAtJoint(const GeoSeg& a, const GeoSeg& b) {
+    if (!GeoVec3Equal(a.EndPoint(), b.StartPoint()) && !GeoVec3Equal(b.EndPoint(), a.StartPoint()))
+        return false;
+    if (a.IsLine() && b.IsLine())
+        return GeoVec3Dot(GeoVec3Normalized(a.EndPoint() - a.StartPoint()),
+                          GeoVec3Normalized(b.EndPoint() - b.StartPoint())) > -0.999;
+    const GeoSeg* line = a.IsLine() ? &a : b.IsLine() ? &b : nullptr;
+    const GeoSeg* arc = IsArcPiece(a) ? &a : IsArcPiece(b) ? &b : nullptr;
+    if (!line || !arc)
+        return false;
+    // The line touches the circle: its carrier lies the radius away from the centre, up to
+    // rounding (a line that cut the circle by h would leave it again sqrt(8 r h) along).
+    const double radius = std::fabs(static_cast<const GeoKrs&>(arc->Curve()).radius);
+    const GeoVec3 along = GeoVec3Normalized(line->EndPoint() - line->StartPoint());
+    const GeoVec3 toCentre = arc->Center() - line->StartPoint();
+    const double away = GeoVec3Length(GeoVec3Cross(along, toCentre));
+    return std::fabs(away - radius) <= 1e-12 * std::max(1.0, radius);
+}
+
 // Every piece cut at its crossings with every other piece and where another piece's end lies
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
 // `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
@@ -370,8 +420,11 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     std::vector<double> onB(16);
     const double tol = gTolerance;
     auto addEndsOn = [&](size_t on, size_t from) {
+        // An end outside the piece's box (grown by more than the tolerance) lies off it.
+        const GeoBox3& box = boxes[on];
         for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
-            if (raw[on].DistanceTo(end) <= tol)
+            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax &&
+                raw[on].DistanceTo(end) <= tol)
                 cuts.emplace_back(on, raw[on].NearestParameter(end));
     };
     const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
@@ -381,6 +434,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             break;
         }
         const auto [a, b] = pairs[k];
+        if (OnlyMeetAtJoint(raw[a], raw[b]))
+            continue;
         int count = 0;
         for (;;) {
             count = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(), onA.data(),
@@ -915,10 +970,16 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         return raw;
     raw.reserve(3 * n);
     const std::vector<bool> pastReversals = CornersPastReversal(pieces, normal);
+    // Where the last corner trimmed two line parallels at their crossing: the next parallel
+    // starts there.
+    std::optional<GeoVec3> trimmedStart;
     for (size_t i = 0; i < n; ++i) {
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
         GeoSeg parallel = PieceParallel(piece, normal, distance);
+        if (trimmedStart && parallel.IsLine())
+            parallel = GeoSegMakeLine(*trimmedStart, parallel.EndPoint());
+        trimmedStart.reset();
         if (!parallel.IsValid() && IsArcPiece(piece)) {
             // An arc offset through its centre: its raw offset is the parallel beyond the
             // centre together with the fan of normals from the arc through the centre to that
@@ -941,6 +1002,15 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         const GeoVec3 p1 = OffsetPoint(corner, t1, normal, distance);
         const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
         const bool pastReversal = pastReversals[i];
+        if (!pastReversal && i + 1 < n && piece.IsLine() && next.IsLine() && !raw.empty() &&
+            raw.back().IsLine() && GeoVec3Equal(raw.back().EndPoint(), p1)) {
+            if (const std::optional<GeoVec3> crossing =
+                    ConcaveCrossing(raw.back(), p2, next.EndPoint() - next.StartPoint(), normal, distance)) {
+                raw.back() = GeoSegMakeLine(raw.back().StartPoint(), *crossing);
+                trimmedStart = crossing;
+                continue;
+            }
+        }
         JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance, piece.IsLine() && next.IsLine(),
                    pastReversal);
         if (pastReversal && (GeoOffsetCornerTurn(distance, t1, t2, normal) > 0.0)) {
