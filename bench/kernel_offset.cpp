@@ -1,7 +1,8 @@
 // The offset engine against Clipper 6.4 on the same shapes: the 10 x 6 rectangle grown and shrunk
 // by 2, two circles grown into one loop, contour-parallel passes of a plate with three islands
-// until nothing is left, and a plate with 400 holes. Clipper gets the shapes flattened at 0.001 mm
-// (as the boolean benchmark does), scaled to integer nanometres, with that tolerance as its arc
+// until nothing is left, a plate with 400 holes, and a polygon of 2,000 corners grown by 2 and
+// shrunk by 1. Clipper gets the shapes flattened at 0.001 mm (as the boolean benchmark does; the
+// polygon also at 0.0001 mm), scaled to integer nanometres, with that tolerance as its arc
 // tolerance; the kernel's areas are exact.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "bench/BenchRegion.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 
 namespace {
@@ -26,7 +28,8 @@ namespace {
 constexpr double kMiterLimit = 1000.0;
 // A repeated offset stops after this many passes even if something is left.
 constexpr int kMaxPasses = 1000;
-// Clipper's accuracy: its input is flattened and its round joins are made within this (mm).
+// Clipper's accuracy unless a case sets its own: its input is flattened and its round joins are
+// made within this (mm).
 constexpr double kFlatteningTolerance = 0.001;
 
 // ---- Shapes ----------------------------------------------------------------------------------
@@ -61,12 +64,33 @@ GeoBer PlateWith400Holes() {
     return region;
 }
 
+// A counter-clockwise polygon of 2,000 corners about the origin, radius 50 with a slow wave of
+// 5 and a jitter of up to 0.02 at every corner (a fixed sequence), like a digitised outline: its
+// offsets meet convex and concave corners alike.
+GeoBer Polygon2000() {
+    constexpr int kCorners = 2000;
+    std::vector<GeoVec3> corners;
+    corners.reserve(kCorners + 1);
+    unsigned state = 12345u;
+    for (int k = 0; k < kCorners; ++k) {
+        state = state * 1664525u + 1013904223u;
+        const double jitter = 0.04 * (static_cast<double>(state >> 8) / 16777216.0 - 0.5);
+        const double a = 2.0 * 3.141592653589793 * k / kCorners;
+        const double r = 50.0 + 5.0 * std::sin(7.0 * a) + jitter;
+        corners.push_back({r * std::cos(a), r * std::sin(a), 0.0});
+    }
+    corners.push_back(corners.front());
+    return GeoBer(GeoSegMakePolyline(corners));
+}
+
 struct OffsetCase {
     const char* name;
     GeoBer (*makeRegion)();
     double distance; // about +Z: positive moves every loop to its left (outlines shrink, holes grow)
     GeoCornerMode cornerMode;
     bool untilEmpty; // offset the result again and again until nothing is left
+    // Clipper's accuracy: its input is flattened and its round joins are made within this (mm).
+    double accuracy = kFlatteningTolerance;
 };
 
 const OffsetCase kCases[] = {
@@ -77,6 +101,12 @@ const OffsetCase kCases[] = {
     {"plate 100x60 with three islands, 1 mm passes until empty", PlateWithIslands, 1.0, GeoCornerMode::Round,
      true},
     {"plate 200x200 with 400 holes shrunk by 1", PlateWith400Holes, 1.0, GeoCornerMode::Round, false},
+    {"polygon of 2000 corners grown by 2, Clipper at 0.001", Polygon2000, -2.0, GeoCornerMode::Round, false},
+    {"polygon of 2000 corners shrunk by 1, Clipper at 0.001", Polygon2000, 1.0, GeoCornerMode::Round, false},
+    {"polygon of 2000 corners grown by 2, Clipper at 0.0001", Polygon2000, -2.0, GeoCornerMode::Round, false,
+     0.0001},
+    {"polygon of 2000 corners shrunk by 1, Clipper at 0.0001", Polygon2000, 1.0, GeoCornerMode::Round, false,
+     0.0001},
 };
 constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
@@ -143,7 +173,7 @@ Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
 
 // Clipper grows outer polygons for a positive delta: the kernel's distance negated.
 ClipperLib::Paths ClipperOffsetOnce(const ClipperLib::Paths& paths, const OffsetCase& c) {
-    ClipperLib::ClipperOffset offset(kMiterLimit, kFlatteningTolerance * kNanometresPerMm);
+    ClipperLib::ClipperOffset offset(kMiterLimit, c.accuracy * kNanometresPerMm);
     offset.AddPaths(paths, c.cornerMode == GeoCornerMode::Round ? ClipperLib::jtRound : ClipperLib::jtMiter,
                     ClipperLib::etClosedPolygon);
     ClipperLib::Paths solution;
@@ -173,7 +203,7 @@ Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
         // flattened arc, so unchecked the vertex count doubles with every pass (and the time
         // with it). Vertices that lie within a tenth of the arc tolerance of the line through
         // their neighbours are dropped before the next pass.
-        ClipperLib::CleanPolygons(solution, 0.1 * kFlatteningTolerance * kNanometresPerMm);
+        ClipperLib::CleanPolygons(solution, 0.1 * c.accuracy * kNanometresPerMm);
         current = std::move(solution);
     }
     return outcome;
@@ -195,8 +225,8 @@ struct CaseData {
 // tolerance: a polygon inscribed in an arc misses at most that tolerance across, about two
 // thirds of it on average, so the areas may differ by up to the tolerance times the boundary
 // length of the pass. Loop counts must match; anything beyond that is a fault.
-double AllowedAreaDifference(double perimeter) {
-    return kFlatteningTolerance * perimeter + 1e-9;
+double AllowedAreaDifference(double perimeter, double accuracy) {
+    return accuracy * perimeter + 1e-9;
 }
 
 const CaseData& Data(int index) {
@@ -207,7 +237,7 @@ const CaseData& Data(int index) {
     const OffsetCase& c = kCases[index];
     CaseData data;
     data.region = c.makeRegion();
-    data.paths = RegionToClipperPaths(data.region, kFlatteningTolerance);
+    data.paths = RegionToClipperPaths(data.region, c.accuracy);
     char text[512];
     if (data.region.Count() == 0 || data.paths.empty()) {
         data.error = std::string(c.name) + ": the input region has no loops";
@@ -224,8 +254,8 @@ const CaseData& Data(int index) {
             for (int pass = 0; pass < data.kernel.Passes(); ++pass) {
                 const double kernelArea = data.kernel.areas[pass];
                 const double clipperArea = data.clipper.areas[pass];
-                const double difference =
-                    std::fabs(kernelArea - clipperArea) / AllowedAreaDifference(data.kernel.perimeters[pass]);
+                const double difference = std::fabs(kernelArea - clipperArea) /
+                                          AllowedAreaDifference(data.kernel.perimeters[pass], c.accuracy);
                 data.largestAreaDifference = std::max(data.largestAreaDifference, difference);
                 if (data.kernel.loops[pass] != data.clipper.loops[pass] || difference > 1.0) {
                     std::snprintf(text, sizeof text,

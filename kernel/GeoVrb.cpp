@@ -122,11 +122,17 @@ void GeoVrb::AppendChain(Segments& segments, TakeCurve takeCurve) {
         const bool continues = segment.curve && previous.IsSameCurve(*segment.curve) &&
                                GeoVec3Equal(PieceEndPoint(*this, last), segmentStart) &&
                                GeoVec3Dot(PieceEndTangent(*this, last), startTangent()) > 0.0;
-        if (continues) {
-            if (previous.TypeCode() == CURVE_STRAIGHT) {
-                const GeoVec3 lineStart = previous.EvaluateAt(0.0);
-                pieces.back() = std::make_unique<GeoGrd>(GeoGrd::ThroughPoints(lineStart, chainEnd));
+        // Two lines are one only where the joint lies on the merged line: lines that meet at a
+        // turn below the angular tolerance still part by their length times the turn (a corner
+        // a fraction of a millimetre off a long side), and the merged line would cut it off.
+        if (continues && previous.TypeCode() == CURVE_STRAIGHT) {
+            const GeoGrd merged = GeoGrd::ThroughPoints(previous.EvaluateAt(0.0), chainEnd);
+            if (merged.DistanceTo(segmentStart) <= fine) {
+                pieces.back() = std::make_unique<GeoGrd>(merged);
+                cumulativeLength.back() += length;
+                continue;
             }
+        } else if (continues) {
             cumulativeLength.back() += length;
             continue;
         }

@@ -40,8 +40,9 @@ public:
     // The chain constructor: the segments follow each other end to end. Segments shorter than
     // the fine tolerance are skipped. A segment that continues the previous piece on the same
     // carrier, from the point where that piece ends and in the same sense, is merged into it (a
-    // straight piece becomes one line from its start to the new end; any other piece keeps its
-    // curve and grows its parameter length); a segment that turns back on the same carrier
+    // straight piece becomes one line from its start to the new end, where the joint lies on
+    // that line within the fine tolerance; any other piece keeps its curve and grows its
+    // parameter length); a segment that turns back on the same carrier
     // stays a piece of its own. Gaps between segments are neither checked nor closed. `closed` is set when
     // the end of the last kept segment equals the start of the first (GeoVec3Equal).
     explicit GeoVrb(std::span<const GeoSeg> segments);

@@ -1,8 +1,9 @@
 // The offset region by winding numbers. A point lies in the offset of a region grown or shrunk by
 // |d| exactly when the closed raw offset curves (each piece's parallel, convex corners filled,
-// concave corners led out and back through the corner point) wind around it positively, so the
-// region's boundary is made of the pieces of those curves, cut at all their crossings, that have
-// positive winding on their left and none on their right.
+// concave corners led out and back through the corner point, or between two lines cut at the
+// crossing of their parallels) wind around it positively, so the region's boundary is made of
+// the pieces of those curves, cut at all their crossings, that have positive winding on their
+// left and none on their right.
 #include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
@@ -182,13 +183,17 @@ std::vector<GeoSeg> WithoutMitredArcs(std::span<const GeoSeg> source, const GeoV
     return kept;
 }
 
-// True when the line from `from` to `to` runs straight on from the line `before` ends with.
+// True when the line from `from` to `to` runs straight on from the line `before` ends with:
+// `to` lies on before's carrier. The test is by distance, not by angle: lines that turn by
+// less than an angular tolerance still part by their length times the turn, and a line
+// lengthened along the wrong carrier would end that far from where the next piece starts.
 bool ContinuesLine(const GeoSeg& before, const GeoVec3& from, const GeoVec3& to) {
     if (!before.IsLine() || !GeoVec3Equal(before.EndPoint(), from))
         return false;
-    const GeoVec3 along = before.EndPoint() - before.StartPoint();
+    const GeoVec3 along = GeoVec3Normalized(before.EndPoint() - before.StartPoint());
     const GeoVec3 onward = to - from;
-    return GeoVec3Dot(along, onward) > 0.0 && GeoVec3IsParallel(along, onward);
+    return GeoVec3Dot(along, onward) > 0.0 &&
+           GeoVec3Length(GeoVec3Cross(along, to - before.StartPoint())) <= GeoFineTolerance();
 }
 
 // A line of the raw curve; one that runs straight on from the line before it (a mitre after
@@ -212,15 +217,27 @@ void AddLine(std::vector<GeoSeg>& out, const GeoVec3& from, const GeoVec3& to) {
 // winding curve needs it: the curve must stay closed through every corner, because its pieces
 // are never trimmed against their neighbours, so concave corners are led through the corner
 // point instead of being left to overlap, and nearly straight lines are mitred exactly.
+//
+// `pastReversal`: the loop turns at the corner by more than half a turn, so that its tangents
+// show the turn the other way round (see CornersPastReversal); the corner is then convex where
+// they look concave and the other way round, and a convex one is rounded (no mitre reaches it).
 void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& t1, const GeoVec3& t2,
                 const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& normal, int cornerMode, double distance,
-                bool bothLines) {
+                bool bothLines, bool pastReversal) {
     const double gap = GeoVec3Distance(p1, p2);
     if (gap < GeoFineTolerance())
         return;
     const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
     const double along = GeoVec3Dot(t1, t2);
-    const bool convex = turn < -1e-12 || (turn <= 1e-12 && along < 0.0);
+    const bool convex = pastReversal ? turn > 0.0 : turn < -1e-12 || (turn <= 1e-12 && along < 0.0);
+    if (convex && pastReversal) {
+        GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
+        if (arc.IsValid() && arc.Length() > 0.0)
+            out.push_back(std::move(arc));
+        else
+            AddLine(out, p1, p2);
+        return;
+    }
     if (!convex) {
         // The offsets overlap: out to the corner and back keeps the winding of the curve right
         // around the corner; the crossing of the two offsets is found later. Offsets that meet
@@ -253,6 +270,89 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
         AddLine(out, p1, p2);
 }
 
+// The signed turn from direction a to direction b about the normal, in (-pi, pi].
+double TurnAngle(const GeoVec3& a, const GeoVec3& b, const GeoVec3& normal) {
+    return std::atan2(GeoVec3Dot(GeoVec3Cross(a, b), normal), GeoVec3Dot(a, b));
+}
+
+// The closed bands of radius |distance| about the piece, flattened into lines, one band per
+// line: each the line's two parallels joined by half circles about its ends. They wind about
+// the normal the way the offset region takes in what lies within |distance| of the piece:
+// counter-clockwise where the region grows (negative distance), clockwise where it shrinks.
+void AddBands(std::vector<std::vector<GeoSeg>>& out, const GeoSeg& piece, const GeoVec3& normal,
+              double distance) {
+    const double r = std::fabs(distance);
+    const bool counterClockwise = (normal.z >= 0.0) == (distance < 0.0);
+    std::vector<GeoVec3> points(static_cast<size_t>(kCurveSampleCapacity));
+    const int count =
+        piece.Polygonize(2, static_cast<int>(points.size()), points.data(), FlatteningTolerance());
+    for (int k = 0; k + 1 < count; ++k) {
+        const GeoVec3 a = points[static_cast<size_t>(k)];
+        const GeoVec3 b = points[static_cast<size_t>(k) + 1];
+        if (GeoVec3Distance(a, b) < GeoFineTolerance())
+            continue;
+        const GeoVec3 along = GeoVec3Normalized(b - a);
+        const GeoVec3 right{along.y, -along.x, 0.0};
+        std::vector<GeoSeg> band{GeoSegMakeLine(a + right * r, b + right * r),
+                                 GeoSegMakeArcStartDirEnd(b + right * r, along, b - right * r),
+                                 GeoSegMakeLine(b - right * r, a - right * r),
+                                 GeoSegMakeArcStartDirEnd(a - right * r, -along, a + right * r)};
+        if (!counterClockwise) {
+            std::reverse(band.begin(), band.end());
+            for (GeoSeg& side : band)
+                side.Reverse();
+        }
+        out.push_back(std::move(band));
+    }
+}
+
+// The bands of the two pieces meeting at a tip, each from their crossing nearest the tip to the
+// tip; none when the pieces do not cross before it.
+void AddTipBands(std::vector<std::vector<GeoSeg>>& out, const GeoSeg& piece, const GeoSeg& next,
+                 const GeoVec3& normal, double distance) {
+    const GeoVec3 tip = piece.EndPoint();
+    std::optional<GeoSeg::Crossing> nearest;
+    for (const GeoSeg::Crossing& crossing : piece.IntersectionList(next)) {
+        const double away = GeoVec3Distance(crossing.point, tip);
+        if (away > gTolerance && (!nearest || away < GeoVec3Distance(nearest->point, tip)))
+            nearest = crossing;
+    }
+    if (!nearest)
+        return;
+    GeoSeg before = piece;
+    before.SetInterval(nearest->thisParam, piece.t1);
+    GeoSeg after = next;
+    after.SetInterval(next.t0, nearest->otherParam);
+    AddBands(out, before, normal, distance);
+    AddBands(out, after, normal, distance);
+}
+
+// At a concave corner between two lines, the crossing of the offset line `before` (ending at
+// its corner point p1) with the next offset line (from p2 along `along`), when it lies inside
+// both: the two offsets overlap there, and cut at their crossing they join without the way out
+// to the corner and back, whose two lines of length |distance| would cross the offsets of every
+// neighbour within that reach. Nothing for any other corner, or where the next line is too short
+// to reach the crossing (the way through the corner point keeps the curve closed then).
+std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, const GeoVec3& along,
+                                       const GeoVec3& normal, double distance) {
+    const GeoVec3 t1 = GeoVec3Normalized(before.EndPoint() - before.StartPoint());
+    const GeoVec3 t2 = GeoVec3Normalized(along);
+    const double turn = GeoOffsetCornerTurn(distance, t1, t2, normal);
+    // Concave by more than the nearly straight corners (those are mitred) and well short of a
+    // reversal.
+    if (turn < kOffsetNearStraightSine || GeoVec3Dot(t1, t2) < -0.5)
+        return std::nullopt;
+    GeoVec3 crossing;
+    if (!CrossLines(before.EndPoint(), t1, p2, t2, normal, crossing))
+        return std::nullopt;
+    const double back = GeoVec3Dot(before.EndPoint() - crossing, t1);
+    const double ahead = GeoVec3Dot(crossing - p2, t2);
+    const double tol = gTolerance;
+    if (back < tol || back > before.Length() - tol || ahead < tol || ahead > GeoVec3Length(along) - tol)
+        return std::nullopt;
+    return crossing;
+}
+
 // ---- Cutting at crossings ------------------------------------------------------------------
 
 GeoBox3 PieceBox(const GeoSeg& piece) {
@@ -278,6 +378,29 @@ std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxe
     return pairs;
 }
 
+// True when two pieces that share an end can have no other point in common, so that the search
+// for their crossings would find only that end, which cuts neither: two lines that do not run
+// back along each other, or a line and an arc whose circle it touches (the parallel of a side
+// and the round corner that follows it). Most pairs of neighbouring pieces are of these kinds.
+bool OnlyMeetAtJoint(const GeoSeg& a, const GeoSeg& b) {
+    if (!GeoVec3Equal(a.EndPoint(), b.StartPoint()) && !GeoVec3Equal(b.EndPoint(), a.StartPoint()))
+        return false;
+    if (a.IsLine() && b.IsLine())
+        return GeoVec3Dot(GeoVec3Normalized(a.EndPoint() - a.StartPoint()),
+                          GeoVec3Normalized(b.EndPoint() - b.StartPoint())) > -0.999;
+    const GeoSeg* line = a.IsLine() ? &a : b.IsLine() ? &b : nullptr;
+    const GeoSeg* arc = IsArcPiece(a) ? &a : IsArcPiece(b) ? &b : nullptr;
+    if (!line || !arc)
+        return false;
+    // The line touches the circle: its carrier lies the radius away from the centre, up to
+    // rounding (a line that cut the circle by h would leave it again sqrt(8 r h) along).
+    const double radius = std::fabs(static_cast<const GeoKrs&>(arc->Curve()).radius);
+    const GeoVec3 along = GeoVec3Normalized(line->EndPoint() - line->StartPoint());
+    const GeoVec3 toCentre = arc->Center() - line->StartPoint();
+    const double away = GeoVec3Length(GeoVec3Cross(along, toCentre));
+    return std::fabs(away - radius) <= 1e-12 * std::max(1.0, radius);
+}
+
 // Every piece cut at its crossings with every other piece and where another piece's end lies
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
 // `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
@@ -296,8 +419,11 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     std::vector<double> onB(16);
     const double tol = gTolerance;
     auto addEndsOn = [&](size_t on, size_t from) {
+        // An end outside the piece's box (grown by more than the tolerance) lies off it.
+        const GeoBox3& box = boxes[on];
         for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
-            if (raw[on].DistanceTo(end) <= tol)
+            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax &&
+                raw[on].DistanceTo(end) <= tol)
                 cuts.emplace_back(on, raw[on].NearestParameter(end));
     };
     const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
@@ -307,6 +433,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             break;
         }
         const auto [a, b] = pairs[k];
+        if (OnlyMeetAtJoint(raw[a], raw[b]))
+            continue;
         int count = 0;
         for (;;) {
             count = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(), onA.data(),
@@ -565,11 +693,6 @@ private:
 
 // ---- Loops ---------------------------------------------------------------------------------
 
-// The signed turn from direction a to direction b about the normal, in (-pi, pi].
-double TurnAngle(const GeoVec3& a, const GeoVec3& b, const GeoVec3& normal) {
-    return std::atan2(GeoVec3Dot(GeoVec3Cross(a, b), normal), GeoVec3Dot(a, b));
-}
-
 // Twice the signed area about +Z of a closed chain, its arcs counted exactly.
 double DoubledArea(std::span<const GeoSeg> chain) {
     double sum = 0.0;
@@ -587,6 +710,65 @@ double DoubledArea(std::span<const GeoSeg> chain) {
         }
     }
     return sum;
+}
+
+// The turn of a piece along itself about the normal: an arc's signed sweep, 0 for a line, and
+// for any other curve the sum of the turns between tangents at close samples.
+double OwnTurn(const GeoSeg& piece, const GeoVec3& normal) {
+    if (piece.IsLine())
+        return 0.0;
+    if (IsArcPiece(piece)) {
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
+        return forward * (GeoVec3Dot(circle.normal, normal) >= 0.0 ? 1.0 : -1.0) * piece.Length() /
+               std::fabs(circle.radius);
+    }
+    constexpr int kSamples = 64;
+    double turn = 0.0;
+    GeoVec3 before = piece.StartTangent();
+    for (int k = 1; k <= kSamples; ++k) {
+        const GeoVec3 tangent = piece.TangentAt(piece.t0 + (piece.t1 - piece.t0) * k / kSamples);
+        turn += TurnAngle(before, tangent, normal);
+        before = tangent;
+    }
+    return turn;
+}
+
+// For each corner (from piece k to piece k + 1) whether the loop turns there by more than half a
+// turn, so that its tangents show the turn the other way round: 190 degrees to the left look like
+// 170 to the right. A sharp tip between two arcs bowing inward turns that far (the arcs cross
+// just before it); taken as a concave corner, the offset would run through the tip itself. A
+// closed loop turns by exactly one full turn in its own sense, the turns along its pieces and at
+// its corners together: when the corners as the tangents show them fall a full turn short, the
+// corner nearest a reversal is the one that turns past it.
+std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoVec3& normal) {
+    const size_t n = pieces.size();
+    std::vector<bool> past(n, false);
+    if (n < 2)
+        return past;
+    const double area = GeoVec3Dot(GeoVec3{0.0, 0.0, DoubledArea(pieces)}, normal);
+    if (area == 0.0)
+        return past;
+    std::vector<double> corners(n);
+    double total = 0.0;
+    for (size_t k = 0; k < n; ++k) {
+        corners[k] = TurnAngle(pieces[k].EndTangent(), pieces[(k + 1) % n].StartTangent(), normal);
+        total += OwnTurn(pieces[k], normal) + corners[k];
+    }
+    // Short by a full turn: a corner turns farther left than its tangents show; over by one:
+    // farther right.
+    const double missing = (area > 0.0 ? kTwoPi : -kTwoPi) - total;
+    if (std::fabs(std::fabs(missing) - kTwoPi) > 0.25 * kPi)
+        return past;
+    const double sense = missing > 0.0 ? -1.0 : 1.0;
+    size_t nearest = 0;
+    for (size_t k = 1; k < n; ++k)
+        if (sense * corners[k] > sense * corners[nearest])
+            nearest = k;
+    // Only a corner that nearly reverses can be read the wrong way round.
+    if (sense * corners[nearest] > 0.75 * kPi)
+        past[nearest] = true;
+    return past;
 }
 
 // Chains the kept boundary pieces into closed loops. Where several pieces leave one point the
@@ -786,10 +968,17 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
     if (n == 0)
         return raw;
     raw.reserve(3 * n);
+    const std::vector<bool> pastReversals = CornersPastReversal(pieces, normal);
+    // Where the last corner trimmed two line parallels at their crossing: the next parallel
+    // starts there.
+    std::optional<GeoVec3> trimmedStart;
     for (size_t i = 0; i < n; ++i) {
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
         GeoSeg parallel = PieceParallel(piece, normal, distance);
+        if (trimmedStart && parallel.IsLine())
+            parallel = GeoSegMakeLine(*trimmedStart, parallel.EndPoint());
+        trimmedStart.reset();
         if (!parallel.IsValid() && IsArcPiece(piece)) {
             // An arc offset through its centre: its raw offset is the parallel beyond the
             // centre together with the fan of normals from the arc through the centre to that
@@ -811,8 +1000,25 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         const GeoVec3 corner = piece.EndPoint();
         const GeoVec3 p1 = OffsetPoint(corner, t1, normal, distance);
         const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
-        JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance,
-                   piece.IsLine() && next.IsLine());
+        const bool pastReversal = pastReversals[i];
+        if (!pastReversal && i + 1 < n && piece.IsLine() && next.IsLine() && !raw.empty() &&
+            raw.back().IsLine() && GeoVec3Equal(raw.back().EndPoint(), p1)) {
+            if (const std::optional<GeoVec3> crossing =
+                    ConcaveCrossing(raw.back(), p2, next.EndPoint() - next.StartPoint(), normal, distance)) {
+                raw.back() = GeoSegMakeLine(raw.back().StartPoint(), *crossing);
+                trimmedStart = crossing;
+                continue;
+            }
+        }
+        JoinCorner(raw, corner, t1, t2, p1, p2, normal, cornerMode, distance, piece.IsLine() && next.IsLine(),
+                   pastReversal);
+        if (pastReversal && (GeoOffsetCornerTurn(distance, t1, t2, normal) > 0.0)) {
+            // A convex tip that turns past half a turn: its two pieces cross just before it,
+            // and the small loop between the crossing and the tip runs the other way round, so
+            // that its pieces are offset to the wrong side there. The bands of both pieces
+            // from the crossing to the tip keep the whole tip at the distance.
+            AddTipBands(fans, piece, next, normal, distance);
+        }
     }
     // The last line may run straight on into the first one, through the loop's start.
     if (raw.size() > 2 && ContinuesLine(raw.back(), raw.back().EndPoint(), raw.front().EndPoint()) &&

@@ -1,8 +1,9 @@
 // The offset region of closed loops found by winding numbers: every loop's raw offset is made
 // into a closed curve (offset pieces, convex corners filled round or sharp, concave corners led
-// through the corner point), all raw curves are cut at their crossings, and the cut pieces that
-// separate positive winding from non-positive winding bound the offset region. No loop is
-// chosen by a distance test, so loops that pinch off, merge or split are all found.
+// through the corner point or, between two lines, cut at the crossing of their parallels), all
+// raw curves are cut at their crossings, and the cut pieces that separate positive winding from
+// non-positive winding bound the offset region. No loop is chosen by a distance test, so loops
+// that pinch off, merge or split are all found.
 #pragma once
 
 #include <span>

@@ -4,8 +4,10 @@
 // flattened at the chord tolerance in integer nanometres; loop counts must agree and areas
 // agree within the flattening error, unless the kernel's report says the result is incomplete.
 // Offset points are sampled and must lie at the distance. QUILLMAR_DIFF_CASES sets the number
-// of cases per family for longer runs (default 2000); QUILLMAR_DIFF_SEED runs the one case of
-// that seed alone, in whichever family it belongs to.
+// of cases per family for longer runs (default 2000); QUILLMAR_DIFF_SEED_OFFSET moves every
+// family's seeds by that number, for a run on shapes no run has seen (default 0);
+// QUILLMAR_DIFF_SEED runs the one case of that seed alone, in whichever family it belongs to
+// (with the offset of the run that printed it).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,13 @@ int CasesPerFamily() {
             return count;
     }
     return 2000;
+}
+
+// The first seed of a family: its base moved by QUILLMAR_DIFF_SEED_OFFSET.
+unsigned FirstSeed(unsigned familyBase) {
+    if (const char* text = std::getenv("QUILLMAR_DIFF_SEED_OFFSET"))
+        return familyBase + static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+    return familyBase;
 }
 
 // The case numbers [first, end) of a family whose seeds start at `seedBase`: all `cases` of
@@ -220,6 +229,16 @@ Measure MeasureClipper(const ClipperLib::Paths& paths) {
     return ::testing::AssertionSuccess();
 }
 
+// The source as Clipper offsets it: flattened, and its loops resolved into the area they wind
+// around (non-zero). Clipper offsets the edges of a polygon whose sides cross (two arcs bowing
+// into a sharp tip cross just before it) as if the small loop beyond the crossing were
+// ordinary, and its result then runs through the tip; resolved first, the tip is material.
+ClipperLib::Paths ClipperSource(const GeoBer& region) {
+    ClipperLib::Paths resolved;
+    ClipperLib::SimplifyPolygons(RegionToClipperPaths(region, kFlattening), resolved, ClipperLib::pftNonZero);
+    return resolved;
+}
+
 ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& paths, double distance, int cornerMode) {
     ClipperLib::ClipperOffset offset(30.0, kFlattening * kNanometresPerMm);
     offset.AddPaths(paths, cornerMode == 0 ? ClipperLib::jtRound : ClipperLib::jtMiter,
@@ -259,25 +278,31 @@ ClipperLib::Paths ClipperBoolean(const ClipperLib::Paths& a, const ClipperLib::P
     return solution;
 }
 
-// Sampled points of a round offset lie |distance| from the source's boundary.
+// Sampled points of a round offset lie |distance| from the source's boundary: the start and
+// the middle of every piece (the corners, where crossings of the raw offsets were cut, and any
+// stretch that runs along the wrong curve) and points spread along each loop.
 ::testing::AssertionResult AtDistance(const GeoBer& source, const GeoBer& result, double distance) {
     std::vector<GeoVec3> points(256);
     for (const GeoSeg& loop : result.segments) {
         if (!loop.IsValid())
             continue;
         const int count = loop.Polygonize(12, static_cast<int>(points.size()), points.data(), 1.0);
-        for (int k = 0; k < std::min(count, 12); ++k) {
+        std::vector<GeoVec3> samples(points.begin(), points.begin() + std::min(count, 12));
+        for (const GeoSeg& piece : loop.Explode()) {
+            samples.push_back(piece.StartPoint());
+            samples.push_back(piece.MidPoint());
+        }
+        for (const GeoVec3& p : samples) {
             // Lines turning by less than 2 degrees are mitred by design: up to 1 / cos 1deg
             // times the distance there. Crossings of the raw offsets closer than the tolerance
             // are one point by design: where three offsets meet within it (the distance is
             // that of a point equidistant from three sides), the corner is the crossing of two
             // of them and may lie up to the tolerance inside the third.
-            const double d = GeoBerDistanceTo(source, points[static_cast<size_t>(k)]);
+            const double d = GeoBerDistanceTo(source, p);
             if (d < std::fabs(distance) - gTolerance || d > std::fabs(distance) * 1.00016 + 1e-5)
                 return ::testing::AssertionFailure()
-                       << "the offset point (" << points[static_cast<size_t>(k)].x << ", "
-                       << points[static_cast<size_t>(k)].y << ") lies " << d << " from the source, not "
-                       << std::fabs(distance);
+                       << "the offset point (" << p.x << ", " << p.y << ") lies " << d
+                       << " from the source, not " << std::fabs(distance);
         }
     }
     return ::testing::AssertionSuccess();
@@ -316,7 +341,7 @@ void CompareOffset(const GeoBer& source, double distance, int cornerMode, int ca
         return;
     }
     const Measure kernel = MeasureKernel(result.region);
-    EXPECT_TRUE(AgreeWithOffset(kernel, RegionToClipperPaths(source, kFlattening), distance, cornerMode,
+    EXPECT_TRUE(AgreeWithOffset(kernel, ClipperSource(source), distance, cornerMode,
                                 kernel.perimeter + MeasureKernel(source).perimeter));
     if (cornerMode == 0) {
         EXPECT_TRUE(AtDistance(source, result.region, distance));
@@ -359,8 +384,9 @@ double RandomDistance(Random& random, double size) {
     return random.Integer(0, 1) == 0 ? d : -d;
 }
 
-void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<GeoBer(Random&)>& make,
+void RunOffsetFamily(const char* family, unsigned familyBase, const std::function<GeoBer(Random&)>& make,
                      double size, bool sharpToo, int share = 1) {
+    const unsigned seedBase = FirstSeed(familyBase);
     const CaseRange range = CasesOf(seedBase, std::max(1, CasesPerFamily() / share));
     const int cases = range.end - range.first;
     int incomplete = 0;
@@ -377,6 +403,7 @@ void RunOffsetFamily(const char* family, unsigned seedBase, const std::function<
             return;
     }
     // A report may say what is missing; it must not be the common answer.
+    ::testing::Test::RecordProperty(std::string(family) + " incomplete", incomplete);
     EXPECT_LT(incomplete, cases / 100 + 1) << family;
 }
 
@@ -462,19 +489,24 @@ TEST(GeoClipperDifferential, OffsetsOfArcOutlines) {
 }
 
 TEST(GeoClipperDifferential, PocketingPasses) {
-    const CaseRange range = CasesOf(500000, std::max(1, CasesPerFamily() / 10));
+    const unsigned seedBase = FirstSeed(500000);
+    const CaseRange range = CasesOf(seedBase, std::max(1, CasesPerFamily() / 10));
+    const int cases = range.end - range.first;
+    int incomplete = 0;
     for (int c = range.first; c < range.end; ++c) {
-        const unsigned seed = 500000 + static_cast<unsigned>(c);
+        const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer plate = RandomPolygonWithHoles(random);
-        const ClipperLib::Paths source = RegionToClipperPaths(plate, kFlattening);
+        const ClipperLib::Paths source = ClipperSource(plate);
         const double step = random.Uniform(0.4, 2.0);
         GeoBer pass = plate;
         for (int k = 1; k <= 30 && pass.Count() > 0; ++k) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", pass " << k);
             GeoOffsetEngineResult next = GeoBerOffsetRegion(pass, step, 0);
-            if (!next.IsComplete())
+            if (!next.IsComplete()) {
+                ++incomplete;
                 break;
+            }
             // Shrinking by the step k times is shrinking once by k steps.
             const Measure kernel = MeasureKernel(next.region);
             EXPECT_TRUE(AgreeWithOffset(kernel, source, k * step, 0,
@@ -488,14 +520,18 @@ TEST(GeoClipperDifferential, PocketingPasses) {
             std::erase_if(pass.segments, [](const GeoSeg& loop) { return !loop.IsValid(); });
         }
     }
+    // A plate whose pocketing stopped at a pass the report called incomplete.
+    ::testing::Test::RecordProperty("pocketing incomplete", incomplete);
+    EXPECT_LT(incomplete, cases / 100 + 1);
 }
 
 TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
-    const CaseRange range = CasesOf(600000, CasesPerFamily());
+    const unsigned seedBase = FirstSeed(600000);
+    const CaseRange range = CasesOf(seedBase, CasesPerFamily());
     const int cases = range.end - range.first;
     int incomplete = 0;
     for (int c = range.first; c < range.end; ++c) {
-        const unsigned seed = 600000 + static_cast<unsigned>(c);
+        const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
         const GeoBer a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
         GeoBer b = RandomPolygon(random);
@@ -633,9 +669,34 @@ TEST(GeoClipperDifferential, RecordedOffsets) {
            {-3.7077544660855186, 1.6049799282730783}}},
          7.1346805932942452,
          0},
+        // Grown, a triangle whose two sides bow inward as arcs (radius 1.9, shrunk through its
+        // centre, and 4.4) that cross just before the tip between them: the loop turns there by
+        // 187 degrees, which its tangents show as a concave turn of 173, and the offset ran
+        // through the tip itself, 3 nearer to it than the distance, cutting 14 mm2 away.
+        {"triangle with two hollow arc sides meeting in a tip past a half turn",
+         {{{1.9, 3.7, 1.0693153, 4.64426535}, {1.0, 5.9, 0.7505858, 4.9608833}, {0.3, 4.1}}},
+         -3.0,
+         0},
     };
     for (const RecordedOffset& recorded : cases)
         CompareRecordedOffset(recorded);
+}
+
+// A 40 x 20 rectangle whose bottom side has a corner a small fraction of a tolerance to a few
+// tolerances below the line, where the outline turns by 1e-5 to 1e-4 radians: its offsets came
+// back empty with the corner's two offset lines left as open chains (or, for the compound offset,
+// with nothing reported at all), and shrunk, the corner cut up to 5e-4 into the distance.
+TEST(GeoClipperDifferential, RectangleWithNearlyStraightCorner) {
+    for (double dent : {1e-4, 2e-4, 5e-4, 1e-3}) {
+        for (double distance : {0.1, -0.1, 1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "corner " << dent << " below the side, distance " << distance);
+            CompareRecordedOffset({"rectangle with a nearly straight corner",
+                                   {{{0.0, 0.0}, {20.0, -dent}, {40.0, 0.0}, {40.0, 20.0}, {0.0, 20.0}}},
+                                   distance,
+                                   0});
+        }
+    }
 }
 
 TEST(GeoClipperDifferential, RecordedBooleans) {
