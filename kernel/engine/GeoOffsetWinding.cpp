@@ -28,6 +28,7 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The two directions winding rays are cast in: each piece uses the one more nearly across it.
 // Odd angles keep rays off the axis-parallel edges and corners that drawings are full of.
