@@ -555,11 +555,11 @@ TEST(GeoBerAreaProperties, RingOfCircles) {
 
 // The plate of 20 x 20 holes meets ten slots: each slot less the 18 half-holes that reach into
 // it, 10 (176 * 4 + 4 pi - 18 * 2 pi) = 6034.690 mm^2. Each result loop is a chain of about 60
-// lines and arcs; flattened with one shared buffer of about a thousand points, its half-holes got
-// 17 points each instead of the 70 that a chord error of 1e-3 needs, and the area came out about
-// 8 mm^2 off. Flattened piece by piece, an inscribed polygon of sagitta s misses at most about
-// (2/3) s per unit of arc length (1,257 mm of arcs here; the half-holes bulge inwards, so there
-// the polygon adds area).
+// lines and arcs; flattened with one buffer shared among its pieces, its arcs were cut far
+// coarser than asked and the area came out 2.6 mm^2 too large at either chord tolerance.
+// Flattened piece by piece, an inscribed polygon of sagitta s misses at most about (2/3) s per
+// unit of arc length (1,257 mm of arcs here; the half-holes bulge inwards, so there the polygon
+// adds area).
 TEST(GeoBerAreaProperties, PlateWithSlotsMatchesTheExactArea) {
     const GeoBoolResult result = BenchPlate(20).Intersection(BenchSlotPattern());
     ASSERT_TRUE(result.report.IsComplete());

@@ -373,7 +373,7 @@ TEST(GeoSegTests, PolygonizeStaysOnTheSegmentAndEndsAtItsEnd) {
 // A loop of 100 quarter arcs of radius 5 (a wavy band, each arc turning the other way from
 // its neighbour, closed by two lines): flattened at 1e-4, every piece is refined on its own to
 // that chord error, about 176 chords per arc and 17,600 points in all. Sharing one buffer of
-// about a thousand points among the pieces gave ten chords per arc, 0.5 mm off the arcs.
+// about a thousand points among the pieces gave 904 points, nine chords per arc.
 TEST(GeoSegFlattened, EveryPieceOfALongCompoundReachesTheChordTolerance) {
     std::vector<GeoSeg> pieces;
     const double r = 5.0;
