@@ -1,6 +1,10 @@
 // Region boolean against Clipper 6.4 on the same shapes: union, intersection and difference of
 // two overlapping squares, of a square and a disc, and of a plate with a grid of holes and a
-// slot pattern. Clipper gets the shapes flattened at 0.001 mm and scaled to integer nanometres.
+// slot pattern; and the union of 1,000 overlapping circles. Clipper gets the shapes flattened at
+// 1e-4 mm (and, for comparison, at 1e-3 mm) and scaled to integer nanometres, the flattening
+// timed with its boolean. Before either side is timed its area is checked against the exact
+// area of the result: the kernel's exactly (its loops are the operands' own lines and arcs),
+// Clipper's within what its flattening may lose.
 // Also building a region from the loose loops of a plate with a grid of holes (combined, and
 // sorted by nesting), splitting it and replacing its outline, which must grow about linearly
 // with the number of holes.
@@ -9,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +26,11 @@
 
 namespace {
 
+// The chord tolerance of the area checks of region building (Quillmar's AreaProperties).
 constexpr double kFlatteningTolerance = 0.001; // mm
+// The flattening tolerances Clipper runs at: the kernel's own tolerance, and ten times that.
+constexpr double kClipperFine = 1e-4;   // mm
+constexpr double kClipperCoarse = 1e-3; // mm
 
 [[noreturn]] void FailLoudly(const std::string& message) {
     std::fprintf(stderr, "kernel_boolean: %s\n", message.c_str());
@@ -42,37 +51,6 @@ private:
 };
 
 // ---- Shapes ----------------------------------------------------------------------------------
-
-GeoSeg Square(double x0, double y0, double x1, double y1) {
-    return GeoSegMakeRectangle({x0, y0, 0.0}, {x1, y1, 0.0});
-}
-
-// An oblong slot of half-width r whose centre line runs from (x0, y) to (x1, y), counter-clockwise.
-GeoSeg Slot(double x0, double x1, double y, double r) {
-    constexpr double kQuarter = 0.5 * 3.14159265358979323846;
-    const std::vector<GeoSeg> sides = {
-        GeoSegMakeLineXY(x0, y - r, x1, y - r), GeoSegMakeArcXY(x1, y, r, -kQuarter, kQuarter),
-        GeoSegMakeLineXY(x1, y + r, x0, y + r), GeoSegMakeArcXY(x0, y, r, kQuarter, 3.0 * kQuarter)};
-    return GeoSegMakeCompound(sides);
-}
-
-// A 200 x 200 plate with an n x n grid of holes of radius 2, one in the middle of every cell.
-GeoBer Plate(int n) {
-    GeoBer plate(Square(0.0, 0.0, 200.0, 200.0));
-    const double pitch = 200.0 / n;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            plate.segments.push_back(GeoSegMakeCircleXY(pitch * (i + 0.5), pitch * (j + 0.5), -2.0));
-    return plate;
-}
-
-// Ten horizontal slots 4 wide across the plate, placed so that they cut into rows of holes.
-GeoBer SlotPattern() {
-    GeoBer slots;
-    for (int k = 0; k < 10; ++k)
-        slots.segments.push_back(Slot(12.0, 188.0, 20.0 * k + 7.0, 2.0));
-    return slots;
-}
 
 void RequireInput(const GeoBer& region, const char* name) {
     if (region.Count() == 0)
@@ -134,11 +112,21 @@ double QuillmarArea(const GeoBer& region) {
     return region.AreaProperties().area;
 }
 
-double Perimeter(const GeoBer& region) {
+// The length of the region's arcs: only they are changed by a flattening.
+double ArcLength(const GeoBer& region) {
     double length = 0.0;
     for (const GeoSeg& loop : region.segments)
-        length += loop.Length();
+        for (const GeoSeg& piece : loop.Explode())
+            length += piece.IsCircle() ? piece.Length() : 0.0;
     return length;
+}
+
+// The exact area of a result of lines and arcs.
+double ExactArea(const GeoBer& region) {
+    double doubled = 0.0;
+    for (const GeoSeg& loop : region.segments)
+        doubled += DoubledLoopArea(loop);
+    return 0.5 * doubled;
 }
 
 // ---- One case: both libraries on the same operands -------------------------------------------
@@ -148,102 +136,191 @@ struct BooleanCase {
     GeoBer b;
     BoolMode mode;
     const char* name;
+    double exactArea; // the area of the result
 };
 
-// Both results must describe the same area before either is timed. A polygon inscribed at
-// the flattening tolerance loses at most about that tolerance per unit of boundary length, so
-// the two areas may differ by that much over both operands' boundaries.
-void CheckAgreement(const BooleanCase& c, double quillmarArea, double clipperArea) {
-    const double allowed = kFlatteningTolerance * (Perimeter(c.a) + Perimeter(c.b)) + 1e-9;
-    if (std::fabs(quillmarArea - clipperArea) > allowed) {
+void CheckArea(const char* name, const char* side, double area, double exact, double allowed) {
+    if (std::fabs(area - exact) > allowed) {
         char text[256];
-        std::snprintf(text, sizeof text,
-                      "%s: Quillmar area %.9g and Clipper area %.9g differ by more than %.3g", c.name,
-                      quillmarArea, clipperArea, allowed);
+        std::snprintf(text, sizeof text, "%s: %s area %.9g instead of the exact %.9g (allowed %.3g)", name,
+                      side, area, exact, allowed);
         FailLoudly(text);
     }
+}
+
+// The kernel's loops are exact: its area must be the exact one but for rounding.
+void CheckQuillmar(const BooleanCase& c, const GeoBoolResult& result) {
+    if (!result.report.IsComplete())
+        FailLoudly(std::string(c.name) + ": the Quillmar boolean left a chain open or was aborted");
+    CheckArea(c.name, "Quillmar", ExactArea(result.region), c.exactArea,
+              1e-9 * std::fabs(c.exactArea) + 1e-9);
+}
+
+// A polygon inscribed in an arc at the chord tolerance misses at most about that much per unit
+// of arc length, on either side (arcs bulge out of the result or into it).
+void CheckClipper(const BooleanCase& c, const ClipperLib::Paths& result, double tolerance) {
+    CheckArea(c.name, "Clipper", ClipperArea(result), c.exactArea,
+              tolerance * (ArcLength(c.a) + ArcLength(c.b)) + 1e-6);
 }
 
 void RunQuillmar(benchmark::State& state, const BooleanCase& c) {
     RequireInput(c.a, "a");
     RequireInput(c.b, "b");
     const GeoBoolResult check = QuillmarCombine(c.a, c.b, c.mode);
-    if (!check.report.IsComplete())
-        FailLoudly(std::string(c.name) + ": the Quillmar boolean left a chain open or was aborted");
-    const double area = QuillmarArea(check.region);
-    const double clipperArea =
-        ClipperArea(ClipperCombine(RegionToClipperPaths(c.a, kFlatteningTolerance),
-                                   RegionToClipperPaths(c.b, kFlatteningTolerance), c.mode));
-    CheckAgreement(c, area, clipperArea);
-
+    CheckQuillmar(c, check);
     for (auto _ : state) {
         GeoBoolResult result = QuillmarCombine(c.a, c.b, c.mode);
         benchmark::DoNotOptimize(result.region.segments.data());
     }
-    state.counters["area"] = area;
+    state.counters["area"] = ExactArea(check.region);
     state.counters["loops"] = check.region.Count();
 }
 
-void RunClipper(benchmark::State& state, const BooleanCase& c) {
+void RunClipper(benchmark::State& state, const BooleanCase& c, double tolerance) {
     RequireInput(c.a, "a");
     RequireInput(c.b, "b");
-    const ClipperLib::Paths a = RegionToClipperPaths(c.a, kFlatteningTolerance);
-    const ClipperLib::Paths b = RegionToClipperPaths(c.b, kFlatteningTolerance);
-    const ClipperLib::Paths check = ClipperCombine(a, b, c.mode);
-    const double area = ClipperArea(check);
-    CheckAgreement(c, QuillmarArea(QuillmarCombine(c.a, c.b, c.mode).region), area);
-
+    const ClipperLib::Paths check =
+        ClipperCombine(RegionToClipperPaths(c.a, tolerance), RegionToClipperPaths(c.b, tolerance), c.mode);
+    CheckClipper(c, check, tolerance);
+    // Clipper needs the shapes flattened; the kernel works on them as they are.
     for (auto _ : state) {
-        ClipperLib::Paths result = ClipperCombine(a, b, c.mode);
+        ClipperLib::Paths result = ClipperCombine(RegionToClipperPaths(c.a, tolerance),
+                                                  RegionToClipperPaths(c.b, tolerance), c.mode);
         benchmark::DoNotOptimize(result.data());
     }
-    state.counters["area"] = area;
+    state.counters["area"] = ClipperArea(check);
     state.counters["loops"] = static_cast<double>(check.size());
 }
 
 // ---- The shapes, by mode ---------------------------------------------------------------------
 
 BooleanCase Squares(BoolMode mode) {
-    return {GeoBer(Square(0, 0, 10, 10)), GeoBer(Square(5, 5, 15, 15)), mode, "overlapping squares"};
+    return {GeoBer(BenchSquare(0, 0, 10, 10)), GeoBer(BenchSquare(5, 5, 15, 15)), mode, "overlapping squares",
+            BenchAreaByMode(mode, 100.0, 100.0, 25.0)};
 }
 
+// The disc of radius 5 about the square's corner covers a quarter of itself on the square.
 BooleanCase SquareAndDisc(BoolMode mode) {
-    return {GeoBer(Square(0, 0, 10, 10)), GeoBer(GeoSegMakeCircleXY(10, 10, 5)), mode, "square and disc"};
+    const double pi = 3.14159265358979323846;
+    return {GeoBer(BenchSquare(0, 0, 10, 10)), GeoBer(GeoSegMakeCircleXY(10, 10, 5)), mode, "square and disc",
+            BenchAreaByMode(mode, 100.0, 25.0 * pi, 25.0 * pi / 4.0)};
 }
 
 BooleanCase PlateAndSlots(BoolMode mode, int grid) {
-    return {Plate(grid), SlotPattern(), mode, "plate with holes and slots"};
+    return {BenchPlate(grid), BenchSlotPattern(), mode, "plate with holes and slots",
+            BenchPlateSlotAreas(grid).Of(mode)};
 }
 
 template <BoolMode Mode> void BM_Squares_Quillmar(benchmark::State& state) {
     RunQuillmar(state, Squares(Mode));
 }
-template <BoolMode Mode> void BM_Squares_Clipper(benchmark::State& state) {
-    RunClipper(state, Squares(Mode));
+template <BoolMode Mode, double Tolerance> void BM_Squares_Clipper(benchmark::State& state) {
+    RunClipper(state, Squares(Mode), Tolerance);
 }
 template <BoolMode Mode> void BM_SquareDisc_Quillmar(benchmark::State& state) {
     RunQuillmar(state, SquareAndDisc(Mode));
 }
-template <BoolMode Mode> void BM_SquareDisc_Clipper(benchmark::State& state) {
-    RunClipper(state, SquareAndDisc(Mode));
+template <BoolMode Mode, double Tolerance> void BM_SquareDisc_Clipper(benchmark::State& state) {
+    RunClipper(state, SquareAndDisc(Mode), Tolerance);
 }
 // The argument is the number of holes along each side of the plate; 20 gives the 20 x 20 grid.
 template <BoolMode Mode> void BM_PlateSlots_Quillmar(benchmark::State& state) {
     RunQuillmar(state, PlateAndSlots(Mode, static_cast<int>(state.range(0))));
     state.SetComplexityN(state.range(0) * state.range(0));
 }
-template <BoolMode Mode> void BM_PlateSlots_Clipper(benchmark::State& state) {
-    RunClipper(state, PlateAndSlots(Mode, static_cast<int>(state.range(0))));
+template <BoolMode Mode, double Tolerance> void BM_PlateSlots_Clipper(benchmark::State& state) {
+    RunClipper(state, PlateAndSlots(Mode, static_cast<int>(state.range(0))), Tolerance);
     state.SetComplexityN(state.range(0) * state.range(0));
+}
+
+// ---- The union of 1,000 overlapping circles ----------------------------------------------------
+
+// Circles of radius 1 to 3 about seeded random centres in a 100 x 100 field: each overlaps a few
+// others, and together they make a few hundred loops with holes among them.
+std::vector<GeoSeg> OverlappingCircles() {
+    std::mt19937 engine(20261217);
+    std::uniform_real_distribution<double> place(0.0, 100.0);
+    std::uniform_real_distribution<double> size(1.0, 3.0);
+    std::vector<GeoSeg> circles;
+    for (int k = 0; k < 1000; ++k) {
+        const double x = place(engine);
+        const double y = place(engine);
+        circles.push_back(GeoSegMakeCircleXY(x, y, size(engine)));
+    }
+    return circles;
+}
+
+GeoBer UniteCircles(const std::vector<GeoSeg>& circles, GeoBoolReport& report) {
+    GeoBer region;
+    report = region.BuildFromSegments(circles, gUnitZ);
+    return region;
+}
+
+ClipperLib::Paths ClipperUniteCircles(const std::vector<GeoSeg>& circles, double tolerance) {
+    GeoBer loose;
+    loose.segments = circles;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(RegionToClipperPaths(loose, tolerance), ClipperLib::ptSubject, true);
+    ClipperLib::Paths solution;
+    if (!clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+        FailLoudly("Clipper failed to execute");
+    return solution;
+}
+
+// No closed form: the kernel's exact area is the reference, and it must lie within Clipper's
+// flattening error of Clipper's at 1e-4 (whose loops are inscribed, so never larger).
+double CircleUnionArea(const std::vector<GeoSeg>& circles) {
+    GeoBoolReport report;
+    const GeoBer united = UniteCircles(circles, report);
+    if (!report.IsComplete())
+        FailLoudly("the union of the circles left a chain open or was aborted");
+    const double area = ExactArea(united);
+    const double clipperArea = ClipperArea(ClipperUniteCircles(circles, kClipperFine));
+    double circumference = 0.0;
+    for (const GeoSeg& circle : circles)
+        circumference += circle.Length();
+    if (clipperArea > area + 1e-6 || area - clipperArea > kClipperFine * circumference)
+        FailLoudly("the union of the circles: Quillmar area " + std::to_string(area) + ", Clipper area " +
+                   std::to_string(clipperArea));
+    return area;
+}
+
+void BM_CircleUnion_Quillmar(benchmark::State& state) {
+    const std::vector<GeoSeg> circles = OverlappingCircles();
+    const double area = CircleUnionArea(circles);
+    for (auto _ : state) {
+        GeoBoolReport report;
+        GeoBer united = UniteCircles(circles, report);
+        benchmark::DoNotOptimize(united.segments.data());
+    }
+    state.counters["area"] = area;
+}
+
+template <double Tolerance> void BM_CircleUnion_Clipper(benchmark::State& state) {
+    const double tolerance = Tolerance;
+    const std::vector<GeoSeg> circles = OverlappingCircles();
+    const double area = CircleUnionArea(circles);
+    double circumference = 0.0;
+    for (const GeoSeg& circle : circles)
+        circumference += circle.Length();
+    const double clipperArea = ClipperArea(ClipperUniteCircles(circles, tolerance));
+    if (std::fabs(clipperArea - area) > tolerance * circumference + 1e-6)
+        FailLoudly("the union of the circles: Clipper area " + std::to_string(clipperArea) + " instead of " +
+                   std::to_string(area));
+    for (auto _ : state) {
+        ClipperLib::Paths result = ClipperUniteCircles(circles, tolerance);
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["area"] = clipperArea;
 }
 
 // ---- Building a region from loose loops -------------------------------------------------------
 
-// The loops of Plate(n) as a drawing delivers them: the outline first, then the holes row by
+// The loops of BenchPlate(n) as a drawing delivers them: the outline first, then the holes row by
 // row. With `holesCounterClockwise` the holes run the wrong way, for the builds that re-orient
 // loops by their nesting.
 std::vector<GeoSeg> PlateLoops(int n, bool holesCounterClockwise) {
-    std::vector<GeoSeg> loops = {Square(0.0, 0.0, 200.0, 200.0)};
+    std::vector<GeoSeg> loops = {BenchSquare(0.0, 0.0, 200.0, 200.0)};
     const double pitch = 200.0 / n;
     const double radius = holesCounterClockwise ? 2.0 : -2.0;
     for (int i = 0; i < n; ++i)
@@ -253,24 +330,19 @@ std::vector<GeoSeg> PlateLoops(int n, bool holesCounterClockwise) {
 }
 
 // The built plate must be the outline counter-clockwise with every hole clockwise inside it:
-// n^2 + 1 loops and the area of the plate less the holes, up to the flattening of the circles
-// (an inscribed polygon loses less than its chord tolerance per unit of boundary).
+// n^2 + 1 loops and exactly the area of the plate less the holes (the loops are the square's
+// lines and the holes' circles as they were given).
 void CheckPlate(const GeoBer& region, int n, const char* name) {
     const unsigned expectedLoops = static_cast<unsigned>(n * n + 1);
     if (region.Count() != expectedLoops) {
         FailLoudly(std::string(name) + ": " + std::to_string(region.Count()) + " loops instead of " +
                    std::to_string(expectedLoops));
     }
-    const double holeArea = 3.14159265358979323846 * 4.0;
-    const double expected = 200.0 * 200.0 - n * n * holeArea;
-    const double allowed = kFlatteningTolerance * Perimeter(region) + 1e-9;
-    const double area = QuillmarArea(region);
-    if (std::fabs(area - expected) > allowed) {
-        char text[256];
-        std::snprintf(text, sizeof text, "%s: area %.9g instead of %.9g (allowed %.3g)", name, area, expected,
-                      allowed);
-        FailLoudly(text);
-    }
+    const double expected = BenchPlateArea(n);
+    CheckArea(name, "Quillmar", ExactArea(region), expected, 1e-9 * expected);
+    // The area dialog's figure, flattened: within the flattening error of the holes.
+    const double holes = n * n * 2.0 * 3.14159265358979323846 * kBenchHoleRadius;
+    CheckArea(name, "Quillmar flattened", QuillmarArea(region), expected, kFlatteningTolerance * holes);
 }
 
 // The argument is the number of holes along each side of the plate.
@@ -312,7 +384,7 @@ void BM_PlateReplaceLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     GeoBer plate;
     plate.BuildFromSegments(PlateLoops(n, false), gUnitZ);
-    const GeoSeg outline = Square(0.0, 0.0, 200.0, 200.0);
+    const GeoSeg outline = BenchSquare(0.0, 0.0, 200.0, 200.0);
     GeoBer check = plate;
     if (!check.ReplaceLoop(0, outline).IsComplete())
         FailLoudly("ReplaceLoop of the plate left a chain open or was aborted");
@@ -343,56 +415,51 @@ void BM_PlateSetLoops(benchmark::State& state) {
 
 } // namespace
 
+// Each Clipper pair runs at 1e-4 mm (the kernel's tolerance) and at 1e-3 mm.
+#define QUILLMAR_CLIPPER_PAIR(function, mode, name)                                                          \
+    BENCHMARK(function<mode, kClipperFine>)->Name(name "/Clipper/1e-4");                                     \
+    BENCHMARK(function<mode, kClipperCoarse>)->Name(name "/Clipper/1e-3")
+
 BENCHMARK(BM_Squares_Quillmar<BOOL_UNION>)->Name("Boolean/Squares/Union/Quillmar");
-BENCHMARK(BM_Squares_Clipper<BOOL_UNION>)->Name("Boolean/Squares/Union/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_Squares_Clipper, BOOL_UNION, "Boolean/Squares/Union");
 BENCHMARK(BM_Squares_Quillmar<BOOL_INTERSECTION>)->Name("Boolean/Squares/Intersection/Quillmar");
-BENCHMARK(BM_Squares_Clipper<BOOL_INTERSECTION>)->Name("Boolean/Squares/Intersection/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_Squares_Clipper, BOOL_INTERSECTION, "Boolean/Squares/Intersection");
 BENCHMARK(BM_Squares_Quillmar<BOOL_DIFFERENCE>)->Name("Boolean/Squares/Difference/Quillmar");
-BENCHMARK(BM_Squares_Clipper<BOOL_DIFFERENCE>)->Name("Boolean/Squares/Difference/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_Squares_Clipper, BOOL_DIFFERENCE, "Boolean/Squares/Difference");
 
 BENCHMARK(BM_SquareDisc_Quillmar<BOOL_UNION>)->Name("Boolean/SquareDisc/Union/Quillmar");
-BENCHMARK(BM_SquareDisc_Clipper<BOOL_UNION>)->Name("Boolean/SquareDisc/Union/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_SquareDisc_Clipper, BOOL_UNION, "Boolean/SquareDisc/Union");
 BENCHMARK(BM_SquareDisc_Quillmar<BOOL_INTERSECTION>)->Name("Boolean/SquareDisc/Intersection/Quillmar");
-BENCHMARK(BM_SquareDisc_Clipper<BOOL_INTERSECTION>)->Name("Boolean/SquareDisc/Intersection/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_SquareDisc_Clipper, BOOL_INTERSECTION, "Boolean/SquareDisc/Intersection");
 BENCHMARK(BM_SquareDisc_Quillmar<BOOL_DIFFERENCE>)->Name("Boolean/SquareDisc/Difference/Quillmar");
-BENCHMARK(BM_SquareDisc_Clipper<BOOL_DIFFERENCE>)->Name("Boolean/SquareDisc/Difference/Clipper");
+QUILLMAR_CLIPPER_PAIR(BM_SquareDisc_Clipper, BOOL_DIFFERENCE, "Boolean/SquareDisc/Difference");
 
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_UNION>)
-    ->Name("Boolean/PlateSlots/Union/Quillmar")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_UNION>)
-    ->Name("Boolean/PlateSlots/Union/Clipper")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_INTERSECTION>)
-    ->Name("Boolean/PlateSlots/Intersection/Quillmar")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_INTERSECTION>)
-    ->Name("Boolean/PlateSlots/Intersection/Clipper")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
-BENCHMARK(BM_PlateSlots_Quillmar<BOOL_DIFFERENCE>)
-    ->Name("Boolean/PlateSlots/Difference/Quillmar")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
-BENCHMARK(BM_PlateSlots_Clipper<BOOL_DIFFERENCE>)
-    ->Name("Boolean/PlateSlots/Difference/Clipper")
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(20)
-    ->Complexity();
+#define QUILLMAR_PLATE_SLOTS(mode, name)                                                                     \
+    BENCHMARK(BM_PlateSlots_Quillmar<mode>)->Name(name "/Quillmar")->Arg(5)->Arg(10)->Arg(20)->Complexity(); \
+    BENCHMARK(BM_PlateSlots_Clipper<mode, kClipperFine>)                                                     \
+        ->Name(name "/Clipper/1e-4")                                                                         \
+        ->Arg(5)                                                                                             \
+        ->Arg(10)                                                                                            \
+        ->Arg(20)                                                                                            \
+        ->Complexity();                                                                                      \
+    BENCHMARK(BM_PlateSlots_Clipper<mode, kClipperCoarse>)                                                   \
+        ->Name(name "/Clipper/1e-3")                                                                         \
+        ->Arg(5)                                                                                             \
+        ->Arg(10)                                                                                            \
+        ->Arg(20)                                                                                            \
+        ->Complexity()
+
+QUILLMAR_PLATE_SLOTS(BOOL_UNION, "Boolean/PlateSlots/Union");
+QUILLMAR_PLATE_SLOTS(BOOL_INTERSECTION, "Boolean/PlateSlots/Intersection");
+QUILLMAR_PLATE_SLOTS(BOOL_DIFFERENCE, "Boolean/PlateSlots/Difference");
+
+BENCHMARK(BM_CircleUnion_Quillmar)->Name("Boolean/CircleUnion1000/Quillmar")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CircleUnion_Clipper<kClipperFine>)
+    ->Name("Boolean/CircleUnion1000/Clipper/1e-4")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CircleUnion_Clipper<kClipperCoarse>)
+    ->Name("Boolean/CircleUnion1000/Clipper/1e-3")
+    ->Unit(benchmark::kMillisecond);
 
 // 10, 20 and 40 holes along each side: 100, 400 and 1,600 holes.
 BENCHMARK(BM_PlateBuildFromSegments)

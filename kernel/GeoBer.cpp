@@ -124,6 +124,11 @@ GeoBer& GeoBer::operator=(const GeoBer& other) {
 
 GeoBer::~GeoBer() = default;
 
+bool GeoLoopIsSliver(double doubledArea, double length) {
+    // area < tolerance * length / 2, with the area given doubled.
+    return std::fabs(doubledArea) < gTolerance * length;
+}
+
 bool GeoBer::AcceptsSegment(const GeoSeg& segment) {
     return !HoldsTemporaryLine(segment.Curve());
 }

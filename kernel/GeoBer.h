@@ -3,6 +3,7 @@
 // properties, the boolean entry points of the class, and the box helpers used beside it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,9 +42,16 @@ enum class GeoBoolStatus : uint8_t {
 // How complete a boolean (or a region build made of booleans) is. A chain of kept pieces that
 // could not be closed into a loop is left out of the result and counted here, so that a
 // caller can warn instead of machining a region with a missing loop.
+//
+// A closed loop narrower than gTolerance on average (its area over half its perimeter below
+// gTolerance: a sliver between two edges that lie within the tolerance of each other) may be
+// left out of a result; such loops are counted here with their summed area, and the result
+// stays complete. Every loop wider than that is kept.
 struct GeoBoolReport {
     GeoBoolStatus status = GeoBoolStatus::Ok;
     int openChains = 0;
+    int slivers = 0;         // loops narrower than gTolerance left out
+    double sliverArea = 0.0; // their summed area, always positive
 
     bool IsAborted() const { return status == GeoBoolStatus::Aborted; }
     bool IsComplete() const { return status == GeoBoolStatus::Ok && openChains == 0; }
@@ -52,8 +60,19 @@ struct GeoBoolReport {
         if (later.status == GeoBoolStatus::Aborted)
             status = GeoBoolStatus::Aborted;
         openChains += later.openChains;
+        slivers += later.slivers;
+        sliverArea += later.sliverArea;
+    }
+    // Counts a loop left out as a sliver, given twice its signed area.
+    void AddSliver(double doubledArea) {
+        ++slivers;
+        sliverArea += 0.5 * std::fabs(doubledArea);
     }
 };
+
+// True when a closed loop of the given doubled signed area and length is narrower than
+// gTolerance on average: its area is below gTolerance times half its perimeter.
+bool GeoLoopIsSliver(double doubledArea, double length);
 
 // ---- Area properties ---------------------------------------------------------------------
 

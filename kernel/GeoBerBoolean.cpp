@@ -1136,9 +1136,24 @@ void GeoBoolEngine::AssembleLoops(std::vector<GeoSeg>& loops, std::vector<int>* 
             ++report_.openChains;
             continue;
         }
+        // Members meet within the tolerance: their chords close the area, so that it does not
+        // depend on where the chain lies.
         double doubledArea = 0.0;
-        for (const GeoSeg& member : members)
-            doubledArea += DoubledPieceArea(member);
+        double chainLength = 0.0;
+        GeoVec3 previous = end;
+        for (const GeoSeg& member : members) {
+            const GeoVec3 memberStart = PartStart(member);
+            doubledArea += GeoVec3Cross(previous, memberStart).z + DoubledPieceArea(member);
+            chainLength += member.Length();
+            previous = PartEnd(member);
+        }
+        // A chain narrower than the tolerance on average (two edges within the tolerance of
+        // each other, or one piece a few tolerances long whose ends meet) bounds no area anybody
+        // could machine: it is left out and counted.
+        if (GeoLoopIsSliver(doubledArea, chainLength)) {
+            report_.AddSliver(doubledArea);
+            continue;
+        }
         GeoSeg loop;
         if (members.size() == 1) {
             loop = std::move(members.front());

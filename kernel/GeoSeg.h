@@ -94,7 +94,8 @@ public:
     int CornerPoints(int capacity, GeoVec3* out) const;
     // Flattens into out (at most capacity points, chord tolerance at least gTolerance).
     int Polygonize(int nStart, int capacity, GeoVec3* out, double chordTolerance) const;
-    // The whole flattening (Polygonize with room for every point, never cut short).
+    // The whole flattening, never cut short: every simple piece (of a compound, each on its
+    // own) refined to the chord tolerance (at least gTolerance), however many points it takes.
     std::vector<GeoVec3> Flattened(int nStart, double chordTolerance) const;
     bool IsPlanar() const;
     bool LiesInPlane(const GeoPlane& plane) const;

@@ -136,18 +136,10 @@ bool CornerAtParameter(const GeoSeg& segment, double t) {
     return !GeoVec3NearlyEqual(MemberEndTangent(*compound, before), MemberStartTangent(*compound, after));
 }
 
-// Sample points of the segment, chords within max(chordTolerance, gTolerance): at most 32768,
-// or one more than the simple pieces of a longer chain. The pieces of a compound share the
-// buffer evenly and each needs two points (its start, written over the previous end, and its
-// end); with at least one slot more than there are pieces the room left for the last piece
-// never falls below two, so a long chain is not cut off where a fixed buffer would run out.
+// Sample points of the segment, chords within max(chordTolerance, gTolerance), every piece
+// refined as far as that takes.
 std::vector<GeoVec3> SamplePoints(const GeoSeg& segment, double chordTolerance) {
-    const int capacity = std::max(kCurveSampleCapacity, segment.CountSimplePieces() + 1);
-    std::vector<GeoVec3> points(static_cast<size_t>(capacity));
-    const int count = segment.Curve().SamplePolyline(
-        2, capacity, points.data(), std::max(chordTolerance, gTolerance), segment.t0, segment.t1);
-    points.resize(std::max(count, 0));
-    return points;
+    return segment.Flattened(2, chordTolerance);
 }
 
 } // namespace

@@ -694,13 +694,17 @@ private:
 
 // ---- Loops ---------------------------------------------------------------------------------
 
-// Twice the signed area about +Z of a closed chain, its arcs counted exactly.
+// Twice the signed area about +Z of a closed chain, its arcs counted exactly. Pieces that
+// meet only within the tolerance are joined by their chord, so that the area does not depend
+// on where the chain lies (a gap of 1e-4 at 100 mm from the origin would add 0.01 mm^2).
 double DoubledArea(std::span<const GeoSeg> chain) {
     double sum = 0.0;
+    GeoVec3 previous = chain.empty() ? GeoVec3{} : chain.back().EndPoint();
     for (const GeoSeg& piece : chain) {
         const GeoVec3 p0 = piece.StartPoint();
         const GeoVec3 p1 = piece.EndPoint();
-        sum += GeoVec3Cross(p0, p1).z;
+        sum += GeoVec3Cross(previous, p0).z + GeoVec3Cross(p0, p1).z;
+        previous = p1;
         if (IsArcPiece(piece)) {
             const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
             const double r = std::fabs(circle.radius);
@@ -873,7 +877,9 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
             }
             const std::optional<size_t> next = nextFrom(last.EndPoint(), last.EndTangent());
             if (!next) {
-                closed = chain.size() == 1 && GeoVec3Distance(last.EndPoint(), start) <= 2.0 * gTolerance;
+                // A lone piece is a loop only when it is a closed curve: a piece shorter than
+                // a few tolerances has its ends within the tolerance too and bounds nothing.
+                closed = chain.size() == 1 && last.IsClosed();
                 break;
             }
             if (leaving > 1)
@@ -895,9 +901,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     return loops;
 }
 
+// Gaps between the pieces of a loop longer than this many tolerances are bridged by a line.
+constexpr double kBridgedGap = 1.1;
+
 // One segment of a loop's pieces, its seam moved to a corner so that pieces of one carrier on
-// both sides of the seam become one piece, and every joint made exact.
-GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
+// both sides of the seam become one piece, and every joint made exact. With `bridgeGaps` a gap
+// longer than the tolerance between two pieces is closed by a short line instead of moving a
+// line's end across it: a loop only a few tolerances wide (the strip between two edges that lie
+// that far apart) would lose its width, and its area, to the moved ends.
+GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
     const size_t n = pieces.size();
     size_t seam = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -909,26 +921,52 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces) {
         }
     }
     std::rotate(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(seam), pieces.end());
+    if (bridgeGaps) {
+        std::vector<GeoSeg> bridged;
+        bridged.reserve(n + 4);
+        for (size_t k = 0; k < n; ++k) {
+            GeoSeg& next = pieces[(k + 1) % n];
+            const GeoVec3 from = pieces[k].EndPoint();
+            const GeoVec3 to = next.StartPoint();
+            // A compound keeps no member of the tolerance or less: a shorter gap is closed by
+            // moving the end of the shorter line beside it, which sweeps the least area.
+            if (!(from == to) && GeoVec3Distance(from, to) <= kBridgedGap * gTolerance && next.IsLine() &&
+                (!pieces[k].IsLine() || next.Length() < pieces[k].Length()))
+                next = GeoSegMakeLine(from, next.EndPoint());
+            bridged.push_back(std::move(pieces[k]));
+            if (GeoVec3Distance(from, to) > kBridgedGap * gTolerance)
+                bridged.push_back(GeoSegMakeLine(from, to));
+        }
+        pieces = std::move(bridged);
+    }
+    const size_t count = pieces.size();
     // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < count; ++k) {
         GeoSeg& piece = pieces[k];
-        const GeoVec3 end = pieces[(k + 1) % n].StartPoint();
+        const GeoVec3 end = pieces[(k + 1) % count].StartPoint();
         if (piece.IsLine() && !(piece.EndPoint() == end))
             piece = GeoSegMakeLine(piece.StartPoint(), end);
     }
     return GeoSegMakeCompoundTaking(std::move(pieces));
 }
 
-// The loops of the closed chains, slivers left out.
-void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& result) {
+// The loops of the closed chains, slivers left out: with `reportSlivers` the loops narrower
+// than gTolerance on average, counted in the report (GeoLoopIsSliver); otherwise the loops of
+// less than twice that mean width, silently.
+void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& result, bool reportSlivers) {
     for (std::vector<GeoSeg>& chain : chains) {
         double length = 0.0;
         for (const GeoSeg& piece : chain)
             length += piece.Length();
         // Slivers between pieces that run back along each other enclose nothing.
-        if (std::fabs(0.5 * DoubledArea(chain)) <= gTolerance * length)
+        const double doubledArea = DoubledArea(chain);
+        if (reportSlivers && GeoLoopIsSliver(doubledArea, length)) {
+            result.report.AddSliver(doubledArea);
             continue;
-        GeoSeg loop = LoopSegment(std::move(chain));
+        }
+        if (!reportSlivers && std::fabs(0.5 * doubledArea) <= gTolerance * length)
+            continue;
+        GeoSeg loop = LoopSegment(std::move(chain), reportSlivers);
         if (loop.IsValid())
             result.loops.push_back(std::move(loop));
     }
@@ -1054,7 +1092,8 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
     return GeoLoopsOfWinding(std::move(raw), normal, 1);
 }
 
-GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& normal, int threshold) {
+GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& normal, int threshold,
+                                   bool reportSlivers) {
     GeoWindingOffset result;
     bool aborted = false;
     const size_t rawCount = raw.size();
@@ -1073,7 +1112,7 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         if (up * DoubledArea(pieces) > 0.0) {
             std::vector<std::vector<GeoSeg>> chains(1);
             chains.front() = std::move(pieces);
-            AddChainLoops(chains, result);
+            AddChainLoops(chains, result, reportSlivers);
         }
         return result;
     }
@@ -1132,7 +1171,7 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
 
     std::vector<std::vector<GeoSeg>> chains =
         ChainLoops(std::move(boundary), normal, result.report.openChains);
-    AddChainLoops(chains, result);
+    AddChainLoops(chains, result, reportSlivers);
     return result;
 }
 
@@ -1205,7 +1244,7 @@ GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode 
                     if (piece.Length() >= GeoFineTolerance())
                         pieces.push_back(std::move(piece));
     const GeoWindingOffset loops =
-        GeoLoopsOfWinding(std::move(pieces), gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1);
+        GeoLoopsOfWinding(std::move(pieces), gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1, true);
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
     result.region.segments = loops.loops;

@@ -38,8 +38,12 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // or -Z): cut at all their crossings, the pieces with at least that winding on their left and
 // less on their right are chained into loops (run against the winding where it is the other way
 // round). Outer loops counter-clockwise about the normal, holes clockwise; loops that touch in a
-// point come back as separate loops, none passing a point twice.
-GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold);
+// point come back as separate loops, none passing a point twice. With `reportSlivers` the
+// loops narrower than gTolerance on average are left out and counted in the report
+// (GeoLoopIsSliver, as a region boolean does); otherwise loops of less than twice that mean
+// width enclose nothing of an offset and are left out silently.
+GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold,
+                                   bool reportSlivers = false);
 
 // The region boolean found by winding numbers, for operands whose boundaries lie a few
 // tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the

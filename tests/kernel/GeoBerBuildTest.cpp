@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/BenchRegion.h"
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoTestAssert.h"
@@ -549,6 +551,29 @@ TEST(GeoBerAreaProperties, RingOfCircles) {
     const double flatteningLoss = (2.0 / 3.0) * gChordTolerance * (2.0 * kPi * 3.0);
     EXPECT_NEAR(p.area, 3.0 * kPi, flatteningLoss);
     EXPECT_VEC_NEAR(p.principalFrame.origin, gOrigin, 1e-9);
+}
+
+// The plate of 20 x 20 holes meets ten slots: each slot less the 18 half-holes that reach into
+// it, 10 (176 * 4 + 4 pi - 18 * 2 pi) = 6034.690 mm^2. Each result loop is a chain of about 60
+// lines and arcs; flattened with one buffer shared among its pieces, its arcs were cut far
+// coarser than asked and the area came out 2.6 mm^2 too large at either chord tolerance.
+// Flattened piece by piece, an inscribed polygon of sagitta s misses at most about (2/3) s per
+// unit of arc length (1,257 mm of arcs here; the half-holes bulge inwards, so there the polygon
+// adds area).
+TEST(GeoBerAreaProperties, PlateWithSlotsMatchesTheExactArea) {
+    const GeoBoolResult result = BenchPlate(20).Intersection(BenchSlotPattern());
+    ASSERT_TRUE(result.report.IsComplete());
+    const double exact = BenchPlateSlotAreas(20).Of(BOOL_INTERSECTION);
+    EXPECT_NEAR(exact, 10.0 * (176.0 * 4.0 + 4.0 * kPi - 18.0 * 2.0 * kPi), 1e-5);
+    for (const double chord : {1e-3, 1e-4}) {
+        SCOPED_TRACE(chord);
+        const double saved = gChordTolerance;
+        gChordTolerance = chord;
+        const double area = result.region.AreaProperties().area;
+        gChordTolerance = saved;
+        EXPECT_NEAR(area, exact, 1e-3 * exact);
+        EXPECT_NEAR(area, exact, (2.0 / 3.0) * chord * 1300.0);
+    }
 }
 
 TEST(GeoBerAreaProperties, EmptyRegionGivesZeros) {

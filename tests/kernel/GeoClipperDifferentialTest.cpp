@@ -350,17 +350,87 @@ void CompareOffset(const GeoBer& source, double distance, int cornerMode, int ca
         ADD_FAILURE() << "source:\n" << Describe(source);
 }
 
-// Runs one boolean (a difference as GeoBer::Difference, which reverses b) and compares it.
-void CompareBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode, int& incomplete) {
+// Loops of the boolean whose mean width (area over half the perimeter) lies clearly above the
+// tolerance: the kernel keeps every loop of at least the tolerance, so each such loop of
+// Clipper's must have one of the kernel's. Below lies the band where snapping edges within the
+// tolerance may tip a loop either way. (The kernel may have more loops: where loops touch at
+// a corner, it returns them apart and Clipper often as one.)
+constexpr double kWideLoop = 1.5;
+
+struct LoopWidths {
+    int all = 0;  // loops wider than half the tolerance on average
+    int wide = 0; // loops wider than kWideLoop tolerances on average
+};
+
+LoopWidths KernelLoopWidths(const GeoBer& region) {
+    LoopWidths widths;
+    for (const GeoSeg& loop : region.segments) {
+        const double width = std::fabs(DoubledLoopArea(loop)) / loop.Length();
+        widths.all += width > 0.5 * gTolerance ? 1 : 0;
+        widths.wide += width > kWideLoop * gTolerance ? 1 : 0;
+    }
+    return widths;
+}
+
+LoopWidths ClipperLoopWidths(const ClipperLib::Paths& paths) {
+    LoopWidths widths;
+    for (const ClipperLib::Path& path : paths) {
+        double perimeter = 0.0;
+        for (size_t k = 0; k < path.size(); ++k) {
+            const ClipperLib::IntPoint& p = path[k];
+            const ClipperLib::IntPoint& q = path[(k + 1) % path.size()];
+            perimeter += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
+        }
+        if (perimeter <= 0.0)
+            continue;
+        // Doubled area over the perimeter, both in nanometres: the mean width in nanometres.
+        const double width = 2.0 * std::fabs(ClipperLib::Area(path)) / perimeter / kNanometresPerMm;
+        widths.all += width > 0.5 * gTolerance ? 1 : 0;
+        widths.wide += width > kWideLoop * gTolerance ? 1 : 0;
+    }
+    return widths;
+}
+
+// What a run of booleans came to: results that said they were incomplete, and results that
+// left out loops narrower than the tolerance (with the largest area so left out).
+struct BooleanTally {
+    int incomplete = 0;
+    int withSlivers = 0;
+    int slivers = 0;
+    double largestSliverArea = 0.0;
+};
+
+// Runs one boolean (a difference as GeoBer::Difference, which reverses b) and compares it. A
+// complete result holds closed loops only; loops it left out as narrower than the tolerance
+// are counted in the report with their area, which may make up a difference to Clipper's.
+void CompareBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode, BooleanTally& tally) {
     const GeoBoolResult result = mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, mode);
     if (!result.report.IsComplete()) {
-        ++incomplete;
+        ++tally.incomplete;
         return;
     }
-    const Measure kernel = MeasureKernel(result.region);
-    const Measure clipper = MeasureClipper(
-        ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode));
-    EXPECT_TRUE(Agree(kernel, clipper, MeasureKernel(a).perimeter + MeasureKernel(b).perimeter));
+    if (result.report.slivers > 0) {
+        ++tally.withSlivers;
+        tally.slivers += result.report.slivers;
+        tally.largestSliverArea = std::max(tally.largestSliverArea, result.report.sliverArea);
+    }
+    for (const GeoSeg& loop : result.region.segments)
+        EXPECT_TRUE(loop.IsValid() && loop.IsClosed()) << "a complete result holds an open or invalid loop";
+    const ClipperLib::Paths paths =
+        ClipperBoolean(RegionToClipperPaths(a, kFlattening), RegionToClipperPaths(b, kFlattening), mode);
+    Measure kernel = MeasureKernel(result.region);
+    const Measure clipper = MeasureClipper(paths);
+    // A sliver left out stands on either side of the area: outer loop or hole.
+    const double perimeters = MeasureKernel(a).perimeter + MeasureKernel(b).perimeter;
+    if (std::fabs(kernel.area - clipper.area) <=
+        3.0 * kFlattening * perimeters + 1e-3 + result.report.sliverArea)
+        kernel.area = clipper.area;
+    EXPECT_TRUE(Agree(kernel, clipper, perimeters));
+    const LoopWidths kernelWidths = KernelLoopWidths(result.region);
+    const LoopWidths clipperWidths = ClipperLoopWidths(paths);
+    EXPECT_GE(kernelWidths.all, clipperWidths.wide)
+        << "the kernel lost a loop wider than the tolerance (reported slivers " << result.report.slivers
+        << " of area " << result.report.sliverArea << ")";
     if (::testing::Test::HasFailure())
         ADD_FAILURE() << "a:\n" << Describe(a) << "b:\n" << Describe(b);
 }
@@ -525,30 +595,75 @@ TEST(GeoClipperDifferential, PocketingPasses) {
     EXPECT_LT(incomplete, cases / 100 + 1);
 }
 
-TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
-    const unsigned seedBase = FirstSeed(600000);
-    const CaseRange range = CasesOf(seedBase, CasesPerFamily());
-    const int cases = range.end - range.first;
-    int incomplete = 0;
+// Runs a family of booleans: `make` draws both operands and the mode of a case from its seed.
+void RunBooleanFamily(const char* family, unsigned familyBase, int cases,
+                      const std::function<void(Random&, int, GeoBer&, GeoBer&)>& make) {
+    const unsigned seedBase = FirstSeed(familyBase);
+    const CaseRange range = CasesOf(seedBase, cases);
+    BooleanTally tally;
     for (int c = range.first; c < range.end; ++c) {
         const unsigned seed = seedBase + static_cast<unsigned>(c);
         Random random(seed);
-        const GeoBer a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
-        GeoBer b = RandomPolygon(random);
-        if (c % 3 == 0) {
-            // Near-coincident: a itself moved by a fraction to a few tolerances.
-            b = a;
-            const GeoVec3 shift{random.Uniform(-3, 3) * gTolerance, random.Uniform(-3, 3) * gTolerance, 0.0};
-            for (GeoSeg& loop : b.segments)
-                loop.Translate(shift);
-        }
+        GeoBer a;
+        GeoBer b;
+        make(random, c, a, b);
         const BoolMode mode = static_cast<BoolMode>(random.Integer(-1, 1));
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", mode " << mode);
-        CompareBoolean(a, b, mode, incomplete);
+        SCOPED_TRACE(::testing::Message() << family << " seed " << seed << ", mode " << mode);
+        CompareBoolean(a, b, mode, tally);
         if (::testing::Test::HasFailure())
             return;
     }
-    EXPECT_LT(incomplete, cases / 100 + 1);
+    const int run = range.end - range.first;
+    // What the run left out, for longer runs: visible in the test's XML output.
+    const std::string key(family);
+    ::testing::Test::RecordProperty(key + " incomplete", tally.incomplete);
+    ::testing::Test::RecordProperty(key + " booleans with slivers left out", tally.withSlivers);
+    ::testing::Test::RecordProperty(key + " slivers left out", tally.slivers);
+    ::testing::Test::RecordProperty(key + " largest sliver area", std::to_string(tally.largestSliverArea));
+    // A report may say what is missing; it must not be the common answer.
+    EXPECT_LT(tally.incomplete, run / 100 + 1) << family;
+}
+
+// b moved by a fraction to a few tolerances.
+void MoveSlightly(Random& random, GeoBer& b) {
+    const GeoVec3 shift{random.Uniform(-3, 3) * gTolerance, random.Uniform(-3, 3) * gTolerance, 0.0};
+    for (GeoSeg& loop : b.segments)
+        loop.Translate(shift);
+}
+
+TEST(GeoClipperDifferential, BooleansOfPolygonsAndNearCoincidentOperands) {
+    RunBooleanFamily("polygons", 600000, CasesPerFamily(), [](Random& random, int c, GeoBer& a, GeoBer& b) {
+        a = c % 2 == 0 ? RandomPolygon(random) : RandomPolygonWithHoles(random);
+        b = RandomPolygon(random);
+        if (c % 3 == 0) {
+            // Near-coincident: a itself moved slightly.
+            b = a;
+            MoveSlightly(random, b);
+        }
+    });
+}
+
+// Outlines of lines and arcs, and thin slots, each combined with itself moved by a fraction to
+// a few tolerances: the boundaries run within the tolerance of each other all round.
+TEST(GeoClipperDifferential, BooleansOfNearCoincidentArcOutlines) {
+    RunBooleanFamily("near-coincident arc outlines and slots", 700000, std::max(1, CasesPerFamily() / 2),
+                     [](Random& random, int c, GeoBer& a, GeoBer& b) {
+                         if (c % 2 == 0) {
+                             a = RandomArcOutline(random);
+                         } else {
+                             // A slot 0.05 to 1 wide and 20 to 150 long, turned about the origin.
+                             const double half = random.Uniform(0.025, 0.5);
+                             const double length = random.Uniform(20.0, 150.0);
+                             const RecordedLoop slot = {{0.0, -half},
+                                                        {length, -half, length + half, 0.0},
+                                                        {length, half},
+                                                        {0.0, half, -half, 0.0}};
+                             a = RecordedRegion({slot});
+                             a.segments.front().RotateAboutZ(random.Uniform(0.0, 2.0 * kPi));
+                         }
+                         b = a;
+                         MoveSlightly(random, b);
+                     });
 }
 
 TEST(GeoClipperDifferential, RecordedOffsets) {
@@ -732,8 +847,83 @@ TEST(GeoClipperDifferential, RecordedBooleans) {
     };
     for (const RecordedBoolean& recorded : cases) {
         SCOPED_TRACE(recorded.name);
-        int incomplete = 0;
-        CompareBoolean(RecordedRegion(recorded.a), RecordedRegion(recorded.b), recorded.mode, incomplete);
-        EXPECT_EQ(incomplete, 0);
+        BooleanTally tally;
+        CompareBoolean(RecordedRegion(recorded.a), RecordedRegion(recorded.b), recorded.mode, tally);
+        EXPECT_EQ(tally.incomplete, 0);
     }
+}
+
+// Operands whose boundaries lie a tolerance or two apart, each with the loops and area the
+// result must have: loops at least the tolerance wide on average are kept.
+TEST(GeoClipperDifferential, NearCoincidentOperands) {
+    struct Case {
+        const char* name;
+        std::vector<RecordedLoop> a;
+        std::vector<RecordedLoop> b;
+        BoolMode mode;
+        int loops;
+        double area;
+    };
+    // A slot 176 long and 0.2 wide, and the same slot moved 1.4e-4 along it.
+    const std::vector<RecordedLoop> slot = {
+        {{12.0, 6.9}, {188.0, 6.9, 188.1, 7.0}, {188.0, 7.1}, {12.0, 7.1, 11.9, 7.0}}};
+    const std::vector<RecordedLoop> slotMoved = {{{12.00014, 6.9},
+                                                  {188.00014, 6.9, 188.10014, 7.0},
+                                                  {188.00014, 7.1},
+                                                  {12.00014, 7.1, 11.90014, 7.0}}};
+    const double slotArea = 176.0 * 0.2 + std::numbers::pi * 0.01 - 0.2 * 1.4e-4;
+    const Case cases[] = {
+        // The intersection closed no loop: it came back as open pieces of the caps, with a
+        // complete report.
+        {"thin slot and its copy moved by 1.4e-4", slot, slotMoved, BOOL_INTERSECTION, 1, slotArea},
+        // The triangles share a strip 2e-4 wide (twice the tolerance) and 9.6 long; the
+        // intersection was empty.
+        {"triangles overlapping in a strip twice the tolerance wide",
+         {{{0.0, 0.0}, {9.6, 0.0}, {4.8, 5.0}}},
+         {{{0.0, 2e-4}, {4.8, -5.0}, {9.6, 2e-4}}},
+         BOOL_INTERSECTION,
+         1,
+         9.6 * 2e-4 * (1.0 - 2e-4 / 5.0)},
+        // What is left is a strip 57 long and 1.8e-4 wide; it was dropped without a word.
+        {"difference leaving a strip 1.8e-4 wide",
+         {{{0.0, 0.0}, {57.0, 0.0}, {57.0, 10.0}, {0.0, 10.0}}},
+         {{{-1.0, 1.8e-4}, {58.0, 1.8e-4}, {58.0, 11.0}, {-1.0, 11.0}}},
+         BOOL_DIFFERENCE,
+         1,
+         57.0 * 1.8e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeoBer a = RecordedRegion(c.a);
+        const GeoBer b = RecordedRegion(c.b);
+        BooleanTally tally;
+        CompareBoolean(a, b, c.mode, tally);
+        EXPECT_EQ(tally.incomplete, 0);
+        const GeoBoolResult result =
+            c.mode == BOOL_DIFFERENCE ? a.Difference(b) : GeoBerBoolean(a, b, c.mode);
+        ASSERT_EQ(result.region.Count(), static_cast<unsigned>(c.loops));
+        double area = 0.0;
+        for (const GeoSeg& loop : result.region.segments)
+            area += 0.5 * DoubledLoopArea(loop);
+        // Edges within the tolerance may be taken as one: the area is good to the tolerance
+        // times the length of such edges.
+        EXPECT_NEAR(area, c.area, 0.02 * c.area);
+    }
+}
+
+// A loop narrower than the tolerance on average may be left out, and the report says so with
+// its area: a rectangle less the same rectangle moved up by 6e-5 leaves a strip 57 long.
+TEST(GeoClipperDifferential, SliversLeftOutAreReportedWithTheirArea) {
+    const GeoBer a = RecordedRegion({{{0.0, 0.0}, {57.0, 0.0}, {57.0, 10.0}, {0.0, 10.0}}});
+    const GeoBer b = RecordedRegion({{{-1.0, 6e-5}, {58.0, 6e-5}, {58.0, 11.0}, {-1.0, 11.0}}});
+    const GeoBoolResult result = a.Difference(b);
+    ASSERT_TRUE(result.report.IsComplete());
+    for (const GeoSeg& loop : result.region.segments)
+        EXPECT_TRUE(loop.IsClosed());
+    double kept = 0.0;
+    for (const GeoSeg& loop : result.region.segments)
+        kept += 0.5 * DoubledLoopArea(loop);
+    // Either the strip is there or the report accounts for its area.
+    EXPECT_NEAR(kept + result.report.sliverArea, 57.0 * 6e-5, 0.2 * 57.0 * 6e-5);
+    EXPECT_GE(result.region.Count() + static_cast<unsigned>(result.report.slivers), 1u);
 }

@@ -2,6 +2,7 @@
 // evaluation with wrapping and clamping, projections, distances, tests, edits and copies.
 #include "kernel/GeoSeg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -12,6 +13,8 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -365,6 +368,42 @@ TEST(GeoSegTests, PolygonizeStaysOnTheSegmentAndEndsAtItsEnd) {
         const GeoVec3 mid = GeoVec3Midpoint(points[i - 1], points[i]);
         EXPECT_LT(arc.DistanceTo(mid), 0.01 + 1e-9) << "chord " << i;
     }
+}
+
+// A loop of 100 quarter arcs of radius 5 (a wavy band, each arc turning the other way from
+// its neighbour, closed by two lines): flattened at 1e-4, every piece is refined on its own to
+// that chord error, about 176 chords per arc and 17,600 points in all. Sharing one buffer of
+// about a thousand points among the pieces gave 904 points, nine chords per arc.
+TEST(GeoSegFlattened, EveryPieceOfALongCompoundReachesTheChordTolerance) {
+    std::vector<GeoSeg> pieces;
+    const double r = 5.0;
+    for (int k = 0; k < 100; ++k) {
+        // Quarter arcs alternately bulging up and down along the x axis.
+        const double x = k * r * std::sqrt(2.0);
+        const GeoVec3 from{x, 0.0, 0.0};
+        const GeoVec3 to{x + r * std::sqrt(2.0), 0.0, 0.0};
+        const double bulge = (k % 2 == 0 ? 1.0 : -1.0) * r * (1.0 - std::sqrt(0.5));
+        pieces.push_back(GeoSegMakeArc3P(from, {x + 0.5 * r * std::sqrt(2.0), bulge, 0.0}, to));
+    }
+    const double end = 100 * r * std::sqrt(2.0);
+    pieces.push_back(GeoSegMakeLine({end, 0.0, 0.0}, {end, -10.0, 0.0}));
+    pieces.push_back(GeoSegMakeLine({end, -10.0, 0.0}, {0.0, -10.0, 0.0}));
+    pieces.push_back(GeoSegMakeLine({0.0, -10.0, 0.0}, {0.0, 0.0, 0.0}));
+    const GeoSeg loop = GeoSegMakeCompound(pieces);
+    ASSERT_TRUE(loop.IsClosed());
+
+    const double tolerance = 1e-4;
+    const std::vector<GeoVec3> points = loop.Flattened(2, tolerance);
+    // Arc step: cos(alpha) = 1 - 2 s / r for each quarter arc, rounded up, plus the lines.
+    const double alpha = std::acos(1.0 - 2.0 * tolerance / r);
+    const double chordsPerArc = std::trunc(0.5 * kPi / alpha) + 1.0;
+    EXPECT_GE(static_cast<double>(points.size()), 100.0 * chordsPerArc);
+    EXPECT_VEC_NEAR(points.front(), loop.StartPoint(), 1e-9);
+    EXPECT_VEC_NEAR(points.back(), loop.EndPoint(), 1e-9);
+    double worst = 0.0;
+    for (size_t i = 1; i < points.size(); ++i)
+        worst = std::max(worst, loop.DistanceTo(GeoVec3Midpoint(points[i - 1], points[i])));
+    EXPECT_LE(worst, tolerance);
 }
 
 // ---- In-place edits ------------------------------------------------------------------------
