@@ -228,7 +228,7 @@ TEST(CNCConfigRead, AcceptsTheOlderKeys) {
 
 TEST(CNCConfigRead, AWordBeginningWithANumberSignEndsTheKeysAndStaysInTheStream) {
     CNCConfig config;
-    TestTextStream stream("#CNCCONFIG\n\tunknown #TOOLCHANGER\n\trapid_z 9\n");
+    TestTextStream stream("#CNCCONFIG\n\tunknown #END\n#TOOLCHANGER\n\trapid_z 9\n");
     ASSERT_TRUE(config.Read(stream.get()));
     EXPECT_EQ(config.rapid_z, 500.0);
     EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER"));
