@@ -143,9 +143,11 @@ std::optional<std::string> GSettingsReader::NumberWord(std::string_view key, For
         FailValue(start, key, form, {});
         return std::nullopt;
     }
-    // A word that begins with '#' is the next block's keyword: the value is missing.
+    // A word that begins with '#' is the next block's keyword: the value is missing. The problem
+    // belongs to the line of the key, which ends just before `start`.
     if (word.text.front() == '#') {
-        FailAt(start, "the value of " + std::string(key) + " is missing before " + word.text);
+        FailAt(start > 0 ? start - 1 : start,
+               "the value of " + std::string(key) + " is missing before " + word.text);
         return std::nullopt;
     }
     if (!word.IsOk()) {
