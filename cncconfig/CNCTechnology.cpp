@@ -19,8 +19,8 @@ bool CNCTechnologyWrite(FILE* stream) {
 namespace {
 
 // Reads the three blocks of a technology file into `table`, `merge` adding the tools and
-// materials to those it holds and passing over the changer, which it does not need. The file must begin with
-// the tool list and end with the material list's "#END".
+// materials to those it holds and passing over the changer, which it does not need. The file
+// must begin with the tool list and end with the material list's "#END".
 bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
     FILE* stream = reader.Stream();
     if (CNCPeekWord(stream) != "#TOOLLIST") {
@@ -31,11 +31,13 @@ bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
         return false;
     // The changer belongs to the machine the file came from: a merge reads it, when there is
     // one, only to pass over it.
-    if (!merge && !table.changer.Read(reader))
+    if (merge) {
+        CNCToolChanger foreignChanger;
+        if (CNCPeekWord(stream) == "#TOOLCHANGER" && !foreignChanger.Read(reader))
+            return false;
+    } else if (!table.changer.Read(reader)) {
         return false;
-    if (CNCToolChanger foreignChanger;
-        merge && CNCPeekWord(stream) == "#TOOLCHANGER" && !foreignChanger.Read(reader))
-        return false;
+    }
     if (!(merge ? table.materials.Merge(reader) : table.materials.Read(reader)))
         return false;
     if (const std::string rest = CNCPeekWord(stream); !rest.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
@@ -112,7 +113,12 @@ enum class Kind { MachineList, Configuration, Technology, Options };
 // The folder of the files and the way the program reads each kind.
 class SettingsFolder {
 public:
-    SettingsFolder() : root_(std::filesystem::path(::testing::TempDir()) / "quillmar_damaged_settings") {
+    // A folder of this test and this process: tests run side by side in other processes.
+    SettingsFolder()
+        : root_(std::filesystem::path(::testing::TempDir()) /
+                ("quillmar_settings_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid()))) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
