@@ -240,9 +240,17 @@ GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
         // The options change only when the whole file was read.
         ProgramOptions read = options;
         while (!reader.Failed()) {
+            const long position = std::ftell(stream);
             const GRecordToken word = ReadWord(stream, kOptionsWordMaxLength);
             if (word.status == GTokenStatus::EndOfStream)
                 break;
+            // No option is a keyword: one is the start of another kind of file (a machine list,
+            // a configuration) that has no place here.
+            if (word.text.front() == '#') {
+                reader.FailAt(position, "a block of another file (" + word.text.substr(0, 40) +
+                                            ") stands in the options");
+                break;
+            }
             if (!word.IsOk())
                 continue;
             if (const Line* line = FindLine(word.text)) {

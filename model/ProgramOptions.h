@@ -122,7 +122,8 @@ bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream);
 // size nor format anything absurdly (a precision of thousands of digits, a period of years).
 // The record changes only when the whole text was read: another first word, a value that is no
 // value of its key (a number out of its type's range, a negative count, a quoted text cut by the
-// end of the file, a key without its value) is a problem, and the record and the tolerances stay
-// as they were. After a complete read gChordTolerance := tol_polyline and gArcFitTolerance :=
-// tol_polyarc. Loading the airfoil profiles of `path_airfoils` is left to the caller.
+// end of the file, a key without its value) or a word that begins with '#' (a block of another
+// kind of file) is a problem, and the record and the tolerances stay as they were. After a
+// complete read gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the
+// airfoil profiles of `path_airfoils` is left to the caller.
 GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream);

@@ -378,6 +378,7 @@ TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
         {"a pen without its fill", "#OPTIONS\n color_marker 01020304", 2},
         {"a path cut inside its quotes", "#OPTIONS\n grid 2\n path_gcode \"/home/user/out", 3},
         {"a path without quotes", "#OPTIONS\n path_gcode /home/user/out\n", 2},
+        {"a machine list after the options", "#OPTIONS\n grid 2\n#MACHINELIST\n\t#MACHINE 0\n", 3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
