@@ -1,13 +1,15 @@
 // Reading the keys of a block of the settings files (tools, cutting data, materials, changer,
 // machines): words up to the next word that begins with '#', which is put back for the next
-// reader.
+// reader; and looking at the next word without taking it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "model/GRecordReader.h"
+#include "model/GSettingsRead.h"
 
 // Longest word of these blocks; a longer one is no key and is passed over.
 inline constexpr size_t kCNCBlockWordMaxLength = 255;
@@ -18,10 +20,12 @@ struct CNCBlockWordRun {
     std::string keyword;           // the '#' word that ended the run, empty at the end of the stream
 };
 
-// Hands every complete word to `onKey`, which reads the key's value from the stream.
-template <typename OnKey> CNCBlockWordRun CNCReadBlockWords(FILE* stream, OnKey onKey) {
+// Hands every complete word to `onKey`, which reads the key's value through the reader. Stops
+// at the first problem the reader records.
+template <typename OnKey> CNCBlockWordRun CNCReadBlockWords(GSettingsReader& reader, OnKey onKey) {
+    FILE* stream = reader.Stream();
     CNCBlockWordRun run;
-    for (;;) {
+    while (!reader.Failed()) {
         const long position = std::ftell(stream);
         const GRecordToken word = ReadWord(stream, kCNCBlockWordMaxLength);
         if (word.status == GTokenStatus::EndOfStream) {
@@ -37,4 +41,10 @@ template <typename OnKey> CNCBlockWordRun CNCReadBlockWords(FILE* stream, OnKey 
         if (word.IsOk())
             onKey(word.text);
     }
+    return run;
 }
+
+// The next word, empty at the end of the stream; the stream stays where it was.
+std::string CNCPeekWord(FILE* stream);
+// True, with the stream after it, when the next word is `word`; otherwise the stream stays.
+bool CNCTakeWord(FILE* stream, std::string_view word);

@@ -14,6 +14,7 @@
 #include "cncconfig/CNCMacro.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoVec3.h"
+#include "model/GSettingsRead.h"
 
 inline constexpr int kCNCRelayCount = 8;
 // Largest tool-changer capacity a configuration accepts.
@@ -153,10 +154,15 @@ public:
     // Writes the block with its macros at the stream's position. False for a null stream or when
     // a byte did not reach the stream.
     bool Write(FILE* stream) const;
-    // Reads the next block. Every stored field starts from its default (line_no is kept), so a key
-    // the block lacks never keeps a value of an earlier read. False, with the record and the stream
-    // position unchanged, for a null stream or when no "#CNCCONFIG" follows.
-    bool Read(FILE* stream);
+    // Reads the next block, up to and including its "#END". Every stored field starts from its
+    // default (line_no is kept), so a key the block lacks never keeps a value of an earlier read.
+    // The record changes only when the whole block was read: a null stream, no "#CNCCONFIG"
+    // ahead (the stream position is then kept), a value that is no value of its key (a number
+    // out of its type's range, a quoted text cut by the end of the file) or a block without its
+    // "#END" is a problem, and the record stays as it was. Words that are no key are passed over.
+    GSettingsRead Read(FILE* stream);
+    // The same within a read in progress; false on a problem, which the reader keeps.
+    bool Read(GSettingsReader& reader);
 
     // ---- G-code words ----------------------------------------------------------------------
 
@@ -195,6 +201,10 @@ public:
 private:
     std::unique_ptr<CNCMacro> macros_;
 };
+
+// Reads a configuration file: one "#CNCCONFIG" block (CNCConfig::Read) as its first word and
+// nothing but white space after it. The record changes only when the file read whole.
+GSettingsRead CNCConfigFileRead(CNCConfig& config, FILE* stream);
 
 // The active configuration that code generation reads. Its constructor uses only the
 // constant-initialised text records, so it is ready before any dynamic initialiser runs; globals

@@ -2,13 +2,14 @@
 // keyword-driven reader.
 #include "cncconfig/CNCConfig.h"
 
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 
+#include "cncconfig/CNCBlockWords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
-#include "model/TextEncoding.h"
 
 namespace {
 
@@ -211,23 +212,18 @@ std::string SingleLine(std::string text) {
     return text;
 }
 
-void ReadValue(FILE* stream, CNCConfigValues& values, const FieldPointer& field, bool freeText) {
-    std::visit(
+bool ReadValue(GSettingsReader& reader, std::string_view key, CNCConfigValues& values,
+               const FieldPointer& field, bool freeText) {
+    return std::visit(
         [&](auto pointer) {
             auto& value = values.*pointer;
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, bool>)
-                value = ReadInt(stream) != 0;
-            else if constexpr (std::is_same_v<T, int32_t>)
-                value = ReadInt(stream);
-            else if constexpr (std::is_same_v<T, uint32_t>)
-                value = ReadUnsigned(stream);
-            else if constexpr (std::is_same_v<T, double>)
-                value = ReadDouble(stream);
-            else if (freeText)
-                value = EnsureUtf8(ReadQuotedText(stream));
-            else
-                value = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
+            if (!reader.Read(key, value))
+                return false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                if (!freeText)
+                    value = SingleLine(std::move(value));
+            }
+            return true;
         },
         field);
 }
@@ -240,29 +236,29 @@ int RelayIndex(std::string_view key, std::string_view stem) {
     return digit >= '1' && digit <= '8' ? digit - '1' : -1;
 }
 
-// Reads the value of a known key into the record; false for a word that is no key.
-bool ReadKey(FILE* stream, CNCConfigValues& values, std::string_view key) {
+// Reads the value of a known key into the record; a word that is no key is passed over alone.
+void ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_view key) {
     for (const Line& line : kLines) {
         if ((line.kind == Line::Kind::Value || line.kind == Line::Kind::FreeText) &&
             KeyOf(line.prefix) == key) {
-            ReadValue(stream, values, line.field, line.kind == Line::Kind::FreeText);
-            return true;
+            ReadValue(reader, key, values, line.field, line.kind == Line::Kind::FreeText);
+            return;
         }
     }
     for (const Alias& alias : kAliases) {
         if (key == alias.key) {
-            ReadValue(stream, values, alias.field, false);
-            return true;
+            ReadValue(reader, key, values, alias.field, false);
+            return;
         }
     }
     if (key == "arc_lin") {
-        if (ReadInt(stream) != 0)
+        if (const std::optional<int32_t> arcsAsLines = reader.Int(key); arcsAsLines && *arcsAsLines != 0)
             values.format_rad = 3;
-        return true;
+        return;
     }
     if (const int relay = RelayIndex(key, "use_relays"); relay >= 0) {
-        values.use_relays[relay] = ReadInt(stream) != 0;
-        return true;
+        reader.Read(key, values.use_relays[relay]);
+        return;
     }
     // The three text lists of a relay share one reader.
     struct RelayTexts {
@@ -274,11 +270,11 @@ bool ReadKey(FILE* stream, CNCConfigValues& values, std::string_view key) {
                                 {"cmd_relays_off", values.cmd_relays_off}};
     for (const RelayTexts& list : lists) {
         if (const int relay = RelayIndex(key, list.key); relay >= 0) {
-            list.texts[relay] = SingleLine(EnsureUtf8(ReadQuotedText(stream)));
-            return true;
+            if (std::optional<std::string> text = reader.Text(key))
+                list.texts[relay] = SingleLine(std::move(*text));
+            return;
         }
     }
-    return false;
 }
 
 // Reads words up to "#CNCCONFIG"; false at the end of the stream.
@@ -290,15 +286,6 @@ bool SkipToBlock(FILE* stream) {
         if (word.Is("#CNCCONFIG"))
             return true;
     }
-}
-
-// True, with the stream after it, when the next word is `keyword`; otherwise the stream stays.
-bool TakeWordIf(FILE* stream, std::string_view keyword) {
-    const long position = std::ftell(stream);
-    if (ReadWord(stream, kConfigWordMaxLength).Is(keyword))
-        return true;
-    std::fseek(stream, position, SEEK_SET);
-    return false;
 }
 
 } // namespace
@@ -327,22 +314,19 @@ bool CNCConfig::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCConfig::Read(FILE* stream) {
-    if (stream == nullptr)
-        return false;
+bool CNCConfig::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
     const long start = std::ftell(stream);
     if (!SkipToBlock(stream)) {
         std::fseek(stream, start, SEEK_SET);
+        reader.FailAt(start, "no controller configuration (#CNCCONFIG) follows");
         return false;
     }
-    // Every block starts from the defaults, in the language of this moment: a block that lacks a
-    // key must not inherit the value that an earlier block (another machine) gave it.
-    const int32_t runningLineNumber = line_no;
-    const CNCConfig defaults;
-    static_cast<CNCConfigValues&>(*this) = defaults;
-    line_no = runningLineNumber;
-    SetMacros(nullptr);
-
+    // The block is read into a record of its own, which starts from the defaults in the language
+    // of this moment: a key the block lacks must not keep the value of an earlier block (another
+    // machine), and a block that breaks off must not replace this record.
+    CNCConfig read;
+    read.line_no = line_no;
     for (;;) {
         const long position = std::ftell(stream);
         const GRecordToken word = ReadWord(stream, kConfigWordMaxLength);
@@ -353,27 +337,55 @@ bool CNCConfig::Read(FILE* stream) {
             break;
         }
         if (word.IsOk())
-            ReadKey(stream, *this, word.text);
+            ReadKey(reader, read, word.text);
+        if (reader.Failed())
+            return false;
     }
-    UpdateResolution();
+    read.UpdateResolution();
     // Values that index tables or size the changer are checked here, once for every reader.
-    if (feed_unit < 0 || feed_unit > 4)
-        feed_unit = defaults.feed_unit;
-    if (num_changer > kCNCMaxChangerSize)
-        num_changer = defaults.num_changer;
+    const CNCConfigValues defaults;
+    if (read.feed_unit < 0 || read.feed_unit > 4)
+        read.feed_unit = defaults.feed_unit;
+    if (read.num_changer > kCNCMaxChangerSize)
+        read.num_changer = defaults.num_changer;
 
     // The macros stand inside the block; a block without them (files older than macros) ends with
     // its own "#END". Looking only at the next word keeps the macro reader from taking the macros
     // of a later block of a machine list.
-    const long beforeMacros = std::ftell(stream);
-    if (ReadWord(stream, kConfigWordMaxLength).Is("#MACROS")) {
-        std::fseek(stream, beforeMacros, SEEK_SET);
-        SetMacros(CNCMacroListRead(stream));
+    const std::string next = CNCPeekWord(stream);
+    if (next == "#MACROS") {
+        std::unique_ptr<CNCMacro> macros;
+        if (!CNCMacroListRead(reader, macros))
+            return false;
+        read.SetMacros(std::move(macros));
         // Files of an earlier version closed the block a second time after the macros' "#END".
-        TakeWordIf(stream, "#END");
-    } else {
-        std::fseek(stream, beforeMacros, SEEK_SET);
-        TakeWordIf(stream, "#END");
+        CNCTakeWord(stream, "#END");
+    } else if (!CNCTakeWord(stream, "#END")) {
+        reader.Fail(next.empty() ? "the file ends inside the configuration block (no #END)"
+                                 : "the configuration block ends at " + next + " without its #END");
+        return false;
     }
+    *this = std::move(read);
     return true;
+}
+
+GSettingsRead CNCConfig::Read(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
+}
+
+GSettingsRead CNCConfigFileRead(CNCConfig& config, FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        if (CNCPeekWord(stream) != "#CNCCONFIG") {
+            reader.FailAt(std::ftell(stream), "this is no controller configuration (#CNCCONFIG)");
+            return;
+        }
+        CNCConfig read = config;
+        if (!read.Read(reader))
+            return;
+        if (const std::string rest = CNCPeekWord(stream); !rest.empty()) {
+            reader.Fail("text after the configuration block: " + rest.substr(0, 40));
+            return;
+        }
+        config = std::move(read);
+    });
 }

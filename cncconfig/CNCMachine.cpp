@@ -47,37 +47,51 @@ bool CNCMachine::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCMachine::Read(FILE* stream) {
-    if (stream == nullptr)
-        return false;
+bool CNCMachine::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
     const long start = std::ftell(stream);
-    if (!FindKeyword(stream, "#MACHINE"))
-        return false;
-    // Every block starts from a default machine: a key, a configuration or a changer that this
-    // block lacks must not come from the machine read before it.
-    *this = CNCMachine();
-    number = ReadInt(stream);
-    const CNCBlockWordRun run = CNCReadBlockWords(stream, [&](const std::string& key) {
-        if (key == "name")
-            name = EnsureUtf8(ReadQuotedText(stream));
-        else if (key == "active")
-            active = ReadInt(stream) != 0;
-        else if (key == "path_techno")
-            path_techno = EnsureUtf8(ReadQuotedText(stream));
-    });
-    // The configuration reader searches forward for its keyword; only a block that stands right
-    // here belongs to this machine.
-    const long beforeConfig = std::ftell(stream);
-    const bool ownConfig = ReadWord(stream, kCNCBlockWordMaxLength).Is("#CNCCONFIG");
-    std::fseek(stream, beforeConfig, SEEK_SET);
-    if (ownConfig)
-        config.Read(stream);
-    changer.Read(stream);
-    if (run.words == 0) {
-        std::fseek(stream, start, SEEK_SET);
+    if (!CNCTakeWord(stream, "#MACHINE")) {
+        reader.FailAt(start, "no machine block (#MACHINE) follows");
         return false;
     }
+    // Every block starts from a default machine: a key, a configuration or a changer that this
+    // block lacks must not come from the machine read before it.
+    CNCMachine read;
+    if (!reader.Read("#MACHINE", read.number))
+        return false;
+    const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
+        if (key == "name")
+            reader.Read(key, read.name);
+        else if (key == "active")
+            reader.Read(key, read.active);
+        else if (key == "path_techno")
+            reader.Read(key, read.path_techno);
+    });
+    if (reader.Failed())
+        return false;
+    if (run.words == 0) {
+        reader.FailAt(start, "the machine block holds no name");
+        return false;
+    }
+    // Only a configuration and a changer that stand right here belong to this machine (the
+    // configuration reader would search forward for its keyword).
+    if (CNCPeekWord(stream) == "#CNCCONFIG" && !read.config.Read(reader))
+        return false;
+    if (CNCPeekWord(stream) == "#TOOLCHANGER" && !read.changer.Read(reader))
+        return false;
+    if (!CNCTakeWord(stream, "#END")) {
+        const std::string next = CNCPeekWord(stream);
+        reader.Fail(next.empty() ? "the file ends inside the block of machine " + read.name + " (no #END)"
+                                 : "the block of machine " + read.name + " ends at " + next.substr(0, 40) +
+                                       " without its #END");
+        return false;
+    }
+    *this = std::move(read);
     return true;
+}
+
+GSettingsRead CNCMachine::Read(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
 }
 
 // ---- CNCMachineList ----------------------------------------------------------------------
@@ -203,23 +217,29 @@ bool CNCMachineListWrite(FILE* stream) {
     return ok;
 }
 
-bool CNCMachineListRead(FILE* stream) {
-    if (stream == nullptr || !FindKeyword(stream, "#MACHINELIST"))
-        return false;
-    gCNCMachineList.items.clear();
-    gCNCMachineList.current = -1;
-    CNCMachine scratch;
-    while (scratch.Read(stream)) {
-        gCNCMachineList.edit = scratch;
-        gCNCMachineList.Add();
-    }
-    gCNCMachineList.EnsureOneActive();
-    return true;
+GSettingsRead CNCMachineListRead(FILE* stream) {
+    return GSettingsReadStream(stream, [](GSettingsReader& reader) {
+        if (!CNCTakeWord(reader.Stream(), "#MACHINELIST")) {
+            reader.FailAt(std::ftell(reader.Stream()), "this is no machine list (#MACHINELIST)");
+            return;
+        }
+        // The machines go into a list of their own that replaces the user's only when the whole
+        // file was read: after the machine blocks nothing but white space may follow.
+        CNCMachineList list;
+        CNCMachine machine;
+        while (!CNCPeekWord(reader.Stream()).empty()) {
+            if (!machine.Read(reader))
+                return;
+            list.edit = machine;
+            list.Add();
+        }
+        list.EnsureOneActive();
+        gCNCMachineList = std::move(list);
+    });
 }
 
-bool CNCMachineListLoadFromFolders(const std::vector<std::string>& folders) {
-    const CNCFileHandle file = CNCOpenFirstSettingsFile(folders, kCNCMachineListFileName);
-    return file && CNCMachineListRead(file.get());
+GSettingsRead CNCMachineListLoadFromFolders(const std::vector<std::string>& folders) {
+    return CNCReadFirstSettingsFile(folders, kCNCMachineListFileName, CNCMachineListRead);
 }
 
 bool CNCMachineListSaveToFolder(std::string_view folder) {

@@ -36,11 +36,15 @@ public:
 
     // Writes the machine's block, its name line carrying the configuration's `machine` text.
     bool Write(FILE* stream) const;
-    // Reads the next "#MACHINE" block into this record, which starts from a default machine so
-    // that nothing of the machine read before stays. A block without its own configuration or
-    // changer keeps the defaults and never takes those of the next machine. False (stream
-    // restored) when no block follows or the block holds no word before its configuration.
-    bool Read(FILE* stream);
+    // Reads the "#MACHINE" block that follows, up to and including its "#END", into this record,
+    // which starts from a default machine so that nothing of the machine read before stays. A
+    // block without its own configuration or changer keeps the defaults and never takes those of
+    // the next machine. The record changes only when the whole block was read: another word
+    // ahead than "#MACHINE", a block with no word before its configuration, a value that is no
+    // value of its key and a block without its "#END" are problems.
+    GSettingsRead Read(FILE* stream);
+    // The same within a read in progress; false on a problem, which the reader keeps.
+    bool Read(GSettingsReader& reader);
 };
 
 class CNCMachineList {
@@ -105,13 +109,15 @@ void CNCMachineSelect(int32_t index);
 
 // "#MACHINELIST" and every machine of gCNCMachineList.
 bool CNCMachineListWrite(FILE* stream);
-// Replaces gCNCMachineList with the file's machines, one of them active. False (list unchanged,
-// stream restored) without "#MACHINELIST".
-bool CNCMachineListRead(FILE* stream);
+// Replaces gCNCMachineList with the file's machines, one of them active. The file is
+// "#MACHINELIST" followed by machine blocks and nothing else; gCNCMachineList changes only when
+// it was read whole, otherwise the outcome names the problem and its line.
+GSettingsRead CNCMachineListRead(FILE* stream);
 
 inline constexpr std::string_view kCNCMachineListFileName = "Quillmar.cmac";
 // Reads "Quillmar.cmac" from the first of the folders that holds one (the configuration folder
-// of the options, then the user data folder). False when none does or it has no machine list.
-bool CNCMachineListLoadFromFolders(const std::vector<std::string>& folders);
+// of the options, then the user data folder). A problem when none does or the file is damaged
+// (the outcome names the file).
+GSettingsRead CNCMachineListLoadFromFolders(const std::vector<std::string>& folders);
 // Writes gCNCMachineList to "Quillmar.cmac" in the folder.
 bool CNCMachineListSaveToFolder(std::string_view folder);

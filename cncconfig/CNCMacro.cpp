@@ -1,6 +1,7 @@
 // Macro records, their list and the "#MACROS" block.
 #include "cncconfig/CNCMacro.h"
 
+#include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCCodeText.h"
 
 #include "model/GRecordReader.h"
@@ -35,14 +36,13 @@ std::string ReadRawCode(FILE* stream) {
 }
 
 // An entry of the older form, its keyword "#NAME" already read: an optional "origin" and its
-// flag, then the raw code. Null for a keyword too long to be a name (its code is passed over).
-std::unique_ptr<CNCMacro> ReadOlderEntry(FILE* stream, const GRecordToken& keyword) {
+// flag, then the raw code. Null for a keyword too long to be a name (its code is passed over) or
+// on a problem.
+std::unique_ptr<CNCMacro> ReadOlderEntry(GSettingsReader& reader, const GRecordToken& keyword) {
+    FILE* stream = reader.Stream();
     bool origin = false;
-    const long position = std::ftell(stream);
-    if (ReadWord(stream).Is("origin"))
-        origin = ReadInt(stream) != 0;
-    else
-        std::fseek(stream, position, SEEK_SET);
+    if (CNCTakeWord(stream, "origin") && !reader.Read("origin", origin))
+        return nullptr;
     const std::string code = EnsureUtf8(ReadRawCode(stream));
     if (!keyword.IsOk())
         return nullptr;
@@ -111,23 +111,25 @@ std::unique_ptr<CNCMacro> CNCMacro::RemoveFromList(std::unique_ptr<CNCMacro> hea
     return head;
 }
 
-void CNCMacro::Read(FILE* stream) {
-    for (;;) {
+bool CNCMacro::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
+    while (!reader.Failed()) {
         const long position = std::ftell(stream);
         const GRecordToken word = ReadWord(stream);
         if (word.status == GTokenStatus::EndOfStream)
-            return;
+            break;
         if (word.text.front() == '#') {
             std::fseek(stream, position, SEEK_SET);
-            return;
+            break;
         }
         if (word.Is("name"))
-            name_ = EnsureUtf8(ReadQuotedText(stream));
+            reader.Read("name", name_);
         else if (word.Is("origin"))
-            origin_ = ReadInt(stream) != 0;
+            reader.Read("origin", origin_);
         else if (word.Is("code"))
             SetCode(EnsureUtf8(UnescapeBracedText(ReadBracedTextEscaped(stream))));
     }
+    return !reader.Failed();
 }
 
 bool CNCMacro::Write(FILE* stream) const {
@@ -136,24 +138,42 @@ bool CNCMacro::Write(FILE* stream) const {
            WriteFormatted(stream, "%s", EscapeBracedText(code_).c_str()) && WriteFormatted(stream, "\n}\n");
 }
 
-std::unique_ptr<CNCMacro> CNCMacroListRead(FILE* stream) {
-    if (!FindKeyword(stream, "#MACROS"))
-        return nullptr;
+bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros) {
+    FILE* stream = reader.Stream();
+    const long start = std::ftell(stream);
+    if (!FindKeyword(stream, "#MACROS")) {
+        reader.FailAt(start, "no macro block (#MACROS) follows");
+        return false;
+    }
     std::unique_ptr<CNCMacro> head;
     CNCMacro* tail = nullptr;
     for (;;) {
         const GRecordToken keyword = ReadKeywordToken(stream);
-        if (keyword.status == GTokenStatus::EndOfStream || keyword.Is("#END"))
+        if (keyword.status == GTokenStatus::EndOfStream) {
+            // Without its "#END" the block has swallowed whatever followed it (a changer block
+            // would have become a macro of the older form).
+            reader.Fail("the file ends inside the macro block (no #END)");
+            return false;
+        }
+        if (keyword.Is("#END"))
             break;
         if (keyword.Is("#MACRO")) {
             auto macro = std::make_unique<CNCMacro>();
-            macro->Read(stream);
+            if (!macro->Read(reader))
+                return false;
             Append(head, tail, std::move(macro));
-        } else if (auto older = ReadOlderEntry(stream, keyword)) {
+        } else if (auto older = ReadOlderEntry(reader, keyword)) {
             Append(head, tail, std::move(older));
+        } else if (reader.Failed()) {
+            return false;
         }
     }
-    return head;
+    macros = std::move(head);
+    return true;
+}
+
+GSettingsRead CNCMacroListRead(FILE* stream, std::unique_ptr<CNCMacro>& macros) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { CNCMacroListRead(reader, macros); });
 }
 
 bool CNCMacroListWrite(FILE* stream, const CNCMacro* head) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/GSettingsRead.h"
+
 // One macro: a name that begins with "@" when set through SetName, its code (normalised: trimmed
 // lines, no empty lines, one line feed between lines) and whether the origin text follows the code
 // when it is expanded. A node owns the nodes after it; a configuration owns its list through the
@@ -49,7 +51,8 @@ public:
     // no "@" added), "origin" and an integer (not 0 sets the flag), "code" and the code between
     // braces; other words are passed over; a word that begins with "#" is left in the stream and
     // ends the entry.
-    void Read(FILE* stream);
+    // False on a problem of a value (the reader keeps it).
+    bool Read(GSettingsReader& reader);
     // Writes the entry "#MACRO", name, origin and code. The name is escaped within its quotes, and
     // a backslash or closing brace in the code is protected by a backslash, so that every macro
     // reads back as it was. True when every byte reached the stream.
@@ -63,10 +66,14 @@ private:
 };
 
 // Searches forward for "#MACROS" (passing over "#BEGIN" ... "#END" blocks) and reads its entries up
-// to and including the block's "#END". Entries of the older form, a keyword "#NAME" with an
-// optional "origin" flag and the raw code up to the next "#", become macros named "@NAME". Null
-// when no block follows (the stream is then where it was) or the block holds no macro.
-std::unique_ptr<CNCMacro> CNCMacroListRead(FILE* stream);
+// to and including the block's "#END" into `macros` (null for a block without macros). Entries
+// of the older form, a keyword "#NAME" with an optional "origin" flag and the raw code up to the
+// next "#", become macros named "@NAME". No block ahead (the stream is then where it was), a
+// value that is no value of its key and a block that the end of the file cuts before its "#END"
+// are problems; `macros` is then left as it was.
+GSettingsRead CNCMacroListRead(FILE* stream, std::unique_ptr<CNCMacro>& macros);
+// The same within a read in progress; false on a problem, which the reader keeps.
+bool CNCMacroListRead(GSettingsReader& reader, std::unique_ptr<CNCMacro>& macros);
 
 // Writes the block "#MACROS", the entries in list order and the block's closing "#END" (the only
 // "#END" that follows the macros: the configuration block ends with it too). True when every byte

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "cncconfig/CNCBlockWords.h"
@@ -11,22 +12,6 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/TextEncoding.h"
-
-namespace {
-
-// A signed decimal number word, clamped to [low, high]; `fallback` when the word is no number.
-int32_t ReadClampedInt(FILE* stream, int32_t low, int32_t high, int32_t fallback) {
-    const GRecordToken word = ReadWord(stream);
-    if (!word.IsOk())
-        return fallback;
-    char* end = nullptr;
-    const long long value = std::strtoll(word.text.c_str(), &end, 10);
-    if (end == word.text.c_str())
-        return fallback;
-    return static_cast<int32_t>(std::clamp<long long>(value, low, high));
-}
-
-} // namespace
 
 // ---- CNCMaterial -------------------------------------------------------------------------
 
@@ -58,37 +43,44 @@ bool CNCMaterial::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCMaterial::Read(FILE* stream) {
-    if (stream == nullptr || !ExpectKeyword(stream, "#MATERIAL"))
+bool CNCMaterial::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
+    if (!ExpectKeyword(stream, "#MATERIAL"))
         return false;
     // Every block starts from the defaults, so nothing of the material before it stays.
-    Init();
-    index = static_cast<int32_t>(ReadUnsigned(stream));
-    fz1 = -1.0;
-    fz3 = -1.0;
-    CNCReadBlockWords(stream, [&](const std::string& key) {
+    CNCMaterial read;
+    uint32_t number = 0;
+    if (!reader.Read("#MATERIAL", number))
+        return false;
+    read.index = static_cast<int32_t>(std::min<uint32_t>(number, INT32_MAX));
+    read.fz1 = -1.0;
+    read.fz3 = -1.0;
+    CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "name")
-            name = EnsureUtf8(ReadQuotedText(stream));
+            reader.Read(key, read.name);
         else if (key == "vc")
-            vc = ReadDouble(stream);
+            reader.Read(key, read.vc);
         else if (key == "fz1")
-            fz1 = ReadDouble(stream);
+            reader.Read(key, read.fz1);
         else if (key == "fz3")
-            fz3 = ReadDouble(stream);
+            reader.Read(key, read.fz3);
         else if (key == "fz10")
-            fz10 = ReadDouble(stream);
+            reader.Read(key, read.fz10);
         else if (key == "process1")
-            process1 = ReadInt(stream) != 0;
+            reader.Read(key, read.process1);
         else if (key == "process2")
-            process2 = ReadInt(stream) != 0;
+            reader.Read(key, read.process2);
         else if (key == "dir")
-            dir = ReadInt(stream);
+            reader.Read(key, read.dir);
     });
+    if (reader.Failed())
+        return false;
     // Files of older versions knew only the 10 mm value: take the straight line through it.
-    if (fz1 < 0.0)
-        fz1 = fz10 / 10.0;
-    if (fz3 < 0.0)
-        fz3 = fz1 + (fz10 - fz1) / 9.0 * 2.0;
+    if (read.fz1 < 0.0)
+        read.fz1 = read.fz10 / 10.0;
+    if (read.fz3 < 0.0)
+        read.fz3 = read.fz1 + (read.fz10 - read.fz1) / 9.0 * 2.0;
+    *this = std::move(read);
     return true;
 }
 
@@ -162,29 +154,52 @@ bool CNCMaterialList::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCMaterialList::ReadBlock(FILE* stream, bool replace) {
-    if (stream == nullptr || !ExpectKeyword(stream, "#MATLIST"))
+bool CNCMaterialList::ReadBlock(GSettingsReader& reader, bool replace) {
+    FILE* stream = reader.Stream();
+    const long start = std::ftell(stream);
+    if (!ExpectKeyword(stream, "#MATLIST")) {
+        reader.FailAt(start, "no material list (#MATLIST) follows");
         return false;
+    }
+    // Read into a list of its own: a block that breaks off leaves this one as it was.
+    CNCMaterialList read = *this;
     if (replace) {
-        materials.clear();
-        current = -1;
+        read.materials.clear();
+        read.current = -1;
     }
     CNCMaterial scratch;
-    while (scratch.Read(stream)) {
-        if (!replace && IndexOfName(scratch.name) >= 0)
+    while (scratch.Read(reader)) {
+        if (!replace && read.IndexOfName(scratch.name) >= 0)
             continue;
-        editMaterial = scratch;
-        Add();
+        read.editMaterial = scratch;
+        read.Add();
     }
+    if (reader.Failed())
+        return false;
+    if (!CNCTakeWord(stream, "#END")) {
+        const std::string next = CNCPeekWord(stream);
+        reader.Fail(next.empty() ? "the file ends inside the material list (no #END)"
+                                 : "the material list ends at " + next.substr(0, 40) + " without its #END");
+        return false;
+    }
+    *this = std::move(read);
     return true;
 }
 
-bool CNCMaterialList::Read(FILE* stream) {
-    return ReadBlock(stream, true);
+bool CNCMaterialList::Read(GSettingsReader& reader) {
+    return ReadBlock(reader, true);
 }
 
-bool CNCMaterialList::Merge(FILE* stream) {
-    return ReadBlock(stream, false);
+bool CNCMaterialList::Merge(GSettingsReader& reader) {
+    return ReadBlock(reader, false);
+}
+
+GSettingsRead CNCMaterialList::Read(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, true); });
+}
+
+GSettingsRead CNCMaterialList::Merge(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, false); });
 }
 
 // ---- CNCToolChanger ----------------------------------------------------------------------
@@ -208,23 +223,38 @@ bool CNCToolChanger::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCToolChanger::Read(FILE* stream) {
-    if (stream == nullptr || !ExpectKeyword(stream, "#TOOLCHANGER"))
+bool CNCToolChanger::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
+    const long start = std::ftell(stream);
+    if (!ExpectKeyword(stream, "#TOOLCHANGER")) {
+        reader.FailAt(start, "no tool changer (#TOOLCHANGER) follows");
         return false;
+    }
     std::vector<int32_t> table(kCNCChangerMaxSlots, 0);
     int32_t size = 0;
-    CNCReadBlockWords(stream, [&](const std::string& key) {
+    CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "size") {
-            // The size only ever selects pockets of the fixed table, so a huge or negative value
-            // in a damaged file cannot make a huge changer.
-            size = ReadClampedInt(stream, 0, kCNCChangerMaxSlots, 0);
+            // The size only ever selects pockets of the fixed table, so a large value cannot make
+            // a huge changer.
+            if (const std::optional<uint32_t> value = reader.Unsigned(key))
+                size = static_cast<int32_t>(std::min<uint32_t>(*value, kCNCChangerMaxSlots));
         } else if (key.front() == 'T' && key.size() > 1) {
             const long long pocket = std::strtoll(key.c_str() + 1, nullptr, 10);
-            if (pocket >= 1 && pocket <= kCNCChangerMaxSlots)
-                table[static_cast<size_t>(pocket - 1)] = ReadClampedInt(stream, 0, INT32_MAX, 0);
+            if (pocket < 1 || pocket > kCNCChangerMaxSlots)
+                return;
+            // An entry past every table position points at no tool: the pocket counts as empty.
+            if (const std::optional<uint32_t> value = reader.Unsigned(key))
+                table[static_cast<size_t>(pocket - 1)] =
+                    static_cast<int32_t>(std::min<uint32_t>(*value, INT32_MAX));
         }
     });
+    if (reader.Failed())
+        return false;
     table.resize(static_cast<size_t>(size));
     slots = std::move(table);
     return true;
+}
+
+GSettingsRead CNCToolChanger::Read(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
 }

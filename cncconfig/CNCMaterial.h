@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cncconfig/CNCTool.h"
+#include "model/GSettingsRead.h"
 
 struct CNCMaterial {
     int32_t index = -1; // 0-based position in its list
@@ -30,8 +31,9 @@ struct CNCMaterial {
     bool Write(FILE* stream) const;
     // Reads the next "#MATERIAL" block into this record, which starts from the defaults.
     // Missing "fz1" and "fz3" are taken on the straight line through 0 and the 10 mm value.
-    // False when the keyword does not follow (stream restored).
-    bool Read(FILE* stream);
+    // False when the keyword does not follow (stream restored) or on a problem of a value (the
+    // reader keeps it); the record changes only when the block was read.
+    bool Read(GSettingsReader& reader);
     bool operator==(const CNCMaterial&) const = default;
 };
 
@@ -65,13 +67,18 @@ public:
 
     // "#MATLIST" ... "#END".
     bool Write(FILE* stream) const;
-    // Replaces the list with the block at the stream; false (list untouched) without "#MATLIST".
-    bool Read(FILE* stream);
-    // Adds the materials of the block whose names are not yet in the list.
-    bool Merge(FILE* stream);
+    // Replaces the list with the block at the stream, up to and including its "#END". The list
+    // changes only when the whole block was read: no "#MATLIST" ahead, a value that is no value
+    // of its key or a block without its "#END" is a problem and leaves the list as it was.
+    GSettingsRead Read(FILE* stream);
+    // Adds the materials of the block whose names are not yet in the list, on the same terms.
+    GSettingsRead Merge(FILE* stream);
+    // The same within a read in progress; false on a problem, which the reader keeps.
+    bool Read(GSettingsReader& reader);
+    bool Merge(GSettingsReader& reader);
 
 private:
-    bool ReadBlock(FILE* stream, bool replace);
+    bool ReadBlock(GSettingsReader& reader, bool replace);
     void Renumber();
 };
 
@@ -91,9 +98,12 @@ public:
     int32_t Slot(int32_t pocket) const;
 
     bool Write(FILE* stream) const;
-    // Replaces the pockets with the "#TOOLCHANGER" block at the stream; false (nothing changed,
-    // stream restored) without it. A size above kCNCChangerMaxSlots is cut to it, a negative
-    // size gives no pockets; "T" lines outside the size are dropped.
-    bool Read(FILE* stream);
+    // Replaces the pockets with the "#TOOLCHANGER" block at the stream. A size above
+    // kCNCChangerMaxSlots is cut to it; "T" lines outside the size are dropped. No
+    // "#TOOLCHANGER" ahead (stream restored) and a size or entry that is no unsigned integer are
+    // problems, and the pockets stay as they were.
+    GSettingsRead Read(FILE* stream);
+    // The same within a read in progress; false on a problem, which the reader keeps.
+    bool Read(GSettingsReader& reader);
     bool operator==(const CNCToolChanger&) const = default;
 };

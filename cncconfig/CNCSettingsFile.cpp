@@ -9,14 +9,19 @@ std::string CNCSettingsPath(std::string_view folder, std::string_view fileName) 
     return path;
 }
 
-CNCFileHandle CNCOpenFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName) {
+GSettingsRead CNCReadFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName,
+                                       const std::function<GSettingsRead(FILE*)>& reader) {
     for (const std::string& folder : folders) {
         if (folder.empty())
             continue;
-        if (CNCFileHandle file{std::fopen(CNCSettingsPath(folder, fileName).c_str(), "rb")})
-            return file;
+        const std::string path = CNCSettingsPath(folder, fileName);
+        if (CNCFileHandle{std::fopen(path.c_str(), "rb")})
+            return GReadSettingsFile(path, reader);
     }
-    return nullptr;
+    GSettingsRead none;
+    none.file = fileName;
+    none.problem = "no folder holds the file";
+    return none;
 }
 
 bool CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GSettingsRead.h"
+
 struct CNCFileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -17,8 +19,10 @@ using CNCFileHandle = std::unique_ptr<FILE, CNCFileCloser>;
 
 // The file name in the folder ('/' separated; a trailing '/' is optional).
 std::string CNCSettingsPath(std::string_view folder, std::string_view fileName);
-// The file opened for reading from the first non-empty folder that holds it, or null.
-CNCFileHandle CNCOpenFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName);
+// Reads the file from the first non-empty folder that holds it with the reader; the outcome
+// names the file read, or the file name alone with a problem when no folder holds it.
+GSettingsRead CNCReadFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName,
+                                       const std::function<GSettingsRead(FILE*)>& reader);
 // Writes the file in the folder with the writer; false for an empty folder, a file that cannot
 // be created, a writer that fails or a close that fails.
 bool CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,

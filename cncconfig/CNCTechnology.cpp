@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
 
@@ -15,41 +16,61 @@ bool CNCTechnologyWrite(FILE* stream) {
     return ok;
 }
 
-bool CNCTechnologyRead(FILE* stream) {
-    if (stream == nullptr)
+namespace {
+
+// Reads the three blocks of a technology file into `table`, `merge` adding the tools and
+// materials to those it holds and passing over the changer, which it does not need. The file
+// must begin with the tool list and end with the material list's "#END".
+bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
+    FILE* stream = reader.Stream();
+    if (CNCPeekWord(stream) != "#TOOLLIST") {
+        reader.FailAt(std::ftell(stream), "this is no technology file (#TOOLLIST)");
         return false;
-    // Read into a scratch table: a file that breaks off must neither leave a half-replaced
-    // table behind nor replace good data with what little it held.
-    CNCToolTable table;
-    const bool toolsRead = table.Read(stream);
-    const bool changerRead = table.changer.Read(stream);
-    const bool materialsRead = table.materials.Read(stream);
-    if (!(toolsRead && changerRead && materialsRead))
+    }
+    if (!(merge ? table.Merge(reader) : table.Read(reader)))
         return false;
-    gToolTable = std::move(table);
+    // The changer belongs to the machine the file came from: a merge reads it, when there is
+    // one, only to pass over it.
+    if (merge) {
+        CNCToolChanger foreignChanger;
+        if (CNCPeekWord(stream) == "#TOOLCHANGER" && !foreignChanger.Read(reader))
+            return false;
+    } else if (!table.changer.Read(reader)) {
+        return false;
+    }
+    if (!(merge ? table.materials.Merge(reader) : table.materials.Read(reader)))
+        return false;
+    if (const std::string rest = CNCPeekWord(stream); !rest.empty()) {
+        reader.Fail("text after the material list: " + rest.substr(0, 40));
+        return false;
+    }
     return true;
 }
 
-bool CNCTechnologyMerge(FILE* stream) {
-    if (stream == nullptr)
-        return false;
-    CNCToolTable table = gToolTable;
-    const bool toolsMerged = table.Merge(stream);
-    // The changer belongs to the machine the file came from: pass over it unread.
-    CNCToolChanger foreignChanger;
-    foreignChanger.Read(stream);
-    const bool materialsMerged = table.materials.Merge(stream);
-    if (!(toolsMerged && materialsMerged))
-        return false;
-    gToolTable = std::move(table);
-    return true;
+} // namespace
+
+GSettingsRead CNCTechnologyRead(FILE* stream) {
+    // Read into a scratch table: a file that breaks off must neither leave a half-replaced
+    // table behind nor replace good data with what little it held.
+    return GSettingsReadStream(stream, [](GSettingsReader& reader) {
+        CNCToolTable table;
+        if (ReadTechnology(reader, table, false))
+            gToolTable = std::move(table);
+    });
+}
+
+GSettingsRead CNCTechnologyMerge(FILE* stream) {
+    return GSettingsReadStream(stream, [](GSettingsReader& reader) {
+        CNCToolTable table = gToolTable;
+        if (ReadTechnology(reader, table, true))
+            gToolTable = std::move(table);
+    });
 }
 
 bool CNCTechnologySaveToFolder(std::string_view folder) {
     return CNCWriteSettingsFile(folder, kCNCTechnologyFileName, CNCTechnologyWrite);
 }
 
-bool CNCTechnologyLoadFromFolders(const std::vector<std::string>& folders) {
-    const CNCFileHandle file = CNCOpenFirstSettingsFile(folders, kCNCTechnologyFileName);
-    return file && CNCTechnologyRead(file.get());
+GSettingsRead CNCTechnologyLoadFromFolders(const std::vector<std::string>& folders) {
+    return CNCReadFirstSettingsFile(folders, kCNCTechnologyFileName, CNCTechnologyRead);
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "cncconfig/CNCBlockWords.h"
 #include "model/GRecordReader.h"
@@ -88,39 +90,41 @@ bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
     return ok;
 }
 
-// Reads the keys of one data set into fresh data; false only when the stream ends before its
-// first word.
-bool ReadCuttingData(FILE* stream, CNCCuttingData& data) {
+// Reads the keys of one data set into fresh data; false on a problem (a value that is no value
+// of its key, the end of the stream before the first word).
+bool ReadCuttingData(GSettingsReader& reader, CNCCuttingData& data) {
     data = CNCCuttingData();
-    const CNCBlockWordRun run = CNCReadBlockWords(stream, [&](const std::string& key) {
+    const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "revs")
-            data.revs = ReadDouble(stream);
+            reader.Read(key, data.revs);
         else if (key == "feed_xy")
-            data.feed_xy = ReadDouble(stream);
+            reader.Read(key, data.feed_xy);
         else if (key == "feed_z")
-            data.feed_z = ReadDouble(stream);
+            reader.Read(key, data.feed_z);
         else if (key == "step_xy")
-            data.step_xy = ReadDouble(stream);
+            reader.Read(key, data.step_xy);
         else if (key == "step_z")
-            data.step_z = ReadDouble(stream);
+            reader.Read(key, data.step_z);
         else if (key == "direction")
-            data.direction = ReadInt(stream);
+            reader.Read(key, data.direction);
         else if (key == "process1" || key == "coolant" || key == "coolant1")
-            data.process1 = ReadInt(stream) != 0;
+            reader.Read(key, data.process1);
         else if (key == "process2" || key == "coolant2")
-            data.process2 = ReadInt(stream) != 0;
+            reader.Read(key, data.process2);
     });
-    return !run.endOfStreamFirst;
+    if (run.endOfStreamFirst)
+        reader.Fail("the file ends before the cutting data it announces");
+    return !reader.Failed();
 }
 
-bool ReadCuttingEntry(FILE* stream, CNCCuttingEntry& entry) {
+bool ReadCuttingEntry(GSettingsReader& reader, CNCCuttingEntry& entry) {
+    FILE* stream = reader.Stream();
     entry = CNCCuttingEntry();
-    if (!ExpectKeyword(stream, "#MATERIAL"))
+    if (!ExpectKeyword(stream, "#MATERIAL") || !reader.Read("#MATERIAL", entry.name))
         return false;
-    entry.name = EnsureUtf8(ReadQuotedText(stream));
-    if (ExpectKeyword(stream, "#ROUGH") && !ReadCuttingData(stream, entry.rough))
+    if (ExpectKeyword(stream, "#ROUGH") && !ReadCuttingData(reader, entry.rough))
         return false;
-    if (ExpectKeyword(stream, "#FINISH") && !ReadCuttingData(stream, entry.finish))
+    if (ExpectKeyword(stream, "#FINISH") && !ReadCuttingData(reader, entry.finish))
         return false;
     return true;
 }
@@ -262,49 +266,62 @@ bool CNCTool::Write(FILE* stream) const {
     return ok;
 }
 
-bool CNCTool::Read(FILE* stream) {
-    if (stream == nullptr || !ExpectKeyword(stream, "#TOOL"))
+bool CNCTool::Read(GSettingsReader& reader) {
+    FILE* stream = reader.Stream();
+    if (!ExpectKeyword(stream, "#TOOL"))
         return false;
     // Every block starts from the defaults: a block that lacks a key must not take the value of
     // the tool read before it.
-    Init();
-    number = ReadInt(stream);
-    index = number;
-    const CNCBlockWordRun run = CNCReadBlockWords(stream, [&](const std::string& key) {
-        if (key == "number")
-            number = static_cast<int32_t>(ReadUnsigned(stream));
-        else if (key == "name")
-            name = EnsureUtf8(ReadQuotedText(stream));
-        else if (key == "typ")
-            typ = ReadInt(stream);
-        else if (key == "rotation")
-            rotation = ReadInt(stream);
-        else if (key == "nz")
-            nz = FlutesFromFile(ReadInt(stream));
-        else if (key == "D")
-            D = ReadDouble(stream);
-        else if (key == "d")
-            d = ReadDouble(stream);
-        else if (key == "L1" || key == "SL")
-            L1 = ReadDouble(stream);
-        else if (key == "L2" || key == "NL")
-            L2 = ReadDouble(stream);
-        else if (key == "r")
-            r = ReadDouble(stream);
-        else if (key == "W")
-            W = ReadDouble(stream);
-        else if (key == "p")
-            p = ReadDouble(stream);
-    });
-    // A ball cutter's corner radius is its half diameter, whatever the file says.
-    if (typ == CNCToolBall)
-        r = D * 0.5;
-    if (run.endOfStreamFirst)
+    CNCTool read;
+    if (!reader.Read("#TOOL", read.number))
         return false;
+    read.index = read.number;
+    const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
+        if (key == "number") {
+            if (const std::optional<uint32_t> toolNumber = reader.Unsigned(key))
+                read.number = static_cast<int32_t>(std::min<uint32_t>(*toolNumber, INT32_MAX));
+        } else if (key == "name") {
+            reader.Read(key, read.name);
+        } else if (key == "typ") {
+            reader.Read(key, read.typ);
+        } else if (key == "rotation") {
+            reader.Read(key, read.rotation);
+        } else if (key == "nz") {
+            if (const std::optional<int32_t> flutes = reader.Int(key))
+                read.nz = FlutesFromFile(*flutes);
+        } else if (key == "D") {
+            reader.Read(key, read.D);
+        } else if (key == "d") {
+            reader.Read(key, read.d);
+        } else if (key == "L1" || key == "SL") {
+            reader.Read(key, read.L1);
+        } else if (key == "L2" || key == "NL") {
+            reader.Read(key, read.L2);
+        } else if (key == "r") {
+            reader.Read(key, read.r);
+        } else if (key == "W") {
+            reader.Read(key, read.W);
+        } else if (key == "p") {
+            reader.Read(key, read.p);
+        }
+    });
+    if (reader.Failed())
+        return false;
+    // A block cut right after its number is what is left of a file that broke off.
+    if (run.endOfStreamFirst) {
+        reader.Fail("the file ends inside the block of tool " + std::to_string(read.index));
+        return false;
+    }
+    // A ball cutter's corner radius is its half diameter, whatever the file says.
+    if (read.typ == CNCToolBall)
+        read.r = read.D * 0.5;
     if (run.keyword == "#MATERIAL") {
         CNCCuttingEntry entry;
-        while (ReadCuttingEntry(stream, entry))
-            materials.push_back(entry);
+        while (ReadCuttingEntry(reader, entry))
+            read.materials.push_back(entry);
+        if (reader.Failed())
+            return false;
     }
+    *this = std::move(read);
     return true;
 }

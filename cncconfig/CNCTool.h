@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cncconfig/CNCUndefined.h"
+#include "model/GSettingsRead.h"
 
 // The name of no tool and of no material.
 inline constexpr std::string_view kCNCNoName = "- ? -";
@@ -130,7 +131,9 @@ public:
     // Writes the block and its cutting entries, undefined values left out.
     bool Write(FILE* stream) const;
     // Reads the next "#TOOL" block into this record, which starts from the defaults (nothing of
-    // an earlier block stays). False when the keyword is absent (stream restored) or the stream
-    // ends right after the number. Feeds stay in the unit of the file.
-    bool Read(FILE* stream);
+    // an earlier block stays). False when the keyword is absent (stream restored); false with the
+    // problem kept by the reader when the stream ends right after the number or a value is no
+    // value of its key. The record changes only when the block was read. Feeds stay in the unit
+    // of the file.
+    bool Read(GSettingsReader& reader);
 };

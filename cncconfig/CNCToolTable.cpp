@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCListEdit.h"
 #include "model/GRecordReader.h"
@@ -228,37 +229,60 @@ bool CNCToolTable::WriteMarked(FILE* stream) const {
     return WriteTools(stream, true);
 }
 
-bool CNCToolTable::ReadBlock(FILE* stream, bool merge) {
-    if (stream == nullptr || !ExpectKeyword(stream, "#TOOLLIST"))
+bool CNCToolTable::ReadBlock(GSettingsReader& reader, bool merge) {
+    FILE* stream = reader.Stream();
+    const long start = std::ftell(stream);
+    if (!ExpectKeyword(stream, "#TOOLLIST")) {
+        reader.FailAt(start, "no tool list (#TOOLLIST) follows");
         return false;
+    }
     int32_t feedUnit = 0;
     const long afterKeyword = std::ftell(stream);
-    if (ReadWord(stream).Is("feed_unit"))
-        feedUnit = ReadInt(stream);
+    if (CNCTakeWord(stream, "feed_unit") && !reader.Read("feed_unit", feedUnit))
+        return false;
     std::fseek(stream, afterKeyword, SEEK_SET);
     const double factor = CNCFeedUnitFactor(feedUnit);
 
+    // A block that breaks off gives the tools back as they were. The changer and the materials
+    // are not part of the block.
+    std::vector<CNCTool> kept = tools;
+    const int32_t keptCurrent = current;
+    const CNCTool keptEditTool = editTool;
     if (!merge) {
         tools.clear();
         current = -1;
     }
     CNCTool scratch;
-    while (scratch.Read(stream)) {
+    while (scratch.Read(reader)) {
         ConvertFeeds(scratch, factor);
         if (merge && FindByName(scratch.name) != nullptr)
             continue;
         editTool = scratch;
         AddTool();
     }
+    if (reader.Failed()) {
+        tools = std::move(kept);
+        current = keptCurrent;
+        editTool = keptEditTool;
+        return false;
+    }
     return true;
 }
 
-bool CNCToolTable::Read(FILE* stream) {
-    return ReadBlock(stream, false);
+bool CNCToolTable::Read(GSettingsReader& reader) {
+    return ReadBlock(reader, false);
 }
 
-bool CNCToolTable::Merge(FILE* stream) {
-    return ReadBlock(stream, true);
+bool CNCToolTable::Merge(GSettingsReader& reader) {
+    return ReadBlock(reader, true);
+}
+
+GSettingsRead CNCToolTable::Read(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, false); });
+}
+
+GSettingsRead CNCToolTable::Merge(FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) { ReadBlock(reader, true); });
 }
 
 // ---- Changer positions -------------------------------------------------------------------

@@ -81,17 +81,24 @@ public:
     bool Write(FILE* stream) const;
     // Only the ticked tools.
     bool WriteMarked(FILE* stream) const;
-    // Replaces the tools with the block at the stream, feeds converted to mm/s; false (table
-    // untouched, stream restored) without "#TOOLLIST".
-    bool Read(FILE* stream);
-    // Adds the tools of the block whose names are not yet in the table, after the current tool.
-    bool Merge(FILE* stream);
+    // Replaces the tools with the block at the stream, feeds converted to mm/s. The block has no
+    // closing keyword: it ends at the end of the stream or at a keyword that is no tool. The
+    // tools change only when the block was read whole: no "#TOOLLIST" ahead (stream restored), a
+    // value that is no value of its key, a quoted text or a tool block cut by the end of the
+    // file is a problem, and the table stays as it was.
+    GSettingsRead Read(FILE* stream);
+    // Adds the tools of the block whose names are not yet in the table, after the current tool,
+    // on the same terms.
+    GSettingsRead Merge(FILE* stream);
+    // The same within a read in progress; false on a problem, which the reader keeps.
+    bool Read(GSettingsReader& reader);
+    bool Merge(GSettingsReader& reader);
 
 private:
     int32_t InsertCopyAt(int32_t position);
     void RenumberIndexes();
     bool WriteTools(FILE* stream, bool markedOnly) const;
-    bool ReadBlock(FILE* stream, bool merge);
+    bool ReadBlock(GSettingsReader& reader, bool merge);
 };
 
 // The technology data in use.
@@ -119,17 +126,19 @@ inline constexpr std::string_view kCNCTechnologyFileName = "Quillmar.ctcl";
 
 // "#TOOLLIST", "#TOOLCHANGER" and "#MATLIST" of gToolTable.
 bool CNCTechnologyWrite(FILE* stream);
-// Replaces gToolTable with the three blocks. gToolTable changes only when all three were read;
-// otherwise it stays as it was and the result is false.
-bool CNCTechnologyRead(FILE* stream);
-// Adds the tools and materials of a technology file whose names are new; the changer is not
-// read. The result is the tool block's, false also without "#MATLIST".
-bool CNCTechnologyMerge(FILE* stream);
+// Replaces gToolTable with the three blocks, which must be the whole file ("#TOOLLIST" its first
+// word, nothing but white space after the material list's "#END"). gToolTable changes only
+// when the file was read whole; otherwise it stays as it was and the outcome names the problem.
+GSettingsRead CNCTechnologyRead(FILE* stream);
+// Adds the tools and materials of a technology file whose names are new; the changer is read
+// but not taken. gToolTable changes only when the file was read whole, as for reading.
+GSettingsRead CNCTechnologyMerge(FILE* stream);
 
 // The caller chooses the folder: the technology folder of the program options or the user
 // data folder, never a path read from a machine list. Writes gToolTable to "Quillmar.ctcl" in the folder.
 // False when the file cannot be written.
 bool CNCTechnologySaveToFolder(std::string_view folder);
 // Reads "Quillmar.ctcl" from the first folder that has one (user data folder first, then the
-// install folder). False when none has one or the file found is incomplete.
-bool CNCTechnologyLoadFromFolders(const std::vector<std::string>& folders);
+// install folder). A problem when none has one or the file found is damaged (the outcome names
+// the file).
+GSettingsRead CNCTechnologyLoadFromFolders(const std::vector<std::string>& folders);

@@ -1,8 +1,10 @@
 // The drawing style's factory defaults and the operations of the colour presets.
 #include "model/DrawStyle.h"
 
-#include "model/GRecordReader.h"
+#include <optional>
+
 #include "model/GRecordWriter.h"
+#include "model/GSettingsRead.h"
 #include "model/ProgramOptions.h"
 
 namespace {
@@ -121,13 +123,17 @@ bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream) {
     return ok;
 }
 
-bool DrawStyleReadColour(DrawStyle& style, std::string_view key, FILE* stream) {
+bool DrawStyleReadColour(DrawStyle& style, std::string_view key, GSettingsReader& reader) {
     for (const ColourLine& line : kColourLines) {
         if (KeyOf(line.prefix) != key)
             continue;
-        ColourOf(style, line) = GColour::FromPacked(ReadHex(stream));
-        if (line.withFill)
-            style.Pen(line.kind).fill = GColour::FromPacked(ReadHex(stream));
+        const std::optional<uint32_t> colour = reader.Hex(key);
+        const std::optional<uint32_t> fill = line.withFill && colour ? reader.Hex(key) : std::nullopt;
+        if (colour && (fill || !line.withFill)) {
+            ColourOf(style, line) = GColour::FromPacked(*colour);
+            if (fill)
+                style.Pen(line.kind).fill = GColour::FromPacked(*fill);
+        }
         return true;
     }
     return false;

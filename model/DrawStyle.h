@@ -12,6 +12,8 @@
 #include "model/GColour.h"
 #include "model/GPen.h"
 
+class GSettingsReader;
+
 // Index into DrawStyle::pens; the numbers are those of the options file and the devices.
 enum class DrawStyleKind : int32_t {
     General = 0, // objects without a kind pen, groups, devices
@@ -142,5 +144,6 @@ DrawStyle& CurrentDrawStyle();
 bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream);
 // When `key` is one of the colour keys (with the older "color_raw" for the blank pen), reads
 // its one or two hexadecimal values into the style and returns true; otherwise reads nothing
-// and returns false. A value that cannot be read counts as 0.
-bool DrawStyleReadColour(DrawStyle& style, std::string_view key, FILE* stream);
+// and returns false. A value that cannot be read is a problem the reader keeps; the style then
+// keeps the colour it had.
+bool DrawStyleReadColour(DrawStyle& style, std::string_view key, GSettingsReader& reader);

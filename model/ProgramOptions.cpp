@@ -3,6 +3,7 @@
 #include "model/ProgramOptions.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -11,7 +12,7 @@
 #include "kernel/GeoVec3.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
-#include "model/TextEncoding.h"
+#include "model/GSettingsRead.h"
 
 // Its strings cannot be constant-initialised with every standard library (an empty std::string
 // is no constant expression for Clang with libstdc++ 12), so the record is initialised first of
@@ -169,24 +170,34 @@ bool WriteValue(FILE* stream, const ProgramOptions& options, const Line& line) {
 
 // ---- Reading -----------------------------------------------------------------------------
 
-void ReadValue(FILE* stream, ProgramOptions& options, const Line& line) {
+// Reads the value of the line's key into the options. A number outside its type's range is a
+// problem of the key; one within it is held within the field's range.
+void ReadValue(GSettingsReader& reader, std::string_view key, ProgramOptions& options, const Line& line) {
     std::visit(
         [&](auto pointer) {
             auto& value = options.*pointer;
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::string>) {
-                value = EnsureUtf8(ReadQuotedText(stream));
-            } else if constexpr (std::is_same_v<T, bool>) {
-                value = ReadInt(stream) != 0;
+            if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>) {
+                reader.Read(key, value);
             } else if constexpr (std::is_same_v<T, int32_t>) {
-                const int64_t number =
-                    line.form == Form::Unsigned ? int64_t{ReadUnsigned(stream)} : int64_t{ReadInt(stream)};
-                value = static_cast<int32_t>(std::clamp<int64_t>(number, static_cast<int64_t>(line.lo),
-                                                                 static_cast<int64_t>(line.hi)));
+                std::optional<int64_t> number;
+                if (line.form == Form::Unsigned) {
+                    if (const std::optional<uint32_t> read = reader.Unsigned(key))
+                        number = *read;
+                } else if (const std::optional<int32_t> read = reader.Int(key)) {
+                    number = *read;
+                }
+                if (number)
+                    value = static_cast<int32_t>(std::clamp<int64_t>(*number, static_cast<int64_t>(line.lo),
+                                                                     static_cast<int64_t>(line.hi)));
             } else {
-                const double number =
-                    std::is_same_v<T, float> ? double{ReadFloat(stream)} : ReadDouble(stream);
-                value = static_cast<T>(std::clamp(number, line.lo, line.hi));
+                std::optional<double> number;
+                if constexpr (std::is_same_v<T, float>)
+                    number = reader.Float(key);
+                else
+                    number = reader.Double(key);
+                if (number)
+                    value = static_cast<T>(std::clamp(*number, line.lo, line.hi));
             }
         },
         line.field);
@@ -224,26 +235,42 @@ bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream) {
     return ok;
 }
 
-bool ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
-    if (stream == nullptr || !ReadWord(stream, kOptionsWordMaxLength).Is("#OPTIONS"))
-        return false;
-    for (;;) {
-        const GRecordToken word = ReadWord(stream, kOptionsWordMaxLength);
-        if (word.status == GTokenStatus::EndOfStream)
-            break;
-        if (!word.IsOk())
-            continue;
-        if (const Line* line = FindLine(word.text)) {
-            ReadValue(stream, options, *line);
-            if (line->field == FieldPointer{&O::vfont_height} || line->field == FieldPointer{&O::vfont})
-                MendFont(options.vfont_height, options.vfont, options.defaultVFontName);
-            if (line->field == FieldPointer{&O::ttfont_height} || line->field == FieldPointer{&O::ttfont})
-                MendFont(options.ttfont_height, options.ttfont, options.defaultTtFontName);
-        } else {
-            DrawStyleReadColour(options.style, word.text, stream);
+GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
+    return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
+        if (!ReadWord(stream, kOptionsWordMaxLength).Is("#OPTIONS")) {
+            reader.FailAt(0, "this is no options file (#OPTIONS)");
+            return;
         }
-    }
-    gChordTolerance = options.tol_polyline;
-    gArcFitTolerance = options.tol_polyarc;
-    return true;
+        // The options change only when the whole file was read.
+        ProgramOptions read = options;
+        while (!reader.Failed()) {
+            const long position = std::ftell(stream);
+            const GRecordToken word = ReadWord(stream, kOptionsWordMaxLength);
+            if (word.status == GTokenStatus::EndOfStream)
+                break;
+            // No option is a keyword: one is the start of another kind of file (a machine list,
+            // a configuration) that has no place here.
+            if (word.text.front() == '#') {
+                reader.FailAt(position, "a block of another file (" + word.text.substr(0, 40) +
+                                            ") stands in the options");
+                break;
+            }
+            if (!word.IsOk())
+                continue;
+            if (const Line* line = FindLine(word.text)) {
+                ReadValue(reader, word.text, read, *line);
+                if (line->field == FieldPointer{&O::vfont_height} || line->field == FieldPointer{&O::vfont})
+                    MendFont(read.vfont_height, read.vfont, read.defaultVFontName);
+                if (line->field == FieldPointer{&O::ttfont_height} || line->field == FieldPointer{&O::ttfont})
+                    MendFont(read.ttfont_height, read.ttfont, read.defaultTtFontName);
+            } else {
+                DrawStyleReadColour(read.style, word.text, reader);
+            }
+        }
+        if (reader.Failed())
+            return;
+        options = std::move(read);
+        gChordTolerance = options.tol_polyline;
+        gArcFitTolerance = options.tol_polyarc;
+    });
 }

@@ -9,6 +9,7 @@
 
 #include "model/AnnotationStyle.h"
 #include "model/DrawStyle.h"
+#include "model/GSettingsRead.h"
 
 // Field names are the keys of the options file. Lengths in millimetres, angles in degrees.
 // Every number read from a file is held within the range the reader states for it.
@@ -114,12 +115,15 @@ extern ProgramOptions gProgramOptions;
 // stream.
 bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream);
 
-// Reads an options text into the record. Unless the first word is exactly "#OPTIONS" nothing is
-// read or changed and the result is false. Otherwise every word up to the end of the stream that
-// is a key (exact and case-sensitive, older keys included) reads its value into its field;
-// other words are passed over. A value that cannot be read counts as 0; every number is then
-// held within its field's range, so that settings from outside can neither size nor format
-// anything absurdly (a negative undo count, a precision of thousands of digits). At the end
-// gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the airfoil
-// profiles of `path_airfoils` is left to the caller. Returns true.
-bool ProgramOptionsRead(ProgramOptions& options, FILE* stream);
+// Reads an options text into the record. The first word must be exactly "#OPTIONS"; every word
+// after it up to the end of the stream that is a key (exact and case-sensitive, older keys
+// included) reads its value into its field; other words are passed over. A number within its
+// type's range is then held within its field's range, so that settings from outside can neither
+// size nor format anything absurdly (a precision of thousands of digits, a period of years).
+// The record changes only when the whole text was read: another first word, a value that is no
+// value of its key (a number out of its type's range, a negative count, a quoted text cut by the
+// end of the file, a key without its value) or a word that begins with '#' (a block of another
+// kind of file) is a problem, and the record and the tolerances stay as they were. After a
+// complete read gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the
+// airfoil profiles of `path_airfoils` is left to the caller.
+GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream);

@@ -228,7 +228,7 @@ TEST(CNCConfigRead, AcceptsTheOlderKeys) {
 
 TEST(CNCConfigRead, AWordBeginningWithANumberSignEndsTheKeysAndStaysInTheStream) {
     CNCConfig config;
-    TestTextStream stream("#CNCCONFIG\n\tunknown #TOOLCHANGER\n\trapid_z 9\n");
+    TestTextStream stream("#CNCCONFIG\n\tunknown #END\n#TOOLCHANGER\n\trapid_z 9\n");
     ASSERT_TRUE(config.Read(stream.get()));
     EXPECT_EQ(config.rapid_z, 500.0);
     EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#TOOLCHANGER"));
@@ -365,4 +365,72 @@ TEST(CNCConfigRead, ABlockWithoutMacrosDoesNotTakeThoseOfTheNextMachine) {
     EXPECT_EQ(second.machine, "B");
     ASSERT_NE(second.Macros(), nullptr);
     EXPECT_EQ(second.Macros()->Name(), "@X");
+}
+
+// ---- Damaged blocks ------------------------------------------------------------------------
+
+// A value that is no value of its key is a damaged block, never 0 or a shortened text: a
+// spindle-on command cut to "M0" would pause the program, a line-number width of 0 would drop the
+// numbers. The record keeps every field, also those read before the damage.
+TEST(CNCConfigRead, ADamagedValueIsAProblemOfItsLineAndKeepsTheRecord) {
+    const struct {
+        const char* why;
+        std::string text;
+        int32_t line;
+        const char* problem;
+    } rows[] = {
+        {"a quoted command cut by the end of the file", "#CNCCONFIG\n\trapid_z 9\n\tcmd_spin_on \"M0", 3,
+         "inside the quoted value of cmd_spin_on"},
+        {"a command without quotes", "#CNCCONFIG\n\tcmd_spin_on M03\n#END\n", 2, "no quoted text"},
+        {"an integer beyond 32 bits", "#CNCCONFIG\n\trapid_z 9\n\tnum_digits 99999999999\n#END\n", 3,
+         "outside the range"},
+        {"a negative changer size", "#CNCCONFIG\n\tnum_changer -1\n#END\n", 2, "outside the range"},
+        {"a real beyond a double", "#CNCCONFIG\n\trange_x 1e400\n#END\n", 2, "outside the range"},
+        {"a flag that is a word", "#CNCCONFIG\n\tnumbers yes\n#END\n", 2, "is no integer"},
+        {"a value missing before the end", "#CNCCONFIG\n\trapid_z\n#END\n", 2, "missing before #END"},
+        {"a key at the end of the file", "#CNCCONFIG\n\trapid_z 9\n\tdigits\n", 3, "ends before the value"},
+        {"a relay text cut by the end of the file", "#CNCCONFIG\n\tcmd_relays_on2 \"M64 P", 2,
+         "inside the quoted value"},
+        {"a block without #END", "#CNCCONFIG\n\trapid_z 9\n", 2, "no #END"},
+        {"a block that runs into the next one", "#CNCCONFIG\n\trapid_z 9\n#TOOLCHANGER\n\tsize 0\n", 3,
+         "without its #END"},
+        {"macros without #END", "#CNCCONFIG\n\trapid_z 9\n#MACROS\n#MACRO\n\tname \"@A\"\n", 5,
+         "macro block"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CNCConfig config = EveryFieldChanged();
+        const std::string before = Written(config);
+        TestTextStream stream(row.text);
+        const GSettingsRead read = config.Read(stream.get());
+        EXPECT_FALSE(read.IsComplete());
+        EXPECT_EQ(read.line, row.line) << read.Message();
+        EXPECT_NE(read.problem.find(row.problem), std::string::npos) << read.Message();
+        EXPECT_EQ(Written(config), before);
+    }
+}
+
+TEST(CNCConfigFileRead, TheFileIsOneBlockAndNothingElse) {
+    CNCConfig config;
+    config.machine = "kept";
+    const std::string block = Written(CNCConfig());
+    const struct {
+        const char* why;
+        std::string text;
+        bool complete;
+    } rows[] = {
+        {"the block alone", block, true},
+        {"white space after the block", block + "\n\t\n", true},
+        {"an older second #END", block + "#END\n", true},
+        {"text before the block", "old\n" + block, false},
+        {"text after the block", block + "#TOOLCHANGER\n\tsize 0\n", false},
+        {"an empty file", "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CNCConfig read = config;
+        TestTextStream stream(row.text);
+        EXPECT_EQ(CNCConfigFileRead(read, stream.get()).IsComplete(), row.complete);
+        EXPECT_EQ(read.machine == "kept", !row.complete);
+    }
 }

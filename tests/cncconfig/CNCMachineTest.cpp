@@ -50,7 +50,7 @@ std::string WrittenList() {
     return stream.Contents();
 }
 
-bool ReadList(const std::string& text) {
+GSettingsRead ReadList(const std::string& text) {
     TestTextStream stream(text);
     return CNCMachineListRead(stream.get());
 }

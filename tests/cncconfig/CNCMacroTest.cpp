@@ -14,6 +14,14 @@
 
 namespace {
 
+// The macros of the block at the stream, which must read whole.
+std::unique_ptr<CNCMacro> ReadMacros(FILE* stream) {
+    std::unique_ptr<CNCMacro> macros;
+    const GSettingsRead read = CNCMacroListRead(stream, macros);
+    EXPECT_TRUE(read.IsComplete()) << read.Message();
+    return macros;
+}
+
 // The names of a list in order.
 std::vector<std::string> NamesOf(const CNCMacro* head) {
     std::vector<std::string> names;
@@ -214,7 +222,7 @@ TEST(CNCMacroList, TheBlockRoundTripsEveryMacro) {
         "#MACROS\n#MACRO\n\t  name \"@TC\"\n\torigin 1\n\t  code\n{\nM5\nG53 Z0\n}\n";
     EXPECT_EQ(written.substr(0, firstEntry.size()), firstEntry);
 
-    const std::unique_ptr<CNCMacro> read = CNCMacroListRead(stream.get());
+    const std::unique_ptr<CNCMacro> read = ReadMacros(stream.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(NamesOf(read.get()), NamesOf(head.get()));
     for (const CNCMacro *a = head.get(), *b = read.get(); a != nullptr && b != nullptr;
@@ -231,12 +239,12 @@ TEST(CNCMacroList, AnEmptyListWritesTheBlockAloneAndReadsAsNone) {
     TestTextStream stream;
     ASSERT_TRUE(CNCMacroListWrite(stream.get(), nullptr));
     EXPECT_EQ(stream.Contents(), "#MACROS\n#END\n");
-    EXPECT_EQ(CNCMacroListRead(stream.get()), nullptr);
+    EXPECT_EQ(ReadMacros(stream.get()), nullptr);
 }
 
 TEST(CNCMacroList, ReadsTheOlderEntryForm) {
     TestTextStream stream("#MACROS\n#HOME origin 1 G28 G91 Z0\n#PARK\n  G53 X0\n  Y0\n#END\n#NEXT");
-    const std::unique_ptr<CNCMacro> list = CNCMacroListRead(stream.get());
+    const std::unique_ptr<CNCMacro> list = ReadMacros(stream.get());
     ASSERT_EQ(NamesOf(list.get()), (std::vector<std::string>{"@HOME", "@PARK"}));
     EXPECT_EQ(list->Code(), "G28 G91 Z0");
     EXPECT_TRUE(list->Origin());
@@ -250,7 +258,7 @@ TEST(CNCMacroList, LongRawCodeOfTheOlderFormIsReadWhole) {
     while (code.size() < 20000)
         code += "G1 X" + std::to_string(code.size()) + "\n";
     TestTextStream stream("#MACROS\n#LONG\n" + code + "#END\n");
-    const std::unique_ptr<CNCMacro> list = CNCMacroListRead(stream.get());
+    const std::unique_ptr<CNCMacro> list = ReadMacros(stream.get());
     ASSERT_NE(list, nullptr);
     std::string expected = code;
     CNCNormalizeCodeLines(expected);
@@ -260,6 +268,9 @@ TEST(CNCMacroList, LongRawCodeOfTheOlderFormIsReadWhole) {
 TEST(CNCMacroList, NoBlockLeavesTheStreamWhereItWas) {
     TestTextStream stream("#CNCCONFIG\n\tmachine \"x\"\n#END\n");
     std::fseek(stream.get(), 3, SEEK_SET);
-    EXPECT_EQ(CNCMacroListRead(stream.get()), nullptr);
+    auto macros = std::make_unique<CNCMacro>("@KEPT", "G0", true);
+    EXPECT_FALSE(CNCMacroListRead(stream.get(), macros));
     EXPECT_EQ(stream.Position(), 3);
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(macros->Name(), "@KEPT");
 }

@@ -170,13 +170,37 @@ TEST(CNCToolChangerRead, SizesAndPockets) {
         {"pockets outside 1..256 are ignored",
          "#TOOLCHANGER\n\tsize 1\n\t T00 4\n\t T999 6\n\t T01 2\n",
          {2}},
-        {"a negative size gives no pockets", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", {}},
-        {"a negative pocket entry is empty", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", {0}},
         {"the block ends at the next keyword", "#TOOLCHANGER\n\tsize 1\n#MATLIST\n\t T01 4\n", {0}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
         EXPECT_EQ(ChangerFrom(row.text).slots, row.slots);
+    }
+}
+
+// Sizes and entries are unsigned: a sign or a number beyond 32 bits is a damaged value, never an
+// empty changer or an empty pocket, and the pockets read before stay.
+TEST(CNCToolChangerRead, ASignedOrOverlongCountIsAProblemAndKeepsThePockets) {
+    const struct {
+        const char* why;
+        std::string text;
+        int32_t line;
+    } cases[] = {
+        {"a negative size", "#TOOLCHANGER\n\tsize -3\n\t T01 4\n", 2},
+        {"a negative entry", "#TOOLCHANGER\n\tsize 1\n\t T01 -4\n", 3},
+        {"a size beyond 32 bits", "#TOOLCHANGER\n\tsize 99999999999\n", 2},
+        {"an entry that is no number", "#TOOLCHANGER\n\tsize 2\n\t T01 x\n\t T02 1\n", 3},
+        {"an entry cut by the end of the file", "#TOOLCHANGER\n\tsize 2\n\t T01 1\n\t T02", 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        CNCToolChanger changer;
+        changer.slots = {7, 8};
+        TestTextStream stream(row.text);
+        const GSettingsRead read = changer.Read(stream.get());
+        EXPECT_FALSE(read.IsComplete());
+        EXPECT_EQ(read.line, row.line) << read.Message();
+        EXPECT_EQ(changer.slots, (std::vector<int32_t>{7, 8}));
     }
 }
 

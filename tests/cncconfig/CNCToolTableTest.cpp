@@ -208,10 +208,18 @@ TEST(CNCToolTableRead, DuplicateNamesAndNumbersAreMadeUnique) {
     EXPECT_EQ(table.At(1).number, 6);
 }
 
-TEST(CNCToolTableRead, StopsAtABlockCutOffAfterItsNumberAndRestoresWithoutKeyword) {
+// A block cut right after its number is what is left of a file that broke off: the tools read
+// before it are no reason to replace the table.
+TEST(CNCToolTableRead, ABlockCutOffAfterItsNumberKeepsTheTableAndWithoutKeywordTheStreamStays) {
     TechnologyScope scope;
-    const CNCToolTable table = ToolsFrom("#TOOLLIST\n\t#TOOL 1\n\t\tname \"A\"\n\n\t#TOOL 2");
-    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"A"}));
+    CNCToolTable table;
+    table.editTool = ToolNamed("Kept", 1);
+    table.AddTool();
+    TestTextStream cut("#TOOLLIST\n\t#TOOL 1\n\t\tname \"A\"\n\n\t#TOOL 2");
+    const GSettingsRead read = table.Read(cut.get());
+    EXPECT_FALSE(read.IsComplete());
+    EXPECT_EQ(read.line, 5) << read.Message();
+    EXPECT_EQ(NamesOf(table), (std::vector<std::string>{"Kept"}));
 
     CNCToolTable untouched;
     untouched.editTool = ToolNamed("Kept", 1);

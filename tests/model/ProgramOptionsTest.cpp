@@ -34,7 +34,7 @@ std::string Written(const ProgramOptions& options) {
     return stream.Contents();
 }
 
-bool ReadText(ProgramOptions& options, std::string_view text) {
+GSettingsRead ReadText(ProgramOptions& options, std::string_view text) {
     TestTextStream stream(text);
     return ProgramOptionsRead(options, stream.get());
 }
@@ -329,11 +329,9 @@ TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRanges) {
         int32_t expected;
     };
     const Row rows[] = {
-        {"max_undos -1", &ProgramOptions::max_undos, 0},
         {"max_undos 4294967295", &ProgramOptions::max_undos, 1000},
-        {"max_undos 99999999999", &ProgramOptions::max_undos, 0}, // does not fit: read as 0
+        {"max_undos 0", &ProgramOptions::max_undos, 0},
         {"snap_digits 4000", &ProgramOptions::snap_digits, 10},
-        {"snap_digits -3", &ProgramOptions::snap_digits, 0},
         {"autosave 100000", &ProgramOptions::autosave, 1440},
         {"num_polygon 1", &ProgramOptions::num_polygon, 3},
         {"show_grid 7", &ProgramOptions::show_grid, 2},
@@ -356,6 +354,46 @@ TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRanges) {
     EXPECT_GT(options.grid, 0.0);
     EXPECT_EQ(options.snap_radius, 100.0);
     EXPECT_GT(options.unit, 0.0);
+}
+
+// A value that is no value of its key is a damaged file, never 0: an undo depth of 0 (no undo
+// at all) is taken only when the file says 0. The options and the tolerances stay as they were,
+// also the keys read before the damaged one.
+TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
+    ToleranceGuard guard;
+    const struct {
+        const char* why;
+        std::string text;
+        int32_t line;
+    } rows[] = {
+        {"a negative count", "#OPTIONS\n max_undos -1\n", 2},
+        {"a count beyond 32 bits", "#OPTIONS\n grid 2\n max_undos 99999999999\n", 3},
+        {"a thirty-digit number", "#OPTIONS\n grid 2\n snap_digits 123456789012345678901234567890\n", 3},
+        {"a negative count of decimals", "#OPTIONS\n snap_digits -3\n", 2},
+        {"a word for a count", "#OPTIONS\n max_undos many\n grid 2\n", 2},
+        {"a count cut by the end of the file", "#OPTIONS\n grid 2\n max_undos", 3},
+        {"a number beyond a float", "#OPTIONS\n dimtextheight 1e39\n", 2},
+        {"a flag that is no number", "#OPTIONS\n snap_grid yes\n", 2},
+        {"a colour that is no hexadecimal number", "#OPTIONS\n color_backgr 12G45678\n", 2},
+        {"a pen without its fill", "#OPTIONS\n color_marker 01020304", 2},
+        {"a path cut inside its quotes", "#OPTIONS\n grid 2\n path_gcode \"/home/user/out", 3},
+        {"a path without quotes", "#OPTIONS\n path_gcode /home/user/out\n", 2},
+        {"a machine list after the options", "#OPTIONS\n grid 2\n#MACHINELIST\n\t#MACHINE 0\n", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        gChordTolerance = 0.05;
+        gArcFitTolerance = 0.01;
+        ProgramOptions options;
+        options.max_undos = 20;
+        const std::string before = Written(options);
+        const GSettingsRead read = ReadText(options, row.text);
+        EXPECT_FALSE(read.IsComplete());
+        EXPECT_EQ(read.line, row.line) << read.Message();
+        EXPECT_EQ(Written(options), before);
+        EXPECT_EQ(gChordTolerance, 0.05);
+        EXPECT_EQ(gArcFitTolerance, 0.01);
+    }
 }
 
 TEST(ProgramOptionsRead, QuotedTextsKeepQuotesBackslashesAndLineBreaks) {

@@ -1,0 +1,246 @@
+// The outcome of a settings read and the strict value readers.
+#include "model/GSettingsRead.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "model/GRecordReader.h"
+#include "model/GTextCut.h"
+#include "model/GTextEscape.h"
+#include "model/TextEncoding.h"
+
+namespace {
+
+// Longest value word; a longer one is no value of any form.
+constexpr size_t kValueWordMaxLength = 255;
+// Longest piece of a refused value shown in a problem.
+constexpr size_t kShownValueLength = 40;
+
+// The 1-based line of the first character after the white space at `offset`, or of the last
+// character before it when only white space follows. Reads the stream from its start.
+int32_t LineAt(FILE* stream, long offset) {
+    std::rewind(stream);
+    int32_t line = 1;
+    int32_t lineOfLastText = 1;
+    long position = 0;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream), ++position) {
+        if (!IsTextSpace(c)) {
+            if (position >= offset)
+                return line;
+            lineOfLastText = line;
+        }
+        if (c == '\n')
+            ++line;
+    }
+    return lineOfLastText;
+}
+
+bool IsSignedDigits(std::string_view word) {
+    if (!word.empty() && (word.front() == '+' || word.front() == '-'))
+        word.remove_prefix(1);
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string_view FormName(bool integer, bool hex) {
+    if (hex)
+        return "hexadecimal number";
+    return integer ? "integer" : "number";
+}
+
+template <typename T> std::optional<T> ParseWhole(std::string_view word, int base) {
+    if (!word.empty() && word.front() == '+')
+        word.remove_prefix(1);
+    if (base == 16 && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
+        word.remove_prefix(2);
+    T value{};
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(word.data(), word.data() + word.size(), value);
+    else
+        result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (word.empty() || result.ec != std::errc() || result.ptr != word.data() + word.size())
+        return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    return value;
+}
+
+// The value into the field, when there is one.
+template <typename T> bool Store(std::optional<T> value, T& field) {
+    if (value)
+        field = std::move(*value);
+    return value.has_value();
+}
+
+} // namespace
+
+std::string GSettingsRead::Message() const {
+    if (IsComplete())
+        return {};
+    std::string message = file;
+    if (line > 0)
+        message += (message.empty() ? "line " : ":") + std::to_string(line);
+    if (!message.empty())
+        message += ": ";
+    return message + problem;
+}
+
+GSettingsRead GReadSettingsFile(const std::string& path, const std::function<GSettingsRead(FILE*)>& reader) {
+    GSettingsRead outcome;
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (file)
+        outcome = reader(file.get());
+    else
+        outcome.problem = "the file cannot be opened";
+    outcome.file = path;
+    return outcome;
+}
+
+// ---- GSettingsReader ---------------------------------------------------------------------
+
+void GSettingsReader::FailAt(long offset, std::string problem) {
+    if (Failed())
+        return;
+    outcome_.problem = std::move(problem);
+    if (stream_ == nullptr)
+        return;
+    const long position = std::ftell(stream_);
+    outcome_.line = LineAt(stream_, offset);
+    std::fseek(stream_, position, SEEK_SET);
+}
+
+void GSettingsReader::Fail(std::string problem) {
+    FailAt(stream_ == nullptr ? 0 : std::ftell(stream_), std::move(problem));
+}
+
+void GSettingsReader::FailValue(long start, std::string_view key, Form form, std::string_view word) {
+    const std::string name(key);
+    if (word.empty()) {
+        FailAt(start, "the file ends before the value of " + name);
+        return;
+    }
+    const std::string shown(word.substr(0, kShownValueLength));
+    const bool integer = form == Form::Int || form == Form::Unsigned;
+    if (integer && IsSignedDigits(word))
+        FailAt(start, "the value of " + name + " (" + shown + ") is outside the range of its integer");
+    else if (form == Form::Real && ParseWhole<long double>(word, 10))
+        FailAt(start, "the value of " + name + " (" + shown + ") is outside the range of its number");
+    else
+        FailAt(start, "the value of " + name + " (" + shown + ") is no " +
+                          std::string(FormName(integer, form == Form::Hex)));
+}
+
+std::optional<std::string> GSettingsReader::NumberWord(std::string_view key, Form form, long& start) {
+    if (Failed())
+        return std::nullopt;
+    start = std::ftell(stream_);
+    GRecordToken word = ReadWord(stream_, kValueWordMaxLength);
+    if (word.status == GTokenStatus::EndOfStream) {
+        FailValue(start, key, form, {});
+        return std::nullopt;
+    }
+    // A word that begins with '#' is the next block's keyword: the value is missing. The problem
+    // belongs to the line of the key, which ends just before `start`.
+    if (word.text.front() == '#') {
+        FailAt(start > 0 ? start - 1 : start,
+               "the value of " + std::string(key) + " is missing before " + word.text);
+        return std::nullopt;
+    }
+    if (!word.IsOk()) {
+        FailValue(start, key, form, word.text);
+        return std::nullopt;
+    }
+    return std::move(word.text);
+}
+
+template <typename T> std::optional<T> GSettingsReader::Number(std::string_view key, Form form) {
+    long start = 0;
+    const std::optional<std::string> word = NumberWord(key, form, start);
+    if (!word)
+        return std::nullopt;
+    // An unsigned value takes no '-', not even "-0": from_chars refuses the sign.
+    const std::optional<T> value = ParseWhole<T>(*word, form == Form::Hex ? 16 : 10);
+    if (!value)
+        FailValue(start, key, form, *word);
+    return value;
+}
+
+std::optional<int32_t> GSettingsReader::Int(std::string_view key) {
+    return Number<int32_t>(key, Form::Int);
+}
+std::optional<uint32_t> GSettingsReader::Unsigned(std::string_view key) {
+    return Number<uint32_t>(key, Form::Unsigned);
+}
+std::optional<uint32_t> GSettingsReader::Hex(std::string_view key) {
+    return Number<uint32_t>(key, Form::Hex);
+}
+std::optional<double> GSettingsReader::Double(std::string_view key) {
+    return Number<double>(key, Form::Real);
+}
+std::optional<float> GSettingsReader::Float(std::string_view key) {
+    return Number<float>(key, Form::Real);
+}
+
+std::optional<std::string> GSettingsReader::Text(std::string_view key) {
+    if (Failed())
+        return std::nullopt;
+    const long start = std::ftell(stream_);
+    int c = std::fgetc(stream_);
+    while (c != EOF && IsTextSpace(c))
+        c = std::fgetc(stream_);
+    if (c != '"') {
+        if (c == EOF) {
+            FailValue(start, key, Form::Text, {});
+        } else {
+            std::ungetc(c, stream_);
+            const GRecordToken word = ReadWord(stream_, kValueWordMaxLength);
+            FailAt(start, "the value of " + std::string(key) + " (" + word.text.substr(0, kShownValueLength) +
+                              ") is no quoted text");
+        }
+        return std::nullopt;
+    }
+    std::string text;
+    for (c = std::fgetc(stream_); c != '"'; c = std::fgetc(stream_)) {
+        if (c == EOF) {
+            Fail("the file ends inside the quoted value of " + std::string(key));
+            return std::nullopt;
+        }
+        text.push_back(static_cast<char>(c));
+        if (c == '\\') {
+            c = std::fgetc(stream_);
+            if (c == EOF) {
+                Fail("the file ends inside the quoted value of " + std::string(key));
+                return std::nullopt;
+            }
+            text.push_back(static_cast<char>(c));
+        }
+    }
+    return EnsureUtf8(UnescapeString(text));
+}
+
+bool GSettingsReader::Read(std::string_view key, bool& field) {
+    const std::optional<int32_t> value = Int(key);
+    if (value)
+        field = *value != 0;
+    return value.has_value();
+}
+
+bool GSettingsReader::Read(std::string_view key, int32_t& field) {
+    return Store(Int(key), field);
+}
+bool GSettingsReader::Read(std::string_view key, uint32_t& field) {
+    return Store(Unsigned(key), field);
+}
+bool GSettingsReader::Read(std::string_view key, double& field) {
+    return Store(Double(key), field);
+}
+bool GSettingsReader::Read(std::string_view key, float& field) {
+    return Store(Float(key), field);
+}
+bool GSettingsReader::Read(std::string_view key, std::string& field) {
+    return Store(Text(key), field);
+}

@@ -1,0 +1,299 @@
+// Damaged settings files read the way the program reads them, from a folder: each is a problem
+// naming the file and the line, and nothing in memory (machines, technology data, the active
+// configuration, the options) is replaced by what little of the file could be read.
+#include "cncconfig/CNCSettingsFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "model/ProgramOptions.h"
+#include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+// The options and the tolerances that a complete options read sets, restored on every path.
+class OptionsScope {
+public:
+    OptionsScope() : options_(gProgramOptions), chord_(gChordTolerance), arcFit_(gArcFitTolerance) {}
+    ~OptionsScope() {
+        gProgramOptions = options_;
+        gChordTolerance = chord_;
+        gArcFitTolerance = arcFit_;
+    }
+    OptionsScope(const OptionsScope&) = delete;
+    OptionsScope& operator=(const OptionsScope&) = delete;
+
+private:
+    ProgramOptions options_;
+    double chord_;
+    double arcFit_;
+};
+
+std::string WrittenBy(const std::function<bool(FILE*)>& writer) {
+    TestTextStream stream;
+    EXPECT_TRUE(writer(stream.get()));
+    return stream.Contents();
+}
+
+// Everything a settings read may replace, in its written form.
+std::string Memory() {
+    return WrittenBy(CNCMachineListWrite) + WrittenBy(CNCTechnologyWrite) +
+           WrittenBy([](FILE* stream) { return gCNCConfig.Write(stream); }) +
+           WrittenBy([](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); }) +
+           std::to_string(gChordTolerance) + std::to_string(gArcFitTolerance);
+}
+
+// What the user has before the reads: none of it equals what the files hold.
+void FillMemory() {
+    TestTextStream technology(ReadCncconfigFixture("technology_mill6.ctcl"));
+    ASSERT_TRUE(CNCTechnologyRead(technology.get()));
+    gToolTable.materials.editMaterial.name = "Oak";
+    gToolTable.materials.Add();
+    CNCMachine router{CNCMachineUnbound{}};
+    router.name = router.config.machine = "Router";
+    router.active = true;
+    router.config.rev_max = 24000;
+    router.changer.slots = {1, 0, 3};
+    CNCMachine laser{CNCMachineUnbound{}};
+    laser.name = laser.config.machine = "Laser";
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    gCNCMachineList.items = {router, laser};
+    gCNCMachineList.Renumber();
+    gCNCConfig.machine = "Active";
+    gCNCConfig.rev_max = 18000;
+    gProgramOptions.max_undos = 30;
+    gProgramOptions.grid = 2.5;
+}
+
+// Texts of each kind as the program writes them, from records that differ from memory.
+struct GoodTexts {
+    std::string machineList;
+    std::string configuration;
+    std::string technology;
+    std::string options;
+};
+
+GoodTexts MakeGoodTexts() {
+    TechnologyScope technologyScope;
+    OptionsScope optionsScope;
+    GoodTexts texts;
+    CNCMachine mill{CNCMachineUnbound{}};
+    mill.name = mill.config.machine = "Mill";
+    mill.active = true;
+    mill.config.SetMacros(std::make_unique<CNCMacro>("@PARK", "G53 Z0", true));
+    mill.changer.slots = {2, 1};
+    CNCMachine lathe{CNCMachineUnbound{}};
+    lathe.name = lathe.config.machine = "Lathe";
+    gCNCMachineList.items = {mill, lathe};
+    gCNCMachineList.Renumber();
+    texts.machineList = WrittenBy(CNCMachineListWrite);
+    CNCConfig configuration;
+    configuration.machine = "Other";
+    texts.configuration = WrittenBy([&](FILE* stream) { return configuration.Write(stream); });
+    texts.technology = ReadCncconfigFixture("technology_mill6.ctcl");
+    ProgramOptions options;
+    options.grid = 5.0;
+    texts.options = WrittenBy([&](FILE* stream) { return ProgramOptionsWrite(options, stream); });
+    return texts;
+}
+
+enum class Kind { MachineList, Configuration, Technology, Options };
+
+// The folder of the files and the way the program reads each kind.
+class SettingsFolder {
+public:
+    // A folder of this test and this process: tests run side by side in other processes.
+    SettingsFolder()
+        : root_(std::filesystem::path(::testing::TempDir()) /
+                ("quillmar_settings_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    ~SettingsFolder() { std::filesystem::remove_all(root_); }
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+    // Writes the text as the file of the kind and reads it; `path` is the file written.
+    GSettingsRead Read(Kind kind, const std::string& text, std::string& path) const {
+        const char* name = kind == Kind::MachineList     ? "Quillmar.cmac"
+                           : kind == Kind::Technology    ? "Quillmar.ctcl"
+                           : kind == Kind::Configuration ? "Quillmar.ccnf"
+                                                         : "Quillmar.copt";
+        path = (root_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        switch (kind) {
+        case Kind::MachineList:
+            return CNCMachineListLoadFromFolders({root_.string()});
+        case Kind::Technology:
+            return CNCTechnologyLoadFromFolders({root_.string()});
+        case Kind::Configuration:
+            return GReadSettingsFile(path,
+                                     [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); });
+        case Kind::Options:
+            return GReadSettingsFile(
+                path, [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); });
+        }
+        return {};
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// The text up to and including the end of `marker` (its first occurrence): a file cut there.
+std::string CutAfter(const std::string& text, const std::string& marker) {
+    const size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return text.substr(0, at + marker.size());
+}
+
+// The text with the occurrence of `piece` at `at` replaced.
+std::string Replaced(const std::string& text, size_t at, const std::string& piece, const std::string& by) {
+    EXPECT_NE(at, std::string::npos) << piece;
+    return text.substr(0, at) + by + text.substr(at + piece.size());
+}
+
+// The 1-based line of the text's character at `at`.
+int32_t LineOf(const std::string& text, size_t at) {
+    return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+} // namespace
+
+TEST(CNCSettingsFileRead, DamagedFilesNameFileAndLineAndReplaceNothing) {
+    const GoodTexts good = MakeGoodTexts();
+    const std::string& list = good.machineList;
+    const std::string& technology = good.technology;
+    const std::string spindleOn = "cmd_spin_on     \"M0";
+    const std::string thirtyDigits = "123456789012345678901234567890";
+    const std::string undos = "max_undos   50";
+    ASSERT_NE(good.options.find(undos), std::string::npos);
+
+    struct Row {
+        const char* name;
+        Kind kind;
+        std::string text;
+        std::string marker;  // the text on the line of the problem
+        std::string problem; // a piece of the problem's words
+    };
+    const std::string listWithGarbage = list + "trailing words 12\n";
+    const std::string listWithoutMacroEnd = Replaced(list, list.find("}\n#END\n"), "}\n#END\n", "}\n");
+    const std::string listWithoutLastEnd = Replaced(list, list.rfind("#END"), "#END", "");
+    const Row rows[] = {
+        // The machines of a good list followed by text that is no machine block.
+        {"a machine list followed by garbage", Kind::MachineList, listWithGarbage, "trailing words",
+         "no machine block"},
+        // Without the macros' "#END" the first machine's changer and its "#END" become macros; the
+        // block then runs into the next machine.
+        {"a machine list whose configuration misses its #END", Kind::MachineList, listWithoutMacroEnd,
+         "#MACHINE       1", "without its #END"},
+        {"a machine list whose last machine misses its #END", Kind::MachineList, listWithoutLastEnd, "size 0",
+         "no #END"},
+        {"a machine list cut inside a quoted value", Kind::MachineList, CutAfter(list, spindleOn), spindleOn,
+         "inside the quoted value of cmd_spin_on"},
+        // Cut inside the quotes, the spindle-on command would read as M0, a program pause.
+        {"a configuration cut inside a quoted value", Kind::Configuration,
+         CutAfter(good.configuration, spindleOn), spindleOn, "inside the quoted value of cmd_spin_on"},
+        {"a configuration without its #END", Kind::Configuration,
+         Replaced(good.configuration, good.configuration.rfind("#END"), "#END", ""), "#MACROS", "no #END"},
+        {"an options file with a 30-digit number", Kind::Options,
+         Replaced(good.options, good.options.find(undos), undos, "max_undos   " + thirtyDigits), thirtyDigits,
+         "max_undos"},
+        {"a tool table cut inside a tool's name", Kind::Technology, CutAfter(technology, "name     \"Mill"),
+         "\"Mill", "inside the quoted value of name"},
+        {"a tool table cut after a tool's number", Kind::Technology, CutAfter(technology, "#TOOL 1"),
+         "#TOOL 1", "block of tool 1"},
+        {"a tool table cut after a key", Kind::Technology, CutAfter(technology, "L1"), "L1",
+         "before the value of L1"},
+        {"a tool changer cut inside a pocket line", Kind::Technology, CutAfter(technology, " T02"), "T02",
+         "before the value of T02"},
+        {"a technology file that ends after its tool changer", Kind::Technology,
+         CutAfter(technology, " T03 1\n"), " T03 1", "no material list"},
+        {"a material list cut before its #END", Kind::Technology, CutAfter(technology, "dir      1\n"),
+         "dir      1", "no #END"},
+        {"a material list cut inside a value", Kind::Technology, CutAfter(technology, "fz10  "), "fz10",
+         "before the value of fz10"},
+        {"an options file read as a machine list", Kind::MachineList, good.options, "#OPTIONS",
+         "no machine list"},
+        {"a machine list read as technology data", Kind::Technology, list, "#MACHINELIST",
+         "no technology file"},
+        {"technology data read as a configuration", Kind::Configuration, technology, "#TOOLLIST",
+         "no controller configuration"},
+        {"a configuration read as options", Kind::Options, good.configuration, "#CNCCONFIG",
+         "no options file"},
+    };
+
+    TechnologyScope technologyScope;
+    OptionsScope optionsScope;
+    FillMemory();
+    const std::string before = Memory();
+    const SettingsFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Each row starts from the same memory, whatever a faulty reader did in the row before.
+        TechnologyScope rowTechnology;
+        OptionsScope rowOptions;
+        std::string path;
+        const GSettingsRead read = folder.Read(row.kind, row.text, path);
+        EXPECT_FALSE(read.IsComplete());
+        EXPECT_EQ(read.file, path);
+        EXPECT_EQ(read.line, LineOf(row.text, row.text.rfind(row.marker))) << read.Message();
+        EXPECT_NE(read.problem.find(row.problem), std::string::npos) << read.Message();
+        EXPECT_EQ(read.Message().rfind(path + ":" + std::to_string(read.line) + ": ", 0), 0u)
+            << read.Message();
+        EXPECT_EQ(Memory(), before) << "a failed read replaced data in memory";
+    }
+}
+
+// The texts the damaged rows start from read whole through the same paths, so every problem
+// above comes from the damage alone.
+TEST(CNCSettingsFileRead, TheUndamagedFilesReadWholeAndReplaceMemory) {
+    const GoodTexts good = MakeGoodTexts();
+    TechnologyScope technologyScope;
+    OptionsScope optionsScope;
+    FillMemory();
+    const SettingsFolder folder;
+    const struct {
+        Kind kind;
+        const std::string& text;
+    } rows[] = {{Kind::MachineList, good.machineList},
+                {Kind::Configuration, good.configuration},
+                {Kind::Technology, good.technology},
+                {Kind::Options, good.options}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 12));
+        const std::string before = Memory();
+        std::string path;
+        const GSettingsRead read = folder.Read(row.kind, row.text, path);
+        EXPECT_TRUE(read.IsComplete()) << read.Message();
+        EXPECT_EQ(read.Message(), "");
+        EXPECT_NE(Memory(), before);
+    }
+    EXPECT_EQ(WrittenBy(CNCMachineListWrite), good.machineList);
+    EXPECT_EQ(gCNCConfig.machine, "Other");
+    EXPECT_EQ(WrittenBy(CNCTechnologyWrite), good.technology);
+    EXPECT_EQ(WrittenBy([](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); }),
+              good.options);
+}
+
+TEST(CNCSettingsFileRead, AFolderWithoutTheFileNamesTheFile) {
+    TechnologyScope technologyScope;
+    const GSettingsRead read =
+        CNCMachineListLoadFromFolders({"", ::testing::TempDir() + "/quillmar_no_such"});
+    EXPECT_FALSE(read.IsComplete());
+    EXPECT_EQ(read.file, "Quillmar.cmac");
+    EXPECT_EQ(read.line, 0);
+}
