@@ -3,6 +3,7 @@
 // half-turn helix pieces with their leads.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
@@ -64,6 +65,22 @@ GeoSeg StraightLead(const GeoVec3& point, const GeoVec3& tangent, double radius,
     return sense < 0.0 ? GeoSegMakeLine(far, point) : GeoSegMakeLine(point, far);
 }
 
+// The horizontal half circle from `from` to `to` (at the height of `from`) that leaves `from`
+// turning the way of the horizontal `direction`. A point of the helix lies on a radius of the
+// axis and the helix runs at right angles to that radius, so the half circle over the radius
+// between the hole centre and that point meets the helix tangentially: its centre is halfway, its
+// radius half the helix radius, and it turns exactly half a circle. Empty when the points meet.
+GeoSeg HalfCircleLead(const GeoVec3& from, const GeoVec3& to, const GeoVec3& direction) {
+    const GeoVec3 middle{0.5 * (from.x + to.x), 0.5 * (from.y + to.y), from.z};
+    const double radius = 0.5 * std::hypot(to.x - from.x, to.y - from.y);
+    if (radius <= Fine())
+        return GeoSeg();
+    const double begin = std::atan2(from.y - middle.y, from.x - middle.x);
+    // Counter-clockwise when the direction turns left about the middle.
+    const bool left = (from.x - middle.x) * direction.y - (from.y - middle.y) * direction.x > 0.0;
+    return GeoSegMakeArc(middle, radius, begin, left ? begin + std::numbers::pi : begin - std::numbers::pi);
+}
+
 } // namespace
 
 // ---- Leads ------------------------------------------------------------------------------------
@@ -81,7 +98,8 @@ GeoSeg ThreadLeadInArc(const GeoSeg& helix, const GeoVec3& centre) {
     const GeoVec3 start = helix.StartPoint();
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
-    return GeoSegMakeArcFromTangent({centre.x, centre.y, start.z}, start, tangent);
+    // Leaving the centre against the helix's way makes the arc arrive along it.
+    return HalfCircleLead({centre.x, centre.y, start.z}, start, tangent * -1.0);
 }
 
 GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
@@ -91,7 +109,7 @@ GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
     const GeoVec3 end = helix.EndPoint();
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
-    return GeoSegMakeArcStartDirEnd(end, tangent, {centre.x, centre.y, end.z});
+    return HalfCircleLead(end, {centre.x, centre.y, end.z}, tangent);
 }
 
 // ---- Stages -----------------------------------------------------------------------------------
@@ -279,11 +297,17 @@ void GCNCBore::MillThread(GCNCCode& list, const GeoVec3& hole, bool outer) {
     for (const std::vector<GeoSeg>& pass : passes) {
         if (GeoAbortRequested())
             break;
-        feedStartZ = startLevel;
+        // Rapids end at the feed start height above the thread; the tool feeds down from there to
+        // the start of the pass.
+        feedStartZ = top + params.mstart;
         const GeoSeg& leadIn = pass.front();
-        const GeoVec3 approach =
-            outer && leadIn.IsValid() ? leadIn.StartPoint() : GeoVec3{hole.x, hole.y, startLevel};
-        RapidTo(list, CurrentToolPosition(), outer && !leadIn.IsValid() ? pass[1].StartPoint() : approach);
+        const GeoVec3 approach = !leadIn.IsValid() ? pass[1].StartPoint()
+                                 : outer           ? leadIn.StartPoint()
+                                                   : GeoVec3{hole.x, hole.y, startLevel};
+        RapidTo(list, CurrentToolPosition(), approach);
+        const GeoVec3 above = CurrentToolPosition();
+        if (above.z > approach.z + Fine())
+            EmitPath(list, GeoSegMakeLine(above, approach), CNCMotionKind::Finish);
         for (size_t i = 0; i < pass.size(); ++i) {
             if (i > 0 && i + 1 < pass.size())
                 currentLevel = pass[i].StartPoint().z;

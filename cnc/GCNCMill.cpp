@@ -570,38 +570,27 @@ void GCNCMill::CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind 
         return;
     const GeoVec3 s = loop.StartPoint();
     RapidTo(list, CurrentToolPosition(), {s.x, s.y, feedStartZ});
+    // Each level: a ramp along the path from the height before down to the level, then the whole
+    // loop at the level from where the ramp ended, so that every level is cut all the way round
+    // and the next ramp continues along the path from there.
     GeoSeg path = loop;
-    const double first = std::max(top + drop, bottom);
-    currentLevel = first;
-    const double rampLength = std::min(RampLength(feedStartZ - first), length);
-    const GeoSeg ramp = GeoSegMakeRamp(GCNCSubByLength(path, 0.0, rampLength), feedStartZ, first);
-    CollectPathTabs(loop, offset);
-    EmitPathWithTabs(list, ramp, loop, kind, pathTabs);
-    if (rampLength < length - Fine())
-        path.SetClosedStart(ramp.EndPoint() - GeoVec3{0, 0, ramp.EndPoint().z - s.z});
-    // Laps at each level, each ending in the descent to the next; the last lap is flat.
-    const auto laps = static_cast<int>(std::ceil((first - bottom) / -drop - 1e-9)) + 1;
-    for (int i = 0; i < laps && !GeoAbortRequested(); ++i) {
-        const double z = std::max(currentLevel, bottom);
-        const double next = std::max(currentLevel + drop, bottom);
-        const double descent = RampLength(z - next);
-        GeoSeg lap;
-        if (descent <= Fine()) {
-            lap = path.TranslatedCopy({0, 0, z - s.z});
-        } else {
-            const double flat = std::max(0.0, length - descent);
-            std::vector<GeoSeg> pieces;
-            if (flat > Fine())
-                pieces.push_back(GCNCSubByLength(path, 0.0, flat).TranslatedCopy({0, 0, z - s.z}));
-            pieces.push_back(GeoSegMakeRamp(GCNCSubByLength(path, flat, length), z, next));
-            lap = pieces.size() == 1 ? pieces.front() : GeoSegMakeCompound(pieces);
-        }
+    double from = feedStartZ;
+    for (double level = top + drop; !GeoAbortRequested(); level += drop) {
+        const double z = level < bottom + gTolerance ? bottom : level;
+        currentLevel = z;
+        const double rampLength = std::min(RampLength(from - z), length);
+        const GeoSeg ramp = GeoSegMakeRamp(GCNCSubByLength(path, 0.0, rampLength), from, z);
+        CollectPathTabs(loop, offset);
+        EmitPathWithTabs(list, ramp, loop, kind, pathTabs);
+        if (rampLength < length - Fine())
+            path.SetClosedStart(ramp.EndPoint() - GeoVec3{0, 0, ramp.EndPoint().z - s.z});
+        const GeoSeg lap = path.TranslatedCopy({0, 0, z - s.z});
         CollectPathTabs(loop, offset);
         EmitPathWithTabs(list, lap, loop, kind, pathTabs);
-        currentLevel = next;
-        feedStartZ = next + params.mstart;
-        if (descent <= Fine())
+        feedStartZ = z + params.mstart;
+        if (z <= bottom)
             break;
+        from = z;
     }
     RetractToRetractHeight(list);
 }

@@ -149,6 +149,8 @@ public:
     // angle; otherwise a helix with the helix entry mode, else straight down. Empty when the
     // lead-in starts at or above the entry height.
     GeoSeg BuildLeadEntry(const GeoSeg& leadIn, bool ramp, CNCPassKind kind);
+    // The loop cut level by level without a plunge: the tool ramps down along the loop to each
+    // level and then runs the whole loop at that level, in the loop's own direction.
     void CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
                           double depth, double offset);
 

@@ -147,8 +147,12 @@ GCNCCodeLine* GCNCSet::RapidTo(GCNCCode& list, const GeoVec3& from, const GeoVec
     }
     if (!gCNCEmitter.firstMove && std::fabs(start.z - retractZ) > GeoFineTolerance())
         rapid(start, above);
-    if (!GeoVec3Equal(above, over))
+    if (!GeoVec3Equal(above, over)) {
         rapid(above, over);
+        // Without a known position the travel starts at a place made up beside the target.
+        if (auto* made = dynamic_cast<GCNCCodeRapid*>(last); made && !fromKnown)
+            made->SetStartAssumed();
+    }
     if (!GeoVec3Equal(over, down)) {
         FlushPendingCode(list);
         rapid(over, down);

@@ -416,6 +416,13 @@ void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
         AppendLinearFeed(target, move.Length());
 }
 
+namespace {
+
+// The largest turn written as one arc in the R form.
+constexpr double kLargestRadiusArc = 179.0 * std::numbers::pi / 180.0;
+
+} // namespace
+
 void CNCCodeWriter::AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius,
                                    bool overHalf, const GeoVec3& centre, double length) {
     const GeoVec3 modal = state.modalPosition;
@@ -459,30 +466,29 @@ void CNCCodeWriter::AppendArc(const GCNCCodeSeg& move, const GeoVec3& start, con
     const GeoVec3 centre = move.ArcCentre() - origin;
     const double length = move.Length();
     const GeoVec3 modal = state.modalPosition;
-    const bool dx = XDiffers(modal, target);
-    const bool dy = YDiffers(modal, target);
-    if (dx || dy) {
-        const bool dz = ZDiffers(modal, target);
-        AppendArcWords(counterClockwise, target, dz, radius, turned > std::numbers::pi, centre, length);
-        return;
-    }
-    if (turned <= std::numbers::pi) {
+    const bool moves = XDiffers(modal, target) || YDiffers(modal, target);
+    if (!moves && turned <= std::numbers::pi) {
         // Too short to show in the output resolution: at most a change of height.
         AppendLinearFeed(target, length);
         return;
     }
-    // A full turn: two half circles in the R form (an R arc that ends where it starts has no
-    // defined centre), one complete arc with its centre words otherwise.
-    if (arcForm == 0) {
+    if (arcForm == 0 && turned > kLargestRadiusArc) {
+        // In the R form the controller finds the centre from the chord: near a half circle a
+        // rounded end point moves it far or leaves the end out of the radius' reach, and an arc
+        // that ends where it starts has none. Such arcs go as equal parts, a full turn as four.
         const GeoSeg& piece = move.Piece();
-        const GeoVec3 middle = piece.PointAt(0.5 * (piece.t0 + piece.t1)) - origin;
-        const double half = 0.5 * length;
-        AppendArcWords(counterClockwise, middle, ZDiffers(modal, middle), radius, false, centre, half);
-        AppendArcWords(counterClockwise, target, ZDiffers(state.modalPosition, target), radius, false, centre,
-                       half);
+        const int parts = turned > 2.0 * kLargestRadiusArc ? 4 : 2;
+        for (int part = 1; part <= parts; ++part) {
+            const GeoVec3 to = part == parts
+                                   ? target
+                                   : piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * part / parts) - origin;
+            AppendArcWords(counterClockwise, to, ZDiffers(state.modalPosition, to), radius, false, centre,
+                           length / parts);
+        }
         return;
     }
-    AppendArcWords(counterClockwise, target, ZDiffers(modal, target), radius, true, centre, length);
+    AppendArcWords(counterClockwise, target, ZDiffers(modal, target), radius, turned > std::numbers::pi,
+                   centre, length);
 }
 
 void CNCCodeWriter::AppendCommand(std::string_view command, bool numbered, std::string& text) {

@@ -19,6 +19,7 @@
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 
@@ -63,7 +64,9 @@ protected:
 
     Rs274Run Run() {
         const Rs274Tool tools[] = {{3, 6.0}, {4, 4.0}};
-        Rs274Run run = RunRs274(Text(), tools);
+        const std::string text = Text();
+        EXPECT_TRUE(RFormArcsWithin(text));
+        Rs274Run run = RunRs274(text, tools);
         EXPECT_TRUE(Rs274Accepted(run)) << run.canon;
         return run;
     }
@@ -140,13 +143,27 @@ TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
     EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
 }
 
+// A half circle is not longer than half a circle: the set keeps it one piece. With centre words
+// it is one arc move; in the R form, whose centre is unsure near half a circle, two quarters.
 TEST_F(SetProgram, HalfCircleStaysOneArc) {
-    TestCNCSet& set = AddSet("half");
-    set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, std::numbers::pi), "a"));
-    Generate();
-    const Rs274Run run = Run();
-    EXPECT_EQ(Arcs(run).size(), 1u) << run.canon;
-    EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
+    for (const int formatRad : {1, 0}) {
+        SCOPED_TRACE(formatRad);
+        gCNCConfig.format_rad = formatRad;
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        TestCNCSet& set = AddSet("half");
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, std::numbers::pi), "a"));
+        Generate();
+        const Rs274Run run = Run();
+        const std::vector<const Rs274Move*> arcs = Arcs(run);
+        ASSERT_EQ(arcs.size(), formatRad == 1 ? 1u : 2u) << run.canon;
+        for (const Rs274Move* arc : arcs)
+            EXPECT_NEAR(Rs274MoveLength(*arc), 10.0 * std::numbers::pi / static_cast<double>(arcs.size()),
+                        1e-3);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
+        set.Detach();
+    }
 }
 
 TEST_F(SetProgram, ToolLineFollowsTheToolChangeSettings) {

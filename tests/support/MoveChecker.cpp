@@ -1,6 +1,7 @@
 // The move checks: one walk over the sampled moves that stops at the first sample a rule rejects.
 #include "tests/support/MoveChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -136,6 +137,39 @@ bool BelowTop(const GeoVec3& point, double materialTop) {
             return std::nullopt;
         return "it lies " + Number(actual) + " from the contour instead of " + Number(distance);
     });
+}
+
+::testing::AssertionResult LevelCutAlong(std::span<const Rs274Move> moves, const GeoBer& path, double level,
+                                         double reach, double step) {
+    std::vector<GeoVec3> cut;
+    for (const Rs274Move& move : moves) {
+        if (IsFeed(move) && std::abs(move.from.z - level) <= kMoveCheckSlack &&
+            std::abs(move.to.z - level) <= kMoveCheckSlack) {
+            const std::vector<GeoVec3> samples = Rs274Sample(move, step);
+            cut.insert(cut.end(), samples.begin(), samples.end());
+        }
+    }
+    std::vector<GeoVec3> points;
+    for (const GeoSeg& loop : path.segments) {
+        const std::vector<GeoVec3> corners = loop.Flattened(0, 0.1 * kMoveCheckSlack);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            const GeoVec3 a = corners[i];
+            const GeoVec3 b = corners[i + 1];
+            const auto count =
+                std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
+            for (int k = 0; k < count; ++k)
+                points.push_back(a + (b - a) * (static_cast<double>(k) / count));
+        }
+    }
+    for (const GeoVec3& point : points) {
+        const bool reached = std::any_of(cut.begin(), cut.end(), [&](const GeoVec3& done) {
+            return std::hypot(done.x - point.x, done.y - point.y) <= reach;
+        });
+        if (!reached)
+            return ::testing::AssertionFailure() << "the level " << Number(level) << " never reaches "
+                                                 << PointText(point) << " of the path";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult RapidsOnlyThroughCutMaterial(std::span<const Rs274Move> moves, double materialTop,

@@ -42,6 +42,12 @@ inline constexpr double kMoveCheckSlack = 0.001;
                                              double distance, double materialTop,
                                              double step = kMoveCheckStep);
 
+// The level is cut all along `path`: every point of its loops lies within `reach` in XY of a
+// horizontal feed move at the height `level` (within kMoveCheckSlack). A lap that leaves the path
+// for a chord, or a level that stops short, leaves points of the path out of reach.
+::testing::AssertionResult LevelCutAlong(std::span<const Rs274Move> moves, const GeoBer& path, double level,
+                                         double reach = 2.0 * kMoveCheckStep, double step = kMoveCheckStep);
+
 // No rapid move runs below the material top except where the tool has already cut: a rapid
 // point below the top must lie within `clearance` in XY of an earlier feed point at its height
 // or deeper.
