@@ -3,7 +3,6 @@
 // half-turn helix pieces with their leads.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
@@ -65,22 +64,6 @@ GeoSeg StraightLead(const GeoVec3& point, const GeoVec3& tangent, double radius,
     return sense < 0.0 ? GeoSegMakeLine(far, point) : GeoSegMakeLine(point, far);
 }
 
-// The horizontal half circle from `from` to `to` (at the height of `from`) that leaves `from`
-// turning the way of the horizontal `direction`. A point of the helix lies on a radius of the
-// axis and the helix runs at right angles to that radius, so the half circle over the radius
-// between the hole centre and that point meets the helix tangentially: its centre is halfway, its
-// radius half the helix radius, and it turns exactly half a circle. Empty when the points meet.
-GeoSeg HalfCircleLead(const GeoVec3& from, const GeoVec3& to, const GeoVec3& direction) {
-    const GeoVec3 middle{0.5 * (from.x + to.x), 0.5 * (from.y + to.y), from.z};
-    const double radius = 0.5 * std::hypot(to.x - from.x, to.y - from.y);
-    if (radius <= Fine())
-        return GeoSeg();
-    const double begin = std::atan2(from.y - middle.y, from.x - middle.x);
-    // Counter-clockwise when the direction turns left about the middle.
-    const bool left = (from.x - middle.x) * direction.y - (from.y - middle.y) * direction.x > 0.0;
-    return GeoSegMakeArc(middle, radius, begin, left ? begin + std::numbers::pi : begin - std::numbers::pi);
-}
-
 } // namespace
 
 // ---- Leads ------------------------------------------------------------------------------------
@@ -99,7 +82,7 @@ GeoSeg ThreadLeadInArc(const GeoSeg& helix, const GeoVec3& centre) {
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
     // Leaving the centre against the helix's way makes the arc arrive along it.
-    return HalfCircleLead({centre.x, centre.y, start.z}, start, tangent * -1.0);
+    return GCNCHalfCircleTo({centre.x, centre.y, start.z}, start, tangent * -1.0);
 }
 
 GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
@@ -109,7 +92,7 @@ GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
     const GeoVec3 end = helix.EndPoint();
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
-    return HalfCircleLead(end, {centre.x, centre.y, end.z}, tangent);
+    return GCNCHalfCircleTo(end, {centre.x, centre.y, end.z}, tangent);
 }
 
 // ---- Stages -----------------------------------------------------------------------------------

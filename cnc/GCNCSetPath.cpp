@@ -58,7 +58,9 @@ GeoBer GCNCSet::MachiningRegion(GObject& object) const {
 GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKind kind) {
     if (!path.IsValid())
         return nullptr;
-    const std::vector<GeoSeg> pieces = path.ExplodeOneLevel();
+    // Every simple piece: a compound nested in the path (a ramp built piece by piece, the strokes
+    // of a swinging entry) would otherwise be written as one straight move to its end.
+    const std::vector<GeoSeg> pieces = path.Explode();
     if (pieces.empty())
         return nullptr;
     const GeoAxes frame = GetFrame();

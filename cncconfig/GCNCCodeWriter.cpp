@@ -418,8 +418,10 @@ void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
 
 namespace {
 
-// The largest turn written as one arc in the R form.
-constexpr double kLargestRadiusArc = 179.0 * std::numbers::pi / 180.0;
+// The largest turn written as one arc in the R form: the controller finds the centre from the
+// chord, and the rounding of the end point moves that centre by up to 1 / (2 cos(turn / 2))
+// times as much, once at 120 degrees, without bound towards half a circle.
+constexpr double kLargestRadiusArc = 120.0 * std::numbers::pi / 180.0;
 
 } // namespace
 
@@ -473,11 +475,10 @@ void CNCCodeWriter::AppendArc(const GCNCCodeSeg& move, const GeoVec3& start, con
         return;
     }
     if (arcForm == 0 && turned > kLargestRadiusArc) {
-        // In the R form the controller finds the centre from the chord: near a half circle a
-        // rounded end point moves it far or leaves the end out of the radius' reach, and an arc
-        // that ends where it starts has none. Such arcs go as equal parts, a full turn as four.
+        // Equal parts of at most a quarter circle; an arc that ends where it starts, which has
+        // no centre in the R form at all, goes as four.
         const GeoSeg& piece = move.Piece();
-        const int parts = turned > 2.0 * kLargestRadiusArc ? 4 : 2;
+        const int parts = static_cast<int>(std::ceil(turned / (0.5 * std::numbers::pi) - 1e-9));
         for (int part = 1; part <= parts; ++part) {
             const GeoVec3 to = part == parts
                                    ? target

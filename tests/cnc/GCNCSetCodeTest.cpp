@@ -13,6 +13,8 @@
 #include "cnc/GCNCCodeEmit.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoHlx.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
@@ -116,7 +118,9 @@ std::vector<const Rs274Move*> Arcs(const Rs274Run& run) {
 } // namespace
 
 // An arc of 270 degrees is more than a controller takes in one G03: it is split at its middle.
+// (Written with centre words: the R form splits each half once more.)
 TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
+    gCNCConfig.format_rad = 1;
     TestCNCSet& set = AddSet("arc");
     set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, 1.5 * std::numbers::pi), "a"));
     Generate();
@@ -124,7 +128,7 @@ TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
     EXPECT_EQ(CountLines(text, "G03"), 2) << text;
     EXPECT_EQ(CountLines(text, "X-7.071 Y7.071"), 1) << text;
     EXPECT_EQ(CountLines(text, "X0.000 Y-10.000"), 1) << text;
-    EXPECT_EQ(CountLines(text, "R10.000"), 2) << text;
+    EXPECT_EQ(CountLines(text, " I"), 2) << text;
 
     const Rs274Run run = Run();
     const std::vector<const Rs274Move*> arcs = Arcs(run);
@@ -141,6 +145,25 @@ TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
     EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
     EXPECT_TRUE(FeedsAlongContour(run.moves, contour, 0.0, 0.0));
     EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+}
+
+// A path whose pieces are themselves compounds (a ramp built piece by piece inside the strokes of
+// a swinging entry) is written piece by piece: the nested compound used to become one straight
+// move to its end, a chord across the arc it held.
+TEST_F(SetProgram, NestedCompoundIsWrittenPieceByPiece) {
+    TestCNCSet& set = AddSet("nested");
+    const GeoSeg arc = GeoSegMakeArcXY(10, 5, 5, -0.5 * std::numbers::pi, 0.5 * std::numbers::pi);
+    const GeoSeg inner[] = {arc, GeoSegMakeLine({10, 10, 0}, {0, 10, 0})};
+    const GeoSeg outer[] = {GeoSegMakeLine({0, 0, 0}, {10, 0, 0}), GeoSegMakeCompound(inner)};
+    const GeoSeg path = GeoSegMakeCompound(outer).TranslatedCopy({0, 0, -1});
+    SetFeeds(10.0, 5.0);
+    set.RapidTo(program, set.CurrentToolPosition(), {0, 0, -1});
+    set.EmitPath(program, path, CNCMotionKind::Rough);
+    GCNCCodeEmitSpindleStop(program);
+    const Rs274Run run = Run();
+    ASSERT_EQ(Arcs(run).size(), 2u) << run.canon; // the half circle in two quarters
+    GeoSeg flat = GeoSegMakeCompound(outer);
+    EXPECT_TRUE(FeedsAlongContour(run.moves, GeoBer(flat), 0.0, 0.0));
 }
 
 // A half circle is not longer than half a circle: the set keeps it one piece. With centre words

@@ -153,10 +153,10 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
         {"relative centre", 1, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
         {"absolute centre", 2, false, false, "G03 X50.000 Y30.000 I40.000 J30.000\n"},
         {"line pieces wanted, centre relative", 3, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
-        // An R arc over 179 degrees goes as two equal arcs: near half a circle the controller's
-        // centre is unsure, and a negative R is read the other way round by some controllers.
-        {"over half a circle: two arcs", 0, false, true,
-         "G03 X47.071 Y37.071 R10.000\nG03 X30.000 Y30.000 R10.000\n"},
+        // In the R form three quarters: the controller's centre would be unsure near half a
+        // circle, and a negative R is read the other way round by some controllers.
+        {"over half a circle: quarters", 0, false, true,
+         "G03 X50.000 Y30.000 R10.000\nG03 X40.000 Y40.000 R10.000\nG03 X30.000 Y30.000 R10.000\n"},
         {"over half a circle with centre words: one arc", 1, false, true,
          "G03 X30.000 Y30.000 I0.000 J10.000\n"},
         // Mirroring X turns the arc's sense on the machine; R keeps its sign.
@@ -179,16 +179,17 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
     }
 }
 
-// In the R form an arc within a degree of half a circle or above it is written in equal parts of
-// at most 179 degrees, each ending on the arc; centre words keep it one arc.
-TEST_F(GCNCCodeWriter, RFormArcsNearOrOverHalfACircleAreWrittenInParts) {
+// In the R form an arc over 120 degrees, where the controller's centre starts to move more than
+// the rounding of the end point, is written in equal parts of at most a quarter circle, each
+// ending on the arc; centre words keep it one arc.
+TEST_F(GCNCCodeWriter, RFormArcsOverAThirdOfACircleAreWrittenInParts) {
     struct Case {
         double degrees;
         bool clockwise;
         size_t parts;
     };
-    const Case cases[] = {
-        {178.9, false, 1}, {179.5, false, 2}, {180.0, true, 2}, {270.0, false, 2}, {359.0, true, 4}};
+    const Case cases[] = {{119.0, false, 1}, {121.0, true, 2},  {178.9, false, 2},
+                          {180.0, true, 2},  {270.0, false, 3}, {359.0, true, 4}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.degrees);
         const double turn = row.degrees * std::numbers::pi / 180.0;
@@ -199,7 +200,7 @@ TEST_F(GCNCCodeWriter, RFormArcsNearOrOverHalfACircleAreWrittenInParts) {
             const std::string text = Feed(arc);
             const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
             EXPECT_EQ(lines, formatRad == 0 ? row.parts : 1u) << text;
-            EXPECT_TRUE(RFormArcsWithin("G00 X10 Y0\n" + text)) << text;
+            EXPECT_TRUE(RFormArcsWithin("G00 X10 Y0\n" + text, 120.01)) << text;
             // The last part ends at the arc's end.
             const std::string end = "X" + PrintfNumber(10.0 * std::cos(turn)) + " Y" +
                                     PrintfNumber((row.clockwise ? -10.0 : 10.0) * std::sin(turn));

@@ -54,3 +54,11 @@ inline constexpr double kMoveCheckSlack = 0.001;
 ::testing::AssertionResult RapidsOnlyThroughCutMaterial(std::span<const Rs274Move> moves, double materialTop,
                                                         double clearance = 2.0 * kMoveCheckStep,
                                                         double step = kMoveCheckStep);
+
+// No rapid move runs below the material top through material the tool has not cut, judged by
+// the tool's body: at every rapid point below the top, each probe of the disc of `toolRadius`
+// about it lies within `toolRadius` of an earlier feed point at its height or deeper. A rapid down
+// onto the axis of a helix the tool has cut (a helix narrower than the tool) passes, a rapid
+// into the wall beside a cut fails.
+::testing::AssertionResult RapidsOnlyThroughSweptMaterial(std::span<const Rs274Move> moves, double toolRadius,
+                                                          double materialTop, double step = kMoveCheckStep);
