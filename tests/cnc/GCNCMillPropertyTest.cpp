@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -276,9 +277,14 @@ TEST_P(MillProperty, RandomPartsAreMilledSafelyAndCompletely) {
             const Rs274Tool tools[] = {{3, 2.0 * kToolRadius}};
             const Rs274Run run = RunAccepted(text, tools);
             EXPECT_TRUE(FeedsNotBelow(run.moves, -depth));
-            // A helix starts with a level half circle at its entry height.
+            // A helix starts with a level half circle at its entry height. A ramp's piece of a few
+            // micrometres descends less than the program's last digit and reads as level: such
+            // pieces are left out of the level check.
             if (entry.mode != 2) {
-                EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0));
+                std::vector<Rs274Move> visible;
+                std::copy_if(run.moves.begin(), run.moves.end(), std::back_inserter(visible),
+                             [](const Rs274Move& move) { return Rs274MoveLength(move) >= 0.01; });
+                EXPECT_TRUE(FeedsCutAtLevels(visible, levels, 0.0));
             }
             EXPECT_TRUE(RapidsOnlyThroughSweptMaterial(run.moves, kToolRadius, 0.0));
             if (path.pathType == CNCPathCenter) {
