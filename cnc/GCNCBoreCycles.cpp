@@ -81,7 +81,8 @@ GeoSeg ThreadLeadInArc(const GeoSeg& helix, const GeoVec3& centre) {
     const GeoVec3 start = helix.StartPoint();
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
-    return GeoSegMakeArcFromTangent({centre.x, centre.y, start.z}, start, tangent);
+    // Leaving the centre against the helix's way makes the arc arrive along it.
+    return GCNCHalfCircleTo({centre.x, centre.y, start.z}, start, tangent * -1.0);
 }
 
 GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
@@ -91,7 +92,7 @@ GeoSeg ThreadLeadOutArc(const GeoSeg& helix, const GeoVec3& centre) {
     const GeoVec3 end = helix.EndPoint();
     if (!GeoVec3IsValid(tangent))
         return GeoSeg();
-    return GeoSegMakeArcStartDirEnd(end, tangent, {centre.x, centre.y, end.z});
+    return GCNCHalfCircleTo(end, {centre.x, centre.y, end.z}, tangent);
 }
 
 // ---- Stages -----------------------------------------------------------------------------------
@@ -279,11 +280,17 @@ void GCNCBore::MillThread(GCNCCode& list, const GeoVec3& hole, bool outer) {
     for (const std::vector<GeoSeg>& pass : passes) {
         if (GeoAbortRequested())
             break;
-        feedStartZ = startLevel;
+        // Rapids end at the feed start height above the thread; the tool feeds down from there to
+        // the start of the pass.
+        feedStartZ = top + params.mstart;
         const GeoSeg& leadIn = pass.front();
-        const GeoVec3 approach =
-            outer && leadIn.IsValid() ? leadIn.StartPoint() : GeoVec3{hole.x, hole.y, startLevel};
-        RapidTo(list, CurrentToolPosition(), outer && !leadIn.IsValid() ? pass[1].StartPoint() : approach);
+        const GeoVec3 approach = !leadIn.IsValid() ? pass[1].StartPoint()
+                                 : outer           ? leadIn.StartPoint()
+                                                   : GeoVec3{hole.x, hole.y, startLevel};
+        RapidTo(list, CurrentToolPosition(), approach);
+        const GeoVec3 above = CurrentToolPosition();
+        if (above.z > approach.z + Fine())
+            EmitPath(list, GeoSegMakeLine(above, approach), CNCMotionKind::Finish);
         for (size_t i = 0; i < pass.size(); ++i) {
             if (i > 0 && i + 1 < pass.size())
                 currentLevel = pass[i].StartPoint().z;

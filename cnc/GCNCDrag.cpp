@@ -259,7 +259,9 @@ void GCNCDrag::CutPass(GCNCCode& list, const GeoSeg& loop, double depth, double 
                     swivelArc.Translate(up);
                 if (swivelArc.IsValid() && swivelArc.Length() >= Fine())
                     EmitPath(list, swivelArc, motion);
-                if (raise)
+                // The turn at the start corner that closes the loop only aligns the blade for
+                // what follows, which brings it down itself: the knife stays at the contact depth.
+                if (raise && k < m)
                     cutTo(axisStart + up, axisStart);
             }
         } else {

@@ -94,6 +94,44 @@ GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b) {
     return part;
 }
 
+// The path descending linearly with its length from `top` to `bottom`, piece by simple piece: the
+// share of each piece is its length, whatever parameters the pieces of a compound carry (a share by
+// parameter span lets a piece whose parameter is not its length drop too steeply or not at all).
+GeoSeg GCNCRampByLength(const GeoSeg& path, double top, double bottom) {
+    const std::vector<GeoSeg> pieces = path.Explode();
+    if (pieces.size() < 2)
+        return GeoSegMakeRamp(path, top, bottom);
+    double total = 0.0;
+    for (const GeoSeg& piece : pieces)
+        total += piece.Length();
+    if (total <= Fine())
+        return GeoSegMakeRamp(path, top, bottom);
+    std::vector<GeoSeg> ramps;
+    double walked = 0.0;
+    double z = top;
+    for (const GeoSeg& piece : pieces) {
+        walked += piece.Length();
+        const double next = top + (bottom - top) * walked / total;
+        ramps.push_back(GeoSegMakeRamp(piece, z, next));
+        z = next;
+    }
+    return GeoSegMakeCompound(ramps);
+}
+
+// A point of a helix lies on a radius of the axis and the helix runs at right angles to that
+// radius, so the half circle over that radius (centre halfway, radius half the helix radius)
+// meets the helix tangentially, turning exactly half a circle.
+GeoSeg GCNCHalfCircleTo(const GeoVec3& from, const GeoVec3& to, const GeoVec3& direction) {
+    const GeoVec3 middle{0.5 * (from.x + to.x), 0.5 * (from.y + to.y), from.z};
+    const double radius = 0.5 * std::hypot(to.x - from.x, to.y - from.y);
+    if (radius <= Fine())
+        return GeoSeg();
+    const double begin = std::atan2(from.y - middle.y, from.x - middle.x);
+    // Counter-clockwise when the direction turns left about the middle.
+    const bool left = (from.x - middle.x) * direction.y - (from.y - middle.y) * direction.x > 0.0;
+    return GeoSegMakeArc(middle, radius, begin, left ? begin + std::numbers::pi : begin - std::numbers::pi);
+}
+
 GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double bottom) {
     if (top <= bottom + Fine() || std::fabs(drop) < Fine())
         return GeoSegMakeRamp(piece, bottom, bottom);
@@ -114,7 +152,7 @@ GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double b
             stroke = GCNCSubByLength(stroke, length * (1.0 - fraction), length);
             high = top;
         }
-        strokes.push_back(GeoSegMakeRamp(stroke, high, low));
+        strokes.push_back(GCNCRampByLength(stroke, high, low));
     }
     return strokes.size() == 1 ? strokes.front() : GeoSegMakeCompound(strokes);
 }
@@ -132,7 +170,7 @@ GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, doub
             piece = GCNCSubByLength(path, 0.0, std::min(rampLength, length));
             piece.Reverse();
         }
-        return GeoSegMakeRamp(piece, top, bottom);
+        return GCNCRampByLength(piece, top, bottom);
     }
     if (!closed) {
         GeoSeg backward = path;
@@ -147,12 +185,12 @@ GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, doub
     const double fraction = laps - whole;
     if (fraction * length > Fine()) {
         const double next = z - perLap * fraction;
-        pieces.push_back(GeoSegMakeRamp(GCNCSubByLength(path, length * (1.0 - fraction), length), z, next));
+        pieces.push_back(GCNCRampByLength(GCNCSubByLength(path, length * (1.0 - fraction), length), z, next));
         z = next;
     }
     for (int i = 0; i < static_cast<int>(whole); ++i) {
         const double next = (i + 1 == static_cast<int>(whole)) ? bottom : z - perLap;
-        pieces.push_back(GeoSegMakeRamp(path, z, next));
+        pieces.push_back(GCNCRampByLength(path, z, next));
         z = next;
     }
     return pieces.size() == 1 ? pieces.front() : GeoSegMakeCompound(pieces);
@@ -588,38 +626,27 @@ void GCNCMill::CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind 
         return;
     const GeoVec3 s = loop.StartPoint();
     RapidTo(list, CurrentToolPosition(), {s.x, s.y, feedStartZ});
+    // Each level: a ramp along the path from the height before down to the level, then the whole
+    // loop at the level from where the ramp ended, so that every level is cut all the way round
+    // and the next ramp continues along the path from there.
     GeoSeg path = loop;
-    const double first = std::max(top + drop, bottom);
-    currentLevel = first;
-    const double rampLength = std::min(RampLength(feedStartZ - first), length);
-    const GeoSeg ramp = GeoSegMakeRamp(GCNCSubByLength(path, 0.0, rampLength), feedStartZ, first);
-    CollectPathTabs(loop, offset);
-    EmitPathWithTabs(list, ramp, loop, kind, pathTabs);
-    if (rampLength < length - Fine())
-        path.SetClosedStart(ramp.EndPoint() - GeoVec3{0, 0, ramp.EndPoint().z - s.z});
-    // Laps at each level, each ending in the descent to the next; the last lap is flat.
-    const auto laps = static_cast<int>(std::ceil((first - bottom) / -drop - 1e-9)) + 1;
-    for (int i = 0; i < laps && !GeoAbortRequested(); ++i) {
-        const double z = std::max(currentLevel, bottom);
-        const double next = std::max(currentLevel + drop, bottom);
-        const double descent = RampLength(z - next);
-        GeoSeg lap;
-        if (descent <= Fine()) {
-            lap = path.TranslatedCopy({0, 0, z - s.z});
-        } else {
-            const double flat = std::max(0.0, length - descent);
-            std::vector<GeoSeg> pieces;
-            if (flat > Fine())
-                pieces.push_back(GCNCSubByLength(path, 0.0, flat).TranslatedCopy({0, 0, z - s.z}));
-            pieces.push_back(GeoSegMakeRamp(GCNCSubByLength(path, flat, length), z, next));
-            lap = pieces.size() == 1 ? pieces.front() : GeoSegMakeCompound(pieces);
-        }
+    double from = feedStartZ;
+    for (double level = top + drop; !GeoAbortRequested(); level += drop) {
+        const double z = level < bottom + gTolerance ? bottom : level;
+        currentLevel = z;
+        const double rampLength = std::min(RampLength(from - z), length);
+        const GeoSeg ramp = GCNCRampByLength(GCNCSubByLength(path, 0.0, rampLength), from, z);
+        CollectPathTabs(loop, offset);
+        EmitPathWithTabs(list, ramp, loop, kind, pathTabs);
+        if (rampLength < length - Fine())
+            path.SetClosedStart(ramp.EndPoint() - GeoVec3{0, 0, ramp.EndPoint().z - s.z});
+        const GeoSeg lap = path.TranslatedCopy({0, 0, z - s.z});
         CollectPathTabs(loop, offset);
         EmitPathWithTabs(list, lap, loop, kind, pathTabs);
-        currentLevel = next;
-        feedStartZ = next + params.mstart;
-        if (descent <= Fine())
+        feedStartZ = z + params.mstart;
+        if (z <= bottom)
             break;
+        from = z;
     }
     RetractToRetractHeight(list);
 }
@@ -680,12 +707,13 @@ GeoSeg GCNCMill::BuildEntrySegment(const GeoSeg& path, CNCPassKind kind, double 
         }
         if (!helix.IsValid())
             break;
-        GeoSeg back = helix;
-        back.Reverse();
-        GeoSeg arc = GeoSegMakeTangentArcFrom(back, {axisPoint.x, axisPoint.y, z});
+        // A level half circle from the axis onto the helix: the helix's own tangent climbs, and
+        // an arc along it would tilt out of the horizontal plane.
+        GeoVec3 along = helix.StartTangent();
+        along.z = 0.0;
+        const GeoSeg arc = GCNCHalfCircleTo({axisPoint.x, axisPoint.y, z}, helix.StartPoint(), along * -1.0);
         if (!arc.IsValid() || arc.Length() < Fine())
             return helix;
-        arc.Reverse();
         return GeoSegJoin2(arc, helix);
     }
     case 4: {

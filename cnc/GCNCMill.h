@@ -32,6 +32,12 @@ GeoSeg GCNCRampAlongPath(const GeoSeg& path, double rampLength, double top, doub
 // `bottom`, the lowest ending at the piece's end; the topmost is shortened so that it starts at
 // `top`. The piece at `bottom` when there is no height to descend.
 GeoSeg GCNCSwingAlongPath(const GeoSeg& piece, double drop, double top, double bottom);
+// The horizontal half circle at the height of `from` that leaves `from` turning the way of the
+// horizontal `direction` and ends above or below `to`: over the radius between an axis and a point
+// of a helix about it, it meets the helix tangentially. Empty when the points meet in XY.
+GeoSeg GCNCHalfCircleTo(const GeoVec3& from, const GeoVec3& to, const GeoVec3& direction);
+// The path descending linearly along its length from `top` to `bottom`, piece by simple piece.
+GeoSeg GCNCRampByLength(const GeoSeg& path, double top, double bottom);
 // The part of the segment between the arc lengths a and b from its start (0 <= a <= b <= length).
 GeoSeg GCNCSubByLength(const GeoSeg& segment, double a, double b);
 // The milling marker, a stylised end mill standing on its tip, in the current pen: the marker's
@@ -170,6 +176,8 @@ public:
     // angle; otherwise a helix with the helix entry mode, else straight down. Empty when the
     // lead-in starts at or above the entry height.
     GeoSeg BuildLeadEntry(const GeoSeg& leadIn, bool ramp, CNCPassKind kind);
+    // The loop cut level by level without a plunge: the tool ramps down along the loop to each
+    // level and then runs the whole loop at that level, in the loop's own direction.
     void CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind kind, double start, double step,
                           double depth, double offset);
 

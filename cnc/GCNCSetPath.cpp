@@ -58,7 +58,9 @@ GeoBer GCNCSet::MachiningRegion(GObject& object) const {
 GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKind kind) {
     if (!path.IsValid())
         return nullptr;
-    const std::vector<GeoSeg> pieces = path.ExplodeOneLevel();
+    // Every simple piece: a compound nested in the path (a ramp built piece by piece, the strokes
+    // of a swinging entry) would otherwise be written as one straight move to its end.
+    const std::vector<GeoSeg> pieces = path.Explode();
     if (pieces.empty())
         return nullptr;
     const GeoAxes frame = GetFrame();
@@ -147,8 +149,12 @@ GCNCCodeLine* GCNCSet::RapidTo(GCNCCode& list, const GeoVec3& from, const GeoVec
     }
     if (!GCNCRun().emitter.firstMove && std::fabs(start.z - retractZ) > GeoFineTolerance())
         rapid(start, above);
-    if (!GeoVec3Equal(above, over))
+    if (!GeoVec3Equal(above, over)) {
         rapid(above, over);
+        // Without a known position the travel starts at a place made up beside the target.
+        if (auto* made = dynamic_cast<GCNCCodeRapid*>(last); made && !fromKnown)
+            made->SetStartAssumed();
+    }
     if (!GeoVec3Equal(over, down)) {
         FlushPendingCode(list);
         rapid(over, down);

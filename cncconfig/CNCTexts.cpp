@@ -26,6 +26,8 @@ constinit const LocalizedText gTextNameEdgeing{"Kante", "edge", "{{name.edgeing}
 constinit const LocalizedText gTextNameCncTime{"Bearbeitungs-Zeit: ", "milling time: ", "{{name.cnc_time}}"};
 constinit const LocalizedText gTextNameCncTools{
     "verwendete Werkzeuge: ", "tools used: ", "{{name.cnc_tools}}"};
+constinit const LocalizedText gTextNameCncToolMissing{"nicht in der Werkzeugtabelle", "not in the tool table",
+                                                      "{{name.cnc_tool_missing}}"};
 constinit const LocalizedText gTextNameCncPath{"CNC-Bahnkontur", "CNC path", "{{name.cnc_path}}"};
 constinit const LocalizedText gTextNameCncError{" FEHLER: ", "  ERROR: ", "{{name.cnc_error}}"};
 constinit const LocalizedText gTextNameCncWarning{"WARNUNG: ", "WARNING: ", "{{name.cnc_warning}}"};

@@ -37,6 +37,8 @@ extern constinit const LocalizedText gTextNameEdgeing;
 // lines (the error prefix has one leading blank in German and two in English).
 extern constinit const LocalizedText gTextNameCncTime;
 extern constinit const LocalizedText gTextNameCncTools;
+// In the header's tool list, for a tool the program uses that the tool table does not hold.
+extern constinit const LocalizedText gTextNameCncToolMissing;
 extern constinit const LocalizedText gTextNameCncPath;
 extern constinit const LocalizedText gTextNameCncError;
 extern constinit const LocalizedText gTextNameCncWarning;

@@ -229,8 +229,10 @@ void GCNCCodeSeg::Output(GDevice& device) {
 }
 
 void GCNCCodeRapid::ExtendBox(CNCCodeBox& box) const {
-    box.Add(GCNCCodeClampZ(piece.StartPoint()));
-    box.Add(GCNCCodeClampZ(piece.EndPoint()));
+    const GeoVec3 start = piece.StartPoint();
+    const GeoVec3 end = piece.EndPoint();
+    box.Add(GCNCCodeClampZ(startAssumed ? GeoVec3{end.x, end.y, start.z} : start));
+    box.Add(GCNCCodeClampZ(end));
 }
 
 std::unique_ptr<GCNCCodeLine> GCNCCodeRapid::CloneLine(std::string_view) const {

@@ -275,12 +275,19 @@ class GCNCCodeRapid : public GCNCCodeSeg {
 public:
     explicit GCNCCodeRapid(const GeoSeg& path) : GCNCCodeSeg(path, CNCMotionKind::Rapid) {}
     CNCMotionKind Kind() const override { return CNCMotionKind::Rapid; }
-    // Both end points with z capped at the Z travel.
+    // Both end points with z capped at the Z travel; of a rapid from an assumed start only its
+    // height, above the end.
     void ExtendBox(CNCCodeBox& box) const override;
+    // The start is a place assumed for a tool whose position is unknown, not one the program
+    // moves to: the program reaches the end from its approach height above it.
+    void SetStartAssumed() { startAssumed = true; }
     void AppendText(CNCCodeWriter& writer, std::string& text) override;
     std::unique_ptr<GCNCCodeLine> CloneLine(std::string_view text) const override;
     void ApplyState(CNCEmitterState& state) const override;
     void Draw(GDevice& device) override;
+
+private:
+    bool startAssumed = false;
 };
 
 class GCNCCodeRough : public GCNCCodeSeg {

@@ -86,8 +86,9 @@ std::string RunTimeText(double seconds) {
 
 std::string ToolListLine(int32_t number) {
     const CNCTool* tool = gToolTable.FindByNumber(number);
+    // The machinist must load every tool the program calls, also one the table does not know.
     if (!tool)
-        return {};
+        return FormatText(" T%02d: - %s", number, std::string(gTextNameCncToolMissing.Text()).c_str());
     if (gCNCConfig.use_changer && gCNCConfig.toolfromchanger) {
         const int32_t position = CNCToolChangerPosition(tool);
         if (position > 0)
@@ -167,8 +168,7 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
         header.Insert(Comment(kRule), true);
         header.Insert(Comment(gTextNameCncTools.Text()), true);
         for (const int32_t number : usedTools)
-            if (const std::string line = ToolListLine(number); !line.empty())
-                header.Insert(Comment(line), true);
+            header.Insert(Comment(ToolListLine(number)), true);
         header.Insert(Comment(kRule), true);
     }
     if (gCNCConfig.G90)

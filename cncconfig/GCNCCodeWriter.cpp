@@ -418,6 +418,15 @@ void CNCCodeWriter::AppendFeed(GCNCCodeSeg& move, std::string& text) {
         AppendLinearFeed(target, move.Length());
 }
 
+namespace {
+
+// The largest turn written as one arc in the R form: the controller finds the centre from the
+// chord, and the rounding of the end point moves that centre by up to 1 / (2 cos(turn / 2))
+// times as much, once at 120 degrees, without bound towards half a circle.
+constexpr double kLargestRadiusArc = 120.0 * std::numbers::pi / 180.0;
+
+} // namespace
+
 void CNCCodeWriter::AppendArcWords(bool counterClockwise, const GeoVec3& to, bool withZ, double radius,
                                    bool overHalf, const GeoVec3& centre, double length) {
     const GeoVec3 modal = state.modalPosition;
@@ -461,30 +470,28 @@ void CNCCodeWriter::AppendArc(const GCNCCodeSeg& move, const GeoVec3& start, con
     const GeoVec3 centre = move.ArcCentre() - origin;
     const double length = move.Length();
     const GeoVec3 modal = state.modalPosition;
-    const bool dx = XDiffers(modal, target);
-    const bool dy = YDiffers(modal, target);
-    if (dx || dy) {
-        const bool dz = ZDiffers(modal, target);
-        AppendArcWords(counterClockwise, target, dz, radius, turned > std::numbers::pi, centre, length);
-        return;
-    }
-    if (turned <= std::numbers::pi) {
+    const bool moves = XDiffers(modal, target) || YDiffers(modal, target);
+    if (!moves && turned <= std::numbers::pi) {
         // Too short to show in the output resolution: at most a change of height.
         AppendLinearFeed(target, length);
         return;
     }
-    // A full turn: two half circles in the R form (an R arc that ends where it starts has no
-    // defined centre), one complete arc with its centre words otherwise.
-    if (arcForm == 0) {
+    if (arcForm == 0 && turned > kLargestRadiusArc) {
+        // Equal parts of at most a quarter circle; an arc that ends where it starts, which has
+        // no centre in the R form at all, goes as four.
         const GeoSeg& piece = move.Piece();
-        const GeoVec3 middle = piece.PointAt(0.5 * (piece.t0 + piece.t1)) - origin;
-        const double half = 0.5 * length;
-        AppendArcWords(counterClockwise, middle, ZDiffers(modal, middle), radius, false, centre, half);
-        AppendArcWords(counterClockwise, target, ZDiffers(state.modalPosition, target), radius, false, centre,
-                       half);
+        const int parts = static_cast<int>(std::ceil(turned / (0.5 * std::numbers::pi) - 1e-9));
+        for (int part = 1; part <= parts; ++part) {
+            const GeoVec3 to = part == parts
+                                   ? target
+                                   : piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * part / parts) - origin;
+            AppendArcWords(counterClockwise, to, ZDiffers(state.modalPosition, to), radius, false, centre,
+                           length / parts);
+        }
         return;
     }
-    AppendArcWords(counterClockwise, target, ZDiffers(modal, target), radius, true, centre, length);
+    AppendArcWords(counterClockwise, target, ZDiffers(modal, target), radius, turned > std::numbers::pi,
+                   centre, length);
 }
 
 void CNCCodeWriter::AppendCommand(std::string_view command, bool numbered, std::string& text) {

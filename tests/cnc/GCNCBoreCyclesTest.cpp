@@ -19,6 +19,7 @@
 #include "modeler/GKernova.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 #include "tests/support/TestTextStream.h"
@@ -386,6 +387,81 @@ TEST(GCNCBoreThread, LeadOutArcStaysLevelAndLeadsIntoTheCentre) {
     }
 }
 
+// Both arc leads are half circles over the helix radius by construction: centre halfway between
+// the hole centre and the helix, radius half the helix radius, a turn of exactly 180 degrees.
+TEST(GCNCBoreThread, ArcLeadsAreExactHalfCircles) {
+    auto made = InnerM10Set();
+    made->bore.t1 = 0.0;
+    made->bore.t2 = 5.0;
+    const GeoVec3 hole{10, 10, 0};
+    for (const std::vector<GeoSeg>& pass : made->ThreadPasses(hole, false)) {
+        ASSERT_GE(pass.size(), 3u);
+        const double radius = pass[1].Radius();
+        for (const GeoSeg* lead : {&pass.front(), &pass.back()}) {
+            ASSERT_TRUE(lead->IsCircle());
+            EXPECT_NEAR(std::fabs(lead->Radius()), 0.5 * radius, 1e-12);
+            EXPECT_NEAR(std::fabs(lead->ParameterSpan()) / std::fabs(lead->Radius()), std::numbers::pi,
+                        1e-12);
+            const GeoVec3 rim = lead == &pass.front() ? lead->EndPoint() : lead->StartPoint();
+            EXPECT_NEAR(lead->Center().x, 0.5 * (hole.x + rim.x), 1e-12);
+            EXPECT_NEAR(lead->Center().y, 0.5 * (hole.y + rim.y), 1e-12);
+        }
+        // The lead-in arrives along the first piece.
+        GeoVec3 along = pass[1].StartTangent();
+        along.z = 0.0;
+        const GeoVec3 arriving = pass.front().EndTangent();
+        EXPECT_NEAR(GeoVec3Dot(along, arriving) / (GeoVec3Length(along) * GeoVec3Length(arriving)), 1.0,
+                    1e-9);
+    }
+}
+
+// Every pass is approached by a rapid that stops at the feed start height 0.5 above the thread's
+// top; the tool then feeds down to the start of the pass. The rapids used to run down to the
+// thread's top at Z0 itself.
+TEST_F(BoreProgram, ThreadPassesRapidToTheFeedStartHeightThenFeedDown) {
+    struct Case {
+        const char* why;
+        bool outer;
+        bool down;
+        double startLevel;
+    };
+    const Case cases[] = {
+        {"inner, top to bottom", false, true, 0.0},
+        {"inner, bottom to top", false, false, -5.0},
+        {"outer, top to bottom", true, true, 0.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddThreadSet();
+        set.bore.down = row.down;
+        if (row.outer) {
+            set.bore.out = true;
+            set.bore.dn = 12.0;
+            set.bore.dc = 10.5;
+            set.params.finish.stepxy = 0.5;
+        }
+        const Rs274Run run = Generate(set);
+        int plunges = 0;
+        for (size_t i = 0; i < run.moves.size(); ++i) {
+            const Rs274Move& move = run.moves[i];
+            if (move.kind == Rs274Move::Kind::Rapid) {
+                EXPECT_GE(move.to.z, 0.5 - 1e-9) << "canonical line " << move.canonLine;
+                continue;
+            }
+            const bool vertical =
+                std::fabs(move.from.x - move.to.x) < 1e-9 && std::fabs(move.from.y - move.to.y) < 1e-9;
+            if (vertical && i > 0 && run.moves[i - 1].kind == Rs274Move::Kind::Rapid) {
+                EXPECT_NEAR(move.from.z, 0.5, 1e-9);
+                EXPECT_NEAR(move.to.z, row.startLevel, 1e-9);
+                ++plunges;
+            }
+        }
+        // One feed down into each pass.
+        EXPECT_EQ(plunges, row.outer ? 2 : 3);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
+    }
+}
+
 TEST(GCNCBoreThread, OuterThreadMovesInToTheRootWithStraightLeads) {
     GCNCBore set("pin");
     set.params.finishOn = true;
@@ -526,6 +602,7 @@ TEST_F(BoreProgram, SetWithoutHolesSelectsItsToolsAndMovesNowhere) {
     set.FirstChild()->SetOn(false);
     const std::string text = Text(set);
     const Rs274Tool tools[] = {{3, 6.0}, {4, 6.0}};
+    EXPECT_TRUE(RFormArcsWithin(text));
     const Rs274Run run = RunRs274(text, tools);
     ASSERT_TRUE(Rs274Accepted(run)) << text;
     EXPECT_TRUE(std::none_of(run.moves.begin(), run.moves.end(),

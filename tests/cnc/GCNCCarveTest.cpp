@@ -27,6 +27,7 @@
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 #include "tests/support/TestTextStream.h"
@@ -256,6 +257,7 @@ TEST_F(CarveProgram, UndefinedCarveValuesCutNothing) {
         set.params.finishTool.dia = c.diameter;
         AddOutline(set, CarveRectangle());
         text = SetProgramText(set, program);
+        EXPECT_TRUE(RFormArcsWithin(text));
         const Rs274Run run = RunRs274(text);
         for (const Rs274Move& move : run.moves)
             EXPECT_GE(std::min(move.from.z, move.to.z), 0.0) << text;

@@ -94,8 +94,14 @@ TEST_F(DragProgram, SharpCornersLiftToTheContactDepthAndSwivelAboutTheCorner) {
                 EXPECT_TRUE(IsVertical(before) && Near(before.from, {move.from.x, move.from.y, -2.0}) &&
                             Near(before.to, move.from))
                     << "canonical line " << move.canonLine;
+                // Down again after every swivel but the one that closes the loop, where the
+                // program ends and the knife rises.
+                const bool closing =
+                    std::none_of(run.moves.begin() + static_cast<std::ptrdiff_t>(i) + 1, run.moves.end(),
+                                 [](const Rs274Move& later) { return later.kind == Rs274Move::Kind::Arc; });
+                const double next = closing ? std::max(move.to.z, after.to.z) : -2.0;
                 EXPECT_TRUE(IsVertical(after) && Near(after.from, move.to) &&
-                            Near(after.to, {move.to.x, move.to.y, -2.0}))
+                            Near(after.to, {move.to.x, move.to.y, next}))
                     << "canonical line " << move.canonLine;
             }
         }
@@ -115,6 +121,33 @@ TEST_F(DragProgram, SharpCornersLiftToTheContactDepthAndSwivelAboutTheCorner) {
         // The sides are cut with the axis the trail ahead of the blade: 10 long each.
         EXPECT_NEAR(CutLengthAt(run, -2.0) - (row.lifts ? 0.0 : 4.0 * 0.25 * std::numbers::pi / 2.0), 40.0,
                     1e-3);
+    }
+}
+
+// The closing swivel at the start corner lifts the blade to the contact depth; it used to plunge
+// back to the cutting depth there, just before the program rose away, cutting into the start
+// corner a second time.
+TEST_F(DragProgram, ClosedLoopEndsWithoutAPlungeAfterItsLastSwivel) {
+    struct Case {
+        double swivel;
+        uint32_t passes;
+    };
+    for (const Case row : {Case{1.0, 1}, Case{0.5, 2}}) {
+        SCOPED_TRACE(row.passes);
+        program.DeleteAll();
+        GCNCResetToolPosition();
+        GCNCDrag& set = AddSquareSet(row.swivel, 2.0, row.passes);
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -2.0));
+        const auto lastArc = std::find_if(run.moves.rbegin(), run.moves.rend(), [](const Rs274Move& move) {
+            return move.kind == Rs274Move::Kind::Arc;
+        });
+        ASSERT_NE(lastArc, run.moves.rend());
+        EXPECT_NEAR(lastArc->to.z, -row.swivel, 1e-6);
+        for (auto later = lastArc.base(); later != run.moves.end(); ++later)
+            EXPECT_GE(later->to.z, later->from.z - 1e-9)
+                << "a plunge at canonical line " << later->canonLine << "\n"
+                << text;
     }
 }
 

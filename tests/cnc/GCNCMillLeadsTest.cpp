@@ -79,6 +79,8 @@ class MillLeadProgram : public ::testing::Test {
 protected:
     MillLeadProgram() {
         SetInterpreterProgramTexts();
+        // Centre words: a half-circle lead stays one arc move, where the R form writes halves.
+        gCNCConfig.format_rad = 1;
         GCNCResetToolPosition();
     }
     ~MillLeadProgram() override { GCNCResetToolPosition(); }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <future>
 #include <numbers>
 #include <string>
@@ -23,6 +25,7 @@
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 
@@ -88,6 +91,7 @@ TEST_F(MillProgram, SetInACNCModelWritesIntoTheModelsProgram) {
     std::string text;
     ASSERT_TRUE(model.AssembleProgram(text).has_value());
     const Rs274Tool tools[] = {{3, 6.0}};
+    EXPECT_TRUE(RFormArcsWithin(text));
     const Rs274Run run = RunRs274(text, tools);
     ASSERT_TRUE(Rs274Accepted(run)) << text;
     EXPECT_TRUE(FeedsNotBelow(run.moves, -6.0));
@@ -97,6 +101,54 @@ TEST_F(MillProgram, SetInACNCModelWritesIntoTheModelsProgram) {
         return move.kind != Rs274Move::Kind::Rapid && move.to.z < -5.999;
     });
     EXPECT_TRUE(cuts) << text;
+}
+
+// The header of a generated program: its box is the box of the moves the interpreter makes, and
+// its tool list names the tool it changes to although the tool table does not hold it. The box
+// used to reach 1 mm beyond the first approach (Y min -7 for a cut whose lowest point is -6) and
+// the tool list left the unknown tool out.
+TEST_F(MillProgram, HeaderHoldsTheBoxOfTheMovesAndEveryToolUsed) {
+    GCNCKernova model;
+    GCNCMill& set = AddMill6Set(*model.BasePlane(), "mill", CNCPathOutside, 6.0, 2.0);
+    const GeoVec3 corners[] = {{0, -3, 0}, {50, -3, 0}, {50, 27, 0}, {0, 27, 0}};
+    set.SetFlags(GOF_UNIT, true);
+    for (int i = 0; i < 4; ++i)
+        set.InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
+    model.GenerateCode();
+    std::string text;
+    ASSERT_TRUE(model.AssembleProgram(text).has_value());
+    EXPECT_NE(text.find("( T03: - not in the tool table)"), std::string::npos) << text;
+    const Rs274Tool tools[] = {{3, 6.0}};
+    const Rs274Run run = RunRs274(text, tools);
+    ASSERT_TRUE(Rs274Accepted(run)) << text;
+    // The interpreter starts at its own origin; the program's moves begin where it leaves it.
+    GeoVec3 low{1e9, 1e9, 1e9};
+    GeoVec3 high{-1e9, -1e9, -1e9};
+    for (size_t i = 0; i < run.moves.size(); ++i) {
+        const std::vector<GeoVec3> points = Rs274Sample(run.moves[i], 0.01);
+        for (size_t k = i == 0 ? 1 : 0; k < points.size(); ++k) {
+            low = {std::min(low.x, points[k].x), std::min(low.y, points[k].y), std::min(low.z, points[k].z)};
+            high = {std::max(high.x, points[k].x), std::max(high.y, points[k].y),
+                    std::max(high.z, points[k].z)};
+        }
+    }
+    const auto headerValues = [&](const char* label, double& min, double& max) {
+        const size_t at = text.find(label);
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_EQ(std::sscanf(text.c_str() + at + std::strlen(label), " %lf / %lf", &min, &max), 2) << text;
+    };
+    double min = 0.0;
+    double max = 0.0;
+    headerValues("X min/max:", min, max);
+    EXPECT_NEAR(min, low.x, 0.006);
+    EXPECT_NEAR(max, high.x, 0.006);
+    headerValues("Y min/max:", min, max);
+    EXPECT_NEAR(min, -6.0, 0.006);
+    EXPECT_NEAR(min, low.y, 0.006);
+    EXPECT_NEAR(max, high.y, 0.006);
+    headerValues("Z min/max:", min, max);
+    EXPECT_NEAR(min, low.z, 0.006);
+    EXPECT_NEAR(max, high.z, 0.006);
 }
 
 TEST_F(MillProgram, OutsideRectangleCutsThreeLevelsAtTheToolRadius) {
@@ -319,6 +371,7 @@ TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
         GCNCCodeEmitSpindleStop(program);
         std::string text;
         program.AssembleProgram(text, "", gCNCConfig.footer);
+        EXPECT_TRUE(RFormArcsWithin(text));
         const Rs274Run run = RunRs274(text);
         EXPECT_TRUE(Rs274Accepted(run));
         std::vector<double> levels = CutLevels(run);

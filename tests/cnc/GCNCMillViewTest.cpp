@@ -17,6 +17,7 @@
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/modeler/ModelerTestSupport.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
@@ -160,6 +161,7 @@ TEST_F(MillLinks, ALinkToAPlainGroupMachinesEachMemberUnderItsOwnName) {
     EXPECT_NE(text.find("mill.left"), std::string::npos) << text;
     EXPECT_NE(text.find("mill.right"), std::string::npos) << text;
     const Rs274Tool tools[] = {{3, 6.0}};
+    EXPECT_TRUE(RFormArcsWithin(text));
     const Rs274Run run = RunRs274(text, tools);
     ASSERT_TRUE(Rs274Accepted(run)) << text;
     GeoBer both = RectangleRegion(0, 0, 20, 10);
@@ -182,6 +184,7 @@ TEST_F(MillLinks, ADanglingLinkMachinesNothing) {
     const std::unique_ptr<GObject> removed = model.BasePlane()->Unlink(part);
     const std::string text = Program();
     const Rs274Tool tools[] = {{3, 6.0}};
+    EXPECT_TRUE(RFormArcsWithin(text));
     const Rs274Run run = RunRs274(text, tools);
     ASSERT_TRUE(Rs274Accepted(run)) << text;
     for (const Rs274Move& move : run.moves)

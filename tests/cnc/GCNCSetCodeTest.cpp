@@ -13,12 +13,15 @@
 #include "cnc/GCNCCodeEmit.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoHlx.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 
@@ -63,7 +66,9 @@ protected:
 
     Rs274Run Run() {
         const Rs274Tool tools[] = {{3, 6.0}, {4, 4.0}};
-        Rs274Run run = RunRs274(Text(), tools);
+        const std::string text = Text();
+        EXPECT_TRUE(RFormArcsWithin(text));
+        Rs274Run run = RunRs274(text, tools);
         EXPECT_TRUE(Rs274Accepted(run)) << run.canon;
         return run;
     }
@@ -113,7 +118,9 @@ std::vector<const Rs274Move*> Arcs(const Rs274Run& run) {
 } // namespace
 
 // An arc of 270 degrees is more than a controller takes in one G03: it is split at its middle.
+// (Written with centre words: the R form splits each half once more.)
 TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
+    gCNCConfig.format_rad = 1;
     TestCNCSet& set = AddSet("arc");
     set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, 1.5 * std::numbers::pi), "a"));
     Generate();
@@ -121,7 +128,7 @@ TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
     EXPECT_EQ(CountLines(text, "G03"), 2) << text;
     EXPECT_EQ(CountLines(text, "X-7.071 Y7.071"), 1) << text;
     EXPECT_EQ(CountLines(text, "X0.000 Y-10.000"), 1) << text;
-    EXPECT_EQ(CountLines(text, "R10.000"), 2) << text;
+    EXPECT_EQ(CountLines(text, " I"), 2) << text;
 
     const Rs274Run run = Run();
     const std::vector<const Rs274Move*> arcs = Arcs(run);
@@ -140,13 +147,46 @@ TEST_F(SetProgram, ArcOverHalfACircleBecomesTwoArcs) {
     EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
 }
 
-TEST_F(SetProgram, HalfCircleStaysOneArc) {
-    TestCNCSet& set = AddSet("half");
-    set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, std::numbers::pi), "a"));
-    Generate();
+// A path whose pieces are themselves compounds (a ramp built piece by piece inside the strokes of
+// a swinging entry) is written piece by piece: the nested compound used to become one straight
+// move to its end, a chord across the arc it held.
+TEST_F(SetProgram, NestedCompoundIsWrittenPieceByPiece) {
+    TestCNCSet& set = AddSet("nested");
+    const GeoSeg arc = GeoSegMakeArcXY(10, 5, 5, -0.5 * std::numbers::pi, 0.5 * std::numbers::pi);
+    const GeoSeg inner[] = {arc, GeoSegMakeLine({10, 10, 0}, {0, 10, 0})};
+    const GeoSeg outer[] = {GeoSegMakeLine({0, 0, 0}, {10, 0, 0}), GeoSegMakeCompound(inner)};
+    const GeoSeg path = GeoSegMakeCompound(outer).TranslatedCopy({0, 0, -1});
+    SetFeeds(10.0, 5.0);
+    set.RapidTo(program, set.CurrentToolPosition(), {0, 0, -1});
+    set.EmitPath(program, path, CNCMotionKind::Rough);
+    GCNCCodeEmitSpindleStop(program);
     const Rs274Run run = Run();
-    EXPECT_EQ(Arcs(run).size(), 1u) << run.canon;
-    EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
+    ASSERT_EQ(Arcs(run).size(), 2u) << run.canon; // the half circle in two quarters
+    GeoSeg flat = GeoSegMakeCompound(outer);
+    EXPECT_TRUE(FeedsAlongContour(run.moves, GeoBer(flat), 0.0, 0.0));
+}
+
+// A half circle is not longer than half a circle: the set keeps it one piece. With centre words
+// it is one arc move; in the R form, whose centre is unsure near half a circle, two quarters.
+TEST_F(SetProgram, HalfCircleStaysOneArc) {
+    for (const int formatRad : {1, 0}) {
+        SCOPED_TRACE(formatRad);
+        gCNCConfig.format_rad = formatRad;
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        TestCNCSet& set = AddSet("half");
+        set.InsertOwnedAfter(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 10, 0, std::numbers::pi), "a"));
+        Generate();
+        const Rs274Run run = Run();
+        const std::vector<const Rs274Move*> arcs = Arcs(run);
+        ASSERT_EQ(arcs.size(), formatRad == 1 ? 1u : 2u) << run.canon;
+        for (const Rs274Move* arc : arcs)
+            EXPECT_NEAR(Rs274MoveLength(*arc), 10.0 * std::numbers::pi / static_cast<double>(arcs.size()),
+                        1e-3);
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
+        set.Detach();
+    }
 }
 
 TEST_F(SetProgram, ToolLineFollowsTheToolChangeSettings) {

@@ -119,3 +119,26 @@ TEST(MoveChecker, RapidsBelowTheTopOnlyWhereCut) {
     const Rs274Run deeper = RunProgram("G0 X0 Y0 Z5\nG1 Z-1\nG1 X10\nG0 Z-2\nG0 Z5\n");
     EXPECT_FALSE(RapidsOnlyThroughCutMaterial(deeper.moves, 0.0));
 }
+
+// The tool's body decides: a rapid down onto the axis of a helix narrower than the tool meets no
+// material, a rapid down beside a slot puts the tool's edge into the wall; a level cut all along
+// a path passes, one that leaves it for a chord does not.
+TEST(MoveChecker, SweptRapidsAndLevelsAlongAPath) {
+    const std::string helix = "G0 X2 Y0 Z5\nG1 Z0\nG3 X2 Y0 I-2 J0 Z-1\nG3 X2 Y0 I-2 J0 Z-2\nG0 Z5\n";
+    const Rs274Run intoHelix = RunProgram(helix + "G0 X0 Y0\nG0 Z-1\nG0 Z5\n");
+    EXPECT_TRUE(RapidsOnlyThroughSweptMaterial(intoHelix.moves, 3.0, 0.0));
+    EXPECT_FALSE(RapidsOnlyThroughCutMaterial(intoHelix.moves, 0.0)) << "the centre alone never fed there";
+    const Rs274Run besideSlot = RunProgram("G0 X0 Y0 Z5\nG1 Z-1\nG1 X10\nG0 Z5\nG0 X5 Y1\nG0 Z-0.5\nG0 Z5\n");
+    const auto wall = RapidsOnlyThroughSweptMaterial(besideSlot.moves, 3.0, 0.0);
+    EXPECT_FALSE(wall);
+    EXPECT_TRUE(MessageHas(wall, "in material that was not cut")) << wall.message();
+
+    const GeoBer square = SquarePart();
+    const Rs274Run allRound = RunProgram("G0 X0 Y0 Z5\nG1 Z-1\nG1 X10\nG1 Y10\nG1 X0\nG1 Y0\nG0 Z5\n");
+    EXPECT_TRUE(LevelCutAlong(allRound.moves, square, -1.0));
+    EXPECT_FALSE(LevelCutAlong(allRound.moves, square, -2.0)) << "nothing cuts at -2";
+    const Rs274Run chord = RunProgram("G0 X0 Y0 Z5\nG1 Z-1\nG1 X10\nG1 X0 Y10\nG1 Y0\nG0 Z5\n");
+    const auto across = LevelCutAlong(chord.moves, square, -1.0);
+    EXPECT_FALSE(across);
+    EXPECT_TRUE(MessageHas(across, "never reaches")) << across.message();
+}

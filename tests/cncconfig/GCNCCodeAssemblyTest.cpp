@@ -215,10 +215,11 @@ TEST(GCNCCodeAssembly, ToolListNamesChangerPositions) {
         gCNCConfig.toolfromchanger = row.changer;
         GCNCCode list;
         list.AddUsedTool(3);
-        list.AddUsedTool(12); // not in the table: no line
+        list.AddUsedTool(12); // not in the table: listed all the same, so that it is loaded
         const std::vector<std::string> lines = Lines(Assemble(list));
         EXPECT_EQ(lines[10], row.expected);
-        EXPECT_EQ(lines[11], ";----------------------");
+        EXPECT_EQ(lines[11], "; T12: - not in the tool table");
+        EXPECT_EQ(lines[12], ";----------------------");
     }
     CodeListScope scope;
     CNCTool tool;

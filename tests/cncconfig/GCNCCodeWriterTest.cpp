@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "cncconfig/GCNCCode.h"
+#include "kernel/GeoSegFactory.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/GCodeArcs.h"
 
 namespace {
 
@@ -150,7 +153,12 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
         {"relative centre", 1, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
         {"absolute centre", 2, false, false, "G03 X50.000 Y30.000 I40.000 J30.000\n"},
         {"line pieces wanted, centre relative", 3, false, false, "G03 X50.000 Y30.000 I0.000 J10.000\n"},
-        {"over half a circle: negative R", 0, false, true, "G03 X30.000 Y30.000 R-10.000\n"},
+        // In the R form three quarters: the controller's centre would be unsure near half a
+        // circle, and a negative R is read the other way round by some controllers.
+        {"over half a circle: quarters", 0, false, true,
+         "G03 X50.000 Y30.000 R10.000\nG03 X40.000 Y40.000 R10.000\nG03 X30.000 Y30.000 R10.000\n"},
+        {"over half a circle with centre words: one arc", 1, false, true,
+         "G03 X30.000 Y30.000 I0.000 J10.000\n"},
         // Mirroring X turns the arc's sense on the machine; R keeps its sign.
         {"inverted X in R form", 0, true, false, "G02 X-50.000 Y30.000 R10.000\n"},
         {"inverted X negates I", 2, true, false, "G02 X-50.000 Y30.000 I-40.000 J30.000\n"},
@@ -171,6 +179,36 @@ TEST_F(GCNCCodeWriter, ArcsInEachCentreForm) {
     }
 }
 
+// In the R form an arc over 120 degrees, where the controller's centre starts to move more than
+// the rounding of the end point, is written in equal parts of at most a quarter circle, each
+// ending on the arc; centre words keep it one arc.
+TEST_F(GCNCCodeWriter, RFormArcsOverAThirdOfACircleAreWrittenInParts) {
+    struct Case {
+        double degrees;
+        bool clockwise;
+        size_t parts;
+    };
+    const Case cases[] = {{119.0, false, 1}, {121.0, true, 2},  {178.9, false, 2},
+                          {180.0, true, 2},  {270.0, false, 3}, {359.0, true, 4}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.degrees);
+        const double turn = row.degrees * std::numbers::pi / 180.0;
+        const GeoSeg arc = GeoSegMakeArc({0, 0, -1}, 10.0, 0.0, row.clockwise ? -turn : turn);
+        for (const int formatRad : {0, 1}) {
+            gCNCConfig.format_rad = formatRad;
+            gCNCEmitter.modalPosition = {10, 0, -1};
+            const std::string text = Feed(arc);
+            const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+            EXPECT_EQ(lines, formatRad == 0 ? row.parts : 1u) << text;
+            EXPECT_TRUE(RFormArcsWithin("G00 X10 Y0\n" + text, 120.01)) << text;
+            // The last part ends at the arc's end.
+            const std::string end = "X" + PrintfNumber(10.0 * std::cos(turn)) + " Y" +
+                                    PrintfNumber((row.clockwise ? -10.0 : 10.0) * std::sin(turn));
+            EXPECT_NE(text.rfind(end), std::string::npos) << text << " lacks " << end;
+        }
+    }
+}
+
 TEST_F(GCNCCodeWriter, ClockwiseArcAndHelixSignsFollowTheTurnedAngle) {
     GCNCRun().emitter.modalPosition = {40, 20, -1};
     GCNCRun().emitter.lastFeed = 20.0;
@@ -184,12 +222,14 @@ TEST_F(GCNCCodeWriter, ClockwiseArcAndHelixSignsFollowTheTurnedAngle) {
 }
 
 TEST_F(GCNCCodeWriter, FullCircleIsACompleteArcMove) {
+    // In the R form four quarters: an R arc that ends where it starts has no centre.
     SetFeeds(20.0, 5.0);
     GCNCRun().emitter.lastFeed = 20.0;
     // The circle about (0, 0) of radius 10 starts and ends at (10, 0).
     GCNCRun().emitter.modalPosition = {10, 0, -1};
     EXPECT_EQ(Feed(GeoSegMakeCircle({0, 0, -1}, 10.0)),
-              "G03 X-10.000 Y0.000 R10.000\nG03 X10.000 Y0.000 R10.000\n");
+              "G03 X0.000 Y10.000 R10.000\nG03 X-10.000 Y0.000 R10.000\nG03 X0.000 Y-10.000 R10.000\n"
+              "G03 X10.000 Y0.000 R10.000\n");
     gCNCConfig.format_rad = 1;
     EXPECT_EQ(Feed(GeoSegMakeCircle({0, 0, -1}, 10.0)), "G03 X10.000 Y0.000 I-10.000 J0.000\n");
     gCNCConfig.format_rad = 2;

@@ -13,6 +13,7 @@
 #include "cncconfig/GCNCCode.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/cncconfig/ProgramExamples.h"
+#include "tests/support/GCodeArcs.h"
 #include "tests/support/Rs274.h"
 
 namespace {
@@ -134,6 +135,7 @@ TEST(GCNCProgramFixture, DefaultProgramsStayAsStoredAndRunOnTheInterpreter) {
             std::ofstream(folder / (std::string(program.name) + ".ngc.out"), std::ios::binary) << text;
             ADD_FAILURE() << "differs from " << stored << "; the program written is beside it (.ngc.out)";
         }
+        EXPECT_TRUE(RFormArcsWithin(text));
         const Rs274Run run = RunRs274(text);
         EXPECT_TRUE(run.ok) << run.messages;
         ASSERT_FALSE(run.moves.empty());

@@ -1,12 +1,15 @@
 // The move checks: one walk over the sampled moves that stops at the first sample a rule rejects.
 #include "tests/support/MoveChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +70,39 @@ std::string Number(double value) {
 bool BelowTop(const GeoVec3& point, double materialTop) {
     return point.z < materialTop - kMoveCheckSlack;
 }
+
+// Cut points bucketed by XY cells of the largest distance asked for, so that a query looks at its
+// own cell and the eight around it.
+class CutCells {
+public:
+    explicit CutCells(double cellSize) : size(cellSize) {}
+
+    void Add(const GeoVec3& point) { cells[Key(Cell(point.x), Cell(point.y))].push_back(point); }
+
+    // Whether a point at the probe's height or deeper lies within `distance` of it in XY.
+    bool Reaches(const GeoVec3& probe, double distance) const {
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto found = cells.find(Key(Cell(probe.x) + dx, Cell(probe.y) + dy));
+                if (found == cells.end())
+                    continue;
+                for (const GeoVec3& done : found->second) {
+                    if (done.z <= probe.z + kMoveCheckSlack &&
+                        std::hypot(done.x - probe.x, done.y - probe.y) <= distance)
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    long long Cell(double coordinate) const { return static_cast<long long>(std::floor(coordinate / size)); }
+    static long long Key(long long cx, long long cy) { return cx * 2000003LL + cy; }
+
+    double size;
+    std::unordered_map<long long, std::vector<GeoVec3>> cells;
+};
 
 } // namespace
 
@@ -138,49 +174,92 @@ bool BelowTop(const GeoVec3& point, double materialTop) {
     });
 }
 
+::testing::AssertionResult LevelCutAlong(std::span<const Rs274Move> moves, const GeoBer& path, double level,
+                                         double reach, double step) {
+    std::vector<GeoVec3> cut;
+    for (const Rs274Move& move : moves) {
+        if (IsFeed(move) && std::abs(move.from.z - level) <= kMoveCheckSlack &&
+            std::abs(move.to.z - level) <= kMoveCheckSlack) {
+            const std::vector<GeoVec3> samples = Rs274Sample(move, step);
+            cut.insert(cut.end(), samples.begin(), samples.end());
+        }
+    }
+    std::vector<GeoVec3> points;
+    for (const GeoSeg& loop : path.segments) {
+        const std::vector<GeoVec3> corners = loop.Flattened(0, 0.1 * kMoveCheckSlack);
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            const GeoVec3 a = corners[i];
+            const GeoVec3 b = corners[i + 1];
+            const auto count =
+                std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
+            for (int k = 0; k < count; ++k)
+                points.push_back(a + (b - a) * (static_cast<double>(k) / count));
+        }
+    }
+    for (const GeoVec3& point : points) {
+        const bool reached = std::any_of(cut.begin(), cut.end(), [&](const GeoVec3& done) {
+            return std::hypot(done.x - point.x, done.y - point.y) <= reach;
+        });
+        if (!reached)
+            return ::testing::AssertionFailure() << "the level " << Number(level) << " never reaches "
+                                                 << PointText(point) << " of the path";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult RapidsOnlyThroughCutMaterial(std::span<const Rs274Move> moves, double materialTop,
                                                         double clearance, double step) {
-    // Feed points below the top, bucketed by XY cells of the clearance's size so that each rapid
-    // point looks at its own cell and the eight around it.
-    std::unordered_map<long long, std::vector<GeoVec3>> cut;
-    const auto cellOf = [clearance](double coordinate) {
-        return static_cast<long long>(std::floor(coordinate / clearance));
-    };
-    const auto key = [](long long cx, long long cy) { return cx * 2000003LL + cy; };
+    CutCells cut(clearance);
     for (size_t index = 0; index < moves.size(); ++index) {
         const Rs274Move& move = moves[index];
         if (IsFeed(move)) {
             for (const GeoVec3& point : Rs274Sample(move, step)) {
                 if (BelowTop(point, materialTop))
-                    cut[key(cellOf(point.x), cellOf(point.y))].push_back(point);
+                    cut.Add(point);
             }
+            continue;
+        }
+        for (const GeoVec3& point : Rs274Sample(move, step)) {
+            if (BelowTop(point, materialTop) && !cut.Reaches(point, clearance))
+                return ::testing::AssertionFailure()
+                       << "point " << PointText(point) << " of " << MoveText(move, index)
+                       << ": a rapid move below the material top " << Number(materialTop)
+                       << " through material that was not cut";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult RapidsOnlyThroughSweptMaterial(std::span<const Rs274Move> moves, double toolRadius,
+                                                          double materialTop, double step) {
+    CutCells cut(toolRadius + kMoveCheckSlack);
+    // The disc's probes: its centre and two rings, the outer just inside the tool's edge.
+    std::vector<GeoVec3> disc{{0, 0, 0}};
+    for (const auto& [radius, count] : {std::pair{0.5 * toolRadius, 8}, std::pair{toolRadius - step, 16}}) {
+        for (int i = 0; i < count; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / count;
+            disc.push_back({radius * std::cos(angle), radius * std::sin(angle), 0.0});
+        }
+    }
+    for (size_t index = 0; index < moves.size(); ++index) {
+        const Rs274Move& move = moves[index];
+        if (IsFeed(move)) {
+            for (const GeoVec3& point : Rs274Sample(move, step))
+                if (BelowTop(point, materialTop))
+                    cut.Add(point);
             continue;
         }
         for (const GeoVec3& point : Rs274Sample(move, step)) {
             if (!BelowTop(point, materialTop))
                 continue;
-            bool cleared = false;
-            const long long cx = cellOf(point.x);
-            const long long cy = cellOf(point.y);
-            for (long long dx = -1; dx <= 1 && !cleared; ++dx) {
-                for (long long dy = -1; dy <= 1 && !cleared; ++dy) {
-                    const auto found = cut.find(key(cx + dx, cy + dy));
-                    if (found == cut.end())
-                        continue;
-                    for (const GeoVec3& done : found->second) {
-                        if (done.z <= point.z + kMoveCheckSlack &&
-                            std::hypot(done.x - point.x, done.y - point.y) <= clearance) {
-                            cleared = true;
-                            break;
-                        }
-                    }
-                }
+            for (const GeoVec3& offset : disc) {
+                if (!cut.Reaches(point + offset, toolRadius + kMoveCheckSlack))
+                    return ::testing::AssertionFailure()
+                           << "point " << PointText(point) << " of " << MoveText(move, index)
+                           << ": a rapid move below the material top " << Number(materialTop)
+                           << " with the tool's edge at " << PointText(point + offset)
+                           << " in material that was not cut";
             }
-            if (!cleared)
-                return ::testing::AssertionFailure()
-                       << "point " << PointText(point) << " of " << MoveText(move, index)
-                       << ": a rapid move below the material top " << Number(materialTop)
-                       << " through material that was not cut";
         }
     }
     return ::testing::AssertionSuccess();

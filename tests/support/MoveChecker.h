@@ -42,9 +42,23 @@ inline constexpr double kMoveCheckSlack = 0.001;
                                              double distance, double materialTop,
                                              double step = kMoveCheckStep);
 
+// The level is cut all along `path`: every point of its loops lies within `reach` in XY of a
+// horizontal feed move at the height `level` (within kMoveCheckSlack). A lap that leaves the path
+// for a chord, or a level that stops short, leaves points of the path out of reach.
+::testing::AssertionResult LevelCutAlong(std::span<const Rs274Move> moves, const GeoBer& path, double level,
+                                         double reach = 2.0 * kMoveCheckStep, double step = kMoveCheckStep);
+
 // No rapid move runs below the material top except where the tool has already cut: a rapid
 // point below the top must lie within `clearance` in XY of an earlier feed point at its height
 // or deeper.
 ::testing::AssertionResult RapidsOnlyThroughCutMaterial(std::span<const Rs274Move> moves, double materialTop,
                                                         double clearance = 2.0 * kMoveCheckStep,
                                                         double step = kMoveCheckStep);
+
+// No rapid move runs below the material top through material the tool has not cut, judged by
+// the tool's body: at every rapid point below the top, each probe of the disc of `toolRadius`
+// about it lies within `toolRadius` of an earlier feed point at its height or deeper. A rapid down
+// onto the axis of a helix the tool has cut (a helix narrower than the tool) passes, a rapid
+// into the wall beside a cut fails.
+::testing::AssertionResult RapidsOnlyThroughSweptMaterial(std::span<const Rs274Move> moves, double toolRadius,
+                                                          double materialTop, double step = kMoveCheckStep);
