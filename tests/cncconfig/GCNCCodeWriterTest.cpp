@@ -196,7 +196,7 @@ TEST_F(GCNCCodeWriter, RFormArcsOverAThirdOfACircleAreWrittenInParts) {
         const GeoSeg arc = GeoSegMakeArc({0, 0, -1}, 10.0, 0.0, row.clockwise ? -turn : turn);
         for (const int formatRad : {0, 1}) {
             gCNCConfig.format_rad = formatRad;
-            gCNCEmitter.modalPosition = {10, 0, -1};
+            GCNCRun().emitter.modalPosition = {10, 0, -1};
             const std::string text = Feed(arc);
             const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
             EXPECT_EQ(lines, formatRad == 0 ? row.parts : 1u) << text;
