@@ -178,6 +178,11 @@ public:
     std::string CommentBegin() const { return comment_begin; }
     std::string CommentEnd() const { return comment_end; }
     bool AvoidComments() const { return avoid_com; }
+    // comment_begin, the content, comment_end. Where the comment has an end, its delimiters in
+    // the content become blanks, and line breaks do always: an object name holding ")" or a
+    // line break would otherwise close the comment early and hand the rest of the name to the
+    // control as code.
+    std::string Comment(std::string_view content) const;
     // The coordinate as the machine counts it: negated when its axis is inverted.
     double OutputX(const GeoVec3& p) const { return inv_x ? -p.x : p.x; }
     double OutputY(const GeoVec3& p) const { return inv_y ? -p.y : p.y; }

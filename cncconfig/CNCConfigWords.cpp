@@ -28,6 +28,17 @@ std::string CNCConfig::LineEnd() const {
     return end;
 }
 
+std::string CNCConfig::Comment(std::string_view content) const {
+    std::string text(content);
+    for (char& c : text) {
+        const bool delimiter = !comment_end.empty() && (comment_begin.find(c) != std::string::npos ||
+                                                        comment_end.find(c) != std::string::npos);
+        if (delimiter || c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return comment_begin + text + comment_end;
+}
+
 std::string CNCConfig::FormatLineNumber() const {
     if (!numbers)
         return {};

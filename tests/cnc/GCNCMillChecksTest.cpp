@@ -308,3 +308,21 @@ TEST(GCNCMillChecks, AToolOfTheToolTableGivesNoWarning) {
     EXPECT_TRUE(outcome.messages.empty()) << outcome.messages.front();
     EXPECT_FALSE(outcome.run.moves.empty());
 }
+
+// Names reach the program inside comments. A name holding the comment's closing delimiter or a
+// line break must not end its comment early: the rest of the name would be code for the control
+// (here a rapid to Z-50, far below the part).
+TEST(GCNCMillChecks, NamesStayInsideTheirComments) {
+    CodeListScope scope;
+    const std::string injected = "x) G00 Z-50 (";
+    const Outcome outcome = Generate(CNCPathOutside, kRectangle, false, [&](GCNCMill& s) {
+        s.SetName("mill " + injected);
+        s.params.roughTool.name = "Mill6\nG00 Z-50";
+    });
+    ASSERT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
+    ASSERT_FALSE(outcome.run.moves.empty()) << outcome.text;
+    for (const Rs274Move& move : outcome.run.moves)
+        EXPECT_GE(move.to.z, -6.0 - 1e-9) << outcome.text;
+    // The name is still there, its delimiters as blanks.
+    EXPECT_NE(outcome.text.find("mill x  G00 Z-50  .part"), std::string::npos) << outcome.text;
+}

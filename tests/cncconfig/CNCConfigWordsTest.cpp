@@ -256,3 +256,27 @@ TEST(CNCPlainNumber, WritesPlainDecimalsWithTheDigitsOfPercentG) {
         EXPECT_EQ(CNCPlainNumber(row.value), row.text);
     }
 }
+
+TEST(CNCConfigComment, DelimitersAndLineBreaksOfTheContentCannotEndTheComment) {
+    struct Row {
+        const char* begin;
+        const char* end;
+        const char* content;
+        const char* comment;
+    };
+    const Row rows[] = {
+        {"(", ")", " plain name", "( plain name)"},
+        {"(", ")", "a) G00 Z-50 (b", "(a  G00 Z-50  b)"},
+        {"(", ")", "two\r\nlines", "(two  lines)"},
+        // A comment that runs to the end of its line has no closing delimiter to guard.
+        {";", "", "a;b) (c", ";a;b) (c"},
+        {";", "", "a\nG00 Z-50", ";a G00 Z-50"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.content);
+        CNCConfig config;
+        config.comment_begin = row.begin;
+        config.comment_end = row.end;
+        EXPECT_EQ(config.Comment(row.content), row.comment);
+    }
+}

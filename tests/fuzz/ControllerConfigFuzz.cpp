@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CNCConfig config;
     FuzzInputStream input(data, size);
-    if (!config.Read(input.get()))
+    if (!CNCConfigFileRead(config, input.get()))
         return 0;
     config.LineNumber();
     config.NumberFormat();

@@ -3,8 +3,10 @@
 // and cut into program lines, as the start and end texts of a program are.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cncconfig/CNCCodeText.h"
@@ -32,7 +34,9 @@ std::string RestOf(FILE* stream) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CNCConfig config;
     FuzzInputStream input(data, size);
-    config.SetMacros(CNCMacroListRead(input.get()));
+    std::unique_ptr<CNCMacro> macros;
+    if (CNCMacroListRead(input.get(), macros))
+        config.SetMacros(std::move(macros));
     if (config.Macros() != nullptr) {
         FuzzOutputStream output;
         CNCMacroListWrite(output.get(), config.Macros());
