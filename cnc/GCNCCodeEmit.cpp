@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Commented(std::string_view content) { return gCNCConfig.Comment(content); }
+std::string Commented(std::string_view content) {
+    return gCNCConfig.Comment(content);
+}
 
 // The text cut at every configured line end: one command line per piece, the rest after the
 // last line end included (empty when the text ends with a line end).

@@ -398,7 +398,6 @@ private:
     CNCToolParams params;
 };
 
-
 // ---- The code list ---------------------------------------------------------------------------
 
 // The program text of an assembly and what the caller should show besides it.

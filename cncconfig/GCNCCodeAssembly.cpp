@@ -70,7 +70,9 @@ void InsertExpandedText(std::string_view text, const std::function<void(std::str
             insert(expanded, expanded.front() != '%');
 }
 
-std::string Comment(std::string_view content) { return gCNCConfig.Comment(content); }
+std::string Comment(std::string_view content) {
+    return gCNCConfig.Comment(content);
+}
 
 // Hours, minutes and seconds of the run time, each part cut down.
 std::string RunTimeText(double seconds) {
