@@ -214,13 +214,13 @@ BooleanCase PlateAndSlots(BoolMode mode, int grid) {
 template <BoolMode Mode> void BM_Squares_Quillmar(benchmark::State& state) {
     RunQuillmar(state, Squares(Mode));
 }
-template <BoolMode Mode, double Tolerance> void BM_Squares_Clipper(benchmark::State& state) {
+template <BoolMode Mode, const double& Tolerance> void BM_Squares_Clipper(benchmark::State& state) {
     RunClipper(state, Squares(Mode), Tolerance);
 }
 template <BoolMode Mode> void BM_SquareDisc_Quillmar(benchmark::State& state) {
     RunQuillmar(state, SquareAndDisc(Mode));
 }
-template <BoolMode Mode, double Tolerance> void BM_SquareDisc_Clipper(benchmark::State& state) {
+template <BoolMode Mode, const double& Tolerance> void BM_SquareDisc_Clipper(benchmark::State& state) {
     RunClipper(state, SquareAndDisc(Mode), Tolerance);
 }
 // The argument is the number of holes along each side of the plate; 20 gives the 20 x 20 grid.
@@ -228,7 +228,7 @@ template <BoolMode Mode> void BM_PlateSlots_Quillmar(benchmark::State& state) {
     RunQuillmar(state, PlateAndSlots(Mode, static_cast<int>(state.range(0))));
     state.SetComplexityN(state.range(0) * state.range(0));
 }
-template <BoolMode Mode, double Tolerance> void BM_PlateSlots_Clipper(benchmark::State& state) {
+template <BoolMode Mode, const double& Tolerance> void BM_PlateSlots_Clipper(benchmark::State& state) {
     RunClipper(state, PlateAndSlots(Mode, static_cast<int>(state.range(0))), Tolerance);
     state.SetComplexityN(state.range(0) * state.range(0));
 }
@@ -296,7 +296,7 @@ void BM_CircleUnion_Quillmar(benchmark::State& state) {
     state.counters["area"] = area;
 }
 
-template <double Tolerance> void BM_CircleUnion_Clipper(benchmark::State& state) {
+template <const double& Tolerance> void BM_CircleUnion_Clipper(benchmark::State& state) {
     const double tolerance = Tolerance;
     const std::vector<GeoSeg> circles = OverlappingCircles();
     const double area = CircleUnionArea(circles);
