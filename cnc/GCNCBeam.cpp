@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
@@ -24,6 +23,7 @@
 #include "model/GLink.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/ProgramOptions.h"
 
 namespace {
@@ -118,8 +118,7 @@ double CNCCommandNumber(std::string_view command) {
     const size_t start = CNCPowerNumberStart(command);
     if (start == std::string_view::npos)
         return 0.0;
-    const std::string number(command.substr(start));
-    return std::strtod(number.c_str(), nullptr);
+    return StringToDouble(command.substr(start));
 }
 
 std::string CNCPowerCommandText(std::string_view power0, std::string_view power100, double fraction) {

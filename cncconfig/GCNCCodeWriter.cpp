@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -209,11 +208,10 @@ char* CNCCodeWriter::WriteNumber(char* at, double value) const {
 }
 
 void CNCCodeWriter::AppendPrintedNumber(double value) {
-    char buffer[352];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-    if (length <= 0)
+    const std::string text = FormatText("%.*f", digits, value);
+    if (text.empty())
         return;
-    std::string_view printed(buffer, static_cast<size_t>(std::min<int>(length, sizeof buffer - 1)));
+    std::string_view printed(text);
     if (printed.front() == '-' && printed.find_first_not_of("-0.") == std::string_view::npos)
         printed.remove_prefix(1);
     output.Append(printed);

@@ -1,11 +1,11 @@
 // The tool framework of the model container: the life cycle of the running tool, its
 // callbacks, its values, its pick context and its prompt, and the dispatch of tool events.
 #include <cmath>
-#include <cstdio>
 
 #include "kernel/GeoAbort.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
+#include "model/GTextFormat.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernova.h"
 
@@ -23,10 +23,7 @@ void ToolTextDefault(GKernova&, const InputPoint& input, std::string& text) {
     if (gProgramOptions.show_coor < 0)
         return;
     const int digits = std::max(0, gProgramOptions.snap_digits);
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "\nX:%.*f\nY:%.*f", digits, input.position.x, digits,
-                  input.position.y);
-    text += buffer;
+    text += FormatText("\nX:%.*f\nY:%.*f", digits, input.position.x, digits, input.position.y);
 }
 
 namespace {

@@ -2,9 +2,9 @@
 #include "tools/DrawingToolTexts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <numbers>
 
+#include "model/GTextFormat.h"
 #include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
 
@@ -19,11 +19,9 @@ bool ReferenceAndInput(const GKernova& modeler, const InputPoint& input, GeoVec3
 
 void AppendValue(std::string& text, const LocalizedText& label, double value, const char* unit) {
     const int digits = std::max(0, gProgramOptions.snap_digits);
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, ": %.*f%s", digits, value, unit);
     text += '\n';
     text += label.Text();
-    text += buffer;
+    text += FormatText(": %.*f%s", digits, value, unit);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "tools/StepBoreTools.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GGuide.h"
+#include "model/GTextFormat.h"
 #include "model/ToolTexts.h"
 #include "shapes/GStepBore.h"
 #include "tools/CreationToolStart.h"
@@ -131,17 +131,15 @@ void PreviewSlot(GKernova& modeler, SlotPhase phase, const InputPoint& input, GD
 
 // The guide of a fixed angle or, failing that, of a fixed distance at the first centre.
 void AddFixedValueGuide(GKernova& modeler, int fixed) {
-    char buffer[64];
     if (fixed & kSlotAngleFixed) {
         const double angle = gStepToolAngle / kDegreesPerRadian;
-        std::snprintf(buffer, sizeof buffer, "%g\xC2\xB0", gStepToolAngle);
+        const std::string label = FormatDouble(gStepToolAngle) + "\xC2\xB0";
         if (GGuideList* guides = modeler.EnsureGuideList())
-            guides->AddStraight(gStepToolFirstCentre, GeoVec3{std::cos(angle), std::sin(angle), 0.0}, buffer);
+            guides->AddStraight(gStepToolFirstCentre, GeoVec3{std::cos(angle), std::sin(angle), 0.0}, label);
         modeler.RefreshGuides();
     } else if (fixed & kSlotDistanceFixed) {
-        std::snprintf(buffer, sizeof buffer, "%g", gStepToolDistance);
         modeler.AddGuideCircle(gStepToolDistance, gStepToolFirstCentre,
-                               std::string(gTextNumericRadius.Text()) + buffer);
+                               std::string(gTextNumericRadius.Text()) + FormatDouble(gStepToolDistance));
     }
 }
 

@@ -83,7 +83,9 @@ TEST(CNCToolOffsetCache, RegionsAboveThePieceLimitAreNotPreviewed) {
     gToolContourPieceLimit = static_cast<size_t>(-1);
     EXPECT_TRUE(CNCToolOffsetRegion(region, CNCPathOutside, 3.0, true, 0.0, cache));
     gToolContourPieceLimit = saved;
-    EXPECT_FALSE(cache.toolContours.empty());
+    // Outside, the tool's contour is the 300-gon itself: 300 chords of 2 x 20 x sin(pi / 300).
+    ASSERT_EQ(cache.toolContours.size(), 1u);
+    EXPECT_NEAR(cache.toolContours.front().Length(), 300 * 40 * std::sin(std::numbers::pi / 300), 1e-6);
 }
 
 // The cache of a set is computed once, kept until the set changes, and recomputed by the
@@ -101,8 +103,10 @@ TEST(CNCToolOffsetCache, SetKeepsItsContoursUntilInvalidated) {
     set.Regenerate(nullptr); // the unit's region of the four edges
     set.toolOffsetCache.Update(set);
     ASSERT_TRUE(set.toolOffsetCache.valid);
+    // Outside the part the tool's contour is the part's own outline: the 50 x 30 rectangle.
     const size_t count = set.toolOffsetCache.toolContours.size();
-    EXPECT_GT(count, 0u);
+    ASSERT_EQ(count, 1u);
+    EXPECT_NEAR(set.toolOffsetCache.toolContours.front().Length(), 160.0, 1e-6);
     set.params.pathType = CNCPathCenter;
     set.toolOffsetCache.Update(set); // still valid: nothing recomputed
     EXPECT_EQ(set.toolOffsetCache.toolContours.size(), count);

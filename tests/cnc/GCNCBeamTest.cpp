@@ -17,6 +17,7 @@
 #include "model/GPolyline.h"
 #include "model/GRecordReader.h"
 #include "tests/cnc/CNCCutProgram.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -91,6 +92,15 @@ TEST(CNCPowerCommand, InterpolatesTheNumberOfThePowerWord) {
         SCOPED_TRACE(std::string(row.power0) + " / " + row.power100);
         EXPECT_EQ(CNCPowerCommandText(row.power0, row.power100, row.percent / 100.0), row.expected);
     }
+}
+
+TEST(CNCPowerCommand, ReadsTheDecimalPointWhateverTheLocale) {
+    // "S12.5": under a decimal comma the C reading would stop at the '.' and take 12.
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    EXPECT_DOUBLE_EQ(CNCCommandNumber("M3 S12.5"), 12.5);
+    EXPECT_EQ(CNCPowerCommandText("S0.5", "S100.5", 0.5), "S51"); // 50.5 rounds away from zero
 }
 
 TEST(CNCPowerCommand, RoundsHalfAwayFromZero) {

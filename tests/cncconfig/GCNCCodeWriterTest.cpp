@@ -15,6 +15,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/GCodeArcs.h"
+#include "tests/support/GermanNumericLocale.h"
 
 namespace {
 
@@ -296,6 +297,24 @@ TEST_F(GCNCCodeWriter, NumbersMatchPrintfInEveryDigitCount) {
             EXPECT_EQ(WrittenNumber(writer, value), PrintfNumber(value));
         }
     }
+}
+
+TEST_F(GCNCCodeWriter, NumbersNearAHalfKeepTheirDecimalPointUnderAGermanLocale) {
+    // Values on or beside a half of the third decimal, where the direct rounding leaves the
+    // digits to printf: a decimal comma there would give the controller another number.
+    const double values[] = {1.0005, -2.0625, 0.0005, 1e9 + 0.5, 2.675};
+    CNCCodeWriter writer(gCNCConfig, GCNCRun().emitter, nullptr);
+    std::vector<std::string> inC;
+    for (const double value : values)
+        inC.push_back(WrittenNumber(writer, value));
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(testing::Message() << values[i]);
+        EXPECT_EQ(WrittenNumber(writer, values[i]), inC[i]);
+    }
+    EXPECT_EQ(Rapid({0, 0, 5}, {1.0005, -2.0625, 5}), "G00 X1.000 Y-2.062\n");
 }
 
 TEST_F(GCNCCodeWriter, NumbersMatchPrintfOverManyMagnitudes) {

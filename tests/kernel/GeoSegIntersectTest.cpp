@@ -1,5 +1,6 @@
 // Tests of the segment crossings, common tangents, sense of rotation, counter-clockwise
 // normalisation and nearest compound corner.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -179,13 +180,27 @@ TEST(GeoSegIntersections, CountDoesNotDependOnWhichArraysAreGiven) {
     const GeoSeg endsThere = Line({0, 0, 0}, {10, 0, 0});
     const GeoSeg startsThere = Line({10, 0, 0}, {10, 5, 0});
     const GeoSeg circle = FullCircle({5, 0, 0}, 3.0);
-    GeoVec3 points[4];
-    double u[4], v[4];
-    for (const GeoSeg* other : {&startsThere, &circle}) {
-        const int full = endsThere.Intersections(*other, 4, points, u, v);
-        EXPECT_GT(full, 0);
-        EXPECT_EQ(endsThere.Intersections(*other, 4, nullptr, nullptr, nullptr), full);
-        EXPECT_EQ(endsThere.Intersections(*other, 4, points, nullptr, nullptr), full);
+    struct Case {
+        const char* why;
+        const GeoSeg* other;
+        std::vector<GeoVec3> expected;
+    } const cases[] = {
+        {"the lines share the end point (10, 0)", &startsThere, {{10, 0, 0}}},
+        {"the circle of radius 3 about (5, 0) crosses the axis at 2 and 8", &circle, {{2, 0, 0}, {8, 0, 0}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GeoVec3 points[4];
+        double u[4], v[4];
+        const int full = endsThere.Intersections(*row.other, 4, points, u, v);
+        ASSERT_EQ(full, static_cast<int>(row.expected.size()));
+        for (const GeoVec3& expected : row.expected)
+            EXPECT_TRUE(
+                std::any_of(points, points + full,
+                            [&](const GeoVec3& point) { return GeoVec3Distance(point, expected) < 1e-9; }))
+                << expected.x << ", " << expected.y;
+        EXPECT_EQ(endsThere.Intersections(*row.other, 4, nullptr, nullptr, nullptr), full);
+        EXPECT_EQ(endsThere.Intersections(*row.other, 4, points, nullptr, nullptr), full);
     }
 }
 

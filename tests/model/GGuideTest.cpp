@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
@@ -238,7 +239,8 @@ TEST(GGuide, CentreLineWindowMarksTheEndsInside) {
 TEST(GGuide, GuidesHaveNoRegion) {
     GCircle circle(P(0, 0), 5.0, "c");
     EXPECT_EQ(circle.GetRegion().Count(), 0u);
-    EXPECT_GT(GCircle(P(0, 0), 5.0, "d").GetContour().Length(), 0.0);
+    // The guide still has its outline: the whole circle of radius 5.
+    EXPECT_NEAR(GCircle(P(0, 0), 5.0, "d").GetContour().Length(), 10.0 * std::numbers::pi, 1e-9);
 }
 
 TEST(GGuideRecords, StraightCentreAndCircleRoundTrip) {

@@ -15,6 +15,7 @@
 #include "modeler/GKernova.h"
 #include "modeler/GSnap.h"
 #include "tests/modeler/ModelerTestSupport.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -51,6 +52,17 @@ TEST_F(Picking, CursorOnCircleCentreSnapsToTheCentre) {
     EXPECT_TRUE(GeoVec3Equal(head->hitPoint, GeoVec3{100, 100, 0}));
     EXPECT_EQ(head->infoText, "C.center");
     EXPECT_EQ(device.GetInfoText(), "C.center\nX:100.00\nY:100.00");
+}
+
+TEST_F(Picking, CoordinateTextKeepsItsDecimalPointUnderAGermanLocale) {
+    // 0.125 lies on a half of the second decimal: printed with two digits it is 0.12 in any
+    // locale's rounding, and only the decimal point could change.
+    Add(std::make_unique<GArc>(GeoSegMakeCircleXY(0.125, -2.5, 30), "C"));
+    GermanNumericLocale german;
+    if (!german.IsActive())
+        GTEST_SKIP() << "no German locale installed";
+    ASSERT_NE(model.PickAt(0.125, -2.5), nullptr);
+    EXPECT_EQ(device.GetInfoText(), "C.center\nX:0.12\nY:-2.50");
 }
 
 TEST_F(Picking, LineEndTwelveAwaySnapsAsEnd) {

@@ -26,3 +26,12 @@ private:
     std::string saved_;
     bool active_ = false;
 };
+
+// Runs `body` once under the process's own numeric conventions and once more under the German
+// ones when they are installed, with the name of the conventions in force as its argument.
+template <class Body> void ForOwnAndGermanNumericLocale(Body body) {
+    body("own numeric locale");
+    GermanNumericLocale german;
+    if (german.IsActive())
+        body("German numeric locale");
+}

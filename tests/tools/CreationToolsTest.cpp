@@ -14,6 +14,7 @@
 #include "tests/modeler/HeadlessDriver.h"
 #include "tests/modeler/ModelerTestSupport.h"
 #include "tests/support/GeoTestAssert.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/UiLanguageScope.h"
 #include "tools/DrawingToolTexts.h"
@@ -230,22 +231,25 @@ TEST(StepSlotTool, FixedAngleOrDistanceLeavesAGuideAtTheFirstCentre) {
         const char* guide;
     } const cases[] = {
         {"a fixed angle: the straight guide along it", {{1, 45}, {2, 10}}, "45\xC2\xB0"},
+        {"a fixed angle with a fraction", {{1, 22.5}, {2, 10}}, "22.5\xC2\xB0"},
         {"a fixed distance alone: the circle of that radius", {{2, 12.5}}, "radius12.5"},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.why);
-        ToolSession session;
-        GCNCKernova& model = session.model;
-        StartStepSlotTool(model, 1);
-        for (const Fixed& value : row.fixed)
-            Fix(model, value.field, value.value);
-        session.driver.Click(2, 2);
-        std::vector<std::string> names;
-        const GGuideList* guides = model.GuideList();
-        for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
-            names.push_back(guide->Name());
-        EXPECT_NE(std::find(names.begin(), names.end(), row.guide), names.end());
-    }
+    ForOwnAndGermanNumericLocale([&](const char* locale) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.why) + " (" + locale + ")");
+            ToolSession session;
+            GCNCKernova& model = session.model;
+            StartStepSlotTool(model, 1);
+            for (const Fixed& value : row.fixed)
+                Fix(model, value.field, value.value);
+            session.driver.Click(2, 2);
+            std::vector<std::string> names;
+            const GGuideList* guides = model.GuideList();
+            for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+                names.push_back(guide->Name());
+            EXPECT_NE(std::find(names.begin(), names.end(), row.guide), names.end());
+        }
+    });
 }
 
 TEST(StepSlotTool, ModeZeroStartsAgainWithTheFixedValues) {
@@ -350,19 +354,27 @@ TEST(DrawingToolTexts, LengthAngleAndRadiusFromTheReferencePoint) {
          "\ndistance: 2.00\nangle: 270.00\xC2\xB0",
          "\nradius: 2.00"},
         {"no reference point: no text", gUndefinedPoint, {1, 1, 0}, "", ""},
+        {"0.125 lies on a half of the last digit",
+         {0, 0, 0},
+         {0.125, 0, 0},
+         "\ndistance: 0.12\nangle: 0.00\xC2\xB0",
+         "\nradius: 0.12"},
     };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.why);
-        GKernova model;
-        model.SetReferencePoint(row.reference);
-        const InputPoint input = InputPoint::InputPointAt(row.point);
-        std::string text;
-        ToolTextLengthAngle(model, input, text);
-        EXPECT_EQ(text, row.lengthAngle);
-        text.clear();
-        ToolTextRadius(model, input, text);
-        EXPECT_EQ(text, row.radius);
-    }
+    // The texts are the same bytes whatever the process's numeric conventions.
+    ForOwnAndGermanNumericLocale([&](const char* locale) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.why) + " (" + locale + ")");
+            GKernova model;
+            model.SetReferencePoint(row.reference);
+            const InputPoint input = InputPoint::InputPointAt(row.point);
+            std::string text;
+            ToolTextLengthAngle(model, input, text);
+            EXPECT_EQ(text, row.lengthAngle);
+            text.clear();
+            ToolTextRadius(model, input, text);
+            EXPECT_EQ(text, row.radius);
+        }
+    });
 }
 
 } // namespace

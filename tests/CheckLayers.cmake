@@ -1,0 +1,90 @@
+# Fails when a source or header includes a header of a higher layer. The libraries' link lines
+# catch a call upwards, but not a header that is only included (an inline function, a type, a
+# constant): this check reads the include lines themselves.
+#
+# The layers, lowest first: kernel, model, modeler, cncconfig, cnc, shapes, drafting, then
+# tools and exchange side by side, app, dialogs; platform stands beside the model libraries and
+# is used by app and dialogs only. A folder's tests (tests/<folder>/) may include what the folder
+# may include, the tests of those folders and the shared helpers of tests/support/; the shared
+# helpers themselves reach no further than the object model.
+# Run as: cmake -DROOT=<source dir> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT (the source directory) is not set")
+endif()
+
+set(layers kernel model modeler cncconfig cnc shapes drafting tools exchange platform app dialogs)
+set(below_kernel "")
+set(below_model kernel)
+set(below_modeler kernel model)
+set(below_cncconfig kernel model modeler)
+set(below_cnc kernel model modeler cncconfig)
+set(below_shapes kernel model modeler cncconfig cnc)
+set(below_drafting kernel model modeler cncconfig cnc shapes)
+set(below_tools kernel model modeler cncconfig cnc shapes drafting)
+set(below_exchange kernel model modeler cncconfig cnc shapes drafting)
+set(below_platform "")
+set(below_app kernel model modeler cncconfig cnc shapes drafting tools exchange platform)
+set(below_dialogs kernel model modeler cncconfig cnc shapes drafting tools exchange platform app)
+
+# The folders (library folders and "tests/..." folders) that files of `folder` may include.
+function(allowed_folders folder out)
+  if(folder STREQUAL "tests/support")
+    set(result kernel model tests/support)
+  elseif(folder MATCHES "^tests/(.*)$")
+    set(layer ${CMAKE_MATCH_1})
+    set(result ${layer} ${below_${layer}} tests/support tests/${layer})
+    foreach(lower IN LISTS below_${layer})
+      list(APPEND result tests/${lower})
+    endforeach()
+  else()
+    set(result ${folder} ${below_${folder}})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+set(scanned "")
+foreach(layer IN LISTS layers)
+  list(APPEND scanned ${layer} tests/${layer})
+endforeach()
+list(APPEND scanned tests/support)
+
+set(offenders "")
+set(checked 0)
+foreach(folder IN LISTS scanned)
+  if(NOT IS_DIRECTORY ${ROOT}/${folder})
+    continue()
+  endif()
+  allowed_folders(${folder} allowed)
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${ROOT}
+       ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.cc
+       ${ROOT}/${folder}/*.cxx)
+  foreach(source IN LISTS sources)
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">/]+)/([^\">/]+/)?")
+        continue()
+      endif()
+      set(target ${CMAKE_MATCH_1})
+      if(target STREQUAL "tests")
+        string(REGEX REPLACE "/$" "" sub "${CMAKE_MATCH_2}")
+        set(target tests/${sub})
+      elseif(NOT target IN_LIST layers)
+        continue() # a system or third-party header
+      endif()
+      if(NOT target IN_LIST allowed)
+        string(STRIP "${line}" line)
+        list(APPEND offenders "${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no sources found under ${ROOT}")
+endif()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "headers of a higher layer included:\n  ${text}")
+endif()
+message(STATUS "${checked} sources include no header of a higher layer")
