@@ -14,6 +14,7 @@
 #include "cncconfig/CNCMacro.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoVec3.h"
+#include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
 
 inline constexpr int kCNCRelayCount = 8;
@@ -154,6 +155,9 @@ public:
     // Writes the block with its macros at the stream's position. False for a null stream or when
     // a byte did not reach the stream.
     bool Write(FILE* stream) const;
+    // Writes the configuration file (*.ccnf) at `path`, the block alone, through
+    // GWriteFileAtomically: the old file is replaced only by a complete one.
+    GFileWrite Save(const std::string& path) const;
     // Reads the next block, up to and including its "#END". Every stored field starts from its
     // default (line_no is kept), so a key the block lacks never keeps a value of an earlier read.
     // The record changes only when the whole block was read: a null stream, no "#CNCCONFIG"

@@ -314,6 +314,10 @@ bool CNCConfig::Write(FILE* stream) const {
     return ok;
 }
 
+GFileWrite CNCConfig::Save(const std::string& path) const {
+    return GWriteFileAtomically(path, [this](FILE* stream) { return Write(stream); });
+}
+
 bool CNCConfig::Read(GSettingsReader& reader) {
     FILE* stream = reader.Stream();
     const long start = std::ftell(stream);

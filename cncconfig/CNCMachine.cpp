@@ -242,6 +242,6 @@ GSettingsRead CNCMachineListLoadFromFolders(const std::vector<std::string>& fold
     return CNCReadFirstSettingsFile(folders, kCNCMachineListFileName, CNCMachineListRead);
 }
 
-bool CNCMachineListSaveToFolder(std::string_view folder) {
+GFileWrite CNCMachineListSaveToFolder(std::string_view folder) {
     return CNCWriteSettingsFile(folder, kCNCMachineListFileName, CNCMachineListWrite);
 }

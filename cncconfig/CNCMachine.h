@@ -11,6 +11,7 @@
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMaterial.h"
+#include "model/GFileWrite.h"
 
 // Chooses the constructor that reads no other global: a fresh configuration and an empty
 // changer. For records in static storage, which start-up fills with CNCMachinesInit.
@@ -119,5 +120,6 @@ inline constexpr std::string_view kCNCMachineListFileName = "Quillmar.cmac";
 // of the options, then the user data folder). A problem when none does or the file is damaged
 // (the outcome names the file).
 GSettingsRead CNCMachineListLoadFromFolders(const std::vector<std::string>& folders);
-// Writes gCNCMachineList to "Quillmar.cmac" in the folder.
-bool CNCMachineListSaveToFolder(std::string_view folder);
+// Writes gCNCMachineList to "Quillmar.cmac" in the folder. A file that cannot be written whole is
+// a problem with its reason; the old file stays.
+GFileWrite CNCMachineListSaveToFolder(std::string_view folder);

@@ -24,13 +24,13 @@ GSettingsRead CNCReadFirstSettingsFile(const std::vector<std::string>& folders, 
     return none;
 }
 
-bool CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
-                          const std::function<bool(FILE*)>& writer) {
-    if (folder.empty())
-        return false;
-    CNCFileHandle file{std::fopen(CNCSettingsPath(folder, fileName).c_str(), "wb")};
-    if (!file)
-        return false;
-    const bool written = writer(file.get());
-    return std::fclose(file.release()) == 0 && written;
+GFileWrite CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
+                                const std::function<bool(FILE*)>& writer) {
+    if (folder.empty()) {
+        GFileWrite none;
+        none.file = fileName;
+        none.problem = "there is no folder to write into";
+        return none;
+    }
+    return GWriteFileAtomically(CNCSettingsPath(folder, fileName), writer);
 }

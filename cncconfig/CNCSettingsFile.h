@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
 
 struct CNCFileCloser {
@@ -23,7 +24,8 @@ std::string CNCSettingsPath(std::string_view folder, std::string_view fileName);
 // names the file read, or the file name alone with a problem when no folder holds it.
 GSettingsRead CNCReadFirstSettingsFile(const std::vector<std::string>& folders, std::string_view fileName,
                                        const std::function<GSettingsRead(FILE*)>& reader);
-// Writes the file in the folder with the writer; false for an empty folder, a file that cannot
-// be created, a writer that fails or a close that fails.
-bool CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
-                          const std::function<bool(FILE*)>& writer);
+// Writes the file in the folder with the writer, replacing the old file only when the new one
+// is complete (GWriteFileAtomically). The outcome names the reason of a failure: an empty
+// folder, a folder that takes no new file, a writer that fails, a full or failing medium.
+GFileWrite CNCWriteSettingsFile(std::string_view folder, std::string_view fileName,
+                                const std::function<bool(FILE*)>& writer);

@@ -67,7 +67,7 @@ GSettingsRead CNCTechnologyMerge(FILE* stream) {
     });
 }
 
-bool CNCTechnologySaveToFolder(std::string_view folder) {
+GFileWrite CNCTechnologySaveToFolder(std::string_view folder) {
     return CNCWriteSettingsFile(folder, kCNCTechnologyFileName, CNCTechnologyWrite);
 }
 

@@ -10,6 +10,7 @@
 
 #include "cncconfig/CNCMaterial.h"
 #include "cncconfig/CNCTool.h"
+#include "model/GFileWrite.h"
 
 class CNCToolTable {
 public:
@@ -136,8 +137,8 @@ GSettingsRead CNCTechnologyMerge(FILE* stream);
 
 // The caller chooses the folder: the technology folder of the program options or the user
 // data folder, never a path read from a machine list. Writes gToolTable to "Quillmar.ctcl" in the folder.
-// False when the file cannot be written.
-bool CNCTechnologySaveToFolder(std::string_view folder);
+// A file that cannot be written whole is a problem with its reason; the old file stays.
+GFileWrite CNCTechnologySaveToFolder(std::string_view folder);
 // Reads "Quillmar.ctcl" from the first folder that has one (user data folder first, then the
 // install folder). A problem when none has one or the file found is damaged (the outcome names
 // the file).

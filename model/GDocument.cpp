@@ -354,9 +354,9 @@ std::optional<std::string> GReadMaterialLine(std::FILE* file) {
 
 // ---- Documents --------------------------------------------------------------------------------
 
-void GWriteDocument(GDocumentModel& model, std::FILE* file) {
+GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file) {
     if (!file)
-        return;
+        return GFinishStream(file);
     model.WriteDocumentPrologue(file);
     WriteFormatted(file, "#FILEVERSION %d\n", gFileVersion);
     GLayerTableWrite(file, model.Layers());
@@ -370,7 +370,12 @@ void GWriteDocument(GDocumentModel& model, std::FILE* file) {
     } else {
         WriteFormatted(file, "\n#BEGIN\n#END\n");
     }
-    model.SetClean();
+    // Every write above lands in the stream's buffer or fails into its error indicator; the
+    // flush shows whether the whole text arrived, and only then is the model as saved.
+    GFileWrite written = GFinishStream(file);
+    if (written.IsComplete())
+        model.SetClean();
+    return written;
 }
 
 std::string GDocumentRead::Message() const {

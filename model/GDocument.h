@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kernel/GeoAxes.h"
+#include "model/GFileWrite.h"
 #include "model/GModelContainer.h"
 
 struct LayerTable;
@@ -69,9 +70,10 @@ struct GDocumentRead {
 inline constexpr std::string_view kNotADocument = "not a Quillmar document";
 
 // Writes "#FILEVERSION", the layer and print-view sections and "#MODEL" with the root's child
-// block; drops empty groups first when the option delete_empty is set; marks the model clean.
-// Nothing for a null stream.
-void GWriteDocument(GDocumentModel& model, std::FILE* file);
+// block; drops empty groups first when the option delete_empty is set. Flushes the stream and
+// marks the model clean only when every byte arrived; otherwise the outcome names the reason
+// and the model stays modified. Nothing is written to a null stream (a problem of its own).
+GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file);
 // Replaces the model by the document read from the stream, named `name` (also the file name
 // of the result's messages). The whole text is read before the model is touched: a null stream,
 // a text that is no document (no "#MODEL" section: an empty or a binary file) and a text whose

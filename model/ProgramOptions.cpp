@@ -235,6 +235,11 @@ bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream) {
     return ok;
 }
 
+GFileWrite ProgramOptionsSave(const ProgramOptions& options, const std::string& path) {
+    return GWriteFileAtomically(path,
+                                [&options](FILE* stream) { return ProgramOptionsWrite(options, stream); });
+}
+
 GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
     return GSettingsReadStream(stream, [&](GSettingsReader& reader) {
         if (!ReadWord(stream, kOptionsWordMaxLength).Is("#OPTIONS")) {

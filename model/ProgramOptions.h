@@ -9,6 +9,7 @@
 
 #include "model/AnnotationStyle.h"
 #include "model/DrawStyle.h"
+#include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
 
 // Field names are the keys of the options file. Lengths in millimetres, angles in degrees.
@@ -114,6 +115,9 @@ extern ProgramOptions gProgramOptions;
 // is written as gTolerance; the record itself is not changed. True when every byte reached the
 // stream.
 bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream);
+// Writes the options file at `path` (ProgramOptionsWrite through GWriteFileAtomically): the old
+// file is replaced only by a complete one; the outcome names the reason of a failure.
+GFileWrite ProgramOptionsSave(const ProgramOptions& options, const std::string& path);
 
 // Reads an options text into the record. The first word must be exactly "#OPTIONS"; every word
 // after it up to the end of the stream that is a key (exact and case-sensitive, older keys

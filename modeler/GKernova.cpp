@@ -183,8 +183,19 @@ void GKernova::SetModelName(std::string_view name) {
     store_->SetName(name);
 }
 
-void GKernova::WriteDocument(std::FILE* stream) {
-    GWriteDocument(*this, stream);
+GFileWrite GKernova::WriteDocument(std::FILE* stream) {
+    return GWriteDocument(*this, stream);
+}
+
+GFileWrite GKernova::SaveDocument(const std::string& path) {
+    // The text may reach the temporary file whole (which marks the model clean) and the file
+    // still fail to replace the old one; the model is then as modified as it was.
+    const bool wasClean = IsUnmodified();
+    GFileWrite saved =
+        GWriteFileAtomically(path, [this](FILE* file) { return WriteDocument(file).IsComplete(); });
+    if (!saved.IsComplete())
+        store_->SetClean(wasClean);
+    return saved;
 }
 
 GDocumentRead GKernova::ReadDocument(std::FILE* stream, std::string_view name) {

@@ -118,8 +118,13 @@ public:
     // A CNC container overrides the two document operations to add its material line
     // (GWriteMaterialLine, GReadMaterialLine) around them.
 
-    // The whole document; nothing for a null stream. Leaves the model unmodified.
-    virtual void WriteDocument(std::FILE* stream);
+    // The whole document (see GWriteDocument): the model counts as unmodified only when every
+    // byte reached the stream; otherwise the outcome names the reason.
+    virtual GFileWrite WriteDocument(std::FILE* stream);
+    // Saves the document (WriteDocument) into the file at `path` through a temporary file in the
+    // same folder that replaces the file only when it is complete (GWriteFileAtomically). A save
+    // that fails leaves the old file whole and the model's modified state as it was.
+    GFileWrite SaveDocument(const std::string& path);
     // Replaces the model by the document read (see GReadDocument) and names it; the default
     // plane becomes the active plane. A read that fails (`read` false: no stream, no document,
     // blocks nested too deeply) leaves the model as it was; `problem` names what was wrong, and

@@ -4,6 +4,8 @@
 #include "cncconfig/CNCSettingsFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "kernel/GeoSegCurveFactory.h"
 #include "model/ProgramOptions.h"
 #include "tests/cncconfig/TechnologyScope.h"
+#include "tests/support/SaveTestSupport.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -296,4 +299,86 @@ TEST(CNCSettingsFileRead, AFolderWithoutTheFileNamesTheFile) {
     EXPECT_FALSE(read.IsComplete());
     EXPECT_EQ(read.file, "Quillmar.cmac");
     EXPECT_EQ(read.line, 0);
+}
+
+namespace {
+
+// One settings file as the program saves it, and its text as the stream writer gives it.
+struct SettingsSave {
+    const char* name;
+    const char* fileName;
+    std::function<GFileWrite(const ScratchFolder&)> save;
+    std::function<bool(FILE*)> write;
+};
+
+std::vector<SettingsSave> SettingsSaves() {
+    return {
+        {"technology", "Quillmar.ctcl",
+         [](const ScratchFolder& folder) { return CNCTechnologySaveToFolder(folder.Path().string()); },
+         CNCTechnologyWrite},
+        {"machine list", "Quillmar.cmac",
+         [](const ScratchFolder& folder) { return CNCMachineListSaveToFolder(folder.Path().string() + "/"); },
+         CNCMachineListWrite},
+        {"configuration", "Fraese.ccnf",
+         [](const ScratchFolder& folder) { return gCNCConfig.Save(folder.File("Fraese.ccnf")); },
+         [](FILE* stream) { return gCNCConfig.Write(stream); }},
+        {"options", "Quillmar.copt",
+         [](const ScratchFolder& folder) {
+             return ProgramOptionsSave(gProgramOptions, folder.File("Quillmar.copt"));
+         },
+         [](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); }},
+    };
+}
+
+} // namespace
+
+// Every settings file is replaced whole or not at all: a good save writes exactly the stream
+// writer's text over the old file; a medium that fails part-way (a file-size limit below the
+// text) used to leave a cut file where the user's settings had been, reported as written.
+TEST(CNCSettingsFileWrite, EachSettingsFileIsReplacedWholeOrNotAtAll) {
+    TechnologyScope technology;
+    OptionsScope options;
+    FillMemory();
+    for (const SettingsSave& file : SettingsSaves()) {
+        SCOPED_TRACE(file.name);
+        ScratchFolder folder("quillmar_settings_save");
+        const std::string path = folder.File(file.fileName);
+        PutFileBytes(path, "the last complete file\n");
+
+        GFileWrite saved;
+        {
+            FileSizeLimit limit(16);
+            saved = file.save(folder);
+        }
+        EXPECT_FALSE(saved.IsComplete());
+        EXPECT_EQ(saved.file, path);
+        EXPECT_NE(saved.problem.find(std::strerror(EFBIG)), std::string::npos) << saved.problem;
+        EXPECT_EQ(FileBytes(path), "the last complete file\n");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{file.fileName});
+
+        saved = file.save(folder);
+        EXPECT_TRUE(saved.IsComplete()) << saved.Message();
+        EXPECT_EQ(FileBytes(path), WrittenBy(file.write));
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{file.fileName});
+    }
+}
+
+TEST(CNCSettingsFileWrite, AWriterThatFailsOrNoFolderIsAProblemWithItsReason) {
+    ScratchFolder folder("quillmar_settings_refused");
+    const std::string path = folder.File("Quillmar.ctcl");
+    PutFileBytes(path, "kept\n");
+    const GFileWrite refused =
+        CNCWriteSettingsFile(folder.Path().string(), "Quillmar.ctcl", [](FILE* stream) {
+            std::fputs("#TOOLLIST\n", stream);
+            return false;
+        });
+    EXPECT_FALSE(refused.IsComplete());
+    EXPECT_EQ(FileBytes(path), "kept\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Quillmar.ctcl"});
+
+    const GFileWrite nowhere = CNCTechnologySaveToFolder("");
+    EXPECT_FALSE(nowhere.IsComplete());
+    EXPECT_EQ(nowhere.Message(), "Quillmar.ctcl: there is no folder to write into");
+    const GFileWrite missing = CNCTechnologySaveToFolder(folder.File("no_such_folder"));
+    EXPECT_NE(missing.problem.find(std::strerror(ENOENT)), std::string::npos) << missing.problem;
 }

@@ -285,10 +285,10 @@ public:
     std::string material = "- ? -";
     int recordsMade = 0;
 
-    void WriteDocument(std::FILE* stream) override {
+    GFileWrite WriteDocument(std::FILE* stream) override {
         if (stream)
             GWriteMaterialLine(stream, material);
-        GKernova::WriteDocument(stream);
+        return GKernova::WriteDocument(stream);
     }
     GDocumentRead ReadDocument(std::FILE* stream, std::string_view name) override {
         if (stream)
