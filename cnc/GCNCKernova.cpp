@@ -26,11 +26,9 @@ namespace {
 
 constexpr std::string_view kNoMaterial = "- ? -";
 
-using RecordMaker = std::unique_ptr<GObject> (*)();
-
 struct RecordKeyword {
     std::string_view keyword;
-    RecordMaker make;
+    GRecordMaker make;
 };
 
 // The CNC records and the class each creates, the object read from its record after creation.
@@ -50,33 +48,24 @@ const RecordKeyword kRecordKeywords[] = {
     {"#CNCMILL", [] { return std::unique_ptr<GObject>(new GCNCMill(std::string_view{})); }},
 };
 
-struct RegisteredKeyword {
-    std::string keyword;
-    GCNCRecordMaker make = nullptr;
-};
-
-// Filled by the libraries above this one at start-up; a function-local static, so that a
-// registration from any static initialiser finds it built.
-std::vector<RegisteredKeyword>& RegisteredKeywords() {
-    static std::vector<RegisteredKeyword> keywords;
-    return keywords;
-}
-
 } // namespace
 
-void GCNCRegisterRecordKeyword(std::string_view keyword, GCNCRecordMaker make) {
-    std::vector<RegisteredKeyword>& keywords = RegisteredKeywords();
-    for (RegisteredKeyword& entry : keywords) {
-        if (entry.keyword == keyword) {
-            entry.make = make;
-            return;
-        }
-    }
-    keywords.push_back({std::string(keyword), make});
+void CNCRegisterRecords(GKernovaServices& services) {
+    for (const RecordKeyword& entry : kRecordKeywords)
+        services.RegisterRecord(entry.keyword, entry.make);
 }
 
-GCNCKernova::GCNCKernova() : material_(kNoMaterial) {}
+std::shared_ptr<const GKernovaServices> CNCServices() {
+    static const std::shared_ptr<const GKernovaServices> services = [] {
+        auto made = std::make_shared<GKernovaServices>();
+        CNCRegisterRecords(*made);
+        return made;
+    }();
+    return services;
+}
 
+GCNCKernova::GCNCKernova(std::shared_ptr<const GKernovaServices> services)
+    : GKernova(services ? std::move(services) : CNCServices()), material_(kNoMaterial) {}
 GCNCKernova::~GCNCKernova() = default;
 
 void GCNCKernova::RegenerateAll() {
@@ -90,22 +79,8 @@ void GCNCKernova::InvalidateAll() {
 }
 
 std::unique_ptr<GObject> GCNCKernova::CreateObjectForKeyword(std::string_view keyword, std::FILE* file) {
-    for (const RecordKeyword& entry : kRecordKeywords) {
-        if (entry.keyword != keyword)
-            continue;
-        std::unique_ptr<GObject> object = entry.make();
-        object->ReadRecord(file, this);
+    if (std::unique_ptr<GObject> object = GKernova::CreateObjectForKeyword(file, keyword))
         return object;
-    }
-    for (const RegisteredKeyword& entry : RegisteredKeywords()) {
-        if (entry.keyword != keyword || !entry.make)
-            continue;
-        std::unique_ptr<GObject> object = entry.make();
-        if (!object)
-            break;
-        object->ReadRecord(file, this);
-        return object;
-    }
     return GCNCTabReadForKeyword(keyword, file, this);
 }
 

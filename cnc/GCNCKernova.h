@@ -17,8 +17,9 @@
 
 class GCNCKernova : public GKernova {
 public:
-    // Material and tool values at their defaults, no program.
-    GCNCKernova();
+    // Material and tool values at their defaults, no program. The services give the records the
+    // container reads (CNCServices when none are given: the CNC records and the object model's).
+    explicit GCNCKernova(std::shared_ptr<const GKernovaServices> services = nullptr);
     ~GCNCKernova() override;
 
     // ---- Regeneration: every regeneration discards the generated program -------------------
@@ -90,14 +91,12 @@ private:
     GeoBer stockRegion_;
 };
 
-// The record makers of the CNC objects whose classes live in libraries above this one: each
-// library registers its keywords at start-up, before the first document is read, and the
-// container creates those records as it creates its own. A maker returns a new object of its
-// class, not yet read.
-using GCNCRecordMaker = std::unique_ptr<GObject> (*)();
-// Registers the maker of the keyword ('#' included, exact); a second registration of the same
-// keyword replaces the first. The container's own keywords cannot be taken over.
-void GCNCRegisterRecordKeyword(std::string_view keyword, GCNCRecordMaker make);
+// Registers the records of the CNC objects (the machining origin and operations) with the
+// services; the holding tabs are read by the container itself.
+void CNCRegisterRecords(GKernovaServices& services);
+// Services with the CNC records, made once and shared: what a CNC container is given when the
+// libraries above add nothing.
+std::shared_ptr<const GKernovaServices> CNCServices();
 
 // The container as a CNC model container, or null.
 GCNCKernova* GKernovaAsCNC(GModelContainer* container);

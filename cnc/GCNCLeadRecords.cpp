@@ -5,6 +5,7 @@
 
 #include "cnc/GCNCLead.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
@@ -29,7 +30,7 @@ bool GCNCLead::ReadPositionKey(std::FILE* file, const std::string& key) {
 
 void GCNCMillLead::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteRecordHeader(file, "CNCMILLLEAD");
-    if (gFileVersion < 2) {
+    if (GRecordFileVersion() < 2) {
         // The fixed fields that old readers expect: position; lead-in, ramp, exit; lead-out.
         WriteFormatted(file, "\n\t%16.10f %16.10f %16.10f", position.x, position.y, position.z);
         WriteFormatted(file, "\n\t%9.3f %9.3f %d %d", lenIn, offIn, ramp ? 1 : 0, exitOn ? 1 : 0);
@@ -58,7 +59,7 @@ void GCNCMillLead::WriteRecord(std::FILE* file, GModelContainer*) {
 
 void GCNCMillLead::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    if (gFileVersion < 2) {
+    if (GRecordFileVersion() < 2) {
         position.x = ReadDouble(file);
         position.y = ReadDouble(file);
         position.z = ReadDouble(file);

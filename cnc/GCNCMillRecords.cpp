@@ -8,6 +8,7 @@
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
@@ -242,7 +243,7 @@ void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p, bool acceptSafe
 }
 
 void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
-    if (gFileVersion >= 2) {
+    if (GRecordFileVersion() >= 2) {
         WriteKeyRecord(file, container);
         return;
     }
@@ -276,7 +277,7 @@ void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
-    if (gFileVersion >= 2) {
+    if (GRecordFileVersion() >= 2) {
         ReadKeyRecord(file, container);
         return;
     }

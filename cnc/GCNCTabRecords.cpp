@@ -4,6 +4,7 @@
 
 #include "cnc/GCNCTab.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
@@ -36,7 +37,7 @@ bool GCNCTab::ReadPlacementKey(std::FILE* file, const std::string& key) {
 
 void GCNCMillTab::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteRecordHeader(file, "CNCMILLTAB");
-    if (gFileVersion < 2) {
+    if (GRecordFileVersion() < 2) {
         WriteFormatted(file, kPositionalMillTab, position.x, position.y, position.z, direction.x, direction.y,
                        direction.z, width, height);
         return;
@@ -49,7 +50,7 @@ void GCNCMillTab::WriteRecord(std::FILE* file, GModelContainer*) {
 
 void GCNCMillTab::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    if (gFileVersion < 2) {
+    if (GRecordFileVersion() < 2) {
         double* const fields[] = {&position.x,  &position.y,  &position.z, &direction.x,
                                   &direction.y, &direction.z, &width,      &height};
         for (double* field : fields)

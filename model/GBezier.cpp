@@ -10,6 +10,7 @@
 #include "model/GControlPointHit.h"
 #include "model/GDevice.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/GSelection.h"
@@ -107,7 +108,7 @@ void GBezier::WriteRecord(std::FILE* file, GModelContainer*) {
         p[1] = p[0] + (control - p[0]) * (2.0 / 3.0);
         p[2] = p[3] + (control - p[3]) * (2.0 / 3.0);
     }
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f\n", p[0].x,
                        p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
         return;
@@ -129,7 +130,7 @@ void GBezier::ReadRecord(std::FILE* file, GModelContainer* container) {
     std::array<GeoVec3, 4> p{};
     GeoVec3 trimStart = gUndefinedPoint;
     GeoVec3 trimEnd = gUndefinedPoint;
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         for (GeoVec3& point : p) {
             point.x = ReadDouble(file);
             point.y = ReadDouble(file);

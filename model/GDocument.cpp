@@ -95,9 +95,9 @@ private:
 // replacement through the list, so links follow their targets; an object whose id stays with
 // another one (a repeat, a fixed id of the wrong kind beside its rightful holder) takes its fresh
 // id alone, so that the links keep the holder. Fresh ids avoid `taken`, the ids of the list and
-// the ids of the remap list.
+// the old ids of the read's remap list.
 void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint64_t>& clashes, bool renewAll,
-              const GObject* basePlane) {
+              const GObject* basePlane, const std::vector<GIdRemapEntry>& remapList) {
     const std::vector<GObject*> objects = SearchableObjects(list);
     const auto keepsFixedId = [&](const GObject& object) {
         const uint64_t id = object.GetId();
@@ -120,10 +120,10 @@ void RenewIds(GObject& list, std::vector<uint64_t> taken, const std::vector<uint
         if (GIdIsFixed(entry.first))
             heldFixedIds.push_back(entry.first);
 
-    taken.reserve(taken.size() + objects.size() + gIdRemapList.size());
+    taken.reserve(taken.size() + objects.size() + remapList.size());
     for (const GObject* object : objects)
         taken.push_back(object->GetId());
-    for (const GIdRemapEntry& entry : gIdRemapList)
+    for (const GIdRemapEntry& entry : remapList)
         taken.push_back(entry.oldId);
     FreshIds fresh(std::move(taken));
 
@@ -184,6 +184,7 @@ int32_t LineAtOffset(std::FILE* file, long offset) {
 
 // The result of a read from its record context: the problem and the line where it was met.
 void TakeProblem(GDocumentRead& result, std::FILE* file, const GRecordReadContext& context) {
+    result.skipped = context.skipped;
     if (context.problem.empty())
         return;
     result.problem = context.problem;
@@ -198,16 +199,6 @@ GDocumentRead Failed(std::FILE* file, std::string_view name, std::string_view pr
     result.line = file ? LineAtOffset(file, offset) : 0;
     return result;
 }
-
-// Keeps gFileVersion at the file's version for the read and puts it back to the current one
-// on every path.
-class FileVersionScope {
-public:
-    FileVersionScope() = default;
-    ~FileVersionScope() { gFileVersion = kCurrentFileVersion; }
-    FileVersionScope(const FileVersionScope&) = delete;
-    FileVersionScope& operator=(const FileVersionScope&) = delete;
-};
 
 int32_t VersionFromFile(uint32_t value) {
     return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX));
@@ -354,11 +345,11 @@ std::optional<std::string> GReadMaterialLine(std::FILE* file) {
 
 // ---- Documents --------------------------------------------------------------------------------
 
-GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file) {
+GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file, int32_t version) {
     if (!file)
         return GFinishStream(file);
     model.WriteDocumentPrologue(file);
-    WriteFormatted(file, "#FILEVERSION %d\n", gFileVersion);
+    WriteFormatted(file, "#FILEVERSION %d\n", version);
     GLayerTableWrite(file, model.Layers());
     GPrintViewWrite(file, model.Print());
     WriteFormatted(file, "#MODEL\n");
@@ -378,6 +369,15 @@ GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file) {
     return written;
 }
 
+std::vector<std::string> GDocumentRead::Problems() const {
+    std::vector<std::string> problems;
+    if (!problem.empty())
+        problems.push_back(Message());
+    for (const GSkippedRecords& kind : skipped)
+        problems.push_back(GSkippedRecordsText(kind));
+    return problems;
+}
+
 std::string GDocumentRead::Message() const {
     if (problem.empty())
         return {};
@@ -393,7 +393,10 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     GRoot* root = model.LiveRoot();
     if (!root)
         return Failed(file, name, "no model", -1);
-    FileVersionScope version;
+    // The read's own version, remap list and problems; whatever read was in progress gets its
+    // own back afterwards.
+    GRecordReadContext context;
+    GRecordReadScope scope(context);
     const long start = std::ftell(file);
     // Everything is read into copies first: a text that turns out to be no document, or one
     // that cannot stand for its file, leaves what the user had untouched.
@@ -401,7 +404,7 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
         return Failed(file, name, kNotADocument, start);
     std::fseek(file, start, SEEK_SET);
     if (FindKeyword(file, "#FILEVERSION"))
-        gFileVersion = VersionFromFile(ReadUnsigned(file));
+        context.fileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
     LayerTable layers = model.Layers();
     if (FindKeyword(file, "#LAYER"))
@@ -414,18 +417,12 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     FindKeyword(file, "#MODEL");
     // The block is read into a list that holds a default plane of its own, into which the
     // document's default plane merges as it would into the model's.
-    gIdRemapList.clear();
     GList read("");
     auto* readPlane =
         static_cast<GPlane*>(read.InsertOwnedAfter(std::make_unique<GPlane>(GeoAxes{}, "", true)));
     readPlane->SetId(kBasePlaneId);
-    GRecordReadContext context;
-    {
-        GRecordReadScope scope(context);
-        read.ReadRecord(file, &model);
-    }
+    read.ReadRecord(file, &model);
     if (context.failed) {
-        gIdRemapList.clear();
         GDocumentRead failed = Failed(file, name, context.problem, context.problemOffset);
         std::fseek(file, start, SEEK_SET);
         return failed;
@@ -449,25 +446,24 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
         root->InsertOwnedAfter(read.Unlink(child));
     model.SetModelName(name);
     model.SetActivePlane(basePlane);
-    RenewIds(*root, {}, {}, true, basePlane);
+    RenewIds(*root, {}, {}, true, basePlane, context.idRemapList);
     model.InvalidateAll();
     if (GDevice* device = model.CurrentDevice()) {
         device->Redraw(false);
         root->GetBoxIn(device->GetModelFrame());
     }
     model.SetClean();
-    gIdRemapList.clear();
     return result;
 }
 
 GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target, std::string_view name) {
     if (!file)
         return Failed(nullptr, name, "no stream", -1);
-    FileVersionScope version;
-    const size_t remapBefore = gIdRemapList.size();
+    GRecordReadContext context;
+    GRecordReadScope scope(context);
     const long start = std::ftell(file);
     if (FindKeyword(file, "#FILEVERSION"))
-        gFileVersion = VersionFromFile(ReadUnsigned(file));
+        context.fileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
     if (!FindKeyword(file, "#MODEL"))
         return Failed(file, name, kNotADocument, start);
@@ -476,15 +472,9 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
     result.read = true;
     {
         GList read("");
-        GRecordReadContext context;
-        {
-            GRecordReadScope scope(context);
-            read.ReadRecord(file, &model);
-        }
-        if (context.failed) {
-            gIdRemapList.resize(std::min(gIdRemapList.size(), remapBefore));
+        read.ReadRecord(file, &model);
+        if (context.failed)
             return Failed(file, name, context.problem, context.problemOffset);
-        }
         TakeProblem(result, file, context);
         target.DeleteAll();
         // The ids the model holds already: an imported object with one of them is renewed, so
@@ -501,13 +491,12 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         std::set_intersection(readIds.begin(), readIds.end(), held.begin(), held.end(),
                               std::back_inserter(clashes));
         clashes.erase(std::unique(clashes.begin(), clashes.end()), clashes.end());
-        RenewIds(read, std::move(held), clashes, false, nullptr);
+        RenewIds(read, std::move(held), clashes, false, nullptr, context.idRemapList);
         GList* source = &read;
         if (auto* plane = dynamic_cast<GPlane*>(read.FirstChild()))
             source = plane;
         while (GObject* child = source->FirstChild())
             target.InsertOwnedAfter(source->Unlink(child));
     }
-    gIdRemapList.resize(std::min(gIdRemapList.size(), remapBefore));
     return result;
 }

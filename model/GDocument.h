@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kernel/GeoAxes.h"
 #include "model/GFileWrite.h"
 #include "model/GModelContainer.h"
+#include "model/GRecordKeywords.h"
 
 struct LayerTable;
 
@@ -54,34 +56,41 @@ public:
 // failure (no stream, "not a Quillmar document", blocks nested too deeply), with `read` true
 // what was damaged in a text of which the model holds what could be read (a truncated text, a
 // block without its end, a plane without axes). `file` is the name the read was given, `line`
-// the line of the stream (from 1) where the problem was met, 0 when none is known.
+// the line of the stream (from 1) where the problem was met, 0 when none is known. `skipped`
+// counts, by kind, the records of a read text that neither the object model nor the container
+// knows: they were passed over, so the model lacks them.
 struct GDocumentRead {
     bool read = false;
     std::string problem;
     std::string file;
     int32_t line = 0;
+    std::vector<GSkippedRecords> skipped;
 
-    bool IsComplete() const { return read && problem.empty(); }
+    bool IsComplete() const { return read && problem.empty() && skipped.empty(); }
     // "file, line n: problem", with the parts that are known; empty without a problem.
     std::string Message() const;
+    // Every problem to show a user, in order: Message() when there is a problem, then one line
+    // per kind of records passed over ("3 records of unknown kind STEPBORE were skipped").
+    std::vector<std::string> Problems() const;
 };
 
 // The problem of a text that holds no document: empty, binary, or without a model block.
 inline constexpr std::string_view kNotADocument = "not a Quillmar document";
 
-// Writes "#FILEVERSION", the layer and print-view sections and "#MODEL" with the root's child
-// block; drops empty groups first when the option delete_empty is set. Flushes the stream and
-// marks the model clean only when every byte arrived; otherwise the outcome names the reason
-// and the model stays modified. Nothing is written to a null stream (a problem of its own).
-GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file);
+// Writes "#FILEVERSION" with `version`, the layer and print-view sections and "#MODEL" with the
+// root's child block; drops empty groups first when the option delete_empty is set. Flushes the
+// stream and marks the model clean only when every byte arrived; otherwise the outcome names the
+// reason and the model stays modified. Nothing is written to a null stream (a problem of its own).
+GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file, int32_t version = kCurrentFileVersion);
 // Replaces the model by the document read from the stream, named `name` (also the file name
 // of the result's messages). The whole text is read before the model is touched: a null stream,
 // a text that is no document (no "#MODEL" section: an empty or a binary file) and a text whose
 // blocks nest too deeply fail and leave the model, its layers, print view and undo history as
 // they were. Every object read gets a fresh id above all ids of the text, except the fixed ids
 // their own kinds keep (GIdIsKeptOnRead: 4369 only for the first plane of the model block);
-// every stored reference follows. Leaves gFileVersion at 2, the id remap list empty, the
-// default plane active and the model clean.
+// every stored reference follows. The read's version, remap list and problems live in a read
+// context of its own (GRecordReadContext), so a read in progress around it keeps its own; the
+// default plane is left active and the model clean.
 GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_view name);
 // Reads the model block of a document text into the target list, which is emptied first: the
 // children of a first plane, else the block's own children. Layers and print view are not

@@ -11,6 +11,7 @@
 #include "kernel/GeoSegCurveFactory.h"
 #include "model/GDevice.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/GSelection.h"
@@ -69,7 +70,7 @@ void GEllipse::WriteRecord(std::FILE* file, GModelContainer*) {
              // A clockwise ellipse has its frame turned over: its Z axis points down.
              frame.zAxis.z < 0.0 ? -1 : 1};
     }
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %3d\n", v.cx,
                        v.cy, v.angle, v.a, v.b, v.offset, v.t1, v.t2, v.dir);
         return;
@@ -87,7 +88,7 @@ void GEllipse::WriteRecord(std::FILE* file, GModelContainer*) {
 void GEllipse::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     EllipseValues v;
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         v.cx = ReadDouble(file);
         v.cy = ReadDouble(file);
         v.angle = ReadDouble(file);

@@ -25,7 +25,7 @@
 namespace {
 
 bool IsCompact() {
-    return gFileVersion < kCurrentFileVersion;
+    return GRecordFileVersion() < kCurrentFileVersion;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and "CIRCLE" (centre and radius).
 #include "model/GGuide.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
@@ -30,7 +31,7 @@ void GCenter::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GCircle::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteRecordHeader(file, "CIRCLE");
     const GeoVec3 centre = Centre();
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16d\n", centre.x, centre.y, Radius(),
                        IsFrozenGuide() ? 1 : 0);
     } else {
@@ -41,7 +42,7 @@ void GCircle::WriteRecord(std::FILE* file, GModelContainer*) {
 void GCircle::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     double cx = 0.0, cy = 0.0, radius = 0.0;
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         cx = ReadDouble(file);
         cy = ReadDouble(file);
         radius = ReadDouble(file);

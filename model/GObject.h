@@ -189,9 +189,10 @@ public:
     virtual std::string GetName() const { return name_; }
 
     // The common record header of every class (GObjectRecord.cpp). The writer puts the keyword
-    // line ("#" and the keyword, without its number sign in the call), the header of the current
-    // gFileVersion and, in version 2, the reference positions and the closing "# ". The reader
-    // starts after the keyword, applies what it reads and registers the id in gIdRemapList;
+    // line ("#" and the keyword, without its number sign in the call), the header of the record
+    // format version (GRecordFileVersion) and, in version 2, the reference positions and the
+    // closing "# ". The reader starts after the keyword, applies what it reads and registers the
+    // id in the remap list of the read in progress;
     // false when the header held a token longer than a record key may be (the rest was read).
     void WriteRecordHeader(std::FILE* file, std::string_view keyword) const;
     bool ReadRecordHeader(std::FILE* file, GModelContainer* container);

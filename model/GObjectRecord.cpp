@@ -10,11 +10,9 @@
 #include "model/GList.h"
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
-
-int32_t gFileVersion = kCurrentFileVersion;
-std::vector<GIdRemapEntry> gIdRemapList;
 
 namespace {
 constexpr uint64_t kOldParkId = 4096;
@@ -96,11 +94,11 @@ void GObject::WriteRecordHeader(std::FILE* file, std::string_view keyword) const
     const uint32_t colour = pen_.colour.Value();
     const uint32_t fill = pen_.fill.Value();
     const int style = pen_.Style();
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         // The compact rows of the older versions; the class section follows on the same line.
         WriteFormatted(file, "#%-9s %16" PRIX64 " %03d %03d %08X ", word.c_str(), id_, flagCode, layer_,
                        colour);
-        if (gFileVersion == 1)
+        if (GRecordFileVersion() == 1)
             WriteFormatted(file, "%08X ", fill);
         WriteFormatted(file, "%04X ", style);
         WriteQuotedText(file, GetName());
@@ -136,12 +134,12 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     uint32_t style = 0;
     std::string name;
     bool wellFormed = true;
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         id = ReadHex64(file);
         flagCode = ReadInt(file);
         layer = ReadInt(file);
         colour = ReadHexLong(file);
-        if (gFileVersion == 1)
+        if (GRecordFileVersion() == 1)
             fill = ReadHexLong(file);
         style = ReadHex(file);
         name = ReadQuotedName(file);
@@ -182,7 +180,7 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     else
         SetId(id);
     if (!GIdIsKeptOnRead(id, *this))
-        gIdRemapList.push_back({id, 0});
+        GRecordNoteReadId(id);
     SetOn((flagCode % 1000) / 100 != 0);
     SetFlags(GOF_FIXED, (flagCode % 100) / 10 != 0);
     SetFlags(GOF_PICKABLE, flagCode % 10 != 0);

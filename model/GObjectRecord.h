@@ -12,22 +12,16 @@
 #include "model/Fwd.h"
 #include "model/GRefPos.h"
 
-// The version of the native format being read: 0 and 1 are compact rows of values by position,
-// 2 and later labelled lines. It is the file's version only while a document or stream is
-// being read (the document reader sets it and puts it back to 2); at every other time it is 2,
-// so writing always produces version 2.
-extern int32_t gFileVersion;
+// The version of the native format that every writer produces. The version of a text being read
+// is its read's own (GRecordReadContext::fileVersion).
 inline constexpr int32_t kCurrentFileVersion = 2;
 
 // One id read from a record header and the id that replaces it (0 until the document reader
-// assigns one).
+// assigns one). A read keeps its list in its read context (GRecordReadContext::idRemapList).
 struct GIdRemapEntry {
     uint64_t oldId = 0;
     uint64_t newId = 0;
 };
-// One entry per header read, in reading order, except for the fixed ids that their own kinds
-// keep (GIdIsKeptOnRead). Only the document reader assigns the new ids and empties it.
-extern std::vector<GIdRemapEntry> gIdRemapList;
 
 // The fixed ids a document may carry: 4096 and 4097 (the park position), 4369 (the default
 // plane) and 4370 (the default plane's guides group).

@@ -8,6 +8,7 @@
 #include "model/GInteraction.h"
 #include "model/GObjectRecord.h"
 #include "model/GPickHits.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/GSelection.h"
@@ -35,7 +36,7 @@ void GPoint::SetDefaultName() {
 
 void GPoint::WriteRecord(std::FILE* file, GModelContainer*) {
     WriteRecordHeader(file, "POINT");
-    if (gFileVersion < kCurrentFileVersion)
+    if (GRecordFileVersion() < kCurrentFileVersion)
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f\n", point.x, point.y, point.z);
     else
         WriteFormatted(file, "\tpx %16.10f py %16.10f pz %16.10f\n", point.x, point.y, point.z);
@@ -43,7 +44,7 @@ void GPoint::WriteRecord(std::FILE* file, GModelContainer*) {
 
 void GPoint::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         point.x = ReadDouble(file);
         point.y = ReadDouble(file);
         point.z = ReadDouble(file);

@@ -85,6 +85,12 @@ void SkipBlock(std::FILE* file) {
     }
 }
 
+// A token that opens a record: '#' and a name. The lone "#" that closes a header and the
+// "#BEGIN" of a block that an unknown record brings open no record of their own.
+bool IsRecordKeyword(std::string_view token) {
+    return token.size() > 1 && token != "#BEGIN";
+}
+
 bool IsGuidesGroupName(const std::string& name) {
     return name == gTextNameGuides.Text();
 }
@@ -140,6 +146,36 @@ void GRecordReadReport(std::FILE* file, std::string_view problem) {
         gReadContext->Report(file, problem);
 }
 
+void GRecordReadContext::NoteSkipped(std::string_view keyword) {
+    const std::string_view kind = keyword.substr(keyword.starts_with('#') ? 1 : 0);
+    for (GSkippedRecords& entry : skipped) {
+        if (entry.kind == kind) {
+            ++entry.count;
+            return;
+        }
+    }
+    skipped.push_back({std::string(kind), 1});
+}
+
+GRecordReadContext* GRecordCurrentReadContext() {
+    return gReadContext;
+}
+
+int32_t GRecordFileVersion() {
+    return gReadContext ? gReadContext->fileVersion : kCurrentFileVersion;
+}
+
+void GRecordNoteReadId(uint64_t id) {
+    if (gReadContext)
+        gReadContext->idRemapList.push_back({id, 0});
+}
+
+std::string GSkippedRecordsText(const GSkippedRecords& skipped) {
+    const bool one = skipped.count == 1;
+    return std::to_string(skipped.count) + (one ? " record" : " records") + " of unknown kind " +
+           skipped.kind + (one ? " was skipped" : " were skipped");
+}
+
 void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
     // A read that installed no context (a list read on its own) gets one for this block.
     GRecordReadContext ownContext;
@@ -183,6 +219,8 @@ void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
                 object = container->CreateObjectForKeyword(token.text, file);
             if (object)
                 InsertOwnedAfter(std::move(object));
+            else if (IsRecordKeyword(token.text))
+                context.NoteSkipped(token.text);
             continue;
         }
         object->ReadRecord(file, container);

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Fwd.h"
+#include "model/GObjectRecord.h"
 
 // A new default object of the keyword's class ('#' included, exact, case counts), not yet
 // read; null for a keyword the object model does not know. Keywords whose classes are not
@@ -22,12 +24,28 @@ bool GRecordKeywordIsKnown(std::string_view keyword);
 // nor close the blocks around it early.
 inline constexpr int kRecordMaxNesting = 200;
 
-// What one read of records finds out: how deep its blocks nest and the first problem met, with
+// The records of one kind that a read passed over because neither the object model nor the
+// container knows their keyword.
+struct GSkippedRecords {
+    // The keyword without its '#' ("STEPBORE").
+    std::string kind;
+    int64_t count = 0;
+};
+
+// The state of one read of records: the format version of the text, the ids read that are to
+// be replaced, how deep its blocks nest, the records passed over and the first problem met, with
 // the stream offset where it was met. A read (a document, an import, a paste) owns one and
 // installs it with GRecordReadScope for as long as its records are read; nothing of it outlives
-// the read.
+// the read, and a read inside a read has its own.
 struct GRecordReadContext {
+    // 0 and 1 are compact rows of values by position, 2 and later labelled lines.
+    int32_t fileVersion = kCurrentFileVersion;
+    // One entry per header read, in reading order, except for the fixed ids that their own kinds
+    // keep (GIdIsKeptOnRead).
+    std::vector<GIdRemapEntry> idRemapList;
     int nesting = 0;
+    // In the order their kinds were first met.
+    std::vector<GSkippedRecords> skipped;
     // Empty when the text read was well formed.
     std::string problem;
     // The ftell offset of the problem in the stream, -1 when unknown.
@@ -39,6 +57,8 @@ struct GRecordReadContext {
     // Records the problem, at the stream's current offset, unless an earlier one is kept; a
     // failing problem replaces a kept one that did not fail.
     void Report(std::FILE* file, std::string_view text, bool fails = false);
+    // Counts one record of the keyword ('#' included) as passed over.
+    void NoteSkipped(std::string_view keyword);
 };
 
 // Makes the context the one that records read report to, for the life of the scope (the one
@@ -56,6 +76,15 @@ private:
 
 // Reports a problem of the record being read to the installed context (nothing without one).
 void GRecordReadReport(std::FILE* file, std::string_view problem);
+// The installed context, null while no read is in progress.
+GRecordReadContext* GRecordCurrentReadContext();
+// The format version of the records being read or written: the installed read's, else the
+// current version (so that writing outside a read always produces the current version).
+int32_t GRecordFileVersion();
+// Enters an id read from a header into the installed read's remap list (nothing without one).
+void GRecordNoteReadId(uint64_t id);
+// "3 records of unknown kind STEPBORE were skipped" (one record: "1 record ... was skipped").
+std::string GSkippedRecordsText(const GSkippedRecords& skipped);
 
 // A plane record that stands for the default plane is merged into the plane that is already
 // there: its children are appended in their order, and it brings its group ids, frame and scale.

@@ -18,6 +18,7 @@
 #include "model/GModelContainer.h"
 #include "model/GObjectRecord.h"
 #include "model/GPointRows.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/GSelection.h"
@@ -139,7 +140,7 @@ void GSpline::WriteRecord(std::FILE* file, GModelContainer*) {
     const GeoVec3 start = StartPoint();
     const GeoVec3 end = EndPoint();
     const int count = PointCount();
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         WriteFormatted(file, " %d\t%16.10f %3d %16.10f %16.10f %16.10f %16.10f", count, 0.0,
                        static_cast<int>(type), start.x, start.y, end.x, end.y);
         for (const GeoVec3& point : points)
@@ -167,7 +168,7 @@ void GSpline::ReadRecord(std::FILE* file, GModelContainer* container) {
     GeoVec3 start(0.0, 0.0, 0.0);
     GeoVec3 end(0.0, 0.0, 0.0);
     std::vector<GeoVec3> read;
-    if (gFileVersion < kCurrentFileVersion) {
+    if (GRecordFileVersion() < kCurrentFileVersion) {
         declared = ReadInt(file);
         ReadDouble(file);
         typeRead = ReadInt(file) != 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "model/GInteraction.h"
 #include "model/GPlane.h"
+#include "model/GRecordKeywords.h"
 #include "model/GSelection.h"
 #include "modeler/GKernova.h"
 
@@ -49,8 +50,13 @@ void GClipboard::Write(std::FILE* file, GKernova* modeler) {
 }
 
 void GClipboard::Read(std::FILE* file, GKernova* modeler) {
-    if (file)
-        list_.ReadRecord(file, modeler);
+    if (!file)
+        return;
+    // The clipboard's text is a read of its own: it neither takes over nor disturbs the version,
+    // ids and problems of a read that may be in progress.
+    GRecordReadContext context;
+    GRecordReadScope scope(context);
+    list_.ReadRecord(file, modeler);
 }
 
 void GClipboard::Copy(GKernova& modeler) {

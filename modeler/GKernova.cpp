@@ -68,9 +68,10 @@ namespace {
 std::atomic<uint64_t> gKernovaSerialCounter{0};
 } // namespace
 
-GKernova::GKernova()
-    : serial_(++gKernovaSerialCounter), previewList_(std::make_unique<GList>()),
-      selection_(std::make_unique<GSelectList>(this)),
+GKernova::GKernova(std::shared_ptr<const GKernovaServices> services)
+    : serial_(++gKernovaSerialCounter),
+      services_(services ? std::move(services) : std::make_shared<const GKernovaServices>()),
+      previewList_(std::make_unique<GList>()), selection_(std::make_unique<GSelectList>(this)),
       clock_([] { return std::chrono::steady_clock::now(); }), store_(std::make_unique<GStore>()) {
     Reset();
     store_->SetClean(true);
@@ -173,8 +174,11 @@ bool GKernova::PromptPoint(GeoVec3&) {
 int GKernova::ChooseCandidate(const std::vector<std::string>&) {
     return -1;
 }
-std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE*, std::string_view) {
-    return nullptr;
+std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE* stream, std::string_view keyword) {
+    std::unique_ptr<GObject> object = services_->CreateRecordObject(keyword);
+    if (object)
+        object->ReadRecord(stream, this);
+    return object;
 }
 
 // ---- Documents -------------------------------------------------------------------------------

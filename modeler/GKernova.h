@@ -26,6 +26,7 @@
 #include "model/GStore.h"
 #include "model/LayerTable.h"
 #include "modeler/GHitList.h"
+#include "modeler/GKernovaServices.h"
 #include "modeler/GPickIndex.h"
 #include "modeler/GSelectList.h"
 #include "modeler/InputPoint.h"
@@ -75,7 +76,9 @@ public:
 
     // A new empty model: the base plane in the live root, one stored state, no undo or redo
     // steps, unmodified.
-    GKernova();
+    // The services give the records of the libraries above the modeler; without them the
+    // container reads the object model's records only.
+    explicit GKernova(std::shared_ptr<const GKernovaServices> services = nullptr);
     ~GKernova() override;
     GKernova(const GKernova&) = delete;
     GKernova& operator=(const GKernova&) = delete;
@@ -106,8 +109,10 @@ public:
     virtual bool PromptPoint(GeoVec3& point);
     // The index of the chosen name, -1 for none.
     virtual int ChooseCandidate(const std::vector<std::string>& names);
-    // The object for a record keyword the object model does not know; null here.
+    // The object for a record keyword the object model does not know, made by the services'
+    // maker and read from the stream; null for a keyword the services do not know.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(FILE* stream, std::string_view keyword);
+    const GKernovaServices& Services() const { return *services_; }
     // The record reader's entry: the overload above, so that a derived container's records
     // are created when a document is read.
     std::unique_ptr<GObject> CreateObjectForKeyword(std::string_view keyword, std::FILE* stream) override {
@@ -694,6 +699,7 @@ private:
     bool RemoveOrDiscard(GObject* object, bool record);
 
     uint64_t serial_ = 0;
+    std::shared_ptr<const GKernovaServices> services_;
     GDevice* device_ = nullptr;  // not owned
     GList* openGroup_ = nullptr; // in the model
     GList* guideList_ = nullptr; // in the model; created by the guide operations

@@ -71,7 +71,7 @@ template <class Operation> void GSelectList::ForEachSelected(Operation operation
 }
 
 void GSelectList::WriteRecord(std::FILE* file, GModelContainer* container) {
-    std::fprintf(file, "#FILEVERSION %d\n", static_cast<int>(gFileVersion));
+    std::fprintf(file, "#FILEVERSION %d\n", static_cast<int>(kCurrentFileVersion));
     std::fputs("#MODEL\n#BEGIN\n", file);
     ForEachSelected([&](GObject& object) { object.WriteRecord(file, container); });
     std::fputs("#END\n", file);

@@ -1,4 +1,4 @@
-// Registration of the stepped-bore and thread records with the CNC container.
+// The records of stepped bores and threads, and the services of the program's containers.
 #include "shapes/ShapesRecords.h"
 
 #include <memory>
@@ -8,9 +8,19 @@
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 
-void ShapesRegisterRecordKeywords() {
-    GCNCRegisterRecordKeyword("#STEPBORE",
-                              [] { return std::unique_ptr<GObject>(new GStepBore(std::string_view{})); });
-    GCNCRegisterRecordKeyword("#THREAD",
-                              [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
+void ShapesRegisterRecords(GKernovaServices& services) {
+    services.RegisterRecord("#STEPBORE",
+                            [] { return std::unique_ptr<GObject>(new GStepBore(std::string_view{})); });
+    services.RegisterRecord("#THREAD",
+                            [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
+}
+
+std::shared_ptr<const GKernovaServices> ShapesServices() {
+    static const std::shared_ptr<const GKernovaServices> services = [] {
+        auto made = std::make_shared<GKernovaServices>();
+        CNCRegisterRecords(*made);
+        ShapesRegisterRecords(*made);
+        return made;
+    }();
+    return services;
 }

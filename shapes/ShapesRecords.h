@@ -1,7 +1,13 @@
-// The record keywords of the CNC drawing objects of this library, made known to the CNC model
-// container's record factory.
+// The records of the CNC drawing objects of this library, and the services a container of the
+// program is made with.
 #pragma once
 
-// Registers "#STEPBORE" (GStepBore) and "#THREAD" (GThread) with the CNC container. Called once
-// at start-up, before the first document is read; calling it again changes nothing.
-void ShapesRegisterRecordKeywords();
+#include <memory>
+
+#include "modeler/GKernovaServices.h"
+
+// Registers "#STEPBORE" (GStepBore) and "#THREAD" (GThread) with the services.
+void ShapesRegisterRecords(GKernovaServices& services);
+// Services with every record kind of the libraries up to this one (the CNC records and the
+// shapes'), made once and shared: what the program's containers are made with.
+std::shared_ptr<const GKernovaServices> ShapesServices();

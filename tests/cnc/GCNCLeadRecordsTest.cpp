@@ -11,7 +11,7 @@
 #include "cncconfig/CNCTexts.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
-#include "tests/cnc/FileVersionScope.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {

@@ -1,9 +1,10 @@
-// Record keywords that libraries above the CNC container register with its record factory.
+// Records that libraries above the CNC container add to the services it is made with.
 #include <gtest/gtest.h>
 
 #include "cnc/GCNCKernova.h"
 #include "model/GCNCOrigin.h"
 #include "model/GPoint.h"
+#include "modeler/GKernovaServices.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -16,9 +17,16 @@ std::unique_ptr<GObject> MakeNothing() {
     return nullptr;
 }
 
+// The CNC records and the keyword, as a library above would add them.
+std::shared_ptr<const GKernovaServices> ServicesWith(const char* keyword, GRecordMaker make) {
+    auto services = std::make_shared<GKernovaServices>();
+    CNCRegisterRecords(*services);
+    services->RegisterRecord(keyword, make);
+    return services;
+}
+
 TEST(GCNCRecordRegistry, RegisteredKeywordsReadTheirRecords) {
-    GCNCKernova model;
-    GCNCRegisterRecordKeyword("#REGISTRYPOINT", MakePoint);
+    GCNCKernova model(ServicesWith("#REGISTRYPOINT", MakePoint));
     GPoint written({3, 4, 0}, "p");
     TestTextStream record;
     written.WriteRecord(record.get(), &model);
@@ -34,8 +42,7 @@ TEST(GCNCRecordRegistry, RegisteredKeywordsReadTheirRecords) {
 }
 
 TEST(GCNCRecordRegistry, ContainerKeywordsCannotBeTakenOverAndNullMakersReadNothing) {
-    GCNCKernova model;
-    GCNCRegisterRecordKeyword("#CNCORIGIN", MakePoint);
+    GCNCKernova model(ServicesWith("#CNCORIGIN", MakePoint));
     GCNCOrigin origin({1, 2, 0}, "G54", "origin");
     TestTextStream record;
     origin.WriteRecord(record.get(), &model);
@@ -45,9 +52,9 @@ TEST(GCNCRecordRegistry, ContainerKeywordsCannotBeTakenOverAndNullMakersReadNoth
     std::unique_ptr<GObject> object = model.CreateObjectForKeyword(keyword, record.get());
     EXPECT_NE(dynamic_cast<GCNCOrigin*>(object.get()), nullptr) << "the container's own class";
 
-    GCNCRegisterRecordKeyword("#REGISTRYNOTHING", MakeNothing);
+    GCNCKernova nothing(ServicesWith("#REGISTRYNOTHING", MakeNothing));
     TestTextStream empty(" \"n\"\n#END\n");
-    EXPECT_EQ(model.CreateObjectForKeyword("#REGISTRYNOTHING", empty.get()), nullptr);
+    EXPECT_EQ(nothing.CreateObjectForKeyword("#REGISTRYNOTHING", empty.get()), nullptr);
 }
 
 } // namespace

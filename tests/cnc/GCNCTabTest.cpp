@@ -8,7 +8,7 @@
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
 #include "tests/cnc/CNCTestSet.h"
-#include "tests/cnc/FileVersionScope.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/TestTextStream.h"
 

@@ -1,5 +1,5 @@
 // The native document reader, entered as the application opens a file: a CNC model container
-// with the shapes' record keywords registered reads the text; the model it holds then is written
+// made with the services of every library reads the text; the model it holds then is written
 // back, so that a read leaving the model inconsistent (a dangling link, a broken list) shows too.
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +9,7 @@
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = (ShapesRegisterRecordKeywords(), true);
-    (void)registered;
-
-    GCNCKernova model;
+    GCNCKernova model(ShapesServices());
     FuzzInputStream input(data, size);
     model.ReadDocument(input.get(), "fuzz");
     FuzzOutputStream output;

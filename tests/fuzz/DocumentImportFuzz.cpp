@@ -14,10 +14,7 @@
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = (ShapesRegisterRecordKeywords(), true);
-    (void)registered;
-
-    GCNCKernova model;
+    GCNCKernova model(ShapesServices());
     model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "held"));
     model.AddObject(std::make_unique<GPoint>(GeoVec3{5, 5, 0}, "held"));
     GList target("import");

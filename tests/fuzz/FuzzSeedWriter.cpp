@@ -51,7 +51,7 @@ bool WriteSeed(const std::string& target, const std::string& fileName,
 }
 
 void WriteDrawing(FILE* file) {
-    GCNCKernova model;
+    GCNCKernova model(ShapesServices());
     model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, "base"));
     model.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(40, 10, 10, -M_PI / 2, M_PI / 2), "bend"));
     auto group = std::make_unique<GGroup>("frame");
@@ -63,7 +63,7 @@ void WriteDrawing(FILE* file) {
 }
 
 void WriteMachining(FILE* file) {
-    GCNCKernova model;
+    GCNCKernova model(ShapesServices());
     model.SetMaterial("Aluminium");
     model.AddObject(std::make_unique<GCNCOrigin>(GeoVec3{0, 0, 0}, "G54", "origin"));
     auto mill = std::make_unique<GCNCMill>("pocket");
@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     gCorpus = argv[1];
-    ShapesRegisterRecordKeywords();
     CNCMachinesInit();
     WriteTechnology();
 

@@ -10,7 +10,9 @@
 
 #include "model/GObject.h"
 #include "model/GObjectRecord.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
 // Writes the original's record (its text into `text` when given) and reads it into `copy`.
@@ -25,12 +27,12 @@ inline void RecordRoundTrip(GObject& original, GObject& copy, std::string_view k
     copy.ReadRecord(stream.get(), nullptr);
 }
 
-// Reads the body (after a minimal header of the current gFileVersion) into the object.
+// Reads the body (after a minimal header of the record format version in use) into the object.
 inline void ReadRecordBody(GObject& object, std::string_view keyword, const std::string& body) {
-    const std::string header = gFileVersion >= kCurrentFileVersion
-                                   ? "\n        ID 1E240\n      name \"r\"\n# "
-                               : gFileVersion == 1 ? " 1E240 101 000 00000000 00000000 0000 \"r\""
-                                                   : " 1E240 101 000 00000000 0000 \"r\"";
+    const int32_t version = GRecordFileVersion();
+    const std::string header = version >= kCurrentFileVersion ? "\n        ID 1E240\n      name \"r\"\n# "
+                               : version == 1                 ? " 1E240 101 000 00000000 00000000 0000 \"r\""
+                                                              : " 1E240 101 000 00000000 0000 \"r\"";
     TestTextStream stream("#" + std::string(keyword) + header + body + "\n#END\n");
     ASSERT_TRUE(ExpectKeyword(stream.get(), keyword));
     object.ReadRecord(stream.get(), nullptr);

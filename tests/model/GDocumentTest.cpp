@@ -9,6 +9,8 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -34,6 +36,7 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "tests/model/DocumentTestModel.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/TestTextStream.h"
 
@@ -166,8 +169,8 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
     ASSERT_NE(area, nullptr);
     EXPECT_LT(area->GetRegion().PointSide(P(25, 15)), 0);
     EXPECT_GT(area->GetRegion().PointSide(P(5, 5)), 0);
-    EXPECT_EQ(gFileVersion, kCurrentFileVersion);
-    EXPECT_TRUE(gIdRemapList.empty());
+    EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
+    EXPECT_EQ(GRecordCurrentReadContext(), nullptr) << "no read is left installed";
     EXPECT_TRUE(read.store.IsClean());
     // Written and read again, the text is the same but for the ids, from the first write on:
     // the area's hole, whose loop the area built counter-clockwise, is written clockwise as
@@ -242,7 +245,7 @@ TEST(GDocument, VersionOneLineRecordIsAppendedToTheRoot) {
     ASSERT_NE(line, nullptr);
     EXPECT_DOUBLE_EQ(line->StartPoint().x, 1.0);
     EXPECT_DOUBLE_EQ(line->EndPoint().y, 4.0);
-    EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+    EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
 }
 
 TEST(GDocument, LayerSectionLinesAndActiveValues) {
@@ -352,7 +355,7 @@ TEST(GDocument, ImportingTheSameDrawingTwiceRenewsCollidingIds) {
     EXPECT_NE(lineA->GetId(), lineB->GetId());
     EXPECT_EQ(static_cast<const GLink*>(lineA->Next())->TargetId(), lineA->GetId());
     EXPECT_EQ(static_cast<const GLink*>(lineB->Next())->TargetId(), lineB->GetId());
-    EXPECT_TRUE(gIdRemapList.empty());
+    EXPECT_EQ(GRecordCurrentReadContext(), nullptr) << "no read is left installed";
     // Reading again into the same list leaves one copy.
     TestTextStream again(text);
     GImportStream(model, again.get(), *first);
@@ -388,7 +391,7 @@ TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
         EXPECT_EQ(result.read, row.read);
         EXPECT_FALSE(result.problem.empty());
         EXPECT_NE(read.BasePlane(), nullptr);
-        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+        EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
     }
 }
 
@@ -447,7 +450,7 @@ TEST(GDocumentFuzz, MutatedDocumentsReadSafely) {
             EXPECT_TRUE(read.BasePlane()->IsEmpty());
             EXPECT_EQ(read.LiveRoot()->ChildCount(), 1);
         }
-        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+        EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
         // What was read can be written again.
         EXPECT_FALSE(WriteToText(read).empty());
     }
@@ -664,4 +667,89 @@ TEST(GDocument, EveryRecordEndsItsLastLine) {
     for (size_t offset : KeywordsInsideLines(text))
         ADD_FAILURE() << "a record's last line runs on into: " << LineAround(text, offset);
     EXPECT_NE(text.find("\n#PICTURE"), std::string::npos);
+}
+
+namespace {
+
+// A text whose model block holds two lines and then blocks nested deeper than the reader goes:
+// a read of it fails half-way, after the lines have entered their ids.
+std::string FailingHalfWay(const std::string& document) {
+    std::string text = document.substr(0, document.rfind("#END"));
+    text = text.substr(0, text.rfind("#END"));
+    for (int depth = 0; depth < 300; ++depth)
+        text += "#GROUP # \n#BEGIN\n";
+    return text;
+}
+
+} // namespace
+
+// A read owns its version, its remap list and its problems: a document read, a failed one or an
+// import made while another read is in progress (a version 1 read with one id entered) leaves
+// that read's version and entries as they were. The reader used to set the one global version
+// back to 2 and empty the one global remap list on leaving, so that the rest of the outer read
+// took version 1 rows for labelled lines and lost the ids it was to renew.
+TEST(GRecordReadContextScope, AReadInsideAReadLeavesTheOuterReadAsItWas) {
+    TestDocumentModel source;
+    Add(*source.BasePlane(), std::make_unique<GLine>(P(0, 0), P(1, 0), "L1"));
+    Add(*source.BasePlane(), std::make_unique<GLine>(P(0, 1), P(1, 1), "L2"));
+    const std::string document = "#FILEVERSION 3\n" + WriteToText(source);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool import;
+        bool read;
+    } cases[] = {
+        {"document", document, false, true},
+        {"document failing half-way", FailingHalfWay(document), false, false},
+        {"import", document, true, true},
+        {"import failing half-way", FailingHalfWay(document), true, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TestDocumentModel model;
+        GList target("target");
+        FileVersionScope outer(1);
+        outer.Context().idRemapList.push_back({0x77, 0});
+        TestTextStream stream(row.text);
+        const GDocumentRead result = row.import ? GImportStream(model, stream.get(), target)
+                                                : GReadDocument(model, stream.get(), "inner");
+        EXPECT_EQ(result.read, row.read);
+        EXPECT_EQ(GRecordCurrentReadContext(), &outer.Context());
+        EXPECT_EQ(GRecordFileVersion(), 1);
+        ASSERT_EQ(outer.Context().idRemapList.size(), 1u) << "the inner read's ids stay its own";
+        EXPECT_EQ(outer.Context().idRemapList[0].oldId, 0x77u);
+        EXPECT_EQ(outer.Context().nesting, 0);
+        EXPECT_TRUE(outer.Context().problem.empty()) << "the inner read's problem is its own";
+        const GList* lines = row.import ? &target : static_cast<GList*>(model.BasePlane());
+        EXPECT_EQ(lines->ChildCount(), row.read ? 2 : 0) << "a failed read changes nothing";
+    }
+    EXPECT_EQ(GRecordCurrentReadContext(), nullptr);
+    EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion) << "no read leaves its version behind";
+}
+
+// Records that neither the object model nor the container knows are passed over token by token,
+// and the read says which kinds and how many, so the user learns that the model lacks them. They
+// used to vanish without a word, the read reporting a complete document.
+TEST(GDocument, UnknownRecordsAreReportedByKindAndCount) {
+    const std::string text = DocumentWith(
+        Record("#STEPBORE", "2001", "b1", "dia 5") + Record("#LINE", "2002", "kept", "x1 0 x2 1") +
+        Record("#STEPBORE", "2003", "b2", "dia 6") + Record("#ZAHNRAD", "2004", "z", "teeth 12") +
+        Record("#STEPBORE", "2005", "b3", "dia 7"));
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "import" : "document");
+        TestDocumentModel model;
+        GList target("target");
+        TestTextStream stream(text);
+        const GDocumentRead result = import ? GImportStream(model, stream.get(), target, "f")
+                                            : GReadDocument(model, stream.get(), "f");
+        ASSERT_TRUE(result.read);
+        EXPECT_TRUE(result.problem.empty());
+        EXPECT_FALSE(result.IsComplete()) << "records were left out";
+        const std::vector<std::string> expected = {"3 records of unknown kind STEPBORE were skipped",
+                                                   "1 record of unknown kind ZAHNRAD was skipped"};
+        EXPECT_EQ(result.Problems(), expected);
+        const GList* lines = import ? &target : static_cast<GList*>(model.BasePlane());
+        ASSERT_EQ(lines->ChildCount(), 1);
+        EXPECT_EQ(lines->FirstChild()->Name(), "kept");
+    }
 }

@@ -15,6 +15,7 @@
 #include "tests/model/CurveEditRequests.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/RecordingDevice.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -128,11 +129,12 @@ TEST(GEllipseRecord, RoundTripsKeepTheCurve) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        gFileVersion = row.version;
         GEllipse original(row.segment, "e");
         GEllipse copy(GeoSegMakeEllipseXY(0, 0, 0, 1, 1), "c");
-        RecordRoundTrip(original, copy, GEllipse::kRecordKeyword);
-        gFileVersion = kCurrentFileVersion;
+        {
+            const FileVersionScope version(row.version);
+            RecordRoundTrip(original, copy, GEllipse::kRecordKeyword);
+        }
         EXPECT_VEC_NEAR(copy.StartPoint(), original.StartPoint(), 1e-8);
         EXPECT_VEC_NEAR(copy.EndPoint(), original.EndPoint(), 1e-8);
         EXPECT_VEC_NEAR(copy.GetContour().MidPoint(), original.GetContour().MidPoint(), 1e-8);

@@ -15,6 +15,7 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -22,16 +23,6 @@ namespace {
 GeoVec3 P(double x, double y, double z = 0.0) {
     return GeoVec3{x, y, z};
 }
-
-// Sets gFileVersion for the life of the scope.
-class FileVersionScope {
-public:
-    explicit FileVersionScope(int32_t version) : previous_(gFileVersion) { gFileVersion = version; }
-    ~FileVersionScope() { gFileVersion = previous_; }
-
-private:
-    int32_t previous_;
-};
 
 // Reads one record (the keyword already consumed) through the factory's class.
 std::unique_ptr<GObject> ReadOne(std::string_view keyword, std::string_view body) {

@@ -19,6 +19,7 @@
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/DocumentTestModel.h"
 #include "tests/model/RecordingDevice.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -274,11 +275,11 @@ TEST(GGuideRecords, StraightCentreAndCircleRoundTrip) {
 TEST(GGuideRecords, CompactCircleIgnoresItsFrozenValue) {
     for (int frozen : {0, 1}) {
         SCOPED_TRACE(frozen);
-        const int32_t saved = gFileVersion;
-        gFileVersion = 1;
         GCircle circle(P(0, 0), 1.0, "");
-        ReadRecordBody(circle, "CIRCLE", "\t3.0 4.0 2.5 " + std::to_string(frozen) + "\n");
-        gFileVersion = saved;
+        {
+            const FileVersionScope version(1);
+            ReadRecordBody(circle, "CIRCLE", "\t3.0 4.0 2.5 " + std::to_string(frozen) + "\n");
+        }
         EXPECT_TRUE(GeoVec3Equal(circle.Centre(), P(3, 4)));
         EXPECT_NEAR(circle.Radius(), 2.5, 1e-9);
         EXPECT_FALSE(circle.HasFlag(GOF_FIXED));

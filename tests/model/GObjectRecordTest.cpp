@@ -10,6 +10,7 @@
 #include "model/GRecordReader.h"
 #include "model/LocalizedText.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/TestTextStream.h"
 
@@ -18,21 +19,17 @@ namespace {
 // Restores the format version, the id counter and the remap list around a test.
 class RecordFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedCounter_ = gNextObjectId;
-        gIdRemapList.clear();
-    }
-    void TearDown() override {
-        gFileVersion = kCurrentFileVersion;
-        gNextObjectId = savedCounter_;
-        gIdRemapList.clear();
-    }
+    void SetUp() override { savedCounter_ = gNextObjectId; }
+    void TearDown() override { gNextObjectId = savedCounter_; }
 
     static std::string HeaderOf(const GObject& object, const char* keyword) {
         TestTextStream stream;
         object.WriteRecordHeader(stream.get(), keyword);
         return stream.Contents();
     }
+
+    // The read the headers of a test belong to: its version and its remap list.
+    FileVersionScope read_;
 
 private:
     uint64_t savedCounter_ = 0;
@@ -236,7 +233,7 @@ TEST_F(GObjectRecordHeader, IdsRaiseTheCounterAndEnterTheRemapListExceptTheFixed
     gNextObjectId = 1000;
     GPlane plane(GeoAxes{}, "plane");
     plane.ReadRecordHeader(TestTextStream("ID 1111 #").get(), nullptr);
-    EXPECT_TRUE(gIdRemapList.empty()) << "a plane keeps 4369";
+    EXPECT_TRUE(read_.Context().idRemapList.empty()) << "a plane keeps 4369";
     // A leaf is neither the default plane nor the park position: the fixed ids are entered for
     // it like any other (they used to be kept by whatever object carried them).
     for (const char* header : {"ID 1111 #", "ID 7D0 #", "ID 7D0 #", "ID 1000 #"}) {
@@ -245,12 +242,12 @@ TEST_F(GObjectRecordHeader, IdsRaiseTheCounterAndEnterTheRemapListExceptTheFixed
         leaf.ReadRecordHeader(stream.get(), nullptr);
     }
     EXPECT_EQ(gNextObjectId, 0x1112u) << "the counter passes the largest id read, kept ids included";
-    ASSERT_EQ(gIdRemapList.size(), 4u) << "a repeated id is entered again";
-    EXPECT_EQ(gIdRemapList[0].oldId, 0x1111u);
-    EXPECT_EQ(gIdRemapList[1].oldId, 0x7D0u);
-    EXPECT_EQ(gIdRemapList[2].oldId, 0x7D0u);
-    EXPECT_EQ(gIdRemapList[3].oldId, 0x1000u);
-    EXPECT_EQ(gIdRemapList[0].newId, 0u);
+    ASSERT_EQ(read_.Context().idRemapList.size(), 4u) << "a repeated id is entered again";
+    EXPECT_EQ(read_.Context().idRemapList[0].oldId, 0x1111u);
+    EXPECT_EQ(read_.Context().idRemapList[1].oldId, 0x7D0u);
+    EXPECT_EQ(read_.Context().idRemapList[2].oldId, 0x7D0u);
+    EXPECT_EQ(read_.Context().idRemapList[3].oldId, 0x1000u);
+    EXPECT_EQ(read_.Context().idRemapList[0].newId, 0u);
 
     // An id equal to the counter is taken, and the counter must not hand it out again.
     gNextObjectId = 0x900;
@@ -275,7 +272,7 @@ TEST_F(GObjectRecordHeader, CompactRowsOfTheOlderVersions) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        gFileVersion = row.version;
+        read_.Context().fileVersion = row.version;
         TestTextStream stream(row.row);
         TestLeaf leaf;
         leaf.ReadRecordHeader(stream.get(), nullptr);

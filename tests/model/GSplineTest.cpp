@@ -16,6 +16,7 @@
 #include "tests/model/CurveEditRequests.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/support/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -168,10 +169,11 @@ TEST(GSplineRecord, CountsAboveThirtyTwoOrAboveThePointsReadKeepWhatFits) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        gFileVersion = row.version;
         GSpline spline(Wave(3), 0, "s");
-        ReadRecordBody(spline, GSpline::kRecordKeyword, row.body);
-        gFileVersion = kCurrentFileVersion;
+        {
+            const FileVersionScope version(row.version);
+            ReadRecordBody(spline, GSpline::kRecordKeyword, row.body);
+        }
         EXPECT_EQ(spline.PointCount(), row.points);
     }
 }

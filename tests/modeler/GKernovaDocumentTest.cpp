@@ -258,7 +258,7 @@ TEST(GKernovaDocument, ImportingTheSameDrawingTwiceRenewsTheIdsOfTheSecondCopy) 
         EXPECT_EQ(target->Parent()->Parent(), copy);
         EXPECT_EQ(target->Name(), "Kante");
     }
-    EXPECT_EQ(gFileVersion, kCurrentFileVersion);
+    EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
 }
 
 // A stream that could not be opened reads nothing: the drawing stays as it was (it used to be
@@ -387,8 +387,8 @@ TEST(GKernovaDocument, TextsThatCannotStandForADocumentFailAndLeaveTheDrawingAsI
         }
         EXPECT_EQ(drawing.model.UndoCount(), undoBefore);
         EXPECT_EQ(Written(drawing.model), textBefore) << "layers, print view and objects as they were";
-        EXPECT_EQ(gFileVersion, kCurrentFileVersion);
-        EXPECT_TRUE(gIdRemapList.empty());
+        EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
+        EXPECT_EQ(GRecordCurrentReadContext(), nullptr) << "no read is left installed";
 
         // Inserting such a text into a list fails alike and leaves the list as it was.
         GList target("Ziel");

@@ -124,7 +124,7 @@ TEST(GStepBore, SlotInAnyDirectionKeepsItsOutlineClosedAndCounterClockwise) {
 }
 
 TEST(GStepBore, RoundBoreHasTwoCirclesAndRoundTripsWithoutSecondCentre) {
-    GCNCKernova model;
+    ShapesModel model;
     GStepBore bore({10, 5, 0}, {10, 5, 0}, 2, 3, "bore");
     ASSERT_TRUE(bore.IsRound());
     std::string text;
@@ -152,7 +152,7 @@ TEST(GStepBore, RoundBoreHasTwoCirclesAndRoundTripsWithoutSecondCentre) {
 }
 
 TEST(GStepBore, SlotRecordRoundTripsBothCentres) {
-    GCNCKernova model;
+    ShapesModel model;
     GStepBore bore({1.25, -2, 0}, {7, 3.5, 0}, 1.5, 2.5, "slot");
     std::string text;
     const std::unique_ptr<GObject> object = ReadBackThroughFactory(bore, model, &text);
@@ -171,7 +171,7 @@ TEST(GStepBore, SlotRecordRoundTripsBothCentres) {
 }
 
 TEST(GStepBore, DamagedRecordWithCrossedNegativeRadiiGivesSortedSizes) {
-    GCNCKernova model;
+    ShapesModel model;
     GStepBore bore({0, 0, 0}, {10, 0, 0}, 1, 2, "slot");
     std::string text;
     ReadBackThroughFactory(bore, model, &text);
@@ -467,7 +467,7 @@ TEST(GStepBore, ConvertsIntoAPlainGroupOnlyInsideAModel) {
     EXPECT_EQ(loose.ConvertToGroup(), nullptr);
     EXPECT_EQ(Children(loose).size(), 8u) << "nothing changed outside a model";
 
-    GCNCKernova model;
+    ShapesModel model;
     GObject* placed =
         model.AddObject(std::make_unique<GStepBore>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, 1, 3, "bore"));
     ASSERT_NE(placed, nullptr);

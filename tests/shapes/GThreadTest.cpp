@@ -66,7 +66,7 @@ TEST(GThread, ClonesClampPitchCoreDiameterAndDepths) {
 }
 
 TEST(GThread, RecordWritesItsFieldsInTheFixedFormats) {
-    GCNCKernova model;
+    ShapesModel model;
     GThread thread("T");
     thread.SetValues(10, 8.376, 1.5f, true);
     thread.SetDepths(-1, -2, -3);
@@ -83,7 +83,7 @@ TEST(GThread, RecordWritesItsFieldsInTheFixedFormats) {
 }
 
 TEST(GThread, ExternalThreadReadsBackAsItsNominalCircle) {
-    GCNCKernova model;
+    ShapesModel model;
     GThread thread("bolt");
     thread.SetValues(10, ThreadCoreDiameter(10, 1.5, true), 1.5f, true);
     thread.SetDepths(0, -4, -8);
@@ -107,7 +107,7 @@ TEST(GThread, ExternalThreadReadsBackAsItsNominalCircle) {
 }
 
 TEST(GThread, RecordWithoutKeysGivesAnInternalThreadAtTheOrigin) {
-    GCNCKernova model;
+    ShapesModel model;
     GThread thread("bolt");
     thread.SetValues(10, 8.4, 1.5f, true);
     thread.RebuildCircle({20, 30, 0});

@@ -1,10 +1,24 @@
 // Stepped bores and threads in a whole CNC document: written, read back through the record
 // factory once the shapes have registered their keywords, with their outlines regenerated.
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCDrag.h"
+#include "cnc/GCNCMill.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GCNCOrigin.h"
 #include "model/GDocument.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GPoint.h"
+#include "model/GPolyline.h"
 #include "model/GRoot.h"
 #include "shapes/GStepBore.h"
 #include "tests/shapes/ShapesTestSupport.h"
@@ -15,8 +29,7 @@
 namespace {
 
 TEST(ShapesDocument, BoresAndThreadsSurviveWriteAndRead) {
-    ShapesRegisterRecordKeywords();
-    GCNCKernova written;
+    ShapesModel written;
     written.AddObject(std::make_unique<GStepBore>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, 1, 2, "slot"));
     written.AddObject(std::make_unique<GStepBore>(GeoVec3{20, 5, 0}, 2.5, "hole"));
     auto thread = std::make_unique<GThread>("M8");
@@ -28,7 +41,7 @@ TEST(ShapesDocument, BoresAndThreadsSurviveWriteAndRead) {
     const std::string text = file.Contents();
     EXPECT_EQ(text.find("#LINE"), std::string::npos) << "the outlines are derived, never written";
 
-    GCNCKernova read;
+    ShapesModel read;
     TestTextStream input(text);
     EXPECT_TRUE(GReadDocument(read, input.get(), "read").IsComplete()) << text;
     const std::vector<GStepBore*> bores = FindObjectsOf<GStepBore>(read.LiveRoot());
@@ -49,8 +62,7 @@ TEST(ShapesDocument, BoresAndThreadsSurviveWriteAndRead) {
 // The thread record ended without a line break, so that whatever followed it began on its last
 // line ("t3 0.000#END"): a reader that takes records by lines saw no end of the block there.
 TEST(ShapesDocument, ThreadAndBoreRecordsEndTheirLastLine) {
-    ShapesRegisterRecordKeywords();
-    GCNCKernova written;
+    ShapesModel written;
     auto thread = std::make_unique<GThread>("M6");
     thread->SetValues(6, 4.917, 1.0f, true);
     thread->RebuildCircle({0, 0, 0});
@@ -66,6 +78,67 @@ TEST(ShapesDocument, ThreadAndBoreRecordsEndTheirLastLine) {
     ASSERT_NE(text.find("#THREAD"), std::string::npos);
     for (size_t offset : KeywordsInsideLines(text))
         ADD_FAILURE() << "a record's last line runs on into: " << LineAround(text, offset);
+}
+
+// The record keywords of a document text in their order, the block lines included.
+std::vector<std::string> Keywords(const std::string& text) {
+    std::vector<std::string> keywords;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '#')
+            keywords.push_back(line.substr(0, line.find_first_of(" \t")));
+    return keywords;
+}
+
+// A drawing with records of the object model, of the CNC container and of this library.
+void AddEveryKind(GCNCKernova& model) {
+    model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "line"));
+    model.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 5, 0, 1), "arc"));
+    model.AddObject(std::make_unique<GPoint>(GeoVec3{1, 2, 0}, "point"));
+    auto group = std::make_unique<GGroup>("group");
+    const std::vector<GeoVec3> square{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}};
+    group->InsertOwnedAfter(std::make_unique<GPolyline>(square, "square"));
+    model.AddObject(std::move(group));
+    model.AddObject(std::make_unique<GCNCOrigin>(GeoVec3{0, 0, 0}, "G54", "origin"));
+    model.AddObject(std::make_unique<GCNCMill>("mill"));
+    model.AddObject(std::make_unique<GCNCBeam>("beam"));
+    model.AddObject(std::make_unique<GCNCDrag>("drag"));
+    model.AddObject(std::make_unique<GCNCCarve>("carve"));
+    model.AddObject(std::make_unique<GCNCBore>("bore"));
+    model.AddObject(std::make_unique<GStepBore>(GeoVec3{20, 5, 0}, 2.5, "hole"));
+    auto thread = std::make_unique<GThread>("M8");
+    thread->SetValues(8, 6.647, 1.25f, false);
+    thread->RebuildCircle({30, 0, 0});
+    model.AddObject(std::move(thread));
+}
+
+// A container made as the program makes it reads back every record kind it writes, the object
+// model's, the CNC container's and this library's alike. The shapes' records used to be known
+// only after a call that a caller could forget, and were then dropped without a word.
+TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsServices) {
+    ShapesModel written;
+    AddEveryKind(written);
+    TestTextStream file;
+    GWriteDocument(written, file.get());
+    const std::string text = file.Contents();
+
+    ShapesModel read;
+    TestTextStream input(text);
+    const GDocumentRead result = GReadDocument(read, input.get(), "read");
+    EXPECT_TRUE(result.IsComplete()) << (result.Problems().empty() ? text : result.Problems()[0]);
+    TestTextStream again;
+    GWriteDocument(read, again.get());
+    EXPECT_EQ(Keywords(again.Contents()), Keywords(text)) << again.Contents();
+
+    // A container without this library's records says what it left out.
+    GCNCKernova cncOnly;
+    TestTextStream cncInput(text);
+    const GDocumentRead partial = GReadDocument(cncOnly, cncInput.get(), "read");
+    EXPECT_TRUE(partial.read);
+    const std::vector<std::string> expected = {"1 record of unknown kind STEPBORE was skipped",
+                                               "1 record of unknown kind THREAD was skipped"};
+    EXPECT_EQ(partial.Problems(), expected);
 }
 
 } // namespace

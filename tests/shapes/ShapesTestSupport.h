@@ -1,4 +1,4 @@
-// Helpers of the shapes tests: the record factory of a CNC container with the shapes' keywords,
+// Helpers of the shapes tests: the record factory of a CNC container made as the program makes it,
 // and scopes that restore the creation tools' shared values.
 #pragma once
 
@@ -11,11 +11,16 @@
 #include "shapes/ShapesRecords.h"
 #include "tests/support/TestTextStream.h"
 
+// A CNC container made as the program makes it: with the records of every library.
+class ShapesModel : public GCNCKernova {
+public:
+    ShapesModel() : GCNCKernova(ShapesServices()) {}
+};
+
 // Writes the object's record and reads it back through the container's record factory, as a
 // document reader does: keyword first, then the record. Null when the factory knows no class.
 inline std::unique_ptr<GObject> ReadBackThroughFactory(GObject& written, GCNCKernova& model,
                                                        std::string* text) {
-    ShapesRegisterRecordKeywords();
     TestTextStream record;
     written.WriteRecord(record.get(), &model);
     if (text)
