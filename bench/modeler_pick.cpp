@@ -1,6 +1,7 @@
 // Picking with the full snap cascade on every mouse move: a model of 100,000 lines and arcs (a
 // 300 x 300 grid of pieces, an arc in every ninth), the cursor in the middle. One call per
-// mouse event at 500 Hz leaves 2 ms.
+// mouse event at 500 Hz leaves 2 ms. On the same model, a rubber band round everything
+// selects all 100,000 objects; under 20 ms keeps the release of the mouse button prompt.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
+#include "modeler/GSelectList.h"
 
 namespace {
 
@@ -93,5 +95,23 @@ void BM_PickAtMiddleAfterChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickAtMiddleAfterChange)->Unit(benchmark::kMillisecond);
+
+// A rubber band round the whole model selects every object; the selection is emptied again
+// outside the timing.
+void BM_RubberBandSelectAll(benchmark::State& state) {
+    PickModel& pick = Model();
+    CheckModel(state, pick);
+    const GBox2 window =
+        GBox2FromCorners({-kCell, -kCell, 0}, {(kGridSide + 1) * kCell, (kGridSide + 1) * kCell, 0});
+    for (auto _ : state) {
+        pick.model.SelectInBox(window, 1);
+        state.PauseTiming();
+        if (pick.model.Selection().ChildCount() != kObjectCount)
+            state.SkipWithError("the rubber band did not select every object");
+        pick.model.EmptySelection();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RubberBandSelectAll)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -126,8 +126,8 @@ void GCNCKernova::GenerateCode() {
         auto created = std::make_unique<GCNCCode>(this, gTextNameCncPath.Text());
         created->NewId(false);
         codeListId_ = created->GetId();
-        program = created.get();
-        root->InsertAfter(created.release(), root->LastChild());
+        GCNCCode* made = created.get();
+        program = root->InsertOwnedAfter(std::move(created), root->LastChild()) ? made : nullptr;
     }
     if (!program)
         return;

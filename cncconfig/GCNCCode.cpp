@@ -355,25 +355,22 @@ GCNCCode::~GCNCCode() = default;
 GCNCCodeLine* GCNCCode::AppendLine(std::unique_ptr<GCNCCodeLine> line) {
     if (!line)
         return nullptr;
-    GCNCCodeLine* placed = line.release();
-    InsertAfter(placed, LastChild());
-    return placed;
+    GCNCCodeLine* placed = line.get();
+    return InsertOwnedAfter(std::move(line), LastChild()) ? placed : nullptr;
 }
 
 GCNCCodeLine* GCNCCode::InsertLineBefore(std::unique_ptr<GCNCCodeLine> line, GObject* reference) {
     if (!line)
         return nullptr;
-    GCNCCodeLine* placed = line.release();
-    InsertBefore(placed, reference ? reference : FirstChild());
-    return placed;
+    GCNCCodeLine* placed = line.get();
+    return InsertOwnedBefore(std::move(line), reference ? reference : FirstChild()) ? placed : nullptr;
 }
 
 GCNCCodeLine* GCNCCode::InsertLineAfter(std::unique_ptr<GCNCCodeLine> line, GObject* reference) {
     if (!line)
         return nullptr;
-    GCNCCodeLine* placed = line.release();
-    InsertAfter(placed, reference);
-    return placed;
+    GCNCCodeLine* placed = line.get();
+    return InsertOwnedAfter(std::move(line), reference) ? placed : nullptr;
 }
 
 GCNCCodeLine* GCNCCode::FirstLine() const {

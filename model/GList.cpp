@@ -130,6 +130,13 @@ GObject* GList::InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* re
     return inserted;
 }
 
+std::unique_ptr<GObject> GList::ReplaceChildOwned(GObject* oldChild, std::unique_ptr<GObject>&& newObject) {
+    std::unique_ptr<GObject> old = ReplaceChild(oldChild, newObject.get());
+    if (old)
+        newObject.release(); // linked into this list, which owns it from here on
+    return old;
+}
+
 std::unique_ptr<GObject> GList::ReplaceChild(GObject* oldChild, GObject* newObject) {
     if (!oldChild || oldChild == this || !IsChild(oldChild) || newObject == oldChild ||
         !PrepareInsertion(newObject))

@@ -26,6 +26,8 @@ public:
     virtual void InvalidateBox();
     // Inserts after the reference (the end when the reference is null or not a child here).
     // An object in another list is moved out of it; a free object is taken into ownership.
+    // Callers move objects between lists with these; a new object enters through
+    // InsertOwnedAfter or InsertOwnedBefore, which leave it with the caller on refusal.
     // Refuses (null, nothing changed, a free object stays the caller's) a null object, the
     // list itself, one of its ancestors, or an object held by a non-list owner (SetOwner).
     virtual GObject* InsertAfter(GObject* object, GObject* reference = nullptr);
@@ -127,6 +129,9 @@ public:
     // owns it and `object` is left empty; on refusal `object` still holds it.
     GObject* InsertOwnedAfter(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
     GObject* InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
+    // ReplaceChild for a free object held by the caller: on success the list owns it, `newObject`
+    // is left empty and the old child comes back; on refusal null, and `newObject` still holds it.
+    std::unique_ptr<GObject> ReplaceChildOwned(GObject* oldChild, std::unique_ptr<GObject>&& newObject);
 
     int ChildCount() const;
     // Reverses the order of the children in place (loops turn their direction with it).

@@ -43,11 +43,10 @@ bool GListAddSegmentMerged(GList& list, GObject* object) {
         const bool sameKind = other->HasRole(GObjectRole::Guide) == isGuide;
         if (sameKind && joined.UniteOnSameCurve(other->GetContour())) {
             other->SetContour(joined);
-            std::unique_ptr<GObject> taken = list.Unlink(other);
             DeleteObject(segment);
-            // Offered again, so that a chain of touching pieces ends as one piece whatever
-            // the order in which they came.
-            GListAddSegmentMerged(list, taken.release());
+            // Offered again from its place in the list, so that a chain of touching pieces
+            // ends as one piece whatever the order in which they came.
+            GListAddSegmentMerged(list, other);
             return true;
         }
         if (other->GetContour().Curve().IsSameCurve(joined.Curve()))

@@ -310,8 +310,10 @@ bool GSegment::PrepareWindowSelection() {
 }
 
 GSegment::EndsInWindow GSegment::EndPointsIn(const SelectionBox& box) const {
-    const GeoSeg mapped = segment.TransformedCopy(GetFrame());
-    return {box.ContainsPoint(mapped.StartPoint()), box.ContainsPoint(mapped.EndPoint())};
+    // Only the ends are tested: mapping them alone spares a copy of the curve per object.
+    const GeoAxes frame = GetFrame();
+    return {box.ContainsPoint(GeoVec3ToGlobal(segment.StartPoint(), frame)),
+            box.ContainsPoint(GeoVec3ToGlobal(segment.EndPoint(), frame))};
 }
 
 void GSegment::SelectInRect(SelectionBox& box) {

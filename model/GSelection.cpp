@@ -41,26 +41,45 @@ GObject* GSelectListBase::SetSelected(GObject* object, int mode, GObject* plane)
 }
 
 GSelection* GSelectListBase::FindEntry(const GObject* object) const {
-    if (!object)
-        return nullptr;
-    for (GObject* child = FirstChild(); child; child = child->Next()) {
-        auto* entry = dynamic_cast<GSelection*>(child);
-        if (entry && entry->TargetId() == object->GetId() && entry->Target() == object)
-            return entry;
-    }
+    // The object knows its entry, so finding it costs the same in a list of any length. An
+    // entry of another list, or one kept from before the object took a new id, is not this
+    // list's entry for it.
+    GSelection* entry = object ? object->SelectionEntry() : nullptr;
+    if (entry && entry->Parent() == this && entry->Target() == object && entry->TargetId() == object->GetId())
+        return entry;
     return nullptr;
 }
 
 GSelection* GSelectListBase::AddEntry(GObject* object) {
-    auto* entry = new GSelection(object);
-    InsertAfter(entry);
-    return entry;
+    return static_cast<GSelection*>(InsertOwnedAfter(std::make_unique<GSelection>(object)));
 }
 
 std::unique_ptr<GObject> GSelectListBase::Clone() const {
     auto copy = std::unique_ptr<GSelectListBase>(new GSelectListBase(*this));
     copy->CloneChildrenFrom(*this);
     return copy;
+}
+
+void GObjectsWithIds(GObject& top, std::unordered_map<uint64_t, GObject*>& objects) {
+    size_t missing = objects.size();
+    // Depth first without recursion: a deep nesting of groups costs no stack.
+    GObject* object = &top;
+    while (object && missing > 0) {
+        if (const uint64_t id = object->GetId(); id != 0) {
+            const auto found = objects.find(id);
+            if (found != objects.end() && !found->second) {
+                found->second = object;
+                --missing;
+            }
+        }
+        if (GObject* child = object->FirstChild()) {
+            object = child;
+            continue;
+        }
+        while (object != &top && !object->Next())
+            object = object->Parent();
+        object = object != &top ? object->Next() : nullptr;
+    }
 }
 
 bool SelectionBox::Contains(const GBox2& box) const {

@@ -2,13 +2,17 @@
 // modeler's selection builds on, and the rubber-band window context.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/GBox2.h"
 #include "model/GList.h"
 
 // The entry of a model's selection list: points at the selected object and keeps its id; the
-// object points back at its entry. Deleting the entry clears the object's mark and entry field.
+// object points back at its entry. The selection list that holds the entry owns it; the
+// entry's target and the object's entry field are views. Deleting the entry clears the
+// object's mark and entry field; deleting the object deletes its entry.
 class GSelection : public GObject {
 public:
     // Stores the object and its id and makes this the object's selection entry.
@@ -40,9 +44,11 @@ public:
     // selected afterwards, else null.
     virtual GObject* SetSelected(GObject* object, int mode, GObject* plane);
 
-    // The entry whose stored id equals the object's id; null when the object is not selected.
+    // The object's entry when this list holds it and its stored id is the object's id; null
+    // when the object is not selected here. Found through the object, without a search.
     GSelection* FindEntry(const GObject* object) const;
-    // Appends a new entry for the object (its mark is left as it is).
+    // Appends a new entry for the object (its mark is left as it is); the entry becomes the
+    // object's entry.
     GSelection* AddEntry(GObject* object);
 
     std::unique_ptr<GObject> Clone() const override;
@@ -50,6 +56,11 @@ public:
 protected:
     GSelectListBase(const GSelectListBase& other) : GList(other) {}
 };
+
+// Fills in, for every id among the keys (each given with null), the object FindById on the top
+// would find: the first with that id, the top first, then every list's children in order,
+// depth first. Ids not in the tree stay null. One walk of the tree for all the ids.
+void GObjectsWithIds(GObject& top, std::unordered_map<uint64_t, GObject*>& objects);
 
 // The rubber-band selection: the window (empty = nothing is inside) and the mode (-1 toggle,
 // 0 clear, 1 set).

@@ -429,11 +429,10 @@ GObject* GKernova::ReplaceObject(GObject* oldObject, std::unique_ptr<GObject> re
     const bool wasSelected = oldObject->SelectionEntry() != nullptr;
     replacement = WithId(std::move(replacement));
     GObject* placed = replacement.get();
-    std::unique_ptr<GObject> old = list->ReplaceChild(oldObject, placed);
+    std::unique_ptr<GObject> old = list->ReplaceChildOwned(oldObject, std::move(replacement));
     if (!old)
-        return nullptr;    // `replacement` still owns the new object and deletes it
-    replacement.release(); // the list owns it now
-    old.reset();           // drops its selection entry too
+        return nullptr; // `replacement` still owns the new object and deletes it
+    old.reset();        // drops its selection entry too
     if (wasSelected) {
         selection_->AddEntry(placed);
         placed->SetSelectionMark(0xFFFFFFFFu);

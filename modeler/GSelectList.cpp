@@ -2,6 +2,7 @@
 #include "modeler/GSelectList.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "kernel/GeoBer.h"
 #include "model/GGroup.h"
@@ -157,16 +158,25 @@ void GSelectList::DeleteEntry(GSelection* entry) {
 
 void GSelectList::ResolveEntries() {
     GRoot* root = modeler_ ? modeler_->LiveRoot() : nullptr;
+    // One walk of the tree for all entries: a search by id per entry would make a large
+    // selection cost the tree's size times the selection's.
+    std::unordered_map<uint64_t, GObject*> live;
+    for (GObject* child = FirstChild(); child; child = child->Next())
+        if (const uint64_t id = static_cast<GSelection*>(child)->TargetId(); id != 0)
+            live.emplace(id, nullptr);
+    if (root && !live.empty())
+        GObjectsWithIds(*root, live);
     for (GObject* child = FirstChild(); child;) {
         GObject* next = child->Next();
         auto* entry = static_cast<GSelection*>(child);
-        GObject* live = root && entry->TargetId() != 0 ? root->FindById(entry->TargetId()) : nullptr;
-        if (live != entry->Target()) {
+        const auto found = live.find(entry->TargetId());
+        GObject* object = found != live.end() ? found->second : nullptr;
+        if (object != entry->Target()) {
             const uint32_t marks = entry->Target() ? entry->Target()->SelectionMark() : 0xFFFFFFFFu;
             DeleteEntry(entry);
-            if (live) {
-                InsertBefore(new GSelection(live), next);
-                live->SetSelectionMark(marks);
+            if (object) {
+                InsertOwnedBefore(std::make_unique<GSelection>(object), next);
+                object->SetSelectionMark(marks);
             }
         }
         child = next;

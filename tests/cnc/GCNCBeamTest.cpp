@@ -321,8 +321,8 @@ TEST_F(BeamProgram, TopologyMakesTheWholeSetOneRegion) {
         made->diameter = 0.2;
         made->SetFlags(GOF_UNIT, unit);
         made->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "a"));
-        auto* path = new GPolyline(std::vector<GeoVec3>{{10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, "b");
-        made->InsertOwnedAfter(std::unique_ptr<GObject>(path));
+        made->InsertOwnedAfter(std::make_unique<GPolyline>(
+            std::vector<GeoVec3>{{10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, "b"));
         GCNCBeam& set = AddSet(std::move(made));
         const Rs274Run run = Generate(set);
         const bool cut = std::any_of(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {

@@ -326,9 +326,9 @@ TEST(GCNCCode, OnlyCodeLinesEnterTheList) {
 TEST(GCNCCode, AListHoldingAProgramCopiesWithoutIt) {
     CodeListScope scope;
     GList model;
-    model.InsertAfter(new GList("drawing"));
-    auto* program = new GCNCCode(nullptr, "CNC path");
-    model.InsertAfter(program);
+    model.InsertOwnedAfter(std::make_unique<GList>("drawing"));
+    auto* program =
+        static_cast<GCNCCode*>(model.InsertOwnedAfter(std::make_unique<GCNCCode>(nullptr, "CNC path")));
     program->AppendLine(std::make_unique<GCNCCodeCommand>("M03", true));
     const auto copy = model.Clone();
     const auto* copiedList = static_cast<const GList*>(copy.get());

@@ -31,9 +31,10 @@ TEST(GLineHandles, WindowOverTheStartMarksBitOneDrawsOneMarkerAndDragsOnlyTheSta
 TEST(GLineHandles, APickOnTheStartHandleDragsOnlyTheStart) {
     // In a model: root, plane, line. The fake container's snap search hits the start point.
     FakeModelContainer container;
-    auto* plane = static_cast<TestList*>(
-        container.LiveRoot()->InsertAfter(new TestList("plane", RoleBits(GObjectRole::Plane))));
-    auto* line = static_cast<GLine*>(plane->InsertAfter(new GLine(GeoVec3(0, 0, 0), GeoVec3(10, 0, 0), "l")));
+    auto* plane = static_cast<TestList*>(container.LiveRoot()->InsertOwnedAfter(
+        std::make_unique<TestList>("plane", RoleBits(GObjectRole::Plane))));
+    auto* line = static_cast<GLine*>(
+        plane->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3(0, 0, 0), GeoVec3(10, 0, 0), "l")));
     PickHit record;
     record.container = &container;
     record.filterMask = 0x1000;

@@ -136,6 +136,28 @@ TEST(GListReplace, RefusalsChangeNothing) {
     ExpectChain(other, {"f"});
 }
 
+// A free replacement: taken over when the old object is a child here, else still the caller's.
+TEST(GListReplace, FreeReplacementIsTakenOverOrStaysWithTheCaller) {
+    TestList list;
+    GObject* a = Add(list, "a");
+    TestList other;
+    GObject* foreign = Add(other, "f");
+    auto replacement = std::make_unique<TestLeaf>("x");
+    GObject* x = replacement.get();
+
+    std::unique_ptr<GObject> held = std::move(replacement);
+    EXPECT_EQ(list.ReplaceChildOwned(foreign, std::move(held)), nullptr);
+    ASSERT_EQ(held.get(), x); // handed back, not deleted
+    EXPECT_EQ(x->Parent(), nullptr);
+    ExpectChain(list, {"a"});
+
+    std::unique_ptr<GObject> old = list.ReplaceChildOwned(a, std::move(held));
+    ASSERT_EQ(old.get(), a);
+    EXPECT_EQ(held, nullptr);
+    ExpectChain(list, {"x"});
+    ExpectChain(other, {"f"});
+}
+
 TEST(GListReplace, NeighbourAsReplacement) {
     TestList list;
     Add(list, "a");
@@ -151,7 +173,7 @@ TEST(GListReplace, StoreIsNotMarked) {
     store.ClearModified();
     auto* state = store.InsertOwnedAfter(std::make_unique<TestList>("s1"));
     store.ClearModified();
-    std::unique_ptr<GObject> old = store.ReplaceChild(state, new TestList("s2"));
+    std::unique_ptr<GObject> old = store.ReplaceChildOwned(state, std::make_unique<TestList>("s2"));
     EXPECT_FALSE(store.HasState(GSF_MODIFIED));
     ExpectChain(store, {"s2"});
 }

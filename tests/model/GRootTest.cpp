@@ -41,7 +41,7 @@ TEST(GRootImages, ObjectsLeavingTheTreeLeaveTheIndex) {
 
 TEST(GRootImages, ReplacedAndSwappedImagesLeaveTheIndex) {
     ImageFixture f;
-    std::unique_ptr<GObject> old = f.root->ReplaceChild(f.loose, new TestLeaf("plain"));
+    std::unique_ptr<GObject> old = f.root->ReplaceChildOwned(f.loose, std::make_unique<TestLeaf>("plain"));
     EXPECT_EQ(f.root->ImageIndex()[0], nullptr);
     TestList outside;
     f.group->SwapChildren(outside);
@@ -59,7 +59,7 @@ TEST(GRootCurrentObject, KeptByIdAndDroppedWhenItLeaves) {
     std::unique_ptr<GObject> taken = root->Unlink(object);
     EXPECT_EQ(root->CurrentObject(), nullptr);
     EXPECT_EQ(root->CurrentObjectId(), taken->GetId());
-    root->InsertAfter(taken.release());
+    root->InsertOwnedAfter(std::move(taken));
     EXPECT_EQ(root->UpdateCurrentObject(), object);
 }
 

@@ -136,7 +136,7 @@ TEST(GSegmentModified, SetModifiedFalseStillMarksAndDropsTheCache) {
 
 TEST(GSegmentContour, OnlyADifferentSegmentMarksTheObjectAndTellsTheGroup) {
     TestList group("g", RoleBits(GObjectRole::Group));
-    auto* curve = static_cast<GSegment*>(group.InsertAfter(new GSegment(OpenArc(), "c")));
+    auto* curve = static_cast<GSegment*>(group.InsertOwnedAfter(std::make_unique<GSegment>(OpenArc(), "c")));
     ASSERT_NE(curve, nullptr);
     curve->ClearModified();
 
@@ -155,8 +155,8 @@ TEST(GSegmentContour, OnlyADifferentSegmentMarksTheObjectAndTellsTheGroup) {
 TEST(GSegmentDeletable, NotInsideAPathButInsideAGroup) {
     TestList path("p", RoleBits(GObjectRole::Path));
     TestList group("g", RoleBits(GObjectRole::Group));
-    GObject* inPath = path.InsertAfter(new GSegment(OpenArc(), "a"));
-    GObject* inGroup = group.InsertAfter(new GSegment(OpenArc(), "b"));
+    GObject* inPath = path.InsertOwnedAfter(std::make_unique<GSegment>(OpenArc(), "a"));
+    GObject* inGroup = group.InsertOwnedAfter(std::make_unique<GSegment>(OpenArc(), "b"));
     EXPECT_FALSE(inPath->IsDeletable());
     EXPECT_TRUE(inGroup->IsDeletable());
 }
@@ -167,7 +167,7 @@ TEST(GSegmentPick, TheSnapSearchWritesTheHandleIntoThePickMark) {
     // The fake container's snap search always hits the start point (handle 1).
     FakeModelContainer container;
     GRoot& root = *container.LiveRoot();
-    auto* curve = static_cast<GSegment*>(root.InsertAfter(new GSegment(OpenArc(), "c")));
+    auto* curve = static_cast<GSegment*>(root.InsertOwnedAfter(std::make_unique<GSegment>(OpenArc(), "c")));
     ASSERT_NE(curve, nullptr);
     PickHit record;
     record.container = &container;

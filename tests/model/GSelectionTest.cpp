@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/model/ModelTestObjects.h"
 
 namespace {
@@ -130,6 +134,100 @@ TEST(SelectionBox, InsidePolygonNeedsAllFourCorners) {
         box.window = row.window;
         EXPECT_EQ(box.InsidePolygon(triangle), row.inside);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every object's mark, its entry field and the list agree: a marked object has exactly one
+// entry in the list, that entry points back at it, and the list holds no other entries.
+void ExpectEntriesInStep(const std::vector<GObject*>& objects, const GSelectListBase& selection) {
+    int marked = 0;
+    for (GObject* object : objects) {
+        GSelection* entry = selection.FindEntry(object);
+        ASSERT_EQ(entry != nullptr, object->SelectionMark() != 0u) << object->Name();
+        ASSERT_EQ(entry, object->SelectionEntry()) << object->Name();
+        if (entry) {
+            ASSERT_EQ(entry->Target(), object);
+            ++marked;
+        }
+    }
+    for (GObject* child = selection.FirstChild(); child; child = child->Next()) {
+        const auto* entry = dynamic_cast<const GSelection*>(child);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->Target(), nullptr);
+        ASSERT_EQ(entry->Target()->SelectionEntry(), entry);
+    }
+    EXPECT_EQ(selection.ChildCount(), marked);
+}
+
+// A row of a thousand unit squares, one unit apart, taken through every way in and out of the
+// selection: window, click toggle, click deselect, another list's entry, deletion while
+// selected.
+TEST(GSelection, ManyObjectsKeepEntriesAndObjectsInStep) {
+    constexpr int kCount = 1000;
+    TestList plane{"plane", RoleBits(GObjectRole::Plane)};
+    GSelectListBase selection;
+    std::vector<GObject*> objects;
+    for (int i = 0; i < kCount; ++i) {
+        GObject* object = plane.InsertOwnedAfter(std::make_unique<TestLeaf>("o" + std::to_string(i)));
+        object->SetId(static_cast<uint64_t>(i + 1));
+        object->SetCachedBox(GBox2FromCorners({2.0 * i, 0, 0}, {2.0 * i + 1, 1, 0}));
+        objects.push_back(object);
+    }
+
+    // The first half by window.
+    SelectionBox window{&selection, GBox2FromCorners({-0.5, -0.5, 0}, {kCount - 0.5, 1.5, 0}), 1};
+    plane.SelectInRect(window);
+    ExpectEntriesInStep(objects, selection);
+    EXPECT_EQ(selection.ChildCount(), kCount / 2);
+
+    // Every third object toggled: selected ones of the first half go, the others come in.
+    for (int i = 0; i < kCount; i += 3)
+        objects[static_cast<size_t>(i)]->Select(-1, &selection, nullptr);
+    ExpectEntriesInStep(objects, selection);
+    // Every fifth deselected, also those that were not selected.
+    for (int i = 0; i < kCount; i += 5)
+        objects[static_cast<size_t>(i)]->Select(0, &selection, nullptr);
+    ExpectEntriesInStep(objects, selection);
+    // Selecting again what is selected adds no second entry.
+    const int before = selection.ChildCount();
+    for (GObject* object : objects)
+        if (object->SelectionEntry())
+            object->Select(1, &selection, nullptr);
+    EXPECT_EQ(selection.ChildCount(), before);
+    ExpectEntriesInStep(objects, selection);
+
+    // An entry in another list is not this list's entry for the object.
+    GSelectListBase other;
+    const auto unselectedAt = std::find_if(objects.begin(), objects.end(),
+                                           [](GObject* object) { return !object->SelectionEntry(); });
+    ASSERT_NE(unselectedAt, objects.end());
+    GObject* unselected = *unselectedAt;
+    other.AddEntry(unselected);
+    EXPECT_EQ(selection.FindEntry(unselected), nullptr);
+    EXPECT_NE(other.FindEntry(unselected), nullptr);
+    other.DeleteAll();
+    EXPECT_EQ(unselected->SelectionEntry(), nullptr);
+
+    // Selected objects deleted: their entries go with them, the rest stay in step.
+    std::vector<GObject*> kept;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i % 7 == 0 && objects[i]->SelectionEntry())
+            delete objects[i];
+        else
+            kept.push_back(objects[i]);
+    }
+    ASSERT_LT(kept.size(), objects.size());
+    ExpectEntriesInStep(kept, selection);
+
+    // The window in clear mode empties the selection.
+    window.window = GBox2FromCorners({-0.5, -0.5, 0}, {2.0 * kCount, 1.5, 0});
+    window.mode = 0;
+    plane.SelectInRect(window);
+    EXPECT_TRUE(selection.IsEmpty());
+    ExpectEntriesInStep(kept, selection);
 }
 
 } // namespace

@@ -207,3 +207,35 @@ TEST(GSelectList, DeleteObjectsWithAMemberOfASelectedGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// Entries are resolved by id in the live model: an entry whose object was taken out while a
+// copy with the same id took its place moves to the copy with the marks it had; an entry
+// whose object left the model goes; the others stay, in selection order.
+TEST(GSelectList, ResolvingEntriesFollowsIdsIntoTheLiveModel) {
+    GKernova model;
+    GObject* first = AddLine(model, {0, 0, 0}, {1, 0, 0}, "first");
+    GObject* second = AddLine(model, {0, 1, 0}, {1, 1, 0}, "second");
+    GObject* third = AddLine(model, {0, 2, 0}, {1, 2, 0}, "third");
+    for (GObject* object : {first, second, third})
+        model.Selection().SetSelected(object, 1, nullptr);
+    GList* plane = model.BasePlane();
+    GObject* placedCopy = plane->InsertOwnedAfter(first->Clone(), first);
+    ASSERT_NE(placedCopy, nullptr);
+    first->SetSelectionMark(1u); // the start point only, set after the copy was taken
+    std::unique_ptr<GObject> taken = plane->Unlink(first);
+    ASSERT_EQ(taken.get(), first);
+    std::unique_ptr<GObject> gone = plane->Unlink(second);
+    ASSERT_NE(gone, nullptr);
+
+    model.Selection().ResolveEntries();
+    EXPECT_EQ(Selected(model), (std::vector<GObject*>{placedCopy, third}));
+    EXPECT_EQ(placedCopy->SelectionMark(), 1u);
+    EXPECT_EQ(first->SelectionEntry(), nullptr);
+    EXPECT_EQ(first->SelectionMark(), 0u);
+    EXPECT_EQ(second->SelectionEntry(), nullptr);
+    EXPECT_EQ(model.Selection().FindEntry(placedCopy), placedCopy->SelectionEntry());
+}
+
+} // namespace
