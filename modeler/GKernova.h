@@ -485,6 +485,17 @@ public:
     // current click again (click count unchanged, replay 1); cancelled, the select tool follows.
     void PromptToolValues(double x, double y);
 
+    // The run state of the running tool (see ToolRunState): made fresh for this run, replacing
+    // any earlier one; the callbacks capture it through ToolStateCallback.
+    template <class State> std::shared_ptr<State> MakeToolState() {
+        auto state = std::make_shared<State>();
+        toolState_ = state;
+        return state;
+    }
+    // The running tool's state when it is of that kind; null when none or another tool runs.
+    template <class State> std::shared_ptr<State> ToolState() const {
+        return std::dynamic_pointer_cast<State>(toolState_);
+    }
     void SetToolEventCallback(ToolEventFn callback);
     // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
     // flag clear.
@@ -738,6 +749,7 @@ private:
     MouseHandlerSet mouseHandlers_;
     ToolEventHook toolEventHandler_;
     ToolEventFn toolEventCallback_;
+    std::shared_ptr<ToolRunState> toolState_; // dropped by BeginTool and EndTool
     ToolTextFn textCallback_;
     bool ownTextCallback_ = false; // a tool installed its own text callback
     OverlayHookFn overlayHook_;

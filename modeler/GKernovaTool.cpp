@@ -58,6 +58,7 @@ void GKernova::ClearReferences() {
 }
 
 void GKernova::BeginTool(int mode) {
+    toolState_.reset();
     toolMode_ = mode & 0x0F;
     if (GRoot* root = LiveRoot())
         root->SetEmphasised(false);
@@ -137,6 +138,9 @@ void GKernova::RestartTool() {
 }
 
 void GKernova::EndTool() {
+    // Dropped first, so that a mode-0 restart below makes a fresh one; a callback running this
+    // end keeps its own hold until it returns.
+    toolState_.reset();
     DeleteGuides();
     previewCallback_ = nullptr;
     overlayHook_ = nullptr;

@@ -13,6 +13,21 @@ ToolValues ToolValues::Empty() {
     return values;
 }
 
+ToolValues ToolValues::Make(std::initializer_list<ToolValueField> fields) {
+    ToolValues values = Empty();
+    size_t i = 0;
+    for (const ToolValueField& field : fields) {
+        if (i == kFieldCount)
+            break;
+        values.lock[i] = field.lock;
+        values.label[i] = field.label;
+        values.valueKind[i] = field.kind;
+        values.value[i] = field.value;
+        ++i;
+    }
+    return values;
+}
+
 void ToolValues::StoreEntered(const ToolValues& edited) {
     for (size_t i = 0; i < kFieldCount; ++i) {
         lock[i] = edited.lock[i];

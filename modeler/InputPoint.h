@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ class GKernova;
 // lock: 0 (or below) the value follows the mouse, 1 fixed by the user, 2 always fixed.
 // label: empty marks a field not in use. valueKind: 0 a whole number (stored rounded and
 // without sign), 1 a size (stored without sign), -1 any number.
+// One field of the running tool's values, as a starter offers it.
+struct ToolValueField {
+    int32_t lock = 0;
+    std::string label;
+    int32_t kind = -1;
+    double value = 0.0;
+};
+
 struct ToolValues {
     static constexpr int kFieldCount = 4;
     // The starters' convention for a field not in use.
@@ -31,6 +40,8 @@ struct ToolValues {
 
     // Four unused fields: lock 0, empty label, kind -1, value 1e8.
     static ToolValues Empty();
+    // The given fields from field 1 on; the rest unused as in Empty (at most four are taken).
+    static ToolValues Make(std::initializer_list<ToolValueField> fields);
     void Assign(const ToolValues& other) { *this = other; }
     void CopyFrom(const ToolValues& other) { *this = other; }
     // Takes the locks of the edited record; every field that is then not free takes the edited
