@@ -50,18 +50,6 @@ void ToolValues::SetFreeValue(double newValue, int field) {
         value[index] = newValue;
 }
 
-ToolValues ToolValuesMake(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                          const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
-                          int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4,
-                          double value1, double value2, double value3, double value4) {
-    ToolValues values;
-    values.lock = {lock1, lock2, lock3, lock4};
-    values.label = {label1, label2, label3, label4};
-    values.valueKind = {kind1, kind2, kind3, kind4};
-    values.value = {value1, value2, value3, value4};
-    return values;
-}
-
 // ---- InputPoint --------------------------------------------------------------------------
 
 namespace {

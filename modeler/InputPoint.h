@@ -53,12 +53,6 @@ struct ToolValues {
     bool IsFree(int field) const { return lock[static_cast<size_t>(field - 1)] <= 0; }
 };
 
-// Builds a record field by field.
-ToolValues ToolValuesMake(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                          const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
-                          int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4,
-                          double value1, double value2, double value3, double value4);
-
 // The value a tool callback receives, built from one pick hit. Objects are passed by id: a
 // tool looks them up with GKernova::FindObjectById, so an input point kept across an undo or a
 // regeneration never points at a deleted object.
