@@ -163,7 +163,7 @@ bool GKernova::AskQuestion(int, const std::string&) {
 }
 void GKernova::ReportError(int, const std::string&) {}
 void GKernova::ShowStatusText(const std::string&) {}
-void GKernova::Refresh(int, int64_t) {}
+void GKernova::Refresh(RefreshKind, int64_t) {}
 void GKernova::NoOpHook(int, int, int, int) {}
 int GKernova::EditObject(GObject*) {
     return 1;
@@ -719,7 +719,7 @@ template <class Change> void GKernova::ChangeSelection(Change change) {
         if (GObject* target = static_cast<GSelection*>(entry)->Target())
             change(*target);
     SetModified(true);
-    Refresh(1, 0);
+    Refresh(RefreshKind::Select, 0);
 }
 
 void GKernova::ApplyLineTypeToSelection(int lineType) {

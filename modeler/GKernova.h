@@ -37,6 +37,32 @@ class GGuideList;
 class GPlane;
 struct ProgramOptions;
 
+// What a refresh asks of the views after a tool or a command. A tool that ends passes its mode,
+// so Select and Plane also name the tool the document starts next.
+enum class RefreshKind : int32_t {
+    Redraw = 0,
+    Select = 1,    // redraw, then the select tool
+    Plane = 2,     // redraw, then the plane tool
+    Evaluated = 3, // redraw after the model was evaluated again
+};
+
+// What a window selection does with the objects inside it.
+enum class BoxSelectMode : int32_t {
+    Toggle = -1,
+    Deselect = 0,
+    Select = 1,
+};
+
+// How the selected objects line up with the first selected one with a box.
+enum class AlignKind : int32_t {
+    LeftEdges = 0,
+    HorizontalCentres = 1,
+    RightEdges = 2,
+    TopEdges = 4,
+    VerticalCentres = 8,
+    BottomEdges = 32,
+};
+
 // The change protocol. Every edit calls BeginChange first (a pending snapshot of the model is
 // taken), then the insert, replace and remove operations below, each of which records an undo
 // step, or SetModified (true) after changes made in place. A burst of changes between two
@@ -102,7 +128,7 @@ public:
     virtual bool AskQuestion(int code, const std::string& text);
     virtual void ReportError(int code, const std::string& text);
     virtual void ShowStatusText(const std::string& text);
-    virtual void Refresh(int kind, int64_t argument);
+    virtual void Refresh(RefreshKind kind, int64_t argument);
     virtual void NoOpHook(int a, int b, int c, int d);
     // 1: the object was changed.
     virtual int EditObject(GObject* object);
@@ -316,9 +342,8 @@ public:
     void MoveSelectionInto(GList& list);
     void MoveSelectionBefore(GObject* reference);
     void MoveSelectionAfter(GObject* reference);
-    // The window (view coordinates) selects in the active plane: -1 toggles, 0 deselects, 1
-    // selects.
-    void SelectInBox(const GBox2& box, int mode);
+    // The window (view coordinates) selects in the active plane.
+    void SelectInBox(const GBox2& box, BoxSelectMode mode);
     void SelectChain(GObject* object, int mode);
     // Shift-click in the model tree: every sibling from first to last (in either order), their
     // rigid tops taken; a selected parent group gives way to its members.
@@ -327,7 +352,7 @@ public:
     void ClearSelectionContour() { selection_->ClearChainContour(); }
     // The heal and align commands: a change step around the selection's operation.
     bool HealSelection();
-    void AlignSelection(int kind);
+    void AlignSelection(AlignKind kind);
 
     // ---- Clipboard and view commands (GKernovaCommands.cpp) ---------------------------------
     // Each works inside the running tool and ends it, so a repeating tool starts again.
@@ -423,10 +448,10 @@ public:
 
     // ---- Dragging in the select tool (GKernovaDrag.cpp) -------------------------------------
 
-    // 0 move, 1 rotate about the base point, 2 scale about it. The tool's values follow: the
+    // Move, rotate about the base point, or scale about it. The tool's values follow: the
     // move in two always-fixed fields, or the angle (degrees) or the factor in a free field 1
     // that the drag fills and the user may fix by typing.
-    void SetDragSubMode(int mode);
+    void SetDragSubMode(GDragMode mode);
     void SetDragBasePoint(const GeoVec3& point) { dragBasePoint_ = point; }
     GeoVec3 DragBasePoint() const { return dragBasePoint_; }
     // Once per drag: one change begins, the object is found again, the drag filter and the
@@ -495,6 +520,17 @@ public:
     // current click again (click count unchanged, replay 1); cancelled, the select tool follows.
     void PromptToolValues(double x, double y);
 
+    // The run state of the running tool (see ToolRunState): made fresh for this run, replacing
+    // any earlier one; the callbacks capture it through ToolStateCallback.
+    template <class State> std::shared_ptr<State> MakeToolState() {
+        auto state = std::make_shared<State>();
+        toolState_ = state;
+        return state;
+    }
+    // The running tool's state when it is of that kind; null when none or another tool runs.
+    template <class State> std::shared_ptr<State> ToolState() const {
+        return std::dynamic_pointer_cast<State>(toolState_);
+    }
     void SetToolEventCallback(ToolEventFn callback);
     // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
     // flag clear.
@@ -527,10 +563,6 @@ public:
     uint8_t ToolFlags() const { return toolFlags_; }
     const std::string& Prompt() const { return prompt_; }
 
-    void SetToolValues(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                       const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
-                       int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4, double value1,
-                       double value2, double value3, double value4);
     void SetToolValues(const ToolValues& values) { toolValues_ = values; }
     const ToolValues& CurrentToolValues() const { return toolValues_; }
     ToolValues& CurrentToolValues() { return toolValues_; }
@@ -560,7 +592,7 @@ public:
     void SetCatchFactor(double factor) { catchFactor_ = factor; }
     void SetPickObjects(bool on);
     void SetLinkMarks(bool on);
-    int DragSubMode() const { return dragSubMode_; }
+    GDragMode DragSubMode() const { return dragSubMode_; }
 
     // Shows the prompt in the status bar and, with the options' show_command, in the view.
     void ShowPrompt(const std::string& text);
@@ -627,14 +659,14 @@ public:
     // Escape: the running tool gives way to the select tool.
     void CancelToView() override {
         StartSelectTool(1);
-        Refresh(1, 0);
+        Refresh(RefreshKind::Select, 0);
     }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
     void BeginSelectionMove() override { BeginChange(); }
     // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
     // the vector; part of the pending undo step.
     void MoveSelectionBy(const GeoVec3& vector) override;
-    void FinishSelectionMove() override { Refresh(1, 0); }
+    void FinishSelectionMove() override { Refresh(RefreshKind::Select, 0); }
     void InvalidateGuideBox() override { RefreshGuides(); }
     void DrawViewImages(GDevice& device) override;
     void DrawViewModel(GDevice& device, bool plain) override;
@@ -740,7 +772,7 @@ private:
     bool pressOverlayInstalled_ = false;
     int32_t clickCount_ = 0;
     int32_t toolMode_ = 0;
-    int32_t dragSubMode_ = 0;
+    GDragMode dragSubMode_ = GDragMode::Move;
     GeoVec3 dragBasePoint_ = gUndefinedPoint;
     uint8_t toolFlags_ = 0; // bit 0: the last tool ended (guides deleted, overlay drawn)
     double toolScratchValue_ = 0.0;
@@ -749,6 +781,7 @@ private:
     MouseHandlerSet mouseHandlers_;
     ToolEventHook toolEventHandler_;
     ToolEventFn toolEventCallback_;
+    std::shared_ptr<ToolRunState> toolState_; // dropped by BeginTool and EndTool
     ToolTextFn textCallback_;
     bool ownTextCallback_ = false; // a tool installed its own text callback
     OverlayHookFn overlayHook_;

@@ -21,8 +21,8 @@ constexpr double kTangentCosine = 0.707;
 } // namespace
 
 bool GKernova::IsDragPending() const {
-    return (!selection_->IsEmpty() && GeoVec3IsValid(dragBasePoint_)) || dragSubMode_ == 1 ||
-           dragSubMode_ == 2;
+    return (!selection_->IsEmpty() && GeoVec3IsValid(dragBasePoint_)) || dragSubMode_ == GDragMode::Rotate ||
+           dragSubMode_ == GDragMode::Scale;
 }
 
 bool GKernova::MovedBeyondCatchRadius() const {
@@ -49,7 +49,7 @@ bool GKernova::BeginDrag() {
         return false;
     }
     SetPickFilter(static_cast<uint32_t>(dragPickFilter_), static_cast<uint32_t>(dragPickFilter_ >> 32));
-    if (dragSubMode_ == 0) {
+    if (dragSubMode_ == GDragMode::Move) {
         GEditGuideContext context;
         context.container = this;
         context.object = draggedObject_;
@@ -57,7 +57,7 @@ bool GKernova::BeginDrag() {
         draggedObject_->BuildGuides(context);
     }
     draggedObject_ = GObjectOutermostRigid(draggedObject_);
-    if (dragSubMode_ == 1 && GeoVec3IsValid(dragBasePoint_) && GeoVec3IsValid(pressPoint_)) {
+    if (dragSubMode_ == GDragMode::Rotate && GeoVec3IsValid(dragBasePoint_) && GeoVec3IsValid(pressPoint_)) {
         AddGuideCircle(GeoVec3Distance(dragBasePoint_, pressPoint_), dragBasePoint_, gTextSnapCirc.Text());
         AddGuidePoint(dragBasePoint_, gTextSnapOn.Text());
         AddGuideCross(dragBasePoint_);
@@ -120,10 +120,10 @@ void GKernova::TrackDrag(double x, double y) {
     dragTransform_.referenceLine = head->pickLine;
     GDragTransformUpdate(dragTransform_);
     switch (dragSubMode_) {
-    case 1:
+    case GDragMode::Rotate:
         toolValues_.SetFreeValue(dragTransform_.totalAngle * kDegreesPerRadian, 1);
         break;
-    case 2:
+    case GDragMode::Scale:
         toolValues_.SetFreeValue(dragTransform_.totalScale, 1);
         break;
     default:
@@ -135,7 +135,7 @@ void GKernova::TrackDrag(double x, double y) {
     ApplyDragMove();
     if (device_)
         device_->SetInfoText(x, y, text);
-    if (dragSubMode_ == 0 && draggedObject_ && !GObjectIsFrozen(draggedObject_)) {
+    if (dragSubMode_ == GDragMode::Move && draggedObject_ && !GObjectIsFrozen(draggedObject_)) {
         GHandleDrag handle;
         handle.inputPoint = InputPointInPlane().position;
         draggedObject_->TrackHandle(handle);

@@ -15,8 +15,8 @@ constexpr int kShift = 1;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // Selection mode of a click or rubber band: Shift alone adds, any other modifier toggles.
-int SelectModeFor(int modifiers) {
-    return modifiers == kShift ? 1 : -1;
+BoxSelectMode SelectModeFor(int modifiers) {
+    return modifiers == kShift ? BoxSelectMode::Select : BoxSelectMode::Toggle;
 }
 
 MouseHandlerFn Handler(void (GKernova::*handler)(double, double, int)) {
@@ -140,13 +140,13 @@ void GKernova::SelectLeftDown(double x, double y, int) {
     const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
     if (head && head->hitObject) {
         draggedObject_ = GObjectOutermostRigid(head->hitObject);
-        if (dragSubMode_ != 0 && toolValues_.lock[0] != 0 && GeoVec3IsValid(dragBasePoint_)) {
+        if (dragSubMode_ != GDragMode::Move && toolValues_.lock[0] != 0 && GeoVec3IsValid(dragBasePoint_)) {
             // A typed angle or factor: the press applies it at once.
             const uint64_t id = draggedObject_->GetId();
             BeginChange();
             draggedObject_ = FindObjectById(id);
             if (GObject* top = GObjectRigidTop(draggedObject_)) {
-                if (dragSubMode_ == 1)
+                if (dragSubMode_ == GDragMode::Rotate)
                     top->Rotate(GeoGrd(dragBasePoint_, gUnitZ), toolValues_.value[0] * kRadiansPerDegree);
                 else
                     top->Scale(dragBasePoint_, toolValues_.value[0]);
@@ -170,7 +170,7 @@ void GKernova::SelectLeftDown(double x, double y, int) {
         pressPoint_ = head->hitPoint;
         cursorPoint_ = pressPoint_;
         dragTransform_ = GDragTransform{};
-        dragTransform_.mode = static_cast<GDragMode>(dragSubMode_);
+        dragTransform_.mode = dragSubMode_;
         dragTransform_.startPoint = pressPoint_;
         dragTransform_.previousPoint = pressPoint_;
         dragTransform_.centre = dragBasePoint_;
@@ -209,7 +209,7 @@ void GKernova::SelectLeftUp(double x, double y, int modifiers) {
     } else {
         GObject* clicked = draggedObject_;
         const bool dragging = (flags_ & kDragging) != 0;
-        if (dragging && dragSubMode_ == 0) {
+        if (dragging && dragSubMode_ == GDragMode::Move) {
             GHandleDrag handle;
             handle.inputPoint = InputPointInPlane().position;
             clicked->ApplyHandle(handle);
@@ -224,7 +224,7 @@ void GKernova::SelectLeftUp(double x, double y, int modifiers) {
         if (clickOnly && !clicked->HasRole(GObjectRole::Plane)) {
             if (modifiers == 0)
                 ClearSelection();
-            SelectObject(clicked, SelectModeFor(modifiers));
+            SelectObject(clicked, static_cast<int>(SelectModeFor(modifiers)));
         }
         if (dragging)
             RegenerateAll();
@@ -242,7 +242,7 @@ void GKernova::SelectLeftUp(double x, double y, int modifiers) {
     DeleteGuides();
     if (HasNoActivePlane())
         SetActivePlane(nullptr);
-    Refresh(0, 0);
+    Refresh(RefreshKind::Redraw, 0);
 }
 
 void GKernova::SelectDoubleClick(double x, double y, int) {
@@ -256,7 +256,7 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
             draggedObject_ = nullptr;
             SetCurrentObject(asPlane == picked ? asPlane->LastChild() : GObjectRigidTop(picked));
             ExpandToCurrentObject();
-            Refresh(1, 0);
+            Refresh(RefreshKind::Select, 0);
         }
     }
     draggedObject_ = nullptr;
@@ -271,34 +271,34 @@ void GKernova::SelectRightDown(double x, double y, int) {
         return;
     }
     const PickHit* head = fromHoverList ? &hitList_.front() : PickAt(x, y);
-    if (dragSubMode_ == 0 && (selection_->IsEmpty() || !GeoVec3IsValid(dragBasePoint_))) {
+    if (dragSubMode_ == GDragMode::Move && (selection_->IsEmpty() || !GeoVec3IsValid(dragBasePoint_))) {
         if (head && head->hitObject)
             EditObjectById(head->hitObject->GetId());
         draggedObject_ = nullptr;
         return;
     }
     PromptToolValues(x, y);
-    if (dragSubMode_ != 1 && dragSubMode_ != 2)
+    if (dragSubMode_ != GDragMode::Rotate && dragSubMode_ != GDragMode::Scale)
         return;
     const double typed = toolValues_.value[0];
     TransformRequest request;
-    request.kind = static_cast<GDragMode>(dragSubMode_);
+    request.kind = dragSubMode_;
     request.rotationAxis = GeoGrd(GeoVec3IsValid(dragBasePoint_) ? dragBasePoint_ : gOrigin, gUnitZ);
     request.scaleCentre = dragBasePoint_;
     request.rotationAngle = typed * kRadiansPerDegree;
     request.scaleFactor = std::fabs(typed);
     const double noChange = 0.01 * gTolerance;
-    if (dragSubMode_ == 1 ? std::fabs(request.rotationAngle) < noChange
-                          : std::fabs(request.scaleFactor - 1.0) < noChange)
+    if (dragSubMode_ == GDragMode::Rotate ? std::fabs(request.rotationAngle) < noChange
+                                          : std::fabs(request.scaleFactor - 1.0) < noChange)
         return;
-    if (dragSubMode_ == 2 && !GeoVec3IsValid(dragBasePoint_))
+    if (dragSubMode_ == GDragMode::Scale && !GeoVec3IsValid(dragBasePoint_))
         return;
     if (selection_->IsEmpty())
         return;
     BeginChange();
     selection_->TransformSelected(request);
     ModelBox();
-    Refresh(0, 0);
+    Refresh(RefreshKind::Redraw, 0);
     SetModified(true);
 }
 
@@ -383,7 +383,7 @@ void GKernova::DeleteSelectionOrAtCursor() {
     } else {
         DeleteObjectAtPoint();
     }
-    Refresh(1, 0);
+    Refresh(RefreshKind::Select, 0);
 }
 
 void GKernova::DeleteObjectAtPoint() {
@@ -428,7 +428,7 @@ int GKernova::EditObjectById(uint64_t id) {
         RegenerateAll();
         SetModified(true);
         ModelBox();
-        Refresh(1, 0);
+        Refresh(RefreshKind::Select, 0);
         return result;
     }
     if ((result & kOperatorChoiceBits) != 0 && object->HasRole(GObjectRole::Operator))

@@ -102,7 +102,7 @@ void GKernova::MoveSelectionAfter(GObject* reference) {
     SetModified(true);
 }
 
-void GKernova::SelectInBox(const GBox2& box, int mode) {
+void GKernova::SelectInBox(const GBox2& box, BoxSelectMode mode) {
     GRoot* root = LiveRoot();
     if (!root)
         return;
@@ -111,7 +111,7 @@ void GKernova::SelectInBox(const GBox2& box, int mode) {
     SelectionBox selectionBox;
     selectionBox.list = selection_.get();
     selectionBox.window = box;
-    selectionBox.mode = mode;
+    selectionBox.mode = static_cast<int>(mode);
     selectionBox.plane = ActivePlane() ? ActivePlane() : basePlane_;
     root->SelectInRect(selectionBox);
 }
@@ -161,12 +161,12 @@ bool GKernova::HealSelection() {
     return healed;
 }
 
-void GKernova::AlignSelection(int kind) {
+void GKernova::AlignSelection(AlignKind kind) {
     if (selection_->IsEmpty())
         return;
     BeginChange();
-    selection_->Align(kind);
+    selection_->Align(static_cast<int>(kind));
     SetModified(true);
     RegenerateAll();
-    Refresh(1, 0);
+    Refresh(RefreshKind::Select, 0);
 }

@@ -25,22 +25,22 @@ void BeginSelecting(GKernova& modeler, int mode, uint32_t baseFilter) {
     modeler.StartToolWithoutRepeat(mode);
     modeler.SetBasePickFilter(baseFilter, 0);
     modeler.ResetDragPickFilter();
-    modeler.SetDragSubMode(0);
+    modeler.SetDragSubMode(GDragMode::Move);
     modeler.SetDragBasePoint(gUndefinedPoint);
 }
 
 } // namespace
 
-void GKernova::SetDragSubMode(int mode) {
+void GKernova::SetDragSubMode(GDragMode mode) {
     dragSubMode_ = mode;
     ToolValues values = ToolValues::Empty();
     switch (mode) {
-    case 1:
+    case GDragMode::Rotate:
         values.lock[0] = 0;
         values.label[0] = gTextSnapRotate.Text();
         values.value[0] = 0.0;
         break;
-    case 2:
+    case GDragMode::Scale:
         values.lock[0] = 0;
         values.label[0] = gTextSnapScale.Text();
         values.value[0] = 1.0;
@@ -107,7 +107,7 @@ void GKernova::StartPlaneCreateTool() {
         plane->NewId(false);
         modeler.InsertObjectAfter(std::move(plane), nullptr);
         modeler.ModelBox();
-        modeler.Refresh(2, 0);
+        modeler.Refresh(RefreshKind::Plane, 0);
         modeler.StartPlaneTool();
         return 1;
     });
@@ -137,5 +137,5 @@ void GKernova::ViewAlongPlaneNormal() {
 void GKernova::Enter3DMode() {
     StartToolWithoutRepeat(toolMode_);
     SetActivePlane(nullptr);
-    Refresh(1, 0);
+    Refresh(RefreshKind::Select, 0);
 }

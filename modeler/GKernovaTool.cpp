@@ -55,6 +55,7 @@ void GKernova::ClearReferences() {
 }
 
 void GKernova::BeginTool(int mode) {
+    toolState_.reset();
     toolMode_ = mode & 0x0F;
     if (GRoot* root = LiveRoot())
         root->SetEmphasised(false);
@@ -89,7 +90,7 @@ void GKernova::BeginTool(int mode) {
     selection_->ClearChainContour();
     toolFlags_ = 0;
     clickCount_ = 0;
-    dragSubMode_ = 0;
+    dragSubMode_ = GDragMode::Move;
     gAbortRequested.store(0);
     dragBasePoint_ = gUndefinedPoint;
     hoverInfo_.Clear();
@@ -134,6 +135,9 @@ void GKernova::RestartTool() {
 }
 
 void GKernova::EndTool() {
+    // Dropped first, so that a mode-0 restart below makes a fresh one; a callback running this
+    // end keeps its own hold until it returns.
+    toolState_.reset();
     DeleteGuides();
     previewCallback_ = nullptr;
     overlayHook_ = nullptr;
@@ -155,7 +159,8 @@ void GKernova::EndTool() {
         toolValues_ = ToolValues::Empty();
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
-    Refresh(toolMode_, 0);
+    // The mode says what follows the tool; the document's refresh starts it.
+    Refresh(static_cast<RefreshKind>(toolMode_), 0);
     DrawToolOverlay();
     toolFlags_ |= 0x01;
     hoverInfo_.Clear();
@@ -208,7 +213,7 @@ bool GKernova::PromptValues(ToolValues&) {
 void GKernova::RefuseEntry(double x, double y) {
     if (toolEventHandler_) {
         StartSelectTool(1);
-        Refresh(1, 0);
+        Refresh(RefreshKind::Select, 0);
     } else {
         SelectLeftUp(x, y, 0);
     }
@@ -347,15 +352,6 @@ void GKernova::CallToolCallback(int click, int replay) {
 
 // ---- Tool values -----------------------------------------------------------------------------
 
-void GKernova::SetToolValues(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                             const std::string& label2, int32_t kind2, int32_t lock3,
-                             const std::string& label3, int32_t kind3, int32_t lock4,
-                             const std::string& label4, int32_t kind4, double value1, double value2,
-                             double value3, double value4) {
-    toolValues_ = ToolValuesMake(lock1, label1, kind1, lock2, label2, kind2, lock3, label3, kind3, lock4,
-                                 label4, kind4, value1, value2, value3, value4);
-}
-
 void GKernova::SyncAngleValue(int field, double& angle) {
     if (field < 1 || field > ToolValues::kFieldCount)
         return;
@@ -462,5 +458,5 @@ void GKernova::MakeCurrent() {
 void GKernova::EvaluateAndRefresh() {
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
-    Refresh(3, 0);
+    Refresh(RefreshKind::Evaluated, 0);
 }

@@ -13,6 +13,21 @@ ToolValues ToolValues::Empty() {
     return values;
 }
 
+ToolValues ToolValues::Make(std::initializer_list<ToolValueField> fields) {
+    ToolValues values = Empty();
+    size_t i = 0;
+    for (const ToolValueField& field : fields) {
+        if (i == kFieldCount)
+            break;
+        values.lock[i] = field.lock;
+        values.label[i] = field.label;
+        values.valueKind[i] = field.kind;
+        values.value[i] = field.value;
+        ++i;
+    }
+    return values;
+}
+
 void ToolValues::StoreEntered(const ToolValues& edited) {
     for (size_t i = 0; i < kFieldCount; ++i) {
         lock[i] = edited.lock[i];
@@ -33,18 +48,6 @@ void ToolValues::SetFreeValue(double newValue, int field) {
     const auto index = static_cast<size_t>(field - 1);
     if (lock[index] == 0)
         value[index] = newValue;
-}
-
-ToolValues ToolValuesMake(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                          const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
-                          int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4,
-                          double value1, double value2, double value3, double value4) {
-    ToolValues values;
-    values.lock = {lock1, lock2, lock3, lock4};
-    values.label = {label1, label2, label3, label4};
-    values.valueKind = {kind1, kind2, kind3, kind4};
-    values.value = {value1, value2, value3, value4};
-    return values;
 }
 
 // ---- InputPoint --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ class GKernova;
 // lock: 0 (or below) the value follows the mouse, 1 fixed by the user, 2 always fixed.
 // label: empty marks a field not in use. valueKind: 0 a whole number (stored rounded and
 // without sign), 1 a size (stored without sign), -1 any number.
+// One field of the running tool's values, as a starter offers it.
+struct ToolValueField {
+    int32_t lock = 0;
+    std::string label;
+    int32_t kind = -1;
+    double value = 0.0;
+};
+
 struct ToolValues {
     static constexpr int kFieldCount = 4;
     // The starters' convention for a field not in use.
@@ -31,6 +40,8 @@ struct ToolValues {
 
     // Four unused fields: lock 0, empty label, kind -1, value 1e8.
     static ToolValues Empty();
+    // The given fields from field 1 on; the rest unused as in Empty (at most four are taken).
+    static ToolValues Make(std::initializer_list<ToolValueField> fields);
     void Assign(const ToolValues& other) { *this = other; }
     void CopyFrom(const ToolValues& other) { *this = other; }
     // Takes the locks of the edited record; every field that is then not free takes the edited
@@ -41,12 +52,6 @@ struct ToolValues {
     void SetFreeValue(double newValue, int field);
     bool IsFree(int field) const { return lock[static_cast<size_t>(field - 1)] <= 0; }
 };
-
-// Builds a record field by field.
-ToolValues ToolValuesMake(int32_t lock1, const std::string& label1, int32_t kind1, int32_t lock2,
-                          const std::string& label2, int32_t kind2, int32_t lock3, const std::string& label3,
-                          int32_t kind3, int32_t lock4, const std::string& label4, int32_t kind4,
-                          double value1, double value2, double value3, double value4);
 
 // The value a tool callback receives, built from one pick hit. Objects are passed by id: a
 // tool looks them up with GKernova::FindObjectById, so an input point kept across an undo or a

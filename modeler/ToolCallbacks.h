@@ -4,11 +4,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class GDevice;
 class GKernova;
 struct InputPoint;
+
+// The run state of an interactive tool: what one run clicked, derived and reached. The starter
+// makes it through GKernova::MakeToolState after BeginTool; the container owns it and drops it
+// when the tool ends or another begins, so a new run never sees an old one's points. The
+// callbacks hold it weakly (ToolStateCallback) and do nothing once it is gone.
+class ToolRunState {
+public:
+    virtual ~ToolRunState() = default;
+};
 
 // A click of the running tool: the input point, the click number (1, 2, ...) and the replay
 // flag (0 a new point, 1 the current click again after its values were edited).
@@ -43,3 +53,16 @@ MouseHandlerSet& SelectionModeHandlers();
 MouseHandlerSet& ToolModeHandlers();
 MouseHandlerSet MakeSelectionModeHandlers();
 MouseHandlerSet MakeToolModeHandlers();
+
+// The callback `fn(state, args...)` over the run state, as a callback of the framework's kind:
+// it holds the state weakly, so a callback left installed after its run ended does nothing
+// (returning a default result) instead of reaching a dropped state. `fn` receives the state as
+// a shared pointer, from which it can make the callbacks of the run's next phase.
+template <class State, class Fn> auto ToolStateCallback(const std::shared_ptr<State>& state, Fn fn) {
+    return [weak = std::weak_ptr<State>(state), fn](auto&&... args) {
+        using Result = decltype(fn(std::declval<const std::shared_ptr<State>&>(), args...));
+        if (const std::shared_ptr<State> locked = weak.lock())
+            return fn(locked, args...);
+        return Result();
+    };
+}

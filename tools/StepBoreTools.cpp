@@ -18,18 +18,23 @@
 #include "tools/CreationToolStart.h"
 #include "tools/DrawingToolTexts.h"
 
-GeoVec3 gStepToolFirstCentre;
-GeoVec3 gStepToolSecondCentre;
 double gStepToolAngle = 0.0;
 double gStepToolDistance = 0.0;
 double gStepToolInnerDiameter = 0.0;
 double gStepToolOuterDiameter = 0.0;
 
-namespace {
+StepToolRun::StepToolRun()
+    : angle(gStepToolAngle), distance(gStepToolDistance), innerDiameter(gStepToolInnerDiameter),
+      outerDiameter(gStepToolOuterDiameter) {}
 
-// The last radius point clicked and the last cursor position of the previews.
-GeoVec3 gStepToolRadiusPoint;
-GeoVec3 gStepToolCursor;
+StepToolRun::~StepToolRun() {
+    gStepToolAngle = angle;
+    gStepToolDistance = distance;
+    gStepToolInnerDiameter = innerDiameter;
+    gStepToolOuterDiameter = outerDiameter;
+}
+
+namespace {
 
 // Tool value fields of the two-centre tool, and the bits of the fixed ones.
 constexpr int kSlotAngleField = 1;
@@ -54,8 +59,8 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 enum class SlotPhase { Start, Centre2, Radius1, Radius2 };
 
-// The fixed values of the tool into the globals; returns their bits.
-int TakeFixedSlotValues(GKernova& modeler) {
+// The fixed values of the tool into the run; returns their bits.
+int TakeFixedSlotValues(StepToolRun& run, GKernova& modeler) {
     const ToolValues& values = modeler.CurrentToolValues();
     int fixed = 0;
     const auto take = [&](int field, int bit, double& variable) {
@@ -64,96 +69,102 @@ int TakeFixedSlotValues(GKernova& modeler) {
         variable = values.value[static_cast<size_t>(field - 1)];
         fixed |= bit;
     };
-    take(kSlotAngleField, kSlotAngleFixed, gStepToolAngle);
-    take(kSlotDistanceField, kSlotDistanceFixed, gStepToolDistance);
-    take(kSlotInnerField, kSlotInnerFixed, gStepToolInnerDiameter);
-    take(kSlotOuterField, kSlotOuterFixed, gStepToolOuterDiameter);
+    take(kSlotAngleField, kSlotAngleFixed, run.angle);
+    take(kSlotDistanceField, kSlotDistanceFixed, run.distance);
+    take(kSlotInnerField, kSlotInnerFixed, run.innerDiameter);
+    take(kSlotOuterField, kSlotOuterFixed, run.outerDiameter);
     return fixed;
 }
 
 // Free fields show the computed values, fixed ones replace them.
-void ApplySlotLocks(GKernova& modeler) {
-    modeler.SyncValue(kSlotAngleField, gStepToolAngle);
-    modeler.SyncValue(kSlotDistanceField, gStepToolDistance);
-    modeler.SyncValue(kSlotInnerField, gStepToolInnerDiameter);
-    modeler.SyncValue(kSlotOuterField, gStepToolOuterDiameter);
+void ApplySlotLocks(StepToolRun& run, GKernova& modeler) {
+    modeler.SyncValue(kSlotAngleField, run.angle);
+    modeler.SyncValue(kSlotDistanceField, run.distance);
+    modeler.SyncValue(kSlotInnerField, run.innerDiameter);
+    modeler.SyncValue(kSlotOuterField, run.outerDiameter);
 }
 
 // The second centre at the base line's angle and length from the first.
-void PlaceSecondCentre() {
-    const double angle = gStepToolAngle / kDegreesPerRadian;
-    gStepToolSecondCentre =
-        gStepToolFirstCentre + GeoVec3{std::cos(angle), std::sin(angle), 0.0} * gStepToolDistance;
+void PlaceSecondCentre(StepToolRun& run) {
+    const double angle = run.angle / kDegreesPerRadian;
+    run.secondCentre = run.firstCentre + GeoVec3{std::cos(angle), std::sin(angle), 0.0} * run.distance;
 }
 
 // Twice the distance from the point to the base line: a diameter whose circle passes the point.
-double DiameterToBaseLine(const GeoVec3& point) {
-    return 2.0 * GeoSegMakeLine(gStepToolFirstCentre, gStepToolSecondCentre).DistanceTo(point);
+double DiameterToBaseLine(const StepToolRun& run, const GeoVec3& point) {
+    return 2.0 * GeoSegMakeLine(run.firstCentre, run.secondCentre).DistanceTo(point);
 }
 
-void UpdateSlot(GKernova& modeler, SlotPhase phase, const GeoVec3& cursor) {
-    gStepToolCursor = cursor;
+void UpdateSlot(StepToolRun& run, GKernova& modeler, SlotPhase phase, const GeoVec3& cursor) {
+    run.cursor = cursor;
     switch (phase) {
     case SlotPhase::Start:
-        gStepToolFirstCentre = gStepToolSecondCentre = gStepToolRadiusPoint = cursor;
-        gStepToolAngle = gStepToolDistance = 0.0;
-        gStepToolInnerDiameter = gStepToolOuterDiameter = 0.0;
+        run.firstCentre = run.secondCentre = run.radiusPoint = cursor;
+        run.angle = run.distance = 0.0;
+        run.innerDiameter = run.outerDiameter = 0.0;
         break;
     case SlotPhase::Centre2: {
-        gStepToolSecondCentre = gStepToolRadiusPoint = cursor;
-        gStepToolInnerDiameter = gStepToolOuterDiameter = 0.0;
-        const GeoVec3 d = cursor - gStepToolFirstCentre;
-        gStepToolDistance = GeoVec3Length(d);
+        run.secondCentre = run.radiusPoint = cursor;
+        run.innerDiameter = run.outerDiameter = 0.0;
+        const GeoVec3 d = cursor - run.firstCentre;
+        run.distance = GeoVec3Length(d);
         // Straight down reads 270 degrees, not -90: the angle of a vertical line is taken
         // from the sign of its y.
-        gStepToolAngle = GeoAngleOf(d.y, d.x) * kDegreesPerRadian;
+        run.angle = GeoAngleOf(d.y, d.x) * kDegreesPerRadian;
         break;
     }
     case SlotPhase::Radius1:
-        gStepToolInnerDiameter = gStepToolOuterDiameter = DiameterToBaseLine(cursor);
+        run.innerDiameter = run.outerDiameter = DiameterToBaseLine(run, cursor);
         break;
     case SlotPhase::Radius2:
-        gStepToolOuterDiameter = DiameterToBaseLine(cursor);
+        run.outerDiameter = DiameterToBaseLine(run, cursor);
         break;
     }
-    ApplySlotLocks(modeler);
-    PlaceSecondCentre();
+    ApplySlotLocks(run, modeler);
+    PlaceSecondCentre(run);
 }
 
-void PreviewSlot(GKernova& modeler, SlotPhase phase, const InputPoint& input, GDevice* device) {
+void PreviewSlot(StepToolRun& run, GKernova& modeler, SlotPhase phase, const InputPoint& input,
+                 GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    UpdateSlot(modeler, phase, input.position);
+    UpdateSlot(run, modeler, phase, input.position);
     if (device)
-        StepBorePreviewDraw(gStepToolSecondCentre, gStepToolOuterDiameter / 2.0, gStepToolInnerDiameter / 2.0,
-                            *device);
+        StepBorePreviewDraw(run, run.secondCentre, run.outerDiameter / 2.0, run.innerDiameter / 2.0, *device);
+}
+
+// The slot preview of the phase as the running tool's preview callback, holding the run.
+ToolPreviewFn SlotPreview(const std::shared_ptr<StepToolRun>& run, SlotPhase phase) {
+    return ToolStateCallback(
+        run, [phase](const std::shared_ptr<StepToolRun>& state, GKernova& modeler, const InputPoint& input,
+                     GDevice* device) { PreviewSlot(*state, modeler, phase, input, device); });
 }
 
 // The guide of a fixed angle or, failing that, of a fixed distance at the first centre.
-void AddFixedValueGuide(GKernova& modeler, int fixed) {
+void AddFixedValueGuide(const StepToolRun& run, GKernova& modeler, int fixed) {
     if (fixed & kSlotAngleFixed) {
-        const double angle = gStepToolAngle / kDegreesPerRadian;
-        const std::string label = FormatDouble(gStepToolAngle) + "\xC2\xB0";
+        const double angle = run.angle / kDegreesPerRadian;
+        const std::string label = FormatDouble(run.angle) + "\xC2\xB0";
         if (GGuideList* guides = modeler.EnsureGuideList())
-            guides->AddStraight(gStepToolFirstCentre, GeoVec3{std::cos(angle), std::sin(angle), 0.0}, label);
+            guides->AddStraight(run.firstCentre, GeoVec3{std::cos(angle), std::sin(angle), 0.0}, label);
         modeler.RefreshGuides();
     } else if (fixed & kSlotDistanceFixed) {
-        modeler.AddGuideCircle(gStepToolDistance, gStepToolFirstCentre,
-                               std::string(gTextNumericRadius.Text()) + FormatDouble(gStepToolDistance));
+        modeler.AddGuideCircle(run.distance, run.firstCentre,
+                               std::string(gTextNumericRadius.Text()) + FormatDouble(run.distance));
     }
 }
 
-bool BothDiametersVanish() {
+bool BothDiametersVanish(const StepToolRun& run) {
     const double fine = GeoFineTolerance();
-    return std::fabs(gStepToolInnerDiameter) < fine && std::fabs(gStepToolOuterDiameter) < fine;
+    return std::fabs(run.innerDiameter) < fine && std::fabs(run.outerDiameter) < fine;
 }
 
 // Adds the bore between the two centres as one change and ends the tool; nothing is made for
 // coincident centres or without any diameter. True when the tool ended.
-bool FinishSlot(GKernova& modeler, int click) {
-    if (!GeoVec3Equal(gStepToolFirstCentre, gStepToolSecondCentre) && !BothDiametersVanish()) {
-        GStepBore bore(gStepToolFirstCentre, gStepToolSecondCentre, gStepToolInnerDiameter / 2.0,
-                       gStepToolOuterDiameter / 2.0, {});
+bool FinishSlot(const StepToolRun& run, GKernova& modeler, int click) {
+    if (!GeoVec3Equal(run.firstCentre, run.secondCentre) && !BothDiametersVanish(run)) {
+        GStepBore bore(run.firstCentre, run.secondCentre, run.innerDiameter / 2.0, run.outerDiameter / 2.0,
+                       {});
         modeler.BeginChange();
         modeler.AddObject(bore.CloneWithNewId(false));
         modeler.EndTool();
@@ -170,92 +181,91 @@ bool FinishSlot(GKernova& modeler, int click) {
 
 enum class BorePhase { Start, Radius1, Radius2 };
 
-int TakeFixedBoreValues(GKernova& modeler) {
+int TakeFixedBoreValues(StepToolRun& run, GKernova& modeler) {
     const ToolValues& values = modeler.CurrentToolValues();
     int fixed = 0;
     if (!values.IsFree(kBoreInnerField)) {
-        gStepToolInnerDiameter = values.value[kBoreInnerField - 1];
+        run.innerDiameter = values.value[kBoreInnerField - 1];
         fixed |= kBoreInnerFixed;
     }
     if (!values.IsFree(kBoreOuterField)) {
-        gStepToolOuterDiameter = values.value[kBoreOuterField - 1];
+        run.outerDiameter = values.value[kBoreOuterField - 1];
         fixed |= kBoreOuterFixed;
     }
     return fixed;
 }
 
-void UpdateBore(GKernova& modeler, BorePhase phase, const GeoVec3& cursor) {
-    gStepToolCursor = cursor;
-    const double diameter = 2.0 * GeoVec3Distance(gStepToolFirstCentre, cursor);
+void UpdateBore(StepToolRun& run, GKernova& modeler, BorePhase phase, const GeoVec3& cursor) {
+    run.cursor = cursor;
+    const double diameter = 2.0 * GeoVec3Distance(run.firstCentre, cursor);
     switch (phase) {
     case BorePhase::Start:
-        gStepToolFirstCentre = gStepToolSecondCentre = gStepToolRadiusPoint = cursor;
-        gStepToolInnerDiameter = gStepToolOuterDiameter = 0.0;
+        run.firstCentre = run.secondCentre = run.radiusPoint = cursor;
+        run.innerDiameter = run.outerDiameter = 0.0;
         break;
     case BorePhase::Radius1:
-        gStepToolInnerDiameter = gStepToolOuterDiameter = diameter;
+        run.innerDiameter = run.outerDiameter = diameter;
         break;
     case BorePhase::Radius2:
-        gStepToolOuterDiameter = diameter;
+        run.outerDiameter = diameter;
         break;
     }
-    modeler.SyncValue(kBoreInnerField, gStepToolInnerDiameter);
-    modeler.SyncValue(kBoreOuterField, gStepToolOuterDiameter);
+    modeler.SyncValue(kBoreInnerField, run.innerDiameter);
+    modeler.SyncValue(kBoreOuterField, run.outerDiameter);
 }
 
-void PreviewBore(GKernova& modeler, BorePhase phase, const InputPoint& input, GDevice* device) {
+void PreviewBore(StepToolRun& run, GKernova& modeler, BorePhase phase, const InputPoint& input,
+                 GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    UpdateBore(modeler, phase, input.position);
+    UpdateBore(run, modeler, phase, input.position);
     if (device)
-        StepBorePreviewDraw(gStepToolFirstCentre, gStepToolOuterDiameter / 2.0, gStepToolInnerDiameter / 2.0,
-                            *device);
+        StepBorePreviewDraw(run, run.firstCentre, run.outerDiameter / 2.0, run.innerDiameter / 2.0, *device);
 }
 
-void FinishBore(GKernova& modeler) {
-    if (!BothDiametersVanish()) {
-        GStepBore bore(gStepToolFirstCentre, gStepToolFirstCentre, std::fabs(gStepToolInnerDiameter) / 2.0,
-                       std::fabs(gStepToolOuterDiameter) / 2.0, {});
+ToolPreviewFn BorePreview(const std::shared_ptr<StepToolRun>& run, BorePhase phase) {
+    return ToolStateCallback(
+        run, [phase](const std::shared_ptr<StepToolRun>& state, GKernova& modeler, const InputPoint& input,
+                     GDevice* device) { PreviewBore(*state, modeler, phase, input, device); });
+}
+
+void FinishBore(const StepToolRun& run, GKernova& modeler) {
+    if (!BothDiametersVanish(run)) {
+        GStepBore bore(run.firstCentre, run.firstCentre, std::fabs(run.innerDiameter) / 2.0,
+                       std::fabs(run.outerDiameter) / 2.0, {});
         modeler.BeginChange();
         modeler.AddObject(bore.CloneWithNewId(false));
     }
     modeler.EndTool();
 }
 
-} // namespace
-
-void StepBorePreviewDraw(const GeoVec3& centre, double radiusA, double radiusB, GDevice& device) {
-    GDeviceSetPreviewPen(device, static_cast<int>(DrawStyleKind::Segment));
-    GStepBore preview(gStepToolFirstCentre, centre, radiusA, radiusB, " ");
-    preview.Draw(device);
+// The previews of the running tool's run, for callers outside the run's own callbacks.
+void PreviewRunningSlot(GKernova& modeler, SlotPhase phase, const InputPoint& input, GDevice* device) {
+    if (const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>())
+        PreviewSlot(*run, modeler, phase, input, device);
 }
 
-// ---- Two centres ------------------------------------------------------------------------------
-
-int StartStepSlotTool(GKernova& modeler, int mode) {
-    BeginCreationTool(modeler, mode, StartStepSlotTool, StepSlotToolEvent);
-    modeler.SetToolValues(
-        0, std::string(gTextNumericAngle.Text()), -1, 0, std::string(gTextNumericDistance.Text()), 1, 0,
-        std::string(gTextNumericDiamIn.Text()), 1, 0, std::string(gTextNumericDiamOut.Text()), 1,
-        gStepToolAngle, gStepToolDistance, gStepToolInnerDiameter, gStepToolOuterDiameter);
-    InstallPreview(modeler, StepSlotPreviewStart);
-    modeler.SetPickFilter(4095, 0);
-    modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
-    return 1;
+void PreviewRunningBore(GKernova& modeler, BorePhase phase, const InputPoint& input, GDevice* device) {
+    if (const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>())
+        PreviewBore(*run, modeler, phase, input, device);
 }
 
-int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
-    const int fixed = TakeFixedSlotValues(modeler);
+// ---- The clicks -------------------------------------------------------------------------------
+
+int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
+              int click, int replay) {
+    StepToolRun& run = *shared;
+    const int fixed = TakeFixedSlotValues(run, modeler);
     const GeoVec3 point = input.position;
     switch (click) {
     case 1:
-        UpdateSlot(modeler, SlotPhase::Start, point);
-        AddFixedValueGuide(modeler, fixed);
+        UpdateSlot(run, modeler, SlotPhase::Start, point);
+        AddFixedValueGuide(run, modeler, fixed);
         if (!replay) {
-            modeler.SetReferencePoint(gStepToolFirstCentre);
-            GEditGuideContext context{&modeler, nullptr, gStepToolFirstCentre};
+            modeler.SetReferencePoint(run.firstCentre);
+            GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
-            modeler.SetToolPreviewCallback(StepSlotPreviewCentre2);
+            modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Centre2));
             if (fixed != kSlotAllFixed)
                 modeler.SetToolTextCallback(ToolTextLengthAngle);
             modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
@@ -266,8 +276,8 @@ int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int
     case 2:
         if (replay)
             return 1;
-        UpdateSlot(modeler, SlotPhase::Centre2, point);
-        modeler.SetToolPreviewCallback(StepSlotPreviewRadius1);
+        UpdateSlot(run, modeler, SlotPhase::Centre2, point);
+        modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius1));
         modeler.SetToolTextCallback(ToolTextRadius);
         modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         // Only both diameters fixed spare the radius clicks: with one of them fixed the radius
@@ -278,9 +288,9 @@ int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int
     case 3:
         if (replay)
             return 1;
-        gStepToolRadiusPoint = point;
-        UpdateSlot(modeler, SlotPhase::Radius1, point);
-        modeler.SetToolPreviewCallback(StepSlotPreviewRadius2);
+        run.radiusPoint = point;
+        UpdateSlot(run, modeler, SlotPhase::Radius1, point);
+        modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius2));
         modeler.SetToolTextCallback(ToolTextRadius);
         modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kSlotInnerFixed))
@@ -290,54 +300,26 @@ int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int
         if (replay)
             return 1;
         if (click == 4)
-            UpdateSlot(modeler, SlotPhase::Radius2, point);
+            UpdateSlot(run, modeler, SlotPhase::Radius2, point);
         break;
     }
-    FinishSlot(modeler, click);
+    FinishSlot(run, modeler, click);
     return 1;
 }
 
-void StepSlotPreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewSlot(modeler, SlotPhase::Start, input, device);
-}
-
-void StepSlotPreviewCentre2(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewSlot(modeler, SlotPhase::Centre2, input, device);
-}
-
-void StepSlotPreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewSlot(modeler, SlotPhase::Radius1, input, device);
-}
-
-void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewSlot(modeler, SlotPhase::Radius2, input, device);
-}
-
-// ---- One centre -------------------------------------------------------------------------------
-
-int StartStepBoreTool(GKernova& modeler, int mode) {
-    BeginCreationTool(modeler, mode, StartStepBoreTool, StepBoreToolEvent);
-    modeler.SetToolValues(0, std::string(gTextNumericDiamIn.Text()), 1, 0,
-                          std::string(gTextNumericDiamOut.Text()), 1, 0, {}, -1, 0, {}, -1,
-                          gStepToolInnerDiameter, gStepToolOuterDiameter, ToolValues::kUnusedValue,
-                          ToolValues::kUnusedValue);
-    InstallPreview(modeler, StepBorePreviewStart);
-    modeler.SetPickFilter(4095, 0);
-    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
-    return 1;
-}
-
-int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
-    const int fixed = TakeFixedBoreValues(modeler);
+int BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
+              int click, int replay) {
+    StepToolRun& run = *shared;
+    const int fixed = TakeFixedBoreValues(run, modeler);
     const GeoVec3 point = input.position;
     switch (click) {
     case 1:
-        UpdateBore(modeler, BorePhase::Start, point);
+        UpdateBore(run, modeler, BorePhase::Start, point);
         if (!replay) {
-            modeler.SetReferencePoint(gStepToolFirstCentre);
-            GEditGuideContext context{&modeler, nullptr, gStepToolFirstCentre};
+            modeler.SetReferencePoint(run.firstCentre);
+            GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
-            modeler.SetToolPreviewCallback(StepBorePreviewRadius1);
+            modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius1));
             modeler.SetToolTextCallback(ToolTextRadius);
             modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
@@ -347,9 +329,9 @@ int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int
     case 2:
         if (replay)
             return 1;
-        gStepToolSecondCentre = point;
-        UpdateBore(modeler, BorePhase::Radius1, point);
-        modeler.SetToolPreviewCallback(StepBorePreviewRadius2);
+        run.secondCentre = point;
+        UpdateBore(run, modeler, BorePhase::Radius1, point);
+        modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius2));
         modeler.SetToolTextCallback(ToolTextRadius);
         modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kBoreOuterFixed))
@@ -359,21 +341,90 @@ int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int
         if (replay)
             return 1;
         if (click == 3)
-            UpdateBore(modeler, BorePhase::Radius2, point);
+            UpdateBore(run, modeler, BorePhase::Radius2, point);
         break;
     }
-    FinishBore(modeler);
+    FinishBore(run, modeler);
     return 1;
 }
 
+} // namespace
+
+void StepBorePreviewDraw(const StepToolRun& run, const GeoVec3& centre, double radiusA, double radiusB,
+                         GDevice& device) {
+    GDeviceSetPreviewPen(device, static_cast<int>(DrawStyleKind::Segment));
+    GStepBore preview(run.firstCentre, centre, radiusA, radiusB, " ");
+    preview.Draw(device);
+}
+
+// ---- Two centres ------------------------------------------------------------------------------
+
+int StartStepSlotTool(GKernova& modeler, int mode) {
+    BeginCreationTool(modeler, mode, StartStepSlotTool);
+    const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
+    modeler.SetToolEventCallback(ToolStateCallback(run, SlotEvent));
+    modeler.SetToolValues(ToolValues::Make({
+        {0, std::string(gTextNumericAngle.Text()), -1, run->angle},
+        {0, std::string(gTextNumericDistance.Text()), 1, run->distance},
+        {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
+        {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
+    }));
+    InstallPreview(modeler, SlotPreview(run, SlotPhase::Start));
+    modeler.SetPickFilter(4095, 0);
+    modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
+    return 1;
+}
+
+int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
+    const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
+    return run ? SlotEvent(run, modeler, input, click, replay) : 0;
+}
+
+void StepSlotPreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    PreviewRunningSlot(modeler, SlotPhase::Start, input, device);
+}
+
+void StepSlotPreviewCentre2(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    PreviewRunningSlot(modeler, SlotPhase::Centre2, input, device);
+}
+
+void StepSlotPreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    PreviewRunningSlot(modeler, SlotPhase::Radius1, input, device);
+}
+
+void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    PreviewRunningSlot(modeler, SlotPhase::Radius2, input, device);
+}
+
+// ---- One centre -------------------------------------------------------------------------------
+
+int StartStepBoreTool(GKernova& modeler, int mode) {
+    BeginCreationTool(modeler, mode, StartStepBoreTool);
+    const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
+    modeler.SetToolEventCallback(ToolStateCallback(run, BoreEvent));
+    modeler.SetToolValues(ToolValues::Make({
+        {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
+        {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
+    }));
+    InstallPreview(modeler, BorePreview(run, BorePhase::Start));
+    modeler.SetPickFilter(4095, 0);
+    modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
+    return 1;
+}
+
+int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
+    const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
+    return run ? BoreEvent(run, modeler, input, click, replay) : 0;
+}
+
 void StepBorePreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewBore(modeler, BorePhase::Start, input, device);
+    PreviewRunningBore(modeler, BorePhase::Start, input, device);
 }
 
 void StepBorePreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewBore(modeler, BorePhase::Radius1, input, device);
+    PreviewRunningBore(modeler, BorePhase::Radius1, input, device);
 }
 
 void StepBorePreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice* device) {
-    PreviewBore(modeler, BorePhase::Radius2, input, device);
+    PreviewRunningBore(modeler, BorePhase::Radius2, input, device);
 }

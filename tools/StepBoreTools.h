@@ -1,21 +1,43 @@
 // The interactive tools that create stepped bores: between two centres (a counterbored slot)
-// and about one centre (a counterbored hole). Both share the values below, kept between runs,
-// so that the next start of either tool sees the last ones.
+// and about one centre (a counterbored hole). Each run keeps its points and values in its own
+// StepToolRun; only the four values below outlive it, so that the next start of either tool
+// shows the last ones.
 #pragma once
 
 #include "kernel/GeoVec3.h"
 #include "modeler/GKernova.h"
 
-// The two centres of the bore being made.
-extern GeoVec3 gStepToolFirstCentre;
-extern GeoVec3 gStepToolSecondCentre;
-// Direction (degrees) and length of the base line from the first to the second centre.
+// The values a run ended with, offered by the next start: the base line's direction (degrees)
+// and length and the two diameters.
 extern double gStepToolAngle;
 extern double gStepToolDistance;
-// The two diameters; the bore takes the smaller half as its inner radius, the larger as its
-// outer radius, whichever was given first.
 extern double gStepToolInnerDiameter;
 extern double gStepToolOuterDiameter;
+
+// One run of either stepped-bore tool, made by its starter and dropped when the tool ends.
+struct StepToolRun : ToolRunState {
+    // The two centres of the bore being made (the one-centre tool uses the first).
+    GeoVec3 firstCentre;
+    GeoVec3 secondCentre;
+    // Direction (degrees) and length of the base line from the first to the second centre.
+    double angle = 0.0;
+    double distance = 0.0;
+    // The two diameters; the bore takes the smaller half as its inner radius, the larger as
+    // its outer radius, whichever was given first.
+    double innerDiameter = 0.0;
+    double outerDiameter = 0.0;
+    // The last radius point clicked and the last cursor position of the previews.
+    GeoVec3 radiusPoint;
+    GeoVec3 cursor;
+
+    StepToolRun();
+    // Hands the four values to the next start.
+    ~StepToolRun() override;
+    StepToolRun(const StepToolRun&) = delete;
+    StepToolRun& operator=(const StepToolRun&) = delete;
+};
+
+// The previews below work on the running tool's StepToolRun and do nothing without one.
 
 // ---- Two centres ---------------------------------------------------------------------------
 // Clicks: the first centre, the second centre, a point at the inner radius from the base line,
@@ -39,6 +61,7 @@ void StepBorePreviewStart(GKernova& modeler, const InputPoint& input, GDevice* d
 void StepBorePreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device);
 void StepBorePreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice* device);
 
-// The rubber band of both tools: a stepped bore from the first centre to the given centre with
-// the two radii, in the preview pen of the segment kind.
-void StepBorePreviewDraw(const GeoVec3& centre, double radiusA, double radiusB, GDevice& device);
+// The rubber band of both tools: a stepped bore from the run's first centre to the given centre
+// with the two radii, in the preview pen of the segment kind.
+void StepBorePreviewDraw(const StepToolRun& run, const GeoVec3& centre, double radiusA, double radiusB,
+                         GDevice& device);

@@ -25,11 +25,12 @@ void TakeFixedThreadValues(const GKernova& modeler) {
 } // namespace
 
 int StartThreadTool(GKernova& modeler, int mode) {
-    BeginCreationTool(modeler, mode, StartThreadTool, ThreadToolEvent);
-    modeler.SetToolValues(0, std::string(gTextNumericDiameter.Text()), 1, 0,
-                          std::string(gTextNumericPitch.Text()), 1, 0, {}, -1, 0, {}, -1, gThreadToolDiameter,
-                          static_cast<double>(gThreadToolPitch), ToolValues::kUnusedValue,
-                          ToolValues::kUnusedValue);
+    BeginCreationTool(modeler, mode, StartThreadTool);
+    modeler.SetToolEventCallback(ThreadToolEvent);
+    modeler.SetToolValues(ToolValues::Make({
+        {0, std::string(gTextNumericDiameter.Text()), 1, gThreadToolDiameter},
+        {0, std::string(gTextNumericPitch.Text()), 1, static_cast<double>(gThreadToolPitch)},
+    }));
     InstallPreview(modeler, ThreadToolPreview);
     modeler.SetPickFilter(4095, 0);
     modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));

@@ -158,23 +158,25 @@ TEST_F(Dragging, RotateAndScaleSubModesTurnAndScaleAboutTheBasePoint) {
     enum class How { Drag, TypedPress, RightClick };
     struct Case {
         const char* what;
-        int subMode;
+        GDragMode subMode;
         How how;
         double value;
         GeoVec3 release;
         GeoVec3 end;
     };
     const Case cases[] = {
-        {"dragged a quarter turn", 1, How::Drag, 0.0, P(0, 50), P(0, 50)},
-        {"dragged to twice the size", 2, How::Drag, 0.0, P(100, 0), P(100, 0)},
-        {"dragged to half the size", 2, How::Drag, 0.0, P(25, 0), P(25, 0)},
-        {"typed 90 degrees", 1, How::TypedPress, 90.0, P(25, 0), P(0, 50)},
-        {"typed factor 3", 2, How::TypedPress, 3.0, P(25, 0), P(150, 0)},
-        {"right click, -90 degrees", 1, How::RightClick, -90.0, P(300, 300), P(0, -50)},
-        {"right click, a negative factor scales by its size", 2, How::RightClick, -2.0, P(300, 300),
-         P(100, 0)},
-        {"right click, a zero angle changes nothing", 1, How::RightClick, 0.0, P(300, 300), P(50, 0)},
-        {"right click, a factor of one changes nothing", 2, How::RightClick, 1.0, P(300, 300), P(50, 0)},
+        {"dragged a quarter turn", GDragMode::Rotate, How::Drag, 0.0, P(0, 50), P(0, 50)},
+        {"dragged to twice the size", GDragMode::Scale, How::Drag, 0.0, P(100, 0), P(100, 0)},
+        {"dragged to half the size", GDragMode::Scale, How::Drag, 0.0, P(25, 0), P(25, 0)},
+        {"typed 90 degrees", GDragMode::Rotate, How::TypedPress, 90.0, P(25, 0), P(0, 50)},
+        {"typed factor 3", GDragMode::Scale, How::TypedPress, 3.0, P(25, 0), P(150, 0)},
+        {"right click, -90 degrees", GDragMode::Rotate, How::RightClick, -90.0, P(300, 300), P(0, -50)},
+        {"right click, a negative factor scales by its size", GDragMode::Scale, How::RightClick, -2.0,
+         P(300, 300), P(100, 0)},
+        {"right click, a zero angle changes nothing", GDragMode::Rotate, How::RightClick, 0.0, P(300, 300),
+         P(50, 0)},
+        {"right click, a factor of one changes nothing", GDragMode::Scale, How::RightClick, 1.0, P(300, 300),
+         P(50, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,7 +66,7 @@ TEST(GSelectList, AlignCentresHorizontallyWithoutVerticalMoves) {
     GObject* third = AddLine(model, {-30, -5, 0}, {-10, -9, 0}, "third");
     for (GObject* object : {first, second, third})
         model.Selection().SetSelected(object, 1, nullptr);
-    model.AlignSelection(1);
+    model.AlignSelection(AlignKind::HorizontalCentres);
     for (GObject* object : {second, third}) {
         SCOPED_TRACE(object->Name());
         const GBox2 box = object->GetBox2D();

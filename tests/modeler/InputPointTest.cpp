@@ -91,7 +91,8 @@ TEST(HitList, KeepUpToAndRemoveInGroup) {
 }
 
 TEST(ToolValues, StoreEnteredNormalisesFixedFieldsByKind) {
-    ToolValues values = ToolValuesMake(0, "n", 0, 0, "size", 1, 0, "any", -1, 0, "free", -1, 1, 1, 1, 7);
+    ToolValues values =
+        ToolValues::Make({{0, "n", 0, 1}, {0, "size", 1, 1}, {0, "any", -1, 1}, {0, "free", -1, 7}});
     ToolValues edited = values;
     edited.lock = {1, 1, 2, 0};
     edited.value = {-2.6, -2.6, -2.6, -2.6};
@@ -105,7 +106,7 @@ TEST(ToolValues, StoreEnteredNormalisesFixedFieldsByKind) {
 }
 
 TEST(ToolValues, SetFreeValueLeavesFixedFields) {
-    ToolValues values = ToolValuesMake(0, "a", -1, 1, "b", -1, 0, "", -1, 0, "", -1, 1, 2, 3, 4);
+    ToolValues values = ToolValues::Make({{0, "a", -1, 1}, {1, "b", -1, 2}, {0, "", -1, 3}, {0, "", -1, 4}});
     values.SetFreeValue(10.0, 1);
     values.SetFreeValue(20.0, 2);
     values.SetFreeValue(30.0, 5);

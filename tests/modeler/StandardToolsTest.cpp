@@ -25,10 +25,10 @@ GeoVec3 P(double x, double y) {
 // kind 2 the plane tool.
 class DocumentLikeModel : public GKernova {
 public:
-    void Refresh(int kind, int64_t) override {
-        if (kind == 1)
+    void Refresh(RefreshKind kind, int64_t) override {
+        if (kind == RefreshKind::Select)
             StartSelectTool(1);
-        else if (kind == 2)
+        else if (kind == RefreshKind::Plane)
             StartPlaneTool();
     }
 };
@@ -58,14 +58,14 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         GKernova model;
-        model.SetDragSubMode(2);
+        model.SetDragSubMode(GDragMode::Scale);
         model.SetDragBasePoint(P(1, 2));
         row.start(model);
         EXPECT_EQ(model.ToolMode(), 1);
         EXPECT_EQ(model.BasePickFilter(), row.baseFilter);
         EXPECT_EQ(model.PickFilter(), row.filter);
         EXPECT_EQ(model.DragPickFilter(), 4095u);
-        EXPECT_EQ(model.DragSubMode(), 0);
+        EXPECT_EQ(model.DragSubMode(), GDragMode::Move);
         EXPECT_FALSE(GeoVec3IsValid(model.DragBasePoint()));
         EXPECT_FALSE(model.IsDragPending());
         const ToolValues& values = model.CurrentToolValues();

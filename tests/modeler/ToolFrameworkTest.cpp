@@ -27,7 +27,7 @@ struct LineTool {
                 m.FinishWithObject(std::make_unique<GLine>(gOrigin, gUnitX, "made"));
                 return 0;
             });
-            modeler.SetToolValues(0, "Length", 1, 0, "Angle", -1, 0, "", -1, 0, "", -1, 10.0, 0.0, 1e8, 1e8);
+            modeler.SetToolValues(ToolValues::Make({{0, "Length", 1, 10.0}, {0, "Angle", -1, 0.0}}));
             modeler.ShowPrompt("point");
             return 0;
         };
@@ -109,7 +109,8 @@ TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
 
 TEST(ToolValuesSync, AngleFieldsConvertBetweenDegreesAndRadians) {
     GKernova model;
-    model.SetToolValues(0, "Angle", -1, 1, "Fixed", -1, 0, "", -1, 0, "", -1, 0.0, 90.0, 0.0, 0.0);
+    model.SetToolValues(ToolValues::Make(
+        {{0, "Angle", -1, 0.0}, {1, "Fixed", -1, 90.0}, {0, "", -1, 0.0}, {0, "", -1, 0.0}}));
     double angle = 0.5;
     model.SyncAngleValue(1, angle);
     EXPECT_EQ(model.CurrentToolValues().value[0], 28.64788975654116);
@@ -250,7 +251,7 @@ public:
 TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
     ConfirmingModel model;
     model.StartToolWithoutRepeat(0);
-    model.SetToolValues(0, "Count", 0, 0, "", -1, 0, "", -1, 0, "", -1, 1.0, 1e8, 1e8, 1e8);
+    model.SetToolValues(ToolValues::Make({{0, "Count", 0, 1.0}}));
     int click = 0;
     int replay = 0;
     double seen = 0.0;

@@ -1,6 +1,7 @@
 // The stepped-bore and thread creation tools, driven click by click without a window.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,6 @@ class ToolGlobalsScope {
 public:
     ToolGlobalsScope() = default;
     ~ToolGlobalsScope() {
-        gStepToolFirstCentre = first_;
-        gStepToolSecondCentre = second_;
         gStepToolAngle = angle_;
         gStepToolDistance = distance_;
         gStepToolInnerDiameter = inner_;
@@ -45,8 +44,6 @@ public:
     ToolGlobalsScope& operator=(const ToolGlobalsScope&) = delete;
 
 private:
-    GeoVec3 first_ = gStepToolFirstCentre;
-    GeoVec3 second_ = gStepToolSecondCentre;
     double angle_ = gStepToolAngle;
     double distance_ = gStepToolDistance;
     double inner_ = gStepToolInnerDiameter;
@@ -218,8 +215,9 @@ TEST(StepSlotTool, FixedAngleKeepsTheSecondCentreOnItsLine) {
     Fix(model, 1, 0.0);
     driver.Click(0, 0);
     StepSlotPreviewCentre2(model, InputPoint::InputPointAt({6, 8, 0}), nullptr);
-    EXPECT_VEC_NEAR(gStepToolSecondCentre, GeoVec3{10, 0, 0}, 1e-9)
-        << "the cursor's distance on the fixed angle";
+    const std::shared_ptr<StepToolRun> run = model.ToolState<StepToolRun>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_VEC_NEAR(run->secondCentre, GeoVec3{10, 0, 0}, 1e-9) << "the cursor's distance on the fixed angle";
     EXPECT_NEAR(model.CurrentToolValues().value[0], 0.0, 1e-12) << "the fixed field keeps its value";
 }
 
@@ -268,6 +266,65 @@ TEST(StepSlotTool, ModeZeroStartsAgainWithTheFixedValues) {
     ASSERT_EQ(bores.size(), 2u);
     EXPECT_VEC_NEAR(bores[1]->SecondCentre(), GeoVec3{8, 20, 0}, 1e-9) << "the fixed values were kept";
     EXPECT_NEAR(bores[1]->OuterRadius(), 2.0, kClose);
+}
+
+TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
+    ToolSession session;
+    GCNCKernova& model = session.model;
+    HeadlessDriver& driver = session.driver;
+    StartStepSlotTool(model, 1);
+    driver.Click(3, 3);
+    const std::weak_ptr<StepToolRun> cancelled = model.ToolState<StepToolRun>();
+    ASSERT_FALSE(cancelled.expired());
+    EXPECT_VEC_NEAR(cancelled.lock()->firstCentre, GeoVec3{3, 3, 0}, kClose);
+
+    driver.Key(27, 3, 3); // Escape: the select tool follows
+    EXPECT_TRUE(cancelled.expired()) << "a cancelled run is dropped";
+
+    StartStepSlotTool(model, 1);
+    const std::weak_ptr<StepToolRun> fresh = model.ToolState<StepToolRun>();
+    ASSERT_FALSE(fresh.expired());
+    EXPECT_VEC_NEAR(fresh.lock()->firstCentre, GeoVec3{}, kClose) << "nothing of the cancelled run";
+    for (const GeoVec3& click : {GeoVec3{0, 0, 0}, GeoVec3{20, 0, 0}, GeoVec3{10, 4, 0}, GeoVec3{10, 7, 0}})
+        driver.Click(click.x, click.y);
+    ASSERT_EQ(Find<GStepBore>(model).size(), 1u);
+    EXPECT_TRUE(fresh.expired()) << "a run that made its bore is dropped";
+    EXPECT_EQ(model.ToolState<StepToolRun>(), nullptr);
+
+    // The ended tool's event callback stays installed until the next tool begins; without its
+    // run it takes no further click as the first centre of a new bore.
+    driver.Click(30, 30);
+    EXPECT_FALSE(AwaitsInput(model));
+    EXPECT_EQ(model.ToolState<StepToolRun>(), nullptr);
+}
+
+TEST(StepToolRun, TwoContainersRunningTheToolKeepTheirOwnPoints) {
+    ToolSession a;
+    ToolSession b;
+    StartStepSlotTool(a.model, 1);
+    StartStepBoreTool(b.model, 1);
+    a.driver.Click(0, 0);
+    b.driver.Click(50, 50); // the centre of b's round bore
+    StartStepSlotTool(b.model, 1);
+    b.driver.Click(40, 40);
+    b.driver.Click(40, 60);
+    for (const GeoVec3& click : {GeoVec3{20, 0, 0}, GeoVec3{10, 4, 0}, GeoVec3{10, 7, 0}})
+        a.driver.Click(click.x, click.y);
+    b.driver.Click(42, 50);
+    b.driver.Click(45, 50);
+
+    const std::vector<GStepBore*> boresA = Find<GStepBore>(a.model);
+    ASSERT_EQ(boresA.size(), 1u);
+    EXPECT_VEC_NEAR(boresA[0]->FirstCentre(), GeoVec3{0, 0, 0}, kClose) << "not b's centre";
+    EXPECT_VEC_NEAR(boresA[0]->SecondCentre(), GeoVec3{20, 0, 0}, kClose);
+    EXPECT_NEAR(boresA[0]->InnerRadius(), 4.0, kClose);
+    EXPECT_NEAR(boresA[0]->OuterRadius(), 7.0, kClose);
+    const std::vector<GStepBore*> boresB = Find<GStepBore>(b.model);
+    ASSERT_EQ(boresB.size(), 1u) << "b's cancelled round bore makes nothing";
+    EXPECT_VEC_NEAR(boresB[0]->FirstCentre(), GeoVec3{40, 40, 0}, kClose);
+    EXPECT_VEC_NEAR(boresB[0]->SecondCentre(), GeoVec3{40, 60, 0}, kClose);
+    EXPECT_NEAR(boresB[0]->InnerRadius(), 2.0, kClose);
+    EXPECT_NEAR(boresB[0]->OuterRadius(), 5.0, kClose);
 }
 
 struct BoreCase {
