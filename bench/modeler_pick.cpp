@@ -104,7 +104,7 @@ void BM_RubberBandSelectAll(benchmark::State& state) {
     const GBox2 window =
         GBox2FromCorners({-kCell, -kCell, 0}, {(kGridSide + 1) * kCell, (kGridSide + 1) * kCell, 0});
     for (auto _ : state) {
-        pick.model.SelectInBox(window, 1);
+        pick.model.SelectInBox(window, BoxSelectMode::Select);
         state.PauseTiming();
         if (pick.model.Selection().ChildCount() != kObjectCount)
             state.SkipWithError("the rubber band did not select every object");
