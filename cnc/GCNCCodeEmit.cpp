@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string Commented(std::string_view content) {
-    return gCNCConfig.Comment(content);
-}
-
 // The text cut at every configured line end: one command line per piece, the rest after the
 // last line end included (empty when the text ends with a line end).
 GCNCCodeLine* AppendTextLines(GCNCCode& list, const std::string& text, bool warned) {
@@ -66,13 +62,13 @@ GCNCCodeLine* GCNCCodeAddCommand(GCNCCode& list, std::string_view text) {
 GCNCCodeLine* GCNCCodeAddComment(GCNCCode& list, std::string_view text) {
     if (gCNCConfig.avoid_com || text.empty())
         return nullptr;
-    return GCNCCodeAddCommand(list, Commented(text));
+    return GCNCCodeAddCommand(list, gCNCConfig.Comment(text));
 }
 
 GCNCCodeLine* GCNCCodeAddFlaggedLine(GCNCCode& list, std::string_view text) {
     if (gCNCConfig.avoid_com)
         return nullptr;
-    return list.InsertLineBefore(std::make_unique<GCNCCodeError>(Commented(text), true), nullptr);
+    return list.InsertLineBefore(std::make_unique<GCNCCodeError>(gCNCConfig.Comment(text), true), nullptr);
 }
 
 bool GCNCCodeCutsAfter(const GCNCCode& list, const GObject* line) {
@@ -142,9 +138,9 @@ void GCNCCodeEmitToolChange(GCNCSet& set, GCNCCode& list, int toolNumber, std::s
     std::string toolComment;
     if (!toolName.empty() && !gCNCConfig.avoid_com) {
         if (gCNCConfig.toolchange)
-            toolComment = " " + Commented(toolName);
+            toolComment = " " + gCNCConfig.Comment(toolName);
         else
-            toolComment = Commented(" T" + GCNCIntText(toolNumber) + " " + std::string(toolName));
+            toolComment = gCNCConfig.Comment(" T" + GCNCIntText(toolNumber) + " " + std::string(toolName));
     }
     if (GCNCRun().emitter.toolNumber == toolNumber && toolNumber > 0) {
         GCNCCodeMarkSection(list);

@@ -90,14 +90,14 @@ std::string CNCConfig::SpindleOnText(double speed, bool& warned) const {
             // counter-clockwise at full speed. The error stands in the program instead, even
             // when comments are avoided, since there is no sound command to write.
             warned = true;
-            return "   " + comment_begin + std::string(gTextNameCncError.Text()) +
-                   std::string(gTextErrorCncRevs.Text()) + comment_end;
+            return "   " +
+                   Comment(std::string(gTextNameCncError.Text()) + std::string(gTextErrorCncRevs.Text()));
         }
         const auto clampTo = [&](double limit) {
             speed = SpeedSign(speed) * limit;
             if (!avoid_com) {
-                warning = "   " + comment_begin + std::string(gTextNameCncWarning.Text()) +
-                          std::string(gTextErrorCncOutofrevs.Text()) + comment_end;
+                warning = "   " + Comment(std::string(gTextNameCncWarning.Text()) +
+                                          std::string(gTextErrorCncOutofrevs.Text()));
                 warned = true;
             }
         };

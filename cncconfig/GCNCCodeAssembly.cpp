@@ -70,10 +70,6 @@ void InsertExpandedText(std::string_view text, const std::function<void(std::str
             insert(expanded, expanded.front() != '%');
 }
 
-std::string Comment(std::string_view content) {
-    return gCNCConfig.Comment(content);
-}
-
 // Hours, minutes and seconds of the run time, each part cut down.
 std::string RunTimeText(double seconds) {
     const double total = std::max(0.0, seconds);
@@ -134,7 +130,7 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     CommandInserter front(*this);
     if (startText.empty()) {
         if (comments)
-            front.Insert(Comment(kProductName), true);
+            front.Insert(gCNCConfig.Comment(kProductName), true);
     } else {
         InsertExpandedText(startText,
                            [&](std::string_view line, bool numbered) { front.Insert(line, numbered); });
@@ -156,20 +152,24 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
 
     CommandInserter header(*this, front.Anchor());
     if (comments) {
-        header.Insert(Comment(kRule), true);
-        header.Insert(Comment(FormatText(" X min/max: %6.2f / %6.2f", box.min.x, box.max.x)), true);
-        header.Insert(Comment(FormatText(" Y min/max: %6.2f / %6.2f", box.min.y, box.max.y)), true);
-        header.Insert(Comment(FormatText(" Z min/max: %6.2f / %6.2f", box.min.z, box.max.z)), true);
-        header.Insert(Comment(kRule), true);
-        if (!errorText.empty())
-            header.Insert(Comment(errorText), true);
-        header.Insert(Comment(" " + std::string(gTextNameCncTime.Text()) + RunTimeText(TotalDuration())),
+        header.Insert(gCNCConfig.Comment(kRule), true);
+        header.Insert(gCNCConfig.Comment(FormatText(" X min/max: %6.2f / %6.2f", box.min.x, box.max.x)),
                       true);
-        header.Insert(Comment(kRule), true);
-        header.Insert(Comment(gTextNameCncTools.Text()), true);
+        header.Insert(gCNCConfig.Comment(FormatText(" Y min/max: %6.2f / %6.2f", box.min.y, box.max.y)),
+                      true);
+        header.Insert(gCNCConfig.Comment(FormatText(" Z min/max: %6.2f / %6.2f", box.min.z, box.max.z)),
+                      true);
+        header.Insert(gCNCConfig.Comment(kRule), true);
+        if (!errorText.empty())
+            header.Insert(gCNCConfig.Comment(errorText), true);
+        header.Insert(
+            gCNCConfig.Comment(" " + std::string(gTextNameCncTime.Text()) + RunTimeText(TotalDuration())),
+            true);
+        header.Insert(gCNCConfig.Comment(kRule), true);
+        header.Insert(gCNCConfig.Comment(gTextNameCncTools.Text()), true);
         for (const int32_t number : usedTools)
-            header.Insert(Comment(ToolListLine(number)), true);
-        header.Insert(Comment(kRule), true);
+            header.Insert(gCNCConfig.Comment(ToolListLine(number)), true);
+        header.Insert(gCNCConfig.Comment(kRule), true);
     }
     if (gCNCConfig.G90)
         header.Insert("G90", true);
