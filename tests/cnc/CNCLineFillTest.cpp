@@ -162,6 +162,42 @@ TEST(CNCLineFill, CutsOnEitherSideOfAnIslandFormSeparateSequences) {
     }
 }
 
+// The scan starts each loop where the first line that meets it crosses it, so a cut ends at the
+// loop's start and end point; the link along the wall from there to the next line must take
+// the short way past that point. Taking the other end of the loop's parameter range sends it
+// the long way round the loop, where it crosses the line just cut and is dropped: the tool
+// lifts and enters again (one more sequence). Every link joins neighbouring lines and is no
+// longer than the wall between them (2 on the rectangle's sides at step 2, 2.83 at 45 degrees).
+TEST(CNCLineFill, LinksPastTheLoopsStartTakeTheShortWay) {
+    struct Case {
+        const char* why;
+        GeoBer region;
+        size_t sequences;
+    };
+    const Case cases[] = {
+        {"rectangle", Rectangle(0, 0, 40, 20), 1},
+        {"diamond", DiamondWithCornersOnAScanLine(), 1},
+        {"island, one sequence on each side", RectangleWithIsland(0, 0, 40, 20, 15, 7, 25, 13), 2}};
+    for (const Case& row : cases) {
+        for (const double angle : {0.0, 45.0, 90.0, 180.0, 270.0}) {
+            SCOPED_TRACE(testing::Message() << row.why << ", angle " << angle);
+            GeoBer region = row.region;
+            const CNCAxisSeqList sequences =
+                CNCScanRegionByLines(region, CNCScanDirection(angle), 2.0, {0, 0, 0});
+            EXPECT_EQ(sequences.size(), row.sequences);
+            for (const auto& sequence : sequences) {
+                for (const CNCPassNode* node = sequence->Head(); node; node = node->next.get()) {
+                    if (node == sequence->Head())
+                        continue;
+                    ASSERT_TRUE(node->link.IsValid()) << "every later cut of a sequence is linked";
+                    EXPECT_LT(node->link.Length(), 2.0 * 2.0)
+                        << "link from " << node->link.StartPoint().x << "," << node->link.StartPoint().y;
+                }
+            }
+        }
+    }
+}
+
 TEST(CNCLineFill, StepsThatCannotAdvanceGiveNoCuts) {
     const double steps[] = {0.0,
                             -1.0,

@@ -618,3 +618,84 @@ TEST_F(MillFillProgram, EntriesIntoTheFillStayInsideThePocket) {
         set.Detach();
     }
 }
+
+// The edge passes run round the contour in the direction the tool's rotation and the milling
+// direction give, as the contour itself is cut: with a clockwise spindle, climb milling goes
+// clockwise round an outside contour and counter-clockwise round an inside one; up-cut milling
+// and a counter-clockwise spindle each turn that round. Judged by the sign of the area the first
+// chamfer pass encloses.
+TEST_F(MillFillProgram, EdgePassesRunRoundTheContourByTheMillingDirection) {
+    struct Case {
+        const char* why;
+        int pathType;
+        int32_t dir;
+        int32_t rot;
+        bool clockwise;
+    };
+    const Case cases[] = {{"outside, climb", CNCPathOutside, 1, 1, true},
+                          {"outside, up-cut", CNCPathOutside, -1, 1, false},
+                          {"outside, climb, counter-clockwise spindle", CNCPathOutside, 1, -1, false},
+                          {"inside, climb", CNCPathInside, 1, 1, false},
+                          {"inside, up-cut", CNCPathInside, -1, 1, true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        StartAfresh();
+        GCNCMill& set = AddSet(row.pathType);
+        CNCMachiningParams& p = set.params;
+        UseFlatEdgeTool(p, 1, 0.25);
+        p.edge.radius = 1.0;
+        p.edge.chamz = 1.0;
+        p.edgeTool.dir = row.dir;
+        p.edgeTool.rot = row.rot;
+        AddRectangleLoop(set, 0, 0, 50, 30);
+        const Rs274Run run = Generate(set);
+        // The lowest pass (bottom-up passes: the first one cut), sampled into a closed polygon.
+        std::vector<GeoVec3> outline;
+        for (const Rs274Move& move : run.moves) {
+            if (move.tool != kEdgeTool || move.kind == Rs274Move::Kind::Rapid ||
+                std::fabs(move.from.z + 0.75) > 1e-9 || std::fabs(move.to.z + 0.75) > 1e-9)
+                continue;
+            for (const GeoVec3& point : Rs274Sample(move, 0.25))
+                outline.push_back(point);
+        }
+        ASSERT_GT(outline.size(), 8u);
+        double twiceArea = 0.0;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const GeoVec3& a = outline[i];
+            const GeoVec3& b = outline[(i + 1) % outline.size()];
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        // The pass lies 2.25 outside or inside the 50 x 30 contour: its area is far from zero.
+        EXPECT_GT(std::fabs(twiceArea), 2.0 * 800.0);
+        EXPECT_EQ(twiceArea < 0.0, row.clockwise);
+        set.Detach();
+    }
+}
+
+// A chamfer is cut only when both its width and its height exceed a hundredth of a millimetre:
+// one exactly at that limit is left out, one just above it is cut.
+TEST_F(MillFillProgram, ChamferAtTheSizeLimitIsLeftOutAndJustAboveItIsCut) {
+    struct Case {
+        const char* why;
+        double width, height;
+        bool cut;
+    };
+    const Case cases[] = {{"width at the limit", 0.01, 1.0, false},
+                          {"height at the limit", 1.0, 0.01, false},
+                          {"both just above the limit", 0.011, 0.011, true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        StartAfresh();
+        GCNCMill& set = AddSet(CNCPathOutside);
+        UseFlatEdgeTool(set.params, 1, 0.01);
+        set.params.edge.radius = row.width;
+        set.params.edge.chamz = row.height;
+        AddRectangleLoop(set, 0, 0, 50, 30);
+        const Rs274Run run = Generate(set);
+        const bool edgeCuts = std::any_of(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {
+            return move.tool == kEdgeTool && move.kind != Rs274Move::Kind::Rapid && move.to.z < 0.0;
+        });
+        EXPECT_EQ(edgeCuts, row.cut);
+        set.Detach();
+    }
+}

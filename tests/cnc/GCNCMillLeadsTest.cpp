@@ -4,6 +4,7 @@
 // leads that would cut into the part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -73,6 +74,19 @@ Rs274Run GenerateIn(LeadTestModel& model, std::string& text) {
     EXPECT_TRUE(model.AssembleProgram(text).has_value());
     const Rs274Tool tools[] = {{3, 6.0}};
     return RunAccepted(text, tools);
+}
+
+// A lead below the circle whose lead-in is an arc of radius 2 (offset 4, no straight part),
+// without lead-out or overlap, going down along the lead-in when `ramp` is set.
+GCNCMillLead& AddArcLeadIn(LeadTestModel& model, GCNCMill& set, bool ramp) {
+    GCNCMillLead& lead = model.AddLead<GCNCMillLead>(set, {0, -kRadius - 1.0, 0});
+    lead.lenIn = 0.0;
+    lead.offIn = 4.0;
+    lead.exitOn = false;
+    lead.overlap = 0.0;
+    lead.ramp = ramp;
+    lead.Rebuild();
+    return lead;
 }
 
 class MillLeadProgram : public ::testing::Test {
@@ -242,13 +256,7 @@ TEST_F(MillLeadProgram, RampSwitchDecidesHowTheToolGoesDownAlongTheLead) {
         SCOPED_TRACE(row.name);
         LeadTestModel local;
         GCNCMill& set = local.AddCircleSet(kRadius);
-        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {0, -kRadius - 1.0, 0});
-        lead.lenIn = 0.0;
-        lead.offIn = 4.0;
-        lead.exitOn = false;
-        lead.overlap = 0.0;
-        lead.ramp = row.ramp;
-        lead.Rebuild();
+        AddArcLeadIn(local, set, row.ramp);
         std::string program;
         const Rs274Run run = GenerateIn(local, program);
         EXPECT_TRUE(ToolCentreClearOf(run.moves, AroundHole(kRadius), kTool, 0.0));
@@ -385,5 +393,36 @@ TEST_F(MillLeadProgram, StartPointStartsEveryLevelThere) {
         EXPECT_TRUE(NearXY(feeds.front().from, start));
         EXPECT_TRUE(NearXY(feeds.back().to, start));
         EXPECT_NEAR(Length(feeds), 2.0 * std::numbers::pi * (kRadius - kTool), 1e-2);
+    }
+}
+
+// The approach to a lead comes down rapidly only to the start clearance above the material top:
+// the feed starts there, whether the tool goes straight down at the lead's start or down along
+// the lead-in. A rapid that ended at the top would hit the material at full speed wherever the
+// surface stands a little high.
+TEST_F(MillLeadProgram, ApproachToALeadEndsAtTheStartClearanceAboveTheTop) {
+    struct Case {
+        const char* name;
+        bool ramp;
+    };
+    const Case cases[] = {{"plunge at the lead's start", false}, {"ramp along the lead-in", true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        LeadTestModel local;
+        GCNCMill& set = local.AddCircleSet(kRadius);
+        ASSERT_EQ(set.params.rough.start, 0.0);
+        ASSERT_EQ(set.params.mstart, 0.5);
+        AddArcLeadIn(local, set, row.ramp);
+        std::string program;
+        const Rs274Run run = GenerateIn(local, program);
+        const auto firstFeed = std::find_if(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {
+            return move.kind != Rs274Move::Kind::Rapid;
+        });
+        ASSERT_NE(firstFeed, run.moves.end()) << program;
+        ASSERT_NE(firstFeed, run.moves.begin()) << program;
+        const Rs274Move& approach = *(firstFeed - 1);
+        EXPECT_EQ(approach.kind, Rs274Move::Kind::Rapid);
+        EXPECT_NEAR(approach.to.z, 0.5, kAt) << program;
+        EXPECT_NEAR(firstFeed->from.z, 0.5, kAt) << program;
     }
 }

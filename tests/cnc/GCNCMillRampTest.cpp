@@ -2,7 +2,9 @@
 // every level is the whole loop at its height, so no lap cuts across the part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,45 @@ TEST_F(MillRamp, EveryLevelIsTheWholeLoopAlongThePart) {
             EXPECT_NEAR(ramped.length, plain.length, 1e-3) << text;
             EXPECT_NEAR(ramped.area, plain.area, 1e-2 * std::fabs(plain.area)) << text;
         }
+        set.Detach();
+    }
+}
+
+// A depth step at or below the tolerance cannot advance: the ramped contour takes it as no step
+// and goes down to the depth in one ramp and one lap, instead of ten thousand laps a micrometre
+// apart (or none at all).
+TEST_F(MillRamp, StepAtOrBelowTheToleranceRampsToTheDepthInOneLap) {
+    const Rs274Tool tools[] = {{3, 6.0}};
+    for (const double step : {1e-6, gTolerance}) {
+        SCOPED_TRACE(step);
+        GCNCCodeResetEmitter();
+        GCNCResetToolPosition();
+        program.Restart();
+        GCNCMill& set = AddMill6Set(*modeler.BasePlane(), "ramp", CNCPathOutside, 10.0 * gTolerance, step);
+        set.program = &program;
+        set.params.entryMode = 4;
+        set.params.angle = 10.0;
+        AddRectangleEdges(set, 60.0, 40.0);
+        const std::string text = SetProgramText(set, program);
+        const Rs274Run run = RunAccepted(text, tools);
+        const double depth = -10.0 * gTolerance;
+        EXPECT_TRUE(FeedsNotBelow(run.moves, depth)) << text;
+        std::vector<double> heights;
+        int feeds = 0;
+        for (const Rs274Move& move : run.moves) {
+            if (move.kind == Rs274Move::Kind::Rapid)
+                continue;
+            ++feeds;
+            if (std::fabs(move.from.z - move.to.z) < 1e-9 && move.to.z < 0.0 &&
+                std::find(heights.begin(), heights.end(), move.to.z) == heights.end())
+                heights.push_back(move.to.z);
+        }
+        ASSERT_EQ(heights.size(), 1u) << text;
+        EXPECT_NEAR(heights.front(), depth, 1e-9) << text;
+        // A ramp and one lap of four sides and four corners, split where the ramp ended.
+        EXPECT_LT(feeds, 20) << text;
+        const LevelCut lap = CutAt(run, heights.front());
+        EXPECT_NEAR(lap.length, 2.0 * (60.0 + 40.0) + 2.0 * std::numbers::pi * 3.0, 1e-3) << text;
         set.Detach();
     }
 }

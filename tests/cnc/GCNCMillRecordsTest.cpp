@@ -153,3 +153,22 @@ TEST(GCNCMillRecords, EdgeOnlySetKeepsTheRoughingDiameter) {
     EXPECT_DOUBLE_EQ(back->params.roughTool.dia, 6.0);
     EXPECT_DOUBLE_EQ(back->params.edgeTool.dia, 8.0);
 }
+
+// The relay interval switch of the compact form reads back as it was set, off as well as on (a
+// rewritten text that matches the first proves nothing when the writer puts the same word for
+// both).
+TEST(GCNCMillRecords, CompactFormKeepsTheIntervalSwitch) {
+    FileVersionScope version(1);
+    for (const bool interval : {false, true}) {
+        SCOPED_TRACE(interval);
+        auto set = MadeSet();
+        set->control.interval = interval;
+        set->control.intervalOn = 1.5;
+        set->control.intervalOff = 2.25;
+        auto back = ReadBack(Written(*set));
+        EXPECT_EQ(back->control.interval, interval);
+        EXPECT_DOUBLE_EQ(back->control.intervalOn, 1.5);
+        EXPECT_DOUBLE_EQ(back->control.intervalOff, 2.25);
+        EXPECT_DOUBLE_EQ(back->control.endVoltage, 12.0);
+    }
+}

@@ -441,3 +441,26 @@ TEST_F(GCNCCodeWriter, PowerLinesChangeTheFeedsAndWriteNothing) {
     GCNCRun().emitter.modalPosition = {0, 0, -1};
     EXPECT_EQ(Feed(LinePiece({0, 0, -1}, {10, 0, -1})), "G01 X10.000 F600\n");
 }
+
+// A set's initial line is never part of the program text, but its own text is what a single
+// line shows: a rapid to the safety height, or to the machine's top when the configuration
+// moves there, and the writer's position is the line's point afterwards.
+TEST_F(GCNCCodeWriter, InitialLineReadsAsARapidToTheSafeHeight) {
+    struct Case {
+        const char* why;
+        int32_t safetyMax;
+        const char* expected;
+    };
+    const Case cases[] = {{"safety height", 0, "G00 Z42.000\n"}, {"machine top", 1, "G00 G53 Z0.000\n"}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        CodeListScope rowScope;
+        gCNCConfig.safety_z = 42.0;
+        gCNCConfig.safety_max = row.safetyMax;
+        GCNCRun().emitter.modalPosition = {0, 0, 5};
+        GCNCCode list;
+        GCNCCodeLine* line = list.AppendLine(std::make_unique<GCNCCodeInit>(GeoVec3{7, 8, 0}));
+        EXPECT_EQ(line->FormatText(&list), row.expected);
+        EXPECT_TRUE(GeoVec3NearlyEqual(GCNCRun().emitter.modalPosition, {7, 8, 42}));
+    }
+}

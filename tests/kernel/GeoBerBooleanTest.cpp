@@ -639,6 +639,70 @@ TEST(GeoBerSideIndex, PointsBesideATouchingPointCountTheEnclosingLoop) {
     EXPECT_EQ(GeoBerSideIndex(region).PointSide({7.3, 4.0, 0.0}), -1) << "beside both, inside neither";
 }
 
+// Where the nearest loops tie and disagree, the loops that enclose the point decide by their
+// senses: a hole touching the outline from inside, and an island touching the hole's far side.
+// Each point lies 0.3 from both touching loops; only the count of enclosing loops (outline +1,
+// hole -1, island +1) gives the side.
+TEST(GeoBerSideIndex, TiedLoopsAtATouchingHoleAndIslandCountTheEnclosingLoops) {
+    GeoBer region = SquareRegion(0, 0, 10, 10);
+    region.segments.push_back(GeoSegMakeCircleXY(5, 3, -3)); // the hole touches the bottom at (5, 0)
+    region.segments.push_back(GeoSegMakeCircleXY(5, 4, 2));  // the island touches the hole at (5, 6)
+    struct Case {
+        const char* why;
+        GeoVec3 point;
+        int side;
+    };
+    const Case cases[] = {{"below the outline, beside the hole", {5, -0.3, 0}, -1},
+                          {"in the hole next to the outline", {5, 0.3, 0}, -1},
+                          {"in the island next to the hole", {5, 5.7, 0}, 1},
+                          {"above the touching hole and island, in the part", {5, 6.3, 0}, 1}};
+    const GeoBerSideIndex index(region);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(index.PointSide(row.point), row.side);
+    }
+}
+
+// The plausibility bounds of a boolean's area: a union lies between the larger operand and the
+// sum of both, an intersection between zero and the smaller, a difference between the minuend
+// less the subtrahend and the minuend; the slack grows with the operands' perimeters.
+TEST(GeoBoolAreaOutOfBounds, FlagsAreasOutsideWhatTheOperandsAllow) {
+    struct Case {
+        const char* why;
+        double a, b, area;
+        BoolMode mode;
+        bool outOfBounds;
+    };
+    // Operands of areas 100 and 60 (the subtrahend of a difference clockwise, -60), perimeter 70.
+    const Case cases[] = {
+        {"union smaller than the larger operand", 100, 60, 90, BOOL_UNION, true},
+        {"union larger than the sum", 100, 60, 170, BOOL_UNION, true},
+        {"union in between", 100, 60, 130, BOOL_UNION, false},
+        {"union equal to the larger operand", 100, 60, 100, BOOL_UNION, false},
+        {"union equal to the sum", 100, 60, 160, BOOL_UNION, false},
+        {"intersection negative", 100, 60, -5, BOOL_INTERSECTION, true},
+        {"intersection larger than the smaller operand", 100, 60, 65, BOOL_INTERSECTION, true},
+        {"intersection in between", 100, 60, 30, BOOL_INTERSECTION, false},
+        {"intersection equal to the smaller operand", 100, 60, 60, BOOL_INTERSECTION, false},
+        {"difference larger than the minuend", 100, -60, 110, BOOL_DIFFERENCE, true},
+        {"difference below the minuend less the subtrahend", 100, -60, 35, BOOL_DIFFERENCE, true},
+        {"difference in between", 100, -60, 70, BOOL_DIFFERENCE, false},
+        {"difference equal to the minuend", 100, -60, 100, BOOL_DIFFERENCE, false},
+        {"difference equal to the minuend less the subtrahend", 100, -60, 40, BOOL_DIFFERENCE, false},
+        {"difference by a counter-clockwise subtrahend, equal to the minuend", 100, 60, 100, BOOL_DIFFERENCE,
+         false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(GeoBoolAreaOutOfBounds(row.a, row.b, row.area, 70.0, row.mode), row.outOfBounds);
+    }
+    // The slack: ten tolerances along the perimeters and one chord tolerance. Just inside it an
+    // area below the larger operand passes, just outside it is flagged.
+    const double slack = 10.0 * gTolerance * 70.0 + gChordTolerance;
+    EXPECT_FALSE(GeoBoolAreaOutOfBounds(100, 60, 100 - 0.9 * slack, 70.0, BOOL_UNION));
+    EXPECT_TRUE(GeoBoolAreaOutOfBounds(100, 60, 100 - 1.1 * slack, 70.0, BOOL_UNION));
+}
+
 // ---- Seeded properties -----------------------------------------------------------------------
 
 TEST(GeoBerBooleanProperty, MembershipAndAreasOfRandomRectanglesAndDiscs) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
@@ -58,12 +59,24 @@ TEST(GeometryRecords, LineReadsZValuesWhenGiven) {
     EXPECT_DOUBLE_EQ(line->EndPoint().y, 5.0);
 }
 
-TEST(GeometryRecords, ArcWithoutDirReadsCounterClockwise) {
-    auto object = ReadOne("#ARC", " ID 5 # cx 0 cy 0 x1 10 y1 0 len 15.707963267948966\n#END");
-    auto* arc = dynamic_cast<GArc*>(object.get());
-    ASSERT_NE(arc, nullptr);
-    EXPECT_NEAR(arc->EndPoint().x, 0.0, 1e-9);
-    EXPECT_NEAR(arc->EndPoint().y, 10.0, 1e-9);
+// The direction word of an arc: a negative value turns clockwise; none, 0 or a positive value
+// counter-clockwise. The quarter arc from (10, 0) about the origin ends at (0, 10) or (0, -10).
+TEST(GeometryRecords, ArcDirectionWordReadsNegativeAsClockwiseAndAnyOtherAsCounterClockwise) {
+    struct Case {
+        const char* dir;
+        double endY;
+    };
+    const Case cases[] = {
+        {"", 10.0}, {" dir 0", 10.0}, {" dir 1", 10.0}, {" dir -1", -10.0}, {" dir -2", -10.0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.dir);
+        auto object = ReadOne("#ARC", std::string(" ID 5 # cx 0 cy 0 x1 10 y1 0 len 15.707963267948966") +
+                                          row.dir + "\n#END");
+        auto* arc = dynamic_cast<GArc*>(object.get());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_NEAR(arc->EndPoint().x, 0.0, 1e-9);
+        EXPECT_NEAR(arc->EndPoint().y, row.endY, 1e-9);
+    }
 }
 
 TEST(GeometryRecords, ClockwiseArcRoundTrips) {

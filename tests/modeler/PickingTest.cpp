@@ -281,3 +281,48 @@ TEST_F(Picking, TurnedViewPicksWhatItShowsUnderTheCursor) {
         EXPECT_NEAR(GeoVec3Distance(device.GetCursorPosition(), shown), 0.0, 1e-9);
     }
 }
+
+// The end snaps follow the filter: either the start or the end bit lets the cursor catch a
+// line's end point; without both the same cursor takes the point on the line.
+TEST_F(Picking, EndSnapsNeedTheStartOrEndBitOfTheFilter) {
+    struct Case {
+        const char* why;
+        uint32_t filter;
+        uint32_t kind;
+    };
+    const uint32_t withoutEnds = kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_START | SNAP_END);
+    const Case cases[] = {{"every snap", kAllSnapsAllKinds, SNAP_END},
+                          {"neither start nor end", withoutEnds, SNAP_ON},
+                          {"the end bit alone", withoutEnds | SNAP_END, SNAP_END},
+                          {"the start bit alone", withoutEnds | SNAP_START, SNAP_END}};
+    Add(std::make_unique<GLine>(gOrigin, GeoVec3{100, 0, 0}, "L"));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        model.SetPickFilter(row.filter, 0);
+        // 9.6 from the line and 12 from its end.
+        const PickHit* head = model.PickAt(100 - 7.2, 9.6);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->snapKind, row.kind);
+        const GeoVec3 expected = row.kind == SNAP_END ? GeoVec3{100, 0, 0} : GeoVec3{100 - 7.2, 0, 0};
+        EXPECT_NEAR(head->hitPoint.x, expected.x, 1e-9);
+        EXPECT_NEAR(head->hitPoint.y, expected.y, 1e-9);
+    }
+}
+
+// A cursor near the top of a circle catches its apex: the quadrant point (cx, cy + r) itself,
+// not the nearest point of the curve under the cursor; without the apex bit it takes that point.
+TEST_F(Picking, CursorNearTheTopOfACircleSnapsToItsApex) {
+    Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 50, 30), "C"));
+    const PickHit* head = model.PickAt(103, 84);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_APEX);
+    EXPECT_NEAR(head->hitPoint.x, 100.0, 1e-9);
+    EXPECT_NEAR(head->hitPoint.y, 80.0, 1e-9);
+
+    model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_APEX), 0);
+    head = model.PickAt(103, 84);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_ON);
+    EXPECT_NEAR(std::hypot(head->hitPoint.x - 100.0, head->hitPoint.y - 50.0), 30.0, 1e-9);
+    EXPECT_GT(head->hitPoint.x, 100.0) << "the point of the curve nearest the cursor";
+}
