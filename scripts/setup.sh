@@ -11,6 +11,9 @@ packages=(
   libpolyclipping-dev
   locales
   linuxcnc-uspace   # its standalone interpreter rs274 checks generated G-code programs
+  qt6-base-dev      # the application: Qt 6 Widgets
+  fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts
+  xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard
 )
 
 missing=()

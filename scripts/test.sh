@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test.
 # One configure, one parallel build (benchmarks included, so they cannot rot; they never run
-# here), one ctest run over all test executables.
+# here), one ctest run over all test executables: the widget tests on Qt's offscreen platform and
+# the whole-program tests, each under an X server that xvfb-run starts for it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,8 +3,9 @@
 # constant): this check reads the include lines themselves.
 #
 # The layers, lowest first: kernel, model, modeler, cncconfig, cnc, shapes, drafting, then
-# tools and exchange side by side, app, dialogs; platform stands beside the model libraries and
-# is used by app and dialogs only. A folder's tests (tests/<folder>/) may include what the folder
+# tools and exchange side by side, then the application layer: platform (over Qt, below app,
+# using no model library), app above all of them, dialogs on top. Qt's headers are included by
+# the application layer only: a model library or its tests that include one are offenders too. A folder's tests (tests/<folder>/) may include what the folder
 # may include, the tests of those folders and the shared helpers of tests/support/; the shared
 # helpers themselves reach no further than the object model.
 # Run as: cmake -DROOT=<source dir> -P CheckLayers.cmake
@@ -49,6 +50,9 @@ foreach(layer IN LISTS layers)
 endforeach()
 list(APPEND scanned tests/support)
 
+# The folders whose files may include Qt's headers.
+set(qt_folders platform app dialogs tests/platform tests/app tests/dialogs)
+
 set(offenders "")
 set(checked 0)
 foreach(folder IN LISTS scanned)
@@ -61,6 +65,13 @@ foreach(folder IN LISTS scanned)
        ${ROOT}/${folder}/*.cxx)
   foreach(source IN LISTS sources)
     math(EXPR checked "${checked} + 1")
+    if(NOT folder IN_LIST qt_folders)
+      file(STRINGS ${ROOT}/${source} qt_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]Qt?[A-Z][A-Za-z]*(/[^\">]*)?[\">]")
+      foreach(line IN LISTS qt_lines)
+        string(STRIP "${line}" line)
+        list(APPEND offenders "${source}: ${line} (Qt outside the application layer)")
+      endforeach()
+    endif()
     file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
     foreach(line IN LISTS lines)
       if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">/]+)/([^\">/]+/)?")

@@ -76,6 +76,8 @@ TEST(EnsureUtf8, KeepsUtf8AndConvertsAnyOtherTextAsWindows1252) {
         {"UTF-8 degree sign stays", "45\xC2\xB0", "45\xC2\xB0"},
         {"UTF-8 four-byte character stays", "\xF0\x9D\x84\x9E", "\xF0\x9D\x84\x9E"},
         {"Latin-1 degree sign", "45\xB0", "45\xC2\xB0"},
+        {"Latin-1 word", "M\xFChle", "M\xC3\xBChle"},
+        {"the same word in UTF-8 stays", "M\xC3\xBChle", "M\xC3\xBChle"},
         {"Latin-1 sharp s",
          "Stra\xDF"
          "e",

@@ -1,0 +1,55 @@
+// The texts of the string table.
+#include "app/AppTexts.h"
+
+#include <array>
+
+#include "model/LocalizedText.h"
+
+namespace {
+
+constexpr std::array kTable = {
+    AppString{AppStringId::InstallPathNotSet, "Der Installationspfad von Quillmar ist nicht gesetzt!",
+              "The Quillmar installation Path is not set!!"},
+    AppString{AppStringId::FilesNotWritten, "Folgende Dateien konnten nicht gespeichert werden:\n\t",
+              "The following Files could not be written:\n\t"},
+    AppString{AppStringId::KindConfiguration, "\t(G-Code-/Maschinenkonfiguration)\n",
+              "\t (G-Code and Machine Configuration)\n"},
+    AppString{AppStringId::KindOptions, "\t (Programmoptionen/Farben)\n",
+              "\t (Program Options and Colors)\n"},
+    AppString{AppStringId::KindTechnology, "\t (Werkzeugliste/Materialspeicher)\n",
+              "\t (Tool List and Material Storage)\n"},
+    AppString{AppStringId::KindMachineList, "\t (Maschinen-Liste)\n", "\t (Machine List)\n"},
+};
+
+static_assert(
+    [] {
+        for (const AppString& entry : kTable) {
+            if (!IsValidUtf8(entry.german) || !IsValidUtf8(entry.english) || entry.german.empty() ||
+                entry.english.empty())
+                return false;
+        }
+        for (std::size_t i = 1; i < kTable.size(); ++i) {
+            if (kTable[i - 1].id >= kTable[i].id)
+                return false;
+        }
+        return true;
+    }(),
+    "every string has a German and an English UTF-8 text, and the ids ascend");
+
+} // namespace
+
+std::span<const AppString> AppStringTable() {
+    return kTable;
+}
+
+std::string_view AppText(AppStringId id, int32_t language) {
+    for (const AppString& entry : kTable) {
+        if (entry.id == id)
+            return language == 0 ? entry.german : entry.english;
+    }
+    return {};
+}
+
+std::string_view AppText(AppStringId id) {
+    return AppText(id, gUiLanguage);
+}

@@ -1,0 +1,30 @@
+// The string table of the application: every text the shell shows, by its string id, in German
+// and English. Plain data, built at compile time, so it is ready before any initialiser runs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// String ids; the numbers are the ids the message log records.
+enum class AppStringId : int32_t {
+    InstallPathNotSet = 8775,
+    FilesNotWritten = 8781,   // followed by one line per file: its full path and its kind text
+    KindConfiguration = 8782, // kind texts: a tab, the kind in brackets, a line break
+    KindOptions = 8783,
+    KindTechnology = 8784,
+    KindMachineList = 8785,
+};
+
+struct AppString {
+    AppStringId id;
+    std::string_view german; // UTF-8
+    std::string_view english;
+};
+
+// Every entry of the table, ordered by id.
+std::span<const AppString> AppStringTable();
+// The text of the id in the language (0 German, 1 English); empty for an id the table lacks.
+std::string_view AppText(AppStringId id, int32_t language);
+// The same in the language of gUiLanguage.
+std::string_view AppText(AppStringId id);

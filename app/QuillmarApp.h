@@ -1,0 +1,65 @@
+// The application object: start-up (language, folders, settings files, main window) and exit
+// (settings files back, one message naming the files that could not be written, the AutoSave
+// folder). The main window is an empty stand-in until the main frame exists.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/SettingsFiles.h"
+
+class MessageService;
+class QMainWindow;
+
+// The user-interface level: 0 Basic, 1 Professional, 2 Lite; any other value behaves as Basic.
+extern int32_t gUiLevel;
+
+// What the program learns from its surroundings; tests give their own.
+struct AppEnvironment {
+    std::function<std::string(const char*)> variable; // an environment variable, empty when unset
+    std::string programFolder;                        // the folder of the running program
+    std::string userSettingsFile;                     // see AppSettings.h
+    std::string systemSettingsFile;
+
+    // The process's environment, program folder and settings files (needs the QApplication).
+    static AppEnvironment OfProcess();
+};
+
+class QuillmarApp {
+public:
+    QuillmarApp(AppEnvironment environment, MessageService& messages);
+    ~QuillmarApp();
+    QuillmarApp(const QuillmarApp&) = delete;
+    QuillmarApp& operator=(const QuillmarApp&) = delete;
+
+    // Runs start-up and shows the main window; false when the program should not enter its event
+    // loop (a start that ended early, for example because the program was asked to end while a
+    // start-up message waited).
+    bool Start();
+    // Asked to end from outside (SIGTERM, SIGINT): the open modal dialog is dismissed and the
+    // main window is closed, as File > Exit closes it.
+    void RequestQuit();
+    bool IsQuitRequested() const { return quitRequested_; }
+    // Exit: writes the settings files and reports the ones that could not be written; after a
+    // complete start also releases the AutoSave folder.
+    void Exit();
+
+    QMainWindow* MainWindow() const { return mainWindow_.get(); }
+
+    std::string installPath;    // empty when not set
+    std::string userDataFolder; // "<documents>/Quillmar"
+    std::string autoSaveFolder; // "<user data>/AutoSave/"
+    std::string version = "2.14.1.beta2";
+    uint32_t appLook = 259;
+    int32_t newDocumentKind = 0;
+
+private:
+    AppEnvironment environment_;
+    MessageService& messages_;
+    SettingsLoad load_;
+    std::unique_ptr<QMainWindow> mainWindow_;
+    bool started_ = false;
+    bool quitRequested_ = false;
+};

@@ -1,0 +1,172 @@
+// Reading and writing the settings files.
+#include "app/SettingsFiles.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCSettingsFile.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+constexpr std::string_view kOptionsFileName = "Quillmar.copt";
+constexpr std::string_view kConfigurationFileName = "Quillmar.ccnf";
+
+// The first file of that name in the folders that exists, whether or not it can be read: a file
+// that is there but unreadable must be reported, not passed over for a default.
+std::string FirstExistingFile(const std::vector<std::string>& folders, std::string_view fileName) {
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::string path = CNCSettingsPath(folder, fileName);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+            return path;
+    }
+    return {};
+}
+
+// Reads the first file that exists; false when none does or it could not be read whole, which
+// `load` then records.
+bool ReadFirst(SettingsLoad& load, SettingsFileKind kind, const std::vector<std::string>& folders,
+               std::string_view fileName, const std::function<GSettingsRead(FILE*)>& reader) {
+    const std::string path = FirstExistingFile(folders, fileName);
+    if (path.empty())
+        return false;
+    const GSettingsRead outcome = GReadSettingsFile(path, reader);
+    if (!outcome)
+        load.unreadable.push_back({kind, path, outcome.Message()});
+    return outcome.IsComplete();
+}
+
+bool IsFolder(const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error);
+}
+
+} // namespace
+
+const SettingsFileProblem* SettingsLoad::Unreadable(SettingsFileKind kind) const {
+    for (const SettingsFileProblem& problem : unreadable) {
+        if (problem.kind == kind)
+            return &problem;
+    }
+    return nullptr;
+}
+
+SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::string& installFolder) {
+    SettingsLoad load;
+    ReadFirst(load, SettingsFileKind::Options, {userDataFolder, installFolder}, kOptionsFileName,
+              [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); });
+    if (gProgramOptions.path_config.empty())
+        gProgramOptions.path_config = userDataFolder;
+    if (gProgramOptions.path_techno.empty())
+        gProgramOptions.path_techno = userDataFolder;
+    const std::string configurationFolder = gProgramOptions.path_config;
+
+    ReadFirst(load, SettingsFileKind::Technology,
+              {gProgramOptions.path_techno, userDataFolder, installFolder}, kCNCTechnologyFileName,
+              CNCTechnologyRead);
+
+    load.machineListRead =
+        ReadFirst(load, SettingsFileKind::MachineList, {configurationFolder, userDataFolder},
+                  kCNCMachineListFileName, CNCMachineListRead);
+    if (load.machineListRead) {
+        // The machine that was active at the last exit carries the configuration and changer in
+        // use; exit stores them back into it, so they must start from it.
+        gCNCMachine = gCNCMachineList.FindActive();
+        gCNCConfig.Assign(gCNCMachine.config);
+        gToolTable.changer = gCNCMachine.changer;
+    } else {
+        ReadFirst(load, SettingsFileKind::Configuration, {configurationFolder, userDataFolder, installFolder},
+                  kConfigurationFileName, [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); });
+        gCNCMachine = gCNCMachineList.FindActive();
+    }
+    return load;
+}
+
+void StoreActiveMachineSettings() {
+    const int32_t active = CNCMachineActiveIndex();
+    CNCMachine& machine =
+        active >= 0 ? gCNCMachineList.items[static_cast<size_t>(active)] : gDefaultCNCMachine;
+    machine.config.Assign(gCNCConfig);
+    machine.changer = gToolTable.changer;
+}
+
+std::vector<SettingsFileProblem> SaveSettingsFiles(const std::string& userDataFolder,
+                                                   const SettingsLoad& load) {
+    std::vector<SettingsFileProblem> problems;
+    std::error_code error;
+    // A fresh home may lack the documents folder too: the parents are created with it.
+    if (!userDataFolder.empty())
+        std::filesystem::create_directories(userDataFolder, error);
+
+    std::string configurationFolder = gProgramOptions.path_config;
+    std::string technologyFolder = gProgramOptions.path_techno;
+    if (!IsFolder(configurationFolder))
+        configurationFolder = userDataFolder;
+    if (!IsFolder(technologyFolder))
+        technologyFolder = userDataFolder;
+    StoreActiveMachineSettings();
+
+    // Writes the file in its folder, and when that fails once more in the user data folder, to
+    // which the folder option then moves.
+    const auto write = [&](SettingsFileKind kind, std::string& folder, std::string* option,
+                           std::string_view fileName, const std::function<bool(FILE*)>& writer) {
+        if (const SettingsFileProblem* unreadable = load.Unreadable(kind)) {
+            problems.push_back(
+                {kind, unreadable->path, "kept, since it could not be read: " + unreadable->reason});
+            return;
+        }
+        GFileWrite outcome = CNCWriteSettingsFile(folder, fileName, writer);
+        if (!outcome && option != nullptr) {
+            folder = userDataFolder;
+            *option = userDataFolder;
+            outcome = CNCWriteSettingsFile(folder, fileName, writer);
+        }
+        if (!outcome)
+            problems.push_back({kind, CNCSettingsPath(folder, fileName), outcome.problem});
+    };
+
+    write(SettingsFileKind::Technology, technologyFolder, &gProgramOptions.path_techno,
+          kCNCTechnologyFileName, CNCTechnologyWrite);
+    write(SettingsFileKind::Configuration, configurationFolder, &gProgramOptions.path_config,
+          kConfigurationFileName, [](FILE* stream) { return gCNCConfig.Write(stream); });
+    // An empty list leaves an older file as it is; a damaged one is still named.
+    if (gCNCMachineList.Count() > 0 || load.Unreadable(SettingsFileKind::MachineList) != nullptr)
+        write(SettingsFileKind::MachineList, configurationFolder, &gProgramOptions.path_config,
+              kCNCMachineListFileName, CNCMachineListWrite);
+    // Last, so that a folder option moved above is saved with it.
+    std::string optionsFolder = userDataFolder;
+    write(SettingsFileKind::Options, optionsFolder, nullptr, kOptionsFileName,
+          [](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); });
+    return problems;
+}
+
+AppStringId SettingsFileKindText(SettingsFileKind kind) {
+    switch (kind) {
+    case SettingsFileKind::Technology:
+        return AppStringId::KindTechnology;
+    case SettingsFileKind::Configuration:
+        return AppStringId::KindConfiguration;
+    case SettingsFileKind::MachineList:
+        return AppStringId::KindMachineList;
+    case SettingsFileKind::Options:
+        return AppStringId::KindOptions;
+    }
+    return AppStringId::KindOptions;
+}
+
+std::string SettingsFilesNotWrittenText(const std::vector<SettingsFileProblem>& problems, int32_t language) {
+    if (problems.empty())
+        return {};
+    std::string text(AppText(AppStringId::FilesNotWritten, language));
+    for (const SettingsFileProblem& problem : problems) {
+        text += problem.path;
+        text += AppText(SettingsFileKindText(problem.kind), language);
+    }
+    return text;
+}

@@ -1,0 +1,64 @@
+// The four settings files at start-up and exit: where each is read from and written to, and the
+// one message that names every file that could not be written.
+//
+//  file            read from (first that holds it)            written to
+//  Quillmar.copt   user data, install                          user data only, last
+//  Quillmar.ctcl   technology folder, user data, install       technology folder, else user data
+//  Quillmar.cmac   configuration folder, user data             configuration folder, else user
+//                                                              data; only with a machine
+//  Quillmar.ccnf   configuration folder, user data, install;   configuration folder, else user
+//                  only when no machine list was read          data; always
+//
+// The technology and configuration folders are the options `path_techno` and `path_config`;
+// start-up gives an empty one the user data folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppTexts.h"
+
+// In the order the exit message lists them.
+enum class SettingsFileKind { Technology, Configuration, MachineList, Options };
+
+struct SettingsFileProblem {
+    SettingsFileKind kind;
+    std::string path;   // the full path of the file
+    std::string reason; // why, in the reader's or writer's words (not shown to the user)
+};
+
+// What start-up found.
+struct SettingsLoad {
+    // Files that exist but could not be read (damaged, unreadable); their records kept their
+    // defaults, and exit leaves these files as they are.
+    std::vector<SettingsFileProblem> unreadable;
+    bool machineListRead = false;
+
+    const SettingsFileProblem* Unreadable(SettingsFileKind kind) const;
+};
+
+// Reads the settings files into gProgramOptions, gToolTable, gCNCMachineList, gCNCMachine and
+// gCNCConfig. A file no folder holds leaves its record as it is. With a machine list the active
+// machine's configuration and tool changer become the ones in use. Empty folders are skipped.
+SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::string& installFolder);
+
+// Copies the configuration and tool changer in use into the first active machine of the list,
+// or into gDefaultCNCMachine when no machine is active.
+void StoreActiveMachineSettings();
+
+// Writes the settings files at exit, each through a temporary file that replaces the old one
+// only when complete. Creates the user data folder (with its parents) when it is missing; a folder
+// option naming no folder is replaced by the user data folder for this exit only, and an option
+// whose folder takes no file moves to the user data folder. A file that start-up could not read
+// is not overwritten. Returns the files not written, in the order technology, configuration,
+// machine list, options.
+std::vector<SettingsFileProblem> SaveSettingsFiles(const std::string& userDataFolder,
+                                                   const SettingsLoad& load);
+
+// The kind text of a file kind ("\t (Machine List)\n").
+AppStringId SettingsFileKindText(SettingsFileKind kind);
+
+// String 8781 followed by each file's full path and kind text, in the language; empty when
+// nothing failed.
+std::string SettingsFilesNotWrittenText(const std::vector<SettingsFileProblem>& problems, int32_t language);

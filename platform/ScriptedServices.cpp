@@ -1,0 +1,19 @@
+// The scripted message service and dialog runner.
+#include "platform/ScriptedServices.h"
+
+#include <QDialog>
+
+MessageAnswer ScriptedMessageService::Show(int32_t id, const std::string& text, MessageButtons buttons,
+                                           MessageIcon icon) {
+    shown.push_back({id, text, buttons, icon});
+    if (answers.empty())
+        return MessageDismissAnswer(buttons);
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogRunner::Run(QDialog& dialog) {
+    ++runs;
+    return script ? script(dialog) : static_cast<int>(QDialog::Rejected);
+}

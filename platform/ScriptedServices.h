@@ -1,0 +1,39 @@
+// The headless implementations of the platform services that tests link: they record what the
+// program asked and answer from a script instead of a user.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/DialogRunner.h"
+#include "platform/MessageService.h"
+
+// Records every message and answers with the queued answers in order, then as if dismissed.
+class ScriptedMessageService : public MessageService {
+public:
+    struct Shown {
+        int32_t id;
+        std::string text;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+
+    MessageAnswer Show(int32_t id, const std::string& text, MessageButtons buttons,
+                       MessageIcon icon) override;
+
+    std::deque<MessageAnswer> answers;
+    std::vector<Shown> shown;
+};
+
+// Hands each dialog to the script, which may fill its fields and returns the result code; the
+// dialog is never shown. Without a script every dialog is rejected.
+class ScriptedDialogRunner : public DialogRunner {
+public:
+    int Run(QDialog& dialog) override;
+
+    std::function<int(QDialog&)> script;
+    int runs = 0;
+};

@@ -1,0 +1,158 @@
+// Start-up and exit of the application object in process, with scripted messages: the
+// start-up message in the chosen language, the one exit message, and a start that ends early.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <QMainWindow>
+
+#include "app/QuillmarApp.h"
+#include "app/StaticTables.h"
+#include "model/LocalizedText.h"
+#include "platform/MessageService.h"
+#include "platform/ScriptedServices.h"
+#include "tests/support/SaveTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuillmarAppTest : public testing::Test {
+protected:
+    QuillmarAppTest() : scratch_("quillmar_app"), language_(1) {
+        variables["HOME"] = (scratch_.Path() / "home").string();
+        fs::create_directories(scratch_.Path() / "home");
+        fs::create_directories(scratch_.Path() / "bin");
+        userData = variables["HOME"] + "/Documents/Quillmar";
+        settingsFile = (scratch_.Path() / "Quillmar.conf").string();
+    }
+    ~QuillmarAppTest() override { InitProcessState(); }
+
+    AppEnvironment Environment() const {
+        AppEnvironment environment;
+        environment.variable = [variables = variables](const char* name) {
+            const auto found = variables.find(name);
+            return found == variables.end() ? std::string() : found->second;
+        };
+        // No share/quillmar beside this folder: without QUILLMAR_INSTALL_DIR no install path.
+        environment.programFolder = (scratch_.Path() / "bin").string();
+        environment.userSettingsFile = settingsFile;
+        return environment;
+    }
+
+    void WithInstallFolder() {
+        variables["QUILLMAR_INSTALL_DIR"] = (scratch_.Path() / "install").string();
+        fs::create_directories(scratch_.Path() / "install");
+    }
+
+    std::map<std::string, std::string> variables;
+    std::string userData;
+    std::string settingsFile;
+
+private:
+    ScratchFolder scratch_;
+    UiLanguageScope language_;
+};
+
+} // namespace
+
+TEST_F(QuillmarAppTest, WithoutInstallFolderOneMessageInTheStoredLanguageAndStartUpGoesOn) {
+    struct Case {
+        const char* why;
+        const char* settings;
+        const char* lang;
+        int32_t language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"German stored", "[General]\nLanguage=1031\n", "en_US.UTF-8", 0,
+         "Der Installationspfad von Quillmar ist nicht gesetzt!"},
+        {"English stored", "[General]\nLanguage=1033\n", "de_DE.UTF-8", 1,
+         "The Quillmar installation Path is not set!!"},
+        {"Swiss German system", "", "de_CH.UTF-8", 0,
+         "Der Installationspfad von Quillmar ist nicht gesetzt!"},
+        {"French system", "", "fr_FR.UTF-8", 1, "The Quillmar installation Path is not set!!"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        PutFileBytes(settingsFile, row.settings);
+        variables["LANG"] = row.lang;
+        ScriptedMessageService messages;
+        QuillmarApp app(Environment(), messages);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(gUiLanguage, row.language);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, 8775);
+        EXPECT_EQ(messages.shown[0].text, row.text);
+        EXPECT_TRUE(app.installPath.empty());
+        ASSERT_NE(app.MainWindow(), nullptr);
+        EXPECT_TRUE(app.MainWindow()->isVisible());
+        app.Exit();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(fs::exists(userData + "/Quillmar.copt"));
+    }
+}
+
+TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
+    WithInstallFolder();
+    fs::create_directories(variables["HOME"] + "/Documents");
+    PutFileBytes(userData, "a file where the folder should be");
+    ScriptedMessageService messages;
+    QuillmarApp app(Environment(), messages);
+    ASSERT_TRUE(app.Start());
+    EXPECT_TRUE(messages.shown.empty());
+    app.Exit();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, 8781);
+    EXPECT_EQ(messages.shown[0].text, "The following Files could not be written:\n\t" + userData +
+                                          "/Quillmar.ctcl\t (Tool List and Material Storage)\n" + userData +
+                                          "/Quillmar.ccnf\t (G-Code and Machine Configuration)\n" + userData +
+                                          "/Quillmar.copt\t (Program Options and Colors)\n");
+}
+
+TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleasesNothing) {
+    const std::string autoSave = userData + "/AutoSave";
+    fs::create_directories(autoSave);
+    ScriptedDialogRunner runner;
+    QtMessageService boxes(runner);
+    QuillmarApp app(Environment(), boxes);
+    // The signal arrives while the install-path message waits for its OK.
+    runner.script = [&](QDialog&) {
+        boxes.SetUnattended(true);
+        app.RequestQuit();
+        return 0;
+    };
+    EXPECT_FALSE(app.Start());
+    EXPECT_TRUE(app.IsQuitRequested());
+    EXPECT_EQ(app.MainWindow(), nullptr);
+    app.Exit();
+    // The settings are still written; the AutoSave folder of a start that ended early stays.
+    EXPECT_TRUE(fs::exists(userData + "/Quillmar.copt"));
+    EXPECT_TRUE(fs::is_directory(autoSave));
+}
+
+TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFilledOneKept) {
+    WithInstallFolder();
+    const std::string autoSave = userData + "/AutoSave";
+    fs::create_directories(autoSave);
+    {
+        ScriptedMessageService messages;
+        QuillmarApp app(Environment(), messages);
+        ASSERT_TRUE(app.Start());
+        EXPECT_EQ(app.autoSaveFolder, autoSave + "/");
+        app.RequestQuit();
+        EXPECT_FALSE(app.MainWindow()->isVisible());
+        app.Exit();
+    }
+    EXPECT_FALSE(fs::exists(autoSave));
+
+    fs::create_directories(autoSave);
+    PutFileBytes(autoSave + "/a.save", "\".\"\n");
+    ScriptedMessageService messages;
+    QuillmarApp app(Environment(), messages);
+    ASSERT_TRUE(app.Start());
+    app.Exit();
+    EXPECT_EQ(FileBytes(autoSave + "/a.save"), "\".\"\n");
+}

@@ -1,0 +1,264 @@
+// The settings files at start-up and exit: the folders each is read from and written to, the
+// machine list's active machine, the files that could not be written and the message naming
+// them, damaged files kept, failed writes that keep the older file, and the decimal point under a
+// German locale.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/SettingsFiles.h"
+#include "app/StaticTables.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/ProgramOptions.h"
+#include "tests/support/GermanNumericLocale.h"
+#include "tests/support/SaveTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every test starts and ends with the records in their start state, in English.
+class SettingsFilesTest : public testing::Test {
+protected:
+    SettingsFilesTest() : scratch_("settings_files"), language_(1) {
+        InitProcessState();
+        documents = (scratch_.Path() / "Documents").string();
+        userData = documents + "/Quillmar";
+        install = (scratch_.Path() / "install").string();
+        fs::create_directories(documents);
+        fs::create_directories(install);
+    }
+    ~SettingsFilesTest() override { InitProcessState(); }
+
+    std::string Folder(const std::string& name) const {
+        const fs::path folder = scratch_.Path() / name;
+        fs::create_directories(folder);
+        return folder.string();
+    }
+
+    // The file of the current technology data with one tool of that name, in the folder.
+    static void PutTechnology(const std::string& folder, const std::string& toolName) {
+        gToolTable = CNCToolTable();
+        gToolTable.editTool.name = toolName;
+        gToolTable.AddTool();
+        ASSERT_TRUE(CNCTechnologySaveToFolder(folder));
+        gToolTable = CNCToolTable();
+    }
+
+    std::string documents;
+    std::string userData;
+    std::string install;
+
+private:
+    ScratchFolder scratch_;
+    UiLanguageScope language_;
+};
+
+// The names in the folder, sorted: a temporary file left behind shows here.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(SettingsFilesTest, AFreshExitCreatesTheUserDataFolderWithTechnologyConfigurationAndOptions) {
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    EXPECT_TRUE(load.unreadable.empty());
+    EXPECT_FALSE(load.machineListRead);
+    EXPECT_EQ(gProgramOptions.path_config, userData);
+    EXPECT_EQ(gProgramOptions.path_techno, userData);
+
+    EXPECT_TRUE(SaveSettingsFiles(userData, load).empty());
+
+    // No machine list without a machine, and no temporary file left behind.
+    EXPECT_EQ(NamesIn(userData),
+              (std::vector<std::string>{"Quillmar.ccnf", "Quillmar.copt", "Quillmar.ctcl"}));
+    const std::string technology = FileBytes(userData + "/Quillmar.ctcl");
+    EXPECT_EQ(technology.rfind("#TOOLLIST", 0), 0u);
+    const std::size_t changer = technology.find("#TOOLCHANGER");
+    ASSERT_NE(changer, std::string::npos);
+    EXPECT_LT(changer, technology.find("#MATLIST"));
+    const std::string configuration = FileBytes(userData + "/Quillmar.ccnf");
+    EXPECT_EQ(configuration.rfind("#CNCCONFIG", 0), 0u);
+    EXPECT_NE(configuration.find("#END"), std::string::npos);
+    EXPECT_EQ(FileBytes(userData + "/Quillmar.copt").rfind("#OPTIONS", 0), 0u);
+}
+
+TEST_F(SettingsFilesTest, EachFileIsReadFromTheFirstFolderThatHoldsIt) {
+    // Options only in the install folder.
+    gProgramOptions.max_undos = 7;
+    gProgramOptions.path_techno = Folder("techno");
+    ASSERT_TRUE(ProgramOptionsSave(gProgramOptions, install + "/Quillmar.copt"));
+    const std::string installOptions = FileBytes(install + "/Quillmar.copt");
+    // The technology folder wins over the user data folder.
+    fs::create_directories(userData);
+    PutTechnology(userData, "UserTool");
+    PutTechnology(Folder("techno"), "TechnoTool");
+    // A machine list is never taken from the install folder; the configuration is.
+    gCNCMachineList.edit = CNCMachine();
+    gCNCMachineList.Add();
+    ASSERT_TRUE(CNCMachineListSaveToFolder(install));
+    gCNCConfig.feed_unit = 0;
+    ASSERT_TRUE(gCNCConfig.Save(install + "/Quillmar.ccnf"));
+    InitProcessState();
+
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+
+    EXPECT_TRUE(load.unreadable.empty());
+    EXPECT_EQ(gProgramOptions.max_undos, 7);
+    EXPECT_NE(gToolTable.FindByName("TechnoTool"), nullptr);
+    EXPECT_EQ(gToolTable.FindByName("UserTool"), nullptr);
+    EXPECT_FALSE(load.machineListRead);
+    EXPECT_EQ(gCNCMachineList.Count(), 0);
+    EXPECT_EQ(gCNCConfig.feed_unit, 0);
+
+    // Options go into the user data folder only; the install folder's file stays as it was.
+    EXPECT_TRUE(SaveSettingsFiles(userData, load).empty());
+    EXPECT_EQ(FileBytes(install + "/Quillmar.copt"), installOptions);
+    EXPECT_NE(FileBytes(userData + "/Quillmar.copt").find("max_undos"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Folder("techno") + "/Quillmar.ctcl"));
+    EXPECT_FALSE(fs::exists(userData + "/Quillmar.cmac"));
+}
+
+TEST_F(SettingsFilesTest, TheActiveMachineOfTheListIsInUseAndTakesItBackAtExit) {
+    fs::create_directories(userData);
+    gCNCMachineList.edit = CNCMachine();
+    gCNCMachineList.edit.config.machine = "Router";
+    gCNCMachineList.Add();
+    gCNCMachineList.edit.config.machine = "Lathe";
+    gCNCMachineList.edit.config.feed_unit = 3;
+    gCNCMachineList.edit.changer.Resize(4);
+    gCNCMachineList.Add();
+    gCNCMachineList.SetActive(1);
+    ASSERT_TRUE(CNCMachineListSaveToFolder(userData));
+    // A configuration file beside the list is not read, but still written at exit.
+    gCNCConfig.feed_unit = 1;
+    ASSERT_TRUE(gCNCConfig.Save(userData + "/Quillmar.ccnf"));
+    InitProcessState();
+
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    ASSERT_TRUE(load.machineListRead);
+    EXPECT_EQ(gCNCConfig.feed_unit, 3);
+    EXPECT_EQ(gToolTable.changer.Size(), 4);
+
+    gCNCConfig.feed_unit = 0;
+    EXPECT_TRUE(SaveSettingsFiles(userData, load).empty());
+    InitProcessState();
+    ASSERT_TRUE(LoadSettingsFiles(userData, install).machineListRead);
+    ASSERT_EQ(gCNCMachineList.Count(), 2);
+    EXPECT_EQ(gCNCMachineList.items[1].name, "Lathe");
+    EXPECT_EQ(gCNCMachineList.items[1].config.feed_unit, 0);
+    EXPECT_EQ(gCNCMachineList.items[0].config.feed_unit, CNCConfig().feed_unit);
+    CNCConfig written;
+    written.feed_unit = 4;
+    ASSERT_TRUE(GReadSettingsFile(userData + "/Quillmar.ccnf",
+                                  [&](FILE* stream) { return CNCConfigFileRead(written, stream); }));
+    EXPECT_EQ(written.feed_unit, 0);
+}
+
+TEST_F(SettingsFilesTest, AMissingConfigurationFolderIsReplacedForThisExitOnly) {
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    gProgramOptions.path_config = Folder("gone") + "/removed";
+    EXPECT_TRUE(SaveSettingsFiles(userData, load).empty());
+    EXPECT_TRUE(fs::exists(userData + "/Quillmar.ccnf"));
+    EXPECT_EQ(gProgramOptions.path_config, Folder("gone") + "/removed");
+}
+
+TEST_F(SettingsFilesTest, FilesThatCannotBeWrittenAreNamedInOrderWithTheirKinds) {
+    // The user data folder is a file: nothing can be written, neither in a technology folder
+    // that does not exist nor in the user data folder it falls back to.
+    PutFileBytes(userData, "a file where the folder should be");
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    gProgramOptions.path_techno = "/nonexistent/x";
+
+    const std::vector<SettingsFileProblem> problems = SaveSettingsFiles(userData, load);
+
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].kind, SettingsFileKind::Technology);
+    EXPECT_EQ(problems[1].kind, SettingsFileKind::Configuration);
+    EXPECT_EQ(problems[2].kind, SettingsFileKind::Options);
+    EXPECT_EQ(gProgramOptions.path_techno, userData);
+    EXPECT_EQ(SettingsFilesNotWrittenText(problems, 1),
+              "The following Files could not be written:\n\t" + userData + "/Quillmar.ctcl" +
+                  "\t (Tool List and Material Storage)\n" + userData + "/Quillmar.ccnf" +
+                  "\t (G-Code and Machine Configuration)\n" + userData + "/Quillmar.copt" +
+                  "\t (Program Options and Colors)\n");
+    EXPECT_EQ(SettingsFilesNotWrittenText(problems, 0),
+              "Folgende Dateien konnten nicht gespeichert werden:\n\t" + userData + "/Quillmar.ctcl" +
+                  "\t (Werkzeugliste/Materialspeicher)\n" + userData + "/Quillmar.ccnf" +
+                  "\t(G-Code-/Maschinenkonfiguration)\n" + userData + "/Quillmar.copt" +
+                  "\t (Programmoptionen/Farben)\n");
+    EXPECT_EQ(FileBytes(userData), "a file where the folder should be");
+    EXPECT_TRUE(SettingsFilesNotWrittenText({}, 1).empty());
+}
+
+TEST_F(SettingsFilesTest, AFileThatCouldNotBeReadIsNotOverwrittenWithDefaultsButNamed) {
+    fs::create_directories(userData);
+    // A value that is no number, and a machine list cut short inside its first machine.
+    const std::string damagedConfiguration = "#CNCCONFIG\n\tfeed_unit mm\n#END\n";
+    const std::string damagedMachines = "#MACHINELIST\n#MACHINE\n";
+    PutFileBytes(userData + "/Quillmar.ccnf", damagedConfiguration);
+    PutFileBytes(userData + "/Quillmar.cmac", damagedMachines);
+
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    ASSERT_NE(load.Unreadable(SettingsFileKind::Configuration), nullptr);
+    ASSERT_NE(load.Unreadable(SettingsFileKind::MachineList), nullptr);
+    const std::vector<SettingsFileProblem> problems = SaveSettingsFiles(userData, load);
+
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].kind, SettingsFileKind::Configuration);
+    EXPECT_EQ(problems[0].path, userData + "/Quillmar.ccnf");
+    EXPECT_EQ(problems[1].kind, SettingsFileKind::MachineList);
+    EXPECT_EQ(problems[1].path, userData + "/Quillmar.cmac");
+    EXPECT_EQ(FileBytes(userData + "/Quillmar.ccnf"), damagedConfiguration);
+    EXPECT_EQ(FileBytes(userData + "/Quillmar.cmac"), damagedMachines);
+    EXPECT_TRUE(fs::exists(userData + "/Quillmar.copt"));
+    EXPECT_TRUE(fs::exists(userData + "/Quillmar.ctcl"));
+}
+
+TEST_F(SettingsFilesTest, AWriteThatFailsOnTheWayKeepsTheOlderFile) {
+    SettingsLoad load = LoadSettingsFiles(userData, install);
+    ASSERT_TRUE(SaveSettingsFiles(userData, load).empty());
+    const std::string options = FileBytes(userData + "/Quillmar.copt");
+    const std::string configuration = FileBytes(userData + "/Quillmar.ccnf");
+    gProgramOptions.max_undos = 9;
+    gCNCConfig.feed_unit = 0;
+
+    std::vector<SettingsFileProblem> problems;
+    {
+        // Every file is longer than this: each write fails part way, as on a full disk.
+        const FileSizeLimit limit(64);
+        problems = SaveSettingsFiles(userData, load);
+    }
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[2].kind, SettingsFileKind::Options);
+    EXPECT_EQ(FileBytes(userData + "/Quillmar.copt"), options);
+    EXPECT_EQ(FileBytes(userData + "/Quillmar.ccnf"), configuration);
+    EXPECT_EQ(NamesIn(userData),
+              (std::vector<std::string>{"Quillmar.ccnf", "Quillmar.copt", "Quillmar.ctcl"}));
+}
+
+TEST_F(SettingsFilesTest, AGermanNumericLocaleWritesTheSameBytes) {
+    const SettingsLoad load = LoadSettingsFiles(userData, install);
+    gProgramOptions.grid = 2.5;
+    std::vector<std::string> first;
+    ForOwnAndGermanNumericLocale([&](const char* conventions) {
+        SCOPED_TRACE(conventions);
+        ASSERT_TRUE(SaveSettingsFiles(userData, load).empty());
+        std::vector<std::string> bytes;
+        for (const char* name : {"/Quillmar.copt", "/Quillmar.ctcl", "/Quillmar.ccnf"})
+            bytes.push_back(FileBytes(userData + name));
+        if (first.empty())
+            first = bytes;
+        else
+            EXPECT_EQ(bytes, first);
+    });
+    EXPECT_NE(first.at(0).find("2.5"), std::string::npos);
+}
