@@ -22,7 +22,7 @@ double ReadDoubleFromWindow(const TextField* field) {
     if (field == nullptr)
         return kNoValue;
     const std::string text = field->Text();
-    return text.empty() ? kNoValue : EvaluateExpressionText(text);
+    return IsNoValueText(text) ? kNoValue : EvaluateExpressionText(text);
 }
 
 double ReadDoubleMarked(TextField* field) {

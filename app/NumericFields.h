@@ -24,7 +24,8 @@ bool IsValueSet(double value);
 
 // ---- Reading ----
 
-// The value of the text; kNoValue for an empty text. A text of blanks only reads as 0.
+// The value of the text; kNoValue for an empty text or "- ? -" (read as an expression, the marker
+// would give 0 and turn an unset value into a set one). A text of blanks only reads as 0.
 double ReadDoubleFromWindow(const TextField* field);
 // Marks the field (MarkUndefinedField), then the magnitude of the text's value; kNoValue for an
 // empty text or "- ? -".

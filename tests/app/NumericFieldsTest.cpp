@@ -31,7 +31,14 @@ TEST(ReadDoubleFromWindow, EvaluatesTheTextAndTakesEmptyAsNoValue) {
         const char* text;
         double value;
     } rows[] = {
-        {"1,5", 1.5}, {"2*(3+4)", 14.0}, {"  ", 0.0}, {"", kNoValue}, {"2 + 3", 2.0}, {"-4", -4.0},
+        {"1,5", 1.5},
+        {"2*(3+4)", 14.0},
+        {"  ", 0.0},
+        {"", kNoValue},
+        {"2 + 3", 2.0},
+        {"-4", -4.0},
+        // The marker a writer put into an unset field reads back as unset, not as -0.
+        {"- ? -", kNoValue},
     };
     ForOwnAndGermanNumericLocale([&](const char* locale) {
         for (const auto& row : rows) {
