@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::array kTable = {
+    AppString{AppStringId::ProcessRelay, "Prozessrelais", "Process Relay"},
     AppString{AppStringId::InstallPathNotSet, "Der Installationspfad von Quillmar ist nicht gesetzt!",
               "The Quillmar installation Path is not set!!"},
     AppString{AppStringId::FilesNotWritten, "Folgende Dateien konnten nicht gespeichert werden:\n\t",
@@ -19,6 +20,10 @@ constexpr std::array kTable = {
     AppString{AppStringId::KindTechnology, "\t (Werkzeugliste/Materialspeicher)\n",
               "\t (Tool List and Material Storage)\n"},
     AppString{AppStringId::KindMachineList, "\t (Maschinen-Liste)\n", "\t (Machine List)\n"},
+    AppString{AppStringId::FieldNotANumber, "\"%s\" ist keine gültige Zahl. Das Feld behält seinen Wert %s.",
+              "\"%s\" is not a valid number. The field keeps its value %s."},
+    AppString{AppStringId::FieldNeedsValue, "Dieses Feld braucht einen Wert. Es behält seinen Wert %s.",
+              "This field needs a value. It keeps its value %s."},
 };
 
 static_assert(

@@ -8,12 +8,15 @@
 
 // String ids; the numbers are the ids the message log records.
 enum class AppStringId : int32_t {
+    ProcessRelay = 147, // an unnamed process relay, its number follows
     InstallPathNotSet = 8775,
     FilesNotWritten = 8781,   // followed by one line per file: its full path and its kind text
     KindConfiguration = 8782, // kind texts: a tab, the kind in brackets, a line break
     KindOptions = 8783,
     KindTechnology = 8784,
     KindMachineList = 8785,
+    FieldNotANumber = 8794, // a refused field entry: the text as typed, the value the field keeps
+    FieldNeedsValue = 8795, // an empty required field: the value it keeps
 };
 
 struct AppString {
