@@ -12,6 +12,7 @@ GGuideList* GKernova::GuideList() const {
 }
 
 GGuideList* GKernova::EnsureGuideList() {
+    GKernovaActivation active(*this);
     if (guideList_)
         return GuideList();
     GRoot* root = LiveRoot();
@@ -203,11 +204,13 @@ void GKernova::AddGuidesForSnappedCurveAtInput() {
 }
 
 void GKernova::ShowHoverList() {
+    GKernovaActivation active(*this);
     hoverInfo_.Collect(hitList_);
     Redraw();
 }
 
 bool GKernova::DispatchToolKey(int key) {
+    GKernovaActivation active(*this);
     const InputPoint input = InputPointInPlane();
     if (valueHook_) {
         ValueHookFn hook = valueHook_;

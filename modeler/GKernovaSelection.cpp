@@ -25,6 +25,7 @@ void GKernova::EmptySelection() {
 }
 
 GGroup* GKernova::GroupSelection() {
+    GKernovaActivation active(*this);
     GObject* first = GSelectionTarget(selection_->FirstChild());
     if (!first)
         return nullptr;
@@ -43,6 +44,7 @@ GGroup* GKernova::GroupSelection() {
 }
 
 void GKernova::UngroupSelection() {
+    GKernovaActivation active(*this);
     if (selection_->IsEmpty())
         return;
     selectionCursor_ = nullptr;
@@ -51,6 +53,7 @@ void GKernova::UngroupSelection() {
 }
 
 void GKernova::MergeSelection() {
+    GKernovaActivation active(*this);
     GList* target = dynamic_cast<GList*>(selection_->FirstGroup());
     if (!target)
         target = ActivePlane() ? static_cast<GList*>(ActivePlane()) : basePlane_;
