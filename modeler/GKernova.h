@@ -682,6 +682,7 @@ public:
     void InvalidateGuideBox() override { RefreshGuides(); }
     void DrawViewImages(GDevice& device) override;
     void DrawViewModel(GDevice& device, bool plain) override;
+    void DrawInDocument(const std::function<void()>& draw) override;
 
 private:
     // The ids of the open group and the two planes, remembered across a change of the live

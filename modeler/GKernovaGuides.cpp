@@ -33,8 +33,10 @@ GGuideList* GKernova::EnsureGuideList() {
 
 namespace {
 
-// Runs one guide operation on the guide list, created when missing, and opens its box.
+// Runs one guide operation on the guide list, created when missing, and opens its box; the
+// guides made take the container's active layer and pens.
 template <class Operation> void WithGuideList(GKernova& kernova, Operation operation) {
+    GKernovaActivation active(kernova);
     GGuideList* list = kernova.EnsureGuideList();
     if (!list)
         return;

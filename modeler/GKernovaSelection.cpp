@@ -157,6 +157,7 @@ void GKernova::SelectRange(GObject* first, GObject* last) {
 }
 
 bool GKernova::HealSelection() {
+    GKernovaActivation active(*this);
     BeginChange();
     const bool healed = selection_->Heal();
     if (healed)
@@ -165,6 +166,7 @@ bool GKernova::HealSelection() {
 }
 
 void GKernova::AlignSelection(AlignKind kind) {
+    GKernovaActivation active(*this);
     if (selection_->IsEmpty())
         return;
     BeginChange();

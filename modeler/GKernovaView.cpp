@@ -87,6 +87,11 @@ void GKernova::DrawViewImages(GDevice& device) {
         root->DrawImages(device);
 }
 
+void GKernova::DrawInDocument(const std::function<void()>& draw) {
+    GKernovaActivation active(*this);
+    draw();
+}
+
 void GKernova::DrawViewModel(GDevice& device, bool plain) {
     GKernovaActivation active(*this);
     if (!plain) {

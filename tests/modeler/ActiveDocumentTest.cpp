@@ -128,6 +128,36 @@ TEST(ActiveDocument, EachContainerDrawsInItsOwnLayersAndDimmedColour) {
     }
 }
 
+// A view that keeps the pen colour of every dot and line it draws.
+class ColourRaster : public QuietRaster {
+public:
+    void DrawPixel(const GeoVec3&) override { colours.push_back(GetPen().colour); }
+    void LineTo(const GeoVec3&) override { colours.push_back(GetPen().colour); }
+    std::vector<GColour> colours;
+};
+
+TEST(ActiveDocument, EachViewDrawsItsGridInItsContainersColour) {
+    GKernova a;
+    GKernova b;
+    a.DrawOptions().gridColour = kRed;
+    b.DrawOptions().gridColour = kBlue;
+    ColourRaster viewA;
+    ColourRaster viewB;
+    for (auto [model, view] : {std::pair{&a, &viewA}, std::pair{&b, &viewB}}) {
+        view->SetViewport(0, 0, 400, 400);
+        model->AttachDevice(view);
+        view->SetGrid(50.0, 1, 0);
+    }
+    GKernovaActivation activeB(b);
+    viewA.DrawView();
+    viewB.DrawView();
+    ASSERT_FALSE(viewA.colours.empty());
+    ASSERT_FALSE(viewB.colours.empty());
+    EXPECT_EQ(viewA.colours.front(), kRed);
+    EXPECT_EQ(viewB.colours.front(), kBlue);
+    ExpectActive(ActiveState{}, &b);
+}
+
 // A tool that puts a point where it is clicked; with `between` set, the click first runs that.
 void StartPointTool(GKernova& model, std::function<void()> between = nullptr) {
     model.StartToolWithoutRepeat(1);
