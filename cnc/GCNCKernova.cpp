@@ -69,11 +69,13 @@ GCNCKernova::GCNCKernova(std::shared_ptr<const GKernovaServices> services)
 GCNCKernova::~GCNCKernova() = default;
 
 void GCNCKernova::RegenerateAll() {
+    GKernovaActivation active(*this);
     DeleteCodeList();
     GKernova::RegenerateAll();
 }
 
 void GCNCKernova::InvalidateAll() {
+    GKernovaActivation active(*this);
     DeleteCodeList();
     GKernova::InvalidateAll();
 }
@@ -118,6 +120,7 @@ void GCNCKernova::DeleteCodeList() {
 }
 
 void GCNCKernova::GenerateCode() {
+    GKernovaActivation active(*this);
     stockRegion_ = GeoBer();
     GCNCCode* program = Program();
     if (program) {
@@ -143,6 +146,7 @@ void GCNCKernova::GenerateCode() {
 }
 
 std::optional<CNCProgramReport> GCNCKernova::AssembleProgram(std::string& text) {
+    GKernovaActivation active(*this);
     GCNCCode* program = Program();
     if (!program)
         return std::nullopt;
@@ -152,6 +156,7 @@ std::optional<CNCProgramReport> GCNCKernova::AssembleProgram(std::string& text) 
 }
 
 void GCNCKernova::NotifyCNCChanged() {
+    GKernovaActivation active(*this);
     GNotification notification;
     notification.code = GNotifyCode::NOTIFY_CNC_CHANGED;
     notification.container = this;
@@ -159,11 +164,13 @@ void GCNCKernova::NotifyCNCChanged() {
 }
 
 void GCNCKernova::SimulateUntil(double time) {
+    GKernovaActivation active(*this);
     if (GCNCCode* program = Program())
         program->RewindAndSeekTime(time);
 }
 
 void GCNCKernova::SeekLine(int32_t lineId) {
+    GKernovaActivation active(*this);
     if (GCNCCode* program = Program())
         program->RewindAndSeekLine(lineId);
 }
@@ -179,6 +186,7 @@ int32_t GCNCKernova::NextLineId() const {
 }
 
 void GCNCKernova::SetMaterial(std::string_view name) {
+    GKernovaActivation active(*this);
     material_ = name;
     GNotification notification;
     notification.code = GNotifyCode::NOTIFY_MATERIAL;

@@ -108,8 +108,10 @@ void DrawStyle::Apply(const DrawStyle& source) {
     }
 }
 
+DrawStyle* gActiveDrawStyle = nullptr;
+
 DrawStyle& CurrentDrawStyle() {
-    return gProgramOptions.style;
+    return gActiveDrawStyle ? *gActiveDrawStyle : gProgramOptions.style;
 }
 
 bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream) {

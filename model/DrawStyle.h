@@ -131,8 +131,11 @@ constexpr DrawStyle DrawStyle::Defaults() {
     return style;
 }
 
-// The program's one drawing style, read by the pen resolution of every model object and by the
-// devices: the style part of gProgramOptions (model/ProgramOptions.h).
+// The drawing style of the active document, set by the document's activation scope; null
+// outside every document.
+extern DrawStyle* gActiveDrawStyle;
+// The style read by the pen resolution of every model object and by the devices: the active
+// document's, else the style part of gProgramOptions (model/ProgramOptions.h).
 DrawStyle& CurrentDrawStyle();
 
 // ---- The colour lines of the options file ------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ public:
     // alone; otherwise with the tool overlay, the preview and the input point).
     virtual void DrawViewImages(GDevice&) {}
     virtual void DrawViewModel(GDevice&, bool) {}
+    // Runs the view's own drawing (grid, marks) with the host's document active, so that it
+    // reads that document's drawing style; a host without documents just runs it.
+    virtual void DrawInDocument(const std::function<void()>& draw) { draw(); }
 };
 
 // Coordinates. Objects pass points in model coordinates; a device maps them through its view

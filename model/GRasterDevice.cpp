@@ -621,6 +621,13 @@ void GRasterDevice::DrawModelPlain() {
 }
 
 void GRasterDevice::DrawView() {
+    if (modeler)
+        modeler->DrawInDocument([this] { DrawViewInDocument(); });
+    else
+        DrawViewInDocument();
+}
+
+void GRasterDevice::DrawViewInDocument() {
     GDevice* hostDevice = modeler ? modeler->CurrentDevice() : nullptr;
     if (hostDevice)
         modeler->DrawViewImages(*hostDevice);

@@ -154,6 +154,8 @@ public:
     int32_t LineWidthPixels(int index) const;
 
 private:
+    // DrawView inside the host's document.
+    void DrawViewInDocument();
     // The dependent fields of a new scale.
     void ApplyScaleDependents();
     void ApplyPickRadius();

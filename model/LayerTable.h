@@ -1,6 +1,6 @@
 // The layers of a model as the objects read them: 30 usable entries with visibility, dimming,
-// line width and type, colour and name, the active layer, and the pointer to the current
-// model's table.
+// line width and type, colour and name, the active layer, and the pointer to the active
+// document's table.
 #pragma once
 
 #include <array>
@@ -39,8 +39,9 @@ struct LayerTable {
     uint32_t VisibleMask() const;
 };
 
-// The layer table of the current model; null when there is none. New objects take its active
-// layer, and the pen resolution reads the layers' colours, widths, types and dim flags.
+// The layer table of the active document (set by the document's activation scope); null
+// outside every document. New objects take its active layer, and the pen resolution reads the
+// layers' colours, widths, types and dim flags.
 extern LayerTable* gLayerTable;
 
 // A copy of entry 1..30 of the table; for any other index, or without a table, the default

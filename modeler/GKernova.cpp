@@ -14,6 +14,44 @@
 
 GKernova* gCurrentKernova = nullptr;
 
+// ---- Activation --------------------------------------------------------------------------------
+
+namespace {
+// The innermost open activation scope; null outside every entry point.
+GKernovaActivation* gInnermostActivation = nullptr;
+} // namespace
+
+GKernovaActivation::GKernovaActivation(GKernova& container) noexcept
+    : previousKernova_(gCurrentKernova), previousLayers_(gLayerTable), previousStyle_(gActiveDrawStyle),
+      outer_(gInnermostActivation) {
+    gInnermostActivation = this;
+    gCurrentKernova = &container;
+    gLayerTable = &container.Layers();
+    gActiveDrawStyle = &container.DrawOptions();
+}
+
+GKernovaActivation::~GKernovaActivation() {
+    gCurrentKernova = previousKernova_;
+    gLayerTable = previousLayers_;
+    gActiveDrawStyle = previousStyle_;
+    gInnermostActivation = outer_;
+}
+
+void GKernovaActivation::Forget(const GKernova& container) noexcept {
+    const auto names = [&container](const GKernova* kernova) { return kernova == &container; };
+    for (GKernovaActivation* scope = gInnermostActivation; scope; scope = scope->outer_)
+        if (names(scope->previousKernova_)) {
+            scope->previousKernova_ = nullptr;
+            scope->previousLayers_ = nullptr;
+            scope->previousStyle_ = nullptr;
+        }
+    if (names(gCurrentKernova)) {
+        gCurrentKernova = nullptr;
+        gLayerTable = nullptr;
+        gActiveDrawStyle = nullptr;
+    }
+}
+
 namespace {
 
 template <class T> void ForgetIfInside(T*& member, const GObject* leaving) {
@@ -83,13 +121,14 @@ GKernova::~GKernova() {
     ClearSelection();
     store_.reset();
     previewList_.reset();
-    if (gCurrentKernova == this)
-        gCurrentKernova = nullptr;
-    if (gLayerTable == &layers_)
-        gLayerTable = nullptr;
+    GKernovaActivation::Forget(*this);
 }
 
 void GKernova::Reset() {
+    GKernovaActivation active(*this);
+    // A new document starts in the program's drawing style, new-object pen included; the base
+    // plane made below already takes its pen from it.
+    drawStyle_ = gProgramOptions.style;
     ResetInputState();
     pickOptions_ |= 1;
     templateHit_ = PickHit{};
@@ -135,11 +174,14 @@ void GKernova::Reset() {
     toolMode_ = 0;
     flags_ = kDefaultFlags;
     ApplyCurrentOptions();
-    gCurrentKernova = this;
 }
 
 uint32_t GKernova::ApplyOptions(const ProgramOptions& options) {
     annotation_.Assign(options.annotation);
+    // The new-object pen is what the user last chose in this document.
+    const GPen newObjectPen = drawStyle_.newObjectPen;
+    drawStyle_ = options.style;
+    drawStyle_.newObjectPen = newObjectPen;
     store_->SetCapacity(static_cast<uint32_t>(options.max_undos < 0 ? 0 : options.max_undos));
     return store_->Capacity();
 }
@@ -188,10 +230,12 @@ void GKernova::SetModelName(std::string_view name) {
 }
 
 GFileWrite GKernova::WriteDocument(std::FILE* stream) {
+    GKernovaActivation active(*this);
     return GWriteDocument(*this, stream);
 }
 
 GFileWrite GKernova::SaveDocument(const std::string& path) {
+    GKernovaActivation active(*this);
     // The text may reach the temporary file whole (which marks the model clean) and the file
     // still fail to replace the old one; the model is then as modified as it was.
     const bool wasClean = IsUnmodified();
@@ -203,10 +247,12 @@ GFileWrite GKernova::SaveDocument(const std::string& path) {
 }
 
 GDocumentRead GKernova::ReadDocument(std::FILE* stream, std::string_view name) {
+    GKernovaActivation active(*this);
     return GReadDocument(*this, stream, name);
 }
 
 GDocumentRead GKernova::ImportStream(std::FILE* stream, GList& target, std::string_view name) {
+    GKernovaActivation active(*this);
     return GImportStream(*this, stream, target, name);
 }
 
@@ -294,10 +340,12 @@ template <class Step> void GKernova::StepHistory(Step step) {
 }
 
 void GKernova::Undo() {
+    GKernovaActivation active(*this);
     StepHistory([this] { store_->Undo(); });
 }
 
 void GKernova::Redo() {
+    GKernovaActivation active(*this);
     StepHistory([this] { store_->Redo(); });
 }
 
@@ -413,6 +461,7 @@ GObject* GKernova::InsertFirstInPlane(std::unique_ptr<GObject> object) {
 }
 
 GGroup* GKernova::CreateOpenGroup(std::string_view name) {
+    GKernovaActivation active(*this);
     auto* group = static_cast<GGroup*>(AddObject(std::make_unique<GGroup>(name)));
     if (!group)
         return nullptr;
@@ -568,16 +617,19 @@ GPlane* GKernova::ActivePlane() const {
 }
 
 GGroup* GKernova::GuidesGroupOfActivePlane() {
+    GKernovaActivation active(*this);
     GPlane* plane = ActivePlane();
     return plane ? &plane->GuidesGroup() : nullptr;
 }
 
 GGroup* GKernova::DraftGroupOfActivePlane() {
+    GKernovaActivation active(*this);
     GPlane* plane = ActivePlane();
     return plane ? &plane->DraftGroup() : nullptr;
 }
 
 GGroup* GKernova::CAMGroupOfActivePlane() {
+    GKernovaActivation active(*this);
     GPlane* plane = ActivePlane();
     return plane ? &plane->CamGroup() : nullptr;
 }
@@ -644,6 +696,7 @@ void GKernova::SetDeviceGrid(int kind, double spacing, uint8_t flag) {
 }
 
 void GKernova::Redraw() {
+    GKernovaActivation active(*this);
     flags_ &= static_cast<uint8_t>(~kOverlayDrawn);
     if (device_)
         device_->Redraw(false);
@@ -652,8 +705,7 @@ void GKernova::Redraw() {
 void GKernova::DrawToolOverlay() {
     if (!device_)
         return;
-    gCurrentKernova = this;
-    gLayerTable = &layers_;
+    GKernovaActivation active(*this);
     GObject* references[] = {firstReference_, secondReference_};
     GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
     for (int i = 0; i < 2; ++i)
@@ -679,6 +731,7 @@ void GKernova::DrawToolOverlay() {
 }
 
 void GKernova::DrawImages() {
+    GKernovaActivation active(*this);
     GRoot* root = LiveRoot();
     if (root && device_)
         root->DrawImages(*device_);
@@ -687,6 +740,7 @@ void GKernova::DrawImages() {
 // ---- Regeneration -------------------------------------------------------------------------------
 
 void GKernova::RegenerateAll() {
+    GKernovaActivation active(*this);
     pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if ((flags_ & kAutoRegenerate) == 0 || !root)
@@ -699,6 +753,7 @@ void GKernova::RegenerateAll() {
 }
 
 void GKernova::InvalidateAll() {
+    GKernovaActivation active(*this);
     pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if (!root)
@@ -722,27 +777,37 @@ template <class Change> void GKernova::ChangeSelection(Change change) {
     Refresh(RefreshKind::Select, 0);
 }
 
+template <class Change> void GKernova::ChangeNewObjectPen(Change change) {
+    change(drawStyle_.newObjectPen);
+    change(gProgramOptions.style.newObjectPen);
+}
+
 void GKernova::ApplyLineTypeToSelection(int lineType) {
-    gProgramOptions.style.newObjectPen.SetLineType(lineType);
+    GKernovaActivation active(*this);
+    ChangeNewObjectPen([lineType](GPen& pen) { pen.SetLineType(lineType); });
     ChangeSelection([lineType](GObject& object) { object.SetLineTypeAll(lineType); });
 }
 
 void GKernova::ApplyLineWidthToSelection(int widthIndex) {
-    gProgramOptions.style.newObjectPen.SetLineWidth(widthIndex);
+    GKernovaActivation active(*this);
+    ChangeNewObjectPen([widthIndex](GPen& pen) { pen.SetLineWidth(widthIndex); });
     ChangeSelection([widthIndex](GObject& object) { object.SetLineWidthAll(widthIndex); });
 }
 
 void GKernova::ApplyColorModeToSelection(uint8_t flag) {
-    gProgramOptions.style.newObjectPen.colour.flag = flag;
+    GKernovaActivation active(*this);
+    ChangeNewObjectPen([flag](GPen& pen) { pen.colour.flag = flag; });
     ChangeSelection([flag](GObject& object) { object.SetOwnColourFlagAll(flag); });
 }
 
 void GKernova::ApplyColourToSelection(const GColour& colour) {
-    gProgramOptions.style.newObjectPen.colour = colour;
+    GKernovaActivation active(*this);
+    ChangeNewObjectPen([&colour](GPen& pen) { pen.colour = colour; });
     ChangeSelection([colour](GObject& object) { object.SetColourAll(colour); });
 }
 
 void GKernova::ApplyLayerToSelection(int layer) {
+    GKernovaActivation active(*this);
     layers_.SetActiveLayer(layer);
     const int objectLayer = layer > LayerTable::kLastLayer || layer < 0 ? 0 : layer;
     ChangeSelection([objectLayer](GObject& object) { object.SetLayer(objectLayer); });

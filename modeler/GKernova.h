@@ -17,6 +17,7 @@
 #include "kernel/GDragTransform.h"
 #include "kernel/GeoAxes.h"
 #include "model/AnnotationStyle.h"
+#include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GDocument.h"
 #include "model/GGuideBuilder.h"
@@ -78,6 +79,13 @@ enum class AlignKind : int32_t {
 //
 // The user-interface hooks (AskQuestion to ChooseCandidate) do nothing here, so the container
 // runs without any user interface; the document overrides them.
+//
+// Several containers live in one process, each with its own layer table (and active layer) and
+// drawing style. What objects read as "the current model" (gCurrentKernova, gLayerTable, the
+// drawing style behind CurrentDrawStyle) is the container whose activation scope
+// (GKernovaActivation) is innermost; every entry point below that draws, picks, handles the
+// mouse or keys, runs a command or a tool, reads, writes, regenerates or steps through the
+// history takes it, and leaves the previous active container behind when it returns or throws.
 class GKernova : public GDocumentModel, public GDeviceHost {
 public:
     // Modeler flags.
@@ -167,9 +175,11 @@ public:
 
     // ---- Life cycle ------------------------------------------------------------------------
 
-    // Makes the container hold a new empty model (see the constructor) and the current one.
+    // Makes the container hold a new empty model (see the constructor) drawn in the program
+    // options' drawing style.
     void Reset();
-    // Takes the annotation defaults and max_undos (as the undo capacity); returns the capacity.
+    // Takes the annotation defaults, the drawing style (the container keeps its own new-object
+    // pen) and max_undos (as the undo capacity); returns the capacity.
     uint32_t ApplyOptions(const ProgramOptions& options);
     uint32_t ApplyCurrentOptions();
     // Links container and device both ways; returns the previous device.
@@ -287,8 +297,8 @@ public:
     void SetParametricMode(bool on);
     void SetDeviceGrid(int kind, double spacing, uint8_t flag);
     void Redraw();
-    // Draws the live model and the preview list on the device and makes this container and its
-    // layer table the current ones.
+    // Draws the live model and the preview list on the device, in this container's layers and
+    // drawing style.
     void DrawToolOverlay();
     void DrawImages();
     uint8_t ModelerFlags() const { return flags_; }
@@ -298,9 +308,10 @@ public:
     const AnnotationStyle& Annotation() const { return annotation_; }
 
     // ---- Pen and layer operations on the selection ------------------------------------------
-    // Each stores the value in the new-object pen of the program options (the layer operation:
-    // as the active layer), then, in selection mode and with a selection, changes the selected
-    // objects as one undo step and asks for a refresh.
+    // Each stores the value in the container's new-object pen and in that of the program
+    // options, which new documents start with (the layer operation: as the active layer), then,
+    // in selection mode and with a selection, changes the selected objects as one undo step and
+    // asks for a refresh.
 
     void ApplyLineTypeToSelection(int lineType);
     void ApplyLineWidthToSelection(int widthIndex);
@@ -317,6 +328,8 @@ public:
     void SetActiveLayer(int index) { layers_.SetActiveLayer(index); }
     int ActiveLayer() const { return layers_.ActiveLayer(); }
     LayerTable& Layers() override { return layers_; }
+    // The drawing style the pens of this container's objects read (with the new-object pen).
+    DrawStyle& DrawOptions() { return drawStyle_; }
 
     // ---- Selection -------------------------------------------------------------------------
 
@@ -598,7 +611,6 @@ public:
     void ShowPrompt(const std::string& text);
     // Regenerates the live model and refreshes with kind 3.
     void EvaluateAndRefresh();
-    void MakeCurrent();
 
     // ---- Picking and snapping --------------------------------------------------------------
 
@@ -670,6 +682,7 @@ public:
     void InvalidateGuideBox() override { RefreshGuides(); }
     void DrawViewImages(GDevice& device) override;
     void DrawViewModel(GDevice& device, bool plain) override;
+    void DrawInDocument(const std::function<void()>& draw) override;
 
 private:
     // The ids of the open group and the two planes, remembered across a change of the live
@@ -727,6 +740,8 @@ private:
     void RecordStep();
     // Forwards one pen or layer change to every selected object as one undo step.
     template <class Change> void ChangeSelection(Change change);
+    // Applies one change to the container's new-object pen and to the program options' one.
+    template <class Change> void ChangeNewObjectPen(Change change);
     GList* InsertionFallback() const;
     bool RemoveOrDiscard(GObject* object, bool record);
 
@@ -795,6 +810,7 @@ private:
     std::unique_ptr<GSelectList> selection_;
     GObject* selectionCursor_ = nullptr; // an entry of the selection list
     LayerTable layers_;
+    DrawStyle drawStyle_ = DrawStyle::Defaults();
     PrintView printView_;
     AnnotationStyle annotation_;
     Clock clock_;
@@ -803,9 +819,32 @@ private:
     std::unique_ptr<GStore> store_;
 };
 
-// The container that was reset or drew last; null when none. Tools and static code reach the
-// current model through it.
+// The active container: the one of the innermost GKernovaActivation; null outside every entry
+// point. Tools and static code reach the current model through it.
 extern GKernova* gCurrentKernova;
+
+// Makes the container the active one for the life of the scope: gCurrentKernova, its layer
+// table as gLayerTable (and with it its active layer) and its drawing style as gActiveDrawStyle.
+// The end of the scope, a return or an exception alike, puts back what was active before.
+// Scopes nest; entering the container that is already active only saves and restores three
+// pointers. A container that is destroyed while an outer scope would restore it is forgotten
+// there, so no global is left pointing at it.
+class GKernovaActivation {
+public:
+    explicit GKernovaActivation(GKernova& container) noexcept;
+    ~GKernovaActivation();
+    GKernovaActivation(const GKernovaActivation&) = delete;
+    GKernovaActivation& operator=(const GKernovaActivation&) = delete;
+
+    // Clears every saved state of the open scopes, and every global, that names the container.
+    static void Forget(const GKernova& container) noexcept;
+
+private:
+    GKernova* previousKernova_;
+    LayerTable* previousLayers_;
+    DrawStyle* previousStyle_;
+    GKernovaActivation* outer_; // the scope this one nests in
+};
 
 // The default tool text: a line break, "X:" and x, a line break, "Y:" and y of the input point,
 // with the options' snap_digits decimals; nothing while show_coor is negative.

@@ -12,12 +12,14 @@
 #include "modeler/GPathCheck.h"
 
 void GKernova::CopySelection() {
+    GKernovaActivation active(*this);
     if (!selection_->IsEmpty())
         gClipboard.Copy(*this);
     EndTool();
 }
 
 void GKernova::CutSelection() {
+    GKernovaActivation active(*this);
     if (!selection_->IsEmpty()) {
         BeginChange();
         gClipboard.Cut(*this);
@@ -28,6 +30,7 @@ void GKernova::CutSelection() {
 }
 
 void GKernova::PasteClipboard() {
+    GKernovaActivation active(*this);
     if (!gClipboard.IsEmpty()) {
         BeginChange();
         gClipboard.Paste(*this);
@@ -36,6 +39,7 @@ void GKernova::PasteClipboard() {
 }
 
 void GKernova::DuplicateSelection() {
+    GKernovaActivation active(*this);
     if (!selection_->IsEmpty()) {
         // A clipboard of its own: the user's clipboard keeps what was copied or cut last.
         GClipboard duplicate;
@@ -50,6 +54,7 @@ void GKernova::DuplicateSelection() {
 }
 
 void GKernova::ZoomToModel() {
+    GKernovaActivation active(*this);
     // The planes' symbols do not count: a model of empty planes is an empty model.
     GBox2 box;
     GRoot* root = LiveRoot();
@@ -99,6 +104,7 @@ void BeginChainTool(GKernova& modeler) {
 } // namespace
 
 void GKernova::StartPathSelectTool() {
+    GKernovaActivation active(*this);
     BeginChainTool(*this);
     SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, int) {
         SelectClickedChain(modeler, input);
@@ -109,6 +115,7 @@ void GKernova::StartPathSelectTool() {
 }
 
 void GKernova::StartPathCheckTool() {
+    GKernovaActivation active(*this);
     BeginChainTool(*this);
     auto check = std::make_shared<GPathCheck>();
     SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, int) {
@@ -141,32 +148,38 @@ void SetFixedView(GKernova& modeler, const GeoVec3& xAxis, const GeoVec3& yAxis)
 } // namespace
 
 void GKernova::ViewTop() {
+    GKernovaActivation active(*this);
     SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 1, 0});
 }
 
 void GKernova::ViewSide() {
+    GKernovaActivation active(*this);
     SetFixedView(*this, GeoVec3{0, 0, -1}, GeoVec3{0, 1, 0});
 }
 
 void GKernova::ViewFront() {
+    GKernovaActivation active(*this);
     SetFixedView(*this, GeoVec3{1, 0, 0}, GeoVec3{0, 0, -1});
 }
 
 // ---- History, regeneration and grouping ------------------------------------------------------
 
 void GKernova::UndoCommand() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(1);
     Undo();
     EndTool();
 }
 
 void GKernova::RedoCommand() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(1);
     Redo();
     EndTool();
 }
 
 void GKernova::RegenerateCommand() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(1);
     InvalidateAll();
     EndTool();
@@ -190,14 +203,17 @@ void GroupAs(GKernova& modeler, bool rigid) {
 } // namespace
 
 void GKernova::MakeFolder() {
+    GKernovaActivation active(*this);
     GroupAs(*this, false);
 }
 
 void GKernova::MakeRigidGroup() {
+    GKernovaActivation active(*this);
     GroupAs(*this, true);
 }
 
 void GKernova::UngroupCommand() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(1);
     if (!selection_->IsEmpty()) {
         BeginChange();
@@ -240,6 +256,7 @@ GeoVec3 PasteOffset(GKernova& modeler) {
 } // namespace
 
 void GKernova::PasteAtPosition() {
+    GKernovaActivation active(*this);
     if (HasNoActivePlane() && basePlane_)
         SetActivePlane(basePlane_);
     StartTool(1, [](GKernova& modeler, int mode) {

@@ -194,6 +194,7 @@ void GKernova::DrawRubberBand(GDevice* device) {
 // ---- Coordinate entry ------------------------------------------------------------------------
 
 void GKernova::PromptCoordinates(double x, double y) {
+    GKernovaActivation active(*this);
     InputPoint input = InputPointInPlane();
     GeoVec3 typed = GeoVec3IsValid(input.position) ? input.position : GeoVec3{x, y, 0.0};
     if (!PromptPoint(typed)) {

@@ -12,6 +12,7 @@ GGuideList* GKernova::GuideList() const {
 }
 
 GGuideList* GKernova::EnsureGuideList() {
+    GKernovaActivation active(*this);
     if (guideList_)
         return GuideList();
     GRoot* root = LiveRoot();
@@ -32,8 +33,10 @@ GGuideList* GKernova::EnsureGuideList() {
 
 namespace {
 
-// Runs one guide operation on the guide list, created when missing, and opens its box.
+// Runs one guide operation on the guide list, created when missing, and opens its box; the
+// guides made take the container's active layer and pens.
 template <class Operation> void WithGuideList(GKernova& kernova, Operation operation) {
+    GKernovaActivation active(kernova);
     GGuideList* list = kernova.EnsureGuideList();
     if (!list)
         return;
@@ -203,11 +206,13 @@ void GKernova::AddGuidesForSnappedCurveAtInput() {
 }
 
 void GKernova::ShowHoverList() {
+    GKernovaActivation active(*this);
     hoverInfo_.Collect(hitList_);
     Redraw();
 }
 
 bool GKernova::DispatchToolKey(int key) {
+    GKernovaActivation active(*this);
     const InputPoint input = InputPointInPlane();
     if (valueHook_) {
         ValueHookFn hook = valueHook_;

@@ -90,11 +90,13 @@ bool GKernovaImageHost::PromptValues(const std::array<std::string, 2>& labels,
 }
 
 void GKernovaInsertPicture(GKernova& modeler, std::string_view path, std::string_view data) {
+    GKernovaActivation active(modeler);
     GKernovaImageHost host(modeler);
     GImageBeginInsert(&host, path, data);
 }
 
 void GKernovaAlignPicture(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
     GKernovaImageHost host(modeler);
     GImageStartAlignTool(&host, mode);
 }

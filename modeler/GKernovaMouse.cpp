@@ -60,28 +60,34 @@ void CallSlot(GKernova& modeler, MouseHandlerSet::Slot slot, const GeoVec3& poin
 } // namespace
 
 void GKernova::OnViewMouseMove(const GeoVec3& point, int buttons, bool leftHeld) {
+    GKernovaActivation active(*this);
     CallSlot(*this, leftHeld ? MouseHandlerSet::Drag : MouseHandlerSet::Move, point, buttons);
 }
 
 void GKernova::OnViewLeftDown(const GeoVec3& point, int modifiers) {
+    GKernovaActivation active(*this);
     CallSlot(*this, MouseHandlerSet::LeftDown, point, modifiers);
 }
 
 void GKernova::OnViewLeftUp(const GeoVec3& point, int modifiers) {
+    GKernovaActivation active(*this);
     CallSlot(*this, MouseHandlerSet::LeftUp, point, modifiers);
 }
 
 void GKernova::OnViewDoubleClick(const GeoVec3& point, int modifiers) {
+    GKernovaActivation active(*this);
     CallSlot(*this, MouseHandlerSet::DoubleClick, point, modifiers);
 }
 
 void GKernova::OnViewRightDown(const GeoVec3& point, int modifiers) {
+    GKernovaActivation active(*this);
     CallSlot(*this, MouseHandlerSet::RightDown, point, modifiers);
 }
 
 // ---- Selection mode --------------------------------------------------------------------------
 
 void GKernova::SelectMove(double x, double y, int buttons) {
+    GKernovaActivation active(*this);
     lastCursor_ = GeoVec3{x, y, 0.0};
     PickAt(x, y);
     if ((buttons & 3) == 0 && rubberBandPress_ && pressOverlayInstalled_) {
@@ -134,6 +140,7 @@ bool GKernova::TakeHoverChoice(double x, double y) {
 }
 
 void GKernova::SelectLeftDown(double x, double y, int) {
+    GKernovaActivation active(*this);
     const bool fromHoverList = TakeHoverChoice(x, y);
     flags_ &= static_cast<uint8_t>(~kDragging);
     dragMoved_ = false;
@@ -185,6 +192,7 @@ void GKernova::SelectLeftDown(double x, double y, int) {
 }
 
 void GKernova::SelectDrag(double x, double y, int) {
+    GKernovaActivation active(*this);
     const GeoVec3 cursor{x, y, 0.0};
     if (GeoVec3IsValid(pressPoint_) && !GeoVec3Equal(cursor, pressPoint_))
         dragMoved_ = true;
@@ -197,6 +205,7 @@ void GKernova::SelectDrag(double x, double y, int) {
 }
 
 void GKernova::SelectLeftUp(double x, double y, int modifiers) {
+    GKernovaActivation active(*this);
     cursorPoint_ = GeoVec3{x, y, 0.0};
     if (!draggedObject_) {
         RestoreSavedOverlay();
@@ -246,6 +255,7 @@ void GKernova::SelectLeftUp(double x, double y, int modifiers) {
 }
 
 void GKernova::SelectDoubleClick(double x, double y, int) {
+    GKernovaActivation active(*this);
     const PickHit* head = PickAt(x, y);
     GObject* picked = head ? head->hitObject : nullptr;
     if (picked) {
@@ -265,6 +275,7 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
 }
 
 void GKernova::SelectRightDown(double x, double y, int) {
+    GKernovaActivation active(*this);
     const bool fromHoverList = TakeHoverChoice(x, y);
     if (draggedObject_) {
         PromptToolValues(x, y);
@@ -319,12 +330,14 @@ void GKernova::SelectObject(GObject* object, int mode) {
 // ---- Tool mode -------------------------------------------------------------------------------
 
 void GKernova::ToolMove(double x, double y, int) {
+    GKernovaActivation active(*this);
     PickAt(x, y);
     // The button went up outside the view: the press overlay goes as at a release.
     RestoreSavedOverlay();
 }
 
 void GKernova::ToolLeftDown(double x, double y, int) {
+    GKernovaActivation active(*this);
     if (!TakeHoverChoice(x, y))
         PickAt(x, y);
     toolPressInput_ = InputPointInPlane();
@@ -338,10 +351,12 @@ void GKernova::ToolLeftDown(double x, double y, int) {
 }
 
 void GKernova::ToolDrag(double x, double y, int) {
+    GKernovaActivation active(*this);
     PickAt(x, y);
 }
 
 void GKernova::ToolLeftUp(double x, double y, int) {
+    GKernovaActivation active(*this);
     PickAt(x, y);
     cursorPoint_ = InputPointInPlane().position;
     InputPoint input = toolPressInput_;
@@ -366,6 +381,7 @@ void GKernova::ToolLeftUp(double x, double y, int) {
 }
 
 void GKernova::ToolRightDown(double x, double y, int) {
+    GKernovaActivation active(*this);
     PickAt(x, y);
     PromptToolValues(x, y);
 }
@@ -373,6 +389,7 @@ void GKernova::ToolRightDown(double x, double y, int) {
 // ---- Deleting and editing --------------------------------------------------------------------
 
 void GKernova::DeleteSelectionOrAtCursor() {
+    GKernovaActivation active(*this);
     if (selection_->AnyDeletable()) {
         BeginChange();
         selection_->DeleteObjects();
@@ -387,6 +404,7 @@ void GKernova::DeleteSelectionOrAtCursor() {
 }
 
 void GKernova::DeleteObjectAtPoint() {
+    GKernovaActivation active(*this);
     GObject* object = hitList_.empty() ? nullptr : hitList_.front().hitObject;
     if (object && object->GetId() != kLiveRootId && object->GetId() != kBasePlaneId && object != LiveRoot() &&
         object != basePlane_) {
@@ -411,6 +429,7 @@ void ApplyDisplayChoice(GObject& object, int resultBits) {
 } // namespace
 
 int GKernova::EditObjectById(uint64_t id) {
+    GKernovaActivation active(*this);
     GObject* object = GObjectRigidTop(FindObjectById(id));
     if (!object)
         return 0;

@@ -157,6 +157,7 @@ void GKernova::PrepareObjectHit() {
 }
 
 const PickHit* GKernova::PickAt(double x, double y) {
+    GKernovaActivation active(*this);
     if (hoverInfo_.hasLines)
         return hitList_.empty() ? nullptr : &hitList_.front();
     lastCursor_ = GeoVec3{x, y, 0.0};

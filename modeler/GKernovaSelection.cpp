@@ -25,6 +25,7 @@ void GKernova::EmptySelection() {
 }
 
 GGroup* GKernova::GroupSelection() {
+    GKernovaActivation active(*this);
     GObject* first = GSelectionTarget(selection_->FirstChild());
     if (!first)
         return nullptr;
@@ -43,6 +44,7 @@ GGroup* GKernova::GroupSelection() {
 }
 
 void GKernova::UngroupSelection() {
+    GKernovaActivation active(*this);
     if (selection_->IsEmpty())
         return;
     selectionCursor_ = nullptr;
@@ -51,6 +53,7 @@ void GKernova::UngroupSelection() {
 }
 
 void GKernova::MergeSelection() {
+    GKernovaActivation active(*this);
     GList* target = dynamic_cast<GList*>(selection_->FirstGroup());
     if (!target)
         target = ActivePlane() ? static_cast<GList*>(ActivePlane()) : basePlane_;
@@ -154,6 +157,7 @@ void GKernova::SelectRange(GObject* first, GObject* last) {
 }
 
 bool GKernova::HealSelection() {
+    GKernovaActivation active(*this);
     BeginChange();
     const bool healed = selection_->Heal();
     if (healed)
@@ -162,6 +166,7 @@ bool GKernova::HealSelection() {
 }
 
 void GKernova::AlignSelection(AlignKind kind) {
+    GKernovaActivation active(*this);
     if (selection_->IsEmpty())
         return;
     BeginChange();

@@ -58,15 +58,18 @@ void GKernova::SetDragSubMode(GDragMode mode) {
 }
 
 void GKernova::StartSelectTool(int mode) {
+    GKernovaActivation active(*this);
     BeginSelecting(*this, mode, kSelectPickFilter);
 }
 
 void GKernova::StartMoveTool() {
+    GKernovaActivation active(*this);
     BeginSelecting(*this, 1, kMovePickFilter);
     SetPickFilter(kAnySnapFilter, 0);
 }
 
 void GKernova::StartPlaneTool() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(2);
     SetActivePlane(nullptr);
     SetBasePickFilter(0, kPlaneHandleFilter);
@@ -82,6 +85,7 @@ void GKernova::SetViewPivot(const InputPoint& input) {
 }
 
 void GKernova::StartPivotTool() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(1);
     SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
         modeler.SetViewPivot(input);
@@ -96,6 +100,7 @@ void GKernova::StartPivotTool() {
 }
 
 void GKernova::StartPlaneCreateTool() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(2);
     SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
         if (!GeoVec3IsValid(input.position))
@@ -125,6 +130,7 @@ void GKernova::StartPlaneCreateTool() {
 }
 
 void GKernova::ViewAlongPlaneNormal() {
+    GKernovaActivation active(*this);
     if (!device_)
         return;
     // The model frame maps model coordinates into view coordinates: the identity expressed in
@@ -135,6 +141,7 @@ void GKernova::ViewAlongPlaneNormal() {
 }
 
 void GKernova::Enter3DMode() {
+    GKernovaActivation active(*this);
     StartToolWithoutRepeat(toolMode_);
     SetActivePlane(nullptr);
     Refresh(RefreshKind::Select, 0);

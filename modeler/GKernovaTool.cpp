@@ -55,6 +55,7 @@ void GKernova::ClearReferences() {
 }
 
 void GKernova::BeginTool(int mode) {
+    GKernovaActivation active(*this);
     toolState_.reset();
     toolMode_ = mode & 0x0F;
     if (GRoot* root = LiveRoot())
@@ -135,6 +136,7 @@ void GKernova::RestartTool() {
 }
 
 void GKernova::EndTool() {
+    GKernovaActivation active(*this);
     // Dropped first, so that a mode-0 restart below makes a fresh one; a callback running this
     // end keeps its own hold until it returns.
     toolState_.reset();
@@ -176,6 +178,7 @@ void GKernova::EndTool() {
 }
 
 void GKernova::EndToolWithMode(int mode) {
+    GKernovaActivation active(*this);
     toolMode_ = mode & 0x0F;
     EndTool();
     if (toolMode_ == 1)
@@ -183,6 +186,7 @@ void GKernova::EndToolWithMode(int mode) {
 }
 
 void GKernova::FinishWithObject(std::unique_ptr<GObject> object) {
+    GKernovaActivation active(*this);
     if (object) {
         BeginChange();
         AddObject(std::move(object));
@@ -191,6 +195,7 @@ void GKernova::FinishWithObject(std::unique_ptr<GObject> object) {
 }
 
 bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
+    GKernovaActivation active(*this);
     if (!object)
         return false;
     if (EditObject(object.get()) == 1) {
@@ -220,6 +225,7 @@ void GKernova::RefuseEntry(double x, double y) {
 }
 
 void GKernova::PromptToolValues(double x, double y) {
+    GKernovaActivation active(*this);
     ToolValues offered = toolValues_;
     // A lone value is offered as the user's own: typing it fixes it.
     if (offered.lock[0] != 2 && !offered.label[0].empty() && offered.label[1].empty() &&
@@ -316,6 +322,7 @@ ValueHookFn GKernova::ExchangeValueHook(ValueHookFn hook) {
 }
 
 int GKernova::DispatchToolEvent(const InputPoint& input, int click, int replay) {
+    GKernovaActivation active(*this);
     if (!toolEventCallback_)
         return 0;
     ToolEventFn callback = toolEventCallback_;
@@ -323,6 +330,7 @@ int GKernova::DispatchToolEvent(const InputPoint& input, int click, int replay) 
 }
 
 void GKernova::DispatchOverlay(GDevice* device) {
+    GKernovaActivation active(*this);
     if (!previewCallback_)
         return;
     ToolPreviewFn callback = previewCallback_;
@@ -330,6 +338,7 @@ void GKernova::DispatchOverlay(GDevice* device) {
 }
 
 void GKernova::DispatchValueChange(int key, GDevice* device) {
+    GKernovaActivation active(*this);
     if (!valueCallback_)
         return;
     ToolValueFn callback = valueCallback_;
@@ -337,6 +346,7 @@ void GKernova::DispatchValueChange(int key, GDevice* device) {
 }
 
 void GKernova::CallToolCallback(int click, int replay) {
+    GKernovaActivation active(*this);
     // Copies of the callables: a hook that installs the next phase's hook replaces the one
     // running.
     if (toolEventHandler_) {
@@ -451,11 +461,8 @@ void GKernova::ShowPrompt(const std::string& text) {
         device_->SetPromptText(prompt_);
 }
 
-void GKernova::MakeCurrent() {
-    gCurrentKernova = this;
-}
-
 void GKernova::EvaluateAndRefresh() {
+    GKernovaActivation active(*this);
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
     Refresh(RefreshKind::Evaluated, 0);

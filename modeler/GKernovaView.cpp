@@ -30,6 +30,7 @@ GeoSeg GKernova::ViewInputSegment() const {
 }
 
 void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
+    GKernovaActivation active(*this);
     if (!GeoVec3IsValid(point))
         return;
     switch (key) {
@@ -66,6 +67,7 @@ void GKernova::AddViewGuide(GViewGuideKey key, const GeoVec3& point) {
 }
 
 void GKernova::MoveSelectionBy(const GeoVec3& vector) {
+    GKernovaActivation active(*this);
     if (selection_->IsEmpty())
         return;
     // A key moves what is selected, as a drag does: the marked handles of a partly selected
@@ -80,11 +82,18 @@ void GKernova::MoveSelectionBy(const GeoVec3& vector) {
 }
 
 void GKernova::DrawViewImages(GDevice& device) {
+    GKernovaActivation active(*this);
     if (GRoot* root = LiveRoot())
         root->DrawImages(device);
 }
 
+void GKernova::DrawInDocument(const std::function<void()>& draw) {
+    GKernovaActivation active(*this);
+    draw();
+}
+
 void GKernova::DrawViewModel(GDevice& device, bool plain) {
+    GKernovaActivation active(*this);
     if (!plain) {
         DrawToolOverlay();
         return;

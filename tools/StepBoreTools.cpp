@@ -360,6 +360,7 @@ void StepBorePreviewDraw(const StepToolRun& run, const GeoVec3& centre, double r
 // ---- Two centres ------------------------------------------------------------------------------
 
 int StartStepSlotTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepSlotTool);
     const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, SlotEvent));
@@ -399,6 +400,7 @@ void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice*
 // ---- One centre -------------------------------------------------------------------------------
 
 int StartStepBoreTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepBoreTool);
     const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, BoreEvent));

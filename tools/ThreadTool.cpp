@@ -25,6 +25,7 @@ void TakeFixedThreadValues(const GKernova& modeler) {
 } // namespace
 
 int StartThreadTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartThreadTool);
     modeler.SetToolEventCallback(ThreadToolEvent);
     modeler.SetToolValues(ToolValues::Make({

@@ -38,7 +38,8 @@ TEST(GKernovaNew, HoldsOnlyTheBasePlaneNamedInTheLanguage) {
         EXPECT_EQ(model.ActivePlane(), plane);
         EXPECT_EQ(model.OpenGroup(), plane);
         EXPECT_EQ(model.ModelerFlags(), GKernova::kDefaultFlags);
-        EXPECT_EQ(gCurrentKernova, &model);
+        // Made outside every entry point, the container leaves nothing active behind.
+        EXPECT_EQ(gCurrentKernova, nullptr);
     }
     EXPECT_EQ(gCurrentKernova, nullptr);
 }
@@ -460,18 +461,17 @@ TEST(GKernovaSelectionPens, LayerOperationSetsTheActiveLayerAndTheSelectedObject
     EXPECT_EQ(point->Layer(), 0);
 }
 
-TEST(GKernovaDevice, DrawingMakesTheModelCurrentAndDestructionUnlinksTheDevice) {
+TEST(GKernovaDevice, DrawingLeavesTheActiveModelAsItWasAndDestructionUnlinksTheDevice) {
     SilentDevice device;
-    LayerTable* savedTable = gLayerTable;
     {
         GKernova first;
         GKernova second;
         EXPECT_EQ(first.AttachDevice(&device), nullptr);
         EXPECT_EQ(device.GetModeler(), &first);
-        EXPECT_EQ(gCurrentKernova, &second);
+        GKernovaActivation active(second);
         first.DrawToolOverlay();
-        EXPECT_EQ(gCurrentKernova, &first);
-        EXPECT_EQ(gLayerTable, &first.Layers());
+        EXPECT_EQ(gCurrentKernova, &second);
+        EXPECT_EQ(gLayerTable, &second.Layers());
         EXPECT_NE(first.ModelerFlags() & GKernova::kOverlayDrawn, 0);
         first.Redraw();
         EXPECT_EQ(first.ModelerFlags() & GKernova::kOverlayDrawn, 0);
@@ -479,7 +479,6 @@ TEST(GKernovaDevice, DrawingMakesTheModelCurrentAndDestructionUnlinksTheDevice) 
     EXPECT_EQ(device.GetModeler(), nullptr);
     EXPECT_EQ(gCurrentKernova, nullptr);
     EXPECT_EQ(gLayerTable, nullptr);
-    gLayerTable = savedTable;
 }
 
 } // namespace
