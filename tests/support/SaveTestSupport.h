@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
-// A fresh folder below the test's temporary folder, removed with its contents at the end.
+// A fresh folder below the test's temporary folder, removed with its contents at the end. The
+// process id in its name keeps tests that CTest runs side by side (each test in a process of its
+// own) out of each other's folders.
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::path(::testing::TempDir()) / name) {
+        : path_(std::filesystem::path(::testing::TempDir()) / (name + "." + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
