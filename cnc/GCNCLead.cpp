@@ -237,6 +237,7 @@ bool GCNCLead::MatchesFilter(uint64_t filter) const {
 template <class Change> void GCNCLead::ChangePosition(Change change) {
     if (GObjectIsFrozen(this))
         return;
+    MarkChanged();
     change(position);
     Rebuild();
 }

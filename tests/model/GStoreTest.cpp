@@ -185,4 +185,83 @@ TEST(GStore, CloneCopiesTheWholeHistory) {
     EXPECT_EQ(LiveNames(container.store), (std::vector<std::string>{"a", "b"}));
 }
 
+// A leaf that counts how often it was copied.
+class CountedLeaf : public TestLeaf {
+public:
+    using TestLeaf::TestLeaf;
+    std::unique_ptr<GObject> Clone() const override {
+        ++copies;
+        return std::unique_ptr<GObject>(new CountedLeaf(*this));
+    }
+    static inline int copies = 0;
+
+private:
+    CountedLeaf(const CountedLeaf& other) = default;
+};
+
+std::vector<std::string> ListNames(const GObject& list) {
+    std::vector<std::string> names;
+    for (const GObject* child = list.FirstChild(); child; child = child->Next())
+        names.push_back(child->GetName());
+    return names;
+}
+
+// States share the copies of the objects an edit did not touch: storing the state after an edit
+// of one leaf among a thousand copies that leaf alone, and after an insertion nothing but the new
+// leaf, while undo and redo still give back each whole model.
+TEST(GStore, AStateStoresOnlyWhatTheEditTouched) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    GList* list = nullptr;
+    container.Edit([&](GRoot& root) {
+        list = static_cast<GList*>(root.InsertOwnedAfter(std::make_unique<TestList>("many")));
+        for (int i = 0; i < 1000; ++i)
+            list->InsertOwnedAfter(std::make_unique<CountedLeaf>("n" + std::to_string(i)));
+    });
+    store.StoreState();
+    const std::vector<std::string> before = ListNames(*list);
+
+    CountedLeaf::copies = 0;
+    container.Edit([&](GRoot&) {
+        GObject* leaf = list->FirstChild();
+        for (int i = 0; i < 500; ++i)
+            leaf = leaf->Next();
+        leaf->SetName("renamed");
+    });
+    store.StoreState();
+    EXPECT_EQ(CountedLeaf::copies, 1);
+
+    CountedLeaf::copies = 0;
+    container.Edit(
+        [&](GRoot&) { list->InsertOwnedAfter(std::make_unique<CountedLeaf>("new"), list->FirstChild()); });
+    store.StoreState();
+    EXPECT_EQ(CountedLeaf::copies, 1);
+    std::vector<std::string> newest = ListNames(*list);
+
+    store.Undo();
+    store.Undo();
+    EXPECT_EQ(ListNames(*store.LiveRoot()->FirstChild()), before);
+    store.Redo();
+    store.Redo();
+    EXPECT_EQ(ListNames(*store.LiveRoot()->FirstChild()), newest);
+}
+
+// The state keeps the current object of the model as it was stored, found again by id.
+TEST(GStore, UndoAndRedoBringBackTheCurrentObject) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    AddNamed(container, "b");
+    const uint64_t a = container.store.LiveRoot()->FirstChild()->GetId();
+    const uint64_t b = container.store.LiveRoot()->LastChild()->GetId();
+    container.Edit([&](GRoot& root) { root.SetCurrentObject(root.FirstChild()); });
+    container.Edit([&](GRoot& root) { root.SetCurrentObject(root.LastChild()); });
+    container.store.Undo();
+    ASSERT_NE(container.store.LiveRoot()->CurrentObject(), nullptr);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject()->GetId(), a);
+    container.store.Redo();
+    ASSERT_NE(container.store.LiveRoot()->CurrentObject(), nullptr);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject()->GetId(), b);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject(), container.store.LiveRoot()->LastChild());
+}
+
 } // namespace
