@@ -757,11 +757,9 @@ void GObject::SetCachedBox(const GBox2& box) {
 }
 
 void GObject::MarkChanged() {
-    for (GObject* object = this; object; object = object->parent_) {
+    // Above a stored state the walk reaches the undo store itself, whose stamp nothing reads.
+    for (GObject* object = this; object; object = object->parent_)
         object->changeStamp_ = TakeChangeStamp();
-        if (object->parent_ && dynamic_cast<GStore*>(object->parent_))
-            break;
-    }
 }
 
 bool GObject::IsEmphasised() const {

@@ -446,8 +446,8 @@ public:
     // when it changes: the setters and transforms here and in GList do, SetModified (true)
     // does, and a class that changes its own fields in place otherwise calls MarkChanged.
     uint64_t ChangeStamp() const { return changeStamp_; }
-    // Renews the stamp of the object and of every ancestor up to the model root (a list whose
-    // part changed has changed with it; the store's states are not reached).
+    // Renews the stamp of the object and of every ancestor up to the model root: a list whose
+    // part changed has changed with it.
     void MarkChanged();
 
 protected:
