@@ -104,6 +104,7 @@ GCNCLead::GCNCLead(const GCNCLead& other)
 GCNCLead::~GCNCLead() = default;
 
 void GCNCLead::AssignParameters(const GCNCLead& other) {
+    MarkChanged();
     position = other.position;
     toolRadius = other.toolRadius;
     lenIn = other.lenIn;
