@@ -36,6 +36,17 @@ bool EndsChunk(const GSavedObject* saved) {
     return (bits >> 59) == 0;
 }
 
+// The run refers to the copies where the children hold them, so that gathering it costs no
+// reference counting.
+bool SameRun(const GSavedChunk& chunk, const std::vector<const GSavedRef*>& run) {
+    if (chunk.size() != run.size())
+        return false;
+    for (size_t i = 0; i < run.size(); ++i)
+        if (chunk[i] != *run[i])
+            return false;
+    return true;
+}
+
 std::unique_ptr<GRoot> CloneRoot(const GRoot& root) {
     return std::unique_ptr<GRoot>(static_cast<GRoot*>(root.Clone().release()));
 }
@@ -55,7 +66,7 @@ public:
     // The stored copy of a live object: the one taken before when the object has not changed
     // since, else a new one (null when the object's class gives no copy, as a full copy of the
     // model would leave it out). The object keeps it for the next state.
-    GSavedRef Save(GObject& live) {
+    const GSavedRef& Save(GObject& live) {
         return Remembered(live, [&]() -> GSavedRef {
             auto saved = std::make_shared<GSavedObject>();
             saved->copy = CopyWithoutChildren(live, saved->childrenApart);
@@ -126,13 +137,15 @@ public:
 private:
     // The object's stored copy while it has not changed since it was taken, else a new one made
     // by `make`, which the object keeps.
-    template <class Make> static GSavedRef Remembered(GObject& live, Make make) {
+    template <class Make> static const GSavedRef& Remembered(GObject& live, Make make) {
+        static const GSavedRef none;
         if (live.storedCopy_ && live.storedStamp_ == live.changeStamp_)
             return live.storedCopy_;
         GSavedRef saved = make();
-        if (saved)
-            Remember(live, saved);
-        return saved;
+        if (!saved)
+            return none;
+        Remember(live, std::move(saved));
+        return live.storedCopy_;
     }
 
     static void Remember(GObject& live, GSavedRef saved) {
@@ -158,24 +171,30 @@ private:
             for (const GSavedChunkRef& chunk : before->chunks)
                 earlier.emplace(chunk->front().get(), &chunk);
         std::vector<GSavedChunkRef> chunks;
-        GSavedChunk pending;
+        // The run being gathered, as the children hold their copies; a run equal to one stored
+        // before is shared, else copied into a chunk of its own.
+        std::vector<const GSavedRef*> pending;
         const auto close = [&] {
             if (pending.empty())
                 return;
-            const auto found = earlier.find(pending.front().get());
-            if (found != earlier.end() && **found->second == pending)
+            const auto found = earlier.find(pending.front()->get());
+            if (found != earlier.end() && SameRun(**found->second, pending)) {
                 chunks.push_back(*found->second);
-            else
-                chunks.push_back(std::make_shared<const GSavedChunk>(pending.begin(), pending.end()));
+            } else {
+                auto chunk = std::make_shared<GSavedChunk>();
+                chunk->reserve(pending.size());
+                for (const GSavedRef* saved : pending)
+                    chunk->push_back(*saved);
+                chunks.push_back(std::move(chunk));
+            }
             pending.clear();
         };
         for (GObject* child = list.FirstChild(); child; child = child->Next()) {
-            GSavedRef saved = Save(*child);
+            const GSavedRef& saved = Save(*child);
             if (!saved)
                 continue;
-            const bool ends = EndsChunk(saved.get());
-            pending.push_back(std::move(saved));
-            if (ends || pending.size() >= kLargestChunk)
+            pending.push_back(&saved);
+            if (EndsChunk(saved.get()) || pending.size() >= kLargestChunk)
                 close();
         }
         close();
