@@ -104,6 +104,7 @@ GCNCLead::GCNCLead(const GCNCLead& other)
 GCNCLead::~GCNCLead() = default;
 
 void GCNCLead::AssignParameters(const GCNCLead& other) {
+    MarkChanged();
     position = other.position;
     toolRadius = other.toolRadius;
     lenIn = other.lenIn;
@@ -237,6 +238,7 @@ bool GCNCLead::MatchesFilter(uint64_t filter) const {
 template <class Change> void GCNCLead::ChangePosition(Change change) {
     if (GObjectIsFrozen(this))
         return;
+    MarkChanged();
     change(position);
     Rebuild();
 }

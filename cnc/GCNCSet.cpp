@@ -51,6 +51,7 @@ void GCNCSet::CopyChildrenFrom(const GCNCSet& source) {
 }
 
 void GCNCSet::AssignParameters(const GCNCSet& source) {
+    MarkChanged();
     referenceId = source.referenceId;
     retractZ = source.retractZ;
     feedStartZ = source.feedStartZ;

@@ -119,27 +119,36 @@ void GCNCTab::DrawIcon(GDevice& device, std::span<const GeoVec3> points) {
 void GCNCTab::Move(const GeoVec3& vector) {
     if (GObjectIsFrozen(this))
         return;
+    MarkChanged();
     position += vector;
 }
 
 void GCNCTab::TransformSelected(const TransformRequest& request) {
-    if (!GObjectIsFrozen(this))
-        TransformMarker(*this, request);
+    if (GObjectIsFrozen(this))
+        return;
+    MarkChanged();
+    TransformMarker(*this, request);
 }
 
 void GCNCTab::Rotate(const GeoGrd& axis, double angle) {
-    if (!GObjectIsFrozen(this))
-        RotateMarkerAbout(*this, axis, angle);
+    if (GObjectIsFrozen(this))
+        return;
+    MarkChanged();
+    RotateMarkerAbout(*this, axis, angle);
 }
 
 void GCNCTab::Mirror(const GeoGrd& line) {
-    if (!GObjectIsFrozen(this))
-        MirrorMarkerAtLine(*this, line);
+    if (GObjectIsFrozen(this))
+        return;
+    MarkChanged();
+    MirrorMarkerAtLine(*this, line);
 }
 
 void GCNCTab::Scale(const GeoVec3& centre, double factor) {
-    if (!GObjectIsFrozen(this))
-        ScaleMarkerAbout(*this, centre, factor);
+    if (GObjectIsFrozen(this))
+        return;
+    MarkChanged();
+    ScaleMarkerAbout(*this, centre, factor);
 }
 
 GObject* GCNCTab::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {

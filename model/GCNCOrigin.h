@@ -26,7 +26,10 @@ public:
     GCNCOrigin(const GeoVec3& point, std::string_view code, std::string_view name);
 
     const std::string& Code() const { return code; }
-    void SetCode(std::string_view text) { code = text; }
+    void SetCode(std::string_view text) {
+        code = text;
+        MarkChanged();
+    }
 
     // Makes the origin the program's current origin, then appends its numbered origin line at
     // the end of the program; nothing without a program.

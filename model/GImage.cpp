@@ -94,6 +94,7 @@ const GPen& GImage::GetDefaultPen() const {
 // ---- Accessors --------------------------------------------------------------------------------
 
 void GImage::UpdateCorners() {
+    MarkChanged();
     const GeoVec3& o = frame_.origin;
     const GeoVec3& x = frame_.xAxis;
     const GeoVec3& y = frame_.yAxis;
@@ -131,6 +132,7 @@ void GImage::SendTransform() {
 bool GImage::SetFileName(std::string_view text) {
     if (text == fileName_)
         return true;
+    MarkChanged();
     fileName_ = text;
     ReleaseKey();
     dataIndex_ = -1;
@@ -163,6 +165,7 @@ void GImage::SetRatio(double value) {
 void GImage::SetOpacity(double value) {
     if (std::abs(value - opacity_) <= GeoFineTolerance())
         return;
+    MarkChanged();
     opacity_ = value;
     SendTransform();
 }
@@ -438,6 +441,7 @@ void GImage::Scale(const GeoVec3& centre, double factor) {
 void GImage::ApplyHandle(const GHandleDrag&) {
     const double a = GeoVec3AngleXY(frame_.xAxis);
     if (std::abs(a - angle_) > GeoFineTolerance()) {
+        MarkChanged();
         angle_ = a;
         SendTransform();
     }

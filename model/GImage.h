@@ -57,7 +57,10 @@ public:
     double Ratio() const { return ratio_; }
     void SetRatio(double value);
     bool IsFixed() const { return fix_ != 0; }
-    void SetFixed(bool fixed) { fix_ = fixed ? 1 : 0; }
+    void SetFixed(bool fixed) {
+        fix_ = fixed ? 1 : 0;
+        MarkChanged();
+    }
     double Opacity() const { return opacity_; }
     void SetOpacity(double value);
     double Aspect() const { return aspect_; }

@@ -89,7 +89,8 @@ void GLink::Notify(const GNotification& notification) {
     uint64_t id = GetId();
     if (notification.ReplaceIn(id))
         SetId(id);
-    notification.ReplaceIn(targetId_);
+    if (notification.ReplaceIn(targetId_))
+        MarkChanged();
 }
 
 bool GLink::IsOn() const {

@@ -18,7 +18,10 @@ public:
     // itself.
     GObject* Target() const;
     uint64_t TargetId() const { return targetId_; }
-    void SetTargetId(uint64_t id) { targetId_ = id; }
+    void SetTargetId(uint64_t id) {
+        targetId_ = id;
+        MarkChanged();
+    }
 
     // "->" followed by the target's name, or by "?" when the target is not found.
     std::string GetName() const override;

@@ -16,6 +16,8 @@ namespace {
 
 int64_t gListNameCounter = 1;
 
+GChildCopySource* gChildCopySource = nullptr;
+
 // The "open" children box of InvalidateBox: the practical range of the model.
 constexpr float kOpenBoxHalfSize = 14560.0f;
 
@@ -207,6 +209,8 @@ void GList::SwapChildren(GList& other) {
     std::swap(first_, other.first_);
     std::swap(last_, other.last_);
     std::swap(cachedBox_, other.cachedBox_);
+    MarkChanged();
+    other.MarkChanged();
     for (GObject* child = first_; child; child = child->next_)
         child->parent_ = this;
     for (GObject* child = other.first_; child; child = child->next_)
@@ -230,6 +234,7 @@ void GList::ReverseChildOrder() {
     for (GObject* child = first_; child; child = child->previous_)
         std::swap(child->previous_, child->next_);
     std::swap(first_, last_);
+    MarkChanged();
 }
 
 bool GList::IsChild(const GObject* object) const {
@@ -388,7 +393,7 @@ GObject* GList::FindByIdViaLinks(uint64_t id) {
 // ---- Identity ---------------------------------------------------------------------------
 
 void GList::Renumber(uint64_t& counter) {
-    id_ = counter;
+    SetId(counter);
     if (counter != UINT64_MAX)
         ++counter;
     ForEachChild([&](GObject* child) { child->Renumber(counter); });
@@ -404,11 +409,21 @@ void GList::CloneChildrenFrom(const GList& other) {
     // The copies are fresh and free, so appending them needs none of the checks of InsertAfter;
     // the list ends up marked as InsertAfter would leave it.
     // A child that has no copy (a generated program) is left out of the copy.
-    for (const GObject* child = other.first_; child; child = child->next_)
-        if (std::unique_ptr<GObject> copy = child->Clone())
+    const auto append = [this](std::unique_ptr<GObject> copy) {
+        if (copy)
             LinkAfter(copy.release(), last_);
+    };
+    if (!gChildCopySource || !gChildCopySource->AppendChildCopies(other, append))
+        for (const GObject* child = other.first_; child; child = child->next_)
+            append(child->Clone());
     if (first_)
         SetModified(true);
+}
+
+GChildCopySource* GList::SetChildCopySource(GChildCopySource* source) {
+    GChildCopySource* previous = gChildCopySource;
+    gChildCopySource = source;
+    return previous;
 }
 
 std::string GList::MakeDefaultName() {
@@ -534,7 +549,7 @@ GBox2 GList::GetBoxIn(const GeoAxes& frame) {
         box.Union(child->GetBoxIn(frame));
         children.Union(child->GetCachedBox());
     }
-    cachedBox_ = box;
+    SetCachedBox(box);
     childrenBox_ = children;
     return cachedBox_;
 }
@@ -635,9 +650,14 @@ void GList::ReleaseRenderCache() {
 
 // ---- Transforms -------------------------------------------------------------------------
 
+// A transform passed down to a child changes it, whether or not the child's class marks the
+// change itself, so each child is marked here.
 void GList::Move(const GeoVec3& vector) {
     GObject::Move(vector);
-    ForEachChild([&](GObject* child) { child->Move(vector); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->Move(vector);
+    });
 }
 
 void GList::TransformSelected(const TransformRequest& request) {
@@ -654,6 +674,7 @@ void GList::TransformSelected(const TransformRequest& request) {
 }
 
 void GObjectTransformWhole(GObject& object, const TransformRequest& request) {
+    object.MarkChanged();
     switch (request.kind) {
     case GDragMode::Move:
         object.Move(request.moveVector);
@@ -669,26 +690,41 @@ void GObjectTransformWhole(GObject& object, const TransformRequest& request) {
 
 void GList::Mirror(const GeoGrd& line) {
     GObject::Mirror(line);
-    ForEachChild([&](GObject* child) { child->Mirror(line); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->Mirror(line);
+    });
 }
 
 void GList::Rotate(const GeoGrd& axis, double angle) {
     GObject::Rotate(axis, angle);
-    ForEachChild([&](GObject* child) { child->Rotate(axis, angle); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->Rotate(axis, angle);
+    });
 }
 
 void GList::Scale(const GeoVec3& centre, double factor) {
     GObject::Scale(centre, factor);
-    ForEachChild([&](GObject* child) { child->Scale(centre, factor); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->Scale(centre, factor);
+    });
 }
 
 void GList::TransformByFrame(const GeoAxes& frame) {
     TransformRefPositions(frame);
-    ForEachChild([&](GObject* child) { child->TransformByFrame(frame); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->TransformByFrame(frame);
+    });
 }
 
 void GList::Reverse() {
-    ForEachChild([&](GObject* child) { child->Reverse(); });
+    ForEachChild([&](GObject* child) {
+        child->MarkChanged();
+        child->Reverse();
+    });
 }
 
 // ---- Picking, snapping and selection ----------------------------------------------------

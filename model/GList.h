@@ -3,9 +3,23 @@
 // search for the nearest closed outline.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "model/GObject.h"
+
+// Stands in for the children of chosen lists while a list is copied (see
+// GList::SetChildCopySource): the undo store copies a list without its children, keeping them
+// as separate copies of their own, and builds a list again from such copies.
+class GChildCopySource {
+public:
+    using Append = std::function<void(std::unique_ptr<GObject>)>;
+    virtual ~GChildCopySource() = default;
+    // Called by the copy of `original` in place of copying its children: true when the source
+    // has handed every child the copy gets to `append`, in order; false lets the copy take
+    // clones of the children of `original` as usual.
+    virtual bool AppendChildCopies(const GList& original, const Append& append) = 0;
+};
 
 class GList : public GObject {
 public:
@@ -143,6 +157,10 @@ public:
     // link that leads back into a list they are already in, so a link inside its own target
     // cannot send them round for ever.
     bool IsBeingWalked() const { return beingWalked_; }
+
+    // Installs the source that CloneChildrenFrom asks first (null: none); returns the one that
+    // was installed. User-interface thread only, like every copy of the model.
+    static GChildCopySource* SetChildCopySource(GChildCopySource* source);
 
 protected:
     // Copies the list's own fields: no children, an empty children box.

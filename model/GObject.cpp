@@ -24,6 +24,17 @@ namespace {
 
 int64_t gObjectNameCounter = 0;
 
+// The source of change stamps: every value is handed out once (2^64 changes cannot happen).
+uint64_t gNextChangeStamp = 1;
+
+uint64_t TakeChangeStamp() {
+    return gNextChangeStamp++;
+}
+
+bool SameBox(const GBox2& a, const GBox2& b) {
+    return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
+}
+
 // Adds one to a string of decimal digits of any length ("" counts as 0), without leading
 // zeros in the result: the digits of a name can be longer than any integer type.
 std::string IncrementDecimal(std::string_view digits) {
@@ -70,7 +81,7 @@ uint64_t GTakeNextObjectId() {
 
 // ---- Construction and destruction -------------------------------------------------------
 
-GObject::GObject(std::string_view name) : name_(name) {
+GObject::GObject(std::string_view name) : name_(name), changeStamp_(TakeChangeStamp()) {
     layer_ = gLayerTable ? static_cast<uint8_t>(gLayerTable->activeLayer & 31) : 0;
     pen_ = CurrentDrawStyle().newObjectPen;
 }
@@ -80,7 +91,7 @@ GObject::GObject(const GObject& other)
       flags_(other.flags_ | GOF_VIEW_VISIBLE), display_(other.display_ & (GDF_IS_ACTIVE_PLANE | GDF_OUTPUT)),
       drawMode_(GDrawMode::DRAW_NORMAL), state_(other.state_ & static_cast<uint8_t>(~GSF_MODIFIED)),
       layer_(other.layer_), usedMark_(other.usedMark_), selectionMark_(other.selectionMark_),
-      pen_(other.pen_) {
+      pen_(other.pen_), changeStamp_(TakeChangeStamp()) {
     if (other.refPositions_)
         refPositions_ = std::make_unique<GRefPosList>(other.refPositions_->Copy());
 }
@@ -103,7 +114,7 @@ GObject::~GObject() {
 void GObject::Renumber(uint64_t& counter) {
     if (id_ == kRootId || id_ == kBasePlaneId)
         return;
-    id_ = counter;
+    SetId(counter);
     if (counter != std::numeric_limits<uint64_t>::max())
         ++counter;
 }
@@ -123,14 +134,14 @@ void GObject::SetDefaultName() {
 }
 
 uint64_t GObject::NewId(bool forceName) {
-    id_ = GTakeNextObjectId();
+    SetId(GTakeNextObjectId());
     if (forceName || name_.empty())
-        name_ = MakeDefaultName();
+        SetName(MakeDefaultName());
     return id_;
 }
 
 void GObject::SetIdRaisingCounter(uint64_t id) {
-    id_ = id;
+    SetId(id);
     // An id equal to the counter is taken too: the counter must never hand it out again.
     if (id >= gNextObjectId)
         gNextObjectId = id == std::numeric_limits<uint64_t>::max() ? id : id + 1;
@@ -163,7 +174,7 @@ void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter)
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return;
-    name_ = std::string(typeName.Text()) + std::to_string(counter++);
+    SetName(std::string(typeName.Text()) + std::to_string(counter++));
 }
 
 // ---- Searching --------------------------------------------------------------------------
@@ -194,7 +205,8 @@ std::unique_ptr<GObject> GObject::Detach() {
 // ---- Notification and records -----------------------------------------------------------
 
 void GObject::Notify(const GNotification& notification) {
-    notification.ReplaceIn(id_);
+    if (notification.ReplaceIn(id_))
+        MarkChanged();
 }
 
 void GObject::WriteRecord(std::FILE*, GModelContainer*) {}
@@ -364,26 +376,32 @@ void GObject::SwitchOn(bool on) {
 
 void GObject::SetPen(const GPen& pen) {
     pen_ = pen;
+    MarkChanged();
 }
 
 void GObject::SetLineType(int lineType) {
     pen_.SetLineType(lineType);
+    MarkChanged();
 }
 
 void GObject::SetLineWidth(int widthIndex) {
     pen_.SetLineWidth(widthIndex);
+    MarkChanged();
 }
 
 void GObject::SetOwnColourFlag(uint8_t flag) {
     pen_.colour.flag = flag;
+    MarkChanged();
 }
 
 void GObject::SetColour(const GColour& colour) {
     pen_.colour = colour;
+    MarkChanged();
 }
 
 void GObject::SetFillColour(const GColour& fill) {
     pen_.fill = fill;
+    MarkChanged();
 }
 
 // Only dimensions carry drafting settings; for every other object there is nothing to set.
@@ -432,7 +450,10 @@ void GObject::SetEmphasised(bool emphasised) {
 }
 
 void GObject::SetMarked(bool marked) {
+    if (usedMark_ == marked)
+        return;
     usedMark_ = marked;
+    MarkChanged();
 }
 
 GDrawMode GObject::SetDrawMode(GDrawMode mode) {
@@ -496,6 +517,7 @@ void GObject::OutputMarked(GDevice& device) {
 // ---- Transforms -------------------------------------------------------------------------
 
 void GObject::Move(const GeoVec3& vector) {
+    MarkChanged();
     if (refPositions_)
         refPositions_->Move(vector);
 }
@@ -503,16 +525,19 @@ void GObject::Move(const GeoVec3& vector) {
 void GObject::TransformSelected(const TransformRequest&) {}
 
 void GObject::Mirror(const GeoGrd& line) {
+    MarkChanged();
     if (refPositions_)
         refPositions_->Mirror(line);
 }
 
 void GObject::Rotate(const GeoGrd& axis, double angle) {
+    MarkChanged();
     if (refPositions_)
         refPositions_->Rotate(angle, axis);
 }
 
 void GObject::Scale(const GeoVec3& centre, double factor) {
+    MarkChanged();
     if (refPositions_)
         refPositions_->Scale(factor, centre);
 }
@@ -522,6 +547,7 @@ void GObject::TransformByFrame(const GeoAxes& frame) {
 }
 
 void GObject::TransformRefPositions(const GeoAxes& frame) {
+    MarkChanged();
     if (refPositions_)
         refPositions_->Transform(frame);
 }
@@ -675,15 +701,65 @@ void GNarrowAtIntersections(const GeoSeg& cutter, const GeoSeg& contour, double 
 // ---- Plain accessors --------------------------------------------------------------------
 
 void GObject::SetFlags(uint8_t bits, bool on) {
-    flags_ = on ? static_cast<uint8_t>(flags_ | bits) : static_cast<uint8_t>(flags_ & ~bits);
+    const uint8_t flags = on ? static_cast<uint8_t>(flags_ | bits) : static_cast<uint8_t>(flags_ & ~bits);
+    if (flags == flags_)
+        return;
+    flags_ = flags;
+    MarkChanged();
 }
 
 void GObject::SetDisplay(uint8_t bits, bool on) {
-    display_ = on ? static_cast<uint8_t>(display_ | bits) : static_cast<uint8_t>(display_ & ~bits);
+    const uint8_t display =
+        on ? static_cast<uint8_t>(display_ | bits) : static_cast<uint8_t>(display_ & ~bits);
+    // Of the display bits only the plane's mark outlives a copy; the output mark lasts one
+    // drawing call.
+    if ((display ^ display_) & GDF_IS_ACTIVE_PLANE)
+        MarkChanged();
+    display_ = display;
 }
 
 void GObject::SetState(uint8_t bits, bool on) {
-    state_ = on ? static_cast<uint8_t>(state_ | bits) : static_cast<uint8_t>(state_ & ~bits);
+    const uint8_t state = on ? static_cast<uint8_t>(state_ | bits) : static_cast<uint8_t>(state_ & ~bits);
+    // Marking an object modified always counts as a change, even when it was marked before;
+    // clearing the mark (regeneration) changes nothing a copy keeps.
+    if ((on && (bits & GSF_MODIFIED)) || ((state ^ state_) & static_cast<uint8_t>(~GSF_MODIFIED)))
+        MarkChanged();
+    state_ = state;
+}
+
+void GObject::SetId(uint64_t id) {
+    if (id_ == id)
+        return;
+    id_ = id;
+    MarkChanged();
+}
+
+void GObject::SetName(std::string_view name) {
+    if (name_ == name)
+        return;
+    name_ = name;
+    MarkChanged();
+}
+
+void GObject::StoreLayer(int layer) {
+    const auto masked = static_cast<uint8_t>(layer & 31);
+    if (layer_ == masked)
+        return;
+    layer_ = masked;
+    MarkChanged();
+}
+
+void GObject::SetCachedBox(const GBox2& box) {
+    if (SameBox(cachedBox_, box))
+        return;
+    cachedBox_ = box;
+    MarkChanged();
+}
+
+void GObject::MarkChanged() {
+    // Above a stored state the walk reaches the undo store itself, whose stamp nothing reads.
+    for (GObject* object = this; object; object = object->parent_)
+        object->changeStamp_ = TakeChangeStamp();
 }
 
 bool GObject::IsEmphasised() const {
@@ -737,9 +813,12 @@ void GObject::SetOwner(GObject* owner) {
     if (auto* list = dynamic_cast<GList*>(parent_))
         list->Unlink(this).release(); // ownership stays with whoever holds the object now
     parent_ = owner;
+    MarkChanged();
 }
 
 GRefPosList& GObject::EnsureRefPositions() {
+    // The caller changes the list through the reference.
+    MarkChanged();
     if (!refPositions_)
         refPositions_ = std::make_unique<GRefPosList>();
     return *refPositions_;

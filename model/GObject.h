@@ -21,6 +21,7 @@
 
 class GeoBer;
 class GeoGrd;
+struct GSavedObject;
 class GeoSeg;
 struct GeoPlane;
 struct LayerEntry;
@@ -366,12 +367,12 @@ public:
     // ---- Plain accessors ------------------------------------------------------------------
 
     uint64_t GetId() const { return id_; }
-    void SetId(uint64_t id) { id_ = id; }
+    void SetId(uint64_t id);
     // Takes the id; when it is not below the counter the counter becomes id + 1, so that the
     // id is never handed out again (ids read from files).
     void SetIdRaisingCounter(uint64_t id);
     const std::string& Name() const { return name_; }
-    void SetName(std::string_view name) { name_ = name; }
+    void SetName(std::string_view name);
 
     uint8_t Flags() const { return flags_; }
     bool HasFlag(uint8_t bits) const { return (flags_ & bits) != 0; }
@@ -384,7 +385,7 @@ public:
     void SetState(uint8_t bits, bool on);
     GDrawMode DrawMode() const { return drawMode_; }
     int Layer() const { return layer_; }
-    void StoreLayer(int layer) { layer_ = static_cast<uint8_t>(layer & 31); }
+    void StoreLayer(int layer);
     bool IsMarked() const { return usedMark_; }
     uint32_t SelectionMark() const { return selectionMark_; }
     // SelectableMask AND the selection mark.
@@ -400,7 +401,7 @@ public:
     bool IsEmphasised() const;
     const GPen& Pen() const { return pen_; }
     GBox2 CachedBox() const { return cachedBox_; }
-    void SetCachedBox(const GBox2& box) { cachedBox_ = box; }
+    void SetCachedBox(const GBox2& box);
 
     // The pen parts as machining code reads them: 0 for a plane, the raw pen field for a
     // machining object, the resolved value for any other object.
@@ -437,6 +438,18 @@ public:
     // displayed or is emphasised; else GObjectIsShownAndDrawable.
     bool IsPickCandidate(const PickHit& context) const;
 
+    // ---- Change stamp ---------------------------------------------------------------------
+
+    // A value that no other object and no earlier state of this object had: taken when the
+    // object is made and renewed by MarkChanged. The undo store keeps one copy of an object
+    // for every state it stores while the stamp stays, so whatever a Clone copies must renew it
+    // when it changes: the setters and transforms here and in GList do, SetModified (true)
+    // does, and a class that changes its own fields in place otherwise calls MarkChanged.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    // Renews the stamp of the object and of every ancestor up to the model root: a list whose
+    // part changed has changed with it.
+    void MarkChanged();
+
 protected:
     // Copies name, id, boxes, layer, marks, pen, flags and reference positions; the copy is
     // in no list and no selection, view-visible, not modified, not emphasised, DRAW_NORMAL.
@@ -459,6 +472,7 @@ protected:
 
 private:
     friend class GList;
+    friend class GStore;
 
     std::string name_;
     uint64_t id_ = 0;
@@ -476,6 +490,11 @@ private:
     GObject* previous_ = nullptr;
     GObject* next_ = nullptr;
     GObject* parent_ = nullptr;
+    uint64_t changeStamp_;
+    // The undo store's copy of this object, taken when the stamp was `storedStamp_`; a copy
+    // (Clone) starts without one.
+    std::shared_ptr<const GSavedObject> storedCopy_;
+    uint64_t storedStamp_ = 0;
 };
 
 // ---- Walks up the tree ("below the plane": the walk stops before the first plane) --------

@@ -143,7 +143,10 @@ public:
     GLoop(std::span<const GeoSeg> curves, std::string_view name);
 
     bool IsInner() const { return m_inner; }
-    void SetInner(bool inner) { m_inner = inner; }
+    void SetInner(bool inner) {
+        m_inner = inner;
+        MarkChanged();
+    }
 
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;

@@ -125,8 +125,10 @@ GGroup& GPlane::CamGroup() {
 
 void GPlane::SetGuidesGroupId(uint64_t id) {
     GObject* top = Top();
-    if (dynamic_cast<GGroup*>(top->FindById(id)))
+    if (dynamic_cast<GGroup*>(top->FindById(id))) {
         m_giudeID = id;
+        MarkChanged();
+    }
 }
 
 GeoPlane GPlane::CarrierPlane() const {
@@ -292,6 +294,8 @@ GObject* GPlane::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record)
 void GPlane::TransformSelected(const TransformRequest& request) {
     if (GGroupTransformBlocked(this))
         return;
+    if (static_cast<GPlaneHandle>(m_handleKind) != GPlaneHandle::None)
+        MarkChanged();
     const GeoVec3 origin = m_frame.origin;
     switch (static_cast<GPlaneHandle>(m_handleKind)) {
     case GPlaneHandle::Origin:

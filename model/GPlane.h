@@ -33,17 +33,29 @@ public:
     GPlane(const GeoAxes& frame, std::string_view name, bool expanded = false);
 
     const GeoAxes& Frame() const { return m_frame; }
-    void SetFrame(const GeoAxes& frame) { m_frame = frame; }
+    void SetFrame(const GeoAxes& frame) {
+        m_frame = frame;
+        MarkChanged();
+    }
     double ContentScale() const { return m_scale; }
-    void SetContentScale(double scale) { m_scale = scale; }
+    void SetContentScale(double scale) {
+        m_scale = scale;
+        MarkChanged();
+    }
     double HandleSize() const { return m_handleSize; }
     GPlaneHandle HandleKind() const { return static_cast<GPlaneHandle>(m_handleKind); }
     uint16_t HandleAxis() const { return m_handleAxis; }
     uint64_t GuidesId() const { return m_giudeID; }
     uint64_t DraftId() const { return m_draftID; }
     uint64_t CamId() const { return m_camID; }
-    void SetDraftId(uint64_t id) { m_draftID = id; }
-    void SetCamId(uint64_t id) { m_camID = id; }
+    void SetDraftId(uint64_t id) {
+        m_draftID = id;
+        MarkChanged();
+    }
+    void SetCamId(uint64_t id) {
+        m_camID = id;
+        MarkChanged();
+    }
 
     // The plane's three groups, found by their ids or created: the guides group (fixed, not
     // rigid, first child), the drafting group and the CAM group (last children). A created

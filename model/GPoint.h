@@ -14,7 +14,10 @@ public:
 
     GeoVec3 GetPoint() const { return point; }
     // Stores the position; marks nothing modified.
-    void SetPoint(const GeoVec3& position) { point = position; }
+    void SetPoint(const GeoVec3& position) {
+        point = position;
+        MarkChanged();
+    }
 
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;

@@ -50,6 +50,7 @@ void GPointlist::SetDefaultName() {
 }
 
 void GPointlist::SetPoints(std::span<const GeoVec3> newPoints) {
+    MarkChanged();
     if (static_cast<int>(newPoints.size()) != PointCount())
         pointMarks.Reset(static_cast<int>(newPoints.size()));
     points.assign(newPoints.begin(), newPoints.end());

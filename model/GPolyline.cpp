@@ -120,6 +120,7 @@ void GPolyline::Rebuild(std::span<const GeoVec3> points) {
 void GPolyline::SetPointCount(int n) {
     if (n < 0 || n == count)
         return;
+    MarkChanged();
     std::vector<GeoVec3> vertices = GetVertices();
     // New vertices repeat the last one: defined points that add no length until placed.
     const GeoVec3 filler = vertices.empty() ? GeoVec3(0.0, 0.0, 0.0) : vertices.back();

@@ -54,6 +54,9 @@ protected:
     GRoot(const GRoot& other);
 
 private:
+    // The undo store keeps a root without its children and carries the current object over.
+    friend class GStore;
+
     // NOTIFY_REGENERATED with the container, sent to the container's live root.
     void NotifyLiveRootRegenerated();
 

@@ -62,6 +62,7 @@ GSegment::~GSegment() = default;
 void GSegment::AssignSegment(const GeoSeg& source) {
     if (&source == &segment)
         return;
+    MarkChanged();
     if (source.curve) {
         segment = source;
     } else {

@@ -113,6 +113,7 @@ void GSpline::Rebuild(std::span<const GeoVec3> controlPoints, const GeoVec3& sta
 }
 
 void GSpline::SetType(uint8_t newType) {
+    MarkChanged();
     type = newType;
     const std::vector<GeoVec3> kept = points;
     Rebuild(kept, StartPoint(), EndPoint());
@@ -121,6 +122,7 @@ void GSpline::SetType(uint8_t newType) {
 void GSpline::SetPointCount(int n) {
     if (n < 0 || n > kSplineMaxPoints || n == PointCount())
         return;
+    MarkChanged();
     points.resize(static_cast<size_t>(n), GeoVec3(0.0, 0.0, 0.0));
 }
 
@@ -129,8 +131,10 @@ GeoVec3 GSpline::GetPoint(int i) const {
 }
 
 void GSpline::SetPoint(int i, const GeoVec3& point) {
-    if (i >= 0 && i < PointCount())
-        points[static_cast<size_t>(i)] = point;
+    if (i < 0 || i >= PointCount())
+        return;
+    MarkChanged();
+    points[static_cast<size_t>(i)] = point;
 }
 
 // ---- Record --------------------------------------------------------------------------------

@@ -4,15 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "model/GList.h"
 
 class GRoot;
+struct GSavedObject;
 
-// The children are the stored states, each a complete copy of the live root taken at one
-// moment, oldest first; the current state matches the live root when no change is pending, the
-// states after it are the redo states. The live root (named "Modell", id 1) is owned beside
-// them. Copies keep ids, so an object keeps its id across undo and redo.
+// The children are the stored states, each the model as the live root was at one moment,
+// oldest first; the current state matches the live root when no change is pending, the states
+// after it are the redo states. The live root (named "Modell", id 1) is owned beside them.
+// Copies keep ids, so an object keeps its id across undo and redo.
+//
+// A state is a copy of the root without children (the child of the store) and the tree of its
+// objects' stored copies. States share every object copy that did not change between them (an
+// object's change stamp tells), and the child sequences of large lists in chunks, so that a
+// small edit of a large model stores the changed objects, their ancestors and the chunks of
+// sequences around them. Undo and redo build the live root from the tree as a full copy of the
+// state would have been built.
 //
 // Only states that can still be reached are kept: exactly `UndoCount` states precede the
 // current one whenever no change is pending (a state older than the reach of undo is deleted at
@@ -65,8 +74,13 @@ protected:
     GStore(const GStore& other);
 
 private:
+    class Copier;
+
+    // The root copy of a new state, and the tree of its objects under the states.
+    GRoot* StoreLiveRoot();
     // Replaces the live root by a copy of the current state (none without a current state).
     void RestoreLiveRoot();
+    void DeleteState(GObject* state);
     void DropStatesAfterCurrent();
     // Deletes the oldest states while more than the capacity, or more than the undo count,
     // precede the current one.
@@ -78,4 +92,6 @@ private:
     GRoot* current_ = nullptr; // one of the children
     std::unique_ptr<GRoot> liveRoot_;
     uint8_t storeFlags_ = kClean;
+    // The saved children of every state, by the state (a child of the store).
+    std::unordered_map<const GObject*, std::shared_ptr<const GSavedObject>> stateTrees_;
 };

@@ -21,6 +21,7 @@ GPosForm::GPosForm(const GPosForm& other) : GFormObj(other), placement(other.pla
 }
 
 void GPosForm::SetPlacement(const GeoAxes& frame) {
+    MarkChanged();
     const double fine = GeoFineTolerance();
     if (GeoAbsBelow(frame.xAxis.x, fine) && GeoAbsBelow(frame.xAxis.y, fine) &&
         GeoAbsBelow(frame.xAxis.z, fine)) {
@@ -32,6 +33,7 @@ void GPosForm::SetPlacement(const GeoAxes& frame) {
 }
 
 void GPosForm::SetPlacementXYA(double x, double y, double z, double angle, bool inverted) {
+    MarkChanged();
     placement.origin = {x, y, z};
     placement.xAxis = {std::cos(angle), std::sin(angle), 0.0};
     placement.zAxis = inverted ? -gUnitZ : gUnitZ;
@@ -114,6 +116,7 @@ void GPosForm::Rotate(const GeoGrd& axis, double angle) {
 void GPosForm::Scale(const GeoVec3& centre, double factor) {
     if (GGroupTransformBlocked(this))
         return;
+    MarkChanged();
     placement.origin = centre + (placement.origin - centre) * factor;
     BuildShape();
 }

@@ -186,6 +186,7 @@ void GStepBore::TrackHandle(const GHandleDrag& drag) {
 
 void GStepBore::ApplyHandle(const GHandleDrag&) {
     if (ra < ri) {
+        MarkChanged();
         std::swap(ri, ra);
         // The outlines follow the radii in their order, inner first.
         Rebuild();

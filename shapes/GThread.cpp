@@ -32,6 +32,7 @@ GeoVec3 GThread::Centre() const {
 }
 
 void GThread::SetValues(double nominal, double core, float threadPitch, bool isExternal) {
+    MarkChanged();
     dn = nominal;
     dk = core;
     pitch = threadPitch;

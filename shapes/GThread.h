@@ -42,8 +42,12 @@ public:
         t1 = depth1;
         t2 = depth2;
         t3 = depth3;
+        MarkChanged();
     }
-    void SetFurtherValue(float value) { f = value; }
+    void SetFurtherValue(float value) {
+        f = value;
+        MarkChanged();
+    }
     // The curve becomes the full circle about the centre with radius dn / 2 (external) or
     // dk / 2 (internal).
     void RebuildCircle(const GeoVec3& centre);

@@ -3,9 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "kernel/GeoAxes.h"
+#include "model/GImage.h"
 #include "model/GLink.h"
+#include "model/GPlane.h"
+#include "model/GPoint.h"
+#include "model/GPointlist.h"
+#include "model/GPolyline.h"
 #include "model/GRoot.h"
+#include "model/GSpline.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -183,6 +193,158 @@ TEST(GStore, CloneCopiesTheWholeHistory) {
     store->Undo();
     EXPECT_EQ(LiveNames(*store), (std::vector<std::string>{"a"}));
     EXPECT_EQ(LiveNames(container.store), (std::vector<std::string>{"a", "b"}));
+}
+
+// A leaf that counts how often it was copied.
+class CountedLeaf : public TestLeaf {
+public:
+    using TestLeaf::TestLeaf;
+    std::unique_ptr<GObject> Clone() const override {
+        ++copies;
+        return std::unique_ptr<GObject>(new CountedLeaf(*this));
+    }
+    static inline int copies = 0;
+
+private:
+    CountedLeaf(const CountedLeaf& other) = default;
+};
+
+std::vector<std::string> ListNames(const GObject& list) {
+    std::vector<std::string> names;
+    for (const GObject* child = list.FirstChild(); child; child = child->Next())
+        names.push_back(child->GetName());
+    return names;
+}
+
+// States share the copies of the objects an edit did not touch: storing the state after an edit
+// of one leaf among a thousand copies that leaf alone, and after an insertion nothing but the new
+// leaf, while undo and redo still give back each whole model.
+TEST(GStore, AStateStoresOnlyWhatTheEditTouched) {
+    FakeModelContainer container;
+    GStore& store = container.store;
+    GList* list = nullptr;
+    container.Edit([&](GRoot& root) {
+        list = static_cast<GList*>(root.InsertOwnedAfter(std::make_unique<TestList>("many")));
+        for (int i = 0; i < 1000; ++i)
+            list->InsertOwnedAfter(std::make_unique<CountedLeaf>("n" + std::to_string(i)));
+    });
+    store.StoreState();
+    const std::vector<std::string> before = ListNames(*list);
+
+    CountedLeaf::copies = 0;
+    container.Edit([&](GRoot&) {
+        GObject* leaf = list->FirstChild();
+        for (int i = 0; i < 500; ++i)
+            leaf = leaf->Next();
+        leaf->SetName("renamed");
+    });
+    store.StoreState();
+    EXPECT_EQ(CountedLeaf::copies, 1);
+
+    CountedLeaf::copies = 0;
+    container.Edit(
+        [&](GRoot&) { list->InsertOwnedAfter(std::make_unique<CountedLeaf>("new"), list->FirstChild()); });
+    store.StoreState();
+    EXPECT_EQ(CountedLeaf::copies, 1);
+    std::vector<std::string> newest = ListNames(*list);
+
+    store.Undo();
+    store.Undo();
+    EXPECT_EQ(ListNames(*store.LiveRoot()->FirstChild()), before);
+    store.Redo();
+    store.Redo();
+    EXPECT_EQ(ListNames(*store.LiveRoot()->FirstChild()), newest);
+}
+
+// The state keeps the current object of the model as it was stored, found again by id.
+TEST(GStore, UndoAndRedoBringBackTheCurrentObject) {
+    FakeModelContainer container;
+    AddNamed(container, "a");
+    AddNamed(container, "b");
+    const uint64_t a = container.store.LiveRoot()->FirstChild()->GetId();
+    const uint64_t b = container.store.LiveRoot()->LastChild()->GetId();
+    container.Edit([&](GRoot& root) { root.SetCurrentObject(root.FirstChild()); });
+    container.Edit([&](GRoot& root) { root.SetCurrentObject(root.LastChild()); });
+    container.store.Undo();
+    ASSERT_NE(container.store.LiveRoot()->CurrentObject(), nullptr);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject()->GetId(), a);
+    container.store.Redo();
+    ASSERT_NE(container.store.LiveRoot()->CurrentObject(), nullptr);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject()->GetId(), b);
+    EXPECT_EQ(container.store.LiveRoot()->CurrentObject(), container.store.LiveRoot()->LastChild());
+}
+
+std::string RecordOf(GObject& object, GModelContainer& container) {
+    TestTextStream stream;
+    object.WriteRecord(stream.get(), &container);
+    return stream.Contents();
+}
+
+// Each class's own setters mark the object changed, so that the state stored after a change in
+// place holds the change: undo gives back the record written before it, redo the record written
+// after it. A setter that changed its fields unmarked would bring back the old object on redo.
+TEST(GStore, ChangesInPlaceOfEachClassComeBackWithRedo) {
+    const std::vector<GeoVec3> points{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {8, 5, 0}};
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<GObject>()> make;
+        std::function<void(GObject&)> change;
+    };
+    const Case cases[] = {
+        {"point position",
+         [] {
+             return std::make_unique<GPoint>(GeoVec3{1, 2, 0}, "p");
+         },
+         [](GObject& o) {
+             static_cast<GPoint&>(o).SetPoint({5, 6, 0});
+         }},
+        {"polyline vertex", [&] { return std::make_unique<GPolyline>(points, "pl"); },
+         [](GObject& o) {
+             static_cast<GPolyline&>(o).SetPoint(1, {4, 2, 0});
+         }},
+        {"spline control point", [&] { return std::make_unique<GSpline>(points, 0, "sp"); },
+         [](GObject& o) {
+             static_cast<GSpline&>(o).SetPoint(2, {5, 4, 0});
+         }},
+        {"point list", [&] { return std::make_unique<GPointlist>(points, "ps"); },
+         [&](GObject& o) { static_cast<GPointlist&>(o).SetPoints(std::span(points).first(2)); }},
+        {"picture opacity",
+         [] { return std::make_unique<GImage>(GeoAxesInitIdentity(), 10.0, "a.png", "im"); },
+         [](GObject& o) { static_cast<GImage&>(o).SetOpacity(0.25); }},
+        {"picture placed",
+         [] { return std::make_unique<GImage>(GeoAxesInitIdentity(), 10.0, "a.png", "im"); },
+         [](GObject& o) {
+             static_cast<GImage&>(o).SetFrame(GeoAxesInitAt({3, 1, 0}));
+         }},
+        {"plane frame", [] { return std::make_unique<GPlane>(GeoAxesInitIdentity(), "pn"); },
+         [](GObject& o) {
+             static_cast<GPlane&>(o).SetFrame(GeoAxesInitAt({7, 7, 0}));
+         }},
+        {"link target", [] { return std::make_unique<GLink>(uint64_t{12345}); },
+         [](GObject& o) { static_cast<GLink&>(o).SetTargetId(987654); }},
+        {"pen and layer",
+         [] {
+             return std::make_unique<GPoint>(GeoVec3{1, 2, 0}, "p");
+         },
+         [](GObject& o) {
+             o.SetColour(GColour(10, 20, 30, 1));
+             o.SetLayer(3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeModelContainer container;
+        uint64_t id = 0;
+        container.Edit([&](GRoot& root) { id = root.InsertOwnedAfter(c.make())->NewId(false); });
+        const std::string before = RecordOf(*container.store.LiveRoot()->FindById(id), container);
+        container.Edit([&](GRoot& root) { c.change(*root.FindById(id)); });
+        const std::string after = RecordOf(*container.store.LiveRoot()->FindById(id), container);
+        ASSERT_NE(before, after);
+        container.store.Undo();
+        EXPECT_EQ(RecordOf(*container.store.LiveRoot()->FindById(id), container), before);
+        container.store.Redo();
+        EXPECT_EQ(RecordOf(*container.store.LiveRoot()->FindById(id), container), after);
+    }
 }
 
 } // namespace

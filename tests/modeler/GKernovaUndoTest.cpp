@@ -4,10 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
 #include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "tests/modeler/ModelerTestSupport.h"
+#include "tests/support/TestTextStream.h"
 
 namespace {
 
@@ -161,6 +172,204 @@ TEST(GKernovaUndo, ResetStartsAFreshHistory) {
     EXPECT_EQ(model.RedoCount(), 0u);
     EXPECT_EQ(PlaneChildCount(model), 0);
     EXPECT_EQ(model.UndoStore().StateCount(), 1);
+}
+
+// ---- Random edit, undo and redo sequences against full snapshots ------------------------------
+
+// What a record does not show of the tree: the flags and states a copy keeps, the selection mark
+// and where each link leads.
+void DescribeTree(const GObject& list, int depth, std::string& text) {
+    constexpr uint8_t kKeptFlags = GOF_ON | GOF_FIXED | GOF_RIGID | GOF_UNIT;
+    for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+        text += std::string(static_cast<size_t>(depth), ' ') + typeid(*child).name() + " " +
+                std::to_string(child->GetId()) + " flags " + std::to_string(child->Flags() & kKeptFlags) +
+                " expanded " + std::to_string(child->HasState(GSF_EXPANDED)) + " mark " +
+                std::to_string(child->SelectionMark());
+        if (const auto* link = dynamic_cast<const GLink*>(child))
+            text += " -> " + (link->Target() ? std::to_string(link->Target()->GetId()) : std::string("?"));
+        text += "\n";
+        DescribeTree(*child, depth + 1, text);
+    }
+}
+
+// The whole model as its records write it (ids, names, pens, layers, geometry, links), and the
+// rest of the tree: a snapshot taken without the undo store.
+std::string Snapshot(GKernova& model) {
+    TestTextStream stream;
+    model.LiveRoot()->WriteRecord(stream.get(), &model);
+    std::string text = stream.Contents();
+    DescribeTree(*model.LiveRoot(), 0, text);
+    return text;
+}
+
+void CollectObjects(GObject& list, std::vector<GObject*>& objects) {
+    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
+        objects.push_back(child);
+        CollectObjects(*child, objects);
+    }
+}
+
+// The history a user sees: the snapshot after every recorded step, the position of the live
+// model in it, and the oldest position that undo can still reach.
+struct ExpectedHistory {
+    std::vector<std::string> states;
+    size_t position = 0;
+    size_t oldestReachable = 0;
+    size_t capacity = 0;
+
+    void Recorded(std::string state) {
+        states.resize(position + 1);
+        states.push_back(std::move(state));
+        ++position;
+        if (position - oldestReachable > capacity)
+            oldestReachable = position - capacity;
+    }
+};
+
+class RandomEdits {
+public:
+    RandomEdits(GKernova& model, uint32_t seed) : model_(model), random_(seed) {}
+
+    // One edit of a random kind on random objects, made the way the modeler makes it.
+    void Edit(int step) {
+        std::vector<GObject*> objects;
+        CollectObjects(*model_.BasePlane(), objects);
+        GObject* some = objects.empty() ? nullptr : objects[Pick(objects.size())];
+        const GeoVec3 at{Coordinate(), Coordinate(), 0.0};
+        const std::string name = "o" + std::to_string(step);
+        model_.BeginChange();
+        switch (objects.empty() ? 0 : Pick(12)) {
+        case 0:
+        case 1:
+            model_.AddObject(std::make_unique<GLine>(at, at + GeoVec3{Coordinate(), 1.0, 0.0}, name));
+            break;
+        case 2:
+            model_.AddObject(std::make_unique<GArc>(GeoSegMakeCircle(at, 1.0 + Pick(5)), name));
+            break;
+        case 3:
+            model_.AddObject(GLinkMakeTo(*some));
+            break;
+        case 4:
+            model_.RemoveObject(some);
+            break;
+        case 5: // moved as a drag or an arrow key moves the selection
+            model_.SelectionList().SetSelected(some, 1, nullptr);
+            model_.MoveSelectionBy(at);
+            break;
+        case 6: // changed in place, then reported
+            some->Move(at);
+            model_.SetModified(true);
+            break;
+        case 7:
+            some->SetColourAll(GColour(static_cast<uint8_t>(Pick(256)), 0, 9, 1));
+            some->SetLayer(static_cast<int>(Pick(4)));
+            model_.SetModified(true);
+            break;
+        case 8:
+            some->SetName(name);
+            if (auto* line = dynamic_cast<GLine*>(some))
+                line->SetContour(GeoSegMakeLine(at, at + GeoVec3{2.0, Coordinate(), 0.0}));
+            model_.SetModified(true);
+            break;
+        case 9:
+        case 10: { // grouped as a folder or a rigid group; the model records the grouping itself
+            model_.SelectionList().SetSelected(some, 1, nullptr);
+            GObject* other = objects[Pick(objects.size())];
+            if (!GObjectIsInSubtree(other, some) && !GObjectIsInSubtree(some, other))
+                model_.SelectionList().SetSelected(other, 1, nullptr);
+            if (GGroup* group = model_.GroupSelection())
+                group->SetFlags(GOF_RIGID, Pick(2) == 0);
+            break;
+        }
+        default: {
+            GObject* group = nullptr;
+            for (GObject* object : objects)
+                if (dynamic_cast<GGroup*>(object) && (!group || Pick(2) == 0))
+                    group = object;
+            if (group) {
+                model_.SelectionList().SetSelected(group, 1, nullptr);
+                model_.UngroupSelection();
+            }
+            break;
+        }
+        }
+        model_.ClearSelection();
+    }
+
+    size_t Pick(size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random_); }
+
+private:
+    double Coordinate() { return static_cast<double>(std::uniform_int_distribution<int>(-40, 40)(random_)); }
+
+    GKernova& model_;
+    std::mt19937 random_;
+};
+
+// Every state that undo and redo bring back equals, record by record and link by link, the
+// snapshot taken of the model when it was made, over long seeded sequences of inserts, deletes,
+// moves, changes of pen, layer, name and shape, groupings, links, undos and redos, with a
+// capacity small enough that the oldest states are dropped along the way.
+TEST(GKernovaUndo, RandomEditsUndoAndRedoRestoreTheSnapshotOfEachState) {
+    for (const uint32_t seed : {1u, 7u, 2024u, 90210u}) {
+        SCOPED_TRACE(seed);
+        ProgramOptionsScope options;
+        gProgramOptions.max_undos = 6;
+        GKernova model;
+        RandomEdits edits(model, seed);
+        ExpectedHistory expected;
+        expected.capacity = model.UndoStore().Capacity();
+        expected.states.push_back(Snapshot(model));
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            const size_t kind = edits.Pick(10);
+            if (kind < 3) {
+                ASSERT_EQ(model.UndoCount(), expected.position - expected.oldestReachable);
+                model.Undo();
+                if (expected.position > expected.oldestReachable)
+                    --expected.position;
+            } else if (kind < 5) {
+                ASSERT_EQ(model.RedoCount(), expected.states.size() - 1 - expected.position);
+                model.Redo();
+                if (expected.position + 1 < expected.states.size())
+                    ++expected.position;
+            } else {
+                edits.Edit(step);
+                // A step was recorded exactly when the model now differs from its stored state.
+                if (model.UndoStore().IsChangePending())
+                    expected.Recorded(Snapshot(model));
+            }
+            ASSERT_EQ(Snapshot(model), expected.states[expected.position]);
+            ASSERT_FALSE(model.SelectionNotEmpty());
+        }
+    }
+}
+
+// An edit of one object changes nothing else in the states around it: after many edits of one
+// model, undoing all of them and redoing all of them passes every stored state again.
+TEST(GKernovaUndo, UndoingAndRedoingTheWholeHistoryPassesEveryState) {
+    GKernova model;
+    RandomEdits edits(model, 5);
+    ExpectedHistory expected;
+    expected.capacity = model.UndoStore().Capacity();
+    expected.states.push_back(Snapshot(model));
+    for (int step = 0; step < 45; ++step) {
+        edits.Edit(step);
+        if (model.UndoStore().IsChangePending())
+            expected.Recorded(Snapshot(model));
+    }
+    const size_t newest = expected.position;
+    while (model.UndoCount() > 0) {
+        model.Undo();
+        --expected.position;
+        ASSERT_EQ(Snapshot(model), expected.states[expected.position]) << expected.position;
+    }
+    EXPECT_EQ(expected.position, expected.oldestReachable);
+    while (model.RedoCount() > 0) {
+        model.Redo();
+        ++expected.position;
+        ASSERT_EQ(Snapshot(model), expected.states[expected.position]) << expected.position;
+    }
+    EXPECT_EQ(expected.position, newest);
 }
 
 } // namespace

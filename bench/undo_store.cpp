@@ -1,11 +1,15 @@
 // The undo store on a large model: one edit step (record the change, change one object, store
-// the state), one undo, and the memory that the stored states take.
+// the state), one undo, and the memory that the stored states take next to the model's own,
+// counted by this program's operator new and delete.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
@@ -15,10 +19,74 @@
 #include "model/GRoot.h"
 #include "model/GStore.h"
 
+// ---- Live heap bytes ---------------------------------------------------------------------------
+
+namespace {
+
+// The bytes the allocator handed out through operator new and has not taken back (its own
+// rounding included).
+std::atomic<int64_t> gLiveBytes{0};
+
+void* CountedAllocate(size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    gLiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+    return block;
+}
+
+void CountedFree(void* block) noexcept {
+    if (!block)
+        return;
+    gLiveBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new[](size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAllocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* block) noexcept {
+    CountedFree(block);
+}
+void operator delete[](void* block) noexcept {
+    CountedFree(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    CountedFree(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    CountedFree(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    CountedFree(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    CountedFree(block);
+}
+
 namespace {
 
 constexpr int kObjectCount = 100000;
 constexpr uint32_t kUndoCapacity = 50;
+
+int64_t LiveBytes() {
+    return gLiveBytes.load(std::memory_order_relaxed);
+}
 
 // A curve object as the model will have them: an object that owns one kernel segment.
 class BenchSegment : public GObject {
@@ -66,19 +134,16 @@ void BuildModel(BenchContainer& container) {
     }
 }
 
-// One edit as the modeler makes it: record, change one object, store the state.
+// One edit as the modeler makes it: record, change one object, store the state. The edited
+// objects lie spread over the first thousand.
 void EditStep(BenchContainer& container, int step) {
     container.store.RecordChange();
     auto* list = static_cast<GList*>(container.store.LiveRoot()->FirstChild());
     GObject* object = list->FirstChild();
-    for (int i = 0; i < step % 100; ++i)
+    for (int i = 0; i < (step * 37) % 1000; ++i)
         object = object->Next();
     object->Move({0.001, 0.0, 0.0});
     container.store.StoreState();
-}
-
-size_t HeapInUse() {
-    return mallinfo2().uordblks;
 }
 
 // Fails the benchmark unless the store holds the full history it is meant to measure.
@@ -93,24 +158,44 @@ bool HistoryIsFull(benchmark::State& state, const BenchContainer& container) {
     return true;
 }
 
+// The bytes of the model itself and of the whole undo store (every state, the current one
+// included, with whatever the store keeps to share them) after 50 single-object edits.
+void BM_UndoStoreMemory(benchmark::State& state) {
+    int64_t modelBytes = 0;
+    int64_t storeBytes = 0;
+    for (auto _ : state) {
+        BenchContainer container;
+        container.store.SetCapacity(kUndoCapacity);
+        const int64_t empty = LiveBytes();
+        BuildModel(container);
+        modelBytes = LiveBytes() - empty;
+        container.store.StoreState();
+        for (uint32_t i = 0; i < kUndoCapacity; ++i)
+            EditStep(container, static_cast<int>(i));
+        storeBytes = LiveBytes() - empty - modelBytes;
+        if (!HistoryIsFull(state, container))
+            return;
+    }
+    state.counters["objects"] = kObjectCount;
+    state.counters["model_MB"] = static_cast<double>(modelBytes) / (1024.0 * 1024.0);
+    state.counters["store_MB"] = static_cast<double>(storeBytes) / (1024.0 * 1024.0);
+    state.counters["store_per_model"] = static_cast<double>(storeBytes) / static_cast<double>(modelBytes);
+}
+BENCHMARK(BM_UndoStoreMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_UndoEditStep(benchmark::State& state) {
     BenchContainer container;
     container.store.SetCapacity(kUndoCapacity);
     BuildModel(container);
     container.store.StoreState();
-    const size_t oneState = HeapInUse();
     for (uint32_t i = 0; i < kUndoCapacity; ++i)
         EditStep(container, static_cast<int>(i));
-    const size_t fullHistory = HeapInUse();
     if (!HistoryIsFull(state, container))
         return;
     int step = 0;
     for (auto _ : state)
         EditStep(container, step++);
     state.counters["objects"] = kObjectCount;
-    state.counters["states_MB"] = static_cast<double>(fullHistory - oneState) / (1024.0 * 1024.0);
-    state.counters["bytes_per_object_state"] =
-        static_cast<double>(fullHistory - oneState) / (static_cast<double>(kUndoCapacity) * kObjectCount);
 }
 BENCHMARK(BM_UndoEditStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
