@@ -119,7 +119,7 @@ void GCNCLead::Rebuild() {
     GeoSeg piece;
     if (set) {
         double distance = gInfinite;
-        piece = GCNCSetNearestContourSegment(*set, position, distance);
+        piece = set->NearestContourSegment(position, distance);
     }
     if (!piece.IsValid())
         piece = GeoSegMakeLine(position - gUnitX, position + gUnitX);
@@ -529,16 +529,25 @@ double DistanceXYToRegion(const GeoBer& region, const GeoVec3& point, size_t& ne
 
 } // namespace
 
+bool GCNCLeadMatchesLoop(const GCNCLead& lead, const GeoBer& contour, double onContour, const GeoBer& loops,
+                         size_t index, double reach) {
+    size_t onPiece = 0;
+    size_t nearest = loops.segments.size();
+    return DistanceXYToRegion(contour, lead.position, onPiece) <= onContour &&
+           DistanceXYToRegion(loops, lead.position, nearest) <= reach + Fine() && nearest == index;
+}
+
+bool GCNCLeadLiesNearPath(const GCNCLead& lead, const GeoSeg& path, double reach) {
+    return path.DistanceXY(lead.position) <= reach + Fine();
+}
+
 GCNCLead* GCNCSetLeadForLoop(const GList& list, const GeoBer& contour, double onContour, const GeoBer& loops,
                              size_t index, double reach) {
     for (GObject* child = list.FirstChild(); child; child = child->Next()) {
         if (!child->IsDisplayed())
             continue;
         if (auto* lead = GObjectAs<GCNCLead>(child)) {
-            size_t onPiece = 0;
-            size_t nearest = loops.segments.size();
-            if (DistanceXYToRegion(contour, lead->position, onPiece) <= onContour &&
-                DistanceXYToRegion(loops, lead->position, nearest) <= reach + Fine() && nearest == index)
+            if (GCNCLeadMatchesLoop(*lead, contour, onContour, loops, index, reach))
                 return lead;
         } else if (const auto* sub = GObjectAs<GList>(child)) {
             if (GCNCLead* found = GCNCSetLeadForLoop(*sub, contour, onContour, loops, index, reach))
@@ -555,7 +564,7 @@ GCNCLead* GCNCSetLeadNearPath(const GList& list, const GeoSeg& path, double reac
         if (!child->IsDisplayed())
             continue;
         if (auto* lead = GObjectAs<GCNCLead>(child)) {
-            if (path.DistanceXY(lead->position) <= reach + Fine())
+            if (GCNCLeadLiesNearPath(*lead, path, reach))
                 return lead;
         } else if (const auto* sub = GObjectAs<GList>(child)) {
             if (GCNCLead* found = GCNCSetLeadNearPath(*sub, path, reach))

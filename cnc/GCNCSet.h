@@ -14,6 +14,9 @@
 #include "kernel/GeoSeg.h"
 #include "model/GGroup.h"
 
+class GCNCLead;
+struct GCNCSetLookups;
+
 // Pass kinds of the per-kind operations, also the kinds of move lines: any other value is a
 // rapid move.
 enum class CNCPassKind : int32_t {
@@ -205,6 +208,18 @@ public:
     // on the right-hand side: the direction tabs take.
     GeoVec3 CutDirectionAt(const GeoSeg& segment, const GeoVec3& point) const;
 
+    // ---- Lookups per contour ---------------------------------------------------------------
+    // The lead of a loop (GCNCSetLeadForLoop), a lead near a closed path (GCNCSetLeadNearPath)
+    // and the nearest contour piece (GCNCSetNearestContourSegment) of this set, answered as
+    // those walks over the children answer: from a table built once while a lead scope
+    // (GCNCSetLeadScope) or a contour scope (GCNCSetContourScope) is open, else by the walk.
+    GCNCLead* LeadForLoop(const GeoBer& contour, double onContour, const GeoBer& loops, size_t index,
+                          double reach);
+    GCNCLead* LeadNearPath(const GeoSeg& path, double reach);
+    GeoSeg NearestContourSegment(const GeoVec3& point, double& distance);
+    // The tables and the count of open scopes (made at the first call).
+    GCNCSetLookups& Lookups();
+
     // ---- State ---------------------------------------------------------------------------
     uint64_t referenceId = 0;
     // Approach moves go rapidly down to this height; below it the tool feeds.
@@ -232,6 +247,8 @@ protected:
 private:
     // A unit parent that matches the pick answers for its region itself.
     bool ParentTakesRegionHit(const PickHit& record) const;
+
+    std::unique_ptr<GCNCSetLookups> lookups_;
 };
 
 // ---- Functions of tabs, leads and tools ---------------------------------------------------

@@ -1,10 +1,12 @@
 // Code generation of a machining set: the driver over its children, the run's tool position,
 // retracts, pending lines, relays and the notifications that start it all.
 #include <cmath>
+#include <optional>
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
@@ -118,6 +120,7 @@ void GCNCSet::GenerateCode() {
     if (BeginCode(list) && list) {
         EmitRelayCommands(*list, true);
         EmitInitialLine(*list);
+        GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
         EmitRelayCommands(*list, false);
         EndCode(*list);
@@ -140,21 +143,29 @@ void GCNCSet::GenerateBody(GCNCCode& list) {
 }
 
 void GCNCSet::Notify(const GNotification& notification) {
-    if (!IsDisplayed()) {
+    const auto notifyChildren = [&] {
+        // On these two the leads below snap onto the contours, which no child changes then.
+        std::optional<GCNCSetContourScope> contours;
+        if (notification.code == GNotifyCode::NOTIFY_GENERATE_CODE ||
+            notification.code == GNotifyCode::NOTIFY_REGENERATED)
+            contours.emplace(*this);
         GGroup::Notify(notification);
+    };
+    if (!IsDisplayed()) {
+        notifyChildren();
         return;
     }
     switch (notification.code) {
     case GNotifyCode::NOTIFY_GENERATE_CODE:
-        GGroup::Notify(notification);
+        notifyChildren();
         GenerateCode();
         break;
     case GNotifyCode::NOTIFY_REGENERATED:
         Regenerate(notification.container);
-        GGroup::Notify(notification);
+        notifyChildren();
         break;
     default:
-        GGroup::Notify(notification);
+        notifyChildren();
         break;
     }
 }
