@@ -60,9 +60,9 @@ struct SlotJob {
                 auto* lead =
                     static_cast<GCNCMillLead*>(set->InsertOwnedAfter(std::make_unique<GCNCMillLead>()));
                 lead->position = {x + 0.5 * kSlotLength, y - kSlotRadius, 0};
-                lead->Rebuild();
             }
         }
+        set->RebuildLeadsAndTabs();
     }
 
     GCNCKernova model;

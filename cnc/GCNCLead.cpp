@@ -70,22 +70,29 @@ double WrappedLength(const GeoSeg& path, double length) {
 
 } // namespace
 
+LeadPathPlace LeadPathPlaceAt(const GeoSeg& path, double length) {
+    LeadPathPlace place;
+    place.length = WrappedLength(path, length);
+    if (place.length <= Fine()) {
+        place.point = path.StartPoint();
+        place.tangent = path.StartTangent();
+    } else if (place.length >= path.Length() - Fine()) {
+        place.point = path.EndPoint();
+        place.tangent = path.EndTangent();
+    } else {
+        place.fromStart = GCNCSubByLength(path, 0.0, place.length);
+        place.point = place.fromStart.EndPoint();
+        place.tangent = place.fromStart.EndTangent();
+    }
+    return place;
+}
+
 GeoVec3 LeadPathPointAt(const GeoSeg& path, double length) {
-    const double at = WrappedLength(path, length);
-    if (at <= Fine())
-        return path.StartPoint();
-    if (at >= path.Length() - Fine())
-        return path.EndPoint();
-    return GCNCSubByLength(path, 0.0, at).EndPoint();
+    return LeadPathPlaceAt(path, length).point;
 }
 
 GeoVec3 LeadPathTangentAt(const GeoSeg& path, double length) {
-    const double at = WrappedLength(path, length);
-    if (at <= Fine())
-        return path.StartTangent();
-    if (at >= path.Length() - Fine())
-        return path.EndTangent();
-    return GCNCSubByLength(path, 0.0, at).EndTangent();
+    return LeadPathPlaceAt(path, length).tangent;
 }
 
 // ---- GCNCLead --------------------------------------------------------------------------------
@@ -320,14 +327,20 @@ GeoSeg GCNCMillLead::BuildAlong(const GeoSeg& toolPath, const GeoVec3& normal) {
     direction = toolPath.StartTangent();
     startPoint = toolPath.StartPoint();
     inPoint = startPoint - direction * lenIn + SideOf(normal, direction) * offIn;
-    const GeoVec3 exitTangent = LeadPathTangentAt(toolPath, ov);
-    exitPoint = overlap > 0.0 ? LeadPathPointAt(toolPath, ov) : startPoint;
+    const LeadPathPlace exit = LeadPathPlaceAt(toolPath, ov);
+    const GeoVec3 exitTangent = exit.tangent;
+    exitPoint = overlap > 0.0 ? exit.point : startPoint;
     outPoint = exitOn ? exitPoint + exitTangent * lenOut + SideOf(normal, exitTangent) * offOut : exitPoint;
     overlapPiece = GeoSeg();
     leadOutPiece = GeoSeg();
     leadInPiece = MillLeadIn(startPoint, direction, inPoint);
-    if (overlap > 0.0)
-        overlapPiece = GCNCSubByLength(toolPath, 0.0, std::min(ov, toolPath.Length()));
+    if (overlap > 0.0) {
+        // An overlap shorter than the path ends at the exit point: its piece is the exit's.
+        const double overlapLength = std::min(ov, toolPath.Length());
+        overlapPiece = exit.fromStart.IsValid() && exit.length == overlapLength
+                           ? exit.fromStart
+                           : GCNCSubByLength(toolPath, 0.0, overlapLength);
+    }
     if (exitOn && GeoVec3Distance(exitPoint, outPoint) > Fine())
         leadOutPiece = GeoSegMakeArcStartDirEnd(exitPoint, exitTangent, outPoint);
     return JoinLeadPieces(leadInPiece, overlapPiece, leadOutPiece);
