@@ -12,6 +12,7 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GCNCOrigin.h"
+#include "model/GLink.h"
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
 
@@ -130,8 +131,10 @@ void GCNCSet::GenerateCode() {
 
 void GCNCSet::GenerateBody(GCNCCode& list) {
     if (HasFlag(GOF_UNIT)) {
-        SetModifiedAll(true);
-        Regenerate(GObjectKernova(this));
+        if (RegionIsCurrent())
+            RebuildLeadsAndTabs();
+        else
+            RebuildRegionForCode();
         GenerateForObject(list, *this);
         return;
     }
@@ -140,6 +143,80 @@ void GCNCSet::GenerateBody(GCNCCode& list) {
         if (GeoAbortRequested())
             break;
     }
+}
+
+// ---- Region reuse ------------------------------------------------------------------------------
+
+void GCNCSet::SetModified(bool modified) {
+    if (modified)
+        ++changeStamp_;
+    GGroup::SetModified(modified);
+}
+
+void GCNCSet::ChildChanged(GObject* child) {
+    ++changeStamp_;
+    GGroup::ChildChanged(child);
+}
+
+GCNCSet::RegionSource GCNCSet::CurrentRegionSource() const {
+    RegionSource source;
+    source.flags = Flags();
+    source.rightSide = IsRightSide();
+    source.centrePath = IsCenterPath();
+    const CNCPassKind kinds[] = {CNCPassKind::Rough, CNCPassKind::Finish, CNCPassKind::Edge};
+    for (size_t k = 0; k < 3; ++k) {
+        source.toolDiameters[k] = ToolDiameter(kinds[k]);
+        source.reversed[k] = IsReversed(kinds[k]);
+        double largest = 0.0;
+        source.toolOffsets[2 * k] = ToolOffset(kinds[k], true, largest);
+        source.toolOffsets[2 * k + 1] = ToolOffset(kinds[k], false, largest);
+    }
+    // FNV-1a over every object below the set, depth first.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto visit = [&](auto& self, const GObject& list) -> void {
+        for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+            mix(reinterpret_cast<uintptr_t>(child));
+            mix(static_cast<uint64_t>(child->Flags()) << 1 | (child->IsDisplayed() ? 1u : 0u));
+            self(self, *child);
+        }
+    };
+    visit(visit, *this);
+    source.members = hash;
+    return source;
+}
+
+bool GCNCSet::RegionIsCurrent() const {
+    if (!regionBuild_ || !IsRegionValid() || regionBuild_->changeStamp != changeStamp_)
+        return false;
+    if (regionBuild_->holdsLinks && regionBuild_->modelChangeCount != GObjectChangeCount())
+        return false;
+    // A value that is not a number never equals itself: such a set is always rebuilt.
+    return regionBuild_->source == CurrentRegionSource();
+}
+
+void GCNCSet::RebuildRegionForCode() {
+    SetModifiedAll(true);
+    Regenerate(GObjectKernova(this));
+    ++regionBuilds_;
+    RegionBuild build;
+    build.changeStamp = changeStamp_;
+    build.modelChangeCount = GObjectChangeCount();
+    const auto holdsLinks = [](auto& self, const GObject& list) -> bool {
+        for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+            if (GObjectAs<GLink>(child) || self(self, *child))
+                return true;
+        }
+        return false;
+    };
+    build.holdsLinks = holdsLinks(holdsLinks, *this);
+    build.source = CurrentRegionSource();
+    regionBuild_ = build;
 }
 
 void GCNCSet::Notify(const GNotification& notification) {
