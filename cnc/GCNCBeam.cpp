@@ -11,6 +11,7 @@
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -260,8 +261,10 @@ void GCNCBeam::GenerateCode() {
         const GeoVec3 origin = list->OriginPoint();
         SetCurrentToolPosition({origin.x, origin.y, gCNCConfig.safety_z});
     }
-    if (CanCut())
+    if (CanCut()) {
+        GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
+    }
     EmitBeamOff(*list);
     GCNCCodeEmitProcessesOff(*list);
     EmitRelayCommands(*list, false);
@@ -329,8 +332,7 @@ void GCNCBeam::GenerateForObject(GCNCCode& list, GObject& object) {
 std::optional<CNCBeamLoopLead> GCNCBeam::LoopLead(const GeoBer& region, const GeoBer& work, size_t index) {
     const double radius = 0.5 * std::fabs(diameter);
     const double onContour = gTolerance + gProgramOptions.tol_polyarc;
-    const GCNCLead* matched =
-        GCNCSetLeadForLoop(*this, region, onContour, work, index, 2.0 * radius + gTolerance);
+    const GCNCLead* matched = LeadForLoop(region, onContour, work, index, 2.0 * radius + gTolerance);
     if (!matched)
         return std::nullopt;
     std::unique_ptr<GObject> copy = matched->Clone();

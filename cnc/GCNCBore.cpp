@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
+#include "cnc/CNCPointIndex.h"
 #include "cnc/GCNCCodeEmit.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -42,6 +44,56 @@ std::vector<GeoVec3> Samples(const GeoSeg& segment) {
             return points;
         }
         points.resize(points.size() * 4);
+    }
+}
+
+// The scan of the drilling order over the holes in the given order: the first is the best so
+// far, and a later one replaces it only when nearer by more than Fine().
+size_t ScanForNearest(const CNCPointIndex& index, const GeoVec3& current, const std::vector<size_t>& holes) {
+    size_t best = holes.front();
+    double bestDistance = GeoVec3Distance(current, index.Point(best));
+    for (size_t k = 1; k < holes.size(); ++k) {
+        const double distance = GeoVec3Distance(current, index.Point(holes[k]));
+        if (distance < bestDistance - Fine()) {
+            best = holes[k];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The hole that a scan of the holes left, in slot order from the hole in slot `first`, picks
+// when a later hole replaces the best so far only when it is nearer by more than Fine().
+//
+// Only holes within reach R of the current position take part. Once the scan's best is within
+// R, no hole beyond R can replace it (it is not nearer at all), and the nearest hole, met at
+// some point, leaves the best below nearest + Fine(). So the scan over the holes within R gives
+// the full scan's answer when it starts as the full scan does: at the hole in slot `first`, or
+// at a hole that the full scan takes over whatever farther hole led it, which any hole nearer
+// than R - Fine() is. Otherwise R grows; with every hole left inside, the scan is the full one.
+size_t NearestInScanOrder(const CNCPointIndex& index, const GeoVec3& current, const std::vector<size_t>& holeAt,
+                          const std::vector<size_t>& slotOf, size_t first, std::vector<size_t>& near) {
+    // A distance that is not a number compares with nothing: a hole in slot `first` so far
+    // keeps its place, and without a nearest hole the scan runs as it stands.
+    if (std::isnan(GeoVec3Distance(current, index.Point(holeAt[first]))))
+        return holeAt[first];
+    double nearest = 0.0;
+    index.Nearest(current, nearest);
+    if (!std::isfinite(nearest)) {
+        near.assign(holeAt.begin() + static_cast<std::ptrdiff_t>(first), holeAt.end());
+        return ScanForNearest(index, current, near);
+    }
+    double margin = 3.0 * Fine();
+    while (true) {
+        const double reach = nearest + margin;
+        near.clear();
+        index.AppendWithinDistance(current, reach, near);
+        std::sort(near.begin(), near.end(), [&](size_t a, size_t b) { return slotOf[a] < slotOf[b]; });
+        const size_t start = near.front();
+        const bool complete = near.size() == index.RemainingCount();
+        if (complete || slotOf[start] == first || GeoVec3Distance(current, index.Point(start)) < reach - Fine())
+            return ScanForNearest(index, current, near);
+        margin = 4.0 * margin + Fine();
     }
 }
 
@@ -169,19 +221,26 @@ void GCNCBore::OrderHoles(std::vector<GeoVec3>& order, const GeoVec3& from) {
     if (order.size() < 2)
         return;
     GeoVec3 current = GeoVec3IsValid(from) ? from : order.front();
+    CNCPointIndex index(order);
+    // holeAt[slot] is the hole that stands in the list at the slot now, slotOf its inverse: the
+    // scan order of every step is the slot order of the holes left.
+    std::vector<size_t> holeAt(order.size());
+    std::iota(holeAt.begin(), holeAt.end(), size_t{0});
+    std::vector<size_t> slotOf = holeAt;
+    std::vector<size_t> near;
     for (size_t i = 0; i + 1 < order.size(); ++i) {
-        size_t best = i;
-        double bestDistance = GeoVec3Distance(current, order[i]);
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            const double distance = GeoVec3Distance(current, order[j]);
-            if (distance < bestDistance - Fine()) {
-                best = j;
-                bestDistance = distance;
-            }
-        }
-        std::swap(order[i], order[best]);
-        current = order[i];
+        const size_t chosen = NearestInScanOrder(index, current, holeAt, slotOf, i, near);
+        const size_t displaced = holeAt[i];
+        const size_t slot = slotOf[chosen];
+        holeAt[slot] = displaced;
+        slotOf[displaced] = slot;
+        holeAt[i] = chosen;
+        slotOf[chosen] = i;
+        index.Remove(chosen);
+        current = index.Point(chosen);
     }
+    for (size_t slot = 0; slot < order.size(); ++slot)
+        order[slot] = index.Point(holeAt[slot]);
 }
 
 // ---- Code generation --------------------------------------------------------------------------

@@ -103,9 +103,11 @@ public:
     // position; any other object by the circle centres of its region's segments. Machining
     // origins are no holes.
     static void CollectHoles(GObject& object, std::vector<GeoVec3>& holes);
-    // Greedy nearest-neighbour order from `from` (a later hole replaces the best so far only
-    // when it is nearer by more than 0.01 gTolerance, so of equally near holes the first
-    // collected wins). An undefined `from` keeps the first hole first.
+    // Greedy nearest-neighbour order from `from`: step i scans the holes i .. n-1 as they stand
+    // and a later hole replaces the best so far only when it is nearer by more than 0.01
+    // gTolerance, so of equally near holes the first in the list wins; the chosen hole is
+    // swapped into place i. An undefined `from` keeps the first hole first. A k-d tree finds
+    // the few holes that can win a step, so the order costs about n log n.
     static void OrderHoles(std::vector<GeoVec3>& holes, const GeoVec3& from);
 
     // ---- Code generation --------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
 #include "cnc/GCNCSetCommon.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -168,8 +169,10 @@ void GCNCDrag::GenerateCode() {
     GCNCCodeEmitProcessesOff(*list);
     EmitRelayCommands(*list, true);
     EmitInitialLine(*list);
-    if (CanCut())
+    if (CanCut()) {
+        GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
+    }
     EmitRelayCommands(*list, false);
     EndCode(*list);
 }
@@ -201,7 +204,7 @@ void GCNCDrag::GenerateForObject(GCNCCode& list, GObject& object) {
 void GCNCDrag::ChooseLoopStart(GeoSeg& loop) {
     if (!loop.IsClosed())
         return;
-    if (const GCNCLead* lead = GCNCSetLeadNearPath(*this, loop, gTolerance)) {
+    if (const GCNCLead* lead = LeadNearPath(loop, gTolerance)) {
         loop.SetClosedStart(loop.NearestPoint(lead->position));
         return;
     }

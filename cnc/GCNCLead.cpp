@@ -70,22 +70,29 @@ double WrappedLength(const GeoSeg& path, double length) {
 
 } // namespace
 
+LeadPathPlace LeadPathPlaceAt(const GeoSeg& path, double length) {
+    LeadPathPlace place;
+    place.length = WrappedLength(path, length);
+    if (place.length <= Fine()) {
+        place.point = path.StartPoint();
+        place.tangent = path.StartTangent();
+    } else if (place.length >= path.Length() - Fine()) {
+        place.point = path.EndPoint();
+        place.tangent = path.EndTangent();
+    } else {
+        place.fromStart = GCNCSubByLength(path, 0.0, place.length);
+        place.point = place.fromStart.EndPoint();
+        place.tangent = place.fromStart.EndTangent();
+    }
+    return place;
+}
+
 GeoVec3 LeadPathPointAt(const GeoSeg& path, double length) {
-    const double at = WrappedLength(path, length);
-    if (at <= Fine())
-        return path.StartPoint();
-    if (at >= path.Length() - Fine())
-        return path.EndPoint();
-    return GCNCSubByLength(path, 0.0, at).EndPoint();
+    return LeadPathPlaceAt(path, length).point;
 }
 
 GeoVec3 LeadPathTangentAt(const GeoSeg& path, double length) {
-    const double at = WrappedLength(path, length);
-    if (at <= Fine())
-        return path.StartTangent();
-    if (at >= path.Length() - Fine())
-        return path.EndTangent();
-    return GCNCSubByLength(path, 0.0, at).EndTangent();
+    return LeadPathPlaceAt(path, length).tangent;
 }
 
 // ---- GCNCLead --------------------------------------------------------------------------------
@@ -120,7 +127,7 @@ void GCNCLead::Rebuild() {
     GeoSeg piece;
     if (set) {
         double distance = gInfinite;
-        piece = GCNCSetNearestContourSegment(*set, position, distance);
+        piece = set->NearestContourSegment(position, distance);
     }
     if (!piece.IsValid())
         piece = GeoSegMakeLine(position - gUnitX, position + gUnitX);
@@ -322,14 +329,20 @@ GeoSeg GCNCMillLead::BuildAlong(const GeoSeg& toolPath, const GeoVec3& normal) {
     direction = toolPath.StartTangent();
     startPoint = toolPath.StartPoint();
     inPoint = startPoint - direction * lenIn + SideOf(normal, direction) * offIn;
-    const GeoVec3 exitTangent = LeadPathTangentAt(toolPath, ov);
-    exitPoint = overlap > 0.0 ? LeadPathPointAt(toolPath, ov) : startPoint;
+    const LeadPathPlace exit = LeadPathPlaceAt(toolPath, ov);
+    const GeoVec3 exitTangent = exit.tangent;
+    exitPoint = overlap > 0.0 ? exit.point : startPoint;
     outPoint = exitOn ? exitPoint + exitTangent * lenOut + SideOf(normal, exitTangent) * offOut : exitPoint;
     overlapPiece = GeoSeg();
     leadOutPiece = GeoSeg();
     leadInPiece = MillLeadIn(startPoint, direction, inPoint);
-    if (overlap > 0.0)
-        overlapPiece = GCNCSubByLength(toolPath, 0.0, std::min(ov, toolPath.Length()));
+    if (overlap > 0.0) {
+        // An overlap shorter than the path ends at the exit point: its piece is the exit's.
+        const double overlapLength = std::min(ov, toolPath.Length());
+        overlapPiece = exit.fromStart.IsValid() && exit.length == overlapLength
+                           ? exit.fromStart
+                           : GCNCSubByLength(toolPath, 0.0, overlapLength);
+    }
     if (exitOn && GeoVec3Distance(exitPoint, outPoint) > Fine())
         leadOutPiece = GeoSegMakeArcStartDirEnd(exitPoint, exitTangent, outPoint);
     return JoinLeadPieces(leadInPiece, overlapPiece, leadOutPiece);
@@ -531,16 +544,25 @@ double DistanceXYToRegion(const GeoBer& region, const GeoVec3& point, size_t& ne
 
 } // namespace
 
+bool GCNCLeadMatchesLoop(const GCNCLead& lead, const GeoBer& contour, double onContour, const GeoBer& loops,
+                         size_t index, double reach) {
+    size_t onPiece = 0;
+    size_t nearest = loops.segments.size();
+    return DistanceXYToRegion(contour, lead.position, onPiece) <= onContour &&
+           DistanceXYToRegion(loops, lead.position, nearest) <= reach + Fine() && nearest == index;
+}
+
+bool GCNCLeadLiesNearPath(const GCNCLead& lead, const GeoSeg& path, double reach) {
+    return path.DistanceXY(lead.position) <= reach + Fine();
+}
+
 GCNCLead* GCNCSetLeadForLoop(const GList& list, const GeoBer& contour, double onContour, const GeoBer& loops,
                              size_t index, double reach) {
     for (GObject* child = list.FirstChild(); child; child = child->Next()) {
         if (!child->IsDisplayed())
             continue;
         if (auto* lead = GObjectAs<GCNCLead>(child)) {
-            size_t onPiece = 0;
-            size_t nearest = loops.segments.size();
-            if (DistanceXYToRegion(contour, lead->position, onPiece) <= onContour &&
-                DistanceXYToRegion(loops, lead->position, nearest) <= reach + Fine() && nearest == index)
+            if (GCNCLeadMatchesLoop(*lead, contour, onContour, loops, index, reach))
                 return lead;
         } else if (const auto* sub = GObjectAs<GList>(child)) {
             if (GCNCLead* found = GCNCSetLeadForLoop(*sub, contour, onContour, loops, index, reach))
@@ -557,7 +579,7 @@ GCNCLead* GCNCSetLeadNearPath(const GList& list, const GeoSeg& path, double reac
         if (!child->IsDisplayed())
             continue;
         if (auto* lead = GObjectAs<GCNCLead>(child)) {
-            if (path.DistanceXY(lead->position) <= reach + Fine())
+            if (GCNCLeadLiesNearPath(*lead, path, reach))
                 return lead;
         } else if (const auto* sub = GObjectAs<GList>(child)) {
             if (GCNCLead* found = GCNCSetLeadNearPath(*sub, path, reach))

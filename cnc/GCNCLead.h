@@ -238,3 +238,7 @@ GCNCLead* GCNCSetLeadNearPath(const GList& list, const GeoSeg& path, double reac
 // keeps each lead with its loop when offsets vanish or split and the loops shift. Null when none.
 GCNCLead* GCNCSetLeadForLoop(const GList& list, const GeoBer& contour, double onContour, const GeoBer& loops,
                              size_t index, double reach);
+// The tests of the two searches above for one lead.
+bool GCNCLeadMatchesLoop(const GCNCLead& lead, const GeoBer& contour, double onContour, const GeoBer& loops,
+                         size_t index, double reach);
+bool GCNCLeadLiesNearPath(const GCNCLead& lead, const GeoSeg& path, double reach);

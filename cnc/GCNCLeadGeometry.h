@@ -11,6 +11,16 @@
 // open one it is clamped to the ends.
 GeoVec3 LeadPathPointAt(const GeoSeg& path, double length);
 GeoVec3 LeadPathTangentAt(const GeoSeg& path, double length);
+// Both at once, with the arc length they lie at and, for a place strictly inside the path (more
+// than 0.01 gTolerance from both ends), the part of the path from its start to it (else the
+// empty segment): the arc-length search runs once for all three.
+struct LeadPathPlace {
+    double length = 0.0;
+    GeoVec3 point;
+    GeoVec3 tangent;
+    GeoSeg fromStart;
+};
+LeadPathPlace LeadPathPlaceAt(const GeoSeg& path, double length);
 
 // The lead angle between v and t about the normal, always within [0, pi/2]: the signed angle
 // from v to t when it lies in [0, 90 degrees], 0 for [-90, 0) and pi/2 beyond +-90 degrees.

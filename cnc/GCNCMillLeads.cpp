@@ -51,8 +51,7 @@ std::unique_ptr<GCNCLead> GCNCMill::BuildLoopLead(const GeoBer& region, const Ge
     // The lead's position lies on the contour as the set sees it; the machined region may be
     // the contour approximated within the arc-fitting tolerance.
     const double onContour = gTolerance + gProgramOptions.tol_polyarc;
-    const GCNCLead* matched =
-        GCNCSetLeadForLoop(*this, region, onContour, paths, index, 2.0 * radius + gTolerance);
+    const GCNCLead* matched = LeadForLoop(region, onContour, paths, index, 2.0 * radius + gTolerance);
     if (!matched)
         return nullptr;
     std::unique_ptr<GObject> copy = matched->Clone();
@@ -67,7 +66,7 @@ std::unique_ptr<GCNCLead> GCNCMill::BuildLoopLead(const GeoBer& region, const Ge
 
 void GCNCMill::BuildPassLeads(const GeoSeg& path, double offset, CNCPassKind, double& leadLength) {
     leadLength = -1.0;
-    const GCNCLead* matched = GCNCSetLeadNearPath(*this, path, std::fabs(offset));
+    const GCNCLead* matched = LeadNearPath(path, std::fabs(offset));
     if (!matched)
         return;
     std::unique_ptr<GObject> copy = matched->Clone();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -175,7 +176,43 @@ bool GCNCSet::AcceptsChild(const GObject* object) const {
     return !IsListWithSet(object);
 }
 
+GCNCSetLookups& GCNCSet::Lookups() {
+    if (!lookups_)
+        lookups_ = std::make_unique<GCNCSetLookups>();
+    return *lookups_;
+}
+
+GCNCLead* GCNCSet::LeadForLoop(const GeoBer& contour, double onContour, const GeoBer& loops, size_t index,
+                               double reach) {
+    GCNCSetLookups& lookups = Lookups();
+    if (lookups.leadScopes == 0)
+        return GCNCSetLeadForLoop(*this, contour, onContour, loops, index, reach);
+    if (!lookups.leads)
+        lookups.leads.emplace(*this);
+    return lookups.leads->ForLoop(contour, onContour, loops, index, reach);
+}
+
+GCNCLead* GCNCSet::LeadNearPath(const GeoSeg& path, double reach) {
+    GCNCSetLookups& lookups = Lookups();
+    if (lookups.leadScopes == 0)
+        return GCNCSetLeadNearPath(*this, path, reach);
+    if (!lookups.leads)
+        lookups.leads.emplace(*this);
+    return lookups.leads->NearPath(path, reach);
+}
+
+GeoSeg GCNCSet::NearestContourSegment(const GeoVec3& point, double& distance) {
+    GCNCSetLookups& lookups = Lookups();
+    if (lookups.contourScopes == 0)
+        return GCNCSetNearestContourSegment(*this, point, distance);
+    if (!lookups.contours)
+        lookups.contours.emplace(*this);
+    return lookups.contours->NearestSegment(point, distance);
+}
+
 void GCNCSet::RebuildLeadsAndTabs() {
+    // Snapping moves leads and tabs, never a contour: one contour table serves them all.
+    GCNCSetContourScope contours(*this);
     const auto rebuild = [](auto& self, GObject* list) -> void {
         for (GObject* child = list->FirstChild(); child; child = child->Next()) {
             if (auto* tab = GObjectAs<GCNCTab>(child))

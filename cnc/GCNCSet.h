@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cnc/GIcon.h"
@@ -13,6 +14,9 @@
 #include "cncconfig/GCNCCode.h"
 #include "kernel/GeoSeg.h"
 #include "model/GGroup.h"
+
+class GCNCLead;
+struct GCNCSetLookups;
 
 // Pass kinds of the per-kind operations, also the kinds of move lines: any other value is a
 // rapid move.
@@ -205,6 +209,32 @@ public:
     // on the right-hand side: the direction tabs take.
     GeoVec3 CutDirectionAt(const GeoSeg& segment, const GeoVec3& point) const;
 
+    // ---- Lookups per contour ---------------------------------------------------------------
+    // The lead of a loop (GCNCSetLeadForLoop), a lead near a closed path (GCNCSetLeadNearPath)
+    // and the nearest contour piece (GCNCSetNearestContourSegment) of this set, answered as
+    // those walks over the children answer: from a table built once while a lead scope
+    // (GCNCSetLeadScope) or a contour scope (GCNCSetContourScope) is open, else by the walk.
+    GCNCLead* LeadForLoop(const GeoBer& contour, double onContour, const GeoBer& loops, size_t index,
+                          double reach);
+    GCNCLead* LeadNearPath(const GeoSeg& path, double reach);
+    GeoSeg NearestContourSegment(const GeoVec3& point, double& distance);
+    // The tables and the count of open scopes (made at the first call).
+    GCNCSetLookups& Lookups();
+
+    // ---- Region reuse ----------------------------------------------------------------------
+    // A unit set regenerates its children and rebuilds its region for a code generation only
+    // when that could give another result than the last build: the set was marked modified or
+    // told of a child's change since (every edit below it climbs to it), its flags or the
+    // answers its leads and tabs are built from (tool diameters and offsets, side, direction,
+    // centre path) or the objects below it and whether they are shown differ, or, for a set
+    // that holds links, any object at all was marked
+    // modified (a link's target is not below the set). Otherwise the region, still valid, is
+    // reused, and only the leads and tabs snap again.
+    void SetModified(bool modified) override;
+    void ChildChanged(GObject* child) override;
+    // How often the set rebuilt its region for code generation.
+    uint64_t RegionBuildCount() const { return regionBuilds_; }
+
     // ---- State ---------------------------------------------------------------------------
     uint64_t referenceId = 0;
     // Approach moves go rapidly down to this height; below it the tool feeds.
@@ -232,6 +262,37 @@ protected:
 private:
     // A unit parent that matches the pick answers for its region itself.
     bool ParentTakesRegionHit(const PickHit& record) const;
+
+    // What the region of the last build was made from.
+    struct RegionSource {
+        uint8_t flags = 0;
+        std::array<double, 3> toolDiameters{};
+        std::array<double, 6> toolOffsets{};
+        std::array<bool, 3> reversed{};
+        bool rightSide = false;
+        bool centrePath = false;
+        // Of the objects below the set: which they are, their flags and whether they are shown
+        // (a hidden member leaves the region; a layer or a switch hides it without an edit).
+        uint64_t members = 0;
+        bool operator==(const RegionSource&) const = default;
+    };
+    RegionSource CurrentRegionSource() const;
+    // True when the region of the last build still holds (see Region reuse).
+    bool RegionIsCurrent() const;
+    // Regenerates the children, rebuilds the region and snaps the leads and tabs, and notes
+    // what the build was made from.
+    void RebuildRegionForCode();
+
+    std::unique_ptr<GCNCSetLookups> lookups_;
+    uint64_t changeStamp_ = 0;
+    uint64_t regionBuilds_ = 0;
+    struct RegionBuild {
+        uint64_t changeStamp = 0;
+        uint64_t modelChangeCount = 0;
+        bool holdsLinks = false;
+        RegionSource source;
+    };
+    std::optional<RegionBuild> regionBuild_;
 };
 
 // ---- Functions of tabs, leads and tools ---------------------------------------------------

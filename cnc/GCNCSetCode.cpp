@@ -1,15 +1,18 @@
 // Code generation of a machining set: the driver over its children, the run's tool position,
 // retracts, pending lines, relays and the notifications that start it all.
 #include <cmath>
+#include <optional>
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GCNCOrigin.h"
+#include "model/GLink.h"
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
 
@@ -118,6 +121,7 @@ void GCNCSet::GenerateCode() {
     if (BeginCode(list) && list) {
         EmitRelayCommands(*list, true);
         EmitInitialLine(*list);
+        GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
         EmitRelayCommands(*list, false);
         EndCode(*list);
@@ -127,8 +131,10 @@ void GCNCSet::GenerateCode() {
 
 void GCNCSet::GenerateBody(GCNCCode& list) {
     if (HasFlag(GOF_UNIT)) {
-        SetModifiedAll(true);
-        Regenerate(GObjectKernova(this));
+        if (RegionIsCurrent())
+            RebuildLeadsAndTabs();
+        else
+            RebuildRegionForCode();
         GenerateForObject(list, *this);
         return;
     }
@@ -139,22 +145,104 @@ void GCNCSet::GenerateBody(GCNCCode& list) {
     }
 }
 
+// ---- Region reuse ------------------------------------------------------------------------------
+
+void GCNCSet::SetModified(bool modified) {
+    if (modified)
+        ++changeStamp_;
+    GGroup::SetModified(modified);
+}
+
+void GCNCSet::ChildChanged(GObject* child) {
+    ++changeStamp_;
+    GGroup::ChildChanged(child);
+}
+
+GCNCSet::RegionSource GCNCSet::CurrentRegionSource() const {
+    RegionSource source;
+    source.flags = Flags();
+    source.rightSide = IsRightSide();
+    source.centrePath = IsCenterPath();
+    const CNCPassKind kinds[] = {CNCPassKind::Rough, CNCPassKind::Finish, CNCPassKind::Edge};
+    for (size_t k = 0; k < 3; ++k) {
+        source.toolDiameters[k] = ToolDiameter(kinds[k]);
+        source.reversed[k] = IsReversed(kinds[k]);
+        double largest = 0.0;
+        source.toolOffsets[2 * k] = ToolOffset(kinds[k], true, largest);
+        source.toolOffsets[2 * k + 1] = ToolOffset(kinds[k], false, largest);
+    }
+    // FNV-1a over every object below the set, depth first.
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto visit = [&](auto& self, const GObject& list) -> void {
+        for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+            mix(reinterpret_cast<uintptr_t>(child));
+            mix(static_cast<uint64_t>(child->Flags()) << 1 | (child->IsDisplayed() ? 1u : 0u));
+            self(self, *child);
+        }
+    };
+    visit(visit, *this);
+    source.members = hash;
+    return source;
+}
+
+bool GCNCSet::RegionIsCurrent() const {
+    if (!regionBuild_ || !IsRegionValid() || regionBuild_->changeStamp != changeStamp_)
+        return false;
+    if (regionBuild_->holdsLinks && regionBuild_->modelChangeCount != GObjectChangeCount())
+        return false;
+    // A value that is not a number never equals itself: such a set is always rebuilt.
+    return regionBuild_->source == CurrentRegionSource();
+}
+
+void GCNCSet::RebuildRegionForCode() {
+    SetModifiedAll(true);
+    Regenerate(GObjectKernova(this));
+    ++regionBuilds_;
+    RegionBuild build;
+    build.changeStamp = changeStamp_;
+    build.modelChangeCount = GObjectChangeCount();
+    const auto holdsLinks = [](auto& self, const GObject& list) -> bool {
+        for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+            if (GObjectAs<GLink>(child) || self(self, *child))
+                return true;
+        }
+        return false;
+    };
+    build.holdsLinks = holdsLinks(holdsLinks, *this);
+    build.source = CurrentRegionSource();
+    regionBuild_ = build;
+}
+
 void GCNCSet::Notify(const GNotification& notification) {
-    if (!IsDisplayed()) {
+    const auto notifyChildren = [&] {
+        // On these two the leads below snap onto the contours, which no child changes then.
+        std::optional<GCNCSetContourScope> contours;
+        if (notification.code == GNotifyCode::NOTIFY_GENERATE_CODE ||
+            notification.code == GNotifyCode::NOTIFY_REGENERATED)
+            contours.emplace(*this);
         GGroup::Notify(notification);
+    };
+    if (!IsDisplayed()) {
+        notifyChildren();
         return;
     }
     switch (notification.code) {
     case GNotifyCode::NOTIFY_GENERATE_CODE:
-        GGroup::Notify(notification);
+        notifyChildren();
         GenerateCode();
         break;
     case GNotifyCode::NOTIFY_REGENERATED:
         Regenerate(notification.container);
-        GGroup::Notify(notification);
+        notifyChildren();
         break;
     default:
-        GGroup::Notify(notification);
+        notifyChildren();
         break;
     }
 }

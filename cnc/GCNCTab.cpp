@@ -58,7 +58,7 @@ void GCNCTab::SnapToContour() {
     if (!set)
         return;
     double distance = gInfinite;
-    const GeoSeg piece = GCNCSetNearestContourSegment(*set, position, distance);
+    const GeoSeg piece = set->NearestContourSegment(position, distance);
     if (!piece.IsValid())
         return;
     const GeoVec3 nearest = piece.NearestPoint(position);

@@ -332,7 +332,19 @@ GPen GObject::AdjustPenForView(GPen pen) const {
     return pen;
 }
 
+namespace {
+
+uint64_t gObjectChangeCount = 0;
+
+} // namespace
+
+uint64_t GObjectChangeCount() {
+    return gObjectChangeCount;
+}
+
 void GObject::SetModified(bool modified) {
+    if (modified)
+        ++gObjectChangeCount;
     SetState(GSF_MODIFIED, modified);
     if (modified && parent_ && !dynamic_cast<GStore*>(parent_))
         parent_->SetModified(true);

@@ -218,7 +218,8 @@ public:
     virtual int GetLineType() const;
     virtual int GetLineWidth() const;
     virtual GColour GetFillColour() const;
-    // Setting climbs to the top of the tree (not into an undo store).
+    // Setting climbs to the top of the tree (not into an undo store); every setting counts in
+    // GObjectChangeCount.
     virtual void SetModified(bool modified);
     virtual void SetModifiedAll(bool modified) { SetModified(modified); }
     virtual void ChildChanged(GObject* child);
@@ -509,6 +510,10 @@ GObject* GObjectContainingPlane(const GObject* object);
 bool GObjectIsShownAndDrawable(const GObject* object);
 // The object or an ancestor below the plane has GOF_FIXED or GOF_FOREIGN_PLANE.
 bool GObjectIsFrozen(const GObject* object);
+// How often any object has been marked modified, process-wide; it only grows. A cache built
+// from objects it is not told about (the targets of links) compares it to learn that nothing
+// at all changed since it was built.
+uint64_t GObjectChangeCount();
 // False when an ancestor below the plane is generated.
 bool GObjectIsEditable(const GObject* object);
 // The ancestor directly below the plane, or the top of the tree.
