@@ -364,9 +364,9 @@ std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, 
 
 // ---- Cutting at crossings ------------------------------------------------------------------
 
-// The pairs of pieces whose boxes meet (the smaller index first), by a sweep along x over
-// the boxes sorted by their left side.
-std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxes) {
+// Visits the pairs of pieces whose boxes meet (the smaller index first), found by a sweep
+// along x over the boxes sorted by their left side, until `visit` returns false.
+template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Visit&& visit) {
     struct Entry {
         double xmin, xmax, ymin, ymax;
         size_t index;
@@ -375,17 +375,16 @@ std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxe
     for (size_t i = 0; i < boxes.size(); ++i)
         sorted[i] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
-    std::vector<std::pair<size_t, size_t>> pairs;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Entry& a = sorted[i];
         for (size_t j = i + 1; j < sorted.size() && sorted[j].xmin <= a.xmax; ++j) {
             const Entry& b = sorted[j];
             if (a.ymin > b.ymax || b.ymin > a.ymax)
                 continue;
-            pairs.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+            if (!visit(std::min(a.index, b.index), std::max(a.index, b.index)))
+                return;
         }
     }
-    return pairs;
 }
 
 // What the crossing search reads of a piece for every pair it is in, taken once: its ends,
@@ -400,6 +399,7 @@ struct PieceShape {
     double length = 0.0; // lines
     GeoVec3 centre;      // arcs
     double radius = 0.0; // arcs
+    double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
 };
 
 PieceShape ShapeOf(const GeoSeg& piece) {
@@ -417,6 +417,7 @@ PieceShape ShapeOf(const GeoSeg& piece) {
         shape.flat = std::fabs(circle.normal.z) > 1.0 - 1e-12;
         shape.centre = circle.center;
         shape.radius = std::fabs(circle.radius);
+        shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
     }
     return shape;
 }
@@ -589,15 +590,14 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                 }
             }
     };
-    const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
-    for (size_t k = 0; k < pairs.size(); ++k) {
-        if (k % 256 == 0 && GeoAbortRequested()) {
+    size_t visited = 0;
+    ForBoxPairs(boxes, [&](size_t a, size_t b) {
+        if (visited++ % 256 == 0 && GeoAbortRequested()) {
             aborted = true;
-            break;
+            return false;
         }
-        const auto [a, b] = pairs[k];
         if (ApartBy(shapes[a], shapes[b], apart) || OnlyMeetAtJoint(shapes[a], shapes[b]))
-            continue;
+            return true;
         int count = CrossFlatLines(shapes[a], raw[a].t0, raw[a].t1, shapes[b], raw[b].t0, raw[b].t1,
                                    onA.data(), onB.data());
         while (count < 0) {
@@ -617,7 +617,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
-    }
+        return true;
+    });
     std::sort(cuts.begin(), cuts.end());
 
     std::vector<GeoSeg> pieces;
@@ -819,7 +820,7 @@ private:
             const double sweep = forward * (circle.normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
             const GeoVec3 c = circle.center;
             const GeoVec3 s = shape.start;
-            const double start = std::atan2(s.y - c.y, s.x - c.x);
+            const double start = shape.angle;
             // Cut at the angles where v turns (and where u turns, for the other frame): the
             // quarter turns from the ray's angle, 17 of them around the start, and both ends.
             constexpr int kQuarterTurns = 8;
@@ -1029,7 +1030,8 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     size_t leaving = 0;
     auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
         std::optional<size_t> best;
-        double bestTurn = 0.0;
+        // The turn onto the best piece is worked out only once a second piece competes.
+        std::optional<double> bestTurn;
         double bestGap = 0.0;
         leaving = 0;
         auto consider = [&](size_t i) {
@@ -1039,8 +1041,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
             if (gap > 2.0 * gTolerance)
                 return;
             ++leaving;
+            if (!best) {
+                best = i;
+                bestGap = gap;
+                return;
+            }
+            if (!bestTurn)
+                bestTurn = TurnAngle(tangent, startTangents[*best], normal);
             const double turn = TurnAngle(tangent, startTangents[i], normal);
-            if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
+            if (turn < *bestTurn - 1e-9 || (turn <= *bestTurn + 1e-9 && gap < bestGap)) {
                 best = i;
                 bestTurn = turn;
                 bestGap = gap;
