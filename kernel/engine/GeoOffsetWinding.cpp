@@ -269,10 +269,11 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     // the pieces meet exactly there; otherwise the arc leaving p1 along t1 through p2.
     const double radius = std::fabs(distance);
     GeoVec3 end = p2;
-    GeoSeg arc = std::fabs(GeoVec3Distance(p1, corner) - radius) <= 1e-12 * std::max(1.0, radius) &&
-                         std::fabs(GeoVec3Distance(p2, corner) - radius) <= 1e-12 * std::max(1.0, radius)
-                     ? GeoSegMakeArcCenterStartEndSnap(corner, p1, end, GeoVec3Cross(t1, p2 - p1))
-                     : GeoSegMakeArcStartDirEnd(p1, t1, p2);
+    GeoSeg arc =
+        std::fabs(GeoVec3Distance(p1, corner) - radius) <= 1e-12 * std::max(1.0, radius) &&
+                std::fabs(GeoVec3Distance(p2, corner) - radius) <= 1e-12 * std::max(1.0, radius)
+            ? GeoSegMakeArcCenterStartEndSnap(corner, p1, end, GeoVec3Cross(t1, GeoVec3Normalized(p2 - p1)))
+            : GeoSegMakeArcStartDirEnd(p1, t1, p2);
     if (arc.IsValid() && arc.Length() > 0.0)
         out.push_back(std::move(arc));
     else
