@@ -365,26 +365,56 @@ std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, 
 
 // ---- Cutting at crossings ------------------------------------------------------------------
 
-// Visits the pairs of pieces whose boxes meet (the smaller index first), found by a sweep
-// along x over the boxes sorted by their left side, until `visit` returns false.
+// Visits the pairs of pieces whose boxes meet (the smaller index first) until `visit` returns
+// false. The boxes are filed into horizontal strips a few boxes high (a box into every strip it
+// reaches) and swept along x within each strip, so that a box meets only the boxes beside it,
+// not every box above and below it; a pair is visited in the strip that holds the bottom of
+// the part the two boxes share.
 template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Visit&& visit) {
+    const size_t n = boxes.size();
+    if (n < 2)
+        return;
+    double ymin = boxes.front().ymin;
+    double ymax = boxes.front().ymax;
+    double heights = 0.0;
+    for (const GeoBox3& box : boxes) {
+        ymin = std::min(ymin, box.ymin);
+        ymax = std::max(ymax, box.ymax);
+        heights += box.ymax - box.ymin;
+    }
+    const double height =
+        std::max({4.0 * heights / static_cast<double>(n), (ymax - ymin) / static_cast<double>(n), 1e-9});
+    const auto strips = static_cast<size_t>((ymax - ymin) / height) + 1;
+    auto strip = [&](double y) {
+        return std::min(static_cast<size_t>(std::max(0.0, (y - ymin) / height)), strips - 1);
+    };
     struct Entry {
         double xmin, xmax, ymin, ymax;
         size_t index;
     };
-    std::vector<Entry> sorted(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        sorted[i] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        const Entry& a = sorted[i];
-        for (size_t j = i + 1; j < sorted.size() && sorted[j].xmin <= a.xmax; ++j) {
-            const Entry& b = sorted[j];
-            if (a.ymin > b.ymax || b.ymin > a.ymax)
-                continue;
-            if (!visit(std::min(a.index, b.index), std::max(a.index, b.index)))
-                return;
-        }
+    // The entries of strip s are entries[start[s] .. start[s + 1]): counted first, then filed.
+    std::vector<size_t> start(strips + 1, 0);
+    for (const GeoBox3& box : boxes)
+        for (size_t k = strip(box.ymin); k <= strip(box.ymax); ++k)
+            ++start[k + 1];
+    for (size_t k = 0; k < strips; ++k)
+        start[k + 1] += start[k];
+    std::vector<Entry> entries(start.back());
+    std::vector<size_t> filled(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = strip(boxes[i].ymin); k <= strip(boxes[i].ymax); ++k)
+            entries[filled[k]++] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
+    for (size_t k = 0; k < strips; ++k) {
+        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[k]);
+        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
+        std::sort(first, last, [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
+        for (auto a = first; a != last; ++a)
+            for (auto b = a + 1; b != last && b->xmin <= a->xmax; ++b) {
+                if (a->ymin > b->ymax || b->ymin > a->ymax || strip(std::max(a->ymin, b->ymin)) != k)
+                    continue;
+                if (!visit(std::min(a->index, b->index), std::max(a->index, b->index)))
+                    return;
+            }
     }
 }
 
