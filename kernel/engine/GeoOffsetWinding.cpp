@@ -717,13 +717,16 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
 
 // A piece of a raw curve in the coordinates of one ray direction: u along the ray, v across it
 // (counter-clockwise of u about +Z). Lines, or arcs split so that v runs monotonic along each.
-struct RayPrimitive {
-    size_t piece = 0;
-    bool arc = false;
+// One cache line each: a ray reads every primitive of its band.
+struct alignas(64) RayPrimitive {
     double ua = 0.0, va = 0.0, ub = 0.0, vb = 0.0; // end points
     double cu = 0.0, cv = 0.0, radius = 0.0;       // arcs: centre and radius
-    double side = 0.0; // arcs: +1 when the arc lies at u beyond its centre, -1 before it
-    double vmin = 0.0, vmax = 0.0;
+    uint32_t piece = 0;
+    bool arc = false;
+    bool beyond = false; // arcs: the arc lies at u beyond its centre (else before it)
+
+    double VMin() const { return std::min(va, vb); }
+    double VMax() const { return std::max(va, vb); }
 };
 
 // All primitives of the pieces in one ray frame, filed into bands of v so that a ray meets
@@ -737,13 +740,13 @@ public:
             AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
-        vlo_ = primitives_.front().vmin;
-        double vhi = primitives_.front().vmax;
+        vlo_ = primitives_.front().VMin();
+        double vhi = primitives_.front().VMax();
         double spans = 0.0;
         for (const RayPrimitive& p : primitives_) {
-            vlo_ = std::min(vlo_, p.vmin);
-            vhi = std::max(vhi, p.vmax);
-            spans += p.vmax - p.vmin;
+            vlo_ = std::min(vlo_, p.VMin());
+            vhi = std::max(vhi, p.VMax());
+            spans += p.VMax() - p.VMin();
         }
         // Bands as narrow as a few primitives' spans across the ray: a ray then meets a handful
         // of primitives besides those it crosses. A primitive is filed in every band it spans,
@@ -759,7 +762,7 @@ public:
         bandStart_.assign(bandCount + 1, 0);
         std::vector<std::pair<size_t, size_t>> spanned(primitives_.size());
         for (size_t k = 0; k < primitives_.size(); ++k) {
-            spanned[k] = {Band(primitives_[k].vmin), Band(primitives_[k].vmax)};
+            spanned[k] = {Band(primitives_[k].VMin()), Band(primitives_[k].VMax())};
             for (size_t b = spanned[k].first; b <= spanned[k].second; ++b)
                 ++bandStart_[b + 1];
         }
@@ -769,7 +772,7 @@ public:
         std::vector<size_t> filled(bandStart_.begin(), bandStart_.end() - 1);
         for (size_t k = 0; k < primitives_.size(); ++k)
             for (size_t b = spanned[k].first; b <= spanned[k].second; ++b)
-                bandItems_[filled[b]++] = k;
+                bandItems_[filled[b]++] = static_cast<uint32_t>(k);
     }
 
     double U(const GeoVec3& p) const { return p.x * cos_ + p.y * sin_; }
@@ -791,8 +794,6 @@ public:
         const size_t band = Band(v0);
         for (size_t item = bandStart_[band]; item < bandStart_[band + 1]; ++item) {
             const RayPrimitive& p = primitives_[bandItems_[item]];
-            if (v0 < p.vmin || v0 > p.vmax)
-                continue;
             const double va = p.va - v0;
             const double vb = p.vb - v0;
             int direction = 0;
@@ -809,7 +810,7 @@ public:
                 const double dv = v0 - p.cv;
                 const double h = std::sqrt(std::max(0.0, p.radius * p.radius - dv * dv));
                 // Of the two points of the circle at this v, the one on the arc's side.
-                u = p.side > 0.0 ? p.cu + h : p.cu - h;
+                u = p.beyond ? p.cu + h : p.cu - h;
             }
             if (std::fabs(u - u0) <= near) {
                 touching.emplace_back(p.piece, direction);
@@ -829,13 +830,11 @@ private:
 
     void AddLine(size_t piece, const GeoVec3& a, const GeoVec3& b) {
         RayPrimitive p;
-        p.piece = piece;
+        p.piece = static_cast<uint32_t>(piece);
         p.ua = U(a);
         p.va = V(a);
         p.ub = U(b);
         p.vb = V(b);
-        p.vmin = std::min(p.va, p.vb);
-        p.vmax = std::max(p.va, p.vb);
         primitives_.push_back(p);
     }
 
@@ -879,7 +878,7 @@ private:
                 const GeoVec3 a = k == 0 ? s : pointAt(at[k]);
                 const GeoVec3 b = k + 2 == at.size() ? shape.end : pointAt(at[k + 1]);
                 RayPrimitive p;
-                p.piece = index;
+                p.piece = static_cast<uint32_t>(index);
                 p.arc = true;
                 p.ua = U(a);
                 p.va = V(a);
@@ -888,10 +887,8 @@ private:
                 p.cu = U(c);
                 p.cv = V(c);
                 p.radius = r;
-                p.vmin = std::min(p.va, p.vb);
-                p.vmax = std::max(p.va, p.vb);
                 // Cut at the turns of u as well, each part lies on one side of the centre.
-                p.side = U(pointAt(0.5 * (at[k] + at[k + 1]))) > p.cu ? 1.0 : -1.0;
+                p.beyond = U(pointAt(0.5 * (at[k] + at[k + 1]))) > p.cu;
                 primitives_.push_back(p);
             }
             return;
@@ -910,7 +907,7 @@ private:
     std::vector<RayPrimitive> primitives_;
     size_t bandCount_ = 0;
     std::vector<size_t> bandStart_;
-    std::vector<size_t> bandItems_;
+    std::vector<uint32_t> bandItems_;
 };
 
 // ---- Loops ---------------------------------------------------------------------------------
