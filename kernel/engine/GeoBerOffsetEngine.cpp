@@ -618,7 +618,15 @@ GeoOffsetEngineResult GeoSegOffsetLoop(const GeoSeg& segment, const GeoVec3& nor
     // and turned back to the loop's own sense.
     // A small convex polygon is answered directly, with the loops the general path would find.
     std::optional<GeoConvexLoopOffset> convex = GeoOffsetConvexLoop(pieces[0], normal, cornerMode, distance);
-    const bool clockwise = convex ? convex->sense < 0 : GeoSegWinding(segment, normal) < 0;
+    // The sense of a loop of several pieces from the pieces at hand (GeoSegWinding would
+    // explode the loop again).
+    auto sense = [&] {
+        const int type = segment.CurveType();
+        if (type == CURVE_CIRCLE || type == CURVE_ELLIPSE)
+            return GeoSegWinding(segment, normal);
+        return GeoSegChainWinding(static_cast<int>(pieces[0].size()), pieces[0].data(), normal);
+    };
+    const bool clockwise = convex ? convex->sense < 0 : sense() < 0;
     const GeoVec3 about = clockwise ? -normal : normal;
     GeoWindingOffset offset =
         convex ? std::move(convex->offset)

@@ -14,11 +14,12 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
+#include <typeinfo>
 #include <utility>
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
@@ -264,7 +265,15 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
         AddLine(out, mitre, p2);
         return;
     }
-    GeoSeg arc = GeoSegMakeArcStartDirEnd(p1, t1, p2);
+    // Round: the arc about the corner point from p1 to p2, both the distance away from it when
+    // the pieces meet exactly there; otherwise the arc leaving p1 along t1 through p2.
+    const double radius = std::fabs(distance);
+    GeoVec3 end = p2;
+    GeoSeg arc =
+        std::fabs(GeoVec3Distance(p1, corner) - radius) <= 1e-12 * std::max(1.0, radius) &&
+                std::fabs(GeoVec3Distance(p2, corner) - radius) <= 1e-12 * std::max(1.0, radius)
+            ? GeoSegMakeArcCenterStartEndSnap(corner, p1, end, GeoVec3Cross(t1, GeoVec3Normalized(p2 - p1)))
+            : GeoSegMakeArcStartDirEnd(p1, t1, p2);
     if (arc.IsValid() && arc.Length() > 0.0)
         out.push_back(std::move(arc));
     else
@@ -356,50 +365,214 @@ std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, 
 
 // ---- Cutting at crossings ------------------------------------------------------------------
 
-GeoBox3 PieceBox(const GeoSeg& piece) {
-    return GeoBox3Grown(piece.BoundingBox(), gChordTolerance + 2.0 * gTolerance);
+// Visits the pairs of pieces whose boxes meet (the smaller index first) until `visit` returns
+// false. The boxes are filed into horizontal strips a few boxes high (a box into every strip it
+// reaches) and swept along x within each strip, so that a box meets only the boxes beside it,
+// not every box above and below it; a pair is visited in the strip that holds the bottom of
+// the part the two boxes share.
+template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Visit&& visit) {
+    const size_t n = boxes.size();
+    if (n < 2)
+        return;
+    double ymin = boxes.front().ymin;
+    double ymax = boxes.front().ymax;
+    double heights = 0.0;
+    for (const GeoBox3& box : boxes) {
+        ymin = std::min(ymin, box.ymin);
+        ymax = std::max(ymax, box.ymax);
+        heights += box.ymax - box.ymin;
+    }
+    const double height =
+        std::max({4.0 * heights / static_cast<double>(n), (ymax - ymin) / static_cast<double>(n), 1e-9});
+    const auto strips = static_cast<size_t>((ymax - ymin) / height) + 1;
+    auto strip = [&](double y) {
+        return std::min(static_cast<size_t>(std::max(0.0, (y - ymin) / height)), strips - 1);
+    };
+    struct Entry {
+        double xmin, xmax, ymin, ymax;
+        size_t index;
+    };
+    // The entries of strip s are entries[start[s] .. start[s + 1]): counted first, then filed.
+    std::vector<size_t> start(strips + 1, 0);
+    for (const GeoBox3& box : boxes)
+        for (size_t k = strip(box.ymin); k <= strip(box.ymax); ++k)
+            ++start[k + 1];
+    for (size_t k = 0; k < strips; ++k)
+        start[k + 1] += start[k];
+    std::vector<Entry> entries(start.back());
+    std::vector<size_t> filled(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = strip(boxes[i].ymin); k <= strip(boxes[i].ymax); ++k)
+            entries[filled[k]++] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
+    for (size_t k = 0; k < strips; ++k) {
+        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[k]);
+        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
+        std::sort(first, last, [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
+        for (auto a = first; a != last; ++a)
+            for (auto b = a + 1; b != last && b->xmin <= a->xmax; ++b) {
+                if (a->ymin > b->ymax || b->ymin > a->ymax || strip(std::max(a->ymin, b->ymin)) != k)
+                    continue;
+                if (!visit(std::min(a->index, b->index), std::max(a->index, b->index)))
+                    return;
+            }
+    }
 }
 
-// The pairs of pieces whose boxes meet, by a sweep along x.
-std::vector<std::pair<size_t, size_t>> BoxPairs(const std::vector<GeoBox3>& boxes) {
-    std::vector<size_t> order(boxes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].xmin < boxes[b].xmin; });
-    std::vector<std::pair<size_t, size_t>> pairs;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const GeoBox3& a = boxes[order[i]];
-        for (size_t j = i + 1; j < order.size() && boxes[order[j]].xmin <= a.xmax; ++j) {
-            const GeoBox3& b = boxes[order[j]];
-            if (a.ymin > b.ymax || b.ymin > a.ymax)
-                continue;
-            pairs.emplace_back(std::min(order[i], order[j]), std::max(order[i], order[j]));
-        }
+// What the crossing search reads of a piece for every pair it is in, taken once: its ends,
+// and for a line its direction and length, for an arc its circle.
+struct PieceShape {
+    GeoVec3 start;
+    GeoVec3 end;
+    bool line = false;
+    bool arc = false;
+    bool flat = false;   // a line or an arc in a plane parallel to XY
+    GeoVec3 along;       // lines: unit direction
+    double length = 0.0; // lines
+    GeoVec3 centre;      // arcs
+    double radius = 0.0; // arcs
+    double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
+};
+
+PieceShape ShapeOf(const GeoSeg& piece) {
+    PieceShape shape;
+    shape.start = piece.StartPoint();
+    shape.end = piece.EndPoint();
+    if (piece.IsLine()) {
+        shape.line = true;
+        shape.length = GeoVec3Distance(shape.start, shape.end);
+        shape.along = GeoVec3Normalized(shape.end - shape.start);
+        shape.flat = std::fabs(shape.end.z - shape.start.z) < GeoFineTolerance();
+    } else if (IsArcPiece(piece)) {
+        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+        shape.arc = true;
+        shape.flat = std::fabs(circle.normal.z) > 1.0 - 1e-12;
+        shape.centre = circle.center;
+        shape.radius = std::fabs(circle.radius);
+        shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
     }
-    return pairs;
+    return shape;
+}
+
+// The piece's box grown by more than the tolerance, so that pieces within the tolerance of
+// each other have boxes that meet: a line's is the box of its ends.
+GeoBox3 PieceBox(const GeoSeg& piece, const PieceShape& shape) {
+    const double grown = gChordTolerance + 2.0 * gTolerance;
+    if (!shape.line)
+        return GeoBox3Grown(piece.BoundingBox(), grown);
+    GeoBox3 box;
+    box.xmin = std::min(shape.start.x, shape.end.x) - grown;
+    box.xmax = std::max(shape.start.x, shape.end.x) + grown;
+    box.ymin = std::min(shape.start.y, shape.end.y) - grown;
+    box.ymax = std::max(shape.start.y, shape.end.y) + grown;
+    box.zmin = std::min(shape.start.z, shape.end.z) - grown;
+    box.zmax = std::max(shape.start.z, shape.end.z) + grown;
+    return box;
+}
+
+// The distance in the XY plane from the point to the line piece; never more than the distance
+// in space.
+double DistanceToLineXY(const PieceShape& line, const GeoVec3& p) {
+    const double dx = p.x - line.start.x;
+    const double dy = p.y - line.start.y;
+    const double s = std::clamp(dx * line.along.x + dy * line.along.y, 0.0, line.length);
+    const double ax = dx - s * line.along.x;
+    const double ay = dy - s * line.along.y;
+    return std::sqrt(ax * ax + ay * ay);
+}
+
+// True when the two pieces are certainly more than `margin` apart in the XY plane, by their
+// carriers: a line whose ends both lie beyond the margin on one side of the other line's
+// carrier, a line that keeps off the circle of an arc (outside it or within it), two circles
+// that neither meet nor lie one within the other. Nothing is claimed for other curves.
+bool ApartBy(const PieceShape& a, const PieceShape& b, double margin) {
+    auto sideOf = [](const PieceShape& line, const GeoVec3& p) {
+        return line.along.x * (p.y - line.start.y) - line.along.y * (p.x - line.start.x);
+    };
+    auto beyondCarrier = [&](const PieceShape& line, const PieceShape& other) {
+        const double s0 = sideOf(line, other.start);
+        const double s1 = sideOf(line, other.end);
+        return (s0 > margin && s1 > margin) || (s0 < -margin && s1 < -margin);
+    };
+    auto distanceXY = [](const GeoVec3& p, const GeoVec3& q) {
+        return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
+    };
+    auto offCircle = [&](const PieceShape& line, const PieceShape& arc) {
+        const double nearest = DistanceToLineXY(line, arc.centre);
+        const double farthest =
+            std::max(distanceXY(line.start, arc.centre), distanceXY(line.end, arc.centre));
+        return nearest > arc.radius + margin || farthest < arc.radius - margin;
+    };
+    if (!a.flat || !b.flat)
+        return false;
+    if (a.line && b.line)
+        return beyondCarrier(a, b) || beyondCarrier(b, a);
+    if (a.line && b.arc)
+        return offCircle(a, b);
+    if (a.arc && b.line)
+        return offCircle(b, a);
+    if (a.arc && b.arc) {
+        const double apart = distanceXY(a.centre, b.centre);
+        return apart > a.radius + b.radius + margin || apart < std::fabs(a.radius - b.radius) - margin;
+    }
+    return false;
+}
+
+// The crossings of two lines in one plane parallel to XY that are clearly not parallel (the
+// common case of the search), as GeoSeg::Intersections finds them: the crossing of their
+// carriers when it lies on both lines or within the tolerance beyond their ends, and the pairs
+// of ends that coincide, each point once; their parameters on a and on b. -1 when the lines
+// are not of that kind (the general search answers then).
+int CrossFlatLines(const PieceShape& a, double a0, double a1, const PieceShape& b, double b0, double b1,
+                   double* onA, double* onB) {
+    const double tol = gTolerance;
+    const double across = a.along.x * b.along.y - a.along.y * b.along.x;
+    if (!a.line || !b.line || !a.flat || !b.flat || a1 < a0 || b1 < b0 || std::fabs(across) <= 2.0 * tol ||
+        std::fabs(a.start.z - b.start.z) >= GeoFineTolerance())
+        return -1;
+    GeoVec3 points[5];
+    int count = 0;
+    const double wx = b.start.x - a.start.x;
+    const double wy = b.start.y - a.start.y;
+    const double s = a0 + (wx * b.along.y - wy * b.along.x) / across;
+    const double u = b0 + (wx * a.along.y - wy * a.along.x) / across;
+    if (a0 - tol <= s && s <= a1 + tol && b0 - tol <= u && u <= b1 + tol) {
+        points[count] = a.start + a.along * (s - a0);
+        onA[count] = s;
+        onB[count] = u;
+        ++count;
+    }
+    const std::pair<double, double> ends[4] = {{a0, b0}, {a0, b1}, {a1, b1}, {a1, b0}};
+    for (const auto& [ta, tb] : ends) {
+        const GeoVec3& mine = ta == a0 ? a.start : a.end;
+        const GeoVec3& theirs = tb == b0 ? b.start : b.end;
+        if (!GeoVec3Equal(mine, theirs) ||
+            std::any_of(points, points + count, [&](const GeoVec3& p) { return GeoVec3Equal(p, mine); }))
+            continue;
+        points[count] = mine;
+        onA[count] = ta;
+        onB[count] = tb;
+        ++count;
+    }
+    return count;
 }
 
 // True when two pieces that share an end can have no other point in common, so that the search
 // for their crossings would find only that end, which cuts neither: two lines that do not run
 // back along each other, or a line and an arc whose circle it touches (the parallel of a side
 // and the round corner that follows it). Most pairs of neighbouring pieces are of these kinds.
-bool OnlyMeetAtJoint(const GeoSeg& a, const GeoSeg& b) {
-    if (!GeoVec3Equal(a.EndPoint(), b.StartPoint()) && !GeoVec3Equal(b.EndPoint(), a.StartPoint()))
+bool OnlyMeetAtJoint(const PieceShape& a, const PieceShape& b) {
+    if (!GeoVec3Equal(a.end, b.start) && !GeoVec3Equal(b.end, a.start))
         return false;
-    if (a.IsLine() && b.IsLine())
-        return GeoVec3Dot(GeoVec3Normalized(a.EndPoint() - a.StartPoint()),
-                          GeoVec3Normalized(b.EndPoint() - b.StartPoint())) > -0.999;
-    const GeoSeg* line = a.IsLine() ? &a : b.IsLine() ? &b : nullptr;
-    const GeoSeg* arc = IsArcPiece(a) ? &a : IsArcPiece(b) ? &b : nullptr;
+    if (a.line && b.line)
+        return GeoVec3Dot(a.along, b.along) > -0.999;
+    const PieceShape* line = a.line ? &a : b.line ? &b : nullptr;
+    const PieceShape* arc = a.arc ? &a : b.arc ? &b : nullptr;
     if (!line || !arc)
         return false;
     // The line touches the circle: its carrier lies the radius away from the centre, up to
     // rounding (a line that cut the circle by h would leave it again sqrt(8 r h) along).
-    const double radius = std::fabs(static_cast<const GeoKrs&>(arc->Curve()).radius);
-    const GeoVec3 along = GeoVec3Normalized(line->EndPoint() - line->StartPoint());
-    const GeoVec3 toCentre = arc->Center() - line->StartPoint();
-    const double away = GeoVec3Length(GeoVec3Cross(along, toCentre));
-    return std::fabs(away - radius) <= 1e-12 * std::max(1.0, radius);
+    const double away = GeoVec3Length(GeoVec3Cross(line->along, arc->centre - line->start));
+    return std::fabs(away - arc->radius) <= 1e-12 * std::max(1.0, arc->radius);
 }
 
 // Every piece cut at its crossings with every other piece and where another piece's end lies
@@ -407,11 +580,16 @@ bool OnlyMeetAtJoint(const GeoSeg& a, const GeoSeg& b) {
 // `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
 // pieces follow the raw pieces' order.
 std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
-                                   std::vector<size_t>* origin = nullptr) {
+                                   std::vector<size_t>* origin = nullptr,
+                                   std::vector<PieceShape>* cutShapes = nullptr) {
     std::vector<GeoBox3> boxes;
+    std::vector<PieceShape> shapes;
     boxes.reserve(raw.size());
-    for (const GeoSeg& piece : raw)
-        boxes.push_back(PieceBox(piece));
+    shapes.reserve(raw.size());
+    for (const GeoSeg& piece : raw) {
+        shapes.push_back(ShapeOf(piece));
+        boxes.push_back(PieceBox(piece, shapes.back()));
+    }
     // Every cut as (piece, parameter), in one list for all pieces; sorted by piece and parameter
     // below, each piece's cuts are then one run of it.
     std::vector<std::pair<size_t, double>> cuts;
@@ -419,29 +597,47 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     std::vector<double> onA(16);
     std::vector<double> onB(16);
     const double tol = gTolerance;
+    // Pieces certainly farther apart than this have neither a crossing (the searches accept
+    // crossings up to the tolerance beyond a piece's ends) nor an end on each other.
+    const double apart = 2.0 * tol;
     auto addEndsOn = [&](size_t on, size_t from) {
-        // An end outside the piece's box (grown by more than the tolerance) lies off it.
+        // An end outside the piece's box (grown by more than the tolerance) lies off it, and so
+        // does one farther than that from a line in the plane.
         const GeoBox3& box = boxes[on];
-        for (const GeoVec3& end : {raw[from].StartPoint(), raw[from].EndPoint()})
-            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax &&
-                raw[on].DistanceTo(end) <= tol)
-                cuts.emplace_back(on, raw[on].NearestParameter(end));
+        for (const GeoVec3& end : {shapes[from].start, shapes[from].end})
+            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax) {
+                const PieceShape& line = shapes[on];
+                if (line.line && line.flat && std::fabs(end.z - line.start.z) < GeoFineTolerance() &&
+                    raw[on].t1 >= raw[on].t0) {
+                    // A line in the end's plane: the distance and the nearest parameter (its
+                    // length along the line) directly.
+                    if (DistanceToLineXY(line, end) <= tol)
+                        cuts.emplace_back(on,
+                                          raw[on].t0 + std::clamp((end.x - line.start.x) * line.along.x +
+                                                                      (end.y - line.start.y) * line.along.y,
+                                                                  0.0, line.length));
+                } else if (raw[on].DistanceTo(end) <= tol) {
+                    cuts.emplace_back(on, raw[on].NearestParameter(end));
+                }
+            }
     };
-    const std::vector<std::pair<size_t, size_t>> pairs = BoxPairs(boxes);
-    for (size_t k = 0; k < pairs.size(); ++k) {
-        if (k % 256 == 0 && GeoAbortRequested()) {
+    size_t visited = 0;
+    ForBoxPairs(boxes, [&](size_t a, size_t b) {
+        if (visited++ % 256 == 0 && GeoAbortRequested()) {
             aborted = true;
-            break;
+            return false;
         }
-        const auto [a, b] = pairs[k];
-        if (OnlyMeetAtJoint(raw[a], raw[b]))
-            continue;
-        int count = 0;
-        for (;;) {
-            count = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(), onA.data(),
-                                         onB.data());
-            if (count < static_cast<int>(points.size()))
+        if (ApartBy(shapes[a], shapes[b], apart) || OnlyMeetAtJoint(shapes[a], shapes[b]))
+            return true;
+        int count = CrossFlatLines(shapes[a], raw[a].t0, raw[a].t1, shapes[b], raw[b].t0, raw[b].t1,
+                                   onA.data(), onB.data());
+        while (count < 0) {
+            const int found = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(),
+                                                   onA.data(), onB.data());
+            if (found < static_cast<int>(points.size())) {
+                count = found;
                 break;
+            }
             points.resize(2 * points.size());
             onA.resize(points.size());
             onB.resize(points.size());
@@ -452,7 +648,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
-    }
+        return true;
+    });
     std::sort(cuts.begin(), cuts.end());
 
     std::vector<GeoSeg> pieces;
@@ -467,6 +664,15 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             std::lower_bound(cuts.begin(), cuts.end(), std::pair<size_t, double>(i, kBelowAll));
         const auto lastCut =
             std::lower_bound(firstCut, cuts.end(), std::pair<size_t, double>(i + 1, kBelowAll));
+        if (firstCut == lastCut) {
+            // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
+            if (origin)
+                origin->push_back(i);
+            if (cutShapes)
+                cutShapes->push_back(shapes[i]);
+            pieces.push_back(std::move(piece));
+            continue;
+        }
         // Cut points that fall within the tolerance of an end or of the previous cut are one
         // point: no piece shorter than that is made.
         kept.assign(1, lo);
@@ -487,6 +693,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             origin->insert(origin->end(), kept.size() - 1, i);
         if (kept.size() == 2) {
             // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
+            if (cutShapes)
+                cutShapes->push_back(shapes[i]);
             pieces.push_back(std::move(piece));
             continue;
         }
@@ -497,6 +705,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                 part.SetInterval(kept[k], kept[k + 1]);
             else
                 part.SetInterval(kept[kept.size() - 1 - k], kept[kept.size() - 2 - k]);
+            if (cutShapes)
+                cutShapes->push_back(ShapeOf(part));
             pieces.push_back(std::move(part));
         }
     }
@@ -507,48 +717,62 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
 
 // A piece of a raw curve in the coordinates of one ray direction: u along the ray, v across it
 // (counter-clockwise of u about +Z). Lines, or arcs split so that v runs monotonic along each.
-struct RayPrimitive {
-    size_t piece = 0;
-    bool arc = false;
+// One cache line each: a ray reads every primitive of its band.
+struct alignas(64) RayPrimitive {
     double ua = 0.0, va = 0.0, ub = 0.0, vb = 0.0; // end points
     double cu = 0.0, cv = 0.0, radius = 0.0;       // arcs: centre and radius
-    double side = 0.0; // arcs: +1 when the arc lies at u beyond its centre, -1 before it
-    double vmin = 0.0, vmax = 0.0;
+    uint32_t piece = 0;
+    bool arc = false;
+    bool beyond = false; // arcs: the arc lies at u beyond its centre (else before it)
+
+    double VMin() const { return std::min(va, vb); }
+    double VMax() const { return std::max(va, vb); }
 };
 
 // All primitives of the pieces in one ray frame, filed into bands of v so that a ray meets
 // only the primitives of its own band.
 class RayFrame {
 public:
-    RayFrame(double angle, const std::vector<GeoSeg>& pieces) : cos_(std::cos(angle)), sin_(std::sin(angle)) {
+    RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const PieceShape> shapes)
+        : cos_(std::cos(angle)), sin_(std::sin(angle)) {
         primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
-            AddPiece(i, pieces[i], angle);
+            AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
-        vlo_ = primitives_.front().vmin;
-        double vhi = primitives_.front().vmax;
+        vlo_ = primitives_.front().VMin();
+        double vhi = primitives_.front().VMax();
+        double spans = 0.0;
         for (const RayPrimitive& p : primitives_) {
-            vlo_ = std::min(vlo_, p.vmin);
-            vhi = std::max(vhi, p.vmax);
+            vlo_ = std::min(vlo_, p.VMin());
+            vhi = std::max(vhi, p.VMax());
+            spans += p.VMax() - p.VMin();
         }
-        const size_t bandCount =
-            std::max<size_t>(1, static_cast<size_t>(std::sqrt(primitives_.size()) * 2.0));
+        // Bands as narrow as a few primitives' spans across the ray: a ray then meets a handful
+        // of primitives besides those it crosses. A primitive is filed in every band it spans,
+        // so the bands are kept wide enough that all primitives together fill no more than
+        // about four times their number of places; at most one band per primitive.
+        const double count = static_cast<double>(primitives_.size());
+        const double byFill = spans > 0.0 ? 3.0 * count * (vhi - vlo_) / spans : count;
+        const size_t bandCount = static_cast<size_t>(std::clamp(std::min(byFill, count), 1.0, count));
         width_ = std::max((vhi - vlo_) / static_cast<double>(bandCount), 1e-9);
         bandCount_ = bandCount;
         // The primitives of band b are bandItems_[bandStart_[b] .. bandStart_[b + 1]): counted
         // first, then filed, so that all bands share one array.
         bandStart_.assign(bandCount + 1, 0);
-        for (const RayPrimitive& p : primitives_)
-            for (size_t b = Band(p.vmin); b <= Band(p.vmax); ++b)
+        std::vector<std::pair<size_t, size_t>> spanned(primitives_.size());
+        for (size_t k = 0; k < primitives_.size(); ++k) {
+            spanned[k] = {Band(primitives_[k].VMin()), Band(primitives_[k].VMax())};
+            for (size_t b = spanned[k].first; b <= spanned[k].second; ++b)
                 ++bandStart_[b + 1];
+        }
         for (size_t b = 0; b < bandCount; ++b)
             bandStart_[b + 1] += bandStart_[b];
         bandItems_.resize(bandStart_[bandCount]);
         std::vector<size_t> filled(bandStart_.begin(), bandStart_.end() - 1);
         for (size_t k = 0; k < primitives_.size(); ++k)
-            for (size_t b = Band(primitives_[k].vmin); b <= Band(primitives_[k].vmax); ++b)
-                bandItems_[filled[b]++] = k;
+            for (size_t b = spanned[k].first; b <= spanned[k].second; ++b)
+                bandItems_[filled[b]++] = static_cast<uint32_t>(k);
     }
 
     double U(const GeoVec3& p) const { return p.x * cos_ + p.y * sin_; }
@@ -570,8 +794,6 @@ public:
         const size_t band = Band(v0);
         for (size_t item = bandStart_[band]; item < bandStart_[band + 1]; ++item) {
             const RayPrimitive& p = primitives_[bandItems_[item]];
-            if (v0 < p.vmin || v0 > p.vmax)
-                continue;
             const double va = p.va - v0;
             const double vb = p.vb - v0;
             int direction = 0;
@@ -588,7 +810,7 @@ public:
                 const double dv = v0 - p.cv;
                 const double h = std::sqrt(std::max(0.0, p.radius * p.radius - dv * dv));
                 // Of the two points of the circle at this v, the one on the arc's side.
-                u = p.side > 0.0 ? p.cu + h : p.cu - h;
+                u = p.beyond ? p.cu + h : p.cu - h;
             }
             if (std::fabs(u - u0) <= near) {
                 touching.emplace_back(p.piece, direction);
@@ -608,29 +830,27 @@ private:
 
     void AddLine(size_t piece, const GeoVec3& a, const GeoVec3& b) {
         RayPrimitive p;
-        p.piece = piece;
+        p.piece = static_cast<uint32_t>(piece);
         p.ua = U(a);
         p.va = V(a);
         p.ub = U(b);
         p.vb = V(b);
-        p.vmin = std::min(p.va, p.vb);
-        p.vmax = std::max(p.va, p.vb);
         primitives_.push_back(p);
     }
 
-    void AddPiece(size_t index, const GeoSeg& piece, double angle) {
-        if (piece.IsLine()) {
-            AddLine(index, piece.StartPoint(), piece.EndPoint());
+    void AddPiece(size_t index, const GeoSeg& piece, const PieceShape& shape, double angle) {
+        if (shape.line) {
+            AddLine(index, shape.start, shape.end);
             return;
         }
-        if (IsArcPiece(piece)) {
+        if (shape.arc) {
             const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
             const double r = std::fabs(circle.radius);
             const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
             const double sweep = forward * (circle.normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
             const GeoVec3 c = circle.center;
-            const GeoVec3 s = piece.StartPoint();
-            const double start = std::atan2(s.y - c.y, s.x - c.x);
+            const GeoVec3 s = shape.start;
+            const double start = shape.angle;
             // Cut at the angles where v turns (and where u turns, for the other frame): the
             // quarter turns from the ray's angle, 17 of them around the start, and both ends.
             constexpr int kQuarterTurns = 8;
@@ -656,9 +876,9 @@ private:
                 if (at[k + 1] - at[k] <= 0.0)
                     continue;
                 const GeoVec3 a = k == 0 ? s : pointAt(at[k]);
-                const GeoVec3 b = k + 2 == at.size() ? piece.EndPoint() : pointAt(at[k + 1]);
+                const GeoVec3 b = k + 2 == at.size() ? shape.end : pointAt(at[k + 1]);
                 RayPrimitive p;
-                p.piece = index;
+                p.piece = static_cast<uint32_t>(index);
                 p.arc = true;
                 p.ua = U(a);
                 p.va = V(a);
@@ -667,10 +887,8 @@ private:
                 p.cu = U(c);
                 p.cv = V(c);
                 p.radius = r;
-                p.vmin = std::min(p.va, p.vb);
-                p.vmax = std::max(p.va, p.vb);
                 // Cut at the turns of u as well, each part lies on one side of the centre.
-                p.side = U(pointAt(0.5 * (at[k] + at[k + 1]))) > p.cu ? 1.0 : -1.0;
+                p.beyond = U(pointAt(0.5 * (at[k] + at[k + 1]))) > p.cu;
                 primitives_.push_back(p);
             }
             return;
@@ -689,7 +907,7 @@ private:
     std::vector<RayPrimitive> primitives_;
     size_t bandCount_ = 0;
     std::vector<size_t> bandStart_;
-    std::vector<size_t> bandItems_;
+    std::vector<uint32_t> bandItems_;
 };
 
 // ---- Loops ---------------------------------------------------------------------------------
@@ -789,55 +1007,95 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
         const int64_t y = static_cast<int64_t>(std::floor(p.y / cell));
         return std::pair<int64_t, int64_t>{x, y};
     };
-    struct KeyHash {
-        size_t operator()(const std::pair<int64_t, int64_t>& k) const {
-            return std::hash<int64_t>()(k.first * 73856093 ^ k.second * 19349663);
-        }
-    };
+    // The ends and end tangents of every piece, read once: the search below reads them for
+    // every candidate.
+    const size_t count = pieces.size();
+    std::vector<GeoVec3> starts(count);
+    std::vector<GeoVec3> ends(count);
+    std::vector<GeoVec3> startTangents(count);
+    std::vector<GeoVec3> endTangents(count);
+    for (size_t i = 0; i < count; ++i) {
+        starts[i] = pieces[i].StartPoint();
+        ends[i] = pieces[i].EndPoint();
+        startTangents[i] = pieces[i].StartTangent();
+        endTangents[i] = pieces[i].EndTangent();
+    }
     // A handful of pieces is searched directly: the grid would cost more to build than the
-    // scans it saves.
+    // scans it saves. The grid files the pieces by the cell of their start into buckets by a
+    // hash of the cell, each bucket's pieces in their order.
     constexpr size_t kScannedPieces = 48;
-    const bool useGrid = pieces.size() > kScannedPieces;
-    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, KeyHash> starts;
-    if (useGrid)
-        for (size_t i = 0; i < pieces.size(); ++i)
-            starts[key(pieces[i].StartPoint())].push_back(i);
-    std::vector<bool> used(pieces.size(), false);
+    const bool useGrid = count > kScannedPieces;
+    std::vector<std::pair<int64_t, int64_t>> cells;
+    std::vector<size_t> bucketStart;
+    std::vector<size_t> bucketItems;
+    size_t bucketMask = 0;
+    auto bucketOf = [&bucketMask](const std::pair<int64_t, int64_t>& k) {
+        const uint64_t hash =
+            static_cast<uint64_t>(k.first) * 73856093u ^ static_cast<uint64_t>(k.second) * 19349663u;
+        return static_cast<size_t>(hash) & bucketMask;
+    };
+    if (useGrid) {
+        size_t buckets = 1;
+        while (buckets < 2 * count)
+            buckets *= 2;
+        bucketMask = buckets - 1;
+        cells.resize(count);
+        bucketStart.assign(buckets + 1, 0);
+        for (size_t i = 0; i < count; ++i) {
+            cells[i] = key(starts[i]);
+            ++bucketStart[bucketOf(cells[i]) + 1];
+        }
+        for (size_t b = 0; b < buckets; ++b)
+            bucketStart[b + 1] += bucketStart[b];
+        bucketItems.resize(count);
+        std::vector<size_t> filled(bucketStart.begin(), bucketStart.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            bucketItems[filled[bucketOf(cells[i])]++] = i;
+    }
+    std::vector<bool> used(count, false);
 
     // How many unused pieces the last search found leaving the point.
     size_t leaving = 0;
     auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
         std::optional<size_t> best;
-        double bestTurn = 0.0;
+        // The turn onto the best piece is worked out only once a second piece competes.
+        std::optional<double> bestTurn;
         double bestGap = 0.0;
         leaving = 0;
         auto consider = [&](size_t i) {
             if (used[i])
                 return;
-            const double gap = GeoVec3Distance(pieces[i].StartPoint(), end);
+            const double gap = GeoVec3Distance(starts[i], end);
             if (gap > 2.0 * gTolerance)
                 return;
             ++leaving;
-            const double turn = TurnAngle(tangent, pieces[i].StartTangent(), normal);
-            if (!best || turn < bestTurn - 1e-9 || (turn <= bestTurn + 1e-9 && gap < bestGap)) {
+            if (!best) {
+                best = i;
+                bestGap = gap;
+                return;
+            }
+            if (!bestTurn)
+                bestTurn = TurnAngle(tangent, startTangents[*best], normal);
+            const double turn = TurnAngle(tangent, startTangents[i], normal);
+            if (turn < *bestTurn - 1e-9 || (turn <= *bestTurn + 1e-9 && gap < bestGap)) {
                 best = i;
                 bestTurn = turn;
                 bestGap = gap;
             }
         };
         if (!useGrid) {
-            for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t i = 0; i < count; ++i)
                 consider(i);
             return best;
         }
         const auto [kx, ky] = key(end);
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy) {
-                const auto found = starts.find({kx + dx, ky + dy});
-                if (found == starts.end())
-                    continue;
-                for (size_t i : found->second)
-                    consider(i);
+                const std::pair<int64_t, int64_t> around{kx + dx, ky + dy};
+                const size_t bucket = bucketOf(around);
+                for (size_t item = bucketStart[bucket]; item < bucketStart[bucket + 1]; ++item)
+                    if (cells[bucketItems[item]] == around)
+                        consider(bucketItems[item]);
             }
         return best;
     };
@@ -857,16 +1115,16 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
         std::vector<size_t> chain{first};
         // The places in the chain whose piece was chosen among several leaving its start.
         std::vector<size_t> junctions;
-        const GeoVec3 start = pieces[first].StartPoint();
+        const GeoVec3 start = starts[first];
         bool closed = false;
         for (;;) {
-            const GeoSeg& last = pieces[chain.back()];
-            if (chain.size() > 1 && GeoVec3Distance(last.EndPoint(), start) <= 2.0 * gTolerance) {
+            const size_t last = chain.back();
+            if (chain.size() > 1 && GeoVec3Distance(ends[last], start) <= 2.0 * gTolerance) {
                 closed = true;
                 break;
             }
             const auto back = std::find_if(junctions.begin(), junctions.end(), [&](size_t k) {
-                return GeoVec3Distance(pieces[chain[k]].StartPoint(), last.EndPoint()) <= 2.0 * gTolerance;
+                return GeoVec3Distance(starts[chain[k]], ends[last]) <= 2.0 * gTolerance;
             });
             if (back != junctions.end()) {
                 const size_t k = *back;
@@ -875,11 +1133,11 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 junctions.erase(back, junctions.end());
                 continue;
             }
-            const std::optional<size_t> next = nextFrom(last.EndPoint(), last.EndTangent());
+            const std::optional<size_t> next = nextFrom(ends[last], endTangents[last]);
             if (!next) {
                 // A lone piece is a loop only when it is a closed curve: a piece shorter than
                 // a few tolerances has its ends within the tolerance too and bounds nothing.
-                closed = chain.size() == 1 && last.IsClosed();
+                closed = chain.size() == 1 && pieces[last].IsClosed();
                 break;
             }
             if (leaving > 1)
@@ -997,10 +1255,16 @@ bool IsSimpleChain(const std::vector<GeoSeg>& pieces) {
 
 std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, const GeoVec3& normal,
                                             int cornerMode, double distance) {
-    const std::vector<GeoSeg> pieces =
-        GeoCornerIsSharp(cornerMode)
-            ? SimplePieces(WithoutMitredArcs(source, normal, distance), normal, distance)
-            : SimplePieces(source, normal, distance);
+    // Lines and arcs of some length are the simple pieces themselves and are not copied.
+    const bool simple = std::all_of(source.begin(), source.end(), [](const GeoSeg& piece) {
+        return (piece.IsLine() || IsArcPiece(piece)) && piece.Length() >= GeoFineTolerance();
+    });
+    std::vector<GeoSeg> converted;
+    if (GeoCornerIsSharp(cornerMode))
+        converted = SimplePieces(WithoutMitredArcs(source, normal, distance), normal, distance);
+    else if (!simple)
+        converted = SimplePieces(source, normal, distance);
+    const std::span<const GeoSeg> pieces = GeoCornerIsSharp(cornerMode) || !simple ? converted : source;
     std::vector<GeoSeg> raw;
     std::vector<std::vector<GeoSeg>> fans;
     const size_t n = pieces.size();
@@ -1014,11 +1278,20 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
     for (size_t i = 0; i < n; ++i) {
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
-        GeoSeg parallel = PieceParallel(piece, normal, distance);
-        if (trimmedStart && parallel.IsLine())
+        // A line's parallel is the line between its ends moved across it (a curve of another
+        // straight type may offset itself in its own way).
+        const bool line = typeid(piece.Curve()) == typeid(GeoGrd) && piece.t1 >= piece.t0;
+        GeoSeg parallel = line ? GeoSeg() : PieceParallel(piece, normal, distance);
+        if (line) {
+            const GeoVec3 across = piece.EndTangent();
+            const GeoVec3 from =
+                trimmedStart ? *trimmedStart : OffsetPoint(piece.StartPoint(), across, normal, distance);
+            AddLine(raw, from, OffsetPoint(piece.EndPoint(), across, normal, distance));
+        } else if (trimmedStart && parallel.IsLine()) {
             parallel = GeoSegMakeLine(*trimmedStart, parallel.EndPoint());
+        }
         trimmedStart.reset();
-        if (!parallel.IsValid() && IsArcPiece(piece)) {
+        if (!line && !parallel.IsValid() && IsArcPiece(piece)) {
             // An arc offset through its centre: its raw offset is the parallel beyond the
             // centre together with the fan of normals from the arc through the centre to that
             // parallel, whose winding runs against the arc's. The fan is the two sectors about
@@ -1097,7 +1370,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     GeoWindingOffset result;
     bool aborted = false;
     const size_t rawCount = raw.size();
-    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted);
+    std::vector<PieceShape> shapes;
+    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted, nullptr, &shapes);
     if (aborted) {
         result.report.status = GeoBoolStatus::Aborted;
         return result;
@@ -1116,7 +1390,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         }
         return result;
     }
-    const RayFrame frames[2] = {RayFrame(kRayAngle, pieces), RayFrame(kRayAngle + 0.5 * kPi, pieces)};
+    const RayFrame frames[2] = {RayFrame(kRayAngle, pieces, shapes),
+                                RayFrame(kRayAngle + 0.5 * kPi, pieces, shapes)};
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
     std::vector<GeoSeg> boundary;
@@ -1127,9 +1402,13 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             return result;
         }
         GeoSeg& piece = pieces[i];
+        const PieceShape& shape = shapes[i];
         const double middle = 0.5 * (piece.t0 + piece.t1);
-        const GeoVec3 m = piece.PointAt(middle);
-        const GeoVec3 t = piece.TangentAt(middle);
+        // A line's middle and direction from its ends (its curve's tangent is the segment's
+        // direction unless the segment runs against its curve).
+        const bool line = shape.line && piece.t1 >= piece.t0;
+        const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
+        const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
         // The frame whose ray runs more nearly across the piece.
         const RayFrame& frame =
             std::fabs(GeoVec3Dot(t, frames[0].Direction())) <= std::fabs(GeoVec3Dot(t, frames[1].Direction()))
