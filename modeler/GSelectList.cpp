@@ -11,7 +11,6 @@
 #include "model/GSegment.h"
 #include "modeler/GKernova.h"
 
-std::function<std::unique_ptr<GContourHealing>()> gContourHealerFactory;
 double gHealTolerance = 1.0;
 
 GObject* GSelectionTarget(const GObject* entry) {
@@ -381,7 +380,9 @@ void GSelectList::Align(int kind) {
 }
 
 bool GSelectList::Heal() {
-    std::unique_ptr<GContourHealing> healer = gContourHealerFactory ? gContourHealerFactory() : nullptr;
+    // Without a healer in the container's services the command heals nothing.
+    const GContourHealerFactory* factory = modeler_ ? &modeler_->Services().ContourHealerFactory() : nullptr;
+    std::unique_ptr<GContourHealing> healer = factory && *factory ? (*factory)() : nullptr;
     if (!healer)
         return false;
     const std::vector<GObject*> objects = SelectedObjects();
