@@ -75,7 +75,7 @@ void GroupSelectedTabs(GKernova& modeler) {
             changed = true;
         }
         if (group && tab->Parent() != group) {
-            group->InsertAfter(tab);
+            group->MoveChildAfter(tab);
             changed = true;
         }
     }

@@ -15,8 +15,6 @@
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
 
-GStrokeTextPainter gStrokeTextPainter;
-
 namespace {
 
 int64_t gOriginNameCounter = 1;
@@ -120,12 +118,16 @@ void GCNCOrigin::Draw(GDevice& device) {
     device.DrawOriginMark(point);
     if (IsEmphasised())
         device.DrawMarker(point);
-    if (code.empty() || !gStrokeTextPainter)
+    // The code text needs the painter of the text layer, which the container lends; an origin
+    // outside a container, or in one made without it, shows its mark alone.
+    const GModelContainer* container = GObjectKernova(this);
+    const GStrokeTextPainter* painter = container ? container->StrokeTextPainter() : nullptr;
+    if (code.empty() || !painter || !*painter)
         return;
     const double size = device.GetMarkUnit();
     GeoAxes placement;
     placement.origin = {point.x + 0.2 * size, point.y - size, point.z};
-    gStrokeTextPainter(device, code, placement, size);
+    (*painter)(device, code, placement, size);
 }
 
 void GCNCOrigin::Output(GDevice& device) {

@@ -11,13 +11,6 @@
 
 class GCNCCodeTarget;
 
-// Draws a short single-stroke text of the height with its placement frame (horizontal
-// alignment 0, vertical alignment 4). The text layer installs it; without one the origin's
-// code text is not drawn.
-using GStrokeTextPainter =
-    std::function<void(GDevice& device, const std::string& text, const GeoAxes& placement, double height)>;
-extern GStrokeTextPainter gStrokeTextPainter;
-
 class GCNCOrigin : public GPoint {
 public:
     // At gUndefinedPoint with an empty code: how the record factory makes an origin before

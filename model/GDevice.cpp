@@ -12,7 +12,6 @@
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
-#include "model/GImageList.h"
 
 double gPickSize = 1.0;
 bool gShowCommandPrompt = false;
@@ -209,11 +208,6 @@ void GDevice::DrawPolygon(int count, const GeoVec3* points) {
 
 GeoSeg GDeviceHost::ViewInputSegment() const {
     return GeoSeg();
-}
-
-void GDevice::DrawImage(const std::array<GeoVec3, 4>& corners, int32_t key) {
-    if (gImageList)
-        gImageList->DrawImage(*this, corners, key);
 }
 
 void GDevice::DrawInfiniteLine(const GeoGrd& line) {

@@ -245,9 +245,6 @@ public:
     // steps 5x, 2x (lines) until the line count fits the budget.
     virtual void DrawGrid(const GBox2& viewBox, double spacing, int lineBudget);
     virtual void DrawBox(const GBox2& box);
-    // A raster picture of the image cache into the parallelogram of its corners (P0 bottom
-    // left, P1 bottom right, P2 top right, P3 top left); nothing while there is no cache.
-    virtual void DrawImage(const std::array<GeoVec3, 4>& corners, int32_t key);
 
     // ---- View-coordinate forms -------------------------------------------------------------
     virtual void DrawScreenLine(const GeoVec3& p, const GeoVec3& q);

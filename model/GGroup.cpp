@@ -150,16 +150,14 @@ void GGroup::ChildChanged(GObject*) {
     m_regionValid = false;
 }
 
-GObject* GGroup::InsertAfter(GObject* object, GObject* reference) {
-    GObject* inserted = GList::InsertAfter(object, reference);
+void GGroup::PlaceAfter(GObject* object, GObject* reference) {
+    GList::PlaceAfter(object, reference);
     m_regionValid = false;
-    return inserted;
 }
 
-GObject* GGroup::InsertBefore(GObject* object, GObject* reference) {
-    GObject* inserted = GList::InsertBefore(object, reference);
+void GGroup::PlaceBefore(GObject* object, GObject* reference) {
+    GList::PlaceBefore(object, reference);
     m_regionValid = false;
-    return inserted;
 }
 
 std::unique_ptr<GObject> GGroup::Unlink(GObject* child) {

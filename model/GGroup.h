@@ -79,8 +79,6 @@ public:
     void SetContour(const GeoSeg& contour) override;
     bool UpdateForOutput() override;
     const GeoBer& GetRegion() const override;
-    GObject* InsertAfter(GObject* object, GObject* reference = nullptr) override;
-    GObject* InsertBefore(GObject* object, GObject* reference = nullptr) override;
     std::unique_ptr<GObject> Unlink(GObject* child) override;
     // "GROUP": the rigid and form flags, then the child block.
     void WriteRecord(std::FILE* file, GModelContainer* container) override;
@@ -90,6 +88,9 @@ public:
 protected:
     // The object part, the expanded state and the region with its flags; no children.
     GGroup(const GGroup& other);
+    // A new or moved child changes the region.
+    void PlaceAfter(GObject* object, GObject* reference) override;
+    void PlaceBefore(GObject* object, GObject* reference) override;
     // The chaining of BuildFormRegion and RegionFromMembers: the members' contours joined end
     // to end, one vector of pieces per chain. Empty when the group has no leaves or the abort
     // flag stopped the first chain.
@@ -127,12 +128,14 @@ void GObjectMarkAllAndRegenerate(GObject& object, GModelContainer* container);
 // stay where they are. True when anything was joined or dropped.
 bool GListCollectGeometry(GList* target, GObject* object);
 // Joins the curve object into a child on the same curve of the same kind (guide or not), or
-// inserts it after the last child on the same curve (at the end without one). An object
-// without a valid contour is deleted. True when it was joined or deleted. The list takes the
-// object in every case (a free object passed in is owned by the list or deleted).
+// moves it after the last child on the same curve (at the end without one). An object
+// without a valid contour is deleted. True when it was joined or deleted. The object is a child
+// of a list (this one or another) and is moved; where the list refuses the move (the list lies
+// inside the object) it stays where it was.
 bool GListAddSegmentMerged(GList& list, GObject* segment);
-// Appends the point unless a point of the list lies within gTolerance of it in x, y and z
-// (strictly) or it lies beyond 9e7: then it is deleted and the result is true.
+// Moves the point, a child of a list, to the end unless a point of the list lies within
+// gTolerance of it in x, y and z (strictly) or it lies beyond 9e7: then it is deleted and the
+// result is true.
 bool GListAddPointUnique(GList& list, GObject* point);
 // Whether a machining set lies anywhere in the list's tree.
 bool GListContainsCNCSet(const GObject* list);

@@ -65,7 +65,8 @@ GImage::GImage(const GeoAxes& frame, double size, std::string_view fileName, std
 GImage::GImage(const GImage& other)
     : GObject(other), frame_(other.frame_), length_(other.length_), width_(other.width_),
       aspect_(other.aspect_), ratio_(other.ratio_), fix_(other.fix_), angle_(other.angle_),
-      opacity_(other.opacity_), dataIndex_(other.dataIndex_), fileName_(other.fileName_) {
+      opacity_(other.opacity_), givenCache_(other.givenCache_), dataIndex_(other.dataIndex_),
+      fileName_(other.fileName_) {
     UpdateCorners();
 }
 
@@ -119,14 +120,22 @@ void GImage::UpdateCorners() {
 }
 
 void GImage::ReleaseKey() {
-    if (cacheKey_ != 0 && gImageList)
-        gImageList->Release(cacheKey_);
+    if (cacheKey_ != 0 && keyCache_)
+        keyCache_->Release(cacheKey_);
     cacheKey_ = 0;
+    keyCache_.reset();
+}
+
+std::shared_ptr<GImageList> GImage::CacheForNewKey() const {
+    if (givenCache_)
+        return givenCache_;
+    const GModelContainer* container = GObjectKernova(this);
+    return container ? container->ImageList() : nullptr;
 }
 
 void GImage::SendTransform() {
-    if (gImageList)
-        gImageList->SetTransform(cacheKey_, GImageRendering{angle_, opacity_, ratio_});
+    if (keyCache_)
+        keyCache_->SetTransform(cacheKey_, GImageRendering{angle_, opacity_, ratio_});
 }
 
 bool GImage::SetFileName(std::string_view text) {
@@ -215,10 +224,10 @@ GBox2 GImage::GetBoxIn(const GeoAxes& frame) {
 
 void GImage::SizeFromAspect() {
     // A ratio of 0 (a damaged file) has no proportions to size by.
-    if (!gImageList || std::abs(aspect_) < GeoFineTolerance() || length_ >= 0.0 || width_ >= 0.0 ||
+    if (!keyCache_ || std::abs(aspect_) < GeoFineTolerance() || length_ >= 0.0 || width_ >= 0.0 ||
         std::abs(ratio_) < GeoFineTolerance())
         return;
-    const double aspect = gImageList->Aspect(cacheKey_);
+    const double aspect = keyCache_->Aspect(cacheKey_);
     if (std::abs(aspect) < GeoFineTolerance())
         return;
     aspect_ = aspect;
@@ -234,11 +243,15 @@ void GImage::Draw(GDevice& device) {
     GetBoxIn(device.GetViewFrame());
     device.SwapPen(GetEffectivePen());
     device.SetFillColour(GColour{255, 255, 255, 255});
-    if (cacheKey_ == 0 && gImageList)
-        cacheKey_ = gImageList->Acquire(fileName_, dataIndex_, aspect_, length_, width_,
-                                        GImageRendering{angle_, opacity_, ratio_});
+    if (cacheKey_ == 0) {
+        keyCache_ = CacheForNewKey();
+        if (keyCache_)
+            cacheKey_ = keyCache_->Acquire(fileName_, dataIndex_, aspect_, length_, width_,
+                                           GImageRendering{angle_, opacity_, ratio_});
+    }
     SizeFromAspect();
-    device.DrawImage(Corners(), cacheKey_);
+    if (keyCache_)
+        keyCache_->DrawImage(device, Corners(), cacheKey_);
 
     const bool selected = SelectedBits() != 0;
     const bool emphasised = HasDisplay(GDF_EMPHASISED) || DrawMode() == GDrawMode::DRAW_BOLD ||

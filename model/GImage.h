@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,10 @@ public:
     // Asks the cache to render the picture with the current parameters.
     void RefreshBitmap();
     int32_t CacheKey() const { return cacheKey_; }
+    // The cache a picture outside every model (the insert command's template) is shown
+    // through; a picture in a model uses its container's (GModelContainer::ImageList). Copies
+    // keep it.
+    void SetImageList(std::shared_ptr<GImageList> cache) { givenCache_ = std::move(cache); }
     int32_t DataIndex() const { return dataIndex_; }
     void SetDataIndex(int32_t index) { dataIndex_ = index; }
     int32_t HoverHandle() const { return hoverHandle_; }
@@ -117,8 +122,10 @@ protected:
     GImage(const GImage& other);
 
 private:
-    // Gives the cache reference back (when one is held and the cache exists) and forgets it.
+    // Gives the cache reference back to the cache that handed it out and forgets both.
     void ReleaseKey();
+    // The cache a new key comes from: the given one, else the container's; null for none.
+    std::shared_ptr<GImageList> CacheForNewKey() const;
     void SendTransform();
     // Sizes a picture that is not sized yet from the aspect the cache reported.
     void SizeFromAspect();
@@ -139,6 +146,10 @@ private:
     double angle_ = 0.0;
     double opacity_ = 1.0;
     int32_t cacheKey_ = 0;
+    // The cache that handed out cacheKey_, kept alive until the key is given back; null while
+    // no key is held.
+    std::shared_ptr<GImageList> keyCache_;
+    std::shared_ptr<GImageList> givenCache_;
     int32_t dataIndex_ = -1;
     std::string fileName_;
     std::array<GeoVec3, kImageHandleCount> handles_{};

@@ -1,8 +1,6 @@
 // The image cache of an application without pictures.
 #include "model/GImageList.h"
 
-GImageList* gImageList = nullptr;
-
 int32_t GImageList::Acquire(std::string_view, int32_t, double&, double, double, const GImageRendering&) {
     return -1;
 }

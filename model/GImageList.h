@@ -1,8 +1,8 @@
 // The image cache through which raster pictures reach the screen. The model layer never decodes
 // a picture: a picture object hands its file name or embedded data and its rendering parameters
 // to the cache, keeps the key it gets back and asks the cache to draw into its corners. The
-// application installs its cache in gImageList at start-up; the model layer skips every call
-// while there is none.
+// application lends its cache to the containers it makes (their services); a picture in a
+// container made without one, or outside every container and given none, skips every call.
 #pragma once
 
 #include <array>
@@ -52,19 +52,4 @@ public:
     virtual double Aspect(int32_t key) const;
     // The pixel size of the loaded picture with that file name; 0 x 0 when none is loaded.
     virtual void PixelSize(std::string_view fileName, int32_t& width, int32_t& height) const;
-};
-
-// The application's cache; null before start-up and in programs without a user interface.
-extern GImageList* gImageList;
-
-// Installs a cache for the life of the scope and puts the previous one back on every path.
-class GImageListScope {
-public:
-    explicit GImageListScope(GImageList* cache) : saved_(gImageList) { gImageList = cache; }
-    ~GImageListScope() { gImageList = saved_; }
-    GImageListScope(const GImageListScope&) = delete;
-    GImageListScope& operator=(const GImageListScope&) = delete;
-
-private:
-    GImageList* saved_;
 };

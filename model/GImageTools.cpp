@@ -58,6 +58,7 @@ void GImageBeginInsert(GImageToolHost* host, std::string_view path, std::string_
         TemplateSlot()->SetDataIndex(GImageDataAdd(std::string(data)));
     if (!host)
         return;
+    TemplateSlot()->SetImageList(host->ImageList());
     host->BeginTool(GImageTool::Insert, 1, false);
     host->SetPickFilter(0x1FFFF800, 0);
 }
@@ -86,8 +87,11 @@ void GImageInsertEvent(GImageToolHost& host, const GeoVec3&, GImageToolEvent eve
     if (event != GImageToolEvent::Click || !image)
         return;
     host.BeginChange();
-    if (std::unique_ptr<GObject> copy = image->CloneWithNewId(false))
+    if (std::unique_ptr<GObject> copy = image->CloneWithNewId(false)) {
+        // In the model the picture is shown through its container's cache.
+        static_cast<GImage*>(copy.get())->SetImageList(nullptr);
         host.AddObject(std::move(copy));
+    }
     host.EndTool();
     host.RecomputeModelBox();
 }

@@ -15,6 +15,7 @@
 
 class GDevice;
 class GImage;
+class GImageList;
 class GObject;
 
 // The tool events of the picture commands.
@@ -45,6 +46,9 @@ public:
     // Asks for the labelled values; true when the user confirmed them (the values then hold the
     // entries).
     virtual bool PromptValues(const std::array<std::string, 2>& labels, std::array<double, 2>& values) = 0;
+    // The image cache of the host's container, which shows the insert preview; null without one
+    // (the preview is then neither sized nor drawn).
+    virtual std::shared_ptr<GImageList> ImageList() const { return nullptr; }
 };
 
 // The picture being inserted (outside every model; drawn directly); null before the first

@@ -62,7 +62,7 @@ GList::~GList() {
 
 // ---- Linking ----------------------------------------------------------------------------
 
-bool GList::PrepareInsertion(const GObject* object) {
+bool GList::MayInsert(const GObject* object, bool moved) const {
     if (!object || object == this)
         return false;
     // An ancestor of this list would become its own descendant: the tree would turn into a
@@ -70,14 +70,18 @@ bool GList::PrepareInsertion(const GObject* object) {
     for (const GObject* o = parent_; o; o = o->parent_)
         if (o == object)
             return false;
+    if (!moved)
+        return object->parent_ == nullptr;
     // An object held by an owner that is not its list (SetOwner) belongs to that owner; taking
     // it in here would give it two owners.
-    if (object->parent_) {
-        auto* list = dynamic_cast<GList*>(object->parent_);
-        if (!list || !list->IsChild(object))
-            return false;
-    }
-    return true;
+    auto* list = dynamic_cast<GList*>(object->parent_);
+    return list && list->IsChild(object);
+}
+
+void GList::TakeFromItsList(GObject* object) {
+    auto* oldList = static_cast<GList*>(object->parent_);
+    // The unlinked object stays alive: the list about to link it owns it from here on.
+    static_cast<void>(oldList->Unlink(object).release());
 }
 
 void GList::LinkAfter(GObject* object, GObject* reference) {
@@ -94,64 +98,58 @@ void GList::LinkAfter(GObject* object, GObject* reference) {
         first_ = object;
 }
 
-GObject* GList::InsertAfter(GObject* object, GObject* reference) {
-    if (!PrepareInsertion(object))
-        return nullptr;
-    if (auto* oldList = dynamic_cast<GList*>(object->parent_))
-        oldList->Unlink(object).release(); // this list owns it from here on
+void GList::PlaceAfter(GObject* object, GObject* reference) {
     SetModified(true);
     if (!IsChild(reference))
         reference = last_;
     LinkAfter(object, reference);
-    return object;
 }
 
-GObject* GList::InsertBefore(GObject* object, GObject* reference) {
-    if (!PrepareInsertion(object))
-        return nullptr;
-    if (auto* oldList = dynamic_cast<GList*>(object->parent_))
-        oldList->Unlink(object).release(); // this list owns it from here on
+void GList::PlaceBefore(GObject* object, GObject* reference) {
     SetModified(true);
     if (!IsChild(reference))
         reference = first_;
     LinkAfter(object, reference ? reference->previous_ : last_);
-    return object;
 }
 
-GObject* GList::InsertOwnedAfter(std::unique_ptr<GObject>&& object, GObject* reference) {
-    GObject* inserted = InsertAfter(object.get(), reference);
-    if (inserted)
-        object.release();
-    return inserted;
+bool GList::AdoptAfter(GObject* object, GObject* reference) {
+    if (!MayInsert(object, false))
+        return false;
+    PlaceAfter(object, reference);
+    return true;
 }
 
-GObject* GList::InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference) {
-    GObject* inserted = InsertBefore(object.get(), reference);
-    if (inserted)
-        object.release();
-    return inserted;
+bool GList::AdoptBefore(GObject* object, GObject* reference) {
+    if (!MayInsert(object, false))
+        return false;
+    PlaceBefore(object, reference);
+    return true;
 }
 
-std::unique_ptr<GObject> GList::ReplaceChildOwned(GObject* oldChild, std::unique_ptr<GObject>&& newObject) {
-    std::unique_ptr<GObject> old = ReplaceChild(oldChild, newObject.get());
-    if (old)
-        newObject.release(); // linked into this list, which owns it from here on
-    return old;
-}
-
-std::unique_ptr<GObject> GList::ReplaceChild(GObject* oldChild, GObject* newObject) {
-    if (!oldChild || oldChild == this || !IsChild(oldChild) || newObject == oldChild ||
-        !PrepareInsertion(newObject))
+GObject* GList::MoveChildAfter(GObject* child, GObject* reference) {
+    if (!MayInsert(child, true))
         return nullptr;
-    if (auto* oldList = dynamic_cast<GList*>(newObject->parent_))
-        oldList->Unlink(newObject).release(); // this list owns it from here on
+    TakeFromItsList(child);
+    PlaceAfter(child, reference);
+    return child;
+}
+
+GObject* GList::MoveChildBefore(GObject* child, GObject* reference) {
+    if (!MayInsert(child, true))
+        return nullptr;
+    TakeFromItsList(child);
+    PlaceBefore(child, reference);
+    return child;
+}
+
+std::unique_ptr<GObject> GList::AdoptInstead(GObject* oldChild, GObject* newObject) {
+    if (!oldChild || oldChild == this || !IsChild(oldChild) || !MayInsert(newObject, false))
+        return nullptr;
     if (!dynamic_cast<GStore*>(this))
         SetModified(true);
     if (GModelContainer* container = GObjectKernova(oldChild))
         container->ForgetObject(oldChild);
     TellRootOfDeparture(*this, oldChild);
-    // The old child's neighbours are read after the new object left its former list, which
-    // may have been this one.
     GObject* before = oldChild->previous_;
     if (oldChild->previous_)
         oldChild->previous_->next_ = oldChild->next_;
@@ -406,8 +404,8 @@ std::unique_ptr<GObject> GList::Clone() const {
 }
 
 void GList::CloneChildrenFrom(const GList& other) {
-    // The copies are fresh and free, so appending them needs none of the checks of InsertAfter;
-    // the list ends up marked as InsertAfter would leave it.
+    // The copies are fresh and free, so appending them needs none of the checks of
+    // InsertOwnedAfter; the list ends up marked as InsertOwnedAfter would leave it.
     // A child that has no copy (a generated program) is left out of the copy.
     const auto append = [this](std::unique_ptr<GObject> copy) {
         if (copy)

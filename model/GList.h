@@ -3,6 +3,7 @@
 // search for the nearest closed outline.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 
@@ -38,19 +39,11 @@ public:
     // Opens the children box to -14560..14560 so that nothing is skipped until boxes are
     // gathered again; climbs through parent lists.
     virtual void InvalidateBox();
-    // Inserts after the reference (the end when the reference is null or not a child here).
-    // An object in another list is moved out of it; a free object is taken into ownership.
-    // Callers move objects between lists with these; a new object enters through
-    // InsertOwnedAfter or InsertOwnedBefore, which leave it with the caller on refusal.
-    // Refuses (null, nothing changed, a free object stays the caller's) a null object, the
-    // list itself, one of its ancestors, or an object held by a non-list owner (SetOwner).
-    virtual GObject* InsertAfter(GObject* object, GObject* reference = nullptr);
-    // Inserts before the reference (the front when the reference is null or not a child here).
-    virtual GObject* InsertBefore(GObject* object, GObject* reference = nullptr);
-    // Puts the new object in the place of the old child and hands the old one back, free.
-    // Null, and nothing changed, when the old object is not a child here, or the new object is
-    // null, the old one, the list itself or one of its ancestors.
-    virtual std::unique_ptr<GObject> ReplaceChild(GObject* oldChild, GObject* newObject);
+    // New children enter a list in one of two ways, so that who owns an object is always
+    // visible: a free object comes in as a std::unique_ptr (InsertOwnedAfter, InsertOwnedBefore,
+    // ReplaceChildOwned), and an object that is already a child of a list (this one or another)
+    // moves here with MoveChildAfter or MoveChildBefore. A raw pointer never hands over
+    // ownership.
     virtual GList* FindListByName(std::string_view name);
     // The closed outline nearest to the point (operators, areas, unit groups by their region;
     // paths and closed curve objects by their contour); objects that are off are skipped.
@@ -139,13 +132,43 @@ public:
 
     // ---- Plain operations -----------------------------------------------------------------
 
-    // InsertAfter and InsertBefore for a free object held by the caller: on success the list
-    // owns it and `object` is left empty; on refusal `object` still holds it.
-    GObject* InsertOwnedAfter(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
-    GObject* InsertOwnedBefore(std::unique_ptr<GObject>&& object, GObject* reference = nullptr);
-    // ReplaceChild for a free object held by the caller: on success the list owns it, `newObject`
-    // is left empty and the old child comes back; on refusal null, and `newObject` still holds it.
-    std::unique_ptr<GObject> ReplaceChildOwned(GObject* oldChild, std::unique_ptr<GObject>&& newObject);
+    // Takes the free object held by the caller into the list after the reference (the end when
+    // the reference is null or not a child here). On success the list owns it and `object` is
+    // left empty. A refusal changes nothing and hands the object back: `object` still holds it,
+    // alive, and the caller decides what becomes of it. Refused: a null object, the list
+    // itself, one of its ancestors, and an object that is not free (it has a parent: a list or
+    // an owner through SetOwner already owns it). The pointer's own type is kept (no converted
+    // temporary), so a refused object comes back in the very pointer that was passed.
+    template <std::derived_from<GObject> T>
+    GObject* InsertOwnedAfter(std::unique_ptr<T>&& object, GObject* reference = nullptr) {
+        return AdoptAfter(object.get(), reference) ? object.release() : nullptr;
+    }
+    // As InsertOwnedAfter, before the reference (the front when the reference is null or not a
+    // child here).
+    template <std::derived_from<GObject> T>
+    GObject* InsertOwnedBefore(std::unique_ptr<T>&& object, GObject* reference = nullptr) {
+        return AdoptBefore(object.get(), reference) ? object.release() : nullptr;
+    }
+    // Puts the free object held by the caller in the place of the old child and hands the old
+    // one back, free. On refusal null, nothing changed, and `newObject` still holds the new
+    // object: when the old object is not a child here, or the new object is refused as by
+    // InsertOwnedAfter.
+    template <std::derived_from<GObject> T>
+    std::unique_ptr<GObject> ReplaceChildOwned(GObject* oldChild, std::unique_ptr<T>&& newObject) {
+        std::unique_ptr<GObject> old = AdoptInstead(oldChild, newObject.get());
+        if (old)
+            static_cast<void>(newObject.release()); // linked into this list, which owns it now
+        return old;
+    }
+    // Moves a child of a list (this one or another; the lists' owner stays the owner) after the
+    // reference here (the end when the reference is null or not a child here); both lists are
+    // marked modified. Refused (null, the object stays where it was): a null object, an object
+    // that no list holds as a child (a free object enters with InsertOwnedAfter), the list
+    // itself and its ancestors. The object's own place as reference: it leaves, then goes last.
+    GObject* MoveChildAfter(GObject* child, GObject* reference = nullptr);
+    // As MoveChildAfter, before the reference (the front when the reference is null or not a
+    // child here).
+    GObject* MoveChildBefore(GObject* child, GObject* reference = nullptr);
 
     int ChildCount() const;
     // Reverses the order of the children in place (loops turn their direction with it).
@@ -168,6 +191,12 @@ protected:
     // Appends clones of the other list's children in order (the copies keep ids and names).
     void CloneChildrenFrom(const GList& other);
 
+    // Links the object, already checked and out of any list, after or before the reference;
+    // the list takes over the object's ownership. Lists that keep something derived from their
+    // children (a group's region) override them to drop it, and call these.
+    virtual void PlaceAfter(GObject* object, GObject* reference);
+    virtual void PlaceBefore(GObject* object, GObject* reference);
+
     // Calls visit(child) for every child, first to last; the next child is taken after the
     // visit, so a visit must not delete the child's successor.
     template <class Visit> void ForEachChild(Visit visit) {
@@ -180,8 +209,18 @@ private:
 
     // Links the object into the chain after `reference` (null: at the front).
     void LinkAfter(GObject* object, GObject* reference);
-    // The common checks and preparation of the insertions; false to refuse.
-    bool PrepareInsertion(const GObject* object);
+    // The owned insertions: check the free object and link it (the caller's pointer then hands
+    // over its ownership); false, and nothing changed, to refuse.
+    bool AdoptAfter(GObject* object, GObject* reference);
+    bool AdoptBefore(GObject* object, GObject* reference);
+    // Links the free object in the old child's place and hands the old child back; null, and
+    // nothing changed, to refuse.
+    std::unique_ptr<GObject> AdoptInstead(GObject* oldChild, GObject* newObject);
+    // The common checks of the insertions; false to refuse. A free object (the owned
+    // insertions) must have no parent; a moved one must be a child of a list.
+    bool MayInsert(const GObject* object, bool moved) const;
+    // Takes a moved object out of its list; the list that inserts it owns it from then on.
+    static void TakeFromItsList(GObject* object);
     // The parent's SetModified (true), except into an undo store.
     void MarkParentModified();
 

@@ -52,7 +52,7 @@ bool GListAddSegmentMerged(GList& list, GObject* object) {
         if (other->GetContour().Curve().IsSameCurve(joined.Curve()))
             insertAfter = other;
     }
-    list.InsertAfter(segment, insertAfter ? insertAfter : list.LastChild());
+    list.MoveChildAfter(segment, insertAfter ? insertAfter : list.LastChild());
     return false;
 }
 
@@ -76,7 +76,7 @@ bool GListAddPointUnique(GList& list, GObject* object) {
             return true;
         }
     }
-    list.InsertAfter(point);
+    list.MoveChildAfter(point);
     return false;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +15,16 @@
 
 class GCNCCodeTarget;
 class GDevice;
+class GImageList;
+class GeoAxes;
 class GeoSeg;
 struct GBox2;
+
+// Draws a short single-stroke text of the height with its placement frame (horizontal
+// alignment 0, vertical alignment 4). The layer that draws texts lends it to the containers it
+// makes (GKernovaServices).
+using GStrokeTextPainter =
+    std::function<void(GDevice& device, const std::string& text, const GeoAxes& placement, double height)>;
 
 class GModelContainer {
 public:
@@ -71,6 +81,12 @@ public:
     virtual bool RenameOnRead() const { return false; }
     // The device the model is shown on, whose mark unit sizes symbols; null when none.
     virtual GDevice* CurrentDevice() const { return nullptr; }
+    // The single-stroke text painter the container was made with; null without one, and the
+    // texts that only it draws (an origin's code) are left out.
+    virtual const GStrokeTextPainter* StrokeTextPainter() const { return nullptr; }
+    // The image cache the container was made with, through which its pictures are shown; null
+    // without one (pictures are then neither loaded nor drawn).
+    virtual std::shared_ptr<GImageList> ImageList() const { return nullptr; }
     // The generated program of a CNC model, into which machining objects emit their lines;
     // null for a plain model and while no program has been started.
     virtual GCNCCodeTarget* CodeList() const { return nullptr; }

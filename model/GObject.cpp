@@ -105,7 +105,7 @@ GObject::~GObject() {
         if (GModelContainer* container = GObjectKernova(this))
             container->ForgetObject(this);
     if (selectionEntry_ && selectionEntry_->Target() == this)
-        delete selectionEntry_;
+        GSelection::Drop(selectionEntry_);
     selectionEntry_ = nullptr;
 }
 

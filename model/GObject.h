@@ -485,7 +485,7 @@ private:
     uint8_t layer_ = 0;
     bool usedMark_ = false;
     uint32_t selectionMark_ = 0;
-    GSelection* selectionEntry_ = nullptr; // a view: GSelection says who owns the entry
+    GSelection* selectionEntry_ = nullptr; // a view: GSelection states who owns the entry
     std::unique_ptr<GRefPosList> refPositions_;
     GPen pen_;
     GObject* previous_ = nullptr;

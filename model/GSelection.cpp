@@ -16,6 +16,18 @@ GSelection::~GSelection() {
         target_->ClearSelectionState();
 }
 
+void GSelection::Drop(GSelection* entry) {
+    if (!entry)
+        return;
+    if (auto* list = dynamic_cast<GList*>(entry->Parent()); list && list->IsChild(entry)) {
+        std::unique_ptr<GObject> owned = list->Unlink(entry);
+        return; // the list's ownership, handed back, ends the entry here
+    }
+    if (entry->target_ && entry->target_->SelectionEntry() == entry)
+        entry->target_->ClearSelectionState();
+    entry->target_ = nullptr;
+}
+
 std::unique_ptr<GObject> GSelection::Clone() const {
     return std::unique_ptr<GObject>(new GSelection(*this));
 }
@@ -35,7 +47,7 @@ GObject* GSelectListBase::SetSelected(GObject* object, int mode, GObject* plane)
     }
     if (entry) {
         object->SetSelectionMark(0);
-        delete entry;
+        GSelection::Drop(entry);
     }
     return nullptr;
 }
@@ -143,6 +155,6 @@ void SelectionBox::Apply(GObject* object, uint32_t bits, int applyMode) {
         if (!entry && list)
             list->AddEntry(object);
     } else if (entry) {
-        delete entry;
+        GSelection::Drop(entry);
     }
 }

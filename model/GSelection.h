@@ -10,14 +10,22 @@
 #include "model/GList.h"
 
 // The entry of a model's selection list: points at the selected object and keeps its id; the
-// object points back at its entry. The selection list that holds the entry owns it; the
-// entry's target and the object's entry field are views. Deleting the entry clears the
-// object's mark and entry field; deleting the object deletes its entry.
+// object points back at its entry.
+//
+// Who owns an entry, stated here once: the selection list whose child it is (a GList owns its
+// children; an entry enters it as a std::unique_ptr). The entry's target and the object's entry
+// field (GObject::SelectionEntry) are views that own nothing. An entry therefore ends through
+// its list: Drop unlinks it, and the ownership the list hands back ends it. Ending the entry
+// clears the object's mark and entry field; deleting the object drops its entry.
 class GSelection : public GObject {
 public:
     // Stores the object and its id and makes this the object's selection entry.
     explicit GSelection(GObject* object);
     ~GSelection() override;
+
+    // Ends the entry through the list that owns it (nothing for null). An entry that no list
+    // holds belongs to whoever holds it and is only detached from its object.
+    static void Drop(GSelection* entry);
 
     // A copy keeps the id but points at no object: only one entry can be an object's entry.
     std::unique_ptr<GObject> Clone() const override;

@@ -78,7 +78,7 @@ void GClipboard::Cut(GKernova& modeler) {
         if (!object->IsDeletable())
             continue;
         // The entry goes first: it would otherwise point at an object outside the model.
-        delete object->SelectionEntry();
+        GSelection::Drop(object->SelectionEntry());
         std::unique_ptr<GObject> detached = object->Detach();
         if (!detached)
             continue;

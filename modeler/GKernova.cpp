@@ -499,7 +499,7 @@ bool GKernova::RemoveOrDiscard(GObject* object, bool record) {
         entry && !object->HasRole(GObjectRole::Plane) && GObjectIsEditable(object)) {
         if (selectionCursor_ == entry)
             selectionCursor_ = nullptr;
-        delete entry;
+        GSelection::Drop(entry);
     }
     if (object->IsDeletable()) {
         if (selectionCursor_ && object->SelectionEntry() == selectionCursor_)

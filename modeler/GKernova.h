@@ -655,6 +655,12 @@ public:
     void SetModelName(std::string_view name) override;
     void SetClean() override { SetModified(false); }
     GDevice* CurrentDevice() const override { return device_; }
+    // The painter of the services the container was made with (null when they lend none).
+    const GStrokeTextPainter* StrokeTextPainter() const override {
+        return services_->StrokeTextPainter() ? &services_->StrokeTextPainter() : nullptr;
+    }
+    // The image cache of the services the container was made with (null when they lend none).
+    std::shared_ptr<GImageList> ImageList() const override { return services_->ImageList(); }
     void SetCurrentDevice(GDevice* device) override { device_ = device; }
     bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
     void ComputeModelBox() override;
@@ -849,7 +855,3 @@ private:
 // The default tool text: a line break, "X:" and x, a line break, "Y:" and y of the input point,
 // with the options' snap_digits decimals; nothing while show_coor is negative.
 void ToolTextDefault(GKernova& modeler, const InputPoint& input, std::string& text);
-
-// Applies the display choice an operator's property dialog returns (its result bits 4, 8 and
-// 16) to the operator; the layer of the operators installs it. Unset, nothing is applied.
-extern std::function<void(GObject& object, int resultBits)> gOperatorDisplayChoice;

@@ -100,3 +100,7 @@ void GKernovaAlignPicture(GKernova& modeler, int mode) {
     GKernovaImageHost host(modeler);
     GImageStartAlignTool(&host, mode);
 }
+
+std::shared_ptr<GImageList> GKernovaImageHost::ImageList() const {
+    return modeler_.ImageList();
+}

@@ -24,6 +24,7 @@ public:
     void SetPickFilter(uint64_t low, uint64_t high) override;
     void ShowPrompt(std::string_view text) override;
     bool PromptValues(const std::array<std::string, 2>& labels, std::array<double, 2>& values) override;
+    std::shared_ptr<GImageList> ImageList() const override;
 
 private:
     GKernova& modeler_;

@@ -415,15 +415,15 @@ void GKernova::DeleteObjectAtPoint() {
     EndTool();
 }
 
-std::function<void(GObject& object, int resultBits)> gOperatorDisplayChoice;
-
 namespace {
 
 constexpr int kOperatorChoiceBits = 0x1C;
 
-void ApplyDisplayChoice(GObject& object, int resultBits) {
-    if ((resultBits & kOperatorChoiceBits) != 0 && gOperatorDisplayChoice)
-        gOperatorDisplayChoice(object, resultBits & kOperatorChoiceBits);
+// Through the operators' hook of the container's services; without it nothing is applied.
+void ApplyDisplayChoice(const GKernovaServices& services, GObject& object, int resultBits) {
+    const GOperatorDisplayChoice& choice = services.OperatorDisplayChoice();
+    if ((resultBits & kOperatorChoiceBits) != 0 && choice)
+        choice(object, resultBits & kOperatorChoiceBits);
 }
 
 } // namespace
@@ -442,7 +442,7 @@ int GKernova::EditObjectById(uint64_t id) {
         clone->SetSelectionMark(object->SelectionMark());
         if (GObject* replaced = ReplaceObject(object, std::move(clone))) {
             replaced->SetModified(true);
-            ApplyDisplayChoice(*replaced, result);
+            ApplyDisplayChoice(Services(), *replaced, result);
         }
         RegenerateAll();
         SetModified(true);
@@ -453,6 +453,6 @@ int GKernova::EditObjectById(uint64_t id) {
     if ((result & kOperatorChoiceBits) != 0 && object->HasRole(GObjectRole::Operator))
         object->SetOn(true);
     clone.reset();
-    ApplyDisplayChoice(*object, result);
+    ApplyDisplayChoice(Services(), *object, result);
     return result;
 }

@@ -11,7 +11,6 @@
 #include "model/GSegment.h"
 #include "modeler/GKernova.h"
 
-std::function<std::unique_ptr<GContourHealing>()> gContourHealerFactory;
 double gHealTolerance = 1.0;
 
 GObject* GSelectionTarget(const GObject* entry) {
@@ -153,7 +152,7 @@ void GSelectList::Regenerate(GModelContainer*) {
 void GSelectList::DeleteEntry(GSelection* entry) {
     if (cursor_ == entry)
         cursor_ = nullptr;
-    delete entry;
+    GSelection::Drop(entry);
 }
 
 void GSelectList::ResolveEntries() {
@@ -260,10 +259,10 @@ void GSelectList::MoveBefore(GObject* reference) {
     const std::vector<GObject*> objects = SelectedObjects();
     if (!list || objects.empty() || !reference->TopRoot())
         return;
-    GObject* placed = list->InsertBefore(objects.front(), reference);
+    GObject* placed = list->MoveChildBefore(objects.front(), reference);
     for (size_t i = 1; i < objects.size() && placed; ++i)
         if (!GObjectIsInSubtree(placed, objects[i]))
-            placed = list->InsertAfter(objects[i], placed);
+            placed = list->MoveChildAfter(objects[i], placed);
     DeleteAll();
 }
 
@@ -275,7 +274,7 @@ void GSelectList::MoveAfter(GObject* reference) {
     GObject* placed = reference;
     for (GObject* object : objects)
         if (!GObjectIsInSubtree(reference, object))
-            placed = list->InsertAfter(object, placed);
+            placed = list->MoveChildAfter(object, placed);
     DeleteAll();
 }
 
@@ -292,7 +291,7 @@ GGroup* GSelectList::MakeGroup(GList* parent, GObject* reference) {
     const bool hadEntries = FirstChild() != nullptr;
     for (GObject* object : SelectedObjects())
         if (WhollySelected(object) && !GObjectIsInSubtree(group, object))
-            group->InsertAfter(object);
+            group->MoveChildAfter(object);
     if (!hadEntries) {
         delete group;
         return nullptr;
@@ -315,7 +314,7 @@ void GSelectList::Ungroup() {
         GObject* plane = GObjectContainingPlane(group);
         GObject* placed = group;
         while (GObject* child = group->FirstChild()) {
-            placed = parent->InsertAfter(child, placed);
+            placed = parent->MoveChildAfter(child, placed);
             if (!placed)
                 break;
             if (!child->HasRole(GObjectRole::Plane) && !FindEntry(child))
@@ -381,7 +380,9 @@ void GSelectList::Align(int kind) {
 }
 
 bool GSelectList::Heal() {
-    std::unique_ptr<GContourHealing> healer = gContourHealerFactory ? gContourHealerFactory() : nullptr;
+    // Without a healer in the container's services the command heals nothing.
+    const GContourHealerFactory* factory = modeler_ ? &modeler_->Services().ContourHealerFactory() : nullptr;
+    std::unique_ptr<GContourHealing> healer = factory && *factory ? (*factory)() : nullptr;
     if (!healer)
         return false;
     const std::vector<GObject*> objects = SelectedObjects();

@@ -16,7 +16,8 @@ class GGroup;
 class GKernova;
 
 // The contour healer the heal command runs over the selection. The healer itself lives above
-// the modeler; it makes itself known through gContourHealerFactory.
+// the modeler; it lends its factory through the container's services
+// (GKernovaServices::SetContourHealerFactory).
 class GContourHealing {
 public:
     virtual ~GContourHealing() = default;
@@ -32,8 +33,6 @@ public:
     virtual void MoveEndsTo(GObject& first, GObject* second, const GeoVec3& removedStart,
                             const GeoVec3& removedEnd, const GeoVec3& kept) = 0;
 };
-// Empty while no healer is available; the heal command then heals nothing.
-extern std::function<std::unique_ptr<GContourHealing>()> gContourHealerFactory;
 // The heal command's tolerance (its typed value).
 extern double gHealTolerance;
 

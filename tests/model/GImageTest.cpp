@@ -14,6 +14,7 @@
 #include "model/GSelection.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/DocumentTestModel.h"
+#include "tests/model/ModelTestObjects.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/model/RecordingImageList.h"
 #include "tests/support/TestTextStream.h"
@@ -38,8 +39,8 @@ void ExpectPoint(const GeoVec3& actual, const GeoVec3& expected) {
 }
 
 TEST(GImage, NewPictureTakesThePictureProportionsAtItsFirstDraw) {
-    RecordingImageList cache;
-    GImageListScope scope(&cache);
+    auto shared = std::make_shared<RecordingImageList>();
+    RecordingImageList& cache = *shared;
     struct Case {
         double aspect;
         double length;
@@ -49,6 +50,7 @@ TEST(GImage, NewPictureTakesThePictureProportionsAtItsFirstDraw) {
         SCOPED_TRACE(c.aspect);
         cache.aspect = c.aspect;
         GImage image(GeoAxes{}, 100.0, "scan.png", "");
+        image.SetImageList(shared);
         RecordingDevice device;
         image.Draw(device);
         EXPECT_NEAR(image.Length(), c.length, 1e-9);
@@ -59,10 +61,10 @@ TEST(GImage, NewPictureTakesThePictureProportionsAtItsFirstDraw) {
 }
 
 TEST(GImage, DamagedRatioLeavesThePictureUnsizedInsteadOfInfinite) {
-    RecordingImageList cache;
-    cache.aspect = 2.0;
-    GImageListScope scope(&cache);
+    auto cache = std::make_shared<RecordingImageList>();
+    cache->aspect = 2.0;
     GImage image;
+    image.SetImageList(cache);
     ReadRecordBody(image, "PICTURE", "\n\t  length -70.0\n\t   width -70.0\n\t   ratio 0.0\n");
     RecordingDevice device;
     image.Draw(device);
@@ -70,13 +72,19 @@ TEST(GImage, DamagedRatioLeavesThePictureUnsizedInsteadOfInfinite) {
     EXPECT_TRUE(std::isfinite(image.Width()));
 }
 
+// Neither given a cache nor in a container that has one: the picture is neither loaded nor
+// drawn, and stays unsized.
 TEST(GImage, WithoutACacheThePictureStaysUnsized) {
-    GImageListScope scope(nullptr);
-    GImage image(GeoAxes{}, 100.0, "scan.png", "");
-    RecordingDevice device;
-    image.Draw(device);
-    EXPECT_LT(image.Length(), 0.0);
-    EXPECT_EQ(image.CacheKey(), 0);
+    FakeModelContainer model;
+    auto* inModel = static_cast<GImage*>(
+        model.LiveRoot()->InsertOwnedAfter(std::make_unique<GImage>(GeoAxes{}, 100.0, "scan.png", "")));
+    GImage loose(GeoAxes{}, 100.0, "scan.png", "");
+    for (GImage* image : {inModel, &loose}) {
+        RecordingDevice device;
+        image->Draw(device);
+        EXPECT_LT(image->Length(), 0.0);
+        EXPECT_EQ(image->CacheKey(), 0);
+    }
 }
 
 TEST(GImage, CornerDragsKeepTheProportionsAndTheOppositeCorner) {
@@ -219,10 +227,11 @@ TEST(GImage, DataTableGrowsPast256Entries) {
 // regenerated (it acquires a new one at its next draw), when its file changes, and copies
 // acquire their own.
 TEST(GImage, CacheReferencesAreGivenBack) {
-    RecordingImageList cache;
-    GImageListScope scope(&cache);
+    auto shared = std::make_shared<RecordingImageList>();
+    RecordingImageList& cache = *shared;
     {
         auto image = Picture100x50();
+        image->SetImageList(shared);
         image->SetFileName("a.png");
         RecordingDevice device;
         image->Draw(device);
@@ -246,10 +255,17 @@ TEST(GImage, CacheReferencesAreGivenBack) {
     EXPECT_EQ(cache.Outstanding(), 0);
 }
 
+// A model container made with an image cache: its pictures are shown through it.
+class CachedModel : public FakeModelContainer {
+public:
+    std::shared_ptr<GImageList> ImageList() const override { return cache; }
+    std::shared_ptr<RecordingImageList> cache = std::make_shared<RecordingImageList>();
+};
+
 TEST(GImage, InAModelPicturesAreDrawnOnlyInTheImagePass) {
-    RecordingImageList cache;
-    GImageListScope scope(&cache);
-    GRoot root(nullptr, "root");
+    CachedModel model;
+    RecordingImageList& cache = *model.cache;
+    GRoot& root = *model.LiveRoot();
     root.InsertOwnedAfter(Picture100x50());
     root.ResetImageIndex();
     RecordingDevice device;
@@ -321,13 +337,14 @@ public:
             values = answer;
         return confirm;
     }
+    std::shared_ptr<GImageList> ImageList() const override { return cache; }
+    std::shared_ptr<RecordingImageList> cache;
 };
 
 TEST(GImageTools, InsertedPictureSitsAtTheCursorWithItsProportions) {
-    RecordingImageList cache;
-    cache.aspect = 2.0; // 400 x 200 pixels
-    GImageListScope scope(&cache);
     RecordingToolHost host;
+    host.cache = std::make_shared<RecordingImageList>();
+    host.cache->aspect = 2.0; // 400 x 200 pixels
     const int32_t tableBefore = GImageDataCount();
     GImageBeginInsert(&host, "scan.png", "");
     EXPECT_EQ(GImageDataCount(), tableBefore);

@@ -105,7 +105,7 @@ TEST(GLink, OnStateAndContourOfTheTarget) {
 TEST(GLink, PropagatesTheTargetsModificationToItsParent) {
     LinkFixture f;
     auto* set = static_cast<GList*>(f.root->InsertOwnedAfter(std::make_unique<TestList>("set")));
-    set->InsertAfter(f.link);
+    set->MoveChildAfter(f.link);
     f.root->ClearModified();
     f.target->SetState(GSF_MODIFIED, true);
     f.link->PropagateModified();

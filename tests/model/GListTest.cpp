@@ -62,11 +62,12 @@ TEST(GListInsert, IntoOwnDescendantIsRefusedAndChangesNothing) {
     GList* inner = AddList(*outer, "inner");
     Add(*inner, "leaf");
     top.ClearModified();
-    EXPECT_EQ(inner->InsertAfter(outer), nullptr);
-    EXPECT_EQ(inner->InsertBefore(outer), nullptr);
-    EXPECT_EQ(outer->InsertAfter(outer), nullptr);
-    EXPECT_EQ(inner->InsertAfter(&top), nullptr); // the top of the tree is an ancestor too
-    EXPECT_EQ(inner->InsertAfter(nullptr), nullptr);
+    EXPECT_EQ(inner->MoveChildAfter(outer), nullptr);
+    EXPECT_EQ(inner->MoveChildBefore(outer), nullptr);
+    EXPECT_EQ(outer->MoveChildAfter(outer), nullptr);
+    EXPECT_EQ(inner->MoveChildAfter(&top), nullptr); // the top of the tree is an ancestor too
+    EXPECT_EQ(inner->MoveChildAfter(nullptr), nullptr);
+    EXPECT_EQ(inner->InsertOwnedAfter(std::unique_ptr<GObject>()), nullptr);
     ExpectChain(top, {"outer"});
     ExpectChain(*outer, {"inner"});
     ExpectChain(*inner, {"leaf"});
@@ -78,6 +79,70 @@ TEST(GListInsert, IntoOwnDescendantIsRefusedAndChangesNothing) {
     EXPECT_EQ(free, nullptr);
 }
 
+// A free object that a list refuses comes back to the caller alive (the sanitizers see a leak
+// or a second delete): the caller can still use it and put it elsewhere.
+TEST(GListInsert, RefusedFreeObjectIsHandedBackAliveAndTheListIsUnchanged) {
+    auto ownedTop = std::make_unique<TestList>("top");
+    TestList* top = ownedTop.get();
+    GList* inner = AddList(*top, "inner");
+    Add(*inner, "leaf");
+    TestList owner("owner");
+    auto embedded = std::make_unique<TestLeaf>("embedded");
+    embedded->SetOwner(&owner); // held by a non-list owner: not free
+    struct Case {
+        const char* name;
+        std::unique_ptr<GObject>* object;
+    };
+    std::unique_ptr<GObject> topHeld = std::move(ownedTop);
+    std::unique_ptr<GObject> embeddedHeld = std::move(embedded);
+    const Case cases[] = {
+        {"the free top of the tree into its own descendant", &topHeld},
+        {"an object its owner holds", &embeddedHeld},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GObject* const held = c.object->get();
+        top->ClearModified();
+        EXPECT_EQ(inner->InsertOwnedAfter(std::move(*c.object)), nullptr);
+        EXPECT_EQ(inner->InsertOwnedBefore(std::move(*c.object), inner->FirstChild()), nullptr);
+        EXPECT_EQ(inner->ReplaceChildOwned(inner->FirstChild(), std::move(*c.object)), nullptr);
+        ASSERT_EQ(c.object->get(), held);
+        ExpectChain(*inner, {"leaf"});
+        ExpectChain(*top, {"inner"});
+        EXPECT_FALSE(top->HasState(GSF_MODIFIED));
+    }
+    EXPECT_EQ(embeddedHeld->Parent(), &owner);
+    // The handed-back top is whole and the caller may give it to another list.
+    TestList other("other");
+    EXPECT_EQ(other.InsertOwnedAfter(std::move(topHeld)), top);
+    EXPECT_EQ(topHeld, nullptr);
+    ExpectChain(other, {"top"});
+    ExpectChain(*inner, {"leaf"});
+}
+
+TEST(GListMove, ChildrenMovedBetweenListsKeepTheirOrderAndTakeTheNewParent) {
+    TestList from("from");
+    TestList to("to");
+    GObject* a = Add(from, "a");
+    GObject* b = Add(from, "b");
+    GObject* c = Add(from, "c");
+    Add(from, "d");
+    GObject* x = Add(to, "x");
+    Add(to, "y");
+    // Each moved child goes after the one moved before it, as a selection is moved.
+    GObject* placed = x;
+    for (GObject* child : {a, b, c})
+        placed = to.MoveChildAfter(child, placed);
+    ASSERT_EQ(placed, c);
+    ExpectChain(from, {"d"});
+    ExpectChain(to, {"x", "a", "b", "c", "y"});
+    // A free object is not a child of any list: it is refused and stays with its holder.
+    auto free = std::make_unique<TestLeaf>("free");
+    EXPECT_EQ(to.MoveChildAfter(free.get()), nullptr);
+    EXPECT_EQ(free->Parent(), nullptr);
+    ExpectChain(to, {"x", "a", "b", "c", "y"});
+}
+
 TEST(GListInsert, ChildOfAnotherListIsMovedAndBothAreMarked) {
     TestList from("from");
     TestList to("to");
@@ -86,7 +151,7 @@ TEST(GListInsert, ChildOfAnotherListIsMovedAndBothAreMarked) {
     Add(to, "x");
     from.ClearModified();
     to.ClearModified();
-    EXPECT_EQ(to.InsertBefore(a), a);
+    EXPECT_EQ(to.MoveChildBefore(a), a);
     ExpectChain(from, {"b"});
     ExpectChain(to, {"a", "x"});
     EXPECT_TRUE(from.HasState(GSF_MODIFIED));
@@ -98,9 +163,9 @@ TEST(GListInsert, MovingWithinTheSameList) {
     GObject* a = Add(list, "a");
     GObject* b = Add(list, "b");
     Add(list, "c");
-    list.InsertAfter(a, b);
+    list.MoveChildAfter(a, b);
     ExpectChain(list, {"b", "a", "c"});
-    list.InsertAfter(a, a); // its own place as reference: it leaves first, then goes last
+    list.MoveChildAfter(a, a); // its own place as reference: it leaves first, then goes last
     ExpectChain(list, {"b", "c", "a"});
 }
 
@@ -110,9 +175,10 @@ TEST(GListReplace, TakesThePlaceAndHandsBackTheOld) {
     GObject* b = Add(list, "b");
     Add(list, "c");
     TestList other;
-    GObject* x = Add(other, "x");
-    std::unique_ptr<GObject> old = list.ReplaceChild(b, x);
+    std::unique_ptr<GObject> x = other.Unlink(Add(other, "x"));
+    std::unique_ptr<GObject> old = list.ReplaceChildOwned(b, std::move(x));
     ASSERT_EQ(old.get(), b);
+    EXPECT_EQ(x, nullptr);
     EXPECT_EQ(b->Parent(), nullptr);
     EXPECT_EQ(b->Next(), nullptr);
     EXPECT_EQ(b->Previous(), nullptr);
@@ -127,13 +193,14 @@ TEST(GListReplace, RefusalsChangeNothing) {
     GObject* b = Add(*list, "b");
     TestList other;
     GObject* foreign = Add(other, "f");
-    EXPECT_EQ(list->ReplaceChild(foreign, b), nullptr); // not a child here
-    EXPECT_EQ(list->ReplaceChild(a, a), nullptr);
-    EXPECT_EQ(list->ReplaceChild(a, nullptr), nullptr);
-    EXPECT_EQ(list->ReplaceChild(a, &top), nullptr); // an ancestor
-    EXPECT_EQ(list->ReplaceChild(nullptr, foreign), nullptr);
+    auto free = std::make_unique<TestLeaf>("free");
+    EXPECT_EQ(list->ReplaceChildOwned(foreign, std::move(free)), nullptr); // not a child here
+    EXPECT_EQ(list->ReplaceChildOwned(a, std::unique_ptr<GObject>()), nullptr);
+    EXPECT_EQ(list->ReplaceChildOwned(nullptr, std::move(free)), nullptr);
     ExpectChain(*list, {"a", "b"});
     ExpectChain(other, {"f"});
+    EXPECT_NE(free, nullptr) << "every refusal hands the free object back";
+    EXPECT_EQ(b->Parent(), list);
 }
 
 // A free replacement: taken over when the old object is a child here, else still the caller's.
@@ -158,12 +225,12 @@ TEST(GListReplace, FreeReplacementIsTakenOverOrStaysWithTheCaller) {
     ExpectChain(other, {"f"});
 }
 
-TEST(GListReplace, NeighbourAsReplacement) {
+TEST(GListReplace, NeighbourTakenOutAsReplacement) {
     TestList list;
     Add(list, "a");
     GObject* b = Add(list, "b");
     GObject* c = Add(list, "c");
-    std::unique_ptr<GObject> old = list.ReplaceChild(b, c);
+    std::unique_ptr<GObject> old = list.ReplaceChildOwned(b, list.Unlink(c));
     ExpectChain(list, {"a", "c"});
     EXPECT_EQ(old.get(), b);
 }
@@ -477,7 +544,7 @@ TEST(GListOwner, SetOwnerTakesTheObjectOutOfItsListWithoutEnteringIt) {
     Add(owner, "y");
     EXPECT_FALSE(owner.IsChild(operands.get()));
     EXPECT_EQ(owner.Unlink(operands.get()), nullptr);
-    EXPECT_EQ(list.InsertAfter(operands.get()), nullptr); // it has an owner already
+    EXPECT_EQ(list.MoveChildAfter(operands.get()), nullptr); // it has an owner already
     operands.reset();
     ExpectChain(owner, {"x", "y"});
 }

@@ -258,7 +258,9 @@ class ShownContainer : public FakeModelContainer {
 public:
     ShownContainer() { device.SetMarkUnit(2.0); }
     GDevice* CurrentDevice() const override { return const_cast<RecordingDevice*>(&device); }
+    const GStrokeTextPainter* StrokeTextPainter() const override { return painter ? &painter : nullptr; }
     RecordingDevice device;
+    GStrokeTextPainter painter;
 };
 
 TEST(GCNCOriginDraw, MarkThenCodeTextBesideItAndOnlyPrintedWithCamSymbols) {
@@ -268,12 +270,14 @@ TEST(GCNCOriginDraw, MarkThenCodeTextBesideItAndOnlyPrintedWithCamSymbols) {
         double height = 0;
     };
     std::vector<PainterCall> painted;
-    gStrokeTextPainter = [&](GDevice&, const std::string& text, const GeoAxes& placement, double height) {
+    ShownContainer model;
+    model.painter = [&](GDevice&, const std::string& text, const GeoAxes& placement, double height) {
         painted.push_back({text, placement.origin, height});
     };
     RecordingDevice device;
     device.SetMarkUnit(2.0);
-    GCNCOrigin origin({10, 20, 0}, "G54", "o");
+    GCNCOrigin& origin = *static_cast<GCNCOrigin*>(
+        model.LiveRoot()->InsertOwnedAfter(std::make_unique<GCNCOrigin>(GeoVec3{10, 20, 0}, "G54", "o")));
     origin.Draw(device);
     EXPECT_GT(device.Lines().size(), 0u) << "the origin mark";
     ASSERT_EQ(painted.size(), 1u);
@@ -289,7 +293,35 @@ TEST(GCNCOriginDraw, MarkThenCodeTextBesideItAndOnlyPrintedWithCamSymbols) {
     origin.Output(device);
     CurrentDrawStyle().printCamSymbols = false;
     EXPECT_FALSE(device.calls.empty());
-    gStrokeTextPainter = nullptr;
+}
+
+// The code text is the text layer's to draw: an origin in a container made without its painter,
+// or in none, shows its mark alone.
+TEST(GCNCOriginDraw, WithoutThePainterOnlyTheMarkIsDrawn) {
+    int painted = 0;
+    ShownContainer withPainter;
+    withPainter.painter = [&](GDevice&, const std::string&, const GeoAxes&, double) { ++painted; };
+    ShownContainer withoutPainter;
+    struct Case {
+        const char* name;
+        ShownContainer* model;
+        int painted;
+    };
+    const Case cases[] = {
+        {"in a container with the painter", &withPainter, 1},
+        {"in a container made without it", &withoutPainter, 0},
+        {"in no container", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        painted = 0;
+        auto made = std::make_unique<GCNCOrigin>(GeoVec3{10, 20, 0}, "G54", "o");
+        GObject* origin = c.model ? c.model->LiveRoot()->InsertOwnedAfter(std::move(made)) : made.get();
+        RecordingDevice device;
+        origin->Draw(device);
+        EXPECT_GT(device.Lines().size(), 0u) << "the origin mark";
+        EXPECT_EQ(painted, c.painted);
+    }
 }
 
 TEST(GCNCOriginBox, GrownByTheMarkUnitOfTheModelsDevice) {

@@ -139,6 +139,44 @@ TEST(GSelectList, HealWithoutAHealerHealsNothing) {
     EXPECT_FALSE(model.HealSelection());
 }
 
+// A healer that records the pairs it is offered and closes the first gap it sees.
+class RecordingHealer : public GContourHealing {
+public:
+    explicit RecordingHealer(std::vector<std::pair<GObject*, GObject*>>& pairs) : pairs_(pairs) {}
+    bool HealPair(GObject& first, GObject* second, double) override {
+        pairs_.emplace_back(&first, second);
+        return pairs_.size() == 1;
+    }
+    bool RemoveShortSegment(GObject&, double, GeoVec3&, GeoVec3&, GeoVec3&) override { return false; }
+    void MoveEndsTo(GObject&, GObject*, const GeoVec3&, const GeoVec3&, const GeoVec3&) override {}
+
+private:
+    std::vector<std::pair<GObject*, GObject*>>& pairs_;
+};
+
+// The healer a container is made with is the one the heal command runs: every selected object
+// with every later one, then each on its own.
+TEST(GSelectList, HealRunsTheHealerOfTheContainersServices) {
+    std::vector<std::pair<GObject*, GObject*>> pairs;
+    auto services = std::make_shared<GKernovaServices>();
+    services->SetContourHealerFactory([&] { return std::make_unique<RecordingHealer>(pairs); });
+    GKernova model(services);
+    GObject* a = AddLine(model, {0, 0, 0}, {10, 0, 0}, "a");
+    GObject* b = AddLine(model, {10.01, 0, 0}, {20, 0, 0}, "b");
+    model.Selection().SetSelected(a, 1, nullptr);
+    model.Selection().SetSelected(b, 1, nullptr);
+    EXPECT_TRUE(model.HealSelection());
+    const std::vector<std::pair<GObject*, GObject*>> expected = {{a, b}, {a, nullptr}, {b, nullptr}};
+    EXPECT_EQ(pairs, expected);
+    // Another container, made without a healer, is not reached by the first one's.
+    GKernova plain;
+    GObject* c = AddLine(plain, {0, 0, 0}, {10, 0, 0}, "c");
+    plain.Selection().SetSelected(c, 1, nullptr);
+    pairs.clear();
+    EXPECT_FALSE(plain.HealSelection());
+    EXPECT_TRUE(pairs.empty());
+}
+
 } // namespace
 
 namespace {

@@ -226,6 +226,8 @@ public:
 
 class EditingModel : public GKernova {
 public:
+    explicit EditingModel(std::shared_ptr<const GKernovaServices> services = nullptr)
+        : GKernova(std::move(services)) {}
     int answer = 0;
     int EditObject(GObject* object) override {
         if ((answer & 1) != 0)
@@ -250,21 +252,21 @@ TEST(EditObjectById, TheDialogsOperatorChoiceReachesTheObjectThatStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EditingModel model;
+        GObject* chosenFor = nullptr;
+        int chosenBits = 0;
+        auto services = std::make_shared<GKernovaServices>();
+        services->SetOperatorDisplayChoice([&](GObject& target, int bits) {
+            chosenFor = &target;
+            chosenBits = bits;
+        });
+        EditingModel model(services);
         model.BeginChange();
         GObject* object = model.AddObject(std::make_unique<FakeOperator>(P(1, 2), "op"));
         object->SetOn(false);
         const uint64_t id = object->GetId();
         const uint32_t undos = model.UndoCount();
-        GObject* chosenFor = nullptr;
-        int chosenBits = 0;
-        gOperatorDisplayChoice = [&](GObject& target, int bits) {
-            chosenFor = &target;
-            chosenBits = bits;
-        };
         model.answer = c.answer;
         EXPECT_EQ(model.EditObjectById(id), c.answer);
-        gOperatorDisplayChoice = nullptr;
         GObject* now = model.FindObjectById(id);
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(now->Name() == "edited", c.replaced);
@@ -273,6 +275,18 @@ TEST(EditObjectById, TheDialogsOperatorChoiceReachesTheObjectThatStays) {
         EXPECT_EQ(chosenBits, c.choiceBits);
         EXPECT_EQ(chosenFor, c.choiceBits != 0 ? now : nullptr);
     }
+}
+
+// A container made without the operators' hook still applies what it can of the dialog: the
+// operator is switched on, and nothing else happens.
+TEST(EditObjectById, WithoutTheOperatorsHookTheChoiceIsLeftOut) {
+    EditingModel model;
+    model.BeginChange();
+    GObject* object = model.AddObject(std::make_unique<FakeOperator>(P(1, 2), "op"));
+    object->SetOn(false);
+    model.answer = 2 | 16;
+    EXPECT_EQ(model.EditObjectById(object->GetId()), 2 | 16);
+    EXPECT_TRUE(object->IsOn());
 }
 
 } // namespace
