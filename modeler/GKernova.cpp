@@ -91,6 +91,7 @@ GKernova::~GKernova() {
 
 void GKernova::Reset() {
     ResetInputState();
+    pickIndex_.Clear(); // the model is replaced
     pickOptions_ |= 1;
     templateHit_ = PickHit{};
     templateHit_.container = this;
@@ -228,7 +229,6 @@ void GKernova::ResetInputState() {
     RestoreHoverModes();
     hitList_.clear();
     hoveredId_ = 0;
-    pickIndex_.Clear();
 }
 
 void GKernova::ForgetToolObjects() {
@@ -244,7 +244,6 @@ void GKernova::ClearSelection() {
 }
 
 void GKernova::RecordStep() {
-    pickIndex_.Clear();
     store_->RecordChange();
 }
 
@@ -268,6 +267,8 @@ void GKernova::SetModified(bool modified) {
 
 template <class Step> void GKernova::StepHistory(Step step) {
     ResetInputState();
+    // The step replaces the live model: every list the index knows goes.
+    pickIndex_.Clear();
     DeleteGuides();
     const RememberedIds ids = RememberIds();
     const bool baseWasActive = ids.activePlane != 0 && ids.activePlane == ids.basePlane;
@@ -478,8 +479,7 @@ void GKernova::DeleteEmptyGroups() {
 void GKernova::ForgetObject(const GObject* object) {
     if (!object)
         return;
-    // The index holds every child of the large lists; it is rebuilt on the next pick.
-    pickIndex_.Clear();
+    pickIndex_.Forget(*object);
     std::erase_if(hoverModes_, [object](GObject* hovered) { return GObjectIsInSubtree(hovered, object); });
     const auto inside = [object](const GObject* o) { return o && GObjectIsInSubtree(o, object); };
     const bool hitLeaves = std::any_of(hitList_.begin(), hitList_.end(), [&](const PickHit& hit) {
@@ -602,7 +602,6 @@ GObject* GKernova::FindObjectById(uint64_t id) const {
 // ---- Model-wide services ---------------------------------------------------------------------
 
 GBox2 GKernova::ModelBox() {
-    pickIndex_.Clear(); // the cached boxes are computed anew
     GRoot* root = LiveRoot();
     if (!device_ || !root)
         return GBox2{};
@@ -687,7 +686,6 @@ void GKernova::DrawImages() {
 // ---- Regeneration -------------------------------------------------------------------------------
 
 void GKernova::RegenerateAll() {
-    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if ((flags_ & kAutoRegenerate) == 0 || !root)
         return;
@@ -699,7 +697,6 @@ void GKernova::RegenerateAll() {
 }
 
 void GKernova::InvalidateAll() {
-    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if (!root)
         return;
