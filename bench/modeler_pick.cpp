@@ -1,7 +1,7 @@
 // Picking with the full snap cascade on every mouse move: a model of 100,000 lines and arcs (a
 // 300 x 300 grid of pieces, an arc in every ninth), the cursor in the middle. One call per
-// mouse event at 500 Hz leaves 2 ms. On the same model, a rubber band round everything
-// selects all 100,000 objects; under 20 ms keeps the release of the mouse button prompt.
+// mouse event at 500 Hz leaves 2 ms, also for the first move after an edit. On the same model, a rubber band
+// round everything selects all 100,000 objects; under 20 ms keeps the release of the mouse button prompt.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,7 +84,7 @@ void BM_PickAtMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_PickAtMiddle)->Unit(benchmark::kMicrosecond);
 
-// The first move after a change of the model: the index of the plane is built again.
+// The first move after a change that touched no object: the spatial index of the plane stands.
 void BM_PickAtMiddleAfterChange(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
@@ -95,6 +95,29 @@ void BM_PickAtMiddleAfterChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickAtMiddleAfterChange)->Unit(benchmark::kMillisecond);
+
+// The first move after one object near the cursor was moved (the move, its change step and the
+// box pass that follows a drag): the index follows the one object instead of being built
+// again. The move and the box pass, which walks the whole model, are outside the timing; the
+// snapshot of an undo step is left out, so that the loop does not fill the undo store with
+// copies of the whole model.
+void BM_PickAtMiddleAfterMove(benchmark::State& state) {
+    PickModel& pick = Model();
+    CheckModel(state, pick);
+    GObject* moved = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
+    double shift = 0.5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moved->Move({0.0, shift, 0.0});
+        pick.model.SetModified(true);
+        pick.model.ModelBox();
+        shift = -shift;
+        state.ResumeTiming();
+        const PickHit* head = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5);
+        benchmark::DoNotOptimize(head);
+    }
+}
+BENCHMARK(BM_PickAtMiddleAfterMove)->Unit(benchmark::kMillisecond);
 
 // A rubber band round the whole model selects every object; the selection is emptied again
 // outside the timing.

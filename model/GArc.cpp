@@ -32,6 +32,7 @@ void GArc::SetDefaultName() {
 }
 
 GBox2 GArc::StoreBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
     centreBox = box;
     return centreBox;
 }
@@ -39,6 +40,7 @@ GBox2 GArc::StoreBox(const GBox2& box) {
 GBox2 GArc::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
+    const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
     const GBox2 box = SampledBoxIn(frame);
     // SampledBoxIn has stored the box as the centre box (StoreBox).
     GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));

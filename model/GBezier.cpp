@@ -174,6 +174,7 @@ void GBezier::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- Boxes ---------------------------------------------------------------------------------
 
 GBox2 GBezier::StoreBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
     controlBox = box;
     return controlBox;
 }
@@ -181,6 +182,7 @@ GBox2 GBezier::StoreBox(const GBox2& box) {
 GBox2 GBezier::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
+    const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
     const GeoSeg mapped = segment.TransformedCopy(frame);
     std::array<GeoVec3, 4> p{};
     GBezierGetControlPoints(mapped, p);
@@ -286,7 +288,7 @@ GObject* GBezier::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
 void GBezier::SelectInRect(SelectionBox& box) {
     if (!PrepareWindowSelection())
         return;
-    const GeoSeg mapped = segment.TransformedCopy(GetFrame());
+    const GeoSeg mapped = segment.TransformedCopy(box.FrameOf(*this));
     std::array<GeoVec3, 4> p{};
     GBezierGetControlPoints(mapped, p);
     const GeoVec3 handles[6] = {mapped.StartPoint(), mapped.EndPoint(), p[0], p[1], p[2], p[3]};

@@ -133,6 +133,7 @@ void GEllipse::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- Boxes and filter ----------------------------------------------------------------------
 
 GBox2 GEllipse::StoreBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
     centreBox = box;
     return centreBox;
 }
@@ -140,6 +141,7 @@ GBox2 GEllipse::StoreBox(const GBox2& box) {
 GBox2 GEllipse::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
+    const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
     const GBox2 box = SampledBoxIn(frame);
     // SampledBoxIn has stored the box as the centre box (StoreBox).
     GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));

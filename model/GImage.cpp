@@ -383,7 +383,7 @@ GObject* GImage::Pick(const GeoGrd& pickLine, double, PickHit& record) {
 void GImage::SelectInRect(SelectionBox& box) {
     if (!GObjectPassesSelectionTests(this) || box.window.IsEmpty())
         return;
-    const GeoAxes frame = GetFrame();
+    const GeoAxes& frame = box.FrameOf(*this);
     for (int i = 0; i < 4; ++i)
         if (!box.ContainsPoint(GeoVec3ToGlobal(handles_[static_cast<size_t>(i)], frame)))
             return;

@@ -28,6 +28,13 @@ void TellRootOfDeparture(const GList& list, GObject* leaving) {
         root->ForgetDeparting(leaving);
 }
 
+// The children of the list changed places as a whole.
+void TellRearranged(const GList& list) {
+    if (const GRoot* root = list.TopRoot())
+        if (GModelContainer* container = root->Container())
+            container->ListRearranged(list);
+}
+
 } // namespace
 
 GList::GList(std::string_view name, bool expanded) : GObject(name) {
@@ -96,6 +103,7 @@ void GList::LinkAfter(GObject* object, GObject* reference) {
         reference->next_ = object;
     else
         first_ = object;
+    GObjectTellListChildChanged(*this, *object);
 }
 
 void GList::PlaceAfter(GObject* object, GObject* reference) {
@@ -217,9 +225,12 @@ void GList::SwapChildren(GList& other) {
         root->ResetImageIndex();
     if (GRoot* root = other.TopRoot())
         root->ResetImageIndex();
+    TellRearranged(*this);
+    TellRearranged(other);
 }
 
 void GList::InvalidateBox() {
+    const GCachedBoxWatch watch(*this);
     childrenBox_.xmin = -kOpenBoxHalfSize;
     childrenBox_.xmax = kOpenBoxHalfSize;
     childrenBox_.ymin = -kOpenBoxHalfSize;
@@ -233,6 +244,7 @@ void GList::ReverseChildOrder() {
         std::swap(child->previous_, child->next_);
     std::swap(first_, last_);
     MarkChanged();
+    TellRearranged(*this);
 }
 
 bool GList::IsChild(const GObject* object) const {
@@ -537,6 +549,7 @@ const GPen& GList::GetDefaultPen() const {
 // ---- Boxes, regeneration and view state -------------------------------------------------
 
 GBox2 GList::GetBoxIn(const GeoAxes& frame) {
+    const GCachedBoxWatch watch(*this);
     if (!IsDisplayed()) {
         childrenBox_.SetEmpty();
         return GBox2{};
@@ -783,6 +796,7 @@ int GList::GetCheckState(uint32_t mask) {
 }
 
 GBox2 GList::StoreBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
     childrenBox_ = box;
     return childrenBox_;
 }

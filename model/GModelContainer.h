@@ -37,6 +37,17 @@ public:
     // container's current object, open group, base plane or active plane, that pointer is
     // cleared so that nothing dangles.
     virtual void ForgetObject(const GObject* object) = 0;
+    // Called after the object was linked into the list as a child (inserted, moved in, put in
+    // another's place), and after the box a child of a list gives (GetCachedBox) changed.
+    // Departures are told through ForgetObject. A container that keeps a spatial index of the
+    // list follows the change.
+    virtual void ListChildChanged(const GList& list, GObject& child) {
+        (void)list;
+        (void)child;
+    }
+    // Called after the list's children were exchanged with another list's or reordered as a
+    // whole.
+    virtual void ListRearranged(const GList& list) { (void)list; }
     // The kind of the running interactive transform; the automatic guides are skipped while
     // the user rotates.
     virtual GDragMode TransformKind() const = 0;

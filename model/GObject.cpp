@@ -2,6 +2,7 @@
 // state, switching, selection, transforms of the reference positions, and the tree walks.
 #include "model/GObject.h"
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -588,6 +589,21 @@ GBox2 GObject::StoreBox(const GBox2&) {
     return cachedBox_;
 }
 
+void GObject::SetCachedBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
+    cachedBox_ = box;
+}
+
+GCachedBoxWatch::~GCachedBoxWatch() {
+    if (!object_.Parent())
+        return;
+    const GBox2 after = object_.GetCachedBox();
+    // Bit for bit: a box of NaNs counts as changed only when its bits did.
+    if (std::memcmp(&before_, &after, sizeof(GBox2)) != 0)
+        if (const auto* list = dynamic_cast<const GList*>(object_.Parent()))
+            GObjectTellListChildChanged(*list, object_);
+}
+
 void GObject::SetSelectionMark(uint32_t bits) {
     selectionMark_ = bits & SelectableMask();
 }
@@ -859,6 +875,16 @@ GModelContainer* GObjectKernova(const GObject* object) {
         return nullptr;
     const GRoot* root = object->TopRoot();
     return root ? root->Container() : nullptr;
+}
+
+void GObjectTellListChildChanged(const GList& list, GObject& child) {
+    // Found by the root's role, without a run-time cast: every child linked into any list comes
+    // here, the many thousand entries of a large selection included.
+    const GObject* top = list.Top();
+    if (!top->HasRole(GObjectRole::Root))
+        return;
+    if (GModelContainer* container = static_cast<const GRoot*>(top)->Container())
+        container->ListChildChanged(list, child);
 }
 
 GObject* GObjectContainingPlane(const GObject* object) {

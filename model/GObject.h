@@ -128,6 +128,7 @@ enum class GObjectRole : uint32_t {
     MachiningSet = 1u << 10, // the machining sets (GCNCSet and its classes)
     Gear = 1u << 11,         // gears, racks and the other toothed forms
     ParkPosition = 1u << 12, // the park position, the one object that owns the ids 4096 and 4097
+    Root = 1u << 13,         // the root of a model, bound to its container
 };
 
 // ---- Ids -----------------------------------------------------------------------------------
@@ -504,6 +505,23 @@ private:
 bool GObjectIsInSubtree(const GObject* object, const GObject* subtreeTop);
 // The model container of the root at the top, null when the object is in no model.
 GModelContainer* GObjectKernova(const GObject* object);
+// Tells the model container of the tree that the child of the list was linked in or gives
+// another box (GModelContainer::ListChildChanged).
+void GObjectTellListChildChanged(const GList& list, GObject& child);
+
+// Watches the box an object gives (GetCachedBox) while a box is computed or stored, and tells
+// the model container when the watch ends with another box than it began with.
+class GCachedBoxWatch {
+public:
+    explicit GCachedBoxWatch(GObject& object) : object_(object), before_(object.GetCachedBox()) {}
+    ~GCachedBoxWatch();
+    GCachedBoxWatch(const GCachedBoxWatch&) = delete;
+    GCachedBoxWatch& operator=(const GCachedBoxWatch&) = delete;
+
+private:
+    GObject& object_;
+    GBox2 before_;
+};
 // The nearest plane among the ancestors, null when none.
 GObject* GObjectContainingPlane(const GObject* object);
 // The object and every ancestor below the plane are displayed and pickable.

@@ -170,6 +170,6 @@ GObject* GPoint::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record)
 void GPoint::SelectInRect(SelectionBox& box) {
     if (!GObjectPassesSelectionTests(this))
         return;
-    if (box.ContainsPoint(GeoVec3ToGlobal(point, GetFrame())))
+    if (box.ContainsPoint(GeoVec3ToGlobal(point, box.FrameOf(*this))))
         box.Apply(this, 0xFFFFFFFFu, box.mode);
 }

@@ -234,7 +234,7 @@ void GPointlist::SelectInRect(SelectionBox& box) {
     if (!GObjectIsShownAndDrawable(this) || !IsDisplayed() || HasFlag(GOF_FOREIGN_PLANE) ||
         !box.Overlaps(GetCachedBox()))
         return;
-    const GeoAxes frame = GetFrame();
+    const GeoAxes& frame = box.FrameOf(*this);
     bool all = true;
     bool some = false;
     for (int i = 0; i < PointCount(); ++i) {

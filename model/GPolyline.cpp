@@ -289,7 +289,7 @@ void GPolyline::SelectInRect(SelectionBox& box) {
         return;
     if (!box.Overlaps(GetCachedBox()))
         return;
-    const GeoAxes frame = GetFrame();
+    const GeoAxes& frame = box.FrameOf(*this);
     const std::vector<GeoVec3> vertices = GetVertices();
     bool all = !vertices.empty();
     bool some = false;

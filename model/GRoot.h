@@ -15,6 +15,7 @@ public:
     // A copy of the whole model (same ids and names); the current object is found again by id
     // in the copy. The image index of the copy is empty until it is rebuilt.
     std::unique_ptr<GObject> Clone() const override;
+    uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Root); }
     // Passes the window to each child; the root itself is never selected.
     void SelectInRect(SelectionBox& box) override;
 

@@ -312,7 +312,7 @@ bool GSegment::PrepareWindowSelection() {
 
 GSegment::EndsInWindow GSegment::EndPointsIn(const SelectionBox& box) const {
     // Only the ends are tested: mapping them alone spares a copy of the curve per object.
-    const GeoAxes frame = GetFrame();
+    const GeoAxes& frame = box.FrameOf(*this);
     return {box.ContainsPoint(GeoVec3ToGlobal(segment.StartPoint(), frame)),
             box.ContainsPoint(GeoVec3ToGlobal(segment.EndPoint(), frame))};
 }

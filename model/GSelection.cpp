@@ -2,6 +2,79 @@
 #include "model/GSelection.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QUILLMAR_POISON(memory, size) ASAN_POISON_MEMORY_REGION(memory, size)
+#define QUILLMAR_UNPOISON(memory, size) ASAN_UNPOISON_MEMORY_REGION(memory, size)
+#else
+#define QUILLMAR_POISON(memory, size) ((void)(memory), (void)(size))
+#define QUILLMAR_UNPOISON(memory, size) ((void)(memory), (void)(size))
+#endif
+
+namespace {
+
+// Blocks of the size of an entry, carved from chunks that live as long as the program. A freed
+// block is poisoned under the address sanitizer, so a use after free is still reported.
+class EntryPool {
+public:
+    void* Take() {
+        if (free_.empty())
+            Grow();
+        void* block = free_.back();
+        free_.pop_back();
+        QUILLMAR_UNPOISON(block, kBlockSize);
+        return block;
+    }
+    void Give(void* block) {
+        QUILLMAR_POISON(block, kBlockSize);
+        free_.push_back(block);
+    }
+
+private:
+    static constexpr std::size_t kBlockSize =
+        (sizeof(GSelection) + alignof(GSelection) - 1) / alignof(GSelection) * alignof(GSelection);
+    static constexpr std::size_t kBlocksPerChunk = 1024;
+
+    void Grow() {
+        auto chunk = std::make_unique<std::byte[]>(kBlockSize * kBlocksPerChunk);
+        for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+            void* block = chunk.get() + i * kBlockSize;
+            QUILLMAR_POISON(block, kBlockSize);
+            free_.push_back(block);
+        }
+        chunks_.push_back(std::move(chunk));
+    }
+
+    std::vector<void*> free_;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+};
+
+// Never destroyed: entries of objects that live until the program ends (a static container)
+// give their blocks back after every static destructor has run.
+EntryPool& Pool() {
+    static EntryPool& pool = *new EntryPool;
+    return pool;
+}
+
+} // namespace
+
+void* GSelection::operator new(std::size_t size) {
+    // A class derived from the entry is larger than a block and takes the general heap.
+    return size == sizeof(GSelection) ? Pool().Take() : ::operator new(size);
+}
+
+void GSelection::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory)
+        return;
+    if (size == sizeof(GSelection))
+        Pool().Give(memory);
+    else
+        ::operator delete(memory, size);
+}
 
 GSelection::GSelection(GObject* object)
     : GObject({}), target_(object), targetId_(object ? object->GetId() : 0) {
@@ -108,6 +181,19 @@ bool SelectionBox::Overlaps(const GBox2& box) const {
 bool SelectionBox::ContainsPoint(const GeoVec3& point) const {
     return !window.IsEmpty() && point.x >= window.xmin && point.x <= window.xmax && point.y >= window.ymin &&
            point.y <= window.ymax;
+}
+
+const GeoAxes& SelectionBox::FrameOf(const GObject& object) const {
+    const GObject* parent = object.Parent();
+    if (!parent) {
+        static const GeoAxes identity = GeoAxesInitIdentity();
+        return identity;
+    }
+    if (parent != frameParent_) {
+        frame_ = parent->GetChildFrame();
+        frameParent_ = parent;
+    }
+    return frame_;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // modeler's selection builds on, and the rubber-band window context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,12 @@ public:
 
     GObject* Target() const { return target_; }
     uint64_t TargetId() const { return targetId_; }
+
+    // Entries come from a pool of their own: a window over many thousand objects makes an entry
+    // for each, and the memory that emptying the selection gives back would otherwise go back to
+    // the system and be faulted in again by the next window.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
 protected:
     GSelection(const GSelection& other);
@@ -95,4 +102,14 @@ struct SelectionBox {
     // Sets (1), clears (0) or toggles (-1) the bits of the object's selection mark and adds or
     // removes its entry so that exactly the marked objects have one.
     void Apply(GObject* object, uint32_t bits, int applyMode);
+    // The object's frame (GetFrame: its parent's child frame). The children of one list share
+    // it, so it is composed once per list: a window over many thousand objects of a plane would
+    // otherwise compose the plane's frame for every one of them. No frame changes while a window
+    // selects.
+    const GeoAxes& FrameOf(const GObject& object) const;
+
+    // FrameOf's last parent and its child frame (public only so that the window stays an
+    // aggregate).
+    mutable const GObject* frameParent_ = nullptr;
+    mutable GeoAxes frame_{};
 };

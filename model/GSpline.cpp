@@ -212,6 +212,7 @@ void GSpline::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- Boxes, guides and filter --------------------------------------------------------------
 
 GBox2 GSpline::StoreBox(const GBox2& box) {
+    const GCachedBoxWatch watch(*this);
     controlBox = box;
     return controlBox;
 }
@@ -219,6 +220,7 @@ GBox2 GSpline::StoreBox(const GBox2& box) {
 GBox2 GSpline::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
+    const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
     const GeoSeg mapped = segment.TransformedCopy(frame);
     std::vector<GeoVec3> flat(101);
     const int count = mapped.Polygonize(5, 100, flat.data(), 2.0);
@@ -438,7 +440,7 @@ void GSpline::SelectInRect(SelectionBox& box) {
         return;
     const EndsInWindow ends = EndPointsIn(box);
     uint32_t bits = (ends.start ? 1u : 0u) | (ends.end ? 2u : 0u);
-    const GeoAxes frame = GetFrame();
+    const GeoAxes& frame = box.FrameOf(*this);
     for (int i = 0; i < std::min(PointCount(), kSplineHandlePoints); ++i)
         if (box.ContainsPoint(GeoVec3ToGlobal(points[static_cast<size_t>(i)], frame)))
             bits |= 4u << i;

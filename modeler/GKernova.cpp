@@ -130,6 +130,7 @@ void GKernova::Reset() {
     // plane made below already takes its pen from it.
     drawStyle_ = gProgramOptions.style;
     ResetInputState();
+    pickIndex_.Clear(); // the model is replaced
     pickOptions_ |= 1;
     templateHit_ = PickHit{};
     templateHit_.container = this;
@@ -274,7 +275,6 @@ void GKernova::ResetInputState() {
     RestoreHoverModes();
     hitList_.clear();
     hoveredId_ = 0;
-    pickIndex_.Clear();
 }
 
 void GKernova::ForgetToolObjects() {
@@ -290,7 +290,6 @@ void GKernova::ClearSelection() {
 }
 
 void GKernova::RecordStep() {
-    pickIndex_.Clear();
     store_->RecordChange();
 }
 
@@ -314,6 +313,8 @@ void GKernova::SetModified(bool modified) {
 
 template <class Step> void GKernova::StepHistory(Step step) {
     ResetInputState();
+    // The step replaces the live model: every list the index knows goes.
+    pickIndex_.Clear();
     DeleteGuides();
     const RememberedIds ids = RememberIds();
     const bool baseWasActive = ids.activePlane != 0 && ids.activePlane == ids.basePlane;
@@ -527,8 +528,7 @@ void GKernova::DeleteEmptyGroups() {
 void GKernova::ForgetObject(const GObject* object) {
     if (!object)
         return;
-    // The index holds every child of the large lists; it is rebuilt on the next pick.
-    pickIndex_.Clear();
+    pickIndex_.Forget(*object);
     std::erase_if(hoverModes_, [object](GObject* hovered) { return GObjectIsInSubtree(hovered, object); });
     const auto inside = [object](const GObject* o) { return o && GObjectIsInSubtree(o, object); };
     const bool hitLeaves = std::any_of(hitList_.begin(), hitList_.end(), [&](const PickHit& hit) {
@@ -654,7 +654,6 @@ GObject* GKernova::FindObjectById(uint64_t id) const {
 // ---- Model-wide services ---------------------------------------------------------------------
 
 GBox2 GKernova::ModelBox() {
-    pickIndex_.Clear(); // the cached boxes are computed anew
     GRoot* root = LiveRoot();
     if (!device_ || !root)
         return GBox2{};
@@ -741,7 +740,6 @@ void GKernova::DrawImages() {
 
 void GKernova::RegenerateAll() {
     GKernovaActivation active(*this);
-    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if ((flags_ & kAutoRegenerate) == 0 || !root)
         return;
@@ -754,7 +752,6 @@ void GKernova::RegenerateAll() {
 
 void GKernova::InvalidateAll() {
     GKernovaActivation active(*this);
-    pickIndex_.Clear();
     GRoot* root = LiveRoot();
     if (!root)
         return;

@@ -665,6 +665,9 @@ public:
     bool IsToolRunning() const override { return (flags_ & kToolRunning) != 0; }
     void ComputeModelBox() override;
     bool PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) override;
+    // The pick index follows the changes of the lists it holds.
+    void ListChildChanged(const GList& list, GObject& child) override;
+    void ListRearranged(const GList& list) override;
 
     // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
     void SetPickSwitch(bool on) override;

@@ -68,7 +68,18 @@ void GKernova::SetInfoText(const std::string& text) {
 }
 
 bool GKernova::PickCandidates(const GList& list, const GBox2& pickBox, std::vector<GObject*>& candidates) {
+    // Only the live model tells this container of its changes.
+    if (list.TopRoot() != LiveRoot())
+        return false;
     return pickIndex_.Candidates(list, pickBox, candidates);
+}
+
+void GKernova::ListChildChanged(const GList& list, GObject& child) {
+    pickIndex_.ChildChanged(list, child);
+}
+
+void GKernova::ListRearranged(const GList& list) {
+    pickIndex_.Drop(list);
 }
 
 SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) {
