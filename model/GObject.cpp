@@ -590,8 +590,11 @@ GBox2 GObject::StoreBox(const GBox2&) {
 }
 
 void GObject::SetCachedBox(const GBox2& box) {
+    if (SameBox(cachedBox_, box))
+        return;
     const GCachedBoxWatch watch(*this);
     cachedBox_ = box;
+    MarkChanged();
 }
 
 GCachedBoxWatch::~GCachedBoxWatch() {
@@ -774,13 +777,6 @@ void GObject::StoreLayer(int layer) {
     if (layer_ == masked)
         return;
     layer_ = masked;
-    MarkChanged();
-}
-
-void GObject::SetCachedBox(const GBox2& box) {
-    if (SameBox(cachedBox_, box))
-        return;
-    cachedBox_ = box;
     MarkChanged();
 }
 
