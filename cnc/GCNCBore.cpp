@@ -71,8 +71,9 @@ size_t ScanForNearest(const CNCPointIndex& index, const GeoVec3& current, const 
 // the full scan's answer when it starts as the full scan does: at the hole in slot `first`, or
 // at a hole that the full scan takes over whatever farther hole led it, which any hole nearer
 // than R - Fine() is. Otherwise R grows; with every hole left inside, the scan is the full one.
-size_t NearestInScanOrder(const CNCPointIndex& index, const GeoVec3& current, const std::vector<size_t>& holeAt,
-                          const std::vector<size_t>& slotOf, size_t first, std::vector<size_t>& near) {
+size_t NearestInScanOrder(const CNCPointIndex& index, const GeoVec3& current,
+                          const std::vector<size_t>& holeAt, const std::vector<size_t>& slotOf, size_t first,
+                          std::vector<size_t>& near) {
     // A distance that is not a number compares with nothing: a hole in slot `first` so far
     // keeps its place, and without a nearest hole the scan runs as it stands.
     if (std::isnan(GeoVec3Distance(current, index.Point(holeAt[first]))))
@@ -91,7 +92,8 @@ size_t NearestInScanOrder(const CNCPointIndex& index, const GeoVec3& current, co
         std::sort(near.begin(), near.end(), [&](size_t a, size_t b) { return slotOf[a] < slotOf[b]; });
         const size_t start = near.front();
         const bool complete = near.size() == index.RemainingCount();
-        if (complete || slotOf[start] == first || GeoVec3Distance(current, index.Point(start)) < reach - Fine())
+        if (complete || slotOf[start] == first ||
+            GeoVec3Distance(current, index.Point(start)) < reach - Fine())
             return ScanForNearest(index, current, near);
         margin = 4.0 * margin + Fine();
     }
