@@ -9,6 +9,11 @@ namespace {
 
 constexpr std::array kTable = {
     AppString{AppStringId::ProcessRelay, "Prozessrelais", "Process Relay"},
+    AppString{
+        AppStringId::AssignLinkQuestion,
+        "Das Objekt ist bereits einer Bearbeitung zugeordnet.\nSoll der Bearbeitung ein Link zugeordnet "
+        "werden?\n  ->",
+        "Object is already assigned to a CNC operation.\nAssign a link to object?\n  ->"},
     AppString{AppStringId::InstallPathNotSet, "Der Installationspfad von Quillmar ist nicht gesetzt!",
               "The Quillmar installation Path is not set!!"},
     AppString{AppStringId::FilesNotWritten, "Folgende Dateien konnten nicht gespeichert werden:\n\t",
@@ -24,6 +29,19 @@ constexpr std::array kTable = {
               "\"%s\" is not a valid number. The field keeps its value %s."},
     AppString{AppStringId::FieldNeedsValue, "Dieses Feld braucht einen Wert. Es behält seinen Wert %s.",
               "This field needs a value. It keeps its value %s."},
+    AppString{AppStringId::ReadProblems, "Beim Lesen der Datei gab es Probleme:\n",
+              "There were problems reading the file:\n"},
+    AppString{AppStringId::SelectObjectsFirst, "Bitte vorher Objekte selektieren!",
+              "Please select objects before operation!"},
+    AppString{AppStringId::AirfoilMissing, "Aeroprofil wurde nicht gefunden!", "Airfoil does not exist!"},
+    AppString{AppStringId::InvalidParameter, "Ungültiger Parameter: ", "Invalid Parameter:"},
+    AppString{AppStringId::IdenticalOperand, "Identischer Operand: ", "Identical Operand: "},
+    AppString{AppStringId::AlreadyAssigned, "Das Objekt ist bereits einer Bearbeitung zugeordnet: ",
+              "Object is already assigned to a CNC operation: "},
+    AppString{AppStringId::LeadAlreadyDefined,
+              "Die Kontur hat bereits eine Anfahrposition: ", "Path has already a lead defined: "},
+    AppString{AppStringId::NotAssigned, "Die Kontur ist keiner Bearbeitung zugeordnet: ",
+              "Object is not assigned to any CNC operation: "},
 };
 
 static_assert(

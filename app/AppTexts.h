@@ -8,7 +8,8 @@
 
 // String ids; the numbers are the ids the message log records.
 enum class AppStringId : int32_t {
-    ProcessRelay = 147, // an unnamed process relay, its number follows
+    ProcessRelay = 147,       // an unnamed process relay, its number follows
+    AssignLinkQuestion = 840, // the model's text follows
     InstallPathNotSet = 8775,
     FilesNotWritten = 8781,   // followed by one line per file: its full path and its kind text
     KindConfiguration = 8782, // kind texts: a tab, the kind in brackets, a line break
@@ -17,6 +18,14 @@ enum class AppStringId : int32_t {
     KindMachineList = 8785,
     FieldNotANumber = 8794, // a refused field entry: the text as typed, the value the field keeps
     FieldNeedsValue = 8795, // an empty required field: the value it keeps
+    ReadProblems = 8796,    // followed by the problems of a document read, one a line
+    SelectObjectsFirst = 8800,
+    AirfoilMissing = 8801,   // the model's text follows
+    InvalidParameter = 8802, // the model's text follows
+    IdenticalOperand = 8803, // the model's text follows
+    AlreadyAssigned = 8850,
+    LeadAlreadyDefined = 8851,
+    NotAssigned = 8852,
 };
 
 struct AppString {

@@ -12,6 +12,7 @@
 #include "app/AppTexts.h"
 #include "app/StaticTables.h"
 #include "app/UiLanguage.h"
+#include "app/document/QuillmarDoc.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 
@@ -63,6 +64,18 @@ bool QuillmarApp::Start() {
     return true;
 }
 
+bool QuillmarApp::OpenDocument(const std::string& path) {
+    auto document = std::make_unique<QuillmarDoc>(messages_);
+    document->titleChanged = [this](const std::string& title) {
+        if (mainWindow_)
+            mainWindow_->setWindowTitle(QString::fromStdString(title));
+    };
+    if (!document->OnOpenDocument(path))
+        return false;
+    documents_.push_back(std::move(document));
+    return true;
+}
+
 void QuillmarApp::RequestQuit() {
     quitRequested_ = true;
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -81,5 +94,6 @@ void QuillmarApp::Exit() {
     // No document releases its autosave file yet; files left by an earlier run stay for recovery.
     if (started_)
         ReleaseAutoSaveFolder(autoSaveFolder, {});
+    documents_.clear();
     mainWindow_.reset();
 }

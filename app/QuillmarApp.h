@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SettingsFiles.h"
 
 class MessageService;
+class QuillmarDoc;
 class QMainWindow;
 
 // The user-interface level: 0 Basic, 1 Professional, 2 Lite; any other value behaves as Basic.
@@ -48,6 +50,12 @@ public:
 
     QMainWindow* MainWindow() const { return mainWindow_.get(); }
 
+    // Opens the native document at `path` (a file named on the command line) as a new document
+    // whose title the main window shows; false, and no new document, when it could not be read.
+    // Until the drawing view exists the stand-in window shows the title only.
+    bool OpenDocument(const std::string& path);
+    const std::vector<std::unique_ptr<QuillmarDoc>>& Documents() const { return documents_; }
+
     std::string installPath;    // empty when not set
     std::string userDataFolder; // "<documents>/Quillmar"
     std::string autoSaveFolder; // "<user data>/AutoSave/"
@@ -60,6 +68,7 @@ private:
     MessageService& messages_;
     SettingsLoad load_;
     std::unique_ptr<QMainWindow> mainWindow_;
+    std::vector<std::unique_ptr<QuillmarDoc>> documents_;
     bool started_ = false;
     bool quitRequested_ = false;
 };

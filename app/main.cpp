@@ -32,7 +32,12 @@ int main(int argc, char* argv[]) {
         app.RequestQuit();
     });
 
-    const int code = app.Start() && !app.IsQuitRequested() ? application.exec() : 0;
+    // The first argument that Qt left is a native document to open; the stand-in window shows its
+    // title until the drawing view exists.
+    const bool started = app.Start();
+    if (const QStringList arguments = QCoreApplication::arguments(); started && arguments.size() > 1)
+        app.OpenDocument(arguments.at(1).toStdString());
+    const int code = started && !app.IsQuitRequested() ? application.exec() : 0;
     app.Exit();
     return code;
 }

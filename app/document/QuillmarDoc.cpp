@@ -1,0 +1,223 @@
+// The document's hooks for the model (messages, prompts, refresh), its title and the native read.
+#include "app/document/QuillmarDoc.h"
+
+#include <array>
+#include <cstdio>
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "app/AppTexts.h"
+#include "model/TextEncoding.h"
+#include "platform/MessageService.h"
+#include "shapes/ShapesRecords.h"
+
+namespace {
+
+// The wait cursor for the length of a scope; nothing without a running Qt application (the
+// document also runs in plain tests).
+class WaitCursor {
+public:
+    WaitCursor() : shown_(QGuiApplication::instance() != nullptr) {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+struct ErrorMessage {
+    AppStringId id;
+    bool appendsText; // the model's text follows the message
+};
+
+// By the modeler's error code 0 to 6.
+constexpr std::array kErrorMessages = {
+    ErrorMessage{AppStringId::InvalidParameter, true},
+    ErrorMessage{AppStringId::SelectObjectsFirst, false},
+    ErrorMessage{AppStringId::AirfoilMissing, true},
+    ErrorMessage{AppStringId::IdenticalOperand, true},
+    ErrorMessage{AppStringId::NotAssigned, false},
+    ErrorMessage{AppStringId::AlreadyAssigned, false},
+    ErrorMessage{AppStringId::LeadAlreadyDefined, false},
+};
+
+constexpr int kAssignLinkQuestion = 5;
+const std::string kNativeExtension = ".riro";
+
+// The file name part of a path: everything after its last '/'.
+std::string::size_type FileNameStart(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// Where the extension of the path's file name starts (its last '.'), npos without one.
+std::string::size_type ExtensionStart(const std::string& path) {
+    const std::string::size_type dot = path.rfind('.');
+    return dot == std::string::npos || dot < FileNameStart(path) ? std::string::npos : dot;
+}
+
+} // namespace
+
+int ValuePromptFieldCount(const ToolValues& values) {
+    int count = 0;
+    while (count < ToolValues::kFieldCount && !values.label[static_cast<size_t>(count)].empty())
+        ++count;
+    return count;
+}
+
+void ReplaceExtension(std::string& path, const std::string& extension) {
+    const std::string::size_type dot = ExtensionStart(path);
+    if (dot != std::string::npos && path.compare(dot, std::string::npos, extension) == 0)
+        return;
+    if (dot != std::string::npos)
+        path = path.substr(0, dot) + "(" + path.substr(dot + 1) + ")";
+    path += extension;
+}
+
+std::string StripModifiedMark(const std::string& text) {
+    return !text.empty() && text.front() == '*' ? text.substr(1) : text;
+}
+
+QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
+    : GCNCKernova(services ? std::move(services) : ShapesServices()), messages_(messages) {}
+
+QuillmarDoc::~QuillmarDoc() = default;
+
+// ---- The model's user-interface hooks ----------------------------------------------------------
+
+bool QuillmarDoc::AskQuestion(int code, const std::string& text) {
+    if (code != kAssignLinkQuestion)
+        return false;
+    GKernovaActivation active(*this);
+    const AppStringId id = AppStringId::AssignLinkQuestion;
+    return messages_.Show(static_cast<int32_t>(id), std::string(AppText(id)) + EnsureUtf8(text),
+                          MessageButtons::OkCancel, MessageIcon::Question) == MessageAnswer::Ok;
+}
+
+void QuillmarDoc::ReportError(int code, const std::string& text) {
+    if (code < 0 || code >= static_cast<int>(kErrorMessages.size()))
+        return;
+    GKernovaActivation active(*this);
+    const ErrorMessage& message = kErrorMessages[static_cast<size_t>(code)];
+    std::string shown(AppText(message.id));
+    if (message.appendsText)
+        shown += EnsureUtf8(text);
+    messages_.Show(static_cast<int32_t>(message.id), shown, MessageButtons::Ok, MessageIcon::Warning);
+}
+
+void QuillmarDoc::ShowStatusText(const std::string& text) {
+    if (statusText)
+        statusText(EnsureUtf8(text));
+}
+
+void QuillmarDoc::Refresh(RefreshKind, int64_t) {
+    GKernovaActivation active(*this);
+    const WaitCursor wait;
+    // The whole drawing is painted again from the back buffer; the tree and the tool palette
+    // (with the select and plane buttons that the kinds press) join when they exist.
+    if (drawingView_)
+        drawingView_->update();
+    UpdateModifiedMark();
+}
+
+bool QuillmarDoc::PromptValues(ToolValues& values) {
+    const int fieldCount = ValuePromptFieldCount(values);
+    if (!drawingView_ || !prompts_ || fieldCount == 0)
+        return false;
+    GKernovaActivation active(*this);
+    ToolValues edited = values;
+    if (!prompts_->PromptValues(edited, fieldCount))
+        return false;
+    values.CopyFrom(edited);
+    return true;
+}
+
+bool QuillmarDoc::PromptPoint(GeoVec3& point) {
+    if (!drawingView_ || !prompts_)
+        return false;
+    GKernovaActivation active(*this);
+    GeoVec3 edited = point;
+    if (!prompts_->PromptPoint(edited))
+        return false;
+    point = GeoVec3{edited.x, edited.y, 0.0};
+    return true;
+}
+
+int QuillmarDoc::ChooseCandidate(const std::vector<std::string>& names) {
+    if (!drawingView_ || !prompts_)
+        return -1;
+    GKernovaActivation active(*this);
+    const int chosen = prompts_->ChooseCandidate(names);
+    return chosen >= 0 && chosen < static_cast<int>(names.size()) ? chosen : -1;
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+bool QuillmarDoc::OnOpenDocument(const std::string& path) {
+    GKernovaActivation active(*this);
+    StartSelectTool(1);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+    if (!file)
+        return false;
+    const WaitCursor wait;
+    const GDocumentRead read = ReadDocument(file.get(), path.substr(FileNameStart(path)));
+    if (const std::vector<std::string> problems = read.Problems(); !problems.empty()) {
+        std::string text(AppText(AppStringId::ReadProblems));
+        for (const std::string& problem : problems)
+            text += problem + "\n";
+        messages_.Show(static_cast<int32_t>(AppStringId::ReadProblems), text, MessageButtons::Ok,
+                       MessageIcon::Warning);
+    }
+    // A read that took nothing left the drawing as it was; it must not take the file's name.
+    if (!read.read)
+        return false;
+    modelPath_ = path;
+    FinishLoad(path);
+    return true;
+}
+
+void QuillmarDoc::FinishLoad(const std::string& path) {
+    GKernovaActivation active(*this);
+    pathName_ = path;
+    // Marked saved before the title is built: a load that changed the model on its way (an
+    // import) must not keep the "*" that a refresh in between would give it.
+    SetModified(false);
+    UpdateTitleFromPath();
+    Refresh(RefreshKind::Select, 0);
+}
+
+// ---- Title ------------------------------------------------------------------------------------
+
+void QuillmarDoc::SetTitle(const std::string& text) {
+    std::string name = text.substr(FileNameStart(text));
+    const std::string::size_type dot = ExtensionStart(name);
+    if (dot != std::string::npos && name.compare(dot, std::string::npos, kNativeExtension) == 0)
+        name.erase(dot);
+    SetTitleText(std::move(name));
+}
+
+void QuillmarDoc::UpdateTitleFromPath() {
+    std::string name = pathName_.empty() ? GetPlainTitle() : pathName_;
+    ReplaceExtension(name, kNativeExtension);
+    SetTitle(name);
+    UpdateModifiedMark();
+}
+
+void QuillmarDoc::UpdateModifiedMark() {
+    if (IsModified())
+        SetTitleText("*" + GetPlainTitle());
+}
+
+void QuillmarDoc::SetTitleText(std::string title) {
+    title_ = std::move(title);
+    if (titleChanged)
+        titleChanged(title_);
+}

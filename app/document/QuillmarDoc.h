@@ -1,0 +1,113 @@
+// The document: one open drawing, which is at the same time the CNC model container and what
+// the model reaches the user through (its messages, prompts and refresh), with its path, its
+// title and the native read of a file named for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+
+#include "cnc/GCNCKernova.h"
+
+class MessageService;
+class QWidget;
+
+// The prompts the document asks through; the dialogs implement them. Each answers as the user
+// did: true (or an index) on OK, false (or -1) when the user cancelled.
+class DocumentPrompts {
+public:
+    virtual ~DocumentPrompts() = default;
+    // Edits the copy of the tool's values in a dialog of `fieldCount` fields (1 to 4: the leading
+    // fields with a label); the document takes the copy back only on OK.
+    virtual bool PromptValues(ToolValues& values, int fieldCount) = 0;
+    // Edits the point's X and Y; on OK the document takes them with Z = 0.
+    virtual bool PromptPoint(GeoVec3& point) = 0;
+    // The index of the name the user chose, -1 for none.
+    virtual int ChooseCandidate(const std::vector<std::string>& names) = 0;
+};
+
+// The number of value fields a prompt shows: the leading run of non-empty labels, so a later
+// label is never shown when an earlier one is empty; 0 asks nothing.
+int ValuePromptFieldCount(const ToolValues& values);
+
+// Gives the path a new extension. A path whose extension (from the last '.' of its file name)
+// is exactly `extension` stays; otherwise the old extension, without its dot and in
+// parentheses, stays part of the name: part.dxf becomes part(dxf).riro, part.RIRO part(RIRO).riro,
+// part part.riro.
+void ReplaceExtension(std::string& path, const std::string& extension);
+// The text without one leading "*".
+std::string StripModifiedMark(const std::string& text);
+
+class QuillmarDoc : public GCNCKernova {
+public:
+    // A new empty drawing made with the program's records (the services given, else every record
+    // kind of the libraries below the application); messages are shown through `messages`.
+    explicit QuillmarDoc(MessageService& messages,
+                         std::shared_ptr<const GKernovaServices> services = nullptr);
+    ~QuillmarDoc() override;
+
+    // ---- The model's user-interface hooks ---------------------------------------------------
+    // Each takes the document's activation scope, so what it shows or asks reads this drawing's
+    // layers and style and leaves the container that was active before as it was.
+
+    // Code 5 asks (string 840 and the text, OK or Cancel): true on OK. Any other code: false,
+    // nothing shown.
+    bool AskQuestion(int code, const std::string& text) override;
+    // Codes 0 to 6 show their message (the text appended for 0, 2 and 3 only); others nothing.
+    void ReportError(int code, const std::string& text) override;
+    // Into the status line of the window around the document, when it has one.
+    void ShowStatusText(const std::string& text) override;
+    // Repaints the drawing view and puts the modified mark of the title in line with the model.
+    void Refresh(RefreshKind kind, int64_t argument) override;
+    // Without a drawing view or prompts: false (the modeler goes on as after a cancel).
+    bool PromptValues(ToolValues& values) override;
+    bool PromptPoint(GeoVec3& point) override;
+    int ChooseCandidate(const std::vector<std::string>& names) override;
+
+    // ---- Windows around the document (not owned) --------------------------------------------
+    void SetDrawingView(QWidget* view) { drawingView_ = view; }
+    QWidget* DrawingView() const { return drawingView_; }
+    void SetPrompts(DocumentPrompts* prompts) { prompts_ = prompts; }
+    // Called with every new title, and with every status text.
+    std::function<void(const std::string&)> titleChanged;
+    std::function<void(const std::string&)> statusText;
+
+    // ---- Files ------------------------------------------------------------------------------
+    // Reads the native document at `path` into this drawing: false, without a message, when the
+    // file cannot be opened; a read that finds problems shows them (string 8796) and, when
+    // nothing could be read, leaves the drawing as it was and answers false. Otherwise the
+    // load is finished (FinishLoad) and the answer is true.
+    bool OnOpenDocument(const std::string& path);
+    // The end of every read: the path becomes the document's, the title follows it, the views
+    // are refreshed and the drawing counts as saved.
+    void FinishLoad(const std::string& path);
+    const std::string& PathName() const { return pathName_; }
+    // The path of the model file that the document stands for.
+    const std::string& ModelPath() const { return modelPath_; }
+
+    // ---- Title ------------------------------------------------------------------------------
+    // The file name part of the text (after the last '/'), without the extension ".riro" (exact,
+    // case counts).
+    void SetTitle(const std::string& text);
+    const std::string& Title() const { return title_; }
+    std::string GetPlainTitle() const { return StripModifiedMark(title_); }
+    // The path name (else the plain title) with the native extension as the title, then the mark.
+    void UpdateTitleFromPath();
+    // A modified drawing is titled "*" and its plain title; a saved one keeps its title.
+    void UpdateModifiedMark();
+    bool IsModified() const { return !IsUnmodified(); }
+
+private:
+    void SetTitleText(std::string title);
+
+    MessageService& messages_;
+    QPointer<QWidget> drawingView_;
+    DocumentPrompts* prompts_ = nullptr;
+    std::string pathName_;
+    std::string modelPath_;
+    std::string title_;
+};
