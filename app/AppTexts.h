@@ -17,6 +17,20 @@ enum class AppStringId : int32_t {
     KindMachineList = 8785,
     FieldNotANumber = 8794, // a refused field entry: the text as typed, the value the field keeps
     FieldNeedsValue = 8795, // an empty required field: the value it keeps
+    // Texts of the prompt dialogs.
+    DialogOk = 9600,
+    DialogClose = 9601,
+    ValuesCaption = 9602,
+    CoordinatesCaption = 9603,
+    AreaCaption = 9604,
+    AreaGroupArea = 9605,
+    AreaGroupCentroid = 9606,
+    AreaGroupStaticMoments = 9607,
+    AreaGroupInertiaMoments = 9608,
+    AreaGroupMajorMoments = 9609,
+    AreaMajorAxisAngle = 9610,
+    AreaCreatePoint = 9611,
+    AreaCreateAxes = 9612,
 };
 
 struct AppString {
