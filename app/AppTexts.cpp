@@ -42,6 +42,19 @@ constexpr std::array kTable = {
               "Die Kontur hat bereits eine Anfahrposition: ", "Path has already a lead defined: "},
     AppString{AppStringId::NotAssigned, "Die Kontur ist keiner Bearbeitung zugeordnet: ",
               "Object is not assigned to any CNC operation: "},
+    AppString{AppStringId::DialogOk, "OK", "OK"},
+    AppString{AppStringId::DialogClose, "Schließen", "Close"},
+    AppString{AppStringId::ValuesCaption, "Parameter", "Parameter"},
+    AppString{AppStringId::CoordinatesCaption, "Koordinaten", "Coordinates"},
+    AppString{AppStringId::AreaCaption, "Fläche und Trägheitsmomente", "Area and Moments of Inertia"},
+    AppString{AppStringId::AreaGroupArea, "Fläche", "Area"},
+    AppString{AppStringId::AreaGroupCentroid, "Schwerpunkt", "COG"},
+    AppString{AppStringId::AreaGroupStaticMoments, "Statische Momente", "Static Moments"},
+    AppString{AppStringId::AreaGroupInertiaMoments, "Trägheitsmomente", "Inertia Moments"},
+    AppString{AppStringId::AreaGroupMajorMoments, "Hauptträgheitsmomente", "Major Moments"},
+    AppString{AppStringId::AreaMajorAxisAngle, "Winkel der Hauptachse", "Angle of Major Axis"},
+    AppString{AppStringId::AreaCreatePoint, "Punkt erzeugen", "Create Point"},
+    AppString{AppStringId::AreaCreateAxes, "Achsen erzeugen", "Create Axis"},
 };
 
 static_assert(

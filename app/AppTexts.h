@@ -26,6 +26,20 @@ enum class AppStringId : int32_t {
     AlreadyAssigned = 8850,
     LeadAlreadyDefined = 8851,
     NotAssigned = 8852,
+    // Texts of the prompt dialogs.
+    DialogOk = 9600,
+    DialogClose = 9601,
+    ValuesCaption = 9602,
+    CoordinatesCaption = 9603,
+    AreaCaption = 9604,
+    AreaGroupArea = 9605,
+    AreaGroupCentroid = 9606,
+    AreaGroupStaticMoments = 9607,
+    AreaGroupInertiaMoments = 9608,
+    AreaGroupMajorMoments = 9609,
+    AreaMajorAxisAngle = 9610,
+    AreaCreatePoint = 9611,
+    AreaCreateAxes = 9612,
 };
 
 struct AppString {

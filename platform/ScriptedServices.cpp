@@ -17,3 +17,12 @@ int ScriptedDialogRunner::Run(QDialog& dialog) {
     ++runs;
     return script ? script(dialog) : static_cast<int>(QDialog::Rejected);
 }
+
+void ScriptedCursorService::BeginWait() {
+    ++waitDepth;
+    ++waitsBegun;
+}
+
+void ScriptedCursorService::EndWait() {
+    --waitDepth;
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CursorService.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
@@ -36,4 +37,16 @@ public:
 
     std::function<int(QDialog&)> script;
     int runs = 0;
+};
+
+// Counts the wait cursor's nesting and answers the position the test sets.
+class ScriptedCursorService : public CursorService {
+public:
+    void BeginWait() override;
+    void EndWait() override;
+    QPoint Position() const override { return position; }
+
+    QPoint position;
+    int waitDepth = 0;  // the wait cursor shows while above 0
+    int waitsBegun = 0; // every BeginWait so far
 };

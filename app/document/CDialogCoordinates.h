@@ -1,0 +1,47 @@
+// The coordinate prompt: a point typed in as X and Y (the Z edit stays hidden; the point comes
+// back in the drawing plane, z = 0).
+#pragma once
+
+#include <memory>
+
+#include <QPoint>
+
+#include "app/DimensionField.h"
+#include "app/WidgetFields.h"
+#include "kernel/GeoVec3.h"
+#include "platform/ControlDialog.h"
+
+class DialogRunner;
+class MessageService;
+class QLineEdit;
+
+inline constexpr int kCoordinateXEditId = 1348;
+inline constexpr int kCoordinateYEditId = 1349;
+inline constexpr int kCoordinateZEditId = 1606;
+inline constexpr int kCoordinateZLabelId = 1608;
+
+class CDialogCoordinates : public ControlDialog {
+public:
+    // Shows the point with 4 decimals; refused entries are shown through `messages`.
+    CDialogCoordinates(const GeoVec3& point, MessageService& messages, QWidget* parent = nullptr);
+    ~CDialogCoordinates() override;
+
+    // After OK: X and Y as entered, z = 0 whatever z was.
+    const GeoVec3& Point() const { return point_; }
+
+    // OK: X and Y must each read whole as a number; an empty or unreadable one is refused with
+    // a message naming it (a point at the "not set" marker -9999 would be a plainly wrong point)
+    // and the dialog stays open.
+    void accept() override;
+
+private:
+    GeoVec3 point_;
+    std::unique_ptr<LineEditField> views_[3];
+    std::unique_ptr<DimensionField> fields_[3];
+};
+
+// The coordinate prompt as the document runs it, with the dialog's top-left corner at
+// `topLeft`: on OK the point takes the entered X and Y with z = 0 and the answer is true; on
+// cancel the point stays and the answer is false.
+bool RunCoordinatePrompt(DialogRunner& runner, MessageService& messages, GeoVec3& point,
+                         const QPoint& topLeft, QWidget* parent = nullptr);

@@ -1,0 +1,91 @@
+// The value prompt: the running tool's values, one to four fields, each with a lock check box,
+// its label and an edit. Typing into a field fixes it, clearing the text frees it again; a fixed
+// field must hold a number when the user confirms.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QPoint>
+
+#include "app/DimensionField.h"
+#include "app/WidgetFields.h"
+#include "modeler/InputPoint.h"
+#include "platform/ControlDialog.h"
+
+class DialogRunner;
+class MessageService;
+class QCheckBox;
+class QLineEdit;
+
+// Control ids of field N (0-based): its edit, label and lock check box; the OK button is 1.
+constexpr int ValueEditId(int field) {
+    return 1200 + field;
+}
+constexpr int ValueLabelId(int field) {
+    return 1211 + field;
+}
+constexpr int ValueLockId(int field) {
+    return 1220 + field;
+}
+inline constexpr int kDialogOkId = 1;
+
+// How many fields the prompt shows: the run of non-empty labels from field 1 (a label after an
+// empty one is never shown); 0 when label 1 is empty.
+int ValuePromptFieldCount(const ToolValues& values);
+
+class CDialogGetValue : public ControlDialog {
+public:
+    // The first `fieldCount` (1..4) fields of a copy of the record. Lock states: 0 the value
+    // follows the mouse, 1 fixed by the user, 2 always fixed (no check box), -1 not to be entered
+    // (no check box, disabled edit showing 0). Refused entries are shown through `messages`.
+    CDialogGetValue(int fieldCount, const ToolValues& values, MessageService& messages,
+                    QWidget* parent = nullptr);
+    ~CDialogGetValue() override;
+
+    int FieldCount() const { return fieldCount_; }
+    // The record copy; after OK it holds the confirmed locks and values.
+    const ToolValues& Values() const { return values_; }
+
+    // OK: every shown field whose lock state is not 2 takes lock 1 when its box is checked, else
+    // 0; every field then locked reads its edit. A locked field that is empty or does not read
+    // whole as a number is refused with a message naming it, keeps its value in the edit and
+    // the dialog stays open with nothing stored.
+    void accept() override;
+
+private:
+    struct Field {
+        QCheckBox* lock = nullptr;
+        QLineEdit* edit = nullptr;
+        std::unique_ptr<LineEditField> view;
+        std::unique_ptr<DimensionField> value;
+        int displayedLock = 0;
+    };
+
+    void OnLockClicked(int field, bool checked);
+    void OnTextChanged(int field);
+    // A free field's edit is drawn as grey text on the button face.
+    void UpdateLook(int field);
+
+    int fieldCount_;
+    ToolValues values_;
+    std::array<Field, ToolValues::kFieldCount> fields_;
+    bool initialised_ = false;
+};
+
+// The four dialogs by the number of fields they show.
+template <int Fields> class CDialogGetValueOf : public CDialogGetValue {
+public:
+    CDialogGetValueOf(const ToolValues& values, MessageService& messages, QWidget* parent = nullptr)
+        : CDialogGetValue(Fields, values, messages, parent) {}
+};
+using CDialogGetValue1 = CDialogGetValueOf<1>;
+using CDialogGetValue2 = CDialogGetValueOf<2>;
+using CDialogGetValue3 = CDialogGetValueOf<3>;
+using CDialogGetValue4 = CDialogGetValueOf<4>;
+
+// The value prompt as the document runs it: the dialog for the record's fields with its top-left
+// corner at `topLeft`; on OK the record takes the dialog's copy and the answer is true. False,
+// with the record unchanged, when label 1 is empty (no dialog) or the user cancelled.
+bool RunValuePrompt(DialogRunner& runner, MessageService& messages, ToolValues& values, const QPoint& topLeft,
+                    QWidget* parent = nullptr);

@@ -1,0 +1,39 @@
+// The dialog base: control ids, dialog units and placement.
+#include "platform/ControlDialog.h"
+
+#include <QFontMetrics>
+
+ControlDialog::ControlDialog(QWidget* parent) : QDialog(parent) {}
+
+QString ControlDialog::ControlName(int id) {
+    return QStringLiteral("c%1").arg(id);
+}
+
+QRect ControlDialog::ToPixels(const QRect& dialogUnits) const {
+    const QFontMetrics metrics(font());
+    const int baseX = qMax(1, metrics.averageCharWidth());
+    const int baseY = qMax(1, metrics.height());
+    // Rounded at the edges rather than per size, so that controls that touch in dialog units
+    // still touch in pixels.
+    const auto x = [baseX](int units) { return (units * baseX + 2) / 4; };
+    const auto y = [baseY](int units) { return (units * baseY + 4) / 8; };
+    const int left = x(dialogUnits.x());
+    const int top = y(dialogUnits.y());
+    return {left, top, x(dialogUnits.x() + dialogUnits.width()) - left,
+            y(dialogUnits.y() + dialogUnits.height()) - top};
+}
+
+void ControlDialog::SetSizeInDialogUnits(int width, int height) {
+    setFixedSize(ToPixels(QRect(0, 0, width, height)).size());
+}
+
+void ControlDialog::MoveTopLeftTo(const QPoint& screenPoint) {
+    move(screenPoint);
+}
+
+void ControlDialog::PlaceControl(int id, QWidget* widget, const QRect& dialogUnits) {
+    if (id >= 0)
+        widget->setObjectName(ControlName(id));
+    widget->setParent(this);
+    widget->setGeometry(ToPixels(dialogUnits));
+}

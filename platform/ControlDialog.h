@@ -1,0 +1,43 @@
+// The base of the application's dialogs: controls are found by their numeric control ids (a
+// control's Qt object name is "c" followed by its id), placed in dialog units, and the dialog is
+// placed by its top-left corner on the screen.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class ControlDialog : public QDialog {
+public:
+    explicit ControlDialog(QWidget* parent = nullptr);
+
+    // The object name of the control with the id: "c1200" for 1200.
+    static QString ControlName(int id);
+
+    // The child control with the id, when it is a T; null when the dialog has none of that kind.
+    template <class T> T* Control(int id) const {
+        return findChild<T*>(ControlName(id), Qt::FindChildrenRecursively);
+    }
+
+    // Takes the widget as the control with the id (a negative id leaves it unnamed, as a static
+    // label that nothing refers to), makes the dialog its parent and places it at the rectangle
+    // given in dialog units. Returns the widget.
+    template <class T> T* AddControl(int id, T* widget, const QRect& dialogUnits) {
+        PlaceControl(id, widget, dialogUnits);
+        return widget;
+    }
+
+    // A rectangle in dialog units as pixels of the dialog's font: a horizontal unit is a quarter
+    // of the font's average character width, a vertical unit an eighth of its line height, so a
+    // layout keeps its proportions when the font grows.
+    QRect ToPixels(const QRect& dialogUnits) const;
+    // Fixes the client size, given in dialog units.
+    void SetSizeInDialogUnits(int width, int height);
+    // Moves the dialog so that its top-left corner (frame included) is at the screen point; size
+    // and stacking order stay.
+    void MoveTopLeftTo(const QPoint& screenPoint);
+
+private:
+    void PlaceControl(int id, QWidget* widget, const QRect& dialogUnits);
+};
