@@ -1,0 +1,259 @@
+// The screen device: pen widths and line types, fills with holes, the red pixel, labels.
+#include "app/GGDIDevice.h"
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/DrawStyle.h"
+#include "tests/app/device/ScreenDeviceFixture.h"
+
+namespace {
+
+constexpr GColour kBlue{0, 0, 255, 1};
+constexpr GColour kNoFill{};
+
+GPen PenOf(int lineType, int widthIndex, const GColour& fill = kNoFill) {
+    GPen pen;
+    pen.Set(kBlue, lineType, widthIndex, fill);
+    return pen;
+}
+
+// A horizontal line at model y = 60 (pixel row 60) from x = 20 to x = 180.
+void DrawHorizontalLine(GDevice& device) {
+    device.DrawLine(GeoVec3(20, 60, 0), GeoVec3(180, 60, 0));
+}
+
+// Gaps along the row strictly inside the line's ends.
+int GapsInRow(const QImage& image, int y, int x0, int x1) {
+    int gaps = 0;
+    for (int x = x0; x <= x1; ++x)
+        gaps += (image.pixel(x, y) == qRgb(255, 255, 255)) ? 1 : 0;
+    return gaps;
+}
+
+struct WidthCase {
+    int widthIndex;
+    int lineType;
+    int expectedThickness;
+    bool dashed;
+};
+
+} // namespace
+
+// The thickness of a solid or dashed line follows the width table; the index is read from the
+// style word's four bits, so 10..15 (which a file may carry) must land on the table's last entry.
+TEST_F(ScreenDeviceTest, LineThicknessFollowsTheWidthTable) {
+    const WidthCase cases[] = {
+        {3, 1, 1, false}, {4, 1, 2, false},  {4, 2, 2, true},   {8, 1, 5, false},
+        {9, 1, 6, false}, {12, 1, 6, false}, {15, 1, 6, false}, {3, 2, 1, true},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width index " << c.widthIndex << ", line type " << c.lineType);
+        Restart();
+        device_.SwapPen(PenOf(c.lineType, c.widthIndex));
+        DrawHorizontalLine(device_);
+        const QImage& image = Drawn();
+        // A column where a dash certainly lies: the start of the line.
+        EXPECT_EQ(PaintedInColumn(image, 22, 40, 80), c.expectedThickness);
+        const int gaps = GapsInRow(image, 60, 22, 178);
+        if (c.dashed)
+            EXPECT_GT(gaps, 10);
+        else
+            EXPECT_EQ(gaps, 0);
+    }
+}
+
+TEST_F(ScreenDeviceTest, WideLinesHaveRoundEnds) {
+    device_.SwapPen(PenOf(1, 9)); // 6 pixels
+    DrawHorizontalLine(device_);
+    const QImage& image = Drawn();
+    // The round end reaches beyond the end point on the line's axis but not at the corners that
+    // a square end would fill.
+    EXPECT_FALSE(IsWhite(image, 182, 60));
+    EXPECT_TRUE(IsWhite(image, 182, 57));
+    EXPECT_TRUE(IsWhite(image, 182, 63));
+    EXPECT_EQ(device_.QtPenOf(PenOf(2, 4)).capStyle(), Qt::RoundCap);
+    EXPECT_EQ(device_.QtPenOf(PenOf(2, 4)).style(), Qt::DashLine);
+}
+
+TEST_F(ScreenDeviceTest, PenOfTheSameDrawingKeepsItsQtPenAndAChangedOneReplacesIt) {
+    device_.SwapPen(PenOf(1, 3));
+    DrawHorizontalLine(device_);
+    GPen wider = PenOf(1, 9);
+    const GPen previous = device_.SwapPen(wider);
+    EXPECT_EQ(previous.LineWidth(), 3);
+    EXPECT_EQ(painter_.pen().width(), 6);
+    // Bits above the style's seven do not make another pen.
+    wider.style |= 0x80;
+    device_.SwapPen(wider);
+    EXPECT_EQ(painter_.pen().width(), 6);
+    Drawn();
+}
+
+TEST_F(ScreenDeviceTest, DrawPixelIsPureRedWhateverThePen) {
+    device_.SwapPen(PenOf(2, 9, GColour(0, 255, 0, 1)));
+    device_.DrawPixel(GeoVec3(100, 60, 0));
+    const QImage& image = Drawn();
+    EXPECT_EQ(image.pixel(100, 60), qRgb(255, 0, 0));
+    EXPECT_TRUE(IsWhite(image, 101, 60));
+    EXPECT_TRUE(IsWhite(image, 100, 61));
+    EXPECT_TRUE(IsWhite(image, 99, 59));
+}
+
+// A ring: the outer circle and a concentric hole, both counter-clockwise. The even-odd rule
+// leaves the hole open whatever the loops' orientations.
+TEST_F(ScreenDeviceTest, RegionWithAHoleLeavesTheHoleUnfilled) {
+    device_.SwapPen(PenOf(1, 3, GColour(255, 0, 0, 1)));
+    const GeoSeg loops[] = {GeoSegMakeCircleXY(100, 60, 50), GeoSegMakeCircleXY(100, 60, 20)};
+    device_.FillRegion(GeoBer(loops, gUnitZ, false));
+    const QImage& image = Drawn();
+    EXPECT_TRUE(IsWhite(image, 100, 60));             // inside the hole
+    EXPECT_EQ(image.pixel(100, 25), qRgb(255, 0, 0)); // in the ring
+    EXPECT_EQ(image.pixel(135, 60), qRgb(255, 0, 0));
+    EXPECT_TRUE(IsWhite(image, 10, 60)); // outside
+}
+
+// A hundred small circles flattened within 1e-5 take some 1,500 points each, far more than
+// 65,536 together; a fill that stops at that many points leaves the circles drawn last (top
+// right here) empty.
+TEST_F(ScreenDeviceTest, RegionFillDrawsEveryLoopHoweverManyPoints) {
+    const double savedTolerance = gTolerance;
+    std::vector<GeoSeg> loops;
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            loops.push_back(GeoSegMakeCircleXY(10 + 20 * column, 6 + 12 * row, 2.5));
+    device_.SwapPen(PenOf(1, 0, GColour(255, 0, 0, 1)));
+    device_.SetChordTolerance(1e-5);
+    gTolerance = 1e-5;
+    device_.FillRegion(GeoBer(loops, gUnitZ, false));
+    gTolerance = savedTolerance;
+    const QImage& image = Drawn();
+    for (int row : {0, 9})
+        for (int column : {0, 9}) {
+            SCOPED_TRACE(testing::Message() << "circle " << row << ", " << column);
+            EXPECT_EQ(image.pixel(10 + 20 * column, kHeight - (6 + 12 * row)), qRgb(255, 0, 0));
+        }
+}
+
+TEST_F(ScreenDeviceTest, PolygonWithoutFillFlagDrawsTheOutlineOnly) {
+    const GeoVec3 square[] = {GeoVec3(50, 20, 0), GeoVec3(150, 20, 0), GeoVec3(150, 100, 0),
+                              GeoVec3(50, 100, 0)};
+    device_.SwapPen(PenOf(1, 3, GColour(255, 0, 0, 0)));
+    device_.FillPolygon(4, square);
+    const QImage& image = Drawn();
+    EXPECT_TRUE(IsWhite(image, 100, 60));
+    EXPECT_EQ(image.pixel(100, kHeight - 20), qRgb(0, 0, 255));
+}
+
+TEST_F(ScreenDeviceTest, PrimitivesWithoutDrawingContextDoNothing) {
+    device_.SetDrawingContext(nullptr);
+    device_.SwapPen(PenOf(1, 9));
+    DrawHorizontalLine(device_);
+    device_.DrawPixel(GeoVec3(100, 60, 0));
+    EXPECT_EQ(device_.DrawLabel(10, 10, "t", {"a"}, false), -1);
+    const QImage& image = Drawn();
+    EXPECT_EQ(PaintedInColumn(image, 100, 0, kHeight - 1), 0);
+}
+
+namespace {
+
+struct LabelCase {
+    const char* what;
+    int cursorDy; // cursor below the label point, pixels
+    int expected;
+};
+
+} // namespace
+
+// The label opens 10 pixels right of and 20 below the point; a text line is about 15 pixels
+// high, so 28 pixels below the point lies in the first line and 43 in the second.
+TEST_F(ScreenDeviceTest, LabelReturnsTheLineUnderTheMouseAndInvertsIt) {
+    const int px = 20;
+    const int py = 10;
+    const LabelCase cases[] = {{"first line", 28, 0}, {"second line", 44, 1}, {"above the box", 5, -1}};
+    const GColour frame = CurrentDrawStyle().Pen(DrawStyleKind::Segment).colour;
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        device_.SetCursorSource([&] { return std::optional<QPoint>(QPoint(px + 12, py + c.cursorDy)); });
+        const int hovered = device_.DrawLabel(px, kHeight - py, std::string(), {"alpha", "beta"}, false);
+        EXPECT_EQ(hovered, c.expected);
+        const QImage& image = Drawn();
+        // The left edge of the line band under the mouse is filled in the frame colour.
+        EXPECT_EQ(image.pixel(px + 12, py + c.cursorDy) == qRgb(frame.r, frame.g, frame.b), c.expected >= 0);
+    }
+}
+
+TEST_F(ScreenDeviceTest, LabelAtTheRightEdgeOpensToTheLeft) {
+    device_.SetCursorSource([] { return std::nullopt; });
+    const int px = kWidth - 20;
+    const int py = 20;
+    EXPECT_EQ(device_.DrawLabel(px, kHeight - py, "title", {"a long line of text"}, false), -1);
+    const QImage& image = Drawn();
+    // Nothing right of the point; the box frame lies left of it, starting 10 pixels higher.
+    for (int x = px + 1; x < kWidth; ++x)
+        EXPECT_TRUE(IsWhite(image, x, py + 15)) << x;
+    EXPECT_FALSE(IsWhite(image, px - 10, py + 10));
+}
+
+namespace {
+
+// Draws one diagonal line as the model.
+class LineHost : public GDeviceHost {
+public:
+    GDevice* CurrentDevice() const override { return device_; }
+    void SetCurrentDevice(GDevice* device) override { device_ = device; }
+    bool IsToolRunning() const override { return false; }
+    void ComputeModelBox() override {}
+    void DrawViewModel(GDevice& device, bool) override {
+        GPen pen;
+        pen.Set(kBlue, 1, 3, kNoFill);
+        device.SwapPen(pen);
+        device.DrawLine(GeoVec3(10, 10, 0), GeoVec3(50, 50, 0));
+    }
+
+private:
+    GDevice* device_ = nullptr;
+};
+
+} // namespace
+
+// A window device draws the frame into its back buffer: the background inside a one-pixel black
+// frame, then the model.
+TEST(ScreenDeviceRedrawTest, RedrawFillsTheBackgroundInsideABlackFrameAndDrawsTheModel) {
+    QWidget window;
+    window.resize(120, 80);
+    GGDIDevice device(&window);
+    EXPECT_EQ(device.Viewport().width, 120);
+    GBox2 box;
+    box.xmin = 0.0f;
+    box.xmax = 120.0f;
+    box.ymin = 0.0f;
+    box.ymax = 80.0f;
+    device.FitBox(box);
+    LineHost host;
+    device.AttachModeler(&host);
+    device.Redraw(true);
+    device.AttachModeler(nullptr);
+    const QImage& frame = device.BackBuffer();
+    ASSERT_EQ(frame.size(), QSize(120, 80));
+    const GColour bg = CurrentDrawStyle().background;
+    EXPECT_EQ(frame.pixel(60, 10), qRgb(bg.r, bg.g, bg.b));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 79), QPoint(119, 79), QPoint(60, 79)})
+        EXPECT_EQ(frame.pixel(corner), qRgb(0, 0, 0)) << corner.x() << ", " << corner.y();
+    EXPECT_EQ(frame.pixel(30, 50), qRgb(0, 0, 255)); // model (30, 30) on the line
+    EXPECT_EQ(device.DrawingContext(), nullptr);
+}
+
+TEST(ScreenDeviceRedrawTest, DeviceWithoutWindowHasNothingToRedraw) {
+    GGDIDevice device;
+    LineHost host;
+    device.AttachModeler(&host);
+    device.Redraw(false);
+    device.AttachModeler(nullptr);
+    EXPECT_TRUE(device.BackBuffer().isNull());
+}
