@@ -1449,8 +1449,18 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
                                 RayFrame(kRayAngle + 0.5 * kPi, pieces, shapes)};
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
-    std::vector<GeoSeg> boundary;
-    boundary.reserve(pieces.size());
+    // The boundary pieces are gathered at the front of `pieces`, in their order: the pieces
+    // before `kept` have been read already. They trade places with the pieces they pass (a
+    // move would leave a new empty curve behind for each).
+    size_t kept = 0;
+    auto keep = [&](GeoSeg& piece) {
+        GeoSeg& slot = pieces[kept++];
+        if (&slot == &piece)
+            return;
+        std::swap(slot.t0, piece.t0);
+        std::swap(slot.t1, piece.t1);
+        std::swap(slot.curve, piece.curve);
+    };
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i % 256 == 0 && GeoAbortRequested()) {
             result.report.status = GeoBoolStatus::Aborted;
@@ -1496,15 +1506,15 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         // The frames keep their own copy of the geometry: a piece is not read again once its
         // side is known, so the boundary takes it over.
         if (inside >= threshold && outside < threshold) {
-            boundary.push_back(std::move(piece));
+            keep(piece);
         } else if (outside >= threshold && inside < threshold) {
             piece.Reverse();
-            boundary.push_back(std::move(piece));
+            keep(piece);
         }
     }
+    pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains =
-        ChainLoops(std::move(boundary), normal, result.report.openChains);
+    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains);
     AddChainLoops(chains, result, reportSlivers);
     return result;
 }
