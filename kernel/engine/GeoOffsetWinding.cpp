@@ -556,6 +556,57 @@ int CrossFlatLines(const PieceShape& a, double a0, double a1, const PieceShape& 
     return count;
 }
 
+// The crossings of a line and an arc in one plane parallel to XY whose circle the line clearly
+// cuts or clearly misses (the common case of the search besides two lines), as
+// GeoSeg::Intersections finds them: the points where the line's carrier meets the circle that
+// lie on both pieces or within the tolerance beyond their ends, with their parameters on the
+// line and on the arc. Pairs of ends that coincide are left out: they would cut each piece at
+// one of its ends, which cuts nothing. -1 when the pieces are not of that kind, and when the
+// line touches the circle or passes it within the tolerance (the general search answers then).
+int CrossFlatLineArc(const GeoSeg& linePiece, const PieceShape& line, const GeoSeg& arcPiece,
+                     const PieceShape& arc, double* onLine, double* onArc) {
+    const double tol = gTolerance;
+    const double fine = GeoFineTolerance();
+    if (!line.line || !line.flat || !arc.arc || !arc.flat || linePiece.t1 < linePiece.t0 ||
+        arcPiece.t1 < arcPiece.t0 || !GeoIsStraightType(linePiece.Curve().TypeCode()))
+        return -1;
+    const auto& carrier = static_cast<const GeoGrd&>(linePiece.Curve());
+    const auto& circle = static_cast<const GeoKrs&>(arcPiece.Curve());
+    if (circle.radius <= 0.0)
+        return -1;
+    const GeoVec3& d = carrier.direction;
+    const GeoVec3& n = circle.normal;
+    // Clearly parallel to the circle's plane and clearly in it (a line that pierces the plane,
+    // or runs near the tolerance above it, is left to the general search).
+    if (std::fabs(d.x * n.x + d.y * n.y + d.z * n.z) >= 0.5 * fine)
+        return -1;
+    const double foot = carrier.ClosestParameter(circle.center);
+    const GeoVec3 f = carrier.PointAt(foot);
+    const GeoVec3 w = f - circle.center;
+    if (std::fabs(w.x * n.x + w.y * n.y + w.z * n.z) >= 0.5 * tol)
+        return -1;
+    const double offset = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+    const double radius = circle.radius;
+    if (offset > radius + tol + 2.0 * fine)
+        return 0;
+    const double square = radius * radius - offset * offset;
+    if (offset >= radius - 2.0 * fine || square <= GeoLengthFloor())
+        return -1;
+    const double halfChord = std::sqrt(square);
+    int count = 0;
+    for (const double t : {foot - halfChord, foot + halfChord}) {
+        if (t < linePiece.t0 - tol || t > linePiece.t1 + tol)
+            continue;
+        const double u = circle.ClosestParameter(carrier.PointAt(t));
+        if (u < arcPiece.t0 - tol || u > arcPiece.t1 + tol)
+            continue;
+        onLine[count] = t;
+        onArc[count] = u;
+        ++count;
+    }
+    return count;
+}
+
 // True when two pieces that share an end can have no other point in common, so that the search
 // for their crossings would find only that end, which cuts neither: two lines that do not run
 // back along each other, or a line and an arc whose circle it touches (the parallel of a side
@@ -631,6 +682,10 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             return true;
         int count = CrossFlatLines(shapes[a], raw[a].t0, raw[a].t1, shapes[b], raw[b].t0, raw[b].t1,
                                    onA.data(), onB.data());
+        if (count < 0 && shapes[a].line && shapes[b].arc)
+            count = CrossFlatLineArc(raw[a], shapes[a], raw[b], shapes[b], onA.data(), onB.data());
+        else if (count < 0 && shapes[a].arc && shapes[b].line)
+            count = CrossFlatLineArc(raw[b], shapes[b], raw[a], shapes[a], onB.data(), onA.data());
         while (count < 0) {
             const int found = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(),
                                                    onA.data(), onB.data());
@@ -700,14 +755,14 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         }
         const bool forward = piece.t1 >= piece.t0;
         for (size_t k = 0; k + 1 < kept.size(); ++k) {
-            GeoSeg part = piece;
+            // Copied in place: a moved segment leaves a new empty curve behind.
+            GeoSeg& part = pieces.emplace_back(piece);
             if (forward)
                 part.SetInterval(kept[k], kept[k + 1]);
             else
                 part.SetInterval(kept[kept.size() - 1 - k], kept[kept.size() - 2 - k]);
             if (cutShapes)
                 cutShapes->push_back(ShapeOf(part));
-            pieces.push_back(std::move(part));
         }
     }
     return pieces;
@@ -1394,8 +1449,18 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
                                 RayFrame(kRayAngle + 0.5 * kPi, pieces, shapes)};
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
-    std::vector<GeoSeg> boundary;
-    boundary.reserve(pieces.size());
+    // The boundary pieces are gathered at the front of `pieces`, in their order: the pieces
+    // before `kept` have been read already. They trade places with the pieces they pass (a
+    // move would leave a new empty curve behind for each).
+    size_t kept = 0;
+    auto keep = [&](GeoSeg& piece) {
+        GeoSeg& slot = pieces[kept++];
+        if (&slot == &piece)
+            return;
+        std::swap(slot.t0, piece.t0);
+        std::swap(slot.t1, piece.t1);
+        std::swap(slot.curve, piece.curve);
+    };
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i % 256 == 0 && GeoAbortRequested()) {
             result.report.status = GeoBoolStatus::Aborted;
@@ -1441,15 +1506,15 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         // The frames keep their own copy of the geometry: a piece is not read again once its
         // side is known, so the boundary takes it over.
         if (inside >= threshold && outside < threshold) {
-            boundary.push_back(std::move(piece));
+            keep(piece);
         } else if (outside >= threshold && inside < threshold) {
             piece.Reverse();
-            boundary.push_back(std::move(piece));
+            keep(piece);
         }
     }
+    pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains =
-        ChainLoops(std::move(boundary), normal, result.report.openChains);
+    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains);
     AddChainLoops(chains, result, reportSlivers);
     return result;
 }
