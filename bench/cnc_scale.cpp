@@ -1,6 +1,7 @@
 // Large jobs as a shop runs them: a milling set of many slot contours (two lines and two half
-// circles each, every second one with a lead) milled outside in three levels through the
-// model's code generation, and the nearest-neighbour order of many drill holes.
+// circles each, every second one with a lead, in one variant a holding tab on every one) milled
+// outside in three levels through the model's code generation, and the nearest-neighbour order
+// of many drill holes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCMill.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -45,9 +47,10 @@ std::unique_ptr<GGroup> SlotGroup(double x, double y) {
     return group;
 }
 
-// A milling set cutting outside the slots, 3 deep in steps of 1 with a 6 mm end mill.
+// A milling set cutting outside the slots, 3 deep in steps of 1 with a 6 mm end mill; with
+// `tabs` a tab on the lower edge of every slot.
 struct SlotJob {
-    explicit SlotJob(int count) {
+    explicit SlotJob(int count, bool tabs = false) {
         gCNCConfig = CNCConfig();
         gCNCConfig.UpdateResolution();
         set = &AddMill6Set(*model.BasePlane(), "slots", CNCPathOutside, 3.0, 1.0);
@@ -61,6 +64,9 @@ struct SlotJob {
                     static_cast<GCNCMillLead*>(set->InsertOwnedAfter(std::make_unique<GCNCMillLead>()));
                 lead->position = {x + 0.5 * kSlotLength, y - kSlotRadius, 0};
             }
+            if (tabs)
+                set->InsertOwnedAfter(
+                    std::make_unique<GCNCMillTab>(GeoVec3{x + 0.25 * kSlotLength, y - kSlotRadius, 0}, gUnitX, "tab"));
         }
         set->RebuildLeadsAndTabs();
     }
@@ -69,8 +75,8 @@ struct SlotJob {
     GCNCMill* set = nullptr; // owned by the model
 };
 
-void BM_MillSlotContours3Levels(benchmark::State& state) {
-    SlotJob job(static_cast<int>(state.range(0)));
+void MillSlotContours3Levels(benchmark::State& state, bool tabs) {
+    SlotJob job(static_cast<int>(state.range(0)), tabs);
     job.model.GenerateCode();
     if (!job.model.Program() || job.model.Program()->LineCount() < static_cast<size_t>(state.range(0))) {
         state.SkipWithError("the slot job produced no program");
@@ -82,10 +88,24 @@ void BM_MillSlotContours3Levels(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
+
+void BM_MillSlotContours3Levels(benchmark::State& state) {
+    MillSlotContours3Levels(state, false);
+}
 BENCHMARK(BM_MillSlotContours3Levels)
     ->Arg(250)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_MillSlotContoursWithTabs3Levels(benchmark::State& state) {
+    MillSlotContours3Levels(state, true);
+}
+BENCHMARK(BM_MillSlotContoursWithTabs3Levels)
+    ->Arg(250)
+    ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

@@ -398,7 +398,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
     for (const std::string& refusal : refusals)
         GCNCCodeAddError(*list, Name(), refusal);
     if (!refusals.empty()) {
-        tabScratch.DeleteAll();
+        ClearTabScratch();
         return false;
     }
     return true;

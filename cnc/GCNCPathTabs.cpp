@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cnc/GCNCSetLookup.h"
 #include "cnc/GCNCTab.h"
 
 namespace {
@@ -49,16 +50,21 @@ void GCNCCollectTabs(const GList& list, GList& out) {
 
 void GCNCCollectPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path, double distance,
                          double toolDiameter) {
+    GCNCCollectPathTabs(pathTabs, GCNCTabTable(tabs), path, distance, toolDiameter);
+}
+
+void GCNCCollectPathTabs(GList& pathTabs, const GCNCTabTable& tabs, const GeoSeg& path, double distance,
+                         double toolDiameter) {
     pathTabs.DeleteAll();
-    if (!path.IsValid())
+    if (tabs.IsEmpty() || !path.IsValid())
         return;
     const bool closed = IsClosedPath(path);
     const double low = std::min(path.t0, path.t1);
     const double high = std::max(path.t0, path.t1);
-    for (GObject* child = tabs.FirstChild(); child; child = child->Next()) {
-        const auto* tab = GObjectAs<GCNCTab>(child);
-        if (!tab)
-            continue;
+    // A tab on the path lies within the bound of a path point, so inside the path's box grown by
+    // it; the others are never measured. They are taken in list order, as ties are placed.
+    const double bound = std::fabs(distance) + gTolerance;
+    for (const GCNCTab* tab : tabs.Near(path.BoundingBox(), bound)) {
         // The tabs stand at the material top; the path may run at any level below it.
         const GeoVec3 level{tab->position.x, tab->position.y, path.StartPoint().z};
         double u = 0.0;
@@ -66,7 +72,7 @@ void GCNCCollectPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path,
             GeoToleranceScope fine(GeoFineTolerance());
             u = std::clamp(path.NearestParameter(level), low, high);
         }
-        if (!(DistanceXY(path.PointAt(u), tab->position) < std::fabs(distance) + gTolerance))
+        if (!(DistanceXY(path.PointAt(u), tab->position) < bound))
             continue;
         std::unique_ptr<GObject> copy = tab->Clone();
         static_cast<GCNCTab&>(*copy).pathParam = u;
@@ -114,19 +120,25 @@ void GCNCCollectPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path,
 }
 
 void GCNCSetTabTops(GList& tabs, double depth, const GeoBer& region) {
-    for (GObject* child = tabs.FirstChild(); child; child = child->Next()) {
-        auto* tab = GObjectAs<GCNCMillTab>(child);
-        if (!tab)
+    GCNCSetTabTops(GCNCTabTable(tabs), depth, region);
+}
+
+void GCNCSetTabTops(const GCNCTabTable& tabs, double depth, const GeoBer& region) {
+    if (tabs.IsEmpty())
+        return;
+    // Every loop a tab lies on gives it the same top, so the loops may be taken in any order;
+    // a tab on a loop lies within gTolerance of the loop's box.
+    for (const GeoSeg& loop : region.segments) {
+        if (!loop.IsValid())
             continue;
-        for (const GeoSeg& loop : region.segments) {
-            if (!loop.IsValid())
+        for (GCNCTab* near : tabs.Near(loop.BoundingBox(), gTolerance)) {
+            auto* tab = GObjectAs<GCNCMillTab>(near);
+            if (!tab)
                 continue;
             const GeoVec3 nearest = loop.NearestPoint(tab->position);
             if (std::fabs(nearest.x - tab->position.x) < gTolerance &&
-                std::fabs(nearest.y - tab->position.y) < gTolerance) {
+                std::fabs(nearest.y - tab->position.y) < gTolerance)
                 tab->topZ = depth + GCNCMillTabHeight(*tab);
-                break;
-            }
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "kernel/GeoSeg.h"
 #include "model/GList.h"
 
+class GCNCTabTable;
+
 // Appends to `out` a copy (new id) of every displayed tab among the list's children, sub-lists
 // included. A copy stands outside its group, so it carries the effective dimensions (the
 // group's where the tab has one) as its own.
@@ -24,6 +26,9 @@ void GCNCCollectTabs(const GList& list, GList& out);
 //   dropped, so the stretch cut between them is never negative.
 // A path counts as closed when its span is not zero and its ends agree within gTolerance.
 void GCNCCollectPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path, double distance,
+                         double toolDiameter);
+// The same from a table of the tabs, measuring only the tabs near the path.
+void GCNCCollectPathTabs(GList& pathTabs, const GCNCTabTable& tabs, const GeoSeg& path, double distance,
                          double toolDiameter);
 
 class GCNCTab;
@@ -46,3 +51,5 @@ std::vector<CNCPathStretch> GCNCSplitPathAtTabs(const GeoSeg& path, const GList&
 // Sets the top of every milling tab of `tabs` that lies on a loop of the region (its XY position
 // within gTolerance of the loop's nearest point) to depth + the tab's effective height.
 void GCNCSetTabTops(GList& tabs, double depth, const GeoBer& region);
+// The same from a table of the tabs, measuring only the tabs near each loop.
+void GCNCSetTabTops(const GCNCTabTable& tabs, double depth, const GeoBer& region);

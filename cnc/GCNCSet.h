@@ -17,6 +17,7 @@
 
 class GCNCLead;
 struct GCNCSetLookups;
+class GCNCTabTable;
 
 // Pass kinds of the per-kind operations, also the kinds of move lines: any other value is a
 // rapid move.
@@ -150,6 +151,10 @@ public:
     GCNCCodeLine* MoveToPoint(GCNCCode& list, const GeoVec3& from, const GeoVec3& target);
     // Refills tabScratch with copies of the set's displayed tabs.
     void RefreshTabScratch();
+    // Empties tabScratch. It changes only through these two, which drop the table of its tabs.
+    void ClearTabScratch();
+    // The table of the tabs in tabScratch, made at the first call after a refill.
+    const GCNCTabTable& TabScratchTable();
     // Refills pathTabs for the path (distance: 0 on the contour, the tool offset off it).
     void CollectPathTabs(const GeoSeg& path, double distance);
     void SetTabTops(double depth, const GeoBer& region);

@@ -106,7 +106,7 @@ GCNCCodeLine* GCNCSet::EmitRelayCommands(GCNCCode& list, bool on) {
 }
 
 GCNCCodeLine* GCNCSet::EndCode(GCNCCode& list) {
-    tabScratch.DeleteAll();
+    ClearTabScratch();
     pathTabs.DeleteAll();
     return EmitRetract(list);
 }

@@ -7,6 +7,7 @@
 
 #include "cnc/GCNCLead.h"
 #include "cnc/GCNCSet.h"
+#include "cnc/GCNCTab.h"
 #include "model/GList.h"
 
 namespace {
@@ -25,6 +26,22 @@ GeoBox3 CurvesBox(const GeoBox3& sampledBox) {
 // A distance bound loosened by the rounding of the two formulas compared with it.
 double Loosened(double distance) {
     return distance * (1.0 + 1e-12) + 1e-12;
+}
+
+// The points of the index in the XY box of curves grown by `margin`, by ascending index; a point
+// within `margin` of the curves in XY is among them.
+std::vector<size_t> PointsNearCurves(const std::optional<CNCPointIndex>& index, const GeoBox3& curveBox,
+                                     double margin) {
+    std::vector<size_t> found;
+    if (!index || GeoBox3IsEmpty(curveBox))
+        return found;
+    GeoBox3 box = GeoBox3Grown(CurvesBox(curveBox), Loosened(margin));
+    // Matched in XY: any height.
+    box.zmin = -kUnbounded;
+    box.zmax = kUnbounded;
+    index->AppendInBox(box, found);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void CollectDisplayedLeads(const GList& list, std::vector<GCNCLead*>& leads) {
@@ -54,16 +71,7 @@ GCNCLeadTable::GCNCLeadTable(const GList& list) {
 }
 
 std::vector<size_t> GCNCLeadTable::CandidatesNear(const GeoBox3& curveBox, double margin) const {
-    std::vector<size_t> found;
-    if (!positions_ || GeoBox3IsEmpty(curveBox))
-        return found;
-    GeoBox3 box = GeoBox3Grown(CurvesBox(curveBox), Loosened(margin));
-    // Leads are matched in XY: any height.
-    box.zmin = -kUnbounded;
-    box.zmax = kUnbounded;
-    positions_->AppendInBox(box, found);
-    std::sort(found.begin(), found.end());
-    return found;
+    return PointsNearCurves(positions_, curveBox, margin);
 }
 
 GCNCLead* GCNCLeadTable::ForLoop(const GeoBer& contour, double onContour, const GeoBer& loops, size_t index,
@@ -85,6 +93,31 @@ GCNCLead* GCNCLeadTable::NearPath(const GeoSeg& path, double reach) const {
             return leads_[k];
     }
     return nullptr;
+}
+
+// ---- Tabs ---------------------------------------------------------------------------------------
+
+GCNCTabTable::GCNCTabTable(const GList& tabs) {
+    for (GObject* child = tabs.FirstChild(); child; child = child->Next()) {
+        if (auto* tab = GObjectAs<GCNCTab>(child))
+            tabs_.push_back(tab);
+    }
+    if (tabs_.empty())
+        return;
+    std::vector<GeoVec3> positions;
+    positions.reserve(tabs_.size());
+    for (const GCNCTab* tab : tabs_)
+        positions.push_back(tab->position);
+    positions_.emplace(std::move(positions));
+}
+
+std::vector<GCNCTab*> GCNCTabTable::Near(const GeoBox3& curveBox, double margin) const {
+    if (GeoBox3IsEmpty(curveBox))
+        return tabs_;
+    std::vector<GCNCTab*> near;
+    for (size_t k : PointsNearCurves(positions_, curveBox, margin))
+        near.push_back(tabs_[k]);
+    return near;
 }
 
 // ---- Contours -----------------------------------------------------------------------------------

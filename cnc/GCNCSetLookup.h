@@ -12,6 +12,7 @@
 
 class GCNCLead;
 class GCNCSet;
+class GCNCTab;
 class GList;
 
 // The displayed leads of a list and of its displayed sub-lists, in depth-first order, indexed by
@@ -33,6 +34,23 @@ private:
     std::vector<size_t> CandidatesNear(const GeoBox3& curveBox, double margin) const;
 
     std::vector<GCNCLead*> leads_;
+    std::optional<CNCPointIndex> positions_;
+};
+
+// The tabs among the children of a flat list (a set's tab copies), indexed by position. The tabs
+// must neither move nor go while the table is used.
+class GCNCTabTable {
+public:
+    explicit GCNCTabTable(const GList& tabs);
+
+    bool IsEmpty() const { return tabs_.empty(); }
+    // The tabs whose XY position lies within `margin` of the curves with the box `curveBox` (the
+    // kernel's box of the curves), by list order; some farther ones may be among them. For an
+    // empty box (no curves, or curves with a coordinate that is not a number) every tab.
+    std::vector<GCNCTab*> Near(const GeoBox3& curveBox, double margin) const;
+
+private:
+    std::vector<GCNCTab*> tabs_;
     std::optional<CNCPointIndex> positions_;
 };
 
@@ -64,6 +82,8 @@ struct GCNCSetLookups {
     int contourScopes = 0;
     std::optional<GCNCLeadTable> leads;
     std::optional<GCNCContourTable> contours;
+    // Of the set's tab copies while code is generated; dropped whenever they are refilled.
+    std::optional<GCNCTabTable> tabs;
 };
 
 // While it lives, the set finds the leads of its contours in a lead table (code generation:

@@ -8,6 +8,7 @@
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCPathTabs.h"
 #include "cnc/GCNCSet.h"
+#include "cnc/GCNCSetLookup.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
@@ -189,16 +190,33 @@ GCNCCodeLine* GCNCSet::MoveToPoint(GCNCCode& list, const GeoVec3& from, const Ge
 // ---- Tabs ----------------------------------------------------------------------------------
 
 void GCNCSet::RefreshTabScratch() {
-    tabScratch.DeleteAll();
+    ClearTabScratch();
     GCNCCollectTabs(*this, tabScratch);
 }
 
+void GCNCSet::ClearTabScratch() {
+    Lookups().tabs.reset();
+    tabScratch.DeleteAll();
+}
+
+const GCNCTabTable& GCNCSet::TabScratchTable() {
+    GCNCSetLookups& lookups = Lookups();
+    if (!lookups.tabs)
+        lookups.tabs.emplace(tabScratch);
+    return *lookups.tabs;
+}
+
 void GCNCSet::CollectPathTabs(const GeoSeg& path, double distance) {
-    GCNCCollectPathTabs(pathTabs, tabScratch, path, distance, ToolDiameter(CNCPassKind::Rough));
+    if (tabScratch.IsEmpty()) {
+        pathTabs.DeleteAll();
+        return;
+    }
+    GCNCCollectPathTabs(pathTabs, TabScratchTable(), path, distance, ToolDiameter(CNCPassKind::Rough));
 }
 
 void GCNCSet::SetTabTops(double depth, const GeoBer& region) {
-    GCNCSetTabTops(tabScratch, depth, region);
+    if (!tabScratch.IsEmpty())
+        GCNCSetTabTops(TabScratchTable(), depth, region);
 }
 
 // ---- Contour cutters -----------------------------------------------------------------------
