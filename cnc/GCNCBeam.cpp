@@ -177,8 +177,8 @@ double GCNCBeam::ToolOffset(CNCPassKind, bool rightSide, double& largest) const 
 
 // ---- Record -----------------------------------------------------------------------------------
 
-void GCNCBeam::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCBEAM");
+void GCNCBeam::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "CNCBEAM", version);
     GCNCSetWriteRecordHead(*this, file);
     WriteFormatted(file, "  diameter %.4f\n", diameter);
     WriteFormatted(file, "     power %.4f\n", power);
@@ -191,7 +191,7 @@ void GCNCBeam::WriteRecord(std::FILE* file, GModelContainer* container) {
     WriteFormatted(file, "     depth %.4f\n", depth);
     WriteFormatted(file, "    step_z %.4f\n", step_z);
     WriteFormatted(file, "       num %u\n", num);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCBeam::ReadRecord(std::FILE* file, GModelContainer* container) {

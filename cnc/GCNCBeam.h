@@ -66,7 +66,7 @@ public:
 
     // "CNCBEAM": marker position, flags, diameter, power, feed, direction, processes, type, bstep,
     // depth, step_z, num.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- The operation's answers ---------------------------------------------------------

@@ -94,7 +94,7 @@ public:
     // rigid bit, the machining parameter block and the children. Undefined values are written as
     // -9999.000. The reader takes the keys in any order and does not validate: a set read from a
     // document keeps exactly what its record holds.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- Holes ------------------------------------------------------------------------------

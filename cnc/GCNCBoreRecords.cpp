@@ -7,8 +7,8 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
-void GCNCBore::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCBORE");
+void GCNCBore::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "CNCBORE", version);
     const CNCBoreParams& b = bore;
     WriteFormatted(file, "\n\t sink %d  drill %d  out %d  left %d  down %d", b.sink ? 1 : 0, b.drill ? 1 : 0,
                    b.out ? 1 : 0, b.left ? 1 : 0, b.down ? 1 : 0);
@@ -19,7 +19,7 @@ void GCNCBore::WriteRecord(std::FILE* file, GModelContainer* container) {
     WriteFormatted(file, "\n\t  cxy %9.3f  cz %9.3f\n", b.cxy, b.cz);
     WriteFormatted(file, "\n\trigid %2d\n", HasFlag(GOF_RIGID) ? 1 : 0);
     WriteParamBlock(file);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCBore::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -60,7 +60,7 @@ public:
 
     // ---- Records ----------------------------------------------------------------------------
     // "CNCCARVE", always in the keyword form.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     void WriteParamBlock(std::FILE* file) override;
     void ReadParamBlock(std::FILE* file, GModelContainer* container) override;

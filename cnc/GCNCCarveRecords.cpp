@@ -23,8 +23,8 @@ void ReadStageSection(std::FILE* file, CNCStepParams& stage, double* tolerance) 
 
 } // namespace
 
-void GCNCCarve::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteKeyRecord(file, container, "CNCCARVE");
+void GCNCCarve::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteKeyRecord(file, container, version, "CNCCARVE");
 }
 
 void GCNCCarve::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -89,8 +89,8 @@ void GCNCDrag::Draw(GDevice& device) {
 
 // ---- Record -----------------------------------------------------------------------------------
 
-void GCNCDrag::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCDRAG");
+void GCNCDrag::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "CNCDRAG", version);
     GCNCSetWriteRecordHead(*this, file);
     WriteFormatted(file, "    feedxy %.2f\n", feedxy);
     WriteFormatted(file, "     feedz %.2f\n", feedz);
@@ -102,7 +102,7 @@ void GCNCDrag::WriteRecord(std::FILE* file, GModelContainer* container) {
     WriteFormatted(file, "       cut %.4f\n", cut);
     WriteFormatted(file, "       tol %.4f\n", tol);
     WriteFormatted(file, "       num %u\n", num);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCDrag::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -26,7 +26,7 @@ public:
     void Draw(GDevice& device) override;
 
     // "CNCDRAG": marker position, flags, feeds, trail, align, right, bstep, swivel, cut, tol, num.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- The operation's answers ---------------------------------------------------------

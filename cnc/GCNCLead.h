@@ -158,7 +158,7 @@ public:
     void AssignParameters(const GCNCLead& other) override;
     // "CNCMILLLEAD": the lengths under both the older and the newer keys, the lead-out lines
     // only while the exit is on. Below file version 2 the fixed fields of old files.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     bool ramp = false;
@@ -183,7 +183,7 @@ public:
     GeoSeg BuildAlong(const GeoSeg& toolPath, const GeoVec3& normal) override;
     void AssignParameters(const GCNCLead& other) override;
     // "CNCBEAMLEAD": no lead-out lines while `symmetry` is on.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     double angIn = 1.5707963267948966;
@@ -212,7 +212,7 @@ public:
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     void Draw(GDevice& device) override;
     // "CNCBEGIN": the position only; the reader gives the point a fresh default name.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
 protected:

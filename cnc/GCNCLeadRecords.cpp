@@ -28,9 +28,9 @@ bool GCNCLead::ReadPositionKey(std::FILE* file, const std::string& key) {
 
 // ---- Milling lead ----------------------------------------------------------------------------
 
-void GCNCMillLead::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCMILLLEAD");
-    if (GRecordFileVersion() < 2) {
+void GCNCMillLead::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCMILLLEAD", version);
+    if (version < 2) {
         // The fixed fields that old readers expect: position; lead-in, ramp, exit; lead-out.
         WriteFormatted(file, "\n\t%16.10f %16.10f %16.10f", position.x, position.y, position.z);
         WriteFormatted(file, "\n\t%9.3f %9.3f %d %d", lenIn, offIn, ramp ? 1 : 0, exitOn ? 1 : 0);
@@ -99,8 +99,8 @@ void GCNCMillLead::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Beam lead -------------------------------------------------------------------------------
 
-void GCNCBeamLead::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCBEAMLEAD");
+void GCNCBeamLead::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCBEAMLEAD", version);
     WritePosition(file, 9);
     WriteFormatted(file, "\n\t  ang_in %9.5f", angIn);
     WriteFormatted(file, "\n\t  len_in %9.3f", lenIn);
@@ -141,8 +141,8 @@ void GCNCBeamLead::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Start point -----------------------------------------------------------------------------
 
-void GCNCBegin::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCBEGIN");
+void GCNCBegin::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCBEGIN", version);
     WritePosition(file, 5);
     WriteFormatted(file, "\n");
 }

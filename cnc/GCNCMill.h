@@ -183,10 +183,11 @@ public:
 
     // ---- Records --------------------------------------------------------------------------
     // "CNCSET": the compact form below file version 2, else the keyword form.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The keyword form under the given record keyword (the derived sets write their own).
-    void WriteKeyRecord(std::FILE* file, GModelContainer* container, std::string_view keyword = "CNCSET");
+    void WriteKeyRecord(std::FILE* file, GModelContainer* container, int32_t version,
+                        std::string_view keyword = "CNCSET");
     void ReadKeyRecord(std::FILE* file, GModelContainer* container);
     virtual void WriteParamBlock(std::FILE* file);
     virtual void ReadParamBlock(std::FILE* file, GModelContainer* container);

@@ -242,12 +242,12 @@ void GCNCReadPathSection(std::FILE* file, CNCMachiningParams& p, bool acceptSafe
         p.rough.depth = p.rough.start;
 }
 
-void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
-    if (GRecordFileVersion() >= 2) {
-        WriteKeyRecord(file, container);
+void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    if (version >= 2) {
+        WriteKeyRecord(file, container, version);
         return;
     }
-    WriteRecordHeader(file, "CNCSET");
+    WriteRecordHeader(file, "CNCSET", version);
     const GeoVec3 at = position;
     const CNCMachiningParams& p = params;
     WriteFormatted(file, "\t%16.7f%16.7f\n", at.x, at.y);
@@ -273,7 +273,7 @@ void GCNCMill::WriteRecord(std::FILE* file, GModelContainer* container) {
                    RelayMask(control.startRelays), control.startVoltage, control.interval ? 1 : 0,
                    control.intervalOn, control.intervalOff, RelayMask(control.endRelays), control.endVoltage);
     WriteFormatted(file, "  #CNC_END\n");
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -342,15 +342,16 @@ void GCNCMill::ReadRecord(std::FILE* file, GModelContainer* container) {
     GList::ReadRecord(file, container);
 }
 
-void GCNCMill::WriteKeyRecord(std::FILE* file, GModelContainer* container, std::string_view keyword) {
-    WriteRecordHeader(file, keyword);
+void GCNCMill::WriteKeyRecord(std::FILE* file, GModelContainer* container, int32_t version,
+                              std::string_view keyword) {
+    WriteRecordHeader(file, keyword, version);
     const GeoVec3 at = position;
     WriteFormatted(file, "        cx %16.10f\n", at.x);
     WriteFormatted(file, "        cy %16.10f\n", at.y);
     WriteFormatted(file, "     rigid %2d\n", HasFlag(GOF_RIGID) ? 1 : 0);
     WriteFormatted(file, "  topology %2d\n", HasFlag(GOF_UNIT) ? 1 : 0);
     WriteParamBlock(file);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCMill::ReadKeyRecord(std::FILE* file, GModelContainer* container) {

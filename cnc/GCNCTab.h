@@ -76,7 +76,7 @@ public:
     void SetDefaultName() override;
     // "CNCMILLTAB": cx/cy/cz, vx/vy/vz, width, height, triag; below file version 2 one
     // positional line of position, direction, width and height.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
@@ -100,7 +100,7 @@ public:
     double Length() const override { return width + 2.0 * radius; }
     std::unique_ptr<GObject> Clone() const override;
     // "CNCBEAMTAB": cx/cy/cz, vx/vy/vz, width, overhang, radius.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
@@ -121,7 +121,7 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     // "CNCDRAGTAB": cx/cy/cz, vx/vy/vz, width, height.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     void Draw(GDevice& device) override;
     std::array<GeoVec3, 4> Outline() const override;
@@ -153,7 +153,7 @@ public:
     // The group fields, then a clone of every member.
     std::unique_ptr<GObject> Clone() const override;
     // "CNCMMILLTAB": width, height, triag, then the member block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     bool triag = false;
@@ -168,7 +168,7 @@ public:
     explicit GCNCBeamMTab(std::string_view name = {});
     std::unique_ptr<GObject> Clone() const override;
     // "CNCMBEAMTAB": width, overhang, radius, then the member block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     double overhang = 1.0;

@@ -35,9 +35,9 @@ bool GCNCTab::ReadPlacementKey(std::FILE* file, const std::string& key) {
     return false;
 }
 
-void GCNCMillTab::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCMILLTAB");
-    if (GRecordFileVersion() < 2) {
+void GCNCMillTab::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCMILLTAB", version);
+    if (version < 2) {
         WriteFormatted(file, kPositionalMillTab, position.x, position.y, position.z, direction.x, direction.y,
                        direction.z, width, height);
         return;
@@ -67,8 +67,8 @@ void GCNCMillTab::ReadRecord(std::FILE* file, GModelContainer* container) {
     });
 }
 
-void GCNCBeamTab::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCBEAMTAB");
+void GCNCBeamTab::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCBEAMTAB", version);
     WritePlacement(file, 7);
     WriteFormatted(file, "\t    width %8.3f\n", width);
     WriteFormatted(file, "\t overhang %8.3f\n", overhang);
@@ -87,8 +87,8 @@ void GCNCBeamTab::ReadRecord(std::FILE* file, GModelContainer* container) {
     });
 }
 
-void GCNCDragTab::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCDRAGTAB");
+void GCNCDragTab::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCDRAGTAB", version);
     WritePlacement(file, 5);
     WriteFormatted(file, "\t  width %8.3f\n", width);
     WriteFormatted(file, "\t height %8.3f\n", height);
@@ -102,12 +102,12 @@ void GCNCDragTab::ReadRecord(std::FILE* file, GModelContainer* container) {
     });
 }
 
-void GCNCMillMTab::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCMMILLTAB");
+void GCNCMillMTab::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "CNCMMILLTAB", version);
     WriteFormatted(file, "\t  width %8.3f\n", width);
     WriteFormatted(file, "\t height %8.3f\n", height);
     WriteFormatted(file, "\t triag  %d\n", triag ? 1 : 0);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCMillMTab::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -123,12 +123,12 @@ void GCNCMillMTab::ReadRecord(std::FILE* file, GModelContainer* container) {
     GList::ReadRecord(file, container);
 }
 
-void GCNCBeamMTab::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "CNCMBEAMTAB");
+void GCNCBeamMTab::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "CNCMBEAMTAB", version);
     WriteFormatted(file, "\t    width %8.3f\n", width);
     WriteFormatted(file, "\t overhang %8.3f\n", overhang);
     WriteFormatted(file, "\t   radius %8.3f\n", radius);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GCNCBeamMTab::ReadRecord(std::FILE* file, GModelContainer* container) {

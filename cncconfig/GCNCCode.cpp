@@ -469,7 +469,7 @@ void GCNCCode::WriteLines(std::string& text) {
     writer.Flush();
 }
 
-void GCNCCode::WriteRecord(std::FILE*, GModelContainer*) {}
+void GCNCCode::WriteRecord(std::FILE*, GModelContainer*, int32_t) {}
 
 // ---- Simulation --------------------------------------------------------------------------------
 

@@ -501,7 +501,7 @@ public:
 
     // ---- Object interface ------------------------------------------------------------------
     std::unique_ptr<GObject> Clone() const override { return nullptr; }
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The path travelled until the simulation time, and the tool at the simulated position.
     void Draw(GDevice& device) override;
     // The written motion lines, while printouts show CAM objects.

@@ -40,7 +40,7 @@ public:
     // both ends of an open arc or its whole centre box lie in it.
     void SelectInRect(SelectionBox& box) override;
     // "ARC": centre, start point, length and sense about +Z.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t SelectableMask() const override { return 7; }
     uint64_t FilterBits() const override { return 0x2000; }

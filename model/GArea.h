@@ -51,7 +51,7 @@ public:
     // The id of the loop whose contour lies nearest to the point; 0 without loops.
     uint64_t NearestLoopId(const GeoVec3& point) override;
     // "AREA": the header and the child block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header, the child block, then BuildRegion.
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t Roles() const override { return GPath::Roles() | static_cast<uint32_t>(GObjectRole::Area); }

@@ -98,8 +98,8 @@ GeoVec3 GBezier::LastPoint() const {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GBezier::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, kRecordKeyword);
+void GBezier::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, kRecordKeyword, version);
     std::array<GeoVec3, 4> p = ControlPoints();
     if (segment.CurveType() == CURVE_BEZIER2) {
         // The cubic of the same shape (degree elevation): writing the single control point
@@ -108,7 +108,7 @@ void GBezier::WriteRecord(std::FILE* file, GModelContainer*) {
         p[1] = p[0] + (control - p[0]) * (2.0 / 3.0);
         p[2] = p[3] + (control - p[3]) * (2.0 / 3.0);
     }
-    if (GRecordFileVersion() < kCurrentFileVersion) {
+    if (version < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f\n", p[0].x,
                        p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
         return;

@@ -42,7 +42,7 @@ public:
     // ("xst"/"yst") before them and its end ("xet"/"yet") after them where the curve is trimmed.
     // A quadratic curve is written as the cubic of the same shape. A body whose consecutive
     // control points coincide reads back as the line from the start to the end point.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The end points and samples at about every quarter of the length, mapped into the frame
     // (also the cached box); the control box adds the inner control points. Empty when not

@@ -84,8 +84,8 @@ void GCNCOrigin::Notify(const GNotification& notification) {
     }
 }
 
-void GCNCOrigin::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CNCORIGIN");
+void GCNCOrigin::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CNCORIGIN", version);
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f  cz %16.10f", point.x, point.y, point.z);
     WriteFormatted(file, "\n\tcode ");
     WriteQuotedText(file, code);

@@ -36,7 +36,7 @@ public:
     void Notify(const GNotification& notification) override;
     // "CNCORIGIN" at every version: the header, "\n\t     cx %16.10f  cy %16.10f  cz %16.10f"
     // and "\n\tcode " with the code quoted (escaped); no line feed after it.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // Keys "cx", "cy", "cz", "code"; the body ends at the next token that starts with '#'. A
     // missing x or y keeps the origin's value; a missing z gives 0 (an origin read without a
     // height must not reach a program as the undefined 1e10).

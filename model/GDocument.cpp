@@ -357,7 +357,7 @@ GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file, int32_t versio
     if (root) {
         if (gProgramOptions.delete_empty)
             DeleteEmptyGroups(*root);
-        root->GList::WriteRecord(file, &model);
+        root->GList::WriteRecord(file, &model, version);
     } else {
         WriteFormatted(file, "\n#BEGIN\n#END\n");
     }

@@ -60,8 +60,8 @@ double GEllipse::MajorAxisAngle() const {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GEllipse::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, kRecordKeyword);
+void GEllipse::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, kRecordKeyword, version);
     EllipseValues v;
     if (const GeoEll* ellipse = EllipseOf(segment)) {
         const GeoAxes& frame = ellipse->frame;
@@ -70,7 +70,7 @@ void GEllipse::WriteRecord(std::FILE* file, GModelContainer*) {
              // A clockwise ellipse has its frame turned over: its Z axis points down.
              frame.zAxis.z < 0.0 ? -1 : 1};
     }
-    if (GRecordFileVersion() < kCurrentFileVersion) {
+    if (version < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %16.10f %3d\n", v.cx,
                        v.cy, v.angle, v.a, v.b, v.offset, v.t1, v.t2, v.dir);
         return;

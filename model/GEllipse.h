@@ -27,7 +27,7 @@ public:
     // The labelled body: centre, angle of the first axis, semi-axes, the start and end
     // parameters as GeoSegMakeEllipseArcXY takes them and the sense (-1 clockwise about +Z);
     // an offset curve adds its offset distance "d". Older versions read the compact row.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The sampled box in the frame (also the cached box); the centre box becomes it extended by
     // the centre mapped through the frame. Empty when not displayed.

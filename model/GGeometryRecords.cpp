@@ -24,18 +24,19 @@
 
 namespace {
 
-bool IsCompact() {
-    return GRecordFileVersion() < kCurrentFileVersion;
+// The compact rows of the versions before the current one.
+bool IsCompact(int32_t version) {
+    return version < kCurrentFileVersion;
 }
 
 } // namespace
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-void GSegment::WriteTwoPointBody(std::FILE* file) const {
+void GSegment::WriteTwoPointBody(std::FILE* file, int32_t version) const {
     const GeoVec3 p = segment.StartPoint();
     const GeoVec3 q = segment.EndPoint();
-    if (IsCompact())
+    if (IsCompact(version))
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f\n", p.x, p.y, q.x, q.y);
     else
         WriteFormatted(file, "\tx1 %16.10f y1 %16.10f\n\tx2 %16.10f y2 %16.10f\n", p.x, p.y, q.x, q.y);
@@ -44,7 +45,7 @@ void GSegment::WriteTwoPointBody(std::FILE* file) const {
 void GSegment::ReadTwoPointBody(std::FILE* file) {
     GeoVec3 p{0.0, 0.0, 0.0};
     GeoVec3 q{0.0, 0.0, 0.0};
-    if (IsCompact()) {
+    if (IsCompact(GRecordFileVersion())) {
         p.x = ReadDouble(file);
         p.y = ReadDouble(file);
         q.x = ReadDouble(file);
@@ -68,9 +69,9 @@ void GSegment::ReadTwoPointBody(std::FILE* file) {
     AssignSegment(GeoSegMakeLine(p, q));
 }
 
-void GLine::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "LINE");
-    WriteTwoPointBody(file);
+void GLine::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "LINE", version);
+    WriteTwoPointBody(file, version);
 }
 
 void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -80,13 +81,13 @@ void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Arcs -------------------------------------------------------------------------------------
 
-void GArc::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "ARC");
+void GArc::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "ARC", version);
     const GeoVec3 centre = segment.Center();
     const GeoVec3 start = segment.StartPoint();
     const double length = segment.t1;
     const int dir = segment.CarrierPlane().normal.z < 0.0 ? -1 : 1;
-    if (IsCompact())
+    if (IsCompact(version))
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16.10f %16.10f %3d\n", centre.x, centre.y, start.x,
                        start.y, length, dir);
     else
@@ -99,7 +100,7 @@ void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     double cx = 0.0, cy = 0.0, x1 = 0.0, y1 = 0.0, length = 0.0;
     int32_t dir = 1;
-    if (IsCompact()) {
+    if (IsCompact(GRecordFileVersion())) {
         cx = ReadDouble(file);
         cy = ReadDouble(file);
         x1 = ReadDouble(file);
@@ -130,8 +131,8 @@ void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Links ------------------------------------------------------------------------------------
 
-void GLink::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "LINK");
+void GLink::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "LINK", version);
     WriteFormatted(file, "linkID %16" PRIX64 "\n", targetId_);
 }
 
@@ -145,7 +146,7 @@ void GLink::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Curves without a record of their own -----------------------------------------------------
 
-void GSegment::WriteRecord(std::FILE* file, GModelContainer* container) {
+void GSegment::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     // The curve fitted by lines and arcs; the path keeps the object's header values.
     GPath path(GeoSegApproximateArcs(segment, gArcFitTolerance), GetName());
     path.SetId(GetId());
@@ -153,24 +154,24 @@ void GSegment::WriteRecord(std::FILE* file, GModelContainer* container) {
     path.SetFlags(Flags() | GOF_UNIT | GOF_RIGID, true);
     path.StoreLayer(Layer());
     path.SetPen(Pen());
-    path.WriteRecord(file, container);
+    path.WriteRecord(file, container, version);
 }
 
 // ---- Groups -----------------------------------------------------------------------------------
 
-void GGroup::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "GROUP");
+void GGroup::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "GROUP", version);
     const int rigid = HasFlag(GOF_RIGID) ? 1 : 0;
-    if (IsCompact())
+    if (IsCompact(version))
         WriteFormatted(file, "%2d", rigid);
     else
         WriteFormatted(file, "   rigid %2d\n      form %2d", rigid, HasFlag(GOF_UNIT) ? 1 : 0);
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GGroup::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    if (IsCompact()) {
+    if (IsCompact(GRecordFileVersion())) {
         SetFlags(GOF_RIGID, ReadUnsigned(file) != 0);
     } else {
         ReadRecordSection(file, [&](const std::string& key) {
@@ -187,9 +188,9 @@ void GGroup::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Paths, loops and areas -------------------------------------------------------------------
 
-void GPath::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "PATH");
-    GList::WriteRecord(file, container);
+void GPath::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "PATH", version);
+    GList::WriteRecord(file, container, version);
 }
 
 void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
@@ -208,25 +209,25 @@ bool GLoop::RunsAgainstItsSense() const {
     return (m_inner && winding >= 0) || (!m_inner && winding < 0);
 }
 
-void GLoop::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "LOOP");
-    WriteFormatted(file, IsCompact() ? "%2d" : "inner %2d", m_inner ? 1 : 0);
+void GLoop::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "LOOP", version);
+    WriteFormatted(file, IsCompact(version) ? "%2d" : "inner %2d", m_inner ? 1 : 0);
     // The reader turns an inner loop clockwise and an outer one counter-clockwise. A loop that
     // runs the other way (the holes an area builds run counter-clockwise) is written as the
     // reader will hold it, so that a document read and written again gives the same text.
     if (!RunsAgainstItsSense()) {
-        GList::WriteRecord(file, container);
+        GList::WriteRecord(file, container, version);
         return;
     }
     const std::unique_ptr<GObject> copy = Clone();
     auto* turned = static_cast<GLoop*>(copy.get());
     turned->Reverse();
-    turned->GList::WriteRecord(file, container);
+    turned->GList::WriteRecord(file, container, version);
 }
 
 void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    if (IsCompact()) {
+    if (IsCompact(GRecordFileVersion())) {
         m_inner = ReadUnsigned(file) != 0;
     } else {
         ReadRecordSection(file, [&](const std::string& key) {
@@ -240,9 +241,9 @@ void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
         ReverseDirection();
 }
 
-void GArea::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "AREA");
-    GList::WriteRecord(file, container);
+void GArea::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "AREA", version);
+    GList::WriteRecord(file, container, version);
 }
 
 void GArea::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -253,12 +254,12 @@ void GArea::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Planes -----------------------------------------------------------------------------------
 
-void GPlane::WriteRecord(std::FILE* file, GModelContainer* container) {
-    WriteRecordHeader(file, "PLANE");
+void GPlane::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "PLANE", version);
     const GeoVec3& o = m_frame.origin;
     const GeoVec3& x = m_frame.xAxis;
     const GeoVec3& y = m_frame.yAxis;
-    if (IsCompact()) {
+    if (IsCompact(version)) {
         WriteFormatted(file,
                        "\t%16" PRIX64 " %16" PRIX64
                        " %16.10f %16.10f %16.10f %10.7f %11.7f %11.7f %11.7f %11.7f %11.7f\n",
@@ -270,7 +271,7 @@ void GPlane::WriteRecord(std::FILE* file, GModelContainer* container) {
         WriteFormatted(file, "\n\txx %16.10f xy %16.10f xz %16.10f", x.x, x.y, x.z);
         WriteFormatted(file, "\n\tyx %16.10f yy %16.10f yz %16.10f", y.x, y.y, y.z);
     }
-    GList::WriteRecord(file, container);
+    GList::WriteRecord(file, container, version);
 }
 
 void GPlane::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -278,7 +279,7 @@ void GPlane::ReadRecord(std::FILE* file, GModelContainer* container) {
     GeoVec3 o{0.0, 0.0, 0.0};
     GeoVec3 x{0.0, 0.0, 0.0};
     GeoVec3 y{0.0, 0.0, 0.0};
-    if (IsCompact()) {
+    if (IsCompact(GRecordFileVersion())) {
         m_giudeID = ReadHex64(file);
         m_draftID = ReadHex64(file);
         for (double* value : {&o.x, &o.y, &o.z, &x.x, &x.y, &x.z, &y.x, &y.y, &y.z})

@@ -81,7 +81,7 @@ public:
     const GeoBer& GetRegion() const override;
     std::unique_ptr<GObject> Unlink(GObject* child) override;
     // "GROUP": the rigid and form flags, then the child block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Group); }
 

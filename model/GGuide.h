@@ -60,7 +60,7 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     // "STRAIGHT": the two-point body of the ends of its interval.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The 2 x 2 square about the frame's image of the origin, kept as the cached box, so that a
     // straight guide never widens a drawing's extent; empty when not displayed.
@@ -92,7 +92,7 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     // "CIRCLE": centre and radius.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The circle; in bold mode also a marker at its centre.
     void Draw(GDevice& device) override;
@@ -119,7 +119,7 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     // "CENTER": the two-point body.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     const GPen& GetDefaultPen() const override;
     // The segment; for a shown, pickable line markers at the marked ends (both when emphasised
@@ -144,7 +144,7 @@ public:
     GGuideList();
 
     std::unique_ptr<GObject> Clone() const override;
-    void WriteRecord(std::FILE*, GModelContainer*) override {}
+    void WriteRecord(std::FILE*, GModelContainer*, int32_t) override {}
     // The empty box, so that the guides never widen the drawing's extent.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
 

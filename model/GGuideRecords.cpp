@@ -8,9 +8,9 @@
 
 #include "kernel/GeoSegFactory.h"
 
-void GStraight::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "STRAIGHT");
-    WriteTwoPointBody(file);
+void GStraight::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "STRAIGHT", version);
+    WriteTwoPointBody(file, version);
 }
 
 void GStraight::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -18,9 +18,9 @@ void GStraight::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadTwoPointBody(file);
 }
 
-void GCenter::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CENTER");
-    WriteTwoPointBody(file);
+void GCenter::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CENTER", version);
+    WriteTwoPointBody(file, version);
 }
 
 void GCenter::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -28,10 +28,10 @@ void GCenter::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadTwoPointBody(file);
 }
 
-void GCircle::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "CIRCLE");
+void GCircle::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "CIRCLE", version);
     const GeoVec3 centre = Centre();
-    if (GRecordFileVersion() < kCurrentFileVersion) {
+    if (version < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16d\n", centre.x, centre.y, Radius(),
                        IsFrozenGuide() ? 1 : 0);
     } else {

@@ -91,7 +91,7 @@ public:
     void Notify(const GNotification& notification) override;
     // "PICTURE": placement, sizes, ratio, fix flag, opacity, the file name escaped and the
     // embedded data unchanged.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     const GPen& GetDefaultPen() const override;
     // The box of the four corners mapped through the frame, stored as the cached box; empty

@@ -5,8 +5,8 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 
-void GImage::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "PICTURE");
+void GImage::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "PICTURE", version);
     WriteFormatted(file, "\n\t      cx %16.10f  cy %16.10f", frame_.origin.x, frame_.origin.y);
     WriteFormatted(file, "\n\t   angle %16.10f  inv %d", GeoVec3AngleXY(frame_.xAxis),
                    frame_.mirrored != 0 ? 1 : 0);

@@ -31,7 +31,7 @@ public:
     // Marks the end points that lie in the window: bit 1 the start, bit 2 the end.
     void SelectInRect(SelectionBox& box) override;
     // "LINE": the two end points (x and y; a z read defaults to 0).
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t SelectableMask() const override { return 3; }
     uint64_t FilterBits() const override { return 0x1000; }

@@ -40,7 +40,7 @@ public:
     // Switches only while the target is found and on.
     void SwitchOn(bool on) override;
     // "LINK": "linkID %16llX".
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     bool HasContour() const override;
     const GeoSeg& GetContour() const override;

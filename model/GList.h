@@ -125,7 +125,7 @@ public:
     void ClipAtIntersections(const GObject& other, const GeoSeg& contour, double parameter, double& t0,
                              double& t1) override;
     // The child block: "\n#BEGIN\n", every child's record in list order, "#END\n".
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The child block read through the record keyword factory (GRecordKeywords.cpp): every
     // record between "#BEGIN" and "#END" becomes a child appended at the end.
     void ReadRecord(std::FILE* file, GModelContainer* container) override;

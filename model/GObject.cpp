@@ -210,7 +210,7 @@ void GObject::Notify(const GNotification& notification) {
         MarkChanged();
 }
 
-void GObject::WriteRecord(std::FILE*, GModelContainer*) {}
+void GObject::WriteRecord(std::FILE*, GModelContainer*, int32_t) {}
 
 void GObject::ReadRecord(std::FILE*, GModelContainer*) {}
 

@@ -185,18 +185,19 @@ public:
 
     // GObject reacts to NOTIFY_REPLACE_ID only: its own id is replaced when it equals `first`.
     virtual void Notify(const GNotification& notification);
-    // The record of the class in the native format; classes that are saved override them.
-    virtual void WriteRecord(std::FILE* file, GModelContainer* container);
+    // The record of the class in the native format; classes that are saved override them. The
+    // writer puts the record in the format `version` it is given, whatever read is in progress.
+    virtual void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version);
     virtual void ReadRecord(std::FILE* file, GModelContainer* container);
     virtual std::string GetName() const { return name_; }
 
     // The common record header of every class (GObjectRecord.cpp). The writer puts the keyword
     // line ("#" and the keyword, without its number sign in the call), the header of the record
-    // format version (GRecordFileVersion) and, in version 2, the reference positions and the
+    // format `version` and, in version 2, the reference positions and the
     // closing "# ". The reader starts after the keyword, applies what it reads and registers the
     // id in the remap list of the read in progress;
     // false when the header held a token longer than a record key may be (the rest was read).
-    void WriteRecordHeader(std::FILE* file, std::string_view keyword) const;
+    void WriteRecordHeader(std::FILE* file, std::string_view keyword, int32_t version) const;
     bool ReadRecordHeader(std::FILE* file, GModelContainer* container);
     // One reference position after its key "refpos", put at the front of the object's list;
     // the writer of the whole list (nothing without one).

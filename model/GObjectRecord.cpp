@@ -88,17 +88,17 @@ void GObject::WriteRefPosList(std::FILE* file) const {
         GRefPosListWrite(file, *refPositions_);
 }
 
-void GObject::WriteRecordHeader(std::FILE* file, std::string_view keyword) const {
+void GObject::WriteRecordHeader(std::FILE* file, std::string_view keyword, int32_t version) const {
     const std::string word(keyword);
     const int flagCode = GObjectFlagCode(flags_);
     const uint32_t colour = pen_.colour.Value();
     const uint32_t fill = pen_.fill.Value();
     const int style = pen_.Style();
-    if (GRecordFileVersion() < kCurrentFileVersion) {
+    if (version < kCurrentFileVersion) {
         // The compact rows of the older versions; the class section follows on the same line.
         WriteFormatted(file, "#%-9s %16" PRIX64 " %03d %03d %08X ", word.c_str(), id_, flagCode, layer_,
                        colour);
-        if (GRecordFileVersion() == 1)
+        if (version == 1)
             WriteFormatted(file, "%08X ", fill);
         WriteFormatted(file, "%04X ", style);
         WriteQuotedText(file, GetName());
@@ -197,9 +197,9 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     return wellFormed;
 }
 
-void GList::WriteRecord(std::FILE* file, GModelContainer* container) {
+void GList::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteFormatted(file, "\n#BEGIN\n");
     for (GObject* child = FirstChild(); child; child = child->Next())
-        child->WriteRecord(file, container);
+        child->WriteRecord(file, container, version);
     WriteFormatted(file, "#END\n");
 }

@@ -105,7 +105,7 @@ public:
     void BuildRegion() override;
     const GeoBer& GetRegion() const override { return m_region; }
     // "PATH": the header and the child block, no body of its own.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header, the child block, then the path rebuilt from every child's contour.
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     uint32_t Roles() const override {
@@ -163,7 +163,7 @@ public:
     void Mirror(const GeoGrd& line) override;
     uint64_t NearestLoopId(const GeoVec3&) override { return GetId(); }
     // "LOOP": the header, "inner %2d" (compact "%2d"), the child block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The inner flag, the children, the rebuild, and the orientation rule (inner clockwise).
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 

@@ -96,7 +96,7 @@ public:
     // Only the children are selected by a window.
     void SelectInRect(SelectionBox& box) override;
     // "PLANE": guides-group id, draft id, scale and frame, then the child block.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // After a read: the CAM group is found again among the children by its name (it has no
     // key in the record), so that a reload makes no second one.

@@ -34,9 +34,9 @@ void GPoint::SetDefaultName() {
     AssignDefaultName(gTextNamePoint, gPointNameCounter);
 }
 
-void GPoint::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "POINT");
-    if (GRecordFileVersion() < kCurrentFileVersion)
+void GPoint::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "POINT", version);
+    if (version < kCurrentFileVersion)
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f\n", point.x, point.y, point.z);
     else
         WriteFormatted(file, "\tpx %16.10f py %16.10f pz %16.10f\n", point.x, point.y, point.z);

@@ -24,7 +24,7 @@ public:
     void SetDefaultName() override;
     // "POINT": the header, then "\tpx %16.10f py %16.10f pz %16.10f\n" (the compact row
     // "\t%16.10f %16.10f %16.10f\n" while an old version is written).
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     const GPen& GetDefaultPen() const override;
     // The point mapped through the frame as a box of no extent (stored as the cached box);

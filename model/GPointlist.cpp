@@ -62,8 +62,8 @@ const GPen& GPointlist::GetDefaultPen() const {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GPointlist::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, kRecordKeyword);
+void GPointlist::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "\tnum %3d", PointCount());
     WriteFormatted(file, "\n\tfig %1d", HasFlag(GOF_RIGID) ? 1 : 0);
     for (const GeoVec3& point : points)

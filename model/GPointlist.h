@@ -36,7 +36,7 @@ public:
     void SetDefaultName() override;
     // "num", "fig" (GOF_RIGID) and every point (labelled at every version). A "num" above the
     // points read keeps the points read; below it, the first "num" of them.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     const GPen& GetDefaultPen() const override;
     // The points mapped through the frame, grown by 100 gTolerance (also the cached box); empty

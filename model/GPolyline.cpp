@@ -153,8 +153,8 @@ void GPolyline::SetPoint(int i, const GeoVec3& point) {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GPolyline::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, kRecordKeyword);
+void GPolyline::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, kRecordKeyword, version);
     const std::vector<GeoVec3> vertices = GetVertices();
     WriteFormatted(file, "     num %d", static_cast<int>(vertices.size()));
     WriteFormatted(file, "\n     rigid %d", HasFlag(GOF_RIGID) ? 1 : 0);

@@ -54,7 +54,7 @@ public:
     void SetDefaultName() override;
     // "num", "rigid" and every vertex (labelled at every version). A "num" above the vertices
     // read keeps the vertices read; below it, the first "num" of them.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The valid vertices mapped into the frame, grown by 100 gTolerance (also the cached box);
     // empty when not displayed.

@@ -78,8 +78,8 @@ private:
 void GRecordReadReport(std::FILE* file, std::string_view problem);
 // The installed context, null while no read is in progress.
 GRecordReadContext* GRecordCurrentReadContext();
-// The format version of the records being read or written: the installed read's, else the
-// current version (so that writing outside a read always produces the current version).
+// The format version of the records being read: the installed read's, else the current version.
+// Writers never ask it: each is given the version it writes.
 int32_t GRecordFileVersion();
 // Enters an id read from a header into the installed read's remap list (nothing without one).
 void GRecordNoteReadId(uint64_t id);

@@ -108,7 +108,7 @@ public:
     void SetContour(const GeoSeg& contour) override;
     // A curve without a record of its own is written as a "PATH" of lines and arcs fitted
     // within the arc-fit tolerance, so that no geometry is left out of a file.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Segment); }
 
 protected:
@@ -146,7 +146,7 @@ protected:
     void SelectEndsInRect(SelectionBox& box);
     // The two-point record body of lines, straight guides and centre lines: the start and end
     // point (x and y; a z read defaults to 0); reading makes the segment the line between them.
-    void WriteTwoPointBody(std::FILE* file) const;
+    void WriteTwoPointBody(std::FILE* file, int32_t version) const;
     void ReadTwoPointBody(std::FILE* file);
 
     int32_t pickMark = kPickNone;

@@ -139,12 +139,12 @@ void GSpline::SetPoint(int i, const GeoVec3& point) {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GSpline::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, kRecordKeyword);
+void GSpline::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, kRecordKeyword, version);
     const GeoVec3 start = StartPoint();
     const GeoVec3 end = EndPoint();
     const int count = PointCount();
-    if (GRecordFileVersion() < kCurrentFileVersion) {
+    if (version < kCurrentFileVersion) {
         WriteFormatted(file, " %d\t%16.10f %3d %16.10f %16.10f %16.10f %16.10f", count, 0.0,
                        static_cast<int>(type), start.x, start.y, end.x, end.y);
         for (const GeoVec3& point : points)

@@ -61,7 +61,7 @@ public:
     void SetDefaultName() override;
     // The labelled body: "num", "type", "rigid", the start point, every control point, the end
     // point. A body with more than 32 control points keeps the first 32.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The flattened curve in the frame grown by gPickSize (also the cached box); the control box
     // adds the control points. Empty when not displayed.

@@ -45,8 +45,9 @@ GClipboard::GClipboard() : list_({}, true) {}
 GClipboard::~GClipboard() = default;
 
 void GClipboard::Write(std::FILE* file, GKernova* modeler) {
+    // The clipboard's text is always of the current format, whatever read may be in progress.
     if (file)
-        list_.WriteRecord(file, modeler);
+        list_.WriteRecord(file, modeler, kCurrentFileVersion);
 }
 
 void GClipboard::Read(std::FILE* file, GKernova* modeler) {

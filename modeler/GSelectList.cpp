@@ -70,10 +70,10 @@ template <class Operation> void GSelectList::ForEachSelected(Operation operation
     cursor_ = nullptr;
 }
 
-void GSelectList::WriteRecord(std::FILE* file, GModelContainer* container) {
-    std::fprintf(file, "#FILEVERSION %d\n", static_cast<int>(kCurrentFileVersion));
+void GSelectList::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    std::fprintf(file, "#FILEVERSION %d\n", static_cast<int>(version));
     std::fputs("#MODEL\n#BEGIN\n", file);
-    ForEachSelected([&](GObject& object) { object.WriteRecord(file, container); });
+    ForEachSelected([&](GObject& object) { object.WriteRecord(file, container, version); });
     std::fputs("#END\n", file);
 }
 

@@ -45,7 +45,7 @@ public:
     // Iteration stops at the first entry without an object and leaves the cursor null.
 
     // "#FILEVERSION", "#MODEL", "#BEGIN", the record of every selected object, "#END".
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void SetPenAll(const GPen& pen) override;
     void SetLineTypeAll(int lineType) override;
     void SetLineWidthAll(int widthIndex) override;

@@ -379,8 +379,8 @@ std::unique_ptr<GObject> GStepBore::ConvertToGroup() {
 
 // ---- Record -----------------------------------------------------------------------------------
 
-void GStepBore::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "STEPBORE");
+void GStepBore::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "STEPBORE", version);
     WriteFormatted(file, "  \t     x1 %16.10f  y1 %16.10f", p1.x, p1.y);
     if (!hole)
         WriteFormatted(file, "\n\t     x2 %16.10f  y2 %16.10f", p2.x, p2.y);

@@ -61,7 +61,7 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     // "STEPBORE": the header, "x1"/"y1", "x2"/"y2" unless round, "ri", "ra", "hole".
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header and the keys until the next record; a round bore takes p1 for p2. Then the
     // children are rebuilt.
     void ReadRecord(std::FILE* file, GModelContainer* container) override;

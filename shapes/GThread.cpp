@@ -76,8 +76,8 @@ void GThread::SetDefaultName() {
     AssignDefaultName(gTextNameThread, gThreadNameCounter);
 }
 
-void GThread::WriteRecord(std::FILE* file, GModelContainer*) {
-    WriteRecordHeader(file, "THREAD");
+void GThread::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+    WriteRecordHeader(file, "THREAD", version);
     const GeoVec3 centre = Centre();
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f", centre.x, centre.y);
     WriteFormatted(file, "\n\t  dn %9.3f dk %9.3f", dn, dk);

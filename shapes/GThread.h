@@ -59,7 +59,7 @@ public:
     void SetDefaultName() override;
     // "THREAD": the header, then the centre ("cx", "cy"), "dn", "dk", "p", "f", "out" and the
     // three depths in fixed formats; no line feed after the last line.
-    void WriteRecord(std::FILE* file, GModelContainer* container) override;
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header and the default name, then the keys until the next record; the curve is made
     // from the centre and the diameters read. Missing keys leave their values 0 (centre at the
     // origin, internal thread).

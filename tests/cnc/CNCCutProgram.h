@@ -31,10 +31,10 @@ inline void AddRectangleLoop(GCNCSet& set, double x0, double y0, double x1, doub
         set.InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
 }
 
-// The record the object writes.
+// The record the object writes in the current format.
 inline std::string RecordOf(GObject& object) {
     TestTextStream out;
-    object.WriteRecord(out.get(), nullptr);
+    object.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     return out.Contents();
 }
 

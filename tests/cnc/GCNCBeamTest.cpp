@@ -347,7 +347,7 @@ TEST(GCNCBeamRecord, ReadsBackThroughTheModelsKeywordFactory) {
     set.process2 = true;
     set.retractZ = 6.0;
     TestTextStream out;
-    set.WriteRecord(out.get(), nullptr);
+    set.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     const std::string written = out.Contents();
     TestTextStream in(written);
     ASSERT_TRUE(ReadKeywordToken(in.get()).Is("#CNCBEAM"));
@@ -356,7 +356,7 @@ TEST(GCNCBeamRecord, ReadsBackThroughTheModelsKeywordFactory) {
     auto* back = GObjectAs<GCNCBeam>(read.get());
     ASSERT_NE(back, nullptr);
     TestTextStream again;
-    back->WriteRecord(again.get(), nullptr);
+    back->WriteRecord(again.get(), nullptr, kCurrentFileVersion);
     EXPECT_EQ(again.Contents(), written);
     EXPECT_EQ(back->type, static_cast<uint32_t>(BEAM_OUTER));
     EXPECT_EQ(back->num, 4u);
@@ -383,7 +383,7 @@ TEST(GCNCBeamRecord, RecordWithoutDiameterReadsZero) {
     gCNCConfig.beam_diameter = 0.8;
     GCNCBeam made({0, 0, 0}, "beam");
     TestTextStream out;
-    made.WriteRecord(out.get(), nullptr);
+    made.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     std::string text = out.Contents();
     const size_t at = text.find("  diameter");
     ASSERT_NE(at, std::string::npos);

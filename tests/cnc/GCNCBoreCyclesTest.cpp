@@ -551,7 +551,7 @@ TEST_F(BoreProgram, ThreadFaultIsFoundInASetReadFromADocument) {
     GCNCBore& set = AddThreadSet();
     set.bore.p = 0.0;
     TestTextStream stream;
-    set.WriteRecord(stream.get(), nullptr);
+    set.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
     TestTextStream in(stream.Contents());
     ASSERT_TRUE(ReadKeywordToken(in.get()).Is("#CNCBORE"));
     auto read = std::make_unique<GCNCBore>("read");

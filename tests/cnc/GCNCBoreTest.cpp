@@ -233,7 +233,7 @@ namespace {
 
 std::string Written(GCNCBore& set) {
     TestTextStream stream;
-    set.WriteRecord(stream.get(), nullptr);
+    set.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
     return stream.Contents();
 }
 

@@ -366,7 +366,7 @@ namespace {
 
 std::string Written(GCNCCarve& set) {
     TestTextStream stream;
-    set.WriteRecord(stream.get(), nullptr);
+    set.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
     return stream.Contents();
 }
 

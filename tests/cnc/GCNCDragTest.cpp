@@ -260,7 +260,7 @@ TEST(GCNCDragRecord, ReadsBackThroughTheModelsKeywordFactory) {
     set.feedz = 8.0;
     set.retractZ = 7.0;
     TestTextStream out;
-    set.WriteRecord(out.get(), nullptr);
+    set.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     const std::string written = out.Contents();
     TestTextStream in(written);
     ASSERT_TRUE(ReadKeywordToken(in.get()).Is("#CNCDRAG"));
@@ -269,7 +269,7 @@ TEST(GCNCDragRecord, ReadsBackThroughTheModelsKeywordFactory) {
     auto* back = GObjectAs<GCNCDrag>(read.get());
     ASSERT_NE(back, nullptr);
     TestTextStream again;
-    back->WriteRecord(again.get(), nullptr);
+    back->WriteRecord(again.get(), nullptr, kCurrentFileVersion);
     EXPECT_EQ(again.Contents(), written);
     EXPECT_TRUE(back->HasFlag(GOF_UNIT));
     EXPECT_TRUE(back->right);
@@ -283,7 +283,7 @@ TEST(GCNCDragRecord, PassCountsOutsideTheirRangeKeepTheDefault) {
     set.num = 4;
     set.cut = 2.0;
     TestTextStream out;
-    set.WriteRecord(out.get(), nullptr);
+    set.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     const std::string written = out.Contents();
     const std::string numLine = "       num 4\n";
     ASSERT_NE(written.find(numLine), std::string::npos);

@@ -130,7 +130,7 @@ TEST(GCNCKernovaFactory, OriginRecordsBecomeOriginsAndUnknownKeywordsNothing) {
     GCNCKernova model;
     GCNCOrigin written({5, 6, 7}, "G55", "origin 7");
     TestTextStream record;
-    written.WriteRecord(record.get(), &model);
+    written.WriteRecord(record.get(), &model, kCurrentFileVersion);
     std::fputs("\n#END\n", record.get());
     std::rewind(record.get());
     char keyword[32] = {};
@@ -269,7 +269,7 @@ TEST(GCNCKernovaFactory, TabRecordsBecomeTabs) {
     written.width = 4.0;
     written.height = 1.5;
     TestTextStream record;
-    written.WriteRecord(record.get(), &model);
+    written.WriteRecord(record.get(), &model, kCurrentFileVersion);
     std::rewind(record.get());
     char keyword[32] = {};
     ASSERT_EQ(std::fscanf(record.get(), "%31s", keyword), 1);

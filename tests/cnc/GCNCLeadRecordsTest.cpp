@@ -16,9 +16,9 @@
 
 namespace {
 
-std::string RecordText(GObject& object) {
+std::string RecordText(GObject& object, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    object.WriteRecord(stream.get(), nullptr);
+    object.WriteRecord(stream.get(), nullptr, version);
     return stream.Contents();
 }
 
@@ -30,8 +30,9 @@ std::unique_ptr<GObject> ReadThroughKeyword(GCNCKernova& model, const std::strin
     return model.CreateObjectForKeyword(keyword.text, stream.get());
 }
 
-template <class Lead> std::unique_ptr<Lead> RoundTrip(GCNCKernova& model, GObject& object) {
-    std::unique_ptr<GObject> read = ReadThroughKeyword(model, RecordText(object));
+template <class Lead>
+std::unique_ptr<Lead> RoundTrip(GCNCKernova& model, GObject& object, int32_t version = kCurrentFileVersion) {
+    std::unique_ptr<GObject> read = ReadThroughKeyword(model, RecordText(object, version));
     EXPECT_NE(GObjectAs<Lead>(read.get()), nullptr);
     if (!GObjectAs<Lead>(read.get()))
         return nullptr;
@@ -184,7 +185,7 @@ TEST(GCNCLeadRecords, OldFileMillLeadReadsItsFixedFields) {
     lead.lenOut = 6;
     lead.offOut = 0.75;
     GCNCKernova model;
-    const auto read = RoundTrip<GCNCMillLead>(model, lead);
+    const auto read = RoundTrip<GCNCMillLead>(model, lead, 1);
     ASSERT_NE(read, nullptr);
     EXPECT_DOUBLE_EQ(read->position.z, 3.0);
     EXPECT_DOUBLE_EQ(read->lenIn, 4.0);

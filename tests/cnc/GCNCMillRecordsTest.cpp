@@ -13,9 +13,9 @@
 
 namespace {
 
-std::string Written(GCNCMill& set) {
+std::string Written(GCNCMill& set, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    set.WriteRecord(stream.get(), nullptr);
+    set.WriteRecord(stream.get(), nullptr, version);
     return stream.Contents();
 }
 
@@ -83,7 +83,7 @@ TEST(GCNCMillRecords, CompactFormReadsThePositionalFields) {
     // The record header as this version writes it, then the lines of an old file.
     GCNCMill source("old");
     source.position = {1, 2, 0};
-    const std::string header = Written(source);
+    const std::string header = Written(source, 1);
     const std::string positionLine = "\t       1.0000000       2.0000000\n";
     const size_t at = header.find(positionLine);
     ASSERT_NE(at, std::string::npos) << header;
@@ -126,9 +126,9 @@ TEST(GCNCMillRecords, UserValuesSurviveBothForms) {
         FileVersionScope version(row.version);
         auto set = MadeSet();
         set->params.entryMode = row.entryMode;
-        const std::string first = Written(*set);
+        const std::string first = Written(*set, row.version);
         auto back = ReadBack(first);
-        EXPECT_EQ(Written(*back), first);
+        EXPECT_EQ(Written(*back, row.version), first);
         EXPECT_DOUBLE_EQ(back->params.rough.start, 0.5);
         EXPECT_DOUBLE_EQ(back->params.rough.depth, 6.0);
         EXPECT_DOUBLE_EQ(back->params.diameter, 3.0);
@@ -165,7 +165,7 @@ TEST(GCNCMillRecords, CompactFormKeepsTheIntervalSwitch) {
         set->control.interval = interval;
         set->control.intervalOn = 1.5;
         set->control.intervalOff = 2.25;
-        auto back = ReadBack(Written(*set));
+        auto back = ReadBack(Written(*set, 1));
         EXPECT_EQ(back->control.interval, interval);
         EXPECT_DOUBLE_EQ(back->control.intervalOn, 1.5);
         EXPECT_DOUBLE_EQ(back->control.intervalOff, 2.25);

@@ -29,7 +29,7 @@ TEST(GCNCRecordRegistry, RegisteredKeywordsReadTheirRecords) {
     GCNCKernova model(ServicesWith("#REGISTRYPOINT", MakePoint));
     GPoint written({3, 4, 0}, "p");
     TestTextStream record;
-    written.WriteRecord(record.get(), &model);
+    written.WriteRecord(record.get(), &model, kCurrentFileVersion);
     const std::string text = record.Contents();
     const std::string body = "#REGISTRYPOINT" + text.substr(text.find_first_of(" \n\t"));
     TestTextStream renamed(body);
@@ -45,7 +45,7 @@ TEST(GCNCRecordRegistry, ContainerKeywordsCannotBeTakenOverAndNullMakersReadNoth
     GCNCKernova model(ServicesWith("#CNCORIGIN", MakePoint));
     GCNCOrigin origin({1, 2, 0}, "G54", "origin");
     TestTextStream record;
-    origin.WriteRecord(record.get(), &model);
+    origin.WriteRecord(record.get(), &model, kCurrentFileVersion);
     std::rewind(record.get());
     char keyword[64] = {};
     ASSERT_EQ(std::fscanf(record.get(), "%63s", keyword), 1);

@@ -15,9 +15,10 @@
 namespace {
 
 // Writes the object's record and reads it back through its keyword, as a model reader would.
-std::unique_ptr<GObject> RoundTrip(GObject& object, GModelContainer* container) {
+std::unique_ptr<GObject> RoundTrip(GObject& object, GModelContainer* container,
+                                   int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    object.WriteRecord(stream.get(), container);
+    object.WriteRecord(stream.get(), container, version);
     std::rewind(stream.get());
     const GRecordToken keyword = ReadKeywordToken(stream.get());
     EXPECT_TRUE(keyword.IsOk());
@@ -142,7 +143,7 @@ TEST(GCNCTab, OldPositionalLineReadsPositionDirectionWidthHeight) {
     mill.width = 2.0;
     mill.height = 1.5;
     mill.triag = true; // not part of the old line
-    auto read = RoundTrip(mill, nullptr);
+    auto read = RoundTrip(mill, nullptr, 1);
     auto* back = GObjectAs<GCNCMillTab>(read.get());
     ASSERT_NE(back, nullptr);
     EXPECT_VEC_NEAR(back->position, mill.position, 1e-9);
@@ -156,7 +157,7 @@ TEST(GCNCTab, ReaderSkipsUnknownKeysAndStopsAtTheNextRecord) {
     GCNCMillMTab written("g");
     written.height = 4.0;
     TestTextStream out;
-    written.WriteRecord(out.get(), nullptr);
+    written.WriteRecord(out.get(), nullptr, kCurrentFileVersion);
     std::string text = out.Contents();
     const size_t height = text.find("\t height");
     ASSERT_NE(height, std::string::npos);

@@ -15,15 +15,17 @@
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
-// Writes the original's record (its text into `text` when given) and reads it into `copy`.
+// Writes the original's record in the format `version` (its text into `text` when given) and
+// reads it into `copy` by a read of that version.
 inline void RecordRoundTrip(GObject& original, GObject& copy, std::string_view keyword,
-                            std::string* text = nullptr) {
+                            std::string* text = nullptr, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    original.WriteRecord(stream.get(), nullptr);
+    original.WriteRecord(stream.get(), nullptr, version);
     const std::string written = stream.Contents();
     if (text)
         *text = written;
     ASSERT_TRUE(ExpectKeyword(stream.get(), keyword));
+    const FileVersionScope read(version);
     copy.ReadRecord(stream.get(), nullptr);
 }
 

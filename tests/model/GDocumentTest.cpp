@@ -37,6 +37,7 @@
 #include "model/ProgramOptions.h"
 #include "tests/model/DocumentTestModel.h"
 #include "tests/support/FileVersionScope.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/TestTextStream.h"
 
@@ -53,9 +54,9 @@ std::string Fixture(const char* name) {
     return text.str();
 }
 
-std::string WriteToText(TestDocumentModel& model) {
+std::string WriteToText(TestDocumentModel& model, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    GWriteDocument(model, stream.get());
+    GWriteDocument(model, stream.get(), version);
     return stream.Contents();
 }
 
@@ -80,6 +81,23 @@ void Describe(const GObject& list, int depth, std::vector<TreeLine>& out) {
     for (GObject* child = list.SearchFirstChild(); child; child = child->Next()) {
         out.push_back({depth, typeid(*child).name(), child->Name()});
         Describe(*child, depth + 1, out);
+    }
+}
+
+// The read tree has the written one's shape: depth, class and name of every object in order.
+void ExpectSameTree(const GObject& written, const GObject& read) {
+    std::vector<TreeLine> expected, actual;
+    Describe(written, 0, expected);
+    Describe(read, 0, actual);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actual[i].depth, expected[i].depth);
+        EXPECT_EQ(actual[i].kind, expected[i].kind);
+        // A link is written under its derived name ("->" and the target's name).
+        if (actual[i].name.rfind("->", 0) != 0) {
+            EXPECT_EQ(actual[i].name, expected[i].name);
+        }
     }
 }
 
@@ -133,19 +151,7 @@ TEST(GDocument, RoundTripKeepsTreeAndRenewsIdsWithLinksFollowing) {
     TestDocumentModel read;
     const GDocumentRead result = ReadFromText(read, text);
     ASSERT_TRUE(result.IsComplete()) << result.problem;
-    std::vector<TreeLine> expected, actual;
-    Describe(*source.LiveRoot(), 0, expected);
-    Describe(*read.LiveRoot(), 0, actual);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(actual[i].depth, expected[i].depth);
-        EXPECT_EQ(actual[i].kind, expected[i].kind);
-        // A link is written under its derived name ("->" and the target's name).
-        if (actual[i].name.rfind("->", 0) != 0) {
-            EXPECT_EQ(actual[i].name, expected[i].name);
-        }
-    }
+    ExpectSameTree(*source.LiveRoot(), *read.LiveRoot());
     EXPECT_EQ(read.layers.entries[3].name, "Bohrungen");
     auto* readLine = dynamic_cast<GLine*>(read.LiveRoot()->FindByName("Linie1"));
     ASSERT_NE(readLine, nullptr);
@@ -725,6 +731,92 @@ TEST(GRecordReadContextScope, AReadInsideAReadLeavesTheOuterReadAsItWas) {
     }
     EXPECT_EQ(GRecordCurrentReadContext(), nullptr);
     EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion) << "no read leaves its version behind";
+}
+
+namespace {
+
+// A model with a record of every kind whose form depends on the format version: a group of a
+// line and an arc, a point, a path, an area with a hole, a plane of its own, and the curves.
+void AddRecordOfEveryForm(TestDocumentModel& model) {
+    GPlane* plane = model.BasePlane();
+    auto* group = Add(*plane, std::make_unique<GGroup>("G"));
+    Add(*group, std::make_unique<GLine>(P(1, 2), P(10, 2), "L"));
+    Add(*group, std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 5, 0.25, 2.0), "A"));
+    Add(*plane, std::make_unique<GPoint>(P(3, 4), "T"));
+    const std::vector<GeoSeg> chain{GeoSegMakeLine(P(0, 0), P(5, 0)), GeoSegMakeLine(P(5, 0), P(5, 5))};
+    Add(*plane, std::make_unique<GPath>(chain, "H"));
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeRectangle(P(0, 0), P(50, 30)));
+    region.segments.push_back(GeoSegReversed(GeoSegMakeCircleXY(25, 15, 5)));
+    Add(*plane, std::make_unique<GArea>(region, "R"));
+    Add(*model.LiveRoot(), std::make_unique<GPlane>(GeoAxesFromXY(P(7, 8), gUnitX, gUnitY), "N"));
+    AddCurvesAndPointList(*plane);
+}
+
+} // namespace
+
+// A document written as version 1 holds the compact rows of version 1 in every record, so that
+// the reader of that version (which the "#FILEVERSION 1" line selects) gets the model back. The
+// writers used to ask the version of the read in progress instead: under a version-1 header they
+// put the labelled records of the current version, which a version-1 reader takes apart.
+TEST(GDocumentVersion, AModelWrittenAsVersionOneHasVersionOneRecordsThroughout) {
+    TestDocumentModel source;
+    AddRecordOfEveryForm(source);
+    const std::string text = WriteToText(source, 1);
+    ASSERT_EQ(text.rfind("#FILEVERSION 1\n", 0), 0u) << text;
+    // Every record of the model starts with the compact header row of version 1: keyword, id,
+    // flags, layer, colour, fill, line style and name on the keyword's line.
+    const std::regex compactRow(
+        R"(#[A-Z]+ +[0-9A-F]+ [0-9]{3} [0-9]{3} [0-9A-F]{8} [0-9A-F]{8} [0-9A-F]{4} ".*)");
+    std::istringstream lines(text.substr(text.find("#MODEL")));
+    int records = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '#' || line == "#MODEL" || line == "#BEGIN" || line == "#END")
+            continue;
+        ++records;
+        EXPECT_TRUE(std::regex_match(line, compactRow)) << line;
+    }
+    EXPECT_GE(records, 14) << text;
+
+    TestDocumentModel read;
+    const GDocumentRead result = ReadFromText(read, text);
+    ASSERT_TRUE(result.IsComplete()) << result.problem;
+    ExpectSameTree(*source.LiveRoot(), *read.LiveRoot());
+    std::vector<TreeLine> expected;
+    Describe(*source.LiveRoot(), 0, expected);
+    for (const TreeLine& entry : expected) {
+        SCOPED_TRACE(entry.name);
+        const GObject* original = source.LiveRoot()->FindByName(entry.name);
+        const GObject* back = read.LiveRoot()->FindByName(entry.name);
+        ASSERT_NE(original, nullptr);
+        ASSERT_NE(back, nullptr);
+        if (original->HasContour()) {
+            EXPECT_NEAR(back->GetContour().Length(), original->GetContour().Length(), 1e-6);
+            EXPECT_VEC_NEAR(back->GetContour().StartPoint(), original->GetContour().StartPoint(), 1e-8);
+        }
+    }
+    const auto* point = dynamic_cast<const GPoint*>(read.LiveRoot()->FindByName("T"));
+    ASSERT_NE(point, nullptr);
+    EXPECT_VEC_NEAR(point->GetPoint(), P(3, 4), 1e-9);
+    const auto* plane = dynamic_cast<const GPlane*>(read.LiveRoot()->FindByName("N"));
+    ASSERT_NE(plane, nullptr);
+    EXPECT_VEC_NEAR(plane->Frame().origin, P(7, 8), 1e-9);
+}
+
+// A save made while a read of another version is in progress (a paste or an import that writes)
+// writes the version it is asked for, byte for byte as outside every read.
+TEST(GDocumentVersion, AWriteIsTheSameInsideAReadOfAnotherVersion) {
+    TestDocumentModel model;
+    AddRecordOfEveryForm(model);
+    for (const int32_t version : {int32_t{1}, kCurrentFileVersion}) {
+        SCOPED_TRACE(version);
+        const std::string outside = WriteToText(model, version);
+        for (const int32_t readVersion : {int32_t{1}, kCurrentFileVersion}) {
+            SCOPED_TRACE(readVersion);
+            const FileVersionScope read(readVersion);
+            EXPECT_EQ(WriteToText(model, version), outside);
+        }
+    }
 }
 
 // Records that neither the object model nor the container knows are passed over token by token,

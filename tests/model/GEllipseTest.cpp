@@ -15,7 +15,6 @@
 #include "tests/model/CurveEditRequests.h"
 #include "tests/model/CurveRecordRoundTrip.h"
 #include "tests/model/RecordingDevice.h"
-#include "tests/support/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -131,10 +130,7 @@ TEST(GEllipseRecord, RoundTripsKeepTheCurve) {
         SCOPED_TRACE(row.name);
         GEllipse original(row.segment, "e");
         GEllipse copy(GeoSegMakeEllipseXY(0, 0, 0, 1, 1), "c");
-        {
-            const FileVersionScope version(row.version);
-            RecordRoundTrip(original, copy, GEllipse::kRecordKeyword);
-        }
+        RecordRoundTrip(original, copy, GEllipse::kRecordKeyword, nullptr, row.version);
         EXPECT_VEC_NEAR(copy.StartPoint(), original.StartPoint(), 1e-8);
         EXPECT_VEC_NEAR(copy.EndPoint(), original.EndPoint(), 1e-8);
         EXPECT_VEC_NEAR(copy.GetContour().MidPoint(), original.GetContour().MidPoint(), 1e-8);

@@ -34,9 +34,9 @@ std::unique_ptr<GObject> ReadOne(std::string_view keyword, std::string_view body
     return object;
 }
 
-std::string Written(GObject& object) {
+std::string Written(GObject& object, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
-    object.WriteRecord(stream.get(), nullptr);
+    object.WriteRecord(stream.get(), nullptr, version);
     return stream.Contents();
 }
 

@@ -22,9 +22,9 @@ protected:
     void SetUp() override { savedCounter_ = gNextObjectId; }
     void TearDown() override { gNextObjectId = savedCounter_; }
 
-    static std::string HeaderOf(const GObject& object, const char* keyword) {
+    std::string HeaderOf(const GObject& object, const char* keyword) {
         TestTextStream stream;
-        object.WriteRecordHeader(stream.get(), keyword);
+        object.WriteRecordHeader(stream.get(), keyword, read_.Context().fileVersion);
         return stream.Contents();
     }
 
@@ -155,7 +155,7 @@ TEST_F(GObjectRecordHeader, RoundTripKeepsEveryFieldUnderAGermanLocale) {
     original.EnsureRefPositions().Push(GRefPos({12.5, -0.25, 0.0}, {0xFEDCBA9876543210ull, 7}));
 
     TestTextStream stream;
-    original.WriteRecordHeader(stream.get(), "LINE");
+    original.WriteRecordHeader(stream.get(), "LINE", kCurrentFileVersion);
     const std::string text = stream.Contents();
     EXPECT_NE(text.find("12.5000000000"), std::string::npos) << "a '.' whatever the locale: " << text;
     ASSERT_TRUE(ExpectKeyword(stream.get(), "LINE"));
@@ -180,8 +180,8 @@ TEST_F(GObjectRecordHeader, NameWithQuoteBackslashAndLineFeedReadsBackAndAddsNoR
     TestLeaf next("next");
     next.SetId(301);
     TestTextStream stream;
-    tricky.WriteRecordHeader(stream.get(), "POINT");
-    next.WriteRecordHeader(stream.get(), "POINT");
+    tricky.WriteRecordHeader(stream.get(), "POINT", kCurrentFileVersion);
+    next.WriteRecordHeader(stream.get(), "POINT", kCurrentFileVersion);
     stream.Contents();
 
     ASSERT_TRUE(ExpectKeyword(stream.get(), "POINT"));
@@ -342,7 +342,7 @@ TEST_F(GObjectRecordHeader, ListWritesItsChildBlock) {
     class Marked : public TestLeaf {
     public:
         using TestLeaf::TestLeaf;
-        void WriteRecord(std::FILE* file, GModelContainer*) override {
+        void WriteRecord(std::FILE* file, GModelContainer*, int32_t) override {
             std::fprintf(file, "[%s]\n", Name().c_str());
         }
     };
@@ -350,7 +350,7 @@ TEST_F(GObjectRecordHeader, ListWritesItsChildBlock) {
     list.InsertOwnedAfter(std::make_unique<Marked>("a"));
     list.InsertOwnedAfter(std::make_unique<Marked>("b"));
     TestTextStream stream;
-    list.WriteRecord(stream.get(), nullptr);
+    list.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
     EXPECT_EQ(stream.Contents(), "\n#BEGIN\n[a]\n[b]\n#END\n");
 }
 

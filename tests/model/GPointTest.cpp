@@ -54,7 +54,7 @@ template <class T> T* Add(GList& list, std::unique_ptr<T> object) {
 // Writes the object's record and reads it back into `copy` (after the keyword).
 void RoundTrip(GObject& original, GObject& copy, const char* keyword) {
     TestTextStream stream;
-    original.WriteRecord(stream.get(), nullptr);
+    original.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
     stream.Contents();
     ASSERT_TRUE(ExpectKeyword(stream.get(), keyword));
     copy.ReadRecord(stream.get(), nullptr);

@@ -8,6 +8,7 @@
 #include "kernel/GeoAxes.h"
 #include "model/GImage.h"
 #include "model/GLink.h"
+#include "model/GObjectRecord.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
 #include "model/GPointlist.h"
@@ -276,7 +277,7 @@ TEST(GStore, UndoAndRedoBringBackTheCurrentObject) {
 
 std::string RecordOf(GObject& object, GModelContainer& container) {
     TestTextStream stream;
-    object.WriteRecord(stream.get(), &container);
+    object.WriteRecord(stream.get(), &container, kCurrentFileVersion);
     return stream.Contents();
 }
 

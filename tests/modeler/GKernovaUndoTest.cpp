@@ -196,7 +196,7 @@ void DescribeTree(const GObject& list, int depth, std::string& text) {
 // rest of the tree: a snapshot taken without the undo store.
 std::string Snapshot(GKernova& model) {
     TestTextStream stream;
-    model.LiveRoot()->WriteRecord(stream.get(), &model);
+    model.LiveRoot()->WriteRecord(stream.get(), &model, kCurrentFileVersion);
     std::string text = stream.Contents();
     DescribeTree(*model.LiveRoot(), 0, text);
     return text;

@@ -17,7 +17,7 @@ namespace {
 
 std::string WrittenSelection(GKernova& model) {
     std::FILE* file = std::tmpfile();
-    model.Selection().WriteRecord(file, &model);
+    model.Selection().WriteRecord(file, &model, kCurrentFileVersion);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))

@@ -22,7 +22,7 @@ public:
 inline std::unique_ptr<GObject> ReadBackThroughFactory(GObject& written, GCNCKernova& model,
                                                        std::string* text) {
     TestTextStream record;
-    written.WriteRecord(record.get(), &model);
+    written.WriteRecord(record.get(), &model, kCurrentFileVersion);
     if (text)
         *text = record.Contents();
     std::rewind(record.get());

@@ -1,6 +1,7 @@
 // A read context of one record format version, installed for the length of a scope: the records
-// read or written inside it use that version and enter their ids in the context's remap list;
-// the read in progress before (none, in most tests) comes back on every path.
+// read inside it use that version and enter their ids in the context's remap list (writers are
+// given their version and ignore it); the read in progress before (none, in most tests) comes
+// back on every path.
 #pragma once
 
 #include <cstdint>
