@@ -65,8 +65,8 @@ struct SlotJob {
                 lead->position = {x + 0.5 * kSlotLength, y - kSlotRadius, 0};
             }
             if (tabs)
-                set->InsertOwnedAfter(
-                    std::make_unique<GCNCMillTab>(GeoVec3{x + 0.25 * kSlotLength, y - kSlotRadius, 0}, gUnitX, "tab"));
+                set->InsertOwnedAfter(std::make_unique<GCNCMillTab>(
+                    GeoVec3{x + 0.25 * kSlotLength, y - kSlotRadius, 0}, gUnitX, "tab"));
         }
         set->RebuildLeadsAndTabs();
     }
