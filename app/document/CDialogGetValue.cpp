@@ -11,6 +11,7 @@
 
 #include "app/AppTexts.h"
 #include "app/NumericFields.h"
+#include "app/document/QuillmarDoc.h"
 #include "kernel/GeoAssert.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
@@ -39,13 +40,6 @@ std::unique_ptr<CDialogGetValue> MakeValueDialog(int fieldCount, const ToolValue
 }
 
 } // namespace
-
-int ValuePromptFieldCount(const ToolValues& values) {
-    int count = 0;
-    while (count < ToolValues::kFieldCount && !values.label[static_cast<size_t>(count)].empty())
-        ++count;
-    return count;
-}
 
 CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, MessageService& messages,
                                  QWidget* parent)

@@ -30,9 +30,7 @@ constexpr int ValueLockId(int field) {
 }
 inline constexpr int kDialogOkId = 1;
 
-// How many fields the prompt shows: the run of non-empty labels from field 1 (a label after an
-// empty one is never shown); 0 when label 1 is empty.
-int ValuePromptFieldCount(const ToolValues& values);
+// How many fields the prompt shows: ValuePromptFieldCount of the document's prompt rules.
 
 class CDialogGetValue : public ControlDialog {
 public:
