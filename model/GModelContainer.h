@@ -16,7 +16,7 @@
 class GCNCCodeTarget;
 class GDevice;
 class GImageList;
-class GeoAxes;
+struct GeoAxes;
 class GeoSeg;
 struct GBox2;
 

@@ -73,7 +73,7 @@ void GSelection::operator delete(void* memory, std::size_t size) noexcept {
     if (size == sizeof(GSelection))
         Pool().Give(memory);
     else
-        ::operator delete(memory, size);
+        ::operator delete(memory);
 }
 
 GSelection::GSelection(GObject* object)

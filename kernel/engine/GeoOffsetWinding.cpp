@@ -1335,7 +1335,8 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         const GeoSeg& next = pieces[(i + 1) % n];
         // A line's parallel is the line between its ends moved across it (a curve of another
         // straight type may offset itself in its own way).
-        const bool line = typeid(piece.Curve()) == typeid(GeoGrd) && piece.t1 >= piece.t0;
+        const GeoKrv& curve = piece.Curve();
+        const bool line = typeid(curve) == typeid(GeoGrd) && piece.t1 >= piece.t0;
         GeoSeg parallel = line ? GeoSeg() : PieceParallel(piece, normal, distance);
         if (line) {
             const GeoVec3 across = piece.EndTangent();
