@@ -44,6 +44,17 @@ std::vector<size_t> PointsNearCurves(const std::optional<CNCPointIndex>& index, 
     return found;
 }
 
+// The index of the objects' positions; none for no objects, so a set without them pays nothing.
+template <class Placed> std::optional<CNCPointIndex> PositionIndex(const std::vector<Placed*>& objects) {
+    if (objects.empty())
+        return std::nullopt;
+    std::vector<GeoVec3> positions;
+    positions.reserve(objects.size());
+    for (const Placed* object : objects)
+        positions.push_back(object->position);
+    return CNCPointIndex(std::move(positions));
+}
+
 void CollectDisplayedLeads(const GList& list, std::vector<GCNCLead*>& leads) {
     for (GObject* child = list.FirstChild(); child; child = child->Next()) {
         if (!child->IsDisplayed())
@@ -61,13 +72,7 @@ void CollectDisplayedLeads(const GList& list, std::vector<GCNCLead*>& leads) {
 
 GCNCLeadTable::GCNCLeadTable(const GList& list) {
     CollectDisplayedLeads(list, leads_);
-    if (leads_.empty())
-        return;
-    std::vector<GeoVec3> positions;
-    positions.reserve(leads_.size());
-    for (const GCNCLead* lead : leads_)
-        positions.push_back(lead->position);
-    positions_.emplace(std::move(positions));
+    positions_ = PositionIndex(leads_);
 }
 
 std::vector<size_t> GCNCLeadTable::CandidatesNear(const GeoBox3& curveBox, double margin) const {
@@ -102,13 +107,7 @@ GCNCTabTable::GCNCTabTable(const GList& tabs) {
         if (auto* tab = GObjectAs<GCNCTab>(child))
             tabs_.push_back(tab);
     }
-    if (tabs_.empty())
-        return;
-    std::vector<GeoVec3> positions;
-    positions.reserve(tabs_.size());
-    for (const GCNCTab* tab : tabs_)
-        positions.push_back(tab->position);
-    positions_.emplace(std::move(positions));
+    positions_ = PositionIndex(tabs_);
 }
 
 std::vector<GCNCTab*> GCNCTabTable::Near(const GeoBox3& curveBox, double margin) const {
