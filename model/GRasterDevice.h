@@ -21,6 +21,7 @@ inline constexpr int kButtonRight = 4;
 inline constexpr int kModifierShift = 1;
 inline constexpr int kModifierCtrl = 2;
 inline constexpr int kModifierAlt = 4;
+inline constexpr int kKeyTab = 9;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeySpace = 32;

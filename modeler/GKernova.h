@@ -294,6 +294,8 @@ public:
     GBox2 RootBox() const;
     void Broadcast(const GNotification& notification);
     void RefreshGuides();
+    // Deletes the construction-guide list (a tool that rebuilds its guides from scratch).
+    void DeleteGuides();
     void SetParametricMode(bool on);
     void SetDeviceGrid(int kind, double spacing, uint8_t flag);
     void Redraw();
@@ -572,6 +574,8 @@ public:
     int ClickCount() const { return clickCount_; }
     // Raises the click count; returns the new count (the event callback receives it).
     int CountClick() { return ++clickCount_; }
+    // A tool that begins its click sequence again (0) or takes back a click it refused.
+    void SetClickCount(int count) { clickCount_ = count; }
     int ToolMode() const { return toolMode_; }
     uint8_t ToolFlags() const { return toolFlags_; }
     const std::string& Prompt() const { return prompt_; }
@@ -705,8 +709,6 @@ private:
     void ResolveIds(const RememberedIds& ids);
     // Drops the hit list and the hover state.
     void ResetInputState();
-    // Deletes the automatic construction-guide list.
-    void DeleteGuides();
     void ForgetToolObjects();
     // A press while the hover list is shown takes the chosen line's hit (the list cut down to
     // it), or a free point at the cursor when none is chosen; the list goes. False when no

@@ -204,6 +204,7 @@ void GKernova::PromptCoordinates(double x, double y) {
     if (toolEventHandler_) {
         // A typed point carries no curve.
         input.position = typed;
+        input.typed = true;
         input.segment = GeoSeg();
         input.secondSegment = GeoSeg();
         input.values = toolValues_;

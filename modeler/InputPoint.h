@@ -72,6 +72,8 @@ struct InputPoint {
     GeoVec3 direction;                  // zero: none
     int16_t referenceCurveMode = 0;
     int16_t dragSnapState = 0;
+    // The position was typed in the coordinate entry (exact, with its z), not picked.
+    bool typed = false;
     GeoSeg segment;
     GeoSeg secondSegment;
     GeoAxes frame;

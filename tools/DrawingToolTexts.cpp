@@ -1,45 +1,85 @@
-// The length-and-angle and radius texts of the drawing tools.
+// The tracking texts of the drawing tools.
 #include "tools/DrawingToolTexts.h"
 
-#include <algorithm>
-#include <numbers>
+#include <initializer_list>
+#include <utility>
 
 #include "model/GTextFormat.h"
 #include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
+#include "tools/ToolMemory.h"
 
 namespace {
 
-// The tool's reference point and the input position, or false when either is missing.
-bool ReferenceAndInput(const GKernova& modeler, const InputPoint& input, GeoVec3& reference, GeoVec3& point) {
-    reference = modeler.TemplateHit().referencePoint;
-    point = input.position;
-    return GeoVec3IsValid(reference) && GeoVec3IsValid(point);
-}
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr size_t kLabelWidth = 8;
 
-void AppendValue(std::string& text, const LocalizedText& label, double value, const char* unit) {
-    const int digits = std::max(0, gProgramOptions.snap_digits);
-    text += '\n';
-    text += label.Text();
-    text += FormatText(": %.*f%s", digits, value, unit);
+using LabelledValue = std::pair<const LocalizedText*, double>;
+
+// The lines of the values in the given order, with the options' display precision.
+void AppendLines(std::string& text, std::initializer_list<LabelledValue> values) {
+    for (const LabelledValue& value : values)
+        AppendToolTextLine(text, value.first->Text(), value.second, gProgramOptions.snap_digits);
 }
 
 } // namespace
 
-void ToolTextLengthAngle(GKernova& modeler, const InputPoint& input, std::string& text) {
-    GeoVec3 reference;
-    GeoVec3 point;
-    if (!ReferenceAndInput(modeler, input, reference, point))
-        return;
-    const GeoVec3 d = point - reference;
-    AppendValue(text, gTextNumericDistance, GeoVec3Length(d), "");
-    AppendValue(text, gTextNumericAngle, GeoAngleOf(d.y, d.x) * 180.0 / std::numbers::pi, "\xC2\xB0");
+std::string ToolTextPadLabel(std::string_view label) {
+    std::string padded(label);
+    if (padded.size() < kLabelWidth)
+        padded.append(kLabelWidth - padded.size(), ' ');
+    return padded;
 }
 
-void ToolTextRadius(GKernova& modeler, const InputPoint& input, std::string& text) {
-    GeoVec3 reference;
-    GeoVec3 point;
-    if (!ReferenceAndInput(modeler, input, reference, point))
-        return;
-    AppendValue(text, gTextNumericRadius, GeoVec3Distance(reference, point), "");
+void AppendToolTextLine(std::string& text, std::string_view label, double value, int precision) {
+    text += '\n';
+    text += ToolTextPadLabel(label);
+    text += ':';
+    text += FormatDecimal(precision, value);
+}
+
+void ToolTextCornerArcRadius(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericRadius, gCornerArcRadius}});
+}
+
+void ToolTextChamfer(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericCham1, gChamferLength}, {&gTextNumericCham2, gChamferSecondLength}});
+}
+
+void ToolTextFilletRadius(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericRadius, gFilletRadius}});
+}
+
+void ToolTextDistance(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericDistance, gToolLength}});
+}
+
+void ToolTextAcrossFlats(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericAF, gToolAcrossFlats}});
+}
+
+void ToolTextLengthWidth(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericLength, gToolLength}, {&gTextNumericWidth, gToolWidth}});
+}
+
+void ToolTextDiameter(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericDiameter, gToolDiameter}});
+}
+
+void ToolTextTwoRadii(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericRadius1, gToolRadius}, {&gTextNumericRadius2, gToolRadius2}});
+}
+
+void ToolTextRadiusAngle(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text,
+                {{&gTextNumericRadius, gToolRadius}, {&gTextNumericAngle, gToolAngle * kDegreesPerRadian}});
+}
+
+void ToolTextAngleLength(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text,
+                {{&gTextNumericLength, gToolLength}, {&gTextNumericAngle, gToolAngle * kDegreesPerRadian}});
+}
+
+void ToolTextRadius(GKernova&, const InputPoint&, std::string& text) {
+    AppendLines(text, {{&gTextNumericRadius, gToolRadius}});
 }

@@ -17,6 +17,7 @@
 #include "shapes/GStepBore.h"
 #include "tools/CreationToolStart.h"
 #include "tools/DrawingToolTexts.h"
+#include "tools/ToolMemory.h"
 
 double gStepToolAngle = 0.0;
 double gStepToolDistance = 0.0;
@@ -122,6 +123,10 @@ void UpdateSlot(StepToolRun& run, GKernova& modeler, SlotPhase phase, const GeoV
     }
     ApplySlotLocks(run, modeler);
     PlaceSecondCentre(run);
+    // What the tracking texts show: the base line, then the radius being placed.
+    gToolLength = run.distance;
+    gToolAngle = run.angle / kDegreesPerRadian;
+    gToolRadius = (phase == SlotPhase::Radius2 ? run.outerDiameter : run.innerDiameter) / 2.0;
 }
 
 void PreviewSlot(StepToolRun& run, GKernova& modeler, SlotPhase phase, const InputPoint& input,
@@ -212,6 +217,7 @@ void UpdateBore(StepToolRun& run, GKernova& modeler, BorePhase phase, const GeoV
     }
     modeler.SyncValue(kBoreInnerField, run.innerDiameter);
     modeler.SyncValue(kBoreOuterField, run.outerDiameter);
+    gToolRadius = (phase == BorePhase::Radius2 ? run.outerDiameter : run.innerDiameter) / 2.0;
 }
 
 void PreviewBore(StepToolRun& run, GKernova& modeler, BorePhase phase, const InputPoint& input,
@@ -267,7 +273,7 @@ int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, con
             modeler.AddGuidesAtInput(context);
             modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Centre2));
             if (fixed != kSlotAllFixed)
-                modeler.SetToolTextCallback(ToolTextLengthAngle);
+                modeler.SetToolTextCallback(ToolTextAngleLength);
             modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
         }
         if (fixed != kSlotAllFixed)

@@ -18,9 +18,10 @@
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/UiLanguageScope.h"
-#include "tools/DrawingToolTexts.h"
+#include "tests/tools/ToolTestSupport.h"
 #include "tools/StepBoreTools.h"
 #include "tools/ThreadTool.h"
+#include "tools/ToolMemory.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr double kPickSize = 0.01;
 
 // Restores the values the tools share between runs.
 class ToolGlobalsScope {
+    ToolMemoryScope memory_;
+
 public:
     ToolGlobalsScope() = default;
     ~ToolGlobalsScope() {
@@ -393,45 +396,19 @@ TEST(ThreadTool, ValueEditChangesOnlyTheToolValuesAndTheClickPlacesTheThread) {
     EXPECT_FALSE(AwaitsInput(model));
 }
 
-TEST(DrawingToolTexts, LengthAngleAndRadiusFromTheReferencePoint) {
+TEST(StepSlotTool, TrackingTextShowsTheBaseLineThenTheRadius) {
     UiLanguageScope english(1);
     ProgramOptionsScope options;
     gProgramOptions.snap_digits = 2;
-    struct Case {
-        const char* why;
-        GeoVec3 reference;
-        GeoVec3 point;
-        const char* lengthAngle;
-        const char* radius;
-    } const cases[] = {
-        {"3-4-5 triangle", {1, 1, 0}, {4, 5, 0}, "\ndistance: 5.00\nangle: 53.13\xC2\xB0", "\nradius: 5.00"},
-        {"straight down reads 270",
-         {0, 0, 0},
-         {0, -2, 0},
-         "\ndistance: 2.00\nangle: 270.00\xC2\xB0",
-         "\nradius: 2.00"},
-        {"no reference point: no text", gUndefinedPoint, {1, 1, 0}, "", ""},
-        {"0.125 lies on a half of the last digit",
-         {0, 0, 0},
-         {0.125, 0, 0},
-         "\ndistance: 0.12\nangle: 0.00\xC2\xB0",
-         "\nradius: 0.12"},
-    };
-    // The texts are the same bytes whatever the process's numeric conventions.
-    ForOwnAndGermanNumericLocale([&](const char* locale) {
-        for (const Case& row : cases) {
-            SCOPED_TRACE(std::string(row.why) + " (" + locale + ")");
-            GKernova model;
-            model.SetReferencePoint(row.reference);
-            const InputPoint input = InputPoint::InputPointAt(row.point);
-            std::string text;
-            ToolTextLengthAngle(model, input, text);
-            EXPECT_EQ(text, row.lengthAngle);
-            text.clear();
-            ToolTextRadius(model, input, text);
-            EXPECT_EQ(text, row.radius);
-        }
-    });
+    ToolSession session;
+    GCNCKernova& model = session.model;
+    HeadlessDriver& driver = session.driver;
+    StartStepSlotTool(model, 1);
+    driver.Click(1, 1);
+    EXPECT_NE(TrackingTextAt(model, driver, 4, 5).find("\nlength  :5.00\nangle   :53.13"), std::string::npos);
+    driver.Click(21, 1);
+    // The radius is measured from the base line, not from the first centre.
+    EXPECT_NE(TrackingTextAt(model, driver, 11, 4).find("\nradius  :3.00"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// A CNC model container whose value entry, coordinate entry and error messages a test scripts,
+// driven headlessly, with the tools' remembered values restored afterwards.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cnc/GCNCKernova.h"
+#include "model/GGuide.h"
+#include "model/GRoot.h"
+#include "tests/modeler/HeadlessDriver.h"
+#include "tests/support/ObjectSearch.h"
+#include "tools/ToolMemory.h"
+
+class ScriptedKernova : public GCNCKernova {
+public:
+    // The answer of the value entry: edits the offered values and confirms (true) or cancels.
+    // Without an answer the entry is cancelled.
+    std::function<bool(ToolValues&)> valueAnswer;
+    // The typed point of the coordinate entry; none cancels it.
+    std::vector<GeoVec3> typedPoints;
+    // The messages shown, as "<code>:<text>".
+    std::vector<std::string> messages;
+    int valueEntries = 0;
+
+    bool PromptValues(ToolValues& values) override {
+        ++valueEntries;
+        return valueAnswer ? valueAnswer(values) : false;
+    }
+    bool PromptPoint(GeoVec3& point) override {
+        if (typedPoints.empty())
+            return false;
+        point = typedPoints.front();
+        typedPoints.erase(typedPoints.begin());
+        return true;
+    }
+    void ReportError(int code, const std::string& text) override {
+        messages.push_back(std::to_string(code) + ":" + text);
+    }
+};
+
+struct Fixed {
+    int field; // 1..4
+    double value;
+};
+
+// Fixes the fields in the value entry (right button at the point): checked and typed.
+inline void EnterValues(ScriptedKernova& model, HeadlessDriver& driver, std::vector<Fixed> fixed,
+                        double x = 0.0, double y = 0.0) {
+    model.valueAnswer = [fixed](ToolValues& values) {
+        for (const Fixed& field : fixed) {
+            values.lock[static_cast<size_t>(field.field - 1)] = 1;
+            values.value[static_cast<size_t>(field.field - 1)] = field.value;
+        }
+        return true;
+    };
+    driver.RightClick(x, y);
+    model.valueAnswer = nullptr;
+}
+
+// One model with a headless view whose pick size lies far below the distances clicked, so that
+// a click snaps only to what lies exactly under it.
+struct ToolSession {
+    ToolMemoryScope memory;
+    ScriptedKernova model;
+    HeadlessDriver driver{model, 0.01};
+};
+
+// The objects of class T the model holds, the construction guides left out.
+template <class T> std::vector<T*> FindAll(GKernova& model) {
+    std::vector<T*> found;
+    for (T* object : FindObjectsOf<T>(model.LiveRoot())) {
+        bool guide = false;
+        for (const GObject* parent = object->Parent(); parent; parent = parent->Parent())
+            guide = guide || dynamic_cast<const GGuideList*>(parent) != nullptr;
+        if (!guide)
+            found.push_back(object);
+    }
+    return found;
+}
+
+inline std::vector<std::string> GuideNames(const GKernova& model) {
+    std::vector<std::string> names;
+    const GGuideList* guides = model.GuideList();
+    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+        names.push_back(guide->Name());
+    return names;
+}
+
+// The tracking text beside the cursor at the point, as the view shows it after a paint: the
+// tool's preview keeps the values the text shows.
+inline std::string TrackingTextAt(GKernova& model, HeadlessDriver& driver, double x, double y) {
+    driver.MoveTo(x, y);
+    model.DrawToolOverlay();
+    driver.MoveTo(x, y);
+    return model.HitList().empty() ? std::string() : model.HitList().front().infoText;
+}

@@ -1,0 +1,23 @@
+// The tools' command list: per command number the starter of its tool and the tool mode the
+// command starts it with (0 repeating, 1 one-shot). The application's command table and the
+// tests start a tool by its number through it.
+#pragma once
+
+#include <span>
+
+#include "modeler/GKernova.h"
+#include "tools/CreationToolStart.h"
+
+struct ToolCommand {
+    int number = 0;
+    CreationToolStarter starter = nullptr;
+    int mode = 0;
+};
+
+// Every command of the list, in ascending number order.
+std::span<const ToolCommand> ToolCommands();
+// The command with the number; null when the list has none.
+const ToolCommand* FindToolCommand(int number);
+// Starts the command's tool in the container with the command's mode; false (nothing started)
+// for a number the list does not hold.
+bool StartToolCommand(GKernova& modeler, int number);

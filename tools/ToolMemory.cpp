@@ -1,0 +1,45 @@
+// The remembered tool values and the scope that restores them.
+#include "tools/ToolMemory.h"
+
+#include <array>
+#include <cstddef>
+#include <tuple>
+
+double gToolAngle = 0.0;
+double gToolRelAngle = 0.0;
+double gToolRefAngle = 0.0;
+double gToolLength = 0.0;
+double gToolWidth = 0.0;
+double gToolRadius = 0.0;
+double gToolRadius2 = 0.0;
+double gToolDiameter = 0.0;
+double gToolAcrossFlats = 0.0;
+double gToolPointX = 0.0;
+double gToolPointY = 0.0;
+double gFilletRadius = 5.0;
+double gCornerArcRadius = 5.0;
+double gChamferLength = 1.0;
+double gChamferSecondLength = 1.0;
+
+namespace {
+
+std::array<double*, 15> RememberedValues() {
+    return {&gToolAngle,  &gToolRelAngle, &gToolRefAngle,    &gToolLength,      &gToolWidth,
+            &gToolRadius, &gToolRadius2,  &gToolDiameter,    &gToolAcrossFlats, &gToolPointX,
+            &gToolPointY, &gFilletRadius, &gCornerArcRadius, &gChamferLength,   &gChamferSecondLength};
+}
+
+} // namespace
+
+ToolMemoryScope::ToolMemoryScope() {
+    const auto values = RememberedValues();
+    static_assert(std::tuple_size_v<decltype(RememberedValues())> == kValueCount);
+    for (int i = 0; i < kValueCount; ++i)
+        saved_[i] = *values[static_cast<std::size_t>(i)];
+}
+
+ToolMemoryScope::~ToolMemoryScope() {
+    const auto values = RememberedValues();
+    for (int i = 0; i < kValueCount; ++i)
+        *values[static_cast<std::size_t>(i)] = saved_[i];
+}
