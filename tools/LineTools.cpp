@@ -307,6 +307,8 @@ void AwaitFirstPoint(GKernova& modeler) {
     values.value[kLineRelAngleField - 1] = gToolRelAngle * kDegreesPerRadian;
     values.value[kLineLengthField - 1] = gToolLength;
     SetFixedReferenceDirection(modeler);
+    if (AngleFixed(modeler))
+        modeler.SetToolValueCallback(LineToolKey); // Tab mirrors before the next click too
     modeler.SetClickCount(0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }

@@ -35,11 +35,11 @@ ToolMemoryScope::ToolMemoryScope() {
     const auto values = RememberedValues();
     static_assert(std::tuple_size_v<decltype(RememberedValues())> == kValueCount);
     for (int i = 0; i < kValueCount; ++i)
-        saved_[i] = *values[static_cast<std::size_t>(i)];
+        saved_[static_cast<std::size_t>(i)] = *values[static_cast<std::size_t>(i)];
 }
 
 ToolMemoryScope::~ToolMemoryScope() {
     const auto values = RememberedValues();
     for (int i = 0; i < kValueCount; ++i)
-        *values[static_cast<std::size_t>(i)] = saved_[i];
+        *values[static_cast<std::size_t>(i)] = saved_[static_cast<std::size_t>(i)];
 }

@@ -4,6 +4,8 @@
 // write the globals.
 #pragma once
 
+#include <array>
+
 // Angles in radians, lengths in millimetres.
 extern double gToolAngle;    // absolute direction of the last line
 extern double gToolRelAngle; // direction relative to gToolRefAngle
@@ -37,5 +39,5 @@ public:
 
 private:
     static constexpr int kValueCount = 15;
-    double saved_[kValueCount];
+    std::array<double, kValueCount> saved_{};
 };

@@ -153,6 +153,12 @@ TEST(LineTool, TabMirrorsTheFixedAngleInTurn) {
         session.driver.Key(kKeyTab, 0, 0);
         EXPECT_NEAR(model.CurrentToolValues().value[kLineAngleField - 1], shown, 1e-9);
     }
+    // After a line the restarted tool mirrors before its next click.
+    session.driver.Click(0, 0);
+    session.driver.Click(10, 5);
+    ASSERT_EQ(Lines(model).size(), 1u);
+    session.driver.Key(kKeyTab, 0, 0);
+    EXPECT_NEAR(model.CurrentToolValues().value[kLineAngleField - 1], 150.0, 1e-9);
 }
 
 TEST(LineTool, AngleMirrorNextCyclesThroughTheFourMirrorImages) {
