@@ -379,15 +379,12 @@ int LineEvent(LineRun& run, GKernova& modeler, const InputPoint& input, int clic
             gToolRefAngle = GeoAngleOf(tangent.y, tangent.x);
             SetFixedReferenceDirection(modeler);
         }
-        if (run.firstPlaced) {
-            if (AngleFixed(modeler) && LengthFixed(modeler)) {
-                // Both fixed now: every click places a whole line.
-                run.firstPlaced = false;
-                run.start = LineStart::Free;
-                AwaitFirstPoint(modeler);
-                return 1;
-            }
-            AddFixedAngleGuides(run, modeler);
+        if (run.firstPlaced && AngleFixed(modeler) && LengthFixed(modeler)) {
+            // Both fixed now: every click places a whole line.
+            run.firstPlaced = false;
+            run.start = LineStart::Free;
+            AwaitFirstPoint(modeler);
+            return 1;
         }
     }
     if (AngleFixed(modeler))
