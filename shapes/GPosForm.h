@@ -67,9 +67,23 @@ protected:
     GPosForm(const GPosForm& other);
 
     GeoVec3 HandleToModel(const GeoVec3& point) const override;
+    // A model point in the placement's local coordinates.
+    GeoVec3 ToLocal(const GeoVec3& point) const { return GeoVec3ToLocal(point, placement); }
+    // The world direction turned about the placement's normal by the angle, counter-clockwise
+    // as seen in the placement (a handle that lies an angle past the x axis).
+    GeoVec3 TurnedInPlacement(const GeoVec3& direction, double angle) const;
+    // The guides of a handle that turns the form about its origin: a horizontal and a vertical
+    // guide through the origin and straight guides ("align") along the x and y axes and along
+    // the local directions at the angle and at the angle + 90 degrees.
+    void AddTurnGuides(GModelContainer& container, double angle) const;
+    // Turns the form (loops, region and placement) about the line through the origin along
+    // its normal until the x axis points along the direction as seen in the placement plane;
+    // a direction without a part in that plane changes nothing. No rebuild.
+    void TurnXAxisTo(const GeoVec3& direction);
     // Reversed for an inverted form, then mapped through the placement.
     GeoBer PlacedRegion(GeoBer region) const override;
 
     GeoAxes placement;
-    double handleSize = 1.0;
+    // Some forms size their handles from their dimensions while they list them.
+    mutable double handleSize = 1.0;
 };
