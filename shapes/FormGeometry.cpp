@@ -1,7 +1,11 @@
 // The corner sense, the collinear nudge and the treated-corner outline of the forms.
 #include "shapes/FormGeometry.h"
 
+#include <cmath>
+#include <memory>
 #include <vector>
+
+#include "kernel/GeoKrs.h"
 
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegCorner.h"
@@ -62,4 +66,27 @@ GeoSeg GeoClosedCornerOutline(std::span<const GeoVec3> corners, uint8_t code, do
             chain.push_back(std::move(cornerPieces[k]));
     }
     return GeoSegMakeCompoundTaking(std::move(chain));
+}
+
+GeoSeg GeoSegMakeFlatArc3P(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c) {
+    GeoSeg arc = GeoSegMakeArc3P(a, b, c);
+    if (arc.IsCircle())
+        return arc;
+    const GeoVec3 chord = c - a;
+    const double chordLength = GeoVec3Length(chord);
+    const GeoVec3 middle = GeoVec3Midpoint(a, c);
+    const GeoVec3 along = chordLength > GeoLengthFloor() ? chord * (1.0 / chordLength) : gUnitX;
+    const GeoVec3 offset = (b - a) - along * GeoVec3Dot(b - a, along);
+    const double height = GeoVec3Length(offset);
+    if (height <= GeoLengthFloor() || chordLength <= GeoLengthFloor())
+        return arc;
+    // Radius from the chord and the height of the arc over its middle; the centre lies on the
+    // far side of the chord from B.
+    const double radius = (0.25 * chordLength * chordLength + height * height) / (2.0 * height);
+    const GeoVec3 towardB = offset * (1.0 / height);
+    const GeoVec3 centre = middle + towardB * (height - radius);
+    const double angle = 2.0 * std::atan2(0.5 * chordLength, radius - height);
+    // B to the left of A -> C makes the arc turn clockwise about the chord's plane normal.
+    const GeoVec3 normal = GeoVec3Normalized(GeoVec3Cross(b - a, chord));
+    return GeoSeg(0.0, radius * angle, std::make_unique<GeoKrs>(centre, normal, a - centre));
 }

@@ -22,6 +22,11 @@ bool GeoCornerIsClockwise(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c, 
 // as it is, so coincident ends move B by nothing. Otherwise nothing changes.
 void GeoNudgeCollinearMiddle(const GeoVec3& a, GeoVec3& b, const GeoVec3& c);
 
+// The arc from A through B to C, also when the three points lie so nearly on one line that the
+// kernel's arc factory takes them for a straight line: the circle is then found from the chord
+// and the height of B over it. Exactly collinear points (no height) give the straight segment.
+GeoSeg GeoSegMakeFlatArc3P(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c);
+
 // Corner treatments of the straight-sided forms. The stored field is three bits wide: the
 // accessors keep the low two bits, a record may carry any of the eight values, and the codes
 // with bit 2 set (4 to 7, read back as -4 to -1) build no outline.

@@ -35,7 +35,7 @@ GCirCap::GCirCap(const GCirCap& other) : GArcForm(other) {
 
 void GCirCap::SetArcThrough(const GeoVec3& start, GeoVec3 middle, const GeoVec3& end) {
     GeoNudgeCollinearMiddle(start, middle, end);
-    arc = GeoSegMakeArc3P(start, middle, end);
+    arc = GeoSegMakeFlatArc3P(start, middle, end);
 }
 
 GCirCap::Points GCirCap::GetPoints() const {

@@ -8,7 +8,7 @@
 
 // The outline is the arc followed by the chord back to its start, counter-clockwise seen from
 // +Z for an arc stored about either sense. Three collinear points are made into a very flat
-// arc (the middle moved 2 gTolerance sideways) rather than a failure.
+// arc (the middle moved 2 gTolerance sideways, GeoSegMakeFlatArc3P) rather than a failure.
 //
 // Handles (code 100 + index, model points): 0 the start, 1 the arc's middle, 2 the end,
 // 3 the centre.

@@ -36,6 +36,11 @@ inline double RegionArea(const GFormObj& form) {
     return form.GetRegion().AreaProperties().area;
 }
 
+// Areas of curved outlines are measured on their flattening, within a few tenths of a percent.
+inline void ExpectAreaNear(const GFormObj& form, double expected) {
+    EXPECT_NEAR(RegionArea(form), expected, 5e-3 * std::fabs(expected));
+}
+
 // The radii of the circular pieces of the first loop.
 inline std::vector<double> ArcRadii(const GFormObj& form) {
     std::vector<double> radii;
@@ -80,36 +85,28 @@ inline ::testing::AssertionResult LoopsClosedAndOriented(const GFormObj& form) {
 }
 
 // The same region within the tolerance: as many loops, the same area, and every piece start of
-// one near a piece start of the other.
+// each on the boundary of the other (loops may start at other points of the same curve).
 inline ::testing::AssertionResult SameOutline(const GeoBer& actual, const GeoBer& expected, double tol) {
     if (actual.Count() != expected.Count())
         return ::testing::AssertionFailure() << actual.Count() << " loops, expected " << expected.Count();
     const double areaActual = actual.AreaProperties().area;
     const double areaExpected = expected.AreaProperties().area;
-    if (std::fabs(areaActual - areaExpected) > tol * std::max(1.0, std::fabs(areaExpected)))
+    // Areas of curved outlines are measured on their flattening: compared loosely.
+    if (std::fabs(areaActual - areaExpected) > 1e-3 * std::max(1.0, std::fabs(areaExpected)))
         return ::testing::AssertionFailure() << "area " << areaActual << ", expected " << areaExpected;
-    const auto starts = [](const GeoBer& region) {
-        std::vector<GeoVec3> points;
-        for (unsigned k = 0; k < region.Count(); ++k)
-            for (const GeoSeg& piece : region.SegmentAt(k).Explode())
-                points.push_back(piece.StartPoint());
-        return points;
+    const auto onBoundary = [tol](const GeoBer& from, const GeoBer& of) -> ::testing::AssertionResult {
+        for (unsigned k = 0; k < from.Count(); ++k)
+            for (const GeoSeg& piece : from.SegmentAt(k).Explode())
+                for (const GeoVec3& point : {piece.StartPoint(), piece.MidPoint()})
+                    if (GeoBerDistanceTo(of, point) > tol)
+                        return ::testing::AssertionFailure()
+                               << "(" << point.x << ", " << point.y << ") lies "
+                               << GeoBerDistanceTo(of, point) << " off the other outline";
+        return ::testing::AssertionSuccess();
     };
-    const std::vector<GeoVec3> a = starts(actual);
-    const std::vector<GeoVec3> b = starts(expected);
-    const auto covered = [tol](const std::vector<GeoVec3>& from, const std::vector<GeoVec3>& in) {
-        for (const GeoVec3& point : from) {
-            bool found = false;
-            for (const GeoVec3& candidate : in)
-                found = found || GeoVec3Distance(point, candidate) <= tol;
-            if (!found)
-                return false;
-        }
-        return true;
-    };
-    if (!covered(a, b) || !covered(b, a))
-        return ::testing::AssertionFailure() << "the outlines' corners differ";
-    return ::testing::AssertionSuccess();
+    if (::testing::AssertionResult there = onBoundary(actual, expected); !there)
+        return there;
+    return onBoundary(expected, actual);
 }
 
 // Restores the shared default count of new hole and spoke patterns.
