@@ -5,10 +5,12 @@
 #include <numbers>
 
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
+#include "model/GPickHits.h"
 #include "model/LocalizedText.h"
 
 GPosForm::GPosForm(std::string_view name) : GFormObj(name) {
@@ -70,6 +72,39 @@ void GPosForm::AddTurnGuides(GModelContainer& container, double angle) const {
     for (const GeoVec3& local :
          {gUnitX, gUnitY, GeoVec3FromAngle(angle), GeoVec3FromAngle(angle + 0.5 * std::numbers::pi)})
         container.AddGuideStraight(origin, GeoVec3DirToGlobal(local, placement), gTextSnapAlign.Text());
+}
+
+FormCirclePick GPosForm::MeasureCirclePick(const GeoGrd& pickLine, double tolerance, double radius,
+                                           double step) const {
+    FormCirclePick pick;
+    pick.step = step;
+    if (std::fabs(radius) <= GeoFineTolerance() || step <= GeoFineTolerance())
+        return pick;
+    pick.circle = GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement);
+    GeoVec3 onCircle;
+    pick.distance = pick.circle.DistanceToCurve(pickLine, onCircle);
+    pick.parameter = pick.circle.NearestParameter(onCircle);
+    pick.offPitch = std::fabs(std::fmod(pick.parameter + tolerance, step) - tolerance);
+    return pick;
+}
+
+void GPosForm::InsertCircleHit(PickHit& record, const FormCirclePick& pick, double tolerance) {
+    const double unit = record.pickUnit;
+    const bool pointSnaps = (record.wantedSnaps & 0xFFFu) != 0;
+    if (pick.offPitch < unit && pointSnaps) {
+        const double snapped = std::floor((pick.parameter + tolerance) / pick.step) * pick.step;
+        if (HitListInsert(record, this, pick.offPitch - 2.0 * unit, pick.circle.PointAt(snapped))) {
+            record.hitSegment = pick.circle;
+            record.snappedPart = nullptr;
+            record.infoText = GetName() + std::string(gTextSnapPitch.Text());
+        }
+        return;
+    }
+    if (HitListInsert(record, this, pick.offPitch, pick.circle.PointAt(pick.parameter))) {
+        record.hitSegment = pick.circle;
+        record.snappedPart = nullptr;
+        record.infoText = GetName() + std::string(gTextSnapOn.Text());
+    }
 }
 
 void GPosForm::TurnXAxisTo(const GeoVec3& direction) {

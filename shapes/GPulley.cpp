@@ -243,3 +243,16 @@ void GPulley::Scale(const GeoVec3& centre, double factor) {
     p *= std::fabs(factor);
     GPosForm::Scale(centre, factor);
 }
+
+GObject* GPulley::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    GObject* const result = GPosForm::Pick(pickLine, tolerance, record);
+    if (this == record.excludedFirst || this == record.excludedSecond || SelectedBits() != 0)
+        return result;
+    // A handle hit names the handle and takes the pick.
+    if (activeHandle >= kFormHandleDrag && record.hitObject == this)
+        return result;
+    const FormCirclePick pitch = MeasureCirclePick(pickLine, tolerance, rp, 0.5 * p);
+    if (pitch.distance < record.pickUnit)
+        InsertCircleHit(record, pitch, tolerance);
+    return result;
+}

@@ -69,6 +69,9 @@ public:
     void Draw(GDevice& device) override;
     // The pitch scales (and the rebuild snaps it to a profile), then the origin.
     void Scale(const GeoVec3& centre, double factor) override;
+    // The form's pick (handles), then the pitch circle: near it the form is hit on the circle,
+    // at a point every half pitch when one is near (".pitch", else ".on").
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
 
 protected:
     GPulley(const GPulley& other);

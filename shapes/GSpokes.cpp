@@ -284,3 +284,21 @@ void GSpokes::Scale(const GeoVec3& centre, double factor) {
     rad *= size;
     GPosForm::Scale(centre, factor);
 }
+
+GObject* GSpokes::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    GObject* const result = GPosForm::Pick(pickLine, tolerance, record);
+    if (this == record.excludedFirst || this == record.excludedSecond || num == 0 || !FormCountWithinCap(num))
+        return result;
+    const double unit = record.pickUnit;
+    const double pitchAngle = 2.0 * std::numbers::pi / num;
+    const FormCirclePick inner = MeasureCirclePick(pickLine, tolerance, ri, pitchAngle * ri);
+    const FormCirclePick outer = MeasureCirclePick(pickLine, tolerance, ra, pitchAngle * ra);
+    const bool innerNear = inner.distance < unit;
+    // The rim wins when it lies nearer than the hub's pitch point.
+    const bool outerNear = outer.distance < unit && outer.distance < (innerNear ? inner.offPitch : unit);
+    if (outerNear)
+        InsertCircleHit(record, outer, tolerance);
+    else if (innerNear)
+        InsertCircleHit(record, inner, tolerance);
+    return result;
+}

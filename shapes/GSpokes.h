@@ -55,6 +55,9 @@ public:
     // The form, then its construction lines while the handles are shown.
     void Draw(GDevice& device) override;
     void Scale(const GeoVec3& centre, double factor) override;
+    // The form's pick (handles), then the hub and rim circles: near one of them the form is hit
+    // on the circle, at a spoke's pitch point when one is near (".pitch", else ".on").
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // The circles of radius ri and ra and a radial line through every spoke, in the centre-line
     // pen.
     void ConstructionLines(GDevice& device);

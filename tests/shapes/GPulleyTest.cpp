@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoGrd.h"
+#include "model/GInteraction.h"
+#include "tests/support/GeoTestAssert.h"
+#include "tests/support/UiLanguageScope.h"
+
 #include "tests/shapes/FormTestSupport.h"
 
 namespace {
@@ -96,6 +101,25 @@ TEST(GPulley, NineThousandTeethAreBuilt) {
     EXPECT_TRUE(pulley.SetParams(9000, 3));
     ASSERT_EQ(LoopCount(pulley), 1u);
     EXPECT_EQ(OutlinePieces(pulley).size(), 36000u);
+}
+
+TEST(GPulley, PickSnapsToHalfPitchPointsOnThePitchCircle) {
+    UiLanguageScope english(1);
+    GPulley pulley(GeoAxes{}, "pulley");
+    // Three half pitches (4.5 along the pitch circle) from the axis of groove 0.
+    const double angle = 4.5 / pulley.PitchRadius();
+    const GeoVec3 snapPoint = GeoVec3FromAngle(angle) * pulley.PitchRadius();
+    PickHit record;
+    record.pickUnit = 0.3;
+    record.wantedSnaps = 1;
+    pulley.Pick(GeoGrd(snapPoint + GeoVec3{0.05, 0.05, 1}, -gUnitZ), 0.1, record);
+    EXPECT_EQ(record.infoText, "pulley.pitch");
+    EXPECT_VEC_NEAR(record.hitPoint, snapPoint, 1e-9);
+
+    PickHit handle;
+    handle.pickUnit = 0.3;
+    pulley.Pick(GeoGrd(GeoVec3{pulley.PitchRadius(), 0, 1}, -gUnitZ), 0.1, handle);
+    EXPECT_EQ(handle.infoText, "pulley.teeth") << "the pitch handle keeps its own text";
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoGrd.h"
+#include "model/GInteraction.h"
+#include "tests/support/UiLanguageScope.h"
+
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/support/GeoTestAssert.h"
 
@@ -105,6 +109,34 @@ TEST(GSpokes, RoundedCornersStayInsideTheSharpWindow) {
     EXPECT_TRUE(LoopsClosedAndOriented(rounded));
     EXPECT_LT(RegionArea(rounded), RegionArea(sharp));
     EXPECT_GT(RegionArea(rounded), 0.95 * RegionArea(sharp));
+}
+
+TEST(GSpokes, PickSnapsToTheSpokePitchOnTheRim) {
+    UiLanguageScope english(1);
+    struct Case {
+        const char* why;
+        uint32_t wantedSnaps;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"point snaps wanted: the pitch point", 1, "spokes.pitch"},
+        {"no point snaps: the point on the circle", 0, "spokes.on"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GSpokes spokes("spokes");
+        spokes.SetParams({4, 20, 50, 4, 6, 0});
+        PickHit record;
+        record.pickUnit = 0.5;
+        record.wantedSnaps = row.wantedSnaps;
+        spokes.Pick(GeoGrd(GeoVec3{0.1, 50.1, 1}, -gUnitZ), 0.25, record);
+        EXPECT_EQ(record.hitObject, &spokes);
+        EXPECT_EQ(record.infoText, row.text);
+        EXPECT_NEAR(GeoVec3Length(record.hitPoint), 50, 1e-9) << "on the rim";
+        if (row.wantedSnaps != 0) {
+            EXPECT_VEC_NEAR(record.hitPoint, GeoVec3{0, 50, 0}, 1e-9);
+        }
+    }
 }
 
 } // namespace
