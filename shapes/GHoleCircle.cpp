@@ -150,7 +150,7 @@ void GHoleCircle::ConstructionLines(GDevice& device) {
     device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
     device.SetLineWidth(3);
     if (!GeoAbsBelow(pitrad, GeoFineTolerance()))
-        device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, pitrad).TransformedCopy(placement));
+        device.DrawSegment(PlacedCircle(pitrad));
     if (num == 0 || !FormCountWithinCap(num))
         return;
     const double reach = std::fabs(rad) + 2.0;

@@ -157,9 +157,9 @@ void GPolygon::Draw(GDevice& device) {
     if (IsDisplayed() && HasFlag(GOF_PICKABLE) && IsEmphasised() &&
         !GeoAbsBelow(radius, GeoFineTolerance())) {
         device.SetKindPen(static_cast<int>(DrawStyleKind::Guide));
-        device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement));
+        device.DrawSegment(PlacedCircle(radius));
         if (!GeoAbsBelow(Inradius(), GeoFineTolerance()))
-            device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, Inradius()).TransformedCopy(placement));
+            device.DrawSegment(PlacedCircle(Inradius()));
     }
     GPosForm::Draw(device);
 }

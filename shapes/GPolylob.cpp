@@ -209,7 +209,7 @@ void GPolylob::Draw(GDevice& device) {
         device.SetKindPen(static_cast<int>(DrawStyleKind::Guide));
         for (const double radius : {head, root})
             if (!GeoAbsBelow(radius, GeoFineTolerance()))
-                device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement));
+                device.DrawSegment(PlacedCircle(radius));
     }
     GPosForm::Draw(device);
 }

@@ -74,13 +74,19 @@ void GPosForm::AddTurnGuides(GModelContainer& container, double angle) const {
         container.AddGuideStraight(origin, GeoVec3DirToGlobal(local, placement), gTextSnapAlign.Text());
 }
 
+GeoSeg GPosForm::PlacedCircle(double radius) const {
+    if (GeoAbsBelow(radius, GeoFineTolerance()))
+        return GeoSeg();
+    return GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement);
+}
+
 FormCirclePick GPosForm::MeasureCirclePick(const GeoGrd& pickLine, double tolerance, double radius,
                                            double step) const {
     FormCirclePick pick;
     pick.step = step;
     if (std::fabs(radius) <= GeoFineTolerance() || step <= GeoFineTolerance())
         return pick;
-    pick.circle = GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement);
+    pick.circle = PlacedCircle(radius);
     GeoVec3 onCircle;
     pick.distance = pick.circle.DistanceToCurve(pickLine, onCircle);
     pick.parameter = pick.circle.NearestParameter(onCircle);

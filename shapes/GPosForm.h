@@ -87,6 +87,9 @@ protected:
     // guide through the origin and straight guides ("align") along the x and y axes and along
     // the local directions at the angle and at the angle + 90 degrees.
     void AddTurnGuides(GModelContainer& container, double angle) const;
+    // The circle of the radius about the origin in the model (counter-clockwise in the
+    // placement); the empty segment for a radius within the fine tolerance of 0.
+    GeoSeg PlacedCircle(double radius) const;
     // The circle of the radius about the origin measured against the pick line.
     FormCirclePick MeasureCirclePick(const GeoGrd& pickLine, double tolerance, double radius,
                                      double step) const;

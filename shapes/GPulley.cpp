@@ -232,7 +232,7 @@ void GPulley::Draw(GDevice& device) {
         device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
         device.SetLineType(4);
         device.SetLineWidth(3);
-        device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, rp).TransformedCopy(placement));
+        device.DrawSegment(PlacedCircle(rp));
     }
     GPosForm::Draw(device);
 }

@@ -259,7 +259,7 @@ void GSpokes::ConstructionLines(GDevice& device) {
     device.SetLineWidth(3);
     for (const double radius : {ri, ra})
         if (!GeoAbsBelow(radius, GeoFineTolerance()))
-            device.DrawSegment(GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement));
+            device.DrawSegment(PlacedCircle(radius));
     if (!FormCountWithinCap(num) || num == 0)
         return;
     for (uint32_t k = 0; k < num; ++k)
