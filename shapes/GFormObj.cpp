@@ -11,6 +11,8 @@
 #include "model/GInteraction.h"
 #include "model/GPickHits.h"
 #include "model/LocalizedText.h"
+#include "modeler/GKernova.h"
+#include "shapes/FormLimits.h"
 
 int32_t gFormDefaultCount = 3;
 
@@ -96,7 +98,8 @@ GObject* GFormObj::Pick(const GeoGrd& pickLine, double tolerance, PickHit& recor
     if (HitListInsert(record, this, best.distance - 2.0 * record.pickUnit, best.point)) {
         record.hitSegment = GeoBerNearestSegment(GetRegion(), best.point).segment;
         record.snappedPart = areaHit && areaHit->HasRole(GObjectRole::Segment) ? areaHit : nullptr;
-        record.infoText = GetName() + std::string(HandleSuffix(best.index));
+        const std::string_view suffix = base == 0 ? gTextSnapCtrl.Text() : HandleSuffix(best.index);
+        record.infoText = GetName() + std::string(suffix);
     }
     return areaHit;
 }
@@ -110,4 +113,45 @@ void GFormObj::SetRegionFromOutlines(std::span<const GeoSeg> outlines) {
     if (!outlines.empty())
         region.BuildFromSegments(outlines, gUnitZ);
     SetRegion(PlacedRegion(std::move(region)));
+}
+
+bool GFormObj::IsLocked() const {
+    return GGroupTransformBlocked(this);
+}
+
+bool GFormObj::PointsShown(GDevice& device) {
+    if (!IsDisplayed())
+        return false;
+    const GObject* parent = Parent();
+    if (parent && !parent->HasRole(GObjectRole::Plane) && !GObjectIsShownAndDrawable(parent))
+        return false;
+    if (!HasFlag(GOF_PICKABLE) || !IsEmphasised())
+        return false;
+    const GDeviceHost* host = device.GetModeler();
+    if (!host || host->IsToolRunning())
+        return false;
+    // Inside another rigid unit (an operand of an operator) the handles belong to that unit.
+    return GObjectOutermostRigid(this) == this && !IsLocked();
+}
+
+void GFormObj::ClearGuideToolValues(GModelContainer& container) {
+    if (auto* modeler = dynamic_cast<GKernova*>(&container))
+        modeler->SetToolValues(ToolValues::Empty());
+    else
+        container.ClearToolValues();
+}
+
+bool GFormObj::AcceptCount(int64_t count) {
+    countRefused = !FormCountWithinCap(count);
+    if (countRefused)
+        SetEmptyRegion();
+    return !countRefused;
+}
+
+void GFormObj::SetRegionFromOutline(const GeoSeg& outline) {
+    if (!outline.IsValid()) {
+        SetEmptyRegion();
+        return;
+    }
+    SetRegion(PlacedRegion(GeoBer(outline, gUnitZ)));
 }

@@ -54,6 +54,10 @@ public:
     int32_t ActiveHandle() const { return activeHandle; }
     void SetActiveHandle(int32_t handle) { activeHandle = handle; }
 
+    // True when the last build refused a count above kMaxCreatedCount (FormLimits.h): the form
+    // then has no loops, and its count stays as given so that the caller can show and mend it.
+    bool CountRefused() const { return countRefused; }
+
     // Moves loops and region unless the form is frozen (its parent, unless a plane, frozen, or
     // GOF_FIXED or GOF_FOREIGN_PLANE on the form). The centre-handle drags use it.
     void MoveUnlessFrozen(const GeoVec3& vector);
@@ -82,6 +86,9 @@ protected:
     // A characteristic point of the form in model coordinates (placed forms map it through
     // their placement).
     virtual GeoVec3 HandleToModel(const GeoVec3& point) const { return point; }
+    // One closed outline as the form's only contour (no boolean: its sense is kept as built),
+    // mapped by PlacedRegion; an invalid outline leaves the form without loops.
+    void SetRegionFromOutline(const GeoSeg& outline);
     // The region of the outline curves, given as the form builds them (local coordinates for a
     // placed form), made ready for the model (placed forms map it).
     virtual GeoBer PlacedRegion(GeoBer region) const { return region; }
@@ -89,8 +96,25 @@ protected:
     // (disjoint outlines collected, overlapping ones united), which PlacedRegion maps and
     // SetRegion turns into the loops. No outline leaves the form without loops.
     void SetRegionFromOutlines(std::span<const GeoSeg> outlines);
-    // The suffix of the pick text of a handle; the base gives ".Punkt" / ".ctrl" to all.
+    // The suffix of the pick text of a handle that starts a drag (the form carries no selection
+    // mark); the base gives ".Punkt" / ".ctrl" to all, which a marked form always shows.
     virtual std::string_view HandleSuffix(int index) const;
+    // No transform applies: the parent, unless a plane, is frozen, or the form has GOF_FIXED
+    // or GOF_FOREIGN_PLANE.
+    bool IsLocked() const;
+    // The handles are drawn: the form is displayed, its parent (unless a plane) shown, it is
+    // pickable and emphasised, the device's model runs no tool, and the form is its own
+    // outermost rigid unit and not locked.
+    bool PointsShown(GDevice& device);
+    // Ends every BuildGuides: the value fields of the tool that ran before the drag do not
+    // apply to it and are emptied.
+    static void ClearGuideToolValues(GModelContainer& container);
+    // The form without loops (an empty region about +Z).
+    void SetEmptyRegion() { SetRegionFromOutlines({}); }
+    // The count cap check of BuildShape: false, with the form left without loops and the
+    // refusal noted, for a count above kMaxCreatedCount.
+    bool AcceptCount(int64_t count);
 
     int32_t activeHandle = kFormHandleNone;
+    bool countRefused = false;
 };

@@ -2,11 +2,16 @@
 #include "shapes/GPosForm.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "model/GInteraction.h"
+#include "model/GModelContainer.h"
+#include "model/GPickHits.h"
+#include "model/LocalizedText.h"
 
 GPosForm::GPosForm(std::string_view name) : GFormObj(name) {
     m_inner = false;
@@ -56,6 +61,69 @@ GeoBer GPosForm::PlacedRegion(GeoBer region) const {
     return region.TransformedCopy(placement);
 }
 
+GeoVec3 GPosForm::TurnedInPlacement(const GeoVec3& direction, double angle) const {
+    return GeoVec3DirToGlobal(GeoVec3RotatedXY(GeoVec3DirToLocal(direction, placement), angle), placement);
+}
+
+void GPosForm::AddTurnGuides(GModelContainer& container, double angle) const {
+    const GeoVec3& origin = placement.origin;
+    container.AddGuideHorizontal(origin);
+    container.AddGuideVertical(origin);
+    for (const GeoVec3& local :
+         {gUnitX, gUnitY, GeoVec3FromAngle(angle), GeoVec3FromAngle(angle + 0.5 * std::numbers::pi)})
+        container.AddGuideStraight(origin, GeoVec3DirToGlobal(local, placement), gTextSnapAlign.Text());
+}
+
+GeoSeg GPosForm::PlacedCircle(double radius) const {
+    if (GeoAbsBelow(radius, GeoFineTolerance()))
+        return GeoSeg();
+    return GeoSegMakeCircleRadius(gOrigin, radius).TransformedCopy(placement);
+}
+
+FormCirclePick GPosForm::MeasureCirclePick(const GeoGrd& pickLine, double tolerance, double radius,
+                                           double step) const {
+    FormCirclePick pick;
+    pick.step = step;
+    if (std::fabs(radius) <= GeoFineTolerance() || step <= GeoFineTolerance())
+        return pick;
+    pick.circle = PlacedCircle(radius);
+    GeoVec3 onCircle;
+    pick.distance = pick.circle.DistanceToCurve(pickLine, onCircle);
+    pick.parameter = pick.circle.NearestParameter(onCircle);
+    pick.offPitch = std::fabs(std::fmod(pick.parameter + tolerance, step) - tolerance);
+    return pick;
+}
+
+void GPosForm::InsertCircleHit(PickHit& record, const FormCirclePick& pick, double tolerance) {
+    const double unit = record.pickUnit;
+    const bool pointSnaps = (record.wantedSnaps & 0xFFFu) != 0;
+    if (pick.offPitch < unit && pointSnaps) {
+        const double snapped = std::floor((pick.parameter + tolerance) / pick.step) * pick.step;
+        if (HitListInsert(record, this, pick.offPitch - 2.0 * unit, pick.circle.PointAt(snapped))) {
+            record.hitSegment = pick.circle;
+            record.snappedPart = nullptr;
+            record.infoText = GetName() + std::string(gTextSnapPitch.Text());
+        }
+        return;
+    }
+    if (HitListInsert(record, this, pick.offPitch, pick.circle.PointAt(pick.parameter))) {
+        record.hitSegment = pick.circle;
+        record.snappedPart = nullptr;
+        record.infoText = GetName() + std::string(gTextSnapOn.Text());
+    }
+}
+
+void GPosForm::TurnXAxisTo(const GeoVec3& direction) {
+    const GeoVec3 local = GeoVec3DirToLocal(direction, placement);
+    if (GeoAbsBelow(local.x, GeoFineTolerance()) && GeoAbsBelow(local.y, GeoFineTolerance()))
+        return;
+    // The direction as the placement sees it, before the turn changes the placement.
+    const GeoVec3 target = GeoVec3DirToGlobal({local.x, local.y, 0.0}, placement);
+    Rotate(GeoGrd(placement.origin, placement.zAxis), std::atan2(local.y, local.x));
+    // The rotation leaves rounding in the axes; the drag point decides the direction exactly.
+    GeoAxesAlignXTo(placement, target);
+}
+
 GBox2 GPosForm::GetBoxIn(const GeoAxes& frame) {
     const GBox2 box = GFormObj::GetBoxIn(frame);
     SetCachedBox(box);
@@ -65,18 +133,7 @@ GBox2 GPosForm::GetBoxIn(const GeoAxes& frame) {
 void GPosForm::Draw(GDevice& device) {
     handleSize = 6.0 * device.GetMarkUnit();
     GArea::Draw(device);
-    const GObject* parent = Parent();
-    if (!IsDisplayed())
-        return;
-    if (parent && !parent->HasRole(GObjectRole::Plane) && !GObjectIsShownAndDrawable(parent))
-        return;
-    if (!HasFlag(GOF_PICKABLE) || !IsEmphasised())
-        return;
-    const GDeviceHost* host = device.GetModeler();
-    if (!host || host->IsToolRunning())
-        return;
-    // Inside another rigid unit (an operand of an operator) the handles belong to that unit.
-    if (GObjectOutermostRigid(this) != this || GGroupTransformBlocked(this))
+    if (!PointsShown(device))
         return;
     DrawPoints(device);
 }

@@ -7,6 +7,17 @@
 #include "kernel/GeoAxes.h"
 #include "shapes/GFormObj.h"
 
+// A pick measured against a circle of a placed form about its origin, on which a point every
+// `step` along the circle is a snap point (the spoke pitch on the hub and rim circles, the half
+// tooth pitch on a pulley's pitch circle).
+struct FormCirclePick {
+    GeoSeg circle;          // in the model
+    double distance = 1e8;  // of the circle from the pick line
+    double parameter = 0.0; // of the circle's point nearest to the line
+    double offPitch = 1e8;  // along the circle from the nearest snap point
+    double step = 0.0;
+};
+
 // A local point (x, y, z) lies at origin + x xAxis + y yAxis + z zAxis; forms are drawn in the
 // local plane z = 0. The form is inverted ("inv" in records) when zAxis.z < 0; its "angle" is
 // the direction of xAxis in the XY plane. Loops run counter-clockwise about +Z in the model
@@ -67,9 +78,33 @@ protected:
     GPosForm(const GPosForm& other);
 
     GeoVec3 HandleToModel(const GeoVec3& point) const override;
+    // A model point in the placement's local coordinates.
+    GeoVec3 ToLocal(const GeoVec3& point) const { return GeoVec3ToLocal(point, placement); }
+    // The world direction turned about the placement's normal by the angle, counter-clockwise
+    // as seen in the placement (a handle that lies an angle past the x axis).
+    GeoVec3 TurnedInPlacement(const GeoVec3& direction, double angle) const;
+    // The guides of a handle that turns the form about its origin: a horizontal and a vertical
+    // guide through the origin and straight guides ("align") along the x and y axes and along
+    // the local directions at the angle and at the angle + 90 degrees.
+    void AddTurnGuides(GModelContainer& container, double angle) const;
+    // The circle of the radius about the origin in the model (counter-clockwise in the
+    // placement); the empty segment for a radius within the fine tolerance of 0.
+    GeoSeg PlacedCircle(double radius) const;
+    // The circle of the radius about the origin measured against the pick line.
+    FormCirclePick MeasureCirclePick(const GeoGrd& pickLine, double tolerance, double radius,
+                                     double step) const;
+    // Enters a hit on the circle for this form: the snap point, 2 pick units nearer than its
+    // distance along the circle and named ".pitch", when that distance is below the pick unit
+    // and the pick wants point snaps; otherwise the circle's point, named ".on".
+    void InsertCircleHit(PickHit& record, const FormCirclePick& pick, double tolerance);
+    // Turns the form (loops, region and placement) about the line through the origin along
+    // its normal until the x axis points along the direction as seen in the placement plane;
+    // a direction without a part in that plane changes nothing. No rebuild.
+    void TurnXAxisTo(const GeoVec3& direction);
     // Reversed for an inverted form, then mapped through the placement.
     GeoBer PlacedRegion(GeoBer region) const override;
 
     GeoAxes placement;
-    double handleSize = 1.0;
+    // Some forms size their handles from their dimensions while they list them.
+    mutable double handleSize = 1.0;
 };

@@ -9,6 +9,9 @@
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "modeler/GKernova.h"
+#include "shapes/GHoleCircle.h"
+#include "shapes/GHoleLine.h"
+#include "shapes/GSpokes.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 #include "tests/shapes/TestForms.h"
@@ -164,6 +167,39 @@ TEST(GPosFormDrawing, PointsOfAFormInsideAnotherRigidUnitStayHidden) {
     unit.SetFlags(GOF_RIGID, false);
     square->Draw(attached.device);
     EXPECT_EQ(attached.device.markers.size(), 3u);
+}
+
+TEST(FormConstructionLines, PatternsDrawTheirPitchCirclesAndALinePerElement) {
+    GHoleCircle holes("holes");
+    holes.SetParams({30, 6, 4});
+    holes.SetPlacementXYA(10, 0, 0, 0, false);
+    SketchDevice circleDevice;
+    holes.ConstructionLines(circleDevice);
+    EXPECT_EQ(CircleRadii(circleDevice.segments), std::vector<double>{30});
+    ASSERT_EQ(circleDevice.lines.size(), 6u);
+    for (size_t k = 0; k < 6; ++k) {
+        const GeoVec3 centre = GeoVec3{10, 0, 0} + GeoVec3FromAngle(k * std::numbers::pi / 3) * 30;
+        EXPECT_VEC_NEAR(GeoVec3Midpoint(circleDevice.lines[k].from, circleDevice.lines[k].to), centre, 1e-9);
+        EXPECT_NEAR(GeoVec3Distance(circleDevice.lines[k].from, circleDevice.lines[k].to), 2 * (4 + 2), 1e-9);
+    }
+
+    GSpokes spokes("spokes");
+    spokes.SetParams({5, 20, 50, 4, 6, 0});
+    SketchDevice spokeDevice;
+    spokes.ConstructionLines(spokeDevice);
+    EXPECT_EQ(CircleRadii(spokeDevice.segments), (std::vector<double>{20, 50}));
+    ASSERT_EQ(spokeDevice.lines.size(), 5u);
+    EXPECT_VEC_NEAR(spokeDevice.lines[0].to, GeoVec3{52, 0, 0}, 1e-9);
+
+    GHoleLine line("line");
+    line.SetParams({{0, 0, 0}, {20, 0, 0}, 3, 2, false});
+    SketchDevice lineDevice;
+    line.ConstructionLines(lineDevice);
+    ASSERT_EQ(lineDevice.lines.size(), 4u) << "the centre line and a cross line per hole";
+    EXPECT_VEC_NEAR(lineDevice.lines[0].from, GeoVec3{-4, 0, 0}, 1e-9);
+    EXPECT_VEC_NEAR(lineDevice.lines[0].to, GeoVec3{24, 0, 0}, 1e-9);
+    EXPECT_VEC_NEAR(GeoVec3Midpoint(lineDevice.lines[2].from, lineDevice.lines[2].to), GeoVec3{10, 0, 0},
+                    1e-9);
 }
 
 } // namespace

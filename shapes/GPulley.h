@@ -1,0 +1,86 @@
+// The toothed-belt pulley: z grooves on a circle about the placement origin, one groove centred
+// on the local x axis, for one of three belt profiles chosen by the pitch p. Only z and p are
+// stored; the outer, root and pitch radii are derived by the build.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "shapes/GPosForm.h"
+
+// The count that new pulleys, sprockets and gears get, and the pitch of new pulleys; the
+// creation tools store the last locked values in them. Not saved.
+extern int32_t gDefaultToothCount;
+extern double gDefaultPulleyPitch;
+
+// The number of chords of the pitch that fit on a circle of the radius:
+// round(pi / asin(pitch / (2 radius))); 0 for a radius not above the fine tolerance. A pitch
+// longer than the diameter counts as the diameter (2 chords); the answer is limited to one
+// above kMaxCreatedCount, so that a far-off drag point cannot overflow it.
+uint32_t SprocketTeethForPitch(double pitch, double radius);
+
+// One belt profile: its pitch, the offset of the pitch line from the tips, the radius of the
+// tip fillets, the radius of the groove and the offset of the groove centre.
+struct BeltProfile {
+    double pitch;
+    double pitchLineOffset;
+    double tipFilletRadius;
+    double grooveRadius;
+    double grooveCentreOffset;
+};
+// The profile for a pitch: below 4.0 the 3.0 profile, below 6.5 the 5.0 profile, else 8.0.
+const BeltProfile& BeltProfileForPitch(double pitch);
+
+// A build raises z to at least 12 and snaps p to its profile's pitch (both stored). A z above
+// kMaxCreatedCount builds nothing and is reported by CountRefused. The outer radius comes from
+// a fixed-point iteration on the circumference that stops when it settles, and after a fixed
+// number of rounds in any case, with the last value.
+//
+// Handles (code 100 + index, local points; written only when at least four are asked for):
+// 0 the centre, 1 the bottom of groove 0, 2 the root circle half a pitch further, 3 the pitch
+// circle on the axis of groove 0.
+class GPulley : public GPosForm {
+public:
+    static constexpr int kHandleCount = 4;
+
+    // Everything 0; no outline.
+    explicit GPulley(std::string_view name);
+    // z gDefaultToothCount, p gDefaultPulleyPitch; built.
+    GPulley(const GeoAxes& frame, std::string_view name);
+
+    uint32_t ToothCount() const { return z; }
+    double Pitch() const { return p; }
+    double OuterRadius() const { return ro; }
+    double RootRadius() const { return rr; }
+    double PitchRadius() const { return rp; }
+    // Stores both and rebuilds (which corrects them); false when z is above the count cap.
+    bool SetParams(uint32_t toothCount, double pitch);
+
+    std::unique_ptr<GObject> Clone() const override;
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+    void BuildShape() override;
+    int ElementCount() const override { return static_cast<int>(z); }
+    int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
+    void TrackHandle(const GHandleDrag& drag) override;
+    void BuildGuides(GEditGuideContext& context) override;
+    // The pitch circle while the form is emphasised, then the form.
+    void Draw(GDevice& device) override;
+    // The pitch scales (and the rebuild snaps it to a profile), then the origin.
+    void Scale(const GeoVec3& centre, double factor) override;
+    // The form's pick (handles), then the pitch circle: near it the form is hit on the circle,
+    // at a point every half pitch when one is near (".pitch", else ".on").
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+
+protected:
+    GPulley(const GPulley& other);
+    std::string_view HandleSuffix(int index) const override;
+
+private:
+    uint32_t z = 0;
+    double p = 0.0;
+    double ro = 0.0;
+    double rr = 0.0;
+    double rp = 0.0;
+};
