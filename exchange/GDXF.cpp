@@ -299,9 +299,15 @@ void GDXF::ReadSection() {
 void GDXF::ReadHeaderSection() {
     double lowerX = 0.0, lowerY = 0.0, upperX = 420.0, upperY = 297.0, lineTypeScale = 1.0;
     std::string_view variable;
-    DxfPosition before = reader_->Position();
+    // The line of an $INSUNITS whose value (70) has not come yet.
+    int64_t unitsWithoutValue = 0;
+    const auto endVariable = [&] {
+        if (unitsWithoutValue > 0)
+            Problem(unitsWithoutValue, "$INSUNITS without its value; the drawing is read in millimetres");
+        unitsWithoutValue = 0;
+    };
     while (!ShouldStop()) {
-        before = reader_->Position();
+        const DxfPosition before = reader_->Position();
         const std::optional<DxfGroup> group = reader_->Next();
         if (!group)
             break;
@@ -310,7 +316,10 @@ void GDXF::ReadHeaderSection() {
             break;
         }
         if (group->code == 9) {
+            endVariable();
             variable = group->Keyword();
+            if (variable == "$INSUNITS")
+                unitsWithoutValue = group->line;
             continue;
         }
         const bool isLower = variable == "$LIMMIN" || variable == "$EXTMIN";
@@ -326,6 +335,7 @@ void GDXF::ReadHeaderSection() {
             if (const std::optional<double> value = DxfParseReal(group->value); value && *value != 0.0)
                 lineTypeScale = *value;
         } else if (variable == "$INSUNITS" && group->code == 70) {
+            unitsWithoutValue = 0;
             const std::optional<int32_t> code = DxfParseInt(group->value);
             if (!code)
                 Problem(group->line, "$INSUNITS holds no integer; the drawing is read in millimetres");
@@ -333,6 +343,7 @@ void GDXF::ReadHeaderSection() {
                 unitScale_ = DxfInsUnitsToMillimetres(*code);
         }
     }
+    endVariable();
     if (unitScale_ <= 0.0)
         unitScale_ = 1.0;
     OnHeader(lowerX * unitScale_, lowerY * unitScale_, upperX * unitScale_, upperY * unitScale_,
