@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exchange/GDXF.h"
+#include "model/GGroup.h"
 #include "model/LayerTable.h"
 
 class GKernova;

@@ -78,6 +78,24 @@ inline void DxfDumpObject(const GObject& object, const LayerTable& layers, int d
             DxfDumpObject(*child, layers, depth + 1, out);
 }
 
+// Every point of every object below the list is finite.
+inline bool AllFinite(const GObject& object) {
+    if (const auto* list = dynamic_cast<const GList*>(&object)) {
+        for (const GObject* child = list->FirstChild(); child; child = child->Next())
+            if (!AllFinite(*child))
+                return false;
+        return true;
+    }
+    if (const auto* point = dynamic_cast<const GPoint*>(&object))
+        return std::isfinite(point->GetPoint().x) && std::isfinite(point->GetPoint().y) &&
+               std::isfinite(point->GetPoint().z);
+    const GeoSeg& contour = object.GetContour();
+    for (const GeoVec3& end : {contour.StartPoint(), contour.EndPoint()})
+        if (!std::isfinite(end.x) || !std::isfinite(end.y) || !std::isfinite(end.z))
+            return false;
+    return true;
+}
+
 // The read of the text into a detached group under a fresh model's layers.
 struct DxfTestRead {
     GKernova model;

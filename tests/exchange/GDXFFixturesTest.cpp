@@ -29,24 +29,6 @@ TEST(GDXFFixtures, OneDrawingInThreeVersionsGivesOneDump) {
     EXPECT_EQ(dumps[2], dumps[0]);
 }
 
-// Every point of every object below the list is finite.
-bool AllFinite(const GObject& object) {
-    if (const auto* list = dynamic_cast<const GList*>(&object)) {
-        for (const GObject* child = list->FirstChild(); child; child = child->Next())
-            if (!AllFinite(*child))
-                return false;
-        return true;
-    }
-    if (const auto* point = dynamic_cast<const GPoint*>(&object))
-        return std::isfinite(point->GetPoint().x) && std::isfinite(point->GetPoint().y) &&
-               std::isfinite(point->GetPoint().z);
-    const GeoSeg& contour = object.GetContour();
-    for (const GeoVec3& end : {contour.StartPoint(), contour.EndPoint()})
-        if (!std::isfinite(end.x) || !std::isfinite(end.y) || !std::isfinite(end.z))
-            return false;
-    return true;
-}
-
 // A block of `count` references to `inner` (or of `count` lines when inner is empty).
 std::string FanBlock(const std::string& name, const std::string& inner, int count) {
     std::string text = DxfGroupsText({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}});
