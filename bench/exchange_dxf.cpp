@@ -60,12 +60,15 @@ std::string GenerateDrawing(int64_t entities, DrawingCounts& counts) {
     text += Group(0, "ENDBLK") + Group(0, "ENDSEC");
     text += Group(0, "SECTION") + Group(2, "ENTITIES");
     for (int64_t i = 0; i < entities; ++i) {
+        char handle[24];
+        std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(i + 0x100));
+        const std::string head = Group(5, handle);
         const double x = static_cast<double>(i % 1000) * 1.25 + 0.123456;
         const double y = static_cast<double>(i / 1000) * 2.5 + 0.654321;
         switch (i % 20) {
         case 0:
-            text += Group(0, "INSERT") + Group(8, "Contour") + Group(2, "OUTER") + Group(10, Number(x)) +
-                    Group(20, Number(y)) + Group(30, "0.0") + Group(50, "30.0");
+            text += Group(0, "INSERT") + head + Group(8, "Contour") + Group(2, "OUTER") +
+                    Group(10, Number(x)) + Group(20, Number(y)) + Group(30, "0.0") + Group(50, "30.0");
             ++counts.inserts;
             break;
         case 1:
@@ -73,7 +76,7 @@ std::string GenerateDrawing(int64_t entities, DrawingCounts& counts) {
         case 3:
         case 4:
         case 5:
-            text += Group(0, "ARC") + Group(8, "Holes") + Group(62, "5") + Group(10, Number(x)) +
+            text += Group(0, "ARC") + head + Group(8, "Holes") + Group(62, "5") + Group(10, Number(x)) +
                     Group(20, Number(y)) + Group(30, "0.0") + Group(40, "0.500000") + Group(50, "15.000000") +
                     Group(51, "245.000000");
             ++counts.arcs;
@@ -82,7 +85,7 @@ std::string GenerateDrawing(int64_t entities, DrawingCounts& counts) {
         case 7:
         case 8:
         case 9:
-            text += Group(0, "LWPOLYLINE") + Group(8, "Contour") + Group(90, "4") + Group(70, "1") +
+            text += Group(0, "LWPOLYLINE") + head + Group(8, "Contour") + Group(90, "4") + Group(70, "1") +
                     Group(10, Number(x)) + Group(20, Number(y)) + Group(42, "0.414214") +
                     Group(10, Number(x + 1)) + Group(20, Number(y)) + Group(10, Number(x + 1)) +
                     Group(20, Number(y + 1)) + Group(42, "-0.200000") + Group(10, Number(x)) +
@@ -90,7 +93,7 @@ std::string GenerateDrawing(int64_t entities, DrawingCounts& counts) {
             ++counts.polylines;
             break;
         default:
-            text += Group(0, "LINE") + Group(8, "Contour") + Group(62, "3") + Group(10, Number(x)) +
+            text += Group(0, "LINE") + head + Group(8, "Contour") + Group(62, "3") + Group(10, Number(x)) +
                     Group(20, Number(y)) + Group(30, "0.0") + Group(11, Number(x + 0.75)) +
                     Group(21, Number(y + 0.5)) + Group(31, "0.0");
             ++counts.lines;
