@@ -164,9 +164,13 @@ void GDXF::AddSpline(const DxfSplineData& spline, int lineType, int colour, int 
         const std::vector<double> weights =
             spline.weights.empty() ? std::vector<double>(count, 1.0) : spline.weights;
         auto nurbs = std::make_unique<GeoNrb>(spline.degree, spline.controlPoints, weights, spline.knots);
-        // The curve runs over its whole knot range, which the NURBS maps onto [0, L].
+        // The curve is defined over its own knot range [k(p), k(n)], where the basis functions
+        // add up to one; the knots beyond it (all of them equal in a clamped spline, spread in a
+        // periodic one) only shape the ends. The NURBS maps the whole knot vector onto [0, L].
         const double length = nurbs->parameterLength;
-        curve = GeoSeg(0.0, length, std::move(nurbs));
+        const double first = nurbs->knots.empty() ? 0.0 : nurbs->knots[static_cast<size_t>(spline.degree)];
+        const double last = nurbs->knots.empty() ? 1.0 : nurbs->knots[count];
+        curve = GeoSeg(first * length, last * length, std::move(nurbs));
     } else if (spline.fitPoints.size() >= 2) {
         curve = GeoSegMakeInterpolatingSpline(spline.fitPoints);
     } else {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "exchange/DxfColours.h"
+#include "kernel/GeoAbort.h"
 #include "kernel/GeoNrb.h"
 #include "kernel/GeoSegApproximate.h"
 #include "model/GPath.h"
@@ -405,6 +406,47 @@ TEST(GDXFRead, SplineBecomesLinesAndArcsWithinTheArcTolerance) {
     }
 }
 
+TEST(GDXFRead, PeriodicSplineRunsOverItsOwnKnotRangeOnly) {
+    // A uniform cubic B-spline of four control points, knots 0..7: defined on [3, 4] only, from
+    // (P0 + 4 P1 + P2) / 6 to (P1 + 4 P2 + P3) / 6. Over the whole knot vector its ends would fall
+    // towards the origin, where the basis functions no longer add up to one.
+    DxfTestRead read(DxfEntitiesFile({{0, "SPLINE"},
+                                      {71, "3"},
+                                      {40, "0"},
+                                      {40, "1"},
+                                      {40, "2"},
+                                      {40, "3"},
+                                      {40, "4"},
+                                      {40, "5"},
+                                      {40, "6"},
+                                      {40, "7"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {10, "6"},
+                                      {20, "6"},
+                                      {10, "12"},
+                                      {20, "0"},
+                                      {10, "18"},
+                                      {20, "6"}}));
+    ASSERT_EQ(read.Group().ChildCount(), 1);
+    const GObject* group = read.Group().FirstChild();
+    const GeoVec3 start = group->FirstChild()->GetContour().StartPoint();
+    const GeoVec3 end = group->LastChild()->GetContour().EndPoint();
+    EXPECT_NEAR(start.x, 6.0, 1e-6);
+    EXPECT_NEAR(start.y, 4.0, 1e-6);
+    EXPECT_NEAR(end.x, 12.0, 1e-6);
+    EXPECT_NEAR(end.y, 2.0, 1e-6);
+}
+
+TEST(GDXFRead, EllipseAxisIsALengthInTheFilesUnit) {
+    DxfTestRead read(DxfUnitsFile(1, {{0, "ELLIPSE"}, {10, "1"}, {11, "2"}, {21, "0"}, {40, "0.5"}}));
+    ASSERT_EQ(read.Group().ChildCount(), 1);
+    const GeoSeg& ellipse = read.Group().FirstChild()->GetContour();
+    EXPECT_NEAR(ellipse.Center().x, 25.4, 1e-9);
+    EXPECT_NEAR(ellipse.StartPoint().x, 3 * 25.4, 1e-9) << "major axis 2 inches";
+    EXPECT_NEAR(ellipse.Radius(), 1.5 * 25.4, 1e-6) << "the mean of the semi-axes 2 and 1 inches";
+}
+
 TEST(GDXFRead, SplineWithAKnotMissingFallsBackToItsFitPoints) {
     DxfTestRead read(DxfEntitiesFile({{0, "SPLINE"}, {71, "3"},  {40, "0"},  {40, "0"}, {40, "1"},
                                       {10, "0"},     {20, "0"},  {10, "5"},  {20, "5"}, {10, "9"},
@@ -597,6 +639,14 @@ TEST(DxfImport, ImportAddsOneGroupAndTheLayersAFailedReadChangesNothing) {
     EXPECT_NE(refused.Message().find("binary"), std::string::npos) << refused.Message();
     EXPECT_EQ(added, nullptr);
     EXPECT_EQ(untouched.UndoCount(), 0u);
+}
+
+TEST(GDXFRead, AbortStopsTheReadAndSaysSo) {
+    gAbortRequested.store(1);
+    DxfTestRead read(DxfFixtureText("minimal.dxf"));
+    gAbortRequested.store(0);
+    EXPECT_EQ(read.Report().status, DxfReadStatus::Aborted) << "never complete when the user stopped it";
+    EXPECT_EQ(read.Report().Message(), "aborted");
 }
 
 TEST(GDXFRead, SameResultUnderGermanNumericLocale) {
