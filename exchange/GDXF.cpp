@@ -605,6 +605,18 @@ int GDXF::LayerIndexOf(std::string_view layerName) const {
     return found != fileLayers_.end() ? found->second.modelLayer : 0;
 }
 
+bool GDXF::TakeListCoordinate(const DxfGroup& group, int xCode, std::vector<GeoVec3>& points) const {
+    if (group.code == xCode) {
+        points.push_back(GeoVec3{Length(group.value), 0.0, 0.0});
+        return true;
+    }
+    if (group.code != xCode + 10 && group.code != xCode + 20)
+        return false;
+    if (!points.empty())
+        TakeCoordinate(group, xCode, points.back());
+    return true;
+}
+
 bool GDXF::TakeCoordinate(const DxfGroup& group, int xCode, GeoVec3& point) const {
     if (group.code == xCode)
         point.x = Length(group.value);
@@ -1035,29 +1047,10 @@ void GDXF::ReadSpline(const DxfTransform& transform) {
     // The coordinates come in groups x, y, z per point; a y or z before its x is dropped. The
     // counts the file states (72, 73, 74) size nothing: the lists hold what was read.
     for (const DxfGroup& group : groups_) {
+        if (TakeListCoordinate(group, 10, spline.controlPoints) ||
+            TakeListCoordinate(group, 11, spline.fitPoints))
+            continue;
         switch (group.code) {
-        case 10:
-            spline.controlPoints.push_back(GeoVec3{Length(group.value), 0, 0});
-            break;
-        case 20:
-            if (!spline.controlPoints.empty())
-                spline.controlPoints.back().y = Length(group.value);
-            break;
-        case 30:
-            if (!spline.controlPoints.empty())
-                spline.controlPoints.back().z = Length(group.value);
-            break;
-        case 11:
-            spline.fitPoints.push_back(GeoVec3{Length(group.value), 0, 0});
-            break;
-        case 21:
-            if (!spline.fitPoints.empty())
-                spline.fitPoints.back().y = Length(group.value);
-            break;
-        case 31:
-            if (!spline.fitPoints.empty())
-                spline.fitPoints.back().z = Length(group.value);
-            break;
         case 40:
             spline.knots.push_back(Real(group.value));
             break;

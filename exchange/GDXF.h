@@ -231,6 +231,9 @@ private:
     // Takes the group into the point when its code is xCode, xCode + 10 or xCode + 20 (x, y, z
     // as lengths); false for any other code.
     bool TakeCoordinate(const DxfGroup& group, int xCode, GeoVec3& point) const;
+    // As TakeCoordinate for a list of points, each begun by its x; a y or z before any x is
+    // dropped.
+    bool TakeListCoordinate(const DxfGroup& group, int xCode, std::vector<GeoVec3>& points) const;
     int EntityLineStyle(std::string_view lineTypeName, std::string_view layerName) const;
     int LayerIndexOf(std::string_view layerName) const;
     // A value of the collected groups as a length (times the unit scale) or as read.
