@@ -353,6 +353,25 @@ TEST(GDXFRead, EllipseHalfFromZeroToPi) {
     EXPECT_NEAR(half.MidPoint().y, 5.0, 1e-6);
 }
 
+TEST(GDXFRead, EllipseSeenFromBelowRunsClockwise) {
+    // About -Z the minor axis is N × major = (0, -5): the quarter 0..π/2 runs from (10, 0) down
+    // to (0, -5), through the fourth quadrant.
+    DxfTestRead read(DxfEntitiesFile({{0, "ELLIPSE"},
+                                      {11, "10"},
+                                      {21, "0"},
+                                      {40, "0.5"},
+                                      {41, "0"},
+                                      {42, "1.5707963267948966"},
+                                      {230, "-1"}}));
+    ASSERT_EQ(read.Group().ChildCount(), 1);
+    const GeoSeg& quarter = read.Group().FirstChild()->GetContour();
+    const GeoVec3 a = quarter.StartPoint(), b = quarter.EndPoint(), m = quarter.MidPoint();
+    EXPECT_NEAR(std::min(std::hypot(a.x - 10, a.y), std::hypot(b.x - 10, b.y)), 0.0, 1e-6);
+    EXPECT_NEAR(std::min(std::hypot(a.x, a.y + 5), std::hypot(b.x, b.y + 5)), 0.0, 1e-6);
+    EXPECT_GT(m.x, 0.0);
+    EXPECT_LT(m.y, 0.0);
+}
+
 TEST(GDXFRead, EllipseInABlockFollowsRotationScaleAndMirror) {
     // Major axis (2, 0), ratio 0.5, the quarter 0..π/2 ends at the minor axis end (0, 1). Under
     // scale (-3, 3) and rotation 90° (scale first): major (-6, 0) turned to (0, -6), the minor end
