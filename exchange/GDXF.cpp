@@ -311,15 +311,8 @@ void GDXF::ReadHeaderSection() {
             Problem(unitsWithoutValue, "$INSUNITS without its value; the drawing is read in millimetres");
         unitsWithoutValue = 0;
     };
-    while (!ShouldStop()) {
-        const DxfPosition before = reader_->Position();
-        const std::optional<DxfGroup> group = reader_->Next();
-        if (!group)
-            break;
-        if (group->code == 0) {
-            reader_->Seek(before); // ENDSEC (or a damaged header) ends it; the section reads it
-            break;
-        }
+    // ENDSEC (or any code-0 group of a damaged header) ends it; the section reads that group.
+    while (const std::optional<DxfGroup> group = NextInRecord()) {
         if (group->code == 9) {
             endVariable();
             variable = group->Keyword();
@@ -353,6 +346,18 @@ void GDXF::ReadHeaderSection() {
         unitScale_ = 1.0;
     OnHeader(lowerX * unitScale_, lowerY * unitScale_, upperX * unitScale_, upperY * unitScale_,
              1.0 / lineTypeScale);
+}
+
+std::optional<DxfGroup> GDXF::NextInRecord() {
+    if (ShouldStop())
+        return std::nullopt;
+    const DxfPosition before = reader_->Position();
+    std::optional<DxfGroup> group = reader_->Next();
+    if (group && group->code == 0) {
+        reader_->Seek(before);
+        return std::nullopt;
+    }
+    return group;
 }
 
 std::optional<DxfGroup> GDXF::NextInSection() {
@@ -467,15 +472,7 @@ void GDXF::ReadBlocksSection() {
 bool GDXF::CollectEntityGroups() {
     groups_.clear();
     bool valid = true;
-    while (!ShouldStop()) {
-        const DxfPosition before = reader_->Position();
-        const std::optional<DxfGroup> group = reader_->Next();
-        if (!group)
-            break;
-        if (group->code == 0) {
-            reader_->Seek(before);
-            break;
-        }
+    while (const std::optional<DxfGroup> group = NextInRecord()) {
         // Reals (10..59, 110..149, 210..239, 460..469, 1010..1059) and integers (60..99,
         // 160..179, 270..289, 370..389, 400..409, 1060..1071) must read; a bad one spoils the
         // whole entity, whose other values cannot be trusted either.

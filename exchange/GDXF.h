@@ -189,6 +189,9 @@ private:
     // The next group of a table or block section; nothing at its ENDSEC (or an EOF that comes
     // first), where the reader is left for the section to read, and when the read must stop.
     std::optional<DxfGroup> NextInSection();
+    // The next group of a record (an entity, a table entry, the header's variables); nothing at
+    // the code-0 group that ends it, where the reader is left, and when the read must stop.
+    std::optional<DxfGroup> NextInRecord();
     void ReadTablesSection();
     void ReadLineTypeRecord();
     void ReadLayerRecord();
