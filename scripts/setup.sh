@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev      # the application: Qt 6 Widgets
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts
   xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard
+  python3-ezdxf     # writes the DXF fixtures of another program (tests/fixtures/exchange/make_ezdxf_fixtures.py)
+  libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)
 )
 
 missing=()

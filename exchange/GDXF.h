@@ -1,0 +1,284 @@
+// The DXF reader: ASCII DXF (HEADER units, LTYPE and LAYER tables, block definitions, the
+// entities and the block references into them) read into model objects through the entity sink,
+// the twelve virtual operations of GDXF, whose own versions build the objects (GDXFSink.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/DxfGroupReader.h"
+#include "exchange/DxfTransform.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoVec3.h"
+
+class GGroup;
+class GObject;
+struct LayerTable;
+
+// How far block references may reach: nesting depth, and the objects that references may make
+// together in one read (the entities read inside references, references included, so that a
+// tree of empty blocks is bounded too).
+inline constexpr int kDxfMaxInsertDepth = 32;
+inline constexpr int64_t kDxfMaxInsertedObjects = 2'000'000;
+
+enum class DxfReadStatus : uint8_t {
+    Complete = 0, // everything the reader handles was read
+    Partial = 1,  // something was lost: a damaged or cut file, a bad value, a refused reference
+    Aborted = 2,  // gAbortRequested stopped the read; what was read so far is kept
+    Failed = 3,   // nothing could be read (no stream, a binary DXF)
+};
+
+// Entities of one kind that were read and made nothing (kinds without a model class yet, such
+// as "TEXT", "MTEXT", "HATCH", "3DFACE", and arcs left out under a non-uniform block scale).
+struct DxfSkipped {
+    std::string kind;
+    int64_t count = 0;
+};
+
+// The outcome of one read.
+struct DxfReadReport {
+    DxfReadStatus status = DxfReadStatus::Complete;
+    // The first problem and the line (from 1) where it was met; 0 and empty when none.
+    int64_t line = 0;
+    std::string reason;
+    // Every problem, the first one included (at most kMaxMessages, then a count of the rest).
+    std::vector<std::string> messages;
+    // In the order the kinds were first met.
+    std::vector<DxfSkipped> skipped;
+    // Entities passed over because one of their values did not parse, was not finite or was
+    // too large.
+    int64_t invalidValueEntities = 0;
+    // The millimetres per drawing unit the read used.
+    double unitScale = 1.0;
+
+    static constexpr size_t kMaxMessages = 100;
+    // The number of skipped entities of the kind (0 when none).
+    int64_t SkippedCount(std::string_view kind) const;
+    // "line 12: reason" for a partial or failed read, "aborted" for an aborted one, else empty.
+    std::string Message() const;
+};
+
+// The choices of one read.
+struct DxfReadOptions {
+    // The piece of a polyline from p to q with the bulge of p: the straight line for bulge 0 (or
+    // points that coincide), else the arc whose included angle is 4 atan(bulge), counter-clockwise
+    // for a positive bulge, about a centre on the left of the chord for |bulge| ≤ 1 and on its right
+    // for a larger one.
+    GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q);
+    // The bytes of the stream from its position to its end, read in large blocks.
+    std::string DxfReadStreamBytes(std::FILE* stream);
+    // Millimetres per drawing unit; 0 lets the file's $INSUNITS decide (1.0 without one).
+    double unitScale = 0.0;
+    // Keep the z coordinates of the entities (the import dialog's 3D choice); off, every point
+    // lies in z = 0.
+    bool keepZ = false;
+};
+
+// The values of a SPLINE entity, already in millimetres and under the block transform.
+struct DxfSplineData {
+    int degree = 3;
+    std::vector<GeoVec3> controlPoints;
+    std::vector<double> weights; // empty: all 1
+    std::vector<GeoVec3> fitPoints;
+    std::vector<double> knots;
+};
+
+// The values of a TEXT or MTEXT entity.
+struct DxfTextData {
+    std::string kind; // "TEXT" or "MTEXT"
+    GeoVec3 position;
+    double rotationDeg = 0.0;
+    GeoVec3 extrusion{0, 0, 1};
+    double height = 1.0;
+    int horizontalAlignment = 0; // 0 left, 1 centre, 2 right
+    int verticalAlignment = 16;  // 4 top, 8 middle, 16 baseline, 32 bottom
+    // UTF-8; an MTEXT's group-3 chunks in order, then its group 1.
+    std::string text;
+};
+
+// One GDXF serves one read. The sink operations are called by the reader only, in file order
+// with block contents at the place of their reference; points are in millimetres under the
+// block transform, colours DXF colour numbers, line types pen line-type codes, layers model
+// layer indexes 0..30.
+class GDXF {
+public:
+    // `layers`: the layer table the file's layers are entered into (the model's, or a copy the
+    // caller makes the model's afterwards); null maps every entity to layer 0.
+    explicit GDXF(LayerTable* layers = nullptr);
+    virtual ~GDXF();
+    GDXF(const GDXF&) = delete;
+    GDXF& operator=(const GDXF&) = delete;
+
+    // The millimetres per drawing unit that the file declares by $INSUNITS, 1.0 when it declares
+    // none (or a value that does not read). The stream form reads from the stream's current
+    // position and leaves it rewound to its start.
+    static double ReadUnitScale(std::string_view bytes);
+    static double ReadUnitScale(std::FILE* stream);
+
+    // Reads the file into the target group (null: the sink makes nothing, the file is still
+    // read and reported on). The stream is read whole into memory first, from its current
+    // position. The group is not added to any model: the caller inserts it.
+    DxfReadReport ReadFile(std::FILE* stream, GGroup* target, const DxfReadOptions& options = {});
+    DxfReadReport ReadBytes(std::string_view bytes, GGroup* target, const DxfReadOptions& options = {});
+
+    // ---- The entity sink -----------------------------------------------------------------
+
+    // The drawing limits (lower and upper corner) and 1 / line-type scale; nothing is made.
+    virtual void OnHeader(double lowerX, double lowerY, double upperX, double upperY,
+                          double inverseLineTypeScale);
+    // A GPoint with its default pen.
+    virtual void AddPoint(const GeoVec3& point, int colour, int layer);
+    // A GLine.
+    virtual void AddLine(const GeoVec3& start, const GeoVec3& end, int lineType, int colour, int layer);
+    // A GArc: centre in the object coordinates of the extrusion direction, angles in degrees
+    // counter-clockwise about it; exactly 0 and 360 give the full circle.
+    virtual void AddArc(const GeoVec3& centre, double radius, double startDeg, double endDeg,
+                        const GeoVec3& extrusion, int lineType, int colour, int layer);
+    // Fewer than 2 points nothing, 2 a GLine, more a GPolyline (a closed chain repeats its first
+    // point at the end).
+    virtual void AddPointChain(std::span<const GeoVec3> points, int lineType, int colour, int layer);
+    // One piece: a GLine, GArc or GEllipse; more: a group of the pieces, turned counter-clockwise
+    // when the chain closes.
+    virtual void AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int colour, int layer);
+    // A GEllipse: major axis relative to the centre, parameters in radians.
+    virtual void AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ratio, double start,
+                            double end, const GeoVec3& extrusion, int lineType, int colour, int layer);
+    // A group of lines and arcs within gArcFitTolerance of the spline.
+    virtual void AddSpline(const DxfSplineData& spline, int lineType, int colour, int layer);
+    // A filled face ("SOLID", "TRACE", "3DFACE", a mesh cell): nothing is made, the kind is
+    // counted as skipped.
+    virtual void AddFace(std::string_view kind, std::span<const GeoVec3> corners, int colour, int layer);
+    // Texts have no object class yet: the text is counted as skipped by its kind.
+    virtual void AddText(const DxfTextData& text, int colour, int layer);
+    virtual void OnBlockBegin(std::string_view name);
+    virtual void OnBlockEnd();
+
+protected:
+    GGroup* Target() const { return target_; }
+    // Appends the object to the target group with the entity's pen and layer (points keep the
+    // default pen: `withPen` false); the object gets a new id and its class's default name.
+    void Append(std::unique_ptr<GObject> object, bool withPen, int lineType, int colour, int layer);
+    // Counts one entity of the kind as read and made nothing.
+    void NoteSkipped(std::string_view kind);
+
+private:
+    struct FileLayer {
+        std::string lineTypeName;
+        int modelLayer = 0;
+    };
+    struct BlockRecord {
+        DxfPosition entities; // the first group after the BLOCK header
+        GeoVec3 base;         // millimetres
+    };
+    // The values every entity shares: line type (6), layer (8), colour (62).
+    struct EntityStyle {
+        std::string_view lineTypeName;
+        std::string_view layerName;
+        int colour = 256; // by layer
+    };
+
+    DxfReadReport Read(std::string_view bytes, GGroup* target, const DxfReadOptions& options);
+    void ReadSection();
+    void ReadHeaderSection();
+    // The next group of a table or block section; nothing at its ENDSEC (or an EOF that comes
+    // first), where the reader is left for the section to read, and when the read must stop.
+    std::optional<DxfGroup> NextInSection();
+    // The next group of a record (an entity, a table entry, the header's variables); nothing at
+    // the code-0 group that ends it, where the reader is left, and when the read must stop.
+    std::optional<DxfGroup> NextInRecord();
+    void ReadTablesSection();
+    void ReadLineTypeRecord();
+    void ReadLayerRecord();
+    void ReadBlocksSection();
+    // Reads entities up to a code-0 "ENDSEC" (top level) or "ENDBLK" (inside a block), which it
+    // consumes; false when the read must stop (end of input, abort, a group that could not be
+    // read, the reference budget spent).
+    bool ReadEntities(const DxfTransform& transform, bool insideBlock);
+    void ReadEntity(std::string_view kind, const DxfTransform& transform);
+    // The groups of the entity up to the next code-0 group, where the reader is left. False,
+    // with the entity counted as invalid, when a value does not read.
+    bool CollectEntityGroups();
+
+    void ReadPoint(const DxfTransform& transform);
+    void ReadLine(const DxfTransform& transform);
+    void ReadCircleArc(std::string_view kind, const DxfTransform& transform);
+    void ReadEllipse(const DxfTransform& transform);
+    void ReadText(std::string_view kind, const DxfTransform& transform);
+    void ReadFace(std::string_view kind, const DxfTransform& transform);
+    void ReadPolyline(const DxfTransform& transform);
+    void ReadLwPolyline(const DxfTransform& transform);
+    void ReadSpline(const DxfTransform& transform);
+    void ReadInsert(const DxfTransform& transform);
+    void ReadDimension(const DxfTransform& transform);
+    void InsertBlock(const DxfTransform& transform, const std::string& name, int64_t line);
+    // Hands the polyline's vertices (already mapped) to the sink as points or pieces.
+    void EmitPolyline(std::span<const GeoVec3> vertices, std::span<const double> bulges, bool closed,
+                      const DxfTransform& transform, const EntityStyle& style);
+
+    EntityStyle StyleOf() const;
+    // The point under the transform; z = 0 unless the read keeps z.
+    GeoVec3 MapPoint(const DxfTransform& transform, const GeoVec3& point) const;
+    // The transform from the object coordinates of the entity's extrusion direction (groups
+    // 210/220/230) to the block's coordinates, then under `transform`; nothing for an extrusion
+    // that tilts the entity out of the drawing plane, which a flat read cannot keep.
+    std::optional<DxfTransform> WithObjectCoordinates(const DxfTransform& transform) const;
+    GeoVec3 Extrusion() const;
+    // WithObjectCoordinates; an entity out of the drawing plane is counted as skipped.
+    std::optional<DxfTransform> PlanarMap(const DxfTransform& transform, std::string_view kind);
+    // Takes the group into the point when its code is xCode, xCode + 10 or xCode + 20 (x, y, z
+    // as lengths); false for any other code.
+    bool TakeCoordinate(const DxfGroup& group, int xCode, GeoVec3& point) const;
+    // As TakeCoordinate for a list of points, each begun by its x; a y or z before any x is
+    // dropped.
+    bool TakeListCoordinate(const DxfGroup& group, int xCode, std::vector<GeoVec3>& points) const;
+    int EntityLineStyle(std::string_view lineTypeName, std::string_view layerName) const;
+    int LayerIndexOf(std::string_view layerName) const;
+    // A value of the collected groups as a length (times the unit scale) or as read.
+    double Length(std::string_view value) const;
+    // The entity's groups' value as a real; the groups were checked when collected.
+    static double Real(std::string_view value);
+    static int Int(std::string_view value);
+
+    void Problem(int64_t line, std::string text, DxfReadStatus status = DxfReadStatus::Partial);
+    void NoteInvalidValue(int64_t line, int code);
+    bool ShouldStop() const;
+
+    LayerTable* layers_;
+    GGroup* target_ = nullptr;
+    DxfReadReport report_;
+    DxfReadOptions options_;
+    double unitScale_ = 1.0;
+    std::unique_ptr<DxfGroupReader> reader_;
+    std::unordered_map<std::string, int> lineTypes_;
+    std::unordered_map<std::string, FileLayer> fileLayers_;
+    std::unordered_map<std::string, BlockRecord> blocks_;
+    // The names of the blocks being read, outermost first: a reference to one of them is a cycle.
+    std::vector<std::string> activeBlocks_;
+    int64_t insertedObjects_ = 0;
+    bool budgetSpent_ = false;
+    bool sawEof_ = false;
+    // The groups of the entity being read (its code-0 group not included).
+    std::vector<DxfGroup> groups_;
+    int64_t messagesDropped_ = 0;
+    // The line of the code-0 group of the entity being read.
+    int64_t entityLine_ = 0;
+};
+
+// The piece of a polyline from p to q with the bulge of p: the straight line for bulge 0 (or
+// points that coincide), else the arc whose included angle is 4 atan(bulge), counter-clockwise
+// for a positive bulge, about a centre on the left of the chord for |bulge| ≤ 1 and on its right
+// for a larger one.
+GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q);
+// The bytes of the stream from its position to its end, read in large blocks.
+std::string DxfReadStreamBytes(std::FILE* stream);
+// Millimetres per drawing unit of an $INSUNITS code; 1.0 for 0, 4 and every unknown code.
+double DxfInsUnitsToMillimetres(int code);
+// The pen line-type code of a DXF line-type name: "DASHED" 2, "DOTTED" 3, "DASHDOT" and "CENTER"
+// 4, every other name 0 (by layer).
+int DxfLineTypeStyle(std::string_view name);

@@ -1,0 +1,78 @@
+// Model objects from imported geometry.
+#include "exchange/GroupFromGeoSegs.h"
+
+#include "kernel/GeoSegApproximate.h"
+#include "model/GArc.h"
+#include "model/GBezier.h"
+#include "model/GEllipse.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+
+namespace {
+
+// The curve type codes of the kernel's curves.
+constexpr int kLineType = 5;
+constexpr int kCircleType = 6;
+constexpr int kEllipseType = 7;
+constexpr int kQuadraticBezierType = 10;
+constexpr int kCubicBezierType = 11;
+
+std::unique_ptr<GGroup> NewGroup() {
+    auto group = std::make_unique<GGroup>("");
+    group->NewId(false);
+    group->SetFlags(GOF_RIGID, false);
+    return group;
+}
+
+void AppendNew(GGroup& group, std::unique_ptr<GObject> object) {
+    object->NewId(false);
+    group.InsertOwnedAfter(std::move(object));
+}
+
+} // namespace
+
+std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
+    std::unique_ptr<GGroup> group = NewGroup();
+    for (const GeoSeg& segment : segments) {
+        switch (segment.CurveType()) {
+        case kLineType:
+            AppendNew(*group, std::make_unique<GLine>(segment, ""));
+            break;
+        case kCircleType:
+            AppendNew(*group, std::make_unique<GArc>(segment, ""));
+            break;
+        case kQuadraticBezierType:
+        case kCubicBezierType:
+            AppendNew(*group, std::make_unique<GBezier>(segment, ""));
+            break;
+        case kEllipseType:
+            AppendNew(*group, std::make_unique<GEllipse>(segment, ""));
+            break;
+        default:
+            if (!segment.IsValid())
+                break;
+            for (const GeoSeg& piece : GeoSegFitArcs(segment, gArcFitTolerance, true)) {
+                if (piece.CurveType() == kLineType)
+                    AppendNew(*group, std::make_unique<GLine>(piece, ""));
+                else if (piece.CurveType() == kCircleType)
+                    AppendNew(*group, std::make_unique<GArc>(piece, ""));
+            }
+            break;
+        }
+    }
+    return group;
+}
+
+std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {
+    auto* list = dynamic_cast<GList*>(&object);
+    if (!list)
+        return nullptr;
+    std::unique_ptr<GGroup> group = NewGroup();
+    while (GObject* child = list->FirstChild()) {
+        std::unique_ptr<GObject> taken = list->Unlink(child);
+        taken->SetName("");
+        taken->SetDefaultName();
+        group->InsertOwnedAfter(std::move(taken));
+    }
+    return group;
+}

@@ -1,0 +1,25 @@
+// Model objects from imported geometry: one curve object per kernel segment, and the children of
+// a temporary list moved into a new group.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "kernel/GeoSeg.h"
+
+class GGroup;
+class GObject;
+
+// A new group (new id, default name, not rigid, so its members are picked one by one) holding
+// one new object per segment, in order, each with a new id, its class's default name, the
+// default pen and layer 0: a line becomes a GLine, a circle or arc a GArc, a quadratic or cubic
+// Bézier a GBezier, an ellipse a GEllipse. Any other curve (NURBS, cubic, helix, compound, ...)
+// is replaced by its lines and arcs within gArcFitTolerance (as many as the fit needs), each a
+// GLine or GArc. A segment that cannot be fitted (empty, degenerate) adds nothing; no segments
+// give an empty group.
+std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments);
+
+// A new group (new id, default name, not rigid) that has taken over all the children of the
+// list, in order, each renamed by its class's default name. The list stays, empty, with its
+// owner. Null, and no group made, when the object is not a list.
+std::unique_ptr<GGroup> GroupFromListChildren(GObject& object);
