@@ -259,6 +259,48 @@ TEST_F(DrawingViewTest, AMiddleClickChoosesTheRotationCentreAndWithAnotherButton
     Release(kPointer, Qt::MiddleButton);
 }
 
+// A click that sets the rotation centre: the middle button alone, or the left button with exactly
+// Ctrl+Alt, released within 2 pixels of the press. The input point under the pointer becomes the
+// view's pivot, and the tool sees no click.
+TEST_F(DrawingViewTest, AClickWithinTwoPixelsMovesThePivotToTheInputPointAndNothingElse) {
+    struct Case {
+        const char* why;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QPoint release; // from the press
+        bool movesPivot;
+    } cases[] = {
+        {"middle click", Qt::MiddleButton, Qt::NoModifier, QPoint(2, 2), true},
+        {"Ctrl+Alt left click", Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(-2, 1), true},
+        {"Ctrl+Alt left press released 3 pixels away", Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier,
+         QPoint(3, 0), false},
+    };
+    StartRecordingTool(ToolValues::Empty());
+    const QPoint press(90, 210);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        const GeoVec3 before{-500, -500, 0};
+        Device().SetCursorPoint(before);
+        // The keys go down after the last move: a move with Ctrl+Alt held would make the press
+        // start a rotation instead.
+        Move(press, Qt::NoButton);
+        double x = 0;
+        double y = 0;
+        Device().PixelToModel(press.x(), press.y(), x, y);
+        Press(press, row.button, Qt::NoButton, row.modifiers);
+        Release(press + row.release, row.button, row.modifiers);
+        const GeoVec3 pivot = Device().GetCursorPosition();
+        if (row.movesPivot) {
+            EXPECT_NEAR(pivot.x, x, Device().UnitsPerPixel());
+            EXPECT_NEAR(pivot.y, y, Device().UnitsPerPixel());
+        } else {
+            EXPECT_TRUE(GeoVec3Equal(pivot, before));
+        }
+        EXPECT_TRUE(clicks.empty()) << "the tool sees no click";
+        Move(press, Qt::NoButton);
+    }
+}
+
 // The right button asks for the running tool's values; the dialog takes the button's release, so
 // the view sees none: the next move without the button finishes the press.
 TEST_F(DrawingViewTest, TheRightButtonOpensTheValuePromptAtThePointerAndAMoveEndsThePress) {
