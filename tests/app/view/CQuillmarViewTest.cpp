@@ -87,8 +87,9 @@ protected:
                           Qt::NoButton, modifiers);
         Send(event);
     }
-    void Key(QEvent::Type type, int key, bool autoRepeat = false) {
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    void Key(QEvent::Type type, int key, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
         Send(event);
     }
     void Wheel(const QPoint& at, int delta) {
@@ -257,6 +258,22 @@ TEST_F(DrawingViewTest, AMiddleClickChoosesTheRotationCentreAndWithAnotherButton
     EXPECT_EQ(Device().Mode(), GViewMode::Pan);
     EXPECT_EQ(view->ButtonsDown(), 2);
     Release(kPointer, Qt::MiddleButton);
+}
+
+// Shift changes what a held middle button does without waiting for the next move.
+TEST_F(DrawingViewTest, ShiftGoingDownOrUpSwitchesAMiddleDragBetweenPanAndRotationAtOnce) {
+    Move(kPointer, Qt::NoButton);
+    Press(kPointer, Qt::MiddleButton, Qt::NoButton);
+    Move(kPointer + QPoint(5, 5), Qt::MiddleButton);
+    ASSERT_EQ(Device().Mode(), GViewMode::Pan);
+    // A modifier key's event carries the state before it; Qt's modifiers() then include the key
+    // on its press and leave it out on its release.
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_EQ(Device().Mode(), GViewMode::Rotate);
+    EXPECT_EQ(Device().GetModifierKeys(), 1);
+    Key(QEvent::KeyRelease, Qt::Key_Shift, false, Qt::ShiftModifier);
+    EXPECT_EQ(Device().Mode(), GViewMode::Pan);
+    Release(kPointer + QPoint(5, 5), Qt::MiddleButton);
 }
 
 // A click that sets the rotation centre: the middle button alone, or the left button with exactly
