@@ -72,16 +72,15 @@ bool QuillmarApp::OpenDocument(const std::string& path) {
         if (mainWindow_)
             mainWindow_->setWindowTitle(QString::fromStdString(title));
     };
+    document->statusText = [this](const std::string& text) {
+        if (mainWindow_)
+            mainWindow_->statusBar()->showMessage(QString::fromStdString(text));
+    };
     if (!document->OnOpenDocument(path))
         return false;
     // The stand-in window holds the drawing view of this one document.
-    if (mainWindow_) {
-        document->statusText = [this](const std::string& text) {
-            if (mainWindow_)
-                mainWindow_->statusBar()->showMessage(QString::fromStdString(text));
-        };
+    if (mainWindow_)
         mainWindow_->setCentralWidget(MakeDrawingView(*document, QtViewServices(messages_)).release());
-    }
     documents_.push_back(std::move(document));
     return true;
 }
