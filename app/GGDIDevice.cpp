@@ -277,6 +277,7 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
         DrawView();
     SetDrawingContext(lent);
     painter.end();
+    ++framesDrawn_;
     window_->update();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     QPainter* DrawingContext() const { return painter_; }
     // The last frame drawn by Redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
+    // How many frames Redraw has drawn into the back buffer: a caller tells by it whether an
+    // operation drew the view.
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     QWidget* Window() const { return window_; }
     // Where the mouse is in client pixels, null when it is not known. By default the window's
     // view of the system cursor; a device without a window knows no cursor.
@@ -98,4 +102,5 @@ private:
     std::vector<QPoint> pixels_;
     std::vector<int> loopCounts_;
     std::function<std::optional<QPoint>()> cursorSource_;
+    uint64_t framesDrawn_ = 0;
 };

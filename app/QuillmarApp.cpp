@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QStatusBar>
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
@@ -13,6 +14,7 @@
 #include "app/StaticTables.h"
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 
@@ -70,8 +72,15 @@ bool QuillmarApp::OpenDocument(const std::string& path) {
         if (mainWindow_)
             mainWindow_->setWindowTitle(QString::fromStdString(title));
     };
+    document->statusText = [this](const std::string& text) {
+        if (mainWindow_)
+            mainWindow_->statusBar()->showMessage(QString::fromStdString(text));
+    };
     if (!document->OnOpenDocument(path))
         return false;
+    // The stand-in window holds the drawing view of this one document.
+    if (mainWindow_)
+        mainWindow_->setCentralWidget(MakeDrawingView(*document, QtViewServices(messages_)).release());
     documents_.push_back(std::move(document));
     return true;
 }
@@ -94,6 +103,7 @@ void QuillmarApp::Exit() {
     // No document releases its autosave file yet; files left by an earlier run stay for recovery.
     if (started_)
         ReleaseAutoSaveFolder(autoSaveFolder, {});
-    documents_.clear();
+    // The window and its views go before the documents they draw.
     mainWindow_.reset();
+    documents_.clear();
 }

@@ -52,7 +52,7 @@ public:
 
     // Opens the native document at `path` (a file named on the command line) as a new document
     // whose title the main window shows; false, and no new document, when it could not be read.
-    // Until the drawing view exists the stand-in window shows the title only.
+    // The stand-in window holds the document's drawing view.
     bool OpenDocument(const std::string& path);
     const std::vector<std::unique_ptr<QuillmarDoc>>& Documents() const { return documents_; }
 
@@ -67,8 +67,9 @@ private:
     AppEnvironment environment_;
     MessageService& messages_;
     SettingsLoad load_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    // Declared before the window, so the window's views go before the documents they draw.
     std::vector<std::unique_ptr<QuillmarDoc>> documents_;
+    std::unique_ptr<QMainWindow> mainWindow_;
     bool started_ = false;
     bool quitRequested_ = false;
 };

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     });
 
     // The first argument that Qt left is a native document to open; the stand-in window shows its
-    // title until the drawing view exists.
+    // drawing view under its title.
     const bool started = app.Start();
     if (const QStringList arguments = QCoreApplication::arguments(); started && arguments.size() > 1)
         app.OpenDocument(arguments.at(1).toStdString());

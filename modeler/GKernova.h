@@ -687,6 +687,8 @@ public:
         Refresh(RefreshKind::Select, 0);
     }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
+    // A click that chooses the rotation centre: the input point becomes the view's pivot.
+    void PlaceCursorAtInput() override { SetViewPivot(InputPointInPlane()); }
     void BeginSelectionMove() override { BeginChange(); }
     // Moves the selection (the selected handles of a partly selected object; nothing frozen) by
     // the vector; part of the pending undo step.

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 
+#include "app/document/AreaReportRequest.h"
 #include "kernel/GeoBer.h"
 #include "platform/ControlDialog.h"
 
@@ -36,13 +37,6 @@ enum class AreaControl : int {
 // 1e-12 x gTolerance in x is 90 (pointing up) or 270 (pointing down) exactly, and 0 when it has
 // no length either; any other axis gives atan2's angle, -180 to 180.
 double MajorAxisAngleDeg(const GeoVec3& axis);
-
-// What the user asked for on closing the report; the document adds the group as one undo step.
-struct AreaReportRequest {
-    bool createPoint = false;
-    bool createAxes = false;
-    bool Any() const { return createPoint || createAxes; }
-};
 
 class CDialogArea : public ControlDialog {
 public:

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "model/GObject.h"
 #include "model/TextEncoding.h"
+#include "modeler/GAreaCentroid.h"
 #include "platform/MessageService.h"
 #include "shapes/ShapesRecords.h"
 
@@ -121,10 +123,10 @@ void QuillmarDoc::ShowStatusText(const std::string& text) {
 void QuillmarDoc::Refresh(RefreshKind, int64_t) {
     GKernovaActivation active(*this);
     const WaitCursor wait;
-    // The whole drawing is painted again from the back buffer; the tree and the tool palette
+    // The whole model is drawn again through the view's device; the tree and the tool palette
     // (with the select and plane buttons that the kinds press) join when they exist.
     if (drawingView_)
-        drawingView_->update();
+        Redraw();
     UpdateModifiedMark();
 }
 
@@ -157,6 +159,17 @@ int QuillmarDoc::ChooseCandidate(const std::vector<std::string>& names) {
     GKernovaActivation active(*this);
     const int chosen = prompts_->ChooseCandidate(names);
     return chosen >= 0 && chosen < static_cast<int>(names.size()) ? chosen : -1;
+}
+
+void QuillmarDoc::ShowAreaReport(GObject& object) {
+    if (!drawingView_ || !prompts_)
+        return;
+    GKernovaActivation active(*this);
+    const AreaReportRequest request = prompts_->ReportArea(object);
+    if (!request.Any())
+        return;
+    if (GAreaMakeCentroidGroup(*this, object.GetId(), request.createPoint, request.createAxes) != nullptr)
+        Refresh(RefreshKind::Redraw, 0);
 }
 
 // ---- Files ------------------------------------------------------------------------------------

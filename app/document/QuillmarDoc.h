@@ -11,8 +11,10 @@
 
 #include <QPointer>
 
+#include "app/document/AreaReportRequest.h"
 #include "cnc/GCNCKernova.h"
 
+class GObject;
 class MessageService;
 class QWidget;
 
@@ -28,6 +30,9 @@ public:
     virtual bool PromptPoint(GeoVec3& point) = 0;
     // The index of the name the user chose, -1 for none.
     virtual int ChooseCandidate(const std::vector<std::string>& names) = 0;
+    // Shows the area report of the object; what the user asked to add on closing it (nothing
+    // when the report was cancelled).
+    virtual AreaReportRequest ReportArea(const GObject& object) = 0;
 };
 
 // The number of value fields a prompt shows: the leading run of non-empty labels, so a later
@@ -61,14 +66,20 @@ public:
     void ReportError(int code, const std::string& text) override;
     // Into the status line of the window around the document, when it has one.
     void ShowStatusText(const std::string& text) override;
-    // Repaints the drawing view and puts the modified mark of the title in line with the model.
+    // Draws the whole model again through the drawing view's device and puts the modified mark
+    // of the title in line with the model.
     void Refresh(RefreshKind kind, int64_t argument) override;
     // Without a drawing view or prompts: false (the modeler goes on as after a cancel).
     bool PromptValues(ToolValues& values) override;
     bool PromptPoint(GeoVec3& point) override;
     int ChooseCandidate(const std::vector<std::string>& names) override;
+    // The area report of the object; "Create Point" and "Create Axis" add the group of the
+    // centre of gravity and the principal axes after the object as one undo step. Nothing
+    // without a drawing view or prompts.
+    void ShowAreaReport(GObject& object);
 
     // ---- Windows around the document (not owned) --------------------------------------------
+    // The drawing view, whose device the model is drawn through; the prompts open over it.
     void SetDrawingView(QWidget* view) { drawingView_ = view; }
     QWidget* DrawingView() const { return drawingView_; }
     void SetPrompts(DocumentPrompts* prompts) { prompts_ = prompts; }

@@ -67,9 +67,15 @@ public:
         return accept;
     }
     int ChooseCandidate(const std::vector<std::string>&) override { return candidate; }
+    AreaReportRequest ReportArea(const GObject&) override {
+        ++areaReports;
+        return area;
+    }
 
     bool accept = true;
     int candidate = 0;
+    AreaReportRequest area;
+    int areaReports = 0;
     int fieldCount = -1;
     GKernova* activeWhileAsked = nullptr;
     LayerTable* layersWhileAsked = nullptr;

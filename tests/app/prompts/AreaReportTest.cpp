@@ -13,6 +13,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GArea.h"
 #include "platform/ScriptedServices.h"
+#include "tests/app/AreaReportAnswer.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -106,13 +107,7 @@ TEST(AreaReport, CloseReportsTheCheckedBoxesOnlyForAnObject) {
             if (row.object == nullptr) {
                 EXPECT_EQ(Shown(area, AreaControl::Area), "0.0000");
             }
-            area.Control<QCheckBox>(static_cast<int>(AreaControl::CreatePoint))->setChecked(row.point);
-            area.Control<QCheckBox>(static_cast<int>(AreaControl::CreateAxes))->setChecked(row.axes);
-            if (row.close)
-                area.Control<QPushButton>(kDialogOkId)->click();
-            else
-                area.reject();
-            return area.result();
+            return AnswerAreaReport(area, row.point, row.axes, row.close);
         };
         const AreaReportRequest request = RunAreaReport(runner, row.object, QPoint(70, 80));
         EXPECT_EQ(request.createPoint, row.wantPoint);

@@ -1,0 +1,451 @@
+// The drawing view on Qt's offscreen platform: Qt's buttons, modifiers, keys and wheel turned
+// into the model's input codes, the click rules of the buttons, the wheel zoom about the
+// cursor, and the prompts the view's dialogs answer for the document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/GGDIDevice.h"
+#include "app/document/CDialogArea.h"
+#include "app/document/CDialogCoordinates.h"
+#include "app/document/CDialogGetValue.h"
+#include "app/document/CDialogSelectSnap.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/view/CQuillmarView.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GGroup.h"
+#include "model/GPath.h"
+#include "model/GPoint.h"
+#include "model/GRasterDevice.h"
+#include "model/GRoot.h"
+#include "model/ProgramOptions.h"
+#include "platform/ScriptedServices.h"
+#include "tests/app/AreaReportAnswer.h"
+#include "tests/support/ObjectSearch.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// A closed rectangle 0..100 x 0..50 as one path.
+GPath* AddRectangle(GKernova& model) {
+    const GeoSeg edges[] = {GeoSegMakeLineXY(0, 0, 100, 0), GeoSegMakeLineXY(100, 0, 100, 50),
+                            GeoSegMakeLineXY(100, 50, 0, 50), GeoSegMakeLineXY(0, 50, 0, 0)};
+    model.BeginChange();
+    return static_cast<GPath*>(
+        model.AddObject(std::make_unique<GPath>(std::span<const GeoSeg>(edges), "Rechteck")));
+}
+
+void Type(QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    edit->insert(QString::fromUtf8(text));
+}
+
+// The view of a document holding the rectangle, 400 x 300 pixels, shown; its dialogs answered
+// by the runner's script, the pointer where the test puts it.
+class DrawingViewTest : public testing::Test {
+protected:
+    static constexpr QPoint kPointer{200, 150};
+
+    DrawingViewTest() {
+        rectangle = AddRectangle(document);
+        document.SetModified(false);
+        document.StartSelectTool(1);
+        view = std::make_unique<CQuillmarView>(document, ViewServices{&messages, &runner, &cursor});
+        view->resize(400, 300);
+        view->show();
+        QApplication::processEvents();
+        cursor.position = view->mapToGlobal(kPointer);
+    }
+
+    GGDIDevice& Device() { return view->Device(); }
+
+    void Send(QEvent& event) { QApplication::sendEvent(view.get(), &event); }
+    void Move(const QPoint& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
+                          buttons, modifiers);
+        Send(event);
+    }
+    void Press(const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)), button,
+                          held | button, modifiers);
+        Send(event);
+    }
+    void Release(const QPoint& at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)), button,
+                          Qt::NoButton, modifiers);
+        Send(event);
+    }
+    void Key(QEvent::Type type, int key, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        Send(event);
+    }
+    void Wheel(const QPoint& at, int delta) {
+        QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Send(event);
+    }
+
+    // The running tool of a test: its clicks are recorded.
+    void StartRecordingTool(const ToolValues& values) {
+        document.StartToolWithoutRepeat(1);
+        document.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, int) {
+            clicks.push_back(input.position);
+            return 1;
+        });
+        document.SetToolValues(values);
+    }
+
+    ScriptedMessageService messages;
+    ScriptedDialogRunner runner;
+    ScriptedCursorService cursor;
+    QuillmarDoc document{messages};
+    GPath* rectangle = nullptr;
+    std::unique_ptr<CQuillmarView> view;
+    std::vector<GeoVec3> clicks;
+};
+
+} // namespace
+
+TEST(DrawingViewInput, QtButtonsModifiersAndKeysBecomeTheModelsCodes) {
+    EXPECT_EQ(ModelButtons(Qt::LeftButton), 1);
+    EXPECT_EQ(ModelButtons(Qt::MiddleButton), 2);
+    EXPECT_EQ(ModelButtons(Qt::RightButton), 4);
+    EXPECT_EQ(ModelButtons(Qt::LeftButton | Qt::RightButton | Qt::BackButton), 5);
+    EXPECT_EQ(ModelModifiers(Qt::ShiftModifier), 1);
+    EXPECT_EQ(ModelModifiers(Qt::ControlModifier | Qt::AltModifier), 6);
+    EXPECT_EQ(ModelModifiers(Qt::KeypadModifier | Qt::MetaModifier), 0);
+
+    struct Case {
+        int qtKey;
+        int code;
+    } keys[] = {
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},  {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+        {Qt::Key_Plus, 43},   {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39},
+        {Qt::Key_Down, 40},   {Qt::Key_Delete, 46}, {Qt::Key_Shift, 16},  {Qt::Key_Control, 17},
+        {Qt::Key_Alt, 18},    {Qt::Key_A, 'A'},     {Qt::Key_Y, 'Y'},     {Qt::Key_5, '5'},
+        {Qt::Key_F1, 0},      {Qt::Key_Minus, 0},
+    };
+    for (const Case& row : keys) {
+        SCOPED_TRACE(row.qtKey);
+        EXPECT_EQ(ModelKeyCode(row.qtKey), row.code);
+    }
+}
+
+TEST(DrawingViewInput, AnEmptyModelIsFramedAsTheSheetWithItsMargin) {
+    const GBox2 sheet = InitialViewBox(GBox2{});
+    EXPECT_NEAR(sheet.xmin, -14.34, 1e-3);
+    EXPECT_NEAR(sheet.xmax, 434.34, 1e-3);
+    EXPECT_NEAR(sheet.ymin, -14.34, 1e-3);
+    EXPECT_NEAR(sheet.ymax, 311.34, 1e-3);
+    GBox2 model;
+    model.xmin = 0.0f;
+    model.xmax = 100.0f;
+    model.ymin = 0.0f;
+    model.ymax = 50.0f;
+    const GBox2 framed = InitialViewBox(model);
+    EXPECT_NEAR(framed.xmin, -3.0, 1e-4);
+    EXPECT_NEAR(framed.ymax, 53.0, 1e-4);
+}
+
+TEST_F(DrawingViewTest, TheViewDrawsTheDocumentThroughItsDeviceAndLetsGoOfItAtTheEnd) {
+    EXPECT_EQ(document.CurrentDevice(), &Device());
+    EXPECT_EQ(document.DrawingView(), view.get());
+    // The rectangle fills the width of the view up to its margins: its left edge is near the
+    // left of the view, and it is drawn.
+    int px = 0;
+    int py = 0;
+    Device().ModelToPixel(50.0, 0.0, px, py);
+    EXPECT_GT(px, 150);
+    EXPECT_LT(px, 250);
+    const uint64_t frames = Device().FramesDrawn();
+    document.Refresh(RefreshKind::Redraw, 0);
+    EXPECT_GT(Device().FramesDrawn(), frames) << "a refresh draws the whole model again";
+
+    view.reset();
+    EXPECT_EQ(document.CurrentDevice(), nullptr);
+    EXPECT_EQ(document.DrawingView(), nullptr);
+    GeoVec3 point{1, 2, 3};
+    EXPECT_FALSE(document.PromptPoint(point));
+    EXPECT_EQ(runner.runs, 0);
+}
+
+TEST_F(DrawingViewTest, TheWheelZoomsAboutTheCursorByTenPercentANotchInTheDirectionOfTheOption) {
+    struct Case {
+        const char* why;
+        int delta;
+        bool invert;
+        double factor;
+    } cases[] = {
+        {"a notch away from the user zooms out", 120, false, 1 / 1.1},
+        {"a notch toward the user zooms in", -120, false, 1.1},
+        {"invert_zoom turns the direction", 120, true, 1.1},
+        {"two notches at once", -240, false, 1.21},
+    };
+    const bool invertBefore = gProgramOptions.invert_zoom;
+    const QPoint at(123, 77);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        gProgramOptions.invert_zoom = row.invert;
+        const double scale = Device().GetScale();
+        double x0 = 0;
+        double y0 = 0;
+        Device().PixelToModel(at.x(), at.y(), x0, y0);
+        const uint64_t frames = Device().FramesDrawn();
+        Wheel(at, row.delta);
+        EXPECT_NEAR(Device().GetScale() / scale, row.factor, 1e-9);
+        double x1 = 0;
+        double y1 = 0;
+        Device().PixelToModel(at.x(), at.y(), x1, y1);
+        EXPECT_NEAR(x1, x0, Device().UnitsPerPixel()) << "the point under the cursor keeps its pixel";
+        EXPECT_NEAR(y1, y0, Device().UnitsPerPixel());
+        EXPECT_GT(Device().FramesDrawn(), frames);
+    }
+    gProgramOptions.invert_zoom = invertBefore;
+}
+
+TEST_F(DrawingViewTest, ButtonsAndModifiersOfAMoveChooseTheViewsMode) {
+    struct Case {
+        const char* why;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        GViewMode mode;
+        int modifierBits;
+    } cases[] = {
+        {"middle drag pans", Qt::MiddleButton, Qt::NoModifier, GViewMode::Pan, 0},
+        {"Shift with the middle button rotates", Qt::MiddleButton, Qt::ShiftModifier, GViewMode::Rotate, 1},
+        {"Ctrl with the middle button rotates", Qt::MiddleButton, Qt::ControlModifier, GViewMode::Rotate, 2},
+        {"Ctrl+Alt left drag rotates", Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier,
+         GViewMode::Rotate, 6},
+        {"Ctrl+Alt without a button pans", Qt::NoButton, Qt::ControlModifier | Qt::AltModifier,
+         GViewMode::Pan, 6},
+        {"left and middle together rotate", Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier,
+         GViewMode::Rotate, 0},
+        {"a plain left drag is no view mode", Qt::LeftButton, Qt::NoModifier, GViewMode::None, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        Move(QPoint(100, 100), Qt::NoButton);
+        Move(QPoint(104, 103), row.buttons, row.modifiers);
+        EXPECT_EQ(Device().Mode(), row.mode);
+        EXPECT_EQ(Device().GetModifierKeys(), row.modifierBits);
+    }
+}
+
+TEST_F(DrawingViewTest, AMiddleClickChoosesTheRotationCentreAndWithAnotherButtonPans) {
+    Move(kPointer, Qt::NoButton);
+    Press(kPointer, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(Device().Mode(), GViewMode::RotationCentreChosen);
+    EXPECT_EQ(view->ButtonsDown(), 2);
+    // Released within 2 pixels: a click, the rotation ends there.
+    Release(kPointer + QPoint(2, -2), Qt::MiddleButton);
+    EXPECT_EQ(Device().Mode(), GViewMode::RotationEnded);
+    EXPECT_EQ(view->ButtonsDown(), 0);
+
+    Press(kPointer, Qt::MiddleButton, Qt::LeftButton);
+    EXPECT_EQ(Device().Mode(), GViewMode::Pan);
+    EXPECT_EQ(view->ButtonsDown(), 2);
+    Release(kPointer, Qt::MiddleButton);
+}
+
+// Shift changes what a held middle button does without waiting for the next move.
+TEST_F(DrawingViewTest, ShiftGoingDownOrUpSwitchesAMiddleDragBetweenPanAndRotationAtOnce) {
+    Move(kPointer, Qt::NoButton);
+    Press(kPointer, Qt::MiddleButton, Qt::NoButton);
+    Move(kPointer + QPoint(5, 5), Qt::MiddleButton);
+    ASSERT_EQ(Device().Mode(), GViewMode::Pan);
+    // A modifier key's event carries the state before it; Qt's modifiers() then include the key
+    // on its press and leave it out on its release.
+    Key(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_EQ(Device().Mode(), GViewMode::Rotate);
+    EXPECT_EQ(Device().GetModifierKeys(), 1);
+    Key(QEvent::KeyRelease, Qt::Key_Shift, false, Qt::ShiftModifier);
+    EXPECT_EQ(Device().Mode(), GViewMode::Pan);
+    Release(kPointer + QPoint(5, 5), Qt::MiddleButton);
+}
+
+// A click that sets the rotation centre: the middle button alone, or the left button with exactly
+// Ctrl+Alt, released within 2 pixels of the press. The input point under the pointer becomes the
+// view's pivot, and the tool sees no click.
+TEST_F(DrawingViewTest, AClickWithinTwoPixelsMovesThePivotToTheInputPointAndNothingElse) {
+    struct Case {
+        const char* why;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        QPoint release; // from the press
+        bool movesPivot;
+    } cases[] = {
+        {"middle click", Qt::MiddleButton, Qt::NoModifier, QPoint(2, 2), true},
+        {"Ctrl+Alt left click", Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, QPoint(-2, 1), true},
+        {"Ctrl+Alt left press released 3 pixels away", Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier,
+         QPoint(3, 0), false},
+    };
+    StartRecordingTool(ToolValues::Empty());
+    const QPoint press(90, 210);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        const GeoVec3 before{-500, -500, 0};
+        Device().SetCursorPoint(before);
+        // The keys go down after the last move: a move with Ctrl+Alt held would make the press
+        // start a rotation instead.
+        Move(press, Qt::NoButton);
+        double x = 0;
+        double y = 0;
+        Device().PixelToModel(press.x(), press.y(), x, y);
+        Press(press, row.button, Qt::NoButton, row.modifiers);
+        Release(press + row.release, row.button, row.modifiers);
+        const GeoVec3 pivot = Device().GetCursorPosition();
+        if (row.movesPivot) {
+            EXPECT_NEAR(pivot.x, x, Device().UnitsPerPixel());
+            EXPECT_NEAR(pivot.y, y, Device().UnitsPerPixel());
+        } else {
+            EXPECT_TRUE(GeoVec3Equal(pivot, before));
+        }
+        EXPECT_TRUE(clicks.empty()) << "the tool sees no click";
+        Move(press, Qt::NoButton);
+    }
+}
+
+// The right button asks for the running tool's values; the dialog takes the button's release, so
+// the view sees none: the next move without the button finishes the press.
+TEST_F(DrawingViewTest, TheRightButtonOpensTheValuePromptAtThePointerAndAMoveEndsThePress) {
+    StartRecordingTool(ToolValues::Make({{0, "Radius", 1, 5.0}, {0, "", 1, 0.0}, {0, "Angle", 1, 30.0}}));
+    runner.script = [&](QDialog& dialog) {
+        auto& values = dynamic_cast<CDialogGetValue&>(dialog);
+        EXPECT_EQ(values.FieldCount(), 1) << "label 2 is empty: one field";
+        EXPECT_EQ(values.pos(), cursor.position + QPoint(10, 10));
+        Type(values.Control<QLineEdit>(ValueEditId(0)), "12");
+        values.Control<QPushButton>(kDialogOkId)->click();
+        return values.result();
+    };
+    Move(kPointer, Qt::NoButton);
+    Press(kPointer, Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(runner.runs, 1);
+    EXPECT_EQ(document.CurrentToolValues().value[0], 12.0);
+    EXPECT_EQ(document.CurrentToolValues().lock[0], 1);
+    EXPECT_EQ(view->ButtonsDown(), 4);
+
+    Move(kPointer + QPoint(5, 0), Qt::NoButton);
+    EXPECT_EQ(view->ButtonsDown(), 0);
+    EXPECT_EQ(Device().Mode(), GViewMode::None);
+}
+
+TEST_F(DrawingViewTest, EnterAsksForCoordinatesAtThePointerAndTheToolGetsThePointInThePlane) {
+    const UiLanguageScope english(1);
+    StartRecordingTool(ToolValues::Empty());
+    runner.script = [&](QDialog& dialog) {
+        auto& coordinates = dynamic_cast<CDialogCoordinates&>(dialog);
+        EXPECT_EQ(coordinates.windowTitle().toStdString(), "Coordinates");
+        EXPECT_EQ(coordinates.pos(), cursor.position + QPoint(10, 10));
+        EXPECT_TRUE(coordinates.Control<QLineEdit>(kCoordinateZEditId)->isHidden());
+        Type(coordinates.Control<QLineEdit>(kCoordinateXEditId), "7");
+        Type(coordinates.Control<QLineEdit>(kCoordinateYEditId), "8");
+        coordinates.Control<QPushButton>(kDialogOkId)->click();
+        return coordinates.result();
+    };
+    Move(kPointer, Qt::NoButton);
+    Key(QEvent::KeyPress, Qt::Key_Return);
+    Key(QEvent::KeyRelease, Qt::Key_Return);
+    ASSERT_EQ(runner.runs, 1);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(GeoVec3Equal(clicks[0], GeoVec3(7, 8, 0)));
+
+    // Escape gives way to the select tool: Enter then feeds no tool.
+    Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_FALSE(document.ToolEventHandler());
+    Key(QEvent::KeyPress, Qt::Key_Enter);
+    EXPECT_EQ(runner.runs, 2);
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+// A held arrow key repeats its press and, in Qt, its release: the moves of one hold are one undo
+// step, taken when the key really goes up.
+TEST_F(DrawingViewTest, ArrowKeysMoveTheSelectionByTheGridStepAsOneUndoStepPerHold) {
+    document.SelectObject(rectangle, 1);
+    ASSERT_TRUE(document.HasSelection());
+    const uint32_t undoSteps = document.UndoCount();
+    const double step = Device().GetGridSpacing() > 0.001 ? Device().GetGridSpacing() : 1.0;
+    Key(QEvent::KeyPress, Qt::Key_Right);
+    Key(QEvent::KeyRelease, Qt::Key_Right, true);
+    Key(QEvent::KeyPress, Qt::Key_Right, true);
+    Key(QEvent::KeyRelease, Qt::Key_Right);
+    const GeoSeg moved = rectangle->GetContour();
+    EXPECT_NEAR(moved.StartPoint().x, 2 * step, 1e-9);
+    EXPECT_EQ(document.UndoCount(), undoSteps + 1);
+    EXPECT_FALSE(Device().IsKeyMovePending());
+    document.Undo();
+    const std::vector<GPath*> paths = FindObjectsOf<GPath>(document.LiveRoot());
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NEAR(paths[0]->GetContour().StartPoint().x, 0.0, 1e-9);
+}
+
+TEST_F(DrawingViewTest, DeleteRemovesTheSelection) {
+    document.SelectObject(rectangle, 1);
+    Key(QEvent::KeyPress, Qt::Key_Delete);
+    EXPECT_TRUE(FindObjectsOf<GPath>(document.LiveRoot()).empty());
+}
+
+TEST_F(DrawingViewTest, TheCandidateListOpensAtThePointerWithTheNamesInTheirOrder) {
+    runner.script = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<CDialogSelectSnap&>(dialog);
+        EXPECT_EQ(list.pos(), cursor.position + QPoint(10, 10));
+        QListWidget* names = list.Control<QListWidget>(kCandidateListId);
+        EXPECT_EQ(names->item(0)->text().toStdString(), "Ende \xC3\xA4");
+        names->setCurrentRow(1);
+        return list.result();
+    };
+    EXPECT_EQ(document.ChooseCandidate({"Ende \xC3\xA4", "Mitte"}), 1);
+}
+
+TEST_F(DrawingViewTest, TheAreaReportAddsTheCentroidAsOneUndoStepThatUndoTakesBack) {
+    struct Case {
+        const char* why;
+        bool point;
+        bool axes;
+        bool close; // false: the report is cancelled
+        size_t points;
+        size_t groups;
+    } cases[] = {
+        {"Create Point", true, false, true, 1, 1},
+        {"Create Point and Create Axis", true, true, true, 1, 1},
+        {"nothing checked", false, false, true, 0, 0},
+        {"cancelled with a box checked", true, false, false, 0, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        runner.script = [&](QDialog& dialog) {
+            auto& area = dynamic_cast<CDialogArea&>(dialog);
+            EXPECT_EQ(area.pos(), cursor.position + QPoint(10, 10));
+            return AnswerAreaReport(area, row.point, row.axes, row.close);
+        };
+        const uint32_t undoSteps = document.UndoCount();
+        document.ShowAreaReport(*rectangle);
+        const std::vector<GPoint*> points = FindObjectsOf<GPoint>(document.LiveRoot());
+        ASSERT_EQ(points.size(), row.points);
+        if (row.points == 1) {
+            EXPECT_TRUE(GeoVec3Equal(points[0]->GetPoint(), GeoVec3(50, 25, 0)));
+            EXPECT_EQ(rectangle->Next(), points[0]->Parent()) << "the group follows the object";
+        }
+        EXPECT_EQ(document.UndoCount(), undoSteps + row.groups);
+        if (row.groups == 0)
+            continue;
+        document.Undo();
+        EXPECT_TRUE(FindObjectsOf<GPoint>(document.LiveRoot()).empty());
+        // The live model was replaced: find the rectangle again.
+        const std::vector<GPath*> paths = FindObjectsOf<GPath>(document.LiveRoot());
+        ASSERT_EQ(paths.size(), 1u);
+        rectangle = paths[0];
+    }
+}

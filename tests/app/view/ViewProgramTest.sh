@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The program on a closed rectangle 0..100 x 0..50 named on its command line, under the X server
+# xvfb-run started, driven with xdotool and judged by screenshot pixels:
+#   ViewProgramTest.sh CASE PROGRAM FIXTURE PYTHON
+# Each case gets a fresh home folder and its own message log; the program ends by SIGTERM and
+# must exit with 0.
+set -euo pipefail
+case_name=$1
+program=$2
+fixture=$3
+python=$4
+pixels="$python $(dirname "$0")/ScreenPixels.py"
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -z "$pid" ] || kill -s TERM "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work/home
+mkdir -p "$HOME" "$work/install"
+unset XDG_CONFIG_HOME LC_ALL LC_MESSAGES LANGUAGE
+export XDG_CONFIG_DIRS=$work/system-config
+export QUILLMAR_INSTALL_DIR=$work/install
+export QUILLMAR_MESSAGE_LOG=$work/messages.log
+export LANG=C.UTF-8
+mkdir -p "$HOME/.config/Quillmar"
+printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  exit 1
+}
+
+screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
+[ -n "$screen_width" ] || screen_width=1280
+shot=$work/screen.rgb
+screenshot() { import -window root -depth 8 "rgb:$shot"; }
+pixel() { $pixels "$shot" "$screen_width" pixel "$1" "$2"; }
+
+# The window's geometry: sets X, Y, WIDTH and HEIGHT.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# The box of the rectangle's blue outline inside the main window: "xmin ymin xmax ymax".
+outline() {
+  screenshot
+  $pixels "$shot" "$screen_width" box 0 0 255 "$win_x" "$win_y" $((win_x + win_w - 1)) $((win_y + win_h - 1))
+}
+
+near() { # near A B TOLERANCE
+  local d=$(($1 - $2))
+  [ "${d#-}" -le "$3" ]
+}
+
+cp "$fixture" "$work/rect.riro"
+"$program" "$work/rect.riro" &
+pid=$!
+sleep 4
+window=$(xdotool search --onlyvisible --name '^rect$' | head -n 1 || true)
+[ -n "$window" ] || fail "no window titled 'rect'"
+geometry "$window"
+win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+read -r xmin ymin xmax ymax <<<"$(outline)"
+[ "$xmin" != none ] || fail "no blue outline in the window"
+centre_x=$(((xmin + xmax) / 2))
+centre_y=$(((ymin + ymax) / 2))
+
+case $case_name in
+drawing)
+  # The view fills the window from its top-left corner: a one-pixel black frame around the
+  # background, the outline inside it.
+  for corner in "$win_x $win_y" "$((win_x + win_w - 1)) $win_y" "$win_x $((win_y + 5))" "$((win_x + 5)) $win_y"; do
+    [ "$(pixel $corner)" = "0 0 0" ] || fail "the frame at $corner is $(pixel $corner)"
+  done
+  [ "$(pixel $((win_x + 1)) $((win_y + 1)))" = "255 255 244" ] || fail "inside the frame: $(pixel $((win_x + 1)) $((win_y + 1)))"
+  [ "$(pixel "$centre_x" "$centre_y")" = "255 255 244" ] || fail "inside the outline: $(pixel "$centre_x" "$centre_y")"
+  [ $((xmax - xmin)) -gt $((2 * (ymax - ymin) - 3)) ] && [ $((xmax - xmin)) -lt $((2 * (ymax - ymin) + 3)) ] ||
+    fail "the outline $xmin $ymin $xmax $ymax is not twice as wide as high"
+  ;;
+wheel_zoom)
+  width=$((xmax - xmin))
+  xdotool mousemove "$centre_x" "$centre_y"
+  sleep 1
+  xdotool click 4
+  sleep 1
+  read -r xmin1 ymin1 xmax1 ymax1 <<<"$(outline)"
+  expected=$(awk -v w="$width" 'BEGIN { printf "%d", w / 1.1 + 0.5 }')
+  near $((xmax1 - xmin1)) "$expected" 1 || fail "one notch away: width $((xmax1 - xmin1)), expected $expected of $width"
+  near $(((xmin1 + xmax1) / 2)) "$centre_x" 1 || fail "the centre moved from $centre_x to $(((xmin1 + xmax1) / 2))"
+  near $(((ymin1 + ymax1) / 2)) "$centre_y" 1 || fail "the centre moved from $centre_y to $(((ymin1 + ymax1) / 2))"
+  xdotool click 5
+  sleep 1
+  read -r xmin2 ymin2 xmax2 ymax2 <<<"$(outline)"
+  near $((xmax2 - xmin2)) "$width" 1 || fail "one notch back: width $((xmax2 - xmin2)), expected $width"
+  ;;
+coordinates)
+  pointer_x=$((centre_x + 37))
+  pointer_y=$((centre_y - 21))
+  xdotool mousemove "$pointer_x" "$pointer_y"
+  sleep 1
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Return
+  sleep 1.5
+  dialog=$(xdotool search --onlyvisible --name '^Coordinates$' | head -n 1 || true)
+  [ -n "$dialog" ] || fail "no dialog titled 'Coordinates'"
+  geometry "$dialog"
+  near "$X" $((pointer_x + 10)) 2 && near "$Y" $((pointer_y + 10)) 2 ||
+    fail "the dialog stands at $X, $Y; the pointer is at $pointer_x, $pointer_y"
+  # The edits are white boxes in the dialog's left half: X and Y, no Z.
+  screenshot
+  edits=$($pixels "$shot" "$screen_width" runs 255 255 255 $((X + WIDTH * 2 / 5)) "$Y" $((Y + HEIGHT - 1)))
+  [ "$edits" -eq 2 ] || fail "$edits edits in the dialog"
+  xdotool key Return
+  sleep 1
+  [ -z "$(xdotool search --onlyvisible --name '^Coordinates$' || true)" ] || fail "OK did not close the dialog"
+  ;;
+*)
+  fail "no such case"
+  ;;
+esac
+
+kill -s TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ ! -e "$QUILLMAR_MESSAGE_LOG" ] || fail "unexpected messages: $(cat "$QUILLMAR_MESSAGE_LOG")"
+echo "PASS ($case_name)"
