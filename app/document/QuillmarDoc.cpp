@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
 #include "platform/MessageService.h"
 #include "shapes/ShapesRecords.h"
@@ -87,7 +88,11 @@ std::string StripModifiedMark(const std::string& text) {
 }
 
 QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
-    : GCNCKernova(services ? std::move(services) : ShapesServices()), messages_(messages) {}
+    : GCNCKernova(services ? std::move(services) : ShapesServices()),
+      grid(gProgramOptions.grid),
+      showGrid(gProgramOptions.show_grid),
+      snapGrid(gProgramOptions.snap_grid),
+      messages_(messages) {}
 
 QuillmarDoc::~QuillmarDoc() = default;
 

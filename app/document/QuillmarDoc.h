@@ -86,6 +86,9 @@ public:
     // are refreshed and the drawing counts as saved.
     void FinishLoad(const std::string& path);
     const std::string& PathName() const { return pathName_; }
+    // The path the document is saved to from now on (a save, a revised name); the title is
+    // left as it is.
+    void SetPathName(const std::string& path) { pathName_ = path; }
     // The path of the model file that the document stands for.
     const std::string& ModelPath() const { return modelPath_; }
 
@@ -100,6 +103,13 @@ public:
     // A modified drawing is titled "*" and its plain title; a saved one keeps its title.
     void UpdateModifiedMark();
     bool IsModified() const { return !IsUnmodified(); }
+
+    // ---- Grid and snap of the drawing ---------------------------------------------------------
+    // Copies of the options at construction; the grid commands change them and the options
+    // together (new documents start from the last values).
+    double grid;
+    int32_t showGrid; // 0 none, 1 dots, 2 lines
+    bool snapGrid;
 
 private:
     void SetTitleText(std::string title);
