@@ -131,9 +131,10 @@ void ChildFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
-    if (closing && !closing(*this)) {
+    if (closed_ || (closing && !closing(*this))) {
         event->ignore();
         return;
     }
+    closed_ = true;
     event->accept();
 }

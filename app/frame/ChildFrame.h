@@ -71,6 +71,9 @@ public:
 
     // Called before the frame closes: true when it may (the document was saved or dropped).
     std::function<bool(ChildFrame&)> closing;
+    // The frame agreed to close; its window is deleted soon after and its document must not be
+    // touched again (by the autosave timer, Save All or the next close).
+    bool IsClosed() const { return closed_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,4 +88,5 @@ private:
     QWidget* drawing_ = nullptr;
     QPlainTextEdit* code_ = nullptr;
     SplitterLayout layout_;
+    bool closed_ = false;
 };

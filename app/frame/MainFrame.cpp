@@ -109,9 +109,13 @@ MainFrame::MainFrame(MainFrameSetup setup) : setup_(std::move(setup)), autosaver
 }
 
 MainFrame::~MainFrame() {
-    // The drawings go first: their views and documents must not outlive the frame's services.
-    for (QMdiSubWindow* window : mdi_->subWindowList())
+    // The drawings go first: their views and documents must not outlive the frame's services. A
+    // closed window waiting for its deletion is no longer listed by the area, but still its
+    // child, and must not call back into the frame being destroyed.
+    for (QMdiSubWindow* window : mdi_->findChildren<QMdiSubWindow*>()) {
+        window->disconnect(this);
         delete window;
+    }
 }
 
 // ---- Drawings ---------------------------------------------------------------------------------
@@ -129,13 +133,20 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     };
     doc.statusText = [this](const std::string& text) { panes_[0]->setText(QString::fromStdString(text)); };
     window->setWindowTitle(QString::fromStdString(doc.Title()));
+    // The area lists a window until its destruction has ended: the menus follow afterwards.
     connect(window, &QObject::destroyed, this, [this] {
-        if (mdi_->subWindowList().isEmpty())
-            setWindowTitle(QStringLiteral("Quillmar"));
-        BuildMenus();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ChildFrames().empty())
+                    setWindowTitle(QStringLiteral("Quillmar"));
+                BuildMenus();
+            },
+            Qt::QueuedConnection);
     });
     window->showMaximized();
     mdi_->setActiveSubWindow(window);
+    lastActivated_ = child;
     BuildMenus();
     return *child;
 }
@@ -158,7 +169,8 @@ bool MainFrame::OpenDocument(const std::string& path) {
 std::vector<ChildFrame*> MainFrame::ChildFrames() const {
     std::vector<ChildFrame*> children;
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        if (auto* child = dynamic_cast<ChildFrame*>(window->widget()))
+        auto* child = dynamic_cast<ChildFrame*>(window->widget());
+        if (child != nullptr && !child->IsClosed())
             children.push_back(child);
     }
     return children;
@@ -172,10 +184,18 @@ std::vector<QuillmarDoc*> MainFrame::Documents() const {
 }
 
 ChildFrame* MainFrame::ActiveChild() const {
+    // While the frame has no focus (hidden, another program active) the area names no active
+    // window: the one it last activated, else the newest, counts.
     QMdiSubWindow* window = mdi_->activeSubWindow();
-    if (window == nullptr && !mdi_->subWindowList().isEmpty())
-        window = mdi_->currentSubWindow();
-    return window == nullptr ? nullptr : dynamic_cast<ChildFrame*>(window->widget());
+    auto* active = window == nullptr ? nullptr : dynamic_cast<ChildFrame*>(window->widget());
+    if (active != nullptr && !active->IsClosed())
+        return active;
+    const std::vector<ChildFrame*> children = ChildFrames();
+    for (ChildFrame* child : children) {
+        if (child == lastActivated_)
+            return child;
+    }
+    return children.empty() ? nullptr : children.back();
 }
 
 bool MainFrame::CloseChild(ChildFrame& child) {
@@ -195,6 +215,7 @@ void MainFrame::OnActivated(QMdiSubWindow* window) {
     if (child == nullptr)
         return;
     setWindowTitle(window->windowTitle() + QStringLiteral(" - Quillmar"));
+    lastActivated_ = child;
     QuillmarDoc& document = child->Document();
     if (&document != lastActiveDocument_) {
         document.Refresh(RefreshKind::Redraw, 0);
@@ -247,7 +268,7 @@ void MainFrame::BuildMenus() {
     }
     menuBar()->clear();
     actions_.clear();
-    const bool documentOpen = !mdi_->subWindowList().isEmpty();
+    const bool documentOpen = !ChildFrames().empty();
     const std::vector<MenuNode> tree =
         BuildMenuTree(menuLanguage_, documentOpen, [this](CommandId id) { return IsOffered(id); });
     auto* looks = new QActionGroup(menuBar());
@@ -308,8 +329,8 @@ bool MainFrame::RunCommand(CommandId id) {
         close();
         return true;
     case CommandId::FileClose:
-        if (QMdiSubWindow* window = mdi_->activeSubWindow())
-            window->close();
+        // The tab's window asks its drawing first (ChildFrame::closing).
+        child->parentWidget()->close();
         return true;
     case CommandId::FileSave:
         SaveDocument(child->Document(), saving);
@@ -531,9 +552,8 @@ void MainFrame::AutosaveAll() {
 // ---- Closing and drops ----------------------------------------------------------------------------
 
 void MainFrame::closeEvent(QCloseEvent* event) {
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        auto* child = dynamic_cast<ChildFrame*>(window->widget());
-        if (child != nullptr && !CloseChild(*child)) {
+    for (ChildFrame* child : ChildFrames()) {
+        if (!CloseChild(*child)) {
             event->ignore();
             return;
         }

@@ -102,6 +102,7 @@ private:
     int newDocumentCount_ = 0;
     Autosaver autosaver_;
     QuillmarDoc* lastActiveDocument_ = nullptr;
+    ChildFrame* lastActivated_ = nullptr; // compared only, never followed once closed
     std::map<const QuillmarDoc*, bool> autosaveFailureShown_;
     std::string lastOptionsPath_;
     std::string lastFileName_;
