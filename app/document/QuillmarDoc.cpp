@@ -83,6 +83,10 @@ void ReplaceExtension(std::string& path, const std::string& extension) {
     path += extension;
 }
 
+std::string::size_type PathExtensionStart(const std::string& path) {
+    return ExtensionStart(path);
+}
+
 std::string StripModifiedMark(const std::string& text) {
     return !text.empty() && text.front() == '*' ? text.substr(1) : text;
 }

@@ -39,6 +39,9 @@ int ValuePromptFieldCount(const ToolValues& values);
 // parentheses, stays part of the name: part.dxf becomes part(dxf).riro, part.RIRO part(RIRO).riro,
 // part part.riro.
 void ReplaceExtension(std::string& path, const std::string& extension);
+// Where the extension of the path's file name starts (its last '.'), npos without one; a dot in
+// a folder name is no extension.
+std::string::size_type PathExtensionStart(const std::string& path);
 // The text without one leading "*".
 std::string StripModifiedMark(const std::string& text);
 

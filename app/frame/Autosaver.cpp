@@ -23,11 +23,13 @@ std::string AutosavePathOfFirstLine(std::string_view firstLine) {
     std::string_view::size_type close = open + 1;
     while (close < firstLine.size() && firstLine[close] != '"')
         close += firstLine[close] == '\\' ? 2 : 1;
-    const std::string path = UnescapeString(firstLine.substr(open + 1, std::min(close, firstLine.size()) - open - 1));
+    const std::string path =
+        UnescapeString(firstLine.substr(open + 1, std::min(close, firstLine.size()) - open - 1));
     return path == "." ? std::string() : path;
 }
 
-std::string UniqueAutosaveName(std::string_view plainTitle, const std::function<bool(const std::string&)>& taken) {
+std::string UniqueAutosaveName(std::string_view plainTitle,
+                               const std::function<bool(const std::string&)>& taken) {
     const std::string title(plainTitle);
     std::string name = title + ".save";
     for (int number = 2; taken(name); ++number)
@@ -42,14 +44,15 @@ GFileWrite Autosaver::Write(QuillmarDoc& document) {
     std::filesystem::create_directories(folder_, error);
     auto found = names_.find(&document);
     if (found == names_.end()) {
-        const std::string name = UniqueAutosaveName(document.GetPlainTitle(), [this](const std::string& candidate) {
-            for (const auto& [other, otherName] : names_) {
-                if (otherName == candidate)
-                    return true;
-            }
-            std::error_code existsError;
-            return std::filesystem::exists(folder_ + candidate, existsError);
-        });
+        const std::string name =
+            UniqueAutosaveName(document.GetPlainTitle(), [this](const std::string& candidate) {
+                for (const auto& [other, otherName] : names_) {
+                    if (otherName == candidate)
+                        return true;
+                }
+                std::error_code existsError;
+                return std::filesystem::exists(folder_ + candidate, existsError);
+            });
         found = names_.emplace(&document, name).first;
     }
     std::string path;

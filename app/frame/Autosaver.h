@@ -23,7 +23,8 @@ std::string AutosavePathOfFirstLine(std::string_view firstLine);
 
 // A file name for the title not taken by `taken` and not present in the folder: "<title>.save",
 // else "<title>_2.save", "<title>_3.save" and so on.
-std::string UniqueAutosaveName(std::string_view plainTitle, const std::function<bool(const std::string&)>& taken);
+std::string UniqueAutosaveName(std::string_view plainTitle,
+                               const std::function<bool(const std::string&)>& taken);
 
 class Autosaver {
 public:

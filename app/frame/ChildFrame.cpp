@@ -68,7 +68,8 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     QPalette treePalette = tree_->palette();
     treePalette.setColor(QPalette::Window, LookQColor(gTreeBackColour));
     tree_->setPalette(treePalette);
-    drawing_ = (drawingFactory ? drawingFactory : DrawingViewFactory(MakePlaceholderDrawing))(*document_, splitter_);
+    drawing_ =
+        (drawingFactory ? drawingFactory : DrawingViewFactory(MakePlaceholderDrawing))(*document_, splitter_);
     code_ = new QPlainTextEdit(splitter_);
     code_->setReadOnly(true);
     splitter_->addWidget(tree_);
@@ -83,7 +84,8 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     splitter_->setSizes({SplitterLayout::kTreeWidth, SplitterLayout::kDrawingWidth, 0});
 
     splitter_->dragStarted = [this](int index) {
-        layout_.StartTracking(index == 1 ? SplitterLayout::kTreeBar : SplitterLayout::kCodeBar, CurrentWidths());
+        layout_.StartTracking(index == 1 ? SplitterLayout::kTreeBar : SplitterLayout::kCodeBar,
+                              CurrentWidths());
     };
     splitter_->dragEnded = [this](int) { LayOut(layout_.StopTracking(true, CurrentWidths())); };
     document_->SetDrawingView(drawing_);

@@ -23,15 +23,6 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-// Where the extension of the path's file name starts, npos without one.
-std::string::size_type ExtensionStart(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    const std::string::size_type dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string::npos;
-    return dot;
-}
-
 FileDialogRequest NativeSaveRequest(std::string proposed) {
     return {std::string(), std::string(AppText(AppStringId::FilterNative)), "riro", std::move(proposed)};
 }
@@ -42,7 +33,7 @@ std::string AskSavePath(const SavingServices& services, std::string proposed) {
     if (!chosen)
         return {};
     std::string path = *chosen;
-    if (ExtensionStart(path) == std::string::npos)
+    if (PathExtensionStart(path) == std::string::npos)
         path += kNativeExtension;
     return path;
 }
@@ -50,7 +41,7 @@ std::string AskSavePath(const SavingServices& services, std::string proposed) {
 } // namespace
 
 std::string RevisedPath(const std::string& path, const std::function<bool(const std::string&)>& exists) {
-    const std::string::size_type dot = ExtensionStart(path);
+    const std::string::size_type dot = PathExtensionStart(path);
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
     std::string revised = path;
@@ -128,8 +119,9 @@ bool SaveModified(QuillmarDoc& document, const SavingServices& services) {
         return true;
     const std::string text = std::string(AppText(AppStringId::NotSavedBefore)) + document.GetPlainTitle() +
                              std::string(AppText(AppStringId::NotSavedAfter));
-    const MessageAnswer answer = services.messages.Show(static_cast<int32_t>(AppStringId::NotSavedBefore), text,
-                                                        MessageButtons::YesNoCancel, MessageIcon::Question);
+    const MessageAnswer answer =
+        services.messages.Show(static_cast<int32_t>(AppStringId::NotSavedBefore), text,
+                               MessageButtons::YesNoCancel, MessageIcon::Question);
     if (answer == MessageAnswer::No)
         return true;
     if (answer != MessageAnswer::Yes)

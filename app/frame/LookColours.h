@@ -42,8 +42,8 @@ const LookColourSet& LookColoursOf(Look look);
 extern LookColour gLookMenuText, gLookMenuHighlightText, gLookHighlightText, gLookPressedFill,
     gLookBarBackground, gLookHighlightFill, gLookMenuBorder, gLookButtonFace, gLookCheckedFill,
     gLookCheckedPen, gLookHoverFill, gLookHoverPen, gLookInactiveTabText, gLookActiveTabText,
-    gLookTabAreaBackground, gLookStatusBackground, gLookStatusText, gLookMenuBarText,
-    gEditBackColour, gEditTextColour, gTreeBackColour;
+    gLookTabAreaBackground, gLookStatusBackground, gLookStatusText, gLookMenuBarText, gEditBackColour,
+    gEditTextColour, gTreeBackColour;
 
 // Writes the look's colours into the globals. Only Blue and Dark write the two tab-text colours
 // (which every look shares anyway).

@@ -47,9 +47,8 @@ constexpr int kMillisecondsPerMinute = 60000;
 // The picture files a drop places into the current drawing; the extension is compared exactly.
 bool IsDroppedPicture(const std::string& path) {
     static constexpr std::array kExtensions = {".png", ".jpeg", ".jpg", ".tif", ".tiff", ".bmp"};
-    const std::string::size_type slash = path.rfind('/');
-    const std::string::size_type dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    const std::string::size_type dot = PathExtensionStart(path);
+    if (dot == std::string::npos)
         return false;
     const std::string extension = path.substr(dot);
     for (const char* known : kExtensions) {
@@ -99,7 +98,8 @@ MainFrame::MainFrame(MainFrameSetup setup) : setup_(std::move(setup)), autosaver
     statusBar()->setSizeGripEnabled(false);
     ApplyLook(setup_.appLook);
     BuildMenus();
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) { OnActivated(window); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* window) { OnActivated(window); });
     autosaveTimer_ = new QTimer(this);
     connect(autosaveTimer_, &QTimer::timeout, this, [this] { AutosaveAll(); });
     ArmAutosaveTimer();
@@ -281,7 +281,8 @@ void MainFrame::BuildMenus() {
             } else {
                 std::string text = child.text;
                 if (child.id == CommandId::LookVendor) {
-                    if (const std::string_view vendor = VendorLookText(setup_.vendorCode, menuLanguage_); !vendor.empty())
+                    if (const std::string_view vendor = VendorLookText(setup_.vendorCode, menuLanguage_);
+                        !vendor.empty())
                         text = vendor;
                 }
                 QAction* action = menu->addAction(QString::fromStdString(text));
@@ -432,7 +433,8 @@ void MainFrame::SetLanguage(CommandId id) {
 
 void MainFrame::RunSettingsCommand(CommandId id) {
     const auto request = [](AppStringId filter, std::string suffix, std::string proposed) {
-        return FileDialogRequest{std::string(), std::string(AppText(filter)), std::move(suffix), std::move(proposed)};
+        return FileDialogRequest{std::string(), std::string(AppText(filter)), std::move(suffix),
+                                 std::move(proposed)};
     };
     FileDialogService& files = *setup_.files;
     std::optional<std::string> path;
@@ -493,8 +495,9 @@ void MainFrame::RunSettingsCommand(CommandId id) {
         return;
     }
     if (!problem.empty())
-        ReportProblem(static_cast<int32_t>(writing ? AppStringId::SettingsNotWritten : AppStringId::SettingsNotRead),
-                      problem);
+        ReportProblem(
+            static_cast<int32_t>(writing ? AppStringId::SettingsNotWritten : AppStringId::SettingsNotRead),
+            problem);
 }
 
 void MainFrame::ReportProblem(int32_t stringId, const std::string& problem) {

@@ -30,10 +30,10 @@ class QuillmarDoc;
 struct MainFrameSetup {
     MessageService* messages = nullptr;
     FileDialogService* files = nullptr;
-    std::string userSettingsFile;  // where the look and the language are written
-    std::string autoSaveFolder;    // ends with '/'
-    std::string vendorCode;        // the installation's machine vendor; empty for none
-    uint32_t appLook = 259;        // the stored look (259 to 262)
+    std::string userSettingsFile;    // where the look and the language are written
+    std::string autoSaveFolder;      // ends with '/'
+    std::string vendorCode;          // the installation's machine vendor; empty for none
+    uint32_t appLook = 259;          // the stored look (259 to 262)
     DrawingViewFactory drawingViews; // null: a placeholder stands for the drawing
 };
 

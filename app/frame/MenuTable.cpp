@@ -154,9 +154,7 @@ std::vector<MenuNode> BuildMenuTree(int32_t language, bool documentOpen,
     // The menu being filled and, inside it, the open submenu (one level deep, as in the table).
     MenuNode* submenu = nullptr;
     bool skippingMenu = false;
-    auto close = [&](MenuNode& menu) {
-        TidySeparators(menu.children);
-    };
+    auto close = [&](MenuNode& menu) { TidySeparators(menu.children); };
     auto finishSubmenu = [&] {
         if (submenu == nullptr)
             return;

@@ -102,7 +102,8 @@ void QuillmarStyle::drawControl(ControlElement element, const QStyleOption* opti
             break;
         QStyleOptionTab copy = *tab;
         const bool active = (option->state & State_Selected) != 0;
-        copy.palette.setColor(QPalette::WindowText, LookQColor(active ? gLookActiveTabText : gLookInactiveTabText));
+        copy.palette.setColor(QPalette::WindowText,
+                              LookQColor(active ? gLookActiveTabText : gLookInactiveTabText));
         QProxyStyle::drawControl(element, &copy, painter, widget);
         return;
     }

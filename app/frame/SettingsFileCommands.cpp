@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include <QWidget>
+
+#include "app/document/QuillmarDoc.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolExchange.h"
@@ -16,11 +19,8 @@ namespace {
 
 // The path's extension after its last '.', exactly as written; empty without one.
 std::string ExtensionOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    const std::string::size_type dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
+    const std::string::size_type dot = PathExtensionStart(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
 std::string ProblemOf(const GSettingsRead& read) {

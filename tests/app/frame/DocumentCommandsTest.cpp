@@ -18,7 +18,8 @@ namespace {
 void AddMilling(QuillmarDoc& document) {
     GKernovaActivation active(document);
     document.BeginChange();
-    auto* set = static_cast<GCNCMill*>(document.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
+    auto* set =
+        static_cast<GCNCMill*>(document.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
     CNCMachiningParams& p = set->params;
     p.roughTool.number = 3;
     p.roughTool.name = "Mill6";

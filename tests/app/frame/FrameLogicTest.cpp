@@ -33,16 +33,19 @@ const MenuNode* FindChild(const MenuNode& menu, const std::string& plainText) {
 // What the program offers so far: every item but those whose dialogs and readers come later.
 bool OfferedSoFar(CommandId id) {
     static const std::set<CommandId> later = {
-        CommandId::FileOpen,       CommandId::FilePrint,      CommandId::FileRecent,      CommandId::ImportNative,
-        CommandId::ImportDxf,      CommandId::ImportHpgl,     CommandId::ImportSvg,       CommandId::ImportPoints,
-        CommandId::ExportDxf,      CommandId::ExportHpgl,     CommandId::ExportSvg,       CommandId::ExportPoints,
-        CommandId::EditCut,        CommandId::EditCopy,       CommandId::EditPaste,       CommandId::EditPasteToMouse,
-        CommandId::LookVendor,     CommandId::LevelLite,      CommandId::LevelBasic,      CommandId::LevelProfessional,
-        CommandId::Colours,        CommandId::Presets,        CommandId::VendorSetup,     CommandId::Machines,
-        CommandId::Mechanics,      CommandId::Switches,       CommandId::Postprocessor,   CommandId::Macros,
-        CommandId::MaterialStorage, CommandId::ToolStorage,   CommandId::ToolChanger,     CommandId::ExportTools,
-        CommandId::QuickStart,     CommandId::UserManual,     CommandId::KeyboardCommands, CommandId::CheckUpdates,
-        CommandId::WebSite,        CommandId::SupportInfo,    CommandId::About,
+        CommandId::FileOpen,         CommandId::FilePrint,         CommandId::FileRecent,
+        CommandId::ImportNative,     CommandId::ImportDxf,         CommandId::ImportHpgl,
+        CommandId::ImportSvg,        CommandId::ImportPoints,      CommandId::ExportDxf,
+        CommandId::ExportHpgl,       CommandId::ExportSvg,         CommandId::ExportPoints,
+        CommandId::EditCut,          CommandId::EditCopy,          CommandId::EditPaste,
+        CommandId::EditPasteToMouse, CommandId::LookVendor,        CommandId::LevelLite,
+        CommandId::LevelBasic,       CommandId::LevelProfessional, CommandId::Colours,
+        CommandId::Presets,          CommandId::VendorSetup,       CommandId::Machines,
+        CommandId::Mechanics,        CommandId::Switches,          CommandId::Postprocessor,
+        CommandId::Macros,           CommandId::MaterialStorage,   CommandId::ToolStorage,
+        CommandId::ToolChanger,      CommandId::ExportTools,       CommandId::QuickStart,
+        CommandId::UserManual,       CommandId::KeyboardCommands,  CommandId::CheckUpdates,
+        CommandId::WebSite,          CommandId::SupportInfo,       CommandId::About,
     };
     return later.count(id) == 0;
 }
@@ -217,7 +220,8 @@ TEST(AutosaveFile, FirstLineQuotesThePathWithQuotesAndBackslashesEscaped) {
     const Case cases[] = {
         {"never saved", "", "\".\"\n"},
         {"plain path", "/home/a/part.riro", "\"/home/a/part.riro\"\n"},
-        {"a quote in the name would end the text early", "/home/a/say \"hi\".riro", "\"/home/a/say \\\"hi\\\".riro\"\n"},
+        {"a quote in the name would end the text early", "/home/a/say \"hi\".riro",
+         "\"/home/a/say \\\"hi\\\".riro\"\n"},
         {"a trailing backslash would protect the closing quote", "/home/a\\", "\"/home/a\\\\\"\n"},
     };
     for (const Case& row : cases) {

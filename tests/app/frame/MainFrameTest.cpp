@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/AppSettings.h"
 #include "app/frame/EscapeFilter.h"
+#include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
 #include "tests/app/frame/FrameFixture.h"
 
@@ -37,8 +40,8 @@ QColor PixelOf(QWidget& widget, int x, int y) {
 TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
     gUiLanguage = 0;
     MainFrame& main = StartFrame();
-    EXPECT_EQ(MenuBarTexts(main), (std::vector<std::string>{"Datei", "Ansicht", "Optionen", "CNC-Konfiguration",
-                                                            "Technologie-Parameter"}));
+    EXPECT_EQ(MenuBarTexts(main), (std::vector<std::string>{"Datei", "Ansicht", "Optionen",
+                                                            "CNC-Konfiguration", "Technologie-Parameter"}));
     main.NewDocument();
     EXPECT_EQ(MenuBarTexts(main), (std::vector<std::string>{"Datei", "Bearbeiten", "Ansicht", "Optionen",
                                                             "CNC-Konfiguration", "Technologie-Parameter"}));
@@ -47,7 +50,8 @@ TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
     ASSERT_NE(undo, nullptr);
     EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+U"))));
     EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
-    EXPECT_TRUE(main.Action(CommandId::EditRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_TRUE(
+        main.Action(CommandId::EditRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
     EXPECT_EQ(main.Action(CommandId::FileOpen), nullptr);
     EXPECT_EQ(main.Action(CommandId::EditCut), nullptr);
     EXPECT_EQ(main.Action(CommandId::LookVendor), nullptr) << "no vendor code: no vendor look";
@@ -196,8 +200,9 @@ TEST_F(FrameTest, EscapeDuringALongComputationRequestsTheAbortAndOtherInputWaits
         }
     } counter(&clicks);
     drawing->installEventFilter(&counter);
-    QCoreApplication::postEvent(drawing, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(drawing,
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(drawing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     bool stopped = false;
     {
@@ -216,4 +221,50 @@ TEST_F(FrameTest, EscapeDuringALongComputationRequestsTheAbortAndOtherInputWaits
     drawing->removeEventFilter(&counter);
     gAbortRequested.store(0);
     EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(FrameTest, DroppedNativeFilesOpenAsDrawingsInTheirOrder) {
+    MainFrame& main = StartFrame();
+    for (const char* name : {"a.riro", "b.riro"}) {
+        QuillmarDoc& document = main.NewDocument();
+        AddLine(document, 0);
+        document.SetPathName(File(name));
+        ASSERT_TRUE(main.RunCommand(CommandId::FileSave));
+        main.RunCommand(CommandId::FileClose);
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(File("a.riro"))),
+                  QUrl::fromLocalFile(QString::fromStdString(File("b.riro")))});
+    main.show();
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &drop);
+    const std::vector<QuillmarDoc*> documents = main.Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]->Title(), "a");
+    EXPECT_EQ(documents[1]->Title(), "b");
+}
+
+TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {
+    struct ConfigRestore {
+        CNCConfig saved = gCNCConfig;
+        ~ConfigRestore() { gCNCConfig.Assign(saved); }
+    } restore;
+    MainFrame& main = StartFrame();
+    // A configuration saved, then offered back under an upper-case extension: nothing is read.
+    files.answers = {File("x.ccnf")};
+    main.RunCommand(CommandId::ConfigSave);
+    ASSERT_TRUE(fs::exists(File("x.ccnf")));
+    fs::copy_file(File("x.ccnf"), File("x.CCNF"));
+    const std::string machine = gCNCConfig.machine;
+    gCNCConfig.machine = "changed since the save";
+    files.answers = {File("x.CCNF")};
+    main.RunCommand(CommandId::ConfigOpen);
+    EXPECT_EQ(gCNCConfig.machine, "changed since the save");
+    files.answers = {File("x.ccnf")};
+    main.RunCommand(CommandId::ConfigOpen);
+    EXPECT_EQ(gCNCConfig.machine, machine);
+    EXPECT_TRUE(messages.shown.empty());
 }
