@@ -214,3 +214,17 @@ TEST_F(FrameTest, ADrawingNeverSavedIsAutosavedWithTheDotAndACleanOneNotAtAll) {
     EXPECT_TRUE(main.Autosaves().FileOf(clean).empty());
     EXPECT_EQ(FirstLine(FileBytes(main.Autosaves().FileOf(changed))), "\".\"\n");
 }
+
+TEST_F(FrameTest, AFailedAutosaveIsReportedOnceAndLeavesTheDrawingModified) {
+    // A file where the AutoSave folder should be: nothing can be written into it.
+    PutFileBytes(File("AutoSave"), "not a folder\n");
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    AddLine(document, 0);
+    main.AutosaveAll();
+    main.AutosaveAll();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, 8928);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(FileBytes(File("AutoSave")), "not a folder\n");
+}
