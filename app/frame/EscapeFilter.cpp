@@ -53,6 +53,11 @@ bool IsHeldBackWhileBusy(QEvent::Type type) {
     }
 }
 
+bool IsInModalWindow(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && widget->window() == modal;
+}
+
 } // namespace
 
 EscapeFilter::EscapeFilter() {
@@ -70,7 +75,9 @@ bool EscapeFilter::eventFilter(QObject* watched, QEvent* event) {
     // program's windows are its widgets, so any Escape of this process counts.
     if (IsEscapePress(event) && watched->isWidgetType())
         gAbortRequested.store(1, std::memory_order_relaxed);
-    if (BusyScope::IsBusy() && watched->isWidgetType() && IsHeldBackWhileBusy(event->type())) {
+    // A message that the long operation itself shows (a modal box) is answered as usual.
+    if (BusyScope::IsBusy() && watched->isWidgetType() && IsHeldBackWhileBusy(event->type()) &&
+        !IsInModalWindow(static_cast<QWidget*>(watched))) {
         event->ignore();
         return true;
     }

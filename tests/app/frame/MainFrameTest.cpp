@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -267,4 +268,31 @@ TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {
     main.RunCommand(CommandId::ConfigOpen);
     EXPECT_EQ(gCNCConfig.machine, machine);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FrameTest, AMessageShownDuringALongOperationStillTakesItsInput) {
+    MainFrame& main = StartFrame();
+    main.show();
+    const BusyScope busy;
+    QDialog box(&main);
+    box.setModal(true);
+    int keys = 0;
+    struct KeyCounter : QObject {
+        int* count;
+        explicit KeyCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&keys);
+    box.installEventFilter(&counter);
+    // The box answers the key its user presses, where the main frame would hold it back.
+    QTimer::singleShot(0, &box, [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&box, &key);
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(keys, 1);
 }
