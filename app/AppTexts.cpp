@@ -55,6 +55,28 @@ constexpr std::array kTable = {
     AppString{AppStringId::AreaMajorAxisAngle, "Winkel der Hauptachse", "Angle of Major Axis"},
     AppString{AppStringId::AreaCreatePoint, "Punkt erzeugen", "Create Point"},
     AppString{AppStringId::AreaCreateAxes, "Achsen erzeugen", "Create Axis"},
+    AppString{AppStringId::NotSavedBefore, "Das Modell\n\n\"", "The model\n\n\""},
+    AppString{AppStringId::NotSavedAfter, "\"\n\nwurde nicht gesichert!\nvor dem Beenden sichern ?",
+              "\"\n\nis not saved. Save before Exit?"},
+    AppString{AppStringId::AutoSaveFolderRefused, "manuelles Speichern im Autosave-Ordner nicht zulässig!",
+              "Saving files in autosave-folder is not allowed"},
+    AppString{AppStringId::SaveFailed, "Die Datei konnte nicht gespeichert werden; das Modell bleibt ungesichert:\n",
+              "The file could not be saved; the model stays unsaved:\n"},
+    AppString{AppStringId::AutosaveFailed, "Die automatische Sicherung konnte nicht geschrieben werden:\n",
+              "The autosave file could not be written:\n"},
+    AppString{AppStringId::SettingsNotRead, "Die Datei konnte nicht gelesen werden:\n", "The file could not be read:\n"},
+    AppString{AppStringId::SettingsNotWritten, "Die Datei konnte nicht geschrieben werden:\n",
+              "The file could not be written:\n"},
+    AppString{AppStringId::FilterNative, "Quillmar Dateien (*.riro)|*.riro||", "Quillmar files (*.riro)|*.riro||"},
+    AppString{AppStringId::FilterOptions, "Options-Dateien (*.copt)|*.copt|", "Quillmar Option Files (*.copt)|*.copt|"},
+    AppString{AppStringId::FilterConfig, "Konfigurations-Dateien (*.ccnf)|*.ccnf|",
+              "Quillmar Config Files (*.ccnf)|*.ccnf|"},
+    AppString{AppStringId::FilterTechnology, "Technologie Dateien (*.ctcl)|*.ctcl|",
+              "Quillmar Technology Files (*.ctcl)|*.ctcl|"},
+    AppString{AppStringId::FilterMachines, "Maschinen Dateien (*.cmac)|*.cmac|",
+              "Quillmar Machine Files (*.cmac)|*.cmac|"},
+    AppString{AppStringId::FilterMachinesOrConfig, "Maschinen/Konfiguration (*.cmac, *.ccnf)|*.cmac;*.ccnf||",
+              "Machines/Configs (*.cmac, *.ccnf)|*.cmac;*.ccnf||"},
 };
 
 static_assert(
@@ -64,13 +86,15 @@ static_assert(
                 entry.english.empty())
                 return false;
         }
-        for (std::size_t i = 1; i < kTable.size(); ++i) {
-            if (kTable[i - 1].id >= kTable[i].id)
-                return false;
+        for (std::size_t i = 0; i < kTable.size(); ++i) {
+            for (std::size_t j = i + 1; j < kTable.size(); ++j) {
+                if (kTable[i].id == kTable[j].id)
+                    return false;
+            }
         }
         return true;
     }(),
-    "every string has a German and an English UTF-8 text, and the ids ascend");
+    "every string has a German and an English UTF-8 text, and no id comes twice");
 
 } // namespace
 

@@ -40,6 +40,20 @@ enum class AppStringId : int32_t {
     AreaMajorAxisAngle = 9610,
     AreaCreatePoint = 9611,
     AreaCreateAxes = 9612,
+    // Saving and the settings files of the main frame.
+    NotSavedBefore = 8791,  // "The model", then the title in quotes
+    NotSavedAfter = 8792,   // after the title: the question to save
+    AutoSaveFolderRefused = 8926,
+    SaveFailed = 8927,      // followed by the file and the reason
+    AutosaveFailed = 8928,  // followed by the file and the reason
+    SettingsNotRead = 8929, // followed by the file and the reason
+    SettingsNotWritten = 8930,
+    FilterNative = 900, // file dialog filters: "description|pattern|"
+    FilterOptions = 901,
+    FilterConfig = 902,
+    FilterTechnology = 903,
+    FilterMachines = 904,
+    FilterMachinesOrConfig = 905,
 };
 
 struct AppString {
@@ -48,7 +62,7 @@ struct AppString {
     std::string_view english;
 };
 
-// Every entry of the table, ordered by id.
+// Every entry of the table; each id once.
 std::span<const AppString> AppStringTable();
 // The text of the id in the language (0 German, 1 English); empty for an id the table lacks.
 std::string_view AppText(AppStringId id, int32_t language);

@@ -15,6 +15,7 @@
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CQuillmarView.h"
+#include "app/frame/MainFrame.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 
@@ -32,8 +33,9 @@ AppEnvironment AppEnvironment::OfProcess() {
     return environment;
 }
 
-QuillmarApp::QuillmarApp(AppEnvironment environment, MessageService& messages)
-    : environment_(std::move(environment)), messages_(messages) {}
+QuillmarApp::QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
+                         DrawingViewFactory drawingViews)
+    : environment_(std::move(environment)), messages_(messages), files_(files), drawingViews_(std::move(drawingViews)) {}
 
 QuillmarApp::~QuillmarApp() = default;
 
@@ -58,31 +60,33 @@ bool QuillmarApp::Start() {
     if (quitRequested_)
         return false;
 
-    mainWindow_ = std::make_unique<QMainWindow>();
-    mainWindow_->setWindowTitle(QStringLiteral("Quillmar"));
-    mainWindow_->resize(1024, 768);
+    // The stored look; the vendor look and setup follow the read-only system setting.
+    MainFrameSetup setup;
+    setup.messages = &messages_;
+    setup.files = &files_;
+    setup.userSettingsFile = environment_.userSettingsFile;
+    setup.autoSaveFolder = autoSaveFolder;
+    setup.vendorCode = ReadSettingString(environment_.systemSettingsFile, "VendorCode");
+    const uint32_t storedLook = ReadSettingDword(environment_.userSettingsFile, "ApplicationLook");
+    appLook = storedLook >= 259 && storedLook <= 262 ? storedLook : 259;
+    setup.appLook = appLook;
+    setup.drawingViews = drawingViews_;
+    mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
     mainWindow_->show();
     started_ = true;
     return true;
 }
 
+QMainWindow* QuillmarApp::MainWindow() const {
+    return mainWindow_.get();
+}
+
 bool QuillmarApp::OpenDocument(const std::string& path) {
-    auto document = std::make_unique<QuillmarDoc>(messages_);
-    document->titleChanged = [this](const std::string& title) {
-        if (mainWindow_)
-            mainWindow_->setWindowTitle(QString::fromStdString(title));
-    };
-    document->statusText = [this](const std::string& text) {
-        if (mainWindow_)
-            mainWindow_->statusBar()->showMessage(QString::fromStdString(text));
-    };
-    if (!document->OnOpenDocument(path))
-        return false;
-    // The stand-in window holds the drawing view of this one document.
-    if (mainWindow_)
-        mainWindow_->setCentralWidget(MakeDrawingView(*document, QtViewServices(messages_)).release());
-    documents_.push_back(std::move(document));
-    return true;
+    return mainWindow_ && mainWindow_->OpenDocument(path);
+}
+
+std::vector<QuillmarDoc*> QuillmarApp::Documents() const {
+    return mainWindow_ ? mainWindow_->Documents() : std::vector<QuillmarDoc*>{};
 }
 
 void QuillmarApp::RequestQuit() {
@@ -100,10 +104,9 @@ void QuillmarApp::Exit() {
                        SettingsFilesNotWrittenText(problems, gUiLanguage), MessageButtons::Ok,
                        MessageIcon::Warning);
     }
-    // No document releases its autosave file yet; files left by an earlier run stay for recovery.
+    // The documents that closed removed their autosave files; files of documents still open
+    // and files left by an earlier run stay for recovery.
+    mainWindow_.reset();
     if (started_)
         ReleaseAutoSaveFolder(autoSaveFolder, {});
-    // The window and its views go before the documents they draw.
-    mainWindow_.reset();
-    documents_.clear();
 }

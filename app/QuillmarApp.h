@@ -1,6 +1,6 @@
-// The application object: start-up (language, folders, settings files, main window) and exit
+// The application object: start-up (language, folders, settings files, main frame) and exit
 // (settings files back, one message naming the files that could not be written, the AutoSave
-// folder). The main window is an empty stand-in until the main frame exists.
+// folder).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "app/SettingsFiles.h"
+#include "app/frame/ChildFrame.h"
 
+class FileDialogService;
+class MainFrame;
 class MessageService;
 class QuillmarDoc;
 class QMainWindow;
@@ -31,7 +34,10 @@ struct AppEnvironment {
 
 class QuillmarApp {
 public:
-    QuillmarApp(AppEnvironment environment, MessageService& messages);
+    // The file dialogs (`files`) serve the saving and settings commands; the drawing views come
+    // from `drawingViews` (a placeholder when null).
+    QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
+                DrawingViewFactory drawingViews = nullptr);
     ~QuillmarApp();
     QuillmarApp(const QuillmarApp&) = delete;
     QuillmarApp& operator=(const QuillmarApp&) = delete;
@@ -48,13 +54,13 @@ public:
     // complete start also releases the AutoSave folder.
     void Exit();
 
-    QMainWindow* MainWindow() const { return mainWindow_.get(); }
+    QMainWindow* MainWindow() const;
+    MainFrame* Frame() const { return mainWindow_.get(); }
 
-    // Opens the native document at `path` (a file named on the command line) as a new document
-    // whose title the main window shows; false, and no new document, when it could not be read.
-    // The stand-in window holds the document's drawing view.
+    // Opens the native document at `path` (a file named on the command line) in a new tab of
+    // the main frame; false, and no new document, when it could not be read.
     bool OpenDocument(const std::string& path);
-    const std::vector<std::unique_ptr<QuillmarDoc>>& Documents() const { return documents_; }
+    std::vector<QuillmarDoc*> Documents() const;
 
     std::string installPath;    // empty when not set
     std::string userDataFolder; // "<documents>/Quillmar"
@@ -66,10 +72,10 @@ public:
 private:
     AppEnvironment environment_;
     MessageService& messages_;
+    FileDialogService& files_;
+    DrawingViewFactory drawingViews_;
     SettingsLoad load_;
-    // Declared before the window, so the window's views go before the documents they draw.
-    std::vector<std::unique_ptr<QuillmarDoc>> documents_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<MainFrame> mainWindow_;
     bool started_ = false;
     bool quitRequested_ = false;
 };

@@ -4,9 +4,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QMainWindow>
 
 #include "app/QuillmarApp.h"
+#include "app/view/CQuillmarView.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 #include "platform/TerminationSignals.h"
 
@@ -24,16 +27,23 @@ int main(int argc, char* argv[]) {
         messages = log.get();
     }
 
-    QuillmarApp app(AppEnvironment::OfProcess(), *messages);
-    // After a termination signal nobody may be there to answer a message: the exit's messages go
-    // to the log and standard error instead of waiting for a button.
+    QtFileDialogService files(dialogs);
+    // Every drawing tab shows its document in a drawing view.
+    const ViewServices viewServices = QtViewServices(*messages);
+    QuillmarApp app(AppEnvironment::OfProcess(), *messages, files,
+                    [&viewServices](QuillmarDoc& document, QWidget* parent) -> QWidget* {
+                        return MakeDrawingView(document, viewServices, parent).release();
+                    });
+    // A termination signal closes the main window as File > Exit does: a modified drawing still
+    // asks whether to save it, so no work is lost. After the window closed nobody may be there to
+    // answer a message: the exit's messages go to the log and standard error instead.
     const TerminationSignals terminationSignals([&](int) {
-        boxes.SetUnattended(true);
         app.RequestQuit();
+        if (app.MainWindow() == nullptr || !app.MainWindow()->isVisible())
+            boxes.SetUnattended(true);
     });
 
-    // The first argument that Qt left is a native document to open; the stand-in window shows its
-    // drawing view under its title.
+    // The first argument that Qt left is a native document to open.
     const bool started = app.Start();
     if (const QStringList arguments = QCoreApplication::arguments(); started && arguments.size() > 1)
         app.OpenDocument(arguments.at(1).toStdString());

@@ -1,4 +1,5 @@
-// The process-wide abort flag of long computations.
+// The process-wide abort flag of long computations, and the poll that lets the user interface
+// see its events (the Escape key) while one runs on its thread.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,17 @@
 // and report that their result is partial.
 extern std::atomic<uint8_t> gAbortRequested;
 
+// A function the user interface installs for the length of a long operation (null otherwise).
+// Every abort check then calls GeoRunAbortPoll, which hands over to it at most once every
+// kGeoAbortPollMs milliseconds; it may set gAbortRequested. The operation's thread is the one
+// that installed it: the poll must not be installed while other threads check the flag.
+using GeoAbortPoll = void (*)();
+inline constexpr int kGeoAbortPollMs = 50;
+extern std::atomic<GeoAbortPoll> gAbortPoll;
+void GeoRunAbortPoll();
+
 inline bool GeoAbortRequested() {
+    if (gAbortPoll.load(std::memory_order_relaxed) != nullptr)
+        GeoRunAbortPoll();
     return gAbortRequested.load(std::memory_order_relaxed) != 0;
 }

@@ -235,6 +235,14 @@ GFileWrite GKernova::WriteDocument(std::FILE* stream) {
     return GWriteDocument(*this, stream);
 }
 
+GFileWrite GKernova::WriteDocumentCopy(std::FILE* stream) {
+    GKernovaActivation active(*this);
+    const bool wasClean = IsUnmodified();
+    GFileWrite written = WriteDocument(stream);
+    store_->SetClean(wasClean);
+    return written;
+}
+
 GFileWrite GKernova::SaveDocument(const std::string& path) {
     GKernovaActivation active(*this);
     // The text may reach the temporary file whole (which marks the model clean) and the file

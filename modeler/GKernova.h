@@ -160,6 +160,9 @@ public:
     // The whole document (see GWriteDocument): the model counts as unmodified only when every
     // byte reached the stream; otherwise the outcome names the reason.
     virtual GFileWrite WriteDocument(std::FILE* stream);
+    // The same text for a copy beside the document (an autosave): the clean bit, the undo and
+    // the redo history stay as they were, whether the write succeeds or not.
+    GFileWrite WriteDocumentCopy(std::FILE* stream);
     // Saves the document (WriteDocument) into the file at `path` through a temporary file in the
     // same folder that replaces the file only when it is complete (GWriteFileAtomically). A save
     // that fails leaves the old file whole and the model's modified state as it was.

@@ -26,3 +26,22 @@ void ScriptedCursorService::BeginWait() {
 void ScriptedCursorService::EndWait() {
     --waitDepth;
 }
+
+std::optional<std::string> ScriptedFileDialogService::Open(const FileDialogRequest& request) {
+    return Answer(request);
+}
+
+std::optional<std::string> ScriptedFileDialogService::Save(const FileDialogRequest& request) {
+    return Answer(request);
+}
+
+std::optional<std::string> ScriptedFileDialogService::Answer(const FileDialogRequest& request) {
+    asked.push_back(request);
+    if (answers.empty())
+        return std::nullopt;
+    std::string path = answers.front();
+    answers.pop_front();
+    if (path.empty())
+        return std::nullopt;
+    return path;
+}

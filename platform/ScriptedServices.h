@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/CursorService.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
 // Records every message and answers with the queued answers in order, then as if dismissed.
@@ -49,4 +51,18 @@ public:
     QPoint position;
     int waitDepth = 0;  // the wait cursor shows while above 0
     int waitsBegun = 0; // every BeginWait so far
+};
+
+// Records every file dialog asked for and answers with the queued paths in order (nothing, as
+// a cancel, for an empty entry or when the queue is empty).
+class ScriptedFileDialogService : public FileDialogService {
+public:
+    std::optional<std::string> Open(const FileDialogRequest& request) override;
+    std::optional<std::string> Save(const FileDialogRequest& request) override;
+
+    std::deque<std::string> answers;
+    std::vector<FileDialogRequest> asked;
+
+private:
+    std::optional<std::string> Answer(const FileDialogRequest& request);
 };

@@ -9,6 +9,7 @@
 
 #include "app/AppTexts.h"
 #include "model/GObject.h"
+#include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
 #include "modeler/GAreaCentroid.h"
 #include "platform/MessageService.h"
@@ -84,12 +85,20 @@ void ReplaceExtension(std::string& path, const std::string& extension) {
     path += extension;
 }
 
+std::string::size_type PathExtensionStart(const std::string& path) {
+    return ExtensionStart(path);
+}
+
 std::string StripModifiedMark(const std::string& text) {
     return !text.empty() && text.front() == '*' ? text.substr(1) : text;
 }
 
 QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
-    : GCNCKernova(services ? std::move(services) : ShapesServices()), messages_(messages) {}
+    : GCNCKernova(services ? std::move(services) : ShapesServices()),
+      grid(gProgramOptions.grid),
+      showGrid(gProgramOptions.show_grid),
+      snapGrid(gProgramOptions.snap_grid),
+      messages_(messages) {}
 
 QuillmarDoc::~QuillmarDoc() = default;
 

@@ -44,6 +44,9 @@ int ValuePromptFieldCount(const ToolValues& values);
 // parentheses, stays part of the name: part.dxf becomes part(dxf).riro, part.RIRO part(RIRO).riro,
 // part part.riro.
 void ReplaceExtension(std::string& path, const std::string& extension);
+// Where the extension of the path's file name starts (its last '.'), npos without one; a dot in
+// a folder name is no extension.
+std::string::size_type PathExtensionStart(const std::string& path);
 // The text without one leading "*".
 std::string StripModifiedMark(const std::string& text);
 
@@ -97,6 +100,9 @@ public:
     // are refreshed and the drawing counts as saved.
     void FinishLoad(const std::string& path);
     const std::string& PathName() const { return pathName_; }
+    // The path the document is saved to from now on (a save, a revised name); the title is
+    // left as it is.
+    void SetPathName(const std::string& path) { pathName_ = path; }
     // The path of the model file that the document stands for.
     const std::string& ModelPath() const { return modelPath_; }
 
@@ -111,6 +117,13 @@ public:
     // A modified drawing is titled "*" and its plain title; a saved one keeps its title.
     void UpdateModifiedMark();
     bool IsModified() const { return !IsUnmodified(); }
+
+    // ---- Grid and snap of the drawing ---------------------------------------------------------
+    // Copies of the options at construction; the grid commands change them and the options
+    // together (new documents start from the last values).
+    double grid;
+    int32_t showGrid; // 0 none, 1 dots, 2 lines
+    bool snapGrid;
 
 private:
     void SetTitleText(std::string title);

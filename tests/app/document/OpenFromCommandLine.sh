@@ -44,7 +44,7 @@ run_on() {
 case $case_name in
 native)
   cp "$fixture" "$work/rect.riro"
-  run_on "$work/rect.riro" rect
+  run_on "$work/rect.riro" "rect - Quillmar"
   [ ! -e "$QUILLMAR_MESSAGE_LOG" ] || fail "unexpected messages: $(cat "$QUILLMAR_MESSAGE_LOG")"
   ;;
 not_a_document)

@@ -48,6 +48,7 @@ protected:
     }
 
     std::map<std::string, std::string> variables;
+    ScriptedFileDialogService files;
     std::string userData;
     std::string settingsFile;
 
@@ -80,7 +81,7 @@ TEST_F(QuillmarAppTest, WithoutInstallFolderOneMessageInTheStoredLanguageAndStar
         PutFileBytes(settingsFile, row.settings);
         variables["LANG"] = row.lang;
         ScriptedMessageService messages;
-        QuillmarApp app(Environment(), messages);
+        QuillmarApp app(Environment(), messages, files);
         ASSERT_TRUE(app.Start());
         EXPECT_EQ(gUiLanguage, row.language);
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -100,7 +101,7 @@ TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
     fs::create_directories(variables["HOME"] + "/Documents");
     PutFileBytes(userData, "a file where the folder should be");
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages);
+    QuillmarApp app(Environment(), messages, files);
     ASSERT_TRUE(app.Start());
     EXPECT_TRUE(messages.shown.empty());
     app.Exit();
@@ -117,7 +118,7 @@ TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleas
     fs::create_directories(autoSave);
     ScriptedDialogRunner runner;
     QtMessageService boxes(runner);
-    QuillmarApp app(Environment(), boxes);
+    QuillmarApp app(Environment(), boxes, files);
     // The signal arrives while the install-path message waits for its OK.
     runner.script = [&](QDialog&) {
         boxes.SetUnattended(true);
@@ -139,7 +140,7 @@ TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFil
     fs::create_directories(autoSave);
     {
         ScriptedMessageService messages;
-        QuillmarApp app(Environment(), messages);
+        QuillmarApp app(Environment(), messages, files);
         ASSERT_TRUE(app.Start());
         EXPECT_EQ(app.autoSaveFolder, autoSave + "/");
         app.RequestQuit();
@@ -151,7 +152,7 @@ TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFil
     fs::create_directories(autoSave);
     PutFileBytes(autoSave + "/a.save", "\".\"\n");
     ScriptedMessageService messages;
-    QuillmarApp app(Environment(), messages);
+    QuillmarApp app(Environment(), messages, files);
     ASSERT_TRUE(app.Start());
     app.Exit();
     EXPECT_EQ(FileBytes(autoSave + "/a.save"), "\".\"\n");

@@ -57,8 +57,8 @@ cp "$fixture" "$work/rect.riro"
 "$program" "$work/rect.riro" &
 pid=$!
 sleep 4
-window=$(xdotool search --onlyvisible --name '^rect$' | head -n 1 || true)
-[ -n "$window" ] || fail "no window titled 'rect'"
+window=$(xdotool search --onlyvisible --name '^rect - Quillmar$' | head -n 1 || true)
+[ -n "$window" ] || fail "no window titled 'rect - Quillmar'"
 geometry "$window"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 read -r xmin ymin xmax ymax <<<"$(outline)"
@@ -68,12 +68,15 @@ centre_y=$(((ymin + ymax) / 2))
 
 case $case_name in
 drawing)
-  # The view fills the window from its top-left corner: a one-pixel black frame around the
-  # background, the outline inside it.
-  for corner in "$win_x $win_y" "$((win_x + win_w - 1)) $win_y" "$win_x $((win_y + 5))" "$((win_x + 5)) $win_y"; do
+  # The view's background fills its tab inside a one-pixel black frame; the outline lies inside.
+  read -r bx0 by0 bx1 by1 <<<"$($pixels "$shot" "$screen_width" box 255 255 244 "$win_x" "$win_y" $((win_x + win_w - 1)) $((win_y + win_h - 1)))"
+  [ "$bx0" != none ] || fail "no drawing background in the window"
+  [ $((bx1 - bx0)) -gt 200 ] && [ $((by1 - by0)) -gt 150 ] || fail "the drawing area $bx0 $by0 $bx1 $by1 is too small"
+  for corner in "$((bx0 - 1)) $((by0 - 1))" "$((bx1 + 1)) $((by0 - 1))" "$((bx0 - 1)) $((by1 + 1))" "$((bx1 + 1)) $((by1 + 1))" "$((bx0 + 5)) $((by0 - 1))" "$((bx0 - 1)) $((by0 + 5))"; do
     [ "$(pixel $corner)" = "0 0 0" ] || fail "the frame at $corner is $(pixel $corner)"
   done
-  [ "$(pixel $((win_x + 1)) $((win_y + 1)))" = "255 255 244" ] || fail "inside the frame: $(pixel $((win_x + 1)) $((win_y + 1)))"
+  [ "$xmin" -gt "$bx0" ] && [ "$xmax" -lt "$bx1" ] && [ "$ymin" -gt "$by0" ] && [ "$ymax" -lt "$by1" ] ||
+    fail "the outline $xmin $ymin $xmax $ymax is not inside the drawing area $bx0 $by0 $bx1 $by1"
   [ "$(pixel "$centre_x" "$centre_y")" = "255 255 244" ] || fail "inside the outline: $(pixel "$centre_x" "$centre_y")"
   [ $((xmax - xmin)) -gt $((2 * (ymax - ymin) - 3)) ] && [ $((xmax - xmin)) -lt $((2 * (ymax - ymin) + 3)) ] ||
     fail "the outline $xmin $ymin $xmax $ymax is not twice as wide as high"

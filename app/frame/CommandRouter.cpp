@@ -1,0 +1,203 @@
+// The command table of the document.
+#include "app/frame/CommandRouter.h"
+
+#include <array>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/ChildFrame.h"
+#include "app/frame/EscapeFilter.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/GObject.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+// The wait cursor and the busy scope for the length of a long command.
+class LongCommand {
+public:
+    LongCommand() : cursor_(QGuiApplication::instance() != nullptr) {
+        if (cursor_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~LongCommand() {
+        if (cursor_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    LongCommand(const LongCommand&) = delete;
+    LongCommand& operator=(const LongCommand&) = delete;
+
+private:
+    BusyScope busy_;
+    bool cursor_;
+};
+
+// How a plain row runs: after EndCommand or not, in a busy scope or not, then its entry.
+struct CommandRow {
+    CommandId id;
+    bool ends;
+    bool isLong;
+    void (*entry)(QuillmarDoc&);
+};
+
+constexpr std::array kRows = {
+    CommandRow{CommandId::Pointer, true, false, [](QuillmarDoc& d) { d.StartSelectTool(1); }},
+    CommandRow{CommandId::SelectPath, true, false, [](QuillmarDoc& d) { d.StartPathSelectTool(); }},
+    CommandRow{CommandId::CheckPath, true, false, [](QuillmarDoc& d) { d.StartPathCheckTool(); }},
+    CommandRow{CommandId::Move, true, false, [](QuillmarDoc& d) { d.StartMoveTool(); }},
+    CommandRow{CommandId::Folder, true, false, [](QuillmarDoc& d) { d.MakeFolder(); }},
+    CommandRow{CommandId::RigidGroup, true, false, [](QuillmarDoc& d) { d.MakeRigidGroup(); }},
+    CommandRow{CommandId::Ungroup, true, false, [](QuillmarDoc& d) { d.UngroupCommand(); }},
+    CommandRow{CommandId::NewPlane, true, false, [](QuillmarDoc& d) { d.StartPlaneCreateTool(); }},
+    CommandRow{CommandId::MovePlane, true, false, [](QuillmarDoc& d) { d.StartPlaneTool(); }},
+    CommandRow{CommandId::Mode3D, true, false, [](QuillmarDoc& d) { d.Enter3DMode(); }},
+    CommandRow{CommandId::Regenerate, true, true, [](QuillmarDoc& d) { d.RegenerateCommand(); }},
+    CommandRow{CommandId::ViewXY, false, false, [](QuillmarDoc& d) { d.ViewTop(); }},
+    CommandRow{CommandId::ViewYZ, false, false, [](QuillmarDoc& d) { d.ViewSide(); }},
+    CommandRow{CommandId::ViewZX, false, false, [](QuillmarDoc& d) { d.ViewFront(); }},
+    CommandRow{CommandId::ViewAll, false, false, [](QuillmarDoc& d) { d.ZoomToModel(); }},
+    CommandRow{CommandId::ViewNormal, false, false, [](QuillmarDoc& d) { d.ViewAlongPlaneNormal(); }},
+    CommandRow{CommandId::ViewPivot, true, false, [](QuillmarDoc& d) { d.StartPivotTool(); }},
+    // The menu's undo and redo leave the running command (and a shown program) alone; the
+    // palette's end it first.
+    CommandRow{CommandId::EditUndo, false, false,
+               [](QuillmarDoc& d) {
+                   if (d.UndoCount() > 0)
+                       d.UndoCommand();
+               }},
+    CommandRow{CommandId::EditRedo, false, false,
+               [](QuillmarDoc& d) {
+                   if (d.RedoCount() > 0)
+                       d.RedoCommand();
+               }},
+    CommandRow{CommandId::PaletteUndo, true, true,
+               [](QuillmarDoc& d) {
+                   if (d.UndoCount() > 0)
+                       d.UndoCommand();
+               }},
+    CommandRow{CommandId::PaletteRedo, true, true,
+               [](QuillmarDoc& d) {
+                   if (d.RedoCount() > 0)
+                       d.RedoCommand();
+               }},
+    // The copies are placed one snap step right of and above their objects.
+    CommandRow{CommandId::EditDuplicate, false, false, [](QuillmarDoc& d) { d.DuplicateSelection(); }},
+    CommandRow{CommandId::ResetCutParameters, false, false,
+               [](QuillmarDoc& d) {
+                   d.BeginChange();
+                   GNotification notification;
+                   notification.code = GNotifyCode::NOTIFY_RESET_CUT_PARAMS;
+                   notification.container = &d;
+                   d.Broadcast(notification);
+                   d.SetModified(true);
+                   d.Refresh(RefreshKind::Redraw, 0);
+               }},
+    CommandRow{CommandId::PreviewPaths, false, true,
+               [](QuillmarDoc& d) {
+                   GNotification notification;
+                   notification.code = GNotifyCode::NOTIFY_PREVIEW_PATHS;
+                   notification.container = &d;
+                   d.Broadcast(notification);
+               }},
+};
+
+const CommandRow* FindRow(CommandId id) {
+    for (const CommandRow& row : kRows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
+    if (windows != nullptr)
+        windows->FocusDrawing();
+    {
+        const LongCommand wait;
+        document.NotifyCNCChanged();
+        document.GenerateCode();
+    }
+    std::string text;
+    document.AssembleProgram(text);
+    if (windows != nullptr)
+        windows->ShowProgram(text);
+    document.Refresh(RefreshKind::Redraw, 0);
+}
+
+} // namespace
+
+bool IsDocumentCommand(CommandId id) {
+    return FindRow(id) != nullptr || id == CommandId::GenerateCode;
+}
+
+void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
+    if (windows != nullptr)
+        windows->FocusDrawing();
+    document.DeleteCodeList();
+    if (windows != nullptr)
+        windows->HideCodeColumn();
+}
+
+bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows) {
+    GKernovaActivation active(document);
+    if (id == CommandId::GenerateCode) {
+        GenerateAndShow(document, windows);
+        return true;
+    }
+    const CommandRow* row = FindRow(id);
+    if (row == nullptr)
+        return false;
+    if (row->isLong) {
+        const LongCommand wait;
+        if (row->ends)
+            EndCommand(document, windows);
+        row->entry(document);
+    } else {
+        if (row->ends)
+            EndCommand(document, windows);
+        row->entry(document);
+    }
+    return true;
+}
+
+void SetSnap(QuillmarDoc& document, DocumentWindows* windows, bool on, double step) {
+    document.snapGrid = on;
+    document.grid = step;
+    gProgramOptions.snap_grid = on;
+    gProgramOptions.grid = step;
+    if (windows != nullptr)
+        windows->ApplyGrid(document.grid, document.showGrid, document.snapGrid);
+    else
+        document.SetDeviceGrid(document.showGrid, document.grid, document.snapGrid ? 1 : 0);
+}
+
+GridButtons ClickGridButton(QuillmarDoc& document, DocumentWindows* windows, CommandId clicked, bool down,
+                            GridButtons buttons) {
+    if (clicked == CommandId::GridLines) {
+        buttons.lines = down;
+        if (down)
+            buttons.dots = false;
+    } else if (clicked == CommandId::GridDots) {
+        buttons.dots = down;
+        if (down)
+            buttons.lines = false;
+    }
+    const int32_t mode = buttons.dots ? 1 : buttons.lines ? 2 : 0;
+    document.showGrid = mode;
+    gProgramOptions.show_grid = mode;
+    if (windows != nullptr)
+        windows->ApplyGrid(document.grid, mode, document.snapGrid);
+    else
+        document.SetDeviceGrid(mode, document.grid, document.snapGrid ? 1 : 0);
+    return buttons;
+}
+
+void SelectMaterial(QuillmarDoc& document, std::string_view name) {
+    document.SetMaterial(name);
+    CNCMaterialList& list = gToolTable.materials;
+    const int32_t index = list.IndexOfName(name);
+    if (index >= 0 && index < list.Count())
+        list.SetCurrent(index);
+}

@@ -1,0 +1,39 @@
+// The command table of the document: the commands that arrive at the active drawing (from its
+// menu, an accelerator or a tool-palette button) and what each does. Almost every command first
+// ends the running one (EndCommand: the drawing takes the focus, the generated program is
+// discarded and its column closed) and then starts one entry of the model container; the few
+// that do more are written out here. Long ones run in a busy scope, so Escape can stop them.
+#pragma once
+
+#include <string_view>
+
+#include "app/frame/CommandIds.h"
+
+class DocumentWindows;
+class QuillmarDoc;
+
+// Whether the command is one of the document's table (and so offered while a drawing is open).
+bool IsDocumentCommand(CommandId id);
+
+// Runs the command on the document; `windows` may be null (no window around the document).
+// False for a command that is not in the table.
+bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows);
+
+// Ends whatever command runs: the drawing takes the focus, the generated program is discarded
+// and its column closed.
+void EndCommand(QuillmarDoc& document, DocumentWindows* windows);
+
+// The palette's snap box and step field: stored in the document and as the options new
+// documents start with; the drawing's device receives step, grid mode and snap.
+void SetSnap(QuillmarDoc& document, DocumentWindows* windows, bool on, double step);
+// The palette's two grid buttons, which exclude each other: the one clicked releases the other.
+// Returns the grid mode: 1 while dots are down, else 2 while lines are down, else 0.
+struct GridButtons {
+    bool lines = false;
+    bool dots = false;
+};
+GridButtons ClickGridButton(QuillmarDoc& document, DocumentWindows* windows, CommandId clicked, bool down,
+                            GridButtons buttons);
+// The palette's material box: the name becomes the document's material, and its position in
+// the material list the current material when the list holds it.
+void SelectMaterial(QuillmarDoc& document, std::string_view name);

@@ -1,0 +1,110 @@
+// The program's one top-level window: the open drawings as tabs of an MDI area, the menu bar
+// built from the menu table in the language of the start, a status bar of three panes (the
+// message, "X:" and "Y:"), and the commands that are the frame's own: the looks, the language,
+// the settings files, new and closing drawings, saving, the autosave timer and dropped files.
+// Commands of a drawing go to the active drawing's command table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/frame/Autosaver.h"
+#include "app/frame/ChildFrame.h"
+#include "app/frame/CommandIds.h"
+
+class EscapeFilter;
+class FileDialogService;
+class MessageService;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QuillmarDoc;
+
+struct MainFrameSetup {
+    MessageService* messages = nullptr;
+    FileDialogService* files = nullptr;
+    std::string userSettingsFile;    // where the look and the language are written
+    std::string autoSaveFolder;      // ends with '/'
+    std::string vendorCode;          // the installation's machine vendor; empty for none
+    uint32_t appLook = 259;          // the stored look (259 to 262)
+    DrawingViewFactory drawingViews; // null: a placeholder stands for the drawing
+};
+
+class MainFrame : public QMainWindow {
+public:
+    explicit MainFrame(MainFrameSetup setup);
+    ~MainFrame() override;
+
+    // ---- Drawings ---------------------------------------------------------------------------
+    // A new empty drawing in a tab of its own.
+    QuillmarDoc& NewDocument();
+    // Reads the native document at `path` into a new tab; false, and no tab, when it could not
+    // be read.
+    bool OpenDocument(const std::string& path);
+    std::vector<QuillmarDoc*> Documents() const;
+    std::vector<ChildFrame*> ChildFrames() const;
+    // The window of the active tab, null with none.
+    ChildFrame* ActiveChild() const;
+
+    // ---- Commands ---------------------------------------------------------------------------
+    // Runs a frame or document command as its menu item, accelerator or palette button does;
+    // false for a command that is not offered now.
+    bool RunCommand(CommandId id);
+    // Whether the command is offered (built and allowed by the vendor code).
+    bool IsOffered(CommandId id) const;
+    QAction* Action(CommandId id) const;
+    uint32_t AppLook() const { return appLook_; }
+
+    // ---- Status bar -------------------------------------------------------------------------
+    // "X:" and "Y:" followed by the coordinates of the active drawing's input point in its
+    // working frame.
+    void ShowCursorCoordinates();
+    QLabel* StatusPane(int index) const;
+
+    // Writes the autosave of every modified drawing (the timer's work).
+    void AutosaveAll();
+    Autosaver& Autosaves() { return autosaver_; }
+    QTimer* AutosaveTimer() const { return autosaveTimer_; }
+    // The period from the options' autosave minutes; 0 stops the timer.
+    void ArmAutosaveTimer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void ApplyLook(uint32_t lookId);
+    void ApplyLookToWidgets();
+    void SetLanguage(CommandId id);
+    void RunSettingsCommand(CommandId id);
+    ChildFrame& AddChild(std::unique_ptr<QuillmarDoc> document);
+    bool CloseChild(ChildFrame& child);
+    void OnActivated(QMdiSubWindow* window);
+    void ReportProblem(int32_t stringId, const std::string& problem);
+
+    MainFrameSetup setup_;
+    QMdiArea* mdi_ = nullptr;
+    QLabel* panes_[3] = {};
+    QTimer* autosaveTimer_ = nullptr;
+    std::unique_ptr<EscapeFilter> escapeFilter_;
+    std::map<CommandId, QAction*> actions_;
+    int32_t menuLanguage_ = 0;
+    uint32_t appLook_ = 259;
+    int newDocumentCount_ = 0;
+    Autosaver autosaver_;
+    QuillmarDoc* lastActiveDocument_ = nullptr;
+    ChildFrame* lastActivated_ = nullptr; // compared only, never followed once closed
+    std::map<const QuillmarDoc*, bool> autosaveFailureShown_;
+    std::string lastOptionsPath_;
+    std::string lastFileName_;
+    std::string lastTechnologyPath_;
+};

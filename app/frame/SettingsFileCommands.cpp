@@ -1,0 +1,97 @@
+// The settings-file commands.
+#include "app/frame/SettingsFileCommands.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <QWidget>
+
+#include "app/document/QuillmarDoc.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolExchange.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/GFileWrite.h"
+#include "model/GSettingsRead.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+// The path's extension after its last '.', exactly as written; empty without one.
+std::string ExtensionOf(const std::string& path) {
+    const std::string::size_type dot = PathExtensionStart(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string ProblemOf(const GSettingsRead& read) {
+    return read.IsComplete() ? std::string() : read.Message();
+}
+
+std::string ProblemOf(const GFileWrite& written) {
+    return written.IsComplete() ? std::string() : written.Message();
+}
+
+} // namespace
+
+std::string OpenOptionsFile(const std::string& path) {
+    return ProblemOf(
+        GReadSettingsFile(path, [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); }));
+}
+
+std::string SaveOptionsFile(const std::string& path) {
+    return ProblemOf(ProgramOptionsSave(gProgramOptions, path));
+}
+
+std::string OpenConfigFile(const std::string& path) {
+    const std::string extension = ExtensionOf(path);
+    if (extension == "cmac")
+        return ProblemOf(GReadSettingsFile(path, CNCMachineListRead));
+    if (extension == "ccnf") {
+        const std::string problem = ProblemOf(
+            GReadSettingsFile(path, [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); }));
+        if (problem.empty()) {
+            const CNCConfig copy = gCNCConfig;
+            ApplyEditedConfig(copy);
+        }
+        return problem;
+    }
+    return {};
+}
+
+bool ConfigSaveWritesMachineList() {
+    return gCNCMachineList.Count() > 0;
+}
+
+std::string SaveConfigFile(const std::string& path) {
+    if (ConfigSaveWritesMachineList())
+        return ProblemOf(GWriteFileAtomically(path, CNCMachineListWrite));
+    return ProblemOf(gCNCConfig.Save(path));
+}
+
+std::string OpenTechnologyFile(const std::string& path) {
+    return ProblemOf(GReadSettingsFile(path, CNCTechnologyRead));
+}
+
+std::string SaveTechnologyFile(const std::string& path) {
+    return ProblemOf(GWriteFileAtomically(path, CNCTechnologyWrite));
+}
+
+std::string ImportTechnologyFile(const std::string& path) {
+    const std::string extension = ExtensionOf(path);
+    if (extension == "ctcl")
+        return ProblemOf(GReadSettingsFile(path, CNCTechnologyMerge));
+    if (extension == "csv") {
+        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
+        if (!file || !CNCToolTableImportText(gToolTable, file.get()))
+            return path + ": cannot be opened";
+        return {};
+    }
+    return {};
+}
+
+void ApplyEditedConfig(const CNCConfig& edited) {
+    gCNCConfig.Assign(edited);
+    const int32_t active = CNCMachineActiveIndex();
+    if (active >= 0)
+        gCNCMachineList.items[static_cast<size_t>(active)].config.Assign(edited);
+}

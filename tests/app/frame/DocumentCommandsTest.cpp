@@ -1,0 +1,176 @@
+// The document's command table run through the main frame, headless: generating and showing
+// the program in its column, the commands that end it, dragging the column closed, duplicating
+// by the snap step, fitting the model, undo from the menu and from the palette, and the grid.
+#include <algorithm>
+
+#include <QPlainTextEdit>
+
+#include "app/GGDIDevice.h"
+#include "app/frame/CommandRouter.h"
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCConfig.h"
+#include "model/GPlane.h"
+#include "tests/app/frame/FrameFixture.h"
+
+namespace {
+
+// A milling operation of the 50 x 30 outline in the base plane.
+void AddMilling(QuillmarDoc& document) {
+    GKernovaActivation active(document);
+    document.BeginChange();
+    auto* set =
+        static_cast<GCNCMill*>(document.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
+    CNCMachiningParams& p = set->params;
+    p.roughTool.number = 3;
+    p.roughTool.name = "Mill6";
+    p.roughTool.dia = 6.0;
+    p.roughTool.rev = 12000.0;
+    p.roughTool.feedxy = 10.0;
+    p.roughTool.feedz = 5.0;
+    p.pathType = CNCPathOutside;
+    p.rough.depth = 2.0;
+    p.rough.stepz = 1.0;
+    set->SetFlags(GOF_UNIT, true);
+    const GeoVec3 corners[] = {{0, 0, 0}, {50, 0, 0}, {50, 30, 0}, {0, 30, 0}};
+    for (int i = 0; i < 4; ++i)
+        set->InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
+    document.SetModified(true);
+}
+
+} // namespace
+
+TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
+    MainFrame& main = StartFrame();
+    main.show();
+    QuillmarDoc& document = main.NewDocument();
+    ChildFrame& child = *main.ActiveChild();
+    AddMilling(document);
+    EXPECT_EQ(child.CurrentWidths()[2], 0) << "a new drawing window shows no program column";
+
+    ASSERT_TRUE(main.RunCommand(CommandId::GenerateCode));
+    EXPECT_EQ(child.CurrentWidths()[2], 320);
+    ASSERT_NE(document.CodeList(), nullptr);
+    // The program of the outline: its header, the moves round it, one end.
+    const std::string shown = child.CodeView()->toPlainText().toStdString();
+    EXPECT_EQ(shown.rfind(";Quillmar\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("G01 X50.000 F600\nG03 X53.000 Y0.000 R3.000\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("M30"), shown.rfind("M30")) << shown;
+    EXPECT_TRUE(child.CodeView()->isReadOnly());
+
+    // Undo from the menu keeps the program and its column.
+    ASSERT_TRUE(main.RunCommand(CommandId::Pointer));
+    EXPECT_EQ(child.CurrentWidths()[2], 0);
+    EXPECT_EQ(document.CodeList(), nullptr);
+}
+
+TEST_F(FrameTest, ProgramColumnDraggedBelowItsMinimumClosesAndReopensAtTheEarlierWidth) {
+    MainFrame& main = StartFrame();
+    main.show();
+    QuillmarDoc& document = main.NewDocument();
+    ChildFrame& child = *main.ActiveChild();
+    AddMilling(document);
+    main.RunCommand(CommandId::GenerateCode);
+    const ColumnWidths open = child.CurrentWidths();
+    ASSERT_EQ(open[2], 320);
+    const int handle = child.Splitter()->handleWidth();
+    // The bar between drawing and program, dragged to leave the program 150 pixels.
+    const int right = open[0] + open[1] + open[2] + 2 * handle;
+    child.Splitter()->DragBar(2, right - 150 - handle);
+    EXPECT_EQ(child.CurrentWidths()[2], 0);
+    EXPECT_FALSE(child.Layout().IsCodeOpen());
+    main.RunCommand(CommandId::GenerateCode);
+    EXPECT_EQ(child.CurrentWidths()[2], 320);
+    // Dragged wider, the width is remembered for the next generation.
+    child.Splitter()->DragBar(2, right - 400 - handle);
+    EXPECT_EQ(child.CurrentWidths()[2], 400);
+    main.RunCommand(CommandId::Pointer);
+    main.RunCommand(CommandId::GenerateCode);
+    EXPECT_EQ(child.CurrentWidths()[2], 400);
+}
+
+TEST_F(FrameTest, UndoFromTheMenuKeepsTheProgramAndFromThePaletteDiscardsIt) {
+    MainFrame& main = StartFrame();
+    main.show();
+    QuillmarDoc& document = main.NewDocument();
+    ChildFrame& child = *main.ActiveChild();
+    AddMilling(document);
+    AddLine(document, 100);
+    AddLine(document, 200);
+    main.RunCommand(CommandId::GenerateCode);
+    const uint32_t undos = document.UndoCount();
+    ASSERT_TRUE(main.RunCommand(CommandId::EditUndo));
+    EXPECT_EQ(document.UndoCount(), undos - 1);
+    EXPECT_EQ(child.CurrentWidths()[2], 320);
+    ASSERT_TRUE(main.RunCommand(CommandId::PaletteUndo));
+    EXPECT_EQ(document.UndoCount(), undos - 2);
+    EXPECT_EQ(child.CurrentWidths()[2], 0);
+    EXPECT_EQ(document.CodeList(), nullptr);
+    ASSERT_TRUE(main.RunCommand(CommandId::PaletteRedo));
+    EXPECT_EQ(document.RedoCount(), 1u);
+}
+
+TEST_F(FrameTest, DuplicatePlacesEachCopyOneSnapStepRightAndUp) {
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    ChildFrame& child = *main.ActiveChild();
+    GObject* first = AddLine(document, 0);
+    GObject* second = AddLine(document, 100);
+    SetSnap(document, &child, true, 10.0);
+    EXPECT_EQ(gProgramOptions.grid, 10.0);
+    {
+        GKernovaActivation active(document);
+        document.SelectObject(first, 1);
+        document.SelectObject(second, 1);
+    }
+    ASSERT_TRUE(main.RunCommand(CommandId::EditDuplicate));
+    GKernovaActivation active(document);
+    // The lines ran from (0, 0) and (100, 0); their copies' boxes start 10 right and 10 up.
+    std::vector<GBox2> boxes;
+    for (GObject* copy = document.FirstSelected(); copy; copy = document.NextSelected())
+        boxes.push_back(copy->GetBox2D());
+    ASSERT_EQ(boxes.size(), 2u);
+    std::sort(boxes.begin(), boxes.end(), [](const GBox2& a, const GBox2& b) { return a.xmin < b.xmin; });
+    EXPECT_NEAR(boxes[0].xmin, 10.0, 1e-4);
+    EXPECT_NEAR(boxes[0].ymin, 10.0, 1e-4);
+    EXPECT_NEAR(boxes[1].xmin, 110.0, 1e-4);
+    EXPECT_NEAR(boxes[1].ymin, 10.0, 1e-4);
+}
+
+// The box of an empty model is +-1000; every side grows by 2 % of its width plus height (80).
+TEST_F(FrameTest, ShowAllOnAnEmptyModelShowsTheDefaultBoxWithItsMargin) {
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    GGDIDevice device;
+    device.SetViewport(0, 0, 400, 400);
+    document.AttachDevice(&device);
+    ASSERT_TRUE(main.RunCommand(CommandId::ViewAll));
+    const GBox2 shown = device.FitBoxValue();
+    EXPECT_NEAR(shown.xmin, -1080.0, 1e-3);
+    EXPECT_NEAR(shown.xmax, 1080.0, 1e-3);
+    EXPECT_NEAR(shown.ymin, -1080.0, 1e-3);
+    EXPECT_NEAR(shown.ymax, 1080.0, 1e-3);
+    document.AttachDevice(nullptr);
+}
+
+TEST_F(FrameTest, GridButtonsExcludeEachOtherAndSetTheMode) {
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    ChildFrame& child = *main.ActiveChild();
+    GridButtons buttons = ClickGridButton(document, &child, CommandId::GridDots, true, {});
+    EXPECT_EQ(document.showGrid, 1);
+    buttons = ClickGridButton(document, &child, CommandId::GridLines, true, buttons);
+    EXPECT_FALSE(buttons.dots);
+    EXPECT_EQ(document.showGrid, 2);
+    EXPECT_EQ(gProgramOptions.show_grid, 2);
+    buttons = ClickGridButton(document, &child, CommandId::GridLines, false, buttons);
+    EXPECT_EQ(document.showGrid, 0);
+}
+
+TEST_F(FrameTest, DocumentCommandsNeedADrawing) {
+    MainFrame& main = StartFrame();
+    EXPECT_FALSE(main.RunCommand(CommandId::GenerateCode));
+    EXPECT_FALSE(main.RunCommand(CommandId::FileSave));
+    EXPECT_FALSE(main.Action(CommandId::FileSave)->isEnabled());
+    main.NewDocument();
+    EXPECT_TRUE(main.Action(CommandId::FileSave)->isEnabled());
+}

@@ -1,0 +1,298 @@
+// The main frame on the offscreen platform: its menus in the language of the start, the looks
+// and their colours on screen, the language command, the settings-file commands, closing with
+// modified drawings, the autosave timer, and Escape during a long computation.
+#include <chrono>
+#include <filesystem>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/AppSettings.h"
+#include "app/frame/EscapeFilter.h"
+#include "cncconfig/CNCConfig.h"
+#include "kernel/GeoAbort.h"
+#include "tests/app/frame/FrameFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> MenuBarTexts(const MainFrame& frame) {
+    std::vector<std::string> texts;
+    for (QAction* action : frame.menuBar()->actions())
+        texts.push_back(action->text().remove(QLatin1Char('&')).toStdString());
+    return texts;
+}
+
+QColor PixelOf(QWidget& widget, int x, int y) {
+    return widget.grab().toImage().pixelColor(x, y);
+}
+
+} // namespace
+
+TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
+    gUiLanguage = 0;
+    MainFrame& main = StartFrame();
+    EXPECT_EQ(MenuBarTexts(main), (std::vector<std::string>{"Datei", "Ansicht", "Optionen",
+                                                            "CNC-Konfiguration", "Technologie-Parameter"}));
+    main.NewDocument();
+    EXPECT_EQ(MenuBarTexts(main), (std::vector<std::string>{"Datei", "Bearbeiten", "Ansicht", "Optionen",
+                                                            "CNC-Konfiguration", "Technologie-Parameter"}));
+    // Undo and redo answer to the shortcuts of the menu and to Ctrl+Z and Ctrl+Y.
+    QAction* undo = main.Action(CommandId::EditUndo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+U"))));
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    EXPECT_TRUE(
+        main.Action(CommandId::EditRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    EXPECT_EQ(main.Action(CommandId::FileOpen), nullptr);
+    EXPECT_EQ(main.Action(CommandId::EditCut), nullptr);
+    EXPECT_EQ(main.Action(CommandId::LookVendor), nullptr) << "no vendor code: no vendor look";
+}
+
+TEST_F(FrameTest, StatusBarHasTheMessagePaneAndTwoCoordinatePanes) {
+    MainFrame& main = StartFrame();
+    ASSERT_NE(main.StatusPane(2), nullptr);
+    EXPECT_EQ(main.StatusPane(0)->width(), 288);
+    EXPECT_EQ(main.StatusPane(1)->width(), 96);
+    EXPECT_EQ(main.StatusPane(2)->width(), 96);
+    QuillmarDoc& document = main.NewDocument();
+    document.ShowStatusText("pick a point");
+    EXPECT_EQ(main.StatusPane(0)->text().toStdString(), "pick a point");
+    main.ShowCursorCoordinates();
+    EXPECT_TRUE(main.StatusPane(1)->text().startsWith(QStringLiteral("X:")));
+    EXPECT_TRUE(main.StatusPane(2)->text().startsWith(QStringLiteral("Y:")));
+}
+
+TEST_F(FrameTest, DarkLookPaintsStatusAndMenuBarsGreyAndIsStoredForTheNextStart) {
+    MainFrame& main = StartFrame();
+    main.show();
+    ASSERT_TRUE(main.RunCommand(CommandId::LookDark));
+    EXPECT_EQ(PixelOf(*main.statusBar(), 600, main.statusBar()->height() / 2), QColor(114, 114, 114));
+    EXPECT_EQ(PixelOf(*main.menuBar(), main.menuBar()->width() - 5, main.menuBar()->height() / 2),
+              QColor(114, 114, 114));
+    EXPECT_EQ(ReadSettingDword(settingsFile(), "ApplicationLook"), 261u);
+    EXPECT_TRUE(main.Action(CommandId::LookDark)->isChecked());
+    EXPECT_FALSE(main.Action(CommandId::LookBlue)->isChecked());
+
+    // The next start takes the stored look; a stored vendor look without a vendor shows Dark.
+    MainFrame& next = StartFrame(262);
+    next.show();
+    EXPECT_EQ(PixelOf(*next.statusBar(), 600, next.statusBar()->height() / 2), QColor(114, 114, 114));
+    ASSERT_TRUE(next.RunCommand(CommandId::LookBlue));
+    EXPECT_EQ(PixelOf(*next.statusBar(), 600, next.statusBar()->height() / 2), QColor(0xAA, 0xC0, 0xDC));
+}
+
+TEST_F(FrameTest, VendorWithoutALookKeepsThePreviousColoursButMarksTheVendorItem) {
+    MainFrame& main = StartFrame(260, "KMO");
+    main.show();
+    QAction* vendor = main.Action(CommandId::LookVendor);
+    ASSERT_NE(vendor, nullptr);
+    EXPECT_EQ(vendor->text().toStdString(), "Style 'KMO'");
+    ASSERT_TRUE(main.RunCommand(CommandId::LookVendor));
+    EXPECT_TRUE(vendor->isChecked());
+    EXPECT_EQ(main.AppLook(), 262u);
+    EXPECT_EQ(PixelOf(*main.statusBar(), 600, main.statusBar()->height() / 2), QColor(0x39, 0x72, 0xB8));
+}
+
+TEST_F(FrameTest, LanguageIsWrittenAtOnceAndTheMenusKeepTheirLanguageUntilRestart) {
+    gUiLanguage = 0;
+    MainFrame& main = StartFrame();
+    main.NewDocument();
+    ASSERT_TRUE(main.RunCommand(CommandId::LanguageEnglish));
+    EXPECT_EQ(ReadSettingDword(settingsFile(), "Language"), 2057u);
+    EXPECT_EQ(gUiLanguage, 1);
+    EXPECT_EQ(MenuBarTexts(main).at(0), "Datei");
+    ASSERT_TRUE(main.RunCommand(CommandId::LanguageGerman));
+    EXPECT_EQ(ReadSettingDword(settingsFile(), "Language"), 1031u);
+    EXPECT_EQ(gUiLanguage, 0);
+    ASSERT_TRUE(main.RunCommand(CommandId::LanguageSystem));
+    EXPECT_EQ(ReadSettingDword(settingsFile(), "Language"), 0xFFFFFFFFu);
+}
+
+TEST_F(FrameTest, SettingsFilesThatCannotBeReadOrWrittenAreReported) {
+    MainFrame& main = StartFrame();
+    PutFileBytes(File("notes.copt"), "shopping list\n");
+    const int32_t before = gProgramOptions.autosave;
+    files.answers = {File("notes.copt"), File("missing/folder/o.copt"), ""};
+    main.RunCommand(CommandId::OptionsOpen);
+    main.RunCommand(CommandId::OptionsSave);
+    main.RunCommand(CommandId::OptionsOpen); // cancelled: nothing at all
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].id, 8929);
+    EXPECT_NE(messages.shown[0].text.find("notes.copt"), std::string::npos);
+    EXPECT_EQ(messages.shown[1].id, 8930);
+    EXPECT_EQ(gProgramOptions.autosave, before);
+    ASSERT_EQ(files.asked.size(), 3u);
+    EXPECT_EQ(files.asked[0].defaultSuffix, "copt");
+
+    // Written and read back whole: no message.
+    messages.shown.clear();
+    gProgramOptions.autosave = 7;
+    files.answers = {File("mine.copt")};
+    main.RunCommand(CommandId::OptionsSave);
+    gProgramOptions.autosave = 2;
+    files.answers = {File("mine.copt")};
+    main.RunCommand(CommandId::OptionsOpen);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(gProgramOptions.autosave, 7);
+}
+
+TEST_F(FrameTest, ClosingWithAModifiedDrawingAsksAndNoRemovesItsAutosave) {
+    gProgramOptions.autosave = 1;
+    MainFrame& main = StartFrame();
+    EXPECT_EQ(main.AutosaveTimer()->interval(), 60000);
+    EXPECT_TRUE(main.AutosaveTimer()->isActive());
+    QuillmarDoc& document = main.NewDocument();
+    AddLine(document, 0);
+    main.AutosaveAll();
+    const std::string autosave = main.Autosaves().FileOf(document);
+    ASSERT_TRUE(fs::exists(autosave));
+
+    messages.answers = {MessageAnswer::Cancel};
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(messages.shown.at(0).id, 8791);
+    EXPECT_EQ(messages.shown.at(0).buttons, MessageButtons::YesNoCancel);
+    EXPECT_NE(messages.shown.at(0).text.find("\"Quillmar1\""), std::string::npos);
+    EXPECT_EQ(main.Documents().size(), 1u);
+    EXPECT_TRUE(fs::exists(autosave));
+
+    messages.answers = {MessageAnswer::No};
+    EXPECT_TRUE(main.close());
+    EXPECT_TRUE(main.Documents().empty());
+    EXPECT_FALSE(fs::exists(autosave));
+    // The timer has nothing left to write.
+    main.AutosaveAll();
+    EXPECT_TRUE(fs::is_empty(autoSaveFolder()));
+}
+
+TEST_F(FrameTest, AutosaveOffStartsNoTimer) {
+    gProgramOptions.autosave = 0;
+    MainFrame& main = StartFrame();
+    EXPECT_FALSE(main.AutosaveTimer()->isActive());
+    gProgramOptions.autosave = 5;
+    main.ArmAutosaveTimer();
+    EXPECT_EQ(main.AutosaveTimer()->interval(), 300000);
+}
+
+TEST_F(FrameTest, EscapeDuringALongComputationRequestsTheAbortAndOtherInputWaits) {
+    MainFrame& main = StartFrame();
+    main.show();
+    QuillmarDoc& document = main.NewDocument();
+    QWidget* drawing = main.ActiveChild()->DrawingView();
+    gAbortRequested.store(0);
+    int clicks = 0;
+    // A click queued before the Escape must not reach the drawing while the computation runs.
+    struct ClickCounter : QObject {
+        int* count;
+        explicit ClickCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++*count;
+            return false;
+        }
+    } counter(&clicks);
+    drawing->installEventFilter(&counter);
+    QCoreApplication::postEvent(drawing,
+                                new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(drawing, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    bool stopped = false;
+    {
+        const BusyScope busy;
+        // The computation: checks the abort flag as every long kernel operation does.
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            if (GeoAbortRequested()) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(clicks, 0);
+    drawing->removeEventFilter(&counter);
+    gAbortRequested.store(0);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(FrameTest, DroppedNativeFilesOpenAsDrawingsInTheirOrder) {
+    MainFrame& main = StartFrame();
+    for (const char* name : {"a.riro", "b.riro"}) {
+        QuillmarDoc& document = main.NewDocument();
+        AddLine(document, 0);
+        document.SetPathName(File(name));
+        ASSERT_TRUE(main.RunCommand(CommandId::FileSave));
+        main.RunCommand(CommandId::FileClose);
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(File("a.riro"))),
+                  QUrl::fromLocalFile(QString::fromStdString(File("b.riro")))});
+    main.show();
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &drop);
+    const std::vector<QuillmarDoc*> documents = main.Documents();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]->Title(), "a");
+    EXPECT_EQ(documents[1]->Title(), "b");
+}
+
+TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {
+    struct ConfigRestore {
+        CNCConfig saved = gCNCConfig;
+        ~ConfigRestore() { gCNCConfig.Assign(saved); }
+    } restore;
+    MainFrame& main = StartFrame();
+    // A configuration saved, then offered back under an upper-case extension: nothing is read.
+    files.answers = {File("x.ccnf")};
+    main.RunCommand(CommandId::ConfigSave);
+    ASSERT_TRUE(fs::exists(File("x.ccnf")));
+    fs::copy_file(File("x.ccnf"), File("x.CCNF"));
+    const std::string machine = gCNCConfig.machine;
+    gCNCConfig.machine = "changed since the save";
+    files.answers = {File("x.CCNF")};
+    main.RunCommand(CommandId::ConfigOpen);
+    EXPECT_EQ(gCNCConfig.machine, "changed since the save");
+    files.answers = {File("x.ccnf")};
+    main.RunCommand(CommandId::ConfigOpen);
+    EXPECT_EQ(gCNCConfig.machine, machine);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FrameTest, AMessageShownDuringALongOperationStillTakesItsInput) {
+    MainFrame& main = StartFrame();
+    main.show();
+    const BusyScope busy;
+    QDialog box(&main);
+    box.setModal(true);
+    int keys = 0;
+    struct KeyCounter : QObject {
+        int* count;
+        explicit KeyCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress)
+                ++*count;
+            return false;
+        }
+    } counter(&keys);
+    box.installEventFilter(&counter);
+    // The box answers the key its user presses, where the main frame would hold it back.
+    QTimer::singleShot(0, &box, [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&box, &key);
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(keys, 1);
+}
