@@ -436,7 +436,7 @@ void GContourHealer::HealPairs(std::vector<GObject*>& items, LoneVisits lone) {
             walk.AddGroupsAfter(i, pending);
             if (walk.IsSegment(i))
                 walk.AddNearAfter(i, i, pending);
-            while (!pending.empty()) {
+            while (!pending.empty() && !Aborted()) {
                 const size_t j = *pending.begin();
                 pending.erase(pending.begin());
                 if (walk.IsSegment(j) && !walk.EndsWithinReach(i, j))
