@@ -7,13 +7,23 @@
 #include "tools/LineTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
+#include "tools/RectangleTools.h"
 
 namespace {
 
 constexpr std::array kToolCommands = {
-    ToolCommand{1063, StartPointTool, 0},         ToolCommand{1064, StartMidpointTool, 0},
-    ToolCommand{1065, StartContourPointsTool, 0}, ToolCommand{1069, StartCentreLineTool, 0},
-    ToolCommand{1073, StartLineTool, 0},          ToolCommand{1074, StartPolylineTool, 0},
+    ToolCommand{1063, StartPointTool, 0},
+    ToolCommand{1064, StartMidpointTool, 0},
+    ToolCommand{1065, StartContourPointsTool, 0},
+    ToolCommand{1069, StartCentreLineTool, 0},
+    ToolCommand{1073, StartLineTool, 0},
+    ToolCommand{1074, StartPolylineTool, 0},
+    ToolCommand{1077, StartRectangleTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1078, StartRectangleBaseTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1079, StartPolygonTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
@@ -36,6 +46,8 @@ bool StartToolCommand(GKernova& modeler, int number) {
     const ToolCommand* command = FindToolCommand(number);
     if (!command)
         return false;
+    if (command->formObjects != FormObjectSwitch::Keep)
+        modeler.SetParametricMode(command->formObjects == FormObjectSwitch::Set);
     command->starter(modeler, command->mode);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "cnc/GCNCKernova.h"
 #include "model/GGuide.h"
 #include "model/GRoot.h"
+#include "shapes/GFormObj.h"
 #include "tests/modeler/HeadlessDriver.h"
 #include "tests/support/ObjectSearch.h"
 #include "tools/ToolMemory.h"
@@ -75,6 +76,20 @@ template <class T> std::vector<T*> FindAll(GKernova& model) {
         for (const GObject* parent = object->Parent(); parent; parent = parent->Parent())
             guide = guide || dynamic_cast<const GGuideList*>(parent) != nullptr;
         if (!guide)
+            found.push_back(object);
+    }
+    return found;
+}
+
+// FindAll without the pieces that a form object builds for its outline: the objects a tool
+// drew as themselves.
+template <class T> std::vector<T*> FindDrawn(GKernova& model) {
+    std::vector<T*> found;
+    for (T* object : FindAll<T>(model)) {
+        bool inForm = false;
+        for (const GObject* parent = object->Parent(); parent; parent = parent->Parent())
+            inForm = inForm || dynamic_cast<const GFormObj*>(parent) != nullptr;
+        if (!inForm)
             found.push_back(object);
     }
     return found;

@@ -1,0 +1,78 @@
+// The shared parts of the shape and curve drawing tools.
+#include "tools/ShapeToolSupport.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "model/DrawStyle.h"
+#include "model/GArc.h"
+#include "model/GDevice.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+
+int FieldLock(const ToolValues& values, int field) {
+    return values.lock[static_cast<size_t>(field - 1)];
+}
+
+double FieldValue(const ToolValues& values, int field) {
+    return values.value[static_cast<size_t>(field - 1)];
+}
+
+void ShowOrTake(GKernova& modeler, int field, double& value) {
+    ToolValues& values = modeler.CurrentToolValues();
+    if (FieldSet(values, field))
+        value = FieldValue(values, field);
+    else
+        values.value[static_cast<size_t>(field - 1)] = value;
+}
+
+GeoVec3 DirectionOf(double angle) {
+    return GeoVec3{std::cos(angle), std::sin(angle), 0.0};
+}
+
+bool FormObjectMode(const GKernova& modeler) {
+    return (modeler.ModelerFlags() & GKernova::kParametricShapes) != 0;
+}
+
+GPen SetShapePreviewPen(GDevice& device, bool formObject) {
+    const GPen saved = device.GetPen();
+    GDeviceSetPreviewPen(device, static_cast<int>(formObject ? DrawStyleKind::Path : DrawStyleKind::Segment));
+    return saved;
+}
+
+void DrawPreview(GDevice& device, const std::vector<GeoSeg>& segments, const std::vector<GeoVec3>& markers,
+                 bool formObject) {
+    const GPen saved = SetShapePreviewPen(device, formObject);
+    for (const GeoSeg& segment : segments)
+        if (segment.IsValid())
+            device.DrawSegment(segment);
+    for (const GeoVec3& marker : markers)
+        if (GeoVec3IsValid(marker))
+            device.DrawMarker(marker);
+    device.SwapPen(saved);
+}
+
+std::unique_ptr<GObject> PieceObject(const GeoSeg& piece) {
+    if (!piece.IsValid())
+        return nullptr;
+    if (piece.CurveType() == CURVE_STRAIGHT)
+        return GLine(piece.StartPoint(), piece.EndPoint(), {}).CloneWithNewId(false);
+    if (piece.CurveType() == CURVE_CIRCLE)
+        return GArc(piece, {}).CloneWithNewId(false);
+    return nullptr;
+}
+
+bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject>> objects) {
+    if (objects.empty())
+        return false;
+    modeler.BeginChange();
+    GGroup* group = modeler.CreateOpenGroup({});
+    if (!group)
+        return false;
+    for (std::unique_ptr<GObject>& object : objects)
+        if (object)
+            modeler.InsertObjectAfter(std::move(object), nullptr);
+    modeler.SetCurrentObjectAndGroup(group);
+    modeler.EndTool();
+    return true;
+}
