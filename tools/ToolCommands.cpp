@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/CircleTools.h"
 #include "tools/LineTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
@@ -21,6 +22,12 @@ constexpr std::array kToolCommands = {
     ToolCommand{1077, StartRectangleTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1078, StartRectangleBaseTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1079, StartPolygonTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1080, StartCircleTool, 0},
+    ToolCommand{1081, StartCircleDiameterTool, 0},
+    ToolCommand{1082, StartCircleThreeObjectsTool, 0},
+    ToolCommand{1083, StartArcTool, 0},
+    ToolCommand{1084, StartArcThreeObjectsTool, 0},
+    ToolCommand{1085, StartTangentArcTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
