@@ -111,12 +111,7 @@ int StartCircleToolFor(GKernova& modeler, int mode, bool byDiameter, CreationToo
     run->byDiameter = byDiameter;
     if (byDiameter)
         modeler.SetReferenceCurveMode(1);
-    modeler.SetToolEventCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<CircleRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return CircleEvent(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<CircleRun>& state, GKernova& m, const InputPoint& input,
-                GDevice* device) { CirclePreview(*state, m, input, device); }));
+    InstallToolRun(modeler, run, CircleEvent, CirclePreview);
     modeler.SetToolValues(
         byDiameter ? ToolValues::Make({{0, std::string(gTextNumericDiameter.Text()), -1, gToolDiameter}})
                    : ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
@@ -211,12 +206,7 @@ int StartThreeObjectToolFor(GKernova& modeler, int mode, bool arc, CreationToolS
     const std::shared_ptr<ThreeObjectRun> run = modeler.MakeToolState<ThreeObjectRun>();
     run->arc = arc;
     modeler.SetReferenceCurveMode(1);
-    modeler.SetToolEventCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<ThreeObjectRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return ThreeObjectEvent(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<ThreeObjectRun>& state, GKernova& m, const InputPoint& input,
-                GDevice* device) { ThreeObjectPreview(*state, m, input, device); }));
+    InstallToolRun(modeler, run, ThreeObjectEvent, ThreeObjectPreview);
     modeler.SetToolValues(ToolValues::Empty());
     // The drawing tools' mask without the bits 0x40 and 0x100.
     modeler.SetPickFilter(3775, 0);
@@ -347,16 +337,6 @@ int TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& inp
     return 1;
 }
 
-template <class Run, class EventFn, class PreviewFn>
-void InstallRun(GKernova& modeler, const std::shared_ptr<Run>& run, EventFn event, PreviewFn preview) {
-    modeler.SetToolEventCallback(ToolStateCallback(
-        run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input, int click,
-                     int replay) { return event(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
-        run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
-                       GDevice* device) { preview(*state, m, input, device); }));
-}
-
 } // namespace
 
 int StartCircleTool(GKernova& modeler, int mode) {
@@ -378,7 +358,7 @@ int StartArcThreeObjectsTool(GKernova& modeler, int mode) {
 int StartArcTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartArcTool);
-    InstallRun(modeler, modeler.MakeToolState<ArcRun>(), ArcEvent, ArcPreview);
+    InstallToolRun(modeler, modeler.MakeToolState<ArcRun>(), ArcEvent, ArcPreview);
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(4095, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
@@ -388,7 +368,7 @@ int StartArcTool(GKernova& modeler, int mode) {
 int StartTangentArcTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTangentArcTool);
-    InstallRun(modeler, modeler.MakeToolState<TangentArcRun>(), TangentArcEvent, TangentArcPreview);
+    InstallToolRun(modeler, modeler.MakeToolState<TangentArcRun>(), TangentArcEvent, TangentArcPreview);
     modeler.SetToolValues(ToolValues::Empty());
     modeler.SetPickFilter(6, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));

@@ -357,17 +357,17 @@ int RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& i
     return 1;
 }
 
+int RectangleAnyEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+    return run.byBaseLine ? RectangleBaseEvent(run, modeler, input, click, replay)
+                          : RectangleEvent(run, modeler, input, click, replay);
+}
+
 int StartRectangleToolFor(GKernova& modeler, int mode, bool byBaseLine, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<RectangleRun> run = modeler.MakeToolState<RectangleRun>();
     run->byBaseLine = byBaseLine;
-    modeler.SetToolEventCallback(
-        ToolStateCallback(run, [](const std::shared_ptr<RectangleRun>& state, GKernova& m,
-                                  const InputPoint& input, int click, int replay) {
-            return state->byBaseLine ? RectangleBaseEvent(*state, m, input, click, replay)
-                                     : RectangleEvent(*state, m, input, click, replay);
-        }));
+    InstallToolRun(modeler, run, RectangleAnyEvent, RectangleToolPreview);
     const std::string length(gTextNumericLength.Text());
     const std::string width(gTextNumericWidth.Text());
     if (byBaseLine) {
@@ -380,9 +380,6 @@ int StartRectangleToolFor(GKernova& modeler, int mode, bool byBaseLine, Creation
         modeler.SetToolValues(
             ToolValues::Make({{0, length + " X", 1, gToolLength}, {0, width + " Y", 1, gToolWidth}}));
     }
-    modeler.SetToolPreviewCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<RectangleRun>& state, GKernova& m, const InputPoint& input,
-                GDevice* device) { RectangleToolPreview(*state, m, input, device); }));
     modeler.SetToolValueCallback(RectangleToolKey);
     modeler.SetPickFilter(4095, 0);
     modeler.ShowPrompt(std::string(byBaseLine ? gTextCommandBase1.Text() : gTextCommandPoint1.Text()));
@@ -554,12 +551,7 @@ int StartPolygonTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolygonTool);
     const std::shared_ptr<PolygonRun> run = modeler.MakeToolState<PolygonRun>();
-    modeler.SetToolEventCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<PolygonRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return PolygonEvent(*state, m, input, click, replay); }));
-    modeler.SetToolPreviewCallback(ToolStateCallback(
-        run, [](const std::shared_ptr<PolygonRun>& state, GKernova& m, const InputPoint& input,
-                GDevice* device) { PolygonToolPreview(*state, m, input, device); }));
+    InstallToolRun(modeler, run, PolygonEvent, PolygonToolPreview);
     // The width across flats starts from the remembered width, which the tool keeps equal to
     // the width it last used.
     modeler.SetToolValues(

@@ -16,6 +16,19 @@ class GObject;
 inline constexpr double kDegreesPerRadian = 57.29577951308232;
 inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 
+// Installs the run's event and preview callbacks (held weakly, see ToolStateCallback).
+template <class Run>
+void InstallToolRun(GKernova& modeler, const std::shared_ptr<Run>& run,
+                    int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                    void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input, int click,
+                     int replay) { return event(*state, m, input, click, replay); }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
+                       GDevice* device) { preview(*state, m, input, device); }));
+}
+
 // Field 1..4 of the values: its lock, its value; set (lock not 0, fixed by the user or always)
 // and fixed by the user (lock above 0).
 int FieldLock(const ToolValues& values, int field);
