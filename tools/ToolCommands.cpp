@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tools/CircleTools.h"
+#include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
@@ -28,9 +29,14 @@ constexpr std::array kToolCommands = {
     ToolCommand{1083, StartArcTool, 0},
     ToolCommand{1084, StartArcThreeObjectsTool, 0},
     ToolCommand{1085, StartTangentArcTool, 0},
+    ToolCommand{1086, StartEllipseTool, 0},
+    ToolCommand{1087, StartOblongTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1088, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
