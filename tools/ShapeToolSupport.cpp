@@ -63,16 +63,34 @@ std::unique_ptr<GObject> PieceObject(const GeoSeg& piece) {
 }
 
 bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject>> objects) {
-    if (objects.empty())
-        return false;
+    std::vector<std::vector<std::unique_ptr<GObject>>> loops;
+    loops.push_back(std::move(objects));
+    return FinishWithPlainGroups(modeler, std::move(loops)) != nullptr;
+}
+
+GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::unique_ptr<GObject>>> loops) {
+    size_t count = 0;
+    for (const auto& loop : loops)
+        count += loop.size();
+    if (count == 0)
+        return nullptr;
     modeler.BeginChange();
     GGroup* group = modeler.CreateOpenGroup({});
     if (!group)
-        return false;
-    for (std::unique_ptr<GObject>& object : objects)
-        if (object)
-            modeler.InsertObjectAfter(std::move(object), nullptr);
+        return nullptr;
+    for (auto& loop : loops) {
+        if (loops.size() > 1) {
+            GGroup* sub = modeler.CreateOpenGroup({});
+            if (!sub)
+                continue;
+            sub->SetFlags(GOF_RIGID, true);
+        }
+        for (std::unique_ptr<GObject>& object : loop)
+            if (object)
+                modeler.InsertObjectAfter(std::move(object), nullptr);
+        modeler.SetOpenGroup(group);
+    }
     modeler.SetCurrentObjectAndGroup(group);
     modeler.EndTool();
-    return true;
+    return group;
 }

@@ -11,6 +11,7 @@
 #include "modeler/GKernova.h"
 
 class GDevice;
+class GGroup;
 class GObject;
 
 inline constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -63,3 +64,6 @@ std::unique_ptr<GObject> PieceObject(const GeoSeg& piece);
 // The objects (at least one) as one new group: one undo step, the group becomes the current
 // object and the tool ends (a repeating tool starts again). False, nothing made, for none.
 bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject>> objects);
+// The same for the loops of an outline: one loop's objects directly in the new group, two or
+// more each in a rigid group of its own inside it. Returns the new group (null for none).
+GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::unique_ptr<GObject>>> loops);

@@ -7,6 +7,7 @@
 #include "tools/CircleTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
+#include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
@@ -32,6 +33,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1086, StartEllipseTool, 0},
     ToolCommand{1087, StartOblongTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1088, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1089, StartGrooveTool, 0},
+    ToolCommand{1093, StartOffsetCurveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
