@@ -10,6 +10,7 @@
 #include "model/DrawStyle.h"
 #include "model/GArc.h"
 #include "model/GDevice.h"
+#include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
@@ -27,6 +28,13 @@ GeoVec3 AtDistance(const GeoVec3& from, const GeoVec3& towards, double distance)
 
 void FinishWithArc(GKernova& modeler, const GeoSeg& segment) {
     modeler.FinishWithObject(GArc(segment, {}).CloneWithNewId(false));
+}
+
+void FinishCircle(const CircleRun& run, GKernova& modeler) {
+    if (run.guide)
+        AddGuideAndEndTool(modeler, GCircle(run.circle, {}).CloneWithNewId(false));
+    else
+        FinishWithArc(modeler, run.circle);
 }
 
 // ---- Circle by centre and point, by diameter ------------------------------------------------
@@ -70,7 +78,7 @@ int CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int 
             UpdateCircle(run, modeler, input.position);
             if (run.circle.IsValid()) {
                 gToolRadius = FieldValue(input.values, kCircleSizeField);
-                FinishWithArc(modeler, run.circle);
+                FinishCircle(run, modeler);
                 return 1;
             }
         }
@@ -91,7 +99,7 @@ int CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int 
     if ((click == 2 || (click == 1 && replay && !run.byDiameter)) && run.firstPlaced) {
         UpdateCircle(run, modeler, input.position);
         if (run.circle.IsValid() && !GeoVec3Equal(run.first, run.second)) {
-            FinishWithArc(modeler, run.circle);
+            FinishCircle(run, modeler);
         } else if (run.byDiameter) {
             modeler.EndTool(); // both ends on one point: nothing, the tool starts again
         } else if (!replay) {
@@ -104,11 +112,13 @@ int CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int 
     return 1;
 }
 
-int StartCircleToolFor(GKernova& modeler, int mode, bool byDiameter, CreationToolStarter starter) {
+int StartCircleToolFor(GKernova& modeler, int mode, bool byDiameter, CreationToolStarter starter,
+                       bool guide = false) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<CircleRun> run = modeler.MakeToolState<CircleRun>();
     run->byDiameter = byDiameter;
+    run->guide = guide;
     if (byDiameter)
         modeler.SetReferenceCurveMode(1);
     InstallToolRun(modeler, run, CircleEvent, CirclePreview);
@@ -341,6 +351,10 @@ int TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& inp
 
 int StartCircleTool(GKernova& modeler, int mode) {
     return StartCircleToolFor(modeler, mode, false, StartCircleTool);
+}
+
+int StartAuxCircleTool(GKernova& modeler, int mode) {
+    return StartCircleToolFor(modeler, mode, false, StartAuxCircleTool, true);
 }
 
 int StartCircleDiameterTool(GKernova& modeler, int mode) {

@@ -15,6 +15,7 @@ inline constexpr int kCircleSizeField = 1; // radius (1080, 1083) or diameter (1
 // Circle by centre and point (1080) and by two ends of a diameter (1081).
 struct CircleRun : ToolRunState {
     bool byDiameter = false;
+    bool guide = false; // a construction circle (GCircle) instead of a GArc
     bool firstPlaced = false;
     GeoVec3 first = gUndefinedPoint; // the centre, or the diameter's first end
     GeoVec3 second = gUndefinedPoint;
@@ -54,6 +55,8 @@ struct TangentArcRun : ToolRunState {
 };
 
 int StartCircleTool(GKernova& modeler, int mode);
+// The construction circle by centre and radius: the centre-and-point circle as a guide.
+int StartAuxCircleTool(GKernova& modeler, int mode);
 int StartCircleDiameterTool(GKernova& modeler, int mode);
 int StartCircleThreeObjectsTool(GKernova& modeler, int mode);
 int StartArcTool(GKernova& modeler, int mode);

@@ -232,15 +232,6 @@ bool ShiftHeld(const GKernova& modeler) {
     return device && (device->GetModifierKeys() & kModifierShift) != 0;
 }
 
-void PlaceGuide(GKernova& modeler, std::unique_ptr<GObject> guide) {
-    GList* plane = modeler.ActivePlane() ? static_cast<GList*>(modeler.ActivePlane())
-                                         : static_cast<GList*>(modeler.BasePlane());
-    if (plane)
-        modeler.AddObjectToList(plane, std::move(guide));
-    else
-        modeler.AddObject(std::move(guide));
-}
-
 // The offset as an object of the source's kind (the first matching row decides).
 void AddOffsetObject(GKernova& modeler, const GObject* source, const GeoSeg& curve) {
     if (dynamic_cast<const GLine*>(source) || dynamic_cast<const GArc*>(source)) {
@@ -273,15 +264,15 @@ void AddOffsetObject(GKernova& modeler, const GObject* source, const GeoSeg& cur
         GeoSeg line = curve;
         line.t0 = -kGuideReach;
         line.t1 = kGuideReach;
-        PlaceGuide(modeler, GStraight(line, {}).CloneWithNewId(false));
+        AddToActivePlane(modeler, GStraight(line, {}).CloneWithNewId(false));
         return;
     }
     if (dynamic_cast<const GCircle*>(source)) {
-        PlaceGuide(modeler, GCircle(curve, {}).CloneWithNewId(false));
+        AddToActivePlane(modeler, GCircle(curve, {}).CloneWithNewId(false));
         return;
     }
     if (dynamic_cast<const GCenter*>(source)) {
-        PlaceGuide(modeler, GCenter(curve, {}).CloneWithNewId(false));
+        AddToActivePlane(modeler, GCenter(curve, {}).CloneWithNewId(false));
         return;
     }
     if (std::unique_ptr<GObject> piece = PieceObject(curve))

@@ -9,6 +9,8 @@
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
+#include "model/GPlane.h"
+#include "model/ProgramOptions.h"
 
 int FieldLock(const ToolValues& values, int field) {
     return values.lock[static_cast<size_t>(field - 1)];
@@ -93,4 +95,26 @@ GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::un
     modeler.SetCurrentObjectAndGroup(group);
     modeler.EndTool();
     return group;
+}
+
+void AddGuideAndEndTool(GKernova& modeler, std::unique_ptr<GObject> guide) {
+    if (!guide)
+        return;
+    modeler.BeginChange();
+    if (gProgramOptions.folder_guide && !modeler.HasNoActivePlane() && modeler.ActivePlane()) {
+        GGroup* folder = modeler.GuidesGroupOfActivePlane();
+        if (folder)
+            folder->SetOn(true);
+        modeler.AddToGuidesGroup(std::move(guide));
+    } else {
+        modeler.AddObject(std::move(guide));
+    }
+    modeler.EndTool();
+}
+
+GObject* AddToActivePlane(GKernova& modeler, std::unique_ptr<GObject> object) {
+    GPlane* plane = modeler.ActivePlane() ? modeler.ActivePlane() : modeler.BasePlane();
+    if (plane)
+        return modeler.AddObjectToList(plane, std::move(object));
+    return modeler.AddObject(std::move(object));
 }

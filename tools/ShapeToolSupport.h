@@ -67,3 +67,10 @@ bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject
 // The same for the loops of an outline: one loop's objects directly in the new group, two or
 // more each in a rigid group of its own inside it. Returns the new group (null for none).
 GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::unique_ptr<GObject>>> loops);
+
+// Places a new construction guide (null: nothing) as one change: into the guides group of the
+// active plane when the options keep guides in a folder and a plane is active (the group is
+// created when missing and switched on), else by the insertion rule. Then the tool ends.
+void AddGuideAndEndTool(GKernova& modeler, std::unique_ptr<GObject> guide);
+// Appends the object to the active plane's content (the base plane's without an active plane).
+GObject* AddToActivePlane(GKernova& modeler, std::unique_ptr<GObject> object);

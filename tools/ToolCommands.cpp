@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/AuxTools.h"
 #include "tools/CircleTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
@@ -18,7 +19,10 @@ constexpr std::array kToolCommands = {
     ToolCommand{1063, StartPointTool, 0},
     ToolCommand{1064, StartMidpointTool, 0},
     ToolCommand{1065, StartContourPointsTool, 0},
+    ToolCommand{1067, StartAuxLineTool, 0},
+    ToolCommand{1068, StartAuxCircleTool, 0},
     ToolCommand{1069, StartCentreLineTool, 0},
+    ToolCommand{1070, StartAuxParallelTool, 0},
     ToolCommand{1073, StartLineTool, 0},
     ToolCommand{1074, StartPolylineTool, 0},
     ToolCommand{1077, StartRectangleTool, 0, FormObjectSwitch::Clear},
