@@ -12,6 +12,7 @@
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
+#include "tools/SplineTools.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ constexpr std::array kToolCommands = {
     ToolCommand{1087, StartOblongTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1088, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Clear},
     ToolCommand{1089, StartGrooveTool, 0},
+    ToolCommand{1090, StartTangentialConnectionTool, 0},
+    ToolCommand{1091, StartBezierTool, 0},
+    ToolCommand{1092, StartInterpolatingSplineTool, 0},
     ToolCommand{1093, StartOffsetCurveTool, 0},
+    ToolCommand{1094, StartApproximatingSplineTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
