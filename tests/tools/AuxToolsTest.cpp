@@ -113,11 +113,7 @@ TEST(AuxCircleTool, AFixedRadiusPlacesAGuideCirclePerClickAndAFreeOneTakesTheSec
 struct AuxParallel : ::testing::Test {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    void Add(std::unique_ptr<GObject> object) {
-        model.BeginChange();
-        model.AddObject(std::move(object));
-        model.ModelBox();
-    }
+    void Add(std::unique_ptr<GObject> object) { AddToModel(model, std::move(object)); }
 };
 
 TEST_F(AuxParallel, ALineGivesAStraightGuideThroughTheCursor) {

@@ -216,9 +216,7 @@ struct TangentArc : ::testing::Test {
     ScriptedKernova& model = session.model;
 
     void SetUp() override {
-        model.BeginChange();
-        model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
-        model.ModelBox();
+        AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
         StartToolCommand(model, 1085);
     }
     std::vector<GArc*> Arcs() { return FindAll<GArc>(model); }

@@ -28,12 +28,7 @@ struct OffsetSession : ::testing::Test {
     ScriptedKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
 
-    GObject* Add(std::unique_ptr<GObject> object) {
-        model.BeginChange();
-        GObject* added = model.AddObject(std::move(object));
-        model.ModelBox();
-        return added;
-    }
+    GObject* Add(std::unique_ptr<GObject> object) { return AddToModel(model, std::move(object)); }
     void Paint(double x, double y) {
         driver.MoveTo(x, y);
         model.DrawToolOverlay();
@@ -53,9 +48,7 @@ TEST_F(OffsetSession, AFixedDistanceOffsetsALineToTheCursorsSide) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         ToolSession local;
-        local.model.BeginChange();
-        local.model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
-        local.model.ModelBox();
+        AddToModel(local.model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
         ASSERT_TRUE(StartToolCommand(local.model, 1093));
         if (!row.fixed.empty())
             EnterValues(local.model, local.driver, row.fixed, 50, 50);

@@ -94,10 +94,8 @@ struct Connection : ::testing::Test {
     ToolSession session;
     ScriptedKernova& model = session.model;
     void SetUp() override {
-        model.BeginChange();
-        model.AddObject(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "A"));
-        model.AddObject(std::make_unique<GLine>(GeoVec3{20, 10, 0}, GeoVec3{30, 10, 0}, "B"));
-        model.ModelBox();
+        AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "A"));
+        AddToModel(model, std::make_unique<GLine>(GeoVec3{20, 10, 0}, GeoVec3{30, 10, 0}, "B"));
         StartToolCommand(model, 1090);
     }
 };

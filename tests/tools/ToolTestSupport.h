@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ struct ToolSession {
     ScriptedKernova model;
     HeadlessDriver driver{model, 0.01};
 };
+
+// Adds an object to the model as a user's change would, with the model's box brought up to
+// date for picking.
+inline GObject* AddToModel(GKernova& model, std::unique_ptr<GObject> object) {
+    model.BeginChange();
+    GObject* added = model.AddObject(std::move(object));
+    model.ModelBox();
+    return added;
+}
 
 // The objects of class T the model holds, the construction guides left out.
 template <class T> std::vector<T*> FindAll(GKernova& model) {
