@@ -155,6 +155,18 @@ void UpdateThreeObjects(ThreeObjectRun& run, const GeoVec3& cursor) {
         run.result = run.arc ? GeoSegMakeArc3P(a, b, c) : GeoSegMakeCircle3P(a, b, c);
 }
 
+// The construction really touches the curve at the touching point: the point lies on both and
+// the curve runs square to the radius there. A construction without a solution can hand back a
+// circle through a point clamped to the curve's end that crosses it instead.
+bool TouchesAt(const GeoSeg& circle, const GeoSeg& curve, const GeoVec3& touch) {
+    const double slack = 1e3 * gTolerance;
+    const GeoVec3 radial = touch - circle.Center();
+    if (std::fabs(GeoVec3Length(radial) - circle.Radius()) > slack || curve.DistanceTo(touch) > slack)
+        return false;
+    const GeoVec3 tangent = GeoVec3Normalized(curve.TangentNearPoint(touch));
+    return std::fabs(GeoVec3Dot(tangent, GeoVec3Normalized(radial))) < 1e-6;
+}
+
 // The third click: nothing for coinciding touching points or a construction without a
 // solution; collinear points give nothing for the circle and the line from the first to the
 // third point for the arc.
@@ -173,8 +185,12 @@ void FinishThreeObjects(ThreeObjectRun& run, GKernova& modeler) {
             modeler.EndTool();
         return;
     }
-    if (!run.result.IsValid() || run.result.CurveType() != CURVE_CIRCLE) {
-        modeler.EndTool();
+    bool solved = run.result.IsValid() && run.result.CurveType() == CURVE_CIRCLE;
+    for (size_t i = 0; i < 2 && solved; ++i)
+        if (run.touching[i])
+            solved = TouchesAt(run.result, run.curves[i], run.touches[i]);
+    if (!solved) {
+        modeler.EndTool(); // no circle touches as asked: nothing
         return;
     }
     FinishWithArc(modeler, run.result);

@@ -257,7 +257,8 @@ void AddOffsetObject(GKernova& modeler, const GObject* source, const GeoSeg& cur
         for (std::unique_ptr<GObject>& piece : pieces)
             modeler.InsertObjectAfter(std::move(piece), nullptr);
         modeler.SetCurrentObjectAndGroup(group);
-        group->SetFlags(GOF_RIGID, (source->Flags() & GOF_RIGID) != 0);
+        SetShapeGroupFlags(*group);
+        group->SetFlags(GOF_RIGID, (source->Flags() & GOF_RIGID) != 0); // rigid as its source
         return;
     }
     if (dynamic_cast<const GStraight*>(source)) {

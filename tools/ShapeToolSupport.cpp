@@ -64,6 +64,11 @@ std::unique_ptr<GObject> PieceObject(const GeoSeg& piece) {
     return nullptr;
 }
 
+void SetShapeGroupFlags(GGroup& group) {
+    group.SetFlags(GOF_RIGID, gProgramOptions.figure);
+    group.SetFlags(GOF_UNIT, gProgramOptions.topology);
+}
+
 bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject>> objects) {
     std::vector<std::vector<std::unique_ptr<GObject>>> loops;
     loops.push_back(std::move(objects));
@@ -80,6 +85,7 @@ GGroup* FinishWithPlainGroups(GKernova& modeler, std::vector<std::vector<std::un
     GGroup* group = modeler.CreateOpenGroup({});
     if (!group)
         return nullptr;
+    SetShapeGroupFlags(*group);
     for (auto& loop : loops) {
         if (loops.size() > 1) {
             GGroup* sub = modeler.CreateOpenGroup({});

@@ -61,7 +61,10 @@ void DrawPreview(GDevice& device, const std::vector<GeoSeg>& segments, const std
 // A line or arc object of a straight or circular piece (empty name, new id); null for any
 // other curve.
 std::unique_ptr<GObject> PieceObject(const GeoSeg& piece);
-// The objects (at least one) as one new group: one undo step, the group becomes the current
+// A shape's new group is rigid and a unit for the form finder as the options ("figure",
+// "topology") ask.
+void SetShapeGroupFlags(GGroup& group);
+// The objects (at least one) as one new group (flags as above): one undo step, the group becomes the current
 // object and the tool ends (a repeating tool starts again). False, nothing made, for none.
 bool FinishWithPlainGroup(GKernova& modeler, std::vector<std::unique_ptr<GObject>> objects);
 // The same for the loops of an outline: one loop's objects directly in the new group, two or

@@ -196,6 +196,60 @@ TEST(CircleTool, AFixedRadiusKeepsPlacingCirclesWithItsLock) {
     EXPECT_EQ(session.model.CurrentToolValues().lock[0], 1);
 }
 
+// The paint before the release showed the circle at another cursor: the circle follows the
+// release itself.
+TEST(CircleTool, TheClickPlacesThePointNotTheLastPaint) {
+    ToolSession session;
+    ScriptedKernova& model = session.model;
+    StartToolCommand(model, 1080);
+    session.driver.Click(0, 0);
+    session.driver.MoveTo(4, 0);
+    model.DrawToolOverlay();
+    model.OnViewLeftDown(GeoVec3{0, 10, 0}, 0);
+    model.OnViewLeftUp(GeoVec3{0, 10, 0}, 0);
+    const std::vector<GArc*> arcs = FindAll<GArc>(model);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->GetContour().Radius(), 10.0, kClose);
+    EXPECT_VEC_NEAR(arcs[0]->GetContour().StartPoint(), (GeoVec3{0, 10, 0}), kClose);
+}
+
+// The first point dragged along the line y = 0 touches it: through (3, 5) and (-3, 5) the circle
+// touches at the origin (centre (0, 3.4)); through points on both sides of the line no circle
+// touches it, and nothing is made.
+TEST(CircleThreeObjectsTool, ATouchingFirstPointGivesTheTangentCircleOrNothing) {
+    struct Case {
+        GeoVec3 second, third;
+        bool made;
+    } const cases[] = {{{3, 5, 0}, {-3, 5, 0}, true}, {{3, 5, 0}, {3, -5, 0}, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.made);
+        ToolSession session;
+        ScriptedKernova& model = session.model;
+        AddToModel(model, std::make_unique<GLine>(GeoVec3{-50, 0, 0}, GeoVec3{50, 0, 0}, "L"));
+        StartToolCommand(model, 1082);
+        const uint32_t undos = model.UndoCount();
+        session.driver.Press(0, 0);
+        for (int step = 1; step <= 4; ++step) {
+            session.driver.DragTo(2.0 * step, 0.0); // along the line: a touching point
+            model.DrawToolOverlay();
+        }
+        session.driver.Release(8, 0);
+        ASSERT_TRUE(model.ToolState<ThreeObjectRun>());
+        EXPECT_TRUE(model.ToolState<ThreeObjectRun>()->touching[0]);
+        session.driver.Click(row.second.x, row.second.y);
+        session.driver.Click(row.third.x, row.third.y);
+        const std::vector<GArc*> arcs = FindAll<GArc>(model);
+        if (!row.made) {
+            EXPECT_TRUE(arcs.empty());
+            EXPECT_EQ(model.UndoCount(), undos);
+            continue;
+        }
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_VEC_NEAR(arcs[0]->GetContour().Center(), (GeoVec3{0, 3.4, 0}), kNear);
+        EXPECT_NEAR(arcs[0]->GetContour().Radius(), 3.4, kNear);
+    }
+}
+
 TEST(ArcThreeObjectsTool, CollinearPointsGiveTheLineFromTheFirstToTheThird) {
     ToolSession session;
     StartToolCommand(session.model, 1084);

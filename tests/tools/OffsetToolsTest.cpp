@@ -104,6 +104,21 @@ TEST_F(OffsetSession, ARepaintWithoutAMoveReusesThePreviewsRegion) {
     EXPECT_EQ(run->rebuilds, built + 1);
 }
 
+TEST_F(OffsetSession, AGroovesRepaintWithoutAMoveReusesItsBand) {
+    Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
+    StartToolCommand(model, 1089);
+    driver.Click(5, 0);
+    const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
+    ASSERT_TRUE(run);
+    Paint(5, 2);
+    const int built = run->rebuilds;
+    EXPECT_GE(built, 1);
+    model.DrawToolOverlay();
+    EXPECT_EQ(run->rebuilds, built);
+    Paint(5, 3);
+    EXPECT_EQ(run->rebuilds, built + 1);
+}
+
 TEST_F(OffsetSession, AnIncompleteOffsetMakesNothingAndSaysSo) {
     Add(std::make_unique<GLoop>(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 10, 0}), "R"));
     StartToolCommand(model, 1093);

@@ -10,6 +10,7 @@
 #include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/GRasterDevice.h"
+#include "model/ProgramOptions.h"
 #include "shapes/FormLimits.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GRect.h"
@@ -68,6 +69,25 @@ TEST(RectangleTool, FixedSizesPlaceOneRectanglePerClickInTheChosenQuadrant) {
     ExpectCorners(LineStarts(model), {{0, 0, 0}, {-5, 0, 0}, {-5, 10, 0}, {0, 10, 0}});
     EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[kRectLengthField - 1], 5.0);
     EXPECT_DOUBLE_EQ(model.CurrentToolValues().value[kRectWidthField - 1], 10.0);
+}
+
+TEST(RectangleTool, ThePlainGroupIsRigidAndAUnitAsTheOptionsSay) {
+    const ProgramOptions saved = gProgramOptions;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        gProgramOptions.figure = on;
+        gProgramOptions.topology = on;
+        ToolSession session;
+        StartToolCommand(session.model, 1077);
+        session.driver.Click(0, 0);
+        session.driver.Click(4, 3);
+        const std::vector<GLine*> lines = FindDrawn<GLine>(session.model);
+        ASSERT_EQ(lines.size(), 4u);
+        const uint8_t flags = lines[0]->Parent()->Flags();
+        EXPECT_EQ((flags & GOF_RIGID) != 0, on);
+        EXPECT_EQ((flags & GOF_UNIT) != 0, on);
+    }
+    gProgramOptions = saved;
 }
 
 TEST(RectangleTool, EveryQuadrantAfterTabs) {
