@@ -409,10 +409,23 @@ void CirclePreview(CircleRun& run, GKernova& modeler, const InputPoint& input, G
     if (!GeoVec3IsValid(input.position))
         return;
     UpdateCircle(run, modeler, input.position);
-    if (device)
-        DrawPreview(*device, {run.circle},
-                    run.firstPlaced ? std::vector<GeoVec3>{run.first, run.second}
-                                    : std::vector<GeoVec3>{input.position});
+    if (!device)
+        return;
+    const std::vector<GeoVec3> markers =
+        run.firstPlaced ? std::vector<GeoVec3>{run.first, run.second} : std::vector<GeoVec3>{input.position};
+    if (!run.guide) {
+        DrawPreview(*device, {run.circle}, markers);
+        return;
+    }
+    // A construction circle in the guide pen, its points in the marker pen.
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Guide));
+    if (run.circle.IsValid())
+        device->DrawSegment(run.circle);
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Marker));
+    for (const GeoVec3& marker : markers)
+        device->DrawMarker(marker);
+    device->SwapPen(saved);
 }
 
 void ThreeObjectPreview(ThreeObjectRun& run, GKernova&, const InputPoint& input, GDevice* device) {

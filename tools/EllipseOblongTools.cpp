@@ -60,6 +60,7 @@ void SetEllipseSegment(EllipseRun& run) {
 
 void UpdateEllipse(EllipseRun& run, GKernova& modeler, const GeoVec3& cursor) {
     const ToolValues& values = modeler.CurrentToolValues();
+    run.axisLine = GeoSeg();
     if (run.stage == 0) {
         run.centre = cursor;
         run.segment = GeoSeg();
@@ -70,6 +71,13 @@ void UpdateEllipse(EllipseRun& run, GKernova& modeler, const GeoVec3& cursor) {
             gToolRadius = FieldValue(values, kEllipseRadius1Field);
             gToolRadius2 = FieldValue(values, kEllipseRadius2Field);
             SetEllipseSegment(run);
+        } else if (FieldSet(values, kEllipseRadius1Field) || FieldSet(values, kEllipseRadius2Field)) {
+            // One semi-axis fixed: its axis through the cursor.
+            const Axes axes = AxesOf(gToolAngle);
+            const bool first = FieldSet(values, kEllipseRadius1Field);
+            const GeoVec3 half = (first ? axes.u : axes.v) *
+                                 FieldValue(values, first ? kEllipseRadius1Field : kEllipseRadius2Field);
+            run.axisLine = GeoSegMakeLine(cursor - half, cursor + half);
         }
         return;
     }
@@ -422,7 +430,7 @@ void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& in
         markers.push_back(run.centre * 2.0 - run.major);
         markers.push_back(run.centre * 2.0 - run.minor);
     }
-    DrawPreview(*device, {run.segment}, markers);
+    DrawPreview(*device, {run.segment, run.axisLine}, markers);
 }
 
 int StartOblongTool(GKernova& modeler, int mode) {

@@ -20,6 +20,7 @@ struct EllipseRun : ToolRunState {
     GeoVec3 major = gUndefinedPoint; // end of the first semi-axis
     GeoVec3 minor = gUndefinedPoint; // end of the second semi-axis
     GeoSeg segment;                  // the ellipse, or the line of the first axis
+    GeoSeg axisLine;                 // before the centre with one semi-axis fixed: that axis
 };
 
 int StartEllipseTool(GKernova& modeler, int mode);

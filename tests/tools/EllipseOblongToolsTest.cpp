@@ -1,6 +1,7 @@
 // The ellipse and oblong tools driven through the container's mouse and keyboard entries.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,21 @@ TEST(EllipseTool, ClicksNeededFollowWhatIsFixed) {
                         kFourDigits)
             << "the ellipse starts at the end of its first axis";
     }
+}
+
+TEST(EllipseTool, BeforeTheCentreAFixedSemiAxisHangsAtTheCursorAsItsAxis) {
+    ToolSession session;
+    StartToolCommand(session.model, 1086);
+    EnterValues(session.model, session.driver, {{kEllipseAngleField, 0.0}, {kEllipseRadius1Field, 5.0}}, 50,
+                50);
+    session.driver.MoveTo(10, 10);
+    session.model.DrawToolOverlay();
+    const std::shared_ptr<EllipseRun> run = session.model.ToolState<EllipseRun>();
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(run->segment.IsValid());
+    ASSERT_TRUE(run->axisLine.IsValid());
+    EXPECT_VEC_NEAR(run->axisLine.StartPoint(), (GeoVec3{5, 10, 0}), kClose);
+    EXPECT_VEC_NEAR(run->axisLine.EndPoint(), (GeoVec3{15, 10, 0}), kClose);
 }
 
 TEST(EllipseTool, AnAxisOnTheCentreMakesNothingAndTheCommandStartsAgain) {
