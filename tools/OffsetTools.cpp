@@ -12,6 +12,7 @@
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegBand.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoSegWinding.h"
 #include "model/GArc.h"
 #include "model/GBezier.h"
 #include "model/GDevice.h"
@@ -66,12 +67,10 @@ void BuildBand(GrooveRun& run, double radius) {
     run.complete = true;
     if (!run.source.IsValid())
         return;
-    gBandHalfWidth = radius;
-    const GeoBoolResult band = GeoSegBandRegionSymmetric(run.source);
-    run.complete = band.report.IsComplete();
-    for (const GeoSeg& loop : band.region.segments)
-        if (loop.IsValid())
-            run.loops.push_back(loop.Explode());
+    const GrooveBand band = GrooveBandOf(run.source, radius);
+    run.complete = band.complete;
+    for (const GeoSeg& loop : band.loops)
+        run.loops.push_back(loop.Explode());
     ++run.rebuilds;
 }
 
@@ -338,6 +337,29 @@ int OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int 
 }
 
 } // namespace
+
+GrooveBand GrooveBandOf(const GeoSeg& element, double radius) {
+    GrooveBand band;
+    const int winding = element.IsClosed() ? GeoSegWinding(element, gUnitZ) : 0;
+    if (winding == 0 || !(radius > gTolerance)) {
+        gBandHalfWidth = radius;
+        const GeoBoolResult kernelBand = GeoSegBandRegionSymmetric(element);
+        band.complete = kernelBand.report.IsComplete();
+        for (const GeoSeg& loop : kernelBand.region.segments)
+            if (loop.IsValid())
+                band.loops.push_back(loop);
+        return band;
+    }
+    // A positive distance lies left of the travel: inside a counter-clockwise contour.
+    const GeoOffsetEngineResult outward = GeoSegOffsetClosed(element, -winding * radius, 0);
+    const GeoOffsetEngineResult inward = GeoSegOffsetClosed(element, winding * radius, 0);
+    band.complete = outward.IsComplete() && inward.IsComplete();
+    for (const GeoBer* region : {&outward.region, &inward.region})
+        for (const GeoSeg& loop : region->segments)
+            if (loop.IsValid())
+                band.loops.push_back(loop);
+    return band;
+}
 
 int StartGrooveTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);

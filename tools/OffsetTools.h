@@ -44,6 +44,17 @@ struct OffsetRun : ToolRunState {
     int rebuilds = 0;
 };
 
+// The loops of the band within the radius on both sides of the element, and whether the kernel
+// built them completely. A closed element's band is its outward offset with the inward offset
+// as holes: the inward offset lies inside the contour and the outward one around it, so their
+// loops never cross and no boolean between them is needed. An open element's band is its
+// slot with round ends.
+struct GrooveBand {
+    std::vector<GeoSeg> loops;
+    bool complete = true;
+};
+GrooveBand GrooveBandOf(const GeoSeg& element, double radius);
+
 int StartGrooveTool(GKernova& modeler, int mode);
 int StartOffsetCurveTool(GKernova& modeler, int mode);
 void GroovePreview(GrooveRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

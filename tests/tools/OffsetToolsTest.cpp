@@ -1,4 +1,5 @@
 // The groove and offset-curve tools driven through the container's mouse entry points.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoSegBand.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
@@ -182,6 +185,46 @@ TEST_F(OffsetSession, AnIncompleteGrooveMakesNothingAndSaysSo) {
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_EQ(FindAll<GLine>(model).size(), 4u) << "only the rectangle's own lines";
     ASSERT_EQ(model.messages.size(), 1u);
+}
+
+// The groove's band of a closed contour, built from its two offsets, covers what the kernel's
+// band region covers: the same loops, the same lengths.
+TEST(GrooveBand, AClosedContoursBandIsTheKernelsBand) {
+    std::vector<GeoSeg> lShape;
+    const std::vector<GeoVec3> corners{{0, 0, 0}, {20, 0, 0}, {20, 5, 0}, {5, 5, 0}, {5, 15, 0}, {0, 15, 0}};
+    for (size_t i = 0; i < corners.size(); ++i)
+        lShape.push_back(GeoSegMakeLine(corners[i], corners[(i + 1) % corners.size()]));
+    struct Case {
+        const char* why;
+        GeoSeg element;
+        double radius;
+    } const cases[] = {
+        {"rectangle", GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 10, 0}), 1.0},
+        {"rectangle run clockwise", GeoSegReversed(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 10, 0})),
+         1.5},
+        {"L shape", GeoSegMakeCompound(lShape), 1.0},
+        {"circle", GeoSegMakeCircle(GeoVec3{0, 0, 0}, 10.0), 2.0},
+        {"rectangle narrower than the band: no inner loop",
+         GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{20, 2, 0}), 3.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        gBandHalfWidth = row.radius;
+        const GeoBoolResult kernel = GeoSegBandRegionSymmetric(row.element);
+        const GrooveBand band = GrooveBandOf(row.element, row.radius);
+        EXPECT_TRUE(band.complete);
+        std::vector<double> expected, got;
+        for (const GeoSeg& loop : kernel.region.segments)
+            if (loop.IsValid())
+                expected.push_back(loop.Length());
+        for (const GeoSeg& loop : band.loops)
+            got.push_back(loop.Length());
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], 1e-6);
+    }
 }
 
 TEST_F(OffsetSession, AGrooveOfRadiusZeroMakesNothing) {
