@@ -1,6 +1,8 @@
 // The start shared by the creation tools of CNC drawing objects.
 #pragma once
 
+#include <string_view>
+
 #include "modeler/GKernova.h"
 
 using CreationToolStarter = int (*)(GKernova& modeler, int mode);
@@ -11,3 +13,7 @@ using CreationToolStarter = int (*)(GKernova& modeler, int mode);
 void BeginCreationTool(GKernova& modeler, int mode, CreationToolStarter starter);
 // The container's overlay dispatch as the overlay hook, with the preview behind it.
 void InstallPreview(GKernova& modeler, ToolPreviewFn preview);
+// The typed count as a tool takes it: the whole part of its magnitude. False, with a message
+// naming the field, for a count above kMaxCreatedCount (shapes/FormLimits.h): more objects than
+// one typed value may make at once.
+bool TakeToolCount(GKernova& modeler, std::string_view label, double typed, int& count);

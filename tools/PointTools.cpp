@@ -124,19 +124,6 @@ bool IsFreeForm(const GeoSeg& segment) {
     }
 }
 
-// The typed count as the tool takes it: the whole part of its magnitude. False (and a message)
-// for a count above the limit, which would make more objects than a tool may make at once.
-bool TakeCount(GKernova& modeler, double typed, int& count) {
-    const double magnitude = std::floor(std::fabs(typed));
-    if (!(magnitude <= kMaxToolObjectCount)) {
-        modeler.ReportError(
-            0, FormatText("%s > %d", std::string(gTextNumericNumber.Text()).c_str(), kMaxToolObjectCount));
-        return false;
-    }
-    count = static_cast<int>(magnitude);
-    return true;
-}
-
 void PlaceContourPoints(ContourPointsRun& run, GKernova& modeler) {
     if (!run.contour.IsValid() || run.count == 0)
         return;
@@ -163,7 +150,7 @@ int ContourPointsEvent(ContourPointsRun& run, GKernova& modeler, const InputPoin
                        int replay) {
     if (replay) {
         int count = 0;
-        if (!TakeCount(modeler, input.values.value[kCountField - 1], count))
+        if (!TakeToolCount(modeler, gTextNumericNumber.Text(), input.values.value[kCountField - 1], count))
             return 1;
         run.count = count;
     } else if (click > 0 && input.segment.IsValid()) {

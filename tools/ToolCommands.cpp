@@ -4,16 +4,51 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/AuxTools.h"
+#include "tools/CircleTools.h"
+#include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
+#include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
+#include "tools/RectangleTools.h"
+#include "tools/SplineTools.h"
 
 namespace {
 
 constexpr std::array kToolCommands = {
-    ToolCommand{1063, StartPointTool, 0},         ToolCommand{1064, StartMidpointTool, 0},
-    ToolCommand{1065, StartContourPointsTool, 0}, ToolCommand{1069, StartCentreLineTool, 0},
-    ToolCommand{1073, StartLineTool, 0},          ToolCommand{1074, StartPolylineTool, 0},
+    ToolCommand{1063, StartPointTool, 0},
+    ToolCommand{1064, StartMidpointTool, 0},
+    ToolCommand{1065, StartContourPointsTool, 0},
+    ToolCommand{1067, StartAuxLineTool, 0},
+    ToolCommand{1068, StartAuxCircleTool, 0},
+    ToolCommand{1069, StartCentreLineTool, 0},
+    ToolCommand{1070, StartAuxParallelTool, 0},
+    ToolCommand{1073, StartLineTool, 0},
+    ToolCommand{1074, StartPolylineTool, 0},
+    ToolCommand{1077, StartRectangleTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1078, StartRectangleBaseTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1079, StartPolygonTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1080, StartCircleTool, 0},
+    ToolCommand{1081, StartCircleDiameterTool, 0},
+    ToolCommand{1082, StartCircleThreeObjectsTool, 0},
+    ToolCommand{1083, StartArcTool, 0},
+    ToolCommand{1084, StartArcThreeObjectsTool, 0},
+    ToolCommand{1085, StartTangentArcTool, 0},
+    ToolCommand{1086, StartEllipseTool, 0},
+    ToolCommand{1087, StartOblongTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1088, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Clear},
+    ToolCommand{1089, StartGrooveTool, 0},
+    ToolCommand{1090, StartTangentialConnectionTool, 0},
+    ToolCommand{1091, StartBezierTool, 0},
+    ToolCommand{1092, StartInterpolatingSplineTool, 0},
+    ToolCommand{1093, StartOffsetCurveTool, 0},
+    ToolCommand{1094, StartApproximatingSplineTool, 0},
+    ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
@@ -36,6 +71,8 @@ bool StartToolCommand(GKernova& modeler, int number) {
     const ToolCommand* command = FindToolCommand(number);
     if (!command)
         return false;
+    if (command->formObjects != FormObjectSwitch::Keep)
+        modeler.SetParametricMode(command->formObjects == FormObjectSwitch::Set);
     command->starter(modeler, command->mode);
     return true;
 }

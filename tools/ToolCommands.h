@@ -8,16 +8,22 @@
 #include "modeler/GKernova.h"
 #include "tools/CreationToolStart.h"
 
+// What a command does to the container's form-object mode before it starts its tool: the plain
+// drawing commands clear it, their form-object twins set it, the rest leave it as it is. The
+// mode keeps its value while the tool repeats.
+enum class FormObjectSwitch { Keep, Clear, Set };
+
 struct ToolCommand {
     int number = 0;
     CreationToolStarter starter = nullptr;
     int mode = 0;
+    FormObjectSwitch formObjects = FormObjectSwitch::Keep;
 };
 
 // Every command of the list, in ascending number order.
 std::span<const ToolCommand> ToolCommands();
 // The command with the number; null when the list has none.
 const ToolCommand* FindToolCommand(int number);
-// Starts the command's tool in the container with the command's mode; false (nothing started)
-// for a number the list does not hold.
+// Switches form-object mode as the command asks and starts its tool with the command's mode; false (nothing
+// started) for a number the list does not hold.
 bool StartToolCommand(GKernova& modeler, int number);

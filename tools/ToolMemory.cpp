@@ -20,13 +20,18 @@ double gFilletRadius = 5.0;
 double gCornerArcRadius = 5.0;
 double gChamferLength = 1.0;
 double gChamferSecondLength = 1.0;
+double gShapeAngle = 0.0;
+int gShapeOrientation = 0;
+double gLastToolDistance = 0.0;
+int gPolygonCorners = 6;
 
 namespace {
 
-std::array<double*, 15> RememberedValues() {
-    return {&gToolAngle,  &gToolRelAngle, &gToolRefAngle,    &gToolLength,      &gToolWidth,
-            &gToolRadius, &gToolRadius2,  &gToolDiameter,    &gToolAcrossFlats, &gToolPointX,
-            &gToolPointY, &gFilletRadius, &gCornerArcRadius, &gChamferLength,   &gChamferSecondLength};
+std::array<double*, 17> RememberedValues() {
+    return {&gToolAngle,  &gToolRelAngle,    &gToolRefAngle,    &gToolLength,      &gToolWidth,
+            &gToolRadius, &gToolRadius2,     &gToolDiameter,    &gToolAcrossFlats, &gToolPointX,
+            &gToolPointY, &gFilletRadius,    &gCornerArcRadius, &gChamferLength,   &gChamferSecondLength,
+            &gShapeAngle, &gLastToolDistance};
 }
 
 } // namespace
@@ -36,10 +41,14 @@ ToolMemoryScope::ToolMemoryScope() {
     static_assert(std::tuple_size_v<decltype(RememberedValues())> == kValueCount);
     for (int i = 0; i < kValueCount; ++i)
         saved_[static_cast<std::size_t>(i)] = *values[static_cast<std::size_t>(i)];
+    savedOrientation_ = gShapeOrientation;
+    savedCorners_ = gPolygonCorners;
 }
 
 ToolMemoryScope::~ToolMemoryScope() {
     const auto values = RememberedValues();
     for (int i = 0; i < kValueCount; ++i)
         *values[static_cast<std::size_t>(i)] = saved_[static_cast<std::size_t>(i)];
+    gShapeOrientation = savedOrientation_;
+    gPolygonCorners = savedCorners_;
 }

@@ -24,10 +24,15 @@ extern double gFilletRadius;
 extern double gCornerArcRadius;
 extern double gChamferLength;
 extern double gChamferSecondLength;
-
-// The most objects one typed count may make at once (points on a contour, copies of a
-// pattern): a larger count is refused with a message and nothing is made.
-inline constexpr int kMaxToolObjectCount = 10000;
+// The angle of the last rectangle by base line, ellipse or oblong (degrees), and the side the
+// rectangles and oblongs take when every size is fixed: the rectangles' quadrant 0 (+x, +y),
+// 1 (-x, +y), 2 (-x, -y), 3 (+x, -y); the oblongs' bits (see OblongTools.h).
+extern double gShapeAngle;
+extern int gShapeOrientation;
+// The last distance of a base line, an offset or a parallel.
+extern double gLastToolDistance;
+// The corner count of the regular polygon (6 at program start, never below 3).
+extern int gPolygonCorners;
 
 // Keeps every remembered value and puts it back at the end of the scope, on every path.
 class ToolMemoryScope {
@@ -38,6 +43,8 @@ public:
     ToolMemoryScope& operator=(const ToolMemoryScope&) = delete;
 
 private:
-    static constexpr int kValueCount = 15;
+    static constexpr int kValueCount = 17;
     std::array<double, kValueCount> saved_{};
+    int savedOrientation_ = 0;
+    int savedCorners_ = 6;
 };

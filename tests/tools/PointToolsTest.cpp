@@ -13,6 +13,7 @@
 #include "model/GRasterDevice.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
+#include "shapes/FormLimits.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/PointTools.h"
 #include "tools/ToolCommands.h"
@@ -159,9 +160,9 @@ TEST_F(ContourPoints, ACountAboveTheLimitIsRefusedWithAMessage) {
         ASSERT_EQ(model.messages.size(), 1u);
         EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
     }
-    AnswerCount(kMaxToolObjectCount);
+    AnswerCount(kMaxCreatedCount);
     session.driver.Click(7, 0);
-    EXPECT_EQ(Points(model).size(), static_cast<size_t>(kMaxToolObjectCount))
+    EXPECT_EQ(Points(model).size(), static_cast<size_t>(kMaxCreatedCount))
         << "the limit itself is allowed";
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cnc/GCNCKernova.h"
 #include "model/GGuide.h"
 #include "model/GRoot.h"
+#include "shapes/GFormObj.h"
 #include "tests/modeler/HeadlessDriver.h"
 #include "tests/support/ObjectSearch.h"
 #include "tools/ToolMemory.h"
@@ -67,6 +69,15 @@ struct ToolSession {
     HeadlessDriver driver{model, 0.01};
 };
 
+// Adds an object to the model as a user's change would, with the model's box brought up to
+// date for picking.
+inline GObject* AddToModel(GKernova& model, std::unique_ptr<GObject> object) {
+    model.BeginChange();
+    GObject* added = model.AddObject(std::move(object));
+    model.ModelBox();
+    return added;
+}
+
 // The objects of class T the model holds, the construction guides left out.
 template <class T> std::vector<T*> FindAll(GKernova& model) {
     std::vector<T*> found;
@@ -75,6 +86,20 @@ template <class T> std::vector<T*> FindAll(GKernova& model) {
         for (const GObject* parent = object->Parent(); parent; parent = parent->Parent())
             guide = guide || dynamic_cast<const GGuideList*>(parent) != nullptr;
         if (!guide)
+            found.push_back(object);
+    }
+    return found;
+}
+
+// FindAll without the pieces that a form object builds for its outline: the objects a tool
+// drew as themselves.
+template <class T> std::vector<T*> FindDrawn(GKernova& model) {
+    std::vector<T*> found;
+    for (T* object : FindAll<T>(model)) {
+        bool inForm = false;
+        for (const GObject* parent = object->Parent(); parent; parent = parent->Parent())
+            inForm = inForm || dynamic_cast<const GFormObj*>(parent) != nullptr;
+        if (!inForm)
             found.push_back(object);
     }
     return found;

@@ -1,0 +1,95 @@
+// The previews of the offset-curve and the groove tool on a closed contour of 2,000 lines and
+// arcs, one preview per mouse move (each move a new cursor, so the region is built anew every
+// time). Under 16 ms per move keeps the rubber band with the mouse at 60 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GDevice.h"
+#include "modeler/GKernova.h"
+#include "tools/OffsetTools.h"
+#include "tools/ToolMemory.h"
+
+namespace {
+
+constexpr int kPieceCount = 2000;
+constexpr double kRadius = 500.0;
+
+class NullDevice : public GDevice {
+public:
+    void MoveTo(const GeoVec3&) override {}
+    void LineTo(const GeoVec3&) override {}
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+};
+
+// Round a circle of radius 500: pieces alternately a line and an arc bulging slightly outward.
+GeoSeg Contour() {
+    std::vector<GeoSeg> pieces;
+    const double step = 2.0 * 3.141592653589793 / kPieceCount;
+    const auto at = [](double angle, double r) {
+        return GeoVec3{r * std::cos(angle), r * std::sin(angle), 0.0};
+    };
+    for (int k = 0; k < kPieceCount; ++k) {
+        const GeoVec3 a = at(k * step, kRadius);
+        const GeoVec3 b = at((k + 1) * step, kRadius);
+        if (k % 2 == 0)
+            pieces.push_back(GeoSegMakeLine(a, b));
+        else
+            pieces.push_back(GeoSegMakeArc3P(a, at((k + 0.5) * step, kRadius + 0.05), b));
+    }
+    return GeoSegMakeCompound(pieces);
+}
+
+InputPoint CursorAt(const GeoVec3& position) {
+    InputPoint input;
+    input.position = position;
+    return input;
+}
+
+// The cursor outside the contour, moving a little with every move.
+GeoVec3 Cursor(int64_t move) {
+    return GeoVec3{kRadius + 4.0 + 0.01 * static_cast<double>(move % 100), 30.0, 0.0};
+}
+
+void BM_OffsetCurvePreviewPerMove(benchmark::State& state) {
+    ToolMemoryScope memory;
+    GKernova model;
+    NullDevice device;
+    StartOffsetCurveTool(model, 1);
+    const std::shared_ptr<OffsetRun> run = model.ToolState<OffsetRun>();
+    run->source = Contour();
+    run->sourceRegion = GeoBer(run->source);
+    int64_t move = 0;
+    for (auto _ : state) {
+        OffsetCurvePreview(*run, model, CursorAt(Cursor(move++)), &device);
+        benchmark::DoNotOptimize(run->result);
+    }
+    if (!run->result.IsValid() || !run->complete)
+        state.SkipWithError("no complete offset");
+}
+BENCHMARK(BM_OffsetCurvePreviewPerMove)->Unit(benchmark::kMillisecond);
+
+void BM_GroovePreviewPerMove(benchmark::State& state) {
+    ToolMemoryScope memory;
+    GKernova model;
+    NullDevice device;
+    StartGrooveTool(model, 1);
+    const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
+    run->source = Contour();
+    run->picked = true;
+    int64_t move = 0;
+    for (auto _ : state) {
+        GroovePreview(*run, model, CursorAt(Cursor(move++)), &device);
+        benchmark::DoNotOptimize(run->loops);
+    }
+    if (run->loops.size() != 2 || !run->complete)
+        state.SkipWithError("no complete groove");
+}
+BENCHMARK(BM_GroovePreviewPerMove)->Unit(benchmark::kMillisecond);
+
+} // namespace
