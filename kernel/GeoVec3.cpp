@@ -102,6 +102,12 @@ double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b) {
     return GeoVec3Dot(d, d);
 }
 
+double GeoDistanceXY(const GeoVec3& a, const GeoVec3& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b) {
     return (a + b) * 0.5;
 }

@@ -134,6 +134,8 @@ double GeoVec3Length(const GeoVec3& v);
 GeoVec3 GeoVec3Normalized(const GeoVec3& v);
 double GeoVec3Distance(const GeoVec3& a, const GeoVec3& b);
 double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b);
+// The distance of the points projected into the XY plane (z ignored).
+double GeoDistanceXY(const GeoVec3& a, const GeoVec3& b);
 GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b);
 GeoVec3 GeoVec3Lerp(const GeoVec3& a, double s, const GeoVec3& b); // a + (b - a) s
 GeoVec3 GeoVec3FromAngle(double angle);                            // (cos, sin, 0)

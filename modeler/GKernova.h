@@ -365,8 +365,12 @@ public:
     void SelectRange(GObject* first, GObject* last);
     GeoSeg SelectionContour() const { return selection_->ChainContour(); }
     void ClearSelectionContour() { selection_->ClearChainContour(); }
-    // The heal and align commands: a change step around the selection's operation.
-    bool HealSelection();
+    // The heal command: with an empty selection error code 1 ("Please select objects before
+    // operation!") and nothing else; otherwise a change step around the selection's heal at
+    // gHealTolerance, recorded when anything was healed (an aborted run too, so that its part
+    // can be undone).
+    GHealReport HealSelection();
+    // The align command: a change step around the selection's operation.
     void AlignSelection(AlignKind kind);
 
     // ---- Clipboard and view commands (GKernovaCommands.cpp) ---------------------------------

@@ -156,13 +156,17 @@ void GKernova::SelectRange(GObject* first, GObject* last) {
     }
 }
 
-bool GKernova::HealSelection() {
+GHealReport GKernova::HealSelection() {
     GKernovaActivation active(*this);
+    if (selection_->IsEmpty()) {
+        ReportError(1, "");
+        return {};
+    }
     BeginChange();
-    const bool healed = selection_->Heal();
-    if (healed)
+    const GHealReport report = selection_->Heal();
+    if (report.healed)
         SetModified(true);
-    return healed;
+    return report;
 }
 
 void GKernova::AlignSelection(AlignKind kind) {

@@ -20,8 +20,8 @@ using GRecordMaker = std::unique_ptr<GObject> (*)();
 // Applies the display choice an operator's property dialog returns (its result bits 4, 8 and
 // 16) to the operator.
 using GOperatorDisplayChoice = std::function<void(GObject& object, int resultBits)>;
-// A new contour healer for one run of the heal command.
-using GContourHealerFactory = std::function<std::unique_ptr<GContourHealing>()>;
+// A new contour healer for one run of the heal command at the tolerance (mm).
+using GContourHealerFactory = std::function<std::unique_ptr<GContourHealing>(double tolerance)>;
 
 // Filled once at start-up (each library adds its records, the lower ones first) and then shared,
 // read only, by every container made with it.

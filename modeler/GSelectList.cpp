@@ -379,41 +379,15 @@ void GSelectList::Align(int kind) {
     }
 }
 
-bool GSelectList::Heal() {
+GHealReport GSelectList::Heal() {
     // Without a healer in the container's services the command heals nothing.
     const GContourHealerFactory* factory = modeler_ ? &modeler_->Services().ContourHealerFactory() : nullptr;
-    std::unique_ptr<GContourHealing> healer = factory && *factory ? (*factory)() : nullptr;
+    std::unique_ptr<GContourHealing> healer = factory && *factory ? (*factory)(gHealTolerance) : nullptr;
     if (!healer)
-        return false;
-    const std::vector<GObject*> objects = SelectedObjects();
-    const double tolerance = gHealTolerance;
-    bool healed = false;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        for (size_t j = i + 1; j < objects.size(); ++j)
-            healed = healer->HealPair(*objects[i], objects[j], tolerance) || healed;
-        healed = healer->HealPair(*objects[i], nullptr, tolerance) || healed;
-    }
-    for (bool removed = true; removed;) {
-        removed = false;
-        GeoVec3 removedStart;
-        GeoVec3 removedEnd;
-        GeoVec3 kept;
-        for (GObject* object : objects) {
-            if (healer->RemoveShortSegment(*object, tolerance, removedStart, removedEnd, kept)) {
-                removed = true;
-                break;
-            }
-        }
-        if (!removed)
-            break;
-        healed = true;
-        for (size_t i = 0; i < objects.size(); ++i) {
-            for (size_t j = i + 1; j < objects.size(); ++j)
-                healer->MoveEndsTo(*objects[i], objects[j], removedStart, removedEnd, kept);
-            healer->MoveEndsTo(*objects[i], nullptr, removedStart, removedEnd, kept);
-        }
-    }
-    return healed;
+        return {};
+    std::vector<GObject*> objects = SelectedObjects();
+    // A removed piece takes its selection entry with it (GObject's destructor).
+    return healer->HealObjects(objects);
 }
 
 namespace {

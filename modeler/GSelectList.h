@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "kernel/GeoSeg.h"
 #include "model/GSelection.h"
@@ -15,23 +16,22 @@
 class GGroup;
 class GKernova;
 
+// What one healing run did.
+struct GHealReport {
+    bool healed = false;  // an end moved or a piece shorter than the tolerance was removed
+    bool aborted = false; // gAbortRequested stopped the run: the objects are healed in part only
+};
+
 // The contour healer the heal command runs over the selection. The healer itself lives above
 // the modeler; it lends its factory through the container's services
-// (GKernovaServices::SetContourHealerFactory).
+// (GKernovaServices::SetContourHealerFactory), made with the run's tolerance.
 class GContourHealing {
 public:
     virtual ~GContourHealing() = default;
-    // Closes the gap between the ends of the two objects (second null: the object's own ends)
-    // within the tolerance; true when anything moved.
-    virtual bool HealPair(GObject& first, GObject* second, double tolerance) = 0;
-    // Removes one piece shorter than the tolerance; the ends of the removed piece and the point
-    // kept in their place are returned. True when a piece was removed.
-    virtual bool RemoveShortSegment(GObject& object, double tolerance, GeoVec3& removedStart,
-                                    GeoVec3& removedEnd, GeoVec3& kept) = 0;
-    // Moves the ends of the objects (second null: of the first only) that coincide with either
-    // removed end to the kept point.
-    virtual void MoveEndsTo(GObject& first, GObject* second, const GeoVec3& removedStart,
-                            const GeoVec3& removedEnd, const GeoVec3& kept) = 0;
+    // Closes the gaps between the ends of the objects, taken in the order given, and removes
+    // the pieces shorter than the tolerance. The healer deletes those pieces from their lists;
+    // an entry whose object it deleted is set to null.
+    virtual GHealReport HealObjects(std::vector<GObject*>& objects) = 0;
 };
 // The heal command's tolerance (its typed value).
 extern double gHealTolerance;
@@ -110,9 +110,9 @@ public:
     // Moves every selected object after the first with a box so that the edges (0 left, 2
     // right, 4 top, 32 bottom) or centres (1 horizontal, 8 vertical) line up with it.
     void Align(int kind);
-    // Runs the contour healer over the selection with gHealTolerance; false when nothing was
-    // healed (always, while no healer is available).
-    bool Heal();
+    // Runs the contour healer over the selection with gHealTolerance; nothing is healed while
+    // no healer is available. Entries of removed pieces leave the selection with them.
+    GHealReport Heal();
     // Selects the chain of open curves joined end to end through the object, in the plane.
     void SelectChain(GObject* object, int mode, GObject* plane);
     void ClearChainContour() { chainContour_ = GeoSeg(); }

@@ -136,45 +136,52 @@ TEST(GSelectList, HealWithoutAHealerHealsNothing) {
     GKernova model;
     GObject* a = AddLine(model, {0, 0, 0}, {10, 0, 0}, "a");
     model.Selection().SetSelected(a, 1, nullptr);
-    EXPECT_FALSE(model.HealSelection());
+    EXPECT_FALSE(model.HealSelection().healed);
 }
 
-// A healer that records the pairs it is offered and closes the first gap it sees.
+// A healer that records the tolerance it was made with and the objects it is given, and
+// reports the run as healed.
 class RecordingHealer : public GContourHealing {
 public:
-    explicit RecordingHealer(std::vector<std::pair<GObject*, GObject*>>& pairs) : pairs_(pairs) {}
-    bool HealPair(GObject& first, GObject* second, double) override {
-        pairs_.emplace_back(&first, second);
-        return pairs_.size() == 1;
+    explicit RecordingHealer(std::vector<GObject*>& objects) : objects_(objects) {}
+    GHealReport HealObjects(std::vector<GObject*>& objects) override {
+        objects_ = objects;
+        return {true, false};
     }
-    bool RemoveShortSegment(GObject&, double, GeoVec3&, GeoVec3&, GeoVec3&) override { return false; }
-    void MoveEndsTo(GObject&, GObject*, const GeoVec3&, const GeoVec3&, const GeoVec3&) override {}
 
 private:
-    std::vector<std::pair<GObject*, GObject*>>& pairs_;
+    std::vector<GObject*>& objects_;
 };
 
-// The healer a container is made with is the one the heal command runs: every selected object
-// with every later one, then each on its own.
+// The healer a container is made with is the one the heal command runs, at the command's
+// tolerance, over the selected objects in selection order.
 TEST(GSelectList, HealRunsTheHealerOfTheContainersServices) {
-    std::vector<std::pair<GObject*, GObject*>> pairs;
+    std::vector<GObject*> objects;
+    double madeWith = 0.0;
     auto services = std::make_shared<GKernovaServices>();
-    services->SetContourHealerFactory([&] { return std::make_unique<RecordingHealer>(pairs); });
+    services->SetContourHealerFactory([&](double tolerance) {
+        madeWith = tolerance;
+        return std::make_unique<RecordingHealer>(objects);
+    });
+    const double savedTolerance = gHealTolerance;
+    gHealTolerance = 0.25;
     GKernova model(services);
     GObject* a = AddLine(model, {0, 0, 0}, {10, 0, 0}, "a");
     GObject* b = AddLine(model, {10.01, 0, 0}, {20, 0, 0}, "b");
-    model.Selection().SetSelected(a, 1, nullptr);
     model.Selection().SetSelected(b, 1, nullptr);
-    EXPECT_TRUE(model.HealSelection());
-    const std::vector<std::pair<GObject*, GObject*>> expected = {{a, b}, {a, nullptr}, {b, nullptr}};
-    EXPECT_EQ(pairs, expected);
+    model.Selection().SetSelected(a, 1, nullptr);
+    EXPECT_TRUE(model.HealSelection().healed);
+    gHealTolerance = savedTolerance;
+    EXPECT_EQ(madeWith, 0.25);
+    const std::vector<GObject*> expected = {b, a};
+    EXPECT_EQ(objects, expected);
     // Another container, made without a healer, is not reached by the first one's.
     GKernova plain;
     GObject* c = AddLine(plain, {0, 0, 0}, {10, 0, 0}, "c");
     plain.Selection().SetSelected(c, 1, nullptr);
-    pairs.clear();
-    EXPECT_FALSE(plain.HealSelection());
-    EXPECT_TRUE(pairs.empty());
+    objects.clear();
+    EXPECT_FALSE(plain.HealSelection().healed);
+    EXPECT_TRUE(objects.empty());
 }
 
 } // namespace

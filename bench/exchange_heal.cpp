@@ -1,0 +1,98 @@
+// The contour healer on an imported drawing of 5,000 and 50,000 lines lying in near-chains
+// (closed squares of four sides whose corners miss by up to 0.007, a piece of 0.004 in every
+// tenth square) at tolerance 0.01. The walks visit only pairs whose ends lie within reach, so
+// the growth should be near linear; 50,000 lines should heal in under a second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "exchange/GContourHealer.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+
+namespace {
+
+constexpr double kTolerance = 0.01;
+
+// Squares of side 4 on a grid of pitch 10; each side starts a little off the previous side's
+// end (the offset turns from square to square), so every corner is a gap to heal. Every
+// tenth square has a short piece at its first corner.
+std::unique_ptr<GGroup> NearChains(int squares) {
+    auto drawing = std::make_unique<GGroup>("import");
+    const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(squares))));
+    for (int square = 0; square < squares; ++square) {
+        const double x = 10.0 * (square % perRow);
+        const double y = 10.0 * (square / perRow);
+        const GeoVec3 corners[4] = {{x, y, 0}, {x + 4, y, 0}, {x + 4, y + 4, 0}, {x, y + 4, 0}};
+        const double angle = 0.37 * square;
+        const GeoVec3 miss(0.005 * std::cos(angle), 0.005 * std::sin(angle), 0);
+        for (int side = 0; side < 4; ++side) {
+            GeoVec3 start = corners[side] + miss;
+            const GeoVec3 end = corners[(side + 1) % 4];
+            if (side == 0 && square % 10 == 0) {
+                drawing->InsertOwnedAfter(std::make_unique<GLine>(start, start + GeoVec3(0.004, 0, 0), "S"),
+                                          drawing->LastChild());
+                start = start + GeoVec3(0.004, 0, 0);
+            }
+            drawing->InsertOwnedAfter(std::make_unique<GLine>(start, end, "L"), drawing->LastChild());
+        }
+    }
+    return drawing;
+}
+
+// The corners of the healed drawing that still miss: each line's end against the next line's
+// start within a square (the short pieces are gone, so a square is four lines again).
+int CountLines(const GGroup& drawing) {
+    int count = 0;
+    for (GObject* line = drawing.FirstChild(); line; line = line->Next())
+        ++count;
+    return count;
+}
+
+int OpenCorners(const GGroup& drawing) {
+    int open = 0;
+    for (GObject* line = drawing.FirstChild(); line; line = line->Next()) {
+        const GeoVec3 end = line->GetContour().EndPoint();
+        bool met = false;
+        for (GObject* other = drawing.FirstChild(); other && !met; other = other->Next()) {
+            if (other == line)
+                continue;
+            met = GeoVec3Equal(other->GetContour().StartPoint(), end);
+        }
+        open += met ? 0 : 1;
+    }
+    return open;
+}
+
+void BM_HealNearChains(benchmark::State& state) {
+    // Four sides per square and a short piece in every tenth: 41 lines per ten squares.
+    const int squares = static_cast<int>(state.range(0) * 10 / 41);
+    const int lineCount = CountLines(*NearChains(squares));
+    {
+        // The answer first: every corner of a small drawing closed, every short piece gone.
+        std::unique_ptr<GGroup> check = NearChains(100);
+        GContourHealer healer(kTolerance);
+        const GHealReport report = healer.HealList(*check);
+        if (!report.healed || report.aborted || CountLines(*check) != 400 || OpenCorners(*check) != 0) {
+            state.SkipWithError("the healer left gaps or short pieces in the near-chains");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GGroup> drawing = NearChains(squares);
+        state.ResumeTiming();
+        GContourHealer healer(kTolerance);
+        const GHealReport report = healer.HealList(*drawing);
+        benchmark::DoNotOptimize(report);
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(lineCount);
+    state.counters["lines"] = lineCount;
+}
+BENCHMARK(BM_HealNearChains)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace

@@ -1,0 +1,117 @@
+// The contour healer: closes the small gaps between the ends of lines, arcs and polylines and
+// removes the pieces shorter than a tolerance, in place, descending into groups. The DXF import
+// runs it over an imported group (HealList); the modeler's heal command over the selection
+// (HealObjects, through the container's services).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "exchange/GPointGrid.h"
+#include "kernel/GeoVec3.h"
+#include "modeler/GSelectList.h"
+
+class GKernovaServices;
+class GList;
+class GSegment;
+
+// Tolerance: an absolute length in mm. Two points are near when their XY distance is at most
+// the tolerance, and equal when they agree within gTolerance in x, y and z (GeoVec3Equal). The
+// ends of an object are the start and end points of its contour.
+//
+// An end that moves goes to a common point of the pair: the crossing of the two curves, each
+// extended by twice the tolerance, nearest to the middle of the two ends (that middle when the
+// extended curves do not cross), or a point the run met before (a used point) within the
+// tolerance of it, so that three or more ends near one corner meet at one point. A line moves
+// its end straight; an arc keeps its other end and the tangent there; a polyline moves its
+// first or last vertex. Other curves (ellipses, Bézier curves, splines) are never moved.
+//
+// Cost: the walks over pairs visit only the pairs that can act, those whose ends lie within
+// twice the tolerance of each other (a piece no longer than the tolerance acts through its
+// middle), found through a grid of the end points that follows every move; the result is that
+// of the walk over all pairs in the same order. A pair with a group is always visited, as it
+// heals within the group too. gAbortRequested is polled between objects; an aborted run
+// reports it and leaves the objects healed in part.
+class GContourHealer : public GContourHealing {
+public:
+    explicit GContourHealer(double tolerance);
+
+    double Tolerance() const { return tolerance_; }
+
+    // ---- Whole runs --------------------------------------------------------------------------
+
+    // The run over the children of a list: every pair of children (a before b, in list order)
+    // is healed; then, repeatedly, the first piece shorter than the tolerance (depth first) is
+    // removed and the pieces whose ends lie near its middle are joined there, until none is
+    // left. The used points are emptied before each search for a short piece.
+    GHealReport HealList(GList& list);
+    // The run over the selection, in its order: each object with every later one, then the
+    // object on its own (which heals within a group); then the short pieces as HealList does,
+    // the pairs near a removed piece's middle joined in the same order. Entries of removed
+    // pieces become null.
+    GHealReport HealObjects(std::vector<GObject*>& objects) override;
+
+    // ---- Single operations -------------------------------------------------------------------
+
+    // Heals the pair (b null: nothing unless a is a group). A group a: each child with b, then
+    // every pair of its children; likewise for a group b; two curve objects: JoinSegments.
+    void HealPair(GObject& a, GObject* b);
+    // A piece no longer than the tolerance: the other's ends near its middle move onto that
+    // middle. Else, for two lines, arcs or polylines (the line before the arc before the
+    // polyline), each near pair of ends (a's end with b's start, the starts, a's start with b's
+    // end, the ends; all taken before the first move) meets at a common point; equal ends stay
+    // and their point is remembered as used.
+    void JoinSegments(GSegment& a, GSegment& b);
+    // Deletes the first curve object below the object (the object itself, or depth first in a
+    // group) whose contour is shorter than the tolerance, keeps the middle of its contour as the
+    // common point and clears the reference when the object itself went. A curve that is not a
+    // child of a list cannot be deleted and is passed over.
+    bool RemoveShortSegment(GObject*& object);
+    // The common point the last removal kept.
+    GeoVec3 RemovedMiddle() const { return removedMiddle_; }
+    // The descent of HealPair; two curve objects are joined when each has an end near the point.
+    void MoveEndsTo(GObject& a, GObject* b, const GeoVec3& point);
+    // The ends of a line, arc or polyline near the point move onto it (the start first); an
+    // end equal to it is remembered as used.
+    void MoveEndsNear(GObject& object, const GeoVec3& point);
+    GeoVec3 CommonPoint(const GSegment& a, const GSegment& b, const GeoVec3& hint);
+
+    // ---- Used points -------------------------------------------------------------------------
+
+    // Appended when no used point is near it; the list grows as needed.
+    void AddUsedPoint(const GeoVec3& point);
+    void ClearUsedPoints();
+    const std::vector<GeoVec3>& UsedPoints() const { return usedPoints_; }
+    bool IsNear(const GeoVec3& a, const GeoVec3& b) const;
+
+private:
+    class PairWalk;
+    enum class LoneVisits { None, AfterEach, FirstAll };
+
+    // The pairs of the items (i before j) in the full walk's order, through the end-point grid.
+    void HealPairs(std::vector<GObject*>& items, LoneVisits lone);
+    // MoveEndsTo over the pairs of the items in the same order, visiting only those that can
+    // act; the second form keeps the walk's grid and answers the first item that changed (the
+    // item count when none did).
+    void MoveEndsToPairs(std::vector<GObject*>& items, const GeoVec3& point, LoneVisits lone);
+    size_t MoveEndsToPairs(PairWalk& walk, std::vector<GObject*>& items, const GeoVec3& point,
+                           LoneVisits lone);
+    // The removal loop shared by both runs.
+    void RemoveShortPieces(std::vector<GObject*>& items, LoneVisits lone);
+    GSegment* FindShortSegment(GObject& object) const;
+    // The first used point near the point, or null.
+    const GeoVec3* UsedPointNear(const GeoVec3& point) const;
+    void MoveStart(GSegment& object, const GeoVec3& point);
+    void MoveEnd(GSegment& object, const GeoVec3& point);
+    bool Aborted();
+
+    double tolerance_;
+    std::vector<GeoVec3> usedPoints_;
+    GPointGrid usedPointGrid_;
+    GeoVec3 removedMiddle_{};
+    GHealReport report_;
+    size_t moveCount_ = 0; // ends moved so far: tells the walks which visits changed anything
+};
+
+// Lends the healer to the containers made with the services (the heal command's healer).
+void ContourHealerRegister(GKernovaServices& services);
