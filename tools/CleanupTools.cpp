@@ -1,4 +1,4 @@
-// Merge doubles and invert.
+// Heal, merge doubles and invert.
 #include "tools/CleanupTools.h"
 
 #include <string>
@@ -14,8 +14,8 @@ int InvertClicked(GKernova& modeler, const InputPoint& input, int click, int) {
     if (click == 0)
         return 1; // a replay before the first click
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
-    // The pick answers a closed path as a whole even where its kind is outside the filter; a
-    // loop has no direction of its own to turn here, so only the filter's kinds are reversed.
+    // The pick can still answer a kind outside the filter (a loop, through the curves it holds);
+    // only the kinds of the filter are reversed.
     if (!object || !object->MatchesFilter(kInvertPickFilter))
         return 1;
     modeler.BeginChange();
@@ -25,15 +25,40 @@ int InvertClicked(GKernova& modeler, const InputPoint& input, int click, int) {
     return 1;
 }
 
+// The start of a one-shot command on the selection: with an empty selection only the request
+// for one (false, the running tool stays); otherwise the command's tool begins without repeat.
+bool BeginSelectionCommand(GKernova& modeler) {
+    if (modeler.Selection().IsEmpty()) {
+        modeler.ReportError(kSelectionNeeded, "");
+        return false;
+    }
+    modeler.StartToolWithoutRepeat(1);
+    return true;
+}
+
 } // namespace
+
+int StartHealTool(GKernova& modeler, int) {
+    GKernovaActivation active(modeler);
+    if (!BeginSelectionCommand(modeler))
+        return 1;
+    modeler.SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, gHealTolerance}}));
+    ToolValues entered = modeler.CurrentToolValues();
+    if (!modeler.PromptValues(entered) || !(entered.value[0] > 0.0)) {
+        modeler.EndTool();
+        return 1;
+    }
+    gHealTolerance = entered.value[0];
+    modeler.HealSelection();
+    modeler.EndTool();
+    return 1;
+}
 
 int StartMergeDoublesTool(GKernova& modeler, int) {
     GKernovaActivation active(modeler);
-    if (modeler.Selection().IsEmpty()) {
-        modeler.ReportError(kSelectionNeeded, "");
+    if (!BeginSelectionCommand(modeler))
         return 1;
-    }
-    modeler.StartToolWithoutRepeat(1);
     modeler.BeginChange();
     modeler.MergeSelection();
     modeler.EndTool();

@@ -15,8 +15,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1063, StartPointTool, 0},         ToolCommand{1064, StartMidpointTool, 0},
     ToolCommand{1065, StartContourPointsTool, 0}, ToolCommand{1069, StartCentreLineTool, 0},
     ToolCommand{1073, StartLineTool, 0},          ToolCommand{1074, StartPolylineTool, 0},
-    ToolCommand{1108, StartInvertTool, 0},        ToolCommand{1109, StartMergeDoublesTool, 1},
-    ToolCommand{1198, StartMergeDoublesTool, 1},
+    ToolCommand{1107, StartHealTool, 1},          ToolCommand{1108, StartInvertTool, 0},
+    ToolCommand{1109, StartMergeDoublesTool, 1},  ToolCommand{1198, StartMergeDoublesTool, 1},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
