@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "exchange/DxfColours.h"
+#include "exchange/GDXF.h"
 #include "exchange/GDXFSink.h"
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoPlane.h"
@@ -412,6 +413,10 @@ DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* 
     return report;
 }
 
+DxfWriteReport GDXF::WriteFile(std::FILE* stream, GList& list, DxfLineEnds lineEnds) const {
+    return DxfWriteStream(stream, list, layers_, lineEnds);
+}
+
 DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
     GKernovaActivation activation(model);
     DxfWriteReport report;
@@ -422,7 +427,7 @@ DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
         return report;
     }
     const GFileWrite written = GWriteFileAtomically(path, [&](std::FILE* file) {
-        report = DxfWriteStream(file, *root, &model.Layers(), DxfLineEnds::CrLf);
+        report = GDXF(&model.Layers()).WriteFile(file, *root);
         return report.status != DxfWriteStatus::Failed;
     });
     if (!written) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "exchange/DxfWriter.h"
+#include "exchange/GDXF.h"
 #include "kernel/GeoSegApproximate.h"
 #include "model/GGroup.h"
 #include "model/GGuide.h"
@@ -96,8 +97,7 @@ TEST(DxfWriter, FailedOpenAndWriteErrorsAreReportedAndLeaveNoCutFile) {
 
     SCOPED_TRACE("no stream");
     GKernovaActivation activation(model);
-    EXPECT_EQ(DxfWriteStream(nullptr, *model.LiveRoot(), &model.Layers(), DxfLineEnds::Lf).status,
-              DxfWriteStatus::Failed);
+    EXPECT_EQ(GDXF(&model.Layers()).WriteFile(nullptr, *model.LiveRoot()).status, DxfWriteStatus::Failed);
 }
 
 TEST(DxfWriter, ExportedFileHasCrLfAndTheClipboardCopyLfWithTheCopiedObjects) {
