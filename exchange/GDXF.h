@@ -14,10 +14,12 @@
 
 #include "exchange/DxfGroupReader.h"
 #include "exchange/DxfTransform.h"
+#include "exchange/DxfWriter.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
 
 class GGroup;
+class GList;
 class GObject;
 struct LayerTable;
 
@@ -126,6 +128,10 @@ public:
     // position. The group is not added to any model: the caller inserts it.
     DxfReadReport ReadFile(std::FILE* stream, GGroup* target, const DxfReadOptions& options = {});
     DxfReadReport ReadBytes(std::string_view bytes, GGroup* target, const DxfReadOptions& options = {});
+
+    // Writes the complete file for the list's children to the stream with this object's layer
+    // table (DxfWriteStream): nothing, and a failed report, without a stream.
+    DxfWriteReport WriteFile(std::FILE* stream, GList& list, DxfLineEnds lineEnds = DxfLineEnds::CrLf) const;
 
     // ---- The entity sink -----------------------------------------------------------------
 

@@ -129,6 +129,9 @@ enum class GObjectRole : uint32_t {
     Gear = 1u << 11,         // gears, racks and the other toothed forms
     ParkPosition = 1u << 12, // the park position, the one object that owns the ids 4096 and 4097
     Root = 1u << 13,         // the root of a model, bound to its container
+    // Objects exported as what they draw (texts, dimensions, hatches, frames): the exchange
+    // writers flatten their output instead of writing the object.
+    DrawnForExport = 1u << 14,
 };
 
 // ---- Ids -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "tools/AuxTools.h"
 #include "tools/CircleTools.h"
+#include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
 #include "tools/OffsetTools.h"
@@ -44,6 +45,10 @@ constexpr std::array kToolCommands = {
     ToolCommand{1092, StartInterpolatingSplineTool, 0},
     ToolCommand{1093, StartOffsetCurveTool, 0},
     ToolCommand{1094, StartApproximatingSplineTool, 0},
+    ToolCommand{1107, StartHealTool, 1},
+    ToolCommand{1108, StartInvertTool, 0},
+    ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},

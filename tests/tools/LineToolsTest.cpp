@@ -307,7 +307,10 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         const ToolCommand* found = FindToolCommand(command.number);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->starter, command.starter);
-        EXPECT_EQ(found->mode, 0);
+        // The one-shot commands (heal, merge doubles) start with mode 1, the tools that repeat
+        // with 0.
+        const bool oneShot = command.number == 1107 || command.number == 1109 || command.number == 1198;
+        EXPECT_EQ(found->mode, oneShot ? 1 : 0);
     }
     EXPECT_EQ(FindToolCommand(1073)->starter, &StartLineTool);
     EXPECT_EQ(FindToolCommand(1069)->starter, &StartCentreLineTool);

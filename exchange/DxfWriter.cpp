@@ -1,0 +1,443 @@
+// The DXF writer: the fixed frame, the layer table of the model, and the walk that turns the
+// model objects into POINT, LINE, CIRCLE, ARC and POLYLINE entities.
+#include "exchange/DxfWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "exchange/DxfColours.h"
+#include "exchange/GDXF.h"
+#include "exchange/GDXFSink.h"
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoPlane.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoSegApproximate.h"
+#include "model/GArc.h"
+#include "model/GFileWrite.h"
+#include "model/GGroup.h"
+#include "model/GGroupDevice.h"
+#include "model/GGuide.h"
+#include "model/GLine.h"
+#include "model/GPoint.h"
+#include "model/GPolyline.h"
+#include "model/GRoot.h"
+#include "model/LayerTable.h"
+#include "model/TextEncoding.h"
+#include "modeler/GClipboard.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+constexpr size_t kMaxLayerNameBytes = 255;
+
+// isspace of the "C" locale, so that the names do not depend on the user's conventions.
+bool IsAsciiSpace(unsigned char byte) {
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// Angle of the unit vector in the object coordinates of the frame, in degrees within -180..180.
+double AngleDeg(const GeoAxes& frame, const GeoVec3& fromCentre) {
+    return std::atan2(GeoVec3Dot(fromCentre, frame.yAxis), GeoVec3Dot(fromCentre, frame.xAxis)) * 180.0 /
+           std::numbers::pi;
+}
+
+} // namespace
+
+std::string DxfWriteReport::Message() const {
+    if (status == DxfWriteStatus::Failed)
+        return problem;
+    if (notApproximated.empty())
+        return {};
+    std::string text = "not written, no lines and arcs replace them:";
+    for (const std::string& name : notApproximated)
+        text += " \"" + name + "\"";
+    return text;
+}
+
+std::string_view DxfStyleLineTypeName(int lineType) {
+    switch (lineType) {
+    case 2:
+        return "DASHED";
+    case 3:
+        return "DOTTED";
+    case 4:
+        return "CENTER";
+    default:
+        return "CONTINUOUS";
+    }
+}
+
+DxfWriter::DxfWriter(const LayerTable* layers, DxfLineEnds lineEnds)
+    : layers_(layers), lineEnd_(lineEnds == DxfLineEnds::CrLf ? "\r\n" : "\n") {}
+
+std::string DxfWriter::LayerName(int layerIndex) const {
+    if (!layers_ || !LayerTable::IsUsableIndex(layerIndex))
+        return "0";
+    const std::string& name = layers_->entries[static_cast<size_t>(layerIndex)].name;
+    if (name.empty())
+        return "0";
+    std::string written;
+    size_t position = 0;
+    while (position < name.size()) {
+        // A byte that starts no well-formed sequence is kept alone, as a single-byte character.
+        const size_t length = std::max<size_t>(1, Utf8SequenceLength(name, position));
+        if (length == 1 && IsAsciiSpace(static_cast<unsigned char>(name[position]))) {
+            ++position;
+            continue;
+        }
+        if (written.size() + length > kMaxLayerNameBytes)
+            break;
+        written.append(name, position, length);
+        position += length;
+    }
+    return written.empty() ? "0" : written;
+}
+
+// ---- Groups ----------------------------------------------------------------------------------
+
+void DxfWriter::EndLine() {
+    out_->append(lineEnd_);
+}
+
+void DxfWriter::Group(int code, std::string_view value) {
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, code);
+    const size_t digits = static_cast<size_t>(result.ptr - text);
+    if (digits < 3)
+        out_->append(3 - digits, ' ');
+    out_->append(text, digits);
+    EndLine();
+    out_->append(value);
+    EndLine();
+}
+
+void DxfWriter::Group(int code, int value) {
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
+}
+
+void DxfWriter::Real(int code, double value) {
+    // to_chars with a fixed precision rounds exactly as "%.8f" does, without the locale.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
+    Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
+}
+
+void DxfWriter::Point(int code, const GeoVec3& point) {
+    Real(code, point.x);
+    Real(code + 10, point.y);
+    Real(code + 20, point.z);
+}
+
+// ---- The frame -------------------------------------------------------------------------------
+
+DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
+    out_ = &out;
+    report_ = DxfWriteReport{};
+    WriteHeader(list);
+    WriteTables();
+    Group(0, "SECTION");
+    Group(2, "BLOCKS");
+    Group(0, "ENDSEC");
+    Group(0, "SECTION");
+    Group(2, "ENTITIES");
+    WriteEntities(list);
+    Group(0, "ENDSEC");
+    Group(0, "SECTION");
+    Group(2, "OBJECTS");
+    Group(0, "ENDSEC");
+    Group(0, "EOF");
+    out_ = nullptr;
+    if (!report_.notApproximated.empty())
+        report_.status = DxfWriteStatus::Partial;
+    return report_;
+}
+
+void DxfWriter::WriteHeader(GList& list) {
+    const GBox2 box = list.GetBox2D();
+    // The header's "%f": six decimals.
+    const auto limit = [this](int code, float value) {
+        char text[400];
+        const auto result =
+            std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+        Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
+    };
+    const auto corner = [&](std::string_view name, float x, float y) {
+        Group(9, name);
+        limit(10, x);
+        limit(20, y);
+    };
+    Group(999, " GKernova-DXF Output");
+    Group(0, "SECTION");
+    Group(2, "HEADER");
+    Group(9, "$ACADVER");
+    Group(1, "AC1009");
+    corner("$LIMMIN", box.xmin, box.ymin);
+    corner("$LIMMAX", box.xmax, box.ymax);
+    corner("$EXTMIN", box.xmin, box.ymin);
+    corner("$EXTMAX", box.xmax, box.ymax);
+    Group(9, "$INSUNITS");
+    Group(70, 4);
+    Group(0, "ENDSEC");
+    Group(0, "SECTION");
+    Group(2, "CLASSES");
+    Group(0, "ENDSEC");
+}
+
+void DxfWriter::WriteTables() {
+    struct LineType {
+        std::string_view name;
+        std::string_view picture;
+        std::vector<std::string_view> lengths; // the total length, then the dashes
+    };
+    static const LineType kLineTypes[] = {
+        {"CONTINUOUS", "_____________", {"0.0"}},
+        {"DASHED", "_ _ _ _ _ _ _", {"0.375", "0.25", "-0.125"}},
+        {"DOTTED", ". . . . . . .", {"0.375", "0.0", "-0.25"}},
+        {"CENTER", "_ . _ . _ . _", {"1.0", "0.5", "-0.25", "0.0", "-0.25"}},
+    };
+    Group(0, "SECTION");
+    Group(2, "TABLES");
+    Group(0, "TABLE");
+    Group(2, "LTYPE");
+    Group(70, 4);
+    for (const LineType& type : kLineTypes) {
+        Group(0, "LTYPE");
+        Group(2, type.name);
+        Group(70, 64);
+        Group(3, type.picture);
+        Group(72, 65);
+        Group(73, static_cast<int>(type.lengths.size()) - 1);
+        Group(40, type.lengths.front());
+        for (size_t dash = 1; dash < type.lengths.size(); ++dash)
+            Group(49, type.lengths[dash]);
+    }
+    Group(0, "ENDTAB");
+
+    std::vector<int> named;
+    if (layers_)
+        for (int index = LayerTable::kFirstLayer; index <= LayerTable::kLastLayer; ++index)
+            if (!layers_->entries[static_cast<size_t>(index)].name.empty())
+                named.push_back(index);
+    Group(0, "TABLE");
+    Group(2, "LAYER");
+    Group(70, static_cast<int>(named.size()) + 1);
+    // Every layer record carries colour 7, black on the white paper, as layer "0" does: the
+    // model's layers come back black, whatever colour they show here.
+    const auto layerRecord = [this](std::string_view name, std::string_view lineType) {
+        Group(0, "LAYER");
+        Group(2, name);
+        Group(70, 0);
+        Group(62, 7);
+        Group(6, lineType);
+    };
+    layerRecord("0", "CONTINUOUS");
+    for (const int index : named)
+        layerRecord(LayerName(index),
+                    DxfStyleLineTypeName(layers_->entries[static_cast<size_t>(index)].style));
+    Group(0, "ENDTAB");
+    Group(0, "ENDSEC");
+}
+
+// ---- The entities ----------------------------------------------------------------------------
+
+void DxfWriter::WriteEntities(GList& list) {
+    for (GObject* child = list.FirstChild(); child; child = child->Next())
+        if (child->IsDisplayed())
+            WriteListed(*child);
+}
+
+void DxfWriter::WriteListed(GObject& object) {
+    if (const auto* guide = dynamic_cast<const GGuide*>(&object);
+        guide && !dynamic_cast<const GCenter*>(guide))
+        return;
+    if (const auto* point = dynamic_cast<const GPoint*>(&object)) {
+        WritePoint(object, point->GetPoint());
+        return;
+    }
+    if (dynamic_cast<const GSegment*>(&object)) {
+        WriteObject(object);
+        return;
+    }
+    if (object.HasRole(GObjectRole::DrawnForExport)) {
+        WriteDrawn(object);
+        return;
+    }
+    if (object.HasRole(GObjectRole::Plane) || dynamic_cast<GGroup*>(&object))
+        WriteEntities(static_cast<GList&>(object));
+}
+
+// The object draws its output on a group device in its own frame; what the device collected
+// (polylines of the strokes, points of the marks) is written with the object's layer, colour and
+// line type.
+void DxfWriter::WriteDrawn(GObject& object) {
+    GGroupDevice device;
+    device.SetViewFrame(object.GetChildFrame());
+    object.Output(device);
+    device.Flush();
+    const GGroup* collected = device.Target();
+    if (!collected)
+        return;
+    const GObject* outerSource = styleSource_;
+    if (!styleSource_)
+        styleSource_ = &object;
+    for (GObject* child = collected->FirstChild(); child; child = child->Next())
+        WriteListed(*child);
+    styleSource_ = outerSource;
+}
+
+void DxfWriter::WriteObject(GObject& object) {
+    const GeoSeg& contour = object.GetContour();
+    if (dynamic_cast<const GLine*>(&object)) {
+        WriteLine(object, contour.StartPoint(), contour.EndPoint());
+    } else if (dynamic_cast<const GArc*>(&object)) {
+        WriteCircleOrArc(object, contour, contour.IsClosed());
+    } else if (dynamic_cast<const GPolyline*>(&object)) {
+        WritePolyline(object);
+    } else {
+        WriteLineArc(object);
+    }
+}
+
+void DxfWriter::WriteCommonGroups(const GObject& object) {
+    const GObject& style = styleSource_ ? *styleSource_ : object;
+    Group(8, LayerName(style.Layer()));
+    Group(62, DxfColourNumber(style.GetColour()));
+    Group(6, DxfStyleLineTypeName(style.GetLineType()));
+}
+
+void DxfWriter::WritePoint(const GObject& object, const GeoVec3& point) {
+    const GObject& style = styleSource_ ? *styleSource_ : object;
+    Group(0, "POINT");
+    Group(8, LayerName(style.Layer()));
+    Group(62, DxfColourNumber(style.GetColour()));
+    Point(10, point);
+}
+
+void DxfWriter::WriteLine(const GObject& object, const GeoVec3& start, const GeoVec3& end) {
+    Group(0, "LINE");
+    WriteCommonGroups(object);
+    Point(10, start);
+    Point(11, end);
+}
+
+// The normal written never points below the drawing plane: an arc seen clockwise from +Z is
+// written reversed, as the counter-clockwise arc from its end point to its start point. The
+// centre is written in the object coordinates of the normal, which are the world coordinates
+// for the normal (0, 0, 1).
+void DxfWriter::WriteCircleOrArc(const GObject& object, const GeoSeg& source, bool wholeCircle) {
+    GeoSeg arc(source);
+    GeoVec3 normal = arc.CarrierPlane().normal;
+    if (normal.z < 0.0) {
+        arc.Reverse();
+        normal = arc.CarrierPlane().normal;
+    }
+    const GeoAxes frame = DxfOcsToWorld(normal);
+    const GeoVec3 centre = arc.Center();
+    Group(0, wholeCircle ? "CIRCLE" : "ARC");
+    WriteCommonGroups(object);
+    Point(10, GeoVec3(GeoVec3Dot(centre, frame.xAxis), GeoVec3Dot(centre, frame.yAxis),
+                      GeoVec3Dot(centre, frame.zAxis)));
+    Point(210, frame.zAxis);
+    Real(40, arc.Radius());
+    if (wholeCircle)
+        return;
+    Real(50, AngleDeg(frame, GeoVec3Normalized(arc.StartPoint() - centre)));
+    Real(51, AngleDeg(frame, GeoVec3Normalized(arc.EndPoint() - centre)));
+}
+
+// Any other curve becomes its run of lines and arcs within the arc-fit tolerance, each piece
+// with the object's layer, colour and line type; a whole circle among the pieces is a CIRCLE,
+// since an ARC whose two angles are equal reads as nothing in some programs. A curve of which
+// nothing could be fitted is named in the report instead of leaving a silent gap.
+void DxfWriter::WriteLineArc(const GObject& object) {
+    const GeoSeg& contour = object.GetContour();
+    const std::vector<GeoSeg> pieces = GeoSegFitArcs(contour, gArcFitTolerance, true);
+    if (pieces.empty()) {
+        report_.notApproximated.push_back(object.GetName());
+        return;
+    }
+    for (const GeoSeg& piece : pieces) {
+        if (piece.IsCircle())
+            WriteCircleOrArc(object, piece, piece.IsClosed());
+        else
+            WriteLine(object, piece.StartPoint(), piece.EndPoint());
+    }
+}
+
+void DxfWriter::WritePolyline(const GObject& object) {
+    const GeoSeg& contour = object.GetContour();
+    std::vector<GeoVec3> points = contour.Flattened(2, gChordTolerance);
+    const bool closed = contour.IsClosed();
+    if (closed && points.size() > 1 && GeoVec3Equal(points.back(), points.front()))
+        points.pop_back();
+    const std::string layer = LayerName((styleSource_ ? *styleSource_ : object).Layer());
+    Group(0, "POLYLINE");
+    WriteCommonGroups(object);
+    Group(66, "1");
+    Group(70, closed ? 1 : 0);
+    Group(40, "0.0");
+    Group(41, "0.0");
+    for (const GeoVec3& point : points) {
+        Group(0, "VERTEX");
+        Group(8, layer);
+        Real(10, point.x);
+        Real(20, point.y);
+        Group(30, "0.0");
+    }
+    Group(0, "SEQEND");
+    Group(8, layer);
+}
+
+// ---- Streams, files and the clipboard -------------------------------------------------------
+
+DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* layers,
+                              DxfLineEnds lineEnds) {
+    DxfWriteReport report;
+    if (!stream) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = "there is no file to write";
+        return report;
+    }
+    std::string text;
+    report = DxfWriter(layers, lineEnds).Write(list, text);
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stream);
+    const GFileWrite finished = GFinishStream(stream);
+    if (written != text.size() || !finished) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = finished ? std::string("the file was not written whole") : finished.Message();
+    }
+    return report;
+}
+
+DxfWriteReport GDXF::WriteFile(std::FILE* stream, GList& list, DxfLineEnds lineEnds) const {
+    return DxfWriteStream(stream, list, layers_, lineEnds);
+}
+
+DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
+    GKernovaActivation activation(model);
+    DxfWriteReport report;
+    GRoot* root = model.LiveRoot();
+    if (!root) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = "there is no model to write";
+        return report;
+    }
+    const GFileWrite written = GWriteFileAtomically(path, [&](std::FILE* file) {
+        report = GDXF(&model.Layers()).WriteFile(file, *root);
+        return report.status != DxfWriteStatus::Failed;
+    });
+    if (!written) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = written.Message();
+    }
+    return report;
+}
+
+DxfWriteReport DxfClipboardText(GKernova& model, GClipboard& clipboard, std::string& out) {
+    GKernovaActivation activation(model);
+    return DxfWriter(&model.Layers(), DxfLineEnds::Lf).Write(clipboard.List(), out);
+}

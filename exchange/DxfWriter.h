@@ -1,0 +1,112 @@
+// The DXF writer: a list of model objects as ASCII DXF in one fixed frame (header, line-type and
+// layer tables, empty sections) around entities of five kinds only, POINT, LINE, CIRCLE, ARC and
+// POLYLINE, into which every other geometry is approximated or drawn.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GClipboard;
+class GKernova;
+class GList;
+class GObject;
+class GeoSeg;
+struct GeoAxes;
+struct GeoVec3;
+struct LayerTable;
+
+// How each line of the text ends: CR LF in an exported file (as the files other programs
+// exchange have it), LF in the text put on the clipboard. The reader takes both.
+enum class DxfLineEnds : uint8_t {
+    Lf = 0,
+    CrLf = 1,
+};
+
+enum class DxfWriteStatus : uint8_t {
+    Complete = 0, // every object that has a DXF form was written
+    Partial = 1,  // the text is whole, but curves that could not be approximated are missing
+    Failed = 2,   // no text arrived whole (no stream, a failed open, a write error)
+};
+
+struct DxfWriteReport {
+    DxfWriteStatus status = DxfWriteStatus::Complete;
+    // Why the write failed (with the file when there is one); empty otherwise.
+    std::string problem;
+    // The names of the curves that no run of lines and arcs could replace, in list order.
+    std::vector<std::string> notApproximated;
+
+    bool IsComplete() const { return status == DxfWriteStatus::Complete; }
+    // The problem for a failed write; the curves left out for a partial one; else empty.
+    std::string Message() const;
+};
+
+// The DXF line-type name of a pen line-type code: 2 "DASHED", 3 "DOTTED", 4 "CENTER", every
+// other code "CONTINUOUS".
+std::string_view DxfStyleLineTypeName(int lineType);
+
+// One writer serves one text. Numbers are written with '.' whatever the process's locale:
+// coordinates, radii and angles of entities with eight decimals, the header's limits and
+// extents with six.
+class DxfWriter {
+public:
+    // `layers`: the model's layer table (null: only layer "0" is written and every entity is on
+    // it). The table is read at every Write.
+    DxfWriter(const LayerTable* layers, DxfLineEnds lineEnds);
+
+    // Appends the whole file for the list's children to `out`. The header's limits and extents
+    // are the box of the list's geometry in the XY plane (1e8 in all four values for an empty
+    // list).
+    DxfWriteReport Write(GList& list, std::string& out);
+
+    // The name a layer index is written with: the layer's name without its white space (single
+    // bytes for which the C library's isspace holds in the "C" locale; UTF-8 sequences are kept
+    // whole), cut to 255 bytes at a character boundary; "0" for an index without a name.
+    std::string LayerName(int layerIndex) const;
+
+private:
+    void WriteHeader(GList& list);
+    void WriteTables();
+    void WriteEntities(GList& list);
+    void WriteListed(GObject& object);
+    void WriteObject(GObject& object);
+    void WriteDrawn(GObject& object);
+    void WriteLineArc(const GObject& object);
+    void WritePolyline(const GObject& object);
+    void WriteCircleOrArc(const GObject& object, const GeoSeg& arc, bool wholeCircle);
+    void WriteLine(const GObject& object, const GeoVec3& start, const GeoVec3& end);
+    void WritePoint(const GObject& object, const GeoVec3& point);
+    void WriteCommonGroups(const GObject& object);
+
+    // One group: the code right-aligned in three characters, then the value.
+    void Group(int code, std::string_view value);
+    void Group(int code, int value);
+    // A coordinate, radius or angle ("%.8f").
+    void Real(int code, double value);
+    // x, y, z under the codes c, c + 10, c + 20.
+    void Point(int code, const GeoVec3& point);
+    void EndLine();
+
+    const LayerTable* layers_;
+    std::string_view lineEnd_;
+    std::string* out_ = nullptr;
+    DxfWriteReport report_;
+    // The object whose layer, colour and line type the entities take while what it drew is
+    // written; null otherwise.
+    const GObject* styleSource_ = nullptr;
+};
+
+// Writes the list's file to the stream and checks that every byte arrived (the stream is
+// flushed, not closed). A null stream fails and writes nothing.
+DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* layers, DxfLineEnds lineEnds);
+
+// The export: the model's live root with the model's layers, CR LF, written through a temporary
+// file in the target's folder that replaces the file only when it is complete. A failed write
+// leaves the old file as it was.
+DxfWriteReport DxfExportModel(GKernova& model, const std::string& path);
+
+// The clipboard copy: the objects held by the clipboard (a copy of the selection) with the
+// model's layers, LF, appended to `out`.
+DxfWriteReport DxfClipboardText(GKernova& model, GClipboard& clipboard, std::string& out);
