@@ -1238,7 +1238,8 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         std::vector<GeoSeg> bridged;
         bridged.reserve(n + 4);
         for (size_t k = 0; k < n; ++k) {
-            GeoSeg& next = pieces[(k + 1) % n];
+            // The seam's joint leads to the first piece, which has moved to the bridged list.
+            GeoSeg& next = k + 1 < n ? pieces[k + 1] : bridged.empty() ? pieces[0] : bridged.front();
             const GeoVec3 from = pieces[k].EndPoint();
             const GeoVec3 to = next.StartPoint();
             // A compound keeps no member of the tolerance or less: a shorter gap is closed by

@@ -319,3 +319,44 @@ TEST(GeoLoopsOfWinding, LoopsThatTouchInAPointStayApart) {
             EXPECT_NEAR(areas[k], expected[k], 1e-9);
     }
 }
+
+TEST(GeoLoopsOfWinding, GapAtTheSeamIsClosedLikeAnyOtherJoint) {
+    // A square away from the origin whose last side ends half a tolerance beyond the corner the
+    // first side starts at, and the same gap at a joint inside the loop. A gap this short is
+    // closed by moving the start of the shorter line beside it, at the seam as anywhere else:
+    // four sides meeting exactly. Read after the first side had been taken for the loop, the
+    // seam's gap was measured to the origin instead, and the loop kept its gap.
+    const double gap = 0.5 * gTolerance;
+    struct Row {
+        const char* name;
+        std::vector<GeoVec3> corners; // the sides run from each corner to the next one's start
+        std::vector<GeoVec3> ends;    // where each side ends
+    };
+    const Row rows[] = {
+        {"gap at the seam",
+         {{1, 1, 0}, {11, 1, 0}, {11, 11, 0}, {1, 11, 0}},
+         {{11, 1, 0}, {11, 11, 0}, {1, 11, 0}, {1, 1 - gap, 0}}},
+        {"gap inside the loop",
+         {{1, 1, 0}, {11, 1, 0}, {11, 11, 0}, {1, 11, 0}},
+         {{11, 1, 0}, {11, 11, 0}, {1 - gap, 11, 0}, {1, 1, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GeoSeg> sides;
+        for (size_t k = 0; k < row.corners.size(); ++k)
+            sides.push_back(GeoSegMakeLine(row.corners[k], row.ends[k]));
+        const GeoWindingOffset result = GeoLoopsOfWinding(sides, gUnitZ, 1, true);
+        EXPECT_TRUE(result.report.IsComplete());
+        ASSERT_EQ(result.loops.size(), 1u);
+        const GeoSeg& loop = result.loops.front();
+        EXPECT_TRUE(loop.IsClosed());
+        EXPECT_NEAR(GeoBer(loop).AreaProperties().area, 100.0, 10.0 * gap);
+        const std::vector<GeoSeg> members = loop.Explode();
+        EXPECT_EQ(members.size(), 4u);
+        for (size_t k = 0; k < members.size(); ++k) {
+            const GeoVec3 end = members[k].EndPoint();
+            EXPECT_LE(GeoVec3Distance(end, members[(k + 1) % members.size()].StartPoint()), GeoFineTolerance())
+                << "joint at (" << end.x << ", " << end.y << ")";
+        }
+    }
+}
