@@ -431,6 +431,7 @@ struct PieceShape {
     GeoVec3 centre;      // arcs
     double radius = 0.0; // arcs
     double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
+    double sense = 0.0;  // arcs: +1 where the piece runs counter-clockwise about +Z, else -1
 };
 
 PieceShape ShapeOf(const GeoSeg& piece) {
@@ -449,6 +450,7 @@ PieceShape ShapeOf(const GeoSeg& piece) {
         shape.centre = circle.center;
         shape.radius = std::fabs(circle.radius);
         shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
+        shape.sense = (piece.t1 >= piece.t0) == (circle.normal.z >= 0.0) ? 1.0 : -1.0;
     }
     return shape;
 }
@@ -626,13 +628,37 @@ bool OnlyMeetAtJoint(const PieceShape& a, const PieceShape& b) {
     return std::fabs(away - arc->radius) <= 1e-12 * std::max(1.0, arc->radius);
 }
 
+// How the winding beside a cut piece follows from the piece before it in the cut list, where
+// that is certain: the two meet at a point that no third piece comes near, either the joint of
+// two raw pieces of one curve (the sides of a curve run on through its joints) or a cut where
+// one other piece crosses clearly (the winding on either side changes by that piece's sense).
+struct WindingStep {
+    bool follows = false; // the windings follow from the previous cut piece's
+    int change = 0;       // added to them
+};
+
+// One cut of a piece: its parameter there, and for a crossing of two pieces the other piece and
+// its parameter (an end of another piece lying on it has none).
+struct CutRecord {
+    size_t piece;
+    double t;
+    size_t other;
+    double otherT;
+
+    bool operator<(const CutRecord& b) const { return piece != b.piece ? piece < b.piece : t < b.t; }
+};
+
+constexpr size_t kNoPiece = std::numeric_limits<size_t>::max();
+
 // Every piece cut at its crossings with every other piece and where another piece's end lies
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
 // `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
-// pieces follow the raw pieces' order.
+// pieces follow the raw pieces' order. `steps`, when given, receives for each cut piece how its
+// windings follow from the piece before it (WindingStep).
 std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                                    std::vector<size_t>* origin = nullptr,
-                                   std::vector<PieceShape>* cutShapes = nullptr) {
+                                   std::vector<PieceShape>* cutShapes = nullptr,
+                                   std::vector<WindingStep>* steps = nullptr) {
     std::vector<GeoBox3> boxes;
     std::vector<PieceShape> shapes;
     boxes.reserve(raw.size());
@@ -641,9 +667,9 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         shapes.push_back(ShapeOf(piece));
         boxes.push_back(PieceBox(piece, shapes.back()));
     }
-    // Every cut as (piece, parameter), in one list for all pieces; sorted by piece and parameter
-    // below, each piece's cuts are then one run of it.
-    std::vector<std::pair<size_t, double>> cuts;
+    // Every cut in one list for all pieces; sorted by piece and parameter below, each piece's
+    // cuts are then one run of it.
+    std::vector<CutRecord> cuts;
     std::vector<GeoVec3> points(16);
     std::vector<double> onA(16);
     std::vector<double> onB(16);
@@ -663,12 +689,13 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                     // A line in the end's plane: the distance and the nearest parameter (its
                     // length along the line) directly.
                     if (DistanceToLineXY(line, end) <= tol)
-                        cuts.emplace_back(on,
-                                          raw[on].t0 + std::clamp((end.x - line.start.x) * line.along.x +
-                                                                      (end.y - line.start.y) * line.along.y,
-                                                                  0.0, line.length));
+                        cuts.push_back({on,
+                                        raw[on].t0 + std::clamp((end.x - line.start.x) * line.along.x +
+                                                                    (end.y - line.start.y) * line.along.y,
+                                                                0.0, line.length),
+                                        kNoPiece, 0.0});
                 } else if (raw[on].DistanceTo(end) <= tol) {
-                    cuts.emplace_back(on, raw[on].NearestParameter(end));
+                    cuts.push_back({on, raw[on].NearestParameter(end), kNoPiece, 0.0});
                 }
             }
     };
@@ -698,14 +725,79 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             onB.resize(points.size());
         }
         for (int i = 0; i < count; ++i) {
-            cuts.emplace_back(a, onA[static_cast<size_t>(i)]);
-            cuts.emplace_back(b, onB[static_cast<size_t>(i)]);
+            const double ta = onA[static_cast<size_t>(i)];
+            const double tb = onB[static_cast<size_t>(i)];
+            cuts.push_back({a, ta, b, tb});
+            cuts.push_back({b, tb, a, ta});
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
         return true;
     });
     std::sort(cuts.begin(), cuts.end());
+    constexpr double kBelowAll = std::numeric_limits<double>::lowest();
+    constexpr double kAboveAll = std::numeric_limits<double>::max();
+    // The raw pieces' intervals and shapes outlive the pieces, which move on as they are cut.
+    std::vector<std::pair<double, double>> intervals(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        intervals[i] = {raw[i].t0, raw[i].t1};
+    auto cutsOf = [&](size_t i, double from, double to) {
+        const auto first = std::lower_bound(cuts.begin(), cuts.end(), CutRecord{i, from, kNoPiece, 0.0});
+        const auto last = std::upper_bound(first, cuts.end(), CutRecord{i, to, kNoPiece, 0.0});
+        return std::pair(first, last);
+    };
+    // A winding step needs pieces whose parameter is their length (lines and arcs in the plane,
+    // run along their curve), so that a window of parameters is one of lengths.
+    const double window = 4.0 * tol;
+    auto steppable = [&](size_t i) {
+        return (shapes[i].line || shapes[i].arc) && shapes[i].flat && intervals[i].second >= intervals[i].first;
+    };
+    // The joint from raw piece i - 1 into raw piece i: they meet, and no cut of either lies near
+    // it (any other piece that comes near a joint cuts one of its two pieces there).
+    auto jointIsClear = [&](size_t i) {
+        if (i == 0 || !steppable(i - 1) || !steppable(i) ||
+            GeoVec3Distance(shapes[i - 1].end, shapes[i].start) > GeoFineTolerance())
+            return false;
+        const auto before = cutsOf(i - 1, intervals[i - 1].second - window, kAboveAll);
+        const auto after = cutsOf(i, kBelowAll, intervals[i].first + window);
+        return before.first == before.second && after.first == after.second;
+    };
+    // The winding change at the cut of raw piece i at t: where exactly one other piece crosses
+    // there, clearly across it and through it (no end of it near), and no further cut lies near
+    // on either piece, the windings on both sides of piece i change by -1 where the other piece
+    // runs from its right to its left, by +1 the other way. Nothing otherwise.
+    // The direction of a line, or of an arc at the point (its sense turned a quarter from the
+    // radius).
+    auto directionAt = [&](size_t i, const GeoVec3& point) {
+        const PieceShape& shape = shapes[i];
+        if (shape.line)
+            return shape.along;
+        const GeoVec3 radial = GeoVec3Normalized(point - shape.centre);
+        return GeoVec3{-radial.y * shape.sense, radial.x * shape.sense, 0.0};
+    };
+    auto crossingChange = [&](size_t i, double t) -> std::optional<int> {
+        if (!steppable(i) || t < intervals[i].first + window || t > intervals[i].second - window)
+            return std::nullopt;
+        const auto near = cutsOf(i, t - window, t + window);
+        if (near.second - near.first != 1)
+            return std::nullopt;
+        const CutRecord& cut = *near.first;
+        const size_t q = cut.other;
+        if (q == kNoPiece || !steppable(q) || cut.otherT < intervals[q].first + window ||
+            cut.otherT > intervals[q].second - window)
+            return std::nullopt;
+        const auto nearOther = cutsOf(q, cut.otherT - window, cut.otherT + window);
+        if (nearOther.second - nearOther.first != 1)
+            return std::nullopt;
+        const GeoVec3 point = raw[i].PointAt(t);
+        const GeoVec3 mine = directionAt(i, point);
+        const GeoVec3 theirs = directionAt(q, point);
+        const double across = mine.x * theirs.y - mine.y * theirs.x;
+        constexpr double kClearSine = 0.02;
+        if (std::fabs(across) < kClearSine)
+            return std::nullopt;
+        return across > 0.0 ? -1 : 1;
+    };
 
     std::vector<GeoSeg> pieces;
     pieces.reserve(raw.size() * 2);
@@ -714,11 +806,9 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         GeoSeg& piece = raw[i];
         const double lo = std::min(piece.t0, piece.t1);
         const double hi = std::max(piece.t0, piece.t1);
-        constexpr double kBelowAll = std::numeric_limits<double>::lowest();
-        const auto firstCut =
-            std::lower_bound(cuts.begin(), cuts.end(), std::pair<size_t, double>(i, kBelowAll));
-        const auto lastCut =
-            std::lower_bound(firstCut, cuts.end(), std::pair<size_t, double>(i + 1, kBelowAll));
+        const auto [firstCut, lastCut] = cutsOf(i, kBelowAll, kAboveAll);
+        if (steps)
+            steps->push_back({jointIsClear(i), 0});
         if (firstCut == lastCut) {
             // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
             if (origin)
@@ -734,7 +824,7 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         GeoVec3 last = piece.PointAt(lo);
         const GeoVec3 end = piece.PointAt(hi);
         for (auto cut = firstCut; cut != lastCut; ++cut) {
-            const double t = cut->second;
+            const double t = cut->t;
             if (t <= lo || t >= hi)
                 continue;
             const GeoVec3 p = piece.PointAt(t);
@@ -763,6 +853,10 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
                 part.SetInterval(kept[kept.size() - 1 - k], kept[kept.size() - 2 - k]);
             if (cutShapes)
                 cutShapes->push_back(ShapeOf(part));
+            if (steps && k > 0) {
+                const std::optional<int> change = forward ? crossingChange(i, kept[k]) : std::nullopt;
+                steps->push_back({change.has_value(), change.value_or(0)});
+            }
         }
     }
     return pieces;
@@ -1428,7 +1522,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     bool aborted = false;
     const size_t rawCount = raw.size();
     std::vector<PieceShape> shapes;
-    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted, nullptr, &shapes);
+    std::vector<WindingStep> steps;
+    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted, nullptr, &shapes, &steps);
     if (aborted) {
         result.report.status = GeoBoolStatus::Aborted;
         return result;
@@ -1447,72 +1542,100 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         }
         return result;
     }
-    const RayFrame frames[2] = {RayFrame(kRayAngle, pieces, shapes),
-                                RayFrame(kRayAngle + 0.5 * kPi, pieces, shapes)};
+    // The ray frames are made when a winding does not follow from the piece before.
+    const double rayAngles[2] = {kRayAngle, kRayAngle + 0.5 * kPi};
+    const GeoVec3 rayDirections[2] = {{std::cos(rayAngles[0]), std::sin(rayAngles[0]), 0.0},
+                                      {std::cos(rayAngles[1]), std::sin(rayAngles[1]), 0.0}};
+    std::optional<RayFrame> frames[2];
+    auto frame = [&](int k) -> const RayFrame& {
+        if (!frames[k])
+            frames[k].emplace(rayAngles[k], pieces, shapes);
+        return *frames[k];
+    };
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
-    // The boundary pieces are gathered at the front of `pieces`, in their order: the pieces
-    // before `kept` have been read already. They trade places with the pieces they pass (a
-    // move would leave a new empty curve behind for each).
-    size_t kept = 0;
-    auto keep = [&](GeoSeg& piece) {
-        GeoSeg& slot = pieces[kept++];
-        if (&slot == &piece)
-            return;
-        std::swap(slot.t0, piece.t0);
-        std::swap(slot.t1, piece.t1);
-        std::swap(slot.curve, piece.curve);
-    };
+    // What becomes of each piece, decided before any piece moves (a frame may still be made
+    // from them): left out, kept, or kept reversed.
+    enum class Side : uint8_t { Out, Kept, Reversed };
+    std::vector<Side> sides(pieces.size(), Side::Out);
+    // The winding about +Z left of the previous piece, known when no other piece runs along it.
+    int previousLeft = 0;
+    bool previousKnown = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i % 256 == 0 && GeoAbortRequested()) {
             result.report.status = GeoBoolStatus::Aborted;
             return result;
         }
-        GeoSeg& piece = pieces[i];
-        const PieceShape& shape = shapes[i];
-        const double middle = 0.5 * (piece.t0 + piece.t1);
-        // A line's middle and direction from its ends (its curve's tangent is the segment's
-        // direction unless the segment runs against its curve).
-        const bool line = shape.line && piece.t1 >= piece.t0;
-        const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
-        const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
-        // The frame whose ray runs more nearly across the piece.
-        const RayFrame& frame =
-            std::fabs(GeoVec3Dot(t, frames[0].Direction())) <= std::fabs(GeoVec3Dot(t, frames[1].Direction()))
-                ? frames[0]
-                : frames[1];
-        int winding = frame.Winding(m, near, touching);
-        // Pieces through the same point: an equal piece earlier in the list stands for all of
-        // them; the jump of the winding across them is the sum of their directions.
-        const GeoVec3 dir = frame.Direction();
-        const GeoVec3 across{-dir.y, dir.x, 0.0};
-        const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
-        int jump = own;
-        bool represented = false;
-        for (const auto& [other, direction] : touching) {
-            if (other < i)
-                represented = true;
-            if (other != i)
-                jump += direction;
+        const GeoSeg& piece = pieces[i];
+        int left = 0;
+        int right = 0;
+        bool alone = true;
+        if (steps[i].follows && previousKnown) {
+            // A lone piece has one winding more on its left than on its right.
+            left = previousLeft + steps[i].change;
+            right = left - 1;
+        } else {
+            const PieceShape& shape = shapes[i];
+            const double middle = 0.5 * (piece.t0 + piece.t1);
+            // A line's middle and direction from its ends (its curve's tangent is the segment's
+            // direction unless the segment runs against its curve).
+            const bool line = shape.line && piece.t1 >= piece.t0;
+            const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
+            const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
+            // The frame whose ray runs more nearly across the piece.
+            const RayFrame& rays =
+                frame(std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0
+                                                                                                               : 1);
+            const int winding = rays.Winding(m, near, touching);
+            // Pieces through the same point: an equal piece earlier in the list stands for all
+            // of them; the jump of the winding across them is the sum of their directions.
+            const GeoVec3 dir = rays.Direction();
+            const GeoVec3 across{-dir.y, dir.x, 0.0};
+            const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
+            int jump = own;
+            bool represented = false;
+            for (const auto& [other, direction] : touching) {
+                if (other < i)
+                    represented = true;
+                if (other != i) {
+                    jump += direction;
+                    alone = false;
+                }
+            }
+            previousKnown = false;
+            if (represented)
+                continue;
+            // Just beside the piece, the ray from the side it runs away from crosses the stack
+            // of pieces here and the ray from the other side does not.
+            const double alongRay = GeoVec3Dot(GeoVec3{-t.y, t.x, 0.0}, dir); // > 0: ray runs to the left
+            left = alongRay > 0.0 ? winding : winding + jump;
+            right = alongRay > 0.0 ? winding + jump : winding;
         }
-        if (represented)
-            continue;
-        // Just beside the piece, the ray from the side it runs away from crosses the stack of
-        // pieces here and the ray from the other side does not.
-        const double alongRay = GeoVec3Dot(GeoVec3{-t.y, t.x, 0.0}, dir); // > 0: ray runs to the left
-        const int left = alongRay > 0.0 ? winding : winding + jump;
-        const int right = alongRay > 0.0 ? winding + jump : winding;
+        previousLeft = left;
+        previousKnown = alone;
         // About the normal: left of a piece about -Z is its right about +Z, windings negate.
         const int inside = up > 0.0 ? left : -right;
         const int outside = up > 0.0 ? right : -left;
-        // The frames keep their own copy of the geometry: a piece is not read again once its
-        // side is known, so the boundary takes it over.
-        if (inside >= threshold && outside < threshold) {
-            keep(piece);
-        } else if (outside >= threshold && inside < threshold) {
+        if (inside >= threshold && outside < threshold)
+            sides[i] = Side::Kept;
+        else if (outside >= threshold && inside < threshold)
+            sides[i] = Side::Reversed;
+    }
+    // The boundary pieces are gathered at the front of `pieces`, in their order. They trade
+    // places with the pieces they pass (a move would leave a new empty curve behind for each).
+    size_t kept = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (sides[i] == Side::Out)
+            continue;
+        GeoSeg& piece = pieces[i];
+        if (sides[i] == Side::Reversed)
             piece.Reverse();
-            keep(piece);
-        }
+        GeoSeg& slot = pieces[kept++];
+        if (&slot == &piece)
+            continue;
+        std::swap(slot.t0, piece.t0);
+        std::swap(slot.t1, piece.t1);
+        std::swap(slot.curve, piece.curve);
     }
     pieces.resize(kept);
 
