@@ -637,18 +637,17 @@ struct WindingStep {
     int change = 0;       // added to them
 };
 
-// One cut of a piece: its parameter there, and for a crossing of two pieces the other piece and
-// its parameter (an end of another piece lying on it has none).
+// One cut of a piece: its parameter there, the other piece that makes it and the parameter of
+// the point on that piece (for an end of the other piece lying on this one, that end's).
 struct CutRecord {
     size_t piece;
     double t;
     size_t other;
     double otherT;
+    bool byEnd; // an end of the other piece lies on this one
 
     bool operator<(const CutRecord& b) const { return piece != b.piece ? piece < b.piece : t < b.t; }
 };
-
-constexpr size_t kNoPiece = std::numeric_limits<size_t>::max();
 
 // Every piece cut at its crossings with every other piece and where another piece's end lies
 // on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
@@ -681,23 +680,31 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         // An end outside the piece's box (grown by more than the tolerance) lies off it, and so
         // does one farther than that from a line in the plane.
         const GeoBox3& box = boxes[on];
-        for (const GeoVec3& end : {shapes[from].start, shapes[from].end})
-            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax) {
-                const PieceShape& line = shapes[on];
-                if (line.line && line.flat && std::fabs(end.z - line.start.z) < GeoFineTolerance() &&
-                    raw[on].t1 >= raw[on].t0) {
-                    // A line in the end's plane: the distance and the nearest parameter (its
-                    // length along the line) directly.
-                    if (DistanceToLineXY(line, end) <= tol)
-                        cuts.push_back({on,
-                                        raw[on].t0 + std::clamp((end.x - line.start.x) * line.along.x +
-                                                                    (end.y - line.start.y) * line.along.y,
-                                                                0.0, line.length),
-                                        kNoPiece, 0.0});
-                } else if (raw[on].DistanceTo(end) <= tol) {
-                    cuts.push_back({on, raw[on].NearestParameter(end), kNoPiece, 0.0});
-                }
+        for (const bool atStart : {true, false}) {
+            const GeoVec3& end = atStart ? shapes[from].start : shapes[from].end;
+            const double endT = atStart ? raw[from].t0 : raw[from].t1;
+            if (end.x < box.xmin || end.x > box.xmax || end.y < box.ymin || end.y > box.ymax)
+                continue;
+            const PieceShape& shape = shapes[on];
+            if (shape.line && shape.flat && std::fabs(end.z - shape.start.z) < GeoFineTolerance() &&
+                raw[on].t1 >= raw[on].t0) {
+                // A line in the end's plane: the distance and the nearest parameter (its length
+                // along the line) directly.
+                if (DistanceToLineXY(shape, end) <= tol)
+                    cuts.push_back({on,
+                                    raw[on].t0 + std::clamp((end.x - shape.start.x) * shape.along.x +
+                                                                (end.y - shape.start.y) * shape.along.y,
+                                                            0.0, shape.length),
+                                    from, endT, true});
+                continue;
             }
+            // An arc in the plane lies no nearer to a point than its circle does.
+            if (shape.arc && shape.flat &&
+                std::fabs(std::hypot(end.x - shape.centre.x, end.y - shape.centre.y) - shape.radius) > 1.001 * tol)
+                continue;
+            if (raw[on].DistanceTo(end) <= tol)
+                cuts.push_back({on, raw[on].NearestParameter(end), from, endT, true});
+        }
     };
     size_t visited = 0;
     ForBoxPairs(boxes, [&](size_t a, size_t b) {
@@ -727,8 +734,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         for (int i = 0; i < count; ++i) {
             const double ta = onA[static_cast<size_t>(i)];
             const double tb = onB[static_cast<size_t>(i)];
-            cuts.push_back({a, ta, b, tb});
-            cuts.push_back({b, tb, a, ta});
+            cuts.push_back({a, ta, b, tb, false});
+            cuts.push_back({b, tb, a, ta, false});
         }
         addEndsOn(a, b);
         addEndsOn(b, a);
@@ -741,31 +748,52 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     std::vector<std::pair<double, double>> intervals(raw.size());
     for (size_t i = 0; i < raw.size(); ++i)
         intervals[i] = {raw[i].t0, raw[i].t1};
+    // The cuts of piece i are cuts[runStart[i] .. runStart[i + 1]).
+    std::vector<size_t> runStart(raw.size() + 1, 0);
+    for (const CutRecord& cut : cuts)
+        ++runStart[cut.piece + 1];
+    for (size_t i = 0; i < raw.size(); ++i)
+        runStart[i + 1] += runStart[i];
+    // The cuts of piece i from parameter `from` to `to`.
     auto cutsOf = [&](size_t i, double from, double to) {
-        const auto first = std::lower_bound(cuts.begin(), cuts.end(), CutRecord{i, from, kNoPiece, 0.0});
-        const auto last = std::upper_bound(first, cuts.end(), CutRecord{i, to, kNoPiece, 0.0});
+        const auto begin = cuts.begin() + static_cast<std::ptrdiff_t>(runStart[i]);
+        const auto end = cuts.begin() + static_cast<std::ptrdiff_t>(runStart[i + 1]);
+        const auto first = std::find_if(begin, end, [from](const CutRecord& cut) { return cut.t >= from; });
+        const auto last = std::find_if(first, end, [to](const CutRecord& cut) { return cut.t > to; });
         return std::pair(first, last);
     };
-    // A winding step needs pieces whose parameter is their length (lines and arcs in the plane,
-    // run along their curve), so that a window of parameters is one of lengths.
-    const double window = 4.0 * tol;
+    // A winding step needs pieces whose parameter is their length (lines, and arcs in the plane
+    // well wider than the tolerance, run along their curve), so that parameters measure the
+    // distances of cuts. Cuts within the tolerance of a kept cut (or of an end) are merged into
+    // it and always follow it: `reach` takes in all cuts one point of a piece stands for.
+    const double reach = 2.0 * tol;
     auto steppable = [&](size_t i) {
-        return (shapes[i].line || shapes[i].arc) && shapes[i].flat && intervals[i].second >= intervals[i].first;
+        const PieceShape& shape = shapes[i];
+        return (shape.line || (shape.arc && shape.radius > 4.0 * tol)) && shape.flat &&
+               intervals[i].second >= intervals[i].first;
     };
-    // The joint from raw piece i - 1 into raw piece i: they meet, and no cut of either lies near
-    // it (any other piece that comes near a joint cuts one of its two pieces there).
+    // The joint from raw piece i - 1 into raw piece i: they meet, and no cut of either lies at
+    // it but those the two make at the joint itself (any other piece that comes near a joint
+    // cuts one of its two pieces there), nor do the two meet anywhere else (a line that runs
+    // back along the one before it has its left where that one has its right).
     auto jointIsClear = [&](size_t i) {
         if (i == 0 || !steppable(i - 1) || !steppable(i) ||
             GeoVec3Distance(shapes[i - 1].end, shapes[i].start) > GeoFineTolerance())
             return false;
-        const auto before = cutsOf(i - 1, intervals[i - 1].second - window, kAboveAll);
-        const auto after = cutsOf(i, kBelowAll, intervals[i].first + window);
-        return before.first == before.second && after.first == after.second;
+        const double end = intervals[i - 1].second;
+        const double start = intervals[i].first;
+        const auto before = cutsOf(i - 1, kBelowAll, kAboveAll);
+        for (auto cut = before.first; cut != before.second; ++cut)
+            if ((cut->t >= end - reach || cut->other == i) &&
+                (cut->other != i || cut->t < end - reach || cut->otherT > start + reach))
+                return false;
+        const auto after = cutsOf(i, kBelowAll, kAboveAll);
+        for (auto cut = after.first; cut != after.second; ++cut)
+            if ((cut->t <= start + reach || cut->other == i - 1) &&
+                (cut->other != i - 1 || cut->t > start + reach || cut->otherT < end - reach))
+                return false;
+        return true;
     };
-    // The winding change at the cut of raw piece i at t: where exactly one other piece crosses
-    // there, clearly across it and through it (no end of it near), and no further cut lies near
-    // on either piece, the windings on both sides of piece i change by -1 where the other piece
-    // runs from its right to its left, by +1 the other way. Nothing otherwise.
     // The direction of a line, or of an arc at the point (its sense turned a quarter from the
     // radius).
     auto directionAt = [&](size_t i, const GeoVec3& point) {
@@ -775,28 +803,45 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         const GeoVec3 radial = GeoVec3Normalized(point - shape.centre);
         return GeoVec3{-radial.y * shape.sense, radial.x * shape.sense, 0.0};
     };
-    auto crossingChange = [&](size_t i, double t) -> std::optional<int> {
-        if (!steppable(i) || t < intervals[i].first + window || t > intervals[i].second - window)
+    // The winding change at the kept cut t of raw piece i, the next kept cut at `next`: where
+    // the cuts it stands for are all crossings of other pieces that pass clearly across it and
+    // on (no end of theirs near), each once, and nothing but these pieces cuts them there, the
+    // windings on both sides of piece i change by -1 for each that runs from its right to its
+    // left and by +1 for each the other way. Nothing otherwise.
+    std::vector<size_t> crossers;
+    auto crossingChange = [&](size_t i, double t, double next) -> std::optional<int> {
+        if (!steppable(i) || t < intervals[i].first + reach || next < t + 2.0 * reach)
             return std::nullopt;
-        const auto near = cutsOf(i, t - window, t + window);
-        if (near.second - near.first != 1)
-            return std::nullopt;
-        const CutRecord& cut = *near.first;
-        const size_t q = cut.other;
-        if (q == kNoPiece || !steppable(q) || cut.otherT < intervals[q].first + window ||
-            cut.otherT > intervals[q].second - window)
-            return std::nullopt;
-        const auto nearOther = cutsOf(q, cut.otherT - window, cut.otherT + window);
-        if (nearOther.second - nearOther.first != 1)
-            return std::nullopt;
+        const auto [first, last] = cutsOf(i, t, t + reach);
+        crossers.clear();
+        for (auto cut = first; cut != last; ++cut) {
+            const size_t q = cut->other;
+            if (cut->byEnd || q == i || !steppable(q) || cut->otherT < intervals[q].first + reach ||
+                cut->otherT > intervals[q].second - reach ||
+                std::find(crossers.begin(), crossers.end(), q) != crossers.end())
+                return std::nullopt;
+            crossers.push_back(q);
+        }
         const GeoVec3 point = raw[i].PointAt(t);
         const GeoVec3 mine = directionAt(i, point);
-        const GeoVec3 theirs = directionAt(q, point);
-        const double across = mine.x * theirs.y - mine.y * theirs.x;
-        constexpr double kClearSine = 0.02;
-        if (std::fabs(across) < kClearSine)
-            return std::nullopt;
-        return across > 0.0 ? -1 : 1;
+        int change = 0;
+        for (auto cut = first; cut != last; ++cut) {
+            const size_t q = cut->other;
+            const auto [firstOther, lastOther] = cutsOf(q, cut->otherT - reach, cut->otherT + reach);
+            for (auto other = firstOther; other != lastOther; ++other)
+                if (other->other != i && std::find(crossers.begin(), crossers.end(), other->other) == crossers.end())
+                    return std::nullopt;
+            // Clearly across: the crossing is found to the rounding, and the middle of the next
+            // part keeps well off the other piece (the rays take a piece within the fine
+            // tolerance of a middle for one running along it).
+            const GeoVec3 theirs = directionAt(q, point);
+            const double across = mine.x * theirs.y - mine.y * theirs.x;
+            constexpr double kClearSine = 1e-3;
+            if (std::fabs(across) < kClearSine || 0.5 * (next - t) * std::fabs(across) < tol)
+                return std::nullopt;
+            change += across > 0.0 ? -1 : 1;
+        }
+        return change;
     };
 
     std::vector<GeoSeg> pieces;
@@ -854,7 +899,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
             if (cutShapes)
                 cutShapes->push_back(ShapeOf(part));
             if (steps && k > 0) {
-                const std::optional<int> change = forward ? crossingChange(i, kept[k]) : std::nullopt;
+                const std::optional<int> change =
+                    forward ? crossingChange(i, kept[k], kept[k + 1]) : std::nullopt;
                 steps->push_back({change.has_value(), change.value_or(0)});
             }
         }
