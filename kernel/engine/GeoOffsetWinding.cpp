@@ -928,11 +928,15 @@ struct alignas(64) RayPrimitive {
 // only the primitives of its own band.
 class RayFrame {
 public:
-    RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const PieceShape> shapes)
+    // With `heights` (sorted), only the pieces that reach across a ray at one of these v are
+    // taken in: the frame then answers rays at those heights only.
+    RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const PieceShape> shapes,
+             std::span<const double> heights = {})
         : cos_(std::cos(angle)), sin_(std::sin(angle)) {
         primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
-            AddPiece(i, pieces[i], shapes[i], angle);
+            if (heights.empty() || ReachesAHeight(pieces[i], shapes[i], heights))
+                AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
         vlo_ = primitives_.front().VMin();
@@ -1018,6 +1022,33 @@ public:
     }
 
 private:
+    // True unless the piece certainly lies wholly above or below every height: a line between
+    // the heights of its ends, an arc of at most half a turn within its sagitta of its chord's,
+    // any other arc within its radius of its centre's. Other curves are always taken in.
+    bool ReachesAHeight(const GeoSeg& piece, const PieceShape& shape, std::span<const double> heights) const {
+        double low = 0.0;
+        double high = 0.0;
+        if (shape.line) {
+            low = std::min(V(shape.start), V(shape.end));
+            high = std::max(V(shape.start), V(shape.end));
+        } else if (shape.arc) {
+            const double sweep = std::fabs(piece.t1 - piece.t0) / shape.radius;
+            if (sweep <= kPi) {
+                const double sagitta = shape.radius * (1.0 - std::cos(0.5 * sweep));
+                low = std::min(V(shape.start), V(shape.end)) - sagitta;
+                high = std::max(V(shape.start), V(shape.end)) + sagitta;
+            } else {
+                low = V(shape.centre) - shape.radius;
+                high = V(shape.centre) + shape.radius;
+            }
+        } else {
+            return true;
+        }
+        const double margin = 1e-9 * (1.0 + std::fabs(low) + std::fabs(high));
+        const auto above = std::lower_bound(heights.begin(), heights.end(), low - margin);
+        return above != heights.end() && *above <= high + margin;
+    }
+
     size_t Band(double v) const {
         const double k = std::floor((v - vlo_) / width_);
         return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bandCount_ - 1)));
@@ -1588,15 +1619,50 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         }
         return result;
     }
-    // The ray frames are made when a winding does not follow from the piece before.
+    // A ray from the middle of every piece whose winding does not follow from the piece before,
+    // in the frame whose ray runs more nearly across the piece.
     const double rayAngles[2] = {kRayAngle, kRayAngle + 0.5 * kPi};
     const GeoVec3 rayDirections[2] = {{std::cos(rayAngles[0]), std::sin(rayAngles[0]), 0.0},
                                       {std::cos(rayAngles[1]), std::sin(rayAngles[1]), 0.0}};
+    struct Ray {
+        GeoVec3 middle;
+        GeoVec3 tangent;
+        int frame;
+    };
+    auto rayOf = [&](size_t i) {
+        const GeoSeg& piece = pieces[i];
+        const PieceShape& shape = shapes[i];
+        const double middle = 0.5 * (piece.t0 + piece.t1);
+        // A line's middle and direction from its ends (its curve's tangent is the segment's
+        // direction unless the segment runs against its curve).
+        const bool line = shape.line && piece.t1 >= piece.t0;
+        const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
+        const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
+        return Ray{m, t,
+                   std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0 : 1};
+    };
+    // The rays are known before the frames are made, so that a frame takes in only the pieces
+    // that reach across one of its rays. A piece whose winding was to follow from one that
+    // turned out to have others along it casts a ray nobody foresaw: the full frames answer it.
+    std::vector<Ray> rays(pieces.size());
+    std::vector<double> rayHeights[2];
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!steps[i].follows) {
+            rays[i] = rayOf(i);
+            const GeoVec3& m = rays[i].middle;
+            const GeoVec3& d = rayDirections[rays[i].frame];
+            rayHeights[rays[i].frame].push_back(-m.x * d.y + m.y * d.x);
+        }
     std::optional<RayFrame> frames[2];
-    auto frame = [&](int k) -> const RayFrame& {
-        if (!frames[k])
-            frames[k].emplace(rayAngles[k], pieces, shapes);
-        return *frames[k];
+    std::optional<RayFrame> fullFrames[2];
+    auto frame = [&](int k, bool foreseen) -> const RayFrame& {
+        std::optional<RayFrame>& made = foreseen ? frames[k] : fullFrames[k];
+        if (!made) {
+            std::sort(rayHeights[k].begin(), rayHeights[k].end());
+            made.emplace(rayAngles[k], pieces, shapes,
+                         foreseen ? std::span<const double>(rayHeights[k]) : std::span<const double>());
+        }
+        return *made;
     };
     const double near = GeoFineTolerance();
     std::vector<std::pair<size_t, int>> touching;
@@ -1612,7 +1678,6 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             result.report.status = GeoBoolStatus::Aborted;
             return result;
         }
-        const GeoSeg& piece = pieces[i];
         int left = 0;
         int right = 0;
         bool alone = true;
@@ -1621,21 +1686,14 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             left = previousLeft + steps[i].change;
             right = left - 1;
         } else {
-            const PieceShape& shape = shapes[i];
-            const double middle = 0.5 * (piece.t0 + piece.t1);
-            // A line's middle and direction from its ends (its curve's tangent is the segment's
-            // direction unless the segment runs against its curve).
-            const bool line = shape.line && piece.t1 >= piece.t0;
-            const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
-            const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
-            // The frame whose ray runs more nearly across the piece.
-            const RayFrame& rays =
-                frame(std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0
-                                                                                                               : 1);
-            const int winding = rays.Winding(m, near, touching);
+            const bool foreseen = !steps[i].follows;
+            const Ray ray = foreseen ? rays[i] : rayOf(i);
+            const GeoVec3& t = ray.tangent;
+            const RayFrame& frameOfRay = frame(ray.frame, foreseen);
+            const int winding = frameOfRay.Winding(ray.middle, near, touching);
             // Pieces through the same point: an equal piece earlier in the list stands for all
             // of them; the jump of the winding across them is the sum of their directions.
-            const GeoVec3 dir = rays.Direction();
+            const GeoVec3 dir = frameOfRay.Direction();
             const GeoVec3 across{-dir.y, dir.x, 0.0};
             const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
             int jump = own;
