@@ -854,7 +854,8 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
         const auto [firstCut, lastCut] = cutsOf(i, kBelowAll, kAboveAll);
         if (steps)
             steps->push_back({jointIsClear(i), 0});
-        if (firstCut == lastCut) {
+        // Cuts at or beyond the ends cut nothing.
+        if (std::none_of(firstCut, lastCut, [&](const CutRecord& cut) { return cut.t > lo && cut.t < hi; })) {
             // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
             if (origin)
                 origin->push_back(i);
@@ -1195,13 +1196,30 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
     std::vector<bool> past(n, false);
     if (n < 2)
         return past;
+    // Only a corner that nearly reverses can be read the wrong way round: one whose tangents
+    // turn by more than three quarters of half a turn. A loop without such a corner has none
+    // past a reversal, and its turns need not be added up.
+    std::vector<GeoVec3> ends(n);
+    std::vector<GeoVec3> starts(n);
+    bool nearlyReverses = false;
+    for (size_t k = 0; k < n; ++k) {
+        ends[k] = pieces[k].EndTangent();
+        starts[k] = pieces[(k + 1) % n].StartTangent();
+        const double along = GeoVec3Dot(ends[k], starts[k]);
+        const double across = GeoVec3Dot(GeoVec3Cross(ends[k], starts[k]), normal);
+        // |atan2(across, along)| > 3/4 pi exactly when along < 0 and |across| < -along; the
+        // margin keeps rounding on the safe side.
+        nearlyReverses = nearlyReverses || (along < 0.0 && std::fabs(across) <= -1.01 * along);
+    }
+    if (!nearlyReverses)
+        return past;
     const double area = GeoVec3Dot(GeoVec3{0.0, 0.0, DoubledArea(pieces)}, normal);
     if (area == 0.0)
         return past;
     std::vector<double> corners(n);
     double total = 0.0;
     for (size_t k = 0; k < n; ++k) {
-        corners[k] = TurnAngle(pieces[k].EndTangent(), pieces[(k + 1) % n].StartTangent(), normal);
+        corners[k] = TurnAngle(ends[k], starts[k], normal);
         total += OwnTurn(pieces[k], normal) + corners[k];
     }
     // Short by a full turn: a corner turns farther left than its tangents show; over by one:
@@ -1214,7 +1232,6 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
     for (size_t k = 1; k < n; ++k)
         if (sense * corners[k] > sense * corners[nearest])
             nearest = k;
-    // Only a corner that nearly reverses can be read the wrong way round.
     if (sense * corners[nearest] > 0.75 * kPi)
         past[nearest] = true;
     return past;
