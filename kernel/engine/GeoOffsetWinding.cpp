@@ -431,7 +431,9 @@ struct PieceShape {
     GeoVec3 centre;      // arcs
     double radius = 0.0; // arcs
     double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
-    double sense = 0.0;  // arcs: +1 where the piece runs counter-clockwise about +Z, else -1
+    // Arcs of a circle with a positive radius, run along it: +1 where the piece runs
+    // counter-clockwise about +Z, else -1; 0 for any other arc.
+    double sense = 0.0;
 };
 
 PieceShape ShapeOf(const GeoSeg& piece) {
@@ -450,22 +452,47 @@ PieceShape ShapeOf(const GeoSeg& piece) {
         shape.centre = circle.center;
         shape.radius = std::fabs(circle.radius);
         shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
-        shape.sense = (piece.t1 >= piece.t0) == (circle.normal.z >= 0.0) ? 1.0 : -1.0;
+        if (circle.radius > 0.0 && piece.t1 >= piece.t0)
+            shape.sense = circle.normal.z >= 0.0 ? 1.0 : -1.0;
     }
     return shape;
 }
 
 // The piece's box grown by more than the tolerance, so that pieces within the tolerance of
-// each other have boxes that meet: a line's is the box of its ends.
+// each other have boxes that meet: a line's is the box of its ends, an arc's in a plane
+// parallel to XY the box of its ends and of the points where it passes the axis directions
+// from its centre. Other curves' boxes come from a flattening, which may lie inside the curve
+// by the chord tolerance, and grow by that as well.
 GeoBox3 PieceBox(const GeoSeg& piece, const PieceShape& shape) {
-    const double grown = gChordTolerance + 2.0 * gTolerance;
-    if (!shape.line)
-        return GeoBox3Grown(piece.BoundingBox(), grown);
+    const double grown = 3.0 * gTolerance;
+    if (!shape.line && !(shape.arc && shape.flat && shape.sense != 0.0))
+        return GeoBox3Grown(piece.BoundingBox(), gChordTolerance + 2.0 * gTolerance);
+    double xmin = std::min(shape.start.x, shape.end.x);
+    double xmax = std::max(shape.start.x, shape.end.x);
+    double ymin = std::min(shape.start.y, shape.end.y);
+    double ymax = std::max(shape.start.y, shape.end.y);
+    if (shape.arc) {
+        // The quarter turns the arc passes, measured from its start along its sense.
+        const double sweep = std::fabs(piece.t1 - piece.t0) / shape.radius;
+        for (int k = 0; k < 4; ++k) {
+            const double axis = 0.5 * kPi * k;
+            double along = shape.sense * (axis - shape.angle);
+            along -= kTwoPi * std::floor(along / kTwoPi);
+            if (along <= sweep) {
+                const double x = shape.centre.x + shape.radius * std::cos(axis);
+                const double y = shape.centre.y + shape.radius * std::sin(axis);
+                xmin = std::min(xmin, x);
+                xmax = std::max(xmax, x);
+                ymin = std::min(ymin, y);
+                ymax = std::max(ymax, y);
+            }
+        }
+    }
     GeoBox3 box;
-    box.xmin = std::min(shape.start.x, shape.end.x) - grown;
-    box.xmax = std::max(shape.start.x, shape.end.x) + grown;
-    box.ymin = std::min(shape.start.y, shape.end.y) - grown;
-    box.ymax = std::max(shape.start.y, shape.end.y) + grown;
+    box.xmin = xmin - grown;
+    box.xmax = xmax + grown;
+    box.ymin = ymin - grown;
+    box.ymax = ymax + grown;
     box.zmin = std::min(shape.start.z, shape.end.z) - grown;
     box.zmax = std::max(shape.start.z, shape.end.z) + grown;
     return box;
@@ -769,7 +796,7 @@ std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
     const double reach = 2.0 * tol;
     auto steppable = [&](size_t i) {
         const PieceShape& shape = shapes[i];
-        return (shape.line || (shape.arc && shape.radius > 4.0 * tol)) && shape.flat &&
+        return (shape.line || (shape.arc && shape.sense != 0.0 && shape.radius > 4.0 * tol)) && shape.flat &&
                intervals[i].second >= intervals[i].first;
     };
     // The joint from raw piece i - 1 into raw piece i: they meet, and no cut of either lies at
