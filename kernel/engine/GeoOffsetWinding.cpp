@@ -1268,9 +1268,11 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
 // one turning most to the right is taken; when the chain comes back to such a point, the pieces
 // since it are a loop of their own and the chain goes on from there, so that loops that touch
 // at a point stay apart (touching holes by the turn alone, touching outer loops by the split).
-// A chain that cannot be closed is counted as open.
+// A chain that cannot be closed is counted as open. `knownEnds`, when given, holds each
+// piece's start and end point as the pieces give them.
 std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
-                                            int& openChains) {
+                                            int& openChains,
+                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {}) {
     const double cell = 4.0 * gTolerance;
     auto key = [cell](const GeoVec3& p) {
         const int64_t x = static_cast<int64_t>(std::floor(p.x / cell));
@@ -1285,8 +1287,8 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     std::vector<GeoVec3> startTangents(count);
     std::vector<GeoVec3> endTangents(count);
     for (size_t i = 0; i < count; ++i) {
-        starts[i] = pieces[i].StartPoint();
-        ends[i] = pieces[i].EndPoint();
+        starts[i] = knownEnds.empty() ? pieces[i].StartPoint() : knownEnds[i].first;
+        ends[i] = knownEnds.empty() ? pieces[i].EndPoint() : knownEnds[i].second;
         startTangents[i] = pieces[i].StartTangent();
         endTangents[i] = pieces[i].EndTangent();
     }
@@ -1632,7 +1634,11 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
             return result;
         }
         std::vector<GeoSeg> curve = GeoOffsetClosedRawCurve(loop, normal, cornerMode, distance);
-        raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
+        // The first curve is taken whole: moving each piece would leave a new empty curve behind.
+        if (raw.empty())
+            raw = std::move(curve);
+        else
+            raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
     }
     return GeoLoopsOfWinding(std::move(raw), normal, 1);
 }
@@ -1688,15 +1694,16 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     // The rays are known before the frames are made, so that a frame takes in only the pieces
     // that reach across one of its rays. A piece whose winding was to follow from one that
     // turned out to have others along it casts a ray nobody foresaw: the full frames answer it.
-    std::vector<Ray> rays(pieces.size());
+    // The foreseen rays, in the order of their pieces.
+    std::vector<Ray> rays;
     std::vector<double> rayHeights[2];
     for (size_t i = 0; i < pieces.size(); ++i)
         if (!steps[i].follows) {
-            rays[i] = rayOf(i);
-            const GeoVec3& m = rays[i].middle;
-            const GeoVec3& d = rayDirections[rays[i].frame];
-            rayHeights[rays[i].frame].push_back(-m.x * d.y + m.y * d.x);
+            const Ray& ray = rays.emplace_back(rayOf(i));
+            const GeoVec3& d = rayDirections[ray.frame];
+            rayHeights[ray.frame].push_back(-ray.middle.x * d.y + ray.middle.y * d.x);
         }
+    size_t nextRay = 0;
     std::optional<RayFrame> frames[2];
     std::optional<RayFrame> fullFrames[2];
     auto frame = [&](int k, bool foreseen) -> const RayFrame& {
@@ -1731,7 +1738,7 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
             right = left - 1;
         } else {
             const bool foreseen = !steps[i].follows;
-            const Ray ray = foreseen ? rays[i] : rayOf(i);
+            const Ray ray = foreseen ? rays[nextRay++] : rayOf(i);
             const GeoVec3& t = ray.tangent;
             const RayFrame& frameOfRay = frame(ray.frame, foreseen);
             const int winding = frameOfRay.Winding(ray.middle, near, touching);
@@ -1771,13 +1778,19 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     }
     // The boundary pieces are gathered at the front of `pieces`, in their order. They trade
     // places with the pieces they pass (a move would leave a new empty curve behind for each).
+    // Their ends go along: a piece kept as it runs ends where its shape says.
     size_t kept = 0;
+    std::vector<std::pair<GeoVec3, GeoVec3>> keptEnds;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (sides[i] == Side::Out)
             continue;
         GeoSeg& piece = pieces[i];
-        if (sides[i] == Side::Reversed)
+        if (sides[i] == Side::Reversed) {
             piece.Reverse();
+            keptEnds.emplace_back(piece.StartPoint(), piece.EndPoint());
+        } else {
+            keptEnds.emplace_back(shapes[i].start, shapes[i].end);
+        }
         GeoSeg& slot = pieces[kept++];
         if (&slot == &piece)
             continue;
@@ -1787,7 +1800,8 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     }
     pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains);
+    std::vector<std::vector<GeoSeg>> chains =
+        ChainLoops(std::move(pieces), normal, result.report.openChains, keptEnds);
     AddChainLoops(chains, result, reportSlivers);
     return result;
 }
