@@ -1460,12 +1460,15 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
             const GeoVec3 from = pieces[k].EndPoint();
             const GeoVec3 to = next.StartPoint();
             // A compound keeps no member of the tolerance or less: a shorter gap is closed by
-            // moving the end of the shorter line beside it, which sweeps the least area.
-            if (!(from == to) && GeoVec3Distance(from, to) <= kBridgedGap * gTolerance && next.IsLine() &&
+            // moving the end of the shorter line beside it, which sweeps the least area. A gap
+            // between two curved pieces has no line to move and is bridged all the same.
+            const double gap = GeoVec3Distance(from, to);
+            const bool curvedBoth = !pieces[k].IsLine() && !next.IsLine();
+            if (!(from == to) && gap <= kBridgedGap * gTolerance && next.IsLine() &&
                 (!pieces[k].IsLine() || next.Length() < pieces[k].Length()))
                 next = GeoSegMakeLine(from, next.EndPoint());
             bridged.push_back(std::move(pieces[k]));
-            if (GeoVec3Distance(from, to) > kBridgedGap * gTolerance)
+            if (gap > kBridgedGap * gTolerance || (curvedBoth && !(from == to)))
                 bridged.push_back(GeoSegMakeLine(from, to));
         }
         pieces = std::move(bridged);
