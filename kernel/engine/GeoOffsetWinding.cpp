@@ -385,10 +385,16 @@ public:
     RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const GeoPieceShape> shapes,
              std::span<const double> heights = {})
         : cos_(std::cos(angle)), sin_(std::sin(angle)) {
-        primitives_.reserve(2 * pieces.size());
+        // The pieces taken in are picked first, so that room is made for their primitives
+        // (about two each: arcs are cut where v turns) rather than for those of every piece.
+        std::vector<uint32_t> taken;
+        taken.reserve(pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
             if (heights.empty() || ReachesAHeight(pieces[i], shapes[i], heights))
-                AddPiece(i, pieces[i], shapes[i], angle);
+                taken.push_back(static_cast<uint32_t>(i));
+        primitives_.reserve(2 * taken.size());
+        for (const uint32_t i : taken)
+            AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
         vlo_ = primitives_.front().VMin();
@@ -704,18 +710,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
         const int64_t y = static_cast<int64_t>(std::floor(p.y / cell));
         return std::pair<int64_t, int64_t>{x, y};
     };
-    // The ends and end tangents of every piece, read once: the search below reads them for
-    // every candidate.
+    // The ends of every piece, read once: the search below reads them for every candidate.
+    // Tangents are needed only where two pieces leave one point, and are read there (from
+    // pieces not yet taken into a loop, which are still in place).
     const size_t count = pieces.size();
     std::vector<GeoVec3> starts(count);
     std::vector<GeoVec3> ends(count);
-    std::vector<GeoVec3> startTangents(count);
-    std::vector<GeoVec3> endTangents(count);
     for (size_t i = 0; i < count; ++i) {
         starts[i] = knownEnds.empty() ? pieces[i].StartPoint() : knownEnds[i].first;
         ends[i] = knownEnds.empty() ? pieces[i].EndPoint() : knownEnds[i].second;
-        startTangents[i] = pieces[i].StartTangent();
-        endTangents[i] = pieces[i].EndTangent();
     }
     // A handful of pieces is searched directly: the grid would cost more to build than the
     // scans it saves. The grid files the pieces by the cell of their start into buckets by a
@@ -753,11 +756,14 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
 
     // How many unused pieces the last search found leaving the point.
     size_t leaving = 0;
-    auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
+    // The next piece from the end of piece `from`.
+    auto nextFrom = [&](size_t from) -> std::optional<size_t> {
+        const GeoVec3& end = ends[from];
         std::optional<size_t> best;
         // The turn onto the best piece is worked out only once a second piece competes.
         std::optional<double> bestTurn;
         double bestGap = 0.0;
+        std::optional<GeoVec3> tangent;
         leaving = 0;
         auto consider = [&](size_t i) {
             if (used[i])
@@ -771,9 +777,11 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 bestGap = gap;
                 return;
             }
+            if (!tangent)
+                tangent = pieces[from].EndTangent();
             if (!bestTurn)
-                bestTurn = TurnAngle(tangent, startTangents[*best], normal);
-            const double turn = TurnAngle(tangent, startTangents[i], normal);
+                bestTurn = TurnAngle(*tangent, pieces[*best].StartTangent(), normal);
+            const double turn = TurnAngle(*tangent, pieces[i].StartTangent(), normal);
             if (turn < *bestTurn - 1e-9 || (turn <= *bestTurn + 1e-9 && gap < bestGap)) {
                 best = i;
                 bestTurn = turn;
@@ -830,7 +838,7 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 junctions.erase(back, junctions.end());
                 continue;
             }
-            const std::optional<size_t> next = nextFrom(ends[last], endTangents[last]);
+            const std::optional<size_t> next = nextFrom(last);
             if (!next) {
                 // A lone piece is a loop only when it is a closed curve: a piece shorter than
                 // a few tolerances has its ends within the tolerance too and bounds nothing.
@@ -973,22 +981,37 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         return raw;
     raw.reserve(3 * n);
     const std::vector<bool> pastReversals = CornersPastReversal(pieces, normal);
+    // Every piece's ends, end tangents and the ends' offset points, taken once: each corner
+    // reads those of the pieces on both sides, and a line's parallel runs between its offset
+    // points (a line's tangent is the same at both ends).
+    struct PieceEnds {
+        GeoVec3 start, end, startTangent, endTangent, offsetStart, offsetEnd;
+    };
+    std::vector<PieceEnds> pieceEnds(n);
+    for (size_t i = 0; i < n; ++i) {
+        PieceEnds& e = pieceEnds[i];
+        e.start = pieces[i].StartPoint();
+        e.end = pieces[i].EndPoint();
+        e.startTangent = pieces[i].StartTangent();
+        e.endTangent = pieces[i].EndTangent();
+        e.offsetStart = OffsetPoint(e.start, e.startTangent, normal, distance);
+        e.offsetEnd = OffsetPoint(e.end, e.endTangent, normal, distance);
+    }
     // Where the last corner trimmed two line parallels at their crossing: the next parallel
     // starts there.
     std::optional<GeoVec3> trimmedStart;
     for (size_t i = 0; i < n; ++i) {
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
+        const PieceEnds& ends = pieceEnds[i];
+        const PieceEnds& nextEnds = pieceEnds[(i + 1) % n];
         // A line's parallel is the line between its ends moved across it (a curve of another
         // straight type may offset itself in its own way).
         const GeoKrv& curve = piece.Curve();
         const bool line = typeid(curve) == typeid(GeoGrd) && piece.t1 >= piece.t0;
         GeoSeg parallel = line ? GeoSeg() : PieceParallel(piece, normal, distance);
         if (line) {
-            const GeoVec3 across = piece.EndTangent();
-            const GeoVec3 from =
-                trimmedStart ? *trimmedStart : OffsetPoint(piece.StartPoint(), across, normal, distance);
-            AddLine(raw, from, OffsetPoint(piece.EndPoint(), across, normal, distance));
+            AddLine(raw, trimmedStart ? *trimmedStart : ends.offsetStart, ends.offsetEnd);
         } else if (trimmedStart && parallel.IsLine()) {
             parallel = GeoSegMakeLine(*trimmedStart, parallel.EndPoint());
         }
@@ -1009,11 +1032,11 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
             else
                 raw.push_back(std::move(parallel));
         }
-        const GeoVec3 t1 = piece.EndTangent();
-        const GeoVec3 t2 = next.StartTangent();
-        const GeoVec3 corner = piece.EndPoint();
-        const GeoVec3 p1 = OffsetPoint(corner, t1, normal, distance);
-        const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
+        const GeoVec3& t1 = ends.endTangent;
+        const GeoVec3& t2 = nextEnds.startTangent;
+        const GeoVec3& corner = ends.end;
+        const GeoVec3& p1 = ends.offsetEnd;
+        const GeoVec3& p2 = nextEnds.offsetStart;
         const bool pastReversal = pastReversals[i];
         if (!pastReversal && i + 1 < n && piece.IsLine() && next.IsLine() && !raw.empty() &&
             raw.back().IsLine() && GeoVec3Equal(raw.back().EndPoint(), p1)) {
