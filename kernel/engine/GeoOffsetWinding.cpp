@@ -24,6 +24,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/engine/GeoOffsetCornerJoin.h"
+#include "kernel/engine/GeoOffsetCrossings.h"
 #include "kernel/engine/GeoOffsetRaw.h"
 
 namespace {
@@ -42,17 +43,13 @@ double FlatteningTolerance() {
     return gTolerance;
 }
 
-bool IsArcPiece(const GeoSeg& piece) {
-    return piece.CurveType() == CURVE_CIRCLE && dynamic_cast<const GeoKrs*>(piece.curve.get()) != nullptr;
-}
-
 // ---- Raw offset curve --------------------------------------------------------------------------
 
 // The parallel of one simple piece at the distance: the curve's own parallel (exact for lines),
 // arcs re-sized about their centre here. An arc offset toward its centre by its radius or more
 // has none (empty).
 GeoSeg PieceParallel(const GeoSeg& piece, const GeoVec3& normal, double distance) {
-    if (IsArcPiece(piece)) {
+    if (GeoIsArcPiece(piece)) {
         const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
         const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
         const double sense = GeoVec3Dot(circle.normal, normal) >= 0.0 ? forward : -forward;
@@ -81,7 +78,7 @@ GeoSeg PieceParallel(const GeoSeg& piece, const GeoVec3& normal, double distance
 // centre, as the arc of radius |r - d| on the far side, turning the same way. Empty for any
 // other piece.
 GeoSeg ParallelBeyondCentre(const GeoSeg& piece, const GeoVec3& normal, double distance) {
-    if (!IsArcPiece(piece))
+    if (!GeoIsArcPiece(piece))
         return GeoSeg();
     const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
     const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
@@ -116,7 +113,7 @@ std::vector<GeoSeg> SimplePieces(std::span<const GeoSeg> pieces, const GeoVec3& 
     for (const GeoSeg& piece : pieces) {
         if (piece.Length() < GeoFineTolerance())
             continue;
-        if (piece.IsLine() || IsArcPiece(piece) || PieceParallel(piece, normal, distance).IsValid()) {
+        if (piece.IsLine() || GeoIsArcPiece(piece) || PieceParallel(piece, normal, distance).IsValid()) {
             simple.push_back(piece);
             continue;
         }
@@ -157,7 +154,7 @@ std::vector<GeoSeg> WithoutMitredArcs(std::span<const GeoSeg> source, const GeoV
         const GeoSeg& arc = source[i];
         const GeoSeg& before = source[(i + n - 1) % n];
         const GeoSeg& after = source[(i + 1) % n];
-        bool skip = n >= 3 && IsArcPiece(arc) && before.IsLine() && after.IsLine() &&
+        bool skip = n >= 3 && GeoIsArcPiece(arc) && before.IsLine() && after.IsLine() &&
                     GeoOffsetArcCollapses(
                         arc, OffsetPoint(arc.EndPoint(), arc.EndTangent(), normal, distance), distance);
         if (skip) {
@@ -363,411 +360,6 @@ std::optional<GeoVec3> ConcaveCrossing(const GeoSeg& before, const GeoVec3& p2, 
     return crossing;
 }
 
-// ---- Cutting at crossings ------------------------------------------------------------------
-
-// Visits the pairs of pieces whose boxes meet (the smaller index first) until `visit` returns
-// false. The boxes are filed into horizontal strips a few boxes high (a box into every strip it
-// reaches) and swept along x within each strip, so that a box meets only the boxes beside it,
-// not every box above and below it; a pair is visited in the strip that holds the bottom of
-// the part the two boxes share.
-template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Visit&& visit) {
-    const size_t n = boxes.size();
-    if (n < 2)
-        return;
-    double ymin = boxes.front().ymin;
-    double ymax = boxes.front().ymax;
-    double heights = 0.0;
-    for (const GeoBox3& box : boxes) {
-        ymin = std::min(ymin, box.ymin);
-        ymax = std::max(ymax, box.ymax);
-        heights += box.ymax - box.ymin;
-    }
-    const double height =
-        std::max({4.0 * heights / static_cast<double>(n), (ymax - ymin) / static_cast<double>(n), 1e-9});
-    const auto strips = static_cast<size_t>((ymax - ymin) / height) + 1;
-    auto strip = [&](double y) {
-        return std::min(static_cast<size_t>(std::max(0.0, (y - ymin) / height)), strips - 1);
-    };
-    struct Entry {
-        double xmin, xmax, ymin, ymax;
-        size_t index;
-    };
-    // The entries of strip s are entries[start[s] .. start[s + 1]): counted first, then filed.
-    std::vector<size_t> start(strips + 1, 0);
-    for (const GeoBox3& box : boxes)
-        for (size_t k = strip(box.ymin); k <= strip(box.ymax); ++k)
-            ++start[k + 1];
-    for (size_t k = 0; k < strips; ++k)
-        start[k + 1] += start[k];
-    std::vector<Entry> entries(start.back());
-    std::vector<size_t> filled(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t k = strip(boxes[i].ymin); k <= strip(boxes[i].ymax); ++k)
-            entries[filled[k]++] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
-    for (size_t k = 0; k < strips; ++k) {
-        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[k]);
-        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
-        std::sort(first, last, [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
-        for (auto a = first; a != last; ++a)
-            for (auto b = a + 1; b != last && b->xmin <= a->xmax; ++b) {
-                if (a->ymin > b->ymax || b->ymin > a->ymax || strip(std::max(a->ymin, b->ymin)) != k)
-                    continue;
-                if (!visit(std::min(a->index, b->index), std::max(a->index, b->index)))
-                    return;
-            }
-    }
-}
-
-// What the crossing search reads of a piece for every pair it is in, taken once: its ends,
-// and for a line its direction and length, for an arc its circle.
-struct PieceShape {
-    GeoVec3 start;
-    GeoVec3 end;
-    bool line = false;
-    bool arc = false;
-    bool flat = false;   // a line or an arc in a plane parallel to XY
-    GeoVec3 along;       // lines: unit direction
-    double length = 0.0; // lines
-    GeoVec3 centre;      // arcs
-    double radius = 0.0; // arcs
-    double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
-};
-
-PieceShape ShapeOf(const GeoSeg& piece) {
-    PieceShape shape;
-    shape.start = piece.StartPoint();
-    shape.end = piece.EndPoint();
-    if (piece.IsLine()) {
-        shape.line = true;
-        shape.length = GeoVec3Distance(shape.start, shape.end);
-        shape.along = GeoVec3Normalized(shape.end - shape.start);
-        shape.flat = std::fabs(shape.end.z - shape.start.z) < GeoFineTolerance();
-    } else if (IsArcPiece(piece)) {
-        const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
-        shape.arc = true;
-        shape.flat = std::fabs(circle.normal.z) > 1.0 - 1e-12;
-        shape.centre = circle.center;
-        shape.radius = std::fabs(circle.radius);
-        shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
-    }
-    return shape;
-}
-
-// The piece's box grown by more than the tolerance, so that pieces within the tolerance of
-// each other have boxes that meet: a line's is the box of its ends.
-GeoBox3 PieceBox(const GeoSeg& piece, const PieceShape& shape) {
-    const double grown = gChordTolerance + 2.0 * gTolerance;
-    if (!shape.line)
-        return GeoBox3Grown(piece.BoundingBox(), grown);
-    GeoBox3 box;
-    box.xmin = std::min(shape.start.x, shape.end.x) - grown;
-    box.xmax = std::max(shape.start.x, shape.end.x) + grown;
-    box.ymin = std::min(shape.start.y, shape.end.y) - grown;
-    box.ymax = std::max(shape.start.y, shape.end.y) + grown;
-    box.zmin = std::min(shape.start.z, shape.end.z) - grown;
-    box.zmax = std::max(shape.start.z, shape.end.z) + grown;
-    return box;
-}
-
-// The distance in the XY plane from the point to the line piece; never more than the distance
-// in space.
-double DistanceToLineXY(const PieceShape& line, const GeoVec3& p) {
-    const double dx = p.x - line.start.x;
-    const double dy = p.y - line.start.y;
-    const double s = std::clamp(dx * line.along.x + dy * line.along.y, 0.0, line.length);
-    const double ax = dx - s * line.along.x;
-    const double ay = dy - s * line.along.y;
-    return std::sqrt(ax * ax + ay * ay);
-}
-
-// True when the two pieces are certainly more than `margin` apart in the XY plane, by their
-// carriers: a line whose ends both lie beyond the margin on one side of the other line's
-// carrier, a line that keeps off the circle of an arc (outside it or within it), two circles
-// that neither meet nor lie one within the other. Nothing is claimed for other curves.
-bool ApartBy(const PieceShape& a, const PieceShape& b, double margin) {
-    auto sideOf = [](const PieceShape& line, const GeoVec3& p) {
-        return line.along.x * (p.y - line.start.y) - line.along.y * (p.x - line.start.x);
-    };
-    auto beyondCarrier = [&](const PieceShape& line, const PieceShape& other) {
-        const double s0 = sideOf(line, other.start);
-        const double s1 = sideOf(line, other.end);
-        return (s0 > margin && s1 > margin) || (s0 < -margin && s1 < -margin);
-    };
-    auto distanceXY = [](const GeoVec3& p, const GeoVec3& q) {
-        return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y));
-    };
-    auto offCircle = [&](const PieceShape& line, const PieceShape& arc) {
-        const double nearest = DistanceToLineXY(line, arc.centre);
-        const double farthest =
-            std::max(distanceXY(line.start, arc.centre), distanceXY(line.end, arc.centre));
-        return nearest > arc.radius + margin || farthest < arc.radius - margin;
-    };
-    if (!a.flat || !b.flat)
-        return false;
-    if (a.line && b.line)
-        return beyondCarrier(a, b) || beyondCarrier(b, a);
-    if (a.line && b.arc)
-        return offCircle(a, b);
-    if (a.arc && b.line)
-        return offCircle(b, a);
-    if (a.arc && b.arc) {
-        const double apart = distanceXY(a.centre, b.centre);
-        return apart > a.radius + b.radius + margin || apart < std::fabs(a.radius - b.radius) - margin;
-    }
-    return false;
-}
-
-// The crossings of two lines in one plane parallel to XY that are clearly not parallel (the
-// common case of the search), as GeoSeg::Intersections finds them: the crossing of their
-// carriers when it lies on both lines or within the tolerance beyond their ends, and the pairs
-// of ends that coincide, each point once; their parameters on a and on b. -1 when the lines
-// are not of that kind (the general search answers then).
-int CrossFlatLines(const PieceShape& a, double a0, double a1, const PieceShape& b, double b0, double b1,
-                   double* onA, double* onB) {
-    const double tol = gTolerance;
-    const double across = a.along.x * b.along.y - a.along.y * b.along.x;
-    if (!a.line || !b.line || !a.flat || !b.flat || a1 < a0 || b1 < b0 || std::fabs(across) <= 2.0 * tol ||
-        std::fabs(a.start.z - b.start.z) >= GeoFineTolerance())
-        return -1;
-    GeoVec3 points[5];
-    int count = 0;
-    const double wx = b.start.x - a.start.x;
-    const double wy = b.start.y - a.start.y;
-    const double s = a0 + (wx * b.along.y - wy * b.along.x) / across;
-    const double u = b0 + (wx * a.along.y - wy * a.along.x) / across;
-    if (a0 - tol <= s && s <= a1 + tol && b0 - tol <= u && u <= b1 + tol) {
-        points[count] = a.start + a.along * (s - a0);
-        onA[count] = s;
-        onB[count] = u;
-        ++count;
-    }
-    const std::pair<double, double> ends[4] = {{a0, b0}, {a0, b1}, {a1, b1}, {a1, b0}};
-    for (const auto& [ta, tb] : ends) {
-        const GeoVec3& mine = ta == a0 ? a.start : a.end;
-        const GeoVec3& theirs = tb == b0 ? b.start : b.end;
-        if (!GeoVec3Equal(mine, theirs) ||
-            std::any_of(points, points + count, [&](const GeoVec3& p) { return GeoVec3Equal(p, mine); }))
-            continue;
-        points[count] = mine;
-        onA[count] = ta;
-        onB[count] = tb;
-        ++count;
-    }
-    return count;
-}
-
-// The crossings of a line and an arc in one plane parallel to XY whose circle the line clearly
-// cuts or clearly misses (the common case of the search besides two lines), as
-// GeoSeg::Intersections finds them: the points where the line's carrier meets the circle that
-// lie on both pieces or within the tolerance beyond their ends, with their parameters on the
-// line and on the arc. Pairs of ends that coincide are left out: they would cut each piece at
-// one of its ends, which cuts nothing. -1 when the pieces are not of that kind, and when the
-// line touches the circle or passes it within the tolerance (the general search answers then).
-int CrossFlatLineArc(const GeoSeg& linePiece, const PieceShape& line, const GeoSeg& arcPiece,
-                     const PieceShape& arc, double* onLine, double* onArc) {
-    const double tol = gTolerance;
-    const double fine = GeoFineTolerance();
-    if (!line.line || !line.flat || !arc.arc || !arc.flat || linePiece.t1 < linePiece.t0 ||
-        arcPiece.t1 < arcPiece.t0 || !GeoIsStraightType(linePiece.Curve().TypeCode()))
-        return -1;
-    const auto& carrier = static_cast<const GeoGrd&>(linePiece.Curve());
-    const auto& circle = static_cast<const GeoKrs&>(arcPiece.Curve());
-    if (circle.radius <= 0.0)
-        return -1;
-    const GeoVec3& d = carrier.direction;
-    const GeoVec3& n = circle.normal;
-    // Clearly parallel to the circle's plane and clearly in it (a line that pierces the plane,
-    // or runs near the tolerance above it, is left to the general search).
-    if (std::fabs(d.x * n.x + d.y * n.y + d.z * n.z) >= 0.5 * fine)
-        return -1;
-    const double foot = carrier.ClosestParameter(circle.center);
-    const GeoVec3 f = carrier.PointAt(foot);
-    const GeoVec3 w = f - circle.center;
-    if (std::fabs(w.x * n.x + w.y * n.y + w.z * n.z) >= 0.5 * tol)
-        return -1;
-    const double offset = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
-    const double radius = circle.radius;
-    if (offset > radius + tol + 2.0 * fine)
-        return 0;
-    const double square = radius * radius - offset * offset;
-    if (offset >= radius - 2.0 * fine || square <= GeoLengthFloor())
-        return -1;
-    const double halfChord = std::sqrt(square);
-    int count = 0;
-    for (const double t : {foot - halfChord, foot + halfChord}) {
-        if (t < linePiece.t0 - tol || t > linePiece.t1 + tol)
-            continue;
-        const double u = circle.ClosestParameter(carrier.PointAt(t));
-        if (u < arcPiece.t0 - tol || u > arcPiece.t1 + tol)
-            continue;
-        onLine[count] = t;
-        onArc[count] = u;
-        ++count;
-    }
-    return count;
-}
-
-// True when two pieces that share an end can have no other point in common, so that the search
-// for their crossings would find only that end, which cuts neither: two lines that do not run
-// back along each other, or a line and an arc whose circle it touches (the parallel of a side
-// and the round corner that follows it). Most pairs of neighbouring pieces are of these kinds.
-bool OnlyMeetAtJoint(const PieceShape& a, const PieceShape& b) {
-    if (!GeoVec3Equal(a.end, b.start) && !GeoVec3Equal(b.end, a.start))
-        return false;
-    if (a.line && b.line)
-        return GeoVec3Dot(a.along, b.along) > -0.999;
-    const PieceShape* line = a.line ? &a : b.line ? &b : nullptr;
-    const PieceShape* arc = a.arc ? &a : b.arc ? &b : nullptr;
-    if (!line || !arc)
-        return false;
-    // The line touches the circle: its carrier lies the radius away from the centre, up to
-    // rounding (a line that cut the circle by h would leave it again sqrt(8 r h) along).
-    const double away = GeoVec3Length(GeoVec3Cross(line->along, arc->centre - line->start));
-    return std::fabs(away - arc->radius) <= 1e-12 * std::max(1.0, arc->radius);
-}
-
-// Every piece cut at its crossings with every other piece and where another piece's end lies
-// on it (pieces that overlap are cut at each other's ends, so overlaps become equal pieces).
-// `origin`, when given, receives the index of the raw piece each cut piece comes from; the cut
-// pieces follow the raw pieces' order.
-std::vector<GeoSeg> CutAtCrossings(std::vector<GeoSeg> raw, bool& aborted,
-                                   std::vector<size_t>* origin = nullptr,
-                                   std::vector<PieceShape>* cutShapes = nullptr) {
-    std::vector<GeoBox3> boxes;
-    std::vector<PieceShape> shapes;
-    boxes.reserve(raw.size());
-    shapes.reserve(raw.size());
-    for (const GeoSeg& piece : raw) {
-        shapes.push_back(ShapeOf(piece));
-        boxes.push_back(PieceBox(piece, shapes.back()));
-    }
-    // Every cut as (piece, parameter), in one list for all pieces; sorted by piece and parameter
-    // below, each piece's cuts are then one run of it.
-    std::vector<std::pair<size_t, double>> cuts;
-    std::vector<GeoVec3> points(16);
-    std::vector<double> onA(16);
-    std::vector<double> onB(16);
-    const double tol = gTolerance;
-    // Pieces certainly farther apart than this have neither a crossing (the searches accept
-    // crossings up to the tolerance beyond a piece's ends) nor an end on each other.
-    const double apart = 2.0 * tol;
-    auto addEndsOn = [&](size_t on, size_t from) {
-        // An end outside the piece's box (grown by more than the tolerance) lies off it, and so
-        // does one farther than that from a line in the plane.
-        const GeoBox3& box = boxes[on];
-        for (const GeoVec3& end : {shapes[from].start, shapes[from].end})
-            if (end.x >= box.xmin && end.x <= box.xmax && end.y >= box.ymin && end.y <= box.ymax) {
-                const PieceShape& line = shapes[on];
-                if (line.line && line.flat && std::fabs(end.z - line.start.z) < GeoFineTolerance() &&
-                    raw[on].t1 >= raw[on].t0) {
-                    // A line in the end's plane: the distance and the nearest parameter (its
-                    // length along the line) directly.
-                    if (DistanceToLineXY(line, end) <= tol)
-                        cuts.emplace_back(on,
-                                          raw[on].t0 + std::clamp((end.x - line.start.x) * line.along.x +
-                                                                      (end.y - line.start.y) * line.along.y,
-                                                                  0.0, line.length));
-                } else if (raw[on].DistanceTo(end) <= tol) {
-                    cuts.emplace_back(on, raw[on].NearestParameter(end));
-                }
-            }
-    };
-    size_t visited = 0;
-    ForBoxPairs(boxes, [&](size_t a, size_t b) {
-        if (visited++ % 256 == 0 && GeoAbortRequested()) {
-            aborted = true;
-            return false;
-        }
-        if (ApartBy(shapes[a], shapes[b], apart) || OnlyMeetAtJoint(shapes[a], shapes[b]))
-            return true;
-        int count = CrossFlatLines(shapes[a], raw[a].t0, raw[a].t1, shapes[b], raw[b].t0, raw[b].t1,
-                                   onA.data(), onB.data());
-        if (count < 0 && shapes[a].line && shapes[b].arc)
-            count = CrossFlatLineArc(raw[a], shapes[a], raw[b], shapes[b], onA.data(), onB.data());
-        else if (count < 0 && shapes[a].arc && shapes[b].line)
-            count = CrossFlatLineArc(raw[b], shapes[b], raw[a], shapes[a], onB.data(), onA.data());
-        while (count < 0) {
-            const int found = raw[a].Intersections(raw[b], static_cast<int>(points.size()), points.data(),
-                                                   onA.data(), onB.data());
-            if (found < static_cast<int>(points.size())) {
-                count = found;
-                break;
-            }
-            points.resize(2 * points.size());
-            onA.resize(points.size());
-            onB.resize(points.size());
-        }
-        for (int i = 0; i < count; ++i) {
-            cuts.emplace_back(a, onA[static_cast<size_t>(i)]);
-            cuts.emplace_back(b, onB[static_cast<size_t>(i)]);
-        }
-        addEndsOn(a, b);
-        addEndsOn(b, a);
-        return true;
-    });
-    std::sort(cuts.begin(), cuts.end());
-
-    std::vector<GeoSeg> pieces;
-    pieces.reserve(raw.size() * 2);
-    std::vector<double> kept;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        GeoSeg& piece = raw[i];
-        const double lo = std::min(piece.t0, piece.t1);
-        const double hi = std::max(piece.t0, piece.t1);
-        constexpr double kBelowAll = std::numeric_limits<double>::lowest();
-        const auto firstCut =
-            std::lower_bound(cuts.begin(), cuts.end(), std::pair<size_t, double>(i, kBelowAll));
-        const auto lastCut =
-            std::lower_bound(firstCut, cuts.end(), std::pair<size_t, double>(i + 1, kBelowAll));
-        if (firstCut == lastCut) {
-            // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
-            if (origin)
-                origin->push_back(i);
-            if (cutShapes)
-                cutShapes->push_back(shapes[i]);
-            pieces.push_back(std::move(piece));
-            continue;
-        }
-        // Cut points that fall within the tolerance of an end or of the previous cut are one
-        // point: no piece shorter than that is made.
-        kept.assign(1, lo);
-        GeoVec3 last = piece.PointAt(lo);
-        const GeoVec3 end = piece.PointAt(hi);
-        for (auto cut = firstCut; cut != lastCut; ++cut) {
-            const double t = cut->second;
-            if (t <= lo || t >= hi)
-                continue;
-            const GeoVec3 p = piece.PointAt(t);
-            if (GeoVec3Distance(p, last) <= tol || GeoVec3Distance(p, end) <= tol)
-                continue;
-            kept.push_back(t);
-            last = p;
-        }
-        kept.push_back(hi);
-        if (origin)
-            origin->insert(origin->end(), kept.size() - 1, i);
-        if (kept.size() == 2) {
-            // Uncut: the piece itself goes on (nothing reads the raw pieces any more).
-            if (cutShapes)
-                cutShapes->push_back(shapes[i]);
-            pieces.push_back(std::move(piece));
-            continue;
-        }
-        const bool forward = piece.t1 >= piece.t0;
-        for (size_t k = 0; k + 1 < kept.size(); ++k) {
-            // Copied in place: a moved segment leaves a new empty curve behind.
-            GeoSeg& part = pieces.emplace_back(piece);
-            if (forward)
-                part.SetInterval(kept[k], kept[k + 1]);
-            else
-                part.SetInterval(kept[kept.size() - 1 - k], kept[kept.size() - 2 - k]);
-            if (cutShapes)
-                cutShapes->push_back(ShapeOf(part));
-        }
-    }
-    return pieces;
-}
-
 // ---- Winding numbers -----------------------------------------------------------------------
 
 // A piece of a raw curve in the coordinates of one ray direction: u along the ray, v across it
@@ -788,10 +380,20 @@ struct alignas(64) RayPrimitive {
 // only the primitives of its own band.
 class RayFrame {
 public:
-    RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const PieceShape> shapes)
+    // With `heights` (sorted), only the pieces that reach across a ray at one of these v are
+    // taken in: the frame then answers rays at those heights only.
+    RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const GeoPieceShape> shapes,
+             std::span<const double> heights = {})
         : cos_(std::cos(angle)), sin_(std::sin(angle)) {
-        primitives_.reserve(2 * pieces.size());
+        // The pieces taken in are picked first, so that room is made for their primitives
+        // (about two each: arcs are cut where v turns) rather than for those of every piece.
+        std::vector<uint32_t> taken;
+        taken.reserve(pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
+            if (heights.empty() || ReachesAHeight(pieces[i], shapes[i], heights))
+                taken.push_back(static_cast<uint32_t>(i));
+        primitives_.reserve(2 * taken.size());
+        for (const uint32_t i : taken)
             AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
@@ -878,6 +480,34 @@ public:
     }
 
 private:
+    // True unless the piece certainly lies wholly above or below every height: a line between
+    // the heights of its ends, an arc of at most half a turn within its sagitta of its chord's,
+    // any other arc within its radius of its centre's. Other curves are always taken in.
+    bool ReachesAHeight(const GeoSeg& piece, const GeoPieceShape& shape,
+                        std::span<const double> heights) const {
+        double low = 0.0;
+        double high = 0.0;
+        if (shape.line) {
+            low = std::min(V(shape.start), V(shape.end));
+            high = std::max(V(shape.start), V(shape.end));
+        } else if (shape.arc) {
+            const double sweep = std::fabs(piece.t1 - piece.t0) / shape.radius;
+            if (sweep <= kPi) {
+                const double sagitta = shape.radius * (1.0 - std::cos(0.5 * sweep));
+                low = std::min(V(shape.start), V(shape.end)) - sagitta;
+                high = std::max(V(shape.start), V(shape.end)) + sagitta;
+            } else {
+                low = V(shape.centre) - shape.radius;
+                high = V(shape.centre) + shape.radius;
+            }
+        } else {
+            return true;
+        }
+        const double margin = 1e-9 * (1.0 + std::fabs(low) + std::fabs(high));
+        const auto above = std::lower_bound(heights.begin(), heights.end(), low - margin);
+        return above != heights.end() && *above <= high + margin;
+    }
+
     size_t Band(double v) const {
         const double k = std::floor((v - vlo_) / width_);
         return static_cast<size_t>(std::clamp(k, 0.0, static_cast<double>(bandCount_ - 1)));
@@ -893,7 +523,7 @@ private:
         primitives_.push_back(p);
     }
 
-    void AddPiece(size_t index, const GeoSeg& piece, const PieceShape& shape, double angle) {
+    void AddPiece(size_t index, const GeoSeg& piece, const GeoPieceShape& shape, double angle) {
         if (shape.line) {
             AddLine(index, shape.start, shape.end);
             return;
@@ -978,7 +608,7 @@ double DoubledArea(std::span<const GeoSeg> chain) {
         const GeoVec3 p1 = piece.EndPoint();
         sum += GeoVec3Cross(previous, p0).z + GeoVec3Cross(p0, p1).z;
         previous = p1;
-        if (IsArcPiece(piece)) {
+        if (GeoIsArcPiece(piece)) {
             const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
             const double r = std::fabs(circle.radius);
             const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
@@ -995,7 +625,7 @@ double DoubledArea(std::span<const GeoSeg> chain) {
 double OwnTurn(const GeoSeg& piece, const GeoVec3& normal) {
     if (piece.IsLine())
         return 0.0;
-    if (IsArcPiece(piece)) {
+    if (GeoIsArcPiece(piece)) {
         const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
         const double forward = piece.t1 >= piece.t0 ? 1.0 : -1.0;
         return forward * (GeoVec3Dot(circle.normal, normal) >= 0.0 ? 1.0 : -1.0) * piece.Length() /
@@ -1024,13 +654,30 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
     std::vector<bool> past(n, false);
     if (n < 2)
         return past;
+    // Only a corner that nearly reverses can be read the wrong way round: one whose tangents
+    // turn by more than three quarters of half a turn. A loop without such a corner has none
+    // past a reversal, and its turns need not be added up.
+    std::vector<GeoVec3> ends(n);
+    std::vector<GeoVec3> starts(n);
+    bool nearlyReverses = false;
+    for (size_t k = 0; k < n; ++k) {
+        ends[k] = pieces[k].EndTangent();
+        starts[k] = pieces[(k + 1) % n].StartTangent();
+        const double along = GeoVec3Dot(ends[k], starts[k]);
+        const double across = GeoVec3Dot(GeoVec3Cross(ends[k], starts[k]), normal);
+        // |atan2(across, along)| > 3/4 pi exactly when along < 0 and |across| < -along; the
+        // margin keeps rounding on the safe side.
+        nearlyReverses = nearlyReverses || (along < 0.0 && std::fabs(across) <= -1.01 * along);
+    }
+    if (!nearlyReverses)
+        return past;
     const double area = GeoVec3Dot(GeoVec3{0.0, 0.0, DoubledArea(pieces)}, normal);
     if (area == 0.0)
         return past;
     std::vector<double> corners(n);
     double total = 0.0;
     for (size_t k = 0; k < n; ++k) {
-        corners[k] = TurnAngle(pieces[k].EndTangent(), pieces[(k + 1) % n].StartTangent(), normal);
+        corners[k] = TurnAngle(ends[k], starts[k], normal);
         total += OwnTurn(pieces[k], normal) + corners[k];
     }
     // Short by a full turn: a corner turns farther left than its tangents show; over by one:
@@ -1043,7 +690,6 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
     for (size_t k = 1; k < n; ++k)
         if (sense * corners[k] > sense * corners[nearest])
             nearest = k;
-    // Only a corner that nearly reverses can be read the wrong way round.
     if (sense * corners[nearest] > 0.75 * kPi)
         past[nearest] = true;
     return past;
@@ -1053,27 +699,26 @@ std::vector<bool> CornersPastReversal(std::span<const GeoSeg> pieces, const GeoV
 // one turning most to the right is taken; when the chain comes back to such a point, the pieces
 // since it are a loop of their own and the chain goes on from there, so that loops that touch
 // at a point stay apart (touching holes by the turn alone, touching outer loops by the split).
-// A chain that cannot be closed is counted as open.
+// A chain that cannot be closed is counted as open. `knownEnds`, when given, holds each
+// piece's start and end point as the pieces give them.
 std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const GeoVec3& normal,
-                                            int& openChains) {
+                                            int& openChains,
+                                            std::span<const std::pair<GeoVec3, GeoVec3>> knownEnds = {}) {
     const double cell = 4.0 * gTolerance;
     auto key = [cell](const GeoVec3& p) {
         const int64_t x = static_cast<int64_t>(std::floor(p.x / cell));
         const int64_t y = static_cast<int64_t>(std::floor(p.y / cell));
         return std::pair<int64_t, int64_t>{x, y};
     };
-    // The ends and end tangents of every piece, read once: the search below reads them for
-    // every candidate.
+    // The ends of every piece, read once: the search below reads them for every candidate.
+    // Tangents are needed only where two pieces leave one point, and are read there (from
+    // pieces not yet taken into a loop, which are still in place).
     const size_t count = pieces.size();
     std::vector<GeoVec3> starts(count);
     std::vector<GeoVec3> ends(count);
-    std::vector<GeoVec3> startTangents(count);
-    std::vector<GeoVec3> endTangents(count);
     for (size_t i = 0; i < count; ++i) {
-        starts[i] = pieces[i].StartPoint();
-        ends[i] = pieces[i].EndPoint();
-        startTangents[i] = pieces[i].StartTangent();
-        endTangents[i] = pieces[i].EndTangent();
+        starts[i] = knownEnds.empty() ? pieces[i].StartPoint() : knownEnds[i].first;
+        ends[i] = knownEnds.empty() ? pieces[i].EndPoint() : knownEnds[i].second;
     }
     // A handful of pieces is searched directly: the grid would cost more to build than the
     // scans it saves. The grid files the pieces by the cell of their start into buckets by a
@@ -1111,11 +756,14 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
 
     // How many unused pieces the last search found leaving the point.
     size_t leaving = 0;
-    auto nextFrom = [&](const GeoVec3& end, const GeoVec3& tangent) -> std::optional<size_t> {
+    // The next piece from the end of piece `from`.
+    auto nextFrom = [&](size_t from) -> std::optional<size_t> {
+        const GeoVec3& end = ends[from];
         std::optional<size_t> best;
         // The turn onto the best piece is worked out only once a second piece competes.
         std::optional<double> bestTurn;
         double bestGap = 0.0;
+        std::optional<GeoVec3> tangent;
         leaving = 0;
         auto consider = [&](size_t i) {
             if (used[i])
@@ -1129,9 +777,11 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 bestGap = gap;
                 return;
             }
+            if (!tangent)
+                tangent = pieces[from].EndTangent();
             if (!bestTurn)
-                bestTurn = TurnAngle(tangent, startTangents[*best], normal);
-            const double turn = TurnAngle(tangent, startTangents[i], normal);
+                bestTurn = TurnAngle(*tangent, pieces[*best].StartTangent(), normal);
+            const double turn = TurnAngle(*tangent, pieces[i].StartTangent(), normal);
             if (turn < *bestTurn - 1e-9 || (turn <= *bestTurn + 1e-9 && gap < bestGap)) {
                 best = i;
                 bestTurn = turn;
@@ -1188,7 +838,7 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 junctions.erase(back, junctions.end());
                 continue;
             }
-            const std::optional<size_t> next = nextFrom(ends[last], endTangents[last]);
+            const std::optional<size_t> next = nextFrom(last);
             if (!next) {
                 // A lone piece is a loop only when it is a closed curve: a piece shorter than
                 // a few tolerances has its ends within the tolerance too and bounds nothing.
@@ -1238,16 +888,20 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         std::vector<GeoSeg> bridged;
         bridged.reserve(n + 4);
         for (size_t k = 0; k < n; ++k) {
-            GeoSeg& next = pieces[(k + 1) % n];
+            // The seam's joint leads to the first piece, which has moved to the bridged list.
+            GeoSeg& next = k + 1 < n ? pieces[k + 1] : bridged.empty() ? pieces[0] : bridged.front();
             const GeoVec3 from = pieces[k].EndPoint();
             const GeoVec3 to = next.StartPoint();
             // A compound keeps no member of the tolerance or less: a shorter gap is closed by
-            // moving the end of the shorter line beside it, which sweeps the least area.
-            if (!(from == to) && GeoVec3Distance(from, to) <= kBridgedGap * gTolerance && next.IsLine() &&
+            // moving the end of the shorter line beside it, which sweeps the least area. A gap
+            // between two curved pieces has no line to move and is bridged all the same.
+            const double gap = GeoVec3Distance(from, to);
+            const bool curvedBoth = !pieces[k].IsLine() && !next.IsLine();
+            if (!(from == to) && gap <= kBridgedGap * gTolerance && next.IsLine() &&
                 (!pieces[k].IsLine() || next.Length() < pieces[k].Length()))
                 next = GeoSegMakeLine(from, next.EndPoint());
             bridged.push_back(std::move(pieces[k]));
-            if (GeoVec3Distance(from, to) > kBridgedGap * gTolerance)
+            if (gap > kBridgedGap * gTolerance || (curvedBoth && !(from == to)))
                 bridged.push_back(GeoSegMakeLine(from, to));
         }
         pieces = std::move(bridged);
@@ -1312,7 +966,7 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
                                             int cornerMode, double distance) {
     // Lines and arcs of some length are the simple pieces themselves and are not copied.
     const bool simple = std::all_of(source.begin(), source.end(), [](const GeoSeg& piece) {
-        return (piece.IsLine() || IsArcPiece(piece)) && piece.Length() >= GeoFineTolerance();
+        return (piece.IsLine() || GeoIsArcPiece(piece)) && piece.Length() >= GeoFineTolerance();
     });
     std::vector<GeoSeg> converted;
     if (GeoCornerIsSharp(cornerMode))
@@ -1327,27 +981,42 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
         return raw;
     raw.reserve(3 * n);
     const std::vector<bool> pastReversals = CornersPastReversal(pieces, normal);
+    // Every piece's ends, end tangents and the ends' offset points, taken once: each corner
+    // reads those of the pieces on both sides, and a line's parallel runs between its offset
+    // points (a line's tangent is the same at both ends).
+    struct PieceEnds {
+        GeoVec3 start, end, startTangent, endTangent, offsetStart, offsetEnd;
+    };
+    std::vector<PieceEnds> pieceEnds(n);
+    for (size_t i = 0; i < n; ++i) {
+        PieceEnds& e = pieceEnds[i];
+        e.start = pieces[i].StartPoint();
+        e.end = pieces[i].EndPoint();
+        e.startTangent = pieces[i].StartTangent();
+        e.endTangent = pieces[i].EndTangent();
+        e.offsetStart = OffsetPoint(e.start, e.startTangent, normal, distance);
+        e.offsetEnd = OffsetPoint(e.end, e.endTangent, normal, distance);
+    }
     // Where the last corner trimmed two line parallels at their crossing: the next parallel
     // starts there.
     std::optional<GeoVec3> trimmedStart;
     for (size_t i = 0; i < n; ++i) {
         const GeoSeg& piece = pieces[i];
         const GeoSeg& next = pieces[(i + 1) % n];
+        const PieceEnds& ends = pieceEnds[i];
+        const PieceEnds& nextEnds = pieceEnds[(i + 1) % n];
         // A line's parallel is the line between its ends moved across it (a curve of another
         // straight type may offset itself in its own way).
         const GeoKrv& curve = piece.Curve();
         const bool line = typeid(curve) == typeid(GeoGrd) && piece.t1 >= piece.t0;
         GeoSeg parallel = line ? GeoSeg() : PieceParallel(piece, normal, distance);
         if (line) {
-            const GeoVec3 across = piece.EndTangent();
-            const GeoVec3 from =
-                trimmedStart ? *trimmedStart : OffsetPoint(piece.StartPoint(), across, normal, distance);
-            AddLine(raw, from, OffsetPoint(piece.EndPoint(), across, normal, distance));
+            AddLine(raw, trimmedStart ? *trimmedStart : ends.offsetStart, ends.offsetEnd);
         } else if (trimmedStart && parallel.IsLine()) {
             parallel = GeoSegMakeLine(*trimmedStart, parallel.EndPoint());
         }
         trimmedStart.reset();
-        if (!line && !parallel.IsValid() && IsArcPiece(piece)) {
+        if (!line && !parallel.IsValid() && GeoIsArcPiece(piece)) {
             // An arc offset through its centre: its raw offset is the parallel beyond the
             // centre together with the fan of normals from the arc through the centre to that
             // parallel, whose winding runs against the arc's. The fan is the two sectors about
@@ -1363,11 +1032,11 @@ std::vector<GeoSeg> GeoOffsetClosedRawCurve(std::span<const GeoSeg> source, cons
             else
                 raw.push_back(std::move(parallel));
         }
-        const GeoVec3 t1 = piece.EndTangent();
-        const GeoVec3 t2 = next.StartTangent();
-        const GeoVec3 corner = piece.EndPoint();
-        const GeoVec3 p1 = OffsetPoint(corner, t1, normal, distance);
-        const GeoVec3 p2 = OffsetPoint(next.StartPoint(), t2, normal, distance);
+        const GeoVec3& t1 = ends.endTangent;
+        const GeoVec3& t2 = nextEnds.startTangent;
+        const GeoVec3& corner = ends.end;
+        const GeoVec3& p1 = ends.offsetEnd;
+        const GeoVec3& p2 = nextEnds.offsetStart;
         const bool pastReversal = pastReversals[i];
         if (!pastReversal && i + 1 < n && piece.IsLine() && next.IsLine() && !raw.empty() &&
             raw.back().IsLine() && GeoVec3Equal(raw.back().EndPoint(), p1)) {
@@ -1416,7 +1085,11 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
             return result;
         }
         std::vector<GeoSeg> curve = GeoOffsetClosedRawCurve(loop, normal, cornerMode, distance);
-        raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
+        // The first curve is taken whole: moving each piece would leave a new empty curve behind.
+        if (raw.empty())
+            raw = std::move(curve);
+        else
+            raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
     }
     return GeoLoopsOfWinding(std::move(raw), normal, 1);
 }
@@ -1426,8 +1099,9 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
     GeoWindingOffset result;
     bool aborted = false;
     const size_t rawCount = raw.size();
-    std::vector<PieceShape> shapes;
-    std::vector<GeoSeg> pieces = CutAtCrossings(std::move(raw), aborted, nullptr, &shapes);
+    std::vector<GeoPieceShape> shapes;
+    std::vector<GeoWindingStep> steps;
+    std::vector<GeoSeg> pieces = GeoCutAtCrossings(std::move(raw), aborted, nullptr, &shapes, &steps);
     if (aborted) {
         result.report.status = GeoBoolStatus::Aborted;
         return result;
@@ -1446,76 +1120,139 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         }
         return result;
     }
-    const RayFrame frames[2] = {RayFrame(kRayAngle, pieces, shapes),
-                                RayFrame(kRayAngle + 0.5 * kPi, pieces, shapes)};
-    const double near = GeoFineTolerance();
-    std::vector<std::pair<size_t, int>> touching;
-    // The boundary pieces are gathered at the front of `pieces`, in their order: the pieces
-    // before `kept` have been read already. They trade places with the pieces they pass (a
-    // move would leave a new empty curve behind for each).
-    size_t kept = 0;
-    auto keep = [&](GeoSeg& piece) {
-        GeoSeg& slot = pieces[kept++];
-        if (&slot == &piece)
-            return;
-        std::swap(slot.t0, piece.t0);
-        std::swap(slot.t1, piece.t1);
-        std::swap(slot.curve, piece.curve);
+    // A ray from the middle of every piece whose winding does not follow from the piece before,
+    // in the frame whose ray runs more nearly across the piece.
+    const double rayAngles[2] = {kRayAngle, kRayAngle + 0.5 * kPi};
+    const GeoVec3 rayDirections[2] = {{std::cos(rayAngles[0]), std::sin(rayAngles[0]), 0.0},
+                                      {std::cos(rayAngles[1]), std::sin(rayAngles[1]), 0.0}};
+    struct Ray {
+        GeoVec3 middle;
+        GeoVec3 tangent;
+        int frame;
     };
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i % 256 == 0 && GeoAbortRequested()) {
-            result.report.status = GeoBoolStatus::Aborted;
-            return result;
-        }
-        GeoSeg& piece = pieces[i];
-        const PieceShape& shape = shapes[i];
+    auto rayOf = [&](size_t i) {
+        const GeoSeg& piece = pieces[i];
+        const GeoPieceShape& shape = shapes[i];
         const double middle = 0.5 * (piece.t0 + piece.t1);
         // A line's middle and direction from its ends (its curve's tangent is the segment's
         // direction unless the segment runs against its curve).
         const bool line = shape.line && piece.t1 >= piece.t0;
         const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
         const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
-        // The frame whose ray runs more nearly across the piece.
-        const RayFrame& frame =
-            std::fabs(GeoVec3Dot(t, frames[0].Direction())) <= std::fabs(GeoVec3Dot(t, frames[1].Direction()))
-                ? frames[0]
-                : frames[1];
-        int winding = frame.Winding(m, near, touching);
-        // Pieces through the same point: an equal piece earlier in the list stands for all of
-        // them; the jump of the winding across them is the sum of their directions.
-        const GeoVec3 dir = frame.Direction();
-        const GeoVec3 across{-dir.y, dir.x, 0.0};
-        const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
-        int jump = own;
-        bool represented = false;
-        for (const auto& [other, direction] : touching) {
-            if (other < i)
-                represented = true;
-            if (other != i)
-                jump += direction;
+        return Ray{m, t,
+                   std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0 : 1};
+    };
+    // The rays are known before the frames are made, so that a frame takes in only the pieces
+    // that reach across one of its rays. A piece whose winding was to follow from one that
+    // turned out to have others along it casts a ray nobody foresaw: the full frames answer it.
+    // The foreseen rays, in the order of their pieces.
+    std::vector<Ray> rays;
+    std::vector<double> rayHeights[2];
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!steps[i].follows) {
+            const Ray& ray = rays.emplace_back(rayOf(i));
+            const GeoVec3& d = rayDirections[ray.frame];
+            rayHeights[ray.frame].push_back(-ray.middle.x * d.y + ray.middle.y * d.x);
         }
-        if (represented)
-            continue;
-        // Just beside the piece, the ray from the side it runs away from crosses the stack of
-        // pieces here and the ray from the other side does not.
-        const double alongRay = GeoVec3Dot(GeoVec3{-t.y, t.x, 0.0}, dir); // > 0: ray runs to the left
-        const int left = alongRay > 0.0 ? winding : winding + jump;
-        const int right = alongRay > 0.0 ? winding + jump : winding;
+    size_t nextRay = 0;
+    std::optional<RayFrame> frames[2];
+    std::optional<RayFrame> fullFrames[2];
+    auto frame = [&](int k, bool foreseen) -> const RayFrame& {
+        std::optional<RayFrame>& made = foreseen ? frames[k] : fullFrames[k];
+        if (!made) {
+            std::sort(rayHeights[k].begin(), rayHeights[k].end());
+            made.emplace(rayAngles[k], pieces, shapes,
+                         foreseen ? std::span<const double>(rayHeights[k]) : std::span<const double>());
+        }
+        return *made;
+    };
+    const double near = GeoFineTolerance();
+    std::vector<std::pair<size_t, int>> touching;
+    // What becomes of each piece, decided before any piece moves (a frame may still be made
+    // from them): left out, kept, or kept reversed.
+    enum class Side : uint8_t { Out, Kept, Reversed };
+    std::vector<Side> sides(pieces.size(), Side::Out);
+    // The winding about +Z left of the previous piece, known when no other piece runs along it.
+    int previousLeft = 0;
+    bool previousKnown = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i % 256 == 0 && GeoAbortRequested()) {
+            result.report.status = GeoBoolStatus::Aborted;
+            return result;
+        }
+        int left = 0;
+        int right = 0;
+        bool alone = true;
+        if (steps[i].follows && previousKnown) {
+            // A lone piece has one winding more on its left than on its right.
+            left = previousLeft + steps[i].change;
+            right = left - 1;
+        } else {
+            const bool foreseen = !steps[i].follows;
+            const Ray ray = foreseen ? rays[nextRay++] : rayOf(i);
+            const GeoVec3& t = ray.tangent;
+            const RayFrame& frameOfRay = frame(ray.frame, foreseen);
+            const int winding = frameOfRay.Winding(ray.middle, near, touching);
+            // Pieces through the same point: an equal piece earlier in the list stands for all
+            // of them; the jump of the winding across them is the sum of their directions.
+            const GeoVec3 dir = frameOfRay.Direction();
+            const GeoVec3 across{-dir.y, dir.x, 0.0};
+            const int own = GeoVec3Dot(t, across) > 0.0 ? 1 : -1;
+            int jump = own;
+            bool represented = false;
+            for (const auto& [other, direction] : touching) {
+                if (other < i)
+                    represented = true;
+                if (other != i) {
+                    jump += direction;
+                    alone = false;
+                }
+            }
+            previousKnown = false;
+            if (represented)
+                continue;
+            // Just beside the piece, the ray from the side it runs away from crosses the stack
+            // of pieces here and the ray from the other side does not.
+            const double alongRay = GeoVec3Dot(GeoVec3{-t.y, t.x, 0.0}, dir); // > 0: ray runs to the left
+            left = alongRay > 0.0 ? winding : winding + jump;
+            right = alongRay > 0.0 ? winding + jump : winding;
+        }
+        previousLeft = left;
+        previousKnown = alone;
         // About the normal: left of a piece about -Z is its right about +Z, windings negate.
         const int inside = up > 0.0 ? left : -right;
         const int outside = up > 0.0 ? right : -left;
-        // The frames keep their own copy of the geometry: a piece is not read again once its
-        // side is known, so the boundary takes it over.
-        if (inside >= threshold && outside < threshold) {
-            keep(piece);
-        } else if (outside >= threshold && inside < threshold) {
+        if (inside >= threshold && outside < threshold)
+            sides[i] = Side::Kept;
+        else if (outside >= threshold && inside < threshold)
+            sides[i] = Side::Reversed;
+    }
+    // The boundary pieces are gathered at the front of `pieces`, in their order. They trade
+    // places with the pieces they pass (a move would leave a new empty curve behind for each).
+    // Their ends go along: a piece kept as it runs ends where its shape says.
+    size_t kept = 0;
+    std::vector<std::pair<GeoVec3, GeoVec3>> keptEnds;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (sides[i] == Side::Out)
+            continue;
+        GeoSeg& piece = pieces[i];
+        if (sides[i] == Side::Reversed) {
             piece.Reverse();
-            keep(piece);
+            keptEnds.emplace_back(piece.StartPoint(), piece.EndPoint());
+        } else {
+            keptEnds.emplace_back(shapes[i].start, shapes[i].end);
         }
+        GeoSeg& slot = pieces[kept++];
+        if (&slot == &piece)
+            continue;
+        std::swap(slot.t0, piece.t0);
+        std::swap(slot.t1, piece.t1);
+        std::swap(slot.curve, piece.curve);
     }
     pieces.resize(kept);
 
-    std::vector<std::vector<GeoSeg>> chains = ChainLoops(std::move(pieces), normal, result.report.openChains);
+    std::vector<std::vector<GeoSeg>> chains =
+        ChainLoops(std::move(pieces), normal, result.report.openChains, keptEnds);
     AddChainLoops(chains, result, reportSlivers);
     return result;
 }
@@ -1547,7 +1284,7 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
     bool aborted = false;
     // Cut the curve's own pieces at the band boundary (and at each other, which does no harm).
     std::vector<size_t> origin;
-    const std::vector<GeoSeg> cut = CutAtCrossings(std::move(all), aborted, &origin);
+    const std::vector<GeoSeg> cut = GeoCutAtCrossings(std::move(all), aborted, &origin);
     auto nearest = [&](const GeoVec3& p) {
         double best = gInfinite;
         for (const GeoSeg& piece : chain)

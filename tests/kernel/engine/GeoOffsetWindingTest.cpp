@@ -3,7 +3,9 @@
 #include "kernel/engine/GeoOffsetWinding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -317,5 +319,59 @@ TEST(GeoLoopsOfWinding, LoopsThatTouchInAPointStayApart) {
         ASSERT_EQ(areas.size(), expected.size());
         for (size_t k = 0; k < areas.size(); ++k)
             EXPECT_NEAR(areas[k], expected[k], 1e-9);
+    }
+}
+
+TEST(GeoLoopsOfWinding, GapAtTheSeamIsClosedLikeAnyOtherJoint) {
+    // A square away from the origin whose last side ends half a tolerance beyond the corner the
+    // first side starts at, and the same gap at a joint inside the loop. A gap this short is
+    // closed by moving the start of the shorter line beside it, at the seam as anywhere else:
+    // four sides, the loop ending where it starts. Read after the first side had been taken for
+    // the loop, the seam's gap was measured to the origin instead, and the loop kept its gap. A
+    // half circle and a flatter arc back whose end stops half a tolerance short of the half
+    // circle's start have no line to move: the gap is bridged, and the loop closes.
+    const double gap = 0.5 * gTolerance;
+    auto sides = [](std::initializer_list<std::pair<GeoVec3, GeoVec3>> ends) {
+        std::vector<GeoSeg> lines;
+        for (const auto& [from, to] : ends)
+            lines.push_back(GeoSegMakeLine(from, to));
+        return lines;
+    };
+    const double r = 5.0;
+    const GeoSeg halfCircle = GeoSegMakeArcStartDirEnd({6 + r, 6, 0}, {0, 1, 0}, {6 - r, 6, 0});
+    // The area of the two arcs meeting exactly, measured the same way.
+    const GeoSeg arcsMeeting[] = {halfCircle,
+                                  GeoSegMakeArcStartDirEnd({6 - r, 6, 0}, {0.6, -0.8, 0}, {6 + r, 6, 0})};
+    const double arcsArea = GeoBer(GeoSegMakeCompound(arcsMeeting)).AreaProperties().area;
+    struct Row {
+        const char* name;
+        std::vector<GeoSeg> pieces;
+        double area;
+        int members;
+    };
+    const Row rows[] = {
+        {"gap at the seam",
+         sides({{{1, 1, 0}, {11, 1, 0}}, {{11, 1, 0}, {11, 11, 0}}, {{11, 11, 0}, {1, 11, 0}}, {{1, 11, 0}, {1, 1 - gap, 0}}}),
+         100.0, 4},
+        {"gap inside the loop",
+         sides({{{1, 1, 0}, {11, 1, 0}}, {{11, 1, 0}, {11, 11, 0}}, {{11, 11, 0}, {1 - gap, 11, 0}}, {{1, 11, 0}, {1, 1, 0}}}),
+         100.0, 4},
+        {"gap between two arcs at the seam",
+         {halfCircle, GeoSegMakeArcStartDirEnd({6 - r, 6, 0}, {0.6, -0.8, 0}, {6 + r - gap, 6, 0})},
+         arcsArea,
+         3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoWindingOffset result = GeoLoopsOfWinding(row.pieces, gUnitZ, 1, true);
+        EXPECT_TRUE(result.report.IsComplete());
+        ASSERT_EQ(result.loops.size(), 1u);
+        const GeoSeg& loop = result.loops.front();
+        EXPECT_TRUE(loop.IsClosed());
+        EXPECT_NEAR(GeoBer(loop).AreaProperties().area, row.area, 1e-3);
+        EXPECT_EQ(loop.PieceCount(), row.members);
+        const GeoVec3 end = loop.EndPoint();
+        EXPECT_LE(GeoVec3Distance(end, loop.StartPoint()), GeoFineTolerance())
+            << "the loop ends at (" << end.x << ", " << end.y << ")";
     }
 }
