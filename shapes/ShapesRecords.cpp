@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cnc/GCNCKernova.h"
+#include "shapes/GOperator.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 
@@ -20,6 +21,7 @@ std::shared_ptr<const GKernovaServices> ShapesServices() {
         auto made = std::make_shared<GKernovaServices>();
         CNCRegisterRecords(*made);
         ShapesRegisterRecords(*made);
+        made->SetOperatorDisplayChoice(GOperatorApplyDisplayChoice);
         return made;
     }();
     return services;
