@@ -19,11 +19,5 @@ void GOpAdd::SetDefaultName() {
 }
 
 GeoBer GOpAdd::Combine(GModelContainer* container) {
-    GeoBer result(gUnitZ);
-    ForEachOperand([&](GObject& operand) {
-        const GeoBer region = OperandRegion(operand, container);
-        if (GOpRegionIsUsable(region))
-            result.Unite(region);
-    });
-    return result;
+    return UniteOutlineOperands(container, [](GObject&) { return false; });
 }

@@ -122,6 +122,19 @@ GeoBer GOperator::OperandRegion(GObject& operand, GModelContainer* container) {
     return region;
 }
 
+GeoBer GOperator::UniteOutlineOperands(GModelContainer* container,
+                                       const std::function<bool(GObject&)>& control) {
+    GeoBer united(gUnitZ);
+    ForEachOperand([&](GObject& operand) {
+        if (control(operand))
+            return;
+        const GeoBer region = OperandRegion(operand, container);
+        if (GOpRegionIsUsable(region))
+            united.Unite(region);
+    });
+    return united;
+}
+
 void GOperator::CopyOperandsFrom(const GOperator& other) {
     for (GObject* operand = other.operands.FirstChild(); operand; operand = operand->Next())
         if (std::unique_ptr<GObject> copy = operand->Clone())

@@ -139,6 +139,10 @@ protected:
     // Brings the operand up to date and returns a copy of its region; the first region read
     // while the fallback is empty becomes the fallback.
     GeoBer OperandRegion(GObject& operand, GModelContainer* container);
+    // The union of the outline operands' regions (each brought up to date); an operand for which
+    // `control` answers true is a controlling object (a centre, a line) that it has read, and
+    // adds no region.
+    GeoBer UniteOutlineOperands(GModelContainer* container, const std::function<bool(GObject&)>& control);
     // Appends copies of the other operator's operands (with new ids when asked).
     void CopyOperandsFrom(const GOperator& other);
     void CopyOperandsWithNewIds(const GOperator& other, bool forceName);
