@@ -117,7 +117,7 @@ void GOperator::ForEachOperand(const std::function<void(GObject&)>& visit) {
 GeoBer GOperator::OperandRegion(GObject& operand, GModelContainer* container) {
     GOpUpdateOperand(operand, container);
     GeoBer region = operand.GetRegion();
-    if (!GOpRegionIsUsable(fallback_) && GOpRegionIsUsable(region))
+    if (!fallbackIsOwn_ && !GOpRegionIsUsable(fallback_) && GOpRegionIsUsable(region))
         fallback_ = region;
     return region;
 }
@@ -128,8 +128,13 @@ GeoBer GOperator::UniteOutlineOperands(GModelContainer* container,
     ForEachOperand([&](GObject& operand) {
         if (control(operand))
             return;
-        const GeoBer region = OperandRegion(operand, container);
-        if (GOpRegionIsUsable(region))
+        GeoBer region = OperandRegion(operand, container);
+        if (!GOpRegionIsUsable(region))
+            return;
+        // An operator's result already is a boolean's: united with nothing it stays as it is.
+        if (united.Count() == 0 && operand.HasRole(GObjectRole::Operator))
+            united = std::move(region);
+        else
             united.Unite(region);
     });
     return united;
@@ -191,21 +196,45 @@ GModelContainer* GOperator::ContainerFor(GModelContainer* container) const {
 void GOperator::Regenerate(GModelContainer* container) {
     if (!HasState(GSF_MODIFIED))
         return;
-    fallback_ = GetRegion();
+    // The fallback is the current region; only an operator without one takes the first operand
+    // region read (OperandRegion), so the current region is not copied for nothing.
+    fallbackIsOwn_ = GOpRegionIsUsable(GetRegion());
+    fallback_ = GeoBer();
     GeoBer result = Combine(ContainerFor(container));
     // An evaluation cut short by the abort flag is no result, whatever it holds.
     const bool usable = GOpRegionIsUsable(result) && !GeoAbortRequested();
     if (usable) {
-        SetRegion(result);
+        StoreResult(std::move(result));
         SetModified(false);
         SetState(GSF_MODIFIED, false);
     } else {
-        if (!storeNothing)
-            SetRegion(fallback_);
+        if (!storeNothing && !fallbackIsOwn_)
+            StoreResult(std::move(fallback_));
         SetState(GSF_MODIFIED, true);
     }
     storeNothing = false;
     fallback_ = GeoBer();
+}
+
+void GOperator::StoreResult(GeoBer&& region) {
+    if (IsOn()) {
+        SetRegion(region);
+        return;
+    }
+    // Off, the operator shows its operands: its loops are built when it is shown, drawn or
+    // written. An operand of a shown operator is evaluated often and never shown itself.
+    DeleteAll();
+    StoreRegion(std::move(region), IsRegionValid());
+}
+
+void GOperator::EnsureLoops() {
+    if (IsEmpty() && GOpRegionIsUsable(GetRegion()))
+        BuildLoops(GetRegion());
+}
+
+void GOperator::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    EnsureLoops();
+    GArea::WriteRecord(file, container, version);
 }
 
 bool GOperator::UpdateForOutput() {
@@ -247,6 +276,8 @@ void GObjectSwitchOffDeep(GObject& object) {
 
 void GOperator::SetOnAll(bool on) {
     GObject::SetOn(on);
+    if (on)
+        EnsureLoops();
     for (GObject* loop = FirstChild(); loop; loop = loop->Next())
         loop->SetOnAll(on);
     for (GObject* operand = operands.FirstChild(); operand; operand = operand->Next())
@@ -260,6 +291,7 @@ void GOperator::SwitchOn(bool on) {
         return;
     for (GObject* operand = operands.FirstChild(); operand; operand = operand->Next())
         GObjectSwitchOffDeep(*operand);
+    EnsureLoops();
     for (GObject* loop = FirstChild(); loop; loop = loop->Next())
         loop->SetOnAll(true);
     if (!wasOn)
@@ -378,7 +410,7 @@ bool GOperator::MatchesFilter(uint64_t filter) const {
 
 void GOperator::Draw(GDevice& device) {
     if (IsEmpty() && GOpRegionIsUsable(GetRegion())) {
-        BuildLoops(GetRegion());
+        EnsureLoops();
         GetBoxIn(GeoAxes{});
     }
     GPen pen = GetEffectivePen();

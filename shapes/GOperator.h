@@ -67,6 +67,10 @@ public:
     bool UpdateForOutput() override;
     void BuildShape() override { Regenerate(nullptr); }
     int ElementCount() const override { return 0; }
+    // The result loops built from the region when they are missing (see StoreResult).
+    void EnsureLoops();
+    // Written as the area of its result (its loops built first) until operators have records.
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
 
     // ---- Switching and change propagation ----------------------------------------------------
     void SetOn(bool on) override { GObject::SetOn(on); }
@@ -161,6 +165,9 @@ protected:
         copy->NewId(forceName);
         return copy;
     }
+    // The result becomes the region: with its loops while the operator is on, without them
+    // (built later by EnsureLoops) while it is off.
+    void StoreResult(GeoBer&& region);
     // Unless the operator is frozen: the transform applied to the operator's own result (the
     // call gets the operator) and then to the operand list (the call gets the list).
     void TransformWithOperands(const std::function<void(GObject&)>& transform);
@@ -169,6 +176,7 @@ protected:
 
     GOpList operands;
     GeoBer fallback_;
+    bool fallbackIsOwn_ = false;
 };
 
 // Brings an operand up to date before its region is read: an operator evaluates, a unit group
