@@ -91,8 +91,8 @@ void BM_NestedOperatorsAfterOneOperandMoved(benchmark::State& state) {
         nest.outer->Regenerate(nullptr);
         benchmark::DoNotOptimize(nest.outer->GetRegion().Count());
     }
-    state.counters["evaluations"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNesting,
-                                                       benchmark::Counter::kIsRate);
+    state.counters["evaluations"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kNesting, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NestedOperatorsAfterOneOperandMoved)->Unit(benchmark::kMillisecond);
 
