@@ -217,13 +217,14 @@ void GOperator::Regenerate(GModelContainer* container) {
 }
 
 void GOperator::StoreResult(GeoBer&& region) {
+    DeleteAll();
     if (IsOn()) {
-        SetRegion(region);
+        // The region is the evaluation's own, never this operator's: no copy against aliasing.
+        BuildLoops(region);
         return;
     }
     // Off, the operator shows its operands: its loops are built when it is shown, drawn or
     // written. An operand of a shown operator is evaluated often and never shown itself.
-    DeleteAll();
     StoreRegion(std::move(region), IsRegionValid());
 }
 
