@@ -11,6 +11,10 @@ public:
     // Operands by TakeOutlineOperand, first then second (those without a region stay where they
     // are); the pen of the first object; then switched on (the operands go off).
     GOpBoole(GObject* first, GObject* second, std::string_view name);
+    // Every selected object whose region is not empty, in selection order, moved to the end of
+    // the operand list, switched off and marked modified, its selection ended; the others stay.
+    // The pen of the first one taken. Neither switched on nor evaluated.
+    GOpBoole(GSelectListBase& selection, std::string_view name);
 
 protected:
     explicit GOpBoole(std::string_view name) : GOperator(name) {}

@@ -9,6 +9,7 @@ class GOpInt : public GOpBoole {
 public:
     explicit GOpInt(std::string_view name) : GOpBoole(name) {}
     GOpInt(GObject* first, GObject* second, std::string_view name) : GOpBoole(first, second, name) {}
+    GOpInt(GSelectListBase& selection, std::string_view name) : GOpBoole(selection, name) {}
 
     std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
     std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {

@@ -9,6 +9,7 @@ class GOpSub : public GOpBoole {
 public:
     explicit GOpSub(std::string_view name) : GOpBoole(name) {}
     GOpSub(GObject* first, GObject* second, std::string_view name) : GOpBoole(first, second, name) {}
+    GOpSub(GSelectListBase& selection, std::string_view name) : GOpBoole(selection, name) {}
 
     std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
     std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {

@@ -7,10 +7,13 @@
 
 #include "model/GDevice.h"
 #include "model/GLine.h"
+#include "model/GPlane.h"
+#include "modeler/GKernova.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpInt.h"
 #include "shapes/GOpSub.h"
 #include "tests/shapes/OperatorTestSupport.h"
+#include "tests/shapes/ShapesTestSupport.h"
 
 namespace {
 
@@ -112,6 +115,31 @@ TEST(BooleanOperators, UnionAndIntersectionAreasAddUpOverSeededRectangles) {
         const double common = intersect->IsStale() ? 0.0 : RegionAreaOf(intersect->GetRegion());
         EXPECT_NEAR(RegionAreaOf(add->GetRegion()) + common, aw * ah + bw * bh, 1e-6);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Selected in the order line, second square, first square: the line has no region and stays
+// where it is, selected; the squares become the operands in selection order, unselected.
+TEST(BooleanOperators, UnionFromTheSelectionTakesTheObjectsWithARegionInOrder) {
+    ShapesModel model;
+    GObject* first = model.AddObject(RectArea(0, 0, 10, 10));
+    GObject* second = model.AddObject(RectArea(5, 0, 15, 10));
+    GObject* line = model.AddObject(std::make_unique<GLine>(GeoVec3{0, 20, 0}, GeoVec3{10, 20, 0}, "line"));
+    for (GObject* object : {line, second, first})
+        model.Selection().SetSelected(object, 1, nullptr);
+    auto add = std::make_unique<GOpAdd>(model.Selection(), "add");
+    EXPECT_EQ(add->Operands().FirstChild(), second);
+    EXPECT_EQ(add->Operands().LastChild(), first);
+    EXPECT_EQ(add->Operands().ChildCount(), 2);
+    EXPECT_EQ(first->SelectionMark(), 0u);
+    EXPECT_EQ(second->SelectionEntry(), nullptr);
+    EXPECT_NE(line->SelectionEntry(), nullptr);
+    EXPECT_EQ(line->Parent(), model.BasePlane());
+    EXPECT_FALSE(add->IsStale());
+    EXPECT_NEAR(RegionAreaOf(add->GetRegion()), 150, 1e-9);
 }
 
 } // namespace
