@@ -10,12 +10,15 @@
 #include "model/GDevice.h"
 #include "model/GRoot.h"
 #include "model/LocalizedText.h"
+#include "modeler/GKernova.h"
 
 uint64_t gClonePosCounter = 0x2222;
 
 namespace {
 
 constexpr LocalizedText kTypeName{"Klon", "clone", "{{name.clone}}"};
+constexpr LocalizedText kTextRotation{".Drehung", ".rotation", "{{snap.rotation}}"};
+constexpr LocalizedText kTextScale{".Skalierung", ".scale", "{{snap.scale}}"};
 int64_t gCloneNameCounter = 1;
 // The scale handle lies 0.8 s along both axes: 0.8 sqrt(2) s from the origin.
 const double kScaleHandleReach = 0.8 * std::numbers::sqrt2;
@@ -166,6 +169,35 @@ void GClone::TrackHandle(const GHandleDrag& drag) {
         break;
     }
     BuildShape();
+}
+
+void GClone::BuildGuides(GEditGuideContext& context) {
+    if (!context.container)
+        return;
+    GModelContainer& container = *context.container;
+    auto* modeler = dynamic_cast<GKernova*>(&container);
+    const GeoVec3 origin = placement.origin;
+    switch (activeHandle) {
+    case kFormHandleDrag + 1:
+    case kFormHandleDrag + 2:
+        if (modeler)
+            modeler->AddGuideCircle(handleSize, origin, Name() + std::string(kTextRotation.Text()));
+        container.AddGuideHorizontal(origin);
+        container.AddGuideVertical(origin);
+        break;
+    case kFormHandleDrag + 3:
+        if (modeler)
+            modeler->AddGuideCircle(kScaleHandleReach * handleSize, origin,
+                                    Name() + std::string(kTextScale.Text()));
+        break;
+    default:
+        if (activeHandle < kFormHandleDrag) {
+            container.AddGuideHorizontal(context.inputPoint);
+            container.AddGuideVertical(context.inputPoint);
+        }
+        break;
+    }
+    ClearGuideToolValues(container);
 }
 
 void GClone::Draw(GDevice& device) {

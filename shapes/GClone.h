@@ -53,6 +53,10 @@ public:
     void PropagateModified() override;
     int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
     void TrackHandle(const GHandleDrag& drag) override;
+    // Without a handle drag the horizontal and vertical guides through the input point; the
+    // turning handles a circle through them (".rotation") and the axes through the origin; the
+    // scale handle the circle through it (".scale"); the others none.
+    void BuildGuides(GEditGuideContext& context) override;
     // The form drawing; the handle cross with the axes of the clone frame while the handles show.
     void Draw(GDevice& device) override;
     void Rotate(const GeoGrd& axis, double radians) override;

@@ -1,6 +1,6 @@
 // Union, difference and intersection operators on rectangle operands: loop counts, areas, the
 // choice of the base, the stale result of an empty intersection, and the area identity of
-// union and intersection over seeded random rectangles.
+// union and intersection over seeded random rectangles, and the union built from a selection.
 #include <random>
 
 #include <gtest/gtest.h>

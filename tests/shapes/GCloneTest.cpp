@@ -1,15 +1,20 @@
 // The clone: anchored placement, flips, the scale handle, following and losing its source.
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/GGuide.h"
 #include "model/GRefPos.h"
 #include "model/GRoot.h"
+#include "modeler/GKernova.h"
 #include "shapes/GClone.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/OperatorTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -100,6 +105,40 @@ TEST(Clone, ReplacedSourceIdIsFollowedAndTheAnchorKeyStays) {
     clone.Notify(GNotification::ReplaceId(4242, (uint64_t{1} << 40) + 5));
     EXPECT_EQ(clone.SourceId(), (uint64_t{1} << 40) + 5);
     EXPECT_EQ(clone.AnchorKey(), key);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> GuideNames(const GKernova& model) {
+    std::vector<std::string> names;
+    const GGuideList* guides = model.GuideList();
+    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+        names.push_back(guide->Name());
+    return names;
+}
+
+TEST(Clone, EachHandleOffersItsGuides) {
+    UiLanguageScope english(1);
+    struct Case {
+        int32_t handle;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {{0, {"X", "Y"}},
+                          {kFormHandleDrag + 1, {"clone.rotation", "X", "Y"}},
+                          {kFormHandleDrag + 2, {"clone.rotation", "X", "Y"}},
+                          {kFormHandleDrag + 3, {"clone.scale"}},
+                          {kFormHandleDrag + 5, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        GKernova model;
+        GClone clone({10, 0, 0}, 1, "clone");
+        clone.SetActiveHandle(c.handle);
+        GEditGuideContext context{&model, &clone, {3, 4, 0}};
+        clone.BuildGuides(context);
+        EXPECT_EQ(GuideNames(model), c.names);
+    }
 }
 
 } // namespace
