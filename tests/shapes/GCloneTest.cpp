@@ -111,14 +111,6 @@ TEST(Clone, ReplacedSourceIdIsFollowedAndTheAnchorKeyStays) {
 
 namespace {
 
-std::vector<std::string> GuideNames(const GKernova& model) {
-    std::vector<std::string> names;
-    const GGuideList* guides = model.GuideList();
-    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
-        names.push_back(guide->Name());
-    return names;
-}
-
 TEST(Clone, EachHandleOffersItsGuides) {
     UiLanguageScope english(1);
     struct Case {
