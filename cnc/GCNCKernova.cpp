@@ -137,8 +137,11 @@ void GCNCKernova::GenerateCode() {
     // The program's run, fresh from Restart, is what every set of this generation works on.
     CNCRunScope run(program->Run());
     GNotification notification;
-    notification.code = GNotifyCode::NOTIFY_GENERATE_CODE;
     notification.container = this;
+    // The stock is known before the first set cuts, wherever the object that bounds it stands.
+    notification.code = GNotifyCode::NOTIFY_PREPARE_CODE;
+    Broadcast(notification);
+    notification.code = GNotifyCode::NOTIFY_GENERATE_CODE;
     Broadcast(notification);
     GCNCCodeEmitSpindleStop(*program);
     program->Run().aborted = GeoAbortRequested();

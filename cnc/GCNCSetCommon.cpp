@@ -13,6 +13,7 @@
 #include "model/GLink.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/LocalizedText.h"
 
 constinit const LocalizedText gTextCncFeedMissing{"Vorschub fehlt oder ist 0", "feed missing or 0",
                                                   "{{error_cnc.feed}}"};
@@ -22,6 +23,9 @@ bool GCNCFeedUsable(double feed) {
 }
 
 namespace {
+
+constexpr LocalizedText kTextStaleResult{"Ergebnis nicht aktuell, nicht bearbeitet",
+                                         "result out of date, not machined", "{{cnc.stale}}"};
 
 bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
     const double axisTolerance = 0.01 * gTolerance;
@@ -59,6 +63,16 @@ GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool 
         target = GLinkResolveChain(target);
     if (!target)
         return nullptr;
+    if (target->HasRole(GObjectRole::Operator)) {
+        // An operator whose evaluation gave no result still shows its previous region; that
+        // region is not what its operands make now, so it is not cut.
+        target->UpdateForOutput();
+        if (target->HasState(GSF_MODIFIED)) {
+            GCNCCodeAddWarning(list, set.Name(),
+                               target->Name() + ": " + std::string(kTextStaleResult.Text()));
+            return nullptr;
+        }
+    }
     auto* group = GObjectAs<GGroup>(target);
     if (!group || !(intoUnits || (target != &set && !group->HasFlag(GOF_UNIT))))
         return target;

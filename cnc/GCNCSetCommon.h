@@ -31,7 +31,8 @@ void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list);
 // The object that a child stands for: a link's final target (null for a dangling link). A group
 // that is no unit (with `intoUnits` any group, the set itself included) is not cut as a whole:
 // each of its children goes through the set's GenerateForObject (until the user aborts), and the
-// answer is null.
+// answer is null. An operator whose last evaluation gave no result (still modified after
+// UpdateForOutput) is not cut either: a warning line names it, and the answer is null.
 GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool intoUnits = false);
 
 // Makes the feeds of the parameter block in effect those of the set (XY and Z, either may be

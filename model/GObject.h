@@ -70,6 +70,9 @@ enum class GNotifyCode : uint32_t {
     NOTIFY_MATERIAL = 259,
     NOTIFY_PREVIEW_PATHS = 261,
     NOTIFY_RESET_CUT_PARAMS = 262,
+    // Sent before NOTIFY_GENERATE_CODE in every generation: what all machining operations of
+    // the run read (the stock boundary) is published first, wherever it stands in the tree.
+    NOTIFY_PREPARE_CODE = 263,
 };
 
 // One broadcast. Ids are full 64-bit values: an id above 2^32 is replaced like any other.

@@ -53,6 +53,9 @@ struct GRecordReadContext {
     // Set by a problem after which the text read cannot stand for the file (blocks nested too
     // deeply): the read as a whole fails and changes nothing.
     bool failed = false;
+    // Set when a park position was read: a second one in the same read must not take its
+    // fixed id as well.
+    bool parkPositionRead = false;
 
     // Records the problem, at the stream's current offset, unless an earlier one is kept; a
     // failing problem replaces a kept one that did not fail.

@@ -5,12 +5,22 @@
 #include <string_view>
 
 #include "cnc/GCNCKernova.h"
+#include "shapes/GCNCBlank.h"
+#include "shapes/GCNCPark.h"
+#include "shapes/GCNCPoint.h"
+#include "shapes/GOperator.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 
 void ShapesRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#STEPBORE",
                             [] { return std::unique_ptr<GObject>(new GStepBore(std::string_view{})); });
+    services.RegisterRecord("#CNCPARK",
+                            [] { return std::unique_ptr<GObject>(new GCNCPark(std::string_view{})); });
+    services.RegisterRecord("#CNCPOINT",
+                            [] { return std::unique_ptr<GObject>(new GCNCPoint(std::string_view{})); });
+    services.RegisterRecord("#CNCBLANK",
+                            [] { return std::unique_ptr<GObject>(new GCNCBlank(std::string_view{})); });
     services.RegisterRecord("#THREAD",
                             [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
 }
@@ -20,6 +30,7 @@ std::shared_ptr<const GKernovaServices> ShapesServices() {
         auto made = std::make_shared<GKernovaServices>();
         CNCRegisterRecords(*made);
         ShapesRegisterRecords(*made);
+        made->SetOperatorDisplayChoice(GOperatorApplyDisplayChoice);
         return made;
     }();
     return services;

@@ -8,17 +8,10 @@
 #include "modeler/GKernova.h"
 #include "shapes/GFormObj.h"
 #include "shapes/GStepBore.h"
+#include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
-
-std::vector<std::string> GuideNames(const GKernova& model) {
-    std::vector<std::string> names;
-    const GGuideList* guides = model.GuideList();
-    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
-        names.push_back(guide->Name());
-    return names;
-}
 
 TEST(GStepBoreGuides, EachHandleOffersItsGuidesAndEmptiesTheToolValues) {
     UiLanguageScope english(1);

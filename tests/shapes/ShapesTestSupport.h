@@ -1,12 +1,15 @@
 // Helpers of the shapes tests: the record factory of a CNC container made as the program makes it,
-// and scopes that restore the creation tools' shared values.
+// the names of the guides a handle offers, and scopes that restore the creation tools' shared
+// values.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cnc/GCNCKernova.h"
+#include "model/GGuide.h"
 #include "shapes/GThread.h"
 #include "shapes/ShapesRecords.h"
 #include "tests/support/TestTextStream.h"
@@ -30,6 +33,15 @@ inline std::unique_ptr<GObject> ReadBackThroughFactory(GObject& written, GCNCKer
     if (std::fscanf(record.get(), "%63s", keyword) != 1)
         return nullptr;
     return model.CreateObjectForKeyword(keyword, record.get());
+}
+
+// The names of the model's construction guides, in order.
+inline std::vector<std::string> GuideNames(const GKernova& model) {
+    std::vector<std::string> names;
+    const GGuideList* guides = model.GuideList();
+    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+        names.push_back(guide->Name());
+    return names;
 }
 
 // Restores the thread tool's diameter and pitch.

@@ -1,0 +1,42 @@
+// The stock blank: the outer contours of another object's outline, extracted and united. The
+// shown blank gives the machining of areas its stock boundary.
+#pragma once
+
+#include <string_view>
+
+#include "shapes/GOpExtract.h"
+
+// At every code generation the CNC container clears its stock region and, before any set is
+// cut, asks the objects to publish their stock (NOTIFY_PREPARE_CODE): a displayed blank hands
+// over its outline, wherever it stands in the tree. A hidden or deleted blank bounds nothing.
+class GCNCBlank : public GOpExtract {
+public:
+    explicit GCNCBlank(std::string_view name);
+    // The source id and reference point as for the extract; the whole region, not one loop.
+    GCNCBlank(uint64_t sourceId, GObject* referencePoint, std::string_view name);
+
+    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
+    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
+        return CloneOperatorWithNewId(*this, forceName);
+    }
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+    const GPen& GetDefaultPen() const override;
+    // The extract's evaluation, then its region reduced to the blank outline.
+    void Regenerate(GModelContainer* container) override;
+    void Notify(const GNotification& notification) override;
+    // "CNCBLANK": the source id, then the operand block, also when it is empty (the blank is
+    // never left out of a file).
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
+
+protected:
+    GCNCBlank(const GCNCBlank& other);
+
+private:
+    friend class GOperator;
+};
+
+// The outer contours of the region (counter-clockwise closed pieces, in order), those that lie
+// inside an earlier kept one dropped, united; holes and open pieces are dropped.
+GeoBer GCNCBlankOutline(const GeoBer& region);

@@ -1,0 +1,51 @@
+// The CNC point: a marked point carrying a code text and the flags `use` and `comment`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/GPoint.h"
+
+class GCNCPoint : public GPoint {
+public:
+    // At the undefined point; empty code, not used, a comment.
+    explicit GCNCPoint(std::string_view name);
+    GCNCPoint(const GeoVec3& position, std::string_view name);
+
+    const std::string& Code() const { return code; }
+    void SetCode(std::string_view text) {
+        code = text;
+        MarkChanged();
+    }
+    bool Used() const { return use; }
+    void SetUsed(bool used) {
+        use = used;
+        MarkChanged();
+    }
+    bool IsComment() const { return comment; }
+    void SetComment(bool isComment) {
+        comment = isComment;
+        MarkChanged();
+    }
+
+    std::unique_ptr<GObject> Clone() const override;
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+    // The parent's fill when it has one (unless a plane), else red.
+    GColour GetFillColour() const override;
+    // A cross with the letters N and C beside it, then a marker.
+    void Draw(GDevice& device) override;
+    // CNC points are neither printed nor exported.
+    void Output(GDevice&) override {}
+    // "CNCPOINT": the point, the flags and the code between double quotes (escaped).
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
+
+protected:
+    GCNCPoint(const GCNCPoint& other) = default;
+
+private:
+    std::string code;
+    bool use = false;
+    bool comment = true;
+};

@@ -1,0 +1,43 @@
+// The base of the three boolean operators: union, difference and intersection of the operand
+// outlines.
+#pragma once
+
+#include <string_view>
+
+#include "shapes/GOperator.h"
+
+class GOpBoole : public GOperator {
+public:
+    // Operands by TakeOutlineOperand, first then second (those without a region stay where they
+    // are); the pen of the first object; then switched on (the operands go off).
+    GOpBoole(GObject* first, GObject* second, std::string_view name);
+    // Every selected object whose region is not empty, in selection order, moved to the end of
+    // the operand list, switched off and marked modified, its selection ended; the others stay.
+    // The pen of the first one taken. Neither switched on nor evaluated.
+    GOpBoole(GSelectListBase& selection, std::string_view name);
+
+protected:
+    explicit GOpBoole(std::string_view name) : GOperator(name) {}
+    GOpBoole(const GOpBoole& other) = default;
+
+    // The first operand with a region is the base; every later operand region is applied to it
+    // by `apply`. Without any operand region nothing is stored at all.
+    template <class Apply> GeoBer CombineOnBase(GModelContainer* container, Apply apply) {
+        GeoBer result(gUnitZ);
+        bool haveBase = false;
+        ForEachOperand([&](GObject& operand) {
+            GeoBer region = OperandRegion(operand, container);
+            if (!GOpRegionIsUsable(region))
+                return;
+            if (!haveBase) {
+                result = std::move(region);
+                haveBase = true;
+                return;
+            }
+            apply(result, region);
+        });
+        if (!haveBase)
+            storeNothing = true;
+        return result;
+    }
+};

@@ -1,0 +1,26 @@
+// The circuit path operator: the tracks and pads of a circuit layout without the holes, the
+// outline to be isolated by milling.
+#pragma once
+
+#include <string_view>
+
+#include "shapes/GOpCircuit.h"
+
+class GOpCircuitPath : public GOpCircuit {
+public:
+    explicit GOpCircuitPath(std::string_view name) : GOpCircuit(name) {}
+    // Drill diameter 0; the object as operand; evaluated at once.
+    GOpCircuitPath(double trackWidth, double padDiameter, GObject* object, std::string_view name);
+
+    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
+    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
+        return CloneOperatorWithNewId(*this, forceName);
+    }
+
+protected:
+    GOpCircuitPath(const GOpCircuitPath& other) = default;
+    GeoBer Combine(GModelContainer*) override { return Copper(); }
+
+private:
+    friend class GOperator;
+};

@@ -1,0 +1,62 @@
+// The linear pattern.
+#include "shapes/GOpLinPatt.h"
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GLine.h"
+#include "model/LocalizedText.h"
+#include "shapes/GOpRepeat.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Lin-Muster", "lin-pattern", "{{name.linpattern}}"};
+int64_t gLinPattNameCounter = 1;
+
+} // namespace
+
+GOpLinPatt::GOpLinPatt(GObject* object, GObject* line, int32_t count, std::string_view name)
+    : GOperator(name), num(count) {
+    TakeOutlineOperand(object);
+    if (line && TakeOperand(line))
+        step = line->GetContour().EndPoint() - line->GetContour().StartPoint();
+    SwitchOn(true);
+}
+
+void GOpLinPatt::SetCount(int32_t count) {
+    num = count;
+    SetModified(true);
+}
+
+void GOpLinPatt::SetStep(const GeoVec3& vector) {
+    step = vector;
+    for (GObject* operand = operands.FirstChild(); operand; operand = operand->Next())
+        if (auto* line = dynamic_cast<GLine*>(operand)) {
+            const GeoVec3 start = line->GetContour().StartPoint();
+            line->SetContour(GeoSegMakeLine(start, start + vector));
+        }
+    SetModified(true);
+}
+
+std::string GOpLinPatt::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gLinPattNameCounter);
+}
+
+void GOpLinPatt::SetDefaultName() {
+    AssignDefaultName(kTypeName, gLinPattNameCounter);
+}
+
+void GOpLinPatt::Scale(const GeoVec3& centre, double factor) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GOperator::Scale(centre, factor);
+    step = step * factor;
+}
+
+GeoBer GOpLinPatt::Combine(GModelContainer* container) {
+    const GeoBer base = UniteOutlineOperands(container, [&](GObject& operand) {
+        if (!dynamic_cast<const GLine*>(&operand))
+            return false;
+        step = operand.GetContour().EndPoint() - operand.GetContour().StartPoint();
+        return true;
+    });
+    return GOpRepeat(base, num, [&](GeoBer& copy) { copy.Translate(step); });
+}

@@ -1,0 +1,74 @@
+// The mirror operator.
+#include "shapes/GOpMirror.h"
+
+#include "kernel/GeoPlane.h"
+#include "model/GGuide.h"
+#include "model/GLink.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Spiegelung", "mirror", "{{name.mirror}}"};
+int64_t gMirrorNameCounter = 1;
+
+bool HoldsLink(const GObject& list) {
+    for (GObject* child = list.FirstChild(); child; child = child->Next())
+        if (dynamic_cast<GLink*>(child) || HoldsLink(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+GOpMirror::GOpMirror(GObject* object, GObject* line, bool keepCopy, std::string_view name)
+    : GOperator(name), copy(keepCopy ? 1 : 0) {
+    TakeOutlineOperand(object);
+    TakeOperand(line);
+    SwitchOn(true);
+}
+
+void GOpMirror::SetKeepsCopy(bool keepCopy) {
+    copy = keepCopy ? 1 : 0;
+    SetModified(true);
+}
+
+std::string GOpMirror::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gMirrorNameCounter);
+}
+
+void GOpMirror::SetDefaultName() {
+    AssignDefaultName(kTypeName, gMirrorNameCounter);
+}
+
+void GOpMirror::TransformSelected(const TransformRequest& request) {
+    if (copy == 0 || HoldsLink(operands))
+        return;
+    GOperator::TransformSelected(request);
+}
+
+GeoBer GOpMirror::Combine(GModelContainer* container) {
+    GeoSeg line;
+    GeoBer result = UniteOutlineOperands(container, [&](GObject& operand) {
+        if (!dynamic_cast<const GCenter*>(&operand))
+            return false;
+        line = operand.GetContour();
+        return true;
+    });
+    // The vertical plane through the line; a line without length in XY spans none.
+    if (!line.IsValid())
+        return GeoBer(gUnitZ);
+    const GeoVec3 start = line.StartPoint();
+    const GeoVec3 end = line.EndPoint();
+    const GeoVec3 along{end.x - start.x, end.y - start.y, 0.0};
+    if (GeoVec3Length(along) <= gTolerance)
+        return GeoBer(gUnitZ);
+    const GeoPlane plane = GeoPlaneFrom3Points(start, end, start + gUnitZ);
+    if (copy != 0) {
+        GeoBer mirrored = result;
+        mirrored.MirrorInPlane(plane);
+        result.Unite(mirrored);
+    } else {
+        result.MirrorInPlane(plane);
+    }
+    return result;
+}

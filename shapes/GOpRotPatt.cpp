@@ -1,0 +1,52 @@
+// The rotary pattern.
+#include "shapes/GOpRotPatt.h"
+
+#include "kernel/GeoGrd.h"
+#include "model/GPoint.h"
+#include "model/LocalizedText.h"
+#include "shapes/GOpRepeat.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Rot-Muster", "rot-pattern", "{{name.rotpattern}}"};
+int64_t gRotPattNameCounter = 1;
+
+} // namespace
+
+GOpRotPatt::GOpRotPatt(GObject* object, GObject* centre, double stepAngle, uint32_t count,
+                       std::string_view name)
+    : GOperator(name), angle(stepAngle), num(count) {
+    TakeOutlineOperand(object);
+    TakeOperand(centre);
+    SwitchOn(true);
+}
+
+void GOpRotPatt::SetCount(uint32_t count) {
+    num = count;
+    SetModified(true);
+}
+
+void GOpRotPatt::SetAngle(double stepAngle) {
+    angle = stepAngle;
+    SetModified(true);
+}
+
+std::string GOpRotPatt::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gRotPattNameCounter);
+}
+
+void GOpRotPatt::SetDefaultName() {
+    AssignDefaultName(kTypeName, gRotPattNameCounter);
+}
+
+GeoBer GOpRotPatt::Combine(GModelContainer* container) {
+    GeoVec3 centre = gZeroVector;
+    const GeoBer base = UniteOutlineOperands(container, [&](GObject& operand) {
+        const auto* point = dynamic_cast<const GPoint*>(&operand);
+        if (point)
+            centre = point->GetPoint();
+        return point != nullptr;
+    });
+    const GeoGrd axis(centre, gUnitZ);
+    return GOpRepeat(base, num, [&](GeoBer& copy) { GeoBerRotateAboutAxis(copy, angle, axis); });
+}

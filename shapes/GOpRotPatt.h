@@ -1,0 +1,40 @@
+// The rotary pattern: the union of its outline operands repeated about a centre point operand.
+#pragma once
+
+#include <string_view>
+
+#include "shapes/GOperator.h"
+
+// Operands: outlines and one point, the centre (the last point wins; (0, 0, 0) without one).
+// The result holds the base outline and `num` copies at 1 to `num` times `angle` about the
+// vertical axis through the centre; a copy that falls on the base merges with it. A count
+// above kMaxCreatedCount (FormLimits.h) gives no result.
+class GOpRotPatt : public GOperator {
+public:
+    // No copies, angle 0, no operands.
+    explicit GOpRotPatt(std::string_view name) : GOperator(name) {}
+    // The object as first operand (TakeOutlineOperand), the centre after it; switched on.
+    GOpRotPatt(GObject* object, GObject* centre, double stepAngle, uint32_t count, std::string_view name);
+
+    uint32_t Count() const { return num; }
+    void SetCount(uint32_t count);
+    double Angle() const { return angle; }
+    void SetAngle(double stepAngle);
+    int ElementCount() const override { return static_cast<int>(num); }
+
+    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
+    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
+        return CloneOperatorWithNewId(*this, forceName);
+    }
+    std::string MakeDefaultName() override;
+    void SetDefaultName() override;
+
+protected:
+    GOpRotPatt(const GOpRotPatt& other) = default;
+    GeoBer Combine(GModelContainer* container) override;
+
+private:
+    friend class GOperator;
+    double angle = 0.0;
+    uint32_t num = 0;
+};

@@ -1,0 +1,57 @@
+// The thickening operator.
+#include "shapes/GOpThick.h"
+
+#include "kernel/GeoBerOffset.h"
+#include "model/LocalizedText.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Dick", "thick", "{{name.thick}}"};
+int64_t gThickNameCounter = 1;
+
+} // namespace
+
+GOpThick::GOpThick(GObject* object, double thickness, bool sharpCorners, std::string_view name)
+    : GOperator(name), t(thickness), sharp(sharpCorners ? 1 : 0) {
+    TakeOutlineOperand(object);
+    SwitchOn(true);
+}
+
+void GOpThick::SetThickness(double thickness) {
+    t = thickness;
+    SetModified(true);
+}
+
+void GOpThick::SetSharp(bool sharpCorners) {
+    sharp = sharpCorners ? 1 : 0;
+    SetModified(true);
+}
+
+std::string GOpThick::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gThickNameCounter);
+}
+
+void GOpThick::SetDefaultName() {
+    AssignDefaultName(kTypeName, gThickNameCounter);
+}
+
+void GOpThick::Scale(const GeoVec3& centre, double factor) {
+    if (GGroupTransformBlocked(this))
+        return;
+    GOperator::Scale(centre, factor);
+    t *= factor;
+}
+
+GeoBer GOpThick::Combine(GModelContainer* container) {
+    GeoBer result(gUnitZ);
+    ForEachOperand([&](GObject& operand) {
+        const GeoBer region = OperandRegion(operand, container);
+        if (!GOpRegionIsUsable(region))
+            return;
+        // A negative distance moves every loop to its right: the material grows by t.
+        const GeoOffsetEngineResult grown = GeoBerOffsetRegion(region, -t, static_cast<int>(sharp));
+        if (GOpRegionIsUsable(grown.region))
+            result.Unite(grown.region);
+    });
+    return result;
+}

@@ -1,0 +1,195 @@
+// The operator base: the operand list and its switch-off rule, ownership moves, display
+// choices, change propagation of transforms, aborted evaluations, id renewal of copies, the
+// filter, and operators kept in a saved document.
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "model/GDocument.h"
+#include "model/GGroup.h"
+#include "model/GRoot.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpInt.h"
+#include "tests/shapes/OperatorTestSupport.h"
+#include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/ObjectSearch.h"
+#include "tests/support/TestTextStream.h"
+
+namespace {
+
+// Clears the abort flag on leaving, whatever the test did.
+class AbortFlagScope {
+public:
+    AbortFlagScope() = default;
+    ~AbortFlagScope() { gAbortRequested.store(0); }
+    AbortFlagScope(const AbortFlagScope&) = delete;
+    AbortFlagScope& operator=(const AbortFlagScope&) = delete;
+};
+
+TEST(OperatorBase, NewOperatorIsOneUnitButNotRigidWithAnEmptyExpandedOperandList) {
+    GOpAdd add("add");
+    EXPECT_TRUE(add.HasFlag(GOF_UNIT));
+    EXPECT_FALSE(add.HasFlag(GOF_RIGID));
+    EXPECT_EQ(add.Operands().Name(), "Op");
+    EXPECT_TRUE(add.Operands().HasState(GSF_EXPANDED));
+    EXPECT_EQ(add.Operands().Parent(), &add);
+    EXPECT_TRUE(add.IsEmpty());
+    EXPECT_FALSE(add.HasOperands());
+}
+
+// An object taken as operand leaves its list; taken again by another operator it leaves the
+// first operand list: it is never a child of two lists.
+TEST(OperatorBase, TakenOperandsLeaveTheirListFirst) {
+    GGroup host("host");
+    host.InsertOwnedAfter(RectArea(0, 0, 10, 10));
+    GObject* square = host.FirstChild();
+    GOpAdd first("first");
+    ASSERT_TRUE(first.TakeOperand(square));
+    EXPECT_TRUE(host.IsEmpty());
+    EXPECT_EQ(square->Parent(), &first.Operands());
+    EXPECT_FALSE(square->IsOn()) << "an operand of a shown operator is off";
+
+    GOpAdd second("second");
+    ASSERT_TRUE(second.TakeOperand(square));
+    EXPECT_TRUE(first.Operands().IsEmpty());
+    EXPECT_EQ(second.Operands().ChildCount(), 1);
+    EXPECT_EQ(square->Parent(), &second.Operands());
+}
+
+TEST(OperatorBase, InsertionSwitchesTheOperandOffOnlyUnderAShownOperator) {
+    GOpAdd shown("shown");
+    std::unique_ptr<GObject> a = RectArea(0, 0, 1, 1);
+    GObject* first = a.get();
+    ASSERT_TRUE(shown.AppendOperand(a));
+    EXPECT_FALSE(first->IsOn());
+
+    GOpAdd hidden("hidden");
+    hidden.SetOn(false);
+    std::unique_ptr<GObject> b = RectArea(0, 0, 1, 1);
+    GObject* second = b.get();
+    ASSERT_TRUE(hidden.AppendOperand(b));
+    EXPECT_TRUE(second->IsOn());
+}
+
+// The two squares of a model become the operands of a union inserted in the model.
+struct ModelWithUnion {
+    ShapesModel model;
+    GOperator* op = nullptr;
+    GObject* a = nullptr;
+    GObject* b = nullptr;
+
+    ModelWithUnion() {
+        a = model.AddObject(RectArea(0, 0, 10, 10));
+        b = model.AddObject(RectArea(5, 0, 15, 10));
+        op = static_cast<GOperator*>(model.AddObject(std::make_unique<GOpAdd>(a, b, "add")));
+        op->Regenerate(&model);
+    }
+};
+
+TEST(OperatorBase, DisplayChoiceShowsTheOperandsOrTheResult) {
+    ModelWithUnion m;
+    ASSERT_TRUE(m.op->IsOn());
+    ASSERT_FALSE(m.a->IsOn());
+    EXPECT_NEAR(RegionAreaOf(m.op->GetRegion()), 150, 1e-9);
+
+    GOperatorApplyDisplayChoice(*m.op, 16);
+    EXPECT_FALSE(m.op->IsOn());
+    EXPECT_TRUE(m.a->IsOn());
+    EXPECT_TRUE(m.b->IsOn());
+    EXPECT_TRUE(m.op->IsDisplayed()) << "shown through its operands";
+
+    GOperatorApplyDisplayChoice(*m.op, 8);
+    EXPECT_TRUE(m.op->IsOn());
+    EXPECT_FALSE(m.a->IsOn());
+    EXPECT_FALSE(m.b->IsOn());
+
+    GOperatorApplyDisplayChoice(*m.op, 4);
+    EXPECT_TRUE(m.op->IsOn());
+    EXPECT_FALSE(m.a->IsOn());
+}
+
+// The program's containers apply the dialog's display choice through their services.
+TEST(OperatorBase, ProgramServicesApplyTheDisplayChoice) {
+    ModelWithUnion m;
+    const GOperatorDisplayChoice& choice = ShapesServices()->OperatorDisplayChoice();
+    ASSERT_TRUE(choice);
+    choice(*m.op, 16);
+    EXPECT_FALSE(m.op->IsOn());
+    EXPECT_TRUE(m.a->IsOn());
+}
+
+TEST(OperatorBase, MovedOperatorStaysCurrentWhileTheEnclosingOneBecomesStale) {
+    auto inner = MakeOperator(std::make_unique<GOpAdd>("inner"), RectArea(0, 0, 10, 10));
+    GOpAdd* innerRaw = inner.get();
+    auto outer = MakeOperator(std::make_unique<GOpAdd>("outer"), std::unique_ptr<GObject>(std::move(inner)),
+                              RectArea(20, 0, 30, 10));
+    ASSERT_FALSE(outer->IsStale());
+    ASSERT_FALSE(innerRaw->IsStale());
+
+    TransformRequest request;
+    request.kind = GDragMode::Move;
+    request.moveVector = {0, 5, 0};
+    innerRaw->TransformSelected(request);
+    EXPECT_FALSE(innerRaw->IsStale()) << "its result moved with its operands";
+    ExpectBox(innerRaw->GetRegion(), 0, 5, 10, 15);
+    EXPECT_TRUE(outer->IsStale());
+    outer->Regenerate(nullptr);
+    ExpectBox(outer->GetRegion(), 0, 0, 30, 15);
+}
+
+// An evaluation that the abort flag cuts short is no result: the previous region stays and
+// the operator stays stale, so that the next occasion evaluates it again.
+TEST(OperatorBase, AbortedEvaluationCountsAsFailed) {
+    AbortFlagScope scope;
+    auto add = MakeOperator(std::make_unique<GOpAdd>("add"), RectArea(0, 0, 10, 10));
+    add->Operands().FirstChild()->Move({100, 0, 0});
+    ASSERT_TRUE(add->IsStale());
+    gAbortRequested.store(1);
+    add->Regenerate(nullptr);
+    EXPECT_TRUE(add->IsStale());
+    ExpectBox(add->GetRegion(), 0, 0, 10, 10);
+    gAbortRequested.store(0);
+    add->Regenerate(nullptr);
+    EXPECT_FALSE(add->IsStale());
+    ExpectBox(add->GetRegion(), 100, 0, 110, 10);
+}
+
+TEST(OperatorBase, CopiesRenewOnlyTheirOwnIdOrEveryId) {
+    auto add = MakeOperator(std::make_unique<GOpAdd>("add"), RectArea(0, 0, 10, 10));
+    add->NewId(false);
+    const uint64_t operandId = add->Operands().FirstChild()->GetId();
+
+    std::unique_ptr<GObject> own = add->CloneWithNewOwnId(false);
+    auto* ownOp = dynamic_cast<GOpAdd*>(own.get());
+    ASSERT_NE(ownOp, nullptr);
+    EXPECT_NE(ownOp->GetId(), add->GetId());
+    EXPECT_EQ(ownOp->Operands().FirstChild()->GetId(), operandId);
+
+    std::unique_ptr<GObject> fresh = add->CloneWithNewId(false);
+    auto* freshOp = dynamic_cast<GOpAdd*>(fresh.get());
+    ASSERT_NE(freshOp, nullptr);
+    EXPECT_NE(freshOp->GetId(), add->GetId());
+    EXPECT_NE(freshOp->Operands().FirstChild()->GetId(), operandId);
+}
+
+TEST(OperatorBase, FilterMatchesOperatorBitsOnly) {
+    GOpAdd add("add");
+    EXPECT_TRUE(add.MatchesFilter(0x1000000));
+    EXPECT_FALSE(add.MatchesFilter(0x20000));
+    EXPECT_FALSE(add.MatchesFilter(0x800000)) << "no gear among the operands";
+}
+
+// Until operators have records of their own a document keeps each as the area of its result:
+// it is never left out of the file.
+TEST(OperatorBase, SavedDocumentKeepsTheResultAsAnArea) {
+    ModelWithUnion m;
+    TestTextStream file;
+    GWriteDocument(m.model, file.get());
+    ShapesModel read;
+    TestTextStream input(file.Contents());
+    ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
+    const std::vector<GArea*> areas = FindObjectsOf<GArea>(read.LiveRoot());
+    ASSERT_EQ(areas.size(), 1u) << file.Contents();
+    EXPECT_NEAR(RegionAreaOf(areas[0]->GetRegion()), 150, 1e-9);
+}
+
+} // namespace
