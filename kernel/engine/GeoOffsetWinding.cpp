@@ -871,7 +871,8 @@ constexpr double kBridgedGap = 1.1;
 // both sides of the seam become one piece, and every joint made exact. With `bridgeGaps` a gap
 // longer than the tolerance between two pieces is closed by a short line instead of moving a
 // line's end across it: a loop only a few tolerances wide (the strip between two edges that lie
-// that far apart) would lose its width, and its area, to the moved ends.
+// that far apart) would lose its width, and its area, to the moved ends. Without it, only gaps
+// longer than the tolerance between two curved pieces are bridged.
 GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
     const size_t n = pieces.size();
     size_t seam = 0;
@@ -905,6 +906,21 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
                 bridged.push_back(GeoSegMakeLine(from, to));
         }
         pieces = std::move(bridged);
+    } else {
+        // Two curved pieces cut where they cross at a shallow angle are cut at points found a
+        // little apart on each, up to twice the tolerance: no line beside the gap can be moved
+        // to close it, and a gap longer than the tolerance would leave the loop open (at the
+        // seam) or broken. A short line bridges it. From the back, so that the insertions keep
+        // the places of the pieces still to be looked at.
+        for (size_t k = n; k-- > 0;) {
+            const GeoSeg& next = pieces[(k + 1) % n];
+            if (pieces[k].IsLine() || next.IsLine())
+                continue;
+            const GeoVec3 from = pieces[k].EndPoint();
+            const GeoVec3 to = next.StartPoint();
+            if (GeoVec3Distance(from, to) > gTolerance)
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(k + 1), GeoSegMakeLine(from, to));
+        }
     }
     const size_t count = pieces.size();
     // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.
