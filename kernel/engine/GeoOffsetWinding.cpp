@@ -725,9 +725,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     // hash of the cell, each bucket's pieces in their order.
     constexpr size_t kScannedPieces = 48;
     const bool useGrid = count > kScannedPieces;
+    // Each bucket entry carries its piece's cell, so that a search compares cells without
+    // reaching into a second array.
+    struct BucketItem {
+        std::pair<int64_t, int64_t> cell;
+        size_t piece;
+    };
     std::vector<std::pair<int64_t, int64_t>> cells;
     std::vector<size_t> bucketStart;
-    std::vector<size_t> bucketItems;
+    std::vector<BucketItem> bucketItems;
     size_t bucketMask = 0;
     auto bucketOf = [&bucketMask](const std::pair<int64_t, int64_t>& k) {
         const uint64_t hash =
@@ -750,7 +756,7 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
         bucketItems.resize(count);
         std::vector<size_t> filled(bucketStart.begin(), bucketStart.end() - 1);
         for (size_t i = 0; i < count; ++i)
-            bucketItems[filled[bucketOf(cells[i])]++] = i;
+            bucketItems[filled[bucketOf(cells[i])]++] = {cells[i], i};
     }
     std::vector<bool> used(count, false);
 
@@ -799,8 +805,8 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 const std::pair<int64_t, int64_t> around{kx + dx, ky + dy};
                 const size_t bucket = bucketOf(around);
                 for (size_t item = bucketStart[bucket]; item < bucketStart[bucket + 1]; ++item)
-                    if (cells[bucketItems[item]] == around)
-                        consider(bucketItems[item]);
+                    if (bucketItems[item].cell == around)
+                        consider(bucketItems[item].piece);
             }
         return best;
     };
