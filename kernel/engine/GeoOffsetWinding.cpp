@@ -385,16 +385,10 @@ public:
     RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const GeoPieceShape> shapes,
              std::span<const double> heights = {})
         : cos_(std::cos(angle)), sin_(std::sin(angle)) {
-        // The pieces taken in are picked first, so that room is made for their primitives
-        // (about two each: arcs are cut where v turns) rather than for those of every piece.
-        std::vector<uint32_t> taken;
-        taken.reserve(pieces.size());
+        primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
             if (heights.empty() || ReachesAHeight(pieces[i], shapes[i], heights))
-                taken.push_back(static_cast<uint32_t>(i));
-        primitives_.reserve(2 * taken.size());
-        for (const uint32_t i : taken)
-            AddPiece(i, pieces[i], shapes[i], angle);
+                AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
         vlo_ = primitives_.front().VMin();
