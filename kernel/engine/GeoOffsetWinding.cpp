@@ -385,16 +385,10 @@ public:
     RayFrame(double angle, const std::vector<GeoSeg>& pieces, std::span<const GeoPieceShape> shapes,
              std::span<const double> heights = {})
         : cos_(std::cos(angle)), sin_(std::sin(angle)) {
-        // The pieces taken in are picked first, so that room is made for their primitives
-        // (about two each: arcs are cut where v turns) rather than for those of every piece.
-        std::vector<uint32_t> taken;
-        taken.reserve(pieces.size());
+        primitives_.reserve(2 * pieces.size());
         for (size_t i = 0; i < pieces.size(); ++i)
             if (heights.empty() || ReachesAHeight(pieces[i], shapes[i], heights))
-                taken.push_back(static_cast<uint32_t>(i));
-        primitives_.reserve(2 * taken.size());
-        for (const uint32_t i : taken)
-            AddPiece(i, pieces[i], shapes[i], angle);
+                AddPiece(i, pieces[i], shapes[i], angle);
         if (primitives_.empty())
             return;
         vlo_ = primitives_.front().VMin();
@@ -725,9 +719,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     // hash of the cell, each bucket's pieces in their order.
     constexpr size_t kScannedPieces = 48;
     const bool useGrid = count > kScannedPieces;
+    // Each bucket entry carries its piece's cell, so that a search compares cells without
+    // reaching into a second array.
+    struct BucketItem {
+        std::pair<int64_t, int64_t> cell;
+        size_t piece;
+    };
     std::vector<std::pair<int64_t, int64_t>> cells;
     std::vector<size_t> bucketStart;
-    std::vector<size_t> bucketItems;
+    std::vector<BucketItem> bucketItems;
     size_t bucketMask = 0;
     auto bucketOf = [&bucketMask](const std::pair<int64_t, int64_t>& k) {
         const uint64_t hash =
@@ -750,7 +750,7 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
         bucketItems.resize(count);
         std::vector<size_t> filled(bucketStart.begin(), bucketStart.end() - 1);
         for (size_t i = 0; i < count; ++i)
-            bucketItems[filled[bucketOf(cells[i])]++] = i;
+            bucketItems[filled[bucketOf(cells[i])]++] = {cells[i], i};
     }
     std::vector<bool> used(count, false);
 
@@ -799,8 +799,8 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 const std::pair<int64_t, int64_t> around{kx + dx, ky + dy};
                 const size_t bucket = bucketOf(around);
                 for (size_t item = bucketStart[bucket]; item < bucketStart[bucket + 1]; ++item)
-                    if (cells[bucketItems[item]] == around)
-                        consider(bucketItems[item]);
+                    if (bucketItems[item].cell == around)
+                        consider(bucketItems[item].piece);
             }
         return best;
     };
@@ -871,7 +871,8 @@ constexpr double kBridgedGap = 1.1;
 // both sides of the seam become one piece, and every joint made exact. With `bridgeGaps` a gap
 // longer than the tolerance between two pieces is closed by a short line instead of moving a
 // line's end across it: a loop only a few tolerances wide (the strip between two edges that lie
-// that far apart) would lose its width, and its area, to the moved ends.
+// that far apart) would lose its width, and its area, to the moved ends. Without it, only gaps
+// longer than the tolerance between two curved pieces are bridged.
 GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
     const size_t n = pieces.size();
     size_t seam = 0;
@@ -905,6 +906,21 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
                 bridged.push_back(GeoSegMakeLine(from, to));
         }
         pieces = std::move(bridged);
+    } else {
+        // Two curved pieces cut where they cross at a shallow angle are cut at points found a
+        // little apart on each, up to twice the tolerance: no line beside the gap can be moved
+        // to close it, and a gap longer than the tolerance would leave the loop open (at the
+        // seam) or broken. A short line bridges it. From the back, so that the insertions keep
+        // the places of the pieces still to be looked at.
+        for (size_t k = n; k-- > 0;) {
+            const GeoSeg& next = pieces[(k + 1) % n];
+            if (pieces[k].IsLine() || next.IsLine())
+                continue;
+            const GeoVec3 from = pieces[k].EndPoint();
+            const GeoVec3 to = next.StartPoint();
+            if (GeoVec3Distance(from, to) > gTolerance)
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(k + 1), GeoSegMakeLine(from, to));
+        }
     }
     const size_t count = pieces.size();
     // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.

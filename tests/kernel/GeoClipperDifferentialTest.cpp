@@ -792,6 +792,20 @@ TEST(GeoClipperDifferential, RecordedOffsets) {
          {{{1.9, 3.7, 1.0693153, 4.64426535}, {1.0, 5.9, 0.7505858, 4.9608833}, {0.3, 4.1}}},
          -3.0,
          0},
+        // Grown, the offsets of the two arcs meeting at (10.7, 6.1) cross at a shallow angle,
+        // and their crossing was found 1.5e-4 apart on each: the loop, which started there,
+        // stayed open by more than the tolerance and came back as no region at all.
+        {"arc outline whose offset arcs cross at a shallow angle at the seam",
+         {{{10.711641286917001, 6.0995227634430744, 6.5869522028834959, 8.8656036198863113},
+           {1.823225006181673, 10.26958600571966},
+           {-4.1836686811696078, 16.218757274584327, -13.63345360545997, 11.125157556730741},
+           {-18.445608318921913, 1.5289937286810351},
+           {-16.360661347755496, -9.4881000423072912, -11.756670562163595, -16.15608067399938},
+           {-3.7331673990791665, -17.288376505666236, -0.4633061845075539, -14.463641330804622},
+           {-1.0772091481521207, -10.186464186718977, 9.835209107657521, -10.025295100921197},
+           {17.933882671954095, -2.7096724915387007, 14.634350076517059, 1.9503814386779563}}},
+         -5.8379372675476242,
+         0},
     };
     for (const RecordedOffset& recorded : cases)
         CompareRecordedOffset(recorded);
