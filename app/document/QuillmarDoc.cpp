@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "exchange/GContourHealer.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
@@ -93,12 +94,18 @@ std::string StripModifiedMark(const std::string& text) {
     return !text.empty() && text.front() == '*' ? text.substr(1) : text;
 }
 
+std::shared_ptr<const GKernovaServices> DocumentServices() {
+    static const std::shared_ptr<const GKernovaServices> services = [] {
+        auto made = std::make_shared<GKernovaServices>(*ShapesServices());
+        ContourHealerRegister(*made);
+        return made;
+    }();
+    return services;
+}
+
 QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
-    : GCNCKernova(services ? std::move(services) : ShapesServices()),
-      grid(gProgramOptions.grid),
-      showGrid(gProgramOptions.show_grid),
-      snapGrid(gProgramOptions.snap_grid),
-      messages_(messages) {}
+    : GCNCKernova(services ? std::move(services) : DocumentServices()), grid(gProgramOptions.grid),
+      showGrid(gProgramOptions.show_grid), snapGrid(gProgramOptions.snap_grid), messages_(messages) {}
 
 QuillmarDoc::~QuillmarDoc() = default;
 

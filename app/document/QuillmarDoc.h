@@ -50,10 +50,14 @@ std::string::size_type PathExtensionStart(const std::string& path);
 // The text without one leading "*".
 std::string StripModifiedMark(const std::string& text);
 
+// The services the program's drawings are made with, made once and shared: every record kind of
+// the libraries below the application and the contour healer of the heal command.
+std::shared_ptr<const GKernovaServices> DocumentServices();
+
 class QuillmarDoc : public GCNCKernova {
 public:
-    // A new empty drawing made with the program's records (the services given, else every record
-    // kind of the libraries below the application); messages are shown through `messages`.
+    // A new empty drawing made with the services given, else the program's (DocumentServices);
+    // messages are shown through `messages`.
     explicit QuillmarDoc(MessageService& messages,
                          std::shared_ptr<const GKernovaServices> services = nullptr);
     ~QuillmarDoc() override;

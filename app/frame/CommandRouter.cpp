@@ -12,6 +12,7 @@
 #include "cncconfig/CNCToolTable.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 } // namespace
 
 bool IsDocumentCommand(CommandId id) {
-    return FindRow(id) != nullptr || id == CommandId::GenerateCode;
+    return FindRow(id) != nullptr || id == CommandId::GenerateCode ||
+           FindToolCommand(static_cast<int>(id)) != nullptr;
 }
 
 void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
@@ -147,8 +149,15 @@ bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* wi
         return true;
     }
     const CommandRow* row = FindRow(id);
-    if (row == nullptr)
-        return false;
+    if (row == nullptr) {
+        // A tool of the tools' command list: the running command ends, then the tool starts with
+        // the list's mode and form-object switch, as when started by its number directly.
+        if (FindToolCommand(static_cast<int>(id)) == nullptr)
+            return false;
+        EndCommand(document, windows);
+        StartToolCommand(document, static_cast<int>(id));
+        return true;
+    }
     if (row->isLong) {
         const LongCommand wait;
         if (row->ends)

@@ -16,6 +16,7 @@ class QuillmarDoc;
 bool IsDocumentCommand(CommandId id);
 
 // Runs the command on the document; `windows` may be null (no window around the document).
+// Besides its own rows the table runs every command of the tools' command list (by its number).
 // False for a command that is not in the table.
 bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows);
 

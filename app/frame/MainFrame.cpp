@@ -22,7 +22,6 @@
 
 #include "app/AppSettings.h"
 #include "app/AppTexts.h"
-#include "app/NumberFormat.h"
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
@@ -32,6 +31,8 @@
 #include "app/frame/MenuTable.h"
 #include "app/frame/QuillmarStyle.h"
 #include "app/frame/SettingsFileCommands.h"
+#include "app/view/CQuillmarView.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
@@ -41,7 +42,6 @@
 namespace {
 
 constexpr std::array kPaneWidths = {288, 96, 96};
-constexpr int kCoordinateDecimals = 4;
 constexpr int kMillisecondsPerMinute = 60000;
 
 // The picture files a drop places into the current drawing; the extension is compared exactly.
@@ -132,6 +132,9 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
             setWindowTitle(QString::fromStdString(title) + QStringLiteral(" - Quillmar"));
     };
     doc.statusText = [this](const std::string& text) { panes_[0]->setText(QString::fromStdString(text)); };
+    // The drawing view reports the input point after every move; the panes show it.
+    if (auto* view = dynamic_cast<CQuillmarView*>(child->DrawingView()))
+        view->coordinatesChanged = [this](const GeoVec3& point) { ShowCoordinates(point); };
     window->setWindowTitle(QString::fromStdString(doc.Title()));
     // The area lists a window until its destruction has ended: the menus follow afterwards.
     connect(window, &QObject::destroyed, this, [this] {
@@ -519,10 +522,14 @@ void MainFrame::ShowCursorCoordinates() {
     GKernovaActivation active(document);
     InputPoint input = document.GetInputPoint();
     input.ToFrame(document.WorkingFrame());
-    panes_[1]->setText(QStringLiteral("X:") +
-                       QString::fromStdString(FormatNumber(kCoordinateDecimals, input.position.x)));
-    panes_[2]->setText(QStringLiteral("Y:") +
-                       QString::fromStdString(FormatNumber(kCoordinateDecimals, input.position.y)));
+    ShowCoordinates(input.position);
+}
+
+void MainFrame::ShowCoordinates(const GeoVec3& point) {
+    // The options' display precision, as the values beside the cursor.
+    const int decimals = gProgramOptions.snap_digits;
+    panes_[1]->setText(QStringLiteral("X:") + QString::fromStdString(FormatDecimal(decimals, point.x)));
+    panes_[2]->setText(QStringLiteral("Y:") + QString::fromStdString(FormatDecimal(decimals, point.y)));
 }
 
 // ---- Autosave -----------------------------------------------------------------------------------

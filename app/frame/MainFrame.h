@@ -16,6 +16,7 @@
 #include "app/frame/Autosaver.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandIds.h"
+#include "kernel/GeoVec3.h"
 
 class EscapeFilter;
 class FileDialogService;
@@ -66,6 +67,9 @@ public:
     // "X:" and "Y:" followed by the coordinates of the active drawing's input point in its
     // working frame.
     void ShowCursorCoordinates();
+    // "X:" and "Y:" followed by the point's x and y with the options' display precision; the
+    // drawing views report their input point (in the working frame) after every move.
+    void ShowCoordinates(const GeoVec3& point);
     QLabel* StatusPane(int index) const;
 
     // Writes the autosave of every modified drawing (the timer's work).

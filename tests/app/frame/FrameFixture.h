@@ -29,7 +29,9 @@ protected:
         gProgramOptions = savedOptions_;
     }
 
-    MainFrame& StartFrame(uint32_t look = 259, const std::string& vendor = "") {
+    // Without a drawing-view factory each drawing tab shows a placeholder.
+    MainFrame& StartFrame(uint32_t look = 259, const std::string& vendor = "",
+                          DrawingViewFactory views = nullptr) {
         MainFrameSetup setup;
         setup.messages = &messages;
         setup.files = &files;
@@ -37,6 +39,7 @@ protected:
         setup.autoSaveFolder = autoSaveFolder();
         setup.vendorCode = vendor;
         setup.appLook = look;
+        setup.drawingViews = std::move(views);
         frame = std::make_unique<MainFrame>(std::move(setup));
         return *frame;
     }

@@ -3,7 +3,8 @@
 # xvfb-run started, driven with xdotool and judged by screenshot pixels:
 #   ViewProgramTest.sh CASE PROGRAM FIXTURE PYTHON
 # Each case gets a fresh home folder and its own message log; the program ends by SIGTERM and
-# must exit with 0.
+# must exit with 0. The autosave case modifies the drawing, waits for the options' autosave
+# period and answers the question that SIGTERM asks with No.
 set -euo pipefail
 case_name=$1
 program=$2
@@ -53,12 +54,27 @@ near() { # near A B TOLERANCE
   [ "${d#-}" -le "$3" ]
 }
 
+# Waits up to $1 seconds for the command after it to succeed, polling every half second.
+wait_for() {
+  local tries=$(($1 * 2))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.5
+  done
+}
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+has_window() { [ -n "$(window_named "$1")" ]; }
+
+# The autosave case: the installation's options save every minute.
+[ "$case_name" != autosave ] || printf '#OPTIONS\n\tautosave 1\n' >"$QUILLMAR_INSTALL_DIR/Quillmar.copt"
 cp "$fixture" "$work/rect.riro"
 "$program" "$work/rect.riro" &
 pid=$!
-sleep 4
-window=$(xdotool search --onlyvisible --name '^rect - Quillmar$' | head -n 1 || true)
-[ -n "$window" ] || fail "no window titled 'rect - Quillmar'"
+wait_for 30 has_window '^rect - Quillmar$' || fail "no window titled 'rect - Quillmar'"
+sleep 1
+window=$(window_named '^rect - Quillmar$')
 geometry "$window"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 read -r xmin ymin xmax ymax <<<"$(outline)"
@@ -118,6 +134,43 @@ coordinates)
   xdotool key Return
   sleep 1
   [ -z "$(xdotool search --onlyvisible --name '^Coordinates$' || true)" ] || fail "OK did not close the dialog"
+  ;;
+autosave)
+  # A click on the outline's left edge selects it, Ctrl+D duplicates it: the drawing is modified.
+  xdotool mousemove "$xmin" "$centre_y"
+  sleep 0.5
+  xdotool click 1
+  sleep 0.5
+  xdotool key ctrl+d
+  wait_for 20 has_window '^\*rect - Quillmar$' || fail "Ctrl+D left the title $(xdotool getwindowname "$window")"
+  # After the period (a minute from the start) exactly one autosave file of it, naming the
+  # drawing's absolute path on its first line, the model after it.
+  autosaves=$HOME/Documents/Quillmar/AutoSave
+  autosave_count() { find "$autosaves" -maxdepth 1 -type f 2>/dev/null | wc -l; }
+  has_autosave() { [ "$(autosave_count)" -ge 1 ]; }
+  wait_for 100 has_autosave || fail "no autosave file after the period"
+  sleep 1
+  [ "$(autosave_count)" -eq 1 ] || fail "$(autosave_count) autosave files: $(ls "$autosaves")"
+  file=$(find "$autosaves" -maxdepth 1 -type f)
+  [ "$(head -n 1 "$file")" = "\"$work/rect.riro\"" ] || fail "the autosave's first line is $(head -n 1 "$file")"
+  [ "$(sed -n 2p "$file")" = "#FILEVERSION 2" ] || fail "no model after the first line"
+  # SIGTERM asks whether to save the drawing; No drops it with its autosave.
+  kill -s TERM "$pid"
+  wait_for 20 has_window '^Quillmar$' || fail "no question about the modified drawing"
+  question=$(window_named '^Quillmar$')
+  xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus --sync "$question"
+  xdotool key --window "$question" n
+  has_exited() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_for 30 has_exited || fail "the program did not end after No"
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ ! -e "$autosaves" ] || fail "the AutoSave folder is left: $(ls -A "$autosaves")"
+  [ "$(cut -f 1 "$QUILLMAR_MESSAGE_LOG" | grep -cE '^[0-9]+$')" -eq 1 ] && grep -q '^8791	' "$QUILLMAR_MESSAGE_LOG" ||
+    fail "messages other than the question: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  echo "PASS ($case_name)"
+  exit 0
   ;;
 *)
   fail "no such case"
