@@ -33,6 +33,7 @@ protected:
         MainFrameSetup setup;
         setup.messages = &messages;
         setup.files = &files;
+        setup.dialogs = &dialogs;
         setup.userSettingsFile = settingsFile();
         setup.autoSaveFolder = autoSaveFolder();
         setup.vendorCode = vendor;
@@ -55,6 +56,7 @@ protected:
 
     ScriptedMessageService messages;
     ScriptedFileDialogService files;
+    ScriptedDialogRunner dialogs;
     std::unique_ptr<MainFrame> frame;
 
 private:
