@@ -31,6 +31,7 @@
 #include "app/UiLanguage.h"
 #include "app/document/CDialogDXF.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/document/SystemClipboard.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/EscapeFilter.h"
@@ -43,6 +44,7 @@
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
+#include "platform/ClipboardService.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
@@ -89,7 +91,9 @@ bool IsLook(CommandId id) {
 // The commands that need an open drawing.
 bool NeedsDocument(CommandId id) {
     return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
-           id == CommandId::FileClose || id == CommandId::ExportDxf || IsDocumentCommand(id);
+           id == CommandId::FileClose || id == CommandId::ExportDxf || id == CommandId::EditCut ||
+           id == CommandId::EditCopy || id == CommandId::EditPaste || id == CommandId::EditPasteToMouse ||
+           IsDocumentCommand(id);
 }
 
 } // namespace
@@ -100,6 +104,10 @@ MainFrame::MainFrame(MainFrameSetup setup)
     if (setup_.dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogRunner>();
         setup_.dialogs = ownDialogs_.get();
+    }
+    if (setup_.clipboard == nullptr) {
+        ownClipboard_ = std::make_unique<QtClipboardService>();
+        setup_.clipboard = ownClipboard_.get();
     }
     menuLanguage_ = gUiLanguage;
     setWindowTitle(QStringLiteral("Quillmar"));
@@ -242,6 +250,30 @@ void MainFrame::ExportDxf(QuillmarDoc& document) {
         ReportProblem(static_cast<int32_t>(AppStringId::ExportFailed), written.problem);
 }
 
+void MainFrame::RunClipboardCommand(CommandId id, QuillmarDoc& document) {
+    GKernovaActivation active(document);
+    switch (id) {
+    case CommandId::EditCopy:
+        document.CopySelection();
+        CopyToSystemClipboard(document, *setup_.clipboard);
+        break;
+    case CommandId::EditCut:
+        document.CutSelection();
+        CopyToSystemClipboard(document, *setup_.clipboard);
+        break;
+    case CommandId::EditPaste:
+        PasteInternalClipboard(document, PasteFromSystemClipboard(document, *setup_.clipboard));
+        break;
+    case CommandId::EditPasteToMouse:
+        PasteFromSystemClipboard(document, *setup_.clipboard);
+        document.PasteAtPosition();
+        break;
+    default:
+        return;
+    }
+    document.Refresh(RefreshKind::Select, 0);
+}
+
 void MainFrame::RecoverAutosaveFiles() {
     std::error_code error;
     std::vector<std::string> files;
@@ -342,6 +374,10 @@ bool MainFrame::IsOffered(CommandId id) const {
     case CommandId::FileNew:
     case CommandId::FileOpen:
     case CommandId::FileRecent:
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
+    case CommandId::EditPasteToMouse:
     case CommandId::ImportDxf:
     case CommandId::ExportDxf:
     case CommandId::FileSave:
@@ -461,6 +497,12 @@ bool MainFrame::RunCommand(CommandId id) {
         ExportDxf(child->Document());
         return true;
     case CommandId::FileRecent:
+        return true;
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
+    case CommandId::EditPasteToMouse:
+        RunClipboardCommand(id, child->Document());
         return true;
     case CommandId::FileExit:
         close();

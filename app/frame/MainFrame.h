@@ -18,6 +18,7 @@
 #include "app/frame/CommandIds.h"
 #include "app/frame/RecentFiles.h"
 
+class ClipboardService;
 class DialogRunner;
 class EscapeFilter;
 class FileDialogService;
@@ -33,12 +34,13 @@ class QuillmarDoc;
 struct MainFrameSetup {
     MessageService* messages = nullptr;
     FileDialogService* files = nullptr;
-    DialogRunner* dialogs = nullptr; // the import dialogs; null: they run modally themselves
-    std::string userSettingsFile;    // where the look and the language are written
-    std::string autoSaveFolder;      // ends with '/'
-    std::string vendorCode;          // the installation's machine vendor; empty for none
-    uint32_t appLook = 259;          // the stored look (259 to 262)
-    DrawingViewFactory drawingViews; // null: a placeholder stands for the drawing
+    DialogRunner* dialogs = nullptr;       // the import dialogs; null: they run modally themselves
+    ClipboardService* clipboard = nullptr; // null: the desktop's clipboard
+    std::string userSettingsFile;          // where the look and the language are written
+    std::string autoSaveFolder;            // ends with '/'
+    std::string vendorCode;                // the installation's machine vendor; empty for none
+    uint32_t appLook = 259;                // the stored look (259 to 262)
+    DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
 };
 
 class MainFrame : public QMainWindow {
@@ -65,6 +67,8 @@ public:
     // File > Export > DXF: the whole model into the chosen file, written whole or not at all;
     // a failure is reported. The drawing's path, title and state stay.
     void ExportDxf(QuillmarDoc& document);
+    // Edit > Cut, Copy, Paste and Paste to Mouse through the system clipboard.
+    void RunClipboardCommand(CommandId id, QuillmarDoc& document);
     const RecentFiles& Recent() const { return recent_; }
     std::vector<QuillmarDoc*> Documents() const;
     std::vector<ChildFrame*> ChildFrames() const;
@@ -124,6 +128,7 @@ private:
     Autosaver autosaver_;
     RecentFiles recent_;
     std::unique_ptr<DialogRunner> ownDialogs_;
+    std::unique_ptr<ClipboardService> ownClipboard_;
     QuillmarDoc* lastActiveDocument_ = nullptr;
     ChildFrame* lastActivated_ = nullptr; // compared only, never followed once closed
     std::map<const QuillmarDoc*, bool> autosaveFailureShown_;

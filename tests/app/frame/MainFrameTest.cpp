@@ -54,7 +54,7 @@ TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
     EXPECT_TRUE(
         main.Action(CommandId::EditRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
     EXPECT_NE(main.Action(CommandId::FileOpen), nullptr);
-    EXPECT_EQ(main.Action(CommandId::EditCut), nullptr);
+    EXPECT_NE(main.Action(CommandId::EditCut), nullptr);
     EXPECT_EQ(main.Action(CommandId::LookVendor), nullptr) << "no vendor code: no vendor look";
 }
 
