@@ -57,3 +57,15 @@ bool WriteSettingDword(const std::string& file, const std::string& key, uint32_t
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+bool WriteSettingString(const std::string& file, const std::string& key, const std::string& text) {
+    if (file.empty())
+        return false;
+    QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
+    if (text.empty())
+        settings.remove(QString::fromStdString(key));
+    else
+        settings.setValue(QString::fromStdString(key), QString::fromStdString(text));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

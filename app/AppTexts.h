@@ -41,8 +41,8 @@ enum class AppStringId : int32_t {
     AreaCreatePoint = 9611,
     AreaCreateAxes = 9612,
     // Saving and the settings files of the main frame.
-    NotSavedBefore = 8791,  // "The model", then the title in quotes
-    NotSavedAfter = 8792,   // after the title: the question to save
+    NotSavedBefore = 8791, // "The model", then the title in quotes
+    NotSavedAfter = 8792,  // after the title: the question to save
     AutoSaveFolderRefused = 8926,
     SaveFailed = 8927,      // followed by the file and the reason
     AutosaveFailed = 8928,  // followed by the file and the reason
@@ -54,6 +54,12 @@ enum class AppStringId : int32_t {
     FilterTechnology = 903,
     FilterMachines = 904,
     FilterMachinesOrConfig = 905,
+    FilterDxf = 907,
+    // Opening, importing and exporting drawings.
+    AutosaveUnreadable = 8931, // followed by the autosave file, which stays
+    DxfImportProblems = 8932,  // followed by the reader's report
+    ExportFailed = 8933,       // followed by the file and the reason
+    RecentFilesEmpty = 8934,
 };
 
 struct AppString {

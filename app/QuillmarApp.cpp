@@ -14,8 +14,8 @@
 #include "app/StaticTables.h"
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
-#include "app/view/CQuillmarView.h"
 #include "app/frame/MainFrame.h"
+#include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 
@@ -35,7 +35,8 @@ AppEnvironment AppEnvironment::OfProcess() {
 
 QuillmarApp::QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
                          DrawingViewFactory drawingViews)
-    : environment_(std::move(environment)), messages_(messages), files_(files), drawingViews_(std::move(drawingViews)) {}
+    : environment_(std::move(environment)), messages_(messages), files_(files),
+      drawingViews_(std::move(drawingViews)) {}
 
 QuillmarApp::~QuillmarApp() = default;
 
@@ -73,6 +74,8 @@ bool QuillmarApp::Start() {
     setup.drawingViews = drawingViews_;
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
     mainWindow_->show();
+    // The drawings of a run that ended without closing them come back, modified.
+    mainWindow_->RecoverAutosaveFiles();
     started_ = true;
     return true;
 }

@@ -3,12 +3,17 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <QGuiApplication>
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "app/frame/Autosaver.h"
+#include "exchange/DxfImport.h"
 #include "exchange/GContourHealer.h"
+#include "model/GGroup.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
@@ -103,6 +108,51 @@ std::shared_ptr<const GKernovaServices> DocumentServices() {
     return services;
 }
 
+OpenFileKind OpenFileKindOfPath(const std::string& path) {
+    struct KindOfExtension {
+        const char* extension;
+        OpenFileKind kind;
+    };
+    static constexpr std::array kTable = {
+        KindOfExtension{".save", OpenFileKind::Autosave}, KindOfExtension{".dxf", OpenFileKind::Dxf},
+        KindOfExtension{".DXF", OpenFileKind::Dxf},       KindOfExtension{".png", OpenFileKind::Image},
+        KindOfExtension{".jpeg", OpenFileKind::Image},    KindOfExtension{".jpg", OpenFileKind::Image},
+        KindOfExtension{".tif", OpenFileKind::Image},     KindOfExtension{".tiff", OpenFileKind::Image},
+        KindOfExtension{".bmp", OpenFileKind::Image},
+    };
+    const std::string::size_type dot = ExtensionStart(path);
+    if (dot == std::string::npos)
+        return OpenFileKind::Native;
+    for (const KindOfExtension& entry : kTable) {
+        if (path.compare(dot, std::string::npos, entry.extension) == 0)
+            return entry.kind;
+    }
+    return OpenFileKind::Native;
+}
+
+bool IsPathInFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const std::filesystem::path inside = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    // Compared by whole components: "AutoSave2/x.save" is not inside "AutoSave/". The empty
+    // last component of a folder written with its trailing '/' names nothing.
+    auto part = file.begin();
+    for (const std::filesystem::path& component : inside) {
+        if (component.empty())
+            break;
+        if (part == file.end() || *part != component)
+            return false;
+        ++part;
+    }
+    return part != file.end();
+}
+
 QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
     : GCNCKernova(services ? std::move(services) : DocumentServices()), grid(gProgramOptions.grid),
       showGrid(gProgramOptions.show_grid), snapGrid(gProgramOptions.snap_grid), messages_(messages) {}
@@ -190,13 +240,23 @@ void QuillmarDoc::ShowAreaReport(GObject& object) {
 
 // ---- Files ------------------------------------------------------------------------------------
 
-bool QuillmarDoc::OnOpenDocument(const std::string& path) {
+bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
     GKernovaActivation active(*this);
     StartSelectTool(1);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
     if (!file)
         return false;
     const WaitCursor wait;
+    std::string modelPath = path;
+    bool recovered = false;
+    if (OpenFileKindOfPath(path) == OpenFileKind::Autosave) {
+        std::string firstLine;
+        for (int c = std::fgetc(file.get()); c != EOF && c != '\n'; c = std::fgetc(file.get()))
+            firstLine.push_back(static_cast<char>(c));
+        recovered = IsPathInFolder(path, autosaveFolder);
+        if (recovered)
+            modelPath = AutosavePathOfFirstLine(firstLine);
+    }
     const GDocumentRead read = ReadDocument(file.get(), path.substr(FileNameStart(path)));
     if (const std::vector<std::string> problems = read.Problems(); !problems.empty()) {
         std::string text(AppText(AppStringId::ReadProblems));
@@ -208,7 +268,60 @@ bool QuillmarDoc::OnOpenDocument(const std::string& path) {
     // A read that took nothing left the drawing as it was; it must not take the file's name.
     if (!read.read)
         return false;
-    modelPath_ = path;
+    modelPath_ = modelPath;
+    recovered_ = recovered;
+    if (!recovered) {
+        FinishLoad(path);
+        return true;
+    }
+    // Back from an autosave: the drawing stands for its model file and holds changes that file
+    // does not have. A drawing that was never saved gets no path, so Save asks where to write.
+    pathName_ = modelPath;
+    if (modelPath.empty())
+        SetTitleText("Tmp");
+    SetModified(true);
+    UpdateTitleFromPath();
+    Refresh(RefreshKind::Select, 0);
+    return true;
+}
+
+bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice) {
+    GKernovaActivation active(*this);
+    StartSelectTool(1);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return false;
+    const WaitCursor wait;
+    if (choice) {
+        const std::string bytes = DxfReadStreamBytes(file.get());
+        DxfReadOptions options;
+        options.unitScale = choice->unitScale;
+        options.keepZ = choice->read3d;
+        DxfDetachedRead read = DxfReadDetached(*this, bytes, options);
+        const std::string name = path.substr(FileNameStart(path));
+        if (read.group) {
+            std::unique_ptr<GGroup> group = std::move(read.group);
+            if (choice->removeOverlaps) {
+                auto collected = std::make_unique<GGroup>(name);
+                GListCollectGeometry(collected.get(), group.get());
+                group = std::move(collected);
+            }
+            group->SetName(name);
+            if (choice->closeGaps) {
+                GContourHealer healer(choice->tolerance);
+                healer.HealList(*group);
+            }
+            // The import is one undo step.
+            BeginChange();
+            AddObject(std::move(group));
+            AssignLayerTable(read.layers);
+        }
+        if (const std::string problem = read.report.Message(); !problem.empty()) {
+            const AppStringId id = AppStringId::DxfImportProblems;
+            messages_.Show(static_cast<int32_t>(id), std::string(AppText(id)) + problem, MessageButtons::Ok,
+                           MessageIcon::Warning);
+        }
+    }
     FinishLoad(path);
     return true;
 }

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QPointer>
 
 #include "app/document/AreaReportRequest.h"
+#include "app/document/DxfImportChoice.h"
 #include "cnc/GCNCKernova.h"
 
 class GObject;
@@ -53,6 +55,18 @@ std::string StripModifiedMark(const std::string& text);
 // The services the program's drawings are made with, made once and shared: every record kind of
 // the libraries below the application and the contour healer of the heal command.
 std::shared_ptr<const GKernovaServices> DocumentServices();
+
+// How a file is opened, chosen by its extension compared exactly (case counts: "part.Dxf" and
+// "photo.PNG" are native reads).
+enum class OpenFileKind {
+    Native,   // a model file; also every extension not listed below
+    Autosave, // ".save": a first line naming the model file, then the model text
+    Dxf,      // ".dxf", ".DXF"
+    Image,    // ".png", ".jpeg", ".jpg", ".tif", ".tiff", ".bmp": the image placing tool
+};
+OpenFileKind OpenFileKindOfPath(const std::string& path);
+// Whether the path lies inside `folder` (which ends with '/'); an empty folder holds nothing.
+bool IsPathInFolder(const std::string& path, const std::string& folder);
 
 class QuillmarDoc : public GCNCKernova {
 public:
@@ -99,7 +113,20 @@ public:
     // file cannot be opened; a read that finds problems shows them (string 8796) and, when
     // nothing could be read, leaves the drawing as it was and answers false. Otherwise the
     // load is finished (FinishLoad) and the answer is true.
-    bool OnOpenDocument(const std::string& path);
+    // A ".save" file is an autosave: its first line is passed over, and only inside
+    // `autosaveFolder` is it trusted: the drawing then stands for the model file that the line
+    // names (a never-saved one, line ".", is titled "Tmp" and has no path, so Save asks for
+    // one) and comes back modified. A ".save" from anywhere else is a native file of its own
+    // whose first line names nothing, so a later Save never writes where that line points.
+    bool OnOpenDocument(const std::string& path, const std::string& autosaveFolder = {});
+    // Imports the DXF file into this new drawing as one undo step: a group named after the file
+    // (with the choice's unit and 3D coordinates; overlapping pieces merged and small gaps
+    // closed when asked), then the load is finished: the drawing takes the file's path, is
+    // titled name(ext) and is clean. Without a choice (the dialog was cancelled) nothing is
+    // read but the load is finished all the same. False, without a message, when the file
+    // cannot be opened; a read with problems names them (the group keeps what was read), and a
+    // read that failed adds nothing.
+    bool ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice);
     // The end of every read: the path becomes the document's, the title follows it, the views
     // are refreshed and the drawing counts as saved.
     void FinishLoad(const std::string& path);
@@ -109,6 +136,8 @@ public:
     void SetPathName(const std::string& path) { pathName_ = path; }
     // The path of the model file that the document stands for.
     const std::string& ModelPath() const { return modelPath_; }
+    // Whether the drawing was read back from an autosave of the AutoSave folder.
+    bool IsRecovered() const { return recovered_; }
 
     // ---- Title ------------------------------------------------------------------------------
     // The file name part of the text (after the last '/'), without the extension ".riro" (exact,
@@ -138,4 +167,5 @@ private:
     std::string pathName_;
     std::string modelPath_;
     std::string title_;
+    bool recovered_ = false;
 };

@@ -35,6 +35,9 @@ public:
     // file that replaces the old autosave only when complete. Nothing is written for a document
     // that is not modified (the outcome is complete).
     GFileWrite Write(QuillmarDoc& document);
+    // Takes `fileName` of the folder as the document's autosave file (a drawing recovered from
+    // it): later autosaves replace it, and it goes only when the drawing is saved or discarded.
+    void Adopt(const QuillmarDoc& document, std::string fileName) { names_[&document] = std::move(fileName); }
     // Removes the document's autosave file (when it has one) and forgets its name.
     void Discard(const QuillmarDoc& document);
     // The full path of the document's autosave file, empty before its first autosave.

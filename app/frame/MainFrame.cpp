@@ -2,7 +2,12 @@
 // and drops.
 #include "app/frame/MainFrame.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -23,7 +28,9 @@
 #include "app/AppSettings.h"
 #include "app/AppTexts.h"
 #include "app/UiLanguage.h"
+#include "app/document/CDialogDXF.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/document/SystemClipboard.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/EscapeFilter.h"
@@ -33,9 +40,13 @@
 #include "app/frame/SettingsFileCommands.h"
 #include "app/view/CQuillmarView.h"
 #include "model/GTextFormat.h"
+#include "exchange/DxfWriter.h"
+#include "exchange/GDXF.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
+#include "platform/ClipboardService.h"
+#include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
 
@@ -46,16 +57,20 @@ constexpr int kMillisecondsPerMinute = 60000;
 
 // The picture files a drop places into the current drawing; the extension is compared exactly.
 bool IsDroppedPicture(const std::string& path) {
-    static constexpr std::array kExtensions = {".png", ".jpeg", ".jpg", ".tif", ".tiff", ".bmp"};
-    const std::string::size_type dot = PathExtensionStart(path);
-    if (dot == std::string::npos)
-        return false;
-    const std::string extension = path.substr(dot);
-    for (const char* known : kExtensions) {
-        if (extension == known)
-            return true;
-    }
-    return false;
+    return OpenFileKindOfPath(path) == OpenFileKind::Image;
+}
+
+// The file dialog filter of File > Open: the native files, then the DXF files.
+std::string OpenFilter() {
+    std::string filter(AppText(AppStringId::FilterNative));
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    return filter + "|" + std::string(AppText(AppStringId::FilterDxf));
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 // The shortcut of a menu text (after its tab) as a key sequence; German "Strg" is Ctrl.
@@ -76,12 +91,24 @@ bool IsLook(CommandId id) {
 // The commands that need an open drawing.
 bool NeedsDocument(CommandId id) {
     return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
-           id == CommandId::FileClose || IsDocumentCommand(id);
+           id == CommandId::FileClose || id == CommandId::ExportDxf || id == CommandId::EditCut ||
+           id == CommandId::EditCopy || id == CommandId::EditPaste || id == CommandId::EditPasteToMouse ||
+           IsDocumentCommand(id);
 }
 
 } // namespace
 
-MainFrame::MainFrame(MainFrameSetup setup) : setup_(std::move(setup)), autosaver_(setup_.autoSaveFolder) {
+MainFrame::MainFrame(MainFrameSetup setup)
+    : setup_(std::move(setup)), autosaver_(setup_.autoSaveFolder), recent_(setup_.autoSaveFolder) {
+    recent_.Read(setup_.userSettingsFile);
+    if (setup_.dialogs == nullptr) {
+        ownDialogs_ = std::make_unique<QtDialogRunner>();
+        setup_.dialogs = ownDialogs_.get();
+    }
+    if (setup_.clipboard == nullptr) {
+        ownClipboard_ = std::make_unique<QtClipboardService>();
+        setup_.clipboard = ownClipboard_.get();
+    }
     menuLanguage_ = gUiLanguage;
     setWindowTitle(QStringLiteral("Quillmar"));
     mdi_ = new QMdiArea(this);
@@ -162,11 +189,128 @@ QuillmarDoc& MainFrame::NewDocument() {
 }
 
 bool MainFrame::OpenDocument(const std::string& path) {
+    switch (OpenFileKindOfPath(path)) {
+    case OpenFileKind::Image: {
+        if (!FileExists(path))
+            return false;
+        QuillmarDoc& document = NewDocument();
+        GKernovaActivation active(document);
+        GKernovaInsertPicture(document, path, "");
+        return true;
+    }
+    case OpenFileKind::Dxf:
+        return ImportDxfDocument(path);
+    case OpenFileKind::Native:
+    case OpenFileKind::Autosave:
+        break;
+    }
+    return OpenNativeDocument(path);
+}
+
+bool MainFrame::OpenNativeDocument(const std::string& path) {
     auto document = std::make_unique<QuillmarDoc>(*setup_.messages);
-    if (!document->OnOpenDocument(path))
+    if (!document->OnOpenDocument(path, setup_.autoSaveFolder))
+        return false;
+    QuillmarDoc& opened = AddChild(std::move(document)).Document();
+    if (opened.IsRecovered()) {
+        autosaver_.Adopt(opened, std::filesystem::path(path).filename().string());
+        if (FileExists(opened.ModelPath()))
+            AddRecentFile(opened.ModelPath());
+    } else {
+        AddRecentFile(path);
+    }
+    return true;
+}
+
+bool MainFrame::ImportDxfDocument(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::optional<DxfImportChoice> choice =
+        RunDxfImportDialog(*setup_.dialogs, *setup_.messages, GDXF::ReadUnitScale(bytes.str()), this);
+    auto document = std::make_unique<QuillmarDoc>(*setup_.messages);
+    if (!document->ImportDxfFile(path, choice))
         return false;
     AddChild(std::move(document));
+    AddRecentFile(path);
     return true;
+}
+
+void MainFrame::ExportDxf(QuillmarDoc& document) {
+    std::string proposed = document.GetPlainTitle();
+    if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
+        proposed.erase(dot);
+    const std::optional<std::string> chosen =
+        setup_.files->Save({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", proposed});
+    if (!chosen)
+        return;
+    GKernovaActivation active(document);
+    document.StartSelectTool(1);
+    const DxfWriteReport written = DxfExportModel(document, *chosen);
+    if (written.status == DxfWriteStatus::Failed)
+        ReportProblem(static_cast<int32_t>(AppStringId::ExportFailed), written.problem);
+}
+
+void MainFrame::RunClipboardCommand(CommandId id, QuillmarDoc& document) {
+    GKernovaActivation active(document);
+    switch (id) {
+    case CommandId::EditCopy:
+        document.CopySelection();
+        CopyToSystemClipboard(document, *setup_.clipboard);
+        break;
+    case CommandId::EditCut:
+        document.CutSelection();
+        CopyToSystemClipboard(document, *setup_.clipboard);
+        break;
+    case CommandId::EditPaste:
+        PasteInternalClipboard(document, PasteFromSystemClipboard(document, *setup_.clipboard));
+        break;
+    case CommandId::EditPasteToMouse:
+        PasteFromSystemClipboard(document, *setup_.clipboard);
+        document.PasteAtPosition();
+        break;
+    default:
+        return;
+    }
+    document.Refresh(RefreshKind::Select, 0);
+}
+
+void MainFrame::RecoverAutosaveFiles() {
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(setup_.autoSaveFolder, error)) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) &&
+            OpenFileKindOfPath(entry.path().string()) == OpenFileKind::Autosave)
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        if (!OpenNativeDocument(file))
+            ReportProblem(static_cast<int32_t>(AppStringId::AutosaveUnreadable), file);
+    }
+}
+
+void MainFrame::AddRecentFile(const std::string& path) {
+    if (recent_.Add(path)) {
+        recent_.Write(setup_.userSettingsFile);
+        BuildMenus();
+    }
+}
+
+void MainFrame::FillRecentMenu(QMenu* menu) {
+    if (recent_.Files().empty()) {
+        menu->addAction(QString::fromStdString(std::string(AppText(AppStringId::RecentFilesEmpty))))
+            ->setEnabled(false);
+        return;
+    }
+    int number = 0;
+    for (const std::string& file : recent_.Files()) {
+        const QString text = QStringLiteral("&%1 %2").arg(++number).arg(QString::fromStdString(file));
+        connect(menu->addAction(text), &QAction::triggered, this, [this, file] { OpenDocument(file); });
+    }
 }
 
 std::vector<ChildFrame*> MainFrame::ChildFrames() const {
@@ -231,6 +375,14 @@ void MainFrame::OnActivated(QMdiSubWindow* window) {
 bool MainFrame::IsOffered(CommandId id) const {
     switch (id) {
     case CommandId::FileNew:
+    case CommandId::FileOpen:
+    case CommandId::FileRecent:
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
+    case CommandId::EditPasteToMouse:
+    case CommandId::ImportDxf:
+    case CommandId::ExportDxf:
     case CommandId::FileSave:
     case CommandId::FileSaveAs:
     case CommandId::FileSaveAll:
@@ -281,6 +433,10 @@ void MainFrame::BuildMenus() {
                 menu->addSeparator();
             } else if (child.kind == MenuRowKind::Submenu) {
                 fill(menu->addMenu(QString::fromStdString(child.text)), child);
+            } else if (child.id == CommandId::FileRecent) {
+                QMenu* recent = menu->addMenu(QString::fromStdString(child.text));
+                FillRecentMenu(recent);
+                actions_[child.id] = recent->menuAction();
             } else {
                 std::string text = child.text;
                 if (child.id == CommandId::LookVendor) {
@@ -329,6 +485,28 @@ bool MainFrame::RunCommand(CommandId id) {
     case CommandId::FileNew:
         NewDocument();
         return true;
+    case CommandId::FileOpen:
+        if (const std::optional<std::string> chosen =
+                setup_.files->Open({std::string(), OpenFilter(), "riro", {}}))
+            OpenDocument(*chosen);
+        return true;
+    case CommandId::ImportDxf:
+        // An import is a new drawing of its own; Cancel in the file dialog makes none.
+        if (const std::optional<std::string> chosen =
+                setup_.files->Open({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", {}}))
+            ImportDxfDocument(*chosen);
+        return true;
+    case CommandId::ExportDxf:
+        ExportDxf(child->Document());
+        return true;
+    case CommandId::FileRecent:
+        return true;
+    case CommandId::EditCut:
+    case CommandId::EditCopy:
+    case CommandId::EditPaste:
+    case CommandId::EditPasteToMouse:
+        RunClipboardCommand(id, child->Document());
+        return true;
     case CommandId::FileExit:
         close();
         return true;
@@ -337,10 +515,12 @@ bool MainFrame::RunCommand(CommandId id) {
         child->parentWidget()->close();
         return true;
     case CommandId::FileSave:
-        SaveDocument(child->Document(), saving);
+        if (SaveDocument(child->Document(), saving))
+            AddRecentFile(child->Document().PathName());
         return true;
     case CommandId::FileSaveAs:
-        SaveDocumentAs(child->Document(), saving);
+        if (SaveDocumentAs(child->Document(), saving))
+            AddRecentFile(child->Document().PathName());
         return true;
     case CommandId::FileSaveAll:
         SaveAllDocuments(Documents(), saving);

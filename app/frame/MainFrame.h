@@ -17,7 +17,10 @@
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandIds.h"
 #include "kernel/GeoVec3.h"
+#include "app/frame/RecentFiles.h"
 
+class ClipboardService;
+class DialogRunner;
 class EscapeFilter;
 class FileDialogService;
 class MessageService;
@@ -25,17 +28,20 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QTimer;
 class QuillmarDoc;
 
 struct MainFrameSetup {
     MessageService* messages = nullptr;
     FileDialogService* files = nullptr;
-    std::string userSettingsFile;    // where the look and the language are written
-    std::string autoSaveFolder;      // ends with '/'
-    std::string vendorCode;          // the installation's machine vendor; empty for none
-    uint32_t appLook = 259;          // the stored look (259 to 262)
-    DrawingViewFactory drawingViews; // null: a placeholder stands for the drawing
+    DialogRunner* dialogs = nullptr;       // the import dialogs; null: they run modally themselves
+    ClipboardService* clipboard = nullptr; // null: the desktop's clipboard
+    std::string userSettingsFile;          // where the look and the language are written
+    std::string autoSaveFolder;            // ends with '/'
+    std::string vendorCode;                // the installation's machine vendor; empty for none
+    uint32_t appLook = 259;                // the stored look (259 to 262)
+    DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
 };
 
 class MainFrame : public QMainWindow {
@@ -46,9 +52,25 @@ public:
     // ---- Drawings ---------------------------------------------------------------------------
     // A new empty drawing in a tab of its own.
     QuillmarDoc& NewDocument();
-    // Reads the native document at `path` into a new tab; false, and no tab, when it could not
-    // be read.
+    // Opens the file in a new tab, by its extension (OpenFileKindOfPath): a model or autosave
+    // file is read, a DXF file imported, a picture starts the image placing tool in a new empty
+    // drawing. False, and no tab, when the file could not be read. The file (never one of the
+    // AutoSave folder) goes first into the recent-file list.
     bool OpenDocument(const std::string& path);
+    // Every "*.save" of the AutoSave folder as a modified drawing, in name order. The files stay
+    // (each goes when its drawing is saved or discarded); one that cannot be read is named in a
+    // message and stays as well.
+    void RecoverAutosaveFiles();
+    // A new drawing with the DXF file imported through the "DXF Import" dialog (its unit checked
+    // from the file's header); Cancel leaves the drawing empty under the file's title. False,
+    // and no tab, when the file cannot be read.
+    bool ImportDxfDocument(const std::string& path);
+    // File > Export > DXF: the whole model into the chosen file, written whole or not at all;
+    // a failure is reported. The drawing's path, title and state stay.
+    void ExportDxf(QuillmarDoc& document);
+    // Edit > Cut, Copy, Paste and Paste to Mouse through the system clipboard.
+    void RunClipboardCommand(CommandId id, QuillmarDoc& document);
+    const RecentFiles& Recent() const { return recent_; }
     std::vector<QuillmarDoc*> Documents() const;
     std::vector<ChildFrame*> ChildFrames() const;
     // The window of the active tab, null with none.
@@ -94,6 +116,9 @@ private:
     bool CloseChild(ChildFrame& child);
     void OnActivated(QMdiSubWindow* window);
     void ReportProblem(int32_t stringId, const std::string& problem);
+    bool OpenNativeDocument(const std::string& path);
+    void AddRecentFile(const std::string& path);
+    void FillRecentMenu(QMenu* menu);
 
     MainFrameSetup setup_;
     QMdiArea* mdi_ = nullptr;
@@ -105,6 +130,9 @@ private:
     uint32_t appLook_ = 259;
     int newDocumentCount_ = 0;
     Autosaver autosaver_;
+    RecentFiles recent_;
+    std::unique_ptr<DialogRunner> ownDialogs_;
+    std::unique_ptr<ClipboardService> ownClipboard_;
     QuillmarDoc* lastActiveDocument_ = nullptr;
     ChildFrame* lastActivated_ = nullptr; // compared only, never followed once closed
     std::map<const QuillmarDoc*, bool> autosaveFailureShown_;

@@ -14,6 +14,7 @@
 #include "app/frame/MainFrame.h"
 #include "model/GLine.h"
 #include "model/ProgramOptions.h"
+#include "platform/ClipboardService.h"
 #include "platform/ScriptedServices.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
@@ -35,6 +36,8 @@ protected:
         MainFrameSetup setup;
         setup.messages = &messages;
         setup.files = &files;
+        setup.dialogs = &dialogs;
+        setup.clipboard = &clipboard;
         setup.userSettingsFile = settingsFile();
         setup.autoSaveFolder = autoSaveFolder();
         setup.vendorCode = vendor;
@@ -58,6 +61,8 @@ protected:
 
     ScriptedMessageService messages;
     ScriptedFileDialogService files;
+    ScriptedDialogRunner dialogs;
+    MemoryClipboardService clipboard;
     std::unique_ptr<MainFrame> frame;
 
 private:

@@ -105,6 +105,42 @@ idle)
   [ "$used" -lt 1000 ] || fail "the idle program used ${used} ms in 20 s"
   stop
   ;;
+dxf_paste)
+  # DXF alone on the clipboard (as a CAD program offers it): Ctrl+V pastes its one line, which
+  # the drawing saved with Ctrl+S then holds.
+  printf '[General]\nLanguage=1033\n' >"$settings"
+  printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n7\n21\n3\n0\nENDSEC\n0\nEOF\n' >"$work/line.dxf"
+  before=$(grep -c '^#LINE' "$work/rect.riro" || true)
+  start
+  xclip -selection clipboard -t application/dxf -i "$work/line.dxf"
+  xdotool key --delay 300 ctrl+v
+  sleep 1
+  xdotool key --delay 300 ctrl+s
+  sleep 1
+  after=$(grep -c '^#LINE' "$work/rect.riro" || true)
+  [ "$after" -eq $((before + 1)) ] || fail "$before lines before the paste, $after after it"
+  stop
+  ;;
+recovery)
+  # Two autosaves of a run that died: one never saved, one of a file gone since. Both come back
+  # modified; a second death leaves both files, and neither enters the recent-file list.
+  printf '[General]\nLanguage=1033\n' >"$settings"
+  autosave=$HOME/Documents/Quillmar/AutoSave
+  mkdir -p "$autosave"
+  { printf '"."\n'; cat "$fixture"; } >"$autosave/a.save"
+  { printf '"%s"\n' "$work/gone.riro"; cat "$fixture"; } >"$autosave/b.save"
+  for run in 1 2; do
+    "$program" &
+    pid=$!
+    sleep 4
+    window=$(xdotool search --onlyvisible --name '^\*(Tmp|gone) - Quillmar$' | head -n 1 || true)
+    [ -n "$window" ] || fail "run $run: no window titled '*Tmp' or '*gone'"
+    kill -s KILL "$pid"
+    wait "$pid" || true
+    [ -e "$autosave/a.save" ] && [ -e "$autosave/b.save" ] || fail "run $run: an autosave file went"
+  done
+  ! grep -q -e 'AutoSave' -e 'gone.riro' "$settings" || fail "recent files: $(cat "$settings")"
+  ;;
 *)
   fail "no such case"
   ;;

@@ -53,8 +53,8 @@ TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
     EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
     EXPECT_TRUE(
         main.Action(CommandId::EditRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
-    EXPECT_EQ(main.Action(CommandId::FileOpen), nullptr);
-    EXPECT_EQ(main.Action(CommandId::EditCut), nullptr);
+    EXPECT_NE(main.Action(CommandId::FileOpen), nullptr);
+    EXPECT_NE(main.Action(CommandId::EditCut), nullptr);
     EXPECT_EQ(main.Action(CommandId::LookVendor), nullptr) << "no vendor code: no vendor look";
 }
 
