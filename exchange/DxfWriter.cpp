@@ -438,6 +438,15 @@ DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
     return report;
 }
 
+DxfWriteReport ExchangeWriteText(std::FILE* file, std::string_view text) {
+    DxfWriteReport report;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = "the file was not written whole";
+    }
+    return report;
+}
+
 DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
     return ExchangeExportModel(model, path, [&](std::FILE* file, GRoot& root) {
         return GDXF(&model.Layers()).WriteFile(file, root);

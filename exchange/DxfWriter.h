@@ -110,6 +110,9 @@ DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* 
 DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
                                    const std::function<DxfWriteReport(std::FILE*, GRoot&)>& write);
 
+// The text written to the stream whole, else a failed report.
+DxfWriteReport ExchangeWriteText(std::FILE* file, std::string_view text);
+
 // The export: the model's live root with the model's layers, CR LF, written through a temporary
 // file in the target's folder that replaces the file only when it is complete. A failed write
 // leaves the old file as it was.

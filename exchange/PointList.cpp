@@ -429,12 +429,7 @@ DxfWriteReport PointsExportModel(GKernova& model, const std::string& path) {
     return ExchangeExportModel(model, path, [](std::FILE* file, GRoot& root) {
         std::string text;
         PointsWrite(root, DxfLineEnds::CrLf, text);
-        DxfWriteReport report;
-        if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-            report.status = DxfWriteStatus::Failed;
-            report.problem = "the file was not written whole";
-        }
-        return report;
+        return ExchangeWriteText(file, text);
     });
 }
 

@@ -21,16 +21,10 @@
 #include "model/GRoot.h"
 #include "model/GSpline.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/ExchangeTextMutation.h"
 #include "tests/support/GermanNumericLocale.h"
 
 namespace {
-
-std::vector<GObject*> Children(GObject& list) {
-    std::vector<GObject*> children;
-    for (GObject* child = list.FirstChild(); child; child = child->Next())
-        children.push_back(child);
-    return children;
-}
 
 std::unique_ptr<GGroup> Read(std::string_view text, PointsImportMode mode,
                              PointsReadReport* reportOut = nullptr) {
@@ -46,7 +40,7 @@ std::unique_ptr<GGroup> Read(std::string_view text, PointsImportMode mode,
 std::vector<GeoVec3> CloudPoints(std::string_view text) {
     std::vector<GeoVec3> points;
     auto group = Read(text, PointsImportMode::Cloud);
-    for (GObject* child : Children(*group)) {
+    for (GObject* child : ChildObjects(*group)) {
         auto* point = dynamic_cast<GPoint*>(child);
         EXPECT_NE(point, nullptr);
         if (point)
@@ -103,7 +97,7 @@ TEST(PointsTokenizer, LinesReadAsTheirPoints) {
 
 TEST(PointsImport, PolylineModeClosesARunThatReturnsToItsStart) {
     auto closed = Read("0 0\n10 0\n10 10\n0 10\n0 0\n", PointsImportMode::Polyline);
-    const std::vector<GObject*> children = Children(*closed);
+    const std::vector<GObject*> children = ChildObjects(*closed);
     ASSERT_EQ(children.size(), 1u);
     auto* polyline = dynamic_cast<GPolyline*>(children[0]);
     ASSERT_NE(polyline, nullptr);
@@ -112,7 +106,7 @@ TEST(PointsImport, PolylineModeClosesARunThatReturnsToItsStart) {
 
     PointsReadReport report;
     auto open = Read("0 0\n10 0\n10 10\n0 10\n", PointsImportMode::Polyline, &report);
-    EXPECT_TRUE(Children(*open).empty());
+    EXPECT_TRUE(ChildObjects(*open).empty());
     EXPECT_EQ(report.status, PointsReadStatus::Partial);
     EXPECT_EQ(report.unclosedPoints, 4);
     EXPECT_FALSE(report.Message().empty());
@@ -120,7 +114,7 @@ TEST(PointsImport, PolylineModeClosesARunThatReturnsToItsStart) {
 
 TEST(PointsImport, CurvesModeGivesTheSidesOfASquare) {
     auto group = Read("0 0\n10 0\n10 10\n0 10\n0 0\n", PointsImportMode::Curves);
-    const std::vector<GObject*> children = Children(*group);
+    const std::vector<GObject*> children = ChildObjects(*group);
     ASSERT_EQ(children.size(), 4u);
     const GeoVec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     for (size_t i = 0; i < 4; ++i) {
@@ -141,7 +135,7 @@ TEST(PointsImport, CurvesModeFindsAnArcInSamplesOfACircle) {
     // the centre on the way.
     text += "0 0\n10 0\n";
     auto group = Read(text, PointsImportMode::Curves);
-    const std::vector<GObject*> children = Children(*group);
+    const std::vector<GObject*> children = ChildObjects(*group);
     ASSERT_EQ(children.size(), 2u);
     auto* arc = dynamic_cast<GArc*>(children[0]);
     ASSERT_NE(arc, nullptr);
@@ -158,7 +152,7 @@ TEST(PointsRunToCurve, ARunOf99PointsOnNoLineOrArcBecomesFiveSplines) {
         points.push_back({double(i), 5.0 * std::sin(i * 0.3) + 0.01 * i * i, 0.0});
     GGroup group("");
     PointsRunToCurve(group, points, 0.01);
-    const std::vector<GObject*> children = Children(group);
+    const std::vector<GObject*> children = ChildObjects(group);
     ASSERT_EQ(children.size(), 5u);
     const size_t starts[] = {0, 24, 48, 72, 96};
     const size_t sizes[] = {25, 25, 25, 25, 3};
@@ -219,7 +213,7 @@ TEST(PointsImport, TheFileIsAddedAsOneRigidGroupOfItsName) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetName(), "holes.txt");
     EXPECT_TRUE(added->HasFlag(GOF_RIGID));
-    EXPECT_EQ(Children(*added).size(), 2u);
+    EXPECT_EQ(ChildObjects(*added).size(), 2u);
 
     EXPECT_EQ(PointsImportFile(model, nullptr, "none", {}).status, PointsReadStatus::Failed);
 }
@@ -231,38 +225,11 @@ TEST(PointsImport, MutatedListsGiveFiniteObjects) {
     std::mt19937 random(64);
     for (int round = 0; round < 3000; ++round) {
         std::string text = seed;
-        const int edits = 1 + static_cast<int>(random() % 8);
-        for (int e = 0; e < edits; ++e) {
-            const size_t at = random() % (text.size() + 1);
-            const char c = static_cast<char>(random() % 256);
-            switch (random() % 3) {
-            case 0:
-                text.insert(text.begin() + static_cast<long>(at), c);
-                break;
-            case 1:
-                if (at < text.size())
-                    text.erase(at, 1);
-                break;
-            default:
-                if (at < text.size())
-                    text[at] = c;
-                break;
-            }
-        }
+        MutateBytes(text, random);
         for (PointsImportMode mode :
              {PointsImportMode::Cloud, PointsImportMode::Polyline, PointsImportMode::Curves}) {
             auto group = Read(text, mode);
-            const GBox2 box = group->GetBox2D();
-            (void)box;
-            for (GObject* child : Children(*group)) {
-                if (auto* point = dynamic_cast<GPoint*>(child)) {
-                    ASSERT_TRUE(std::isfinite(point->GetPoint().x) && std::isfinite(point->GetPoint().y))
-                        << text;
-                } else if (auto* curve = dynamic_cast<GSegment*>(child)) {
-                    ASSERT_TRUE(std::isfinite(curve->StartPoint().x) && std::isfinite(curve->EndPoint().y))
-                        << text;
-                }
-            }
+            ExpectFiniteObjects(*group, text);
         }
     }
 }
