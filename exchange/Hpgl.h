@@ -23,7 +23,7 @@ class GObject;
 // ---- Writing -------------------------------------------------------------------------------
 
 // Millimetres as plotter units, rounded half away from zero; values beyond the range of int are
-// held at its ends.
+// held at its ends, and NaN gives 0.
 int HpglUnitsFromMm(double mm);
 
 // The device of the export: every MoveTo is one "PUx y;", every LineTo one "PDx y;" line. Points

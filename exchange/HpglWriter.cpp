@@ -12,6 +12,8 @@
 int HpglUnitsFromMm(double mm) {
     const double units = mm * 40.0;
     const double rounded = units > 0.0 ? std::trunc(units + 0.5) : std::trunc(units - 0.5);
+    if (std::isnan(rounded))
+        return 0;
     if (rounded >= static_cast<double>(INT_MAX))
         return INT_MAX;
     if (rounded <= static_cast<double>(INT_MIN))

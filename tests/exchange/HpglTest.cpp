@@ -190,8 +190,8 @@ TEST(HpglWriter, UnitsRoundHalfAwayFromZero) {
     const struct {
         double mm;
         int units;
-    } cases[] = {{-0.0125, -1}, {0.0125, 1},        {0.01, 0},          {-0.01, 0},
-                 {2.5, 100},    {1e300, INT32_MAX}, {-1e300, INT32_MIN}};
+    } cases[] = {{-0.0125, -1}, {0.0125, 1},        {0.01, 0},           {-0.01, 0},
+                 {2.5, 100},    {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {std::nan(""), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mm);
         EXPECT_EQ(HpglUnitsFromMm(c.mm), c.units);
