@@ -417,7 +417,8 @@ DxfWriteReport GDXF::WriteFile(std::FILE* stream, GList& list, DxfLineEnds lineE
     return DxfWriteStream(stream, list, layers_, lineEnds);
 }
 
-DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
+DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
+                                   const std::function<DxfWriteReport(std::FILE*, GRoot&)>& write) {
     GKernovaActivation activation(model);
     DxfWriteReport report;
     GRoot* root = model.LiveRoot();
@@ -427,7 +428,7 @@ DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
         return report;
     }
     const GFileWrite written = GWriteFileAtomically(path, [&](std::FILE* file) {
-        report = GDXF(&model.Layers()).WriteFile(file, *root);
+        report = write(file, *root);
         return report.status != DxfWriteStatus::Failed;
     });
     if (!written) {
@@ -435,6 +436,21 @@ DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
         report.problem = written.Message();
     }
     return report;
+}
+
+DxfWriteReport ExchangeWriteText(std::FILE* file, std::string_view text) {
+    DxfWriteReport report;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+        report.status = DxfWriteStatus::Failed;
+        report.problem = "the file was not written whole";
+    }
+    return report;
+}
+
+DxfWriteReport DxfExportModel(GKernova& model, const std::string& path) {
+    return ExchangeExportModel(model, path, [&](std::FILE* file, GRoot& root) {
+        return GDXF(&model.Layers()).WriteFile(file, root);
+    });
 }
 
 DxfWriteReport DxfClipboardText(GKernova& model, GClipboard& clipboard, std::string& out) {

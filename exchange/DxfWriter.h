@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ class GClipboard;
 class GKernova;
 class GList;
 class GObject;
+class GRoot;
 class GeoSeg;
 struct GeoAxes;
 struct GeoVec3;
@@ -101,6 +103,15 @@ private:
 // Writes the list's file to the stream and checks that every byte arrived (the stream is
 // flushed, not closed). A null stream fails and writes nothing.
 DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* layers, DxfLineEnds lineEnds);
+
+// An export of the model's live root (the model active meanwhile) written by `write` through a
+// temporary file in the target's folder that replaces the file only when `write` did not fail
+// and every byte arrived. No live root, a failed open or a failed write fail the report.
+DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
+                                   const std::function<DxfWriteReport(std::FILE*, GRoot&)>& write);
+
+// The text written to the stream whole, else a failed report.
+DxfWriteReport ExchangeWriteText(std::FILE* file, std::string_view text);
 
 // The export: the model's live root with the model's layers, CR LF, written through a temporary
 // file in the target's folder that replaces the file only when it is complete. A failed write

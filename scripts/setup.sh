@@ -16,6 +16,7 @@ packages=(
   xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard
   python3-ezdxf     # writes the DXF fixtures of another program (tests/fixtures/exchange/make_ezdxf_fixtures.py)
   libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)
+  libxml2-utils     # xmllint checks that the SVG export is well-formed (tests/exchange/SvgWriterTest.cpp)
 )
 
 missing=()

@@ -1,0 +1,137 @@
+// HP-GL plotter text in and out. The reader turns pen strokes into lines, polylines and points,
+// and circles, arcs, Bézier curves, rectangles and wedges into their objects, one child group per
+// pen; the writer lets a list draw itself on a device whose only strokes are pen-up moves and
+// pen-down lines. Plotter units are 0.025 mm.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/DxfWriter.h"
+#include "kernel/GeoVec3.h"
+#include "model/GDevice.h"
+
+class GClipboard;
+class GGroup;
+class GKernova;
+class GList;
+class GObject;
+
+// ---- Writing -------------------------------------------------------------------------------
+
+// Millimetres as plotter units, rounded half away from zero; values beyond the range of int are
+// held at its ends, and NaN gives 0.
+int HpglUnitsFromMm(double mm);
+
+// The device of the export: every MoveTo is one "PUx y;", every LineTo one "PDx y;" line. Points
+// that are not finite are left out (a LineTo after one becomes a pen-up move). Marks and pixels
+// draw nothing.
+class GHPGLDevice : public GDevice {
+public:
+    GHPGLDevice(std::string& out, DxfLineEnds lineEnds);
+
+    void WriteHeader();  // "IN;", "SP1;", "PA;"
+    void WriteTrailer(); // "PU;", "SP0;"
+    void MoveTo(const GeoVec3& point) override;
+    void LineTo(const GeoVec3& point) override;
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+
+private:
+    void Command(std::string_view mnemonic, const GeoVec3& point);
+    void Line(std::string_view text);
+
+    std::string& out_;
+    std::string_view lineEnd_;
+    bool lost_ = true; // the last point was not written, so the next stroke starts with a move
+};
+
+// The header, the list drawn on the device (GObject::Output), the trailer.
+void HpglWriteList(GList& list, DxfLineEnds lineEnds, std::string& out);
+
+// The model's live root with CR LF, through a temporary file that replaces the target only when
+// it is complete.
+DxfWriteReport HpglExportModel(GKernova& model, const std::string& path);
+
+// The objects the clipboard holds, LF.
+void HpglClipboardText(GKernova& model, GClipboard& clipboard, std::string& out);
+
+// ---- Reading -------------------------------------------------------------------------------
+
+struct HpglReadReport {
+    bool failed = false;         // no stream to read
+    std::string problem;         // why it failed
+    int64_t skippedValues = 0;   // numbers or points that were not finite, with their element
+    int64_t ignoredScalings = 0; // IP or SC with a window of no width or height
+    int64_t labelsSkipped = 0;   // LB texts passed over (up to the terminator DT sets, ETX at first)
+    // Empty for a read without anything passed over.
+    std::string Message() const;
+};
+
+// One reader serves one import. Numbers are read whatever the process's locale; a line may end
+// with LF, CR LF or CR; only the end of the bytes ends the input.
+class GHPGL {
+public:
+    // Reads the whole text into the target group: the pen groups ("Stift1" / "Pen1") as its
+    // children, the objects named by their kind and a running number ("Polylinie0" / "polyline0").
+    HpglReadReport ReadBytes(std::string_view bytes, GGroup& target);
+
+private:
+    int NextCommand();
+    // 1 a value read, 0 the list ended (";" consumed, or a character that is no number left in
+    // place), -1 the end of the input. `finite` false for a value out of range.
+    int ReadNumber(double& value, bool& finite);
+    int ReadPoint(GeoVec3& point, bool& finite);
+    // Up to `keep` numbers of the list kept; returns how many the list held. A value out of range
+    // makes `finite` false.
+    size_t ReadNumbers(double* kept, size_t keep, bool& finite);
+    void SkipLabel();
+
+    GeoVec3 ToModel(const GeoVec3& user) const;
+    GeoVec3 ToUserUnits(const GeoVec3& mm) const;
+    void UpdateScale();
+    void ResetScaling();
+
+    std::string Name(const struct LocalizedText& kind);
+    void Append(std::unique_ptr<GObject> object);
+    void PenDown();
+    void PenUp();
+    bool MoveTo(const GeoVec3& p); // false (the pen stays) for a point out of range
+    void DrawTo(const GeoVec3& p);
+    void FlushChain();
+    void RestartChain();
+    void SelectPen(int pen);
+    // The pending chain flushed; the centre (the pen) and the radius (r at the length scale) of a
+    // figure; false when there is nothing to draw (out of range, counted; or no radius).
+    bool FigureAtPen(double r, GeoVec3& c, double& radius);
+    void Circle(double r);
+    void Wedge(double r, double start, double sweep);
+    void ArcAroundCentre(const GeoVec3& centre, double sweep);
+    void ArcThreePoints(const GeoVec3& m, const GeoVec3& e);
+    void Bezier(const GeoVec3& c1, const GeoVec3& c2, const GeoVec3& e);
+    void Rectangle(const GeoVec3& q);
+
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    bool absolute_ = true;
+    bool penDown_ = false;
+    GeoVec3 pen_;
+    int64_t counter_ = 0;
+    double lengthScale_ = 0.025;
+    GeoVec3 p1_{0, 0, 0};
+    GeoVec3 p2_{100, 100, 0};
+    double window_[4] = {0, 100, 0, 100};
+    std::vector<GeoVec3> chain_;
+    GGroup* importGroup_ = nullptr;
+    GGroup* target_ = nullptr;
+    char labelTerminator_ = '\x03';
+    HpglReadReport report_;
+};
+
+// Reads the stream from its position to its end into a new rigid group of the given name added to
+// the model (one undo step).
+HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_view groupName,
+                              GObject** added = nullptr);
