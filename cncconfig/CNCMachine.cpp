@@ -36,7 +36,7 @@ bool CNCMachine::Write(FILE* stream) const {
     if (stream == nullptr)
         return false;
     bool ok = WriteFormatted(stream, "\t#MACHINE       %d\n", number);
-    ok &= WriteFormatted(stream, "\t\tname         ") && WriteQuotedText(stream, config.machine) &&
+    ok &= WriteFormatted(stream, "\t\tname         ") && WriteQuotedText(stream, name) &&
           WriteFormatted(stream, "\n");
     ok &= WriteFormatted(stream, "\t\tactive       %d\n", active ? 1 : 0);
     ok &= WriteFormatted(stream, "\t\tpath_techno  ") && WriteQuotedText(stream, path_techno) &&

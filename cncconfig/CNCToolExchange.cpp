@@ -25,11 +25,32 @@ struct Field {
 // The characters up to ';', a line feed, a carriage return or the end of the stream, leading
 // blanks and tabs removed. Every other byte is an ordinary character; the text grows as far as
 // the field goes. A carriage return followed by a line feed ends one line.
+// A field whose first character is a double quote is quoted: up to the closing quote, ';' and
+// line breaks belong to the text and a doubled quote stands for one quote. What follows the
+// closing quote up to the terminator is appended as it stands; a quote never closed takes the
+// rest of the stream.
 Field ReadField(FILE* stream) {
     Field field;
     bool leading = true;
     for (;;) {
-        const int c = std::fgetc(stream);
+        int c = std::fgetc(stream);
+        if (leading && c == '"') {
+            leading = false;
+            for (;;) {
+                c = std::fgetc(stream);
+                if (c == EOF)
+                    break;
+                if (c == '"') {
+                    c = std::fgetc(stream);
+                    if (c != '"')
+                        break;
+                }
+                field.text.push_back(static_cast<char>(c));
+            }
+            if (c != EOF)
+                std::ungetc(c, stream);
+            continue;
+        }
         if (c == EOF) {
             field.endsFile = true;
             field.endsLine = true;
@@ -172,6 +193,23 @@ std::string CsvValue(double value) {
     return text;
 }
 
+// A text field as the import reads it back whole: quoted when it holds the separator, a quote,
+// a line break or begins with a blank (which the import would drop), quotes doubled inside.
+std::string CsvText(const std::string& text) {
+    const bool quoted = text.find_first_of(";\"\n\r") != std::string::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
+    if (!quoted)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
 } // namespace
 
 bool CNCToolTableImportText(CNCToolTable& table, FILE* stream) {
@@ -211,7 +249,7 @@ bool CNCToolTableExportCSV(const CNCToolTable& table, FILE* stream, std::time_t 
     for (const CNCTool& tool : table.tools) {
         ok &= WriteFormatted(stream, " %d;", tool.number);
         ok &= WriteFormatted(stream, " %s;", std::string(CNCToolTypeCode(tool.typ)).c_str());
-        ok &= WriteFormatted(stream, " %s;", tool.name.c_str());
+        ok &= WriteFormatted(stream, " %s;", CsvText(tool.name).c_str());
         for (double value : {tool.D, tool.d, tool.d, tool.L1, tool.L2, tool.r, tool.W, tool.p})
             ok &= WriteFormatted(stream, " %s;", CsvValue(value).c_str());
         ok &= WriteFormatted(stream, " %d\n", tool.nz);

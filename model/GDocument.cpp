@@ -10,6 +10,7 @@
 
 #include "model/GDevice.h"
 #include "model/GGroup.h"
+#include "model/GLink.h"
 #include "model/GObjectRecord.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
@@ -58,6 +59,30 @@ std::vector<GObject*> SearchableObjects(GObject& list) {
     // The walk runs depth first from the back: turned round, the order is the tree's.
     std::reverse(objects.begin(), objects.end());
     return objects;
+}
+
+// A link read whose target is none of the `known` ids (sorted) points at an object the text
+// does not hold. Its id would later be handed to some new object, to which the link would then
+// bind; it is cleared instead, so that the link stays unresolved ("->?"). Returns how many.
+int32_t ReleaseDanglingLinks(GObject& list, const std::vector<uint64_t>& known) {
+    int32_t released = 0;
+    ForEachSearchable(list, [&](GObject* object) {
+        auto* link = dynamic_cast<GLink*>(object);
+        if (link && link->TargetId() != 0 &&
+            !std::binary_search(known.begin(), known.end(), link->TargetId())) {
+            link->SetTargetId(0);
+            ++released;
+        }
+    });
+    return released;
+}
+
+void NoteDanglingLinks(GDocumentRead& result, int32_t released) {
+    if (released == 0 || !result.problem.empty())
+        return;
+    result.problem = released == 1
+                         ? "1 link refers to an object that is not in the file"
+                         : std::to_string(released) + " links refer to objects that are not in the file";
 }
 
 // Hands out ids from gNextObjectId on that are not taken. The ids handed out lie below the
@@ -446,6 +471,10 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
         root->InsertOwnedAfter(read.Unlink(child));
     model.SetModelName(name);
     model.SetActivePlane(basePlane);
+    std::vector<uint64_t> known{root->GetId()};
+    CollectIds(*root, known);
+    std::sort(known.begin(), known.end());
+    NoteDanglingLinks(result, ReleaseDanglingLinks(*root, known));
     RenewIds(*root, {}, {}, true, basePlane, context.idRemapList);
     model.InvalidateAll();
     if (GDevice* device = model.CurrentDevice()) {
@@ -491,6 +520,9 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         std::set_intersection(readIds.begin(), readIds.end(), held.begin(), held.end(),
                               std::back_inserter(clashes));
         clashes.erase(std::unique(clashes.begin(), clashes.end()), clashes.end());
+        std::vector<uint64_t> known;
+        std::set_union(readIds.begin(), readIds.end(), held.begin(), held.end(), std::back_inserter(known));
+        NoteDanglingLinks(result, ReleaseDanglingLinks(read, known));
         RenewIds(read, std::move(held), clashes, false, nullptr, context.idRemapList);
         GList* source = &read;
         if (auto* plane = dynamic_cast<GPlane*>(read.FirstChild()))

@@ -157,9 +157,11 @@ GBox2 GPlane::GetBoxIn(const GeoAxes& frame) {
     GBox2 box = GList::GetBoxIn(composed);
     if (const double markUnit = DeviceMarkUnit(*this); markUnit != 0.0)
         m_handleSize = 6.0 * markUnit;
-    GBox2ExtendByPoint(box, composed.origin);
-    for (const GeoVec3& axis : {composed.xAxis, composed.yAxis, composed.zAxis})
-        GBox2ExtendByPoint(box, composed.origin + axis * m_handleSize);
+    // The box holds the whole axes symbol at its handle size, whose arrow heads and letters
+    // stand beside the axes (a little behind the origin too), so that the box search of a pick
+    // finds the handles of a plane with no children.
+    for (const GeoVec3& unit : GDeviceAxesSymbolPoints())
+        GBox2ExtendByPoint(box, GeoVec3ToGlobal(unit * m_handleSize, composed));
     SetCachedBox(box);
     return box;
 }
@@ -371,4 +373,11 @@ void GPlane::DeactivateIfActive() {
         return;
     if (GModelContainer* container = GObjectKernova(this))
         container->SetActivePlane(nullptr);
+}
+
+void GListClearPlaneFlags(GObject& list) {
+    if (GPlane* plane = GObjectAsPlane(&list))
+        plane->ClearHandleAxis();
+    for (GObject* child = list.FirstChild(); child; child = child->Next())
+        GListClearPlaneFlags(*child);
 }

@@ -43,6 +43,7 @@ public:
         MarkChanged();
     }
     double HandleSize() const { return m_handleSize; }
+    void ClearHandleAxis() { m_handleAxis = 0; }
     GPlaneHandle HandleKind() const { return static_cast<GPlaneHandle>(m_handleKind); }
     uint16_t HandleAxis() const { return m_handleAxis; }
     uint64_t GuidesId() const { return m_giudeID; }
@@ -135,3 +136,6 @@ private:
 
 // The object as a plane, null when it is none.
 GPlane* GObjectAsPlane(GObject* object);
+// Forgets the axis of the last axis drag (`HandleAxis` 0) of every plane of the subtree, the
+// object itself included, so that none of them offers the rotation arcs that drag chose.
+void GListClearPlaneFlags(GObject& list);

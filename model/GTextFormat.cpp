@@ -94,12 +94,30 @@ std::string FormatTwoDecimals(double value) {
     return FormatText("%8.2f", value);
 }
 
+namespace {
+
+// A negative value that rounds to zero at the printed precision comes out of printf as "-0.00";
+// the sign then says nothing about the printed digits, so it is dropped.
+void DropNegativeZero(std::string& text) {
+    const size_t sign = text.find('-');
+    if (sign == std::string::npos)
+        return;
+    if (text.find_first_not_of("0.", sign + 1) == std::string::npos)
+        text.erase(sign, 1);
+}
+
+} // namespace
+
 std::string FormatDecimal(int precision, double value) {
     if (std::fabs(value) < gTolerance * 0.01)
         return FormatText("%.*f", precision < 0 ? 0 : precision, 0.0);
-    if (precision >= 0)
-        return FormatText("%*.*f", precision, precision, value);
+    if (precision >= 0) {
+        std::string text = FormatText("%*.*f", precision, precision, value);
+        DropNegativeZero(text);
+        return text;
+    }
     std::string text = FormatText("%*.*f", -precision, -precision, value);
+    DropNegativeZero(text);
     while (!text.empty() && text.back() == '0')
         text.pop_back();
     if (!text.empty() && text.back() == '.')

@@ -358,6 +358,10 @@ public:
     void MergeSelection();
     void ReverseSelection();
     void MoveSelectionInto(GList& list);
+    // The selection becomes the operator's last operands (GSelectList::MoveIntoOperator); the
+    // operator is evaluated again and its box renewed; one undo step. Nothing for an object
+    // that is no operator.
+    void MoveSelectionIntoOperator(GObject& op);
     void MoveSelectionBefore(GObject* reference);
     void MoveSelectionAfter(GObject* reference);
     // The window (view coordinates) selects in the active plane.

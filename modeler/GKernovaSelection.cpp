@@ -77,6 +77,17 @@ void GKernova::MoveSelectionInto(GList& list) {
     SetModified(true);
 }
 
+void GKernova::MoveSelectionIntoOperator(GObject& op) {
+    GKernovaActivation active(*this);
+    selectionCursor_ = nullptr;
+    if (!selection_->MoveIntoOperator(op))
+        return;
+    op.Regenerate(this);
+    if (device_)
+        op.GetBoxIn(device_->GetModelFrame());
+    SetModified(true);
+}
+
 void GKernova::MoveSelectionBefore(GObject* reference) {
     GObject* first = GSelectionTarget(selection_->FirstChild());
     if (!first || !reference)

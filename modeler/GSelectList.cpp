@@ -254,6 +254,42 @@ void GSelectList::MoveInto(GList& list) {
     DeleteAll();
 }
 
+namespace {
+
+// The operand list embedded in an operator. The operators live above this layer; their list is
+// reached through the list search by its fixed name "Op" and known by its role and its owner.
+GList* OperandListOf(GObject& op) {
+    if (!op.HasRole(GObjectRole::Operator))
+        return nullptr;
+    auto* operator_ = dynamic_cast<GList*>(&op);
+    GList* list = operator_ ? operator_->FindListByName("Op") : nullptr;
+    if (!list || !list->HasRole(GObjectRole::OperandList) || list->Parent() != &op) {
+        // An operator named "Op" finds itself first; its first operand still knows the list.
+        GObject* operand = op.SearchFirstChild();
+        list = operand ? dynamic_cast<GList*>(operand->Parent()) : nullptr;
+    }
+    return list && list->HasRole(GObjectRole::OperandList) ? list : nullptr;
+}
+
+} // namespace
+
+bool GSelectList::MoveIntoOperator(GObject& op) {
+    GList* operands = OperandListOf(op);
+    if (!operands)
+        return false;
+    for (GObject* object : SelectedObjects()) {
+        if (GObjectIsInSubtree(&op, object))
+            continue;
+        if (std::unique_ptr<GObject> detached = object->Detach()) {
+            GObject* raw = detached.get();
+            if (operands->InsertOwnedAfter(std::move(detached), operands->LastChild()))
+                raw->SetModified(true);
+        }
+    }
+    DeleteAll();
+    return true;
+}
+
 void GSelectList::MoveBefore(GObject* reference) {
     GList* list = ParentListOf(reference);
     const std::vector<GObject*> objects = SelectedObjects();

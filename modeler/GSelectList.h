@@ -94,6 +94,11 @@ public:
     void ReverseAll();
     // Detaches each selected object and appends it to the list, then empties the selection.
     void MoveInto(GList& list);
+    // Detaches each selected object and appends it as the last operand of the operator (the
+    // operand list switches it off while the operator is on), marked modified, which marks the
+    // operator modified; then empties the selection. An object that holds the operator stays
+    // where it is. False, with nothing moved, when the object is no operator.
+    bool MoveIntoOperator(GObject& op);
     // Before (after) the reference, in selection order; nothing when the reference is in no
     // list.
     void MoveBefore(GObject* reference);

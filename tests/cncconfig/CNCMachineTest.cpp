@@ -105,6 +105,25 @@ TEST(CNCMachineListRead, TwoMachinesWrittenAndReadBackCompareEqual) {
     EXPECT_EQ(WrittenList(), text) << "read and written again, the file is the same";
 }
 
+TEST(CNCMachineListRead, EachMachineKeepsItsOwnNameBesideItsConfigurationsMachineText) {
+    TechnologyScope scope;
+    // The machine text of a configuration is what the controller calls itself; the name is the
+    // user's entry in the selector. Both machines here share one controller text.
+    CNCMachine mill = Machine("Mill A", true);
+    CNCMachine router = Machine("Router B", false);
+    mill.config.machine = router.config.machine = "My CNC Machine";
+    gCNCMachineList = ListOf({mill, router});
+    const std::string text = WrittenList();
+    EXPECT_NE(text.find("name         \"Mill A\"\n"), std::string::npos) << text;
+
+    gCNCMachineList = CNCMachineList{CNCMachineUnbound{}};
+    ASSERT_TRUE(ReadList(text));
+    EXPECT_EQ(NamesOf(gCNCMachineList), (std::vector<std::string>{"Mill A", "Router B"}));
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(gCNCMachineList.GetAt(i).config.machine, "My CNC Machine");
+    EXPECT_EQ(WrittenList(), text);
+}
+
 TEST(CNCMachineListRead, NothingOfOneMachineLeaksIntoTheNext) {
     TechnologyScope scope;
     CNCMachine second = Machine("Second", false);

@@ -173,6 +173,38 @@ TEST(CNCToolTableExportCSV, BeginsWithTheHeaderLinesAndReadsBackToTheSameTools) 
     }
 }
 
+TEST(CNCToolTableExportCSV, NamesHoldingTheSeparatorQuotesOrLineBreaksReadBackWhole) {
+    UiLanguageScope scope(kEnglish);
+    struct Row {
+        const char* name;
+        const char* written; // the name field as the export writes it
+    };
+    const Row rows[] = {
+        {"Cutter; 6 mm", "\"Cutter; 6 mm\""}, {"Drill \"long\"", "\"Drill \"\"long\"\"\""},
+        {"Two\nlines", "\"Two\nlines\""},     {"\"", "\"\"\"\""},
+        {"Plain mill", "Plain mill"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CNCTool tool = Tool(row.name, 5, CNCToolEndMill, 6, 30);
+        tool.nz = 3;
+        const std::string text = ExportedCsv(TableOf({tool}));
+        EXPECT_NE(text.find(std::string(" 5; END; ") + row.written + "; 6;"), std::string::npos) << text;
+        const CNCToolTable back = Imported(text);
+        ASSERT_EQ(back.Count(), 1);
+        ExpectExchangedFields(back.At(0), tool);
+    }
+}
+
+TEST(CNCToolTableImportText, AQuotedFieldKeepsItsSeparatorsAndTheTextAfterItsQuote) {
+    const CNCToolTable table = Imported("Name;D\n\"A;B\"x; 4\n  \"C\nD\";5\n");
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.At(0).name, "A;Bx");
+    EXPECT_DOUBLE_EQ(table.At(0).D, 4);
+    EXPECT_EQ(table.At(1).name, "C\nD");
+    EXPECT_DOUBLE_EQ(table.At(1).D, 5);
+}
+
 TEST(CNCToolTableExportIni, TickedToolsWithTheirPocketsAndNoMarker) {
     TechnologyScope scope;
     CNCToolTable table =

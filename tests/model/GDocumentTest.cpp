@@ -33,6 +33,7 @@
 #include "model/GPolyline.h"
 #include "model/GRecordKeywords.h"
 #include "model/GSpline.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "tests/model/DocumentTestModel.h"
@@ -560,6 +561,38 @@ TEST(GDocument, FixedIdsStayOnlyWithTheirOwnKinds) {
     ASSERT_NE(toOldPark, nullptr);
     EXPECT_EQ(toPark->TargetId(), uint64_t{4097});
     EXPECT_EQ(toOldPark->TargetId(), Named(*model.LiveRoot(), "as old park")->GetId());
+}
+
+// A link to an id that no object of the file holds used to keep that id; the id counter later
+// handed it to a new object, and the link bound to that stranger. Now it stays unresolved, and
+// the read says so, while a link to an object of the file still follows it.
+TEST(GDocument, ALinkToAMissingIdNeverBindsToALaterObject) {
+    const uint64_t missing = gNextObjectId + 20; // an id the counter will hand out soon
+    const std::string missingHex = FormatText("%llX", static_cast<unsigned long long>(missing));
+    const std::string line = "x1 0 y1 0\n\tx2 1 y2 0";
+    const std::string text = DocumentWith(
+        Record("#LINE", "5000", "line", line.c_str()) + Record("#LINK", "5001", "to line", "linkID 5000") +
+        Record("#LINK", "5002", "to nothing", ("linkID " + missingHex).c_str()));
+    TestDocumentModel model;
+    const GDocumentRead result = ReadFromText(model, text);
+    ASSERT_TRUE(result.read);
+    EXPECT_NE(result.problem.find("not in the file"), std::string::npos) << result.problem;
+    auto* toLine = dynamic_cast<GLink*>(Named(*model.LiveRoot(), "to line"));
+    auto* toNothing = dynamic_cast<GLink*>(Named(*model.LiveRoot(), "to nothing"));
+    ASSERT_NE(toLine, nullptr);
+    ASSERT_NE(toNothing, nullptr);
+    EXPECT_EQ(toLine->Target(), Named(*model.LiveRoot(), "line"));
+
+    // New objects take the next ids, the missing one among them.
+    bool handedOut = false;
+    for (int i = 0; i < 40; ++i) {
+        auto* added = Add(*model.BasePlane(), std::make_unique<GLine>(P(0, i), P(1, i), "new"));
+        added->NewId(false);
+        handedOut |= added->GetId() == missing;
+    }
+    ASSERT_TRUE(handedOut);
+    EXPECT_EQ(toNothing->Target(), nullptr);
+    EXPECT_EQ(toNothing->GetName(), "->?");
 }
 
 // A block nested deeper than the reader goes is passed over whole by the record factory, its

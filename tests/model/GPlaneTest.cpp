@@ -6,6 +6,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
+#include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "model/GInteraction.h"
 #include "tests/model/ModelTestObjects.h"
@@ -32,6 +33,53 @@ GeoAxes FrameAt(const GeoVec3& origin) {
     GeoAxes frame;
     frame.origin = origin;
     return frame;
+}
+
+// The box of a plane used to hold only its origin and the three axis tips, so the arrow heads
+// that stand behind the origin (x or y of -0.07 handle sizes) lay outside it.
+TEST(GPlaneBox, AnEmptyPlaneBoxHoldsItsWholeAxesSymbol) {
+    for (const double angle : {0.0, 0.5, 2.0}) {
+        SCOPED_TRACE(angle);
+        GPlane plane(GeoAxesFromAngle({3, 4, 0}, angle), "empty");
+        plane.SetId(5000);
+        const GBox2 box = plane.GetBoxIn(GeoAxesInitIdentity());
+        const double size = plane.HandleSize();
+        for (const GeoVec3& unit : GDeviceAxesSymbolPoints()) {
+            const GeoVec3 p = GeoVec3ToGlobal(unit * size, plane.Frame());
+            EXPECT_GE(p.x, box.xmin - 1e-4);
+            EXPECT_LE(p.x, box.xmax + 1e-4);
+            EXPECT_GE(p.y, box.ymin - 1e-4);
+            EXPECT_LE(p.y, box.ymax + 1e-4);
+        }
+    }
+}
+
+// Drags the X tip of the plane toward (1, 1) in its own frame, which records X as the axis of
+// the last drag.
+void DragXTip(GPlane& plane) {
+    PickHit record = HandleRecord();
+    ASSERT_EQ(plane.Pick(Through(GeoVec3ToGlobal({plane.HandleSize(), 0, 0}, plane.Frame())), 0.5, record),
+              &plane);
+    TransformRequest drag;
+    drag.targetPoint = GeoVec3ToGlobal({1, 1, 0}, plane.Frame());
+    plane.TransformSelected(drag);
+    ASSERT_EQ(plane.HandleAxis(), kPlaneAxisX);
+}
+
+TEST(GListClearPlaneFlags, ForgetsTheLastAxisDragOfEveryPlaneBelow) {
+    GPlane outer(FrameAt({0, 0, 0}), "outer");
+    outer.SetId(5000);
+    DragXTip(outer);
+    auto free = std::make_unique<GPlane>(FrameAt({50, 0, 0}), "inner");
+    free->SetId(5001);
+    DragXTip(*free);
+    auto* group = static_cast<GGroup*>(outer.InsertOwnedAfter(std::make_unique<GGroup>("group")));
+    auto* inner = static_cast<GPlane*>(group->InsertOwnedAfter(std::move(free)));
+    ASSERT_EQ(inner->HandleAxis(), kPlaneAxisX);
+
+    GListClearPlaneFlags(outer);
+    EXPECT_EQ(outer.HandleAxis(), 0);
+    EXPECT_EQ(inner->HandleAxis(), 0);
 }
 
 TEST(GPlanePick, DefaultPlaneOffersOnlyItsOrigin) {

@@ -27,6 +27,10 @@ TEST(FormatDecimal, PrintsTheAskedDecimalsOrTrimsThemForANegativePrecision) {
         {"a tiny value with precision 0", 0, 1e-12, "0"},
         {"a value just above the zero band", 4, 2e-6, "0.0000"},
         {"large values print in full", 2, 123456789.126, "123456789.13"},
+        {"a negative value rounding to zero has no sign", 2, -0.001, "0.00"},
+        {"a negative value trimmed to zero has no sign", -2, -0.001, "0"},
+        {"a negative value rounding to zero at precision 0", 0, -0.4, "0"},
+        {"a negative value rounding away from zero keeps its sign", 2, -0.005001, "-0.01"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoSegFactory.h"
+#include "model/GArea.h"
 #include "model/GDevice.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
@@ -140,6 +142,67 @@ TEST(BooleanOperators, UnionFromTheSelectionTakesTheObjectsWithARegionInOrder) {
     EXPECT_EQ(line->Parent(), model.BasePlane());
     EXPECT_FALSE(add->IsStale());
     EXPECT_NEAR(RegionAreaOf(add->GetRegion()), 150, 1e-9);
+}
+
+// Two selected squares moved into an empty union in the model: they become its last operands
+// in selection order, the union is evaluated to one outline, and the move is one undo step;
+// undone, the squares stand in their plane again and the union has no operands.
+TEST(BooleanOperators, TheSelectionMovedIntoAUnionIsOneOutlineAndOneUndoStep) {
+    ShapesModel model;
+    model.BeginChange();
+    GObject* first =
+        model.AddObject(std::make_unique<GArea>(GeoBer(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0})), "A"));
+    GObject* second =
+        model.AddObject(std::make_unique<GArea>(GeoBer(GeoSegMakeRectangle({5, 0, 0}, {15, 10, 0})), "B"));
+    auto* add = static_cast<GOpAdd*>(model.AddObject(std::make_unique<GOpAdd>("add")));
+    add->SwitchOn(true);
+    for (GObject* object : {first, second})
+        model.Selection().SetSelected(object, 1, nullptr);
+    const uint32_t stepsBefore = model.UndoCount();
+
+    model.BeginChange(); // as every command of the program begins
+    model.MoveSelectionIntoOperator(*add);
+    EXPECT_EQ(model.UndoCount(), stepsBefore + 1);
+    EXPECT_EQ(add->Operands().FirstChild(), first);
+    EXPECT_EQ(add->Operands().LastChild(), second);
+    EXPECT_EQ(model.Selection().FirstChild(), nullptr) << "the selection is used up";
+    EXPECT_FALSE(first->HasFlag(GOF_ON)) << "an operand of a shown operator is off";
+    EXPECT_FALSE(add->IsStale());
+    EXPECT_EQ(OuterLoops(add->GetRegion()), 1);
+    EXPECT_NEAR(RegionAreaOf(add->GetRegion()), 150, 1e-9);
+
+    model.Undo();
+    GPlane* plane = model.BasePlane();
+    GObject* backA = plane->FindByName("A");
+    GObject* backB = plane->FindByName("B");
+    ASSERT_NE(backA, nullptr);
+    ASSERT_NE(backB, nullptr);
+    EXPECT_EQ(backA->Parent(), plane);
+    EXPECT_EQ(backB->Parent(), plane);
+    auto* backAdd = dynamic_cast<GOpAdd*>(plane->FindByName("add"));
+    ASSERT_NE(backAdd, nullptr);
+    EXPECT_TRUE(backAdd->Operands().IsEmpty());
+}
+
+// An object that is no operator takes nothing (the selection stays), and an operator never
+// takes itself.
+TEST(BooleanOperators, OnlyAnOperatorTakesTheSelectionAndNeverItself) {
+    ShapesModel model;
+    GObject* square = model.AddObject(RectArea(0, 0, 10, 10));
+    GObject* other = model.AddObject(RectArea(20, 0, 30, 10));
+    model.Selection().SetSelected(square, 1, nullptr);
+    const uint32_t stepsBefore = model.UndoCount();
+    model.MoveSelectionIntoOperator(*other);
+    EXPECT_EQ(square->Parent(), model.BasePlane());
+    EXPECT_EQ(model.UndoCount(), stepsBefore);
+
+    auto* add = static_cast<GOpAdd*>(model.AddObject(std::make_unique<GOpAdd>("add")));
+    model.Selection().SetSelected(add, 1, nullptr);
+    model.MoveSelectionIntoOperator(*add);
+    // The square, still selected from the refused move, goes in; the operator stays in its plane.
+    EXPECT_EQ(add->Parent(), model.BasePlane());
+    EXPECT_EQ(add->Operands().FirstChild(), square);
+    EXPECT_EQ(add->Operands().LastChild(), square);
 }
 
 } // namespace

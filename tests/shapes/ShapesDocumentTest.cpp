@@ -1,5 +1,7 @@
 // Stepped bores and threads in a whole CNC document: written, read back through the record
 // factory once the shapes have registered their keywords, with their outlines regenerated.
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +141,36 @@ TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsService
     const std::vector<std::string> expected = {"1 record of unknown kind STEPBORE was skipped",
                                                "1 record of unknown kind THREAD was skipped"};
     EXPECT_EQ(partial.Problems(), expected);
+}
+
+// Every well-formed document the tests keep as a file, read into a container that knows every record kind:
+// written, read and written again, the two texts are the same but for the renewed ids. A
+// second write that differs from the first means that the read turned something (a loop's
+// direction, an arc's sense) that only the next round fixed.
+TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
+    const std::string tests = std::string(QUILLMAR_CNCCONFIG_FIXTURES) + "/../../";
+    const std::regex ids("(ID|linkID|m_giudeID|draftID) +[0-9A-F]+");
+    for (const char* fixture : {"fixtures/model/small_model.riro", "fuzz/corpus/document/drawing.riro",
+                                "fuzz/corpus/document/machining.riro",
+                                "fuzz/corpus/document_import/drawing.riro",
+                                "fuzz/corpus/document_import/machining.riro"}) {
+        SCOPED_TRACE(fixture);
+        std::ifstream in(tests + fixture, std::ios::binary);
+        ASSERT_TRUE(in) << "the fixture is missing";
+        std::stringstream text;
+        text << in.rdbuf();
+        ShapesModel model;
+        TestTextStream input(text.str());
+        ASSERT_TRUE(GReadDocument(model, input.get(), "fixture").read);
+        TestTextStream first;
+        GWriteDocument(model, first.get());
+        ShapesModel again;
+        TestTextStream reread(first.Contents());
+        ASSERT_TRUE(GReadDocument(again, reread.get(), "again").read);
+        TestTextStream second;
+        GWriteDocument(again, second.get());
+        EXPECT_EQ(std::regex_replace(second.Contents(), ids, "$1 #"), std::regex_replace(first.Contents(), ids, "$1 #"));
+    }
 }
 
 } // namespace
