@@ -89,6 +89,9 @@ public:
     // Called with every new title, and with every status text.
     std::function<void(const std::string&)> titleChanged;
     std::function<void(const std::string&)> statusText;
+    // The model tree and the G-code view, called at every refresh after the drawing.
+    std::function<void()> treeRefresh;
+    std::function<void()> codeRefresh;
 
     // ---- Files ------------------------------------------------------------------------------
     // Reads the native document at `path` into this drawing: false, without a message, when the

@@ -8,6 +8,7 @@
 
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/QuillmarStyle.h"
+#include "app/tree/CQuillmarTreeView.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     splitter_ = new QuillmarSplitter(this);
     box->addWidget(splitter_);
 
-    tree_ = new QWidget(splitter_);
-    tree_->setAutoFillBackground(true);
-    QPalette treePalette = tree_->palette();
-    treePalette.setColor(QPalette::Window, LookQColor(gTreeBackColour));
-    tree_->setPalette(treePalette);
+    tree_ = new CQuillmarTreeView(*document_, splitter_);
     drawing_ =
         (drawingFactory ? drawingFactory : DrawingViewFactory(MakePlaceholderDrawing))(*document_, splitter_);
     code_ = new QPlainTextEdit(splitter_);
@@ -89,10 +86,14 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     };
     splitter_->dragEnded = [this](int) { LayOut(layout_.StopTracking(true, CurrentWidths())); };
     document_->SetDrawingView(drawing_);
+    document_->treeRefresh = [this] { tree_->Rebuild(); };
+    tree_->otherViewsChanged = [this] { drawing_->update(); };
 }
 
 ChildFrame::~ChildFrame() {
-    // The views refer to the document: they go before it.
+    // The views refer to the document: they go before it, and the document calls them no more.
+    document_->treeRefresh = nullptr;
+    document_->codeRefresh = nullptr;
     delete splitter_;
     splitter_ = nullptr;
 }

@@ -1,5 +1,5 @@
 // The window of one open drawing, shown as a tab of the main frame: a splitter of three columns,
-// the model tree on the left (empty until the tree exists), the drawing in the middle (made by
+// the model tree on the left, the drawing in the middle (made by
 // the drawing-view factory) and the generated program on the right as read-only text, closed
 // until a program is generated. The child frame owns its document.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include "app/frame/SplitterLayout.h"
 
+class CQuillmarTreeView;
 class QPlainTextEdit;
 class QuillmarDoc;
 
@@ -58,6 +59,7 @@ public:
 
     QuillmarDoc& Document() const { return *document_; }
     QWidget* DrawingView() const { return drawing_; }
+    CQuillmarTreeView* TreeView() const { return tree_; }
     QPlainTextEdit* CodeView() const { return code_; }
     QuillmarSplitter* Splitter() const { return splitter_; }
     const SplitterLayout& Layout() const { return layout_; }
@@ -84,7 +86,7 @@ private:
 
     std::unique_ptr<QuillmarDoc> document_;
     QuillmarSplitter* splitter_ = nullptr;
-    QWidget* tree_ = nullptr;
+    CQuillmarTreeView* tree_ = nullptr;
     QWidget* drawing_ = nullptr;
     QPlainTextEdit* code_ = nullptr;
     SplitterLayout layout_;
