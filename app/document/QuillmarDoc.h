@@ -86,6 +86,8 @@ public:
     void SetDrawingView(QWidget* view) { drawingView_ = view; }
     QWidget* DrawingView() const { return drawingView_; }
     void SetPrompts(DocumentPrompts* prompts) { prompts_ = prompts; }
+    // Where the document and the views around it show their messages.
+    MessageService& Messages() const { return messages_; }
     // Called with every new title, and with every status text.
     std::function<void(const std::string&)> titleChanged;
     std::function<void(const std::string&)> statusText;
