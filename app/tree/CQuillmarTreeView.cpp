@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
@@ -259,6 +260,7 @@ void CQuillmarTreeView::SelectByClick(QTreeWidgetItem* item, Qt::KeyboardModifie
     if (GObjectContainingPlane(unit) != plane)
         return;
     GSelectList& list = document_.SelectionList();
+    unitWasSelected_ = document_.IsSelected(unit);
     const bool shift = (modifiers & Qt::ShiftModifier) != 0;
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
     if (document_.IsSelected(unit) || shift || ctrl) {
@@ -319,6 +321,15 @@ void CQuillmarTreeView::mouseMoveEvent(QMouseEvent* event) {
             QTreeWidget::mouseMoveEvent(event);
             return;
         }
+    }
+    GObject* draggedObject = ObjectOfItem(pressItem_);
+    if (IsLinkModifier(event->modifiers()) && draggedObject != nullptr &&
+        GObjectAs<GLink>(draggedObject) == nullptr) {
+        linkTip_ = QString::fromStdString(draggedObject->GetName()) + QStringLiteral(" -> Insert as Link");
+        QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 24), linkTip_, this);
+    } else if (!linkTip_.isEmpty()) {
+        linkTip_.clear();
+        QToolTip::hideText();
     }
     QTreeWidgetItem* previous = dropTarget_;
     dropTarget_ = nullptr;
@@ -382,6 +393,10 @@ void CQuillmarTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     auto* plane = GObjectAs<GPlane>(object);
     if (plane == nullptr)
         plane = GObjectAs<GPlane>(GObjectContainingPlane(object));
+    if (!unitWasSelected_) {
+        GObject* unit = GObjectRigidTop(object);
+        unit->Select(0, &document_.SelectionList(), document_.ActivePlane());
+    }
     document_.SetActivePlane(plane);
     document_.ViewAlongPlaneNormal();
     if (object != document_.Program())
@@ -445,6 +460,8 @@ TreeDropPlace CQuillmarTreeView::PlacementAt(QTreeWidgetItem* target, const QPoi
 
 void CQuillmarTreeView::EndDrag() {
     dragging_ = false;
+    linkTip_.clear();
+    QToolTip::hideText();
     pressItem_ = nullptr;
     dropTarget_ = nullptr;
     RefreshMarks();

@@ -50,6 +50,10 @@ public:
     TreeDropPlace PlacementAt(QTreeWidgetItem* target, const QPoint& viewportPoint) const;
     bool IsLocked(const QTreeWidgetItem* item) const;
 
+    // The text of the link tip while dragging: the dragged object's name and " -> Insert as Link"
+    // with Shift, Ctrl or Alt held (empty otherwise, and for a dragged link).
+    const QString& LinkTip() const { return linkTip_; }
+
     // The drawing and the other views of the document after the tree changed the selection.
     std::function<void()> otherViewsChanged;
 
@@ -73,6 +77,9 @@ private:
     QuillmarDoc& document_;
     bool rebuilding_ = false;
     uint64_t anchorId_ = 0;
+    // Whether the unit of the last click was selected before it (a double click takes back the
+    // selection its first click made).
+    bool unitWasSelected_ = false;
     QTreeWidgetItem* currentItem_ = nullptr;
     QTreeWidgetItem* restoreItem_ = nullptr;
     uint64_t restoreId_ = 0;
@@ -84,4 +91,5 @@ private:
     QTreeWidgetItem* dropTarget_ = nullptr;
     TreeDropPlace dropPlace_ = TreeDropPlace::Onto;
     QPoint lastMouse_{-1, -1};
+    QString linkTip_;
 };

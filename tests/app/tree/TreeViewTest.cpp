@@ -93,11 +93,13 @@ protected:
         Send(viewport, QEvent::MouseMove, from + QPoint(0, 3), Qt::NoButton, Qt::LeftButton, modifiers);
         Send(viewport, QEvent::MouseMove, from + QPoint(0, 8), Qt::NoButton, Qt::LeftButton, modifiers);
         Send(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+        tipWhileDragging = Tree().LinkTip();
         Send(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
         QApplication::processEvents();
     }
 
     ScriptedMessageService messages;
+    QString tipWhileDragging;
     QuillmarDoc* doc = nullptr;
     std::unique_ptr<ChildFrame> frame;
 };
@@ -173,6 +175,39 @@ TEST_F(TreeView, ClickSelectsInBoldOrangeAndShiftClickSelectsTheSiblingRange) {
     // Ctrl toggles one.
     Click(RowPoint(ItemOf(lines[1])), Qt::ControlModifier);
     EXPECT_FALSE(doc->IsSelected(lines[1]));
+}
+
+TEST_F(TreeView, DoubleClickMakesTheObjectCurrentAndTakesBackTheSelectionOfItsFirstClick) {
+    GObject* line = AddLine(0, "a");
+    GObject* other = AddLine(20, "b");
+    const QPoint point = RowPoint(ItemOf(line));
+    QWidget* viewport = Tree().viewport();
+    Send(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    Send(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->CurrentObject(), line);
+    EXPECT_FALSE(doc->IsSelected(line));
+    QTreeWidgetItem* item = ItemOf(line);
+    EXPECT_TRUE(item->font(0).bold() && item->font(0).underline());
+    ASSERT_NE(Tree().CurrentItem(), nullptr);
+    EXPECT_EQ(Tree().CurrentItem()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), line->GetId());
+    EXPECT_FALSE(ItemOf(other)->font(0).underline());
+}
+
+TEST_F(TreeView, SelectionMadeInTheModelShowsAtTheNextRefresh) {
+    GObject* line = AddLine(0, "a");
+    {
+        GKernovaActivation active(*doc);
+        doc->SelectionList().SetSelected(line, 1, doc->BasePlane());
+    }
+    // Every tool ends its change with a refresh of the document.
+    doc->Refresh(RefreshKind::Redraw, 0);
+    QTreeWidgetItem* item = Tree().ItemOfObject(line->GetId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->font(0).bold());
+    EXPECT_EQ(item->foreground(0).color(), QColor(224, 112, 0));
 }
 
 TEST_F(TreeView, ItemOfAnObjectWithAnIdBeyond32BitsSelectsThatObject) {
@@ -262,10 +297,12 @@ TEST_F(TreeView, DroppedWithCtrlOntoItselfGetsALinkToIt) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->TargetId(), line->GetId());
     EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(tipWhileDragging, QString("edge -> Insert as Link"));
     // Without a modifier the same drop does nothing.
     GObject* after = line->Next();
     Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1));
     EXPECT_EQ(line->Next(), after);
+    EXPECT_TRUE(tipWhileDragging.isEmpty());
 }
 
 } // namespace
