@@ -16,6 +16,8 @@
 
 #include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
 #include "cncconfig/CNCConfig.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
@@ -102,6 +104,10 @@ CQuillmarGcodeView::CQuillmarGcodeView(QuillmarDoc& document, QWidget* parent)
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette edit = text_->palette();
+    edit.setColor(QPalette::Base, LookQColor(gEditBackColour));
+    edit.setColor(QPalette::Text, LookQColor(gEditTextColour));
+    text_->setPalette(edit);
     lineSlider_ = new QSlider(Qt::Vertical, this);
     lineSlider_->setInvertedAppearance(true);
     lineSlider_->setRange(0, 0);

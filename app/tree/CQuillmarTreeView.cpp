@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,9 +65,6 @@ CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
     setUniformRowHeights(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Base, LookQColor(gTreeBackColour));
-    setPalette(look);
     connect(this, &QTreeWidget::itemChanged, this, &CQuillmarTreeView::OnItemChanged);
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
@@ -88,14 +86,18 @@ void CQuillmarTreeView::Rebuild() {
     pressItem_ = nullptr;
     dragging_ = false;
     setUpdatesEnabled(false);
+    // The look may have changed since the last rebuild.
+    QPalette look = palette();
+    look.setColor(QPalette::Base, LookQColor(gTreeBackColour));
+    setPalette(look);
     clear();
+    rebuildCurrent_ = document_.CurrentObject();
     if (GRoot* root = document_.LiveRoot()) {
         for (GObject* child = root->FirstChild(); child != nullptr; child = child->Next())
             InsertObject(nullptr, child);
     }
     if (restoreItem_ != nullptr)
         scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
-    RefreshMarks();
     setUpdatesEnabled(true);
     rebuilding_ = false;
 }
@@ -106,10 +108,11 @@ void CQuillmarTreeView::InsertObject(QTreeWidgetItem* parent, GObject* object) {
     item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(object->GetId()));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
-    if (object == document_.CurrentObject())
+    if (object == rebuildCurrent_)
         currentItem_ = item;
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
+    ApplyMarks(item, object, rebuildCurrent_);
     const int icon = TreeIconIndex(object);
     item->setData(0, kIconRole, icon);
     item->setIcon(0, IconOfIndex(icon));
@@ -137,28 +140,49 @@ void CQuillmarTreeView::RevealCurrentItem() {
 
 void CQuillmarTreeView::RefreshChecks() {
     const QSignalBlocker quiet(this);
+    const std::unordered_map<uint64_t, GObject*> objects = ObjectsById();
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
-        if (GObject* object = ObjectOfItem(*it))
-            (*it)->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
+        const auto found = objects.find((*it)->data(0, kIdRole).toULongLong());
+        if (found != objects.end())
+            (*it)->setCheckState(0, found->second->IsOn() ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void CQuillmarTreeView::RefreshMarks() {
     const QSignalBlocker quiet(this);
     GObject* current = document_.CurrentObject();
+    const std::unordered_map<uint64_t, GObject*> objects = ObjectsById();
     for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
-        GObject* object = ObjectOfItem(*it);
-        if (object == nullptr)
-            continue;
-        const bool selected = document_.IsSelected(object);
-        const bool isCurrent = object == current;
-        QFont font = this->font();
-        font.setBold(selected || isCurrent || *it == dropTarget_);
-        font.setUnderline(isCurrent);
-        (*it)->setFont(0, font);
-        (*it)->setForeground(0, selected ? kSelectedText : QColor(Qt::black));
+        const auto found = objects.find((*it)->data(0, kIdRole).toULongLong());
+        if (found != objects.end())
+            ApplyMarks(*it, found->second, current);
     }
     viewport()->update();
+}
+
+void CQuillmarTreeView::ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current) {
+    const bool selected = document_.IsSelected(object);
+    const bool isCurrent = object == current;
+    QFont font = this->font();
+    font.setBold(selected || isCurrent || item == dropTarget_);
+    font.setUnderline(isCurrent);
+    item->setFont(0, font);
+    item->setForeground(0, selected ? kSelectedText : QColor(Qt::black));
+}
+
+// One walk of the live model instead of one search from the root per item.
+std::unordered_map<uint64_t, GObject*> CQuillmarTreeView::ObjectsById() const {
+    std::unordered_map<uint64_t, GObject*> objects;
+    std::function<void(GObject*)> walk = [&](GObject* list) {
+        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next()) {
+            objects.emplace(child->GetId(), child);
+            if (GObjectAs<GList>(child) != nullptr)
+                walk(child);
+        }
+    };
+    if (GRoot* root = document_.LiveRoot())
+        walk(root);
+    return objects;
 }
 
 GObject* CQuillmarTreeView::ObjectOfItem(const QTreeWidgetItem* item) const {

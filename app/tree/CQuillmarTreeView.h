@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include <QPoint>
 #include <QTreeWidget>
@@ -67,6 +68,8 @@ protected:
 
 private:
     void InsertObject(QTreeWidgetItem* parent, GObject* object);
+    void ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current);
+    std::unordered_map<uint64_t, GObject*> ObjectsById() const;
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void OnItemExpanded(QTreeWidgetItem* item, bool expanded);
     void SelectByClick(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers);
@@ -81,6 +84,7 @@ private:
     // selection its first click made).
     bool unitWasSelected_ = false;
     QTreeWidgetItem* currentItem_ = nullptr;
+    GObject* rebuildCurrent_ = nullptr; // the current object while the items are built
     QTreeWidgetItem* restoreItem_ = nullptr;
     uint64_t restoreId_ = 0;
     // Mouse press, drag and drop.
