@@ -92,18 +92,26 @@ void CQuillmarTreeView::Rebuild() {
     setPalette(look);
     clear();
     rebuildCurrent_ = document_.CurrentObject();
+    expandedItems_.clear();
     if (GRoot* root = document_.LiveRoot()) {
+        QList<QTreeWidgetItem*> top;
         for (GObject* child = root->FirstChild(); child != nullptr; child = child->Next())
-            InsertObject(nullptr, child);
+            top.append(InsertObject(child));
+        addTopLevelItems(top);
     }
+    for (QTreeWidgetItem* item : expandedItems_)
+        item->setExpanded(true);
+    expandedItems_.clear();
     if (restoreItem_ != nullptr)
         scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
     setUpdatesEnabled(true);
     rebuilding_ = false;
 }
 
-void CQuillmarTreeView::InsertObject(QTreeWidgetItem* parent, GObject* object) {
-    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
+    // Items are filled before they join the control, each list's children in one go: an item
+    // that is already shown reports every field set on it.
+    auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(TreeItemLabel(*object)));
     item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(object->GetId()));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
@@ -118,10 +126,13 @@ void CQuillmarTreeView::InsertObject(QTreeWidgetItem* parent, GObject* object) {
     item->setIcon(0, IconOfIndex(icon));
     auto* list = GObjectAs<GList>(object);
     if (list == nullptr)
-        return;
+        return item;
+    QList<QTreeWidgetItem*> children;
     for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
-        InsertObject(item, child);
-    item->setExpanded(object->HasState(GSF_EXPANDED));
+        children.append(InsertObject(child));
+    item->addChildren(children);
+    if (object->HasState(GSF_EXPANDED))
+        expandedItems_.push_back(item);
     if (object->IsGenerated()) {
         const Qt::CheckState state = object->IsOn() ? Qt::Checked : Qt::Unchecked;
         std::function<void(QTreeWidgetItem*)> setAll = [&](QTreeWidgetItem* at) {
@@ -131,6 +142,7 @@ void CQuillmarTreeView::InsertObject(QTreeWidgetItem* parent, GObject* object) {
         };
         setAll(item);
     }
+    return item;
 }
 
 void CQuillmarTreeView::RevealCurrentItem() {

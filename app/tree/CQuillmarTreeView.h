@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include <QPoint>
 #include <QTreeWidget>
@@ -67,7 +68,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void InsertObject(QTreeWidgetItem* parent, GObject* object);
+    // The item of the object with the items of its children, not yet in the control.
+    QTreeWidgetItem* InsertObject(GObject* object);
     void ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current);
     std::unordered_map<uint64_t, GObject*> ObjectsById() const;
     void OnItemChanged(QTreeWidgetItem* item, int column);
@@ -85,6 +87,7 @@ private:
     bool unitWasSelected_ = false;
     QTreeWidgetItem* currentItem_ = nullptr;
     GObject* rebuildCurrent_ = nullptr; // the current object while the items are built
+    std::vector<QTreeWidgetItem*> expandedItems_;
     QTreeWidgetItem* restoreItem_ = nullptr;
     uint64_t restoreId_ = 0;
     // Mouse press, drag and drop.
