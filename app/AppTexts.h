@@ -43,12 +43,18 @@ enum class AppStringId : int32_t {
     // Saving and the settings files of the main frame.
     NotSavedBefore = 8791, // "The model", then the title in quotes
     NotSavedAfter = 8792,  // after the title: the question to save
+    CncSoftwareNotOpened = 8793,
     AutoSaveFolderRefused = 8926,
     SaveFailed = 8927,      // followed by the file and the reason
     AutosaveFailed = 8928,  // followed by the file and the reason
     SettingsNotRead = 8929, // followed by the file and the reason
     SettingsNotWritten = 8930,
-    FilterNative = 900, // file dialog filters: "description|pattern|"
+    // The G-code view.
+    ProgramStale = 9620,      // the program no longer matches the drawing: generate again?
+    HandOverRefused = 9621,   // followed by the file extension
+    ProgramNotWritten = 9622, // followed by the file and the reason
+    ProgramStaleMark = 9623,  // the mark over a stale program
+    FilterNative = 900,       // file dialog filters: "description|pattern|"
     FilterOptions = 901,
     FilterConfig = 902,
     FilterTechnology = 903,

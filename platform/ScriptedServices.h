@@ -13,6 +13,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
+#include "platform/ShellService.h"
 
 // Records every message and answers with the queued answers in order, then as if dismissed.
 class ScriptedMessageService : public MessageService {
@@ -65,4 +66,16 @@ public:
 
 private:
     std::optional<std::string> Answer(const FileDialogRequest& request);
+};
+
+// Records every file it is asked to open and answers `starts`.
+class ScriptedShellService : public ShellService {
+public:
+    bool OpenFile(const std::string& path) override {
+        opened.push_back(path);
+        return starts;
+    }
+
+    bool starts = true;
+    std::vector<std::string> opened;
 };

@@ -189,10 +189,15 @@ void QuillmarDoc::ShowStatusText(const std::string& text) {
 void QuillmarDoc::Refresh(RefreshKind, int64_t) {
     GKernovaActivation active(*this);
     const WaitCursor wait;
-    // The whole model is drawn again through the view's device; the tree and the tool palette
-    // (with the select and plane buttons that the kinds press) join when they exist.
+    // The whole model is drawn again through the view's device; the tree is built again and
+    // the G-code view checks its program against the model; the tool palette (with the select
+    // and plane buttons that the kinds press) joins when it exists.
     if (drawingView_)
         Redraw();
+    if (treeRefresh)
+        treeRefresh();
+    if (codeRefresh)
+        codeRefresh();
     UpdateModifiedMark();
 }
 

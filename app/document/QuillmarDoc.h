@@ -104,9 +104,14 @@ public:
     void SetDrawingView(QWidget* view) { drawingView_ = view; }
     QWidget* DrawingView() const { return drawingView_; }
     void SetPrompts(DocumentPrompts* prompts) { prompts_ = prompts; }
+    // Where the document and the views around it show their messages.
+    MessageService& Messages() const { return messages_; }
     // Called with every new title, and with every status text.
     std::function<void(const std::string&)> titleChanged;
     std::function<void(const std::string&)> statusText;
+    // The model tree and the G-code view, called at every refresh after the drawing.
+    std::function<void()> treeRefresh;
+    std::function<void()> codeRefresh;
 
     // ---- Files ------------------------------------------------------------------------------
     // Reads the native document at `path` into this drawing: false, without a message, when the

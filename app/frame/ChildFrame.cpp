@@ -4,10 +4,15 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 
+#include "app/AppSettings.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/frame/CommandIds.h"
+#include "app/frame/CommandRouter.h"
 #include "app/frame/QuillmarStyle.h"
+#include "app/gcode/CQuillmarGcodeView.h"
+#include "app/tree/CQuillmarTreeView.h"
+#include "platform/ShellService.h"
 
 namespace {
 
@@ -63,15 +68,17 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     splitter_ = new QuillmarSplitter(this);
     box->addWidget(splitter_);
 
-    tree_ = new QWidget(splitter_);
-    tree_->setAutoFillBackground(true);
-    QPalette treePalette = tree_->palette();
-    treePalette.setColor(QPalette::Window, LookQColor(gTreeBackColour));
-    tree_->setPalette(treePalette);
+    tree_ = new CQuillmarTreeView(*document_, splitter_);
     drawing_ =
         (drawingFactory ? drawingFactory : DrawingViewFactory(MakePlaceholderDrawing))(*document_, splitter_);
-    code_ = new QPlainTextEdit(splitter_);
-    code_->setReadOnly(true);
+    code_ = new CQuillmarGcodeView(*document_, splitter_);
+    static QtShellService desktopShell;
+    code_->shell = &desktopShell;
+    if (const std::string system = SystemSettingsFile(); !system.empty()) {
+        code_->handOver.controlFolder = ReadSettingString(system, kControlFolderKey);
+        code_->handOver.handOverName = ReadSettingString(system, kHandOverFileKey);
+    }
+    code_->regenerate = [this] { RunDocumentCommand(CommandId::GenerateCode, *document_, this); };
     splitter_->addWidget(tree_);
     splitter_->addWidget(drawing_);
     splitter_->addWidget(code_);
@@ -89,10 +96,15 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     };
     splitter_->dragEnded = [this](int) { LayOut(layout_.StopTracking(true, CurrentWidths())); };
     document_->SetDrawingView(drawing_);
+    document_->treeRefresh = [this] { tree_->Rebuild(); };
+    document_->codeRefresh = [this] { code_->UpdateStaleMark(); };
+    tree_->otherViewsChanged = [this] { drawing_->update(); };
 }
 
 ChildFrame::~ChildFrame() {
-    // The views refer to the document: they go before it.
+    // The views refer to the document: they go before it, and the document calls them no more.
+    document_->treeRefresh = nullptr;
+    document_->codeRefresh = nullptr;
     delete splitter_;
     splitter_ = nullptr;
 }
@@ -111,7 +123,7 @@ void ChildFrame::FocusDrawing() {
 }
 
 void ChildFrame::ShowProgram(const std::string& text) {
-    code_->setPlainText(QString::fromStdString(text));
+    code_->ShowProgram(text);
     LayOut(layout_.ShowCodeColumn(CurrentWidths()));
 }
 

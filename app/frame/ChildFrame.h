@@ -1,6 +1,6 @@
 // The window of one open drawing, shown as a tab of the main frame: a splitter of three columns,
-// the model tree on the left (empty until the tree exists), the drawing in the middle (made by
-// the drawing-view factory) and the generated program on the right as read-only text, closed
+// the model tree on the left, the drawing in the middle (made by
+// the drawing-view factory) and the G-code view of the generated program on the right, closed
 // until a program is generated. The child frame owns its document.
 #pragma once
 
@@ -13,7 +13,8 @@
 
 #include "app/frame/SplitterLayout.h"
 
-class QPlainTextEdit;
+class CQuillmarGcodeView;
+class CQuillmarTreeView;
 class QuillmarDoc;
 
 // Makes the drawing view of a document as a child of `parent`.
@@ -58,7 +59,8 @@ public:
 
     QuillmarDoc& Document() const { return *document_; }
     QWidget* DrawingView() const { return drawing_; }
-    QPlainTextEdit* CodeView() const { return code_; }
+    CQuillmarTreeView* TreeView() const { return tree_; }
+    CQuillmarGcodeView* CodeView() const { return code_; }
     QuillmarSplitter* Splitter() const { return splitter_; }
     const SplitterLayout& Layout() const { return layout_; }
     // The current widths of the three columns.
@@ -84,9 +86,9 @@ private:
 
     std::unique_ptr<QuillmarDoc> document_;
     QuillmarSplitter* splitter_ = nullptr;
-    QWidget* tree_ = nullptr;
+    CQuillmarTreeView* tree_ = nullptr;
     QWidget* drawing_ = nullptr;
-    QPlainTextEdit* code_ = nullptr;
+    CQuillmarGcodeView* code_ = nullptr;
     SplitterLayout layout_;
     bool closed_ = false;
 };

@@ -38,10 +38,11 @@
 #include "app/frame/MenuTable.h"
 #include "app/frame/QuillmarStyle.h"
 #include "app/frame/SettingsFileCommands.h"
+#include "app/gcode/CQuillmarGcodeView.h"
 #include "app/view/CQuillmarView.h"
-#include "model/GTextFormat.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/GDXF.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "modeler/GKernovaImageHost.h"
@@ -150,6 +151,8 @@ MainFrame::~MainFrame() {
 ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     QuillmarDoc& doc = *document;
     auto* child = new ChildFrame(std::move(document), setup_.drawingViews);
+    child->CodeView()->files = setup_.files;
+    child->CodeView()->handOver.autoSaveFolder = setup_.autoSaveFolder;
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     child->closing = [this](ChildFrame& frame) { return CloseChild(frame); };

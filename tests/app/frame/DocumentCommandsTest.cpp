@@ -7,37 +7,11 @@
 
 #include "app/GGDIDevice.h"
 #include "app/frame/CommandRouter.h"
-#include "cnc/GCNCMill.h"
+#include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
 #include "model/GPlane.h"
 #include "tests/app/frame/FrameFixture.h"
-
-namespace {
-
-// A milling operation of the 50 x 30 outline in the base plane.
-void AddMilling(QuillmarDoc& document) {
-    GKernovaActivation active(document);
-    document.BeginChange();
-    auto* set =
-        static_cast<GCNCMill*>(document.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCMill>("mill")));
-    CNCMachiningParams& p = set->params;
-    p.roughTool.number = 3;
-    p.roughTool.name = "Mill6";
-    p.roughTool.dia = 6.0;
-    p.roughTool.rev = 12000.0;
-    p.roughTool.feedxy = 10.0;
-    p.roughTool.feedz = 5.0;
-    p.pathType = CNCPathOutside;
-    p.rough.depth = 2.0;
-    p.rough.stepz = 1.0;
-    set->SetFlags(GOF_UNIT, true);
-    const GeoVec3 corners[] = {{0, 0, 0}, {50, 0, 0}, {50, 30, 0}, {0, 30, 0}};
-    for (int i = 0; i < 4; ++i)
-        set->InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "edge"));
-    document.SetModified(true);
-}
-
-} // namespace
+#include "tests/app/frame/MillingFixture.h"
 
 TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
     MainFrame& main = StartFrame();
@@ -51,11 +25,11 @@ TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
     EXPECT_EQ(child.CurrentWidths()[2], 320);
     ASSERT_NE(document.CodeList(), nullptr);
     // The program of the outline: its header, the moves round it, one end.
-    const std::string shown = child.CodeView()->toPlainText().toStdString();
+    const std::string shown = child.CodeView()->Text()->toPlainText().toStdString();
     EXPECT_EQ(shown.rfind(";Quillmar\n", 0), 0u) << shown;
     EXPECT_NE(shown.find("G01 X50.000 F600\nG03 X53.000 Y0.000 R3.000\n"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("M30"), shown.rfind("M30")) << shown;
-    EXPECT_TRUE(child.CodeView()->isReadOnly());
+    EXPECT_TRUE(child.CodeView()->Text()->isReadOnly());
 
     // Undo from the menu keeps the program and its column.
     ASSERT_TRUE(main.RunCommand(CommandId::Pointer));

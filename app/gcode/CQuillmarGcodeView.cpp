@@ -1,0 +1,354 @@
+// The program text, the player and the program files of the G-code view.
+#include "app/gcode/CQuillmarGcodeView.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/AppTexts.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
+#include "cncconfig/CNCConfig.h"
+#include "model/GRoot.h"
+#include "model/ProgramOptions.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+#include "platform/ShellService.h"
+
+namespace {
+
+struct ButtonRow {
+    CQuillmarGcodeView::Button id;
+    const char* caption;
+    const char* tip;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {CQuillmarGcodeView::kSave, "Save", "Saves the current G-Code in a file."},
+    {CQuillmarGcodeView::kHandOver, "CNC", "Opens the CNC control with the current G-Code."},
+    {CQuillmarGcodeView::kStart, "Start", "Jumps to the beginning of the simulation."},
+    {CQuillmarGcodeView::kStepBack, "BStp", "One step backward."},
+    {CQuillmarGcodeView::kPlayBack, "BPlay", "Fast forward the simulation."},
+    {CQuillmarGcodeView::kPause, "||", "Interrupts the simulation."},
+    {CQuillmarGcodeView::kStop, "Stop", "Stops the simulation."},
+    {CQuillmarGcodeView::kPlay, "Play", "Starts the simulation."},
+    {CQuillmarGcodeView::kStepForward, "Step", "One step foreward."},
+    {CQuillmarGcodeView::kEnd, "End", "Steps to the end of the simulation."},
+};
+
+// How often the view looks whether the model moved away from the program: changes that do not
+// refresh the document (arrow-key moves) are seen this way too.
+constexpr int kStaleWatchMilliseconds = 200;
+
+void ShowMessage(QuillmarDoc& document, AppStringId id, const std::string& text) {
+    document.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)) + text, MessageButtons::Ok,
+                             MessageIcon::Warning);
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+} // namespace
+
+CQuillmarGcodeView::CQuillmarGcodeView(QuillmarDoc& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 4, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(1);
+    for (const ButtonRow& row : kButtons) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("c%1").arg(row.id));
+        button->setText(QString::fromLatin1(row.caption));
+        button->setToolTip(QString::fromLatin1(row.tip));
+        connect(button, &QToolButton::clicked, this, [this, id = row.id] { Press(id); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    auto* speedRow = new QHBoxLayout;
+    speedSlider_ = new QSlider(Qt::Horizontal, this);
+    speedSlider_->setRange(0, kSpeedMaximum);
+    speedSlider_->setValue(kSpeedMaximum / 2);
+    speedSlider_->setSingleStep(1);
+    speedSlider_->setPageStep(1);
+    speedLabel_ = new QLabel(QStringLiteral("x 1"), this);
+    speedRow->addWidget(speedSlider_, 1);
+    speedRow->addWidget(speedLabel_);
+    column->addLayout(speedRow);
+    connect(speedSlider_, &QSlider::valueChanged, this, [this](int position) {
+        player_.SetSpeed(position);
+        speedLabel_->setText(QString::fromStdString(SpeedLabel(SpeedFactor(position))));
+        SimulateAndRedraw(player_.time);
+    });
+
+    staleMark_ = new QLabel(QString::fromUtf8(AppText(AppStringId::ProgramStaleMark).data()), this);
+    staleMark_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold"));
+    staleMark_->hide();
+    column->addWidget(staleMark_);
+
+    auto* textRow = new QHBoxLayout;
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette edit = text_->palette();
+    edit.setColor(QPalette::Base, LookQColor(gEditBackColour));
+    edit.setColor(QPalette::Text, LookQColor(gEditTextColour));
+    text_->setPalette(edit);
+    lineSlider_ = new QSlider(Qt::Vertical, this);
+    lineSlider_->setInvertedAppearance(true);
+    lineSlider_->setRange(0, 0);
+    lineSlider_->setSingleStep(1);
+    lineSlider_->setPageStep(1);
+    textRow->addWidget(text_, 1);
+    textRow->addWidget(lineSlider_);
+    column->addLayout(textRow, 1);
+    connect(lineSlider_, &QSlider::sliderReleased, this, [this] {
+        SelectLine(lineSlider_->value());
+        SimulateAndRedraw(player_.time);
+    });
+    connect(lineSlider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderSingleStepAdd ||
+            action == QAbstractSlider::SliderPageStepSub || action == QAbstractSlider::SliderSingleStepSub) {
+            const bool down = action == QAbstractSlider::SliderPageStepAdd ||
+                              action == QAbstractSlider::SliderSingleStepAdd;
+            SelectLine(player_.ClampLine(player_.currentLine + (down ? 1 : -1)));
+            SimulateAndRedraw(player_.time);
+        }
+    });
+    // A click in the text selects the line under it.
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!shown_ || text_->textCursor().hasSelection())
+            return;
+        const int line = text_->textCursor().blockNumber();
+        if (line != player_.currentLine) {
+            SelectLine(line);
+            SimulateAndRedraw(player_.time);
+        }
+    });
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kTickMilliseconds);
+    connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
+    staleWatch_ = new QTimer(this);
+    staleWatch_->setInterval(kStaleWatchMilliseconds);
+    connect(staleWatch_, &QTimer::timeout, this, [this] { UpdateStaleMark(); });
+    staleWatch_->start();
+}
+
+CQuillmarGcodeView::~CQuillmarGcodeView() = default;
+
+QToolButton* CQuillmarGcodeView::ButtonOf(Button id) const {
+    return findChild<QToolButton*>(QStringLiteral("c%1").arg(static_cast<int>(id)));
+}
+
+// ---- The program ---------------------------------------------------------------------------------
+
+void CQuillmarGcodeView::ShowProgram(const std::string& text) {
+    StopTimer();
+    program_ = text;
+    shown_ = false;
+    text_->setPlainText(QString::fromStdString(text));
+    GCNCCode* program = document_.Program();
+    // The program's closing words (the writer's end) follow the last numbered code line: the
+    // lines of the text count, so that the end of the run shows the text's last line.
+    int textLines = text_->document()->blockCount();
+    if (textLines > 0 && text_->document()->lastBlock().text().isEmpty())
+        --textLines;
+    player_.lineCount = program != nullptr ? std::max(document_.NextLineId(), textLines) : 0;
+    player_.totalTime = program != nullptr ? program->TotalDuration() : -1.0;
+    lineSlider_->setRange(0, std::max(player_.lineCount - 1, 0));
+    stampRoot_ = document_.LiveRoot();
+    stamp_ = stampRoot_ != nullptr ? stampRoot_->ChangeStamp() : 0;
+    shown_ = true;
+    SeekTime(player_.totalTime);
+    UpdateStaleMark();
+}
+
+bool CQuillmarGcodeView::IsStale() const {
+    return !shown_ || document_.Program() == nullptr || document_.LiveRoot() != stampRoot_ ||
+           stampRoot_->ChangeStamp() != stamp_;
+}
+
+void CQuillmarGcodeView::UpdateStaleMark() {
+    staleMark_->setVisible(shown_ && IsStale());
+}
+
+// ---- Simulation ----------------------------------------------------------------------------------
+
+void CQuillmarGcodeView::SimulateAndRedraw(double time) {
+    const bool wasCurrent = !IsStale();
+    document_.SimulateUntil(time);
+    // The simulation state lives in the program; stepping through it is no change of the model.
+    if (wasCurrent && stampRoot_ != nullptr)
+        stamp_ = stampRoot_->ChangeStamp();
+    if (document_.DrawingView() != nullptr)
+        document_.Redraw();
+}
+
+void CQuillmarGcodeView::SeekTime(double time) {
+    player_.time = time;
+    SimulateAndRedraw(time);
+    const bool atEnd = document_.Program() != nullptr && time >= player_.totalTime;
+    player_.currentLine =
+        atEnd ? player_.lineCount - 1
+              : player_.ClampLine(document_.Program() != nullptr ? document_.SimulationLineId() : 0);
+    lineSlider_->setValue(player_.currentLine);
+    Highlight();
+}
+
+void CQuillmarGcodeView::SelectLine(int line) {
+    player_.currentLine = player_.ClampLine(line);
+    const bool wasCurrent = !IsStale();
+    if (GCNCCode* program = document_.Program()) {
+        document_.SeekLine(player_.currentLine);
+        player_.time = program->SimulationTime();
+    } else {
+        player_.time = -1.0;
+    }
+    if (wasCurrent && stampRoot_ != nullptr)
+        stamp_ = stampRoot_->ChangeStamp();
+    lineSlider_->setValue(player_.currentLine);
+    Highlight();
+}
+
+void CQuillmarGcodeView::Highlight() {
+    const QTextBlock block = text_->document()->findBlockByNumber(player_.currentLine);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const bool wasShown = shown_;
+    shown_ = false; // the cursor moved by the view is no click
+    text_->setTextCursor(cursor);
+    text_->centerCursor();
+    shown_ = wasShown;
+}
+
+int CQuillmarGcodeView::HighlightedLine() const {
+    return text_->document()->findBlock(text_->textCursor().selectionStart()).blockNumber();
+}
+
+void CQuillmarGcodeView::StopTimer() {
+    timer_->stop();
+    player_.running = false;
+}
+
+void CQuillmarGcodeView::Tick() {
+    player_.Tick();
+    SeekTime(player_.time);
+    if (!player_.running)
+        timer_->stop();
+}
+
+void CQuillmarGcodeView::Press(Button id) {
+    switch (id) {
+    case kSave:
+        Save();
+        return;
+    case kHandOver:
+        HandOver();
+        return;
+    case kPlay:
+        player_.Play();
+        timer_->start();
+        return;
+    case kPlayBack:
+        player_.PlayBackward();
+        timer_->start();
+        return;
+    case kPause:
+        StopTimer();
+        return;
+    case kStop:
+        StopTimer();
+        player_.currentLine = 0;
+        SeekTime(0.0);
+        return;
+    case kStart:
+        SeekTime(0.0);
+        return;
+    case kEnd:
+        SeekTime(player_.totalTime);
+        return;
+    case kStepBack:
+    case kStepForward: {
+        const int line = player_.StepLine(id == kStepForward ? 1 : -1);
+        timer_->stop();
+        SelectLine(line);
+        SimulateAndRedraw(player_.time);
+        return;
+    }
+    }
+}
+
+// ---- Save and hand-over --------------------------------------------------------------------------
+
+bool CQuillmarGcodeView::EnsureCurrent() {
+    if (!IsStale())
+        return true;
+    UpdateStaleMark();
+    const AppStringId id = AppStringId::ProgramStale;
+    const MessageAnswer answer = document_.Messages().Show(static_cast<int32_t>(id), std::string(AppText(id)),
+                                                           MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != MessageAnswer::Yes || !regenerate)
+        return false;
+    regenerate();
+    return !IsStale();
+}
+
+void CQuillmarGcodeView::Save() {
+    if (files == nullptr || !EnsureCurrent())
+        return;
+    const std::string extension = gCNCConfig.fileext;
+    FileDialogRequest request;
+    request.filter = ProgramSaveFilter(extension);
+    request.defaultSuffix = extension;
+    request.proposedPath = savePath_;
+    const std::optional<std::string> chosen = files->Save(request);
+    if (!chosen)
+        return;
+    savePath_ = ProgramSavePath(*chosen, extension);
+    if (const std::string problem = WriteProgramFile(savePath_, WithoutCarriageReturns(program_));
+        !problem.empty())
+        ShowMessage(document_, AppStringId::ProgramNotWritten, problem);
+}
+
+void CQuillmarGcodeView::HandOver() {
+    if (!EnsureCurrent())
+        return;
+    const std::string extension = gCNCConfig.fileext;
+    HandOverSetup setup = handOver;
+    setup.exchangeFile = gProgramOptions.path_gcode;
+    const HandOverPlan plan = PlanHandOver(setup, extension);
+    if (plan.kind == HandOverPlan::Kind::Refused) {
+        ShowMessage(document_, AppStringId::HandOverRefused, "\"" + extension + "\"");
+        return;
+    }
+    // The AutoSave folder (or the exchange file's folder) may not exist yet; a folder that
+    // cannot be made shows as the write's failure.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(plan.path).parent_path(), ignored);
+    if (const std::string problem = WriteProgramFile(plan.path, WithoutCarriageReturns(program_));
+        !problem.empty()) {
+        ShowMessage(document_, AppStringId::ProgramNotWritten, problem);
+        return;
+    }
+    if (plan.kind != HandOverPlan::Kind::WriteAndOpen)
+        return;
+    if (shell == nullptr || !shell->OpenFile(plan.path))
+        ShowMessage(document_, AppStringId::CncSoftwareNotOpened, "");
+}

@@ -1,0 +1,102 @@
+// The G-code view: the right column of a drawing window. It shows the program last generated for
+// the document as read-only text, replays the machining on the drawing line by line or with a
+// player at an adjustable speed (the current line highlighted), saves the program with the
+// configured extension and hands it to the machine's control program. A program that no longer
+// matches the model (any change after the generation, seen through the model's change stamps)
+// is marked stale and is neither saved nor handed over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+#include "app/gcode/GcodePlayer.h"
+#include "app/gcode/ProgramFiles.h"
+
+class FileDialogService;
+class GRoot;
+class QLabel;
+class QPlainTextEdit;
+class QSlider;
+class QTimer;
+class QToolButton;
+class QuillmarDoc;
+class ShellService;
+
+class CQuillmarGcodeView : public QWidget {
+public:
+    // The buttons by their command numbers.
+    enum Button : int {
+        kSave = 1426,
+        kHandOver = 1427,
+        kStart = 1450,
+        kStepBack = 1452,
+        kPause = 1453,
+        kPlay = 1454,
+        kStop = 1455,
+        kStepForward = 1456,
+        kPlayBack = 1457,
+        kEnd = 1458,
+    };
+
+    CQuillmarGcodeView(QuillmarDoc& document, QWidget* parent = nullptr);
+    ~CQuillmarGcodeView() override;
+
+    // The text of the document's program, just generated: shown whole, the simulation at its end.
+    void ShowProgram(const std::string& text);
+    // True when the model changed since the program was generated, or there is no program.
+    bool IsStale() const;
+    // Shows or hides the stale mark as IsStale says.
+    void UpdateStaleMark();
+
+    void SeekTime(double time);
+    void SelectLine(int line);
+
+    // Save and hand-over; each refuses a stale program (offering to generate it again) and
+    // reports a file it could not write.
+    void Save();
+    void HandOver();
+
+    QPlainTextEdit* Text() const { return text_; }
+    QSlider* LineSlider() const { return lineSlider_; }
+    QSlider* SpeedSlider() const { return speedSlider_; }
+    QLabel* SpeedText() const { return speedLabel_; }
+    QLabel* StaleMark() const { return staleMark_; }
+    QToolButton* ButtonOf(Button id) const;
+    const GcodePlayer& Player() const { return player_; }
+    // The line the text highlights.
+    int HighlightedLine() const;
+
+    // Services; without a file dialog Save does nothing, without a shell nothing is opened.
+    FileDialogService* files = nullptr;
+    ShellService* shell = nullptr;
+    HandOverSetup handOver;
+    // Generates the program again (the frame's G-code command).
+    std::function<void()> regenerate;
+
+private:
+    void Press(Button id);
+    void Tick();
+    void StopTimer();
+    void Highlight();
+    void SimulateAndRedraw(double time);
+    // False when the program is stale and the user did not have it generated again.
+    bool EnsureCurrent();
+
+    QuillmarDoc& document_;
+    GcodePlayer player_;
+    std::string program_;
+    std::string savePath_;
+    GRoot* stampRoot_ = nullptr;
+    uint64_t stamp_ = 0;
+    bool shown_ = false;
+    QPlainTextEdit* text_ = nullptr;
+    QSlider* lineSlider_ = nullptr;
+    QSlider* speedSlider_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QLabel* staleMark_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QTimer* staleWatch_ = nullptr;
+};

@@ -1,0 +1,572 @@
+// The model tree: items from the model, and the user's selection, switches, names and moves back
+// into it.
+#include "app/tree/CQuillmarTreeView.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolTip>
+
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
+#include "model/GGroup.h"
+#include "model/GLink.h"
+#include "model/GPath.h"
+#include "model/GPlane.h"
+#include "model/GRoot.h"
+#include "modeler/GSelectList.h"
+
+namespace {
+
+const QColor kSelectedText(224, 112, 0);
+const QColor kInsertMark(57, 114, 184);
+
+// One generated picture per icon index: a tinted square with the index's marker.
+const QIcon& IconOfIndex(int index) {
+    static std::map<int, QIcon> icons;
+    auto found = icons.find(index);
+    if (found != icons.end())
+        return found->second;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setBrush(QColor::fromHsv((index * 37) % 360, 90, 230));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawRect(1, 1, 13, 13);
+    QFont font = painter.font();
+    font.setPixelSize(7);
+    painter.setFont(font);
+    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString::fromLatin1(TreeIconMarker(index)));
+    painter.end();
+    return icons.emplace(index, QIcon(pixmap)).first->second;
+}
+
+bool IsLinkModifier(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+} // namespace
+
+CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
+    : QTreeWidget(parent), document_(document) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    // The model's selection is shown by the item fonts; the control keeps none of its own.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setMouseTracking(true);
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemChanged, this, &CQuillmarTreeView::OnItemChanged);
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { OnItemExpanded(item, false); });
+    Rebuild();
+}
+
+// ---- Items from the model ----------------------------------------------------------------------
+
+void CQuillmarTreeView::Rebuild() {
+    const QSignalBlocker quiet(this);
+    rebuilding_ = true;
+    GObject* first = FirstVisibleObject();
+    restoreId_ = first != nullptr ? first->GetId() : 0;
+    restoreItem_ = nullptr;
+    currentItem_ = nullptr;
+    dropTarget_ = nullptr;
+    pressItem_ = nullptr;
+    dragging_ = false;
+    setUpdatesEnabled(false);
+    // The look may have changed since the last rebuild.
+    QPalette look = palette();
+    look.setColor(QPalette::Base, LookQColor(gTreeBackColour));
+    setPalette(look);
+    clear();
+    rebuildCurrent_ = document_.CurrentObject();
+    expandedItems_.clear();
+    if (GRoot* root = document_.LiveRoot()) {
+        QList<QTreeWidgetItem*> top;
+        for (GObject* child = root->FirstChild(); child != nullptr; child = child->Next())
+            top.append(InsertObject(child));
+        addTopLevelItems(top);
+    }
+    for (QTreeWidgetItem* item : expandedItems_)
+        item->setExpanded(true);
+    expandedItems_.clear();
+    if (restoreItem_ != nullptr)
+        scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
+    setUpdatesEnabled(true);
+    rebuilding_ = false;
+}
+
+QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
+    // Items are filled before they join the control, each list's children in one go: an item
+    // that is already shown reports every field set on it.
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(TreeItemLabel(*object)));
+    item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(object->GetId()));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+    item->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
+    if (object == rebuildCurrent_)
+        currentItem_ = item;
+    if (restoreId_ != 0 && object->GetId() == restoreId_)
+        restoreItem_ = item;
+    ApplyMarks(item, object, rebuildCurrent_);
+    const int icon = TreeIconIndex(object);
+    item->setData(0, kIconRole, icon);
+    item->setIcon(0, IconOfIndex(icon));
+    auto* list = GObjectAs<GList>(object);
+    if (list == nullptr)
+        return item;
+    QList<QTreeWidgetItem*> children;
+    for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
+        children.append(InsertObject(child));
+    item->addChildren(children);
+    if (object->HasState(GSF_EXPANDED))
+        expandedItems_.push_back(item);
+    if (object->IsGenerated()) {
+        const Qt::CheckState state = object->IsOn() ? Qt::Checked : Qt::Unchecked;
+        std::function<void(QTreeWidgetItem*)> setAll = [&](QTreeWidgetItem* at) {
+            at->setCheckState(0, state);
+            for (int i = 0; i < at->childCount(); ++i)
+                setAll(at->child(i));
+        };
+        setAll(item);
+    }
+    return item;
+}
+
+void CQuillmarTreeView::RevealCurrentItem() {
+    if (currentItem_ != nullptr)
+        scrollToItem(currentItem_, QAbstractItemView::PositionAtCenter);
+}
+
+void CQuillmarTreeView::RefreshChecks() {
+    const QSignalBlocker quiet(this);
+    const std::unordered_map<uint64_t, GObject*> objects = ObjectsById();
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        const auto found = objects.find((*it)->data(0, kIdRole).toULongLong());
+        if (found != objects.end())
+            (*it)->setCheckState(0, found->second->IsOn() ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void CQuillmarTreeView::RefreshMarks() {
+    const QSignalBlocker quiet(this);
+    GObject* current = document_.CurrentObject();
+    const std::unordered_map<uint64_t, GObject*> objects = ObjectsById();
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        const auto found = objects.find((*it)->data(0, kIdRole).toULongLong());
+        if (found != objects.end())
+            ApplyMarks(*it, found->second, current);
+    }
+    viewport()->update();
+}
+
+void CQuillmarTreeView::ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current) {
+    const bool selected = document_.IsSelected(object);
+    const bool isCurrent = object == current;
+    QFont font = this->font();
+    font.setBold(selected || isCurrent || item == dropTarget_);
+    font.setUnderline(isCurrent);
+    item->setFont(0, font);
+    item->setForeground(0, selected ? kSelectedText : QColor(Qt::black));
+}
+
+// One walk of the live model instead of one search from the root per item.
+std::unordered_map<uint64_t, GObject*> CQuillmarTreeView::ObjectsById() const {
+    std::unordered_map<uint64_t, GObject*> objects;
+    std::function<void(GObject*)> walk = [&](GObject* list) {
+        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next()) {
+            objects.emplace(child->GetId(), child);
+            if (GObjectAs<GList>(child) != nullptr)
+                walk(child);
+        }
+    };
+    if (GRoot* root = document_.LiveRoot())
+        walk(root);
+    return objects;
+}
+
+GObject* CQuillmarTreeView::ObjectOfItem(const QTreeWidgetItem* item) const {
+    if (item == nullptr)
+        return nullptr;
+    return document_.FindObjectById(item->data(0, kIdRole).toULongLong());
+}
+
+GObject* CQuillmarTreeView::FirstVisibleObject() const {
+    return ObjectOfItem(itemAt(QPoint(1, 1)));
+}
+
+QTreeWidgetItem* CQuillmarTreeView::ItemOfObject(uint64_t id) const {
+    for (QTreeWidgetItemIterator it(const_cast<CQuillmarTreeView*>(this)); *it != nullptr; ++it) {
+        if ((*it)->data(0, kIdRole).toULongLong() == id)
+            return *it;
+    }
+    return nullptr;
+}
+
+// ---- Switches and names ------------------------------------------------------------------------
+
+void CQuillmarTreeView::OnItemChanged(QTreeWidgetItem* item, int) {
+    if (rebuilding_)
+        return;
+    GObject* object = ObjectOfItem(item);
+    if (object == nullptr)
+        return;
+    GKernovaActivation active(document_);
+    const bool checked = item->checkState(0) == Qt::Checked;
+    if (checked != object->IsOn()) {
+        if (!checked && object->GetId() == kBasePlaneId) {
+            // The default drawing plane always stays on.
+            const QSignalBlocker quiet(this);
+            item->setCheckState(0, Qt::Checked);
+            return;
+        }
+        document_.BeginChange();
+        object->SwitchOn(checked);
+        document_.SetModified(true);
+        document_.RegenerateAll();
+    } else {
+        const std::string text = item->text(0).toStdString();
+        if (text.empty() || text == TreeItemLabel(*object))
+            return;
+        document_.BeginChange();
+        object->SetName(text);
+        document_.SetModified(true);
+    }
+    // The item that reported the change is still in use by the control: the items are built
+    // again once it is done with it.
+    QTimer::singleShot(0, this, [this] {
+        GKernovaActivation again(document_);
+        document_.Refresh(RefreshKind::Redraw, 0);
+    });
+}
+
+void CQuillmarTreeView::OnItemExpanded(QTreeWidgetItem* item, bool expanded) {
+    if (rebuilding_)
+        return;
+    if (GObject* object = ObjectOfItem(item))
+        object->SetState(GSF_EXPANDED, expanded);
+}
+
+void CQuillmarTreeView::ToggleGroupFlag(char key) {
+    QTreeWidgetItem* item = lastMouse_.x() >= 0 ? itemAt(lastMouse_) : currentItem();
+    GObject* object = ObjectOfItem(item);
+    auto* group = GObjectAs<GGroup>(object);
+    if (group == nullptr)
+        return;
+    GKernovaActivation active(document_);
+    if (key == 'F') {
+        if (GObjectAs<GPath>(object) != nullptr)
+            return;
+        document_.BeginChange();
+        group->SetFlags(GOF_UNIT, !group->HasFlag(GOF_UNIT));
+        if (group->HasFlag(GOF_UNIT))
+            group->ChildChanged(nullptr);
+    } else {
+        if (object->HasRole(GObjectRole::MachiningSet))
+            return;
+        document_.BeginChange();
+        group->SetFlags(GOF_RIGID, !group->HasFlag(GOF_RIGID));
+    }
+    group->MarkChanged();
+    document_.SetModified(true);
+    document_.Refresh(RefreshKind::Redraw, 0);
+}
+
+// ---- Selection ---------------------------------------------------------------------------------
+
+void CQuillmarTreeView::SelectByClick(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers) {
+    GObject* object = ObjectOfItem(item);
+    if (object == nullptr)
+        return;
+    GKernovaActivation active(document_);
+    GObject* unit = GObjectRigidTop(object);
+    GPlane* plane = document_.ActivePlane();
+    if (GObjectContainingPlane(unit) != plane)
+        return;
+    GSelectList& list = document_.SelectionList();
+    unitWasSelected_ = document_.IsSelected(unit);
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    if (document_.IsSelected(unit) || shift || ctrl) {
+        GObject* anchor = anchorId_ != 0 ? document_.FindObjectById(anchorId_) : nullptr;
+        if (shift && anchorId_ != 0) {
+            GObject* anchorUnit = anchor != nullptr ? GObjectRigidTop(anchor) : nullptr;
+            if (anchor != nullptr && anchor->Parent() == object->Parent() &&
+                anchorUnit->Parent() == unit->Parent())
+                document_.SelectRange(anchorUnit, unit);
+        } else if (ctrl) {
+            unit->Select(-1, &list, plane);
+        } else {
+            unit->Select(1, &list, plane);
+            anchorId_ = unit->GetId();
+        }
+    } else {
+        document_.ClearSelection();
+        unit->Select(1, &list, plane);
+        anchorId_ = unit->GetId();
+    }
+    AfterSelectionChange();
+}
+
+void CQuillmarTreeView::AfterSelectionChange() {
+    RefreshMarks();
+    if (otherViewsChanged)
+        otherViewsChanged();
+    document_.Refresh(RefreshKind::Select, 0);
+}
+
+// ---- Mouse and keys ----------------------------------------------------------------------------
+
+void CQuillmarTreeView::mousePressEvent(QMouseEvent* event) {
+    if (dragging_)
+        return;
+    const QPoint point = event->position().toPoint();
+    pressItem_ = itemAt(point);
+    pressPoint_ = point;
+    checkToggled_ = false;
+    QTreeWidget::mousePressEvent(event);
+    if (pressItem_ == nullptr && event->button() == Qt::LeftButton) {
+        GKernovaActivation active(document_);
+        document_.ClearSelection();
+        RefreshMarks();
+        if (otherViewsChanged)
+            otherViewsChanged();
+    }
+}
+
+void CQuillmarTreeView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    lastMouse_ = point;
+    if (!dragging_) {
+        if ((event->buttons() & Qt::LeftButton) != 0 && pressItem_ != nullptr && !IsLocked(pressItem_) &&
+            (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance())
+            dragging_ = true;
+        else {
+            QTreeWidget::mouseMoveEvent(event);
+            return;
+        }
+    }
+    GObject* draggedObject = ObjectOfItem(pressItem_);
+    if (IsLinkModifier(event->modifiers()) && draggedObject != nullptr &&
+        GObjectAs<GLink>(draggedObject) == nullptr) {
+        linkTip_ = QString::fromStdString(draggedObject->GetName()) + QStringLiteral(" -> Insert as Link");
+        QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 24), linkTip_, this);
+    } else if (!linkTip_.isEmpty()) {
+        linkTip_.clear();
+        QToolTip::hideText();
+    }
+    QTreeWidgetItem* previous = dropTarget_;
+    dropTarget_ = nullptr;
+    QTreeWidgetItem* target = itemAt(point);
+    if (target != nullptr && target != topLevelItem(0) && !IsLocked(target)) {
+        GObject* targetObject = ObjectOfItem(target);
+        GObject* dragged = ObjectOfItem(pressItem_);
+        bool refused = false;
+        if (targetObject != nullptr && dragged != nullptr && targetObject != dragged) {
+            GObject* receiver = TreeDropSet(targetObject);
+            if (receiver == nullptr && TreeTakesInside(targetObject))
+                receiver = targetObject;
+            const auto* list = GObjectAs<GList>(receiver);
+            refused = list != nullptr && !list->AcceptsChild(dragged);
+        }
+        if (!refused) {
+            dropTarget_ = target;
+            dropPlace_ = PlacementAt(target, point);
+        }
+    }
+    // Near the top or bottom edge the tree scrolls by a line.
+    if (point.y() < 10)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    else if (point.y() > viewport()->height() - 10)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+    if (previous != dropTarget_)
+        RefreshMarks();
+    viewport()->update();
+}
+
+void CQuillmarTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragging_) {
+        if (event->button() == Qt::LeftButton) {
+            if (dropTarget_ != nullptr)
+                Drop(pressItem_, dropTarget_, dropPlace_, event->modifiers());
+            EndDrag();
+        }
+        return;
+    }
+    QTreeWidgetItem* pressed = pressItem_;
+    const Qt::CheckState before = pressed != nullptr ? pressed->checkState(0) : Qt::Unchecked;
+    const QPoint point = event->position().toPoint();
+    QTreeWidget::mouseReleaseEvent(event);
+    // A click on the check box switches the object; only a click elsewhere on the item selects.
+    if (event->button() == Qt::LeftButton && pressed != nullptr && itemAt(point) == pressed &&
+        pressed->checkState(0) == before)
+        SelectByClick(pressed, event->modifiers());
+    pressItem_ = nullptr;
+}
+
+void CQuillmarTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    GObject* object = ObjectOfItem(item);
+    if (object == nullptr) {
+        RevealCurrentItem();
+        return;
+    }
+    GKernovaActivation active(document_);
+    // The click before the double click selected the object; that selection is what the first
+    // click did, so it is taken back unless the object was selected already.
+    auto* plane = GObjectAs<GPlane>(object);
+    if (plane == nullptr)
+        plane = GObjectAs<GPlane>(GObjectContainingPlane(object));
+    if (!unitWasSelected_) {
+        GObject* unit = GObjectRigidTop(object);
+        unit->Select(0, &document_.SelectionList(), document_.ActivePlane());
+    }
+    document_.SetActivePlane(plane);
+    document_.ViewAlongPlaneNormal();
+    if (object != document_.Program())
+        document_.SetCurrentObject(object);
+    document_.Refresh(RefreshKind::Select, 0);
+    RevealCurrentItem();
+}
+
+void CQuillmarTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    GKernovaActivation active(document_);
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        document_.StartSelectTool(1);
+        return;
+    case Qt::Key_F:
+        ToggleGroupFlag('F');
+        return;
+    case Qt::Key_R:
+    case Qt::Key_S:
+        ToggleGroupFlag('R');
+        return;
+    case Qt::Key_Delete:
+        document_.DeleteSelectionOrAtCursor();
+        return;
+    default:
+        QTreeWidget::keyPressEvent(event);
+    }
+}
+
+void CQuillmarTreeView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    if (!dragging_ || dropTarget_ == nullptr || dropPlace_ == TreeDropPlace::Onto)
+        return;
+    const QRect rect = visualItemRect(dropTarget_);
+    const int y = dropPlace_ == TreeDropPlace::Before ? rect.top() : rect.bottom();
+    QPainter painter(viewport());
+    painter.setPen(QPen(kInsertMark, 2));
+    painter.drawLine(rect.left(), y, rect.right(), y);
+}
+
+// ---- Drag and drop -----------------------------------------------------------------------------
+
+bool CQuillmarTreeView::IsLocked(const QTreeWidgetItem* item) const {
+    GObject* object = ObjectOfItem(item);
+    if (object == nullptr)
+        return true;
+    if (object == document_.Program())
+        return true;
+    return object->Parent() != nullptr && object->Parent()->IsGenerated();
+}
+
+TreeDropPlace CQuillmarTreeView::PlacementAt(QTreeWidgetItem* target, const QPoint& viewportPoint) const {
+    const QRect rect = visualItemRect(target);
+    return TreeDropPlacement(rect.top(), rect.height(), viewportPoint.y(),
+                             TreeTakesInside(ObjectOfItem(target)));
+}
+
+void CQuillmarTreeView::EndDrag() {
+    dragging_ = false;
+    linkTip_.clear();
+    QToolTip::hideText();
+    pressItem_ = nullptr;
+    dropTarget_ = nullptr;
+    RefreshMarks();
+    if (otherViewsChanged)
+        otherViewsChanged();
+}
+
+bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targetItem, TreeDropPlace place,
+                             Qt::KeyboardModifiers modifiers) {
+    const bool asLink = IsLinkModifier(modifiers);
+    if (draggedItem == nullptr || targetItem == nullptr || (targetItem == draggedItem && !asLink) ||
+        targetItem == topLevelItem(0) || IsLocked(draggedItem))
+        return false;
+    GObject* dragged = ObjectOfItem(draggedItem);
+    GObject* target = ObjectOfItem(targetItem);
+    GRoot* root = document_.LiveRoot();
+    if (dragged == nullptr || target == nullptr || target == root)
+        return false;
+    if (target != dragged && TreeIsInside(target, dragged))
+        return false;
+    if (const auto* set = GObjectAs<GList>(TreeDropSet(target));
+        set != nullptr && !set->AcceptsChild(dragged))
+        return false;
+    auto* targetList = GObjectAs<GList>(target);
+    const bool intoGroup = targetList != nullptr && !target->IsGenerated() &&
+                           (GObjectAs<GGroup>(target) != nullptr || GObjectAs<GList>(target) != nullptr);
+    if (place == TreeDropPlace::Onto && !intoGroup)
+        return false;
+    // A link never goes into the list it refers to: it would contain itself.
+    if (auto* link = GObjectAs<GLink>(dragged)) {
+        GObject* receiving = place == TreeDropPlace::Onto ? target : target->Parent();
+        if (GObject* referred = link->Target(); referred != nullptr && TreeIsInside(receiving, referred))
+            return false;
+    }
+
+    GKernovaActivation active(document_);
+    document_.BeginChange();
+    const bool selectionMoves = document_.IsSelected(dragged) && !document_.IsSelected(target);
+    if (!selectionMoves) {
+        GObject* placed = dragged;
+        if (asLink) {
+            GObject* final = GLinkResolveChain(dragged);
+            if (final == nullptr)
+                final = dragged;
+            placed = document_.InsertObjectAfter(std::make_unique<GLink>(final->GetId()), root);
+            if (placed == nullptr)
+                return false;
+            placed->SetDefaultName();
+        }
+        GObject* moved = nullptr;
+        if (place == TreeDropPlace::Onto)
+            moved = targetList->MoveChildAfter(placed, nullptr);
+        else if (place == TreeDropPlace::Before)
+            moved = document_.MoveObjectBefore(placed, target);
+        else
+            moved = document_.MoveObjectAfter(placed, target);
+        if (moved == nullptr && !asLink)
+            return false;
+    } else {
+        if (place == TreeDropPlace::Onto)
+            document_.MoveSelectionInto(*targetList);
+        else if (place == TreeDropPlace::Before)
+            document_.MoveSelectionBefore(target);
+        else
+            document_.MoveSelectionAfter(target);
+        document_.EmptySelection();
+    }
+    document_.SetModified(true);
+    document_.RegenerateAll();
+    document_.Refresh(RefreshKind::Select, 0);
+    return true;
+}

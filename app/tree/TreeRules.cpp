@@ -1,0 +1,210 @@
+// The icon table, the item label and the drop rules of the model tree.
+#include "app/tree/TreeRules.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCDrag.h"
+#include "cnc/GCNCLead.h"
+#include "cnc/GCNCSet.h"
+#include "cnc/GCNCTab.h"
+#include "cncconfig/GCNCCode.h"
+#include "model/GArc.h"
+#include "model/GArea.h"
+#include "model/GBezier.h"
+#include "model/GCNCOrigin.h"
+#include "model/GEllipse.h"
+#include "model/GGroup.h"
+#include "model/GGuide.h"
+#include "model/GImage.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GPath.h"
+#include "model/GPlane.h"
+#include "model/GPoint.h"
+#include "model/GPointlist.h"
+#include "model/GPolyline.h"
+#include "model/GSegment.h"
+#include "model/GSpline.h"
+#include "shapes/GCirCap.h"
+#include "shapes/GHoleCircle.h"
+#include "shapes/GHoleLine.h"
+#include "shapes/GOblong.h"
+#include "shapes/GPolygon.h"
+#include "shapes/GPolylob.h"
+#include "shapes/GPulley.h"
+#include "shapes/GRect.h"
+#include "shapes/GSector.h"
+#include "shapes/GSpokes.h"
+#include "shapes/GTrapez.h"
+
+namespace {
+
+template <class T> bool Is(GObject* object) {
+    return GObjectAs<T>(object) != nullptr;
+}
+
+bool HasUnit(GObject* object) {
+    return object->HasFlag(GOF_UNIT);
+}
+
+bool HasRigid(GObject* object) {
+    return object->HasFlag(GOF_RIGID);
+}
+
+struct IconRow {
+    int index;
+    bool (*matches)(GObject*);
+};
+
+// Searched from the top: a derived class comes before its bases, and the unit and rigid forms of
+// a class before its plain form.
+constexpr std::array kIconRows{
+    IconRow{70, [](GObject* o) { return Is<GPulley>(o); }},
+    IconRow{65, [](GObject* o) { return Is<GSpokes>(o); }},
+    IconRow{64, [](GObject* o) { return Is<GHoleCircle>(o); }},
+    IconRow{63, [](GObject* o) { return Is<GHoleLine>(o); }},
+    IconRow{62, [](GObject* o) { return Is<GPolylob>(o); }},
+    IconRow{61, [](GObject* o) { return Is<GPolygon>(o); }},
+    IconRow{60, [](GObject* o) { return Is<GOblong>(o); }},
+    IconRow{59, [](GObject* o) { return Is<GTrapez>(o); }},
+    IconRow{58, [](GObject* o) { return Is<GRect>(o); }},
+    IconRow{57, [](GObject* o) { return Is<GSector>(o); }},
+    IconRow{56, [](GObject* o) { return Is<GCirCap>(o); }},
+    IconRow{41, [](GObject* o) { return Is<GCNCBeamLead>(o); }},
+    IconRow{40, [](GObject* o) { return Is<GCNCBegin>(o); }},
+    IconRow{39, [](GObject* o) { return Is<GCNCLead>(o); }},
+    IconRow{38, [](GObject* o) { return Is<GCNCBeamMTab>(o); }},
+    IconRow{37, [](GObject* o) { return Is<GCNCBeamTab>(o); }},
+    IconRow{36, [](GObject* o) { return Is<GCNCMTab>(o); }},
+    IconRow{35, [](GObject* o) { return Is<GCNCTab>(o); }},
+    IconRow{34, [](GObject* o) { return Is<GCNCOrigin>(o); }},
+    IconRow{33, [](GObject* o) { return Is<GCNCCode>(o); }},
+    IconRow{32, [](GObject* o) { return Is<GCNCBore>(o); }},
+    IconRow{31, [](GObject* o) { return Is<GCNCCarve>(o); }},
+    IconRow{30, [](GObject* o) { return Is<GCNCBeam>(o) && HasUnit(o); }},
+    IconRow{29, [](GObject* o) { return Is<GCNCBeam>(o); }},
+    IconRow{28, [](GObject* o) { return Is<GCNCDrag>(o) && HasUnit(o); }},
+    IconRow{27, [](GObject* o) { return Is<GCNCDrag>(o); }},
+    IconRow{26, [](GObject* o) { return Is<GCNCSet>(o) && HasUnit(o); }},
+    IconRow{25, [](GObject* o) { return Is<GCNCSet>(o); }},
+    IconRow{23, [](GObject* o) { return Is<GImage>(o); }},
+    IconRow{20, [](GObject* o) { return Is<GCircle>(o); }},
+    IconRow{19, [](GObject* o) { return Is<GStraight>(o); }},
+    IconRow{18, [](GObject* o) { return Is<GCenter>(o); }},
+    IconRow{17, [](GObject* o) { return Is<GPolyline>(o); }},
+    IconRow{16, [](GObject* o) { return Is<GSpline>(o); }},
+    IconRow{15, [](GObject* o) { return Is<GBezier>(o); }},
+    IconRow{14, [](GObject* o) { return Is<GEllipse>(o); }},
+    IconRow{13, [](GObject* o) { return Is<GArc>(o); }},
+    IconRow{12, [](GObject* o) { return Is<GLine>(o); }},
+    IconRow{11, [](GObject* o) { return Is<GSegment>(o); }},
+    IconRow{10, [](GObject* o) { return Is<GPointlist>(o); }},
+    IconRow{9, [](GObject* o) { return Is<GPoint>(o); }},
+    IconRow{8, [](GObject* o) { return Is<GPlane>(o); }},
+    IconRow{7, [](GObject* o) { return Is<GArea>(o); }},
+    IconRow{6, [](GObject* o) { return Is<GLoop>(o); }},
+    IconRow{5, [](GObject* o) { return Is<GPath>(o); }},
+    IconRow{4, [](GObject* o) { return Is<GGroup>(o) && HasRigid(o) && HasUnit(o); }},
+    IconRow{2, [](GObject* o) { return Is<GGroup>(o) && HasUnit(o); }},
+    IconRow{3, [](GObject* o) { return Is<GGroup>(o) && HasRigid(o); }},
+    IconRow{1, [](GObject* o) { return Is<GGroup>(o); }},
+};
+
+} // namespace
+
+int TreeIconIndex(GObject* object) {
+    if (GObjectAs<GLink>(object) != nullptr)
+        object = GLinkResolveChain(object);
+    if (object == nullptr)
+        return 0;
+    for (const IconRow& row : kIconRows) {
+        if (row.matches(object))
+            return row.index;
+    }
+    return 0;
+}
+
+const char* TreeIconMarker(int index) {
+    switch (index) {
+    case 1:
+        return "G";
+    case 2:
+        return "GU";
+    case 3:
+        return "GR";
+    case 4:
+        return "GRU";
+    case 5:
+        return "P";
+    case 6:
+        return "L";
+    case 8:
+        return "PL";
+    case 12:
+        return "/";
+    case 13:
+        return "(";
+    case 25:
+    case 26:
+        return "CNC";
+    case 33:
+        return "NC";
+    default:
+        return "";
+    }
+}
+
+std::string TreeItemLabel(const GObject& object) {
+    std::string label = object.GetLabel();
+    if (!object.HasFlag(GOF_PICKABLE))
+        label = "(" + label + ")";
+    if (object.HasRole(GObjectRole::Operator) && object.HasState(GSF_MODIFIED))
+        label = "*" + label + "*";
+    return label;
+}
+
+TreeDropPlace TreeDropPlacement(int itemTop, int itemHeight, int y, bool takesInside) {
+    // Twice the distances, so that the quarter band of an odd height is not rounded away.
+    const int fromCentre = 2 * y - (2 * itemTop + itemHeight);
+    if (takesInside && std::abs(fromCentre) <= itemHeight / 2)
+        return TreeDropPlace::Onto;
+    return fromCentre < 0 ? TreeDropPlace::Before : TreeDropPlace::After;
+}
+
+GObject* TreeDropSet(GObject* target) {
+    if (target == nullptr)
+        return nullptr;
+    if (target->HasRole(GObjectRole::MachiningSet)) {
+        const auto* set = GObjectAs<GList>(target);
+        return set != nullptr && set->IsEmpty() ? target : nullptr;
+    }
+    for (GObject* up = target->Parent(); up != nullptr; up = up->Parent()) {
+        if (up->HasRole(GObjectRole::MachiningSet))
+            return up;
+    }
+    return nullptr;
+}
+
+bool TreeTakesInside(GObject* target) {
+    if (target == nullptr)
+        return false;
+    if (target->HasRole(GObjectRole::Operator))
+        return !target->HasOperands();
+    const auto* list = GObjectAs<GList>(target);
+    if (list == nullptr || !list->IsEmpty())
+        return false;
+    return GObjectAs<GCNCMTab>(target) != nullptr ||
+           (GObjectAs<GGroup>(target) != nullptr && !target->IsGenerated());
+}
+
+bool TreeIsInside(const GObject* object, const GObject* ancestor) {
+    for (const GObject* up = object; up != nullptr; up = up->Parent()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+// The rules of the model tree that are plain arithmetic or plain model questions: the icon of an
+// object, the label of its item, where a drop lands on an item and which machining set receives
+// a dropped object.
+#pragma once
+
+#include <string>
+
+class GObject;
+
+// Index into the tree's icon list for the object (links resolved to their final target): the
+// first class of the table that the object is an instance of; 0 for any other object.
+int TreeIconIndex(GObject* object);
+// A short text that stands for the icon of that index (the item's marker and tooltip).
+const char* TreeIconMarker(int index);
+
+// The item's text: the object's label, in parentheses when the object cannot be picked, between
+// asterisks when it is a modified operator.
+std::string TreeItemLabel(const GObject& object);
+
+// Where a drop over an item lands.
+enum class TreeDropPlace { Onto = -1, Before = 0, After = 1 };
+// `y` is the cursor's height in the same coordinates as the item's top; an item that can take
+// the object inside (an empty container) takes it within a quarter of the item height of its
+// centre, otherwise the drop is before the upper half and after the lower half.
+TreeDropPlace TreeDropPlacement(int itemTop, int itemHeight, int y, bool takesInside);
+
+// The machining set that receives an object dropped onto or beside `target`: the target itself
+// when it is an empty set, none when it is a set with children, else the nearest set among its
+// ancestors (none when there is none).
+GObject* TreeDropSet(GObject* target);
+// True when an empty container that takes a dropped object inside: an empty group that is not
+// generated, an empty tab group, an operator without operands.
+bool TreeTakesInside(GObject* target);
+// True when `object` is `ancestor` or lies inside it.
+bool TreeIsInside(const GObject* object, const GObject* ancestor);

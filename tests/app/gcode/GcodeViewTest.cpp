@@ -1,0 +1,218 @@
+// The G-code view in a drawing window of the main frame, driven through its buttons and sliders:
+// the generated program, the simulation's lines, the speed, saving, the hand-over and a program
+// that no longer matches the drawing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include "app/AppTexts.h"
+#include "app/gcode/CQuillmarGcodeView.h"
+#include "cncconfig/CNCConfig.h"
+#include "platform/ShellService.h"
+#include "tests/app/frame/FrameFixture.h"
+#include "tests/app/frame/MillingFixture.h"
+#include "tests/support/Rs274.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GcodeView : public FrameTest {
+protected:
+    GcodeView() : savedExtension_(gCNCConfig.fileext) {}
+    ~GcodeView() override { gCNCConfig.fileext = savedExtension_; }
+
+    // A milling drawing with its program generated and shown.
+    CQuillmarGcodeView& Generated() {
+        MainFrame& main = StartFrame();
+        main.show();
+        document = &main.NewDocument();
+        AddMilling(*document);
+        EXPECT_TRUE(main.RunCommand(CommandId::GenerateCode));
+        CQuillmarGcodeView& view = *main.ActiveChild()->CodeView();
+        view.shell = &shell;
+        return view;
+    }
+
+    static void Press(CQuillmarGcodeView& view, CQuillmarGcodeView::Button button) {
+        view.ButtonOf(button)->click();
+        QApplication::processEvents();
+    }
+
+    bool Shown(AppStringId id) const {
+        for (const auto& message : messages.shown) {
+            if (message.id == static_cast<int32_t>(id))
+                return true;
+        }
+        return false;
+    }
+
+    QuillmarDoc* document = nullptr;
+    ScriptedShellService shell;
+
+private:
+    std::string savedExtension_;
+};
+
+TEST_F(GcodeView, ShowsTheProgramAndStepsItsLinesWithTheSpeedSlider) {
+    CQuillmarGcodeView& view = Generated();
+    const QString text = view.Text()->toPlainText();
+    EXPECT_TRUE(text.startsWith(";Quillmar\n"));
+    EXPECT_TRUE(view.Text()->isReadOnly());
+    const int lines = view.Player().lineCount;
+    ASSERT_GT(lines, 5);
+    EXPECT_EQ(view.LineSlider()->maximum(), lines - 1);
+
+    view.SpeedSlider()->setValue(0);
+    EXPECT_EQ(view.SpeedText()->text(), QString("x 0.01"));
+    view.SpeedSlider()->setValue(40);
+    EXPECT_EQ(view.SpeedText()->text(), QString("x 100"));
+
+    Press(view, CQuillmarGcodeView::kStart);
+    EXPECT_EQ(view.Player().currentLine, 0);
+    EXPECT_EQ(view.HighlightedLine(), 0);
+    Press(view, CQuillmarGcodeView::kStepForward);
+    EXPECT_EQ(view.HighlightedLine(), 1);
+    EXPECT_EQ(view.LineSlider()->value(), 1);
+
+    Press(view, CQuillmarGcodeView::kEnd);
+    EXPECT_EQ(view.Player().currentLine, lines - 1);
+    EXPECT_EQ(view.HighlightedLine(), lines - 1);
+    const QString last = view.Text()->document()->findBlockByNumber(lines - 1).text();
+    EXPECT_TRUE(last.contains("M30")) << last.toStdString();
+    // A step forward on the last line stays there.
+    Press(view, CQuillmarGcodeView::kStepForward);
+    EXPECT_EQ(view.Player().currentLine, lines - 1);
+    EXPECT_EQ(view.HighlightedLine(), lines - 1);
+    EXPECT_FALSE(view.StaleMark()->isVisible()) << "stepping through the program changes no drawing";
+}
+
+TEST_F(GcodeView, SaveWritesTheShownTextUnderTheConfiguredExtensionAndRs274ReadsIt) {
+    gCNCConfig.fileext = "nc";
+    CQuillmarGcodeView& view = Generated();
+    files.answers.push_back(File("prog"));
+    Press(view, CQuillmarGcodeView::kSave);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].filter, "GCode Dateien (*.nc)|*.nc|Alle Dateien (*.*)|*.*||");
+    const std::string written = ReadFile(File("prog.nc"));
+    EXPECT_EQ(written, view.Text()->toPlainText().toStdString());
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    const Rs274Run run = RunRs274(written);
+    EXPECT_TRUE(run.ok) << run.messages;
+}
+
+TEST_F(GcodeView, HandOverWritesTheExchangeFileAndLaunchesNothing) {
+    CQuillmarGcodeView& view = Generated();
+    const std::string exchange = File("h/out.nc");
+    const std::string saved = gProgramOptions.path_gcode;
+    gProgramOptions.path_gcode = exchange;
+    Press(view, CQuillmarGcodeView::kHandOver);
+    gProgramOptions.path_gcode = saved;
+    EXPECT_EQ(ReadFile(exchange), view.Text()->toPlainText().toStdString());
+    EXPECT_TRUE(shell.opened.empty());
+}
+
+TEST_F(GcodeView, HandOverOfANonProgramExtensionWritesAndOpensNothing) {
+    gCNCConfig.fileext = "sh";
+    CQuillmarGcodeView& view = Generated();
+    gProgramOptions.path_gcode.clear();
+    Press(view, CQuillmarGcodeView::kHandOver);
+    EXPECT_TRUE(shell.opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(autoSaveFolder() + "tmp.sh"));
+    EXPECT_TRUE(Shown(AppStringId::HandOverRefused));
+}
+
+TEST_F(GcodeView, HandOverWithoutControlProgramOpensTheAutoSaveFileWithTheDesktopOpener) {
+    gCNCConfig.fileext = "nc";
+    CQuillmarGcodeView& view = Generated();
+    gProgramOptions.path_gcode.clear();
+    // A recording opener first in PATH.
+    const std::string bin = File("bin");
+    std::filesystem::create_directories(bin);
+    const std::string record = File("opened.txt");
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record << ".part' && mv '" << record << ".part' '"
+               << record << "'\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    QtShellService desktop;
+    view.shell = &desktop;
+    Press(view, CQuillmarGcodeView::kHandOver);
+    setenv("PATH", path.c_str(), 1);
+    for (int i = 0; i < 100 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadFile(record), autoSaveFolder() + "tmp.nc");
+    EXPECT_EQ(ReadFile(autoSaveFolder() + "tmp.nc"), view.Text()->toPlainText().toStdString());
+    EXPECT_FALSE(Shown(AppStringId::CncSoftwareNotOpened));
+}
+
+TEST_F(GcodeView, ModelChangesAfterGenerationMarkTheProgramStaleUntilTheNextUpdate) {
+    struct Case {
+        const char* road;
+        void (*change)(MainFrame&, QuillmarDoc&);
+    };
+    const Case cases[] = {
+        {"arrow move of the selection",
+         [](MainFrame&, QuillmarDoc& drawing) {
+             GKernovaActivation active(drawing);
+             for (GObject* object = drawing.BasePlane()->FirstChild(); object != nullptr;
+                  object = object->Next())
+                 drawing.SelectionList().SetSelected(object, 1, drawing.BasePlane());
+             drawing.BeginChange();
+             drawing.MoveSelectionBy(GeoVec3{1, 0, 0});
+         }},
+        {"Edit > Undo", [](MainFrame& main, QuillmarDoc&) { main.RunCommand(CommandId::EditUndo); }},
+    };
+    gCNCConfig.fileext = "nc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        CQuillmarGcodeView& view = Generated();
+        EXPECT_FALSE(view.IsStale());
+        c.change(*frame, *document);
+        for (int i = 0; i < 20 && !view.StaleMark()->isVisible(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(view.StaleMark()->isVisible());
+
+        // Save and hand-over refuse it; the user declines to generate it again.
+        messages.answers = {MessageAnswer::No, MessageAnswer::No};
+        files.answers.push_back(File("stale"));
+        const size_t asked = files.asked.size();
+        Press(view, CQuillmarGcodeView::kSave);
+        Press(view, CQuillmarGcodeView::kHandOver);
+        EXPECT_EQ(files.asked.size(), asked) << "no file dialog for a stale program";
+        EXPECT_TRUE(Shown(AppStringId::ProgramStale));
+        EXPECT_TRUE(shell.opened.empty());
+        EXPECT_FALSE(std::filesystem::exists(autoSaveFolder() + "tmp.nc"));
+
+        ASSERT_TRUE(frame->RunCommand(CommandId::GenerateCode));
+        EXPECT_FALSE(view.IsStale());
+        EXPECT_FALSE(view.StaleMark()->isVisible());
+        files.answers.clear();
+        messages.shown.clear();
+        frame.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The plain rules of the model tree: the drop band of an item, the icon by class and flags, the
+// label markers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/tree/TreeRules.h"
+#include "cnc/GCNCMill.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GPath.h"
+
+namespace {
+
+TEST(TreeRules, DropBandIsAQuarterOfTheItemHeightAroundItsCentre) {
+    // An item from y 100 to 120: centre 110, the band 105..115.
+    struct Case {
+        int y;
+        bool takesInside;
+        TreeDropPlace place;
+    };
+    const Case cases[] = {
+        {100, true, TreeDropPlace::Before},  {104, true, TreeDropPlace::Before},
+        {105, true, TreeDropPlace::Onto},    {110, true, TreeDropPlace::Onto},
+        {115, true, TreeDropPlace::Onto},    {116, true, TreeDropPlace::After},
+        {109, false, TreeDropPlace::Before}, {110, false, TreeDropPlace::After},
+        {119, false, TreeDropPlace::After},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(TreeDropPlacement(100, 20, c.y, c.takesInside), c.place);
+    }
+}
+
+TEST(TreeRules, GroupIconFollowsRigidAndUnitBitsAndSetsAndPathsKeepTheirOwn) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<GObject> object;
+        uint8_t flags;
+        int icon;
+    };
+    Case cases[] = {
+        {"group", std::make_unique<GGroup>("g"), 0, 1},
+        {"rigid group", std::make_unique<GGroup>("g"), GOF_RIGID, 3},
+        {"unit group", std::make_unique<GGroup>("g"), GOF_UNIT, 2},
+        {"rigid unit group", std::make_unique<GGroup>("g"), GOF_RIGID | GOF_UNIT, 4},
+        {"unit set", std::make_unique<GCNCMill>("s"), GOF_UNIT, 26},
+        {"set", std::make_unique<GCNCMill>("s"), 0, 25},
+        {"path", std::make_unique<GPath>("p"), 0, 5},
+        {"line", std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0}, "l"), 0, 12},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.object->SetFlags(GOF_RIGID | GOF_UNIT, false);
+        c.object->SetFlags(c.flags, true);
+        EXPECT_EQ(TreeIconIndex(c.object.get()), c.icon);
+    }
+}
+
+TEST(TreeRules, UnpickableObjectsShowTheirNameInParentheses) {
+    GLine line(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0}, "Kante ä");
+    EXPECT_EQ(TreeItemLabel(line), "Kante ä");
+    line.SetFlags(GOF_PICKABLE, false);
+    EXPECT_EQ(TreeItemLabel(line), "(Kante ä)");
+}
+
+TEST(TreeRules, NonEmptyMachiningSetReceivesNothingAndAChildFindsItsSet) {
+    GCNCMill set("s");
+    EXPECT_EQ(TreeDropSet(&set), &set);
+    GObject* line = set.InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0}, "l"));
+    EXPECT_EQ(TreeDropSet(&set), nullptr);
+    EXPECT_EQ(TreeDropSet(line), &set);
+    GGroup empty("e");
+    EXPECT_TRUE(TreeTakesInside(&empty));
+    EXPECT_FALSE(TreeTakesInside(&set));
+}
+
+} // namespace

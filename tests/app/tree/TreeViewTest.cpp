@@ -1,0 +1,308 @@
+// The model tree in a drawing window, driven by mouse and key events on its widget: what it shows
+// of the model, selection into the model, switches, names, keys and drag and drop, each edit one
+// undo step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/ChildFrame.h"
+#include "app/tree/CQuillmarTreeView.h"
+#include "cnc/GCNCMill.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GPlane.h"
+#include "model/GRoot.h"
+#include "platform/ScriptedServices.h"
+
+namespace {
+
+void Send(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+class TreeView : public testing::Test {
+protected:
+    TreeView() {
+        auto document = std::make_unique<QuillmarDoc>(messages);
+        doc = document.get();
+        frame = std::make_unique<ChildFrame>(std::move(document), DrawingViewFactory());
+        frame->resize(900, 700);
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    CQuillmarTreeView& Tree() const { return *frame->TreeView(); }
+
+    GObject* AddLine(double x, const std::string& name) {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        return doc->AddObject(std::make_unique<GLine>(GeoVec3{x, 0, 0}, GeoVec3{x + 10, 0, 0}, name));
+    }
+
+    GGroup* AddGroup(const std::string& name) {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        return static_cast<GGroup*>(doc->AddObject(std::make_unique<GGroup>(name)));
+    }
+
+    // Items of objects inside the base plane are shown.
+    QTreeWidgetItem* ItemOf(const GObject* object) {
+        doc->Refresh(RefreshKind::Redraw, 0);
+        QTreeWidgetItem* item = Tree().ItemOfObject(object->GetId());
+        for (QTreeWidgetItem* up = item != nullptr ? item->parent() : nullptr; up != nullptr;
+             up = up->parent())
+            up->setExpanded(true);
+        QApplication::processEvents();
+        return Tree().ItemOfObject(object->GetId());
+    }
+
+    // A point on the item's row right of its text: not on the check box.
+    QPoint RowPoint(QTreeWidgetItem* item) const {
+        const QRect rect = Tree().visualItemRect(item);
+        return {rect.right() - 6, rect.center().y()};
+    }
+    QPoint CheckPoint(QTreeWidgetItem* item) const {
+        QStyleOptionViewItem option;
+        option.initFrom(Tree().viewport());
+        option.rect = Tree().visualItemRect(item);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect check =
+            Tree().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &Tree());
+        return check.center();
+    }
+
+    void Click(const QPoint& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* viewport = Tree().viewport();
+        Send(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton, modifiers);
+        Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::processEvents();
+    }
+
+    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* viewport = Tree().viewport();
+        Send(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Send(viewport, QEvent::MouseMove, from + QPoint(0, 3), Qt::NoButton, Qt::LeftButton, modifiers);
+        Send(viewport, QEvent::MouseMove, from + QPoint(0, 8), Qt::NoButton, Qt::LeftButton, modifiers);
+        Send(viewport, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+        tipWhileDragging = Tree().LinkTip();
+        Send(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::processEvents();
+    }
+
+    ScriptedMessageService messages;
+    QString tipWhileDragging;
+    QuillmarDoc* doc = nullptr;
+    std::unique_ptr<ChildFrame> frame;
+};
+
+TEST_F(TreeView, ShowsBasePlaneRigidGroupIconAndUnpickableLineInParentheses) {
+    GGroup* group = AddGroup("rigid");
+    group->SetFlags(GOF_RIGID, true);
+    GObject* line = AddLine(0, "edge");
+    line->SetFlags(GOF_PICKABLE, false);
+    doc->Refresh(RefreshKind::Redraw, 0);
+
+    QTreeWidgetItem* plane = Tree().topLevelItem(0);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->data(0, CQuillmarTreeView::kIdRole).toULongLong(), kBasePlaneId);
+    EXPECT_EQ(plane->data(0, CQuillmarTreeView::kIconRole).toInt(), 8);
+    QTreeWidgetItem* groupItem = ItemOf(group);
+    ASSERT_NE(groupItem, nullptr);
+    EXPECT_EQ(groupItem->parent(), Tree().topLevelItem(0));
+    EXPECT_EQ(groupItem->data(0, CQuillmarTreeView::kIconRole).toInt(), 3);
+    EXPECT_FALSE(groupItem->icon(0).isNull());
+    EXPECT_EQ(ItemOf(line)->text(0), QString("(edge)"));
+    EXPECT_EQ(ItemOf(line)->checkState(0), Qt::Checked);
+}
+
+TEST_F(TreeView, UncheckingTheBasePlaneLeavesItCheckedAndOn) {
+    QTreeWidgetItem* plane = Tree().topLevelItem(0);
+    Click(CheckPoint(plane));
+    plane = Tree().topLevelItem(0);
+    EXPECT_EQ(plane->checkState(0), Qt::Checked);
+    EXPECT_TRUE(doc->BasePlane()->IsOn());
+    EXPECT_EQ(doc->UndoCount(), 0u);
+}
+
+TEST_F(TreeView, CheckBoxSwitchesTheObjectAsOneUndoStep) {
+    GObject* line = AddLine(0, "edge");
+    doc->SetModified(false);
+    const uint32_t steps = doc->UndoCount();
+    Click(CheckPoint(ItemOf(line)));
+    EXPECT_FALSE(line->IsOn());
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(ItemOf(line)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(doc->IsSelected(line)) << "a check-box click selects nothing";
+    const uint64_t id = line->GetId();
+    GKernovaActivation active(*doc);
+    doc->Undo();
+    EXPECT_TRUE(doc->FindObjectById(id)->IsOn());
+}
+
+TEST_F(TreeView, ClickSelectsInBoldOrangeAndShiftClickSelectsTheSiblingRange) {
+    GObject* lines[4] = {AddLine(0, "a"), AddLine(20, "b"), AddLine(40, "c"), AddLine(60, "d")};
+    Click(RowPoint(ItemOf(lines[1])));
+    EXPECT_TRUE(doc->IsSelected(lines[1]));
+    QTreeWidgetItem* item = ItemOf(lines[1]);
+    EXPECT_TRUE(item->font(0).bold());
+    EXPECT_EQ(item->foreground(0).color(), QColor(224, 112, 0));
+    EXPECT_FALSE(ItemOf(lines[0])->font(0).bold());
+
+    Click(RowPoint(ItemOf(lines[3])), Qt::ShiftModifier);
+    EXPECT_FALSE(doc->IsSelected(lines[0]));
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(doc->IsSelected(lines[i]));
+        EXPECT_EQ(ItemOf(lines[i])->foreground(0).color(), QColor(224, 112, 0));
+    }
+    // A click beside every item clears the selection; then backwards from a new anchor.
+    Click(QPoint(10, Tree().viewport()->height() - 5));
+    EXPECT_FALSE(doc->IsSelected(lines[3]));
+    Click(RowPoint(ItemOf(lines[2])));
+    Click(RowPoint(ItemOf(lines[0])), Qt::ShiftModifier);
+    EXPECT_TRUE(doc->IsSelected(lines[0]) && doc->IsSelected(lines[1]) && doc->IsSelected(lines[2]));
+    EXPECT_FALSE(doc->IsSelected(lines[3]));
+    // Ctrl toggles one.
+    Click(RowPoint(ItemOf(lines[1])), Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsSelected(lines[1]));
+}
+
+TEST_F(TreeView, DoubleClickMakesTheObjectCurrentAndTakesBackTheSelectionOfItsFirstClick) {
+    GObject* line = AddLine(0, "a");
+    GObject* other = AddLine(20, "b");
+    const QPoint point = RowPoint(ItemOf(line));
+    QWidget* viewport = Tree().viewport();
+    Send(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    Send(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(doc->CurrentObject(), line);
+    EXPECT_FALSE(doc->IsSelected(line));
+    QTreeWidgetItem* item = ItemOf(line);
+    EXPECT_TRUE(item->font(0).bold() && item->font(0).underline());
+    ASSERT_NE(Tree().CurrentItem(), nullptr);
+    EXPECT_EQ(Tree().CurrentItem()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), line->GetId());
+    EXPECT_FALSE(ItemOf(other)->font(0).underline());
+}
+
+TEST_F(TreeView, SelectionMadeInTheModelShowsAtTheNextRefresh) {
+    GObject* line = AddLine(0, "a");
+    {
+        GKernovaActivation active(*doc);
+        doc->SelectionList().SetSelected(line, 1, doc->BasePlane());
+    }
+    // Every tool ends its change with a refresh of the document.
+    doc->Refresh(RefreshKind::Redraw, 0);
+    QTreeWidgetItem* item = Tree().ItemOfObject(line->GetId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->font(0).bold());
+    EXPECT_EQ(item->foreground(0).color(), QColor(224, 112, 0));
+}
+
+TEST_F(TreeView, ItemOfAnObjectWithAnIdBeyond32BitsSelectsThatObject) {
+    GObject* low = AddLine(0, "low");
+    GObject* high = AddLine(20, "high");
+    // The two ids share their low 32 bits: a lookup by the low half finds the other object.
+    low->SetId(77);
+    high->SetId((uint64_t{1} << 32) + 77);
+    Click(RowPoint(ItemOf(high)));
+    EXPECT_TRUE(doc->IsSelected(high));
+    EXPECT_FALSE(doc->IsSelected(low));
+}
+
+TEST_F(TreeView, RenameKeepsUtf8AndIsOneUndoStep) {
+    GObject* line = AddLine(0, "edge");
+    const uint32_t steps = doc->UndoCount();
+    ItemOf(line)->setText(0, QString::fromUtf8("Fräsbahn"));
+    QApplication::processEvents();
+    EXPECT_EQ(line->Name(), "Fräsbahn");
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(ItemOf(line)->text(0), QString::fromUtf8("Fräsbahn"));
+    const uint64_t id = line->GetId();
+    GKernovaActivation active(*doc);
+    doc->Undo();
+    EXPECT_EQ(doc->FindObjectById(id)->Name(), "edge");
+}
+
+TEST_F(TreeView, KeysOverAGroupToggleRigidAndUnitButNotOnAMachiningSetOrPath) {
+    GGroup* group = AddGroup("g");
+    GObject* set;
+    {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        set = doc->AddObject(std::make_unique<GCNCMill>("set"));
+    }
+    const uint32_t steps = doc->UndoCount();
+    auto keyOver = [&](const GObject* object, Qt::Key key) {
+        Send(Tree().viewport(), QEvent::MouseMove, RowPoint(ItemOf(object)), Qt::NoButton, Qt::NoButton);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key)));
+        QApplication::sendEvent(&Tree(), &press);
+    };
+    keyOver(group, Qt::Key_R);
+    EXPECT_TRUE(group->HasFlag(GOF_RIGID));
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(ItemOf(group)->data(0, CQuillmarTreeView::kIconRole).toInt(), 3);
+    keyOver(group, Qt::Key_F);
+    EXPECT_TRUE(group->HasFlag(GOF_UNIT));
+    EXPECT_EQ(ItemOf(group)->data(0, CQuillmarTreeView::kIconRole).toInt(), 4);
+    const bool setRigid = set->HasFlag(GOF_RIGID);
+    keyOver(set, Qt::Key_S);
+    EXPECT_EQ(set->HasFlag(GOF_RIGID), setRigid);
+    EXPECT_EQ(doc->UndoCount(), steps + 2);
+}
+
+TEST_F(TreeView, ObjectDroppedInTheMiddleBandOfAnEmptyGroupBecomesItsChildInOneUndoStep) {
+    GGroup* group = AddGroup("empty");
+    GObject* line = AddLine(0, "edge");
+    const uint32_t steps = doc->UndoCount();
+    const QRect target = Tree().visualItemRect(ItemOf(group));
+    Drag(RowPoint(ItemOf(line)), QPoint(target.right() - 6, target.center().y()));
+    EXPECT_EQ(line->Parent(), group);
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    ASSERT_NE(ItemOf(line), nullptr);
+    EXPECT_EQ(ItemOf(line)->parent()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), group->GetId());
+    const uint64_t id = line->GetId();
+    GKernovaActivation active(*doc);
+    doc->Undo();
+    EXPECT_EQ(doc->FindObjectById(id)->Parent()->GetId(), kBasePlaneId);
+}
+
+TEST_F(TreeView, DroppedAboveTheBandOfAGroupGoesBeforeIt) {
+    GGroup* group = AddGroup("empty");
+    GObject* line = AddLine(0, "edge");
+    const QRect target = Tree().visualItemRect(ItemOf(group));
+    Drag(RowPoint(ItemOf(line)), QPoint(target.right() - 6, target.top() + 1));
+    EXPECT_EQ(line->Parent(), doc->BasePlane());
+    EXPECT_EQ(line->Next(), group);
+}
+
+TEST_F(TreeView, DroppedWithCtrlOntoItselfGetsALinkToIt) {
+    GObject* line = AddLine(0, "edge");
+    const uint32_t steps = doc->UndoCount();
+    const QRect rect = Tree().visualItemRect(ItemOf(line));
+    Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1),
+         Qt::ControlModifier);
+    auto* link = GObjectAs<GLink>(line->Next());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->TargetId(), line->GetId());
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(tipWhileDragging, QString("edge -> Insert as Link"));
+    // Without a modifier the same drop does nothing.
+    GObject* after = line->Next();
+    Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1));
+    EXPECT_EQ(line->Next(), after);
+    EXPECT_TRUE(tipWhileDragging.isEmpty());
+}
+
+} // namespace
