@@ -132,6 +132,7 @@ enum class GObjectRole : uint32_t {
     Gear = 1u << 11,         // gears, racks and the other toothed forms
     ParkPosition = 1u << 12, // the park position, the one object that owns the ids 4096 and 4097
     Root = 1u << 13,         // the root of a model, bound to its container
+    Form = 1u << 14,         // parametric forms: their parameters are their data, outline or none
 };
 
 // ---- Ids -----------------------------------------------------------------------------------
