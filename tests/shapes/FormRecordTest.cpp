@@ -1,11 +1,13 @@
 // The records of the form objects in a whole document: the bytes of each body, reading back
 // through the container's record factory, rebuilding, and damaged records.
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -410,6 +412,41 @@ TEST(FormRecords, RecordAtTheEndOfTheTextIsRebuilt) {
     ReadText(read, text);
     ASSERT_NE(OnlyOf<GRect>(read), nullptr);
     EXPECT_NEAR(RegionArea(*OnlyOf<GRect>(read)), 800, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A stored document with one record of every form class, the clone among them, is read into a
+// fresh model, regenerated and written again: the records come back byte for byte (ids
+// numbered), and a second read gives every outline again.
+TEST(FormRecords, StoredDocumentOfEveryFormIsWrittenBackUnchanged) {
+    std::ifstream file(std::string(QUILLMAR_SHAPES_FIXTURES) + "/every_form.riro", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream stored;
+    stored << file.rdbuf();
+    const std::string text = stored.str();
+    ShapesModel read;
+    ASSERT_TRUE(ReadText(read, text).IsComplete());
+    const std::string written = WriteText(read);
+    // The records, from the first to the end of their block.
+    const auto records = [](const std::string& t) {
+        const size_t first = t.find("#RECTANGLE");
+        return WithNumberedIds(t.substr(first, t.find("#END", first) - first));
+    };
+    EXPECT_EQ(records(written), records(text));
+
+    ShapesModel second;
+    ASSERT_TRUE(ReadText(second, written).IsComplete());
+    const std::vector<GFormObj*> first = FindObjectsOf<GFormObj>(read.LiveRoot());
+    const std::vector<GFormObj*> again = FindObjectsOf<GFormObj>(second.LiveRoot());
+    ASSERT_EQ(first.size(), 12u);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(first[k]->Name());
+        EXPECT_TRUE(SameOutline(again[k]->GetRegion(), first[k]->GetRegion(), 1e-9));
+    }
 }
 
 } // namespace
