@@ -22,12 +22,15 @@
 
 namespace {
 
-// Depth first: every child list first, then an empty group (not a clone) deletes itself.
+// Depth first: every child list first, then an empty group deletes itself. Clones and forms are
+// kept: a form whose parameters build no outline still holds what the user set, and the
+// reference positions that clones are anchored on.
 void DeleteEmptyGroups(GObject& list) {
     for (GObject* child = list.FirstChild(); child;) {
         GObject* next = child->Next();
         DeleteEmptyGroups(*child);
-        if (dynamic_cast<GGroup*>(child) && !child->HasRole(GObjectRole::Clone) && !child->FirstChild())
+        if (dynamic_cast<GGroup*>(child) && !child->HasRole(GObjectRole::Clone) &&
+            !child->HasRole(GObjectRole::Form) && !child->FirstChild())
             delete child;
         child = next;
     }

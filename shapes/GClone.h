@@ -48,6 +48,9 @@ public:
     // The name, then ".(" source name ")", or ".(?)" when the source is gone.
     std::string GetLabel() const override;
     void BuildShape() override;
+    // The form's own record: its parameters, from which reading rebuilds the outline.
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
     void Regenerate(GModelContainer* container) override;
     void Notify(const GNotification& notification) override;
     void PropagateModified() override;

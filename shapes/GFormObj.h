@@ -77,6 +77,7 @@ public:
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // The loops always follow the parameters: regeneration only clears the modified state.
     void Regenerate(GModelContainer* container) override;
+    uint32_t Roles() const override { return GArea::Roles() | static_cast<uint32_t>(GObjectRole::Form); }
     bool UpdateForOutput() override { return false; }
 
 protected:

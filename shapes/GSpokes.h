@@ -48,6 +48,9 @@ public:
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
     void BuildShape() override;
+    // The form's own record: its parameters, from which reading rebuilds the outline.
+    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
     int ElementCount() const override { return static_cast<int>(num); }
     int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
     void TrackHandle(const GHandleDrag& drag) override;

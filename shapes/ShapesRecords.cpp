@@ -8,9 +8,30 @@
 #include "shapes/GCNCBlank.h"
 #include "shapes/GCNCPark.h"
 #include "shapes/GCNCPoint.h"
+#include "shapes/GCirCap.h"
+#include "shapes/GClone.h"
+#include "shapes/GHoleCircle.h"
+#include "shapes/GHoleLine.h"
+#include "shapes/GOblong.h"
 #include "shapes/GOperator.h"
+#include "shapes/GPolygon.h"
+#include "shapes/GPolylob.h"
+#include "shapes/GPulley.h"
+#include "shapes/GRect.h"
+#include "shapes/GSector.h"
+#include "shapes/GSpokes.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
+#include "shapes/GTrapez.h"
+
+namespace {
+
+// The record maker of a class made by its constructor that takes only a name.
+template <class T> void RegisterNamed(GKernovaServices& services, std::string_view keyword) {
+    services.RegisterRecord(keyword, [] { return std::unique_ptr<GObject>(new T(std::string_view{})); });
+}
+
+} // namespace
 
 void ShapesRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#STEPBORE",
@@ -23,6 +44,18 @@ void ShapesRegisterRecords(GKernovaServices& services) {
                             [] { return std::unique_ptr<GObject>(new GCNCBlank(std::string_view{})); });
     services.RegisterRecord("#THREAD",
                             [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
+    RegisterNamed<GPulley>(services, "#PULLEY");
+    RegisterNamed<GHoleLine>(services, "#HOLELINE");
+    RegisterNamed<GRect>(services, "#RECTANGLE");
+    RegisterNamed<GClone>(services, "#CLONE");
+    RegisterNamed<GHoleCircle>(services, "#HOLECIRCLE");
+    RegisterNamed<GOblong>(services, "#OBLONG");
+    RegisterNamed<GSpokes>(services, "#SPOKES");
+    RegisterNamed<GSector>(services, "#SECTOR");
+    RegisterNamed<GPolygon>(services, "#POLYGON");
+    RegisterNamed<GCirCap>(services, "#CIRCAP");
+    RegisterNamed<GTrapez>(services, "#TRAPEZ");
+    RegisterNamed<GPolylob>(services, "#POLYLOB");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {

@@ -7,7 +7,8 @@
 #include "modeler/GKernovaServices.h"
 
 // Registers "#STEPBORE" (GStepBore), "#THREAD" (GThread), "#CNCPARK" (GCNCPark), "#CNCPOINT"
-// (GCNCPoint) and "#CNCBLANK" (GCNCBlank) with the services.
+// (GCNCPoint) and "#CNCBLANK" (GCNCBlank), and the record of every form object ("#RECTANGLE",
+// "#CLONE" …) with the services.
 void ShapesRegisterRecords(GKernovaServices& services);
 // Services with every record kind of the libraries up to this one (the CNC records and the
 // shapes'), made once and shared: what the program's containers are made with.

@@ -1,15 +1,21 @@
-// Until the forms have records of their own, a document keeps each as the plain area of its
-// current outline.
+// The records of the form objects in a whole document: the bytes of each body, reading back
+// through the container's record factory, rebuilding, and damaged records.
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <numbers>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "model/GArea.h"
 #include "model/GDocument.h"
 #include "model/GRoot.h"
 #include "shapes/GCirCap.h"
+#include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
 #include "shapes/GOblong.h"
@@ -22,17 +28,86 @@
 #include "shapes/GTrapez.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 
 namespace {
 
-TEST(FormRecords, EveryFormIsSavedAsItsArea) {
-    FormDefaultCountScope four(4);
+std::string WriteText(ShapesModel& model) {
+    TestTextStream file;
+    GWriteDocument(model, file.get());
+    return file.Contents();
+}
+
+// The text with every object id (an "ID" line and the ids that refer to objects) replaced by
+// its number of first appearance: a read gives the objects new ids, and links follow them.
+std::string WithNumberedIds(const std::string& text) {
+    static const std::regex id("(ID|refID) +([0-9A-F]+)");
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it) {
+        out.append(last, (*it)[2].first);
+        auto [entry, added] = numbers.emplace((*it)[2].str(), static_cast<int>(numbers.size()));
+        out += "<" + std::to_string(entry->second) + ">";
+        last = (*it)[2].second;
+    }
+    out.append(last, text.cend());
+    return out;
+}
+
+// Reads the text into the model and regenerates it, as opening a document does.
+GDocumentRead ReadText(ShapesModel& model, const std::string& text) {
+    TestTextStream input(text);
+    GDocumentRead result = GReadDocument(model, input.get(), "read");
+    model.RegenerateAll();
+    return result;
+}
+
+// The body of the first record with the keyword: what follows the lone "#" that ends its header
+// up to the next record's keyword.
+std::string BodyOf(const std::string& text, const std::string& keyword) {
+    const size_t record = text.find("#" + keyword);
+    if (record == std::string::npos)
+        return {};
+    const size_t body = text.find("\n# ", record);
+    const size_t next = text.find("\n#", body + 3);
+    return text.substr(body + 3, next == std::string::npos ? std::string::npos : next + 1 - (body + 3));
+}
+
+// A document holding the one record, written by a model and with its body replaced.
+std::string DocumentWithBody(std::unique_ptr<GObject> object, const std::string& keyword,
+                             const std::string& body) {
+    ShapesModel model;
+    model.AddObject(std::move(object));
+    std::string text = WriteText(model);
+    const std::string old = BodyOf(text, keyword);
+    const size_t at = text.find(old, text.find("#" + keyword));
+    text.replace(at, old.size(), body);
+    return text;
+}
+
+template <class T> T* OnlyOf(ShapesModel& model) {
+    const std::vector<T*> found = FindObjectsOf<T>(model.LiveRoot());
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+std::unique_ptr<GRect> Rect(double length, double width) {
+    auto rect = std::make_unique<GRect>("rect");
+    rect->SetFields(length, width, 0, 0, false, false);
+    rect->BuildShape();
+    return rect;
+}
+
+// One form of every class, each with parameters off its defaults.
+std::vector<std::unique_ptr<GFormObj>> EveryForm() {
     std::vector<std::unique_ptr<GFormObj>> forms;
     auto rect = std::make_unique<GRect>("rect");
-    rect->SetParams({100, 50, 1, 5, 0, 0});
+    rect->SetFields(100, 50, 5, 1, true, false);
+    rect->SetPlacementXYA(3, 4, 0, 0.25, false);
+    rect->BuildShape();
     forms.push_back(std::move(rect));
-    forms.push_back(std::make_unique<GPolygon>(GeoAxes{}, 6, 10, "polygon"));
+    forms.push_back(std::make_unique<GPolygon>(GeoAxes{}, 7, 10, "polygon"));
     forms.push_back(
         std::make_unique<GTrapez>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, GeoVec3{10, 20, 0}, "trapez"));
     forms.push_back(std::make_unique<GOblong>(GeoVec3{0, 0, 0}, GeoVec3{30, 0, 0}, false, "oblong", 5, 8));
@@ -45,25 +120,332 @@ TEST(FormRecords, EveryFormIsSavedAsItsArea) {
     forms.push_back(std::make_unique<GHoleCircle>(GeoAxes{}, 30, 16, "holes"));
     forms.push_back(std::make_unique<GHoleLine>(GeoVec3{0, 0, 0}, GeoVec3{60, 0, 0}, 5, "line"));
     forms.push_back(std::make_unique<GPulley>(GeoAxes{}, "pulley"));
-    std::vector<GeoBer> outlines;
-    ShapesModel written;
-    for (std::unique_ptr<GFormObj>& form : forms) {
-        ASSERT_GT(LoopCount(*form), 0u) << form->GetName();
-        outlines.push_back(form->GetRegion());
-        written.AddObject(std::move(form));
+    return forms;
+}
+
+// Every form, and a clone of the rectangle anchored on it, is written, read into a fresh model
+// and written again: the texts are the same bytes, and every outline and reference position
+// came back.
+TEST(FormRecords, EveryFormRoundTripsByteForByteWithItsOutline) {
+    ForOwnAndGermanNumericLocale([](const char* locale) {
+        SCOPED_TRACE(locale);
+        FormDefaultCountScope four(4);
+        ShapesModel written;
+        std::vector<GeoBer> outlines;
+        GObject* source = nullptr;
+        for (std::unique_ptr<GFormObj>& form : EveryForm()) {
+            ASSERT_GT(LoopCount(*form), 0u) << form->GetName();
+            outlines.push_back(form->GetRegion());
+            GObject* added = written.AddObject(std::move(form));
+            source = source ? source : added;
+        }
+        auto* clone = static_cast<GClone*>(
+            written.AddObject(std::make_unique<GClone>(GeoVec3{200, 0, 0}, source->GetId(), "clone")));
+        gRefPosQueryPoint = {3, 4, 0};
+        source->AddRefPosId(clone->AnchorKey());
+        clone->SetFlips(true, false);
+        clone->SetCloneAngle(0.5);
+        clone->BuildShape();
+        outlines.push_back(clone->GetRegion());
+        const std::string text = WriteText(written);
+        for (const char* keyword : {"#RECTANGLE", "#POLYGON", "#TRAPEZ", "#OBLONG", "#SECTOR", "#CIRCAP",
+                                    "#POLYLOB", "#SPOKES", "#HOLECIRCLE", "#HOLELINE", "#PULLEY", "#CLONE"})
+            EXPECT_NE(text.find(keyword), std::string::npos) << keyword;
+        EXPECT_EQ(text.find("#LOOP"), std::string::npos) << "outlines are derived, never written";
+
+        ShapesModel read;
+        ASSERT_TRUE(ReadText(read, text).IsComplete()) << text;
+        EXPECT_EQ(WithNumberedIds(WriteText(read)), WithNumberedIds(text));
+        const std::vector<GFormObj*> forms = FindObjectsOf<GFormObj>(read.LiveRoot());
+        ASSERT_EQ(forms.size(), outlines.size());
+        for (size_t k = 0; k < forms.size(); ++k) {
+            SCOPED_TRACE(forms[k]->Name());
+            EXPECT_TRUE(SameOutline(forms[k]->GetRegion(), outlines[k], 1e-6));
+        }
+        ASSERT_NE(forms[0]->RefPositions(), nullptr);
+        EXPECT_EQ(forms[0]->RefPositions()->Count(), source->RefPositions()->Count());
+    });
+}
+
+// The bodies as they stand in the file, one per family of records: placed, two-point, arc and
+// clone.
+TEST(FormRecords, BodiesHaveTheirFixedBytes) {
+    ShapesModel model;
+    auto rect = std::make_unique<GRect>("rect");
+    rect->SetFields(40, 20, 3.123456, 1, true, false);
+    rect->BuildShape();
+    model.AddObject(std::move(rect));
+    model.AddObject(std::make_unique<GOblong>(GeoVec3{1, 2, 0}, GeoVec3{30, 2, 0}, false, "oblong", 5, 8));
+    model.AddObject(
+        std::make_unique<GSector>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, GeoVec3{0, 10, 0}, gUnitZ, "sector"));
+    model.AddObject(
+        std::make_unique<GCirCap>(GeoVec3{-10, 0, 0}, GeoVec3{0, 10, 0}, GeoVec3{10, 0, 0}, "cap"));
+    auto clone = std::make_unique<GClone>(GeoVec3{5, 6, 0}, 0x1234ABCDull, "clone");
+    model.AddObject(std::move(clone));
+    const std::string text = WriteText(model);
+    EXPECT_EQ(BodyOf(text, "RECTANGLE"), "  \t     cx     0.0000000000  cy     0.0000000000"
+                                         "\n\t  angle     0.0000000000 inv 0"
+                                         "\n\t length    40.0000000000"
+                                         "\n\t  width    20.0000000000"
+                                         "\n\t  param     3.1235"
+                                         "\n\t corner 1"
+                                         "\n\tcenterh 1\n");
+    EXPECT_EQ(BodyOf(text, "OBLONG"), "  \t     x1     1.0000000000  y1     2.0000000000"
+                                      "\n\t     x2    30.0000000000  y2     2.0000000000"
+                                      "\n\t   rad1     5.0000000000"
+                                      "\n\t   rad2     8.0000000000"
+                                      "\n\t    sym 0\n");
+    EXPECT_EQ(BodyOf(text, "SECTOR"), "  \t     cx     0.0000000000  cy     0.0000000000"
+                                      "\n\t     x1    10.0000000000  y1     0.0000000000"
+                                      "\n\t    len   15.7079632679 dir   1\n");
+    EXPECT_EQ(BodyOf(text, "CIRCAP"), "\tcx     0.0000000000 cy     0.0000000000"
+                                      "\n\tx1   -10.0000000000 y1     0.0000000000"
+                                      "\n\tlen   31.4159265359 dir  -1\n\n");
+    const std::string cloneBody = BodyOf(text, "CLONE");
+    EXPECT_EQ(cloneBody.substr(0, 27), "  \t  refID         1234ABCD") << cloneBody;
+    EXPECT_NE(cloneBody.find("\n\t     cx     5.0000000000  cy     6.0000000000"
+                             "\n\t  flipx 0 flipy 0"
+                             "\n\t  angle     0.0000000000"
+                             "\n\t  scale     1.0000000000\n"),
+              std::string::npos)
+        << cloneBody;
+}
+
+// A corner size below a hundredth of the tolerance is no corner treatment: no line, 0 on
+// reading; a size with five decimals comes back with four.
+TEST(FormRecords, CornerSizeIsWrittenWithFourDecimalsAndOnlyWhenNotNegligible) {
+    struct Case {
+        double param;
+        bool written;
+        double read;
+    };
+    const Case cases[] = {{3.123456, true, 3.1235}, {0.001 * gTolerance, false, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.param);
+        ShapesModel model;
+        auto rect = std::make_unique<GRect>("rect");
+        rect->SetFields(40, 20, c.param, 1, false, false);
+        rect->BuildShape();
+        model.AddObject(std::move(rect));
+        const std::string text = WriteText(model);
+        EXPECT_EQ(text.find("param") != std::string::npos, c.written) << text;
+        ShapesModel read;
+        ReadText(read, text);
+        ASSERT_NE(OnlyOf<GRect>(read), nullptr);
+        EXPECT_DOUBLE_EQ(OnlyOf<GRect>(read)->GetParams().param, c.read);
     }
-    TestTextStream file;
-    GWriteDocument(written, file.get());
-    const std::string text = file.Contents();
+}
+
+// A corner code of 4 to 7 comes only from a file: the rectangle keeps it, has no outline, and
+// writes it back as its signed value, which reads as the same code again.
+TEST(FormRecords, CornerCodeAboveThreeIsKeptAndWrittenSigned) {
+    const std::string text = DocumentWithBody(Rect(40, 20), "RECTANGLE",
+                                              "\tcx 0 cy 0 angle 0 inv 0 length 40 width 20 corner 5\n");
+    ShapesModel read;
+    ReadText(read, text);
+    GRect* rect = OnlyOf<GRect>(read);
+    ASSERT_NE(rect, nullptr) << text;
+    EXPECT_EQ(LoopCount(*rect), 0u);
+    const std::string again = WriteText(read);
+    EXPECT_NE(BodyOf(again, "RECTANGLE").find("\n\t corner -3\n"), std::string::npos) << again;
+    ShapesModel second;
+    ReadText(second, again);
+    EXPECT_EQ(WithNumberedIds(WriteText(second)), WithNumberedIds(again));
+}
+
+// Bodies written by hand: keys in any order, unknown keys with their values passed over,
+// missing keys left at their defaults, and a record that ends with the text.
+TEST(FormRecords, HandWrittenBodiesReadTheirKeys) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<GObject>()> make;
+        const char* keyword;
+        const char* body;
+        std::function<void(ShapesModel&)> check;
+    };
+    const Case cases[] = {
+        {"unknown key between known ones", [] { return Rect(1, 1); }, "RECTANGLE",
+         "\tlength 40 foo 12.5 width 20\n",
+         [](ShapesModel& m) {
+             ASSERT_NE(OnlyOf<GRect>(m), nullptr);
+             EXPECT_EQ(OnlyOf<GRect>(m)->GetParams().length, 40);
+             EXPECT_EQ(OnlyOf<GRect>(m)->GetParams().width, 20);
+             EXPECT_NEAR(RegionArea(*OnlyOf<GRect>(m)), 800, 1e-9);
+         }},
+        {"symmetric oblong takes the first radius for both ends",
+         [] {
+             return std::make_unique<GOblong>(GeoVec3{}, GeoVec3{30, 0, 0}, false, "o", 1, 1);
+         },
+         "OBLONG", "\tx1 0 y1 0 x2 30 y2 0 rad1 3 rad2 5 sym 1\n",
+         [](ShapesModel& m) {
+             ASSERT_NE(OnlyOf<GOblong>(m), nullptr);
+             EXPECT_EQ(OnlyOf<GOblong>(m)->GetParams().rad1, 3);
+             EXPECT_EQ(OnlyOf<GOblong>(m)->GetParams().rad2, 3);
+         }},
+        {"sector turning clockwise",
+         [] {
+             return std::make_unique<GSector>(GeoVec3{}, GeoVec3{10, 0, 0}, GeoVec3{0, 10, 0}, gUnitZ, "s");
+         },
+         "SECTOR", "\tcx 0 cy 0 x1 10 y1 0 len 15.7079632679 dir -1\n",
+         [](ShapesModel& m) {
+             ASSERT_NE(OnlyOf<GSector>(m), nullptr);
+             const GeoSeg arc = OnlyOf<GSector>(m)->GetSegment();
+             EXPECT_NEAR(arc.EndPoint().x, 0, 1e-9);
+             EXPECT_NEAR(arc.EndPoint().y, -10, 1e-9);
+             EXPECT_LT(arc.CarrierPlane().normal.z, 0);
+             EXPECT_GT(LoopCount(*OnlyOf<GSector>(m)), 0u);
+         }},
+        {"polygon without num has six corners",
+         [] { return std::make_unique<GPolygon>(GeoAxes{}, 3, 10, "p"); }, "POLYGON",
+         "\tcx 0 cy 0 angle 0 inv 0 radius 10\n",
+         [](ShapesModel& m) {
+             ASSERT_NE(OnlyOf<GPolygon>(m), nullptr);
+             EXPECT_EQ(OnlyOf<GPolygon>(m)->GetParams().num, 6);
+             EXPECT_NEAR(RegionArea(*OnlyOf<GPolygon>(m)), 1.5 * std::sqrt(3.0) * 100, 1e-6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapesModel read;
+        const std::string text = DocumentWithBody(c.make(), c.keyword, c.body);
+        ReadText(read, text);
+        c.check(read);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A form placed with its x axis at 30 degrees and its normal down is written with the angle and
+// "inv 1", and reads back mirrored with its outline still counter-clockwise.
+TEST(FormRecords, MirroredPlacementIsWrittenAndReadBack) {
+    ShapesModel model;
+    auto rect = std::make_unique<GRect>("rect");
+    rect->SetFields(40, 20, 0, 0, false, false);
+    rect->SetPlacementXYA(10, 5, 0, std::numbers::pi / 6, true);
+    rect->BuildShape();
+    const GeoBer outline = rect->GetRegion();
+    model.AddObject(std::move(rect));
+    const std::string text = WriteText(model);
+    EXPECT_NE(BodyOf(text, "RECTANGLE").find("\n\t  angle     0.5235987756 inv 1\n"), std::string::npos)
+        << text;
+    ShapesModel read;
+    ReadText(read, text);
+    GRect* back = OnlyOf<GRect>(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsInverted());
+    EXPECT_NEAR(back->Angle(), std::numbers::pi / 6, 1e-10);
+    EXPECT_GT(back->GetRegion().SegmentAt(0).Orientation(gUnitZ), 0);
+    EXPECT_TRUE(SameOutline(back->GetRegion(), outline, 1e-6));
+}
+
+// The clone is read before its source: it has no outline until the model is regenerated, then
+// the source's at the clone's place.
+TEST(FormRecords, CloneReadBeforeItsSourceTakesItsOutlineOnRegeneration) {
+    ShapesModel written;
+    GObject* source = written.AddObject(Rect(10, 10));
+    auto* clone = static_cast<GClone*>(
+        written.AddObject(std::make_unique<GClone>(GeoVec3{50, 0, 0}, source->GetId(), "clone")));
+    gRefPosQueryPoint = {0, 0, 0};
+    source->AddRefPosId(clone->AnchorKey());
+    clone->BuildShape();
+    // The source is put after the clone, so that the reader meets the clone first.
+    GObject* parent = source->Parent();
+    ASSERT_NE(parent, nullptr);
+    static_cast<GList*>(parent)->InsertOwnedAfter(static_cast<GList*>(parent)->Unlink(source));
+    const std::string text = WriteText(written);
+    ASSERT_LT(text.find("#CLONE"), text.find("#RECTANGLE"));
 
     ShapesModel read;
     TestTextStream input(text);
-    ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete()) << text;
-    const std::vector<GArea*> areas = FindObjectsOf<GArea>(read.LiveRoot());
-    ASSERT_EQ(areas.size(), outlines.size()) << text;
-    for (size_t k = 0; k < areas.size(); ++k) {
-        SCOPED_TRACE(areas[k]->Name());
-        EXPECT_TRUE(SameOutline(areas[k]->GetRegion(), outlines[k], 1e-6));
+    ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
+    GClone* back = OnlyOf<GClone>(read);
+    ASSERT_NE(back, nullptr);
+    read.RegenerateAll();
+    EXPECT_NEAR(RegionArea(*back), 100, 1e-9);
+    const GeoBox3 box = back->GetRegion().BoundingBox3();
+    EXPECT_NEAR(box.xmin, 50, 1e-9);
+}
+
+// Damaged records: the read ends with what could be read and a problem for the caller, and
+// sizes nothing by a count it read.
+TEST(FormRecords, DamagedRecordsGiveAProblemAndNoOutline) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<GObject>()> make;
+        const char* keyword;
+        const char* body;
+        bool cutAfterBody;
+    };
+    const Case cases[] = {
+        {"negative corner count", [] { return std::make_unique<GPolygon>(GeoAxes{}, 3, 10, "p"); }, "POLYGON",
+         "\tcx 0 cy 0 angle 0 inv 0 num -1 radius 10\n", false},
+        {"absurd tooth count", [] { return std::make_unique<GPulley>(GeoAxes{}, "p"); }, "PULLEY",
+         "\tcx 0 cy 0 angle 0 inv 0 z 4294967295 p 5\n", false},
+        {"huge hole count", [] { return std::make_unique<GHoleCircle>(GeoAxes{}, 30, 16, "h"); },
+         "HOLECIRCLE", "\tcx 0 cy 0 angle 0 inv 0 pitrad 30 num 2000000000 rad 1\n", false},
+        {"body cut inside a number", [] { return Rect(1, 1); }, "RECTANGLE", "\tcx 0 cy 0 length 4", true},
+        {"missing end of block", [] { return Rect(1, 1); }, "RECTANGLE", "\tlength 40 width 20\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = DocumentWithBody(c.make(), c.keyword, c.body);
+        if (c.cutAfterBody)
+            text.resize(text.find(c.body) + std::string(c.body).size());
+        ShapesModel read;
+        const GDocumentRead result = ReadText(read, text);
+        EXPECT_FALSE(result.problem.empty()) << text;
+        const std::vector<GFormObj*> forms = FindObjectsOf<GFormObj>(read.LiveRoot());
+        if (!c.cutAfterBody) {
+            ASSERT_EQ(forms.size(), 1u);
+            EXPECT_EQ(LoopCount(*forms[0]), 0u);
+        }
+    }
+}
+
+// A record that ends with the text, with no keyword after it, is read whole and rebuilt.
+TEST(FormRecords, RecordAtTheEndOfTheTextIsRebuilt) {
+    std::string text = DocumentWithBody(Rect(1, 1), "RECTANGLE", "\tlength 40 width 20\n");
+    text.resize(text.find("width 20\n") + 9);
+    ShapesModel read;
+    ReadText(read, text);
+    ASSERT_NE(OnlyOf<GRect>(read), nullptr);
+    EXPECT_NEAR(RegionArea(*OnlyOf<GRect>(read)), 800, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A stored document with one record of every form class, the clone among them, is read into a
+// fresh model, regenerated and written again: the records come back byte for byte (ids
+// numbered), and a second read gives every outline again.
+TEST(FormRecords, StoredDocumentOfEveryFormIsWrittenBackUnchanged) {
+    std::ifstream file(std::string(QUILLMAR_SHAPES_FIXTURES) + "/every_form.riro", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::stringstream stored;
+    stored << file.rdbuf();
+    const std::string text = stored.str();
+    ShapesModel read;
+    ASSERT_TRUE(ReadText(read, text).IsComplete());
+    const std::string written = WriteText(read);
+    // The records, from the first to the end of their block.
+    const auto records = [](const std::string& t) {
+        const size_t first = t.find("#RECTANGLE");
+        return WithNumberedIds(t.substr(first, t.find("#END", first) - first));
+    };
+    EXPECT_EQ(records(written), records(text));
+
+    ShapesModel second;
+    ASSERT_TRUE(ReadText(second, written).IsComplete());
+    const std::vector<GFormObj*> first = FindObjectsOf<GFormObj>(read.LiveRoot());
+    const std::vector<GFormObj*> again = FindObjectsOf<GFormObj>(second.LiveRoot());
+    ASSERT_EQ(first.size(), 12u);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(first[k]->Name());
+        EXPECT_TRUE(SameOutline(again[k]->GetRegion(), first[k]->GetRegion(), 1e-9));
     }
 }
 
