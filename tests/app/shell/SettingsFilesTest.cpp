@@ -130,8 +130,10 @@ TEST_F(SettingsFilesTest, EachFileIsReadFromTheFirstFolderThatHoldsIt) {
 TEST_F(SettingsFilesTest, TheActiveMachineOfTheListIsInUseAndTakesItBackAtExit) {
     fs::create_directories(userData);
     gCNCMachineList.edit = CNCMachine();
+    gCNCMachineList.edit.name = "Router";
     gCNCMachineList.edit.config.machine = "Router";
     gCNCMachineList.Add();
+    gCNCMachineList.edit.name = "Lathe";
     gCNCMachineList.edit.config.machine = "Lathe";
     gCNCMachineList.edit.config.feed_unit = 3;
     gCNCMachineList.edit.changer.Resize(4);
