@@ -47,8 +47,8 @@ int BuildModel(QuillmarDoc& document) {
             group->InsertOwnedAfter(std::make_unique<GLine>(
                 GeoVec3{x, y, 0}, GeoVec3{x + next(40) - 20.0, y + next(40) - 20.0, 0}, "L"));
             const double a0 = next(360) * std::numbers::pi / 180.0;
-            group->InsertOwnedAfter(
-                std::make_unique<GArc>(GeoSegMakeArcXY(x, y, 3 + next(6), a0, a0 + std::numbers::pi / 2), "A"));
+            group->InsertOwnedAfter(std::make_unique<GArc>(
+                GeoSegMakeArcXY(x, y, 3 + next(6), a0, a0 + std::numbers::pi / 2), "A"));
             objects += 2;
         }
         plane->InsertOwnedAfter(std::move(group));

@@ -135,7 +135,7 @@ enum class GObjectRole : uint32_t {
     // Objects exported as what they draw (texts, dimensions, hatches, frames): the exchange
     // writers flatten their output instead of writing the object.
     DrawnForExport = 1u << 14,
-    Form = 1u << 15,         // parametric forms: their parameters are their data, outline or none
+    Form = 1u << 15, // parametric forms: their parameters are their data, outline or none
 };
 
 // ---- Ids -----------------------------------------------------------------------------------

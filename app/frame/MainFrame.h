@@ -16,8 +16,8 @@
 #include "app/frame/Autosaver.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandIds.h"
-#include "kernel/GeoVec3.h"
 #include "app/frame/RecentFiles.h"
+#include "kernel/GeoVec3.h"
 
 class ClipboardService;
 class DialogRunner;

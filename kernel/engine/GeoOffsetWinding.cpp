@@ -1105,7 +1105,8 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
         if (raw.empty())
             raw = std::move(curve);
         else
-            raw.insert(raw.end(), std::make_move_iterator(curve.begin()), std::make_move_iterator(curve.end()));
+            raw.insert(raw.end(), std::make_move_iterator(curve.begin()),
+                       std::make_move_iterator(curve.end()));
     }
     return GeoLoopsOfWinding(std::move(raw), normal, 1);
 }
@@ -1155,8 +1156,9 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         const bool line = shape.line && piece.t1 >= piece.t0;
         const GeoVec3 m = line ? GeoVec3Midpoint(shape.start, shape.end) : piece.PointAt(middle);
         const GeoVec3 t = line ? shape.along : piece.TangentAt(middle);
-        return Ray{m, t,
-                   std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0 : 1};
+        return Ray{
+            m, t,
+            std::fabs(GeoVec3Dot(t, rayDirections[0])) <= std::fabs(GeoVec3Dot(t, rayDirections[1])) ? 0 : 1};
     };
     // The rays are known before the frames are made, so that a frame takes in only the pieces
     // that reach across one of its rays. A piece whose winding was to follow from one that

@@ -150,10 +150,10 @@ TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsService
 TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
     const std::string tests = std::string(QUILLMAR_CNCCONFIG_FIXTURES) + "/../../";
     const std::regex ids("(ID|linkID|m_giudeID|draftID) +[0-9A-F]+");
-    for (const char* fixture : {"fixtures/model/small_model.riro", "fuzz/corpus/document/drawing.riro",
-                                "fuzz/corpus/document/machining.riro",
-                                "fuzz/corpus/document_import/drawing.riro",
-                                "fuzz/corpus/document_import/machining.riro"}) {
+    for (const char* fixture :
+         {"fixtures/model/small_model.riro", "fuzz/corpus/document/drawing.riro",
+          "fuzz/corpus/document/machining.riro", "fuzz/corpus/document_import/drawing.riro",
+          "fuzz/corpus/document_import/machining.riro"}) {
         SCOPED_TRACE(fixture);
         std::ifstream in(tests + fixture, std::ios::binary);
         ASSERT_TRUE(in) << "the fixture is missing";
@@ -169,7 +169,8 @@ TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
         ASSERT_TRUE(GReadDocument(again, reread.get(), "again").read);
         TestTextStream second;
         GWriteDocument(again, second.get());
-        EXPECT_EQ(std::regex_replace(second.Contents(), ids, "$1 #"), std::regex_replace(first.Contents(), ids, "$1 #"));
+        EXPECT_EQ(std::regex_replace(second.Contents(), ids, "$1 #"),
+                  std::regex_replace(first.Contents(), ids, "$1 #"));
     }
 }
 

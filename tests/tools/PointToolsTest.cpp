@@ -11,9 +11,9 @@
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
+#include "shapes/FormLimits.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
-#include "shapes/FormLimits.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/PointTools.h"
 #include "tools/ToolCommands.h"
@@ -162,8 +162,7 @@ TEST_F(ContourPoints, ACountAboveTheLimitIsRefusedWithAMessage) {
     }
     AnswerCount(kMaxCreatedCount);
     session.driver.Click(7, 0);
-    EXPECT_EQ(Points(model).size(), static_cast<size_t>(kMaxCreatedCount))
-        << "the limit itself is allowed";
+    EXPECT_EQ(Points(model).size(), static_cast<size_t>(kMaxCreatedCount)) << "the limit itself is allowed";
 }
 
 TEST_F(ContourPoints, ACancelledCountMakesNothingAndTheToolWaits) {

@@ -351,10 +351,16 @@ TEST(GeoLoopsOfWinding, GapAtTheSeamIsClosedLikeAnyOtherJoint) {
     };
     const Row rows[] = {
         {"gap at the seam",
-         sides({{{1, 1, 0}, {11, 1, 0}}, {{11, 1, 0}, {11, 11, 0}}, {{11, 11, 0}, {1, 11, 0}}, {{1, 11, 0}, {1, 1 - gap, 0}}}),
+         sides({{{1, 1, 0}, {11, 1, 0}},
+                {{11, 1, 0}, {11, 11, 0}},
+                {{11, 11, 0}, {1, 11, 0}},
+                {{1, 11, 0}, {1, 1 - gap, 0}}}),
          100.0, 4},
         {"gap inside the loop",
-         sides({{{1, 1, 0}, {11, 1, 0}}, {{11, 1, 0}, {11, 11, 0}}, {{11, 11, 0}, {1 - gap, 11, 0}}, {{1, 11, 0}, {1, 1, 0}}}),
+         sides({{{1, 1, 0}, {11, 1, 0}},
+                {{11, 1, 0}, {11, 11, 0}},
+                {{11, 11, 0}, {1 - gap, 11, 0}},
+                {{1, 11, 0}, {1, 1, 0}}}),
          100.0, 4},
         {"gap between two arcs at the seam",
          {halfCircle, GeoSegMakeArcStartDirEnd({6 - r, 6, 0}, {0.6, -0.8, 0}, {6 + r - gap, 6, 0})},
