@@ -68,13 +68,6 @@ struct DxfReadReport {
 
 // The choices of one read.
 struct DxfReadOptions {
-    // The piece of a polyline from p to q with the bulge of p: the straight line for bulge 0 (or
-    // points that coincide), else the arc whose included angle is 4 atan(bulge), counter-clockwise
-    // for a positive bulge, about a centre on the left of the chord for |bulge| ≤ 1 and on its right
-    // for a larger one.
-    GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q);
-    // The bytes of the stream from its position to its end, read in large blocks.
-    std::string DxfReadStreamBytes(std::FILE* stream);
     // Millimetres per drawing unit; 0 lets the file's $INSUNITS decide (1.0 without one).
     double unitScale = 0.0;
     // Keep the z coordinates of the entities (the import dialog's 3D choice); off, every point

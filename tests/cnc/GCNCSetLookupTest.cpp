@@ -158,7 +158,8 @@ namespace {
 
 // The walk over every tab of the list that the tab table replaces: which tabs lie on the path,
 // placed by parameter (a tab goes before the first placed one of no smaller parameter), then
-// thinned at open ends and between neighbours.
+// thinned at open ends and between neighbours. It stays here on purpose as the reference the
+// table is compared with: the plain walk can be checked by reading it, the table cannot.
 void WalkPathTabs(GList& pathTabs, const GList& tabs, const GeoSeg& path, double distance,
                   double toolDiameter) {
     pathTabs.DeleteAll();

@@ -45,7 +45,8 @@ TEST(CNCAuxiliaryObjects, RecordsRoundTripByteForByte) {
         std::string written;
         std::unique_ptr<GObject> read = ReadBackThroughFactory(*object, model, &written);
         ASSERT_NE(read, nullptr) << written;
-        EXPECT_EQ(typeid(*read), typeid(*object));
+        const GObject& readObject = *read;
+        EXPECT_EQ(typeid(readObject), typeid(*object));
         EXPECT_EQ(RecordOf(*read, model), written);
     }
     const std::string emptyText = RecordOf(emptyBlank, model);
