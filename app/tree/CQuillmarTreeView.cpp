@@ -24,6 +24,8 @@
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "modeler/GSelectList.h"
+#include "shapes/GClone.h"
+#include "shapes/GOperator.h"
 
 namespace {
 
@@ -49,6 +51,53 @@ const QIcon& IconOfIndex(int index) {
     painter.end();
     return icons.emplace(index, QIcon(pixmap)).first->second;
 }
+
+// The marks an item shows in its font and colour.
+enum ItemMark : uint8_t { kMarkSelected = 1, kMarkCurrent = 2, kMarkDropTarget = 4 };
+
+// An item that keeps its object's id, icon index and marks as plain members and answers the
+// icon, font and colour from them when the control asks: a rebuild stores only the text and the
+// check state in the item's value list, and no icon or font is copied per item.
+class ModelTreeItem : public QTreeWidgetItem {
+public:
+    ModelTreeItem(uint64_t id, int icon) : QTreeWidgetItem(UserType), id_(id), icon_(icon) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == 0) {
+            switch (role) {
+            case CQuillmarTreeView::kIdRole:
+                return QVariant::fromValue<qulonglong>(id_);
+            case CQuillmarTreeView::kIconRole:
+                return icon_;
+            case Qt::DecorationRole:
+                return IconOfIndex(icon_);
+            case Qt::FontRole: {
+                QFont font = treeWidget() != nullptr ? treeWidget()->font() : QFont();
+                font.setBold(marks_ != 0);
+                font.setUnderline((marks_ & kMarkCurrent) != 0);
+                return font;
+            }
+            case Qt::ForegroundRole:
+                return QBrush((marks_ & kMarkSelected) != 0 ? kSelectedText : QColor(Qt::black));
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void SetMarks(uint8_t marks) {
+        if (marks == marks_)
+            return;
+        marks_ = marks;
+        emitDataChanged();
+    }
+
+private:
+    uint64_t id_;
+    int icon_;
+    uint8_t marks_ = 0;
+};
 
 bool IsLinkModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
@@ -111,9 +160,8 @@ void CQuillmarTreeView::Rebuild() {
 QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     // Items are filled before they join the control, each list's children in one go: an item
     // that is already shown reports every field set on it.
-    auto* item = new QTreeWidgetItem;
+    auto* item = new ModelTreeItem(object->GetId(), TreeIconIndex(object));
     item->setText(0, QString::fromStdString(TreeItemLabel(*object)));
-    item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(object->GetId()));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
     if (object == rebuildCurrent_)
@@ -121,9 +169,6 @@ QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
-    const int icon = TreeIconIndex(object);
-    item->setData(0, kIconRole, icon);
-    item->setIcon(0, IconOfIndex(icon));
     auto* list = GObjectAs<GList>(object);
     if (list == nullptr)
         return item;
@@ -173,13 +218,14 @@ void CQuillmarTreeView::RefreshMarks() {
 }
 
 void CQuillmarTreeView::ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current) {
-    const bool selected = document_.IsSelected(object);
-    const bool isCurrent = object == current;
-    QFont font = this->font();
-    font.setBold(selected || isCurrent || item == dropTarget_);
-    font.setUnderline(isCurrent);
-    item->setFont(0, font);
-    item->setForeground(0, selected ? kSelectedText : QColor(Qt::black));
+    uint8_t marks = 0;
+    if (document_.IsSelected(object))
+        marks |= kMarkSelected;
+    if (object == current)
+        marks |= kMarkCurrent;
+    if (item == dropTarget_)
+        marks |= kMarkDropTarget;
+    static_cast<ModelTreeItem*>(item)->SetMarks(marks);
 }
 
 // One walk of the live model instead of one search from the root per item.
@@ -521,15 +567,21 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
     if (const auto* set = GObjectAs<GList>(TreeDropSet(target));
         set != nullptr && !set->AcceptsChild(dragged))
         return false;
-    auto* targetList = GObjectAs<GList>(target);
-    const bool intoGroup = targetList != nullptr && !target->IsGenerated() &&
-                           (GObjectAs<GGroup>(target) != nullptr || GObjectAs<GList>(target) != nullptr);
-    if (place == TreeDropPlace::Onto && !intoGroup)
+    // An operator takes a drop onto it as its last operand; its own children are its result.
+    auto* targetOperator = GObjectAs<GOperator>(target);
+    auto* targetList = targetOperator != nullptr ? nullptr : GObjectAs<GList>(target);
+    const bool intoGroup = targetList != nullptr && !target->IsGenerated();
+    if (place == TreeDropPlace::Onto && !intoGroup && targetOperator == nullptr)
         return false;
-    // A link never goes into the list it refers to: it would contain itself.
+    // A link never goes into the list it refers to, nor a clone into the list it copies: either
+    // would contain itself.
+    GObject* receiving = place == TreeDropPlace::Onto ? target : target->Parent();
     if (auto* link = GObjectAs<GLink>(dragged)) {
-        GObject* receiving = place == TreeDropPlace::Onto ? target : target->Parent();
         if (GObject* referred = link->Target(); referred != nullptr && TreeIsInside(receiving, referred))
+            return false;
+    }
+    if (auto* clone = GObjectAs<GClone>(dragged)) {
+        if (GObject* source = clone->FindSource(); source != nullptr && TreeIsInside(receiving, source))
             return false;
     }
 
@@ -548,7 +600,9 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
             placed->SetDefaultName();
         }
         GObject* moved = nullptr;
-        if (place == TreeDropPlace::Onto)
+        if (place == TreeDropPlace::Onto && targetOperator != nullptr)
+            moved = targetOperator->TakeOperand(placed) ? placed : nullptr;
+        else if (place == TreeDropPlace::Onto)
             moved = targetList->MoveChildAfter(placed, nullptr);
         else if (place == TreeDropPlace::Before)
             moved = document_.MoveObjectBefore(placed, target);
@@ -557,7 +611,9 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
         if (moved == nullptr && !asLink)
             return false;
     } else {
-        if (place == TreeDropPlace::Onto)
+        if (place == TreeDropPlace::Onto && targetOperator != nullptr)
+            document_.MoveSelectionIntoOperator(*targetOperator);
+        else if (place == TreeDropPlace::Onto)
             document_.MoveSelectionInto(*targetList);
         else if (place == TreeDropPlace::Before)
             document_.MoveSelectionBefore(target);
