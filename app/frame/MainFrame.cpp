@@ -30,7 +30,6 @@
 #include "app/UiLanguage.h"
 #include "app/document/CDialogDXF.h"
 #include "app/document/QuillmarDoc.h"
-#include "app/document/SystemClipboard.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/EscapeFilter.h"
@@ -40,7 +39,6 @@
 #include "app/frame/SettingsFileCommands.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/view/CQuillmarView.h"
-#include "exchange/DxfWriter.h"
 #include "exchange/GDXF.h"
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
@@ -59,14 +57,6 @@ constexpr int kMillisecondsPerMinute = 60000;
 // The picture files a drop places into the current drawing; the extension is compared exactly.
 bool IsDroppedPicture(const std::string& path) {
     return OpenFileKindOfPath(path) == OpenFileKind::Image;
-}
-
-// The file dialog filter of File > Open: the native files, then the DXF files.
-std::string OpenFilter() {
-    std::string filter(AppText(AppStringId::FilterNative));
-    while (!filter.empty() && filter.back() == '|')
-        filter.pop_back();
-    return filter + "|" + std::string(AppText(AppStringId::FilterDxf));
 }
 
 bool FileExists(const std::string& path) {
@@ -92,9 +82,7 @@ bool IsLook(CommandId id) {
 // The commands that need an open drawing.
 bool NeedsDocument(CommandId id) {
     return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
-           id == CommandId::FileClose || id == CommandId::ExportDxf || id == CommandId::EditCut ||
-           id == CommandId::EditCopy || id == CommandId::EditPaste || id == CommandId::EditPasteToMouse ||
-           IsDocumentCommand(id);
+           id == CommandId::FileClose || IsDocumentCommand(id);
 }
 
 } // namespace
@@ -241,45 +229,6 @@ bool MainFrame::ImportDxfDocument(const std::string& path) {
     return true;
 }
 
-void MainFrame::ExportDxf(QuillmarDoc& document) {
-    std::string proposed = document.GetPlainTitle();
-    if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
-        proposed.erase(dot);
-    const std::optional<std::string> chosen =
-        setup_.files->Save({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", proposed});
-    if (!chosen)
-        return;
-    GKernovaActivation active(document);
-    document.StartSelectTool(1);
-    const DxfWriteReport written = DxfExportModel(document, *chosen);
-    if (written.status == DxfWriteStatus::Failed)
-        ReportProblem(static_cast<int32_t>(AppStringId::ExportFailed), written.problem);
-}
-
-void MainFrame::RunClipboardCommand(CommandId id, QuillmarDoc& document) {
-    GKernovaActivation active(document);
-    switch (id) {
-    case CommandId::EditCopy:
-        document.CopySelection();
-        CopyToSystemClipboard(document, *setup_.clipboard);
-        break;
-    case CommandId::EditCut:
-        document.CutSelection();
-        CopyToSystemClipboard(document, *setup_.clipboard);
-        break;
-    case CommandId::EditPaste:
-        PasteInternalClipboard(document, PasteFromSystemClipboard(document, *setup_.clipboard));
-        break;
-    case CommandId::EditPasteToMouse:
-        PasteFromSystemClipboard(document, *setup_.clipboard);
-        document.PasteAtPosition();
-        break;
-    default:
-        return;
-    }
-    document.Refresh(RefreshKind::Select, 0);
-}
-
 void MainFrame::RecoverAutosaveFiles() {
     std::error_code error;
     std::vector<std::string> files;
@@ -377,15 +326,7 @@ void MainFrame::OnActivated(QMdiSubWindow* window) {
 
 bool MainFrame::IsOffered(CommandId id) const {
     switch (id) {
-    case CommandId::FileNew:
-    case CommandId::FileOpen:
     case CommandId::FileRecent:
-    case CommandId::EditCut:
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditPasteToMouse:
-    case CommandId::ImportDxf:
-    case CommandId::ExportDxf:
     case CommandId::FileSave:
     case CommandId::FileSaveAs:
     case CommandId::FileSaveAll:
@@ -409,7 +350,7 @@ bool MainFrame::IsOffered(CommandId id) const {
     case CommandId::LookVendor:
         return IsVendorLookOffered(setup_.vendorCode);
     default:
-        return IsDocumentCommand(id);
+        return FindNewDrawingCommand(id) != nullptr || IsDocumentCommand(id);
     }
 }
 
@@ -483,32 +424,13 @@ bool MainFrame::RunCommand(CommandId id) {
     ChildFrame* child = ActiveChild();
     if (NeedsDocument(id) && child == nullptr)
         return false;
+    if (const NewDrawingCommand* row = FindNewDrawingCommand(id)) {
+        RunNewDrawingCommand(*row);
+        return true;
+    }
     const SavingServices saving{*setup_.messages, *setup_.files, autosaver_};
     switch (id) {
-    case CommandId::FileNew:
-        NewDocument();
-        return true;
-    case CommandId::FileOpen:
-        if (const std::optional<std::string> chosen =
-                setup_.files->Open({std::string(), OpenFilter(), "riro", {}}))
-            OpenDocument(*chosen);
-        return true;
-    case CommandId::ImportDxf:
-        // An import is a new drawing of its own; Cancel in the file dialog makes none.
-        if (const std::optional<std::string> chosen =
-                setup_.files->Open({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", {}}))
-            ImportDxfDocument(*chosen);
-        return true;
-    case CommandId::ExportDxf:
-        ExportDxf(child->Document());
-        return true;
     case CommandId::FileRecent:
-        return true;
-    case CommandId::EditCut:
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditPasteToMouse:
-        RunClipboardCommand(id, child->Document());
         return true;
     case CommandId::FileExit:
         close();
@@ -553,9 +475,26 @@ bool MainFrame::RunCommand(CommandId id) {
     case CommandId::TechnologyImport:
         RunSettingsCommand(id);
         return true;
-    default:
-        return RunDocumentCommand(id, child->Document(), child);
+    default: {
+        const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard};
+        return RunDocumentCommand(id, child->Document(), child, &services);
     }
+    }
+}
+
+void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
+    if (row.kind == NewDrawingKind::Empty) {
+        NewDocument();
+        return;
+    }
+    // An import is a new drawing of its own; Cancel in the file dialog makes none.
+    const std::optional<std::string> chosen = setup_.files->Open(row.Request());
+    if (!chosen)
+        return;
+    if (row.kind == NewDrawingKind::Dxf)
+        ImportDxfDocument(*chosen);
+    else
+        OpenDocument(*chosen);
 }
 
 // ---- Looks and language -------------------------------------------------------------------------
