@@ -79,6 +79,50 @@ bool IsLook(CommandId id) {
            id == CommandId::LookVendor;
 }
 
+// The settings-file commands: the dialog (open or save) with its filter and default extension
+// (every one proposes the last file name), the path the command remembers, and what it does
+// with the chosen file; the action answers the problem, empty when the file was read or written
+// whole.
+enum class RememberedPath { None, Options, FileName, Technology };
+struct SettingsFileRow {
+    CommandId id;
+    bool writing;
+    AppStringId filter;
+    const char* suffix;
+    RememberedPath remembered;
+    std::string (*action)(const std::string& path);
+};
+
+constexpr std::array kSettingsFileRows = {
+    SettingsFileRow{CommandId::OptionsOpen, false, AppStringId::FilterOptions, "copt",
+                    RememberedPath::Options, OpenOptionsFile},
+    SettingsFileRow{CommandId::OptionsSave, true, AppStringId::FilterOptions, "copt", RememberedPath::Options,
+                    SaveOptionsFile},
+    // The machine list or a configuration, told apart by the extension.
+    SettingsFileRow{CommandId::ConfigOpen, false, AppStringId::FilterMachinesOrConfig, "",
+                    RememberedPath::FileName, OpenConfigFile},
+    SettingsFileRow{CommandId::ConfigSave, true, AppStringId::FilterConfig, "ccnf", RememberedPath::FileName,
+                    SaveConfigFile},
+    SettingsFileRow{CommandId::TechnologyOpen, false, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, OpenTechnologyFile},
+    SettingsFileRow{CommandId::TechnologySave, true, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, SaveTechnologyFile},
+    SettingsFileRow{CommandId::TechnologyImport, false, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, ImportTechnologyFile},
+};
+// The configuration's save while the machine list holds machines: the list, whose path is not
+// remembered.
+constexpr SettingsFileRow kMachineListSaveRow{
+    CommandId::ConfigSave, true, AppStringId::FilterMachines, "cmac", RememberedPath::None, SaveConfigFile};
+
+const SettingsFileRow* FindSettingsFileRow(CommandId id) {
+    for (const SettingsFileRow& row : kSettingsFileRows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
 // The commands that need an open drawing.
 bool NeedsDocument(CommandId id) {
     return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
@@ -339,18 +383,12 @@ bool MainFrame::IsOffered(CommandId id) const {
     case CommandId::LanguageSystem:
     case CommandId::LanguageEnglish:
     case CommandId::LanguageGerman:
-    case CommandId::OptionsOpen:
-    case CommandId::OptionsSave:
-    case CommandId::ConfigOpen:
-    case CommandId::ConfigSave:
-    case CommandId::TechnologyOpen:
-    case CommandId::TechnologySave:
-    case CommandId::TechnologyImport:
         return true;
     case CommandId::LookVendor:
         return IsVendorLookOffered(setup_.vendorCode);
     default:
-        return FindNewDrawingCommand(id) != nullptr || IsDocumentCommand(id);
+        return FindSettingsFileRow(id) != nullptr || FindNewDrawingCommand(id) != nullptr ||
+               IsDocumentCommand(id);
     }
 }
 
@@ -428,6 +466,10 @@ bool MainFrame::RunCommand(CommandId id) {
         RunNewDrawingCommand(*row);
         return true;
     }
+    if (FindSettingsFileRow(id) != nullptr) {
+        RunSettingsCommand(id);
+        return true;
+    }
     const SavingServices saving{*setup_.messages, *setup_.files, autosaver_};
     switch (id) {
     case CommandId::FileRecent:
@@ -465,15 +507,6 @@ bool MainFrame::RunCommand(CommandId id) {
     case CommandId::LanguageEnglish:
     case CommandId::LanguageGerman:
         SetLanguage(id);
-        return true;
-    case CommandId::OptionsOpen:
-    case CommandId::OptionsSave:
-    case CommandId::ConfigOpen:
-    case CommandId::ConfigSave:
-    case CommandId::TechnologyOpen:
-    case CommandId::TechnologySave:
-    case CommandId::TechnologyImport:
-        RunSettingsCommand(id);
         return true;
     default: {
         const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard};
@@ -557,72 +590,35 @@ void MainFrame::SetLanguage(CommandId id) {
 // ---- Settings files -----------------------------------------------------------------------------
 
 void MainFrame::RunSettingsCommand(CommandId id) {
-    const auto request = [](AppStringId filter, std::string suffix, std::string proposed) {
-        return FileDialogRequest{std::string(), std::string(AppText(filter)), std::move(suffix),
-                                 std::move(proposed)};
-    };
-    FileDialogService& files = *setup_.files;
-    std::optional<std::string> path;
-    std::string problem;
-    bool writing = false;
-    switch (id) {
-    case CommandId::OptionsOpen:
-        if ((path = files.Open(request(AppStringId::FilterOptions, "copt", lastFileName_)))) {
-            lastOptionsPath_ = *path;
-            problem = OpenOptionsFile(*path);
-        }
-        break;
-    case CommandId::OptionsSave:
-        writing = true;
-        if ((path = files.Save(request(AppStringId::FilterOptions, "copt", lastFileName_)))) {
-            lastOptionsPath_ = *path;
-            problem = SaveOptionsFile(*path);
-        }
-        break;
-    case CommandId::ConfigOpen:
-        if ((path = files.Open(request(AppStringId::FilterMachinesOrConfig, "", lastFileName_)))) {
-            lastFileName_ = *path;
-            problem = OpenConfigFile(*path);
-        }
-        break;
-    case CommandId::ConfigSave: {
-        writing = true;
-        const bool machines = ConfigSaveWritesMachineList();
-        path = files.Save(machines ? request(AppStringId::FilterMachines, "cmac", lastFileName_)
-                                   : request(AppStringId::FilterConfig, "ccnf", lastFileName_));
-        if (path) {
-            if (!machines)
-                lastFileName_ = *path;
-            problem = SaveConfigFile(*path);
-        }
-        break;
-    }
-    case CommandId::TechnologyOpen:
-        if ((path = files.Open(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = OpenTechnologyFile(*path);
-        }
-        break;
-    case CommandId::TechnologySave:
-        writing = true;
-        if ((path = files.Save(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = SaveTechnologyFile(*path);
-        }
-        break;
-    case CommandId::TechnologyImport:
-        if ((path = files.Open(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = ImportTechnologyFile(*path);
-        }
-        break;
-    default:
+    const SettingsFileRow* found = FindSettingsFileRow(id);
+    if (found == nullptr)
         return;
+    // The save of the configuration writes the machine list while the list holds machines.
+    const SettingsFileRow& row =
+        id == CommandId::ConfigSave && ConfigSaveWritesMachineList() ? kMachineListSaveRow : *found;
+    const FileDialogRequest request{std::string(), std::string(AppText(row.filter)), row.suffix,
+                                    lastFileName_};
+    const std::optional<std::string> path =
+        row.writing ? setup_.files->Save(request) : setup_.files->Open(request);
+    if (!path)
+        return;
+    switch (row.remembered) {
+    case RememberedPath::Options:
+        lastOptionsPath_ = *path;
+        break;
+    case RememberedPath::FileName:
+        lastFileName_ = *path;
+        break;
+    case RememberedPath::Technology:
+        lastTechnologyPath_ = *path;
+        break;
+    case RememberedPath::None:
+        break;
     }
-    if (!problem.empty())
-        ReportProblem(
-            static_cast<int32_t>(writing ? AppStringId::SettingsNotWritten : AppStringId::SettingsNotRead),
-            problem);
+    if (const std::string problem = row.action(*path); !problem.empty())
+        ReportProblem(static_cast<int32_t>(row.writing ? AppStringId::SettingsNotWritten
+                                                       : AppStringId::SettingsNotRead),
+                      problem);
 }
 
 void MainFrame::ReportProblem(int32_t stringId, const std::string& problem) {
