@@ -36,6 +36,15 @@ QColor PixelOf(QWidget& widget, int x, int y) {
     return widget.grab().toImage().pixelColor(x, y);
 }
 
+// The configuration in use comes back as it was when the test ends.
+struct ConfigRestore {
+    CNCConfig saved = gCNCConfig;
+    ConfigRestore() = default;
+    ConfigRestore(const ConfigRestore&) = delete;
+    ConfigRestore& operator=(const ConfigRestore&) = delete;
+    ~ConfigRestore() { gCNCConfig.Assign(saved); }
+};
+
 } // namespace
 
 TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
@@ -149,10 +158,7 @@ TEST_F(FrameTest, SettingsFilesThatCannotBeReadOrWrittenAreReported) {
 // Each settings-file command asks with its own filter and extension, and every one proposes the
 // file name the configuration commands last chose.
 TEST_F(FrameTest, SettingsFileCommandsAskWithTheirFiltersAndProposeTheLastConfigurationFile) {
-    struct ConfigRestore {
-        CNCConfig saved = gCNCConfig;
-        ~ConfigRestore() { gCNCConfig.Assign(saved); }
-    } restore;
+    const ConfigRestore restore;
     MainFrame& main = StartFrame();
     struct Case {
         CommandId id;
@@ -288,10 +294,7 @@ TEST_F(FrameTest, DroppedNativeFilesOpenAsDrawingsInTheirOrder) {
 }
 
 TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {
-    struct ConfigRestore {
-        CNCConfig saved = gCNCConfig;
-        ~ConfigRestore() { gCNCConfig.Assign(saved); }
-    } restore;
+    const ConfigRestore restore;
     MainFrame& main = StartFrame();
     // A configuration saved, then offered back under an upper-case extension: nothing is read.
     files.answers = {File("x.ccnf")};
