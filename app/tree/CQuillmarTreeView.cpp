@@ -2,7 +2,6 @@
 // into it.
 #include "app/tree/CQuillmarTreeView.h"
 
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -18,6 +17,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
+#include "app/tree/TreeIcons.h"
 #include "model/GGroup.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
@@ -31,26 +31,6 @@ namespace {
 
 const QColor kSelectedText(224, 112, 0);
 const QColor kInsertMark(57, 114, 184);
-
-// One generated picture per icon index: a tinted square with the index's marker.
-const QIcon& IconOfIndex(int index) {
-    static std::map<int, QIcon> icons;
-    auto found = icons.find(index);
-    if (found != icons.end())
-        return found->second;
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setBrush(QColor::fromHsv((index * 37) % 360, 90, 230));
-    painter.setPen(QColor(60, 60, 60));
-    painter.drawRect(1, 1, 13, 13);
-    QFont font = painter.font();
-    font.setPixelSize(7);
-    painter.setFont(font);
-    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString::fromLatin1(TreeIconMarker(index)));
-    painter.end();
-    return icons.emplace(index, QIcon(pixmap)).first->second;
-}
 
 // The marks an item shows in its font and colour.
 enum ItemMark : uint8_t { kMarkSelected = 1, kMarkCurrent = 2, kMarkDropTarget = 4 };
@@ -70,7 +50,7 @@ public:
             case CQuillmarTreeView::kIconRole:
                 return icon_;
             case Qt::DecorationRole:
-                return IconOfIndex(icon_);
+                return TreeIcon(icon_);
             case Qt::FontRole: {
                 QFont font = treeWidget() != nullptr ? treeWidget()->font() : QFont();
                 font.setBold(marks_ != 0);
@@ -114,6 +94,9 @@ CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
     setUniformRowHeights(true);
+    // The icons follow the height of the items, which the font gives.
+    const int edge = TreeIconEdgeForItemHeight(fontMetrics().height() + 4);
+    setIconSize(QSize(edge, edge));
     connect(this, &QTreeWidget::itemChanged, this, &CQuillmarTreeView::OnItemChanged);
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });

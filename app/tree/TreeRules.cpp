@@ -190,34 +190,20 @@ int TreeIconIndex(GObject* object) {
     return index;
 }
 
-const char* TreeIconMarker(int index) {
-    switch (index) {
-    case 1:
-        return "G";
-    case 2:
-        return "GU";
-    case 3:
-        return "GR";
-    case 4:
-        return "GRU";
-    case 5:
-        return "P";
-    case 6:
-        return "L";
-    case 8:
-        return "PL";
-    case 12:
-        return "/";
-    case 13:
-        return "(";
-    case 25:
-    case 26:
-        return "CNC";
-    case 33:
-        return "NC";
-    default:
-        return "";
-    }
+int TreeIconEdgeForItemHeight(int itemHeight) {
+    if (itemHeight < 20)
+        return 16;
+    if (itemHeight <= 24)
+        return 20;
+    if (itemHeight < 30)
+        return 24;
+    if (itemHeight <= 34)
+        return 28;
+    if (itemHeight < 40)
+        return 32;
+    if (itemHeight < 50)
+        return 40;
+    return 48;
 }
 
 std::string TreeItemLabel(const GObject& object) {
