@@ -79,6 +79,19 @@ private:
     uint8_t marks_ = 0;
 };
 
+// The objects shown under an object's item: a list's children, then an operator's operands
+// (the operator owns them in its operand list, which is no child of it).
+template <class Visit> void ForEachTreeChild(GObject* object, Visit visit) {
+    if (auto* list = GObjectAs<GList>(object)) {
+        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
+            visit(child);
+    }
+    if (auto* op = GObjectAs<GOperator>(object)) {
+        for (GObject* operand = op->Operands().FirstChild(); operand != nullptr; operand = operand->Next())
+            visit(operand);
+    }
+}
+
 bool IsLinkModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
 }
@@ -152,12 +165,10 @@ QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
-    auto* list = GObjectAs<GList>(object);
-    if (list == nullptr)
+    if (GObjectAs<GList>(object) == nullptr)
         return item;
     QList<QTreeWidgetItem*> children;
-    for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
-        children.append(InsertObject(child));
+    ForEachTreeChild(object, [&](GObject* child) { children.append(InsertObject(child)); });
     item->addChildren(children);
     if (object->HasState(GSF_EXPANDED))
         expandedItems_.push_back(item);
@@ -215,11 +226,10 @@ void CQuillmarTreeView::ApplyMarks(QTreeWidgetItem* item, GObject* object, const
 std::unordered_map<uint64_t, GObject*> CQuillmarTreeView::ObjectsById() const {
     std::unordered_map<uint64_t, GObject*> objects;
     std::function<void(GObject*)> walk = [&](GObject* list) {
-        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next()) {
+        ForEachTreeChild(list, [&](GObject* child) {
             objects.emplace(child->GetId(), child);
-            if (GObjectAs<GList>(child) != nullptr)
-                walk(child);
-        }
+            walk(child);
+        });
     };
     if (GRoot* root = document_.LiveRoot())
         walk(root);
@@ -570,6 +580,10 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
 
     GKernovaActivation active(document_);
     document_.BeginChange();
+    // The operators an object leaves or enters evaluate their result again.
+    GObject* leftOperator = GObjectOutermostOperator(dragged->Parent());
+    GObject* enteredOperator =
+        GObjectOutermostOperator(place == TreeDropPlace::Onto ? target : target->Parent());
     const bool selectionMoves = document_.IsSelected(dragged) && !document_.IsSelected(target);
     if (!selectionMoves) {
         GObject* placed = dragged;
@@ -603,6 +617,10 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
         else
             document_.MoveSelectionAfter(target);
         document_.EmptySelection();
+    }
+    for (GObject* op : {leftOperator, enteredOperator}) {
+        if (op != nullptr)
+            op->SetModified(true);
     }
     document_.SetModified(true);
     document_.RegenerateAll();

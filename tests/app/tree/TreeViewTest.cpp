@@ -369,6 +369,33 @@ TEST_F(TreeView, SelectionDroppedOntoAnEmptyOperatorBecomesItsOperandsAndOneOutl
     EXPECT_EQ(doc->UndoCount(), steps + 1);
 }
 
+// The operands stand under their operator's item; one dragged out before the operator leaves
+// the operands, and the operator's result is evaluated again without it.
+TEST_F(TreeView, OperandsShowUnderTheirOperatorAndOneDraggedOutLeavesTheResult) {
+    GOpAdd* add = AddUnion();
+    GObject* first = AddSquare(0, "A");
+    GObject* second = AddSquare(20, "B");
+    {
+        GKernovaActivation active(*doc);
+        doc->SelectObject(first, 1);
+        doc->SelectObject(second, 1);
+        doc->BeginChange();
+        doc->MoveSelectionIntoOperator(*add);
+    }
+    ASSERT_EQ(add->GetRegion().Count(), 2u);
+    QTreeWidgetItem* operand = ItemOf(second);
+    ASSERT_NE(operand, nullptr);
+    ASSERT_NE(operand->parent(), nullptr);
+    EXPECT_EQ(operand->parent()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), add->GetId());
+    const QRect target = Tree().visualItemRect(ItemOf(add));
+    Drag(RowPoint(ItemOf(second)), QPoint(target.right() - 6, target.top() + 1));
+    EXPECT_EQ(second->Parent(), doc->BasePlane());
+    EXPECT_EQ(add->Operands().FirstChild(), first);
+    EXPECT_EQ(add->Operands().LastChild(), first);
+    EXPECT_FALSE(add->IsStale());
+    EXPECT_EQ(add->GetRegion().Count(), 1u) << "the result still held the square that left";
+}
+
 // A clone beside an object inside its own source would copy itself.
 TEST_F(TreeView, CloneIsNeverDroppedInsideTheListItCopies) {
     GGroup* source = AddGroup("source");
