@@ -2,16 +2,21 @@
 #include "app/frame/CommandRouter.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <QGuiApplication>
 
+#include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
+#include "app/document/SystemClipboard.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/EscapeFilter.h"
 #include "cncconfig/CNCToolTable.h"
+#include "exchange/DxfWriter.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
+#include "platform/MessageService.h"
 #include "tools/ToolCommands.h"
 
 namespace {
@@ -112,6 +117,82 @@ const CommandRow* FindRow(CommandId id) {
     return nullptr;
 }
 
+// File > Export > DXF: the whole model into the chosen file, written whole or not at all; the
+// drawing's path, title and state stay. A failed write is reported and the old file stays.
+void ExportDxf(QuillmarDoc& document, const CommandServices& services) {
+    document.StartSelectTool(1);
+    std::string proposed = document.GetPlainTitle();
+    if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
+        proposed.erase(dot);
+    const std::optional<std::string> chosen = services.files.Save(
+        {std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", std::move(proposed)});
+    if (!chosen)
+        return;
+    const DxfWriteReport written = DxfExportModel(document, *chosen);
+    if (written.status == DxfWriteStatus::Failed)
+        services.messages.Show(static_cast<int32_t>(AppStringId::ExportFailed),
+                               std::string(AppText(AppStringId::ExportFailed)) + written.problem,
+                               MessageButtons::Ok, MessageIcon::Warning);
+}
+
+// The rows that reach outside the document: the clipboard commands (which leave the running
+// command alone) and the exports.
+struct ServiceRow {
+    CommandId id;
+    void (*entry)(QuillmarDoc&, const CommandServices&);
+};
+
+constexpr std::array kServiceRows = {
+    ServiceRow{CommandId::EditCopy,
+               [](QuillmarDoc& d, const CommandServices& s) {
+                   d.CopySelection();
+                   CopyToSystemClipboard(d, s.clipboard);
+                   d.Refresh(RefreshKind::Select, 0);
+               }},
+    // Cut objects keep their ids on their first paste.
+    ServiceRow{CommandId::EditCut,
+               [](QuillmarDoc& d, const CommandServices& s) {
+                   d.CutSelection();
+                   CopyToSystemClipboard(d, s.clipboard);
+                   d.Refresh(RefreshKind::Select, 0);
+               }},
+    ServiceRow{CommandId::EditPaste,
+               [](QuillmarDoc& d, const CommandServices& s) {
+                   PasteInternalClipboard(d, PasteFromSystemClipboard(d, s.clipboard));
+                   d.Refresh(RefreshKind::Select, 0);
+               }},
+    // The pasted objects follow the mouse until they are placed.
+    ServiceRow{CommandId::EditPasteToMouse,
+               [](QuillmarDoc& d, const CommandServices& s) {
+                   PasteFromSystemClipboard(d, s.clipboard);
+                   d.PasteAtPosition();
+                   d.Refresh(RefreshKind::Select, 0);
+               }},
+    ServiceRow{CommandId::ExportDxf, ExportDxf},
+};
+
+const ServiceRow* FindServiceRow(CommandId id) {
+    for (const ServiceRow& row : kServiceRows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+constexpr std::array kNewDrawingRows = {
+    NewDrawingCommand{CommandId::FileNew, NewDrawingKind::Empty},
+    NewDrawingCommand{CommandId::FileOpen, NewDrawingKind::ByExtension},
+    NewDrawingCommand{CommandId::ImportDxf, NewDrawingKind::Dxf},
+};
+
+// A filter of the string table without its closing '|'s, so that filters can follow each other.
+std::string OpenFilterPart(AppStringId id) {
+    std::string filter(AppText(id));
+    while (!filter.empty() && filter.back() == '|')
+        filter.pop_back();
+    return filter;
+}
+
 void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
     if (windows != nullptr)
         windows->FocusDrawing();
@@ -130,8 +211,33 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 } // namespace
 
 bool IsDocumentCommand(CommandId id) {
-    return FindRow(id) != nullptr || id == CommandId::GenerateCode ||
+    return FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
            FindToolCommand(static_cast<int>(id)) != nullptr;
+}
+
+FileDialogRequest NewDrawingCommand::Request() const {
+    switch (kind) {
+    case NewDrawingKind::ByExtension:
+        // The native files, then the DXF files.
+        return {std::string(),
+                OpenFilterPart(AppStringId::FilterNative) + "|" +
+                    std::string(AppText(AppStringId::FilterDxf)),
+                "riro",
+                {}};
+    case NewDrawingKind::Dxf:
+        return {std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", {}};
+    case NewDrawingKind::Empty:
+        break;
+    }
+    return {};
+}
+
+const NewDrawingCommand* FindNewDrawingCommand(CommandId id) {
+    for (const NewDrawingCommand& row : kNewDrawingRows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
 }
 
 void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
@@ -142,10 +248,16 @@ void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
         windows->HideCodeColumn();
 }
 
-bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows) {
+bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows,
+                        const CommandServices* services) {
     GKernovaActivation active(document);
     if (id == CommandId::GenerateCode) {
         GenerateAndShow(document, windows);
+        return true;
+    }
+    if (const ServiceRow* row = FindServiceRow(id)) {
+        if (services != nullptr)
+            row->entry(document, *services);
         return true;
     }
     const CommandRow* row = FindRow(id);

@@ -8,17 +8,48 @@
 #include <string_view>
 
 #include "app/frame/CommandIds.h"
+#include "platform/FileDialogService.h"
 
+class ClipboardService;
 class DocumentWindows;
+class MessageService;
 class QuillmarDoc;
+
+// What the document's clipboard and file commands reach outside the document: the messages that
+// report a failed write, the file dialogs and the system clipboard.
+struct CommandServices {
+    MessageService& messages;
+    FileDialogService& files;
+    ClipboardService& clipboard;
+};
 
 // Whether the command is one of the document's table (and so offered while a drawing is open).
 bool IsDocumentCommand(CommandId id);
 
-// Runs the command on the document; `windows` may be null (no window around the document).
-// Besides its own rows the table runs every command of the tools' command list (by its number).
-// False for a command that is not in the table.
-bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows);
+// Runs the command on the document; `windows` may be null (no window around the document), and
+// so may `services` (the clipboard and file commands then do nothing). Besides its own rows the
+// table runs every command of the tools' command list (by its number). False for a command
+// that is not in the table.
+bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows,
+                        const CommandServices* services = nullptr);
+
+// The application's commands that make a new drawing: an empty one, one read from a file by its
+// extension, or one imported from a file of a foreign format. Every import kind added later is
+// one more row.
+enum class NewDrawingKind {
+    Empty,       // File > New
+    ByExtension, // File > Open: the reader chosen by the file's extension
+    Dxf,         // File > Import > DXF: the "DXF Import" dialog, then the import
+};
+struct NewDrawingCommand {
+    CommandId id;
+    NewDrawingKind kind;
+    // The open dialog that asks for the file (none for an empty drawing): its filter and the
+    // default extension. Imports start without a file name.
+    FileDialogRequest Request() const;
+};
+// The row of the command; null for any other command.
+const NewDrawingCommand* FindNewDrawingCommand(CommandId id);
 
 // Ends whatever command runs: the drawing takes the focus, the generated program is discarded
 // and its column closed.

@@ -30,7 +30,6 @@
 #include "app/UiLanguage.h"
 #include "app/document/CDialogDXF.h"
 #include "app/document/QuillmarDoc.h"
-#include "app/document/SystemClipboard.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/EscapeFilter.h"
@@ -40,7 +39,6 @@
 #include "app/frame/SettingsFileCommands.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/view/CQuillmarView.h"
-#include "exchange/DxfWriter.h"
 #include "exchange/GDXF.h"
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
@@ -59,14 +57,6 @@ constexpr int kMillisecondsPerMinute = 60000;
 // The picture files a drop places into the current drawing; the extension is compared exactly.
 bool IsDroppedPicture(const std::string& path) {
     return OpenFileKindOfPath(path) == OpenFileKind::Image;
-}
-
-// The file dialog filter of File > Open: the native files, then the DXF files.
-std::string OpenFilter() {
-    std::string filter(AppText(AppStringId::FilterNative));
-    while (!filter.empty() && filter.back() == '|')
-        filter.pop_back();
-    return filter + "|" + std::string(AppText(AppStringId::FilterDxf));
 }
 
 bool FileExists(const std::string& path) {
@@ -89,12 +79,54 @@ bool IsLook(CommandId id) {
            id == CommandId::LookVendor;
 }
 
+// The settings-file commands: the dialog (open or save) with its filter and default extension
+// (every one proposes the last file name), the path the command remembers, and what it does
+// with the chosen file; the action answers the problem, empty when the file was read or written
+// whole.
+enum class RememberedPath { None, Options, FileName, Technology };
+struct SettingsFileRow {
+    CommandId id;
+    bool writing;
+    AppStringId filter;
+    const char* suffix;
+    RememberedPath remembered;
+    std::string (*action)(const std::string& path);
+};
+
+constexpr std::array kSettingsFileRows = {
+    SettingsFileRow{CommandId::OptionsOpen, false, AppStringId::FilterOptions, "copt",
+                    RememberedPath::Options, OpenOptionsFile},
+    SettingsFileRow{CommandId::OptionsSave, true, AppStringId::FilterOptions, "copt", RememberedPath::Options,
+                    SaveOptionsFile},
+    // The machine list or a configuration, told apart by the extension.
+    SettingsFileRow{CommandId::ConfigOpen, false, AppStringId::FilterMachinesOrConfig, "",
+                    RememberedPath::FileName, OpenConfigFile},
+    SettingsFileRow{CommandId::ConfigSave, true, AppStringId::FilterConfig, "ccnf", RememberedPath::FileName,
+                    SaveConfigFile},
+    SettingsFileRow{CommandId::TechnologyOpen, false, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, OpenTechnologyFile},
+    SettingsFileRow{CommandId::TechnologySave, true, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, SaveTechnologyFile},
+    SettingsFileRow{CommandId::TechnologyImport, false, AppStringId::FilterTechnology, "ctcl",
+                    RememberedPath::Technology, ImportTechnologyFile},
+};
+// The configuration's save while the machine list holds machines: the list, whose path is not
+// remembered.
+constexpr SettingsFileRow kMachineListSaveRow{
+    CommandId::ConfigSave, true, AppStringId::FilterMachines, "cmac", RememberedPath::None, SaveConfigFile};
+
+const SettingsFileRow* FindSettingsFileRow(CommandId id) {
+    for (const SettingsFileRow& row : kSettingsFileRows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
 // The commands that need an open drawing.
 bool NeedsDocument(CommandId id) {
     return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
-           id == CommandId::FileClose || id == CommandId::ExportDxf || id == CommandId::EditCut ||
-           id == CommandId::EditCopy || id == CommandId::EditPaste || id == CommandId::EditPasteToMouse ||
-           IsDocumentCommand(id);
+           id == CommandId::FileClose || IsDocumentCommand(id);
 }
 
 } // namespace
@@ -241,45 +273,6 @@ bool MainFrame::ImportDxfDocument(const std::string& path) {
     return true;
 }
 
-void MainFrame::ExportDxf(QuillmarDoc& document) {
-    std::string proposed = document.GetPlainTitle();
-    if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
-        proposed.erase(dot);
-    const std::optional<std::string> chosen =
-        setup_.files->Save({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", proposed});
-    if (!chosen)
-        return;
-    GKernovaActivation active(document);
-    document.StartSelectTool(1);
-    const DxfWriteReport written = DxfExportModel(document, *chosen);
-    if (written.status == DxfWriteStatus::Failed)
-        ReportProblem(static_cast<int32_t>(AppStringId::ExportFailed), written.problem);
-}
-
-void MainFrame::RunClipboardCommand(CommandId id, QuillmarDoc& document) {
-    GKernovaActivation active(document);
-    switch (id) {
-    case CommandId::EditCopy:
-        document.CopySelection();
-        CopyToSystemClipboard(document, *setup_.clipboard);
-        break;
-    case CommandId::EditCut:
-        document.CutSelection();
-        CopyToSystemClipboard(document, *setup_.clipboard);
-        break;
-    case CommandId::EditPaste:
-        PasteInternalClipboard(document, PasteFromSystemClipboard(document, *setup_.clipboard));
-        break;
-    case CommandId::EditPasteToMouse:
-        PasteFromSystemClipboard(document, *setup_.clipboard);
-        document.PasteAtPosition();
-        break;
-    default:
-        return;
-    }
-    document.Refresh(RefreshKind::Select, 0);
-}
-
 void MainFrame::RecoverAutosaveFiles() {
     std::error_code error;
     std::vector<std::string> files;
@@ -377,15 +370,7 @@ void MainFrame::OnActivated(QMdiSubWindow* window) {
 
 bool MainFrame::IsOffered(CommandId id) const {
     switch (id) {
-    case CommandId::FileNew:
-    case CommandId::FileOpen:
     case CommandId::FileRecent:
-    case CommandId::EditCut:
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditPasteToMouse:
-    case CommandId::ImportDxf:
-    case CommandId::ExportDxf:
     case CommandId::FileSave:
     case CommandId::FileSaveAs:
     case CommandId::FileSaveAll:
@@ -398,18 +383,12 @@ bool MainFrame::IsOffered(CommandId id) const {
     case CommandId::LanguageSystem:
     case CommandId::LanguageEnglish:
     case CommandId::LanguageGerman:
-    case CommandId::OptionsOpen:
-    case CommandId::OptionsSave:
-    case CommandId::ConfigOpen:
-    case CommandId::ConfigSave:
-    case CommandId::TechnologyOpen:
-    case CommandId::TechnologySave:
-    case CommandId::TechnologyImport:
         return true;
     case CommandId::LookVendor:
         return IsVendorLookOffered(setup_.vendorCode);
     default:
-        return IsDocumentCommand(id);
+        return FindSettingsFileRow(id) != nullptr || FindNewDrawingCommand(id) != nullptr ||
+               IsDocumentCommand(id);
     }
 }
 
@@ -483,32 +462,17 @@ bool MainFrame::RunCommand(CommandId id) {
     ChildFrame* child = ActiveChild();
     if (NeedsDocument(id) && child == nullptr)
         return false;
+    if (const NewDrawingCommand* row = FindNewDrawingCommand(id)) {
+        RunNewDrawingCommand(*row);
+        return true;
+    }
+    if (FindSettingsFileRow(id) != nullptr) {
+        RunSettingsCommand(id);
+        return true;
+    }
     const SavingServices saving{*setup_.messages, *setup_.files, autosaver_};
     switch (id) {
-    case CommandId::FileNew:
-        NewDocument();
-        return true;
-    case CommandId::FileOpen:
-        if (const std::optional<std::string> chosen =
-                setup_.files->Open({std::string(), OpenFilter(), "riro", {}}))
-            OpenDocument(*chosen);
-        return true;
-    case CommandId::ImportDxf:
-        // An import is a new drawing of its own; Cancel in the file dialog makes none.
-        if (const std::optional<std::string> chosen =
-                setup_.files->Open({std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", {}}))
-            ImportDxfDocument(*chosen);
-        return true;
-    case CommandId::ExportDxf:
-        ExportDxf(child->Document());
-        return true;
     case CommandId::FileRecent:
-        return true;
-    case CommandId::EditCut:
-    case CommandId::EditCopy:
-    case CommandId::EditPaste:
-    case CommandId::EditPasteToMouse:
-        RunClipboardCommand(id, child->Document());
         return true;
     case CommandId::FileExit:
         close();
@@ -544,18 +508,26 @@ bool MainFrame::RunCommand(CommandId id) {
     case CommandId::LanguageGerman:
         SetLanguage(id);
         return true;
-    case CommandId::OptionsOpen:
-    case CommandId::OptionsSave:
-    case CommandId::ConfigOpen:
-    case CommandId::ConfigSave:
-    case CommandId::TechnologyOpen:
-    case CommandId::TechnologySave:
-    case CommandId::TechnologyImport:
-        RunSettingsCommand(id);
-        return true;
-    default:
-        return RunDocumentCommand(id, child->Document(), child);
+    default: {
+        const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard};
+        return RunDocumentCommand(id, child->Document(), child, &services);
     }
+    }
+}
+
+void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
+    if (row.kind == NewDrawingKind::Empty) {
+        NewDocument();
+        return;
+    }
+    // An import is a new drawing of its own; Cancel in the file dialog makes none.
+    const std::optional<std::string> chosen = setup_.files->Open(row.Request());
+    if (!chosen)
+        return;
+    if (row.kind == NewDrawingKind::Dxf)
+        ImportDxfDocument(*chosen);
+    else
+        OpenDocument(*chosen);
 }
 
 // ---- Looks and language -------------------------------------------------------------------------
@@ -618,72 +590,35 @@ void MainFrame::SetLanguage(CommandId id) {
 // ---- Settings files -----------------------------------------------------------------------------
 
 void MainFrame::RunSettingsCommand(CommandId id) {
-    const auto request = [](AppStringId filter, std::string suffix, std::string proposed) {
-        return FileDialogRequest{std::string(), std::string(AppText(filter)), std::move(suffix),
-                                 std::move(proposed)};
-    };
-    FileDialogService& files = *setup_.files;
-    std::optional<std::string> path;
-    std::string problem;
-    bool writing = false;
-    switch (id) {
-    case CommandId::OptionsOpen:
-        if ((path = files.Open(request(AppStringId::FilterOptions, "copt", lastFileName_)))) {
-            lastOptionsPath_ = *path;
-            problem = OpenOptionsFile(*path);
-        }
-        break;
-    case CommandId::OptionsSave:
-        writing = true;
-        if ((path = files.Save(request(AppStringId::FilterOptions, "copt", lastFileName_)))) {
-            lastOptionsPath_ = *path;
-            problem = SaveOptionsFile(*path);
-        }
-        break;
-    case CommandId::ConfigOpen:
-        if ((path = files.Open(request(AppStringId::FilterMachinesOrConfig, "", lastFileName_)))) {
-            lastFileName_ = *path;
-            problem = OpenConfigFile(*path);
-        }
-        break;
-    case CommandId::ConfigSave: {
-        writing = true;
-        const bool machines = ConfigSaveWritesMachineList();
-        path = files.Save(machines ? request(AppStringId::FilterMachines, "cmac", lastFileName_)
-                                   : request(AppStringId::FilterConfig, "ccnf", lastFileName_));
-        if (path) {
-            if (!machines)
-                lastFileName_ = *path;
-            problem = SaveConfigFile(*path);
-        }
-        break;
-    }
-    case CommandId::TechnologyOpen:
-        if ((path = files.Open(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = OpenTechnologyFile(*path);
-        }
-        break;
-    case CommandId::TechnologySave:
-        writing = true;
-        if ((path = files.Save(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = SaveTechnologyFile(*path);
-        }
-        break;
-    case CommandId::TechnologyImport:
-        if ((path = files.Open(request(AppStringId::FilterTechnology, "ctcl", lastFileName_)))) {
-            lastTechnologyPath_ = *path;
-            problem = ImportTechnologyFile(*path);
-        }
-        break;
-    default:
+    const SettingsFileRow* found = FindSettingsFileRow(id);
+    if (found == nullptr)
         return;
+    // The save of the configuration writes the machine list while the list holds machines.
+    const SettingsFileRow& row =
+        id == CommandId::ConfigSave && ConfigSaveWritesMachineList() ? kMachineListSaveRow : *found;
+    const FileDialogRequest request{std::string(), std::string(AppText(row.filter)), row.suffix,
+                                    lastFileName_};
+    const std::optional<std::string> path =
+        row.writing ? setup_.files->Save(request) : setup_.files->Open(request);
+    if (!path)
+        return;
+    switch (row.remembered) {
+    case RememberedPath::Options:
+        lastOptionsPath_ = *path;
+        break;
+    case RememberedPath::FileName:
+        lastFileName_ = *path;
+        break;
+    case RememberedPath::Technology:
+        lastTechnologyPath_ = *path;
+        break;
+    case RememberedPath::None:
+        break;
     }
-    if (!problem.empty())
-        ReportProblem(
-            static_cast<int32_t>(writing ? AppStringId::SettingsNotWritten : AppStringId::SettingsNotRead),
-            problem);
+    if (const std::string problem = row.action(*path); !problem.empty())
+        ReportProblem(static_cast<int32_t>(row.writing ? AppStringId::SettingsNotWritten
+                                                       : AppStringId::SettingsNotRead),
+                      problem);
 }
 
 void MainFrame::ReportProblem(int32_t stringId, const std::string& problem) {

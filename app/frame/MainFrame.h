@@ -16,6 +16,7 @@
 #include "app/frame/Autosaver.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/CommandRouter.h"
 #include "app/frame/RecentFiles.h"
 #include "kernel/GeoVec3.h"
 
@@ -65,11 +66,6 @@ public:
     // from the file's header); Cancel leaves the drawing empty under the file's title. False,
     // and no tab, when the file cannot be read.
     bool ImportDxfDocument(const std::string& path);
-    // File > Export > DXF: the whole model into the chosen file, written whole or not at all;
-    // a failure is reported. The drawing's path, title and state stay.
-    void ExportDxf(QuillmarDoc& document);
-    // Edit > Cut, Copy, Paste and Paste to Mouse through the system clipboard.
-    void RunClipboardCommand(CommandId id, QuillmarDoc& document);
     const RecentFiles& Recent() const { return recent_; }
     std::vector<QuillmarDoc*> Documents() const;
     std::vector<ChildFrame*> ChildFrames() const;
@@ -112,6 +108,7 @@ private:
     void ApplyLookToWidgets();
     void SetLanguage(CommandId id);
     void RunSettingsCommand(CommandId id);
+    void RunNewDrawingCommand(const NewDrawingCommand& row);
     ChildFrame& AddChild(std::unique_ptr<QuillmarDoc> document);
     bool CloseChild(ChildFrame& child);
     void OnActivated(QMdiSubWindow* window);

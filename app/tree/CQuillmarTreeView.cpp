@@ -2,7 +2,6 @@
 // into it.
 #include "app/tree/CQuillmarTreeView.h"
 
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -18,36 +17,79 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
+#include "app/tree/TreeIcons.h"
 #include "model/GGroup.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "modeler/GSelectList.h"
+#include "shapes/GClone.h"
+#include "shapes/GOperator.h"
 
 namespace {
 
 const QColor kSelectedText(224, 112, 0);
 const QColor kInsertMark(57, 114, 184);
 
-// One generated picture per icon index: a tinted square with the index's marker.
-const QIcon& IconOfIndex(int index) {
-    static std::map<int, QIcon> icons;
-    auto found = icons.find(index);
-    if (found != icons.end())
-        return found->second;
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setBrush(QColor::fromHsv((index * 37) % 360, 90, 230));
-    painter.setPen(QColor(60, 60, 60));
-    painter.drawRect(1, 1, 13, 13);
-    QFont font = painter.font();
-    font.setPixelSize(7);
-    painter.setFont(font);
-    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QString::fromLatin1(TreeIconMarker(index)));
-    painter.end();
-    return icons.emplace(index, QIcon(pixmap)).first->second;
+// The marks an item shows in its font and colour.
+enum ItemMark : uint8_t { kMarkSelected = 1, kMarkCurrent = 2, kMarkDropTarget = 4 };
+
+// An item that keeps its object's id, icon index and marks as plain members and answers the
+// icon, font and colour from them when the control asks: a rebuild stores only the text and the
+// check state in the item's value list, and no icon or font is copied per item.
+class ModelTreeItem : public QTreeWidgetItem {
+public:
+    ModelTreeItem(uint64_t id, int icon) : QTreeWidgetItem(UserType), id_(id), icon_(icon) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == 0) {
+            switch (role) {
+            case CQuillmarTreeView::kIdRole:
+                return QVariant::fromValue<qulonglong>(id_);
+            case CQuillmarTreeView::kIconRole:
+                return icon_;
+            case Qt::DecorationRole:
+                return TreeIcon(icon_);
+            case Qt::FontRole: {
+                QFont font = treeWidget() != nullptr ? treeWidget()->font() : QFont();
+                font.setBold(marks_ != 0);
+                font.setUnderline((marks_ & kMarkCurrent) != 0);
+                return font;
+            }
+            case Qt::ForegroundRole:
+                return QBrush((marks_ & kMarkSelected) != 0 ? kSelectedText : QColor(Qt::black));
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void SetMarks(uint8_t marks) {
+        if (marks == marks_)
+            return;
+        marks_ = marks;
+        emitDataChanged();
+    }
+
+private:
+    uint64_t id_;
+    int icon_;
+    uint8_t marks_ = 0;
+};
+
+// The objects shown under an object's item: a list's children, then an operator's operands
+// (the operator owns them in its operand list, which is no child of it).
+template <class Visit> void ForEachTreeChild(GObject* object, Visit visit) {
+    if (auto* list = GObjectAs<GList>(object)) {
+        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
+            visit(child);
+    }
+    if (auto* op = GObjectAs<GOperator>(object)) {
+        for (GObject* operand = op->Operands().FirstChild(); operand != nullptr; operand = operand->Next())
+            visit(operand);
+    }
 }
 
 bool IsLinkModifier(Qt::KeyboardModifiers modifiers) {
@@ -65,6 +107,9 @@ CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
     setUniformRowHeights(true);
+    // The icons follow the height of the items, which the font gives.
+    const int edge = TreeIconEdgeForItemHeight(fontMetrics().height() + 4);
+    setIconSize(QSize(edge, edge));
     connect(this, &QTreeWidget::itemChanged, this, &CQuillmarTreeView::OnItemChanged);
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
@@ -111,9 +156,8 @@ void CQuillmarTreeView::Rebuild() {
 QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     // Items are filled before they join the control, each list's children in one go: an item
     // that is already shown reports every field set on it.
-    auto* item = new QTreeWidgetItem;
+    auto* item = new ModelTreeItem(object->GetId(), TreeIconIndex(object));
     item->setText(0, QString::fromStdString(TreeItemLabel(*object)));
-    item->setData(0, kIdRole, QVariant::fromValue<qulonglong>(object->GetId()));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
     if (object == rebuildCurrent_)
@@ -121,15 +165,10 @@ QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
-    const int icon = TreeIconIndex(object);
-    item->setData(0, kIconRole, icon);
-    item->setIcon(0, IconOfIndex(icon));
-    auto* list = GObjectAs<GList>(object);
-    if (list == nullptr)
+    if (GObjectAs<GList>(object) == nullptr)
         return item;
     QList<QTreeWidgetItem*> children;
-    for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next())
-        children.append(InsertObject(child));
+    ForEachTreeChild(object, [&](GObject* child) { children.append(InsertObject(child)); });
     item->addChildren(children);
     if (object->HasState(GSF_EXPANDED))
         expandedItems_.push_back(item);
@@ -173,24 +212,24 @@ void CQuillmarTreeView::RefreshMarks() {
 }
 
 void CQuillmarTreeView::ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current) {
-    const bool selected = document_.IsSelected(object);
-    const bool isCurrent = object == current;
-    QFont font = this->font();
-    font.setBold(selected || isCurrent || item == dropTarget_);
-    font.setUnderline(isCurrent);
-    item->setFont(0, font);
-    item->setForeground(0, selected ? kSelectedText : QColor(Qt::black));
+    uint8_t marks = 0;
+    if (document_.IsSelected(object))
+        marks |= kMarkSelected;
+    if (object == current)
+        marks |= kMarkCurrent;
+    if (item == dropTarget_)
+        marks |= kMarkDropTarget;
+    static_cast<ModelTreeItem*>(item)->SetMarks(marks);
 }
 
 // One walk of the live model instead of one search from the root per item.
 std::unordered_map<uint64_t, GObject*> CQuillmarTreeView::ObjectsById() const {
     std::unordered_map<uint64_t, GObject*> objects;
     std::function<void(GObject*)> walk = [&](GObject* list) {
-        for (GObject* child = list->FirstChild(); child != nullptr; child = child->Next()) {
+        ForEachTreeChild(list, [&](GObject* child) {
             objects.emplace(child->GetId(), child);
-            if (GObjectAs<GList>(child) != nullptr)
-                walk(child);
-        }
+            walk(child);
+        });
     };
     if (GRoot* root = document_.LiveRoot())
         walk(root);
@@ -521,20 +560,30 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
     if (const auto* set = GObjectAs<GList>(TreeDropSet(target));
         set != nullptr && !set->AcceptsChild(dragged))
         return false;
-    auto* targetList = GObjectAs<GList>(target);
-    const bool intoGroup = targetList != nullptr && !target->IsGenerated() &&
-                           (GObjectAs<GGroup>(target) != nullptr || GObjectAs<GList>(target) != nullptr);
-    if (place == TreeDropPlace::Onto && !intoGroup)
+    // An operator takes a drop onto it as its last operand; its own children are its result.
+    auto* targetOperator = GObjectAs<GOperator>(target);
+    auto* targetList = targetOperator != nullptr ? nullptr : GObjectAs<GList>(target);
+    const bool intoGroup = targetList != nullptr && !target->IsGenerated();
+    if (place == TreeDropPlace::Onto && !intoGroup && targetOperator == nullptr)
         return false;
-    // A link never goes into the list it refers to: it would contain itself.
+    // A link never goes into the list it refers to, nor a clone into the list it copies: either
+    // would contain itself.
+    GObject* receiving = place == TreeDropPlace::Onto ? target : target->Parent();
     if (auto* link = GObjectAs<GLink>(dragged)) {
-        GObject* receiving = place == TreeDropPlace::Onto ? target : target->Parent();
         if (GObject* referred = link->Target(); referred != nullptr && TreeIsInside(receiving, referred))
+            return false;
+    }
+    if (auto* clone = GObjectAs<GClone>(dragged)) {
+        if (GObject* source = clone->FindSource(); source != nullptr && TreeIsInside(receiving, source))
             return false;
     }
 
     GKernovaActivation active(document_);
     document_.BeginChange();
+    // The operators an object leaves or enters evaluate their result again.
+    GObject* leftOperator = GObjectOutermostOperator(dragged->Parent());
+    GObject* enteredOperator =
+        GObjectOutermostOperator(place == TreeDropPlace::Onto ? target : target->Parent());
     const bool selectionMoves = document_.IsSelected(dragged) && !document_.IsSelected(target);
     if (!selectionMoves) {
         GObject* placed = dragged;
@@ -548,7 +597,9 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
             placed->SetDefaultName();
         }
         GObject* moved = nullptr;
-        if (place == TreeDropPlace::Onto)
+        if (place == TreeDropPlace::Onto && targetOperator != nullptr)
+            moved = targetOperator->TakeOperand(placed) ? placed : nullptr;
+        else if (place == TreeDropPlace::Onto)
             moved = targetList->MoveChildAfter(placed, nullptr);
         else if (place == TreeDropPlace::Before)
             moved = document_.MoveObjectBefore(placed, target);
@@ -557,13 +608,19 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
         if (moved == nullptr && !asLink)
             return false;
     } else {
-        if (place == TreeDropPlace::Onto)
+        if (place == TreeDropPlace::Onto && targetOperator != nullptr)
+            document_.MoveSelectionIntoOperator(*targetOperator);
+        else if (place == TreeDropPlace::Onto)
             document_.MoveSelectionInto(*targetList);
         else if (place == TreeDropPlace::Before)
             document_.MoveSelectionBefore(target);
         else
             document_.MoveSelectionAfter(target);
         document_.EmptySelection();
+    }
+    for (GObject* op : {leftOperator, enteredOperator}) {
+        if (op != nullptr)
+            op->SetModified(true);
     }
     document_.SetModified(true);
     document_.RegenerateAll();

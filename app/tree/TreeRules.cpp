@@ -2,7 +2,11 @@
 #include "app/tree/TreeRules.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCBore.h"
@@ -29,10 +33,26 @@
 #include "model/GPolyline.h"
 #include "model/GSegment.h"
 #include "model/GSpline.h"
+#include "shapes/GCNCBlank.h"
 #include "shapes/GCirCap.h"
+#include "shapes/GClone.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
 #include "shapes/GOblong.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpCircuit.h"
+#include "shapes/GOpCircuitBore.h"
+#include "shapes/GOpCircuitPath.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
+#include "shapes/GOpInt.h"
+#include "shapes/GOpLinPatt.h"
+#include "shapes/GOpMirror.h"
+#include "shapes/GOpRotPatt.h"
+#include "shapes/GOpScale.h"
+#include "shapes/GOpSub.h"
+#include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
 #include "shapes/GPulley.h"
@@ -63,6 +83,21 @@ struct IconRow {
 // Searched from the top: a derived class comes before its bases, and the unit and rigid forms of
 // a class before its plain form.
 constexpr std::array kIconRows{
+    IconRow{86, [](GObject* o) { return Is<GOpRotPatt>(o); }},
+    IconRow{85, [](GObject* o) { return Is<GOpLinPatt>(o); }},
+    IconRow{84, [](GObject* o) { return Is<GOpExtract>(o) && !Is<GCNCBlank>(o); }},
+    IconRow{83, [](GObject* o) { return Is<GOpMirror>(o); }},
+    IconRow{82, [](GObject* o) { return Is<GOpScale>(o); }},
+    IconRow{81, [](GObject* o) { return Is<GOpFillet>(o); }},
+    IconRow{80, [](GObject* o) { return Is<GOpWall>(o); }},
+    IconRow{79, [](GObject* o) { return Is<GOpThick>(o); }},
+    IconRow{78, [](GObject* o) { return Is<GOpInt>(o); }},
+    IconRow{77, [](GObject* o) { return Is<GOpSub>(o); }},
+    IconRow{76, [](GObject* o) { return Is<GOpAdd>(o); }},
+    IconRow{75, [](GObject* o) { return Is<GOpCircuitBore>(o); }},
+    IconRow{74, [](GObject* o) { return Is<GOpCircuitPath>(o); }},
+    IconRow{73, [](GObject* o) { return Is<GOpCircuit>(o); }},
+    IconRow{72, [](GObject* o) { return Is<GClone>(o); }},
     IconRow{70, [](GObject* o) { return Is<GPulley>(o); }},
     IconRow{65, [](GObject* o) { return Is<GSpokes>(o); }},
     IconRow{64, [](GObject* o) { return Is<GHoleCircle>(o); }},
@@ -91,6 +126,7 @@ constexpr std::array kIconRows{
     IconRow{27, [](GObject* o) { return Is<GCNCDrag>(o); }},
     IconRow{26, [](GObject* o) { return Is<GCNCSet>(o) && HasUnit(o); }},
     IconRow{25, [](GObject* o) { return Is<GCNCSet>(o); }},
+    IconRow{24, [](GObject* o) { return Is<GCNCBlank>(o); }},
     IconRow{23, [](GObject* o) { return Is<GImage>(o); }},
     IconRow{20, [](GObject* o) { return Is<GCircle>(o); }},
     IconRow{19, [](GObject* o) { return Is<GStraight>(o); }},
@@ -114,13 +150,7 @@ constexpr std::array kIconRows{
     IconRow{1, [](GObject* o) { return Is<GGroup>(o); }},
 };
 
-} // namespace
-
-int TreeIconIndex(GObject* object) {
-    if (GObjectAs<GLink>(object) != nullptr)
-        object = GLinkResolveChain(object);
-    if (object == nullptr)
-        return 0;
+int SearchIconRows(GObject* object) {
     for (const IconRow& row : kIconRows) {
         if (row.matches(object))
             return row.index;
@@ -128,34 +158,52 @@ int TreeIconIndex(GObject* object) {
     return 0;
 }
 
-const char* TreeIconMarker(int index) {
-    switch (index) {
-    case 1:
-        return "G";
-    case 2:
-        return "GU";
-    case 3:
-        return "GR";
-    case 4:
-        return "GRU";
-    case 5:
-        return "P";
-    case 6:
-        return "L";
-    case 8:
-        return "PL";
-    case 12:
-        return "/";
-    case 13:
-        return "(";
-    case 25:
-    case 26:
-        return "CNC";
-    case 33:
-        return "NC";
-    default:
-        return "";
-    }
+} // namespace
+
+int TreeIconIndex(GObject* object) {
+    if (GObjectAs<GLink>(object) != nullptr)
+        object = GLinkResolveChain(object);
+    if (object == nullptr)
+        return 0;
+    // The rows ask only the object's class and its unit and rigid bits: the answer for that
+    // pair is searched once (a tree of many objects of few classes would otherwise run dozens
+    // of type tests per item at every rebuild).
+    struct Key {
+        std::type_index type;
+        bool unit;
+        bool rigid;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return key.type.hash_code() ^ (key.unit ? 0x9E37u : 0u) ^ (key.rigid ? 0x79B9u : 0u);
+        }
+    };
+    static std::unordered_map<Key, int, KeyHash> known;
+    const GObject& typed = *object;
+    const Key key{std::type_index(typeid(typed)), HasUnit(object), HasRigid(object)};
+    const auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+    const int index = SearchIconRows(object);
+    known.emplace(key, index);
+    return index;
+}
+
+int TreeIconEdgeForItemHeight(int itemHeight) {
+    if (itemHeight < 20)
+        return 16;
+    if (itemHeight <= 24)
+        return 20;
+    if (itemHeight < 30)
+        return 24;
+    if (itemHeight <= 34)
+        return 28;
+    if (itemHeight < 40)
+        return 32;
+    if (itemHeight < 50)
+        return 40;
+    return 48;
 }
 
 std::string TreeItemLabel(const GObject& object) {

@@ -10,8 +10,11 @@ class GObject;
 // Index into the tree's icon list for the object (links resolved to their final target): the
 // first class of the table that the object is an instance of; 0 for any other object.
 int TreeIconIndex(GObject* object);
-// A short text that stands for the icon of that index (the item's marker and tooltip).
-const char* TreeIconMarker(int index);
+
+// The icon edges of the tree in pixels, and the one for an item height: 16 below 20 pixels, 20
+// up to 24, 24 below 30, 28 up to 34, 32 below 40, 40 below 50, else 48.
+inline constexpr int kTreeIconEdges[] = {16, 20, 24, 28, 32, 40, 48};
+int TreeIconEdgeForItemHeight(int itemHeight);
 
 // The item's text: the object's label, in parentheses when the object cannot be picked, between
 // asterisks when it is a modified operator.

@@ -2,6 +2,11 @@
 // the program in its column, the commands that end it, dragging the column closed, duplicating
 // by the snap step, fitting the model, undo from the menu and from the palette, and the grid.
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <QPlainTextEdit>
 
@@ -147,4 +152,52 @@ TEST_F(FrameTest, DocumentCommandsNeedADrawing) {
     EXPECT_FALSE(main.Action(CommandId::FileSave)->isEnabled());
     main.NewDocument();
     EXPECT_TRUE(main.Action(CommandId::FileSave)->isEnabled());
+}
+
+// The clipboard and export commands are rows of the document's table: they run on a drawing
+// without a main frame around it, given the services they reach, and without services they do
+// nothing.
+TEST_F(FrameTest, ClipboardAndExportCommandsRunThroughTheDocumentTable) {
+    QuillmarDoc document(messages);
+    document.SetTitle("part.riro");
+    GObject* line = AddLine(document, 0);
+    {
+        GKernovaActivation active(document);
+        document.SelectObject(line, 1);
+    }
+    EXPECT_TRUE(RunDocumentCommand(CommandId::EditCopy, document, nullptr, nullptr));
+    EXPECT_EQ(clipboard.puts, 0);
+
+    const CommandServices services{messages, files, clipboard};
+    ASSERT_TRUE(RunDocumentCommand(CommandId::EditCopy, document, nullptr, &services));
+    EXPECT_EQ(clipboard.Formats(),
+              (std::vector<std::string>{"application/dxf", "application/x-quillmar-model", "text/plain"}));
+
+    const std::string path = testing::TempDir() + "table_export.dxf";
+    files.answers.push_back(path);
+    ASSERT_TRUE(RunDocumentCommand(CommandId::ExportDxf, document, nullptr, &services));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].proposedPath, "part") << "the plain title without its extension";
+    EXPECT_EQ(files.asked[0].defaultSuffix, "dxf");
+    std::ifstream written(path);
+    const std::string dxf((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_NE(dxf.find("LINE"), std::string::npos);
+    EXPECT_TRUE(messages.shown.empty());
+    std::remove(path.c_str());
+}
+
+// The commands that make a new drawing ask with the dialog of their kind: File > Open for the
+// native and the DXF files, File > Import > DXF for DXF alone, File > New for nothing.
+TEST(NewDrawingCommands, EachKindAsksForItsOwnFiles) {
+    const NewDrawingCommand* open = FindNewDrawingCommand(CommandId::FileOpen);
+    const NewDrawingCommand* import = FindNewDrawingCommand(CommandId::ImportDxf);
+    const NewDrawingCommand* empty = FindNewDrawingCommand(CommandId::FileNew);
+    ASSERT_TRUE(open != nullptr && import != nullptr && empty != nullptr);
+    EXPECT_EQ(FindNewDrawingCommand(CommandId::ExportDxf), nullptr);
+    EXPECT_EQ(open->Request().defaultSuffix, "riro");
+    EXPECT_NE(open->Request().filter.find("*.riro|"), std::string::npos) << open->Request().filter;
+    EXPECT_NE(open->Request().filter.find("*.dxf"), std::string::npos) << open->Request().filter;
+    EXPECT_EQ(import->Request().defaultSuffix, "dxf");
+    EXPECT_EQ(import->Request().filter.find("riro"), std::string::npos) << import->Request().filter;
+    EXPECT_EQ(empty->kind, NewDrawingKind::Empty);
 }

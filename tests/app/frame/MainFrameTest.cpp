@@ -36,6 +36,15 @@ QColor PixelOf(QWidget& widget, int x, int y) {
     return widget.grab().toImage().pixelColor(x, y);
 }
 
+// The configuration in use comes back as it was when the test ends.
+struct ConfigRestore {
+    CNCConfig saved = gCNCConfig;
+    ConfigRestore() = default;
+    ConfigRestore(const ConfigRestore&) = delete;
+    ConfigRestore& operator=(const ConfigRestore&) = delete;
+    ~ConfigRestore() { gCNCConfig.Assign(saved); }
+};
+
 } // namespace
 
 TEST_F(FrameTest, GermanMenuBarEndsAtTechnologyAndShowsEditOnlyWithADrawing) {
@@ -146,6 +155,42 @@ TEST_F(FrameTest, SettingsFilesThatCannotBeReadOrWrittenAreReported) {
     EXPECT_EQ(gProgramOptions.autosave, 7);
 }
 
+// Each settings-file command asks with its own filter and extension, and every one proposes the
+// file name the configuration commands last chose.
+TEST_F(FrameTest, SettingsFileCommandsAskWithTheirFiltersAndProposeTheLastConfigurationFile) {
+    const ConfigRestore restore;
+    MainFrame& main = StartFrame();
+    struct Case {
+        CommandId id;
+        const char* suffix;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {CommandId::OptionsOpen, "copt", "*.copt"},    {CommandId::OptionsSave, "copt", "*.copt"},
+        {CommandId::ConfigOpen, "", "*.cmac"},         {CommandId::TechnologyOpen, "ctcl", "*.ctcl"},
+        {CommandId::TechnologySave, "ctcl", "*.ctcl"}, {CommandId::TechnologyImport, "ctcl", "*.ctcl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        files.asked.clear();
+        files.answers = {""}; // cancelled: nothing is read or written
+        ASSERT_TRUE(main.RunCommand(c.id));
+        ASSERT_EQ(files.asked.size(), 1u);
+        EXPECT_EQ(files.asked[0].defaultSuffix, c.suffix);
+        EXPECT_NE(files.asked[0].filter.find(c.pattern), std::string::npos) << files.asked[0].filter;
+        EXPECT_EQ(files.asked[0].proposedPath, "");
+    }
+    files.answers = {File("shop.ccnf"), "", ""};
+    main.RunCommand(CommandId::ConfigSave);
+    main.RunCommand(CommandId::TechnologyOpen);
+    main.RunCommand(CommandId::OptionsSave);
+    ASSERT_EQ(files.asked.size(), 4u);
+    EXPECT_EQ(files.asked[1].defaultSuffix, "ccnf");
+    EXPECT_EQ(files.asked[2].proposedPath, File("shop.ccnf"));
+    EXPECT_EQ(files.asked[3].proposedPath, File("shop.ccnf"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(FrameTest, ClosingWithAModifiedDrawingAsksAndNoRemovesItsAutosave) {
     gProgramOptions.autosave = 1;
     MainFrame& main = StartFrame();
@@ -249,10 +294,7 @@ TEST_F(FrameTest, DroppedNativeFilesOpenAsDrawingsInTheirOrder) {
 }
 
 TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {
-    struct ConfigRestore {
-        CNCConfig saved = gCNCConfig;
-        ~ConfigRestore() { gCNCConfig.Assign(saved); }
-    } restore;
+    const ConfigRestore restore;
     MainFrame& main = StartFrame();
     // A configuration saved, then offered back under an upper-case extension: nothing is read.
     files.answers = {File("x.ccnf")};

@@ -10,6 +10,11 @@
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
+#include "shapes/GCNCBlank.h"
+#include "shapes/GClone.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpSub.h"
 
 namespace {
 
@@ -49,6 +54,14 @@ TEST(TreeRules, GroupIconFollowsRigidAndUnitBitsAndSetsAndPathsKeepTheirOwn) {
         {"set", std::make_unique<GCNCMill>("s"), 0, 25},
         {"path", std::make_unique<GPath>("p"), 0, 5},
         {"line", std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0}, "l"), 0, 12},
+        // Operators are unit groups underneath: their own icons come first.
+        {"union", std::make_unique<GOpAdd>("u"), GOF_UNIT, 76},
+        {"difference", std::make_unique<GOpSub>("d"), GOF_UNIT, 77},
+        {"extract", std::make_unique<GOpExtract>("e"), GOF_UNIT, 84},
+        {"blank, an extract of its own kind", std::make_unique<GCNCBlank>("b"), GOF_UNIT, 24},
+        {"clone", std::make_unique<GClone>("c"), 0, 72},
+        // The answer for a class is remembered per unit and rigid bits, never for the class alone.
+        {"group after its rigid form", std::make_unique<GGroup>("g"), 0, 1},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,12 +14,16 @@
 #include "app/frame/ChildFrame.h"
 #include "app/tree/CQuillmarTreeView.h"
 #include "cnc/GCNCMill.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArea.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "platform/ScriptedServices.h"
+#include "shapes/GClone.h"
+#include "shapes/GOpAdd.h"
 
 namespace {
 
@@ -52,6 +56,28 @@ protected:
         GKernovaActivation active(*doc);
         doc->BeginChange();
         return static_cast<GGroup*>(doc->AddObject(std::make_unique<GGroup>(name)));
+    }
+
+    GObject* AddSquare(double x0, const std::string& name) {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        return doc->AddObject(
+            std::make_unique<GArea>(GeoBer(GeoSegMakeRectangle({x0, 0, 0}, {x0 + 10, 10, 0})), name));
+    }
+
+    // A union without operands, switched on (it shows its result).
+    GOpAdd* AddUnion() {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        auto* add = static_cast<GOpAdd*>(doc->AddObject(std::make_unique<GOpAdd>("add")));
+        add->SwitchOn(true);
+        return add;
+    }
+
+    // The drop point in the middle band of the item (onto it when it takes objects inside).
+    QPoint MiddleOf(const GObject* object) {
+        const QRect rect = Tree().visualItemRect(ItemOf(object));
+        return {rect.right() - 6, rect.center().y()};
     }
 
     // Items of objects inside the base plane are shown.
@@ -303,6 +329,104 @@ TEST_F(TreeView, DroppedWithCtrlOntoItselfGetsALinkToIt) {
     Drag(QPoint(rect.right() - 6, rect.top() + 2), QPoint(rect.right() - 6, rect.bottom() - 1));
     EXPECT_EQ(line->Next(), after);
     EXPECT_TRUE(tipWhileDragging.isEmpty());
+}
+
+// An operator is a container in the tree: an object dropped onto it becomes its last operand
+// (switched off while the operator shows the result) instead of a child beside its result loops.
+TEST_F(TreeView, ObjectDroppedOntoAnEmptyOperatorBecomesItsOperandInOneUndoStep) {
+    GOpAdd* add = AddUnion();
+    GObject* square = AddSquare(0, "A");
+    EXPECT_EQ(ItemOf(add)->data(0, CQuillmarTreeView::kIconRole).toInt(), 76);
+    const uint32_t steps = doc->UndoCount();
+    Drag(RowPoint(ItemOf(square)), MiddleOf(add));
+    EXPECT_EQ(add->Operands().FirstChild(), square);
+    EXPECT_EQ(square->Parent(), &add->Operands());
+    EXPECT_FALSE(square->HasFlag(GOF_ON));
+    EXPECT_FALSE(add->IsStale());
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    GKernovaActivation active(*doc);
+    doc->Undo();
+    GObject* back = doc->BasePlane()->FindByName("A");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Parent(), doc->BasePlane());
+}
+
+// Dragging one of the selected objects moves the whole selection into the operator, in
+// selection order, as one step: two overlapping squares become one outline.
+TEST_F(TreeView, SelectionDroppedOntoAnEmptyOperatorBecomesItsOperandsAndOneOutline) {
+    GOpAdd* add = AddUnion();
+    GObject* first = AddSquare(0, "A");
+    GObject* second = AddSquare(5, "B");
+    Click(RowPoint(ItemOf(first)));
+    Click(RowPoint(ItemOf(second)), Qt::ControlModifier);
+    ASSERT_TRUE(doc->IsSelected(first) && doc->IsSelected(second));
+    const uint32_t steps = doc->UndoCount();
+    Drag(RowPoint(ItemOf(second)), MiddleOf(add));
+    EXPECT_EQ(add->Operands().FirstChild(), first);
+    EXPECT_EQ(add->Operands().LastChild(), second);
+    EXPECT_FALSE(doc->IsSelected(first) || doc->IsSelected(second));
+    EXPECT_EQ(add->GetRegion().Count(), 1u);
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+}
+
+// The operands stand under their operator's item; one dragged out before the operator leaves
+// the operands, and the operator's result is evaluated again without it.
+TEST_F(TreeView, OperandsShowUnderTheirOperatorAndOneDraggedOutLeavesTheResult) {
+    GOpAdd* add = AddUnion();
+    GObject* first = AddSquare(0, "A");
+    GObject* second = AddSquare(20, "B");
+    {
+        GKernovaActivation active(*doc);
+        doc->SelectObject(first, 1);
+        doc->SelectObject(second, 1);
+        doc->BeginChange();
+        doc->MoveSelectionIntoOperator(*add);
+    }
+    ASSERT_EQ(add->GetRegion().Count(), 2u);
+    QTreeWidgetItem* operand = ItemOf(second);
+    ASSERT_NE(operand, nullptr);
+    ASSERT_NE(operand->parent(), nullptr);
+    EXPECT_EQ(operand->parent()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), add->GetId());
+    const QRect target = Tree().visualItemRect(ItemOf(add));
+    Drag(RowPoint(ItemOf(second)), QPoint(target.right() - 6, target.top() + 1));
+    EXPECT_EQ(second->Parent(), doc->BasePlane());
+    EXPECT_EQ(add->Operands().FirstChild(), first);
+    EXPECT_EQ(add->Operands().LastChild(), first);
+    EXPECT_FALSE(add->IsStale());
+    EXPECT_EQ(add->GetRegion().Count(), 1u) << "the result still held the square that left";
+}
+
+// A clone beside an object inside its own source would copy itself.
+TEST_F(TreeView, CloneIsNeverDroppedInsideTheListItCopies) {
+    GGroup* source = AddGroup("source");
+    GObject* line = AddLine(0, "inside");
+    {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        doc->BasePlane()->MoveChildAfter(line, nullptr);
+        source->MoveChildAfter(line, nullptr);
+    }
+    GObject* clone = nullptr;
+    {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        clone = doc->AddObject(std::make_unique<GClone>(GeoVec3{50, 0, 0}, source->GetId(), "clone"));
+        doc->BasePlane()->MoveChildAfter(clone, nullptr);
+    }
+    ASSERT_EQ(line->Parent(), source);
+    ASSERT_EQ(clone->Parent(), doc->BasePlane());
+    const uint32_t steps = doc->UndoCount();
+    // Every refresh builds the items again: both items come from the same one.
+    ASSERT_NE(ItemOf(line), nullptr);
+    EXPECT_FALSE(Tree().Drop(Tree().ItemOfObject(clone->GetId()), Tree().ItemOfObject(line->GetId()),
+                             TreeDropPlace::After, Qt::NoModifier));
+    EXPECT_EQ(clone->Parent(), doc->BasePlane());
+    EXPECT_EQ(doc->UndoCount(), steps);
+    // Beside its source it may go.
+    ASSERT_NE(ItemOf(source), nullptr);
+    EXPECT_TRUE(Tree().Drop(Tree().ItemOfObject(clone->GetId()), Tree().ItemOfObject(source->GetId()),
+                            TreeDropPlace::Before, Qt::NoModifier));
+    EXPECT_EQ(clone->Next(), source);
 }
 
 } // namespace

@@ -14,8 +14,10 @@ pixels="$python $(dirname "$0")/ScreenPixels.py"
 
 work=$(mktemp -d)
 pid=
+second=
 cleanup() {
   [ -z "$pid" ] || kill -s TERM "$pid" 2>/dev/null || true
+  [ -z "$second" ] || kill -s TERM "$second" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -171,6 +173,42 @@ autosave)
     fail "messages other than the question: $(cat "$QUILLMAR_MESSAGE_LOG")"
   echo "PASS ($case_name)"
   exit 0
+  ;;
+clipboard_between_copies)
+  # A click on the outline's left edge selects it and Ctrl+C copies it: the desktop's clipboard
+  # offers the native text (as plain text too) and DXF. A second running copy of the program
+  # pastes the same objects with Ctrl+V, and Ctrl+S saves them into its drawing.
+  xdotool mousemove "$xmin" "$centre_y"
+  sleep 0.5
+  xdotool click 1
+  sleep 0.5
+  xdotool key ctrl+c
+  sleep 1
+  targets=$(xclip -selection clipboard -t TARGETS -o)
+  for type in text/plain application/x-quillmar-model application/dxf; do
+    grep -qx "$type" <<<"$targets" || fail "the clipboard offers no $type: $targets"
+  done
+  [ "$(xclip -selection clipboard -t text/plain -o | head -c 7 | od -An -c | tr -d ' ')" = '\n#BEGIN' ] ||
+    fail "the plain text starts with $(xclip -selection clipboard -t text/plain -o | head -c 20 | od -An -c)"
+  paths() { grep -c '^ *name "Rechteck"$' "$work/b.riro" || true; }
+  cp "$fixture" "$work/b.riro"
+  [ "$(paths)" -eq 1 ] || fail "the second drawing starts with $(paths) outlines"
+  "$program" "$work/b.riro" &
+  second=$!
+  wait_for 30 has_window '^b - Quillmar$' || fail "no window titled 'b - Quillmar'"
+  sleep 1
+  window_b=$(window_named '^b - Quillmar$')
+  xdotool windowactivate --sync "$window_b" 2>/dev/null || xdotool windowfocus --sync "$window_b"
+  xdotool key --delay 300 ctrl+v
+  wait_for 20 has_window '^\*b - Quillmar$' || fail "Ctrl+V left the title $(xdotool getwindowname "$window_b")"
+  xdotool key --delay 300 ctrl+s
+  wait_for 20 has_window '^b - Quillmar$' || fail "Ctrl+S left the title $(xdotool getwindowname "$window_b")"
+  [ "$(paths)" -eq 2 ] || fail "$(paths) outlines named Rechteck in the second drawing after the paste"
+  kill -s TERM "$second"
+  status=0
+  wait "$second" || status=$?
+  second=
+  [ "$status" -eq 0 ] || fail "the second copy's exit status $status"
   ;;
 *)
   fail "no such case"
