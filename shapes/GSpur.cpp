@@ -142,7 +142,18 @@ void GSpur::BuildShape() {
             flank.SetInterval(0.0, te);
         }
     }
-    const GeoVec3 meet = fillet.IntersectionPointNear(flank, flank.EndPoint());
+    GeoVec3 meet = fillet.IntersectionPointNear(flank, flank.EndPoint());
+    if (!GeoVec3IsValid(meet)) {
+        // Without undercut the fillet does not cross the flank: it touches it where the
+        // straight flank of the rack ends, hc - r sin a below the rolling line. That point of
+        // contact lies on the line of action, depth / sin a before the pitch point.
+        const double depth = p.r * std::sin(p.a) - hc;
+        const double lean = std::max(0.0, r0 * std::sin(p.a) - depth / std::sin(p.a));
+        const double rolled = std::min(lean, flank.t1);
+        const GeoVec3 touch = flank.PointAt(rolled);
+        if (fillet.DistanceTo(touch) <= p.tol)
+            meet = touch;
+    }
     if (!GeoVec3IsValid(meet)) {
         SetEmptyRegion();
         return;
