@@ -102,8 +102,8 @@ void GGear::PickPitchPoints(const GeoGrd& pickLine, double tolerance, PickHit& r
     const bool nearReference = pick.distance < distanceLimit;
     if (std::fabs(profile.x) >= 0.01 * gTolerance && referenceRadius > GeoFineTolerance()) {
         // Half a pitch on the rolling circle of the shifted profile.
-        const FormCirclePick shifted =
-            MeasureCirclePick(pickLine, tolerance, shiftedRadius, halfPitch * shiftedRadius / referenceRadius);
+        const FormCirclePick shifted = MeasureCirclePick(pickLine, tolerance, shiftedRadius,
+                                                         halfPitch * shiftedRadius / referenceRadius);
         if (shifted.distance < distanceLimit)
             pick = shifted;
         else if (!nearReference)

@@ -69,7 +69,8 @@ GRack::GRack(std::string_view name) : GGear(name) {
     BuildShape();
 }
 
-GRack::GRack(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name, double height)
+GRack::GRack(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name,
+             double height)
     : GGear(given, count, frame, name) {
     z = std::max(count, kMinTeeth);
     const double least = (profile.c + 2.0) * profile.m;
@@ -165,9 +166,10 @@ int GRack::GetCharacteristicPoints(std::span<GeoVec3> out) const {
     const int count = std::min<int>(static_cast<int>(out.size()), kHandleCount);
     const double length = Length();
     const double e = std::min(0.5 * t, length / 3.0);
-    const GeoVec3 points[kHandleCount] = {{0.0, e, 0.0},    {e, 0.0, 0.0},    {length - e, 0.0, 0.0},
-                                          {length, e, 0.0}, {0.0, 0.0, 0.0},  {length, 0.0, 0.0},
-                                          {0.0, t, 0.0},    {length, t, 0.0}, {(z / 2) * profile.m * kPi, t, 0.0}};
+    const GeoVec3 points[kHandleCount] = {
+        {0.0, e, 0.0},    {e, 0.0, 0.0},    {length - e, 0.0, 0.0},
+        {length, e, 0.0}, {0.0, 0.0, 0.0},  {length, 0.0, 0.0},
+        {0.0, t, 0.0},    {length, t, 0.0}, {(z / 2) * profile.m * kPi, t, 0.0}};
     std::copy_n(points, count, out.begin());
     return count;
 }
@@ -347,7 +349,8 @@ bool GRack::MeshWith(const GGear& other, const GeoVec3&) {
     reversed.zAxis = -gear.zAxis;
     const double s = CircleParameter(reversed, 0.5 * z2 * m, foot);
     const double pitch = m * kPi;
-    placement.origin += placement.yAxis * (local.y - height) + placement.xAxis * (std::fmod(s + local.x, pitch) - 0.5 * pitch);
+    placement.origin += placement.yAxis * (local.y - height) +
+                        placement.xAxis * (std::fmod(s + local.x, pitch) - 0.5 * pitch);
     BuildShape();
     return true;
 }

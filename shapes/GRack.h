@@ -27,7 +27,8 @@ public:
     explicit GRack(std::string_view name);
     // The profile clamped; at least 1 tooth; t the height when it is above (c + 2) m, else
     // (c + 2.1) m; built.
-    GRack(const GearProfile& profile, int32_t count, const GeoAxes& frame, std::string_view name, double height);
+    GRack(const GearProfile& profile, int32_t count, const GeoAxes& frame, std::string_view name,
+          double height);
 
     double Height() const { return t; }
     double Length() const;

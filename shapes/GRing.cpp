@@ -29,6 +29,15 @@ GeoSeg ClockwiseInvolute(double baseRadius, double angle, double from, double to
     return GeoSeg(from, to, GeoEvo(gOrigin, -gUnitZ, GeoVec3FromAngle(angle) * baseRadius, 0.0, 0.0, 0.0));
 }
 
+// The inner end of the teeth, raised to the base circle where the involute starts.
+double RingTipRadius(const GearProfile& p, int32_t z) {
+    return std::max(p.m * (0.5 * (z - 2) - p.x + p.k), 0.5 * z * p.m * std::cos(p.a));
+}
+
+double RingRootRadius(const GearProfile& p, int32_t z) {
+    return p.m * (0.5 * (z + 2) - p.x + p.c);
+}
+
 } // namespace
 
 GRing::GRing(std::string_view name) : GGear(name) {
@@ -37,7 +46,8 @@ GRing::GRing(std::string_view name) : GGear(name) {
     BuildShape();
 }
 
-GRing::GRing(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name, double rimRadius)
+GRing::GRing(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name,
+             double rimRadius)
     : GGear(given, count, frame, name), R(std::fabs(rimRadius)) {
     z = std::max(count, kMinCreatedTeeth);
     BuildShape();
@@ -64,7 +74,7 @@ double GRing::BaseRadius() const {
 }
 
 double GRing::RootRadius() const {
-    return profile.m * (0.5 * (z + 2) - profile.x + profile.c);
+    return RingRootRadius(profile, z);
 }
 
 void GRing::SetParameters(int32_t count, const GearProfile& given, double rimRadius) {
@@ -74,22 +84,13 @@ void GRing::SetParameters(int32_t count, const GearProfile& given, double rimRad
     BuildShape();
 }
 
-void GRing::BuildShape() {
-    MarkChanged();
-    if (!AcceptToothCount(kMinTeeth))
-        return;
-    const GearProfile& p = profile;
+GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
     const double m = p.m;
     const double t = std::tan(p.a);
     const double cosA = std::cos(p.a);
-    const double r0 = 0.5 * z * m;
-    const double rb = r0 * cosA;
-    // The involute starts on the base circle: a tip inside it is raised to it.
-    const double ra = std::max(m * (0.5 * (z - 2) - p.x + p.k), rb);
-    const double rf = RootRadius();
-    refRadius = r0;
-    tipRadius = ra;
-    R = std::max(R, rf + 0.5 * m);
+    const double rb = 0.5 * z * m * cosA;
+    const double ra = RingTipRadius(p, z);
+    const double rf = RingRootRadius(p, z);
 
     // The angle at which the flank leaves the base circle: half the space at the reference
     // circle (widened by the backlash, narrowed by the shift) plus inv a.
@@ -172,7 +173,18 @@ void GRing::BuildShape() {
     if (root.IsValid())
         pieces.push_back(std::move(root));
     GearAppendMirrored(pieces, half, GeoPlane{gOrigin, gUnitY});
-    const GeoSeg teeth = GearReplicatePitch(std::move(pieces), z, -2.0 * halfTooth);
+    return GearReplicatePitch(std::move(pieces), z, -2.0 * halfTooth);
+}
+
+void GRing::BuildShape() {
+    MarkChanged();
+    if (!AcceptToothCount(kMinTeeth))
+        return;
+    const double m = profile.m;
+    refRadius = 0.5 * z * m;
+    tipRadius = RingTipRadius(profile, z);
+    R = std::max(R, RootRadius() + 0.5 * m);
+    const GeoSeg teeth = GearRingTeeth(profile, z);
     if (!teeth.IsValid()) {
         SetEmptyRegion();
         return;
@@ -297,7 +309,8 @@ GObject* GRing::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) 
         return result;
     if (activeHandle >= kFormHandleDrag && record.hitObject == this)
         return result;
-    PickPitchPoints(pickLine, tolerance, record, refRadius, refRadius - profile.x * profile.m, record.pickUnit);
+    PickPitchPoints(pickLine, tolerance, record, refRadius, refRadius - profile.x * profile.m,
+                    record.pickUnit);
     return result;
 }
 
@@ -337,6 +350,6 @@ double GRing::ContactRatio(const GGear& other) const {
     if (!spur)
         return 0.0;
     const double d = GeoVec3Length(other.GetPlacement().origin - placement.origin);
-    return GearTransverseContactRatio(profile, spur->BaseRadius(), spur->TipRadius(), BaseRadius(), tipRadius, d,
-                                      true);
+    return GearTransverseContactRatio(profile, spur->BaseRadius(), spur->TipRadius(), BaseRadius(), tipRadius,
+                                      d, true);
 }

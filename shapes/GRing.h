@@ -27,7 +27,8 @@ public:
     // (root radius + m / 2); built.
     explicit GRing(std::string_view name);
     // The profile clamped, at least 7 teeth, R = |rim radius| (raised by the build); built.
-    GRing(const GearProfile& profile, int32_t count, const GeoAxes& frame, std::string_view name, double rimRadius);
+    GRing(const GearProfile& profile, int32_t count, const GeoAxes& frame, std::string_view name,
+          double rimRadius);
 
     double RimRadius() const { return R; }
     double ReferenceRadius() const { return refRadius; }
@@ -72,3 +73,8 @@ private:
     double refRadius = 0.0;
     double tipRadius = 0.0;
 };
+
+// The toothed contour of a ring gear with the (clamped) profile and z teeth in its local
+// coordinates: one closed clockwise compound of lines and arcs; the empty segment when none
+// could be built.
+GeoSeg GearRingTeeth(const GearProfile& profile, int32_t z);

@@ -48,12 +48,13 @@ GeoVec3 PickRoundingCentre(const GeoVec3& q1, const GeoVec3& q2, double tipRadiu
 
 } // namespace
 
-bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pinionTeeth, double pinionShift) {
+bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pinionTeeth,
+                          double pinionShift) {
     if (pinionTeeth >= ringTeeth)
         return false;
     const double t = std::tan(ring.a);
-    const double inv = 2.0 * (ring.x + pinionShift) * t / static_cast<double>(pinionTeeth - ringTeeth) +
-                       (t - ring.a);
+    const double inv =
+        2.0 * (ring.x + pinionShift) * t / static_cast<double>(pinionTeeth - ringTeeth) + (t - ring.a);
     return inv > 0.01 * gTolerance;
 }
 
@@ -96,12 +97,7 @@ void GSpur::SetParameters(int32_t count, const GearProfile& given) {
     BuildShape();
 }
 
-void GSpur::BuildShape() {
-    MarkChanged();
-    GearProfileClamp(profile);
-    if (!AcceptToothCount(kMinTeeth))
-        return;
-    const GearProfile& p = profile;
+std::optional<GeoSeg> GearSpurOutline(const GearProfile& p, int32_t z) {
     const double m = p.m;
     const double t = std::tan(p.a);
     const double cosA = std::cos(p.a);
@@ -109,10 +105,8 @@ void GSpur::BuildShape() {
     const double rb = r0 * cosA;
     const double ra = m * (0.5 * z + 1.0 + p.x - p.k);
     const double rf = m * (0.5 * z - 1.0 - p.c + p.x);
-    refRadius = r0;
-    rootRadius = rf;
     if (rf < 0.0)
-        return;
+        return std::nullopt;
 
     // The angle at which the flank's involute leaves the base circle: half the tooth space at
     // the reference circle, widened by the backlash and narrowed by the shift, less inv a.
@@ -154,10 +148,8 @@ void GSpur::BuildShape() {
         if (fillet.DistanceTo(touch) <= p.tol)
             meet = touch;
     }
-    if (!GeoVec3IsValid(meet)) {
-        SetEmptyRegion();
-        return;
-    }
+    if (!GeoVec3IsValid(meet))
+        return GeoSeg();
     fillet.SetInterval(0.0, fillet.NearestParameter(meet));
     flank.SetInterval(flank.NearestParameter(meet), flank.t1);
 
@@ -191,7 +183,8 @@ void GSpur::BuildShape() {
     std::vector<GeoSeg> pieces;
     const GeoVec3 filletStart = fillet.StartPoint();
     if (filletStart.y > GeoFineTolerance()) {
-        GeoSeg root = GeoSegMakeArcCenterStartEnd(gOrigin, {filletStart.x, -filletStart.y, 0.0}, filletStart, gUnitZ);
+        GeoSeg root =
+            GeoSegMakeArcCenterStartEnd(gOrigin, {filletStart.x, -filletStart.y, 0.0}, filletStart, gUnitZ);
         if (root.IsValid())
             pieces.push_back(std::move(root));
     }
@@ -206,7 +199,18 @@ void GSpur::BuildShape() {
             pieces.push_back(std::move(tip));
     }
     GearAppendMirrored(pieces, half, centrePlane);
-    SetRegionFromOutline(GearReplicatePitch(std::move(pieces), z, 2.0 * kPi / z));
+    return GearReplicatePitch(std::move(pieces), z, 2.0 * kPi / z);
+}
+
+void GSpur::BuildShape() {
+    MarkChanged();
+    GearProfileClamp(profile);
+    if (!AcceptToothCount(kMinTeeth))
+        return;
+    refRadius = 0.5 * z * profile.m;
+    rootRadius = profile.m * (0.5 * z - 1.0 - profile.c + profile.x);
+    if (const std::optional<GeoSeg> outline = GearSpurOutline(profile, z))
+        SetRegionFromOutline(*outline);
 }
 
 int GSpur::GetCharacteristicPoints(std::span<GeoVec3> out) const {
@@ -268,7 +272,8 @@ void GSpur::BuildGuides(GEditGuideContext& context) {
         break;
     case kFormHandleDrag + 4:
         if (modeler) {
-            modeler->AddGuideCircle(refRadius + profile.x * profile.m, placement.origin, gTextNameGear.Text());
+            modeler->AddGuideCircle(refRadius + profile.x * profile.m, placement.origin,
+                                    gTextNameGear.Text());
             modeler->AddGuideCircle(refRadius, placement.origin, gTextNameGear.Text());
         }
         break;
@@ -319,7 +324,8 @@ GObject* GSpur::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) 
     // A handle hit names the handle and takes the pick.
     if (activeHandle >= kFormHandleDrag && record.hitObject == this)
         return result;
-    PickPitchPoints(pickLine, tolerance, record, refRadius, refRadius + profile.x * profile.m, record.pickUnit);
+    PickPitchPoints(pickLine, tolerance, record, refRadius, refRadius + profile.x * profile.m,
+                    record.pickUnit);
     return result;
 }
 
@@ -344,7 +350,8 @@ bool GSpur::MeshWith(const GGear& other, const GeoVec3& point) {
         p = o2 + u * ((0.5 * z2 + x2) * m);
     } else if (const auto* rack = dynamic_cast<const GRack*>(&other)) {
         const GeoVec3 local = GeoVec3ToLocal(point, theirs);
-        frame.origin = o2 + theirs.xAxis * local.x + theirs.yAxis * (rack->Height() + rw1) + theirs.zAxis * local.z;
+        frame.origin =
+            o2 + theirs.xAxis * local.x + theirs.yAxis * (rack->Height() + rw1) + theirs.zAxis * local.z;
         s = local.x;
         p = o2 + theirs.xAxis * local.x;
     } else if (const auto* ring = dynamic_cast<const GRing*>(&other)) {
@@ -370,7 +377,8 @@ double GSpur::ContactRatio(const GGear& other) const {
     const GearProfile& theirs = other.Profile();
     const double rb2 = 0.5 * other.ToothCount() * profile.m * std::cos(profile.a);
     if (const auto* ring = dynamic_cast<const GRing*>(&other))
-        return GearTransverseContactRatio(profile, BaseRadius(), TipRadius(), rb2, ring->TipRadius(), d, true);
+        return GearTransverseContactRatio(profile, BaseRadius(), TipRadius(), rb2, ring->TipRadius(), d,
+                                          true);
     if (dynamic_cast<const GSpur*>(&other) == nullptr)
         return 0.0;
     const double ra2 = profile.m * (0.5 * other.ToothCount() + 1.0 + theirs.x - theirs.k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -68,7 +69,13 @@ private:
     double rootRadius = 0.0;
 };
 
+// The outline of a spur gear with the (clamped) profile and z teeth in its local coordinates:
+// one closed counter-clockwise compound of lines and arcs. No outline (std::nullopt) when the
+// root radius is below 0, the empty segment when the fillet does not reach the flank.
+std::optional<GeoSeg> GearSpurOutline(const GearProfile& profile, int32_t z);
+
 // The one rule for a spur gear inside a ring gear, asked by both: the ring has more teeth than
 // the pinion, and the working pressure angle of the pair exists (inv aw > 0, which a large sum
 // of profile shifts would take away).
-bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pinionTeeth, double pinionShift);
+bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pinionTeeth,
+                          double pinionShift);

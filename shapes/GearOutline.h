@@ -10,7 +10,12 @@
 #include "kernel/GeoSeg.h"
 #include "shapes/GearProfile.h"
 
-// Appends the lines and arcs that replace the segment within the tolerance.
+// Appends the lines and arcs that replace the segment within the tolerance: biarcs (tangent
+// continuous) whose test points (the thirds of each arc and the joint) lie within half the
+// tolerance, halved where they do not, lines after fifteen halvings. The distance from an
+// involute (a GeoEvo without radial shift or offset) is measured exactly at once (the
+// involutes of one base circle are parallel curves), from a trochoid by the curve's local foot
+// search; any other curve goes to the kernel's fit (GeoSegFitArcs).
 void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double tolerance);
 
 // Appends the pieces of the half, last first, each mirrored in the plane and reversed: the

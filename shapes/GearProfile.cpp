@@ -84,7 +84,7 @@ void GearProfileAssign(GearProfile& target, const GearProfile& source) {
 }
 
 bool GearProfileDiffers(const GearProfile& a, const GearProfile& b) {
-    const double fields[][2] = {{a.m, b.m}, {a.a, b.a}, {a.c, b.c},   {a.f, b.f},    {a.r, b.r},
+    const double fields[][2] = {{a.m, b.m},   {a.a, b.a}, {a.c, b.c}, {a.f, b.f},    {a.r, b.r},
                                 {a.rk, b.rk}, {a.x, b.x}, {a.k, b.k}, {a.tol, b.tol}};
     for (const auto& pair : fields)
         if (std::fabs(pair[0] - pair[1]) > 0.01 * gTolerance)

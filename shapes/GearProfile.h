@@ -7,16 +7,16 @@
 
 // Lengths in millimetres, angles in radians; c, x and k are multiples of the module.
 struct GearProfile {
-    double m = 1.0;                  // module
-    double a = 0.3490658402442932;   // pressure angle: 20 degrees as a float, widened
-    double c = 0.167;                // bottom clearance: the basic rack's dedendum is (1 + c) m
-    double f = 0.0;                  // backlash: each tooth space widened by f cos(a)
-    double r = 0.18;                 // root fillet radius (the rounding of the rack's tip)
-    double rk = 0.0;                 // tip rounding radius
-    double x = 0.0;                  // profile shift
-    double k = 0.0;                  // tip shortening: the addendum is (1 - k) m
-    double tol = 0.01;               // tolerance of the flanks' lines and arcs
-    bool dp = false;                 // the module was given as diametral pitch 25.4 / m
+    double m = 1.0;                // module
+    double a = 0.3490658402442932; // pressure angle: 20 degrees as a float, widened
+    double c = 0.167;              // bottom clearance: the basic rack's dedendum is (1 + c) m
+    double f = 0.0;                // backlash: each tooth space widened by f cos(a)
+    double r = 0.18;               // root fillet radius (the rounding of the rack's tip)
+    double rk = 0.0;               // tip rounding radius
+    double x = 0.0;                // profile shift
+    double k = 0.0;                // tip shortening: the addendum is (1 - k) m
+    double tol = 0.01;             // tolerance of the flanks' lines and arcs
+    bool dp = false;               // the module was given as diametral pitch 25.4 / m
 };
 
 // The defaults of every field, with the module given.

@@ -85,7 +85,8 @@ TEST(GRackOutline, FilletsAndRoundingsKeepOneClosedLoop) {
     ASSERT_EQ(LoopCount(rack), 1u);
     EXPECT_TRUE(LoopsClosedAndOriented(rack));
     for (double radius : ArcRadii(rack)) {
-        const bool known = std::fabs(radius - rack.Profile().r) < 1e-9 || std::fabs(radius - rack.Profile().rk) < 1e-9;
+        const bool known =
+            std::fabs(radius - rack.Profile().r) < 1e-9 || std::fabs(radius - rack.Profile().rk) < 1e-9;
         EXPECT_TRUE(known) << radius;
     }
     EXPECT_EQ(ArcRadii(rack).size(), 4u * 4u);
@@ -205,7 +206,8 @@ TEST(GRingOutline, RoundingsFilletsAndMirroredPlacement) {
         double rk;
         bool inverted;
     };
-    const Case cases[] = {{"no fillet", 0.0, 0.0, false}, {"fillet and rounding", 0.2, 0.3, false},
+    const Case cases[] = {{"no fillet", 0.0, 0.0, false},
+                          {"fillet and rounding", 0.2, 0.3, false},
                           {"mirrored", 0.18, 0.2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

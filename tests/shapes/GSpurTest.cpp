@@ -5,15 +5,22 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoBerBoolean.h"
+#include "model/GInteraction.h"
+#include "modeler/GKernova.h"
 #include "shapes/GRack.h"
 #include "shapes/GRing.h"
 #include "shapes/GSpur.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/GearTestSupport.h"
+#include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/GeoTestAssert.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -204,7 +211,8 @@ TEST(GSpurHandles, CountAndShiftDragsKeepTheirBounds) {
         double dragRadius;
         double expected;
     };
-    const Case cases[] = {{5, 0.0, -2.0 / 7.0}, {5, 50.0, 1.0}, {3, 0.0, 0.0}, {12, 0.0, -1.0}, {12, 6.5, 0.5}};
+    const Case cases[] = {
+        {5, 0.0, -2.0 / 7.0}, {5, 50.0, 1.0}, {3, 0.0, 0.0}, {12, 0.0, -1.0}, {12, 6.5, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);
         GSpur shifted(Profile(1.0), c.z, GeoAxes{}, "gear");
@@ -227,6 +235,56 @@ TEST(GSpurHandles, TurnAndMoveHandles) {
     GeoVec3 points[5];
     ASSERT_EQ(gear.GetCharacteristicPoints(points), 5);
     EXPECT_NEAR(points[3].x, 10.0, 1e-12);
+}
+
+// Each handle offers its guides: the turn handles the axes and the half-tooth directions, the
+// count handle the reference circle, the shift handle the shifted and the reference circle.
+TEST(GSpurHandles, EachHandleOffersItsGuides) {
+    UiLanguageScope english(1);
+    struct Case {
+        int32_t handle;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {101, {"X", "Y", "align", "align", "align", "align"}}, {103, {"gear"}}, {104, {"gear", "gear"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        GKernova model;
+        GearProfile p = Profile(1.0, 0.5);
+        GSpur gear(p, 20, GeoAxes{}, "gear");
+        gear.SetActiveHandle(c.handle);
+        GEditGuideContext context{&model, &gear, {3, 4, 0}};
+        gear.BuildGuides(context);
+        EXPECT_EQ(GuideNames(model), c.names);
+    }
+}
+
+// Near the reference circle the gear snaps to points every half pitch (m pi / 2 along it); with
+// a shift, to the half pitches of the shifted rolling circle r0 + x m instead.
+TEST(GSpurHandles, PickSnapsToHalfPitchPoints) {
+    UiLanguageScope english(1);
+    struct Case {
+        double x;
+        double radius;
+    };
+    for (const Case& c : {Case{0.0, 20.0}, Case{0.5, 21.0}}) {
+        SCOPED_TRACE(c.x);
+        GSpur gear(Profile(2.0, c.x), 20, GeoAxes{}, "gear");
+        // Three half pitches along the circle from the x axis.
+        const double angle = 3.0 * (0.5 * kPi / 20.0) * 2.0;
+        const GeoVec3 snapPoint = GeoVec3FromAngle(angle) * c.radius;
+        PickHit record;
+        record.pickUnit = 0.3;
+        record.wantedSnaps = 1;
+        gear.Pick(GeoGrd(snapPoint + GeoVec3{0.05, 0.05, 1}, -gUnitZ), 0.1, record);
+        EXPECT_EQ(record.infoText, "gear.pitch");
+        EXPECT_VEC_NEAR(record.hitPoint, snapPoint, 1e-9);
+    }
+    GSpur gear(Profile(2.0), 20, GeoAxes{}, "gear");
+    PickHit handle;
+    handle.pickUnit = 0.3;
+    gear.Pick(GeoGrd(GeoVec3{20.0, 0, 1}, -gUnitZ), 0.1, handle);
+    EXPECT_EQ(handle.infoText, "gear.teeth") << "the count handle keeps its own text";
 }
 
 // ---- Counts ---------------------------------------------------------------------------------
@@ -326,11 +384,10 @@ TEST(GSpurMesh, RingAndPinionMeshByOneRuleFromEitherSide) {
         bool accepted;
     };
     const Case cases[] = {{60, 61, 0.0, 0.0, false}, {60, 60, 0.0, 0.0, false}, {60, 20, 0.25, 0.25, true},
-                          {60, 20, 0.5, 0.5, false},
-                          {60, 20, 0.0, 0.0, true},  {30, 20, 2.0, 2.0, false}};
+                          {60, 20, 0.5, 0.5, false}, {60, 20, 0.0, 0.0, true},  {30, 20, 2.0, 2.0, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.ringTeeth << " / " << c.pinionTeeth << " shifts " << c.ringShift
-                                          << ", " << c.pinionShift);
+        SCOPED_TRACE(::testing::Message() << c.ringTeeth << " / " << c.pinionTeeth << " shifts "
+                                          << c.ringShift << ", " << c.pinionShift);
         GSpur spur(Profile(1.0, c.pinionShift), c.pinionTeeth, GeoAxes{}, "spur");
         GRing ringGear(Profile(1.0, c.ringShift), c.ringTeeth, GeoAxes{}, "ring", 0.0);
         const std::unique_ptr<GObject> copy = spur.Clone();

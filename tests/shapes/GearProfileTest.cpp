@@ -56,7 +56,8 @@ TEST(GearProfileClamp, KeepsTheBoundsOfTheBasicRack) {
     const Case cases[] = {
         {"clearance", [](GearProfile& p) { p.c = 2.0; }, &GearProfile::c, 1.1579, kPi / (4.0 * t) - 1.0},
         {"negative clearance", [](GearProfile& p) { p.c = -0.2; }, &GearProfile::c, 0.2, 0.2},
-        {"fillet", [](GearProfile& p) { p.r = 1.0; }, &GearProfile::r, 0.4485, (0.5 * kPi - 2.0 * t) / (2.0 * std::cos(a))},
+        {"fillet", [](GearProfile& p) { p.r = 1.0; }, &GearProfile::r, 0.4485,
+         (0.5 * kPi - 2.0 * t) / (2.0 * std::cos(a))},
         {"fillet's clearance", [](GearProfile& p) { p.r = 1.0; }, &GearProfile::c, 0.2951,
          (0.5 * kPi - 2.0 * t) / (2.0 * std::cos(a)) * (1.0 - std::sin(a))},
         {"tip rounding", [](GearProfile& p) { p.rk = 1.0; }, &GearProfile::rk, 0.6019,
@@ -106,9 +107,9 @@ TEST(GearCentreDistance, WorkingDistancesOfPairs) {
         double x2;
         double expected;
     };
-    const Case cases[] = {{1, 20, 30, 0, 0, 25.0},           {1, 20, 30, 0.25, 0.25, 25.4688},
-                          {1, 20, -60, 0, 0, 20.0},          {2, 20, 40, 0.3, 0.2, 60.9465},
-                          {1, 20, -20, 0.5, 0.5, 0.0},       {1, -60, 20, 0, 0, 20.0}};
+    const Case cases[] = {{1, 20, 30, 0, 0, 25.0},     {1, 20, 30, 0.25, 0.25, 25.4688},
+                          {1, 20, -60, 0, 0, 20.0},    {2, 20, 40, 0.3, 0.2, 60.9465},
+                          {1, 20, -20, 0.5, 0.5, 0.0}, {1, -60, 20, 0, 0, 20.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.z1 << " " << c.z2 << " " << c.x1 << " " << c.x2);
         EXPECT_NEAR(GearCentreDistance(Module(c.m), c.z1, c.z2, c.x1, c.x2), c.expected, 1e-4);
@@ -145,7 +146,8 @@ TEST(GearFilter, GearsAndWhatHoldsThemAnswerTheGearBit) {
 
     GGroup outer("outer");
     auto inner = std::make_unique<GGroup>("inner");
-    GGear* deep = static_cast<GGear*>(inner->InsertOwnedAfter(std::make_unique<GRack>(Module(1.0), 5, GeoAxes{}, "rack", 4.0)));
+    GGear* deep = static_cast<GGear*>(
+        inner->InsertOwnedAfter(std::make_unique<GRack>(Module(1.0), 5, GeoAxes{}, "rack", 4.0)));
     outer.InsertOwnedAfter(std::move(inner));
     EXPECT_EQ(GearFindInTree(&outer), deep);
     EXPECT_EQ(GearFindInGroup(&outer), nullptr) << "only direct children";
