@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoSegFactory.h"
 #include "shapes/GRack.h"
 #include "shapes/GRing.h"
+#include "shapes/GSpur.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/GearTestSupport.h"
+#include "tests/support/GeoTestAssert.h"
 
 namespace {
 
@@ -126,6 +129,25 @@ TEST(GRackHandles, CountAndHeightDrags) {
     EXPECT_NEAR(box.ymin, -7.0, 1e-9) << "the tips point down to the input point";
     EXPECT_NEAR(box.ymax, 0.0, 1e-9);
     EXPECT_TRUE(LoopsClosedAndOriented(flipped));
+}
+
+// Under a spur gear the rack moves along its own axes until the gear's rolling circle touches
+// its datum line and its teeth stand in the gear's gaps; a ring gear is no partner.
+TEST(GRackMesh, MovesUnderASpurGear) {
+    GSpur gear(Profile(1.0), 20, GeoAxes{}, "gear");
+    gear.SetPlacementXYA(12.0, 30.0, 0.0, 0.1, false);
+    gear.BuildShape();
+    GRack rack(Profile(1.0), 12, GeoAxes{}, "rack", 4.0);
+    ASSERT_TRUE(rack.MeshWith(gear, {0.0, 0.0, 0.0}));
+    EXPECT_NEAR(rack.GetPlacement().origin.y, 30.0 - (4.0 + 10.0), 1e-9);
+    EXPECT_NEAR(rack.Angle(), 0.0, 1e-15) << "the rack keeps its axes";
+    EXPECT_LT(
+        GeoBerBoolean(rack.GetRegion(), gear.GetRegion(), BOOL_INTERSECTION).region.AreaProperties().area,
+        0.05);
+    const GRing ring(Profile(1.0), 60, GeoAxes{}, "ring", 0.0);
+    const GeoVec3 before = rack.GetPlacement().origin;
+    EXPECT_FALSE(rack.MeshWith(ring, {0.0, 0.0, 0.0}));
+    EXPECT_VEC_NEAR(rack.GetPlacement().origin, before, 0.0);
 }
 
 // ---- Ring gear ---------------------------------------------------------------------------------
@@ -247,6 +269,34 @@ TEST(GRingHandles, CountShiftAndRim) {
     EXPECT_NEAR(ring.RimRadius(), 40.0, 1e-12);
     DragHandle(ring, 105, {1.0, 0.0, 0.0});
     EXPECT_NEAR(ring.RimRadius(), ring.RootRadius() + 0.5, 1e-12);
+}
+
+// Scaling multiplies the lengths (m, f, r, rk and the rim) and keeps the factors and the count;
+// a half turn about a line in the plane mirrors the ring and keeps the rim counter-clockwise.
+TEST(GRingTransforms, ScaleAndHalfTurn) {
+    GearProfile p = Profile(1.0, 0.2, 0.1);
+    p.f = 0.05;
+    p.x = 0.3;
+    p.k = 0.1;
+    GRing ring(p, 40, GeoAxes{}, "ring", 30.0);
+    ring.Scale(gOrigin, 2.0);
+    EXPECT_DOUBLE_EQ(ring.Profile().m, 2.0);
+    EXPECT_DOUBLE_EQ(ring.Profile().f, 0.1);
+    EXPECT_DOUBLE_EQ(ring.Profile().r, 0.4);
+    EXPECT_DOUBLE_EQ(ring.Profile().rk, 0.2);
+    EXPECT_DOUBLE_EQ(ring.RimRadius(), 60.0);
+    EXPECT_EQ(ring.ToothCount(), 40);
+    EXPECT_DOUBLE_EQ(ring.Profile().x, 0.3);
+    EXPECT_DOUBLE_EQ(ring.Profile().k, 0.1);
+    EXPECT_DOUBLE_EQ(ring.Profile().tol, 0.01);
+    ring.Mirror(GeoGrd({5.0, 0.0, 0.0}, gUnitY));
+    EXPECT_TRUE(ring.IsInverted());
+    EXPECT_NEAR(ring.GetPlacement().origin.x, 10.0, 1e-12);
+    const RingLoops loops = LoopsOf(ring);
+    ASSERT_NE(loops.rim, nullptr);
+    ASSERT_NE(loops.teeth, nullptr);
+    EXPECT_EQ(loops.rim->Orientation(gUnitZ), 1);
+    EXPECT_EQ(loops.teeth->Orientation(gUnitZ), -1);
 }
 
 // A ring made without a rim radius has its rim at root + m/2.
