@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,16 +112,16 @@ void CheckFlanksOnOutline(const GFormObj& gear, const std::vector<GeoSeg>& flank
 // The outline alone, as the spur gear generates it in its own coordinates.
 void BM_SpurOutline(benchmark::State& state) {
     const int z = static_cast<int>(state.range(0));
-    const std::optional<GeoSeg> first = GearSpurOutline(Profile(), z);
-    if (!first || !first->IsClosed())
+    const GeoSeg first = GearSpurOutline(Profile(), z);
+    if (!first.IsClosed())
         FailLoudly("the spur gear's outline is not closed");
     for (auto _ : state) {
-        const std::optional<GeoSeg> outline = GearSpurOutline(Profile(), z);
-        benchmark::DoNotOptimize(outline->t1);
+        const GeoSeg outline = GearSpurOutline(Profile(), z);
+        benchmark::DoNotOptimize(outline.t1);
     }
     state.counters["outlines"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["pieces/tooth"] = static_cast<double>(first->PieceCount()) / z;
+    state.counters["pieces/tooth"] = static_cast<double>(first.PieceCount()) / z;
 }
 BENCHMARK(BM_SpurOutline)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -97,7 +97,7 @@ void GSpur::SetParameters(int32_t count, const GearProfile& given) {
     BuildShape();
 }
 
-std::optional<GeoSeg> GearSpurOutline(const GearProfile& p, int32_t z) {
+GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     const double m = p.m;
     const double t = std::tan(p.a);
     const double cosA = std::cos(p.a);
@@ -105,8 +105,9 @@ std::optional<GeoSeg> GearSpurOutline(const GearProfile& p, int32_t z) {
     const double rb = r0 * cosA;
     const double ra = m * (0.5 * z + 1.0 + p.x - p.k);
     const double rf = m * (0.5 * z - 1.0 - p.c + p.x);
+    // A root circle of negative radius: no gear of these teeth exists.
     if (rf < 0.0)
-        return std::nullopt;
+        return GeoSeg();
 
     // The angle at which the flank's involute leaves the base circle: half the tooth space at
     // the reference circle, widened by the backlash and narrowed by the shift, less inv a.
@@ -209,8 +210,7 @@ void GSpur::BuildShape() {
         return;
     refRadius = 0.5 * z * profile.m;
     rootRadius = profile.m * (0.5 * z - 1.0 - profile.c + profile.x);
-    if (const std::optional<GeoSeg> outline = GearSpurOutline(profile, z))
-        SetRegionFromOutline(*outline);
+    SetRegionFromOutline(GearSpurOutline(profile, z));
 }
 
 int GSpur::GetCharacteristicPoints(std::span<GeoVec3> out) const {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -47,8 +46,8 @@ public:
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
-    // Clamps the profile, raises z to 3 and builds; a root radius below 0 keeps the previous
-    // outline; no crossing of fillet and flank gives no outline.
+    // Clamps the profile, raises z to 3 and builds; a root radius below 0, or a fillet that
+    // does not reach the flank, gives no outline (never the outline of earlier parameters).
     void BuildShape() override;
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
@@ -70,9 +69,9 @@ private:
 };
 
 // The outline of a spur gear with the (clamped) profile and z teeth in its local coordinates:
-// one closed counter-clockwise compound of lines and arcs. No outline (std::nullopt) when the
-// root radius is below 0, the empty segment when the fillet does not reach the flank.
-std::optional<GeoSeg> GearSpurOutline(const GearProfile& profile, int32_t z);
+// one closed counter-clockwise compound of lines and arcs. The empty segment when the root
+// radius is below 0 or the fillet does not reach the flank.
+GeoSeg GearSpurOutline(const GearProfile& profile, int32_t z);
 
 // The one rule for a spur gear inside a ring gear, asked by both: the ring has more teeth than
 // the pinion, and the working pressure angle of the pair exists (inv aw > 0, which a large sum

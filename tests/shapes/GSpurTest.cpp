@@ -299,6 +299,13 @@ TEST(GSpurCounts, CountsBelowTheMinimumRiseAndAboveTheCapAreRefused) {
         EXPECT_EQ(gear.ToothCount(), 3);
         EXPECT_EQ(LoopCount(gear), 1u);
     }
+    // Three teeth shifted by -1: the root radius m (3/2 - 1 - c + x) is below 0. The gear has
+    // no outline rather than keeping the one of its earlier parameters.
+    GSpur negativeRoot(Profile(1.0), 20, GeoAxes{}, "gear");
+    negativeRoot.SetParameters(3, Profile(1.0, -1.0));
+    EXPECT_LT(negativeRoot.RootRadius(), 0.0);
+    EXPECT_EQ(LoopCount(negativeRoot), 0u);
+
     GSpur gear(Profile(1.0), 20, GeoAxes{}, "gear");
     gear.SetParameters(10001, gear.Profile());
     EXPECT_TRUE(gear.CountRefused());
