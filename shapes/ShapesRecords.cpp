@@ -17,9 +17,12 @@
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
 #include "shapes/GPulley.h"
+#include "shapes/GRack.h"
 #include "shapes/GRect.h"
+#include "shapes/GRing.h"
 #include "shapes/GSector.h"
 #include "shapes/GSpokes.h"
+#include "shapes/GSpur.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 #include "shapes/GTrapez.h"
@@ -56,6 +59,9 @@ void ShapesRegisterRecords(GKernovaServices& services) {
     RegisterNamed<GCirCap>(services, "#CIRCAP");
     RegisterNamed<GTrapez>(services, "#TRAPEZ");
     RegisterNamed<GPolylob>(services, "#POLYLOB");
+    RegisterNamed<GSpur>(services, "#SPUR");
+    RegisterNamed<GRack>(services, "#RACK");
+    RegisterNamed<GRing>(services, "#RING");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {
