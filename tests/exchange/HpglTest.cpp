@@ -21,55 +21,12 @@
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/exchange/ExchangeTextMutation.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
-
-// Four decimals with '.', whatever the locale; a value that rounds to zero is "0.0000".
-std::string Number(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value) < 5e-5 ? 0.0 : value,
-                                      std::chars_format::fixed, 4);
-    return std::string(buffer, result.ptr);
-}
-
-std::string PointText(const GeoVec3& p) {
-    return "(" + Number(p.x) + "," + Number(p.y) + ")";
-}
-
-// One line per object, groups with their children indented: kind, name and the points that
-// fix it.
-void Dump(GObject& object, int depth, std::string& out) {
-    out.append(static_cast<size_t>(2 * depth), ' ');
-    if (auto* group = dynamic_cast<GGroup*>(&object)) {
-        out += "group " + group->GetName() + "\n";
-        for (GObject* child : ChildObjects(*group))
-            Dump(*child, depth + 1, out);
-        return;
-    }
-    if (auto* polyline = dynamic_cast<GPolyline*>(&object)) {
-        out += "polyline " + polyline->GetName();
-        for (const GeoVec3& p : polyline->GetVertices())
-            out += " " + PointText(p);
-    } else if (auto* arc = dynamic_cast<GArc*>(&object)) {
-        const GeoSeg& s = arc->GetContour();
-        out += "arc " + arc->GetName() + " c" + PointText(s.Center()) + " r" + Number(s.Radius()) + " " +
-               PointText(s.StartPoint()) + " mid" + PointText(s.MidPoint()) + " " + PointText(s.EndPoint());
-    } else if (auto* line = dynamic_cast<GLine*>(&object)) {
-        out += "line " + line->GetName() + " " + PointText(line->StartPoint()) + " " +
-               PointText(line->EndPoint());
-    } else if (auto* bezier = dynamic_cast<GBezier*>(&object)) {
-        out += "bezier " + bezier->GetName() + " " + PointText(bezier->StartPoint()) + " " +
-               PointText(bezier->EndPoint());
-    } else if (auto* point = dynamic_cast<GPoint*>(&object)) {
-        out += "point " + point->GetName() + " " + PointText(point->GetPoint());
-    } else {
-        out += "other " + object.GetName();
-    }
-    out += "\n";
-}
 
 std::string ReadDump(std::string_view text, HpglReadReport* reportOut = nullptr) {
     GGroup group("import");
