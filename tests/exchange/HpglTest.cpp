@@ -165,6 +165,13 @@ TEST(HpglWriter, ACircleIsAClosedChainWithinTheChordTolerance) {
     std::string text;
     HpglWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
     ASSERT_EQ(text.rfind("IN;\nSP1;\nPA;\nPU600 200;\n", 0), 0u) << text;
+    // By hand: centre (200, 200) and radius 400 in plotter units, cut by the device into 14 equal
+    // chords from angle 0 (a sagitta of 10 (1 - cos(pi / 14)) = 0.25 mm); vertex k is
+    // (200 + 400 cos(2 pi k / 14), 200 + 400 sin(2 pi k / 14)) rounded half away from zero.
+    EXPECT_EQ(text,
+              "IN;\nSP1;\nPA;\nPU600 200;\nPD560 374;\nPD449 513;\nPD289 590;\nPD111 590;\nPD-49 513;\n"
+              "PD-160 374;\nPD-200 200;\nPD-160 26;\nPD-49 -113;\nPD111 -190;\nPD289 -190;\nPD449 -113;\n"
+              "PD560 26;\nPD600 200;\nPU;\nSP0;\n");
     std::vector<GeoVec3> points;
     size_t at = 0;
     while ((at = text.find("P", at)) != std::string::npos) {
