@@ -178,11 +178,11 @@ void BM_HpglNumberScan(benchmark::State& state) {
 
 } // namespace
 
-// 100,000 paths are about 20 MB; 160,000 figures of the plot likewise.
+// 100,000 paths are about 21 MB; 200,000 figures of the plot about 20 MB.
 BENCHMARK(BM_SvgImport)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SvgNumberScan)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HpglImport)->Arg(160'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HpglNumberScan)->Arg(160'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HpglImport)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HpglNumberScan)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The sweeps: time grows with the size and no faster.
 BENCHMARK(BM_SvgImport)
     ->RangeMultiplier(2)
@@ -191,6 +191,6 @@ BENCHMARK(BM_SvgImport)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HpglImport)
     ->RangeMultiplier(2)
-    ->Range(10'000, 160'000)
+    ->Range(12'500, 200'000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

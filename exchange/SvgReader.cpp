@@ -183,7 +183,10 @@ std::string DecodeEntities(std::string_view raw) {
 // The attributes of one start tag: name="value" or name='value'.
 class Attributes {
 public:
-    explicit Attributes(std::string_view text) {
+    // `pairs` is storage lent by the caller, so that its capacity serves every tag.
+    Attributes(std::string_view text, std::vector<std::pair<std::string_view, std::string_view>>& pairs)
+        : pairs_(pairs) {
+        pairs_.clear();
         size_t at = 0;
         while (at < text.size()) {
             while (at < text.size() && (IsBlank(text[at]) || text[at] == '/'))
@@ -243,7 +246,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<std::string_view, std::string_view>> pairs_;
+    std::vector<std::pair<std::string_view, std::string_view>>& pairs_;
 };
 
 // ---- Tags ------------------------------------------------------------------------------------
@@ -580,7 +583,7 @@ private:
             }
             return;
         }
-        const Attributes attributes(tag.attributes);
+        const Attributes attributes(tag.attributes, attributePairs_);
         if (tag.name == "svg") {
             if (tag.selfClosing)
                 return;
@@ -822,10 +825,10 @@ private:
     // The pieces of the subpath since its start: a Z closes them into a group named "path"; a new
     // subpath or the end of the data hands them on as they are.
     void FlushSubpath(bool closed) {
-        if (pieces_.empty())
+        if (pieces_.size() == subpathStart_)
             return;
-        units_.emplace_back(std::move(pieces_), closed);
-        pieces_.clear();
+        units_.push_back({subpathStart_, pieces_.size(), closed});
+        subpathStart_ = pieces_.size();
     }
 
     void Path(const Attributes& attributes) {
@@ -835,6 +838,7 @@ private:
         ModelMap map = Map(attributes);
         pieces_.clear();
         units_.clear();
+        subpathStart_ = 0;
         NumberScanner scan(data);
         char command = 0;
         Point2 current;       // P
@@ -887,7 +891,7 @@ private:
                 scan.Skip();
                 command = c;
                 if (c == 'Z' || c == 'z') {
-                    if (!pieces_.empty() && (current.x != start.x || current.y != start.y))
+                    if (pieces_.size() > subpathStart_ && (current.x != start.x || current.y != start.y))
                         lineTo(start);
                     FlushSubpath(true);
                     current = start;
@@ -991,19 +995,17 @@ private:
         }
         if (bad || map.OutOfRange()) {
             ++report_.skippedElements;
-            pieces_.clear();
-            units_.clear();
             return;
         }
         FlushSubpath(false);
         const std::string id = attributes.Text("id");
-        for (const auto& [pieces, closed] : units_) {
-            if (closed)
+        for (const Subpath& unit : units_) {
+            const std::span<const GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
+            if (unit.closed)
                 AppendSegments(pieces, "path", true);
             else
                 AppendSegments(pieces, pieces.size() == 1 ? id : std::string(), false);
         }
-        units_.clear();
     }
 
     double scale_;
@@ -1012,8 +1014,16 @@ private:
     std::string skipName_; // the hidden container being passed over
     size_t skipDepth_ = 0;
     std::vector<double> numbers_;
+    std::vector<std::pair<std::string_view, std::string_view>> attributePairs_;
+    // The pieces of a path, and its subpaths as runs of them, closed by Z or not.
+    struct Subpath {
+        size_t begin;
+        size_t end;
+        bool closed;
+    };
     std::vector<GeoSeg> pieces_;
-    std::vector<std::pair<std::vector<GeoSeg>, bool>> units_; // the subpaths of a path, closed or not
+    size_t subpathStart_ = 0;
+    std::vector<Subpath> units_;
 };
 
 } // namespace

@@ -143,7 +143,8 @@ TEST(SvgReader, DocumentsGiveTheirObjects) {
          "<defs><line x1=\"0\" y1=\"0\" x2=\"6\" y2=\"0\"/><defs/><line x1=\"0\" y1=\"0\" x2=\"7\" "
          "y2=\"0\"/></defs>"
          "<symbol><clipPath><line x1=\"0\" y1=\"0\" x2=\"8\" y2=\"0\"/></clipPath></symbol>"
-         "<mask/><style><![CDATA[ a<line x1=\"0\" ]]></style>"
+         "<mask/><marker><line x2=\"4\"/></marker><pattern><line x2=\"4\"/></pattern>"
+         "<style><![CDATA[ a<line x1=\"0\" ]]></style>"
          "<line id='q' x1='1' y1='0' x2='2' y2='0'/><LINE x1=\"0\" y1=\"0\" x2=\"9\" y2=\"0\"/></svg>",
          "group file.svg\n  line q (1.0000,0.0000) (2.0000,0.0000)\n"},
         {"entities and character references in names", 1.0,

@@ -145,6 +145,33 @@ TEST(SvgWriter, PathsAndAreasAreWrittenAsTheirContours) {
     EXPECT_EQ(Count(text, "<line "), 0u) << text;
 }
 
+// A whole circle among the pieces of a path has equal ends, which SVG would draw as no arc at all:
+// it is written as two half arcs, through the point opposite its start and back.
+TEST(SvgWriter, AWholeCircleInAPathIsTwoHalfArcs) {
+    GKernova model;
+    GKernovaActivation activation(model);
+    const GeoSeg pieces[] = {GeoSegMakeLine({0, 0, 0}, {10, 0, 0}), GeoSegMakeCircle({15, 0, 0}, -5)};
+    model.AddObject(std::make_unique<GPath>(pieces, "ring"));
+    std::string text;
+    SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
+    // Canvas x 0..20, y -5..5; the circle starts at the line's end (10, 0), and the path runs it
+    // counter-clockwise (its chain turns about +Z), through (20, 0).
+    EXPECT_NE(
+        text.find("<path id=\"ring\" d=\" M 0.000000 5.000000 L 10.000000 5.000000 A 5.000000 5.000000 "
+                  "0.000000 0 0 20.000000 5.000000 A 5.000000 5.000000 0.000000 0 0 10.000000 5.000000\""),
+        std::string::npos)
+        << text;
+}
+
+TEST(SvgWriter, AFolderThatIsMissingIsReportedAndNoFileAppears) {
+    GKernova model;
+    const std::filesystem::path path = "/nonexistent-quillmar-folder/drawing.svg";
+    const DxfWriteReport report = SvgExportModel(model, path.string());
+    EXPECT_EQ(report.status, DxfWriteStatus::Failed);
+    EXPECT_FALSE(report.problem.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // A document with names that would break the XML if copied as they are is well-formed.
 TEST(SvgWriter, NamesWithMarkupCharactersKeepTheDocumentWellFormed) {
     if (!std::filesystem::exists("/usr/bin/xmllint"))
