@@ -146,8 +146,11 @@ std::string DecodeEntities(std::string_view raw) {
             break;
         }
         out.append(raw.substr(at, amp - at));
-        const size_t semicolon = raw.find(';', amp);
-        const std::string_view entity = semicolon == std::string_view::npos || semicolon - amp > 12
+        // No reference is longer than a dozen characters; looking no further keeps a value full
+        // of "&" linear.
+        const size_t near = raw.substr(amp, 13).find(';');
+        const size_t semicolon = near == std::string_view::npos ? near : amp + near;
+        const std::string_view entity = semicolon == std::string_view::npos
                                             ? std::string_view()
                                             : raw.substr(amp + 1, semicolon - amp - 1);
         static constexpr std::pair<std::string_view, char> kNamed[] = {
