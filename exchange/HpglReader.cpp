@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "exchange/GDXF.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/Hpgl.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
@@ -36,9 +36,6 @@ bool IsCommandLetter(char c) {
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool InRange(const GeoVec3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::abs(p.x) < kMaxCoordinate &&
@@ -51,17 +48,10 @@ std::string HpglReadReport::Message() const {
     if (failed)
         return problem;
     std::string message;
-    auto add = [&](int64_t count, std::string_view what) {
-        if (count == 0)
-            return;
-        if (!message.empty())
-            message += "; ";
-        message += std::to_string(count);
-        message += what;
-    };
-    add(skippedValues, " values out of range were passed over with their element");
-    add(ignoredScalings, " scalings with a window of no width or height were ignored");
-    add(labelsSkipped, " labels were not drawn");
+    ExchangeAppendCount(message, skippedValues, " values out of range were passed over with their element");
+    ExchangeAppendCount(message, ignoredScalings,
+                        " scalings with a window of no width or height were ignored");
+    ExchangeAppendCount(message, labelsSkipped, " labels were not drawn");
     return message;
 }
 
@@ -93,45 +83,17 @@ int GHPGL::ReadNumber(double& value, bool& finite) {
         ++pos_;
         return 0;
     }
-    // sign, digits, point, digits, exponent; a text without a digit is no number and stays
-    size_t at = pos_;
-    const size_t signAt = at;
-    if (at < bytes_.size() && (bytes_[at] == '+' || bytes_[at] == '-'))
-        ++at;
-    const size_t mantissaAt = at;
-    bool digits = false;
-    while (at < bytes_.size() && IsDigit(bytes_[at])) {
-        ++at;
-        digits = true;
-    }
-    if (at < bytes_.size() && bytes_[at] == '.') {
-        ++at;
-        while (at < bytes_.size() && IsDigit(bytes_[at])) {
-            ++at;
-            digits = true;
-        }
-    }
-    if (!digits)
+    // A text without a digit is no number and stays for the scanner.
+    switch (ExchangeScanNumber(bytes_, pos_, value)) {
+    case ExchangeNumberRead::NoNumber:
         return 0;
-    if (at < bytes_.size() && (bytes_[at] == 'e' || bytes_[at] == 'E')) {
-        size_t look = at + 1;
-        if (look < bytes_.size() && (bytes_[look] == '+' || bytes_[look] == '-'))
-            ++look;
-        if (look < bytes_.size() && IsDigit(bytes_[look])) {
-            at = look;
-            while (at < bytes_.size() && IsDigit(bytes_[at]))
-                ++at;
-        }
-    }
-    double parsed = 0.0;
-    const auto result = std::from_chars(bytes_.data() + mantissaAt, bytes_.data() + at, parsed);
-    pos_ = at;
-    if (result.ec != std::errc() || !std::isfinite(parsed)) {
+    case ExchangeNumberRead::OutOfRange:
         finite = false;
         value = 0.0;
         return 1;
+    case ExchangeNumberRead::Read:
+        break;
     }
-    value = bytes_[signAt] == '-' ? -parsed : parsed;
     return 1;
 }
 
@@ -561,15 +523,9 @@ HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_vi
     if (added)
         *added = nullptr;
     HpglReadReport report;
-    if (!stream) {
+    std::string bytes;
+    if (!ExchangeReadImportStream(stream, bytes, report.problem)) {
         report.failed = true;
-        report.problem = "there is no file to read";
-        return report;
-    }
-    const std::string bytes = DxfReadStreamBytes(stream);
-    if (std::ferror(stream)) {
-        report.failed = true;
-        report.problem = "the file could not be read";
         return report;
     }
     GKernovaActivation activation(model);

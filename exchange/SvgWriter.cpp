@@ -12,6 +12,7 @@
 #include "model/GGroupDevice.h"
 #include "model/GGuide.h"
 #include "model/GList.h"
+#include "model/GPath.h"
 #include "model/GRoot.h"
 #include "model/GSegment.h"
 #include "modeler/GClipboard.h"
@@ -130,6 +131,15 @@ private:
             object.Output(device);
             device.Flush();
             Group(device);
+            return;
+        }
+        if (auto* path = dynamic_cast<GPath*>(&object)) {
+            // Paths, loops and areas: one element per contour of the region, each with the
+            // path's pen and name, rather than the generated curves they hold.
+            path->UpdateForOutput();
+            const GeoBer& region = path->GetRegion();
+            for (unsigned i = 0; i < region.Count(); ++i)
+                Element(region.segments[i], object.Pen(), object.GetName());
             return;
         }
         if (auto* curve = dynamic_cast<GSegment*>(&object)) {

@@ -12,7 +12,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf)
+  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf hpgl point_list svg)
 fi
 
 scripts/setup.sh

@@ -17,6 +17,7 @@ packages=(
   python3-ezdxf     # writes the DXF fixtures of another program (tests/fixtures/exchange/make_ezdxf_fixtures.py)
   libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)
   libxml2-utils     # xmllint checks that the SVG export is well-formed (tests/exchange/SvgWriterTest.cpp)
+  librsvg2-bin      # rsvg-convert renders the SVG export to check its size and strokes (same tests)
 )
 
 missing=()

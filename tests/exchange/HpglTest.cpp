@@ -21,55 +21,12 @@
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/exchange/ExchangeTextMutation.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
-
-// Four decimals with '.', whatever the locale; a value that rounds to zero is "0.0000".
-std::string Number(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value) < 5e-5 ? 0.0 : value,
-                                      std::chars_format::fixed, 4);
-    return std::string(buffer, result.ptr);
-}
-
-std::string PointText(const GeoVec3& p) {
-    return "(" + Number(p.x) + "," + Number(p.y) + ")";
-}
-
-// One line per object, groups with their children indented: kind, name and the points that
-// fix it.
-void Dump(GObject& object, int depth, std::string& out) {
-    out.append(static_cast<size_t>(2 * depth), ' ');
-    if (auto* group = dynamic_cast<GGroup*>(&object)) {
-        out += "group " + group->GetName() + "\n";
-        for (GObject* child : ChildObjects(*group))
-            Dump(*child, depth + 1, out);
-        return;
-    }
-    if (auto* polyline = dynamic_cast<GPolyline*>(&object)) {
-        out += "polyline " + polyline->GetName();
-        for (const GeoVec3& p : polyline->GetVertices())
-            out += " " + PointText(p);
-    } else if (auto* arc = dynamic_cast<GArc*>(&object)) {
-        const GeoSeg& s = arc->GetContour();
-        out += "arc " + arc->GetName() + " c" + PointText(s.Center()) + " r" + Number(s.Radius()) + " " +
-               PointText(s.StartPoint()) + " mid" + PointText(s.MidPoint()) + " " + PointText(s.EndPoint());
-    } else if (auto* line = dynamic_cast<GLine*>(&object)) {
-        out += "line " + line->GetName() + " " + PointText(line->StartPoint()) + " " +
-               PointText(line->EndPoint());
-    } else if (auto* bezier = dynamic_cast<GBezier*>(&object)) {
-        out += "bezier " + bezier->GetName() + " " + PointText(bezier->StartPoint()) + " " +
-               PointText(bezier->EndPoint());
-    } else if (auto* point = dynamic_cast<GPoint*>(&object)) {
-        out += "point " + point->GetName() + " " + PointText(point->GetPoint());
-    } else {
-        out += "other " + object.GetName();
-    }
-    out += "\n";
-}
 
 std::string ReadDump(std::string_view text, HpglReadReport* reportOut = nullptr) {
     GGroup group("import");
@@ -208,6 +165,13 @@ TEST(HpglWriter, ACircleIsAClosedChainWithinTheChordTolerance) {
     std::string text;
     HpglWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
     ASSERT_EQ(text.rfind("IN;\nSP1;\nPA;\nPU600 200;\n", 0), 0u) << text;
+    // By hand: centre (200, 200) and radius 400 in plotter units, cut by the device into 14 equal
+    // chords from angle 0 (a sagitta of 10 (1 - cos(pi / 14)) = 0.25 mm); vertex k is
+    // (200 + 400 cos(2 pi k / 14), 200 + 400 sin(2 pi k / 14)) rounded half away from zero.
+    EXPECT_EQ(text,
+              "IN;\nSP1;\nPA;\nPU600 200;\nPD560 374;\nPD449 513;\nPD289 590;\nPD111 590;\nPD-49 513;\n"
+              "PD-160 374;\nPD-200 200;\nPD-160 26;\nPD-49 -113;\nPD111 -190;\nPD289 -190;\nPD449 -113;\n"
+              "PD560 26;\nPD600 200;\nPU;\nSP0;\n");
     std::vector<GeoVec3> points;
     size_t at = 0;
     while ((at = text.find("P", at)) != std::string::npos) {

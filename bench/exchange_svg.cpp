@@ -1,0 +1,196 @@
+// SVG and HP-GL import speed: a generated SVG drawing of 100,000 paths (about 20 MB) and a
+// generated plot of about 20 MB read into model objects, each beside a bare scan of the numbers
+// of the same bytes (std::from_chars over every number, nothing built), and a sweep of sizes that
+// shows the reads are linear.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "exchange/Hpgl.h"
+#include "exchange/SvgReader.h"
+#include "model/GGroup.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+void AppendNumber(std::string& text, double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    text.append(buffer, result.ptr);
+}
+
+// Per path: a move, a line, a cubic curve and a clockwise arc back to the start, closed; every
+// hundred paths in a group moved by a translation. About 200 bytes a path.
+std::string GenerateSvg(int64_t paths) {
+    std::string text =
+        "<?xml version=\"1.0\"?>\n<svg width=\"1000mm\" height=\"1000mm\" viewBox=\"0 0 1000 1000\" "
+        "xmlns=\"http://www.w3.org/2000/svg\">\n";
+    text.reserve(static_cast<size_t>(paths) * 210);
+    for (int64_t i = 0; i < paths; ++i) {
+        if (i % 100 == 0) {
+            if (i > 0)
+                text += "</g>\n";
+            text += "<g id=\"g" + std::to_string(i / 100) + "\" transform=\"translate(";
+            AppendNumber(text, static_cast<double>(i / 100 % 37));
+            text += ",1.5)\">\n";
+        }
+        const double x = static_cast<double>(i % 1000) * 1.25 + 0.1234;
+        const double y = static_cast<double>(i / 1000) * 2.5 + 0.6543;
+        text += "<path id=\"p" + std::to_string(i) + "\" d=\"M ";
+        const double numbers[] = {x, y, x + 1, y, x + 1.25, y + 0.5, x + 1.5, y + 1, x + 1, y + 1.5};
+        for (size_t k = 0; k < std::size(numbers); ++k) {
+            if (k == 2)
+                text += " L ";
+            else if (k == 4)
+                text += " C ";
+            else if (k > 0)
+                text += ' ';
+            AppendNumber(text, numbers[k]);
+        }
+        text += " A 0.7500 0.7500 0 0 1 ";
+        AppendNumber(text, x);
+        text += ' ';
+        AppendNumber(text, y);
+        text += " Z\" stroke=\"rgb(0,0,0)\" stroke-width=\"0.25\" fill=\"none\"/>\n";
+    }
+    if (paths > 0)
+        text += "</g>\n";
+    return text + "</svg>\n";
+}
+
+// Per figure: a pen-up move and a pen-down run of eight points (a polyline), every tenth figure
+// a circle; about 125 bytes a figure.
+std::string GenerateHpgl(int64_t figures) {
+    std::string text = "IN;SP1;PA;\n";
+    text.reserve(static_cast<size_t>(figures) * 130);
+    for (int64_t i = 0; i < figures; ++i) {
+        const int64_t x = i % 2000 * 40 + 3;
+        const int64_t y = i / 2000 * 80 + 7;
+        text += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD";
+        for (int k = 1; k <= 8; ++k) {
+            text += std::to_string(x + k * 4) + "," + std::to_string(y + (k % 3) * 5);
+            text += k < 8 ? "," : ";\n";
+        }
+        if (i % 10 == 9)
+            text += "PU;CI" + std::to_string(12 + i % 7) + ";\n";
+    }
+    return text + "PU;SP0;\n";
+}
+
+// The floor: every number of the text read with std::from_chars, all other bytes passed over.
+double ScanNumbers(const std::string& text) {
+    double sum = 0.0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char c = *p;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            double value = 0.0;
+            const auto result = std::from_chars(p, end, value);
+            if (result.ec == std::errc()) {
+                sum += value;
+                p = result.ptr;
+                continue;
+            }
+        }
+        ++p;
+    }
+    return sum;
+}
+
+template <class Generate>
+const std::string& Text(Generate generate, int64_t size, std::string& text, int64_t& made) {
+    if (made != size) {
+        text = generate(size);
+        made = size;
+    }
+    return text;
+}
+
+const std::string& Svg(int64_t paths) {
+    static std::string text;
+    static int64_t made = -1;
+    return Text(GenerateSvg, paths, text, made);
+}
+
+const std::string& Hpgl(int64_t figures) {
+    static std::string text;
+    static int64_t made = -1;
+    return Text(GenerateHpgl, figures, text, made);
+}
+
+void SetRates(benchmark::State& state, int64_t items, size_t bytes) {
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate);
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetComplexityN(items);
+}
+
+// The import as the program runs it: the objects of every path in groups, in a model's ids.
+void BM_SvgImport(benchmark::State& state) {
+    const std::string& text = Svg(state.range(0));
+    GKernova model;
+    GKernovaActivation activation(model);
+    for (auto _ : state) {
+        auto group = std::make_unique<GGroup>("bench");
+        const SvgReadReport report = GSVG(1.0).ReadBytes(text, *group, "bench.svg");
+        if (!report.Message().empty() || !group->FirstChild())
+            state.SkipWithError("the generated drawing did not read completely");
+        state.PauseTiming();
+        group.reset(); // the objects' destruction is not the read's cost
+        state.ResumeTiming();
+    }
+    SetRates(state, state.range(0), text.size());
+}
+
+void BM_SvgNumberScan(benchmark::State& state) {
+    const std::string& text = Svg(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanNumbers(text));
+    SetRates(state, state.range(0), text.size());
+}
+
+void BM_HpglImport(benchmark::State& state) {
+    const std::string& text = Hpgl(state.range(0));
+    GKernova model;
+    GKernovaActivation activation(model);
+    for (auto _ : state) {
+        auto group = std::make_unique<GGroup>("bench");
+        const HpglReadReport report = GHPGL().ReadBytes(text, *group);
+        if (!report.Message().empty() || !group->FirstChild())
+            state.SkipWithError("the generated plot did not read completely");
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
+    }
+    SetRates(state, state.range(0), text.size());
+}
+
+void BM_HpglNumberScan(benchmark::State& state) {
+    const std::string& text = Hpgl(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanNumbers(text));
+    SetRates(state, state.range(0), text.size());
+}
+
+} // namespace
+
+// 100,000 paths are about 21 MB; 200,000 figures of the plot about 20 MB.
+BENCHMARK(BM_SvgImport)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SvgNumberScan)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HpglImport)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HpglNumberScan)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The sweeps: time grows with the size and no faster.
+BENCHMARK(BM_SvgImport)
+    ->RangeMultiplier(2)
+    ->Range(6'250, 100'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HpglImport)
+    ->RangeMultiplier(2)
+    ->Range(12'500, 200'000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);

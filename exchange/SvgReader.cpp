@@ -1,0 +1,1164 @@
+// The SVG import: a tag scanner, the attribute values of a tag, numbers, path data and
+// transforms, and the model objects of the basic shapes.
+#include "exchange/SvgReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "exchange/ExchangeText.h"
+#include "exchange/GroupFromGeoSegs.h"
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoSegBezierFactory.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GGroup.h"
+#include "model/GPolyline.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Coordinates beyond this (mm) are taken as out of range: no drawing reaches them, and the
+// kernel's tolerances lose their meaning long before.
+constexpr double kMaxCoordinate = 1e9;
+// Groups nested deeper than this are read into the group at this depth.
+constexpr size_t kMaxGroupDepth = 256;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+SvgAffineMatrix Matrix(double a, double b, double c, double d, double e, double f) {
+    return SvgAffineMatrix{a, b, c, d, e, f};
+}
+
+// ---- Numbers ---------------------------------------------------------------------------------
+
+using NumberRead = ExchangeNumberRead;
+
+// The numbers, separators and arc flags of attribute values and path data.
+class NumberScanner {
+public:
+    explicit NumberScanner(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return text_[pos_]; }
+    void Skip() { ++pos_; }
+    size_t Position() const { return pos_; }
+
+    void SkipBlanks() {
+        while (pos_ < text_.size() && IsBlank(text_[pos_]))
+            ++pos_;
+    }
+    // Blanks with at most one comma among them.
+    void SkipSeparator() {
+        SkipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == ',') {
+            ++pos_;
+            SkipBlanks();
+        }
+    }
+    bool AtNumber() const {
+        if (AtEnd())
+            return false;
+        const char c = text_[pos_];
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+    }
+
+    // The number at the position (no blanks passed over); nothing is consumed when there is none.
+    NumberRead Number(double& value) { return ExchangeScanNumber(text_, pos_, value); }
+
+    // An arc flag: the single character 0 or 1, so that "0110" is two flags and the number 10.
+    bool Flag(bool& flag) {
+        if (AtEnd() || (text_[pos_] != '0' && text_[pos_] != '1'))
+            return false;
+        flag = text_[pos_++] == '1';
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// The numbers of a list ("1 2,3" or "1,2 3"): false when a number is out of range. Reading stops
+// at the first text that is no number.
+bool ReadNumberList(std::string_view text, std::vector<double>& numbers) {
+    numbers.clear();
+    NumberScanner scanner(text);
+    for (;;) {
+        scanner.SkipSeparator();
+        double value = 0.0;
+        switch (scanner.Number(value)) {
+        case NumberRead::Read:
+            numbers.push_back(value);
+            break;
+        case NumberRead::OutOfRange:
+            return false;
+        case NumberRead::NoNumber:
+            return true;
+        }
+    }
+}
+
+// ---- Attributes ------------------------------------------------------------------------------
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+        code = 0xFFFD;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The value with the five entities of XML and character references replaced; any other "&" is
+// kept as it stands.
+std::string DecodeEntities(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    size_t at = 0;
+    while (at < raw.size()) {
+        const size_t amp = raw.find('&', at);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(at));
+            break;
+        }
+        out.append(raw.substr(at, amp - at));
+        // No reference is longer than a dozen characters; looking no further keeps a value full
+        // of "&" linear.
+        const size_t near = raw.substr(amp, 13).find(';');
+        const size_t semicolon = near == std::string_view::npos ? near : amp + near;
+        const std::string_view entity = semicolon == std::string_view::npos
+                                            ? std::string_view()
+                                            : raw.substr(amp + 1, semicolon - amp - 1);
+        static constexpr std::pair<std::string_view, char> kNamed[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        bool replaced = false;
+        for (const auto& [name, c] : kNamed) {
+            if (entity == name) {
+                out += c;
+                replaced = true;
+            }
+        }
+        if (!replaced && entity.size() > 1 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            const std::string_view digits = entity.substr(hex ? 2 : 1);
+            uint32_t code = 0;
+            const auto result =
+                std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (!digits.empty() && result.ec == std::errc() && result.ptr == digits.data() + digits.size()) {
+                AppendUtf8(out, code);
+                replaced = true;
+            }
+        }
+        if (replaced) {
+            at = semicolon + 1;
+        } else {
+            out += '&';
+            at = amp + 1;
+        }
+    }
+    return out;
+}
+
+// The attributes of one start tag: name="value" or name='value'.
+class Attributes {
+public:
+    // `pairs` is storage lent by the caller, so that its capacity serves every tag.
+    Attributes(std::string_view text, std::vector<std::pair<std::string_view, std::string_view>>& pairs)
+        : pairs_(pairs) {
+        pairs_.clear();
+        size_t at = 0;
+        while (at < text.size()) {
+            while (at < text.size() && (IsBlank(text[at]) || text[at] == '/'))
+                ++at;
+            const size_t nameAt = at;
+            while (at < text.size() && !IsBlank(text[at]) && text[at] != '=' && text[at] != '/')
+                ++at;
+            const std::string_view name = text.substr(nameAt, at - nameAt);
+            while (at < text.size() && IsBlank(text[at]))
+                ++at;
+            if (at >= text.size() || text[at] != '=') {
+                if (name.empty())
+                    ++at;
+                continue;
+            }
+            ++at;
+            while (at < text.size() && IsBlank(text[at]))
+                ++at;
+            if (at >= text.size())
+                break;
+            std::string_view value;
+            if (text[at] == '"' || text[at] == '\'') {
+                const size_t close = text.find(text[at], at + 1);
+                const size_t end = close == std::string_view::npos ? text.size() : close;
+                value = text.substr(at + 1, end - at - 1);
+                at = end + 1;
+            } else {
+                const size_t valueAt = at;
+                while (at < text.size() && !IsBlank(text[at]))
+                    ++at;
+                value = text.substr(valueAt, at - valueAt);
+            }
+            pairs_.emplace_back(name, value);
+        }
+    }
+
+    // The raw value of the first attribute of the name; empty when absent.
+    std::string_view Raw(std::string_view name) const {
+        for (const auto& [key, value] : pairs_)
+            if (key == name)
+                return value;
+        return {};
+    }
+    bool Has(std::string_view name) const {
+        return std::any_of(pairs_.begin(), pairs_.end(),
+                           [&](const auto& pair) { return pair.first == name; });
+    }
+    std::string Text(std::string_view name) const { return DecodeEntities(Raw(name)); }
+
+    // The number that starts the value (a unit written after it is not used); 0 when absent or
+    // no number; false when it is out of range.
+    bool Number(std::string_view name, double& value) const {
+        value = 0.0;
+        NumberScanner scanner(Raw(name));
+        scanner.SkipBlanks();
+        return scanner.Number(value) != NumberRead::OutOfRange;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::string_view>>& pairs_;
+};
+
+// ---- Tags ------------------------------------------------------------------------------------
+
+enum class TagKind : uint8_t { End, Start, Close };
+
+struct Tag {
+    TagKind kind = TagKind::End;
+    std::string_view name;
+    std::string_view attributes;
+    bool selfClosing = false;
+};
+
+// The tags of the text in order; comments, CDATA sections, processing instructions and
+// declarations are passed over whole, and so is the text between tags.
+class TagScanner {
+public:
+    explicit TagScanner(std::string_view text) : text_(text) {}
+
+    Tag Next() {
+        for (;;) {
+            const size_t open = text_.find('<', pos_);
+            if (open == std::string_view::npos)
+                return Finish();
+            pos_ = open + 1;
+            const std::string_view rest = text_.substr(pos_);
+            if (rest.starts_with("!--")) {
+                SkipPast("-->", 3);
+            } else if (rest.starts_with("![CDATA[")) {
+                SkipPast("]]>", 8);
+            } else if (rest.starts_with("?")) {
+                SkipPast("?>", 1);
+            } else if (rest.starts_with("!")) {
+                SkipDeclaration();
+            } else if (rest.starts_with("/")) {
+                ++pos_;
+                const size_t close = text_.find('>', pos_);
+                if (close == std::string_view::npos)
+                    return Finish();
+                Tag tag;
+                tag.kind = TagKind::Close;
+                tag.name = Name(text_.substr(pos_, close - pos_));
+                pos_ = close + 1;
+                return tag;
+            } else {
+                return StartTag();
+            }
+        }
+    }
+
+private:
+    static std::string_view Name(std::string_view text) {
+        size_t end = 0;
+        while (end < text.size() && !IsBlank(text[end]) && text[end] != '/' && text[end] != '>')
+            ++end;
+        return text.substr(0, end);
+    }
+
+    Tag Finish() {
+        pos_ = text_.size();
+        return Tag{};
+    }
+
+    void SkipPast(std::string_view terminator, size_t opening) {
+        const size_t end = text_.find(terminator, pos_ + opening);
+        pos_ = end == std::string_view::npos ? text_.size() : end + terminator.size();
+    }
+
+    // <!DOCTYPE ...> with an internal subset in brackets and quoted literals.
+    void SkipDeclaration() {
+        int brackets = 0;
+        char quote = 0;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                return;
+            }
+        }
+    }
+
+    // The start tag at the position: its name, then the attributes up to the ">" outside quotes.
+    Tag StartTag() {
+        Tag tag;
+        tag.kind = TagKind::Start;
+        tag.name = Name(text_.substr(pos_));
+        const size_t attributesAt = pos_ + tag.name.size();
+        char quote = 0;
+        size_t at = attributesAt;
+        while (at < text_.size()) {
+            const char c = text_[at];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+            ++at;
+        }
+        if (at >= text_.size())
+            return Finish(); // a tag cut off by the end of the text
+        tag.attributes = text_.substr(attributesAt, at - attributesAt);
+        tag.selfClosing = at > attributesAt && text_[at - 1] == '/';
+        pos_ = at + 1;
+        return tag;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// Elements whose content is never drawn where it stands (definitions, used elsewhere by
+// reference) or is no markup at all (style sheets and scripts, which may hold "<").
+bool IsHiddenContainer(std::string_view name) {
+    return name == "defs" || name == "symbol" || name == "clipPath" || name == "mask" || name == "marker" ||
+           name == "pattern" || name == "style" || name == "script";
+}
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+struct Point2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+Point2 operator+(Point2 p, Point2 q) {
+    return {p.x + q.x, p.y + q.y};
+}
+Point2 operator-(Point2 p, Point2 q) {
+    return {p.x - q.x, p.y - q.y};
+}
+Point2 operator*(double s, Point2 p) {
+    return {s * p.x, s * p.y};
+}
+
+// The map from user coordinates to the model: the transforms in force, then the scale with y
+// turned up. Points beyond the model's range mark the element as out of range.
+class ModelMap {
+public:
+    ModelMap(const SvgAffineMatrix& user, double scale) {
+        m_ = Matrix(scale, 0, 0, -scale, 0, 0).Multiply(user);
+    }
+
+    GeoVec3 Point(Point2 p) {
+        const GeoVec3 q{m_.a * p.x + m_.c * p.y + m_.e, m_.b * p.x + m_.d * p.y + m_.f, 0.0};
+        if (!(std::abs(q.x) < kMaxCoordinate && std::abs(q.y) < kMaxCoordinate))
+            outOfRange_ = true;
+        return q;
+    }
+    // The linear part applied to a direction.
+    Point2 Direction(Point2 v) const { return {m_.a * v.x + m_.c * v.y, m_.b * v.x + m_.d * v.y}; }
+    bool OutOfRange() const { return outOfRange_; }
+    void MarkOutOfRange() { outOfRange_ = true; }
+
+private:
+    SvgAffineMatrix m_;
+    bool outOfRange_ = false;
+};
+
+// The piece of the ellipse centre + u cos t + v sin t (user coordinates) for t from t0 over
+// `sweep`, mapped into the model: the image of an ellipse under an affine map is an ellipse,
+// whose axes come from the singular value decomposition of the mapped (u, v). A whole turn gives
+// the closed curve, counter-clockwise; nothing for an ellipse mapped flat.
+std::optional<GeoSeg> EllipsePiece(ModelMap& map, Point2 centre, Point2 u, Point2 v, double t0,
+                                   double sweep) {
+    const GeoVec3 c = map.Point(centre);
+    const Point2 mu = map.Direction(u);
+    const Point2 mv = map.Direction(v);
+    // B = [mu mv] = R(phi) diag(s1, s2) R(theta), s1 >= |s2|.
+    const double e = 0.5 * (mu.x + mv.y);
+    const double f = 0.5 * (mu.x - mv.y);
+    const double g = 0.5 * (mu.y + mv.x);
+    const double h = 0.5 * (mu.y - mv.x);
+    const double q = std::hypot(e, h);
+    const double r = std::hypot(f, g);
+    const double s1 = q + r;
+    const double s2 = q - r;
+    const double a1 = std::atan2(g, f);
+    const double a2 = std::atan2(h, e);
+    const double theta = 0.5 * (a2 - a1);
+    const double phi = 0.5 * (a2 + a1);
+    if (!std::isfinite(s1) || !std::isfinite(phi) || !std::isfinite(theta)) {
+        map.MarkOutOfRange();
+        return std::nullopt;
+    }
+    if (std::abs(s2) <= 1e-9 * s1 || s1 <= 0.0)
+        return std::nullopt;
+    // In the image's own axes the angle is t + theta, run backwards when the map reflects.
+    const double turn = s2 < 0.0 ? -1.0 : 1.0;
+    const double psi0 = turn * (t0 + theta);
+    const double psi1 = psi0 + turn * sweep;
+    const double b = std::abs(s2);
+    const bool whole = std::abs(std::abs(sweep) - 2 * kPi) < 1e-12;
+    if (std::abs(s1 - b) <= 1e-12 * s1) {
+        if (whole)
+            return GeoSegMakeCircle(c, s1);
+        return GeoSegMakeArc(c, s1, phi + psi0, phi + psi1);
+    }
+    if (whole)
+        return GeoSegMakeEllipseAt(c, phi, s1, b);
+    const double m = 0.5 * (s1 + b);
+    return GeoSegMakeEllipseArcXY(c.x, c.y, phi, s1, b, 0.0, psi0 * m, psi1 * m);
+}
+
+double VectorAngle(Point2 u, Point2 v) {
+    return std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y);
+}
+
+// The elliptical arc of the end-point form from p0 to p1 as its centre form (the format's own
+// conversion, radii grown when they cannot reach). Radius 0 is the straight line; an arc to its
+// own start is nothing.
+std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, double degrees,
+                               bool large, bool sweep) {
+    if (p0.x == p1.x && p0.y == p1.y)
+        return std::nullopt;
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (rx == 0.0 || ry == 0.0)
+        return GeoSegMakeLine(map.Point(p0), map.Point(p1));
+    const double phi = std::fmod(degrees, 360.0) * kPi / 180.0;
+    const double cosPhi = std::cos(phi);
+    const double sinPhi = std::sin(phi);
+    const Point2 half = 0.5 * (p0 - p1);
+    const Point2 p{cosPhi * half.x + sinPhi * half.y, -sinPhi * half.x + cosPhi * half.y};
+    const double lambda = (p.x * p.x) / (rx * rx) + (p.y * p.y) / (ry * ry);
+    if (lambda > 1.0) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double rx2 = rx * rx;
+    const double ry2 = ry * ry;
+    const double denominator = rx2 * p.y * p.y + ry2 * p.x * p.x;
+    const double numerator = std::max(0.0, rx2 * ry2 - denominator);
+    double k = denominator > 0.0 ? std::sqrt(numerator / denominator) : 0.0;
+    if (large == sweep)
+        k = -k;
+    const Point2 cp{k * rx * p.y / ry, -k * ry * p.x / rx};
+    const Point2 mid = 0.5 * (p0 + p1);
+    const Point2 centre{cosPhi * cp.x - sinPhi * cp.y + mid.x, sinPhi * cp.x + cosPhi * cp.y + mid.y};
+    const Point2 from{(p.x - cp.x) / rx, (p.y - cp.y) / ry};
+    const Point2 to{(-p.x - cp.x) / rx, (-p.y - cp.y) / ry};
+    const double t0 = VectorAngle({1, 0}, from);
+    double delta = VectorAngle(from, to);
+    if (!sweep && delta > 0)
+        delta -= 2 * kPi;
+    else if (sweep && delta < 0)
+        delta += 2 * kPi;
+    const Point2 u{rx * cosPhi, rx * sinPhi};
+    const Point2 v{-ry * sinPhi, ry * cosPhi};
+    std::optional<GeoSeg> arc = EllipsePiece(map, centre, u, v, t0, delta);
+    if (!arc)
+        return GeoSegMakeLine(map.Point(p0), map.Point(p1));
+    return arc;
+}
+
+GeoSeg CubicPiece(ModelMap& map, Point2 p0, Point2 c1, Point2 c2, Point2 p1) {
+    return GeoSegMakeCubicBezier(map.Point(p0), map.Point(c1), map.Point(c2), map.Point(p1));
+}
+
+GeoSeg QuadPiece(ModelMap& map, Point2 p0, Point2 c, Point2 p1) {
+    return GeoSegMakeQuadBezier(map.Point(p0), map.Point(c), map.Point(p1));
+}
+
+// ---- The reader ------------------------------------------------------------------------------
+
+constexpr std::string_view kPathCommands = "MmLlHhVvCcSsQqTtAaZz";
+
+class Reader {
+public:
+    Reader(double scale, SvgReadReport& report) : scale_(scale), report_(report) {}
+
+    // Every svg element of the text: its content into a new group appended to the list, or,
+    // without a group name, straight into the list.
+    void Run(std::string_view bytes, GList& list, const std::string* groupName) {
+        TagScanner scanner(bytes);
+        for (;;) {
+            if (GeoAbortRequested()) {
+                report_.aborted = true;
+                break;
+            }
+            const Tag tag = scanner.Next();
+            if (tag.kind == TagKind::End)
+                break;
+            if (!skipName_.empty()) {
+                SkipTag(tag);
+                continue;
+            }
+            if (tag.kind == TagKind::Close) {
+                Close(tag.name, list);
+                continue;
+            }
+            Start(tag, list, groupName);
+        }
+        while (!frames_.empty())
+            Pop(list);
+    }
+
+private:
+    struct Frame {
+        enum class Kind : uint8_t { Svg, Group, Nested } kind;
+        GList* target; // null outside every svg element
+        SvgAffineMatrix matrix;
+        std::unique_ptr<GGroup> owned; // the group of an svg element, until it ends
+        size_t groupDepth;             // groups made so far on the way down
+    };
+
+    GList* Target() const { return frames_.empty() ? nullptr : frames_.back().target; }
+    SvgAffineMatrix Current() const { return frames_.empty() ? SvgAffineMatrix{} : frames_.back().matrix; }
+
+    void SkipTag(const Tag& tag) {
+        if (tag.name != skipName_ || tag.selfClosing)
+            return;
+        if (tag.kind == TagKind::Start)
+            ++skipDepth_;
+        else if (--skipDepth_ == 0)
+            skipName_.clear();
+    }
+
+    void Start(const Tag& tag, GList& list, const std::string* groupName) {
+        if (IsHiddenContainer(tag.name)) {
+            if (!tag.selfClosing) {
+                skipName_ = std::string(tag.name);
+                skipDepth_ = 1;
+            }
+            return;
+        }
+        const Attributes attributes(tag.attributes, attributePairs_);
+        if (tag.name == "svg") {
+            if (tag.selfClosing)
+                return;
+            if (!frames_.empty()) {
+                frames_.push_back(
+                    {Frame::Kind::Nested, Target(), Current(), nullptr, frames_.back().groupDepth});
+                return;
+            }
+            Frame frame{Frame::Kind::Svg, &list, SvgAffineMatrix{}, nullptr, 0};
+            if (groupName) {
+                frame.owned = std::make_unique<GGroup>(*groupName);
+                frame.owned->NewId(false);
+                frame.owned->SetFlags(GOF_UNIT, false);
+                frame.target = frame.owned.get();
+            }
+            frames_.push_back(std::move(frame));
+            return;
+        }
+        if (tag.name == "g") {
+            if (tag.selfClosing)
+                return;
+            SvgAffineMatrix matrix = Current();
+            matrix.Multiply(Transform(attributes));
+            GList* target = Target();
+            size_t depth = frames_.empty() ? 0 : frames_.back().groupDepth;
+            if (target && depth < kMaxGroupDepth) {
+                std::string name = attributes.Text("name");
+                if (name.empty())
+                    name = attributes.Text("id");
+                auto group = std::make_unique<GGroup>(name);
+                group->NewId(false);
+                group->SetFlags(GOF_UNIT, false);
+                target = static_cast<GList*>(target->InsertOwnedAfter(std::move(group)));
+                ++depth;
+            } else if (target) {
+                ++report_.flattenedGroups;
+            }
+            frames_.push_back({Frame::Kind::Group, target, matrix, nullptr, depth});
+            return;
+        }
+        if (!Target())
+            return;
+        if (tag.name == "line")
+            Line(attributes);
+        else if (tag.name == "circle")
+            Circle(attributes);
+        else if (tag.name == "ellipse")
+            Ellipse(attributes);
+        else if (tag.name == "rect")
+            Rect(attributes);
+        else if (tag.name == "polyline")
+            Poly(attributes, false);
+        else if (tag.name == "polygon")
+            Poly(attributes, true);
+        else if (tag.name == "path")
+            Path(attributes);
+    }
+
+    void Close(std::string_view name, GList& list) {
+        if (frames_.empty())
+            return;
+        const Frame::Kind kind = frames_.back().kind;
+        if (name == "g" && kind == Frame::Kind::Group) {
+            Pop(list);
+        } else if (name == "svg") {
+            // An svg element ends the groups left open inside it.
+            while (!frames_.empty() && frames_.back().kind == Frame::Kind::Group)
+                Pop(list);
+            if (!frames_.empty())
+                Pop(list);
+        }
+    }
+
+    void Pop(GList& list) {
+        Frame& frame = frames_.back();
+        if (frame.owned)
+            list.InsertOwnedAfter(std::move(frame.owned));
+        frames_.pop_back();
+    }
+
+    SvgAffineMatrix Transform(const Attributes& attributes) {
+        return SvgParseTransform(attributes.Raw("transform"), report_.ignoredTransforms);
+    }
+
+    // The map of an element: the transforms in force and the element's own.
+    ModelMap Map(const Attributes& attributes) {
+        SvgAffineMatrix matrix = Current();
+        matrix.Multiply(Transform(attributes));
+        return ModelMap(matrix, scale_);
+    }
+
+    // Numbers of the attributes; false (counted) when one is out of range.
+    bool Numbers(const Attributes& attributes,
+                 std::initializer_list<std::pair<std::string_view, double*>> fields) {
+        for (const auto& [name, value] : fields) {
+            if (!attributes.Number(name, *value)) {
+                ++report_.skippedElements;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Append(std::unique_ptr<GObject> object) {
+        object->NewId(false);
+        Target()->InsertOwnedAfter(std::move(object));
+    }
+
+    // One object per segment: alone, named by the element's id; several, a group of that name.
+    void AppendSegments(std::span<const GeoSeg> segments, const std::string& name, bool alwaysGroup) {
+        std::unique_ptr<GGroup> group = GroupFromGeoSegs(segments);
+        GObject* only = group->FirstChild();
+        if (!alwaysGroup && only && !only->Next()) {
+            std::unique_ptr<GObject> object = group->Unlink(only);
+            if (!name.empty())
+                object->SetName(name);
+            Target()->InsertOwnedAfter(std::move(object));
+            return;
+        }
+        if (!group->FirstChild())
+            return;
+        if (!name.empty())
+            group->SetName(name);
+        Target()->InsertOwnedAfter(std::move(group));
+    }
+
+    // Segments made from a map that reached beyond the model's range are dropped and counted.
+    bool InRange(const ModelMap& map) {
+        if (!map.OutOfRange())
+            return true;
+        ++report_.skippedElements;
+        return false;
+    }
+
+    void Line(const Attributes& attributes) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!Numbers(attributes, {{"x1", &x1}, {"y1", &y1}, {"x2", &x2}, {"y2", &y2}}))
+            return;
+        ModelMap map = Map(attributes);
+        const GeoVec3 p = map.Point({x1, y1});
+        const GeoVec3 q = map.Point({x2, y2});
+        if (!InRange(map) || (p.x == q.x && p.y == q.y))
+            return;
+        const GeoSeg line = GeoSegMakeLine(p, q);
+        AppendSegments({&line, 1}, attributes.Text("id"), false);
+    }
+
+    void Oval(const Attributes& attributes, double rx, double ry, double cx, double cy) {
+        if (!(rx > 0.0 && ry > 0.0))
+            return;
+        ModelMap map = Map(attributes);
+        const std::optional<GeoSeg> curve = EllipsePiece(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
+        if (!InRange(map) || !curve)
+            return;
+        AppendSegments({&*curve, 1}, attributes.Text("id"), false);
+    }
+
+    void Circle(const Attributes& attributes) {
+        double cx = 0, cy = 0, r = 0;
+        if (Numbers(attributes, {{"cx", &cx}, {"cy", &cy}, {"r", &r}}))
+            Oval(attributes, r, r, cx, cy);
+    }
+
+    void Ellipse(const Attributes& attributes) {
+        double cx = 0, cy = 0, rx = 0, ry = 0;
+        if (Numbers(attributes, {{"cx", &cx}, {"cy", &cy}, {"rx", &rx}, {"ry", &ry}}))
+            Oval(attributes, rx, ry, cx, cy);
+    }
+
+    // The edges and, with rounded corners, the corner arcs as one closed chain: top, top-right
+    // corner, right, and so on round to the top-left corner.
+    void Rect(const Attributes& attributes) {
+        double x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0;
+        if (!Numbers(attributes,
+                     {{"x", &x}, {"y", &y}, {"width", &w}, {"height", &h}, {"rx", &rx}, {"ry", &ry}}))
+            return;
+        if (!(w > 0.0 && h > 0.0))
+            return;
+        // A radius that is missing (or not positive) takes the other's value.
+        const bool hasRx = attributes.Has("rx") && rx > 0.0;
+        const bool hasRy = attributes.Has("ry") && ry > 0.0;
+        if (!hasRx)
+            rx = hasRy ? ry : 0.0;
+        if (!hasRy)
+            ry = hasRx ? rx : 0.0;
+        const double qx = std::min(0.5 * w, rx);
+        const double qy = std::min(0.5 * h, ry);
+        const bool rounded = qx > 0.0 && qy > 0.0;
+        ModelMap map = Map(attributes);
+        std::vector<GeoSeg> segments;
+        auto edge = [&](Point2 p, Point2 q) {
+            if (p.x != q.x || p.y != q.y)
+                segments.push_back(GeoSegMakeLine(map.Point(p), map.Point(q)));
+        };
+        // Corner about the centre, from the angle `start` (user coordinates, y down) a quarter
+        // turn on in the sense of the chain.
+        auto corner = [&](Point2 centre, double start) {
+            if (!rounded)
+                return;
+            if (std::optional<GeoSeg> arc = EllipsePiece(map, centre, {qx, 0}, {0, qy}, start, 0.5 * kPi))
+                segments.push_back(std::move(*arc));
+        };
+        const double r = x + w;
+        const double b = y + h;
+        const double qxs = rounded ? qx : 0.0;
+        const double qys = rounded ? qy : 0.0;
+        edge({x + qxs, y}, {r - qxs, y});
+        corner({r - qxs, y + qys}, 1.5 * kPi);
+        edge({r, y + qys}, {r, b - qys});
+        corner({r - qxs, b - qys}, 0.0);
+        edge({r - qxs, b}, {x + qxs, b});
+        corner({x + qxs, b - qys}, 0.5 * kPi);
+        edge({x, b - qys}, {x, y + qys});
+        corner({x + qxs, y + qys}, kPi);
+        if (!InRange(map))
+            return;
+        AppendSegments(segments, attributes.Text("id"), true);
+    }
+
+    void Poly(const Attributes& attributes, bool closed) {
+        if (!ReadNumberList(attributes.Raw("points"), numbers_)) {
+            ++report_.skippedElements;
+            return;
+        }
+        ModelMap map = Map(attributes);
+        std::vector<GeoVec3> points;
+        // A last x without its y is left out.
+        for (size_t i = 0; i + 1 < numbers_.size(); i += 2)
+            points.push_back(map.Point({numbers_[i], numbers_[i + 1]}));
+        if (!InRange(map) || points.size() < 2)
+            return;
+        if (closed)
+            points.push_back(points.front());
+        Append(std::make_unique<GPolyline>(points, ""));
+    }
+
+    // ---- Path data ---------------------------------------------------------------------------
+
+    // The pieces of the subpath since its start: a Z closes them into a group named "path"; a new
+    // subpath or the end of the data hands them on as they are.
+    void FlushSubpath(bool closed) {
+        if (pieces_.size() == subpathStart_)
+            return;
+        units_.push_back({subpathStart_, pieces_.size(), closed});
+        subpathStart_ = pieces_.size();
+    }
+
+    void Path(const Attributes& attributes) {
+        const std::string_view data = attributes.Raw("d");
+        if (data.empty())
+            return;
+        ModelMap map = Map(attributes);
+        pieces_.clear();
+        units_.clear();
+        subpathStart_ = 0;
+        NumberScanner scan(data);
+        char command = 0;
+        Point2 current;       // P
+        Point2 start;         // the first point of the subpath
+        Point2 control;       // K: the last control point
+        char lastCommand = 0; // the command that set K
+        bool bad = false;
+        double n[7];
+        // The next `count` numbers of a parameter group; false when the group is cut short.
+        auto numbers = [&](int count, int first = 0) {
+            for (int i = first; i < first + count; ++i) {
+                scan.SkipSeparator();
+                const NumberRead read = scan.Number(n[i]);
+                if (read == NumberRead::OutOfRange)
+                    bad = true;
+                if (read != NumberRead::Read)
+                    return false;
+            }
+            return true;
+        };
+        auto arcNumbers = [&](bool& large, bool& sweep) {
+            if (!numbers(3))
+                return false;
+            scan.SkipSeparator();
+            if (!scan.Flag(large))
+                return false;
+            scan.SkipSeparator();
+            if (!scan.Flag(sweep))
+                return false;
+            return numbers(2, 5);
+        };
+        auto addPiece = [&](std::optional<GeoSeg> piece) {
+            if (piece && piece->IsValid())
+                pieces_.push_back(std::move(*piece));
+        };
+        auto lineTo = [&](Point2 p) {
+            if (p.x != current.x || p.y != current.y)
+                addPiece(GeoSegMakeLine(map.Point(current), map.Point(p)));
+            current = p;
+            control = p;
+        };
+        for (;;) {
+            if (bad)
+                break;
+            scan.SkipSeparator();
+            if (scan.AtEnd())
+                break;
+            const char c = scan.Peek();
+            if (kPathCommands.find(c) != std::string_view::npos) {
+                scan.Skip();
+                command = c;
+                if (c == 'Z' || c == 'z') {
+                    if (pieces_.size() > subpathStart_ && (current.x != start.x || current.y != start.y))
+                        lineTo(start);
+                    FlushSubpath(true);
+                    current = start;
+                    control = start;
+                    lastCommand = c;
+                    continue;
+                }
+            } else if (!scan.AtNumber() || command == 0 || command == 'Z' || command == 'z') {
+                // Text that is neither a command nor a parameter, or numbers without a command.
+                double skipped = 0;
+                const size_t before = scan.Position();
+                if (scan.Number(skipped) == NumberRead::NoNumber || scan.Position() == before)
+                    scan.Skip();
+                continue;
+            }
+            const bool relative = command >= 'a';
+            const Point2 base = relative ? current : Point2{};
+            bool complete = false;
+            switch (command) {
+            case 'M':
+            case 'm':
+                if ((complete = numbers(2))) {
+                    FlushSubpath(false);
+                    current = start = control = base + Point2{n[0], n[1]};
+                    // Further pairs are lines.
+                    command = relative ? 'l' : 'L';
+                }
+                break;
+            case 'L':
+            case 'l':
+                if ((complete = numbers(2)))
+                    lineTo(base + Point2{n[0], n[1]});
+                break;
+            case 'H':
+            case 'h':
+                if ((complete = numbers(1)))
+                    lineTo({(relative ? current.x : 0.0) + n[0], current.y});
+                break;
+            case 'V':
+            case 'v':
+                if ((complete = numbers(1)))
+                    lineTo({current.x, (relative ? current.y : 0.0) + n[0]});
+                break;
+            case 'C':
+            case 'c':
+            case 'S':
+            case 's': {
+                // S takes its first control point as the reflection of the last cubic one.
+                const bool smooth = command == 'S' || command == 's';
+                const int k = smooth ? 0 : 2;
+                if ((complete = numbers(k + 4))) {
+                    const bool cubicBefore =
+                        std::string_view("CcSs").find(lastCommand) != std::string_view::npos;
+                    const Point2 c1 = !smooth       ? base + Point2{n[0], n[1]}
+                                      : cubicBefore ? 2.0 * current - control
+                                                    : current;
+                    const Point2 c2 = base + Point2{n[k], n[k + 1]};
+                    const Point2 e = base + Point2{n[k + 2], n[k + 3]};
+                    addPiece(CubicPiece(map, current, c1, c2, e));
+                    current = e;
+                    control = c2;
+                }
+                break;
+            }
+            case 'Q':
+            case 'q':
+            case 'T':
+            case 't': {
+                // T takes its control point as the reflection of the last quadratic one.
+                const bool smooth = command == 'T' || command == 't';
+                const int k = smooth ? 0 : 2;
+                if ((complete = numbers(k + 2))) {
+                    const bool quadBefore =
+                        std::string_view("QqTt").find(lastCommand) != std::string_view::npos;
+                    const Point2 c1 = !smooth      ? base + Point2{n[0], n[1]}
+                                      : quadBefore ? 2.0 * current - control
+                                                   : current;
+                    const Point2 e = base + Point2{n[k], n[k + 1]};
+                    addPiece(QuadPiece(map, current, c1, e));
+                    current = e;
+                    control = c1;
+                }
+                break;
+            }
+            default: { // 'A', 'a'
+                bool large = false;
+                bool sweep = false;
+                if ((complete = arcNumbers(large, sweep))) {
+                    const Point2 e = base + Point2{n[5], n[6]};
+                    addPiece(ArcPiece(map, current, e, n[0], n[1], n[2], large, sweep));
+                    current = e;
+                    control = e;
+                }
+                break;
+            }
+            }
+            if (complete)
+                lastCommand = command;
+            else
+                command = 0; // a group cut short ends its command; what follows is read anew
+        }
+        if (bad || map.OutOfRange()) {
+            ++report_.skippedElements;
+            return;
+        }
+        FlushSubpath(false);
+        const std::string id = attributes.Text("id");
+        for (const Subpath& unit : units_) {
+            const std::span<const GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
+            if (unit.closed)
+                AppendSegments(pieces, "path", true);
+            else
+                AppendSegments(pieces, pieces.size() == 1 ? id : std::string(), false);
+        }
+    }
+
+    double scale_;
+    SvgReadReport& report_;
+    std::vector<Frame> frames_;
+    std::string skipName_; // the hidden container being passed over
+    size_t skipDepth_ = 0;
+    std::vector<double> numbers_;
+    std::vector<std::pair<std::string_view, std::string_view>> attributePairs_;
+    // The pieces of a path, and its subpaths as runs of them, closed by Z or not.
+    struct Subpath {
+        size_t begin;
+        size_t end;
+        bool closed;
+    };
+    std::vector<GeoSeg> pieces_;
+    size_t subpathStart_ = 0;
+    std::vector<Subpath> units_;
+};
+
+} // namespace
+
+SvgAffineMatrix& SvgAffineMatrix::Multiply(const SvgAffineMatrix& o) {
+    *this = Matrix(a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                   a * o.e + c * o.f + e, b * o.e + d * o.f + f);
+    return *this;
+}
+
+std::string SvgReadReport::Message() const {
+    if (failed)
+        return problem;
+    std::string message;
+    ExchangeAppendCount(message, skippedElements, " elements with values out of range were passed over");
+    ExchangeAppendCount(message, ignoredTransforms, " transforms that did not read were ignored");
+    ExchangeAppendCount(message, flattenedGroups,
+                        " groups nested deeper than 256 were read into their enclosing group");
+    if (aborted)
+        message += message.empty() ? "the import was stopped" : "; the import was stopped";
+    return message;
+}
+
+double SvgUnitScale(int unitIndex, double dotsPerInch) {
+    switch (unitIndex) {
+    case 0:
+        return 1.0;
+    case 1:
+        return 10.0;
+    case 2:
+        return 1000.0;
+    case 3:
+        return 25.4;
+    case 4:
+        return 0.3527777;
+    case 5:
+        return 4.2333333;
+    case 6:
+        return dotsPerInch > 0.0 && std::isfinite(dotsPerInch) ? 25.4 / dotsPerInch : 1.0;
+    default:
+        return 1.0;
+    }
+}
+
+SvgAffineMatrix SvgParseTransform(std::string_view text, int64_t& ignored) {
+    SvgAffineMatrix result;
+    size_t at = 0;
+    std::vector<double> numbers;
+    while (at < text.size()) {
+        while (at < text.size() && (IsBlank(text[at]) || text[at] == ','))
+            ++at;
+        if (at >= text.size())
+            break;
+        const size_t wordAt = at;
+        while (at < text.size() && IsLetter(text[at]))
+            ++at;
+        const std::string_view word = text.substr(wordAt, at - wordAt);
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        const size_t close = text.find(')', at);
+        if (word.empty() || at >= text.size() || text[at] != '(' || close == std::string_view::npos) {
+            ++ignored; // an unknown word or a list without its parentheses ends the list
+            break;
+        }
+        const bool finite = ReadNumberList(text.substr(at + 1, close - at - 1), numbers);
+        at = close + 1;
+        const size_t count = numbers.size();
+        const double* v = numbers.data();
+        const double r = count > 0 ? v[0] * kPi / 180.0 : 0.0;
+        std::optional<SvgAffineMatrix> item;
+        if (!finite) {
+        } else if (word == "matrix" && count == 6) {
+            item = Matrix(v[0], v[1], v[2], v[3], v[4], v[5]);
+        } else if (word == "translate" && (count == 1 || count == 2)) {
+            item = Matrix(1, 0, 0, 1, v[0], count == 2 ? v[1] : 0.0);
+        } else if (word == "rotate" && count == 1) {
+            item = Matrix(std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0);
+        } else if (word == "rotate" && count == 3) {
+            const double cs = std::cos(r);
+            const double sn = std::sin(r);
+            item = Matrix(cs, sn, -sn, cs, v[1] - cs * v[1] + sn * v[2], v[2] - sn * v[1] - cs * v[2]);
+        } else if (word == "scale" && (count == 1 || count == 2)) {
+            item = Matrix(v[0], 0, 0, count == 2 ? v[1] : v[0], 0, 0);
+        } else if (word == "skewX" && count == 1) {
+            item = Matrix(1, 0, std::tan(r), 1, 0, 0);
+        } else if (word == "skewY" && count == 1) {
+            item = Matrix(1, std::tan(r), 0, 1, 0, 0);
+        } else if (word != "matrix" && word != "translate" && word != "rotate" && word != "scale" &&
+                   word != "skewX" && word != "skewY") {
+            ++ignored;
+            break;
+        }
+        if (item)
+            result.Multiply(*item);
+        else
+            ++ignored;
+    }
+    return result;
+}
+
+SvgReadReport GSVG::Read(std::string_view bytes, GList& list, const std::string* groupName) {
+    SvgReadReport report;
+    Reader(scale_, report).Run(bytes, list, groupName);
+    return report;
+}
+
+SvgReadReport GSVG::ReadBytes(std::string_view bytes, GList& list, std::string_view groupName) {
+    const std::string name(groupName);
+    return Read(bytes, list, &name);
+}
+
+SvgReadReport GSVG::ReadIntoList(std::string_view bytes, GList& list) {
+    return Read(bytes, list, nullptr);
+}
+
+SvgReadReport SvgImportFile(GKernova& model, std::FILE* stream, std::string_view groupName, double scale,
+                            GObject** added) {
+    if (added)
+        *added = nullptr;
+    SvgReadReport report;
+    std::string bytes;
+    if (!ExchangeReadImportStream(stream, bytes, report.problem)) {
+        report.failed = true;
+        return report;
+    }
+    GKernovaActivation activation(model);
+    GGroup holder("");
+    report = GSVG(scale).ReadBytes(bytes, holder, groupName);
+    while (GObject* group = holder.FirstChild()) {
+        GObject* placed = model.AddObject(holder.Unlink(group));
+        if (added && !*added)
+            *added = placed;
+    }
+    return report;
+}
