@@ -167,6 +167,16 @@ void GHoleCircle::Draw(GDevice& device) {
         ConstructionLines(device);
 }
 
+void GHoleCircle::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandlePointSymbol(device, handle.point);
+    else if (handle.index == 1)
+        DrawHandleMarks(device, handle.point, handle.point, HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2)
+        DrawHandleMarks(device, handle.point, handle.point - handle.points[1], HandleMarks::Symbol);
+}
+
 void GHoleCircle::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

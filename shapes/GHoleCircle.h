@@ -50,6 +50,9 @@ public:
     void ConstructionLines(GDevice& device);
 
 protected:
+    // The centre's point symbol for the centre handle; hole 0's centre turns about and slides
+    // away from the centre, its circle point slides away from hole 0's centre.
+    void DrawHandleFeedback(GDevice& device) override;
     GHoleCircle(const GHoleCircle& other);
     std::string_view HandleSuffix(int index) const override;
 

@@ -218,6 +218,16 @@ void GHoleLine::Draw(GDevice& device) {
         return;
     ConstructionLines(device);
     DrawPoints(device);
+    DrawHandleFeedback(device);
+}
+
+void GHoleLine::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    const GeoVec3& at = handle.point;
+    if (handle.index == 0 || handle.index == 1)
+        DrawHandleMarks(device, at, at - (handle.index == 0 ? second : first), HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2 || handle.index == 3)
+        DrawHandleMarks(device, at, at - (handle.index == 2 ? first : second), HandleMarks::Symbol);
 }
 
 void GHoleLine::ScaleSizes(double factor) {

@@ -219,6 +219,17 @@ void GOblong::Draw(GDevice& device) {
     device.DrawLine(first - v * reach1, first + v * reach1);
     device.DrawLine(second - v * reach2, second + v * reach2);
     DrawPoints(device);
+    DrawHandleFeedback(device);
+}
+
+void GOblong::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandleMarks(device, handle.point, second - first, HandleMarks::Arrow);
+    else if (handle.index == 1)
+        DrawHandleMarks(device, handle.point, first - second, HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2 || handle.index == 3)
+        DrawHandleMarks(device, handle.point, second - first, HandleMarks::Symbol);
 }
 
 void GOblong::ScaleSizes(double factor) {

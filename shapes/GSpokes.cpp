@@ -273,6 +273,15 @@ void GSpokes::Draw(GDevice& device) {
         ConstructionLines(device);
 }
 
+void GSpokes::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandlePointSymbol(device, handle.point);
+    else if (handle.index > 0)
+        DrawHandleMarks(device, handle.point, -handle.point,
+                        handle.index <= 2 ? HandleMarks::ArrowAndSymbol : HandleMarks::Arrow);
+}
+
 void GSpokes::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

@@ -69,6 +69,9 @@ public:
     double LimitedWidth(double width, double radius) const;
 
 protected:
+    // The centre's point symbol for the centre handle; the spoke corners turn about and slide
+    // towards the centre, the spoke and window middles turn about it.
+    void DrawHandleFeedback(GDevice& device) override;
     GSpokes(const GSpokes& other);
     std::string_view HandleSuffix(int index) const override;
 
