@@ -96,6 +96,11 @@ GFormObj::DraggedHandle GFormObj::GetDraggedHandle() const {
 
 void GFormObj::DrawHandleFeedback(GDevice&) {}
 
+void GFormObj::SetConstructionPen(GDevice& device) {
+    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
+    device.SetLineWidth(3);
+}
+
 const GeoAxes& GFormObj::HandleFrame() const {
     static const GeoAxes model;
     return model;

@@ -4,6 +4,7 @@
 // editing, widens its box by them and answers picks near them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +17,10 @@
 // The count that new spokes, hole circles and hole lines get; the creation tools store in it
 // the count the user last fixed in a tool value. Not saved.
 extern int32_t gFormDefaultCount;
+// gFormDefaultCount as the count of a new form; a negative value counts as 0.
+inline uint32_t FormStartCount() {
+    return static_cast<uint32_t>(std::max(gFormDefaultCount, 0));
+}
 
 // The number of characteristic points that the box, picking and the drawing of points ask for.
 inline constexpr int kFormHandleQuery = 32;
@@ -134,6 +139,9 @@ protected:
                          HandleMarks marks) const;
     // The device's point symbol at a point given in the HandleFrame.
     void DrawHandlePointSymbol(GDevice& device, const GeoVec3& point) const;
+    // The pen of the construction lines of the patterns (hole circle, hole line, spokes): the
+    // centre-line kind at line width index 3.
+    static void SetConstructionPen(GDevice& device);
     // Ends every BuildGuides: the value fields of the tool that ran before the drag do not
     // apply to it and are emptied.
     static void ClearGuideToolValues(GModelContainer& container);

@@ -1,13 +1,11 @@
 // The hole line: holes, handles, guides and construction lines.
 #include "shapes/GHoleLine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "kernel/GeoSegFactory.h"
-#include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -25,8 +23,7 @@ GHoleLine::GHoleLine(std::string_view name) : GTwoPointForm(name, gOrigin, gOrig
 
 GHoleLine::GHoleLine(const GeoVec3& firstCentre, const GeoVec3& lastCentre, double holeRadius,
                      std::string_view name)
-    : GTwoPointForm(name, firstCentre, lastCentre), rad(holeRadius),
-      num(static_cast<uint32_t>(std::max(gFormDefaultCount, 0))) {
+    : GTwoPointForm(name, firstCentre, lastCentre), rad(holeRadius), num(FormStartCount()) {
     BuildShape();
 }
 
@@ -197,8 +194,7 @@ std::string_view GHoleLine::HandleSuffix(int index) const {
 }
 
 void GHoleLine::ConstructionLines(GDevice& device) {
-    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
-    device.SetLineWidth(3);
+    SetConstructionPen(device);
     const double reach = std::fabs(rad) + 2.0;
     const GeoVec3 d = Direction();
     const GeoVec3 n = GeoVec3Cross(gUnitZ, d);
