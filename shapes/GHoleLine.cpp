@@ -117,12 +117,9 @@ void GHoleLine::TrackHandle(const GHandleDrag& drag) {
     case kFormHandleDrag + 3:
         rad = GeoVec3Distance(p, second);
         break;
-    case kFormHandleDrag + 4: {
-        const GeoVec3 half = (second - first) * 0.5;
-        first = p - half;
-        second = p + half;
+    case kFormHandleDrag + 4:
+        MoveMiddleTo(p);
         break;
-    }
     default:
         return;
     }
@@ -179,18 +176,9 @@ void GHoleLine::BuildGuides(GEditGuideContext& context) {
 }
 
 std::string_view GHoleLine::HandleSuffix(int index) const {
-    switch (index) {
-    case 0:
-    case 1:
-        return gTextSnapLength.Text();
-    case 2:
-    case 3:
+    if (index == 2 || index == 3)
         return gTextSnapRadius.Text();
-    case 4:
-        return gTextSnapMid.Text();
-    default:
-        return GFormObj::HandleSuffix(index);
-    }
+    return GTwoPointForm::HandleSuffix(index);
 }
 
 void GHoleLine::ConstructionLines(GDevice& device) {
