@@ -142,6 +142,26 @@ void GCirCap::BuildGuides(GEditGuideContext& context) {
 
 void GCirCap::Draw(GDevice& device) {
     GArea::Draw(device);
-    if (PointsShown(device))
-        DrawPoints(device);
+    if (!PointsShown(device))
+        return;
+    DrawPoints(device);
+    DrawHandleFeedback(device);
+}
+
+void GCirCap::DrawHandleFeedback(GDevice& device) {
+    const Points points = GetPoints();
+    switch (GetDraggedHandle().index) {
+    case 0:
+        DrawHandleMarks(device, points.start, points.end - points.start, HandleMarks::ArrowAndSymbol);
+        break;
+    case 1:
+        DrawHandleMarks(device, points.middle, points.middle - GeoVec3Midpoint(points.start, points.end),
+                        HandleMarks::Symbol);
+        break;
+    case 2:
+        DrawHandleMarks(device, points.end, points.start - points.end, HandleMarks::ArrowAndSymbol);
+        break;
+    default:
+        break;
+    }
 }

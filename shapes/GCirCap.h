@@ -45,6 +45,8 @@ public:
     void Draw(GDevice& device) override;
 
 protected:
+    // An end turns about and slides along the other end; the middle slides across the chord.
+    void DrawHandleFeedback(GDevice& device) override;
     GCirCap(const GCirCap& other);
 
 private:

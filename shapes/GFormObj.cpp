@@ -40,13 +40,16 @@ int GFormObj::GetCharacteristicPoints(std::span<GeoVec3>) const {
     return 0;
 }
 
-std::vector<GeoVec3> GFormObj::ModelHandlePoints() const {
+std::vector<GeoVec3> GFormObj::HandlePoints() const {
     std::array<GeoVec3, kFormHandleQuery> local;
     const int count = GetCharacteristicPoints(local);
-    std::vector<GeoVec3> points;
-    points.reserve(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index)
-        points.push_back(HandleToModel(local[static_cast<size_t>(index)]));
+    return {local.begin(), local.begin() + count};
+}
+
+std::vector<GeoVec3> GFormObj::ModelHandlePoints() const {
+    std::vector<GeoVec3> points = HandlePoints();
+    for (GeoVec3& point : points)
+        point = HandleToModel(point);
     return points;
 }
 
@@ -78,6 +81,44 @@ void GFormObj::DrawPoints(GDevice& device) {
     device.SetKindPen(static_cast<int>(DrawStyleKind::Marker));
     for (const GeoVec3& point : ModelHandlePoints())
         device.DrawMarker(point);
+}
+
+GFormObj::DraggedHandle GFormObj::GetDraggedHandle() const {
+    DraggedHandle handle;
+    handle.points = HandlePoints();
+    const int index = activeHandle - kFormHandleDrag;
+    if (activeHandle >= kFormHandleDrag && index < static_cast<int>(handle.points.size())) {
+        handle.index = index;
+        handle.point = handle.points[static_cast<size_t>(index)];
+    }
+    return handle;
+}
+
+void GFormObj::DrawHandleFeedback(GDevice&) {}
+
+void GFormObj::SetConstructionPen(GDevice& device) {
+    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
+    device.SetLineWidth(3);
+}
+
+const GeoAxes& GFormObj::HandleFrame() const {
+    static const GeoAxes model;
+    return model;
+}
+
+void GFormObj::DrawHandleMarks(GDevice& device, const GeoVec3& point, const GeoVec3& direction,
+                               HandleMarks marks) const {
+    // A direction of zero length has no arrow frame; the handle then shows no direction.
+    if (GeoVec3Length(direction) <= GeoFineTolerance())
+        return;
+    if (marks != HandleMarks::Symbol)
+        device.DrawDirectionArrow(point, direction, HandleFrame());
+    if (marks != HandleMarks::Arrow)
+        device.DrawDirectionSymbol(point, direction, HandleFrame());
+}
+
+void GFormObj::DrawHandlePointSymbol(GDevice& device, const GeoVec3& point) const {
+    device.DrawPointSymbol(HandleToModel(point));
 }
 
 std::string_view GFormObj::HandleSuffix(int) const {

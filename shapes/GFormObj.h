@@ -4,6 +4,7 @@
 // editing, widens its box by them and answers picks near them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -16,6 +17,10 @@
 // The count that new spokes, hole circles and hole lines get; the creation tools store in it
 // the count the user last fixed in a tool value. Not saved.
 extern int32_t gFormDefaultCount;
+// gFormDefaultCount as the count of a new form; a negative value counts as 0.
+inline uint32_t FormStartCount() {
+    return static_cast<uint32_t>(std::max(gFormDefaultCount, 0));
+}
 
 // The number of characteristic points that the box, picking and the drawing of points ask for.
 inline constexpr int kFormHandleQuery = 32;
@@ -107,6 +112,36 @@ protected:
     // pickable and emphasised, the device's model runs no tool, and the form is its own
     // outermost rigid unit and not locked.
     bool PointsShown(GDevice& device);
+    // The drag feedback of the active handle (a code of kFormHandleDrag or more), drawn after
+    // the markers while the points are shown and the form is not frozen. Forms without such
+    // feedback keep this one, which draws nothing.
+    virtual void DrawHandleFeedback(GDevice& device);
+    // The frame the characteristic points are given in: the model for the base, the placement
+    // for a placed form.
+    virtual const GeoAxes& HandleFrame() const;
+    // The handle being dragged or hovered: the index of its characteristic point and the point,
+    // with all the points for marks that refer to other handles (in the HandleFrame). Index -1
+    // when no handle drag is under way: no handle, the bare index of a marked form, or an index
+    // the form does not have.
+    struct DraggedHandle {
+        int index = -1;
+        GeoVec3 point = gUndefinedPoint;
+        std::vector<GeoVec3> points;
+    };
+    DraggedHandle GetDraggedHandle() const;
+    // The characteristic points as the form gives them (local for a placed form).
+    std::vector<GeoVec3> HandlePoints() const;
+    // Which marks the drag feedback puts at a handle: the bent double arrow, the straight double
+    // arrow, or both.
+    enum class HandleMarks { Arrow, Symbol, ArrowAndSymbol };
+    // The marks at a point pointing along a direction, both given in the HandleFrame.
+    void DrawHandleMarks(GDevice& device, const GeoVec3& point, const GeoVec3& direction,
+                         HandleMarks marks) const;
+    // The device's point symbol at a point given in the HandleFrame.
+    void DrawHandlePointSymbol(GDevice& device, const GeoVec3& point) const;
+    // The pen of the construction lines of the patterns (hole circle, hole line, spokes): the
+    // centre-line kind at line width index 3.
+    static void SetConstructionPen(GDevice& device);
     // Ends every BuildGuides: the value fields of the tool that ran before the drag do not
     // apply to it and are emptied.
     static void ClearGuideToolValues(GModelContainer& container);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "kernel/GeoSegFactory.h"
-#include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -23,16 +22,15 @@ int64_t gHoleCircleNameCounter = 1;
 
 } // namespace
 
-GHoleCircle::GHoleCircle(std::string_view name) : GPosForm(name) {}
+GHoleCircle::GHoleCircle(std::string_view name) : GRadialPattern(name) {}
 
 GHoleCircle::GHoleCircle(const GeoAxes& frame, double pitchRadius, double holeRadius, std::string_view name)
-    : GPosForm(frame, name), pitrad(pitchRadius), num(static_cast<uint32_t>(std::max(gFormDefaultCount, 0))),
-      rad(holeRadius) {
+    : GRadialPattern(frame, name), pitrad(pitchRadius), rad(holeRadius) {
     BuildShape();
 }
 
 GHoleCircle::GHoleCircle(const GHoleCircle& other)
-    : GPosForm(other), pitrad(other.pitrad), num(other.num), rad(other.rad) {
+    : GRadialPattern(other), pitrad(other.pitrad), rad(other.rad) {
     BuildShape();
 }
 
@@ -138,17 +136,8 @@ void GHoleCircle::BuildGuides(GEditGuideContext& context) {
     ClearGuideToolValues(container);
 }
 
-std::string_view GHoleCircle::HandleSuffix(int index) const {
-    if (index == 1)
-        return gTextSnapRadius1.Text();
-    if (index == 2)
-        return gTextSnapRadius2.Text();
-    return GPosForm::HandleSuffix(index);
-}
-
 void GHoleCircle::ConstructionLines(GDevice& device) {
-    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
-    device.SetLineWidth(3);
+    SetConstructionPen(device);
     if (!GeoAbsBelow(pitrad, GeoFineTolerance()))
         device.DrawSegment(PlacedCircle(pitrad));
     if (num == 0 || !FormCountWithinCap(num))
@@ -161,10 +150,14 @@ void GHoleCircle::ConstructionLines(GDevice& device) {
     }
 }
 
-void GHoleCircle::Draw(GDevice& device) {
-    GPosForm::Draw(device);
-    if (PointsShown(device))
-        ConstructionLines(device);
+void GHoleCircle::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandlePointSymbol(device, handle.point);
+    else if (handle.index == 1)
+        DrawHandleMarks(device, handle.point, handle.point, HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2)
+        DrawHandleMarks(device, handle.point, handle.point - handle.points[1], HandleMarks::Symbol);
 }
 
 void GHoleCircle::Scale(const GeoVec3& centre, double factor) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "shapes/GPosForm.h"
+#include "shapes/GRadialPattern.h"
 
 // Holes that stay apart are separate loops; touching or overlapping holes are united (into a
 // ring with a hole in the middle when they close round). num 0 or a hole radius within the fine
@@ -15,7 +15,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre, 1 the centre of hole 0, 2 the point
 // of hole 0's circle at 45 degrees.
-class GHoleCircle : public GPosForm {
+class GHoleCircle : public GRadialPattern {
 public:
     static constexpr int kHandleCount = 3;
 
@@ -40,21 +40,20 @@ public:
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
-    int ElementCount() const override { return static_cast<int>(num); }
     int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
     void TrackHandle(const GHandleDrag& drag) override;
     void BuildGuides(GEditGuideContext& context) override;
-    void Draw(GDevice& device) override;
     void Scale(const GeoVec3& centre, double factor) override;
     // The pitch circle and a radial line through every hole centre, in the centre-line pen.
-    void ConstructionLines(GDevice& device);
+    void ConstructionLines(GDevice& device) override;
 
 protected:
+    // The centre's point symbol for the centre handle; hole 0's centre turns about and slides
+    // away from the centre, its circle point slides away from hole 0's centre.
+    void DrawHandleFeedback(GDevice& device) override;
     GHoleCircle(const GHoleCircle& other);
-    std::string_view HandleSuffix(int index) const override;
 
 private:
     double pitrad = 0.0;
-    uint32_t num = 0;
     double rad = 0.0;
 };

@@ -1,13 +1,11 @@
 // The hole line: holes, handles, guides and construction lines.
 #include "shapes/GHoleLine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "kernel/GeoSegFactory.h"
-#include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -25,8 +23,7 @@ GHoleLine::GHoleLine(std::string_view name) : GTwoPointForm(name, gOrigin, gOrig
 
 GHoleLine::GHoleLine(const GeoVec3& firstCentre, const GeoVec3& lastCentre, double holeRadius,
                      std::string_view name)
-    : GTwoPointForm(name, firstCentre, lastCentre), rad(holeRadius),
-      num(static_cast<uint32_t>(std::max(gFormDefaultCount, 0))) {
+    : GTwoPointForm(name, firstCentre, lastCentre), rad(holeRadius), num(FormStartCount()) {
     BuildShape();
 }
 
@@ -120,12 +117,9 @@ void GHoleLine::TrackHandle(const GHandleDrag& drag) {
     case kFormHandleDrag + 3:
         rad = GeoVec3Distance(p, second);
         break;
-    case kFormHandleDrag + 4: {
-        const GeoVec3 half = (second - first) * 0.5;
-        first = p - half;
-        second = p + half;
+    case kFormHandleDrag + 4:
+        MoveMiddleTo(p);
         break;
-    }
     default:
         return;
     }
@@ -182,23 +176,13 @@ void GHoleLine::BuildGuides(GEditGuideContext& context) {
 }
 
 std::string_view GHoleLine::HandleSuffix(int index) const {
-    switch (index) {
-    case 0:
-    case 1:
-        return gTextSnapLength.Text();
-    case 2:
-    case 3:
+    if (index == 2 || index == 3)
         return gTextSnapRadius.Text();
-    case 4:
-        return gTextSnapMid.Text();
-    default:
-        return GFormObj::HandleSuffix(index);
-    }
+    return GTwoPointForm::HandleSuffix(index);
 }
 
 void GHoleLine::ConstructionLines(GDevice& device) {
-    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
-    device.SetLineWidth(3);
+    SetConstructionPen(device);
     const double reach = std::fabs(rad) + 2.0;
     const GeoVec3 d = Direction();
     const GeoVec3 n = GeoVec3Cross(gUnitZ, d);
@@ -218,6 +202,16 @@ void GHoleLine::Draw(GDevice& device) {
         return;
     ConstructionLines(device);
     DrawPoints(device);
+    DrawHandleFeedback(device);
+}
+
+void GHoleLine::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    const GeoVec3& at = handle.point;
+    if (handle.index == 0 || handle.index == 1)
+        DrawHandleMarks(device, at, at - (handle.index == 0 ? second : first), HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2 || handle.index == 3)
+        DrawHandleMarks(device, at, at - (handle.index == 2 ? first : second), HandleMarks::Symbol);
 }
 
 void GHoleLine::ScaleSizes(double factor) {

@@ -50,6 +50,9 @@ public:
     void ConstructionLines(GDevice& device);
 
 protected:
+    // An end turns about and slides along the other end; a hole's circle point slides away from
+    // its hole centre.
+    void DrawHandleFeedback(GDevice& device) override;
     GHoleLine(const GHoleLine& other);
     void ScaleSizes(double factor) override;
     std::string_view HandleSuffix(int index) const override;

@@ -133,12 +133,9 @@ void GOblong::TrackHandle(const GHandleDrag& drag) {
     case kFormHandleDrag + 3:
         (sym ? rad1 : rad2) = GeoVec3Distance(second, m);
         break;
-    case kFormHandleDrag + 4: {
-        const GeoVec3 shift = m - GeoVec3Midpoint(first, second);
-        first += shift;
-        second += shift;
+    case kFormHandleDrag + 4:
+        MoveMiddleTo(m);
         break;
-    }
     default:
         if (activeHandle < kFormHandleDrag)
             return;
@@ -191,19 +188,11 @@ void GOblong::BuildGuides(GEditGuideContext& context) {
 }
 
 std::string_view GOblong::HandleSuffix(int index) const {
-    switch (index) {
-    case 0:
-    case 1:
-        return gTextSnapLength.Text();
-    case 2:
+    if (index == 2)
         return sym ? gTextSnapRadius.Text() : gTextSnapRadius1.Text();
-    case 3:
+    if (index == 3)
         return sym ? gTextSnapRadius.Text() : gTextSnapRadius2.Text();
-    case 4:
-        return gTextSnapMid.Text();
-    default:
-        return GFormObj::HandleSuffix(index);
-    }
+    return GTwoPointForm::HandleSuffix(index);
 }
 
 void GOblong::Draw(GDevice& device) {
@@ -219,6 +208,17 @@ void GOblong::Draw(GDevice& device) {
     device.DrawLine(first - v * reach1, first + v * reach1);
     device.DrawLine(second - v * reach2, second + v * reach2);
     DrawPoints(device);
+    DrawHandleFeedback(device);
+}
+
+void GOblong::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandleMarks(device, handle.point, second - first, HandleMarks::Arrow);
+    else if (handle.index == 1)
+        DrawHandleMarks(device, handle.point, first - second, HandleMarks::ArrowAndSymbol);
+    else if (handle.index == 2 || handle.index == 3)
+        DrawHandleMarks(device, handle.point, second - first, HandleMarks::Symbol);
 }
 
 void GOblong::ScaleSizes(double factor) {

@@ -53,6 +53,9 @@ public:
     void Draw(GDevice& device) override;
 
 protected:
+    // The first centre turns about the second; the second turns about and slides along the
+    // first; the back and front points slide along the centre line.
+    void DrawHandleFeedback(GDevice& device) override;
     GOblong(const GOblong& other);
     void ScaleSizes(double factor) override;
     std::string_view HandleSuffix(int index) const override;

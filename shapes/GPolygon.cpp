@@ -164,6 +164,13 @@ void GPolygon::Draw(GDevice& device) {
     GPosForm::Draw(device);
 }
 
+void GPolygon::DrawHandleFeedback(GDevice& device) {
+    DrawHandlePointSymbol(device, gOrigin);
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 1 || handle.index == 2)
+        DrawHandleMarks(device, handle.point, -handle.point, HandleMarks::ArrowAndSymbol);
+}
+
 void GPolygon::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

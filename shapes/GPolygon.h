@@ -58,6 +58,9 @@ public:
     double LimitedCornerSize() const;
 
 protected:
+    // The origin's point symbol; the side-middle and corner handles turn about and slide towards
+    // the centre.
+    void DrawHandleFeedback(GDevice& device) override;
     GPolygon(const GPolygon& other);
     std::string_view HandleSuffix(int index) const override;
 

@@ -214,6 +214,13 @@ void GPolylob::Draw(GDevice& device) {
     GPosForm::Draw(device);
 }
 
+void GPolylob::DrawHandleFeedback(GDevice& device) {
+    DrawHandlePointSymbol(device, gOrigin);
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 1 || handle.index == 2)
+        DrawHandleMarks(device, handle.point, -handle.point, HandleMarks::ArrowAndSymbol);
+}
+
 void GPolylob::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

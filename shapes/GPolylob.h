@@ -59,6 +59,9 @@ public:
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
+    // The origin's point symbol; the root and head handles turn about and slide towards the
+    // origin.
+    void DrawHandleFeedback(GDevice& device) override;
     GPolylob(const GPolylob& other);
     std::string_view HandleSuffix(int index) const override;
 

@@ -136,6 +136,7 @@ void GPosForm::Draw(GDevice& device) {
     if (!PointsShown(device))
         return;
     DrawPoints(device);
+    DrawHandleFeedback(device);
 }
 
 void GPosForm::Move(const GeoVec3& vector) {

@@ -56,7 +56,8 @@ public:
     GBox2 GetBoxIn(const GeoAxes& frame) override;
     // Sets the handle size to six mark units of the device, draws the area, then the points
     // while the form is shown and selected in a model whose container runs no tool, and the
-    // form is its own outermost rigid unit and not frozen.
+    // form is its own outermost rigid unit and not frozen; then the drag feedback of the active
+    // handle.
     void Draw(GDevice& device) override;
     void Move(const GeoVec3& vector) override;
     // A move while a handle drag is active (handle code 100 or more) leaves the form where it
@@ -78,6 +79,7 @@ protected:
     GPosForm(const GPosForm& other);
 
     GeoVec3 HandleToModel(const GeoVec3& point) const override;
+    const GeoAxes& HandleFrame() const override { return placement; }
     // A model point in the placement's local coordinates.
     GeoVec3 ToLocal(const GeoVec3& point) const { return GeoVec3ToLocal(point, placement); }
     // The world direction turned about the placement's normal by the angle, counter-clockwise

@@ -14,8 +14,10 @@
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
+#include "model/GPickHits.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+#include "modeler/GSnap.h"
 #include "shapes/FormLimits.h"
 
 int32_t gDefaultToothCount = 20;
@@ -237,6 +239,14 @@ void GPulley::Draw(GDevice& device) {
     GPosForm::Draw(device);
 }
 
+void GPulley::DrawHandleFeedback(GDevice& device) {
+    DrawHandlePointSymbol(device, gOrigin);
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index >= 1)
+        DrawHandleMarks(device, handle.point, handle.point,
+                        handle.index == 3 ? HandleMarks::Symbol : HandleMarks::Arrow);
+}
+
 void GPulley::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;
@@ -252,7 +262,23 @@ GObject* GPulley::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
     if (activeHandle >= kFormHandleDrag && record.hitObject == this)
         return result;
     const FormCirclePick pitch = MeasureCirclePick(pickLine, tolerance, rp, 0.5 * p);
-    if (pitch.distance < record.pickUnit)
-        InsertCircleHit(record, pitch, tolerance);
+    if (pitch.distance >= record.pickUnit)
+        return result;
+    if (GeoVec3IsValid(record.referencePoint) && (record.wantedSnaps & SNAP_TANGENT) != 0) {
+        // The pitch circle's point whose tangent runs through the reference point (of the two,
+        // the one nearer the picked point); a reference inside the circle has none.
+        GeoVec3 nearPick = pitch.circle.PointAt(pitch.parameter);
+        const GeoVec3 touch = pitch.circle.TangentPointFrom(nearPick, record.referencePoint);
+        const double touchDistance = GeoVec3IsValid(touch) ? pickLine.DistanceTo(touch) : 0.0;
+        if (GeoVec3IsValid(touch) && pitch.offPitch > touchDistance - 0.6 * record.pickUnit) {
+            if (HitListInsert(record, this, touchDistance, touch)) {
+                record.hitSegment = pitch.circle;
+                record.snappedPart = nullptr;
+                record.infoText = GetName() + std::string(gTextSnapTanpt.Text());
+            }
+            return result;
+        }
+    }
+    InsertCircleHit(record, pitch, tolerance);
     return result;
 }

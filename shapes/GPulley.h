@@ -73,10 +73,16 @@ public:
     // The pitch scales (and the rebuild snaps it to a profile), then the origin.
     void Scale(const GeoVec3& centre, double factor) override;
     // The form's pick (handles), then the pitch circle: near it the form is hit on the circle,
-    // at a point every half pitch when one is near (".pitch", else ".on").
+    // at the point whose tangent runs through the reference point when the pick asks for
+    // tangent points and that point is about as near as the nearest half-pitch point
+    // (".tanpt"), else at a point every half pitch when one is near (".pitch"), else where the
+    // pick meets the circle (".on").
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
 
 protected:
+    // The origin's point symbol; the groove and root handles turn about the origin, the pitch
+    // handle slides away from it.
+    void DrawHandleFeedback(GDevice& device) override;
     GPulley(const GPulley& other);
     std::string_view HandleSuffix(int index) const override;
 

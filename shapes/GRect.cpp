@@ -345,6 +345,30 @@ void GRect::Draw(GDevice& device) {
     GPosForm::Draw(device);
 }
 
+void GRect::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    const int index = handle.index;
+    const GeoVec3& at = handle.point;
+    const std::vector<GeoVec3>& p = handle.points;
+    const bool turnTick = index >= 4 && index <= 11;
+    if (!turnTick)
+        DrawHandlePointSymbol(device, gOrigin);
+    if (index >= 0 && index <= 3) {
+        DrawHandleMarks(device, at, p[static_cast<size_t>((index + 2) % 4)] - at, HandleMarks::Symbol);
+    } else if (turnTick) {
+        // Two ticks sit at each corner, P4 and P5 at P0 and so on; the corner is the pivot.
+        const GeoVec3& pivot = p[static_cast<size_t>((index - 4) / 2)];
+        DrawHandleMarks(device, at, pivot - at, HandleMarks::Arrow);
+        DrawHandlePointSymbol(device, pivot);
+    } else if (index == 12 || index == 14) {
+        DrawHandleMarks(device, at, p[2] - p[1], HandleMarks::Symbol);
+    } else if (index == 13 || index == 15) {
+        DrawHandleMarks(device, at, p[1] - p[0], HandleMarks::Symbol);
+    } else if (index == 17 || index == 18) {
+        DrawHandleMarks(device, at, gOrigin - at, HandleMarks::Arrow);
+    }
+}
+
 void GRect::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

@@ -75,6 +75,10 @@ public:
     double LimitedCornerSize() const;
 
 protected:
+    // The origin's point symbol (not while a turn tick is dragged); a dragged corner slides
+    // towards the opposite corner, a tick turns about its corner, a side middle slides across its
+    // side and a direction handle turns about the origin.
+    void DrawHandleFeedback(GDevice& device) override;
     GRect(const GRect& other);
     GeoBer PlacedRegion(GeoBer region) const override;
     std::string_view HandleSuffix(int index) const override;

@@ -183,6 +183,21 @@ void GSector::Draw(GDevice& device) {
     if (!PointsShown(device))
         return;
     DrawPoints(device);
-    if (arc.IsCircle())
-        device.DrawPointSymbol(arc.Center());
+    DrawHandleFeedback(device);
+}
+
+void GSector::DrawHandleFeedback(GDevice& device) {
+    // Only an arc on a circle has the centre and ray handles the marks refer to.
+    if (!arc.IsCircle())
+        return;
+    const DraggedHandle handle = GetDraggedHandle();
+    const GeoVec3& centre = handle.points[0];
+    const GeoVec3& at = handle.point;
+    DrawHandlePointSymbol(device, centre);
+    if (handle.index == 1 || handle.index == 2)
+        DrawHandleMarks(device, at, at - centre, HandleMarks::Symbol);
+    else if (handle.index == 3)
+        DrawHandleMarks(device, at, centre - at, HandleMarks::ArrowAndSymbol);
+    else if (handle.index >= 4)
+        DrawHandleMarks(device, at, centre - at, HandleMarks::Arrow);
 }

@@ -49,5 +49,8 @@ public:
     void Draw(GDevice& device) override;
 
 protected:
+    // The centre's point symbol; start and end slide along their radii, the middle turns about
+    // and slides towards the centre, the ray middles turn about it.
+    void DrawHandleFeedback(GDevice& device) override;
     GSector(const GSector& other);
 };

@@ -13,7 +13,6 @@
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
@@ -42,19 +41,18 @@ std::optional<GeoVec3> LineCrossing(const GeoVec3& a, const GeoVec3& b, const Ge
 
 } // namespace
 
-GSpokes::GSpokes(std::string_view name) : GPosForm(name) {}
+GSpokes::GSpokes(std::string_view name) : GRadialPattern(name) {}
 
 GSpokes::GSpokes(const GeoAxes& frame, double r1, double r2, double innerWidth, double outerWidth,
                  double cornerRadius, std::string_view name)
-    : GPosForm(frame, name), num(static_cast<uint32_t>(std::max(gFormDefaultCount, 0))),
-      ri(std::min(std::fabs(r1), std::fabs(r2))), ra(std::max(std::fabs(r1), std::fabs(r2))),
-      wi(std::fabs(innerWidth)), wa(std::fabs(outerWidth)), rad(std::fabs(cornerRadius)) {
+    : GRadialPattern(frame, name), ri(std::min(std::fabs(r1), std::fabs(r2))),
+      ra(std::max(std::fabs(r1), std::fabs(r2))), wi(std::fabs(innerWidth)), wa(std::fabs(outerWidth)),
+      rad(std::fabs(cornerRadius)) {
     BuildShape();
 }
 
 GSpokes::GSpokes(const GSpokes& other)
-    : GPosForm(other), num(other.num), ri(other.ri), ra(other.ra), wi(other.wi), wa(other.wa),
-      rad(other.rad) {
+    : GRadialPattern(other), ri(other.ri), ra(other.ra), wi(other.wi), wa(other.wa), rad(other.rad) {
     BuildShape();
 }
 
@@ -246,17 +244,8 @@ void GSpokes::BuildGuides(GEditGuideContext& context) {
     ClearGuideToolValues(container);
 }
 
-std::string_view GSpokes::HandleSuffix(int index) const {
-    if (index == 1)
-        return gTextSnapRadius1.Text();
-    if (index == 2)
-        return gTextSnapRadius2.Text();
-    return GPosForm::HandleSuffix(index);
-}
-
 void GSpokes::ConstructionLines(GDevice& device) {
-    device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
-    device.SetLineWidth(3);
+    SetConstructionPen(device);
     for (const double radius : {ri, ra})
         if (!GeoAbsBelow(radius, GeoFineTolerance()))
             device.DrawSegment(PlacedCircle(radius));
@@ -267,10 +256,13 @@ void GSpokes::ConstructionLines(GDevice& device) {
                         HandleToModel(GeoVec3RotatedXY({ra + 2.0, 0, 0}, k * 2.0 * std::numbers::pi / num)));
 }
 
-void GSpokes::Draw(GDevice& device) {
-    GPosForm::Draw(device);
-    if (PointsShown(device))
-        ConstructionLines(device);
+void GSpokes::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index == 0)
+        DrawHandlePointSymbol(device, handle.point);
+    else if (handle.index > 0)
+        DrawHandleMarks(device, handle.point, -handle.point,
+                        handle.index <= 2 ? HandleMarks::ArrowAndSymbol : HandleMarks::Arrow);
 }
 
 void GSpokes::Scale(const GeoVec3& centre, double factor) {

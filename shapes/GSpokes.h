@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "shapes/FormLimits.h"
-#include "shapes/GPosForm.h"
+#include "shapes/GRadialPattern.h"
 
 // The widths wi (at ri) and wa (at ra) are sizes as stored; the build uses each limited to
 // 0 ... 2 r sin(pi / max(num, 2)), the width at which neighbouring spokes touch (for one or two
@@ -20,7 +20,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre, 1 the inner and 2 the outer corner of
 // spoke 0's +y edge, 3 the middle of spoke 0's axis, 4 the middle of the first window.
-class GSpokes : public GPosForm {
+class GSpokes : public GRadialPattern {
 public:
     static constexpr int kHandleCount = 5;
 
@@ -51,29 +51,27 @@ public:
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
-    int ElementCount() const override { return static_cast<int>(num); }
     int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
     void TrackHandle(const GHandleDrag& drag) override;
     void BuildGuides(GEditGuideContext& context) override;
-    // The form, then its construction lines while the handles are shown.
-    void Draw(GDevice& device) override;
     void Scale(const GeoVec3& centre, double factor) override;
     // The form's pick (handles), then the hub and rim circles: near one of them the form is hit
     // on the circle, at a spoke's pitch point when one is near (".pitch", else ".on").
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // The circles of radius ri and ra and a radial line through every spoke, in the centre-line
     // pen.
-    void ConstructionLines(GDevice& device);
+    void ConstructionLines(GDevice& device) override;
 
     // The width used for the build at the radius: |width| limited to where neighbours touch.
     double LimitedWidth(double width, double radius) const;
 
 protected:
+    // The centre's point symbol for the centre handle; the spoke corners turn about and slide
+    // towards the centre, the spoke and window middles turn about it.
+    void DrawHandleFeedback(GDevice& device) override;
     GSpokes(const GSpokes& other);
-    std::string_view HandleSuffix(int index) const override;
 
 private:
-    uint32_t num = 0;
     double ri = 0.0;
     double ra = 0.0;
     double wi = 0.0;

@@ -205,6 +205,23 @@ void GTrapez::Draw(GDevice& device) {
     GPosForm::Draw(device);
 }
 
+void GTrapez::DrawHandleFeedback(GDevice& device) {
+    DrawHandlePointSymbol(device, gOrigin);
+    // The direction handles lie handleSize along X and Y, where the last point query put them.
+    const DraggedHandle handle = GetDraggedHandle();
+    const GeoVec3& at = handle.point;
+    if (handle.index == 1)
+        DrawHandleMarks(device, at, -gUnitX, HandleMarks::Arrow);
+    else if (handle.index == 2)
+        DrawHandleMarks(device, at, -gUnitY, HandleMarks::Arrow);
+    else if (handle.index == 3 || handle.index == 4)
+        DrawHandleMarks(device, at, gUnitX, HandleMarks::Symbol);
+    else if (handle.index == 5 || handle.index == 6)
+        DrawHandleMarks(device, at, {at.x > 0.0 ? 1.0 : -1.0, 1.0, 0.0}, HandleMarks::Symbol);
+    else if (handle.index == 7)
+        DrawHandleMarks(device, at, gUnitY, HandleMarks::Symbol);
+}
+
 void GTrapez::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

@@ -59,6 +59,9 @@ public:
     double LimitedCornerSize() const;
 
 protected:
+    // The origin's point symbol; the direction handles turn back towards the origin, the base
+    // corners slide along X, the top corners outwards and up, the top middle along Y.
+    void DrawHandleFeedback(GDevice& device) override;
     GTrapez(const GTrapez& other);
     GeoBer PlacedRegion(GeoBer region) const override;
     std::string_view HandleSuffix(int index) const override;

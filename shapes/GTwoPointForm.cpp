@@ -4,6 +4,7 @@
 #include "kernel/GeoPlane.h"
 #include "model/GInteraction.h"
 #include "model/GList.h"
+#include "model/LocalizedText.h"
 
 GTwoPointForm::GTwoPointForm(std::string_view name, const GeoVec3& firstPoint, const GeoVec3& secondPoint)
     : GFormObj(name), first(firstPoint), second(secondPoint) {}
@@ -59,4 +60,18 @@ void GTwoPointForm::TransformByFrame(const GeoAxes& frame) {
     first = GeoVec3ToGlobal(first, frame);
     second = GeoVec3ToGlobal(second, frame);
     BuildShape();
+}
+
+void GTwoPointForm::MoveMiddleTo(const GeoVec3& point) {
+    const GeoVec3 shift = point - GeoVec3Midpoint(first, second);
+    first += shift;
+    second += shift;
+}
+
+std::string_view GTwoPointForm::HandleSuffix(int index) const {
+    if (index == 0 || index == 1)
+        return gTextSnapLength.Text();
+    if (index == 4)
+        return gTextSnapMid.Text();
+    return GFormObj::HandleSuffix(index);
 }

@@ -29,6 +29,12 @@ protected:
 
     // The form's own lengths (radii) scaled with the points.
     virtual void ScaleSizes(double factor) = 0;
+    // Both points moved by one vector so that their middle lies at the point (the drag of the
+    // middle handle); no rebuild.
+    void MoveMiddleTo(const GeoVec3& point);
+    // The handles on the two points are named ".Länge" / ".length", the middle handle (index
+    // 4) ".Mitte" / ".mid"; the others as the form base names them.
+    std::string_view HandleSuffix(int index) const override;
 
     GeoVec3 first;
     GeoVec3 second;

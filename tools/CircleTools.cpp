@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 #include "model/GArc.h"
@@ -155,6 +156,23 @@ void UpdateThreeObjects(ThreeObjectRun& run, const GeoVec3& cursor) {
         run.result = run.arc ? GeoSegMakeArc3P(a, b, c) : GeoSegMakeCircle3P(a, b, c);
 }
 
+// The band after a touching first point: a unit line along the curve's tangent at the point,
+// continued by the arc that leaves it tangentially and ends at the cursor. The circle tool
+// turns the tangent the way the cursor lies along the curve and shows the arc's whole circle;
+// the arc tool turns it the way the press was dragged and shows the arc. A cursor on the
+// tangent gives a straight piece, which has no whole circle.
+void UpdateTouchingStartBand(ThreeObjectRun& run, const GeoVec3& cursor) {
+    const GeoSeg& curve = run.curves[0];
+    const GeoVec3& touch = run.picks[0];
+    GeoVec3 tangent = GeoVec3Normalized(curve.TangentNearPoint(touch));
+    const bool reversed = run.arc ? GeoVec3Dot(tangent, run.dragDirection) < 0.0
+                                  : curve.NearestParameter(cursor) < curve.NearestParameter(touch);
+    if (reversed)
+        tangent = -tangent;
+    const GeoSeg arc = GeoSegMakeTangentArcFrom(GeoSegMakeLine(touch, touch + tangent), cursor);
+    run.startBand = run.arc ? arc : GeoSegWholeCircle(arc);
+}
+
 // The construction really touches the curve at the touching point: the point lies on both and
 // the curve runs square to the radius there. A construction without a solution can hand back a
 // circle through a point clamped to the curve's end that crosses it instead.
@@ -204,6 +222,8 @@ int ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& i
         run.picks[i] = input.position;
         run.curves[i] = input.segment;
         run.touching[i] = input.dragSnapState == 1 && input.segment.IsValid();
+        if (i == 0)
+            run.dragDirection = input.direction;
         // One curve cannot give two touching points.
         if (i == 1 && run.touching[1] && run.touching[0] && run.curves[1].Equals(run.curves[0]))
             run.touching[1] = false;
@@ -431,6 +451,12 @@ void CirclePreview(CircleRun& run, GKernova& modeler, const InputPoint& input, G
 void ThreeObjectPreview(ThreeObjectRun& run, GKernova&, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position) || run.placed == 0)
         return;
+    if (run.placed == 1 && run.touching[0]) {
+        UpdateTouchingStartBand(run, input.position);
+        if (device)
+            DrawPreview(*device, {run.startBand}, {});
+        return;
+    }
     if (run.placed == 1) {
         if (device)
             DrawPreview(*device, {GeoSegMakeLine(run.picks[0], input.position)},

@@ -33,6 +33,12 @@ struct ThreeObjectRun : ToolRunState {
     std::array<GeoVec3, 3> touches{gUndefinedPoint, gUndefinedPoint, gUndefinedPoint};
     std::array<GeoSeg, 2> curves;
     std::array<bool, 2> touching{false, false};
+    // The direction in which the first press was dragged along its curve (zero: not dragged);
+    // the arc's start band leaves the touching point that way.
+    GeoVec3 dragDirection;
+    // After a touching first point, before the second: the band from the touching point to the
+    // cursor, leaving the curve along its tangent (the circle's whole circle, the arc's arc).
+    GeoSeg startBand;
     GeoSeg result;
 };
 

@@ -423,12 +423,19 @@ void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& in
     UpdateEllipse(run, modeler, input.position);
     if (!device)
         return;
-    std::vector<GeoVec3> markers{run.centre};
+    // Before the centre click the cursor is the centre and only the ends of what the fixed
+    // semi-axes give are marked; afterwards the centre is marked too.
+    std::vector<GeoVec3> markers;
+    if (run.stage != 0)
+        markers.push_back(run.centre);
     if (run.segment.IsValid()) {
         markers.push_back(run.major);
         markers.push_back(run.minor);
         markers.push_back(run.centre * 2.0 - run.major);
         markers.push_back(run.centre * 2.0 - run.minor);
+    } else if (run.axisLine.IsValid()) {
+        markers.push_back(run.axisLine.StartPoint());
+        markers.push_back(run.axisLine.EndPoint());
     }
     DrawPreview(*device, {run.segment, run.axisLine}, markers);
 }

@@ -13,6 +13,7 @@
 #include "kernel/GeoSegBand.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
+#include "model/DrawStyle.h"
 #include "model/GArc.h"
 #include "model/GBezier.h"
 #include "model/GDevice.h"
@@ -307,6 +308,9 @@ bool PickOffsetSource(OffsetRun& run, GKernova& modeler, const InputPoint& input
         return false;
     run.sourceRegion =
         GeoBer(IsFreeFormCurve(*object) ? GeoSegApproximateArcs(run.source, gArcFitTolerance) : run.source);
+    run.guideSource = dynamic_cast<const GStraight*>(object) ? OffsetRun::GuideSource::Straight
+                      : dynamic_cast<const GCircle*>(object) ? OffsetRun::GuideSource::Circle
+                                                             : OffsetRun::GuideSource::None;
     if (dynamic_cast<const GLine*>(object))
         modeler.SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
     else if (dynamic_cast<const GArc*>(object))
@@ -398,6 +402,19 @@ void OffsetCurvePreview(OffsetRun& run, GKernova& modeler, const InputPoint& inp
     if (!GeoVec3IsValid(input.position) || !run.source.IsValid())
         return;
     UpdateOffset(run, modeler, input.position, ShiftHeld(modeler));
-    if (device)
+    if (!device)
+        return;
+    if (run.guideSource == OffsetRun::GuideSource::None) {
         DrawPreview(*device, {run.result}, {});
+        return;
+    }
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Guide));
+    if (run.result.IsValid()) {
+        if (run.guideSource == OffsetRun::GuideSource::Straight)
+            device->DrawInfiniteLine(GeoGrd(run.result.StartPoint(), run.result.StartTangent()));
+        else
+            device->DrawSegment(run.result);
+    }
+    device->SwapPen(saved);
 }

@@ -39,6 +39,10 @@ struct OffsetRun : ToolRunState {
     GeoSeg source;       // the contour of a closed object, else the piece clicked
     GeoBer sourceRegion; // the source as lines and arcs where it is a free-form curve
     GeoSeg result;       // the offset curve to be made
+    // The source is a construction guide: the preview is drawn in the guide pen, a straight
+    // guide's as the whole line it stands for.
+    enum class GuideSource { None, Straight, Circle };
+    GuideSource guideSource = GuideSource::None;
     bool complete = true;
     PreviewKey key;
     int rebuilds = 0;

@@ -1,6 +1,7 @@
 // The toothed-belt pulley: defaults, profile choice, the corrections of the build, the outer
 // radius, the tooth-count handle and large tooth counts.
 #include "shapes/GPulley.h"
+#include "modeler/GSnap.h"
 
 #include <cmath>
 #include <numbers>
@@ -120,6 +121,46 @@ TEST(GPulley, PickSnapsToHalfPitchPointsOnThePitchCircle) {
     handle.pickUnit = 0.3;
     pulley.Pick(GeoGrd(GeoVec3{pulley.PitchRadius(), 0, 1}, -gUnitZ), 0.1, handle);
     EXPECT_EQ(handle.infoText, "pulley.teeth") << "the pitch handle keeps its own text";
+}
+
+TEST(GPulley, PickFromAReferenceOutsideFindsThePitchCirclesTangentPoint) {
+    UiLanguageScope english(1);
+    GPulley pulley(GeoAxes{}, "pulley");
+    const double rp = pulley.PitchRadius();
+    // From (20,0) the tangents touch the pitch circle where the radius makes acos(rp / 20) with X.
+    const GeoVec3 reference{20, 0, 0};
+    const double touchAngle = std::acos(rp / 20.0);
+    const GeoVec3 upper = GeoVec3FromAngle(touchAngle) * rp;
+    const GeoGrd nearUpper(upper + GeoVec3{0.05, 0.05, 1}, -gUnitZ);
+    struct Case {
+        const char* why;
+        GeoVec3 reference;
+        uint32_t snaps;
+        bool tangent;
+    } const cases[] = {
+        {"tangent points asked for: the touching point, not the pick's foot", reference, SNAP_TANGENT | 1u,
+         true},
+        {"no tangent bit: a point on the circle", reference, 1u, false},
+        {"reference inside the pitch circle: no tangent exists", GeoVec3{1, 0, 0}, SNAP_TANGENT | 1u, false},
+        {"no reference point", gUndefinedPoint, SNAP_TANGENT | 1u, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        PickHit record;
+        record.pickUnit = 0.3;
+        record.wantedSnaps = row.snaps;
+        record.referencePoint = row.reference;
+        pulley.Pick(nearUpper, 0.1, record);
+        ASSERT_EQ(record.hitObject, &pulley);
+        if (row.tangent) {
+            EXPECT_EQ(record.infoText, "pulley.tanpt");
+            EXPECT_VEC_NEAR(record.hitPoint, upper, 1e-9);
+            EXPECT_NEAR(GeoVec3Dot(record.hitPoint - reference, record.hitPoint), 0.0, 1e-9)
+                << "the radius stands square on the line to the reference";
+        } else {
+            EXPECT_NE(record.infoText, "pulley.tanpt");
+        }
+    }
 }
 
 } // namespace

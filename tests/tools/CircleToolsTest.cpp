@@ -250,6 +250,66 @@ TEST(CircleThreeObjectsTool, ATouchingFirstPointGivesTheTangentCircleOrNothing) 
     }
 }
 
+// After a first press dragged along the line (-50,0)-(50,0) from the origin, the band leaves
+// the origin along the line for one unit and bends up to the cursor: the arc from (+-1,0) that
+// starts along the line and ends at the cursor lies on the circle touching the line at (+-1,0).
+TEST(ThreeObjectTools, ATouchingFirstPointShowsTheBandLeavingTheCurveAlongItsTangent) {
+    struct Case {
+        const char* why;
+        int command;
+        double dragToX; // the press at the origin is dragged along the line to here
+        GeoVec3 cursor;
+        GeoVec3 centre;
+        double radius;
+        bool wholeCircle;
+    } const cases[] = {
+        {"circle: cursor ahead along the line", 1082, 8, {3, 5, 0}, {1, 2.9, 0}, 2.9, true},
+        {"circle: cursor behind the touching point turns the tangent",
+         1082,
+         8,
+         {-3, 5, 0},
+         {-1, 2.9, 0},
+         2.9,
+         true},
+        {"arc: the drag direction, not the cursor, sets the way",
+         1084,
+         8,
+         {-3, 5, 0},
+         {1, 4.1, 0},
+         4.1,
+         false},
+        {"arc dragged the other way", 1084, -8, {-3, 5, 0}, {-1, 2.9, 0}, 2.9, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession session;
+        ScriptedKernova& model = session.model;
+        AddToModel(model, std::make_unique<GLine>(GeoVec3{-50, 0, 0}, GeoVec3{50, 0, 0}, "L"));
+        StartToolCommand(model, row.command);
+        session.driver.Press(0, 0);
+        for (int step = 1; step <= 4; ++step) {
+            session.driver.DragTo(row.dragToX * step / 4.0, 0.0);
+            model.DrawToolOverlay();
+        }
+        session.driver.Release(row.dragToX, 0);
+        session.driver.MoveTo(row.cursor.x, row.cursor.y);
+        model.DrawToolOverlay();
+        const std::shared_ptr<ThreeObjectRun> run = model.ToolState<ThreeObjectRun>();
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(run->touching[0]);
+        const GeoSeg& band = run->startBand;
+        ASSERT_TRUE(band.IsValid());
+        EXPECT_EQ(band.CurveType(), CURVE_CIRCLE);
+        EXPECT_VEC_NEAR(band.Center(), row.centre, kNear);
+        EXPECT_NEAR(band.Radius(), row.radius, kNear);
+        EXPECT_EQ(band.IsClosed(), row.wholeCircle);
+        if (!row.wholeCircle) {
+            EXPECT_VEC_NEAR(band.StartPoint(), (GeoVec3{row.centre.x, 0, 0}), kNear);
+            EXPECT_VEC_NEAR(band.EndPoint(), row.cursor, kNear);
+        }
+    }
+}
+
 TEST(ArcThreeObjectsTool, CollinearPointsGiveTheLineFromTheFirstToTheThird) {
     ToolSession session;
     StartToolCommand(session.model, 1084);

@@ -115,6 +115,33 @@ TEST(EllipseTool, BeforeTheCentreAFixedSemiAxisHangsAtTheCursorAsItsAxis) {
     EXPECT_VEC_NEAR(run->axisLine.EndPoint(), (GeoVec3{15, 10, 0}), kClose);
 }
 
+TEST(EllipseTool, BeforeTheCentreOnlyTheEndsOfTheFixedSemiAxesAreMarked) {
+    struct Case {
+        const char* why;
+        std::vector<Fixed> fixed;
+        std::vector<GeoVec3> markers;
+    } const cases[] = {
+        {"first semi-axis 5: the ends of its axis",
+         {{kEllipseAngleField, 0.0}, {kEllipseRadius1Field, 5.0}},
+         {{5, 10, 0}, {15, 10, 0}}},
+        {"semi-axes 5 and 2: the four vertices, not the centre",
+         {{kEllipseAngleField, 0.0}, {kEllipseRadius1Field, 5.0}, {kEllipseRadius2Field, 2.0}},
+         {{15, 10, 0}, {10, 12, 0}, {5, 10, 0}, {10, 8, 0}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession session;
+        StartToolCommand(session.model, 1086);
+        EnterValues(session.model, session.driver, row.fixed, 50, 50);
+        session.driver.MoveTo(10, 10);
+        PreviewRecorder device;
+        session.model.DispatchOverlay(&device);
+        ASSERT_EQ(device.markers.size(), row.markers.size());
+        for (size_t i = 0; i < row.markers.size(); ++i)
+            EXPECT_VEC_NEAR(device.markers[i], row.markers[i], kClose);
+    }
+}
+
 TEST(EllipseTool, AnAxisOnTheCentreMakesNothingAndTheCommandStartsAgain) {
     ToolSession session;
     StartToolCommand(session.model, 1086);

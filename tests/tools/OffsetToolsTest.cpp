@@ -1,6 +1,7 @@
 // The groove and offset-curve tools driven through the container's mouse entry points.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "kernel/GeoSegBand.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/DrawStyle.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
 #include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
+#include "model/GPen.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/OffsetTools.h"
@@ -89,6 +92,67 @@ TEST_F(OffsetSession, TheResultTakesTheKindOfItsSource) {
     const std::vector<GLoop*> loops = FindAll<GLoop>(model);
     ASSERT_EQ(loops.size(), 2u);
     EXPECT_NEAR(loops[1]->GetContour().DistanceTo(GeoVec3{110, -2, 0}), 0.0, kClose);
+}
+
+GPen PreviewPen(DrawStyleKind kind) {
+    PreviewRecorder device;
+    GDeviceSetPreviewPen(device, static_cast<int>(kind));
+    return device.GetPen();
+}
+
+TEST_F(OffsetSession, AStraightGuidesOffsetPreviewIsTheWholeLineInTheGuidePen) {
+    struct Case {
+        const char* why;
+        std::function<std::unique_ptr<GObject>()> source;
+        GeoVec3 pick, cursor;
+        bool infinite;
+        DrawStyleKind pen;
+    } const cases[] = {
+        {"straight guide: the line through the offset point along the guide",
+         [] {
+             return std::make_unique<GStraight>(GeoVec3{0, 50, 0}, gUnitX, "S");
+         },
+         {30, 50, 0},
+         {30, 54, 0},
+         true,
+         DrawStyleKind::Guide},
+        {"circle guide: the offset circle, in the guide pen",
+         [] {
+             return std::make_unique<GCircle>(GeoSegMakeCircle(GeoVec3{0, 0, 0}, 10.0), "C");
+         },
+         {10, 0, 0},
+         {13, 0, 0},
+         false,
+         DrawStyleKind::Guide},
+        {"plain line: the offset piece in the curve preview pen",
+         [] {
+             return std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L");
+         },
+         {5, 0, 0},
+         {5, 4, 0},
+         false,
+         DrawStyleKind::Segment},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession local;
+        AddToModel(local.model, row.source());
+        ASSERT_TRUE(StartToolCommand(local.model, 1093));
+        local.driver.Click(row.pick.x, row.pick.y);
+        local.driver.MoveTo(row.cursor.x, row.cursor.y);
+        PreviewRecorder device;
+        local.model.DispatchOverlay(&device);
+        ASSERT_EQ(device.drawn.size(), 1u);
+        const PreviewRecorder::Drawn& drawn = device.drawn[0];
+        EXPECT_EQ(drawn.infinite, row.infinite);
+        if (row.infinite) {
+            EXPECT_NEAR(drawn.origin.y, 54.0, kClose);
+            EXPECT_VEC_NEAR(drawn.direction, (GeoVec3{1, 0, 0}), kClose);
+        }
+        const GPen expected = PreviewPen(row.pen);
+        EXPECT_EQ(drawn.pen.colour, expected.colour);
+        EXPECT_EQ(drawn.pen.style, expected.style);
+    }
 }
 
 TEST_F(OffsetSession, ARepaintWithoutAMoveReusesThePreviewsRegion) {

@@ -9,6 +9,7 @@
 
 #include "cnc/GCNCKernova.h"
 #include "model/GGuide.h"
+#include "model/GPen.h"
 #include "model/GRoot.h"
 #include "shapes/GFormObj.h"
 #include "tests/modeler/HeadlessDriver.h"
@@ -40,6 +41,28 @@ public:
     void ReportError(int code, const std::string& text) override {
         messages.push_back(std::to_string(code) + ":" + text);
     }
+};
+
+// Keeps what a tool preview draws, through the container's overlay dispatch: the pieces and
+// infinite lines with the pen each is drawn with, and the markers.
+class PreviewRecorder : public QuietRaster {
+public:
+    struct Drawn {
+        bool infinite;
+        GeoVec3 origin;    // infinite: a point of the line; else the piece's start
+        GeoVec3 direction; // infinite: the unit direction
+        GPen pen;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<GeoVec3> markers;
+
+    void DrawInfiniteLine(const GeoGrd& line) override {
+        drawn.push_back({true, line.origin, GeoVec3Normalized(line.direction), GetPen()});
+    }
+    void DrawSegment(const GeoSeg& segment) override {
+        drawn.push_back({false, segment.StartPoint(), {}, GetPen()});
+    }
+    void DrawMarker(const GeoVec3& point) override { markers.push_back(point); }
 };
 
 struct Fixed {
