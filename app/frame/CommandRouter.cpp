@@ -9,6 +9,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/EscapeFilter.h"
+#include "app/palette/PaletteCommands.h"
 #include "cncconfig/CNCToolTable.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
@@ -130,11 +131,12 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 } // namespace
 
 bool IsDocumentCommand(CommandId id) {
-    return FindRow(id) != nullptr || id == CommandId::GenerateCode ||
+    return FindRow(id) != nullptr || id == CommandId::GenerateCode || IsPaletteCommand(id) ||
            FindToolCommand(static_cast<int>(id)) != nullptr;
 }
 
 void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
+    HideAlignPalette();
     if (windows != nullptr)
         windows->FocusDrawing();
     document.DeleteCodeList();
@@ -148,6 +150,9 @@ bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* wi
         GenerateAndShow(document, windows);
         return true;
     }
+    // The palette's controls: no command ends, the values are the palette's.
+    if (RunPaletteCommand(id, document, windows))
+        return true;
     const CommandRow* row = FindRow(id);
     if (row == nullptr) {
         // A tool of the tools' command list: the running command ends, then the tool starts with
