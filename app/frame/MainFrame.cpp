@@ -140,7 +140,12 @@ MainFrame::MainFrame(MainFrameSetup setup)
 }
 
 MainFrame::~MainFrame() {
-    // The drawings go first: their views and documents must not outlive the frame's services. A
+    // The palettes go first: a field that loses the focus while they are torn down must not
+    // send its command into a frame that is being destroyed.
+    gActivePalette = nullptr;
+    delete palette_;
+    delete palettePro_;
+    // Then the drawings: their views and documents must not outlive the frame's services. A
     // closed window waiting for its deletion is no longer listed by the area, but still its
     // child, and must not call back into the frame being destroyed.
     for (QMdiSubWindow* window : mdi_->findChildren<QMdiSubWindow*>()) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -405,6 +406,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
 
     align_ = new CDialogAlign(this, services_);
     align_->hide();
+    content_->installEventFilter(this);
 
     const QSize size = pixels(QRect(QPoint(0, 0), layout.size)).size();
     content_->setMinimumSize(QSize(std::min(size.width(), 576), undo_->geometry().bottom() + 2));
@@ -514,9 +516,10 @@ void CSketcher::UpdateFromDocument(QuillmarDoc* document) {
     }
 }
 
-void CSketcher::resizeEvent(QResizeEvent* event) {
-    QDockWidget::resizeEvent(event);
-    ArrangeRightEdge();
+bool CSketcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Resize)
+        ArrangeRightEdge();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void CSketcher::ArrangeRightEdge() {

@@ -98,7 +98,8 @@ protected:
     void AddTab(PaletteTextId text, CPageSketcher* page);
     // Shows the page, hides the other pages.
     void ShowOnly(CPageSketcher* page);
-    void resizeEvent(QResizeEvent* event) override;
+    // The pane's content resized: the logo and the version follow the right edge.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     PaletteServices services_;
     QWidget* content_ = nullptr;

@@ -192,3 +192,49 @@ TEST_F(PaletteTest, SnapStepRefusesGarbageAndTakesAValueOnConfirmationOnly) {
         EXPECT_EQ(palette->GetSnapEdit()->text(), "2.5000");
     }
 }
+
+TEST_F(PaletteTest, AlignButtonOpensThePopupWhoseButtonsAlignTheSelection) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    GObject* second = AddLine(document, 20);
+    {
+        GKernovaActivation active(document);
+        document.SetSelectionMode(true);
+        document.SelectObject(document.LiveRoot()->FindByName("L1"), 1);
+        document.SelectObject(second, 1);
+    }
+    const uint32_t steps = document.UndoCount();
+    CSketcher* palette = main.Palette();
+    ASSERT_NE(palette->GetAlignButton(), nullptr);
+    Click(palette->GetAlignButton());
+    ASSERT_TRUE(palette->AlignPalette()->isVisible());
+    // Its top-left corner under the button's bottom-left (the platform may shift a pop-up by its
+    // frame of a few pixels).
+    const QPoint under =
+        palette->GetAlignButton()->mapToGlobal(QPoint(0, palette->GetAlignButton()->height()));
+    EXPECT_LE((palette->AlignPalette()->pos() - under).manhattanLength(), 4);
+    Click(palette->AlignPalette()->findChild<QWidget*>(QStringLiteral("c2507")));
+    EXPECT_EQ(document.UndoCount(), steps + 1);
+    {
+        GKernovaActivation active(document);
+        const GBox2 first = document.LiveRoot()->FindByName("L1")->GetBox2D();
+        const GBox2 moved = document.LiveRoot()->FindByName("line")->GetBox2D();
+        EXPECT_NEAR(first.xmax, moved.xmax, 1e-6) << "the right edges line up";
+        EXPECT_NEAR(moved.xmax - moved.xmin, 10.0, 1e-6);
+    }
+    // The next command ends the running one and hides the pop-up.
+    ASSERT_TRUE(main.RunCommand(CommandId::Pointer));
+    EXPECT_FALSE(palette->AlignPalette()->isVisible());
+}
+
+TEST_F(PaletteTest, NarrowPaneKeepsLogoAndVersionRightOfTheTabs) {
+    MainFrame& main = StartAtLevel(0);
+    CSketcher* palette = main.Palette();
+    QWidget* content = palette->widget();
+    QWidget* tabs = content->findChild<QWidget*>(QStringLiteral("c1925"));
+    ASSERT_NE(tabs, nullptr);
+    content->resize(tabs->geometry().right() + 40, content->height());
+    EXPECT_EQ(palette->VersionLabel()->x(), tabs->geometry().right() + 7);
+    content->resize(tabs->geometry().right() + 2000, content->height());
+    EXPECT_EQ(palette->VersionLabel()->geometry().right(), content->width() - 6);
+}
