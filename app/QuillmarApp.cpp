@@ -72,6 +72,7 @@ bool QuillmarApp::Start() {
     appLook = storedLook >= 259 && storedLook <= 262 ? storedLook : 259;
     setup.appLook = appLook;
     setup.drawingViews = drawingViews_;
+    setup.version = version;
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
     mainWindow_->show();
     // The drawings of a run that ended without closing them come back, modified.

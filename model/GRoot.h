@@ -3,9 +3,11 @@
 // else, and the whole-model regeneration.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "model/GList.h"
+#include "model/LayerTable.h"
 
 class GRoot : public GList {
 public:
@@ -50,6 +52,11 @@ public:
     // inside the leaving subtree are dropped, so that nothing here points at objects that may be
     // deleted. The current object's id is kept; UpdateCurrentObject finds it if it comes back.
     void ForgetDeparting(const GObject* leaving);
+
+    // The model's layer table as it was in this state, carried by every copy of the root (so
+    // by the undo store's states); null until a layer edit recorded one. Undo and redo hand it
+    // back to the container, so a layer edit is undone with the objects.
+    std::shared_ptr<const LayerTable> layerState;
 
 protected:
     GRoot(const GRoot& other);

@@ -330,6 +330,10 @@ template <class Step> void GKernova::StepHistory(Step step) {
     step();
     ResolveIds(ids);
     ForgetToolObjects();
+    if (const GRoot* root = LiveRoot(); root && root->layerState) {
+        layers_.Assign(*root->layerState);
+        layers_.activeLayer = root->layerState->activeLayer;
+    }
 
     if (HasNoActivePlane() || !activePlane_) {
         activePlane_ = basePlane_;
@@ -816,6 +820,24 @@ void GKernova::ApplyLayerToSelection(int layer) {
     layers_.SetActiveLayer(layer);
     const int objectLayer = layer > LayerTable::kLastLayer || layer < 0 ? 0 : layer;
     ChangeSelection([objectLayer](GObject& object) { object.SetLayer(objectLayer); });
+}
+
+void GKernova::ChangeLayerTable(const LayerTable& table, int activeLayer) {
+    GKernovaActivation active(*this);
+    BeginChange();
+    // The state before the edit learns the layers it had, so that undo returns to them.
+    const auto before = std::make_shared<const LayerTable>(layers_);
+    if (GRoot* current = store_->CurrentState())
+        current->layerState = before;
+    if (GRoot* root = LiveRoot())
+        root->layerState = before;
+    RecordStep();
+    layers_.Assign(table);
+    layers_.SetActiveLayer(activeLayer);
+    ApplyLayerVisibility();
+    if (GRoot* root = LiveRoot())
+        root->layerState = std::make_shared<const LayerTable>(layers_);
+    SetModified(true);
 }
 
 void GKernova::ApplyLayerVisibility() {

@@ -327,6 +327,10 @@ public:
     // ---- Layers ----------------------------------------------------------------------------
 
     void AssignLayerTable(const LayerTable& table) { layers_.Assign(table); }
+    // The layer dialog's edit: layers 1..30 from the table, the active layer (as SetActiveLayer
+    // takes it) and the visibility of the objects, as one undo step that undo and redo take
+    // back with the layers; the model counts as modified.
+    void ChangeLayerTable(const LayerTable& table, int activeLayer);
     // Marks the objects of visible layers (GSF_LAYER_VISIBLE).
     void ApplyLayerVisibility();
     uint32_t VisibleLayerMask() const { return layers_.VisibleMask(); }

@@ -9,8 +9,8 @@ QString ControlDialog::ControlName(int id) {
     return QStringLiteral("c%1").arg(id);
 }
 
-QRect ControlDialog::ToPixels(const QRect& dialogUnits) const {
-    const QFontMetrics metrics(font());
+QRect DialogUnitsToPixels(const QFont& font, const QRect& dialogUnits) {
+    const QFontMetrics metrics(font);
     const int baseX = qMax(1, metrics.averageCharWidth());
     const int baseY = qMax(1, metrics.height());
     // Rounded at the edges rather than per size, so that controls that touch in dialog units
@@ -21,6 +21,10 @@ QRect ControlDialog::ToPixels(const QRect& dialogUnits) const {
     const int top = y(dialogUnits.y());
     return {left, top, x(dialogUnits.x() + dialogUnits.width()) - left,
             y(dialogUnits.y() + dialogUnits.height()) - top};
+}
+
+QRect ControlDialog::ToPixels(const QRect& dialogUnits) const {
+    return DialogUnitsToPixels(font(), dialogUnits);
 }
 
 void ControlDialog::SetSizeInDialogUnits(int width, int height) {

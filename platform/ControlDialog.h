@@ -4,9 +4,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+// A rectangle in dialog units as pixels of the font: a horizontal unit is a quarter of the font's
+// average character width, a vertical unit an eighth of its line height, so a layout keeps its
+// proportions when the font grows. Panes and pages that are no dialogs place their controls so too.
+QRect DialogUnitsToPixels(const QFont& font, const QRect& dialogUnits);
 
 class ControlDialog : public QDialog {
 public:
@@ -28,9 +34,7 @@ public:
         return widget;
     }
 
-    // A rectangle in dialog units as pixels of the dialog's font: a horizontal unit is a quarter
-    // of the font's average character width, a vertical unit an eighth of its line height, so a
-    // layout keeps its proportions when the font grows.
+    // A rectangle in dialog units as pixels of the dialog's font (DialogUnitsToPixels).
     QRect ToPixels(const QRect& dialogUnits) const;
     // Fixes the client size, given in dialog units.
     void SetSizeInDialogUnits(int width, int height);

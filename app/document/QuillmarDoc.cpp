@@ -198,6 +198,8 @@ void QuillmarDoc::Refresh(RefreshKind, int64_t) {
         treeRefresh();
     if (codeRefresh)
         codeRefresh();
+    if (paletteRefresh)
+        paletteRefresh();
     UpdateModifiedMark();
 }
 

@@ -112,6 +112,8 @@ public:
     // The model tree and the G-code view, called at every refresh after the drawing.
     std::function<void()> treeRefresh;
     std::function<void()> codeRefresh;
+    // The tool palette, called at every refresh after the model tree and the G-code view.
+    std::function<void()> paletteRefresh;
 
     // ---- Files ------------------------------------------------------------------------------
     // Reads the native document at `path` into this drawing: false, without a message, when the

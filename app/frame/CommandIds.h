@@ -102,4 +102,18 @@ enum class CommandId : int32_t {
     GenerateCode = 1158,
     Material = 1766,
     ResetCutParameters = 2378,
+    // The tool palette's pen, layer and align controls
+    StyleLineType = 1250,
+    StyleLineWidth = 1251,
+    StyleColourMode = 1252,
+    StyleColour = 1253,
+    LayerBox = 1260,
+    LayerDialog = 1901,
+    Align = 1132,
+    AlignLeft = 2503,
+    AlignCentre = 2405,
+    AlignRight = 2507,
+    AlignTop = 2501,
+    AlignMiddle = 2505,
+    AlignBottom = 2511,
 };

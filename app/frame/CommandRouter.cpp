@@ -12,6 +12,7 @@
 #include "app/document/SystemClipboard.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/EscapeFilter.h"
+#include "app/palette/PaletteCommands.h"
 #include "cncconfig/CNCToolTable.h"
 #include "exchange/DxfWriter.h"
 #include "model/GObject.h"
@@ -212,6 +213,7 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 
 bool IsDocumentCommand(CommandId id) {
     return FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
+           IsPaletteCommand(id) ||
            FindToolCommand(static_cast<int>(id)) != nullptr;
 }
 
@@ -241,6 +243,7 @@ const NewDrawingCommand* FindNewDrawingCommand(CommandId id) {
 }
 
 void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
+    HideAlignPalette();
     if (windows != nullptr)
         windows->FocusDrawing();
     document.DeleteCodeList();
@@ -260,6 +263,9 @@ bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* wi
             row->entry(document, *services);
         return true;
     }
+    // The palette's controls: no command ends, the values are the palette's.
+    if (RunPaletteCommand(id, document, windows))
+        return true;
     const CommandRow* row = FindRow(id);
     if (row == nullptr) {
         // A tool of the tools' command list: the running command ends, then the tool starts with

@@ -27,6 +27,7 @@
 
 #include "app/AppSettings.h"
 #include "app/AppTexts.h"
+#include "app/QuillmarApp.h"
 #include "app/UiLanguage.h"
 #include "app/document/CDialogDXF.h"
 #include "app/document/QuillmarDoc.h"
@@ -38,6 +39,7 @@
 #include "app/frame/QuillmarStyle.h"
 #include "app/frame/SettingsFileCommands.h"
 #include "app/gcode/CQuillmarGcodeView.h"
+#include "app/palette/CSketcher.h"
 #include "app/view/CQuillmarView.h"
 #include "exchange/GDXF.h"
 #include "model/GTextFormat.h"
@@ -157,6 +159,7 @@ MainFrame::MainFrame(MainFrameSetup setup)
     }
     statusBar()->setSizeGripEnabled(false);
     ApplyLook(setup_.appLook);
+    CreatePalettes();
     BuildMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { OnActivated(window); });
@@ -169,7 +172,12 @@ MainFrame::MainFrame(MainFrameSetup setup)
 }
 
 MainFrame::~MainFrame() {
-    // The drawings go first: their views and documents must not outlive the frame's services. A
+    // The palettes go first: a field that loses the focus while they are torn down must not
+    // send its command into a frame that is being destroyed.
+    gActivePalette = nullptr;
+    delete palette_;
+    delete palettePro_;
+    // Then the drawings: their views and documents must not outlive the frame's services. A
     // closed window waiting for its deletion is no longer listed by the area, but still its
     // child, and must not call back into the frame being destroyed.
     for (QMdiSubWindow* window : mdi_->findChildren<QMdiSubWindow*>()) {
@@ -194,6 +202,11 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
             setWindowTitle(QString::fromStdString(title) + QStringLiteral(" - Quillmar"));
     };
     doc.statusText = [this](const std::string& text) { panes_[0]->setText(QString::fromStdString(text)); };
+    // The palette follows the drawing that is active.
+    doc.paletteRefresh = [this, child] {
+        if (gActivePalette != nullptr && ActiveChild() == child)
+            gActivePalette->UpdateFromDocument(&child->Document());
+    };
     // The drawing view reports the input point after every move; the panes show it.
     if (auto* view = dynamic_cast<CQuillmarView*>(child->DrawingView()))
         view->coordinatesChanged = [this](const GeoVec3& point) { ShowCoordinates(point); };
@@ -383,6 +396,9 @@ bool MainFrame::IsOffered(CommandId id) const {
     case CommandId::LanguageSystem:
     case CommandId::LanguageEnglish:
     case CommandId::LanguageGerman:
+    case CommandId::LevelLite:
+    case CommandId::LevelBasic:
+    case CommandId::LevelProfessional:
         return true;
     case CommandId::LookVendor:
         return IsVendorLookOffered(setup_.vendorCode);
@@ -440,6 +456,14 @@ void MainFrame::BuildMenus() {
                     action->setCheckable(true);
                     action->setChecked(static_cast<uint32_t>(child.id) == appLook_);
                     looks->addAction(action);
+                }
+                if (child.id == CommandId::LevelLite || child.id == CommandId::LevelBasic ||
+                    child.id == CommandId::LevelProfessional) {
+                    // No level is marked while none was ever chosen.
+                    action->setCheckable(true);
+                    action->setChecked((child.id == CommandId::LevelLite && gUiLevel == 2) ||
+                                       (child.id == CommandId::LevelBasic && gUiLevel == 0) ||
+                                       (child.id == CommandId::LevelProfessional && gUiLevel == 1));
                 }
                 if (child.id == CommandId::ViewStatusBar) {
                     action->setCheckable(true);
@@ -507,6 +531,11 @@ bool MainFrame::RunCommand(CommandId id) {
     case CommandId::LanguageEnglish:
     case CommandId::LanguageGerman:
         SetLanguage(id);
+        return true;
+    case CommandId::LevelLite:
+    case CommandId::LevelBasic:
+    case CommandId::LevelProfessional:
+        SetUiLevel(id);
         return true;
     default: {
         const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard};
@@ -585,6 +614,60 @@ void MainFrame::SetLanguage(CommandId id) {
     }
     // The model's texts follow at once; the menus keep their language until the next start.
     WriteSettingDword(setup_.userSettingsFile, "Language", stored);
+}
+
+// ---- Tool palette -------------------------------------------------------------------------------
+
+void MainFrame::CreatePalettes() {
+    PaletteServices services;
+    services.offered = [this](int id) { return IsOffered(static_cast<CommandId>(id)); };
+    services.command = [this](int id) { RunCommand(static_cast<CommandId>(id)); };
+    services.messages = [this](int32_t id, const std::string& text) {
+        setup_.messages->Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+    services.activeDocument = [this]() -> QuillmarDoc* {
+        ChildFrame* child = ActiveChild();
+        return child == nullptr ? nullptr : &child->Document();
+    };
+    palette_ = new CDialogSketcher(services, setup_.version, this);
+    palettePro_ = new CDialogSketcherPro(services, setup_.version, this);
+    for (CSketcher* pane : {static_cast<CSketcher*>(palette_), static_cast<CSketcher*>(palettePro_)}) {
+        pane->dialogs = setup_.dialogs;
+        addDockWidget(Qt::TopDockWidgetArea, pane);
+    }
+    ApplyUiLevel();
+}
+
+CSketcher* MainFrame::Palette() const {
+    return gActivePalette;
+}
+
+void MainFrame::ApplyUiLevel() {
+    if (gActivePalette != nullptr)
+        gActivePalette->HideAlignPalette();
+    const bool professional = gUiLevel == 1;
+    CSketcher* shown =
+        professional ? static_cast<CSketcher*>(palettePro_) : static_cast<CSketcher*>(palette_);
+    CSketcher* hidden =
+        professional ? static_cast<CSketcher*>(palette_) : static_cast<CSketcher*>(palettePro_);
+    hidden->hide();
+    shown->show();
+    gActivePalette = shown;
+    shown->ApplyUiLevel();
+    ChildFrame* child = ActiveChild();
+    shown->UpdateFromDocument(child == nullptr ? nullptr : &child->Document());
+    if (child != nullptr)
+        child->Document().Refresh(RefreshKind::Redraw, 0);
+}
+
+void MainFrame::SetUiLevel(CommandId id) {
+    gUiLevel = id == CommandId::LevelLite ? 2 : id == CommandId::LevelProfessional ? 1 : 0;
+    ApplyUiLevel();
+    for (CommandId level : {CommandId::LevelLite, CommandId::LevelBasic, CommandId::LevelProfessional}) {
+        if (QAction* action = Action(level))
+            action->setChecked(level == id);
+    }
+    WriteSettingDword(setup_.userSettingsFile, "Toolbox", static_cast<uint32_t>(gUiLevel));
 }
 
 // ---- Settings files -----------------------------------------------------------------------------

@@ -20,6 +20,9 @@
 #include "app/frame/RecentFiles.h"
 #include "kernel/GeoVec3.h"
 
+class CDialogSketcher;
+class CDialogSketcherPro;
+class CSketcher;
 class ClipboardService;
 class DialogRunner;
 class EscapeFilter;
@@ -43,6 +46,7 @@ struct MainFrameSetup {
     std::string vendorCode;                // the installation's machine vendor; empty for none
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
+    std::string version;                   // the program version the palette panes show
 };
 
 class MainFrame : public QMainWindow {
@@ -81,6 +85,15 @@ public:
     QAction* Action(CommandId id) const;
     uint32_t AppLook() const { return appLook_; }
 
+    // ---- Tool palette -----------------------------------------------------------------------
+    // The two panes docked at the top: the professional one at level 1 (gUiLevel), the compact
+    // one at every other level; one is shown (gActivePalette).
+    CSketcher* Palette() const;
+    CDialogSketcher* CompactPalette() const { return palette_; }
+    CDialogSketcherPro* ProfessionalPalette() const { return palettePro_; }
+    // Shows the pane of gUiLevel, applies the level to it and fills it from the active drawing.
+    void ApplyUiLevel();
+
     // ---- Status bar -------------------------------------------------------------------------
     // "X:" and "Y:" followed by the coordinates of the active drawing's input point in its
     // working frame.
@@ -104,6 +117,8 @@ protected:
 
 private:
     void BuildMenus();
+    void CreatePalettes();
+    void SetUiLevel(CommandId id);
     void ApplyLook(uint32_t lookId);
     void ApplyLookToWidgets();
     void SetLanguage(CommandId id);
@@ -136,4 +151,6 @@ private:
     std::string lastOptionsPath_;
     std::string lastFileName_;
     std::string lastTechnologyPath_;
+    CDialogSketcher* palette_ = nullptr;
+    CDialogSketcherPro* palettePro_ = nullptr;
 };

@@ -373,3 +373,31 @@ TEST(GKernovaUndo, UndoingAndRedoingTheWholeHistoryPassesEveryState) {
 }
 
 } // namespace
+
+TEST(GKernovaUndo, LayerEditIsOneStepThatUndoAndRedoTakeBackAmidObjectEdits) {
+    GKernova model;
+    model.BeginChange();
+    model.AddObject(NewPoint("p", 0));
+    LayerTable named = model.Layers();
+    named.entries[7].name = "Holes";
+    named.entries[3].visible = 0;
+    model.ChangeLayerTable(named, 7);
+    EXPECT_EQ(model.UndoCount(), 2u);
+    EXPECT_FALSE(model.IsUnmodified());
+    EXPECT_EQ(model.ActiveLayer(), 7);
+    // A later object edit keeps the layers; undoing it leaves them.
+    model.BeginChange();
+    model.AddObject(NewPoint("q", 1));
+    model.Undo();
+    EXPECT_EQ(model.Layers().entries[7].name, "Holes");
+    EXPECT_EQ(PlaneChildCount(model), 1);
+    // Undoing the layer edit restores the names, the visibility and the active layer.
+    model.Undo();
+    EXPECT_EQ(model.Layers().entries[7].name, "");
+    EXPECT_EQ(model.Layers().entries[3].visible, 1);
+    EXPECT_EQ(model.ActiveLayer(), 0);
+    EXPECT_EQ(PlaneChildCount(model), 1) << "the object added before the layer edit stays";
+    model.Redo();
+    EXPECT_EQ(model.Layers().entries[7].name, "Holes");
+    EXPECT_EQ(model.ActiveLayer(), 7);
+}

@@ -1,0 +1,601 @@
+// The tool-palette panes.
+#include "app/palette/CSketcher.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QTabBar>
+
+#include "app/ComboFields.h"
+#include "app/QuillmarApp.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
+#include "app/palette/PaletteIcons.h"
+#include "app/palette/PaletteTexts.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/ProgramOptions.h"
+#include "platform/ControlDialog.h"
+
+CSketcher* gActivePalette = nullptr;
+
+namespace {
+
+constexpr int kLiteLevel = 2;
+constexpr int kButtonEdge = 18;
+
+struct PaneRect {
+    int id;
+    QRect units;
+};
+
+} // namespace
+
+struct PaneLayout {
+    QSize size;
+    std::vector<PaneRect> fileButtons; // 15 x 13 each
+    std::vector<PaletteSlot> viewButtons;
+    PaletteSlot gridLines;
+    PaletteSlot gridDots;
+    QRect snapCheck;
+    QRect snapEdit;
+    QRect undo;
+    QRect redo;
+    QRect layerButton;
+    QRect layerList;
+    QRect style;
+    QRect width;
+    QRect colour;
+    QRect colourMode;
+    std::vector<std::pair<PaletteTextId, QRect>> labels;
+    std::vector<PaletteSlot> tools;
+    std::vector<QRect> rules;
+    QRect tabControl;
+    QRect logo;
+    QRect version;
+};
+
+namespace {
+
+std::vector<PaletteSlot> ToolColumns(const std::vector<std::pair<int, std::vector<int>>>& columns,
+                                     const std::vector<int>& rows) {
+    std::vector<PaletteSlot> slots;
+    for (const auto& [x, ids] : columns) {
+        for (std::size_t row = 0; row < ids.size() && row < rows.size(); ++row) {
+            if (ids[row] != 0)
+                slots.push_back({ids[row], x, rows[row]});
+        }
+    }
+    return slots;
+}
+
+PaneLayout ProLayout() {
+    PaneLayout layout;
+    layout.size = {1026, 78};
+    const std::vector<std::pair<int, int>> files = {{57600, 3},   {57601, 19}, {57603, 35},  {57604, 51},
+                                                    {32600, 67},  {57635, 88}, {57634, 104}, {57637, 120},
+                                                    {57607, 141}, {57664, 157}};
+    for (const auto& [id, x] : files)
+        layout.fileButtons.push_back({id, QRect(x, 1, 15, 13)});
+    const std::vector<int> rows = {20, 38, 56};
+    layout.viewButtons = ToolColumns({{3, {1010, 1015}}, {21, {1011, 1016}}, {39, {0, 0}}}, rows);
+    layout.viewButtons.push_back({1012, 39, 20});
+    layout.tools.push_back({1017, 39, 38});
+    layout.gridLines = {1008, 57, 20};
+    layout.gridDots = {1009, 57, 38};
+    layout.snapCheck = QRect(82, 22, 33, 10);
+    layout.snapEdit = QRect(82, 36, 33, 12);
+    layout.undo = QRect(3, 61, 54, 12);
+    layout.redo = QRect(62, 61, 54, 12);
+    layout.labels = {{PaletteTextId::Style, QRect(178, 3, 20, 8)},
+                     {PaletteTextId::Colour, QRect(276, 3, 20, 8)}};
+    layout.style = QRect(200, 1, 35, 12);
+    layout.width = QRect(237, 1, 35, 12);
+    layout.colour = QRect(298, 1, 45, 13);
+    layout.colourMode = QRect(343, 1, 31, 12);
+    layout.layerButton = QRect(378, 1, 39, 13);
+    layout.layerList = QRect(418, 1, 86, 12);
+    const std::vector<PaletteSlot> tools =
+        ToolColumns({{122, {1030, 1031, 1053}}, {140, {1060, 1050, 1052}}, {158, {1040, 1041, 1042}},
+                     {182, {1136, 1137, 1138}}, {208, {1063, 1064, 1065}}, {226, {1067, 1068, 1070}},
+                     {251, {1073, 1069, 1074}}, {269, {1077, 1078, 1079}}, {287, {1080, 1081, 1082}},
+                     {305, {1083, 1084, 1085}}, {323, {1087, 1088, 1089}}, {341, {1086, 1090, 1093}},
+                     {359, {1091, 1092, 1094}}, {384, {1110, 1119, 1120}}, {409, {1100, 1101, 1965}},
+                     {427, {1106, 1102, 1964}}, {445, {1103, 1104, 1105}}, {463, {1107, 1109, 1108}},
+                     {489, {1129, 1128, 1130}}, {507, {1126, 1127, 1131}}, {525, {1132}}},
+                    rows);
+    layout.tools.insert(layout.tools.end(), tools.begin(), tools.end());
+    for (int x : {120, 180, 206, 249, 382, 407, 487, 549, 836})
+        layout.rules.push_back(QRect(x, 21, 1, 52));
+    layout.rules.push_back(QRect(4, 18, 543, 1));
+    layout.tabControl = QRect(552, 6, 283, 70);
+    layout.logo = QRect(841, 19, 171, 53);
+    layout.version = QRect(926, 7, 78, 8);
+    return layout;
+}
+
+PaneLayout PlainLayout() {
+    PaneLayout layout;
+    layout.size = {976, 76};
+    const std::vector<std::pair<int, int>> files = {{57600, 3},  {57601, 18}, {57603, 33}, {57604, 48},
+                                                    {32600, 63}, {57635, 81}, {57634, 96}, {57637, 111}};
+    for (const auto& [id, x] : files)
+        layout.fileButtons.push_back({id, QRect(x, 2, 15, 13)});
+    const std::vector<int> rows = {21, 39};
+    layout.viewButtons = ToolColumns({{3, {1010, 1015}}, {21, {1011, 1016}}, {39, {1012}}}, rows);
+    layout.tools.push_back({1017, 39, 39});
+    layout.gridLines = {1008, 69, 21};
+    layout.gridDots = {1009, 69, 39};
+    layout.snapCheck = QRect(89, 23, 33, 10);
+    layout.snapEdit = QRect(89, 39, 33, 12);
+    layout.undo = QRect(3, 60, 54, 12);
+    layout.redo = QRect(69, 60, 54, 12);
+    layout.layerButton = QRect(132, 1, 34, 14);
+    layout.layerList = QRect(167, 2, 48, 12);
+    layout.labels = {{PaletteTextId::Style, QRect(144, 18, 22, 8)},
+                     {PaletteTextId::Width, QRect(144, 32, 22, 8)},
+                     {PaletteTextId::Colour, QRect(144, 47, 22, 8)},
+                     {PaletteTextId::Guidelines, QRect(307, 5, 54, 8)}};
+    layout.style = QRect(167, 16, 44, 12);
+    layout.width = QRect(167, 30, 44, 12);
+    layout.colour = QRect(166, 44, 46, 15);
+    layout.colourMode = QRect(167, 59, 44, 12);
+    const std::vector<PaletteSlot> tools = ToolColumns({{220, {1030, 1031, 1053}},
+                                                        {238, {1060, 1050, 1052}},
+                                                        {256, {1040, 1041, 1042}},
+                                                        {281, {1136, 1137, 1138}},
+                                                        {305, {1063, 1064, 1065}},
+                                                        {323, {1067, 1068}},
+                                                        {341, {1069, 1070}}},
+                                                       {18, 36, 54});
+    layout.tools.insert(layout.tools.end(), tools.begin(), tools.end());
+    layout.rules = {QRect(5, 18, 115, 1), QRect(5, 58, 115, 1), QRect(129, 5, 1, 68), QRect(217, 5, 1, 68),
+                    QRect(278, 5, 1, 68), QRect(302, 5, 1, 68), QRect(362, 5, 1, 68), QRect(744, 5, 1, 68)};
+    layout.tabControl = QRect(366, 3, 376, 70);
+    layout.logo = QRect(750, 17, 171, 55);
+    layout.version = QRect(824, 4, 92, 8);
+    return layout;
+}
+
+// The five line types (by layer, solid, dashed, dotted, dash-dot) as 32 x 8 images.
+QIcon LineStyleIcon(int type) {
+    QPixmap pixmap(32, 8);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    if (type == 0) {
+        // By layer: an empty bracket.
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(2, 1, 2, 6);
+        painter.drawLine(2, 1, 5, 1);
+        painter.drawLine(2, 6, 5, 6);
+        painter.drawLine(29, 1, 29, 6);
+        painter.drawLine(26, 1, 29, 1);
+        painter.drawLine(26, 6, 29, 6);
+        return QIcon(pixmap);
+    }
+    static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                               Qt::DashDotLine};
+    painter.setPen(QPen(Qt::black, 1, kStyles[type]));
+    painter.drawLine(1, 4, 31, 4);
+    return QIcon(pixmap);
+}
+
+// The logo: the program's name in the look's colours, drawn by the program.
+QPixmap LogoPixmap(const QSize& size) {
+    QPixmap pixmap(std::max(1, size.width()), std::max(1, size.height()));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, size.height() / 3));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(LookQColor(gLookMenuText));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Quillmar"));
+    return pixmap;
+}
+
+QString TipOf(int id) {
+    const std::string_view tip = PaletteTip(id);
+    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+}
+
+// The pane's background in the look's face colour.
+class PaneContent : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), LookQColor(gLookButtonFace));
+    }
+};
+
+} // namespace
+
+// ---- Align pop-up ----------------------------------------------------------------------------------
+
+CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : QWidget(parent, Qt::Popup) {
+    setObjectName(ControlDialog::ControlName(741));
+    setFixedSize(DialogUnitsToPixels(font(), QRect(0, 0, 56, 36)).size());
+    const PaneRect buttons[] = {{2503, QRect(1, 0, 17, 18)},   {2405, QRect(19, 0, 17, 18)},
+                                {2507, QRect(37, 0, 17, 18)},  {2501, QRect(1, 18, 17, 18)},
+                                {2505, QRect(19, 18, 17, 18)}, {2511, QRect(37, 18, 17, 18)}};
+    for (const PaneRect& place : buttons) {
+        auto* button = new CIconButton(this);
+        button->setObjectName(ControlDialog::ControlName(place.id));
+        button->setGeometry(DialogUnitsToPixels(font(), place.units));
+        button->SetIconOnly(PaletteIcon(place.id));
+        const int id = place.id;
+        const std::function<void(int)> command = services.command;
+        connect(button, &QPushButton::clicked, this, [command, id] {
+            if (command)
+                command(id);
+        });
+    }
+}
+
+// ---- Pane ---------------------------------------------------------------------------------------------
+
+CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, const std::string& version,
+                     QWidget* parent)
+    : QDockWidget(QStringLiteral("Sketcher"), parent), services_(services) {
+    setObjectName(QStringLiteral("Sketcher"));
+    setAllowedAreas(Qt::TopDockWidgetArea);
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setTitleBarWidget(new QWidget(this));
+    content_ = new PaneContent(this);
+    setWidget(content_);
+    const auto pixels = [this](const QRect& units) { return DialogUnitsToPixels(content_->font(), units); };
+    const auto send = [this](int id) {
+        return [this, id] {
+            if (services_.command)
+                services_.command(id);
+        };
+    };
+    const auto offered = [this](int id) { return services_.offered && services_.offered(id); };
+
+    // File buttons, view buttons and the pane's own tools: only those whose command is built.
+    for (const PaneRect& place : layout.fileButtons) {
+        if (!offered(place.id))
+            continue;
+        auto* button = new CIconButton(content_);
+        button->setObjectName(ControlDialog::ControlName(place.id));
+        button->setGeometry(pixels(place.units));
+        button->SetIconOnly(PaletteIcon(place.id));
+        button->setToolTip(TipOf(place.id));
+        connect(button, &QPushButton::clicked, this, send(place.id));
+    }
+    for (const PaletteSlot& slot : layout.viewButtons) {
+        if (!offered(slot.id))
+            continue;
+        auto* button = new CIconButton(content_);
+        button->setObjectName(ControlDialog::ControlName(slot.id));
+        button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
+        button->SetIconOnly(PaletteIcon(slot.id));
+        button->setToolTip(TipOf(slot.id));
+        connect(button, &QPushButton::clicked, this, send(slot.id));
+    }
+    for (const PaletteSlot& slot : layout.tools) {
+        if (!offered(slot.id))
+            continue;
+        auto* button = new CIconRadioBtn(content_);
+        button->setObjectName(ControlDialog::ControlName(slot.id));
+        button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
+        button->SetIconOnly(PaletteIcon(slot.id));
+        button->setToolTip(TipOf(slot.id));
+        connect(button, &QPushButton::clicked, this, send(slot.id));
+        toolButtons_[slot.id] = button;
+        // Planes in 3D are not offered by the palette.
+        if (slot.id == 1050 || slot.id == 1052)
+            button->hide();
+        if (slot.id == 1136 || slot.id == 1137 || slot.id == 1138)
+            hideAtLite_[slot.id] = button;
+    }
+    // Grid, snap, undo and redo.
+    const auto gridButton = [&](const PaletteSlot& slot) {
+        auto* button = new CIconButton(content_);
+        button->setObjectName(ControlDialog::ControlName(slot.id));
+        button->setCheckable(true);
+        button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
+        button->SetIconOnly(PaletteIcon(slot.id));
+        button->setToolTip(TipOf(slot.id));
+        connect(button, &QPushButton::clicked, this, send(slot.id));
+        return button;
+    };
+    gridLines_ = gridButton(layout.gridLines);
+    gridDots_ = gridButton(layout.gridDots);
+    snapCheck_ = new QCheckBox(PaletteQText(PaletteTextId::Snap), content_);
+    snapCheck_->setObjectName(ControlDialog::ControlName(1004));
+    snapCheck_->setGeometry(pixels(layout.snapCheck));
+    connect(snapCheck_, &QCheckBox::clicked, this, send(1004));
+    snapEdit_ = new CBkEdit(content_);
+    snapEdit_->setObjectName(ControlDialog::ControlName(1005));
+    snapEdit_->setGeometry(pixels(layout.snapEdit));
+    snapView_ = std::make_unique<LineEditField>(*snapEdit_);
+    snapField_ = std::make_unique<DimensionField>(*snapView_, 4, FieldValueRule::Required,
+                                                  FieldSign::Magnitude, services_.messages);
+    snapField_->Show(gProgramOptions.grid);
+    // The step is taken when the field is confirmed; a refused text keeps the step.
+    connect(snapEdit_, &QLineEdit::editingFinished, this, [this] {
+        if (snapField_->Read() && services_.command)
+            services_.command(1005);
+    });
+    const auto textButton = [&](int id, const QRect& units, const QString& caption) {
+        auto* button = new CTextButton(content_);
+        button->setObjectName(ControlDialog::ControlName(id));
+        button->setGeometry(pixels(units));
+        button->setText(caption);
+        button->setToolTip(TipOf(id));
+        connect(button, &QPushButton::clicked, this, send(id));
+        return button;
+    };
+    undo_ = textButton(1020, layout.undo, PaletteQText(PaletteTextId::UndoCaption).arg(0));
+    undo_->SetTextIcon(PaletteIcon(1020));
+    redo_ = textButton(1021, layout.redo, PaletteQText(PaletteTextId::RedoCaption).arg(0));
+    redo_->SetTextIcon(PaletteIcon(1021));
+
+    // The pen of new objects and the layer.
+    for (const auto& [text, units] : layout.labels) {
+        auto* label = new QLabel(PaletteQText(text), content_);
+        label->setGeometry(pixels(units));
+    }
+    const auto list = [&](int id, const QRect& units) {
+        auto* combo = new QComboBox(content_);
+        combo->setObjectName(ControlDialog::ControlName(id));
+        combo->setGeometry(pixels(units));
+        connect(combo, &QComboBox::activated, this, send(id));
+        return combo;
+    };
+    style_ = list(1250, layout.style);
+    style_->setIconSize(QSize(32, 8));
+    for (int type = 0; type < 5; ++type)
+        style_->addItem(LineStyleIcon(type), QString());
+    width_ = list(1251, layout.width);
+    for (const char* width : {"[-.--]", "0.13", "0.18", "0.25", "0.35", "0.5", "0.7", "1.0", "1.4", "2.0"})
+        width_->addItem(QString::fromLatin1(width));
+    colourMode_ = list(1252, layout.colourMode);
+    colourMode_->addItem(QStringLiteral("[---]"));
+    colourMode_->addItem(QStringLiteral("Farbe"));
+    colourMode_->hide();
+    colour_ = new CColorButton(content_);
+    colour_->setObjectName(ControlDialog::ControlName(1253));
+    colour_->setGeometry(pixels(layout.colour));
+    colour_->Setup(gProgramOptions.style);
+    colour_->SetColour(std::nullopt);
+    colour_->SetFaceColour(LookQColor(gLookButtonFace));
+    colour_->chosen = send(1253);
+    layerButton_ = textButton(1901, layout.layerButton, PaletteQText(PaletteTextId::LayerButton));
+    layer_ = list(1260, layout.layerList);
+    ComboBoxField layerView(*layer_);
+    FillLayerCombo(&layerView, nullptr);
+    hideAtLite_[1901] = layerButton_;
+    hideAtLite_[1260] = layer_;
+
+    for (const QRect& units : layout.rules) {
+        auto* rule = new QFrame(content_);
+        rule->setFrameShape(units.width() == 1 ? QFrame::VLine : QFrame::HLine);
+        rule->setFrameShadow(QFrame::Sunken);
+        rule->setGeometry(pixels(units));
+    }
+
+    // The tab row and the pages under it.
+    tabFrame_ = new QWidget(content_);
+    tabFrame_->setObjectName(ControlDialog::ControlName(1925));
+    tabFrame_->setGeometry(pixels(layout.tabControl));
+    tabs_ = new QTabBar(tabFrame_);
+    tabs_->setDrawBase(true);
+    tabs_->setExpanding(false);
+    tabs_->move(0, 0);
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { ShowPageForTab(); });
+
+    logo_ = new QLabel(content_);
+    logo_->setObjectName(ControlDialog::ControlName(1755));
+    logo_->setGeometry(pixels(layout.logo));
+    logo_->setPixmap(LogoPixmap(logo_->size()));
+    version_ = new QLabel(QString::fromStdString(version), content_);
+    version_->setObjectName(ControlDialog::ControlName(2337));
+    version_->setGeometry(pixels(layout.version));
+
+    align_ = new CDialogAlign(this, services_);
+    align_->hide();
+    content_->installEventFilter(this);
+
+    const QSize size = pixels(QRect(QPoint(0, 0), layout.size)).size();
+    content_->setMinimumSize(QSize(std::min(size.width(), 576), undo_->geometry().bottom() + 2));
+    content_->resize(size);
+    setMinimumHeight(undo_->geometry().bottom() + 2);
+}
+
+CSketcher::~CSketcher() {
+    if (gActivePalette == this)
+        gActivePalette = nullptr;
+}
+
+void CSketcher::AddTab(PaletteTextId text, CPageSketcher* page) {
+    if (page == nullptr || !page->HasWorkingControl())
+        return;
+    tabPages_.push_back(page);
+    tabs_->addTab(PaletteQText(text));
+}
+
+void CSketcher::ShowOnly(CPageSketcher* shown) {
+    const QRect frame = tabFrame_->rect();
+    const int top = tabs_->sizeHint().height();
+    tabs_->resize(frame.width(), top);
+    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
+                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
+        if (page == nullptr)
+            continue;
+        page->setGeometry(0, top, frame.width(), frame.height() - top);
+        page->setVisible(page == shown);
+    }
+}
+
+std::vector<QString> CSketcher::TabTexts() const {
+    std::vector<QString> texts;
+    for (int index = 0; index < tabs_->count(); ++index)
+        texts.push_back(tabs_->tabText(index));
+    return texts;
+}
+
+CPageSketcher* CSketcher::ShownPage() const {
+    const int index = tabs_->currentIndex();
+    return index >= 0 && index < static_cast<int>(tabPages_.size())
+               ? tabPages_[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+CIconRadioBtn* CSketcher::ToolButton(int id) const {
+    const auto found = toolButtons_.find(id);
+    if (found != toolButtons_.end())
+        return found->second;
+    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
+                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
+        if (page != nullptr) {
+            if (CIconRadioBtn* button = page->ToolButton(id))
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+CIconRadioBtn* CSketcher::GetPointerButton() const {
+    return ToolButton(1030);
+}
+
+QWidget* CSketcher::GetAlignButton() const {
+    return ToolButton(1132);
+}
+
+void CSketcher::ShowAlignPalette() {
+    QWidget* button = GetAlignButton();
+    if (button == nullptr)
+        return;
+    align_->move(button->mapToGlobal(QPoint(0, button->height())));
+    align_->show();
+}
+
+void CSketcher::HideAlignPalette() {
+    align_->hide();
+}
+
+void CSketcher::SelectMachineByName(std::string_view name) {
+    QComboBox* machines = cam_->MachineCombo();
+    machines->setCurrentIndex(
+        gCNCMachineList.Count() == 0 ? -1 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
+    cam_->OnMachineChanged();
+}
+
+void CSketcher::UpdateFromDocument(QuillmarDoc* document) {
+    cam_->FillMachineCombo();
+    SelectMachineByName(gCNCMachine.name);
+    cam_->FillMaterialCombo(document, gToolTable.materials);
+    if (document != nullptr) {
+        gridLines_->setChecked(document->showGrid == 2);
+        gridDots_->setChecked(document->showGrid == 1);
+        snapCheck_->setChecked(document->snapGrid);
+        ComboBoxField layerView(*layer_);
+        FillLayerCombo(&layerView, &document->Layers());
+        SelectComboByItemData(&layerView, document->ActiveLayer());
+        undo_->setText(PaletteQText(PaletteTextId::UndoCaption).arg(document->UndoCount()));
+        redo_->setText(PaletteQText(PaletteTextId::RedoCaption).arg(document->RedoCount()));
+        snapField_->Show(document->grid);
+    }
+    for (CPageSketcher* page : {static_cast<CPageSketcher*>(design_), static_cast<CPageSketcher*>(forms_),
+                                static_cast<CPageSketcher*>(cam_), static_cast<CPageSketcher*>(draft_)}) {
+        if (page != nullptr)
+            page->Refresh();
+    }
+}
+
+bool CSketcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && event->type() == QEvent::Resize)
+        ArrangeRightEdge();
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void CSketcher::ArrangeRightEdge() {
+    if (tabFrame_ == nullptr || logo_ == nullptr)
+        return;
+    // Narrower than its layout, the pane keeps the logo and the version just right of the tabs.
+    const int least = tabFrame_->geometry().right() + 7;
+    const int width = content_->width();
+    logo_->move(std::max(width - logo_->width() - 5, least), undo_->geometry().bottom() - logo_->height());
+    version_->move(std::max(width - version_->width() - 5, least), 5);
+}
+
+// ---- Professional pane ----------------------------------------------------------------------------
+
+CDialogSketcherPro::CDialogSketcherPro(const PaletteServices& services, const std::string& version,
+                                       QWidget* parent)
+    : CSketcher(services, ProLayout(), version, parent) {
+    forms_ = new CPageForms(tabFrame_, services_);
+    cam_ = new CPageCAM(tabFrame_, services_);
+    draft_ = new CPageDraft(tabFrame_, services_);
+    FillTabs();
+    ShowPageForTab();
+}
+
+void CDialogSketcherPro::FillTabs() {
+    const QSignalBlocker blocker(tabs_);
+    while (tabs_->count() > 0)
+        tabs_->removeTab(0);
+    tabPages_.clear();
+    AddTab(PaletteTextId::TabForms, forms_);
+    AddTab(PaletteTextId::TabCam, cam_);
+    AddTab(PaletteTextId::TabDrawing, draft_);
+}
+
+void CDialogSketcherPro::ShowPageForTab() {
+    ShowOnly(ShownPage());
+}
+
+// ---- Compact pane ---------------------------------------------------------------------------------
+
+CDialogSketcher::CDialogSketcher(const PaletteServices& services, const std::string& version, QWidget* parent)
+    : CSketcher(services, PlainLayout(), version, parent) {
+    design_ = new CPageDesign2(tabFrame_, services_);
+    forms_ = new CPageForms(tabFrame_, services_);
+    cam_ = new CPageCAM(tabFrame_, services_);
+    draft_ = new CPageDraft(tabFrame_, services_);
+    ApplyUiLevel();
+}
+
+void CDialogSketcher::FillTabs() {
+    const QSignalBlocker blocker(tabs_);
+    const int selected = tabs_->currentIndex();
+    while (tabs_->count() > 0)
+        tabs_->removeTab(0);
+    tabPages_.clear();
+    const bool lite = gUiLevel == kLiteLevel;
+    AddTab(PaletteTextId::TabDesign, design_);
+    if (!lite)
+        AddTab(PaletteTextId::TabForms, forms_);
+    AddTab(PaletteTextId::TabCam, cam_);
+    if (!lite)
+        AddTab(PaletteTextId::TabDrawing, draft_);
+    // The tab row keeps the selected position where it still exists.
+    tabs_->setCurrentIndex(std::clamp(selected, 0, std::max(0, tabs_->count() - 1)));
+}
+
+void CDialogSketcher::ShowPageForTab() {
+    ShowOnly(ShownPage());
+}
+
+void CDialogSketcher::ApplyUiLevel() {
+    FillTabs();
+    ShowPageForTab();
+    const bool lite = gUiLevel == kLiteLevel;
+    for (const auto& [id, widget] : hideAtLite_)
+        widget->setVisible(!lite);
+    design_->ApplyUiLevel();
+    cam_->ApplyUiLevel();
+}

@@ -1,0 +1,468 @@
+// The pages of the tool-palette panes.
+#include "app/palette/PalettePages.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "app/NumberFormat.h"
+#include "app/QuillmarApp.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/CommandRouter.h"
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
+#include "app/palette/PaletteIcons.h"
+#include "app/palette/PaletteTexts.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "kernel/GeoVec3.h"
+#include "model/GObject.h"
+#include "model/ProgramOptions.h"
+#include "platform/ControlDialog.h"
+
+namespace {
+
+constexpr int kButtonEdge = 18;
+constexpr int kLiteLevel = 2;
+
+QString TipOf(int id) {
+    const std::string_view tip = PaletteTip(id);
+    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+}
+
+// Rows at y 0, 18, 36 (Design) or 1, 19, 37 (the other pages); a 0 leaves the place empty.
+std::vector<PaletteSlot> Columns(const std::vector<std::pair<int, std::array<int, 3>>>& columns, int top) {
+    std::vector<PaletteSlot> slots;
+    for (const auto& [x, ids] : columns) {
+        for (int row = 0; row < 3; ++row) {
+            if (ids[static_cast<std::size_t>(row)] != 0)
+                slots.push_back({ids[static_cast<std::size_t>(row)], x, top + row * kButtonEdge});
+        }
+    }
+    return slots;
+}
+
+QComboBox* MakeCombo(QWidget* parent, int id, const QRect& pixels, bool editable) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(ControlDialog::ControlName(id));
+    combo->setEditable(editable);
+    combo->setGeometry(pixels);
+    return combo;
+}
+
+void Label(QWidget* parent, const QString& text, const QRect& pixels) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(pixels);
+}
+
+} // namespace
+
+// ---- Base ---------------------------------------------------------------------------------------
+
+CPageSketcher::CPageSketcher(QWidget* parent, const PaletteServices& services)
+    : QWidget(parent), services_(services) {}
+
+QRect CPageSketcher::ToPixels(const QRect& dialogUnits) const {
+    return DialogUnitsToPixels(font(), dialogUnits);
+}
+
+CIconRadioBtn* CPageSketcher::ToolButton(int id) const {
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
+    for (const PaletteSlot& slot : slots) {
+        if (!services_.offered || !services_.offered(slot.id))
+            continue;
+        auto* button = new CIconRadioBtn(this);
+        button->setObjectName(ControlDialog::ControlName(slot.id));
+        button->setGeometry(ToPixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
+        button->SetIconOnly(PaletteIcon(slot.id));
+        button->setToolTip(TipOf(slot.id));
+        const int id = slot.id;
+        connect(button, &QPushButton::clicked, this, [this, id] {
+            if (services_.command)
+                services_.command(id);
+        });
+        buttons_[slot.id] = button;
+        working_ = true;
+    }
+}
+
+void CPageSketcher::AddSeparator(int x) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(ToPixels(QRect(x, 2, 1, 52)));
+}
+
+void CPageSketcher::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), LookQColor(gLookButtonFace));
+}
+
+// ---- Design ---------------------------------------------------------------------------------------
+
+CPageDesign2::CPageDesign2(QWidget* parent, const PaletteServices& services)
+    : CPageSketcher(parent, services) {
+    AddToolButtons(Columns({{3, {1073, 1074, 0}},
+                            {21, {1077, 1078, 1079}},
+                            {48, {1080, 1081, 1082}},
+                            {66, {1083, 1084, 1085}},
+                            {93, {1087, 1088, 1089}},
+                            {111, {0, 0, 1093}},
+                            {137, {1086, 1092, 1094}},
+                            {155, {0, 1090, 1091}},
+                            {181, {1110, 1119, 1120}},
+                            {207, {1100, 1101, 0}},
+                            {225, {1106, 1102, 0}},
+                            {243, {1103, 1104, 1105}},
+                            {269, {1107, 1109, 1108}},
+                            {295, {0, 1965, 1964}},
+                            {322, {1129, 1128, 1130}},
+                            {340, {1126, 1127, 1131}},
+                            {358, {1132, 0, 0}}},
+                           0));
+    for (int x : {43, 88, 132, 177, 203, 265, 291, 317})
+        AddSeparator(x);
+    ApplyUiLevel();
+}
+
+void CPageDesign2::ApplyUiLevel() {
+    for (int id : {1119, 1120, 1109, 1107}) {
+        if (CIconRadioBtn* button = ToolButton(id))
+            button->setVisible(gUiLevel != kLiteLevel);
+    }
+}
+
+// ---- Form Objects -------------------------------------------------------------------------------
+
+CPageForms::CPageForms(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
+    AddToolButtons(Columns({{2, {1111, 1112, 1115}},
+                            {27, {1959, 1960, 1961}},
+                            {45, {1952, 1953, 1954}},
+                            {63, {1956, 1957, 1955}},
+                            {81, {1963, 1962, 1975}},
+                            {106, {1971, 1972, 1974}},
+                            {124, {1970, 1973, 1976}},
+                            {149, {1121, 1122, 1123}},
+                            {174, {1270, 1271, 1272}},
+                            {192, {1274, 1275, 1276}},
+                            {210, {1280, 0, 1281}},
+                            {228, {1285, 1286, 1283}},
+                            {246, {1282, 0, 0}},
+                            {263, {0, 0, 1290}}},
+                           1));
+    for (int x : {23, 102, 145, 170})
+        AddSeparator(x);
+}
+
+// ---- CAM ------------------------------------------------------------------------------------------
+
+CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
+    AddToolButtons(Columns({{1, {1143, 1140, 1148}},
+                            {19, {1147, 1150, 0}},
+                            {37, {1144, 1153, 1154}},
+                            {55, {1145, 1152, 1155}},
+                            {73, {1146, 0, 1157}},
+                            {91, {1151, 1149, 0}}},
+                           1));
+    // The machine and the material always work: they act on the settings and the document.
+    MarkWorking();
+    preview_ = new QCheckBox(PaletteQText(PaletteTextId::Preview), this);
+    preview_->setObjectName(ControlDialog::ControlName(1804));
+    preview_->setGeometry(ToPixels(QRect(104, 42, 38, 10)));
+    preview_->setChecked(gProgramOptions.preview);
+    connect(preview_, &QCheckBox::clicked, this, [this] { OnPreview(); });
+    Label(this, PaletteQText(PaletteTextId::Machine), ToPixels(QRect(132, 6, 28, 8)));
+    machines_ = MakeCombo(this, 1767, ToPixels(QRect(161, 3, 100, 12)), false);
+    connect(machines_, &QComboBox::activated, this, [this] { OnMachineChanged(); });
+    Label(this, PaletteQText(PaletteTextId::Material), ToPixels(QRect(133, 23, 27, 8)));
+    materials_ = MakeCombo(this, 1766, ToPixels(QRect(161, 20, 100, 12)), false);
+    connect(materials_, &QComboBox::activated, this, [this] { OnMaterialChanged(); });
+    if (services_.offered && services_.offered(1158)) {
+        gcode_ = new CTextButton(this);
+        gcode_->setObjectName(ControlDialog::ControlName(1158));
+        gcode_->setGeometry(ToPixels(QRect(161, 37, 100, 18)));
+        gcode_->setText(PaletteQText(PaletteTextId::GcodeUpdate));
+        gcode_->SetTextIcon(PaletteIcon(1158));
+        gcode_->setToolTip(TipOf(1158));
+        connect(gcode_, &QPushButton::clicked, this, [this] {
+            if (services_.command)
+                services_.command(1158);
+        });
+    }
+    if (services_.offered && services_.offered(2378)) {
+        auto* reset = new CIconButton(this);
+        reset->setObjectName(ControlDialog::ControlName(2378));
+        reset->setGeometry(ToPixels(QRect(262, 19, kButtonEdge, kButtonEdge)));
+        reset->SetIconOnly(PaletteIcon(2378));
+        reset->setToolTip(TipOf(2378));
+        connect(reset, &QPushButton::clicked, this, [this] {
+            if (services_.command)
+                services_.command(2378);
+        });
+    }
+    ApplyUiLevel();
+}
+
+void CPageCAM::ApplyUiLevel() {
+    const bool lite = gUiLevel == kLiteLevel;
+    for (int id : {1140, 1147, 1144, 1145, 1146, 1152, 1155, 1157}) {
+        if (CIconRadioBtn* button = ToolButton(id))
+            button->setVisible(!lite);
+    }
+    preview_->setVisible(!lite);
+    // Lite draws no tool-offset contours.
+    if (lite)
+        gProgramOptions.preview = false;
+}
+
+void CPageCAM::Refresh() {
+    ApplyUiLevel();
+    preview_->setChecked(gProgramOptions.preview);
+}
+
+void CPageCAM::FillMachineCombo() {
+    machines_->clear();
+    if (gCNCMachineList.Count() == 0) {
+        machines_->addItem(PaletteQText(PaletteTextId::NoValue));
+        machines_->setCurrentIndex(-1);
+        machines_->setEnabled(false);
+        return;
+    }
+    machines_->setEnabled(true);
+    for (const CNCMachine& machine : gCNCMachineList.items)
+        machines_->addItem(QStringFromUtf8(machine.name));
+    const int32_t active = CNCMachineActiveIndex();
+    machines_->setCurrentIndex(active >= 0 ? active : gDefaultCNCMachine.number);
+}
+
+void CPageCAM::OnMachineChanged() {
+    const int selected = machines_->currentIndex();
+    if (gCNCMachineList.Count() > 0 && selected >= 0 && selected < gCNCMachineList.Count())
+        CNCMachineSelect(selected);
+}
+
+void CPageCAM::FillMaterialCombo(const QuillmarDoc* document, const CNCMaterialList& materials) {
+    materials_->clear();
+    materials_->addItem(PaletteQText(PaletteTextId::NoValue));
+    for (const CNCMaterial& material : materials.materials)
+        materials_->addItem(QStringFromUtf8(material.name));
+    if (document == nullptr) {
+        materials_->setCurrentIndex(0);
+        return;
+    }
+    materials_->setCurrentIndex(
+        materials_->findText(QStringFromUtf8(document->Material()), Qt::MatchExactly));
+}
+
+void CPageCAM::OnMaterialChanged() {
+    QuillmarDoc* document = ActiveDocument();
+    if (document == nullptr || materials_->currentIndex() < 0)
+        return;
+    GKernovaActivation active(*document);
+    SelectMaterial(*document, materials_->currentText().toStdString());
+}
+
+void CPageCAM::OnPreview() {
+    const bool before = gProgramOptions.preview;
+    gProgramOptions.preview = preview_->isChecked();
+    QuillmarDoc* document = ActiveDocument();
+    if (document != nullptr && before != gProgramOptions.preview)
+        document->Refresh(RefreshKind::Redraw, 0);
+}
+
+// ---- Drawing --------------------------------------------------------------------------------------
+
+namespace {
+
+// The arrow types' images: a plain end, a filled head, an open head, an oblique stroke.
+QIcon ArrowTypeIcon(int type) {
+    QPixmap pixmap(32, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(QPointF(4, 8), QPointF(30, 8));
+    switch (type) {
+    case 1:
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(QPolygonF({{4, 8}, {14, 4}, {14, 12}}));
+        break;
+    case 2:
+        painter.drawLine(QPointF(4, 8), QPointF(14, 4));
+        painter.drawLine(QPointF(4, 8), QPointF(14, 12));
+        break;
+    case 3:
+        painter.drawLine(QPointF(1, 14), QPointF(9, 2));
+        break;
+    default:
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+CBkEdit* MakeEdit(QWidget* parent, int id, const QRect& pixels) {
+    auto* edit = new CBkEdit(parent);
+    edit->setObjectName(ControlDialog::ControlName(id));
+    edit->setGeometry(pixels);
+    return edit;
+}
+
+} // namespace
+
+void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>& change) {
+    GKernovaActivation active(document);
+    if (!document.HasSelection())
+        return;
+    document.BeginChange();
+    for (GObject* object = document.FirstSelected(); object != nullptr; object = document.NextSelected())
+        change(*object);
+    document.SetModified(true);
+    document.Refresh(RefreshKind::Redraw, 0);
+}
+
+CPageDraft::CPageDraft(QWidget* parent, const PaletteServices& services) : CPageSketcher(parent, services) {
+    AddToolButtons(Columns({{1, {1160, 1161, 1162}},
+                            {19, {1163, 1164, 1165}},
+                            {37, {1166, 1167, 1173}},
+                            {62, {1175, 1168, 1169}},
+                            {80, {1176, 1172, 1170}},
+                            {98, {1177, 1179, 1180}}},
+                           1));
+    for (int x : {58, 118})
+        AddSeparator(x);
+    // The style values always work: they set the options of new dimensions.
+    MarkWorking();
+    Label(this, PaletteQText(PaletteTextId::TextHeight), ToPixels(QRect(122, 7, 24, 8)));
+    Label(this, PaletteQText(PaletteTextId::Tolerance), ToPixels(QRect(122, 23, 24, 8)));
+    textHeight_ = MakeCombo(this, 1912, ToPixels(QRect(148, 5, 40, 12)), true);
+    for (const char* height : {"2.5", "3.5", "5.0", "7.0", "10.0", "13.0", "18.0", "25.0", "35.0", "50.0"})
+        textHeight_->addItem(QString::fromLatin1(height));
+    // Typed text is taken on confirmation only, never added to the list.
+    textHeight_->setInsertPolicy(QComboBox::NoInsert);
+    tolerance_ = MakeCombo(this, 1706, ToPixels(QRect(148, 21, 40, 12)), false);
+    tolerance_->addItem(QStringLiteral("100%"));
+    tolerance_->addItem(QStringLiteral("70%"));
+    tolerance_->setCurrentIndex(gProgramOptions.tolscale ? 1 : 0);
+    arrowType_ = MakeCombo(this, 1312, ToPixels(QRect(148, 37, 40, 12)), false);
+    arrowType_->setIconSize(QSize(32, 16));
+    for (int type = 0; type < 4; ++type)
+        arrowType_->addItem(ArrowTypeIcon(type), QString());
+    // An arrow type from the options file outside the four images takes the nearest one.
+    arrowType_->setCurrentIndex(std::clamp(gProgramOptions.arrowtype, 0, 3));
+    arrowLength_ = MakeEdit(this, 1630, ToPixels(QRect(213, 5, 29, 13)));
+    extension_ = MakeEdit(this, 1629, ToPixels(QRect(213, 21, 29, 13)));
+    gap_ = MakeEdit(this, 1628, ToPixels(QRect(213, 37, 29, 13)));
+
+    const auto field = [this](QLineEdit& edit, std::unique_ptr<LineEditField>& view,
+                              std::unique_ptr<DimensionField>& dimension, double value) {
+        view = std::make_unique<LineEditField>(edit);
+        dimension = std::make_unique<DimensionField>(*view, 1, FieldValueRule::Required, FieldSign::Magnitude,
+                                                     services_.messages);
+        dimension->Show(value);
+    };
+    field(*textHeight_->lineEdit(), textHeightView_, textHeightField_, gProgramOptions.dimtextheight);
+    field(*arrowLength_, arrowLengthView_, arrowLengthField_, gProgramOptions.arrowlen);
+    field(*extension_, extensionView_, extensionField_, gProgramOptions.dimext);
+    field(*gap_, gapView_, gapField_, gProgramOptions.dimgap);
+
+    connect(textHeight_, &QComboBox::activated, this, [this] { OnTextHeight(); });
+    connect(textHeight_->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnTextHeight(); });
+    connect(tolerance_, &QComboBox::activated, this, [this] { OnToleranceScale(); });
+    connect(arrowType_, &QComboBox::activated, this, [this] { OnArrowType(); });
+    connect(arrowLength_, &QLineEdit::editingFinished, this, [this] { OnArrowLength(); });
+    connect(extension_, &QLineEdit::editingFinished, this, [this] { OnDimExtension(); });
+    connect(gap_, &QLineEdit::editingFinished, this, [this] { OnDimGap(); });
+}
+
+namespace {
+
+// The options' value changed by more than the fine tolerance.
+bool Differs(double before, double after) {
+    return std::fabs(before - after) > 0.01 * gTolerance;
+}
+
+// The drafting objects of the model take the changed style of new dimensions.
+void NotifyDraftStyle(QuillmarDoc& document) {
+    GKernovaActivation active(document);
+    GNotification notification;
+    notification.code = GNotifyCode::NOTIFY_DRAFT_STYLE;
+    notification.container = &document;
+    document.Broadcast(notification);
+}
+
+// Reads the field into the option, held in single precision as the options file keeps it, and
+// gives the selected objects the value through the setter; a refused entry leaves both as they
+// were.
+void TakeLength(DimensionField& field, float& option, QuillmarDoc* document,
+                void (GObject::*setter)(double)) {
+    if (!field.Read())
+        return;
+    option = static_cast<float>(field.Value());
+    const double value = option;
+    if (document != nullptr)
+        ApplyToSelection(*document, [setter, value](GObject& object) { (object.*setter)(value); });
+}
+
+} // namespace
+
+QuillmarDoc* CPageSketcher::ActiveDocument() const {
+    return services_.activeDocument ? services_.activeDocument() : nullptr;
+}
+
+void CPageDraft::OnTextHeight() {
+    if (!textHeightField_->Read())
+        return;
+    const float height = static_cast<float>(textHeightField_->Value());
+    const bool changed = Differs(gProgramOptions.dimtextheight, height);
+    gProgramOptions.dimtextheight = height;
+    QuillmarDoc* document = ActiveDocument();
+    if (document == nullptr)
+        return;
+    if (changed)
+        NotifyDraftStyle(*document);
+    ApplyToSelection(*document, [height](GObject& object) { object.SetDimTextHeightAll(height); });
+}
+
+void CPageDraft::OnToleranceScale() {
+    const bool scaled = tolerance_->currentIndex() == 1;
+    const bool changed = scaled != gProgramOptions.tolscale;
+    gProgramOptions.tolscale = scaled;
+    QuillmarDoc* document = ActiveDocument();
+    if (document == nullptr)
+        return;
+    if (changed)
+        NotifyDraftStyle(*document);
+    ApplyToSelection(*document,
+                     [scaled](GObject& object) { object.SetDimToleranceScaleAll(scaled ? 1.0 : 0.0); });
+}
+
+void CPageDraft::OnArrowType() {
+    const int type = std::max(0, arrowType_->currentIndex());
+    gProgramOptions.arrowtype = type;
+    if (QuillmarDoc* document = ActiveDocument())
+        ApplyToSelection(*document, [type](GObject& object) { object.SetDimArrowTypeAll(type); });
+}
+
+void CPageDraft::OnArrowLength() {
+    TakeLength(*arrowLengthField_, gProgramOptions.arrowlen, ActiveDocument(),
+               &GObject::SetDimArrowLengthAll);
+}
+
+void CPageDraft::OnDimExtension() {
+    TakeLength(*extensionField_, gProgramOptions.dimext, ActiveDocument(), &GObject::SetDimExtensionAll);
+}
+
+void CPageDraft::OnDimGap() {
+    TakeLength(*gapField_, gProgramOptions.dimgap, ActiveDocument(), &GObject::SetDimGapAll);
+}

@@ -1,0 +1,148 @@
+// The pages of the tool-palette panes, one of which shows under the pane's tabs: Design (the
+// drawing and editing tools of the compact pane), Form Objects, CAM (tools, machine, material,
+// preview switch, G-code update) and Drawing (the dimension-style values of the options).
+// Only buttons whose command is built are made; their places stay empty otherwise.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/DimensionField.h"
+#include "app/WidgetFields.h"
+#include "app/palette/OwnControls.h"
+
+class CNCMaterialList;
+class GObject;
+class QCheckBox;
+class QComboBox;
+class QuillmarDoc;
+
+// A button place in dialog units: the command and the top-left corner of its 18 x 18 button.
+struct PaletteSlot {
+    int id;
+    int x;
+    int y;
+};
+
+// What a page needs from the frame: which commands are built, where a click goes, where a
+// refused entry is reported, and the document the page's values act on (null with none).
+struct PaletteServices {
+    std::function<bool(int commandId)> offered;
+    std::function<void(int commandId)> command;
+    FieldMessageSink messages;
+    std::function<QuillmarDoc*()> activeDocument;
+};
+
+// The pages' base: the tool buttons of its slot table that are offered, the tooltips and the
+// face colour of the look.
+class CPageSketcher : public QWidget {
+public:
+    CPageSketcher(QWidget* parent, const PaletteServices& services);
+
+    // Shows and hides the controls the user-interface level does not offer.
+    virtual void ApplyUiLevel() {}
+    // Called at every update of the pane from a document.
+    virtual void Refresh() {}
+    // Whether the page holds a control that works; a page without one gets no tab.
+    bool HasWorkingControl() const { return working_; }
+    // The tool button of the command, null when the page has none (not built).
+    CIconRadioBtn* ToolButton(int id) const;
+    QRect ToPixels(const QRect& dialogUnits) const;
+
+protected:
+    // Makes the buttons of the offered commands of the table.
+    void AddToolButtons(const std::vector<PaletteSlot>& slots);
+    void AddSeparator(int x);
+    void MarkWorking() { working_ = true; }
+    // The active drawing, null with none.
+    QuillmarDoc* ActiveDocument() const;
+    void paintEvent(QPaintEvent* event) override;
+
+    PaletteServices services_;
+
+private:
+    std::map<int, CIconRadioBtn*> buttons_;
+    bool working_ = false;
+};
+
+class CPageDesign2 : public CPageSketcher {
+public:
+    CPageDesign2(QWidget* parent, const PaletteServices& services);
+    void ApplyUiLevel() override;
+};
+
+class CPageForms : public CPageSketcher {
+public:
+    CPageForms(QWidget* parent, const PaletteServices& services);
+};
+
+class CPageCAM : public CPageSketcher {
+public:
+    CPageCAM(QWidget* parent, const PaletteServices& services);
+    void ApplyUiLevel() override;
+    void Refresh() override;
+
+    // The machine list: "- ? -" in a disabled box without machines, else every machine's name
+    // with the first active one selected.
+    void FillMachineCombo();
+    // The material list: "- ? -", then every material; the document's material selected (no
+    // selection when the list lacks it), entry 0 without a document.
+    void FillMaterialCombo(const QuillmarDoc* document, const CNCMaterialList& materials);
+    // The chosen machine becomes the only active one and the current configuration.
+    void OnMachineChanged();
+    void OnMaterialChanged();
+    void OnPreview();
+
+    QComboBox* MachineCombo() const { return machines_; }
+    QComboBox* MaterialCombo() const { return materials_; }
+    QCheckBox* PreviewCheck() const { return preview_; }
+    CTextButton* GcodeButton() const { return gcode_; }
+
+private:
+    QComboBox* machines_ = nullptr;
+    QComboBox* materials_ = nullptr;
+    QCheckBox* preview_ = nullptr;
+    CTextButton* gcode_ = nullptr;
+};
+
+// The Drawing page: text height (editable list), tolerance scale, arrow type, arrow length,
+// extension overshoot and gap. A value is taken when its field is confirmed (Enter, focus loss
+// or a choice from the list); a text that is no number, or no value, is refused with a message
+// and the field keeps its value. A taken value goes into the options and, with a selection, to
+// the selected objects as one undo step.
+class CPageDraft : public CPageSketcher {
+public:
+    CPageDraft(QWidget* parent, const PaletteServices& services);
+
+    void OnTextHeight();
+    void OnToleranceScale();
+    void OnArrowType();
+    void OnArrowLength();
+    void OnDimExtension();
+    void OnDimGap();
+
+    QComboBox* TextHeightCombo() const { return textHeight_; }
+    QComboBox* ToleranceCombo() const { return tolerance_; }
+    QComboBox* ArrowTypeCombo() const { return arrowType_; }
+    CBkEdit* ArrowLengthEdit() const { return arrowLength_; }
+    CBkEdit* ExtensionEdit() const { return extension_; }
+    CBkEdit* GapEdit() const { return gap_; }
+
+private:
+    QComboBox* textHeight_ = nullptr;
+    QComboBox* tolerance_ = nullptr;
+    QComboBox* arrowType_ = nullptr;
+    CBkEdit* arrowLength_ = nullptr;
+    CBkEdit* extension_ = nullptr;
+    CBkEdit* gap_ = nullptr;
+    std::unique_ptr<LineEditField> textHeightView_, arrowLengthView_, extensionView_, gapView_;
+    std::unique_ptr<DimensionField> textHeightField_, arrowLengthField_, extensionField_, gapField_;
+};
+
+// Applies one style change to every selected object of the document as one undo step (nothing,
+// and no step, without a selection); the document is marked modified and drawn again.
+void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>& change);

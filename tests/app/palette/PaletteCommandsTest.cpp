@@ -1,0 +1,239 @@
+// The document's commands of the palette through its boxes and buttons: the pen of new objects
+// on the selection, the layer dialog, the Drawing page's values, and the machine and material
+// lists of the CAM page.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/palette/CDialogLayer.h"
+#include "app/palette/CSketcher.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/GObject.h"
+#include "model/ProgramOptions.h"
+#include "tests/app/palette/PaletteFixture.h"
+
+namespace {
+
+GObject* SelectLine(QuillmarDoc& document) {
+    GKernovaActivation active(document);
+    document.SetSelectionMode(true);
+    GObject* line = document.LiveRoot()->FindByName("L1");
+    document.SelectObject(line, 1);
+    return line;
+}
+
+std::vector<QString> ComboTexts(const QComboBox* combo) {
+    std::vector<QString> texts;
+    for (int index = 0; index < combo->count(); ++index)
+        texts.push_back(combo->itemText(index));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(PaletteTest, LineTypeBoxChangesTheSelectionInOneUndoStepAndMarksTheTitle) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    GObject* line = SelectLine(document);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(document.UndoCount(), 0u);
+    Choose(main.Palette()->GetStyleCombo(), 2);
+    EXPECT_EQ(document.UndoCount(), 1u);
+    EXPECT_EQ(document.Title().rfind('*', 0), 0u) << document.Title();
+    GKernovaActivation active(document);
+    EXPECT_EQ(document.LiveRoot()->FindByName("L1")->PenLineType(), 2);
+    EXPECT_EQ(document.DrawOptions().newObjectPen.LineType(), 2) << "new objects take the type as well";
+}
+
+TEST_F(PaletteTest, LayerDialogNamesALayerAsOneUndoStepAndTheBoxListsIt) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    dialogs.script = [](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLayer&>(shown);
+        // Layer 7 is row 6 of the first page; without a name its number button is disabled.
+        EXPECT_FALSE(dialog.NumberButton(6)->isEnabled());
+        dialog.NameEdit(6)->setFocus();
+        QTest::keyClicks(dialog.NameEdit(6), QStringLiteral("Holes"));
+        EXPECT_TRUE(dialog.NumberButton(6)->isEnabled()) << "the first character enables the row";
+        dialog.accept();
+        return dialog.result();
+    };
+    ASSERT_TRUE(main.RunCommand(CommandId::LayerDialog));
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(ComboTexts(main.Palette()->GetLayerCombo()),
+              (std::vector<QString>{"L--", "L01: Kontur", "L07: Holes"}));
+    EXPECT_EQ(document.UndoCount(), 1u);
+    EXPECT_EQ(document.Title().rfind('*', 0), 0u) << document.Title();
+    // Undone with the objects, the name goes again; redone, it comes back.
+    ASSERT_TRUE(main.RunCommand(CommandId::EditUndo));
+    EXPECT_EQ(document.Layers().entries[7].name, "");
+    EXPECT_EQ(ComboTexts(main.Palette()->GetLayerCombo()), (std::vector<QString>{"L--", "L01: Kontur"}));
+    ASSERT_TRUE(main.RunCommand(CommandId::EditRedo));
+    EXPECT_EQ(document.Layers().entries[7].name, "Holes");
+}
+
+TEST_F(PaletteTest, LayerDialogCancelChangesNothing) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    dialogs.script = [](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDialogLayer&>(shown);
+        dialog.NameEdit(7)->setText(QStringLiteral("Pockets"));
+        Q_EMIT dialog.NameEdit(7)->textEdited(QStringLiteral("Pockets"));
+        dialog.reject();
+        return dialog.result();
+    };
+    ASSERT_TRUE(main.RunCommand(CommandId::LayerDialog));
+    EXPECT_EQ(ComboTexts(main.Palette()->GetLayerCombo()), (std::vector<QString>{"L--", "L01: Kontur"}));
+    EXPECT_EQ(document.Layers().entries[8].name, "");
+    EXPECT_EQ(document.UndoCount(), 0u);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST(LayerDialog, ScrollingReadsRowsBackAndStopsAtLayers21To30) {
+    LayerTable table;
+    table.entries[1].name = "Kontur";
+    CDialogLayer dialog(table, 1, nullptr);
+    EXPECT_EQ(dialog.ScrollBar()->minimum(), 0);
+    EXPECT_EQ(dialog.ScrollBar()->maximum(), 20);
+    EXPECT_TRUE(dialog.NumberButton(0)->isChecked());
+    // A name typed in layer 7 survives scrolling away and back: the rows are read back first.
+    dialog.NameEdit(6)->setText(QStringLiteral("Holes"));
+    dialog.ScrollLines(1);
+    EXPECT_EQ(dialog.NumberButton(0)->text(), "L02");
+    EXPECT_EQ(dialog.NameEdit(5)->text(), "Holes");
+    dialog.ScrollLines(-1);
+    EXPECT_EQ(dialog.NameEdit(6)->text(), "Holes");
+    for (int step = 0; step < 40; ++step)
+        dialog.ScrollLines(1);
+    EXPECT_EQ(dialog.FirstRow(), 20);
+    EXPECT_EQ(dialog.NumberButton(0)->text(), "L21");
+    EXPECT_EQ(dialog.NumberButton(9)->text(), "L30");
+    // The scroll bar's own page step moves nothing, its line step one row.
+    dialog.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(dialog.FirstRow(), 20);
+    dialog.ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(dialog.FirstRow(), 19);
+    EXPECT_EQ(dialog.ScrollBar()->value(), 19);
+    dialog.accept();
+    EXPECT_EQ(dialog.Table().entries[7].name, "Holes");
+    EXPECT_EQ(dialog.ActiveLayer(), 1);
+}
+
+TEST(LayerDialog, AllVisibleFollowsEveryLayerAndSetsAllThirty) {
+    LayerTable table;
+    table.entries[25].visible = 0; // not among the ten shown rows
+    CDialogLayer dialog(table, 0, nullptr);
+    EXPECT_FALSE(dialog.AllVisibleCheck()->isChecked());
+    dialog.AllVisibleCheck()->click();
+    EXPECT_TRUE(dialog.AllVisibleCheck()->isChecked());
+    dialog.accept();
+    for (int layer = 1; layer <= 30; ++layer)
+        EXPECT_EQ(dialog.Table().entries[static_cast<std::size_t>(layer)].visible, 1) << layer;
+}
+
+TEST(LayerDialog, NamesStayUtf8AndColoursKeepTheirFlag) {
+    LayerTable table;
+    table.entries[1].name = "Bohrungen Ø6";
+    table.entries[2].name = "Kontur";
+    table.entries[2].colour = GColour(10, 20, 30, 0xFF);
+    CDialogLayer dialog(table, 0, nullptr);
+    EXPECT_EQ(dialog.NameEdit(0)->text(), QString::fromUtf8("Bohrungen Ø6"));
+    EXPECT_FALSE(dialog.ColourButton(0)->Colour().has_value()) << "no colour of its own: the automatic entry";
+    dialog.NameEdit(0)->setText(QString::fromUtf8("Fräsen Ø8"));
+    dialog.ColourButton(0)->ChooseEntry(7); // the standard red
+    dialog.accept();
+    EXPECT_EQ(dialog.Table().entries[1].name, "Fräsen Ø8");
+    EXPECT_EQ(dialog.Table().entries[1].colour, GColour(255, 0, 0, 0xFF));
+    EXPECT_EQ(dialog.Table().entries[2].colour, GColour(10, 20, 30, 0xFF));
+}
+
+TEST_F(PaletteTest, DrawingPageValuesApplyOnConfirmationAndRefuseGarbage) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    CPageDraft* page = main.Palette()->DraftPage();
+    QLineEdit* height = page->TextHeightCombo()->lineEdit();
+    // Typing 12 applies nothing until the field is confirmed, then 12 (never 1 first).
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimtextheight, 3.5f);
+    QTest::keyClicks(height, QStringLiteral("2"));
+    QTest::keyClick(height, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(gProgramOptions.dimtextheight, 12.0f);
+    TypeAndConfirm(height, QStringLiteral("5"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimtextheight, 5.0f);
+    const std::size_t before = messages.shown.size();
+    TypeAndConfirm(height, QStringLiteral("abc"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimtextheight, 5.0f);
+    ASSERT_EQ(messages.shown.size(), before + 1);
+    EXPECT_EQ(messages.shown.back().id, kMessageFieldNotANumber);
+    EXPECT_EQ(height->text(), "5.0");
+
+    // The length fields refuse the undefined marker and keep their value.
+    const float arrow = gProgramOptions.arrowlen;
+    TypeAndConfirm(page->ArrowLengthEdit(), QStringLiteral("- ? -"));
+    EXPECT_FLOAT_EQ(gProgramOptions.arrowlen, arrow);
+    EXPECT_EQ(messages.shown.size(), before + 2);
+    TypeAndConfirm(page->GapEdit(), QStringLiteral("0.5*2"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimgap, 1.0f);
+    EXPECT_EQ(document.UndoCount(), 0u) << "without a selection the model is not touched";
+
+    // With a selection a value is one undo step and marks the drawing modified.
+    SelectLine(document);
+    TypeAndConfirm(page->ExtensionEdit(), QStringLiteral("3"));
+    EXPECT_FLOAT_EQ(gProgramOptions.dimext, 3.0f);
+    EXPECT_EQ(document.UndoCount(), 1u);
+    EXPECT_EQ(document.Title().rfind('*', 0), 0u) << document.Title();
+}
+
+TEST_F(PaletteTest, MachineBoxShowsTheActiveMachineAndChoosingOneMakesItActive) {
+    gCNCMachineList.items.clear();
+    CNCMachine first(CNCMachineUnbound{});
+    first.name = "A";
+    first.active = false;
+    first.config.use_changer = true;
+    CNCMachine second(CNCMachineUnbound{});
+    second.name = "B";
+    second.active = true;
+    gCNCMachineList.items = {first, second};
+    gCNCMachineList.Renumber();
+    // As start-up leaves it: the active machine is the current one.
+    gCNCMachine = second;
+    MainFrame& main = StartAtLevel(0);
+    CPageCAM* cam = main.Palette()->CamPage();
+    EXPECT_TRUE(cam->MachineCombo()->isEnabled());
+    EXPECT_EQ(cam->MachineCombo()->currentText(), "B");
+    Choose(cam->MachineCombo(), 0);
+    EXPECT_TRUE(gCNCMachineList.items[0].active);
+    EXPECT_FALSE(gCNCMachineList.items[1].active);
+    EXPECT_EQ(gCNCMachine.name, "A");
+    EXPECT_TRUE(gCNCConfig.use_changer) << "the machine's configuration becomes the current one";
+}
+
+TEST_F(PaletteTest, EmptyMachineListShowsTheMarkerInADisabledBox) {
+    gCNCMachineList.items.clear();
+    MainFrame& main = StartAtLevel(0);
+    QComboBox* machines = main.Palette()->CamPage()->MachineCombo();
+    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"- ? -"}));
+    EXPECT_EQ(machines->currentIndex(), -1);
+    EXPECT_FALSE(machines->isEnabled());
+}
+
+TEST_F(PaletteTest, MaterialBoxSetsTheDocumentsMaterial) {
+    const CNCMaterialList savedMaterials = gToolTable.materials;
+    gToolTable.materials.materials.resize(2);
+    gToolTable.materials.materials[0].name = "Alu";
+    gToolTable.materials.materials[1].name = "POM";
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    QComboBox* materials = main.Palette()->CamPage()->MaterialCombo();
+    EXPECT_EQ(ComboTexts(materials), (std::vector<QString>{"- ? -", "Alu", "POM"}));
+    Choose(materials, 2);
+    EXPECT_EQ(document.Material(), "POM");
+    EXPECT_EQ(gToolTable.materials.current, 1);
+    Choose(materials, 0);
+    EXPECT_EQ(document.Material(), "- ? -");
+    gToolTable.materials = savedMaterials;
+}
