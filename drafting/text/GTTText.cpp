@@ -1,0 +1,338 @@
+// The TrueType text object: its region from the placed glyphs, drawing, output, breaking up
+// into letters, picking, transforms and notifications. The record is in GTTTextRecord.cpp.
+#include "drafting/text/GTTText.h"
+
+#include <vector>
+
+#include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoGrd.h"
+#include "model/DrawStyle.h"
+#include "model/GDevice.h"
+#include "model/GGroup.h"
+#include "model/GInteraction.h"
+#include "model/GModelContainer.h"
+#include "model/GPickHits.h"
+#include "model/GRoot.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
+int64_t gTextNameCounter = 1;
+
+// Unites regions that overlap, pair by pair, tested by their boxes first: the letters of a text
+// usually lie apart and cost no boolean; kerned, slanted or emboldened ones that touch merge.
+GeoBer UniteApart(std::vector<GeoBer>& regions) {
+    std::vector<GeoBox3> reach(regions.size());
+    for (size_t i = 0; i < regions.size(); ++i)
+        reach[i] = GeoBerUniteReach(regions[i]);
+    for (bool merged = regions.size() > 1; merged;) {
+        merged = false;
+        for (size_t j = 0; j + 1 < regions.size(); ++j) {
+            if (regions[j].Count() == 0)
+                continue;
+            for (size_t k = j + 1; k < regions.size(); ++k) {
+                if (regions[k].Count() == 0 || !GeoBox3Overlap(reach[j], reach[k]) ||
+                    !GeoBerUniteIfOverlapping(regions[j], regions[k]))
+                    continue;
+                merged = true;
+                reach[j] = GeoBerUniteReach(regions[j]);
+                reach[k] = GeoBerUniteReach(regions[k]);
+            }
+        }
+    }
+    std::vector<GeoSeg> loops;
+    for (GeoBer& region : regions)
+        for (GeoSeg& loop : region.segments)
+            if (loop.IsValid())
+                loops.push_back(std::move(loop));
+    GeoBer united;
+    united.segments = std::move(loops);
+    return united;
+}
+
+} // namespace
+
+std::string GTTTextDefaultFontName() {
+    return gProgramOptions.ttfont;
+}
+
+GTTText::GTTText(std::string_view name) : GArea(name) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GTTFont>();
+}
+
+GTTText::GTTText(const GeoAxes& frame, std::string_view text, std::string_view name)
+    : GArea(name), GText(frame, text) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GTTFont>();
+}
+
+GTTText::GTTText(const GFont& font, const GeoAxes& frame, std::string_view text, std::string_view name)
+    : GArea(name), GText(frame, text) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GTTFont>(font);
+}
+
+GTTText::GTTText(const GTTText& other) : GArea(other), GText(other) {
+    children_.SetOwner(this);
+}
+
+GTTText::~GTTText() {
+    children_.DeleteAll();
+}
+
+// ---- Copies and names ------------------------------------------------------------------------
+
+std::unique_ptr<GObject> GTTText::Clone() const {
+    auto copy = std::unique_ptr<GTTText>(new GTTText(*this));
+    for (GObject* child = children_.FirstChild(); child; child = child->Next())
+        copy->children_.InsertOwnedAfter(child->Clone());
+    return copy;
+}
+
+std::unique_ptr<GObject> GTTText::CloneWithNewId(bool forceName) {
+    auto copy = std::unique_ptr<GTTText>(new GTTText(*this));
+    copy->GObject::NewId(forceName);
+    for (GObject* child = children_.FirstChild(); child; child = child->Next())
+        copy->children_.InsertOwnedAfter(child->CloneWithNewId(forceName));
+    return copy;
+}
+
+uint64_t GTTText::NewId(bool forceName) {
+    const uint64_t id = GArea::NewId(forceName);
+    for (GObject* child = children_.FirstChild(); child; child = child->Next())
+        child->NewId(forceName);
+    return id;
+}
+
+std::string GTTText::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gTextNameCounter);
+}
+
+void GTTText::SetDefaultName() {
+    AssignDefaultName(kTypeName, gTextNameCounter);
+}
+
+void GTTText::SetFont(const GFont& font) {
+    if (dynamic_cast<const GTTFont*>(&font))
+        return GText::SetFont(font);
+    GText::SetFont(GTTFont(font));
+}
+
+// ---- Model protocol --------------------------------------------------------------------------
+
+GObject* GTTText::FindById(uint64_t id) {
+    if (id != 0 && id == GetId())
+        return this;
+    return children_.FindById(id);
+}
+
+GObject* GTTText::FindByIdViaLinks(uint64_t id) {
+    return children_.FindByIdViaLinks(id);
+}
+
+void GTTText::Notify(const GNotification& notification) {
+    if (notification.code == GNotifyCode::NOTIFY_REGENERATED) {
+        GObject* top = this;
+        while (top->Parent())
+            top = top->Parent();
+        FindPathAfterRead(top);
+    } else if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID) {
+        uint64_t id = CurveId();
+        if (notification.ReplaceIn(id))
+            SetCurveId(id);
+    }
+    children_.Notify(notification);
+    GArea::Notify(notification);
+}
+
+void GTTText::Regenerate(GModelContainer*) {
+    RefreshPath();
+    SetState(GSF_MODIFIED, false);
+}
+
+void GTTText::SetModifiedAll(bool modified) {
+    ResetLayout(modified);
+    GArea::SetModifiedAll(modified);
+}
+
+const GPen& GTTText::GetDefaultPen() const {
+    return CurrentDrawStyle().Pen(DrawStyleKind::TrueTypeText);
+}
+
+// ---- Geometry and output ---------------------------------------------------------------------
+
+GeoBer GTTText::PlacedGlyphRegion(const GGlyph& glyph) const {
+    const GeoAxes frame = GlyphModelFrame(glyph);
+    GeoBer region = glyph.Region();
+    // A mirrored frame turns every loop round: reversing first keeps outer loops
+    // counter-clockwise in the model.
+    if (frame.zAxis.z < 0.0)
+        region.ReverseDirection();
+    region.TransformFromFrame(frame);
+    region.normal = gUnitZ;
+    return region;
+}
+
+bool GTTText::UpdateForOutput() {
+    LayoutLines();
+    if (TextState() & kGeometryBuilt)
+        return false;
+    std::vector<GeoBer> placed;
+    if (!IsTextEmpty())
+        for (const auto& glyph : Glyphs())
+            if (glyph && glyph->Region().Count() > 0)
+                placed.push_back(PlacedGlyphRegion(*glyph));
+    GeoBer united = UniteApart(placed);
+    SetRegion(united);
+    SetBits(kGeometryBuilt);
+    return true;
+}
+
+bool GTTText::BreakUp() {
+    UpdateForOutput();
+    DeleteAll();
+    auto group = std::make_unique<GGroup>(Name());
+    group->NewId(false);
+    group->SetFlags(GOF_RIGID, false);
+    const std::string& text = StoredText();
+    bool any = false;
+    for (size_t position = 0; position < text.size();) {
+        const size_t first = position;
+        const uint32_t code = GTextDecodeCharacter(text, position);
+        const GGlyph* glyph = Glyphs().size() > first ? Glyphs()[first].get() : nullptr;
+        if (IsTextEmpty() || code == 10 || code == 13 || code == 0 || code == ' ' || !glyph ||
+            glyph->Region().Count() == 0)
+            continue;
+        auto letter = std::make_unique<GArea>(PlacedGlyphRegion(*glyph),
+                                              Name() + "_" + text.substr(first, position - first));
+        letter->SetFlags(GOF_RIGID | GOF_UNIT, true);
+        letter->SetPen(Pen());
+        letter->NewId(false);
+        group->InsertOwnedAfter(std::move(letter));
+        any = true;
+    }
+    InsertOwnedAfter(std::move(group));
+    // The loops are gone: the region is rebuilt at the next output unless the group replaces
+    // the text.
+    ClearBits(kGeometryBuilt);
+    return any;
+}
+
+void GTTText::Draw(GDevice& device) {
+    UpdateForOutput();
+    const GPen pen = GetEffectivePen();
+    device.SwapPen(pen);
+    if (GetRegion().Count() > 0)
+        device.FillRegion(GetRegion());
+    if (IsTextEmpty())
+        device.DrawPointMark(Frame().origin);
+    if (HasFlag(GOF_PICKABLE) && (HasDisplay(GDF_EMPHASISED) || DrawMode() == GDrawMode::DRAW_BOLD ||
+                                  DrawMode() == GDrawMode::DRAW_BOLD2))
+        DrawGuides(device);
+    children_.Draw(device);
+}
+
+void GTTText::Output(GDevice& device) {
+    UpdateForOutput();
+    device.SwapPen(GetEffectivePen());
+    if (GetRegion().Count() > 0)
+        device.FillRegion(GetRegion());
+    children_.Output(device);
+}
+
+GBox2 GTTText::GetBoxIn(const GeoAxes& frame) {
+    if (!IsDisplayed()) {
+        GBox2 empty;
+        return StoreBox(empty);
+    }
+    UpdateForOutput();
+    GBox2 box = GArea::GetBoxIn(frame);
+    for (const GeoVec3& point : RefPoints())
+        GBox2ExtendByPoint(box, GeoVec3ToLocal(point, frame));
+    box.Union(children_.GetBoxIn(frame));
+    return StoreBox(box);
+}
+
+GObject* GTTText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    if ((record.filterMask & 0x480006) == 0 || this == record.excludedFirst || this == record.excludedSecond)
+        return nullptr;
+    UpdateForOutput();
+    // The point where the pick line meets the text's plane.
+    GeoVec3 point = pickLine.origin;
+    const GeoVec3 normal = Frame().zAxis;
+    const double along = GeoVec3Dot(pickLine.direction, normal);
+    if (std::fabs(along) > GeoFineTolerance())
+        point = pickLine.origin +
+                pickLine.direction * (GeoVec3Dot(Frame().origin - pickLine.origin, normal) / along);
+    const int handle = HandleNear(point, tolerance);
+    if (handle < 0 && (IsTextEmpty() || Outline().PointSide(point) < 0))
+        return children_.Pick(pickLine, tolerance, record);
+    if (handle >= 0) {
+        const GeoVec3 at = RefPoints()[handle];
+        const double distance = GeoVec3Distance(GeoVec3{at.x, at.y, 0.0}, GeoVec3{point.x, point.y, 0.0});
+        // Handles win over other hits.
+        return HitListInsert(record, this, distance - 2.0 * tolerance, at) ? this : nullptr;
+    }
+    return HitListInsert(record, this, 0.0, point) ? this : nullptr;
+}
+
+void GTTText::BuildGuides(GEditGuideContext& context) {
+    BeginDrag(context.inputPoint);
+    if (context.container) {
+        context.container->AddGuideHorizontal(context.inputPoint);
+        context.container->AddGuideVertical(context.inputPoint);
+    }
+}
+
+void GTTText::ApplyHandle(const GHandleDrag&) {
+    EndDrag();
+    SetModified(true);
+}
+
+// ---- Transforms ------------------------------------------------------------------------------
+
+bool GTTText::TransformBlocked() const {
+    return GGroupTransformBlocked(this);
+}
+
+void GTTText::Move(const GeoVec3& vector) {
+    if (TransformBlocked())
+        return;
+    MoveText(vector);
+    UpdateForOutput();
+}
+
+void GTTText::TransformSelected(const TransformRequest& request) {
+    switch (request.kind) {
+    case GDragMode::Move:
+        return Move(request.moveVector);
+    case GDragMode::Rotate:
+        return Rotate(request.rotationAxis, request.rotationAngle);
+    case GDragMode::Scale:
+        return Scale(request.scaleCentre, request.scaleFactor);
+    }
+}
+
+void GTTText::Mirror(const GeoGrd& line) {
+    if (TransformBlocked())
+        return;
+    MirrorText(line);
+    UpdateForOutput();
+}
+
+void GTTText::Rotate(const GeoGrd& axis, double angle) {
+    if (TransformBlocked())
+        return;
+    RotateText(axis, angle);
+    UpdateForOutput();
+}
+
+void GTTText::Scale(const GeoVec3& centre, double factor) {
+    if (TransformBlocked())
+        return;
+    ScaleText(centre, factor);
+    UpdateForOutput();
+}
