@@ -2,6 +2,7 @@
 // reading the cell metrics and the kerning pairs.
 #include "drafting/fonts/TTGlyphSource.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -159,7 +160,7 @@ struct TTFaceAccess {
         made->path_ = file;
         made->embolden_ = embolden;
         // FreeType's own synthetic bold strength: one 24th of the em, spread over both sides.
-        made->emboldenUnits_ = embolden ? face->units_per_EM / 24.0 : 0.0;
+        made->emboldenUnits_ = embolden ? std::round(face->units_per_EM / 24.0) : 0.0;
         made->handle_ = std::move(handle);
         return made;
     }

@@ -6,6 +6,7 @@
 
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoPlane.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GGroup.h"
@@ -165,12 +166,17 @@ const GPen& GTTText::GetDefaultPen() const {
 // ---- Geometry and output ---------------------------------------------------------------------
 
 GeoBer GTTText::PlacedGlyphRegion(const GGlyph& glyph) const {
-    const GeoAxes frame = GlyphModelFrame(glyph);
+    GeoAxes frame = GlyphModelFrame(glyph);
     GeoBer region = glyph.Region();
-    // A mirrored frame turns every loop round: reversing first keeps outer loops
-    // counter-clockwise in the model.
-    if (frame.zAxis.z < 0.0)
-        region.ReverseDirection();
+    // A mirrored frame turns every loop round. The glyph is reflected in its own baseline first
+    // (which keeps each loop's sense about +Z) and then placed by the frame turned upright, so
+    // that outer loops stay counter-clockwise and arcs keep their bulge.
+    if (frame.zAxis.z < 0.0) {
+        region.MirrorInPlane(GeoPlaneFromPointNormal(gOrigin, gUnitY));
+        frame.yAxis = -frame.yAxis;
+        frame.zAxis = -frame.zAxis;
+        frame.mirrored = 0;
+    }
     region.TransformFromFrame(frame);
     region.normal = gUnitZ;
     return region;

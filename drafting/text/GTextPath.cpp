@@ -274,15 +274,22 @@ void GText::PlaceGlyphs() {
     } else {
         // Glyphs that follow the path: line by line along the path's parallel through the line's
         // start, each at the arc length of its x from there.
+        // On a closed path the lines are anchored at its start, which the preparation put
+        // where the alignment asks: just before the insertion point (left), just after it
+        // (right), or half the loop away (centred).
+        const bool closed = prepared.IsClosed();
+        const auto anchor = [&](const GeoSeg& base, const GeoVec3& point) {
+            return closed ? base.t0 : base.NearestParameter(point);
+        };
         GeoSeg lineBase = prepared.ParallelCopy(linePoint(0));
-        double s = lineBase.NearestParameter(linePoint(0));
+        double s = anchor(lineBase, linePoint(0));
         firstLine = lineBase;
         s0 = s1 = s;
         for (size_t i = 0; i < text_.size(); ++i) {
             if (text_[i] == '\n' && i + 1 < text_.size()) {
                 ++line;
                 lineBase = prepared.ParallelCopy(linePoint(line));
-                s = lineBase.NearestParameter(linePoint(line));
+                s = anchor(lineBase, linePoint(line));
                 continue;
             }
             GGlyph* glyph = glyphs_[i].get();
