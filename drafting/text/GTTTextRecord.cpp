@@ -33,6 +33,13 @@ bool BlockFollows(std::FILE* file) {
     return begins;
 }
 
+// The angle along a path as read: every magnitude above 2 pi means "follow the path", which the
+// written 12.566 stands for; it reads as the font's own value, so an unchanged font stays equal.
+float PathAngleRead(std::FILE* file) {
+    const float angle = ReadFloat(file);
+    return std::fabs(angle) > kTwoPi ? GFont::kFollowPath : angle;
+}
+
 } // namespace
 
 void GTTText::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
@@ -99,7 +106,7 @@ void GTTText::ReadRecord(std::FILE* file, GModelContainer* container) {
         font.spacex = ReadFloat(file);
         font.slant = ReadFloat(file);
         font.linespace = ReadFloat(file);
-        font.tangle = ReadFloat(file);
+        font.tangle = PathAngleRead(file);
         font.bold = ReadInt(file) != 0;
         font.alignh = ReadInt(file);
         font.alignv = ReadInt(file);
@@ -136,7 +143,7 @@ void GTTText::ReadRecord(std::FILE* file, GModelContainer* container) {
             else if (key == "linespace")
                 font.linespace = ReadFloat(file);
             else if (key == "tangle")
-                font.tangle = ReadFloat(file);
+                font.tangle = PathAngleRead(file);
             else if (key == "bold")
                 font.bold = ReadInt(file) != 0;
             else if (key == "font")
