@@ -2,6 +2,8 @@
 // into letters, picking, transforms and notifications. The record is in GTTTextRecord.cpp.
 #include "drafting/text/GTTText.h"
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "kernel/GeoBerBoolean.h"
@@ -14,6 +16,7 @@
 #include "model/GModelContainer.h"
 #include "model/GPickHits.h"
 #include "model/GRoot.h"
+#include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
@@ -22,24 +25,58 @@ namespace {
 constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
 int64_t gTextNameCounter = 1;
 
-// Unites regions that overlap, pair by pair, tested by their boxes first: the letters of a text
-// usually lie apart and cost no boolean; kerned, slanted or emboldened ones that touch merge.
+// The boxes of the simple pieces of a region's loops, grown by `margin`.
+std::vector<GeoBox3> PieceBoxes(const GeoBer& region, double margin) {
+    std::vector<GeoBox3> boxes;
+    for (const GeoSeg& loop : region.segments)
+        for (const GeoSeg& piece : loop.Explode())
+            boxes.push_back(GeoBox3Grown(piece.BoundingBox(), margin));
+    return boxes;
+}
+
+bool AnyOverlap(const std::vector<GeoBox3>& a, const std::vector<GeoBox3>& b) {
+    for (const GeoBox3& p : a)
+        for (const GeoBox3& q : b)
+            if (GeoBox3Overlap(p, q))
+                return true;
+    return false;
+}
+
+// Unites regions that overlap, pair by pair. The letters of a text lie apart, but their boxes
+// often overlap their neighbours' (a T's bar over the next letter): only where the boxes of
+// single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
+// unless kerned, slanted or emboldened letters really touch.
 GeoBer UniteApart(std::vector<GeoBer>& regions) {
+    const double margin = 2.0 * gTolerance + gChordTolerance;
     std::vector<GeoBox3> reach(regions.size());
-    for (size_t i = 0; i < regions.size(); ++i)
+    std::vector<std::vector<GeoBox3>> pieces(regions.size());
+    const auto remember = [&](size_t i) {
         reach[i] = GeoBerUniteReach(regions[i]);
+        pieces[i] = PieceBoxes(regions[i], margin);
+    };
+    for (size_t i = 0; i < regions.size(); ++i)
+        remember(i);
+    // Pairs are found by a sweep over the boxes sorted by their left side, so that a page of
+    // text compares each letter with its neighbours only.
+    std::vector<size_t> order(regions.size());
     for (bool merged = regions.size() > 1; merged;) {
         merged = false;
-        for (size_t j = 0; j + 1 < regions.size(); ++j) {
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return reach[a].xmin < reach[b].xmin; });
+        for (size_t first = 0; first < order.size(); ++first) {
+            const size_t j = order[first];
             if (regions[j].Count() == 0)
                 continue;
-            for (size_t k = j + 1; k < regions.size(); ++k) {
+            for (size_t second = first + 1;
+                 second < order.size() && reach[order[second]].xmin <= reach[j].xmax; ++second) {
+                const size_t k = order[second];
                 if (regions[k].Count() == 0 || !GeoBox3Overlap(reach[j], reach[k]) ||
-                    !GeoBerUniteIfOverlapping(regions[j], regions[k]))
+                    !AnyOverlap(pieces[j], pieces[k]) || !GeoBerUniteIfOverlapping(regions[j], regions[k]))
                     continue;
                 merged = true;
-                reach[j] = GeoBerUniteReach(regions[j]);
-                reach[k] = GeoBerUniteReach(regions[k]);
+                remember(j);
+                remember(k);
             }
         }
     }
@@ -283,6 +320,17 @@ GObject* GTTText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
         return HitListInsert(record, this, distance - 2.0 * tolerance, at) ? this : nullptr;
     }
     return HitListInsert(record, this, 0.0, point) ? this : nullptr;
+}
+
+void GTTText::SelectInRect(SelectionBox& box) {
+    if (!GObjectPassesSelectionTests(this))
+        return;
+    UpdateForOutput();
+    const GeoAxes& frame = box.FrameOf(*this);
+    for (int i = 1; i <= 4; ++i)
+        if (!box.ContainsPoint(GeoVec3ToGlobal(RefPoints()[i], frame)))
+            return;
+    box.Apply(this, 0xFFFFFFFFu, box.mode);
 }
 
 void GTTText::BuildGuides(GEditGuideContext& context) {

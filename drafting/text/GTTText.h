@@ -72,6 +72,9 @@ public:
     void DrawCached(GDevice& device) override { Draw(device); }
     GBox2 GetBoxIn(const GeoAxes& frame) override;
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
+    // Selected as a whole when the four corners of its outline box lie in the window; the
+    // loops are never selected on their own.
+    void SelectInRect(SelectionBox& box) override;
     void BuildGuides(GEditGuideContext& context) override;
     void ApplyHandle(const GHandleDrag& drag) override;
 

@@ -134,6 +134,45 @@ TEST(TTTextLayout, LineFeedStartsALineOneAndAHalfHeightsLower) {
     EXPECT_NEAR(c.y, -5.25, 1e-4);
 }
 
+struct AlignCase {
+    const char* name;
+    int alignh;
+    int alignv;
+};
+
+// Horizontal alignment moves each line by its own width and sets the box by the widest line;
+// vertical alignment puts the top, middle or bottom of the text at the insertion point. The
+// reference text has lines of three and one H.
+TEST(TTTextLayout, AlignmentMovesEachLineByItsOwnWidth) {
+    const auto plain = MakeText("HHH\nH", DejaVuSans(10));
+    const double wide = plain->LineWidths()[0];
+    const double narrow = plain->LineWidths()[1];
+    const double top = plain->Box().ymax;
+    const double bottom = plain->Box().ymin;
+    ASSERT_GT(wide, 2.5 * narrow);
+    const AlignCase cases[] = {
+        {"left, baseline", 0, 16}, {"centre, top", 1, 4}, {"right, middle", 2, 8}, {"centre, bottom", 1, 32}};
+    for (const AlignCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        GFont font = DejaVuSans(10);
+        font.alignh = row.alignh;
+        font.alignv = row.alignv;
+        auto text = MakeText("HHH\nH", font);
+        const double lineShift = row.alignh == 1 ? 0.5 : row.alignh == 2 ? 1.0 : 0.0;
+        EXPECT_NEAR(text->Box().xmin, -lineShift * wide, 1e-4);
+        EXPECT_NEAR(text->Box().xmax, (1.0 - lineShift) * wide, 1e-4);
+        const GGlyph& second = *text->Glyphs()[4];
+        EXPECT_NEAR(second.lineX, plain->Glyphs()[4]->lineX - lineShift * narrow, 1e-4);
+        const double shift = row.alignv == 4    ? top
+                             : row.alignv == 8  ? (top + bottom) / 2
+                             : row.alignv == 32 ? bottom
+                                                : 0;
+        EXPECT_NEAR(text->Box().ymax, top - shift, 1e-4);
+        EXPECT_NEAR(text->Box().ymin, bottom - shift, 1e-4);
+        EXPECT_NEAR(RegionBox(*text).ymax, RegionBox(*plain).ymax - shift, 1e-4);
+    }
+}
+
 struct DecodeCase {
     const char* name;
     std::string bytes;
