@@ -198,11 +198,15 @@ std::unique_ptr<GGlyph> GTTFont::MakeGlyph(uint32_t previous, uint32_t code) {
         made.centre = static_cast<float>(centre);
         made.advance = static_cast<float>(outline.advance * scale_.xscale);
         made.region = TTOutlineRegion(outline, scale_, centre);
+        for (const GeoSeg& loop : made.region.segments)
+            for (const GeoSeg& piece : loop.Explode())
+                made.pieceBoxes.push_back(piece.BoundingBox());
         ++gOutlineBuilds;
         found = cache_.emplace(code, std::move(made)).first;
     }
     const CachedGlyph& cached = found->second;
     glyph->region = cached.region;
+    glyph->pieceBoxes = cached.pieceBoxes;
     glyph->top = cached.top;
     glyph->bottom = cached.bottom;
     glyph->right = cached.advance - cached.centre;

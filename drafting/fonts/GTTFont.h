@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "drafting/text/GFont.h"
 
@@ -17,6 +18,9 @@ struct TTGlyphOutline;
 class GTTGlyph : public GGlyph {
 public:
     GeoBer region;
+    // The boxes of the region's simple pieces in glyph coordinates, kept so that a text can tell
+    // cheaply which of its letters may touch.
+    std::vector<GeoBox3> pieceBoxes;
 
     const GeoBer& Region() const override { return region; }
     void Move(const GeoVec3& vector) override { region.Translate(vector); }
@@ -71,6 +75,7 @@ public:
 private:
     struct CachedGlyph {
         GeoBer region;
+        std::vector<GeoBox3> pieceBoxes;
         float top = 0.0f;
         float bottom = 0.0f;
         float centre = 0.0f;

@@ -34,28 +34,60 @@ std::vector<GeoBox3> PieceBoxes(const GeoBer& region, double margin) {
     return boxes;
 }
 
-bool AnyOverlap(const std::vector<GeoBox3>& a, const std::vector<GeoBox3>& b) {
-    for (const GeoBox3& p : a)
-        for (const GeoBox3& q : b)
-            if (GeoBox3Overlap(p, q))
+// Whether a piece box of one region meets one of the other's. Only the pieces inside the
+// other region's reach can, so the pairs are taken among those.
+bool AnyOverlap(const std::vector<GeoBox3>& a, const GeoBox3& reachA, const std::vector<GeoBox3>& b,
+                const GeoBox3& reachB) {
+    std::vector<const GeoBox3*> nearB;
+    for (const GeoBox3& q : b)
+        if (GeoBox3Overlap(q, reachA))
+            nearB.push_back(&q);
+    if (nearB.empty())
+        return false;
+    for (const GeoBox3& p : a) {
+        if (!GeoBox3Overlap(p, reachB))
+            continue;
+        for (const GeoBox3* q : nearB)
+            if (GeoBox3Overlap(p, *q))
                 return true;
+    }
     return false;
+}
+
+// The box of a box's corners placed by the frame, grown by the margin.
+GeoBox3 PlacedBox(const GeoBox3& box, const GeoAxes& frame, double margin) {
+    const GeoVec3 corners[] = {{box.xmin, box.ymin, 0.0},
+                               {box.xmax, box.ymin, 0.0},
+                               {box.xmin, box.ymax, 0.0},
+                               {box.xmax, box.ymax, 0.0}};
+    GeoBox3 placed{gInfinite, -gInfinite, gInfinite, -gInfinite, -margin, margin};
+    for (const GeoVec3& corner : corners) {
+        const GeoVec3 p = GeoVec3ToGlobal(corner, frame);
+        placed.xmin = std::min(placed.xmin, p.x - margin);
+        placed.xmax = std::max(placed.xmax, p.x + margin);
+        placed.ymin = std::min(placed.ymin, p.y - margin);
+        placed.ymax = std::max(placed.ymax, p.y + margin);
+    }
+    return placed;
+}
+
+double TouchMargin() {
+    return 2.0 * gTolerance + gChordTolerance;
 }
 
 // Unites regions that overlap, pair by pair. The letters of a text lie apart, but their boxes
 // often overlap their neighbours' (a T's bar over the next letter): only where the boxes of
 // single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
 // unless kerned, slanted or emboldened letters really touch.
-GeoBer UniteApart(std::vector<GeoBer>& regions) {
-    const double margin = 2.0 * gTolerance + gChordTolerance;
+// `pieces` holds the grown piece boxes of each region.
+GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>& pieces) {
     std::vector<GeoBox3> reach(regions.size());
-    std::vector<std::vector<GeoBox3>> pieces(regions.size());
+    for (size_t i = 0; i < regions.size(); ++i)
+        reach[i] = GeoBerUniteReach(regions[i]);
     const auto remember = [&](size_t i) {
         reach[i] = GeoBerUniteReach(regions[i]);
-        pieces[i] = PieceBoxes(regions[i], margin);
+        pieces[i] = PieceBoxes(regions[i], TouchMargin());
     };
-    for (size_t i = 0; i < regions.size(); ++i)
-        remember(i);
     // Pairs are found by a sweep over the boxes sorted by their left side, so that a page of
     // text compares each letter with its neighbours only.
     std::vector<size_t> order(regions.size());
@@ -72,7 +104,8 @@ GeoBer UniteApart(std::vector<GeoBer>& regions) {
                  second < order.size() && reach[order[second]].xmin <= reach[j].xmax; ++second) {
                 const size_t k = order[second];
                 if (regions[k].Count() == 0 || !GeoBox3Overlap(reach[j], reach[k]) ||
-                    !AnyOverlap(pieces[j], pieces[k]) || !GeoBerUniteIfOverlapping(regions[j], regions[k]))
+                    !AnyOverlap(pieces[j], reach[j], pieces[k], reach[k]) ||
+                    !GeoBerUniteIfOverlapping(regions[j], regions[k]))
                     continue;
                 merged = true;
                 remember(j);
@@ -196,6 +229,11 @@ void GTTText::SetModifiedAll(bool modified) {
     GArea::SetModifiedAll(modified);
 }
 
+GDrawMode GTTText::SetDrawMode(GDrawMode mode) {
+    children_.SetDrawMode(mode);
+    return GArea::SetDrawMode(mode);
+}
+
 const GPen& GTTText::GetDefaultPen() const {
     return CurrentDrawStyle().Pen(DrawStyleKind::TrueTypeText);
 }
@@ -224,11 +262,22 @@ bool GTTText::UpdateForOutput() {
     if (TextState() & kGeometryBuilt)
         return false;
     std::vector<GeoBer> placed;
-    if (!IsTextEmpty())
-        for (const auto& glyph : Glyphs())
-            if (glyph && glyph->Region().Count() > 0)
-                placed.push_back(PlacedGlyphRegion(*glyph));
-    GeoBer united = UniteApart(placed);
+    std::vector<std::vector<GeoBox3>> pieces;
+    if (!IsTextEmpty()) {
+        for (const auto& glyph : Glyphs()) {
+            if (!glyph || glyph->Region().Count() == 0)
+                continue;
+            placed.push_back(PlacedGlyphRegion(*glyph));
+            auto& boxes = pieces.emplace_back();
+            const GeoAxes frame = GlyphModelFrame(*glyph);
+            if (const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get()))
+                for (const GeoBox3& box : outline->pieceBoxes)
+                    boxes.push_back(PlacedBox(box, frame, TouchMargin()));
+            else
+                boxes = PieceBoxes(placed.back(), TouchMargin());
+        }
+    }
+    GeoBer united = UniteApart(placed, pieces);
     SetRegion(united);
     SetBits(kGeometryBuilt);
     return true;

@@ -45,6 +45,8 @@ public:
     void Notify(const GNotification& notification) override;
     void Regenerate(GModelContainer* container) override;
     void SetModifiedAll(bool modified) override;
+    // The loops and the embedded list take the mode.
+    GDrawMode SetDrawMode(GDrawMode mode) override;
     const GPen& GetDefaultPen() const override;
     bool HasOperands() const override { return !children_.IsEmpty(); }
     GObject* SearchFirstChild() const override { return children_.FirstChild(); }
