@@ -306,10 +306,8 @@ bool GTTText::BreakUp() {
         group->InsertOwnedAfter(std::move(letter));
         any = true;
     }
+    // The group stands in the loops' place until the caller takes it; the text's region is kept.
     InsertOwnedAfter(std::move(group));
-    // The loops are gone: the region is rebuilt at the next output unless the group replaces
-    // the text.
-    ClearBits(kGeometryBuilt);
     return any;
 }
 
