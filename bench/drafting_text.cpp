@@ -1,6 +1,6 @@
 // TrueType texts: 2,000 characters of DejaVu Sans laid out and united into the text's region,
 // once from an empty glyph cache (every distinct character's outline converted into lines and
-// arcs) and once laid out again after a move (no glyph rebuilt), next to FreeType's own
+// arcs) and once laid out again after a change of placement (no glyph rebuilt), next to FreeType's own
 // decomposition of the same glyphs' outlines, which no conversion can beat.
 #include <string>
 
@@ -114,10 +114,9 @@ void BM_TextLaidOutAgain(benchmark::State& state) {
     if (!AgreesWithFreeType(state, text, freetype.face))
         return;
     const uint64_t built = GTTFontOutlineBuildCount();
-    double step = 1.0;
     for (auto _ : state) {
-        text.MoveText({step, 0.0, 0.0});
-        step = -step;
+        // What a change of placement, alignment side or mirror flag asks for.
+        text.ResetLayout(true);
         text.UpdateForOutput();
         benchmark::DoNotOptimize(text.GetRegion().Count());
     }

@@ -402,8 +402,9 @@ bool GTTText::TransformBlocked() const {
 void GTTText::Move(const GeoVec3& vector) {
     if (TransformBlocked())
         return;
+    // The loops and the region move with the group operation, the text part shifts its layout.
+    GArea::Move(vector);
     MoveText(vector);
-    UpdateForOutput();
 }
 
 void GTTText::TransformSelected(const TransformRequest& request) {

@@ -263,10 +263,16 @@ void GText::LayoutLines() {
 // ---- Transforms ------------------------------------------------------------------------------
 
 void GText::MoveText(const GeoVec3& vector) {
+    // Glyph positions are kept in the text frame, so a move shifts what was laid out instead of
+    // laying it out again.
     frame_.origin += vector;
     pathSegment_.Translate(vector);
+    outline_.Translate(vector);
+    baselineGuide_.Translate(vector);
+    originGuide_.Translate(vector);
+    for (GeoVec3& point : refPoints_)
+        point += GeoVec3{vector.x, vector.y, 0.0};
     children_.Move(vector);
-    ClearBits(kLaidOut | kGeometryBuilt);
 }
 
 void GText::MirrorText(const GeoGrd& line) {

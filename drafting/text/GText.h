@@ -131,7 +131,10 @@ public:
     void EndDrag() { state_ &= static_cast<uint8_t>(~kDragging); }
 
     // ---- Transforms of the text part ---------------------------------------------------------
+    // Shifts the placement and what was laid out; nothing is laid out again.
     void MoveText(const GeoVec3& vector);
+    // These turn, reflect or scale the placement and lay the text out again (scaling also
+    // rebuilds the glyphs at the new size).
     void MirrorText(const GeoGrd& line);
     void RotateText(const GeoGrd& axis, double angle);
     void ScaleText(const GeoVec3& centre, double factor);

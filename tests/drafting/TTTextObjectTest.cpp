@@ -108,6 +108,27 @@ TEST(TTTextObject, ScalingRebuildsTheGlyphsAtTheNewSize) {
     EXPECT_NEAR(after.xmax - after.xmin, 2.0 * (before.xmax - before.xmin), 1e-3);
 }
 
+// A move shifts the laid-out text as it stands: the region, the handles and the outline box end
+// where a text made at the new place has them, and nothing is laid out again.
+TEST(TTTextObject, MoveShiftsTheLayoutWithoutLayingItOutAgain) {
+    auto text = MakeText("Wg", DejaVuSans(10));
+    text->Move({5, -3, 0});
+    EXPECT_TRUE(text->TextState() & GText::kLaidOut);
+    EXPECT_TRUE(text->TextState() & GText::kGeometryBuilt);
+    const auto there = MakeText("Wg", DejaVuSans(10), GeoAxesInitAt({5, -3, 0}));
+    const GeoBox3 moved = RegionBox(*text);
+    const GeoBox3 made = RegionBox(*there);
+    EXPECT_NEAR(moved.xmin, made.xmin, 1e-9);
+    EXPECT_NEAR(moved.ymax, made.ymax, 1e-9);
+    EXPECT_NEAR(RegionArea(text->GetRegion()), RegionArea(there->GetRegion()), 1e-9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(text->RefPoints()[i].x, there->RefPoints()[i].x, 1e-6) << "handle " << i;
+        EXPECT_NEAR(text->RefPoints()[i].y, there->RefPoints()[i].y, 1e-6) << "handle " << i;
+    }
+    EXPECT_TRUE(text->Outline().ContainsPoint({8, 0, 0}));
+    EXPECT_FALSE(text->Outline().ContainsPoint({2, 0, 0}));
+}
+
 // A mirrored text is still a valid area: the O keeps one outer loop counter-clockwise and its
 // hole clockwise, and the same area.
 TEST(TTTextObject, MirroredTextKeepsAValidRegion) {
