@@ -11,6 +11,7 @@
 #include "kernel/GeoGrd.h"
 #include "model/GGroup.h"
 #include "model/GInteraction.h"
+#include "model/GSelection.h"
 #include "tests/drafting/TextTestSupport.h"
 #include "tests/support/SaveTestSupport.h"
 
@@ -171,6 +172,28 @@ TEST(TTTextObject, EqualFontKeepsTheGlyphs) {
     EXPECT_TRUE(text->TextState() & GText::kGlyphsBuilt);
     text->SetFont(DejaVuSans(12));
     EXPECT_FALSE(text->TextState() & GText::kGlyphsBuilt);
+}
+
+// A window selects the text when it holds the four corners of the text's box, and neither the
+// text nor one of its letters' loops when it holds only some of them.
+TEST(TTTextObject, WindowSelectsTheWholeTextByItsCorners) {
+    DraftingModel model;
+    auto* text = static_cast<GTTText*>(
+        model.AddObject(std::make_unique<GTTText>(DejaVuSans(10), GeoAxesInitIdentity(), "HH", "t")));
+    text->UpdateForOutput();
+    const auto selectWith = [&](const GeoVec3& a, const GeoVec3& b) {
+        SelectionBox box;
+        box.window = GBox2FromCorners(a, b);
+        text->SelectInRect(box);
+        uint32_t loops = 0;
+        for (GObject* loop = text->FirstChild(); loop; loop = loop->Next())
+            loops |= loop->SelectionMark();
+        return std::make_pair(text->SelectionMark(), loops);
+    };
+    const auto half = selectWith({-1, -5, 0}, {8, 12, 0});
+    EXPECT_EQ(half.first, 0u);
+    EXPECT_EQ(half.second, 0u);
+    EXPECT_NE(selectWith({-1, -5, 0}, {30, 12, 0}).first, 0u);
 }
 
 // A pick inside the outline box hits the text; its insertion point wins as a handle; a pick
