@@ -12,7 +12,8 @@ packages=(
   locales
   linuxcnc-uspace   # its standalone interpreter rs274 checks generated G-code programs
   qt6-base-dev      # the application: Qt 6 Widgets
-  fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts
+  fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
+  libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard
   python3-ezdxf     # writes the DXF fixtures of another program (tests/fixtures/exchange/make_ezdxf_fixtures.py)
   libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)

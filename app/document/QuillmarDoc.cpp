@@ -19,7 +19,7 @@
 #include "model/TextEncoding.h"
 #include "modeler/GAreaCentroid.h"
 #include "platform/MessageService.h"
-#include "shapes/ShapesRecords.h"
+#include "drafting/DraftingRecords.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ std::string StripModifiedMark(const std::string& text) {
 
 std::shared_ptr<const GKernovaServices> DocumentServices() {
     static const std::shared_ptr<const GKernovaServices> services = [] {
-        auto made = std::make_shared<GKernovaServices>(*ShapesServices());
+        auto made = std::make_shared<GKernovaServices>(*DraftingServices());
         ContourHealerRegister(*made);
         return made;
     }();

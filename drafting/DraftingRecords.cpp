@@ -1,0 +1,21 @@
+// The records of the drafting library and the services of the program's containers.
+#include "drafting/DraftingRecords.h"
+
+#include <string_view>
+
+#include "drafting/text/GTTText.h"
+#include "shapes/ShapesRecords.h"
+
+void DraftingRegisterRecords(GKernovaServices& services) {
+    services.RegisterRecord("#TT_TEXT",
+                            [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
+}
+
+std::shared_ptr<const GKernovaServices> DraftingServices() {
+    static const std::shared_ptr<const GKernovaServices> services = [] {
+        auto made = std::make_shared<GKernovaServices>(*ShapesServices());
+        DraftingRegisterRecords(*made);
+        return made;
+    }();
+    return services;
+}

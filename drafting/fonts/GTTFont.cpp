@@ -1,0 +1,219 @@
+// Outline conversion of TrueType glyphs into contours of lines and arcs, and the font that
+// builds glyphs from them.
+#include "drafting/fonts/GTTFont.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "drafting/fonts/TTGlyphSource.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegBezierFactory.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+uint64_t gOutlineBuilds = 0;
+
+// The fitting tolerance of the outline pieces, in millimetres.
+constexpr double kOutlineFitTolerance = 0.01;
+// Two lines whose unit directions have a larger dot product (within about 2 degrees) are one.
+constexpr double kCollinearDot = 0.9993908;
+
+GeoVec3 Unit(const GeoVec3& v) {
+    return GeoVec3Normalized(v);
+}
+
+// The foot of the point on the line through `origin` along the unit `direction`.
+GeoVec3 ProjectOnLine(const GeoVec3& point, const GeoVec3& origin, const GeoVec3& direction) {
+    return origin + direction * GeoVec3Dot(point - origin, direction);
+}
+
+bool CollinearLines(const GeoSeg& a, const GeoSeg& b) {
+    if (!a.IsLine() || !b.IsLine())
+        return false;
+    const GeoVec3 da = Unit(a.EndPoint() - a.StartPoint());
+    const GeoVec3 db = Unit(b.EndPoint() - b.StartPoint());
+    return GeoVec3Dot(da, db) > kCollinearDot;
+}
+
+// One contour as it is converted.
+class ContourBuilder {
+public:
+    explicit ContourBuilder(const GeoVec3& start) : start_(start), current_(start) {}
+
+    const GeoVec3& Current() const { return current_; }
+    bool HasPieces() const { return !pieces_.empty(); }
+    GeoVec3 LastEndTangent() const { return pieces_.back().EndTangent(); }
+
+    void AddLine(const GeoVec3& to) {
+        if (GeoVec3Distance(current_, to) > gTolerance)
+            Append(GeoSegMakeLine(current_, to));
+        current_ = to;
+    }
+    void AddFitted(const GeoSeg& curve, const GeoVec3& to) {
+        for (GeoSeg& piece : GeoSegFitArcs(curve, kOutlineFitTolerance, false))
+            Append(std::move(piece));
+        current_ = to;
+    }
+
+    // The closed contour, or the empty segment when it encloses nothing.
+    GeoSeg Close() {
+        if (!pieces_.empty() && !GeoVec3Equal(pieces_.back().EndPoint(), start_))
+            Append(GeoSegMakeLine(pieces_.back().EndPoint(), start_));
+        if (pieces_.size() > 2 && CollinearLines(pieces_.back(), pieces_.front())) {
+            pieces_.front() = GeoSegMakeLine(pieces_.back().StartPoint(), pieces_.front().EndPoint());
+            pieces_.pop_back();
+        }
+        if (pieces_.size() < 2)
+            return GeoSeg();
+        return GeoSegMakeCompoundTaking(std::move(pieces_));
+    }
+
+private:
+    void Append(GeoSeg&& piece) {
+        if (!piece.IsValid())
+            return;
+        if (!pieces_.empty()) {
+            GeoSeg& last = pieces_.back();
+            if (last.Equals(piece))
+                return;
+            if (CollinearLines(last, piece)) {
+                last = GeoSegMakeLine(last.StartPoint(), piece.EndPoint());
+                return;
+            }
+        }
+        pieces_.push_back(std::move(piece));
+    }
+
+    GeoVec3 start_;
+    GeoVec3 current_;
+    std::vector<GeoSeg> pieces_;
+};
+
+} // namespace
+
+GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scale, double shiftX) {
+    const auto point = [&](double x, double y) {
+        return GeoVec3{(x + y * scale.slantFactor) * scale.xscale - shiftX, y * scale.unit, 0.0};
+    };
+    std::vector<GeoSeg> contours;
+    for (const TTContour& contour : outline.contours) {
+        ContourBuilder builder(point(contour.startX, contour.startY));
+        bool inQuadraticRun = false;
+        GeoVec3 runTangent;
+        bool haveRunTangent = false;
+        for (const TTOutlineStep& step : contour.steps) {
+            const GeoVec3 start = builder.Current();
+            switch (step.kind) {
+            case TTOutlineStep::Kind::Line:
+                inQuadraticRun = false;
+                builder.AddLine(point(step.x1, step.y1));
+                break;
+            case TTOutlineStep::Kind::Quadratic: {
+                // The tangent the run must leave along is that of the piece before the run: an
+                // off-curve point that nearly continues it is put exactly on it, so that no
+                // kink of a few hundredths of a degree survives the fitting.
+                if (!inQuadraticRun) {
+                    haveRunTangent = builder.HasPieces();
+                    if (haveRunTangent)
+                        runTangent = builder.LastEndTangent();
+                    inQuadraticRun = true;
+                }
+                GeoVec3 control = point(step.x1, step.y1);
+                const GeoVec3 end = point(step.x2, step.y2);
+                const GeoVec3 d1 = Unit(control - start);
+                const GeoVec3 d2 = Unit(end - control);
+                if (haveRunTangent && GeoVec3Dot(runTangent, d1) > 0.99)
+                    control = ProjectOnLine(control, start, runTangent);
+                if (GeoVec3Dot(d2, d1) < -0.97) // the curve turns back on itself
+                    control = ProjectOnLine((start + end) * 0.5, end, d2);
+                builder.AddFitted(GeoSegMakeQuadBezier(start, control, end), end);
+                break;
+            }
+            case TTOutlineStep::Kind::Cubic: {
+                inQuadraticRun = false;
+                const GeoVec3 end = point(step.x3, step.y3);
+                builder.AddFitted(
+                    GeoSegMakeCubicBezier(start, point(step.x1, step.y1), point(step.x2, step.y2), end), end);
+                break;
+            }
+            }
+        }
+        GeoSeg closed = builder.Close();
+        if (closed.IsValid() && closed.IsClosed()) {
+            closed.MakeCounterClockwise();
+            contours.push_back(std::move(closed));
+        }
+    }
+    GeoBer region;
+    region.SetLoops(contours);
+    return region;
+}
+
+GTTFont::GTTFont() : GFont(gProgramOptions.ttfont) {}
+
+GTTFont::GTTFont(const GFont& values) : GFont(values) {}
+
+GTTFont::GTTFont(const GTTFont& other) : GFont(other) {}
+
+GTTFont::~GTTFont() = default;
+
+void GTTFont::Activate() {
+    const bool sameFace = face_ && cacheValues_.font == font && cacheValues_.bold == bold;
+    if (!sameFace)
+        face_ = TTFaceFind(font, bold);
+    if (!sameFace || cacheValues_.height != height || cacheValues_.scalex != scalex ||
+        cacheValues_.slant != slant) {
+        cache_.clear();
+        cacheValues_ = *this;
+    }
+    const double cell = face_ ? face_->CellHeightUnits() : 1.0;
+    scale_.unit = 156.0 / cell * height / 100.0;
+    scale_.xscale = scale_.unit * scalex;
+    scale_.slantFactor = std::tan(slant * std::numbers::pi / 180.0);
+}
+
+void GTTFont::Release() {
+    // The face stays shared through the face cache; the glyph cache is kept for the next build
+    // with the same values.
+}
+
+std::unique_ptr<GGlyph> GTTFont::MakeGlyph(uint32_t previous, uint32_t code) {
+    auto glyph = std::make_unique<GTTGlyph>();
+    if (!face_)
+        return glyph;
+    auto found = cache_.find(code);
+    if (found == cache_.end()) {
+        const GeoToleranceScope fine(gTolerance * 0.01);
+        const TTGlyphOutline outline = face_->Outline(code);
+        CachedGlyph made;
+        // The reference point is the middle of the black box, so that a glyph turned along a
+        // path turns about its middle.
+        const double centre = (outline.xMin + outline.xMax) * 0.5 * scale_.xscale;
+        made.top = static_cast<float>(outline.yMax * scale_.unit);
+        made.bottom = static_cast<float>(outline.yMin * scale_.unit);
+        made.centre = static_cast<float>(centre);
+        made.advance = static_cast<float>(outline.advance * scale_.xscale);
+        made.region = TTOutlineRegion(outline, scale_, centre);
+        for (const GeoSeg& loop : made.region.segments)
+            for (const GeoSeg& piece : loop.Explode())
+                made.pieceBoxes.push_back(piece.BoundingBox());
+        ++gOutlineBuilds;
+        found = cache_.emplace(code, std::move(made)).first;
+    }
+    const CachedGlyph& cached = found->second;
+    glyph->region = cached.region;
+    glyph->pieceBoxes = cached.pieceBoxes;
+    glyph->top = cached.top;
+    glyph->bottom = cached.bottom;
+    glyph->right = cached.advance - cached.centre;
+    glyph->left = static_cast<float>(face_->KerningUnits(previous, code) * scale_.xscale) + cached.centre;
+    return glyph;
+}
+
+uint64_t GTTFontOutlineBuildCount() {
+    return gOutlineBuilds;
+}

@@ -1,0 +1,92 @@
+// The TrueType font and its glyph: outlines of an installed face turned into contours of lines
+// and arcs, with the metrics and kerning of the face.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "drafting/text/GFont.h"
+
+class TTFace;
+struct TTGlyphOutline;
+
+// The glyph of a TrueType text: its outline region in glyph coordinates (reference point at the
+// middle of the black box on the baseline).
+class GTTGlyph : public GGlyph {
+public:
+    GeoBer region;
+    // The boxes of the region's simple pieces in glyph coordinates, kept so that a text can tell
+    // cheaply which of its letters may touch.
+    std::vector<GeoBox3> pieceBoxes;
+
+    const GeoBer& Region() const override { return region; }
+    void Move(const GeoVec3& vector) override { region.Translate(vector); }
+    void MoveBack(const GeoVec3& vector) override { region.TranslateBack(vector); }
+    void Transform(const GeoAxes& frame) override { region.TransformFromFrame(frame); }
+    void TransformInverse(const GeoAxes& frame) override { region.TransformToFrame(frame); }
+    bool HasContent() const override { return GeoBerIsSingleClosedCurve(region); }
+};
+
+// The scales of one font activation. One font unit is `unit` millimetres vertically: the face's
+// cell (clipping ascent plus descent) spans 156 units of a cell whose hundredth is height / 100,
+// so unit = 156 / cell * height / 100. Horizontally it is multiplied by scalex; a point at height
+// y is moved right by y * tan(slant) before that.
+struct TTOutlineScale {
+    double unit = 0.0;
+    double xscale = 0.0;
+    double slantFactor = 0.0;
+};
+
+// The face's contours in model units, shifted left by `shiftX`: each quadratic and cubic piece
+// fitted by lines and arcs within 0.01 mm, consecutive lines within about 2 degrees of each
+// other merged, every contour closed and made counter-clockwise. Contours that close on
+// nothing are left out. The region nests them: outer loops counter-clockwise, holes clockwise.
+GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scale, double shiftX);
+
+// A TrueType font: the face named by `font` (fontconfig finds a substitute for a name it does not
+// know; the name itself is kept as written), bold from the family's bold face or, when it has
+// none, by emboldening the outlines.
+class GTTFont : public GFont {
+public:
+    // The program's default TrueType face name (the option "ttfont").
+    GTTFont();
+    explicit GTTFont(const GFont& values);
+    // A copy has the values only: no face and an empty glyph cache.
+    GTTFont(const GTTFont& other);
+    GTTFont& operator=(const GTTFont& other) = delete;
+    ~GTTFont() override;
+
+    std::unique_ptr<GFont> Clone() const override { return std::make_unique<GTTFont>(*this); }
+    // Finds the face and sets the scales; the glyph cache is dropped when the values it was
+    // built for changed.
+    void Activate() override;
+    void Release() override;
+    // The glyph: its outline built once per font values and character (the cache) and copied
+    // for every further use; kerning against `previous` added to `left`. Built with gTolerance
+    // at a hundredth of its value.
+    std::unique_ptr<GGlyph> MakeGlyph(uint32_t previous, uint32_t code) override;
+
+    // The face in use while active (null otherwise, or when no font can be opened).
+    const TTFace* Face() const { return face_.get(); }
+
+private:
+    struct CachedGlyph {
+        GeoBer region;
+        std::vector<GeoBox3> pieceBoxes;
+        float top = 0.0f;
+        float bottom = 0.0f;
+        float centre = 0.0f;
+        float advance = 0.0f;
+    };
+    std::shared_ptr<const TTFace> face_;
+    TTOutlineScale scale_;
+    std::unordered_map<uint32_t, CachedGlyph> cache_;
+    // The values the cache was built for.
+    GFont cacheValues_;
+};
+
+// How many glyph outlines were converted since the program started (the glyph cache's misses).
+uint64_t GTTFontOutlineBuildCount();
