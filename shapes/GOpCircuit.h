@@ -40,6 +40,9 @@ public:
     GeoBer Holes() const;
 
 protected:
+    std::string_view RecordKeyword() const override { return "CIRCUIT"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpCircuit(const GOpCircuit& other) = default;
     // Copper minus holes.
     GeoBer Combine(GModelContainer* container) override;

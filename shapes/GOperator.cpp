@@ -8,9 +8,12 @@
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GLink.h"
+#include "model/GRecordKeywords.h"
+#include "model/GRecordReader.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "modeler/GKernova.h"
+#include "shapes/FormRecordFrame.h"
 
 bool GOpRegionIsUsable(const GeoBer& region) {
     return GeoBerIsSingleClosedCurve(region);
@@ -234,8 +237,30 @@ void GOperator::EnsureLoops() {
 }
 
 void GOperator::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
-    EnsureLoops();
-    GArea::WriteRecord(file, container, version);
+    WriteRecordHeader(file, RecordKeyword(), version);
+    WriteRecordBody(file);
+    operands.WriteRecord(file, container, version);
+}
+
+void GOperator::ReadRecordBody(std::FILE* file) {
+    FormRecordReadBody(file, *this, {});
+}
+
+void GOperator::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    ReadRecordBody(file);
+    // The body ended before a '#' token or at the end of the text. Only "#BEGIN" opens the
+    // operand block; anything else is the next record (or the end of the enclosing block), which
+    // the list reader must still see.
+    const long beforeBlock = std::ftell(file);
+    const bool hasBlock = ReadWord(file, kRecordKeywordMaxLength).Is("#BEGIN");
+    std::fseek(file, beforeBlock, SEEK_SET);
+    if (hasBlock)
+        operands.ReadRecord(file, container);
+    else
+        GRecordReadReport(file, "an operator record has no operand block");
+    // The result is derived: it is evaluated at the next regeneration.
+    SetModified(true);
 }
 
 bool GOperator::UpdateForOutput() {
