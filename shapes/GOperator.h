@@ -187,6 +187,8 @@ protected:
     // The result becomes the region: with its loops while the operator is on, without them
     // (built later by EnsureLoops) while it is off.
     void StoreResult(GeoBer&& region);
+    // The result loops made to match the region (see StoreResult), unchanged ones kept.
+    void UpdateLoops(const GeoBer& region);
     // Unless the operator is frozen: the transform applied to the operator's own result (the
     // call gets the operator) and then to the operand list (the call gets the list).
     void TransformWithOperands(const std::function<void(GObject&)>& transform);

@@ -180,7 +180,7 @@ TEST(OperatorRecords, EveryOperatorRoundTripsByteForByteWithItsResult) {
 }
 
 // The add is its header, the operand block right after it, and nothing else: the result is not
-// written. Read and regenerated, it is one loop over both rectangles.
+// written. Read back, it is one loop over both rectangles.
 TEST(OperatorRecords, AddIsItsHeaderAndTheBlockOfItsOperands) {
     ShapesModel model;
     Added(model, AddOfTwoRectangles());
@@ -194,10 +194,13 @@ TEST(OperatorRecords, AddIsItsHeaderAndTheBlockOfItsOperands) {
     const size_t afterSecond = text.find("\n#", text.find("\n# ", second) + 1);
     EXPECT_EQ(text.substr(afterSecond, 6), "\n#END\n") << "the two records, then the end of the block";
 
+    // Read as opening a document reads it: the read's own regeneration evaluates the result.
     ShapesModel read;
-    ASSERT_TRUE(ReadText(read, text).IsComplete());
+    TestTextStream input(text);
+    ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
     GOpAdd* back = OnlyOf<GOpAdd>(read);
     ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->IsStale());
     EXPECT_EQ(back->GetRegion().Count(), 1u);
     EXPECT_NEAR(RegionAreaOf(back->GetRegion()), 1400, 1e-9);
     size_t operands = 0;
