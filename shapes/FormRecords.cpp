@@ -1,6 +1,7 @@
-// The records of the form objects: the shared frame (placement lines, corner field, counts) and
-// the body of every form. Reading rebuilds the outline from the parameters read; a clone waits
-// for the regeneration of its model, because its source may be read after it.
+// The records of the form objects: the shared frame (placement lines, corner field, counts, the
+// keyed body read from a table of the record's keys) and the body of every form. Reading
+// rebuilds the outline from the parameters read; a clone waits for the regeneration of its
+// model, because its source may be read after it.
 #include <algorithm>
 #include <charconv>
 #include <cinttypes>

@@ -284,9 +284,13 @@ void GOperator::ReadRecord(std::FILE* file, GModelContainer* container) {
     // The body ended before a '#' token or at the end of the text. Only "#BEGIN" opens the
     // operand block; anything else is the next record (or the end of the enclosing block), which
     // the list reader must still see.
+    // A stream that cannot tell its position cannot give a token back: it is read as a block.
     const long beforeBlock = std::ftell(file);
-    const bool hasBlock = ReadWord(file, kRecordKeywordMaxLength).Is("#BEGIN");
-    std::fseek(file, beforeBlock, SEEK_SET);
+    bool hasBlock = true;
+    if (beforeBlock >= 0) {
+        hasBlock = ReadWord(file, kRecordKeywordMaxLength).Is("#BEGIN");
+        std::fseek(file, beforeBlock, SEEK_SET);
+    }
     if (hasBlock)
         operands.ReadRecord(file, container);
     else
