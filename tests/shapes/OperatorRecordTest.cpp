@@ -209,6 +209,28 @@ TEST(OperatorRecords, AddIsItsHeaderAndTheBlockOfItsOperands) {
     EXPECT_EQ(operands, 2u) << "both rectangles read into the block";
 }
 
+// A clone of an operator that the text holds before the operator: opening the document gives the
+// clone the operator's result, not the empty region the operator has before it is evaluated.
+TEST(OperatorRecords, CloneReadBeforeItsOperatorTakesTheResult) {
+    ShapesModel written;
+    GOpAdd* add = Added(written, AddOfTwoRectangles());
+    auto* clone = static_cast<GClone*>(
+        written.AddObject(std::make_unique<GClone>(GeoVec3{0, -100, 0}, add->GetId(), "clone")));
+    gRefPosQueryPoint = {0, 0, 0};
+    add->AddRefPosId(clone->AnchorKey());
+    // The operator is put after the clone, so that the reader meets the clone first.
+    auto* parent = static_cast<GList*>(add->Parent());
+    parent->InsertOwnedAfter(parent->Unlink(add));
+    const std::string text = WriteText(written);
+    ASSERT_LT(text.find("#CLONE"), text.find("#ADD"));
+    ShapesModel read;
+    TestTextStream input(text);
+    ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
+    GClone* back = OnlyOf<GClone>(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(RegionArea(*back), 1400, 1e-6);
+}
+
 // An operator among the operands of another is written whole inside the outer block.
 TEST(OperatorRecords, NestedOperatorIsWrittenInsideTheOuterBlock) {
     ShapesModel model;
