@@ -34,6 +34,7 @@
 #include "tests/shapes/OperatorTestSupport.h"
 #include "tests/shapes/RecordTestSupport.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/TextMutation.h"
 
 namespace {
 
@@ -510,6 +511,26 @@ TEST(OperatorRecords, StoredDocumentOfEveryFormAndOperatorIsWrittenBackUnchanged
         const GRefPosList* positions = first[k]->RefPositions();
         const GRefPosList* positionsAgain = again[k]->RefPositions();
         EXPECT_EQ(positions ? positions->Count() : 0u, positionsAgain ? positionsAgain->Count() : 0u);
+    }
+}
+
+// Seeded byte damage to the document of every form and operator, read as opening a document
+// reads it (the operators evaluated from whatever parameters were read): no crash, hang or
+// oversize allocation under the sanitizers, and what was read can be written again.
+TEST(OperatorRecords, DamagedDocumentsOfEveryOperatorReadSafely) {
+    const std::string original = ShapesFixtureText("every_form_and_operator.riro");
+    ASSERT_FALSE(original.empty());
+    const uint32_t seed = 20261215;
+    std::mt19937 random(seed);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round);
+        std::string text = original;
+        MutateBytes(text, random);
+        ShapesModel read;
+        TestTextStream input(text);
+        GReadDocument(read, input.get(), "damaged");
+        ASSERT_NE(read.BasePlane(), nullptr);
+        EXPECT_FALSE(WriteText(read).empty());
     }
 }
 
