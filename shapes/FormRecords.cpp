@@ -1,9 +1,15 @@
-// The records of the form objects: the shared frame (placement lines, corner field, counts) and
-// the body of every form. Reading rebuilds the outline from the parameters read; a clone waits
-// for the regeneration of its model, because its source may be read after it.
+// The records of the form objects: the shared frame (placement lines, corner field, counts, the
+// keyed body read from a table of the record's keys) and the body of every form. Reading
+// rebuilds the outline from the parameters read; a clone waits for the regeneration of its
+// model, because its source may be read after it.
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
@@ -20,6 +26,7 @@
 #include "shapes/GOblong.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
+#include "shapes/GPosForm.h"
 #include "shapes/GPulley.h"
 #include "shapes/GRect.h"
 #include "shapes/GSector.h"
@@ -64,6 +71,130 @@ void FormRecordCheckCount(std::FILE* file, int64_t count) {
 
 namespace {
 
+// A count as a record holds it: read whole as a number of any sign and size, so that "-1" is
+// not taken for 0 and a number beyond 32 bits does not wrap into the cap. A count that is not
+// whole, negative or above the cap is reported; what is kept is the value when the 32 bits of a
+// count field can hold it (an unsigned field holds -1 as its largest value), else -1, which
+// every form and operator refuses.
+int64_t ReadCheckedCount(std::FILE* file) {
+    const double value = ReadDouble(file);
+    const double whole = std::trunc(value);
+    if (whole != value || !FormCountWithinCap(static_cast<int64_t>(std::clamp(whole, -1.0, 1e12))))
+        GRecordReadReport(file, "a count read is negative, not whole or too large: nothing is built from it");
+    if (whole < static_cast<double>(INT32_MIN) || whole > static_cast<double>(UINT32_MAX))
+        return -1;
+    return static_cast<int64_t>(whole);
+}
+
+// The number glued to its key in the token, when all that follows the key is one number.
+std::optional<double> GluedNumber(std::string_view token, std::string_view key) {
+    if (token.size() <= key.size() || !token.starts_with(key))
+        return std::nullopt;
+    std::string_view digits = token.substr(key.size());
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+FormRecordKey FormRecordKey::ByteFlag(std::string_view name, uint8_t& field) {
+    return FormRecordKey(name, Kind::ByteFlag, &field);
+}
+
+FormRecordKey FormRecordKey::Bit(std::string_view name, uint8_t& field, uint8_t bit) {
+    return FormRecordKey(name, Kind::Bit, &field, bit);
+}
+
+FormRecordKey FormRecordKey::Corner(std::string_view name, uint8_t& field) {
+    return FormRecordKey(name, Kind::Corner, &field);
+}
+
+FormRecordKey FormRecordKey::Count(std::string_view name, int32_t& field) {
+    return FormRecordKey(name, Kind::SignedCount, &field);
+}
+
+FormRecordKey FormRecordKey::Count(std::string_view name, uint32_t& field) {
+    return FormRecordKey(name, Kind::UnsignedCount, &field);
+}
+
+FormRecordKey FormRecordKey::Glued(std::string_view name, double& field) {
+    return FormRecordKey(name, Kind::Glued, &field);
+}
+
+bool FormRecordKey::Read(std::FILE* file, const std::string& token) const {
+    if (token != name_) {
+        if (kind_ != Kind::Glued)
+            return false;
+        const std::optional<double> glued = GluedNumber(token, name_);
+        if (!glued)
+            return false;
+        *static_cast<double*>(field_) = *glued;
+        return true;
+    }
+    switch (kind_) {
+    case Kind::Double:
+    case Kind::Glued:
+        *static_cast<double*>(field_) = ReadDouble(file);
+        break;
+    case Kind::Int:
+        *static_cast<int32_t*>(field_) = ReadInt(file);
+        break;
+    case Kind::Flag:
+        *static_cast<bool*>(field_) = ReadBool(file);
+        break;
+    case Kind::Hex64:
+        *static_cast<uint64_t*>(field_) = ReadHex64(file);
+        break;
+    case Kind::ByteFlag:
+        *static_cast<uint8_t*>(field_) = ReadBool(file) ? 1 : 0;
+        break;
+    case Kind::Bit: {
+        uint8_t& bits = *static_cast<uint8_t*>(field_);
+        bits = static_cast<uint8_t>(ReadBool(file) ? (bits | bit_) : (bits & ~bit_));
+        break;
+    }
+    case Kind::Corner:
+        *static_cast<uint8_t*>(field_) = FormCornerRead(file);
+        break;
+    case Kind::SignedCount:
+        *static_cast<int32_t*>(field_) = static_cast<int32_t>(ReadCheckedCount(file));
+        break;
+    case Kind::UnsignedCount:
+        *static_cast<uint32_t*>(field_) = static_cast<uint32_t>(ReadCheckedCount(file));
+        break;
+    }
+    return true;
+}
+
+bool FormRecordReadBody(std::FILE* file, GObject& object, std::initializer_list<FormRecordKey> keys,
+                        FormPlacementRead* placement) {
+    return ReadRecordSection(file, [&](const std::string& token) {
+        if (placement && placement->ReadKey(file, token))
+            return;
+        for (const FormRecordKey& key : keys)
+            if (key.Read(file, token))
+                return;
+        if (token == "refpos")
+            object.ReadRefPos(file);
+    });
+}
+
+void FormRecordReadPlaced(GPosForm& form, std::FILE* file, GModelContainer* container,
+                          std::initializer_list<FormRecordKey> keys) {
+    form.ReadRecordHeader(file, container);
+    FormPlacementRead at;
+    FormRecordReadBody(file, form, keys, &at);
+    form.SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
+    form.BuildShape();
+}
+
+namespace {
+
 // The size of a corner treatment is written only when it is not negligible.
 bool CornerSizeWritten(double param) {
     return std::fabs(param) >= 0.01 * gTolerance;
@@ -77,63 +208,18 @@ void WriteArcKeys(std::FILE* file, const GeoSeg& arc, const char* format) {
     WriteFormatted(file, format, centre.x, centre.y, start.x, start.y, arc.t1 - arc.t0, dir);
 }
 
-struct ArcRead {
+// The body of a sector or circular cap: the circle about the centre through the start point,
+// turning about +Z as dir says (clockwise when it is negative), from parameter 0 to len.
+GeoSeg ReadArcBody(GObject& form, std::FILE* file) {
     double cx = 0.0, cy = 0.0, x1 = 0.0, y1 = 0.0, len = 0.0;
     int32_t dir = 1;
-    bool ReadKey(std::FILE* file, const std::string& key) {
-        if (key == "cx")
-            cx = ReadDouble(file);
-        else if (key == "cy")
-            cy = ReadDouble(file);
-        else if (key == "x1")
-            x1 = ReadDouble(file);
-        else if (key == "y1")
-            y1 = ReadDouble(file);
-        else if (key == "len")
-            len = ReadDouble(file);
-        else if (key == "dir")
-            dir = ReadInt(file);
-        else
-            return false;
-        return true;
-    }
-    // The circle about the centre through the start point, turning as dir says, from parameter
-    // 0 to len.
-    GeoSeg Arc() const {
-        const GeoVec3 normal = dir < 0 ? -gUnitZ : gUnitZ;
-        return GeoSeg(0.0, len, GeoKrs({cx, cy, 0.0}, normal, {x1 - cx, y1 - cy, 0.0}));
-    }
-};
-
-// The body of a sector or circular cap: the arc it describes.
-GeoSeg ReadArcBody(GObject& form, std::FILE* file) {
-    ArcRead read;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (!read.ReadKey(file, key) && key == "refpos")
-            form.ReadRefPos(file);
-    });
-    return read.Arc();
+    FormRecordReadBody(file, form,
+                       {{"cx", cx}, {"cy", cy}, {"x1", x1}, {"y1", y1}, {"len", len}, {"dir", dir}});
+    const GeoVec3 normal = dir < 0 ? -gUnitZ : gUnitZ;
+    return GeoSeg(0.0, len, GeoKrs({cx, cy, 0.0}, normal, {x1 - cx, y1 - cy, 0.0}));
 }
 
 // The two points of a hole line or oblong; their z is not stored.
-struct TwoPointRead {
-    GeoVec3 first;
-    GeoVec3 second;
-    bool ReadKey(std::FILE* file, const std::string& key) {
-        if (key == "x1")
-            first.x = ReadDouble(file);
-        else if (key == "y1")
-            first.y = ReadDouble(file);
-        else if (key == "x2")
-            second.x = ReadDouble(file);
-        else if (key == "y2")
-            second.y = ReadDouble(file);
-        else
-            return false;
-        return true;
-    }
-};
-
 void WriteTwoPoints(std::FILE* file, const GeoVec3& first, const GeoVec3& second) {
     WriteFormatted(file, "  \t     x1 %16.10f  y1 %16.10f", first.x, first.y);
     WriteFormatted(file, "\n\t     x2 %16.10f  y2 %16.10f", second.x, second.y);
@@ -151,21 +237,7 @@ void GPulley::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GPulley::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "z")
-            z = ReadUnsigned(file);
-        else if (key == "p")
-            p = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    FormRecordCheckCount(file, z);
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(*this, file, container, {FormRecordKey::Count("z", z), {"p", p}});
 }
 
 void GRect::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -185,31 +257,16 @@ void GRect::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GRect::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
     corner = 0;
     centerh = false;
     centerv = false;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "length")
-            length = ReadDouble(file);
-        else if (key == "width")
-            width = ReadDouble(file);
-        else if (key == "param")
-            param = ReadDouble(file);
-        else if (key == "corner")
-            corner = FormCornerRead(file);
-        else if (key == "centerh")
-            centerh = ReadBool(file);
-        else if (key == "centerv")
-            centerv = ReadBool(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(*this, file, container,
+                         {{"length", length},
+                          {"width", width},
+                          {"param", param},
+                          FormRecordKey::Corner("corner", corner),
+                          {"centerh", centerh},
+                          {"centerv", centerv}});
 }
 
 void GHoleCircle::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -222,23 +279,8 @@ void GHoleCircle::WriteRecord(std::FILE* file, GModelContainer*, int32_t version
 }
 
 void GHoleCircle::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "pitrad")
-            pitrad = ReadDouble(file);
-        else if (key == "num")
-            num = ReadUnsigned(file);
-        else if (key == "rad")
-            rad = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    FormRecordCheckCount(file, num);
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(*this, file, container,
+                         {{"pitrad", pitrad}, FormRecordKey::Count("num", num), {"rad", rad}});
 }
 
 void GSpokes::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -254,29 +296,9 @@ void GSpokes::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GSpokes::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "num")
-            num = ReadUnsigned(file);
-        else if (key == "ri")
-            ri = ReadDouble(file);
-        else if (key == "ra")
-            ra = ReadDouble(file);
-        else if (key == "wi")
-            wi = ReadDouble(file);
-        else if (key == "wa")
-            wa = ReadDouble(file);
-        else if (key == "rad")
-            rad = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    FormRecordCheckCount(file, num);
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(
+        *this, file, container,
+        {FormRecordKey::Count("num", num), {"ri", ri}, {"ra", ra}, {"wi", wi}, {"wa", wa}, {"rad", rad}});
 }
 
 void GPolygon::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -292,25 +314,11 @@ void GPolygon::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GPolygon::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "num")
-            num = ReadInt(file);
-        else if (key == "radius")
-            radius = ReadDouble(file);
-        else if (key == "param")
-            param = ReadDouble(file);
-        else if (key == "corner")
-            corner = FormCornerRead(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    FormRecordCheckCount(file, num);
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(*this, file, container,
+                         {FormRecordKey::Count("num", num),
+                          {"radius", radius},
+                          {"param", param},
+                          FormRecordKey::Corner("corner", corner)});
 }
 
 void GTrapez::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -327,27 +335,13 @@ void GTrapez::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GTrapez::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
     corner = 0;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "length1")
-            length1 = ReadDouble(file);
-        else if (key == "length2")
-            length2 = ReadDouble(file);
-        else if (key == "width")
-            width = ReadDouble(file);
-        else if (key == "param")
-            param = ReadDouble(file);
-        else if (key == "corner")
-            corner = FormCornerRead(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(*this, file, container,
+                         {{"length1", length1},
+                          {"length2", length2},
+                          {"width", width},
+                          {"param", param},
+                          FormRecordKey::Corner("corner", corner)});
 }
 
 void GPolylob::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
@@ -361,25 +355,9 @@ void GPolylob::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 }
 
 void GPolylob::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    FormPlacementRead at;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (at.ReadKey(file, key))
-            return;
-        if (key == "num")
-            num = ReadInt(file);
-        else if (key == "r_tip")
-            tip = ReadDouble(file);
-        else if (key == "r_root")
-            root = ReadDouble(file);
-        else if (key == "r_head")
-            head = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    FormRecordCheckCount(file, num);
-    SetPlacementXYA(at.cx, at.cy, 0.0, at.angle, at.inverted);
-    BuildShape();
+    FormRecordReadPlaced(
+        *this, file, container,
+        {FormRecordKey::Count("num", num), {"r_tip", tip}, {"r_root", root}, {"r_head", head}});
 }
 
 // ---- The two-point forms ----------------------------------------------------------------------
@@ -395,22 +373,16 @@ void GHoleLine::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) 
 
 void GHoleLine::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    TwoPointRead points;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (points.ReadKey(file, key))
-            return;
-        if (key == "cent")
-            cent = ReadBool(file);
-        else if (key == "num")
-            num = ReadUnsigned(file);
-        else if (key == "rad")
-            rad = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    first = points.first;
-    second = points.second;
-    FormRecordCheckCount(file, num);
+    first = gZeroVector;
+    second = gZeroVector;
+    FormRecordReadBody(file, *this,
+                       {{"x1", first.x},
+                        {"y1", first.y},
+                        {"x2", second.x},
+                        {"y2", second.y},
+                        {"cent", cent},
+                        FormRecordKey::Count("num", num),
+                        {"rad", rad}});
     BuildShape();
 }
 
@@ -425,21 +397,16 @@ void GOblong::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 
 void GOblong::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    TwoPointRead points;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (points.ReadKey(file, key))
-            return;
-        if (key == "rad1")
-            rad1 = ReadDouble(file);
-        else if (key == "rad2")
-            rad2 = ReadDouble(file);
-        else if (key == "sym")
-            sym = ReadBool(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    first = points.first;
-    second = points.second;
+    first = gZeroVector;
+    second = gZeroVector;
+    FormRecordReadBody(file, *this,
+                       {{"x1", first.x},
+                        {"y1", first.y},
+                        {"x2", second.x},
+                        {"y2", second.y},
+                        {"rad1", rad1},
+                        {"rad2", rad2},
+                        {"sym", sym}});
     if (sym)
         rad2 = rad1;
     BuildShape();
@@ -488,29 +455,16 @@ void GClone::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 void GClone::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     placement = GeoAxes{};
-    bool flipX = false;
-    bool flipY = false;
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "refID")
-            refID = ReadHex64(file);
-        else if (key == "posID")
-            posID = ReadHex64(file);
-        else if (key == "cx")
-            placement.origin.x = ReadDouble(file);
-        else if (key == "cy")
-            placement.origin.y = ReadDouble(file);
-        else if (key == "flipx")
-            flipX = ReadBool(file);
-        else if (key == "flipy")
-            flipY = ReadBool(file);
-        else if (key == "angle")
-            angle = ReadDouble(file);
-        else if (key == "scale")
-            scale = ReadDouble(file);
-        else if (key == "refpos")
-            ReadRefPos(file);
-    });
-    flips = static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0));
+    flips = 0;
+    FormRecordReadBody(file, *this,
+                       {{"refID", refID},
+                        {"posID", posID},
+                        {"cx", placement.origin.x},
+                        {"cy", placement.origin.y},
+                        FormRecordKey::Bit("flipx", flips, 1),
+                        FormRecordKey::Bit("flipy", flips, 2),
+                        {"angle", angle},
+                        {"scale", scale}});
     // The outline follows the source, which may come later in the text: the model's
     // regeneration after the read builds it.
     MarkChanged();

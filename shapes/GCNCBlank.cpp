@@ -7,6 +7,7 @@
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
+#include "shapes/FormRecordFrame.h"
 
 namespace {
 
@@ -79,19 +80,10 @@ void GCNCBlank::Notify(const GNotification& notification) {
     model->SetStockRegion(GetRegion());
 }
 
-void GCNCBlank::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
-    WriteRecordHeader(file, "CNCBLANK", version);
+void GCNCBlank::WriteRecordBody(std::FILE* file) const {
     WriteFormatted(file, "\n\t  refID %16llX", static_cast<unsigned long long>(refID));
-    operands.WriteRecord(file, container, version);
 }
 
-void GCNCBlank::ReadRecord(std::FILE* file, GModelContainer* container) {
-    ReadRecordHeader(file, container);
-    ReadRecordSection(file, [&](const std::string& key) {
-        if (key == "refID")
-            refID = ReadHex64(file);
-    });
-    operands.ReadRecord(file, container);
-    // The outline is derived: it is built at the next regeneration.
-    SetModified(true);
+void GCNCBlank::ReadRecordBody(std::FILE* file) {
+    FormRecordReadBody(file, *this, {{"refID", refID}});
 }

@@ -25,12 +25,12 @@ public:
     // The extract's evaluation, then its region reduced to the blank outline.
     void Regenerate(GModelContainer* container) override;
     void Notify(const GNotification& notification) override;
-    // "CNCBLANK": the source id, then the operand block, also when it is empty (the blank is
-    // never left out of a file).
-    void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
-    void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
 protected:
+    // "CNCBLANK": the source id only; the operator's record frame adds the operand block.
+    std::string_view RecordKeyword() const override { return "CNCBLANK"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GCNCBlank(const GCNCBlank& other);
 
 private:

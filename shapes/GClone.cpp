@@ -11,6 +11,7 @@
 #include "model/GRoot.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+#include "shapes/GOperator.h"
 
 uint64_t gClonePosCounter = 0x2222;
 
@@ -88,6 +89,9 @@ void GClone::BuildShape() {
     GObject* source = FindSource();
     if (!source || source == this)
         return;
+    // The source may stand after the clone and not be evaluated yet (an operator read from a
+    // document has no result until its regeneration): it is brought up to date first.
+    GOpUpdateOperand(*source, GObjectKernova(this));
     GeoVec3 anchor = source->ControlPoint(posID);
     if (!GeoVec3IsValid(anchor))
         anchor = source->ControlPoint(GetId());

@@ -22,6 +22,7 @@ public:
     void SetDefaultName() override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "ADD"; }
     GOpAdd(const GOpAdd& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -16,16 +16,18 @@ namespace {
 constexpr LocalizedText kTypeName{"Leiterbahn", "circuit", "{{name.circuit}}"};
 int64_t gCircuitNameCounter = 1;
 
-// Calls take(leaf) for every object below the start (links followed to their final target,
-// lists entered) that is not a list, once each; `skip` and whatever lies below it are left out.
-// The visited set ends cycles through links and keeps an operator out of its own layout.
-void WalkLayout(GObject& start, const GObject* skip, const std::function<void(GObject&)>& take) {
+// Calls take(leaf) for every object below the start (lists entered; links followed to their
+// final target when asked, else taken as leaves) that is not a list, once each; `skip` and
+// whatever lies below it are left out. The visited set ends cycles through links and keeps an
+// operator out of its own layout.
+void WalkLayout(GObject& start, const GObject* skip, bool followLinks,
+                const std::function<void(GObject&)>& take) {
     std::unordered_set<const GObject*> visited;
     std::vector<GObject*> pending{&start};
     while (!pending.empty()) {
         if (GeoAbortRequested())
             return;
-        GObject* object = GLinkResolveChain(pending.back());
+        GObject* object = followLinks ? GLinkResolveChain(pending.back()) : pending.back();
         pending.pop_back();
         if (!object || object == skip || !visited.insert(object).second)
             continue;
@@ -42,7 +44,7 @@ void WalkLayout(GObject& start, const GObject* skip, const std::function<void(GO
 } // namespace
 
 void GOpCircuitAddPointCircles(GObject& object, GeoBer& region, double diameter, const GObject* skip) {
-    WalkLayout(object, skip, [&](GObject& leaf) {
+    WalkLayout(object, skip, true, [&](GObject& leaf) {
         if (const auto* point = dynamic_cast<const GPoint*>(&leaf)) {
             GeoVec3 centre = point->GetPoint();
             centre.z = 0.0;
@@ -52,7 +54,7 @@ void GOpCircuitAddPointCircles(GObject& object, GeoBer& region, double diameter,
 }
 
 void GOpCircuitAddSegmentBands(GObject& object, GeoBer& region, double width, const GObject* skip) {
-    WalkLayout(object, skip, [&](GObject& leaf) {
+    WalkLayout(object, skip, true, [&](GObject& leaf) {
         if (!leaf.HasRole(GObjectRole::Segment))
             return;
         const GeoSeg path = GeoSegApproximateArcs(leaf.GetContour(), gArcFitTolerance);
@@ -60,6 +62,16 @@ void GOpCircuitAddSegmentBands(GObject& object, GeoBer& region, double width, co
         if (GOpRegionIsUsable(band))
             region.Unite(band);
     });
+}
+
+void GOpCircuitCollectPoints(GObject& object, GList& target) {
+    std::vector<GPoint*> points;
+    WalkLayout(object, &target, false, [&](GObject& leaf) {
+        if (auto* point = dynamic_cast<GPoint*>(&leaf))
+            points.push_back(point);
+    });
+    for (GPoint* point : points)
+        target.InsertOwnedAfter(point->CloneWithNewId(false));
 }
 
 GOpCircuit::GOpCircuit(double trackWidth, GObject* object, std::string_view name, double padDiameter,

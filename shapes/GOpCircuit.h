@@ -40,6 +40,9 @@ public:
     GeoBer Holes() const;
 
 protected:
+    std::string_view RecordKeyword() const override { return "CIRCUIT"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpCircuit(const GOpCircuit& other) = default;
     // Copper minus holes.
     GeoBer Combine(GModelContainer* container) override;
@@ -58,3 +61,8 @@ protected:
 // object (approximated by lines and arcs), united into the region.
 void GOpCircuitAddPointCircles(GObject& object, GeoBer& region, double diameter, const GObject* skip);
 void GOpCircuitAddSegmentBands(GObject& object, GeoBer& region, double width, const GObject* skip);
+// The hole positions of a layout: a copy with new ids of every point below the object, appended
+// to the target in the order of the layout. Links are not followed (a layout behind a link is not
+// copied). The target and what lies below it are not walked, so a target inside the layout never
+// gathers copies of its own copies.
+void GOpCircuitCollectPoints(GObject& object, GList& target);

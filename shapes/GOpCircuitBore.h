@@ -19,6 +19,9 @@ public:
     void SetDefaultName() override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "CIRCUIT_BORE"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpCircuitBore(const GOpCircuitBore& other) = default;
     GeoBer Combine(GModelContainer*) override { return Holes(); }
 

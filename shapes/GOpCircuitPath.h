@@ -18,6 +18,9 @@ public:
     }
 
 protected:
+    std::string_view RecordKeyword() const override { return "CIRCUIT_PATH"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpCircuitPath(const GOpCircuitPath& other) = default;
     GeoBer Combine(GModelContainer*) override { return Copper(); }
 

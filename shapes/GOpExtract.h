@@ -62,6 +62,9 @@ public:
     void Scale(const GeoVec3&, double) override {}
 
 protected:
+    std::string_view RecordKeyword() const override { return "EXTRACT"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpExtract(const GOpExtract& other) = default;
     // Not used: the extract evaluates in Regenerate.
     GeoBer Combine(GModelContainer*) override { return GeoBer(gUnitZ); }

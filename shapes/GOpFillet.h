@@ -34,6 +34,9 @@ public:
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "FILLET"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpFillet(const GOpFillet& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

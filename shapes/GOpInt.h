@@ -19,6 +19,7 @@ public:
     void SetDefaultName() override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "INTER"; }
     GOpInt(const GOpInt& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -36,6 +36,9 @@ public:
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "TRANS_PATT"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpLinPatt(const GOpLinPatt& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -29,6 +29,9 @@ public:
     void TransformSelected(const TransformRequest& request) override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "MIRROR"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpMirror(const GOpMirror& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -30,6 +30,9 @@ public:
     void SetDefaultName() override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "ROT_PATT"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpRotPatt(const GOpRotPatt& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -24,6 +24,9 @@ public:
     void SetDefaultName() override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "SCALE"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpScale(const GOpScale& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

@@ -28,6 +28,9 @@ public:
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
+    std::string_view RecordKeyword() const override { return "THICK"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpThick(const GOpThick& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

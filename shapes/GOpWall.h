@@ -35,6 +35,9 @@ public:
     void AddWall(GeoBer& result, const GeoBer& region) const;
 
 protected:
+    std::string_view RecordKeyword() const override { return "WALL"; }
+    void WriteRecordBody(std::FILE* file) const override;
+    void ReadRecordBody(std::FILE* file) override;
     GOpWall(const GOpWall& other) = default;
     GeoBer Combine(GModelContainer* container) override;
 

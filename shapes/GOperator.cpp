@@ -8,9 +8,14 @@
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GLink.h"
+#include "model/GPath.h"
+#include "model/GRecordKeywords.h"
+#include "model/GRecordReader.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
+#include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+#include "shapes/FormRecordFrame.h"
 
 bool GOpRegionIsUsable(const GeoBer& region) {
     return GeoBerIsSingleClosedCurve(region);
@@ -217,15 +222,45 @@ void GOperator::Regenerate(GModelContainer* container) {
 }
 
 void GOperator::StoreResult(GeoBer&& region) {
-    DeleteAll();
-    if (IsOn()) {
-        // The region is the evaluation's own, never this operator's: no copy against aliasing.
-        BuildLoops(region);
-        return;
-    }
-    // Off, the operator shows its operands: its loops are built when it is shown, drawn or
-    // written. An operand of a shown operator is evaluated often and never shown itself.
+    if (IsOn())
+        UpdateLoops(region);
+    else
+        // Off, the operator shows its operands: its loops are built when it is shown, drawn or
+        // written. An operand of a shown operator is evaluated often and never shown itself.
+        DeleteAll();
+    // The region is the evaluation's own, never this operator's: it moves in without a copy.
     StoreRegion(std::move(region), IsRegionValid());
+}
+
+void GOperator::UpdateLoops(const GeoBer& region) {
+    // Child i is the loop of contour i. A moved operand changes few contours of a result, so a
+    // loop whose contour the new result repeats at its place (same curve, ends and sense) is kept
+    // with its id; only the others are built anew, which is most of the cost of a re-evaluation.
+    GObject* child = FirstChild();
+    for (const GeoSeg& contour : region.segments) {
+        const bool inner = contour.Orientation(gUnitZ) < 0;
+        auto* loop = dynamic_cast<GLoop*>(child);
+        if (loop && loop->IsInner() == inner && loop->GetContour().Equals(contour)) {
+            child = child->Next();
+            continue;
+        }
+        auto made = std::make_unique<GLoop>(contour, gTextNameLoop.Text());
+        made->NewId(false);
+        made->SetInner(inner);
+        if (!child) {
+            InsertOwnedAfter(std::move(made), LastChild());
+            continue;
+        }
+        InsertOwnedBefore(std::move(made), child);
+        GObject* replaced = child;
+        child = child->Next();
+        Unlink(replaced);
+    }
+    while (child) {
+        GObject* extra = child;
+        child = child->Next();
+        Unlink(extra);
+    }
 }
 
 void GOperator::EnsureLoops() {
@@ -234,8 +269,34 @@ void GOperator::EnsureLoops() {
 }
 
 void GOperator::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
-    EnsureLoops();
-    GArea::WriteRecord(file, container, version);
+    WriteRecordHeader(file, RecordKeyword(), version);
+    WriteRecordBody(file);
+    operands.WriteRecord(file, container, version);
+}
+
+void GOperator::ReadRecordBody(std::FILE* file) {
+    FormRecordReadBody(file, *this, {});
+}
+
+void GOperator::ReadRecord(std::FILE* file, GModelContainer* container) {
+    ReadRecordHeader(file, container);
+    ReadRecordBody(file);
+    // The body ended before a '#' token or at the end of the text. Only "#BEGIN" opens the
+    // operand block; anything else is the next record (or the end of the enclosing block), which
+    // the list reader must still see.
+    // A stream that cannot tell its position cannot give a token back: it is read as a block.
+    const long beforeBlock = std::ftell(file);
+    bool hasBlock = true;
+    if (beforeBlock >= 0) {
+        hasBlock = ReadWord(file, kRecordKeywordMaxLength).Is("#BEGIN");
+        std::fseek(file, beforeBlock, SEEK_SET);
+    }
+    if (hasBlock)
+        operands.ReadRecord(file, container);
+    else
+        GRecordReadReport(file, "an operator record has no operand block");
+    // The result is derived: it is evaluated at the next regeneration.
+    SetModified(true);
 }
 
 bool GOperator::UpdateForOutput() {

@@ -69,8 +69,15 @@ public:
     int ElementCount() const override { return 0; }
     // The result loops built from the region when they are missing (see StoreResult).
     void EnsureLoops();
-    // Written as the area of its result (its loops built first) until operators have records.
+    // The record: the header for the class's keyword, the body of its parameters, then the
+    // operand block, written also when it is empty, so that the operator and the reference
+    // positions that clones hang on survive a save. The result is derived and never written.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
+    // The header, the body and the operand block. A record without an operand block leaves the
+    // token that follows it (the next record) to the list being read, and the read reports it.
+    // The result is evaluated at the model's regeneration after the read, when the operands
+    // and the objects the operator refers to are all in place.
+    void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
     // ---- Switching and change propagation ----------------------------------------------------
     void SetOn(bool on) override { GObject::SetOn(on); }
@@ -122,7 +129,11 @@ public:
     void Scale(const GeoVec3& centre, double factor) override;
     void TransformByFrame(const GeoAxes& frame) override;
 
-    uint32_t Roles() const override { return GArea::Roles() | static_cast<uint32_t>(GObjectRole::Operator); }
+    // A form as well: its parameters and operands are its data, kept also while they build no
+    // result (the document writer keeps it when it has no loops).
+    uint32_t Roles() const override {
+        return GFormObj::Roles() | static_cast<uint32_t>(GObjectRole::Operator);
+    }
 
 protected:
     // Unit, not rigid (selecting it handles its operands), no operands, nothing evaluated.
@@ -130,6 +141,14 @@ protected:
     // The group part copied without loops, a new empty operand list; operands are copied by
     // Clone and CloneWithNewId.
     GOperator(const GOperator& other);
+
+    // The record's keyword without its '#' ("ADD").
+    virtual std::string_view RecordKeyword() const = 0;
+    // The lines of the operator's own parameters, between the header and the operand block.
+    virtual void WriteRecordBody(std::FILE*) const {}
+    // Reads the body with the keys of the class (only "refpos" for an operator without
+    // parameters).
+    virtual void ReadRecordBody(std::FILE* file);
 
     // The combination of the operand regions (step 4 of the evaluation); an empty region when
     // there is nothing to store. The visit helpers below bring the operands up to date.
@@ -168,6 +187,8 @@ protected:
     // The result becomes the region: with its loops while the operator is on, without them
     // (built later by EnsureLoops) while it is off.
     void StoreResult(GeoBer&& region);
+    // The result loops made to match the region (see StoreResult), unchanged ones kept.
+    void UpdateLoops(const GeoBer& region);
     // Unless the operator is frozen: the transform applied to the operator's own result (the
     // call gets the operator) and then to the operand list (the call gets the list).
     void TransformWithOperands(const std::function<void(GObject&)>& transform);

@@ -13,6 +13,20 @@
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
 #include "shapes/GOblong.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpCircuit.h"
+#include "shapes/GOpCircuitBore.h"
+#include "shapes/GOpCircuitPath.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
+#include "shapes/GOpInt.h"
+#include "shapes/GOpLinPatt.h"
+#include "shapes/GOpMirror.h"
+#include "shapes/GOpRotPatt.h"
+#include "shapes/GOpScale.h"
+#include "shapes/GOpSub.h"
+#include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "shapes/GOperator.h"
 #include "shapes/GPolygon.h"
 #include "shapes/GPolylob.h"
@@ -43,8 +57,7 @@ void ShapesRegisterRecords(GKernovaServices& services) {
                             [] { return std::unique_ptr<GObject>(new GCNCPark(std::string_view{})); });
     services.RegisterRecord("#CNCPOINT",
                             [] { return std::unique_ptr<GObject>(new GCNCPoint(std::string_view{})); });
-    services.RegisterRecord("#CNCBLANK",
-                            [] { return std::unique_ptr<GObject>(new GCNCBlank(std::string_view{})); });
+    RegisterNamed<GCNCBlank>(services, "#CNCBLANK");
     services.RegisterRecord("#THREAD",
                             [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
     RegisterNamed<GPulley>(services, "#PULLEY");
@@ -62,6 +75,20 @@ void ShapesRegisterRecords(GKernovaServices& services) {
     RegisterNamed<GSpur>(services, "#SPUR");
     RegisterNamed<GRack>(services, "#RACK");
     RegisterNamed<GRing>(services, "#RING");
+    RegisterNamed<GOpAdd>(services, "#ADD");
+    RegisterNamed<GOpSub>(services, "#SUB");
+    RegisterNamed<GOpInt>(services, "#INTER");
+    RegisterNamed<GOpThick>(services, "#THICK");
+    RegisterNamed<GOpWall>(services, "#WALL");
+    RegisterNamed<GOpFillet>(services, "#FILLET");
+    RegisterNamed<GOpScale>(services, "#SCALE");
+    RegisterNamed<GOpMirror>(services, "#MIRROR");
+    RegisterNamed<GOpLinPatt>(services, "#TRANS_PATT");
+    RegisterNamed<GOpRotPatt>(services, "#ROT_PATT");
+    RegisterNamed<GOpExtract>(services, "#EXTRACT");
+    RegisterNamed<GOpCircuit>(services, "#CIRCUIT");
+    RegisterNamed<GOpCircuitBore>(services, "#CIRCUIT_BORE");
+    RegisterNamed<GOpCircuitPath>(services, "#CIRCUIT_PATH");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {

@@ -5,41 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "model/GList.h"
 #include "model/GPoint.h"
 #include "model/GSegment.h"
+#include "tests/support/TextMutation.h"
 
 inline std::vector<GObject*> ChildObjects(GObject& list) {
     std::vector<GObject*> children;
     for (GObject* child = list.FirstChild(); child; child = child->Next())
         children.push_back(child);
     return children;
-}
-
-// One to eight bytes inserted, removed or replaced by any byte value at random places.
-inline void MutateBytes(std::string& text, std::mt19937& random) {
-    const int edits = 1 + static_cast<int>(random() % 8);
-    for (int e = 0; e < edits; ++e) {
-        const size_t at = random() % (text.size() + 1);
-        const char c = static_cast<char>(random() % 256);
-        switch (random() % 3) {
-        case 0:
-            text.insert(text.begin() + static_cast<long>(at), c);
-            break;
-        case 1:
-            if (at < text.size())
-                text.erase(at, 1);
-            break;
-        default:
-            if (at < text.size())
-                text[at] = c;
-            break;
-        }
-    }
 }
 
 // Every point and curve end below the list is finite; the text read is shown on a failure.

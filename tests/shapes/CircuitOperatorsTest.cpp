@@ -94,4 +94,36 @@ TEST(CircuitOperators, MovingAPadFollowsThroughTheLink) {
               0.05); // boxes of circles are measured on their flattening
 }
 
+// The hole positions of a layout: a copy of each point with an id of its own, in layout order,
+// from a nested group too; a link inside the layout is not followed, and a target that stands in
+// the layout itself gathers no copies of its copies.
+TEST(CircuitOperators, CollectPointsCopiesEveryPointOfTheLayoutOnce) {
+    Layout l;
+    auto nested = std::make_unique<GGroup>("nested");
+    nested->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{5, 3, 0}, "via"));
+    l.group->InsertOwnedAfter(std::move(nested));
+    auto elsewhere = std::make_unique<GGroup>("elsewhere");
+    elsewhere->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{50, 50, 0}, "far"));
+    GObject* far = l.model.AddObject(std::move(elsewhere));
+    l.group->InsertOwnedAfter(GLinkMakeTo(*far));
+    auto* target = static_cast<GGroup*>(l.group->InsertOwnedAfter(std::make_unique<GGroup>("holes")));
+    target->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{-1, -1, 0}, "kept"));
+
+    GOpCircuitCollectPoints(*l.group, *target);
+    std::vector<GeoVec3> positions;
+    for (GObject* child = target->FirstChild(); child; child = child->Next()) {
+        auto* point = dynamic_cast<GPoint*>(child);
+        ASSERT_NE(point, nullptr);
+        positions.push_back(point->GetPoint());
+    }
+    ASSERT_EQ(positions.size(), 4u);
+    const GeoVec3 expected[] = {{-1, -1, 0}, {0, 0, 0}, {10, 0, 0}, {5, 3, 0}};
+    for (size_t k = 0; k < positions.size(); ++k)
+        EXPECT_TRUE(GeoVec3Equal(positions[k], expected[k])) << k;
+    GObject* pad = l.group->FirstChild();
+    GObject* copy = target->FirstChild()->Next();
+    EXPECT_NE(copy->GetId(), pad->GetId());
+    EXPECT_EQ(pad->Parent(), l.group) << "the layout keeps its points";
+}
+
 } // namespace

@@ -27,100 +27,18 @@
 #include "shapes/GSpokes.h"
 #include "shapes/GTrapez.h"
 #include "tests/shapes/FormTestSupport.h"
+#include "tests/shapes/RecordTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 
 namespace {
 
-std::string WriteText(ShapesModel& model) {
-    TestTextStream file;
-    GWriteDocument(model, file.get());
-    return file.Contents();
-}
-
-// The text with every object id (an "ID" line and the ids that refer to objects) replaced by
-// its number of first appearance: a read gives the objects new ids, and links follow them.
-std::string WithNumberedIds(const std::string& text) {
-    static const std::regex id("(ID|refID) +([0-9A-F]+)");
-    std::map<std::string, int> numbers;
-    std::string out;
-    auto last = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it) {
-        out.append(last, (*it)[2].first);
-        auto [entry, added] = numbers.emplace((*it)[2].str(), static_cast<int>(numbers.size()));
-        out += "<" + std::to_string(entry->second) + ">";
-        last = (*it)[2].second;
-    }
-    out.append(last, text.cend());
-    return out;
-}
-
-// Reads the text into the model and regenerates it, as opening a document does.
-GDocumentRead ReadText(ShapesModel& model, const std::string& text) {
-    TestTextStream input(text);
-    GDocumentRead result = GReadDocument(model, input.get(), "read");
-    model.RegenerateAll();
-    return result;
-}
-
-// The body of the first record with the keyword: what follows the lone "#" that ends its header
-// up to the next record's keyword.
-std::string BodyOf(const std::string& text, const std::string& keyword) {
-    const size_t record = text.find("#" + keyword);
-    if (record == std::string::npos)
-        return {};
-    const size_t body = text.find("\n# ", record);
-    const size_t next = text.find("\n#", body + 3);
-    return text.substr(body + 3, next == std::string::npos ? std::string::npos : next + 1 - (body + 3));
-}
-
-// A document holding the one record, written by a model and with its body replaced.
-std::string DocumentWithBody(std::unique_ptr<GObject> object, const std::string& keyword,
-                             const std::string& body) {
-    ShapesModel model;
-    model.AddObject(std::move(object));
-    std::string text = WriteText(model);
-    const std::string old = BodyOf(text, keyword);
-    const size_t at = text.find(old, text.find("#" + keyword));
-    text.replace(at, old.size(), body);
-    return text;
-}
-
-template <class T> T* OnlyOf(ShapesModel& model) {
-    const std::vector<T*> found = FindObjectsOf<T>(model.LiveRoot());
-    return found.size() == 1 ? found[0] : nullptr;
-}
-
 std::unique_ptr<GRect> Rect(double length, double width) {
     auto rect = std::make_unique<GRect>("rect");
     rect->SetFields(length, width, 0, 0, false, false);
     rect->BuildShape();
     return rect;
-}
-
-// One form of every class, each with parameters off its defaults.
-std::vector<std::unique_ptr<GFormObj>> EveryForm() {
-    std::vector<std::unique_ptr<GFormObj>> forms;
-    auto rect = std::make_unique<GRect>("rect");
-    rect->SetFields(100, 50, 5, 1, true, false);
-    rect->SetPlacementXYA(3, 4, 0, 0.25, false);
-    rect->BuildShape();
-    forms.push_back(std::move(rect));
-    forms.push_back(std::make_unique<GPolygon>(GeoAxes{}, 7, 10, "polygon"));
-    forms.push_back(
-        std::make_unique<GTrapez>(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0}, GeoVec3{10, 20, 0}, "trapez"));
-    forms.push_back(std::make_unique<GOblong>(GeoVec3{0, 0, 0}, GeoVec3{30, 0, 0}, false, "oblong", 5, 8));
-    forms.push_back(
-        std::make_unique<GSector>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, GeoVec3{0, 10, 0}, gUnitZ, "sector"));
-    forms.push_back(
-        std::make_unique<GCirCap>(GeoVec3{-10, 0, 0}, GeoVec3{0, 4, 0}, GeoVec3{10, 0, 0}, "cap"));
-    forms.push_back(std::make_unique<GPolylob>(GeoAxes{}, 5, 40, 25, 8, "lob"));
-    forms.push_back(std::make_unique<GSpokes>(GeoAxes{}, 20, 50, 4, 6, 1, "spokes"));
-    forms.push_back(std::make_unique<GHoleCircle>(GeoAxes{}, 30, 16, "holes"));
-    forms.push_back(std::make_unique<GHoleLine>(GeoVec3{0, 0, 0}, GeoVec3{60, 0, 0}, 5, "line"));
-    forms.push_back(std::make_unique<GPulley>(GeoAxes{}, "pulley"));
-    return forms;
 }
 
 // Every form, and a clone of the rectangle anchored on it, is written, read into a fresh model
@@ -383,6 +301,14 @@ TEST(FormRecords, DamagedRecordsGiveAProblemAndNoOutline) {
          "\tcx 0 cy 0 angle 0 inv 0 num -1 radius 10\n", false},
         {"absurd tooth count", [] { return std::make_unique<GPulley>(GeoAxes{}, "p"); }, "PULLEY",
          "\tcx 0 cy 0 angle 0 inv 0 z 4294967295 p 5\n", false},
+        {"negative hole count in an unsigned field",
+         [] { return std::make_unique<GHoleCircle>(GeoAxes{}, 30, 16, "h"); }, "HOLECIRCLE",
+         "\tcx 0 cy 0 angle 0 inv 0 pitrad 30 num -1 rad 1\n", false},
+        {"negative hole count on a line",
+         [] {
+             return std::make_unique<GHoleLine>(GeoVec3{}, GeoVec3{60, 0, 0}, 5, "l");
+         },
+         "HOLELINE", "\tx1 0 y1 0 x2 60 y2 0 num -1 rad 1\n", false},
         {"huge hole count", [] { return std::make_unique<GHoleCircle>(GeoAxes{}, 30, 16, "h"); },
          "HOLECIRCLE", "\tcx 0 cy 0 angle 0 inv 0 pitrad 30 num 2000000000 rad 1\n", false},
         {"body cut inside a number", [] { return Rect(1, 1); }, "RECTANGLE", "\tcx 0 cy 0 length 4", true},
@@ -422,11 +348,8 @@ namespace {
 // fresh model, regenerated and written again: the records come back byte for byte (ids
 // numbered), and a second read gives every outline again.
 TEST(FormRecords, StoredDocumentOfEveryFormIsWrittenBackUnchanged) {
-    std::ifstream file(std::string(QUILLMAR_SHAPES_FIXTURES) + "/every_form.riro", std::ios::binary);
-    ASSERT_TRUE(file.good());
-    std::stringstream stored;
-    stored << file.rdbuf();
-    const std::string text = stored.str();
+    const std::string text = ShapesFixtureText("every_form.riro");
+    ASSERT_FALSE(text.empty());
     ShapesModel read;
     ASSERT_TRUE(ReadText(read, text).IsComplete());
     const std::string written = WriteText(read);

@@ -1,6 +1,8 @@
 // The operator base: the operand list and its switch-off rule, ownership moves, display
 // choices, change propagation of transforms, aborted evaluations, id renewal of copies, the
 // filter, and operators kept in a saved document.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
@@ -178,18 +180,46 @@ TEST(OperatorBase, FilterMatchesOperatorBitsOnly) {
     EXPECT_FALSE(add.MatchesFilter(0x800000)) << "no gear among the operands";
 }
 
-// Until operators have records of their own a document keeps each as the area of its result:
-// it is never left out of the file.
-TEST(OperatorBase, SavedDocumentKeepsTheResultAsAnArea) {
+// A saved document keeps the operator itself, with its operands; the read document evaluates
+// its result again.
+TEST(OperatorBase, SavedDocumentKeepsTheOperatorAndItsResult) {
     ModelWithUnion m;
     TestTextStream file;
     GWriteDocument(m.model, file.get());
     ShapesModel read;
     TestTextStream input(file.Contents());
     ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
-    const std::vector<GArea*> areas = FindObjectsOf<GArea>(read.LiveRoot());
-    ASSERT_EQ(areas.size(), 1u) << file.Contents();
-    EXPECT_NEAR(RegionAreaOf(areas[0]->GetRegion()), 150, 1e-9);
+    const std::vector<GOpAdd*> unions = FindObjectsOf<GOpAdd>(read.LiveRoot());
+    ASSERT_EQ(unions.size(), 1u) << file.Contents();
+    EXPECT_FALSE(unions[0]->IsStale());
+    EXPECT_NEAR(RegionAreaOf(unions[0]->GetRegion()), 150, 1e-9);
+}
+
+// A re-evaluation after one operand moved: the loops are the new region's, contour by contour,
+// and the loops of the contours that did not change are the same objects with the same ids.
+TEST(OperatorBase, ReevaluationKeepsTheLoopsOfUnchangedContours) {
+    auto add = MakeOperator(std::make_unique<GOpAdd>("add"), RectArea(0, 0, 10, 10), RectArea(20, 0, 30, 10),
+                            RectArea(40, 0, 50, 10));
+    ASSERT_EQ(add->GetRegion().Count(), 3u);
+    std::vector<uint64_t> before;
+    for (GObject* loop = add->FirstChild(); loop; loop = loop->Next())
+        before.push_back(loop->GetId());
+    GObject* middle = add->Operands().FirstChild()->Next();
+    middle->Move({0, 30, 0});
+    add->SetModified(true);
+    add->Regenerate(nullptr);
+    const GeoBer& region = add->GetRegion();
+    ASSERT_EQ(region.Count(), 3u);
+    size_t k = 0;
+    size_t kept = 0;
+    for (GObject* loop = add->FirstChild(); loop; loop = loop->Next(), ++k) {
+        ASSERT_LT(k, region.Count());
+        EXPECT_TRUE(loop->GetContour().Equals(region.SegmentAt(static_cast<unsigned>(k)))) << k;
+        kept += std::find(before.begin(), before.end(), loop->GetId()) != before.end() ? 1 : 0;
+    }
+    EXPECT_EQ(k, region.Count());
+    EXPECT_EQ(kept, 2u) << "only the moved square's loop is built anew";
+    EXPECT_TRUE(region.ContainsPoint({25, 35, 0}));
 }
 
 } // namespace

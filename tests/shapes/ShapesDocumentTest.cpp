@@ -153,7 +153,7 @@ TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
     for (const char* fixture :
          {"fixtures/model/small_model.riro", "fuzz/corpus/document/drawing.riro",
           "fuzz/corpus/document/machining.riro", "fuzz/corpus/document_import/drawing.riro",
-          "fuzz/corpus/document_import/machining.riro"}) {
+          "fuzz/corpus/document_import/machining.riro", "fuzz/corpus/document/forms_and_operators.riro"}) {
         SCOPED_TRACE(fixture);
         std::ifstream in(tests + fixture, std::ios::binary);
         ASSERT_TRUE(in) << "the fixture is missing";
