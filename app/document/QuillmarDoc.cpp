@@ -11,6 +11,7 @@
 
 #include "app/AppTexts.h"
 #include "app/frame/Autosaver.h"
+#include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
 #include "exchange/GContourHealer.h"
 #include "model/GGroup.h"
@@ -19,7 +20,6 @@
 #include "model/TextEncoding.h"
 #include "modeler/GAreaCentroid.h"
 #include "platform/MessageService.h"
-#include "drafting/DraftingRecords.h"
 
 namespace {
 

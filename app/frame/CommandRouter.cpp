@@ -213,8 +213,7 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 
 bool IsDocumentCommand(CommandId id) {
     return FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
-           IsPaletteCommand(id) ||
-           FindToolCommand(static_cast<int>(id)) != nullptr;
+           IsPaletteCommand(id) || FindToolCommand(static_cast<int>(id)) != nullptr;
 }
 
 FileDialogRequest NewDrawingCommand::Request() const {

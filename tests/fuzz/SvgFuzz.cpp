@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GGroup group("fuzz");
-    GSVG(kSvgDefaultScale).ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), group, "fuzz");
+    GSVG(kSvgDefaultScale)
+        .ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), group, "fuzz");
     std::string text;
     SvgWriteList(group, DxfLineEnds::Lf, text);
     return 0;
