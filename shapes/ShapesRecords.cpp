@@ -20,6 +20,7 @@
 #include "shapes/GRect.h"
 #include "shapes/GSector.h"
 #include "shapes/GSpokes.h"
+#include "shapes/GSprocket.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
 #include "shapes/GTrapez.h"
@@ -56,6 +57,7 @@ void ShapesRegisterRecords(GKernovaServices& services) {
     RegisterNamed<GCirCap>(services, "#CIRCAP");
     RegisterNamed<GTrapez>(services, "#TRAPEZ");
     RegisterNamed<GPolylob>(services, "#POLYLOB");
+    RegisterNamed<GSprocket>(services, "#SPROCKET");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {
