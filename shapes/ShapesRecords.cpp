@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cnc/GCNCKernova.h"
+#include "shapes/GAirfoil.h"
 #include "shapes/GCNCBlank.h"
 #include "shapes/GCNCPark.h"
 #include "shapes/GCNCPoint.h"
@@ -58,6 +59,7 @@ void ShapesRegisterRecords(GKernovaServices& services) {
     RegisterNamed<GTrapez>(services, "#TRAPEZ");
     RegisterNamed<GPolylob>(services, "#POLYLOB");
     RegisterNamed<GSprocket>(services, "#SPROCKET");
+    RegisterNamed<GAirfoil>(services, "#AIRFOIL");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {

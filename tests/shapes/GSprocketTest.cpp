@@ -54,24 +54,6 @@ RadiusRange RadiiOf(const GFormObj& form) {
     return range;
 }
 
-std::string WriteText(ShapesModel& model) {
-    TestTextStream file;
-    GWriteDocument(model, file.get());
-    return file.Contents();
-}
-
-// A read gives objects new ids.
-std::string WithoutIds(const std::string& text) {
-    return std::regex_replace(text, std::regex("ID +[0-9A-F]+"), "ID <id>");
-}
-
-GDocumentRead ReadText(ShapesModel& model, const std::string& text) {
-    TestTextStream input(text);
-    GDocumentRead result = GReadDocument(model, input.get(), "read");
-    model.RegenerateAll();
-    return result;
-}
-
 GSprocket* OnlySprocket(ShapesModel& model) {
     const std::vector<GSprocket*> found = FindObjectsOf<GSprocket>(model.LiveRoot());
     return found.size() == 1 ? found[0] : nullptr;
@@ -297,18 +279,18 @@ TEST(GSprocket, RecordRoundTripsByteForByte) {
         sprocket->BuildShape();
         const GeoBer outline = sprocket->GetRegion();
         written.AddObject(std::move(sprocket));
-        const std::string text = WriteText(written);
+        const std::string text = ShapesDocumentText(written);
         EXPECT_NE(text.find("\n\t      z 20 p   12.700"
                             "\n\t      rr    3.885 sc    0.250 ha    3.500 rk    0.500\n"),
                   std::string::npos)
             << text;
         EXPECT_EQ(text.find("#LOOP"), std::string::npos) << "the outline is derived, never written";
         ShapesModel read;
-        ASSERT_TRUE(ReadText(read, text).IsComplete()) << text;
+        ASSERT_TRUE(ReadShapesDocument(read, text).IsComplete()) << text;
         GSprocket* back = OnlySprocket(read);
         ASSERT_NE(back, nullptr) << text;
         EXPECT_TRUE(SameOutline(back->GetRegion(), outline, 1e-6));
-        EXPECT_EQ(WithoutIds(WriteText(read)), WithoutIds(text));
+        EXPECT_EQ(WithoutObjectIds(ShapesDocumentText(read)), WithoutObjectIds(text));
     });
 }
 
@@ -318,11 +300,11 @@ TEST(GSprocket, RecordWithTooFewTeethReadsWithSix) {
         SCOPED_TRACE(count);
         ShapesModel written;
         written.AddObject(std::make_unique<GSprocket>(GeoAxes{}, 3.885, "s"));
-        const std::string text =
-            std::regex_replace(WriteText(written), std::regex(" z 20 p"), std::string(" z ") + count + " p");
+        const std::string text = std::regex_replace(ShapesDocumentText(written), std::regex(" z 20 p"),
+                                                    std::string(" z ") + count + " p");
         ASSERT_NE(text.find(std::string("z ") + count + " p"), std::string::npos) << text;
         ShapesModel read;
-        ASSERT_TRUE(ReadText(read, text).IsComplete()) << text;
+        ASSERT_TRUE(ReadShapesDocument(read, text).IsComplete()) << text;
         GSprocket* back = OnlySprocket(read);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetParams().z, 6);
