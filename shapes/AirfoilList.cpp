@@ -186,7 +186,8 @@ bool AirfoilListLoad(std::string_view path) {
         return false;
     std::vector<AirfoilProfile> profiles;
     AirfoilProfile entry;
-    while (!std::feof(file.get()))
+    // A read error ends the loop as the end of the file does.
+    while (!std::feof(file.get()) && !std::ferror(file.get()))
         if (AirfoilReadProfile(file.get(), entry))
             profiles.push_back(entry);
     gAirfoilList = std::move(profiles);

@@ -12,6 +12,7 @@
 #include "model/GDevice.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
+#include "model/GPickHits.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
@@ -183,4 +184,27 @@ void GAirfoil::Scale(const GeoVec3& centre, double factor) {
         return;
     len *= std::fabs(factor);
     GPosForm::Scale(centre, factor);
+}
+
+GObject* GAirfoil::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    GObject* const result = GPosForm::Pick(pickLine, tolerance, record);
+    if (this == record.excludedFirst || this == record.excludedSecond || SelectedBits() != 0)
+        return result;
+    // A handle hit names the handle and takes the pick.
+    if (activeHandle >= kFormHandleDrag && record.hitObject == this)
+        return result;
+    constexpr uint32_t kAxisSnaps = 0x1001;
+    constexpr uint64_t kAxisCategory = 0x1000;
+    if ((record.wantedSnaps & kAxisSnaps) == 0 || std::fabs(len) <= GeoFineTolerance())
+        return result;
+    const GeoSeg axis = ChordAxis();
+    GeoVec3 onAxis;
+    const double distance = axis.DistanceToCurve(pickLine, onAxis);
+    if (distance < tolerance && distance < record.pickUnit &&
+        HitListInsert(record, this, distance, onAxis, kAxisCategory)) {
+        record.hitSegment = axis;
+        record.snappedPart = nullptr;
+        record.infoText = GetName() + std::string(gTextSnapAxis.Text());
+    }
+    return result;
 }

@@ -59,6 +59,10 @@ public:
     void BuildGuides(GEditGuideContext& context) override;
     // The outline, then the chord axis from -0.02 len to 1.02 len in the centre-line pen.
     void Draw(GDevice& device) override;
+    // The form's pick (handles), then the chord axis: within the tolerance and nearer than the
+    // pick unit, and when the pick wants point or axis snaps, the airfoil is hit on the axis
+    // (".axis").
+    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     // The chord length scales; scy and tol stay. Then the origin.
     void Scale(const GeoVec3& centre, double factor) override;
 

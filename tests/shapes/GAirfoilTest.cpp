@@ -19,11 +19,13 @@
 
 #include "kernel/GeoSegApproximate.h"
 #include "model/GDocument.h"
+#include "model/GInteraction.h"
 #include "model/GRoot.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -356,6 +358,37 @@ TEST(AirfoilProfiles, ChordHandleTurnsAndSetsTheLength) {
     EXPECT_NEAR(airfoil->Angle(), 0.5 * std::numbers::pi, 1e-12);
     ASSERT_EQ(LoopCount(*airfoil), 1u);
     EXPECT_TRUE(LoopsClosedAndOriented(*airfoil));
+}
+
+TEST(AirfoilProfiles, ChordAxisOffersASnap) {
+    AirfoilListScope scope;
+    UiLanguageScope english(1);
+    const auto airfoil = Airfoil("Dummy", 80, 1);
+    struct Case {
+        const char* what;
+        uint32_t snaps;
+        GeoVec3 at;
+        const char* text;
+    };
+    // Inside the profile, above the chord: the axis is 0.05 away, the outline further.
+    const Case cases[] = {
+        {"point snaps", 1, {40, 0.05, 1}, "wing.axis"},
+        {"axis snaps", 0x1000, {-1.2, 0.05, 1}, "wing.axis"},
+        {"no snaps", 0, {40, 0.05, 1}, ""},
+        {"beyond the axis", 1, {83, 0.05, 1}, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        PickHit record;
+        record.pickUnit = 0.3;
+        record.wantedSnaps = row.snaps;
+        airfoil->Pick(GeoGrd(row.at, -gUnitZ), 0.1, record);
+        EXPECT_EQ(record.infoText, row.text);
+        if (!std::string(row.text).empty()) {
+            EXPECT_NEAR(record.hitPoint.y, 0.0, 1e-9);
+            EXPECT_EQ(record.categoryBits, 0x1000u);
+        }
+    }
 }
 
 // ---- The record ---------------------------------------------------------------------------

@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "model/GDocument.h"
+#include "model/GInteraction.h"
 #include "model/GRoot.h"
 #include "shapes/GPulley.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -266,6 +268,27 @@ TEST(GSprocket, ScalingScalesTheLengthsAndKeepsTheCount) {
     EXPECT_DOUBLE_EQ(stored.ha, 6.0);
     EXPECT_DOUBLE_EQ(stored.rk, 2.0);
     EXPECT_NEAR(sprocket.PitchRadius(), 2 * 40.59209, 1e-4);
+}
+
+// Snap points every half tooth pitch on the pitch circle: roller centres and tooth centres,
+// 9 degrees apart on a 20-tooth sprocket, an arc of pi rp / z = 6.376 for p = 12.7.
+TEST(GSprocket, PickSnapsToRollerAndToothCentres) {
+    UiLanguageScope english(1);
+    const auto sprocketBuilt = Built(Chain(20));
+    GSprocket& sprocket = *sprocketBuilt;
+    const double rp = sprocket.PitchRadius();
+    EXPECT_NEAR(std::numbers::pi * rp / 20.0, 6.376, 1e-3);
+    for (int k : {1, 2, 7}) {
+        SCOPED_TRACE(k);
+        const GeoVec3 snapPoint = GeoVec3FromAngle(9.0 * kDeg * k) * rp;
+        const GeoVec3 along = GeoVec3FromAngle(9.0 * kDeg * k + 0.5 * std::numbers::pi);
+        PickHit record;
+        record.pickUnit = 0.3;
+        record.wantedSnaps = 1;
+        sprocket.Pick(GeoGrd(snapPoint + along * 0.08 + GeoVec3{0, 0, 1}, -gUnitZ), 0.1, record);
+        EXPECT_EQ(record.infoText, "sprocket.pitch");
+        EXPECT_NEAR(GeoVec3Length(record.hitPoint - snapPoint), 0.0, 1e-9);
+    }
 }
 
 // The body as it stands in the file, and a second write of what was read is the same bytes.
