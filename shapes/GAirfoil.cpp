@@ -27,7 +27,7 @@ int64_t gAirfoilNameCounter = 1;
 GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance) {
     const std::vector<GeoVec3>& points = profile.points;
     const size_t n = points.size();
-    if (n < 2)
+    if (n < 2 || !std::isfinite(len) || !std::isfinite(scy))
         return GeoSeg();
     std::vector<GeoVec3> scaled;
     scaled.reserve(n);

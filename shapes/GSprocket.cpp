@@ -75,16 +75,16 @@ void GSprocket::SetDefaultName() {
 void GSprocket::BuildShape() {
     MarkChanged();
     z = std::max(z, kMinTeeth);
-    sc = std::max(sc, 0.0);
-    ha = std::max(ha, 0.0);
-    rk = std::max(rk, 0.0);
+    // Negative sizes, and sizes that are no number, count as 0.
+    for (double* size : {&sc, &ha, &rk})
+        *size = *size > 0.0 ? *size : 0.0;
     const double phi = std::numbers::pi / z;
-    pitchRadius = p > 0.0 ? 0.5 * p / std::sin(phi) : 0.0;
+    pitchRadius = p > 0.0 && std::isfinite(p) ? 0.5 * p / std::sin(phi) : 0.0;
     if (!AcceptCount(z))
         return;
     // Neighbouring rollers must leave room for a tooth between them; the seating arc must be
     // a circle.
-    if (!(p > gTolerance) || !(rr > 0.0) || rr >= 0.5 * p - gTolerance) {
+    if (!(p > gTolerance) || !std::isfinite(p) || !(rr > 0.0) || rr >= 0.5 * p - gTolerance) {
         SetEmptyRegion();
         return;
     }

@@ -117,6 +117,9 @@ TEST(GSprocket, BuildKeepsTheParametersWithinTheirBounds) {
         {"negative tooth height", {20, p, 3.885, 0, -2, 0}, {20, p, 3.885, 0, 0, 0}},
         {"head radius up to p/2 - rr - sc", {20, p, 3.885, 0, 3.885, 5}, {20, p, 3.885, 0, 3.885, 2.465}},
         {"negative head radius", {20, p, 3.885, 0, 3.885, -1}, {20, p, 3.885, 0, 3.885, 0}},
+        {"sizes that are no number",
+         {20, p, 3.885, std::nan(""), std::nan(""), std::nan("")},
+         {20, p, 3.885, 0, 0, 0}},
         {"five teeth", {5, p, 3.885, 0, 3.885, 0}, {6, p, 3.885, 0, 3.885, 0}},
         {"negative tooth count", {-3, p, 3.885, 0, 3.885, 0}, {6, p, 3.885, 0, 3.885, 0}},
     };
@@ -187,6 +190,8 @@ TEST(GSprocket, DegenerateChainBuildsNoOutline) {
         {"rollers touching", {20, 12.7, 6.35, 0, 3.885, 0}},
         {"rollers overlapping", {20, 12.7, 7.0, 0, 3.885, 0}},
         {"no roller", {20, 12.7, 0, 0, 3.885, 0}},
+        {"pitch that is no number", {20, std::nan(""), 3.885, 0, 3.885, 0}},
+        {"infinite pitch", {20, HUGE_VAL, 3.885, 0, 3.885, 0}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
@@ -334,6 +339,23 @@ TEST(GSprocket, RecordWithTooFewTeethReadsWithSix) {
         ASSERT_EQ(LoopCount(*back), 1u);
         EXPECT_TRUE(LoopsClosedAndOriented(*back));
     }
+}
+
+// A count above the cap sizes nothing: the sprocket keeps it, has no outline, and the read
+// names the problem.
+TEST(GSprocket, RecordWithAnAbsurdToothCountBuildsNothing) {
+    ShapesModel written;
+    written.AddObject(std::make_unique<GSprocket>(GeoAxes{}, 3.885, "s"));
+    const std::string text =
+        std::regex_replace(ShapesDocumentText(written), std::regex(" z 20 p"), " z 2000000000 p");
+    ShapesModel read;
+    const GDocumentRead result = ReadShapesDocument(read, text);
+    EXPECT_FALSE(result.problem.empty()) << text;
+    GSprocket* back = OnlySprocket(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetParams().z, 2000000000);
+    EXPECT_TRUE(back->CountRefused());
+    EXPECT_EQ(LoopCount(*back), 0u);
 }
 
 } // namespace
