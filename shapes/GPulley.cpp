@@ -10,14 +10,7 @@
 
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
-#include "model/DrawStyle.h"
-#include "model/GDevice.h"
-#include "model/GInteraction.h"
-#include "model/GModelContainer.h"
-#include "model/GPickHits.h"
 #include "model/LocalizedText.h"
-#include "modeler/GKernova.h"
-#include "modeler/GSnap.h"
 #include "shapes/FormLimits.h"
 
 int32_t gDefaultToothCount = 20;
@@ -47,7 +40,11 @@ GeoVec3 MirroredInX(const GeoVec3& point) {
 uint32_t SprocketTeethForPitch(double pitch, double radius) {
     if (radius <= GeoFineTolerance())
         return 0;
-    const double halfAngle = std::asin(std::clamp(pitch / (2.0 * radius), -1.0, 1.0));
+    // No chord of the pitch fits on a circle whose diameter is shorter.
+    const double sine = pitch / (2.0 * radius);
+    if (sine > 1.0)
+        return 0;
+    const double halfAngle = std::asin(std::max(sine, -1.0));
     if (halfAngle <= 0.0)
         return static_cast<uint32_t>(kMaxCreatedCount + 1);
     const double teeth = std::round(std::numbers::pi / halfAngle);
@@ -62,15 +59,15 @@ const BeltProfile& BeltProfileForPitch(double pitch) {
     return kBeltProfiles[2];
 }
 
-GPulley::GPulley(std::string_view name) : GPosForm(name) {}
+GPulley::GPulley(std::string_view name) : GToothedWheel(name) {}
 
 GPulley::GPulley(const GeoAxes& frame, std::string_view name)
-    : GPosForm(frame, name), z(static_cast<uint32_t>(std::max(gDefaultToothCount, 0))),
+    : GToothedWheel(frame, name), z(static_cast<uint32_t>(std::max(gDefaultToothCount, 0))),
       p(gDefaultPulleyPitch) {
     BuildShape();
 }
 
-GPulley::GPulley(const GPulley& other) : GPosForm(other), z(other.z), p(other.p) {
+GPulley::GPulley(const GPulley& other) : GToothedWheel(other), z(other.z), p(other.p) {
     BuildShape();
 }
 
@@ -168,85 +165,6 @@ int GPulley::GetCharacteristicPoints(std::span<GeoVec3> out) const {
     return kHandleCount;
 }
 
-void GPulley::TrackHandle(const GHandleDrag& drag) {
-    GeoVec3 v = drag.inputPoint - placement.origin;
-    switch (activeHandle) {
-    case kFormHandleDrag:
-        Move(v);
-        return;
-    case kFormHandleDrag + 2:
-        // Point 2 lies half a tooth past the x axis.
-        if (z != 0)
-            v = TurnedInPlacement(v, -std::numbers::pi / z);
-        [[fallthrough]];
-    case kFormHandleDrag + 1:
-        TurnXAxisTo(v);
-        return;
-    case kFormHandleDrag + 3:
-        z = std::max<uint32_t>(SprocketTeethForPitch(p, GeoVec3Length(v)), 9);
-        BuildShape();
-        return;
-    default:
-        return;
-    }
-}
-
-void GPulley::BuildGuides(GEditGuideContext& context) {
-    if (!context.container || IsLocked())
-        return;
-    GModelContainer& container = *context.container;
-    const GeoVec3 origin = placement.origin;
-    switch (activeHandle) {
-    case kFormHandleDrag + 1:
-    case kFormHandleDrag + 2: {
-        const double half = z != 0 ? std::numbers::pi / z : 0.0;
-        AddTurnGuides(container, half);
-        break;
-    }
-    case kFormHandleDrag + 3:
-        // The tooth-count handle runs on the pitch circle.
-        if (auto* modeler = dynamic_cast<GKernova*>(&container))
-            modeler->AddGuideCircle(rp, origin, gTextNameGear.Text());
-        break;
-    default:
-        container.AddGuidesAtInput(context);
-        break;
-    }
-    ClearGuideToolValues(container);
-}
-
-std::string_view GPulley::HandleSuffix(int index) const {
-    switch (index) {
-    case 0:
-        return gTextSnapCenter.Text();
-    case 1:
-    case 2:
-        return gTextSnapAngle.Text();
-    case 3:
-        return gTextSnapTeeth.Text();
-    default:
-        return GPosForm::HandleSuffix(index);
-    }
-}
-
-void GPulley::Draw(GDevice& device) {
-    if (IsDisplayed() && HasFlag(GOF_PICKABLE) && IsEmphasised() && rp > GeoFineTolerance()) {
-        device.SetKindPen(static_cast<int>(DrawStyleKind::CentreLine));
-        device.SetLineType(4);
-        device.SetLineWidth(3);
-        device.DrawSegment(PlacedCircle(rp));
-    }
-    GPosForm::Draw(device);
-}
-
-void GPulley::DrawHandleFeedback(GDevice& device) {
-    DrawHandlePointSymbol(device, gOrigin);
-    const DraggedHandle handle = GetDraggedHandle();
-    if (handle.index >= 1)
-        DrawHandleMarks(device, handle.point, handle.point,
-                        handle.index == 3 ? HandleMarks::Symbol : HandleMarks::Arrow);
-}
-
 void GPulley::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;
@@ -254,31 +172,7 @@ void GPulley::Scale(const GeoVec3& centre, double factor) {
     GPosForm::Scale(centre, factor);
 }
 
-GObject* GPulley::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
-    GObject* const result = GPosForm::Pick(pickLine, tolerance, record);
-    if (this == record.excludedFirst || this == record.excludedSecond || SelectedBits() != 0)
-        return result;
-    // A handle hit names the handle and takes the pick.
-    if (activeHandle >= kFormHandleDrag && record.hitObject == this)
-        return result;
-    const FormCirclePick pitch = MeasureCirclePick(pickLine, tolerance, rp, 0.5 * p);
-    if (pitch.distance >= record.pickUnit)
-        return result;
-    if (GeoVec3IsValid(record.referencePoint) && (record.wantedSnaps & SNAP_TANGENT) != 0) {
-        // The pitch circle's point whose tangent runs through the reference point (of the two,
-        // the one nearer the picked point); a reference inside the circle has none.
-        GeoVec3 nearPick = pitch.circle.PointAt(pitch.parameter);
-        const GeoVec3 touch = pitch.circle.TangentPointFrom(nearPick, record.referencePoint);
-        const double touchDistance = GeoVec3IsValid(touch) ? pickLine.DistanceTo(touch) : 0.0;
-        if (GeoVec3IsValid(touch) && pitch.offPitch > touchDistance - 0.6 * record.pickUnit) {
-            if (HitListInsert(record, this, touchDistance, touch)) {
-                record.hitSegment = pitch.circle;
-                record.snappedPart = nullptr;
-                record.infoText = GetName() + std::string(gTextSnapTanpt.Text());
-            }
-            return result;
-        }
-    }
-    InsertCircleHit(record, pitch, tolerance);
-    return result;
+void GPulley::SetTeethForHandleRadius(double radius) {
+    z = std::max<uint32_t>(SprocketTeethForPitch(p, radius), 9);
+    BuildShape();
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "shapes/GPosForm.h"
+#include "shapes/GToothedWheel.h"
 
 // The count that new pulleys, sprockets and gears get, and the pitch of new pulleys; the
 // creation tools store the last locked values in them. Not saved.
@@ -15,9 +15,9 @@ extern int32_t gDefaultToothCount;
 extern double gDefaultPulleyPitch;
 
 // The number of chords of the pitch that fit on a circle of the radius:
-// round(pi / asin(pitch / (2 radius))); 0 for a radius not above the fine tolerance. A pitch
-// longer than the diameter counts as the diameter (2 chords); the answer is limited to one
-// above kMaxCreatedCount, so that a far-off drag point cannot overflow it.
+// round(pi / asin(pitch / (2 radius))); 0 for a radius not above the fine tolerance and for a
+// pitch longer than the diameter (no chord fits); the answer is limited to one above
+// kMaxCreatedCount, so that a far-off drag point cannot overflow it.
 uint32_t SprocketTeethForPitch(double pitch, double radius);
 
 // One belt profile: its pitch, the offset of the pitch line from the tips, the radius of the
@@ -40,7 +40,7 @@ const BeltProfile& BeltProfileForPitch(double pitch);
 // Handles (code 100 + index, local points; written only when at least four are asked for):
 // 0 the centre, 1 the bottom of groove 0, 2 the root circle half a pitch further, 3 the pitch
 // circle on the axis of groove 0.
-class GPulley : public GPosForm {
+class GPulley : public GToothedWheel {
 public:
     static constexpr int kHandleCount = 4;
 
@@ -66,25 +66,17 @@ public:
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     int ElementCount() const override { return static_cast<int>(z); }
     int GetCharacteristicPoints(std::span<GeoVec3> out) const override;
-    void TrackHandle(const GHandleDrag& drag) override;
-    void BuildGuides(GEditGuideContext& context) override;
-    // The pitch circle while the form is emphasised, then the form.
-    void Draw(GDevice& device) override;
     // The pitch scales (and the rebuild snaps it to a profile), then the origin.
     void Scale(const GeoVec3& centre, double factor) override;
-    // The form's pick (handles), then the pitch circle: near it the form is hit on the circle,
-    // at the point whose tangent runs through the reference point when the pick asks for
-    // tangent points and that point is about as near as the nearest half-pitch point
-    // (".tanpt"), else at a point every half pitch when one is near (".pitch"), else where the
-    // pick meets the circle (".on").
-    GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
 
 protected:
-    // The origin's point symbol; the groove and root handles turn about the origin, the pitch
-    // handle slides away from it.
-    void DrawHandleFeedback(GDevice& device) override;
     GPulley(const GPulley& other);
-    std::string_view HandleSuffix(int index) const override;
+    int64_t WheelToothCount() const override { return z; }
+    double WheelPitchRadius() const override { return rp; }
+    // Snap points every half pitch.
+    double PitchSnapStep() const override { return 0.5 * p; }
+    // At least 9 teeth (the build raises them to 12).
+    void SetTeethForHandleRadius(double radius) override;
 
 private:
     uint32_t z = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cnc/GCNCKernova.h"
+#include "shapes/GAirfoil.h"
 #include "shapes/GCNCBlank.h"
 #include "shapes/GCNCPark.h"
 #include "shapes/GCNCPoint.h"
@@ -36,6 +37,7 @@
 #include "shapes/GRing.h"
 #include "shapes/GSector.h"
 #include "shapes/GSpokes.h"
+#include "shapes/GSprocket.h"
 #include "shapes/GSpur.h"
 #include "shapes/GStepBore.h"
 #include "shapes/GThread.h"
@@ -89,6 +91,8 @@ void ShapesRegisterRecords(GKernovaServices& services) {
     RegisterNamed<GOpCircuit>(services, "#CIRCUIT");
     RegisterNamed<GOpCircuitBore>(services, "#CIRCUIT_BORE");
     RegisterNamed<GOpCircuitPath>(services, "#CIRCUIT_PATH");
+    RegisterNamed<GSprocket>(services, "#SPROCKET");
+    RegisterNamed<GAirfoil>(services, "#AIRFOIL");
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {

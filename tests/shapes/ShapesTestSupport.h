@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "cnc/GCNCKernova.h"
+#include "model/GDocument.h"
 #include "model/GGuide.h"
 #include "shapes/GThread.h"
 #include "shapes/ShapesRecords.h"
@@ -59,3 +61,23 @@ private:
     double diameter_ = gThreadToolDiameter;
     float pitch_ = gThreadToolPitch;
 };
+
+// The model as a whole document text.
+inline std::string ShapesDocumentText(GCNCKernova& model) {
+    TestTextStream file;
+    GWriteDocument(model, file.get());
+    return file.Contents();
+}
+
+// Reads the document text into the model and regenerates it, as opening a document does.
+inline GDocumentRead ReadShapesDocument(GCNCKernova& model, const std::string& text) {
+    TestTextStream input(text);
+    GDocumentRead result = GReadDocument(model, input.get(), "read");
+    model.RegenerateAll();
+    return result;
+}
+
+// The text with every "ID" value blanked: a read gives the objects new ids.
+inline std::string WithoutObjectIds(const std::string& text) {
+    return std::regex_replace(text, std::regex("ID +[0-9A-F]+"), "ID <id>");
+}
