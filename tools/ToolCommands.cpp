@@ -14,6 +14,7 @@
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/TrimTools.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ constexpr std::array kToolCommands = {
     ToolCommand{1092, StartInterpolatingSplineTool, 0},
     ToolCommand{1093, StartOffsetCurveTool, 0},
     ToolCommand{1094, StartApproximatingSplineTool, 0},
+    ToolCommand{1100, StartTrimTool, 0},
+    ToolCommand{1101, StartTrimCornerTool, 0},
+    ToolCommand{1102, StartDeleteSectionTool, 0},
+    ToolCommand{1106, StartSplitTool, 0},
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
