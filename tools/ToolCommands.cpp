@@ -7,6 +7,7 @@
 #include "tools/AuxTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
+#include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
 #include "tools/OffsetTools.h"
@@ -49,6 +50,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1100, StartTrimTool, 0},
     ToolCommand{1101, StartTrimCornerTool, 0},
     ToolCommand{1102, StartDeleteSectionTool, 0},
+    ToolCommand{1103, StartFilletTool, 0},
+    ToolCommand{1104, StartChamferTool, 0},
+    ToolCommand{1105, StartReliefCornerTool, 0},
     ToolCommand{1106, StartSplitTool, 0},
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
