@@ -10,6 +10,7 @@
 #include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
+#include "tools/MeasureTools.h"
 #include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
@@ -57,6 +58,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1136, StartGaugeTool, 0},
+    ToolCommand{1137, StartRulerTool, 0},
+    ToolCommand{1138, StartAreaPropertiesTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},

@@ -33,11 +33,6 @@ bool IsFoundPoint(const GeoVec3& p) {
            std::fabs(p.z) < kFarOut;
 }
 
-// A bounded, non-empty element: a trim of anything else has no sides.
-bool IsUsableElement(const GeoSeg& segment) {
-    return segment.IsValid() && segment.t0 > -1e8 && segment.t1 < 1e8 && segment.t1 - segment.t0 > gTolerance;
-}
-
 // The object that holds a contour, looked up again by id: null when it is gone or holds none.
 GObject* ContourObject(GKernova& modeler, uint64_t id) {
     GObject* object = id != 0 ? modeler.FindObjectById(id) : nullptr;
@@ -104,7 +99,7 @@ int TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click
     if (replay || click == 0)
         return 1;
     if (click == 1) {
-        if (!IsUsableElement(input.segment) || !ContourObject(modeler, input.objectId)) {
+        if (!IsBoundedElement(input.segment) || !ContourObject(modeler, input.objectId)) {
             modeler.SetClickCount(0); // nothing usable under the click: keep waiting
             return 1;
         }
@@ -333,6 +328,11 @@ void StartCutTool(GKernova& modeler, int mode, CreationToolStarter starter,
 }
 
 } // namespace
+
+bool IsBoundedElement(const GeoSeg& segment) {
+    return segment.IsValid() && segment.t0 > -1e8 && segment.t1 < 1e8 &&
+           std::fabs(segment.t1 - segment.t0) > gTolerance;
+}
 
 std::unique_ptr<GObject> PieceLikeSource(const GObject& source, const GeoSeg& piece) {
     std::unique_ptr<GObject> made;

@@ -56,6 +56,10 @@ int StartTrimCornerTool(GKernova& modeler, int mode);
 int StartDeleteSectionTool(GKernova& modeler, int mode);
 int StartSplitTool(GKernova& modeler, int mode);
 
+// A bounded element of some length: the snapped element of a click that a trim, or a measuring
+// click, can work on (unbounded guides and empty pieces are not).
+bool IsBoundedElement(const GeoSeg& segment);
+
 // A new object (new id, empty name) holding the piece, of the class of the source in this order:
 // line, arc, ellipse, Bézier curve, spline (from the source spline), polyline, path (a loop's
 // open piece becomes a path), a form group, else a plain curve object. It has the source's pen.
