@@ -7,6 +7,7 @@
 #include "tools/AuxTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
+#include "tools/ContourTools.h"
 #include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
@@ -58,6 +59,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1111, StartManualContourTool, 0},
+    ToolCommand{1112, StartOutlineAroundPointTool, 0},
+    ToolCommand{1115, StartExtractGeometryTool, 0},
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
