@@ -8,6 +8,7 @@
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
 #include "tools/ContourTools.h"
+#include "tools/ConvertTools.h"
 #include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
@@ -71,6 +72,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
     ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
     ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1964, StartArcConversionTool, 0},
+    ToolCommand{1965, StartLineConversionTool, 0},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
