@@ -17,6 +17,7 @@
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
+#include "model/GRasterDevice.h"
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
 #include "shapes/GFormObj.h"
@@ -358,9 +359,22 @@ void TakeElement(const InputPoint& input, GeoVec3& pick, GeoSeg& element, uint64
     id = input.objectId;
 }
 
+// Tab with both chamfer lengths fixed: the lengths change sides.
+void ChamferToolKey(GKernova& modeler, int key, const InputPoint&, GDevice*) {
+    if (key != kKeyTab)
+        return;
+    std::swap(gChamferLength, gChamferSecondLength);
+    ToolValues& values = modeler.CurrentToolValues();
+    std::swap(values.value[kCornerSizeField - 1], values.value[kChamferSecondField - 1]);
+    modeler.ClearOverlayDrawn();
+}
+
 int CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
     if (replay) {
         TakeTypedValues(run, input.values);
+        if (run.kind == CornerKind::Chamfer && FieldFixed(input.values, kCornerSizeField) &&
+            FieldFixed(input.values, kChamferSecondField))
+            modeler.SetToolValueCallback(ChamferToolKey);
         if (!ValueFixed(run, input.values))
             return 1;
         if (run.cornerMode) {

@@ -13,6 +13,7 @@
 #include "model/GCountedName.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
+#include "model/GRasterDevice.h"
 #include "shapes/GRect.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
@@ -95,6 +96,18 @@ TEST_F(CornerSession, AChamferOfTwoAndThirtyDegrees) {
     ASSERT_NE(dynamic_cast<GLine*>(lines[0]), nullptr);
     ExpectEnds(*lines[0], {8, 0, 0}, {10, 2.0 * std::tan(30.0 * 3.14159265358979 / 180.0), 0});
     ExpectEnds(*a, {0, 0, 0}, {8, 0, 0});
+}
+
+TEST_F(CornerSession, TabWithBothChamferLengthsFixedExchangesThem) {
+    AddCorner();
+    StartToolCommand(model, 1104);
+    EnterValues(model, driver, {{1, 2.0}, {3, 1.0}}, 50, 50);
+    driver.Key(kKeyTab, 50, 50);
+    driver.Click(5, 0);
+    driver.Click(10, 5);
+    const std::vector<GObject*> lines = Added("chamfer1");
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectEnds(*lines[0], {9, 0, 0}, {10, 2, 0});
 }
 
 TEST_F(CornerSession, AReliefOfRadiusFiveCutsBothLinesBackAndRunsThroughTheCorner) {
