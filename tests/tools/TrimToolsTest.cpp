@@ -180,4 +180,29 @@ TEST(SplitTool, AtAPickedPositionWithoutACutter) {
     EXPECT_EQ(FindAll<GLine>(s.model).size(), 2u);
 }
 
+// A loop holds a closed contour only: split by a line crossing it twice, both open pieces
+// become paths with the loop's pen, and together they are the whole circle.
+TEST(SplitTool, ALoopCutTwiceBecomesTwoPathsWithItsPen) {
+    ToolSession s;
+    GLoop* loop = static_cast<GLoop*>(
+        AddToModel(s.model, std::make_unique<GLoop>(GeoSegMakeCircle(GeoVec3{0, 0, 0}, 10.0), "ring")));
+    GPen pen = loop->Pen();
+    pen.colour = GColour{1, 2, 3, 255};
+    loop->SetPen(pen);
+    AddLine(s.model, {-20, 5, 0}, {20, 5, 0}, "C");
+    ASSERT_TRUE(StartToolCommand(s.model, 1106));
+    s.driver.Click(0, -10);
+    s.driver.Click(15, 5);
+    EXPECT_TRUE(FindAll<GLoop>(s.model).empty());
+    std::vector<GPath*> paths = FindAll<GPath>(s.model);
+    ASSERT_EQ(paths.size(), 2u);
+    double length = 0.0;
+    for (GPath* path : paths) {
+        EXPECT_FALSE(path->GetContour().IsClosed());
+        EXPECT_EQ(path->Pen().colour, pen.colour);
+        length += path->GetContour().Length();
+    }
+    EXPECT_NEAR(length, 2.0 * 3.14159265358979 * 10.0, 1e-4);
+}
+
 } // namespace
