@@ -19,7 +19,7 @@
 #include "model/GLine.h"
 #include "model/GList.h"
 
-GeoSeg GeoSegOfObjectContour(const GObject& object) {
+GeoSeg GeoSegOfTracedObject(const GObject& object) {
     if (dynamic_cast<const GLine*>(&object) || dynamic_cast<const GArc*>(&object))
         return object.GetContour();
     if (const auto* group = dynamic_cast<const GGroup*>(&object); group && group->HasFlag(GOF_UNIT)) {
@@ -122,7 +122,7 @@ public:
     // The open chain through the object: its whole contour, extended at both ends by curve
     // objects that touch it end to end.
     std::vector<GeoSeg> CollectChain(GObject* object) {
-        std::vector<GeoSeg> chain{GeoSegOfObjectContour(*object)};
+        std::vector<GeoSeg> chain{GeoSegOfTracedObject(*object)};
         std::set<const GObject*> taken{object};
         for (bool forward : {true, false}) {
             while (!GeoAbortRequested()) {
@@ -154,7 +154,7 @@ private:
             }
             if (!dynamic_cast<GSegment*>(child))
                 continue;
-            GeoSeg contour = GeoSegOfObjectContour(*child);
+            GeoSeg contour = GeoSegOfTracedObject(*child);
             if (!contour.IsValid() || contour.IsClosed())
                 continue;
             const bool startTouches = GeoVec3Equal(contour.StartPoint(), end);
@@ -184,7 +184,7 @@ private:
             if (!IsTraceable(child))
                 continue;
             std::vector<double> kept;
-            for (double t : CrossingParameters(piece, GeoSegOfObjectContour(*child))) {
+            for (double t : CrossingParameters(piece, GeoSegOfTracedObject(*child))) {
                 // One object crossing twice within 100 tolerances counts once.
                 const bool duplicate = std::any_of(kept.begin(), kept.end(), [&](double earlier) {
                     return std::fabs(earlier - t) < 100.0 * gTolerance;
@@ -236,7 +236,7 @@ private:
             if (crossing.parameter <= 10.0 * gTolerance)
                 continue;
             const GeoVec3 point = piece.PointAt(crossing.parameter);
-            GeoSeg other = GeoSegOfObjectContour(*crossing.object);
+            GeoSeg other = GeoSegOfTracedObject(*crossing.object);
             const GeoVec3 arrival = DirectionBefore(piece, point);
             const GeoVec3 onward = DirectionAfter(piece, point);
             const GeoVec3 tangent = UnitOrAsIs(piece.TangentAt(crossing.parameter));
@@ -391,7 +391,7 @@ GContourTrace GListTraceContourFrom(GList& list, GObject* object, const GeoVec3&
     GContourTrace result;
     if (!dynamic_cast<GSegment*>(object))
         return result;
-    GeoSeg first = GeoSegOfObjectContour(*object);
+    GeoSeg first = GeoSegOfTracedObject(*object);
     if (!first.IsValid())
         return result;
     const double footParameter = first.NearestParameter(point);

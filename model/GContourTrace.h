@@ -35,8 +35,9 @@ GContourTrace GListTraceContourAt(GList& list, const GeoVec3& point, double pick
 // The model is not changed.
 GContourTrace GListTraceContourFrom(GList& list, GObject* object, const GeoVec3& point);
 
-// The contour of an object as one segment of lines and arcs: a copy for lines and arcs; for a
+// The contour of an object as the tracer follows it, one segment of lines and arcs (the milling
+// code has its own, GeoSegOfObjectContour, with the machining tolerance): a copy for lines and arcs; for a
 // form group (GOF_UNIT) the only loop of its region, the empty segment when it has another
 // number of loops; any other object's contour approximated by lines and arcs within
 // gArcFitTolerance.
-GeoSeg GeoSegOfObjectContour(const GObject& object);
+GeoSeg GeoSegOfTracedObject(const GObject& object);

@@ -7,13 +7,18 @@
 #include "tools/AuxTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
+#include "tools/ContourTools.h"
+#include "tools/ConvertTools.h"
+#include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
+#include "tools/MeasureTools.h"
 #include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/TrimTools.h"
 
 namespace {
 
@@ -45,15 +50,30 @@ constexpr std::array kToolCommands = {
     ToolCommand{1092, StartInterpolatingSplineTool, 0},
     ToolCommand{1093, StartOffsetCurveTool, 0},
     ToolCommand{1094, StartApproximatingSplineTool, 0},
+    ToolCommand{1100, StartTrimTool, 0},
+    ToolCommand{1101, StartTrimCornerTool, 0},
+    ToolCommand{1102, StartDeleteSectionTool, 0},
+    ToolCommand{1103, StartFilletTool, 0},
+    ToolCommand{1104, StartChamferTool, 0},
+    ToolCommand{1105, StartReliefCornerTool, 0},
+    ToolCommand{1106, StartSplitTool, 0},
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1111, StartManualContourTool, 0},
+    ToolCommand{1112, StartOutlineAroundPointTool, 0},
+    ToolCommand{1115, StartExtractGeometryTool, 0},
+    ToolCommand{1136, StartGaugeTool, 0},
+    ToolCommand{1137, StartRulerTool, 0},
+    ToolCommand{1138, StartAreaPropertiesTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
     ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
     ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1964, StartArcConversionTool, 0},
+    ToolCommand{1965, StartLineConversionTool, 0},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),

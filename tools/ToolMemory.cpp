@@ -16,10 +16,8 @@ double gToolDiameter = 0.0;
 double gToolAcrossFlats = 0.0;
 double gToolPointX = 0.0;
 double gToolPointY = 0.0;
-double gFilletRadius = 5.0;
-double gCornerArcRadius = 5.0;
-double gChamferLength = 1.0;
-double gChamferSecondLength = 1.0;
+// gFilletRadius, gCornerArcRadius and the chamfer lengths live with the corner constructions
+// that read them (kernel/GeoSegCornerPick.cpp).
 double gShapeAngle = 0.0;
 int gShapeOrientation = 0;
 double gLastToolDistance = 0.0;

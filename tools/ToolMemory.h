@@ -19,7 +19,8 @@ extern double gToolAcrossFlats;
 // The point tool's coordinates in the working plane.
 extern double gToolPointX;
 extern double gToolPointY;
-// Fillet, corner cut-out and chamfer sizes (5, 5, 1 and 1 at program start).
+// Fillet, corner cut-out and chamfer sizes (5, 5, 1 and 1 at program start), defined with the
+// kernel's corner constructions, which read them.
 extern double gFilletRadius;
 extern double gCornerArcRadius;
 extern double gChamferLength;
