@@ -100,7 +100,7 @@ GObject* GToothedWheel::Pick(const GeoGrd& pickLine, double tolerance, PickHit& 
     if (GeoVec3IsValid(record.referencePoint) && (record.wantedSnaps & SNAP_TANGENT) != 0) {
         // The pitch circle's point whose tangent runs through the reference point (of the two,
         // the one nearer the picked point); a reference inside the circle has none.
-        const GeoVec3 nearPick = pitch.circle.PointAt(pitch.parameter);
+        GeoVec3 nearPick = pitch.circle.PointAt(pitch.parameter);
         const GeoVec3 touch = pitch.circle.TangentPointFrom(nearPick, record.referencePoint);
         const double touchDistance = GeoVec3IsValid(touch) ? pickLine.DistanceTo(touch) : 0.0;
         if (GeoVec3IsValid(touch) && pitch.offPitch > touchDistance - 0.6 * record.pickUnit) {
