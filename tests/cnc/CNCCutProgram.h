@@ -104,8 +104,9 @@ inline double CutLengthAt(const Rs274Run& run, double z) {
 }
 
 // Every travel between two cuts (the rapids after one cutting move up to the next) runs over the
-// straight line between where the one cut ended and where the next begins, seen from above: up,
-// across and down. A rapid planned from a position the tool is not at leaves that line.
+// straight line between where the one cut ended and where the next begins, seen from above, and
+// goes up, across and down: no rapid changes its height while it crosses. A rapid planned from a
+// position the tool is not at leaves that line, or crosses while it climbs or sinks.
 inline ::testing::AssertionResult TravelsStraightBetweenCuts(const std::vector<Rs274Move>& moves) {
     std::optional<GeoVec3> lastCutEnd;
     std::vector<const Rs274Move*> travel;
@@ -121,6 +122,11 @@ inline ::testing::AssertionResult TravelsStraightBetweenCuts(const std::vector<R
             const double length = std::hypot(b.x - a.x, b.y - a.y);
             for (const Rs274Move* rapid : travel) {
                 const GeoVec3& p = rapid->to;
+                const double crossing = std::hypot(p.x - rapid->from.x, p.y - rapid->from.y);
+                if (crossing > 1e-6 && std::fabs(p.z - rapid->from.z) > 1e-6)
+                    return ::testing::AssertionFailure()
+                           << "the rapid at canonical line " << rapid->canonLine << " crosses from height "
+                           << rapid->from.z << " to " << p.z;
                 const double across =
                     length > 1e-9 ? std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length
                                   : std::hypot(p.x - a.x, p.y - a.y);

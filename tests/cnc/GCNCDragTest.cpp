@@ -168,8 +168,9 @@ TEST_F(DragProgram, PassesCutDownToTheDepthInEqualSteps) {
 }
 
 // Two sets of one program, their squares away from the program origin: the second starts from
-// where the first left the tool (above the end of its cut, at the safety height), not from the
-// origin, so the travel between them runs straight across.
+// where the first left the tool (above the end of its cut, at the safety height). A set that took
+// the tool to be at its retract height above the origin would cross to the second square while
+// sinking from the safety height.
 TEST_F(DragProgram, TheNextSetTravelsFromWhereTheSetBeforeLeftTheTool) {
     GCNCDrag& first = AddSquareSet(1.0, 2.0, 1, 20.0, 20.0);
     GCNCDrag& second = AddSquareSet(1.0, 2.0, 1, 50.0, 20.0);
