@@ -1,9 +1,11 @@
 // The offset engine against Clipper 6.4 on the same shapes: the 10 x 6 rectangle grown and shrunk
 // by 2, two circles grown into one loop, contour-parallel passes of a plate with three islands
 // until nothing is left, a plate with 400 holes, and a polygon of 2,000 corners grown by 2 and
-// shrunk by 1. Clipper gets the shapes flattened at 0.001 mm (as the boolean benchmark does; the
-// polygon also at 0.0001 mm), scaled to integer nanometres, with that tolerance as its arc
-// tolerance; the kernel's areas are exact.
+// shrunk by 1. Clipper runs at 1e-4 mm, the accuracy the kernel's exact arcs are held to: its
+// input is flattened within that, scaled to integer nanometres, and its round joins are made
+// within it; the polygon runs at 1e-3 mm as well, for comparison. Clipper's flattening is timed
+// with its offset. The timed loops make the offset and count its loops; the areas of both
+// libraries (the kernel's exact) are compared once, before anything is timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,7 +32,8 @@ constexpr double kMiterLimit = 1000.0;
 constexpr int kMaxPasses = 1000;
 // Clipper's accuracy unless a case sets its own: its input is flattened and its round joins are
 // made within this (mm).
-constexpr double kFlatteningTolerance = 0.001;
+constexpr double kFlatteningTolerance = 0.0001;
+constexpr double kCoarseTolerance = 0.001;
 
 // ---- Shapes ----------------------------------------------------------------------------------
 
@@ -101,12 +104,12 @@ const OffsetCase kCases[] = {
     {"plate 100x60 with three islands, 1 mm passes until empty", PlateWithIslands, 1.0, GeoCornerMode::Round,
      true},
     {"plate 200x200 with 400 holes shrunk by 1", PlateWith400Holes, 1.0, GeoCornerMode::Round, false},
-    {"polygon of 2000 corners grown by 2, Clipper at 0.001", Polygon2000, -2.0, GeoCornerMode::Round, false},
-    {"polygon of 2000 corners shrunk by 1, Clipper at 0.001", Polygon2000, 1.0, GeoCornerMode::Round, false},
-    {"polygon of 2000 corners grown by 2, Clipper at 0.0001", Polygon2000, -2.0, GeoCornerMode::Round, false,
-     0.0001},
-    {"polygon of 2000 corners shrunk by 1, Clipper at 0.0001", Polygon2000, 1.0, GeoCornerMode::Round, false,
-     0.0001},
+    {"polygon of 2000 corners grown by 2, Clipper at 0.001", Polygon2000, -2.0, GeoCornerMode::Round, false,
+     kCoarseTolerance},
+    {"polygon of 2000 corners shrunk by 1, Clipper at 0.001", Polygon2000, 1.0, GeoCornerMode::Round, false,
+     kCoarseTolerance},
+    {"polygon of 2000 corners grown by 2, Clipper at 0.0001", Polygon2000, -2.0, GeoCornerMode::Round, false},
+    {"polygon of 2000 corners shrunk by 1, Clipper at 0.0001", Polygon2000, 1.0, GeoCornerMode::Round, false},
 };
 constexpr int kCaseCount = static_cast<int>(sizeof kCases / sizeof kCases[0]);
 
@@ -142,31 +145,39 @@ double KernelArea(const GeoBer& region) {
     return 0.5 * sum;
 }
 
-Outcome RunKernel(const OffsetCase& c, const GeoBer& source) {
-    Outcome outcome;
-    GeoBer current = source;
+// The passes of a case, their loops counted. With `outcome` the loops, areas and perimeters of
+// every pass are recorded as well; the timed loops leave that out (they time the offset, not
+// the measuring of it). Returns the number of loops over all passes.
+int RunKernel(const OffsetCase& c, const GeoBer& source, Outcome* outcome = nullptr) {
+    int total = 0;
+    const GeoBer* current = &source;
+    GeoBer next;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
-        GeoOffsetEngineResult result = GeoBerOffsetRegion(current, c.distance, c.cornerMode);
-        outcome.aborted = outcome.aborted || !result.IsComplete();
+        GeoOffsetEngineResult result = GeoBerOffsetRegion(*current, c.distance, c.cornerMode);
         const int loops = ValidLoops(result.region);
         if (loops == 0 && c.untilEmpty)
             break;
-        outcome.loops.push_back(loops);
-        outcome.areas.push_back(KernelArea(result.region));
-        double perimeter = 0.0;
-        for (const GeoSeg& loop : result.region.segments)
-            if (loop.IsValid())
-                perimeter += loop.Length();
-        outcome.perimeters.push_back(perimeter);
+        total += loops;
+        if (outcome) {
+            outcome->aborted = outcome->aborted || !result.IsComplete();
+            outcome->loops.push_back(loops);
+            outcome->areas.push_back(KernelArea(result.region));
+            double perimeter = 0.0;
+            for (const GeoSeg& loop : result.region.segments)
+                if (loop.IsValid())
+                    perimeter += loop.Length();
+            outcome->perimeters.push_back(perimeter);
+        }
         if (!c.untilEmpty)
             break;
         // Only the loops that exist go on: a pass without result would leave an empty slot.
-        current = GeoBer(gUnitZ);
+        next = GeoBer(gUnitZ);
         for (GeoSeg& loop : result.region.segments)
             if (loop.IsValid())
-                current.segments.push_back(std::move(loop));
+                next.segments.push_back(std::move(loop));
+        current = &next;
     }
-    return outcome;
+    return total;
 }
 
 // ---- Clipper side ----------------------------------------------------------------------------
@@ -188,15 +199,19 @@ double ClipperArea(const ClipperLib::Paths& paths) {
     return area / (kNanometresPerMm * kNanometresPerMm);
 }
 
-Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
-    Outcome outcome;
-    ClipperLib::Paths current = source;
+// As RunKernel, from the kernel's region: Clipper's flattening is part of its run.
+int RunClipper(const OffsetCase& c, const GeoBer& region, Outcome* outcome = nullptr) {
+    int total = 0;
+    ClipperLib::Paths current = RegionToClipperPaths(region, c.accuracy);
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         ClipperLib::Paths solution = ClipperOffsetOnce(current, c);
         if (solution.empty() && c.untilEmpty)
             break;
-        outcome.loops.push_back(static_cast<int>(solution.size()));
-        outcome.areas.push_back(ClipperArea(solution));
+        total += static_cast<int>(solution.size());
+        if (outcome) {
+            outcome->loops.push_back(static_cast<int>(solution.size()));
+            outcome->areas.push_back(ClipperArea(solution));
+        }
         if (!c.untilEmpty)
             break;
         // Every round join adds at least one vertex, even at the nearly straight corners of a
@@ -206,7 +221,7 @@ Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
         ClipperLib::CleanPolygons(solution, 0.1 * c.accuracy * kNanometresPerMm);
         current = std::move(solution);
     }
-    return outcome;
+    return total;
 }
 
 // ---- Agreement -------------------------------------------------------------------------------
@@ -214,7 +229,6 @@ Outcome RunClipper(const OffsetCase& c, const ClipperLib::Paths& source) {
 // Both answers of a case, computed once, outside every timed loop.
 struct CaseData {
     GeoBer region;
-    ClipperLib::Paths paths;
     Outcome kernel;
     Outcome clipper;
     double largestAreaDifference = 0.0; // relative to the allowed difference, over all passes
@@ -237,13 +251,12 @@ const CaseData& Data(int index) {
     const OffsetCase& c = kCases[index];
     CaseData data;
     data.region = c.makeRegion();
-    data.paths = RegionToClipperPaths(data.region, c.accuracy);
     char text[512];
-    if (data.region.Count() == 0 || data.paths.empty()) {
+    if (data.region.Count() == 0 || RegionToClipperPaths(data.region, c.accuracy).empty()) {
         data.error = std::string(c.name) + ": the input region has no loops";
     } else {
-        data.kernel = RunKernel(c, data.region);
-        data.clipper = RunClipper(c, data.paths);
+        RunKernel(c, data.region, &data.kernel);
+        RunClipper(c, data.region, &data.clipper);
         if (data.kernel.aborted) {
             data.error = std::string(c.name) + ": the kernel offset was aborted or left a chain open";
         } else if (data.kernel.Passes() != data.clipper.Passes() || data.kernel.Passes() == 0) {
@@ -292,10 +305,8 @@ void BM_OffsetKernel(benchmark::State& state) {
         state.SkipWithError(data.error.c_str());
         return;
     }
-    for (auto _ : state) {
-        Outcome outcome = RunKernel(c, data.region);
-        benchmark::DoNotOptimize(outcome.areas.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunKernel(c, data.region));
     ReportCounters(state, data.kernel, data);
 }
 
@@ -308,10 +319,8 @@ void BM_OffsetClipper(benchmark::State& state) {
         state.SkipWithError(data.error.c_str());
         return;
     }
-    for (auto _ : state) {
-        Outcome outcome = RunClipper(c, data.paths);
-        benchmark::DoNotOptimize(outcome.areas.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunClipper(c, data.region));
     ReportCounters(state, data.clipper, data);
 }
 

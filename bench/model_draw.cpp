@@ -14,19 +14,19 @@
 #include "model/GArc.h"
 #include "model/GDevice.h"
 #include "model/GLine.h"
-#include "model/GStoreDevice.h"
 
 namespace {
 
 constexpr int kObjectCount = 100000;
 
-// Counts the vertices that reach the primitives; fills count their corners. Its chord
-// tolerance is a pixel of a view that shows the whole model.
+// Counts the vertices that reach the primitives; fills count their corners. Templates are
+// flattened at the chord tolerance of the device they are drawn on: a fine one, half a pixel of
+// a zoomed-in view, so that each arc keeps about a dozen points.
 class CountingDevice : public GDevice {
 public:
     long long vertices = 0;
 
-    CountingDevice() { SetChordTolerance(0.05); }
+    CountingDevice() { SetChordTolerance(0.005); }
 
     void MoveTo(const GeoVec3&) override { ++vertices; }
     void LineTo(const GeoVec3&) override { ++vertices; }
@@ -55,14 +55,7 @@ std::vector<std::unique_ptr<GSegment>> BuildModel() {
     return model;
 }
 
-// Templates are flattened at the store device's chord tolerance: a fine one, so that each arc
-// keeps about a dozen points, as it would in a zoomed-in view.
-void SetTemplateTolerance() {
-    GStoreDeviceInstance().SetChordTolerance(0.005);
-}
-
 void BM_FirstDrawBuildsTemplates(benchmark::State& state) {
-    SetTemplateTolerance();
     std::vector<std::unique_ptr<GSegment>> model = BuildModel();
     CountingDevice device;
     for (auto _ : state) {
@@ -79,7 +72,6 @@ void BM_FirstDrawBuildsTemplates(benchmark::State& state) {
 }
 
 void BM_ReplayCachedTemplates(benchmark::State& state) {
-    SetTemplateTolerance();
     std::vector<std::unique_ptr<GSegment>> model = BuildModel();
     CountingDevice device;
     for (auto& object : model)

@@ -422,15 +422,6 @@ bool GCNCMill::StepOverUsable() const {
     return !floorFinishing || usable(params.finish.stepxy);
 }
 
-void GCNCMill::InitToolPosition(GCNCCode& list) {
-    GCNCSet::InitToolPosition(list);
-    GeoVec3 at = CurrentToolPosition();
-    if (GeoVec3IsValid(at)) {
-        at.z = params.bstep;
-        SetCurrentToolPosition(at);
-    }
-}
-
 // ---- Strategy ---------------------------------------------------------------------------------
 
 void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {

@@ -86,7 +86,6 @@ public:
 
     // ---- Code generation -------------------------------------------------------------------
     bool BeginCode(GCNCCode*& list) override;
-    void InitToolPosition(GCNCCode& list) override;
     void GenerateForObject(GCNCCode& list, GObject& object) override;
     void MachineContour(GCNCCode& list, const GeoBer& region) override;
     // The loops the contour passes of the kind cut for the region: beside it by the tool offset

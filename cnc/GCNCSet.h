@@ -93,8 +93,6 @@ public:
     bool EmitPathIfValid(GCNCCode& list, const GeoSeg& path, CNCMotionKind kind);
     virtual GCNCCodeLine* EmitSpindleSpeed(GCNCCode& list, double speed);
     virtual GCNCCodeLine* EmitSpindleStop(GCNCCode& list);
-    // The tool position (origin x, origin y of the program, retractZ).
-    virtual void InitToolPosition(GCNCCode& list);
     // The strategies of the derived sets; the base does nothing.
     virtual void MachineArea(GCNCCode&, const GeoBer&) {}
     virtual void MachineContour(GCNCCode&, const GeoBer&) {}
@@ -123,6 +121,9 @@ public:
     // Stores the position (in a model) and ends the first move of the run.
     void SetCurrentToolPosition(const GeoVec3& point);
     // The initial line at (origin x, origin y, safety_z) when the tool position is undefined.
+    // A known position is never set back at the start of a set: the next set starts where the
+    // one before it left the tool, and a rapid planned from anywhere else (the origin) would
+    // start with a move the controller makes from the tool's true position.
     GCNCCodeLine* EmitInitialLine(GCNCCode& list);
     // Straight up (or down) to safety_z, or to retractZ; nothing while the position is undefined.
     GCNCCodeLine* EmitRetract(GCNCCode& list);

@@ -32,11 +32,6 @@ void GCNCSet::SetCurrentToolPosition(const GeoVec3& point) {
     GCNCRun().emitter.firstMove = false;
 }
 
-void GCNCSet::InitToolPosition(GCNCCode& list) {
-    const GeoVec3 origin = list.OriginPoint();
-    SetCurrentToolPosition({origin.x, origin.y, retractZ});
-}
-
 GCNCCodeLine* GCNCSet::EmitInitialLine(GCNCCode& list) {
     if (GeoVec3IsValid(CurrentToolPosition()))
         return nullptr;

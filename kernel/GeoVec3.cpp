@@ -11,27 +11,8 @@
 double gTolerance = 0.0001;
 double gChordTolerance = 0.05;
 
-bool GeoAbsBelow(double x, double limit) {
-    return std::fabs(x) < limit;
-}
-bool GeoNearlyEqual(double a, double b, double tol) {
-    return std::fabs(a - b) < tol;
-}
-bool GeoDiffersBy(double a, double b, double tol) {
-    return std::fabs(a - b) > tol;
-}
 bool GeoDiffersAtDigits(int digits, double a, double b) {
     return std::fabs(a - b) > std::pow(0.1, digits);
-}
-
-int GeoSignTol(double x) {
-    if (std::fabs(x) < GeoFineTolerance())
-        return 0;
-    return x < 0.0 ? -1 : 1;
-}
-
-int GeoSign(double x) {
-    return x > 0.0 ? 1 : -1;
 }
 
 double GeoAcosClamped(double c) {
@@ -53,73 +34,6 @@ double GeoAngleOf(double y, double x) {
     return std::atan2(y + 0.0, x);
 }
 
-GeoVec3 GeoVec3Difference(const GeoVec3& a, const GeoVec3& b) {
-    return a - b;
-}
-GeoVec3 GeoVec3Sum(const GeoVec3& a, const GeoVec3& b) {
-    return a + b;
-}
-GeoVec3& GeoVec3AddInPlace(GeoVec3& v, const GeoVec3& d) {
-    return v += d;
-}
-GeoVec3& GeoVec3SubtractInPlace(GeoVec3& v, const GeoVec3& d) {
-    return v -= d;
-}
-GeoVec3 GeoVec3Negated(const GeoVec3& v) {
-    return -v;
-}
-GeoVec3 GeoVec3Scaled(const GeoVec3& v, double s) {
-    return v * s;
-}
-GeoVec3 GeoVec3ScaleTo(double s, const GeoVec3& v) {
-    return v * s;
-}
-GeoVec3 GeoVec3Divided(const GeoVec3& v, double s) {
-    return {v.x / s, v.y / s, v.z / s};
-}
-
-GeoVec3 GeoVec3Cross(const GeoVec3& a, const GeoVec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-double GeoVec3Length(const GeoVec3& v) {
-    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > GeoLengthFloor() ? length : 0.0;
-}
-
-GeoVec3 GeoVec3Normalized(const GeoVec3& v) {
-    const double length = GeoVec3Length(v);
-    return length > 0.0 ? GeoVec3Divided(v, length) : v;
-}
-
-double GeoVec3Distance(const GeoVec3& a, const GeoVec3& b) {
-    const GeoVec3 d = a - b;
-    return std::sqrt(GeoVec3Dot(d, d));
-}
-
-double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b) {
-    const GeoVec3 d = a - b;
-    return GeoVec3Dot(d, d);
-}
-
-double GeoDistanceXY(const GeoVec3& a, const GeoVec3& b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b) {
-    return (a + b) * 0.5;
-}
-GeoVec3 GeoVec3Lerp(const GeoVec3& a, double s, const GeoVec3& b) {
-    return a + (b - a) * s;
-}
-GeoVec3 GeoVec3FromAngle(double angle) {
-    return {std::cos(angle), std::sin(angle), 0.0};
-}
-GeoVec3 GeoVec3FromVec2f(const GVec2f& p) {
-    return {p.x, p.y, 0.0};
-}
 double GeoVec3AngleXY(const GeoVec3& v) {
     return GeoAngleOf(v.y, v.x);
 }
@@ -131,16 +45,6 @@ double GeoVec3AngleBetween(const GeoVec3& a, const GeoVec3& b) {
 double VecAngleBetween(const GeoVec3& a, const GeoVec3& b) {
     const double c = std::fabs(GeoVec3Dot(GeoVec3Normalized(a), GeoVec3Normalized(b)));
     return c > 1.0 ? 0.0 : std::acos(c);
-}
-
-bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b) {
-    return std::fabs(a.x - b.x) < gTolerance && std::fabs(a.y - b.y) < gTolerance &&
-           std::fabs(a.z - b.z) < gTolerance;
-}
-
-bool GeoVec3NearlyEqual(const GeoVec3& a, const GeoVec3& b) {
-    const double fine = GeoFineTolerance();
-    return std::fabs(a.x - b.x) < fine && std::fabs(a.y - b.y) < fine && std::fabs(a.z - b.z) < fine;
 }
 
 bool GeoVec3IsParallel(const GeoVec3& a, const GeoVec3& b) {

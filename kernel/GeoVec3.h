@@ -105,13 +105,27 @@ private:
 
 // ---- Scalar functions --------------------------------------------------------------------
 
-bool GeoAbsBelow(double x, double limit);            // |x| < limit
-bool GeoNearlyEqual(double a, double b, double tol); // |a - b| < tol
-bool GeoDiffersBy(double a, double b, double tol);   // |a - b| > tol
+// The small functions below are defined here: the engines call them in their innermost loops.
+
+inline bool GeoAbsBelow(double x, double limit) { // |x| < limit
+    return std::fabs(x) < limit;
+}
+inline bool GeoNearlyEqual(double a, double b, double tol) { // |a - b| < tol
+    return std::fabs(a - b) < tol;
+}
+inline bool GeoDiffersBy(double a, double b, double tol) { // |a - b| > tol
+    return std::fabs(a - b) > tol;
+}
 // True when an entry shown with `digits` decimals differs: |a - b| > 0.1^digits.
 bool GeoDiffersAtDigits(int digits, double a, double b);
-int GeoSignTol(double x); // 0 within the fine tolerance, else -1 or +1
-int GeoSign(double x);    // +1 when x > 0, else -1 (so 0 gives -1)
+inline int GeoSignTol(double x) { // 0 within the fine tolerance, else -1 or +1
+    if (std::fabs(x) < GeoFineTolerance())
+        return 0;
+    return x < 0.0 ? -1 : 1;
+}
+inline int GeoSign(double x) { // +1 when x > 0, else -1 (so 0 gives -1)
+    return x > 0.0 ? 1 : -1;
+}
 double GeoAcosClamped(double c);
 // Direction angle: atan2(y, x) in (-pi, pi], except that an x below the angle floor gives
 // 0 (y within the fine tolerance), pi/2 (y > 0) or 3pi/2 (y < 0). Callers normalise.
@@ -119,27 +133,69 @@ double GeoAngleOf(double y, double x);
 
 // ---- Vector operations -------------------------------------------------------------------
 
-GeoVec3 GeoVec3Difference(const GeoVec3& a, const GeoVec3& b);
-GeoVec3 GeoVec3Sum(const GeoVec3& a, const GeoVec3& b);
-GeoVec3& GeoVec3AddInPlace(GeoVec3& v, const GeoVec3& d);
-GeoVec3& GeoVec3SubtractInPlace(GeoVec3& v, const GeoVec3& d);
-GeoVec3 GeoVec3Negated(const GeoVec3& v);
-GeoVec3 GeoVec3Scaled(const GeoVec3& v, double s);
-GeoVec3 GeoVec3ScaleTo(double s, const GeoVec3& v);
-GeoVec3 GeoVec3Divided(const GeoVec3& v, double s); // s must not be 0
-GeoVec3 GeoVec3Cross(const GeoVec3& a, const GeoVec3& b);
+constexpr GeoVec3 GeoVec3Difference(const GeoVec3& a, const GeoVec3& b) {
+    return a - b;
+}
+constexpr GeoVec3 GeoVec3Sum(const GeoVec3& a, const GeoVec3& b) {
+    return a + b;
+}
+constexpr GeoVec3& GeoVec3AddInPlace(GeoVec3& v, const GeoVec3& d) {
+    return v += d;
+}
+constexpr GeoVec3& GeoVec3SubtractInPlace(GeoVec3& v, const GeoVec3& d) {
+    return v -= d;
+}
+constexpr GeoVec3 GeoVec3Negated(const GeoVec3& v) {
+    return -v;
+}
+constexpr GeoVec3 GeoVec3Scaled(const GeoVec3& v, double s) {
+    return v * s;
+}
+constexpr GeoVec3 GeoVec3ScaleTo(double s, const GeoVec3& v) {
+    return v * s;
+}
+constexpr GeoVec3 GeoVec3Divided(const GeoVec3& v, double s) { // s must not be 0
+    return {v.x / s, v.y / s, v.z / s};
+}
+constexpr GeoVec3 GeoVec3Cross(const GeoVec3& a, const GeoVec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 // Euclidean length, 0 when not above the length floor.
-double GeoVec3Length(const GeoVec3& v);
+inline double GeoVec3Length(const GeoVec3& v) {
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > GeoLengthFloor() ? length : 0.0;
+}
 // v / |v|, or v unchanged when its length is not above the length floor.
-GeoVec3 GeoVec3Normalized(const GeoVec3& v);
-double GeoVec3Distance(const GeoVec3& a, const GeoVec3& b);
-double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b);
+inline GeoVec3 GeoVec3Normalized(const GeoVec3& v) {
+    const double length = GeoVec3Length(v);
+    return length > 0.0 ? GeoVec3Divided(v, length) : v;
+}
+inline double GeoVec3Distance(const GeoVec3& a, const GeoVec3& b) {
+    const GeoVec3 d = a - b;
+    return std::sqrt(GeoVec3Dot(d, d));
+}
+constexpr double GeoVec3DistanceSquared(const GeoVec3& a, const GeoVec3& b) {
+    const GeoVec3 d = a - b;
+    return GeoVec3Dot(d, d);
+}
 // The distance of the points projected into the XY plane (z ignored).
-double GeoDistanceXY(const GeoVec3& a, const GeoVec3& b);
-GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b);
-GeoVec3 GeoVec3Lerp(const GeoVec3& a, double s, const GeoVec3& b); // a + (b - a) s
-GeoVec3 GeoVec3FromAngle(double angle);                            // (cos, sin, 0)
-GeoVec3 GeoVec3FromVec2f(const GVec2f& p);
+inline double GeoDistanceXY(const GeoVec3& a, const GeoVec3& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+constexpr GeoVec3 GeoVec3Midpoint(const GeoVec3& a, const GeoVec3& b) {
+    return (a + b) * 0.5;
+}
+constexpr GeoVec3 GeoVec3Lerp(const GeoVec3& a, double s, const GeoVec3& b) { // a + (b - a) s
+    return a + (b - a) * s;
+}
+inline GeoVec3 GeoVec3FromAngle(double angle) { // (cos, sin, 0)
+    return {std::cos(angle), std::sin(angle), 0.0};
+}
+constexpr GeoVec3 GeoVec3FromVec2f(const GVec2f& p) {
+    return {p.x, p.y, 0.0};
+}
 double GeoVec3AngleXY(const GeoVec3& v);
 double GeoVec3AngleBetween(const GeoVec3& a, const GeoVec3& b); // [0, pi]
 double VecAngleBetween(const GeoVec3& a, const GeoVec3& b);     // [0, pi/2], sense ignored
@@ -148,8 +204,14 @@ inline bool GeoVec3IsValid(const GeoVec3& v) {
     return std::fabs(v.x) < gInvalidCoordinate && std::fabs(v.y) < gInvalidCoordinate &&
            std::fabs(v.z) < gInvalidCoordinate;
 }
-bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b);       // per coordinate < gTolerance
-bool GeoVec3NearlyEqual(const GeoVec3& a, const GeoVec3& b); // per coordinate < fine tolerance
+inline bool GeoVec3Equal(const GeoVec3& a, const GeoVec3& b) { // per coordinate < gTolerance
+    return std::fabs(a.x - b.x) < gTolerance && std::fabs(a.y - b.y) < gTolerance &&
+           std::fabs(a.z - b.z) < gTolerance;
+}
+inline bool GeoVec3NearlyEqual(const GeoVec3& a, const GeoVec3& b) { // per coordinate < fine tolerance
+    const double fine = GeoFineTolerance();
+    return std::fabs(a.x - b.x) < fine && std::fabs(a.y - b.y) < fine && std::fabs(a.z - b.z) < fine;
+}
 // Same or opposite sense; a zero vector is parallel to every vector.
 bool GeoVec3IsParallel(const GeoVec3& a, const GeoVec3& b);
 bool GeoPointsCollinear(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2);

@@ -222,14 +222,10 @@ void GPath::Draw(GDevice& device) {
 }
 
 void GPath::DrawCached(GDevice& device) {
-    if (!m_renderTemplate) {
-        m_renderTemplate = GRenderTemplate::Create();
-        GStoreDevice& store = GStoreDeviceInstance();
-        Draw(store);
-        store.FillTemplate(m_renderTemplate.get());
-    }
+    GRenderTemplate& drawing =
+        GStoreDeviceCachedDrawing(m_renderTemplate, device, [this](GDevice& store) { Draw(store); });
     device.SwapPen(CachedDrawingPen());
-    m_renderTemplate->Replay(device);
+    drawing.Replay(device);
     const GDrawMode mode = DrawMode();
     const bool marked = IsEmphasised() || mode == GDrawMode::DRAW_BOLD || mode == GDrawMode::DRAW_BOLD2;
     if (marked && IsDisplayed() && ParentShownForMarks(*this) && HasFlag(GOF_PICKABLE))

@@ -71,7 +71,9 @@ void GRasterDevice::ApplyPickRadius() {
 }
 
 void GRasterDevice::ApplyScaleDependents() {
-    chordTolerance = unitsPerPixel_;
+    // Half a pixel: a curve's chords then keep within half a pixel of it at any zoom, where a
+    // whole pixel would show a large arc as a polygon once zoomed in on it.
+    chordTolerance = 0.5 * unitsPerPixel_;
     ApplyPickRadius();
     markUnit = 10.0 * unitsPerPixel_;
 }

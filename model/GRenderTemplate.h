@@ -45,7 +45,12 @@ public:
     const std::vector<int32_t>& PolylineLengths() const { return polylineLengths; }
     const std::vector<int32_t>& TriangleIndices() const { return triangleIndices; }
 
+    // The chord tolerance the drawing was flattened at (model units); 0 until it is filled.
+    double FlattenedAt() const { return flattenedAt; }
+    void SetFlattenedAt(double tolerance) { flattenedAt = tolerance; }
+
 private:
+    double flattenedAt = 0.0;
     std::vector<GeoVec3> vertices;        // model coordinates
     std::vector<int32_t> polylineLengths; // consecutive polylines over the vertices
     std::vector<int32_t> triangleIndices; // three vertex indices per triangle

@@ -163,14 +163,10 @@ void GSegment::DrawPoints(GDevice& device) {
 }
 
 void GSegment::DrawCached(GDevice& device) {
-    if (!renderCache) {
-        renderCache = GRenderTemplate::Create();
-        GStoreDevice& store = GStoreDeviceInstance();
-        OutputCurve(store);
-        store.FillTemplate(renderCache.get());
-    }
+    GRenderTemplate& drawing =
+        GStoreDeviceCachedDrawing(renderCache, device, [this](GDevice& store) { OutputCurve(store); });
     device.SwapPen(GetEffectivePen());
-    renderCache->Replay(device);
+    drawing.Replay(device);
     DrawEndMarks(device);
 }
 

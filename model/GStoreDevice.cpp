@@ -1,6 +1,8 @@
 // Recording into the store device and handing the record to a render template.
 #include "model/GStoreDevice.h"
 
+#include <algorithm>
+
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
 #include "model/GRenderTemplate.h"
@@ -78,4 +80,19 @@ GStoreDevice& GStoreDeviceInstance() {
 
 bool GStoreDeviceFillTemplate(GRenderObj* target) {
     return GStoreDeviceInstance().FillTemplate(target);
+}
+
+GRenderTemplate& GStoreDeviceCachedDrawing(std::unique_ptr<GRenderTemplate>& cache, const GDevice& device,
+                                           const std::function<void(GDevice&)>& draw) {
+    // The devices flatten within max(chord tolerance, gTolerance): a finer request draws the same.
+    const double wanted = std::max(device.GetChordTolerance(), gTolerance);
+    if (cache && cache->FlattenedAt() <= wanted)
+        return *cache;
+    cache = GRenderTemplate::Create();
+    GStoreDevice& store = GStoreDeviceInstance();
+    store.SetChordTolerance(wanted);
+    draw(store);
+    store.FillTemplate(cache.get());
+    cache->SetFlattenedAt(wanted);
+    return *cache;
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "kernel/GeoBerTriangulate.h"
 #include "model/GDevice.h"
+#include "model/GRenderTemplate.h"
 
 class GRenderObj;
 
@@ -61,3 +64,11 @@ GStoreDevice& GStoreDeviceInstance();
 
 // FillTemplate on the one store device.
 bool GStoreDeviceFillTemplate(GRenderObj* target);
+
+// The cached drawing of an object, fit to be replayed on the device: made by `draw` on the store
+// device at the device's chord tolerance when the cache is empty, and made again when the one
+// there was flattened more coarsely than the device flattens (the view has zoomed in past the
+// scale it was made for), so that a curve never shows its chords more than the device's own
+// drawing would. A finer drawing than the device needs is kept: zooming out replays it as it is.
+GRenderTemplate& GStoreDeviceCachedDrawing(std::unique_ptr<GRenderTemplate>& cache, const GDevice& device,
+                                           const std::function<void(GDevice&)>& draw);

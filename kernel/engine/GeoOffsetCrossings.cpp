@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Visits the pairs of pieces whose boxes meet (the smaller index first) until `visit` returns
 // false. The boxes are filed into horizontal strips a few boxes high (a box into every strip it
@@ -43,9 +42,12 @@ template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Vi
     auto strip = [&](double y) {
         return std::min(static_cast<size_t>(std::max(0.0, (y - ymin) / height)), strips - 1);
     };
+    // `low` is the strip of the box's bottom: as strips rise with y, the strip of the bottom of
+    // the part two boxes share is the higher of their two.
     struct Entry {
         double xmin, xmax, ymin, ymax;
         size_t index;
+        size_t low;
     };
     // The entries of strip s are entries[start[s] .. start[s + 1]): counted first, then filed.
     std::vector<size_t> start(strips + 1, 0);
@@ -56,16 +58,18 @@ template <typename Visit> void ForBoxPairs(const std::vector<GeoBox3>& boxes, Vi
         start[k + 1] += start[k];
     std::vector<Entry> entries(start.back());
     std::vector<size_t> filled(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t k = strip(boxes[i].ymin); k <= strip(boxes[i].ymax); ++k)
-            entries[filled[k]++] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i};
+    for (size_t i = 0; i < n; ++i) {
+        const size_t low = strip(boxes[i].ymin);
+        for (size_t k = low; k <= strip(boxes[i].ymax); ++k)
+            entries[filled[k]++] = {boxes[i].xmin, boxes[i].xmax, boxes[i].ymin, boxes[i].ymax, i, low};
+    }
     for (size_t k = 0; k < strips; ++k) {
         const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[k]);
         const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
         std::sort(first, last, [](const Entry& a, const Entry& b) { return a.xmin < b.xmin; });
         for (auto a = first; a != last; ++a)
             for (auto b = a + 1; b != last && b->xmin <= a->xmax; ++b) {
-                if (a->ymin > b->ymax || b->ymin > a->ymax || strip(std::max(a->ymin, b->ymin)) != k)
+                if (a->ymin > b->ymax || b->ymin > a->ymax || std::max(a->low, b->low) != k)
                     continue;
                 if (!visit(std::min(a->index, b->index), std::max(a->index, b->index)))
                     return;
@@ -94,7 +98,6 @@ GeoPieceShape GeoPieceShapeOf(const GeoSeg& piece) {
         shape.flat = std::fabs(circle.normal.z) > 1.0 - 1e-12;
         shape.centre = circle.center;
         shape.radius = std::fabs(circle.radius);
-        shape.angle = std::atan2(shape.start.y - shape.centre.y, shape.start.x - shape.centre.x);
         if (circle.radius > 0.0 && piece.t1 >= piece.t0)
             shape.sense = circle.normal.z >= 0.0 ? 1.0 : -1.0;
     }
@@ -117,15 +120,25 @@ GeoBox3 PieceBox(const GeoSeg& piece, const GeoPieceShape& shape) {
     double ymin = std::min(shape.start.y, shape.end.y);
     double ymax = std::max(shape.start.y, shape.end.y);
     if (shape.arc) {
-        // The quarter turns the arc passes, measured from its start along its sense.
+        // The axis directions from the centre that the arc passes, by the directions to its
+        // ends: within half a turn, a direction the arc's way round from the start whose cosine
+        // with the start is no smaller than the end's; beyond half a turn, every direction but
+        // those strictly inside the rest of the circle (from the end on round to the start).
+        // Rounding can only take in a direction at an end, whose point the box holds already.
         const double sweep = std::fabs(piece.t1 - piece.t0) / shape.radius;
-        for (int k = 0; k < 4; ++k) {
-            const double axis = 0.5 * kPi * k;
-            double along = shape.sense * (axis - shape.angle);
-            along -= kTwoPi * std::floor(along / kTwoPi);
-            if (along <= sweep) {
-                const double x = shape.centre.x + shape.radius * std::cos(axis);
-                const double y = shape.centre.y + shape.radius * std::sin(axis);
+        const double sx = (shape.start.x - shape.centre.x) / shape.radius;
+        const double sy = (shape.start.y - shape.centre.y) / shape.radius;
+        const double ex = (shape.end.x - shape.centre.x) / shape.radius;
+        const double ey = (shape.end.y - shape.centre.y) / shape.radius;
+        const double endCosine = sx * ex + sy * ey;
+        constexpr double kAxes[4][2] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+        for (const auto& [ax, ay] : kAxes) {
+            const bool passes =
+                sweep <= kPi ? shape.sense * (sx * ay - sy * ax) >= 0.0 && sx * ax + sy * ay >= endCosine
+                             : !(shape.sense * (ex * ay - ey * ax) > 0.0 && ex * ax + ey * ay > endCosine);
+            if (passes) {
+                const double x = shape.centre.x + shape.radius * ax;
+                const double y = shape.centre.y + shape.radius * ay;
                 xmin = std::min(xmin, x);
                 xmax = std::max(xmax, x);
                 ymin = std::min(ymin, y);
@@ -505,8 +518,16 @@ std::vector<GeoSeg> GeoCutAtCrossings(std::vector<GeoSeg> raw, bool& aborted, st
         return change;
     };
 
+    // Every cut makes at most one more piece.
+    const size_t mostPieces = raw.size() + cuts.size();
     std::vector<GeoSeg> pieces;
-    pieces.reserve(raw.size() * 2);
+    pieces.reserve(mostPieces);
+    if (origin)
+        origin->reserve(origin->size() + mostPieces);
+    if (cutShapes)
+        cutShapes->reserve(cutShapes->size() + mostPieces);
+    if (steps)
+        steps->reserve(steps->size() + mostPieces);
     std::vector<double> kept;
     for (size_t i = 0; i < raw.size(); ++i) {
         GeoSeg& piece = raw[i];

@@ -23,7 +23,6 @@ struct GeoPieceShape {
     double length = 0.0; // lines
     GeoVec3 centre;      // arcs
     double radius = 0.0; // arcs
-    double angle = 0.0;  // arcs: the direction from the centre to the start about +Z
     // Arcs of a circle with a positive radius, run along it: +1 where the piece runs
     // counter-clockwise about +Z, else -1; 0 for any other arc.
     double sense = 0.0;

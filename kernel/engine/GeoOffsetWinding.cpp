@@ -19,6 +19,7 @@
 
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoCircleConstruct.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSegCompound.h"
@@ -210,6 +211,14 @@ void AddLine(std::vector<GeoSeg>& out, const GeoVec3& from, const GeoVec3& to) {
     out.push_back(GeoSegMakeLine(from, to));
 }
 
+// The arc about the centre from p1 to p2, both on its circle, turning the way `side` points:
+// the circle through p1 about the centre, from its start (its parameter 0) to the parameter of
+// p2. One angle is measured, where the snapping factory measures three for the same arc.
+GeoSeg ArcAboutCorner(const GeoVec3& centre, const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& side) {
+    const GeoKrs circle = GeoKrsFromCenterStartDir(centre, p1, p2, side);
+    return GeoSeg(0.0, circle.ClosestParameter(p2), std::make_unique<GeoKrs>(circle));
+}
+
 // The pieces that lead from the offset of one piece (ending at p1, the corner's tangent t1) to
 // the offset of the next (starting at p2, tangent t2) about the source corner point. The corner
 // is classified by the chain joiner's rules (GeoOffsetCornerJoin.h); the joining differs where a
@@ -265,12 +274,10 @@ void JoinCorner(std::vector<GeoSeg>& out, const GeoVec3& corner, const GeoVec3& 
     // Round: the arc about the corner point from p1 to p2, both the distance away from it when
     // the pieces meet exactly there; otherwise the arc leaving p1 along t1 through p2.
     const double radius = std::fabs(distance);
-    GeoVec3 end = p2;
-    GeoSeg arc =
-        std::fabs(GeoVec3Distance(p1, corner) - radius) <= 1e-12 * std::max(1.0, radius) &&
-                std::fabs(GeoVec3Distance(p2, corner) - radius) <= 1e-12 * std::max(1.0, radius)
-            ? GeoSegMakeArcCenterStartEndSnap(corner, p1, end, GeoVec3Cross(t1, GeoVec3Normalized(p2 - p1)))
-            : GeoSegMakeArcStartDirEnd(p1, t1, p2);
+    GeoSeg arc = std::fabs(GeoVec3Distance(p1, corner) - radius) <= 1e-12 * std::max(1.0, radius) &&
+                         std::fabs(GeoVec3Distance(p2, corner) - radius) <= 1e-12 * std::max(1.0, radius)
+                     ? ArcAboutCorner(corner, p1, p2, GeoVec3Cross(t1, GeoVec3Normalized(p2 - p1)))
+                     : GeoSegMakeArcStartDirEnd(p1, t1, p2);
     if (arc.IsValid() && arc.Length() > 0.0)
         out.push_back(std::move(arc));
     else
@@ -529,7 +536,7 @@ private:
             const double sweep = forward * (circle.normal.z >= 0.0 ? 1.0 : -1.0) * piece.Length() / r;
             const GeoVec3 c = circle.center;
             const GeoVec3 s = shape.start;
-            const double start = shape.angle;
+            const double start = std::atan2(s.y - c.y, s.x - c.x);
             // Cut at the angles where v turns (and where u turns, for the other frame): the
             // quarter turns from the ray's angle, 17 of them around the start, and both ends.
             constexpr int kQuarterTurns = 8;
@@ -793,10 +800,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
                 consider(i);
             return best;
         }
-        const auto [kx, ky] = key(end);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                const std::pair<int64_t, int64_t> around{kx + dx, ky + dy};
+        // Starts within 2 tolerances of the end lie in the cells that the square of that half
+        // width about it reaches (a little wider against rounding): one or two across and up,
+        // as the cells are 4 tolerances wide.
+        const double reach = 2.01 * gTolerance;
+        const auto [xlo, ylo] = key(end - GeoVec3{reach, reach, 0.0});
+        const auto [xhi, yhi] = key(end + GeoVec3{reach, reach, 0.0});
+        for (int64_t x = xlo; x <= xhi; ++x)
+            for (int64_t y = ylo; y <= yhi; ++y) {
+                const std::pair<int64_t, int64_t> around{x, y};
                 const size_t bucket = bucketOf(around);
                 for (size_t item = bucketStart[bucket]; item < bucketStart[bucket + 1]; ++item)
                     if (bucketItems[item].cell == around)
@@ -807,6 +819,15 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
 
     std::vector<std::vector<GeoSeg>> loops;
     auto takeLoop = [&](std::span<const size_t> chain) {
+        // All pieces in their order (one outline, the usual answer): the list itself is the
+        // loop, without moving each piece (a moved segment leaves a new empty curve behind).
+        if (loops.empty() && chain.size() == count && chain.front() == 0 &&
+            std::adjacent_find(chain.begin(), chain.end(), [](size_t a, size_t b) { return b != a + 1; }) ==
+                chain.end()) {
+            loops.push_back(std::move(pieces));
+            pieces.clear();
+            return;
+        }
         std::vector<GeoSeg> loop;
         loop.reserve(chain.size());
         for (size_t i : chain)

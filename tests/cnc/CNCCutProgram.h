@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,48 @@ inline double CutLengthAt(const Rs274Run& run, double z) {
             length += Rs274MoveLength(move);
     }
     return length;
+}
+
+// Every travel between two cuts (the rapids after one cutting move up to the next) runs over the
+// straight line between where the one cut ended and where the next begins, seen from above, and
+// goes up, across and down: no rapid changes its height while it crosses. A rapid planned from a
+// position the tool is not at leaves that line, or crosses while it climbs or sinks.
+inline ::testing::AssertionResult TravelsStraightBetweenCuts(const std::vector<Rs274Move>& moves) {
+    std::optional<GeoVec3> lastCutEnd;
+    std::vector<const Rs274Move*> travel;
+    for (const Rs274Move& move : moves) {
+        if (move.kind == Rs274Move::Kind::Rapid) {
+            if (lastCutEnd)
+                travel.push_back(&move);
+            continue;
+        }
+        if (lastCutEnd) {
+            const GeoVec3 a = *lastCutEnd;
+            const GeoVec3 b = move.from;
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const Rs274Move* rapid : travel) {
+                const GeoVec3& p = rapid->to;
+                const double crossing = std::hypot(p.x - rapid->from.x, p.y - rapid->from.y);
+                if (crossing > 1e-6 && std::fabs(p.z - rapid->from.z) > 1e-6)
+                    return ::testing::AssertionFailure()
+                           << "the rapid at canonical line " << rapid->canonLine << " crosses from height "
+                           << rapid->from.z << " to " << p.z;
+                const double across =
+                    length > 1e-9 ? std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length
+                                  : std::hypot(p.x - a.x, p.y - a.y);
+                const double along =
+                    length > 1e-9 ? ((b.x - a.x) * (p.x - a.x) + (b.y - a.y) * (p.y - a.y)) / length : 0.0;
+                if (across > 1e-6 || along < -1e-6 || along > length + 1e-6)
+                    return ::testing::AssertionFailure()
+                           << "the rapid at canonical line " << rapid->canonLine << " goes to (" << p.x
+                           << ", " << p.y << "), off the way from (" << a.x << ", " << a.y << ") to (" << b.x
+                           << ", " << b.y << ")";
+            }
+        }
+        travel.clear();
+        lastCutEnd = move.to;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class CutProgram : public ::testing::Test {

@@ -28,8 +28,8 @@ const GeoVec3 kCorners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
 
 class DragProgram : public CutProgram {
 protected:
-    // The 10 x 10 square as one region, trail 0.25, 5 degrees, no alignment move.
-    GCNCDrag& AddSquareSet(double swivel, double cut, uint32_t passes) {
+    // The 10 x 10 square (from (x0, y0)) as one region, trail 0.25, 5 degrees, no alignment move.
+    GCNCDrag& AddSquareSet(double swivel, double cut, uint32_t passes, double x0 = 0.0, double y0 = 0.0) {
         auto made = std::make_unique<GCNCDrag>("knife");
         made->trail = 0.25;
         made->tol = 5.0 * kDegree;
@@ -40,7 +40,7 @@ protected:
         made->feedz = 10.0;
         made->retractZ = 5.0;
         made->SetFlags(GOF_UNIT, true);
-        AddRectangleLoop(*made, 0, 0, 10, 10);
+        AddRectangleLoop(*made, x0, y0, x0 + 10, y0 + 10);
         return AddSet(std::move(made));
     }
 };
@@ -165,6 +165,20 @@ TEST_F(DragProgram, PassesCutDownToTheDepthInEqualSteps) {
             plunged = true;
     }
     EXPECT_TRUE(plunged) << text;
+}
+
+// Two sets of one program, their squares away from the program origin: the second starts from
+// where the first left the tool (above the end of its cut, at the safety height). A set that took
+// the tool to be at its retract height above the origin would cross to the second square while
+// sinking from the safety height.
+TEST_F(DragProgram, TheNextSetTravelsFromWhereTheSetBeforeLeftTheTool) {
+    GCNCDrag& first = AddSquareSet(1.0, 2.0, 1, 20.0, 20.0);
+    GCNCDrag& second = AddSquareSet(1.0, 2.0, 1, 50.0, 20.0);
+    first.GenerateCode();
+    const Rs274Run run = Generate(second);
+    EXPECT_NEAR(CutLengthAt(run, -2.0), 80.0, 1.0) << text;
+    EXPECT_TRUE(TravelsStraightBetweenCuts(run.moves)) << text;
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0)) << text;
 }
 
 TEST_F(DragProgram, FeedMovesCarryTheSetsFeeds) {

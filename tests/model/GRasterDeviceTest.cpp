@@ -95,7 +95,7 @@ TEST(GRasterDevice, FitBoxPutsTheBoxAtTheTopLeft) {
     EXPECT_DOUBLE_EQ(view.OriginY(), 100.0);
     EXPECT_DOUBLE_EQ(view.TrackballRadius(), 40.0);
     EXPECT_DOUBLE_EQ(view.GetMarkUnit(), 5.0);
-    EXPECT_DOUBLE_EQ(view.GetChordTolerance(), 0.5);
+    EXPECT_DOUBLE_EQ(view.GetChordTolerance(), 0.25); // half a pixel
     double x = 0.0, y = 0.0;
     view.PixelToModel(400, 200, x, y);
     EXPECT_DOUBLE_EQ(x, 200.0);

@@ -2,6 +2,7 @@
 // contour replacement and the arc parameter record.
 #include "model/GSegment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -93,8 +94,8 @@ TEST(GSegmentDrawCached, BuildsTheTemplateOnceAndReplaysWhatDrawDraws) {
     EXPECT_TRUE(curve.HasRenderCache());
     EXPECT_TRUE(GStoreDeviceInstance().Vertices().empty()) << "the store is empty again";
 
-    // The template is made at the store device's chord tolerance, the direct drawing at the
-    // screen's: both are 0.5 by default, so the polylines agree point for point.
+    // The template is made at the chord tolerance of the device it is drawn on, as the direct
+    // drawing is, so the polylines agree point for point.
     const std::vector<DrawnLine> expected = direct.Lines();
     const std::vector<DrawnLine> replayed = cached.Lines();
     ASSERT_EQ(replayed.size(), expected.size());
@@ -110,6 +111,46 @@ TEST(GSegmentDrawCached, BuildsTheTemplateOnceAndReplaysWhatDrawDraws) {
     cached.Clear();
     curve.DrawCached(cached);
     EXPECT_VEC_NEAR(cached.Lines().front().from, GeoVec3(15, 0, 0), 1e-9);
+}
+
+// An arc of radius 100 cached in a view of the whole drawing (chord tolerance 0.5 mm), then drawn
+// zoomed in to 1 pixel = 0.01 mm (half a pixel 0.005 mm): the replay must not show the coarse
+// chords, which lie up to 0.5 mm (50 pixels) inside the circle. Zooming out again keeps the fine
+// drawing.
+TEST(GSegmentDrawCached, ZoomingInPastTheTemplatesScaleFlattensItAgainForTheView) {
+    GSegment curve(GeoSegMakeArc(gOrigin, 100.0, 0.0, 0.5 * kPi), "c");
+    // The largest distance of the replayed chords from the circle: at their ends and middles.
+    auto largestDeviation = [](const RecordingDevice& device) {
+        double largest = 0.0;
+        for (const DrawnLine& line : device.Lines())
+            for (const GeoVec3& p : {line.from, line.to, GeoVec3Midpoint(line.from, line.to)})
+                largest = std::max(largest, std::fabs(GeoVec3Length(p) - 100.0));
+        return largest;
+    };
+    struct Step {
+        const char* view;
+        double chordTolerance;
+        double allowed;
+    };
+    const Step steps[] = {
+        {"the whole drawing", 0.5, 0.5},
+        {"zoomed in to 1 px = 0.01 mm", 0.005, 0.005},
+        {"zoomed out again", 0.5, 0.005},
+    };
+    size_t fineLines = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.view);
+        RecordingDevice view;
+        view.SetChordTolerance(step.chordTolerance);
+        curve.DrawCached(view);
+        ASSERT_FALSE(view.Lines().empty());
+        EXPECT_LE(largestDeviation(view), step.allowed + 1e-9);
+        if (step.chordTolerance < 0.1) {
+            fineLines = view.Lines().size();
+        } else if (fineLines > 0) {
+            EXPECT_EQ(view.Lines().size(), fineLines) << "the finer drawing is kept";
+        }
+    }
 }
 
 TEST(GSegmentDrawCached, EmphasisedCurveAddsItsEndMarksAfterTheReplay) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -180,6 +181,48 @@ TEST_F(DrawingViewTest, TheViewDrawsTheDocumentThroughItsDeviceAndLetsGoOfItAtTh
     GeoVec3 point{1, 2, 3};
     EXPECT_FALSE(document.PromptPoint(point));
     EXPECT_EQ(runner.runs, 0);
+}
+
+// An arc of radius 100 about the origin, zoomed in to 1 pixel = 0.01 mm where it crosses the x
+// axis. The arc's pixels are those that change when it is added. A line's pixels lie within half
+// a pixel of it (the raster steps), so with the view's chords within half a pixel of the circle,
+// no pixel centre lies more than a pixel off it. The arc's 0.1126 rad make chords of a whole
+// pixel's tolerance bow out by 0.99 pixels across four chords, inside the view.
+TEST_F(DrawingViewTest, AnArcZoomedInToAHundredthOfAMillimetreAPixelStaysOnItsCircle) {
+    GBox2 box;
+    box.xmin = 98.0f;
+    box.xmax = 102.0f;
+    box.ymin = -1.5f;
+    box.ymax = 1.5f;
+    Device().FitBox(box);
+    const double unit = Device().UnitsPerPixel();
+    ASSERT_NEAR(unit, 0.01, 1e-6);
+    document.Refresh(RefreshKind::Redraw, 0);
+    const QImage without = Device().BackBuffer().copy();
+    const GeoSeg arc = GeoSegMakeArc(gOrigin, 100.0, -0.0563, 0.0563);
+    document.BeginChange();
+    document.AddObject(std::make_unique<GPath>(std::span<const GeoSeg>(&arc, 1), "Bogen"));
+    document.Refresh(RefreshKind::Redraw, 0);
+    ASSERT_NEAR(Device().UnitsPerPixel(), unit, 1e-12) << "adding the arc kept the zoom";
+    const QImage& with = Device().BackBuffer();
+    ASSERT_EQ(with.size(), without.size());
+    int lit = 0;
+    double largest = 0.0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++lit;
+            // The pixel's centre: halfway between its corner and the next pixel's.
+            double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+            Device().PixelToModel(x, y, x0, y0);
+            Device().PixelToModel(x + 1, y + 1, x1, y1);
+            largest =
+                std::max(largest, std::fabs(std::hypot(0.5 * (x0 + x1), 0.5 * (y0 + y1)) - 100.0) / unit);
+        }
+    // A few rows near the x axis coincide with the rectangle's side at x = 100.
+    EXPECT_GE(lit, with.height() - 10) << "the arc runs from the top of the view to its bottom";
+    EXPECT_LE(largest, 1.0) << "pixels off the circle by " << largest;
 }
 
 TEST_F(DrawingViewTest, TheWheelZoomsAboutTheCursorByTenPercentANotchInTheDirectionOfTheOption) {
