@@ -9,6 +9,7 @@
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
 #include "model/ProgramOptions.h"
+#include "shapes/AirfoilList.h"
 
 namespace {
 
@@ -85,6 +86,14 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
                   kConfigurationFileName, [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); });
         gCNCMachine = gCNCMachineList.FindActive();
     }
+
+    // The airfoil profiles: the library the options name, then the first profile of every
+    // "*.dat" file in the install folder's "Airfoil" folder whose name the list does not hold.
+    if (!gProgramOptions.path_airfoils.empty())
+        AirfoilListLoad(gProgramOptions.path_airfoils);
+    gAirfoilFolder = installFolder.empty() ? std::string() : (std::filesystem::path(installFolder) / "Airfoil").string();
+    if (!gAirfoilFolder.empty())
+        AirfoilListAddFolder(gAirfoilFolder);
     return load;
 }
 

@@ -12,6 +12,7 @@
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
 #include "model/ProgramOptions.h"
+#include "shapes/AirfoilList.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
@@ -263,4 +264,43 @@ TEST_F(SettingsFilesTest, AGermanNumericLocaleWritesTheSameBytes) {
             EXPECT_EQ(bytes, first);
     });
     EXPECT_NE(first.at(0).find("2.5"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, TheOptionsLibraryAndTheInstallFoldersAirfoilsAreListedAtStart) {
+    // A profile of five points; its first line is no pair of counts.
+    const auto profile = [](const std::string& name, const std::string& y) {
+        return name + "\n1.0 0.001\n0.5 " + y + "\n0.0 0.0\n0.5 -" + y + "\n1.0 -0.001\n";
+    };
+    const std::string library = Folder("profiles") + "/library.txt";
+    const std::string airfoils = install + "/Airfoil";
+    fs::create_directories(airfoils);
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    };
+    write(library, profile("First", "0.05") + "#\n" + profile("Second", "0.06"));
+    // In name order: "a.dat" names a profile the library has, "b.dat" a new one.
+    write(airfoils + "/b.dat", profile("Third", "0.07"));
+    write(airfoils + "/a.dat", profile("Second", "0.09"));
+
+    AirfoilListClear();
+    SettingsLoad load = LoadSettingsFiles(userData, install);
+    gProgramOptions.path_airfoils = library;
+    ASSERT_TRUE(SaveSettingsFiles(userData, load).empty());
+    InitProcessState();
+    AirfoilListClear();
+
+    load = LoadSettingsFiles(userData, install);
+    EXPECT_EQ(gProgramOptions.path_airfoils, library);
+    EXPECT_EQ(gAirfoilFolder, airfoils);
+    ASSERT_EQ(AirfoilListCount(), 3u);
+    EXPECT_EQ(AirfoilListName(0), "First");
+    EXPECT_EQ(AirfoilListName(1), "Second");
+    EXPECT_EQ(AirfoilListName(2), "Third");
+    // The library's "Second" is kept, not the install folder's.
+    ASSERT_EQ(gAirfoilList[1].points.size(), 5u);
+    EXPECT_DOUBLE_EQ(gAirfoilList[1].points[1].y, 0.06);
+    AirfoilListClear();
 }
