@@ -14,6 +14,7 @@
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/TextTool.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1110, StartTextTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
