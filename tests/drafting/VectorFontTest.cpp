@@ -9,6 +9,7 @@
 
 #include "drafting/fonts/GVFont.h"
 #include "drafting/fonts/StrokeFontTables.h"
+#include "model/ProgramOptions.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST(VectorFontTable, ListsBuiltInFontsInOrderAndAtMost64) {
     EXPECT_EQ(table.ListNames().size(), 64u);
     EXPECT_NE(table.Find("Font 50"), nullptr);
     EXPECT_EQ(table.Add(std::make_unique<VectorFontEntry>("Greek")), 2);
+}
+
+// Building the table leaves the single-stroke font options read from the options file alone.
+TEST(VectorFontTable, BuildingKeepsTheFontOptions) {
+    const ProgramOptions saved = gProgramOptions;
+    gProgramOptions.vfont = "Script";
+    gProgramOptions.vfont_height = 7.0f;
+    VectorFontTable table;
+    table.BuildBuiltIn();
+    EXPECT_EQ(gProgramOptions.vfont, "Script");
+    EXPECT_FLOAT_EQ(gProgramOptions.vfont_height, 7.0f);
+    gProgramOptions = saved;
 }
 
 TEST(VectorFontTable, BuiltInGlyphCountsAndExtents) {
@@ -166,12 +179,17 @@ TEST_F(FontFolder, HandMadeFontLoadsUnderItsFileName) {
     other.SetPoints('A', {0x80, 0x80, 1, 1});
     Write("Standard.zkv", other.Bytes());
     Write("Notes.txt", other.Bytes());
+    Write("Zed.zkv", other.Bytes());
+    Write("Abc.Zkv", other.Bytes());
 
     VectorFontTable table;
     table.BuildBuiltIn();
-    EXPECT_EQ(table.LoadFolder(folder.string()), 2);
-    EXPECT_EQ(table.Count(), 20u);
-    EXPECT_EQ(table.ListNames().back(), "Mine");
+    EXPECT_EQ(table.LoadFolder(folder.string()), 4);
+    EXPECT_EQ(table.Count(), 22u);
+    // In file name order after the built-in fonts, whatever order the folder lists them in.
+    const std::vector<std::string> names = table.ListNames();
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 19, names.end()),
+              (std::vector<std::string>{"Abc", "Mine", "Zed"}));
     // The built-in Standard stays.
     EXPECT_FLOAT_EQ(table.Find("Standard")->glyphs['A'].left, 9.0f / 21.0f);
 
