@@ -304,6 +304,8 @@ void GCNCBeam::GenerateForObject(GCNCCode& list, GObject& object) {
     GObject* target = GCNCSetObjectToCut(*this, list, object);
     if (!target)
         return;
+    if (type == BEAM_CENTRE && GCNCSetCutAlongStrokes(*this, list, *target))
+        return;
     const GeoBer region = MachiningRegion(*target);
     if (region.segments.empty())
         return;

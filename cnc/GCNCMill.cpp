@@ -437,6 +437,8 @@ void GCNCMill::GenerateForObject(GCNCCode& list, GObject& object) {
     GObject* target = GCNCSetObjectToCut(*this, list, object, drilling);
     if (!target)
         return;
+    if (params.pathType == CNCPathCenter && GCNCSetCutAlongStrokes(*this, list, *target))
+        return;
     if (drilling) {
         for (const GeoBer& circle : DrillCircles(*target)) {
             if (GeoAbortRequested())

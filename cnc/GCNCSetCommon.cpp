@@ -10,6 +10,7 @@
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "model/GDevice.h"
+#include "model/GGroupDevice.h"
 #include "model/GLink.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
@@ -82,6 +83,26 @@ GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool 
             break;
     }
     return nullptr;
+}
+
+bool GCNCSetCutAlongStrokes(GCNCSet& set, GCNCCode& list, GObject& target) {
+    // The filter bit every text and area carries.
+    constexpr uint64_t kTextKindBit = 0x400000;
+    if (!target.HasRole(GObjectRole::DrawnForExport) || target.HasRole(GObjectRole::Area) ||
+        (target.FilterBits() & kTextKindBit) == 0)
+        return false;
+    GGroupDevice device;
+    device.SetViewFrame(target.GetChildFrame());
+    target.Output(device);
+    device.Flush();
+    if (const GGroup* strokes = device.Target()) {
+        for (GObject* stroke = strokes->FirstChild(); stroke; stroke = stroke->Next()) {
+            set.GenerateForObject(list, *stroke);
+            if (GeoAbortRequested())
+                break;
+        }
+    }
+    return true;
 }
 
 GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ) {

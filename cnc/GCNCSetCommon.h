@@ -35,6 +35,12 @@ void GCNCSetOpenCode(GCNCSet& set, GCNCCode& list);
 // UpdateForOutput) is not cut either: a warning line names it, and the answer is null.
 GObject* GCNCSetObjectToCut(GCNCSet& set, GCNCCode& list, GObject& object, bool intoUnits = false);
 
+// A text of strokes (an object drawn for export whose text-kind filter bit is set and which is
+// no area: a single-stroke text) is cut along its strokes: its output is collected on a group
+// device as polylines, and each goes through the set's GenerateForObject. False for any other
+// object, which is left to the caller.
+bool GCNCSetCutAlongStrokes(GCNCSet& set, GCNCCode& list, GObject& target);
+
 // Makes the feeds of the parameter block in effect those of the set (XY and Z, either may be
 // undefined) with a parameter-block line, when they differ from it; the line or null.
 GCNCCodeLine* GCNCSetApplyFeeds(GCNCCode& list, double feedXY, double feedZ);

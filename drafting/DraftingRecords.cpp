@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
 
 void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
+    services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {

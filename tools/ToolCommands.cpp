@@ -18,6 +18,7 @@
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/TextTool.h"
 #include "tools/TrimTools.h"
 
 namespace {
@@ -60,6 +61,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1110, StartTextTool, 0},
     ToolCommand{1111, StartManualContourTool, 0},
     ToolCommand{1112, StartOutlineAroundPointTool, 0},
     ToolCommand{1115, StartExtractGeometryTool, 0},

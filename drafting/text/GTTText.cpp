@@ -158,23 +158,20 @@ GTTText::~GTTText() {
 
 std::unique_ptr<GObject> GTTText::Clone() const {
     auto copy = std::unique_ptr<GTTText>(new GTTText(*this));
-    for (GObject* child = children_.FirstChild(); child; child = child->Next())
-        copy->children_.InsertOwnedAfter(child->Clone());
+    CopyChildrenInto(*copy, false, false);
     return copy;
 }
 
 std::unique_ptr<GObject> GTTText::CloneWithNewId(bool forceName) {
     auto copy = std::unique_ptr<GTTText>(new GTTText(*this));
     copy->GObject::NewId(forceName);
-    for (GObject* child = children_.FirstChild(); child; child = child->Next())
-        copy->children_.InsertOwnedAfter(child->CloneWithNewId(forceName));
+    CopyChildrenInto(*copy, true, forceName);
     return copy;
 }
 
 uint64_t GTTText::NewId(bool forceName) {
     const uint64_t id = GArea::NewId(forceName);
-    for (GObject* child = children_.FirstChild(); child; child = child->Next())
-        child->NewId(forceName);
+    NewChildIds(forceName);
     return id;
 }
 
@@ -195,9 +192,7 @@ void GTTText::SetFont(const GFont& font) {
 // ---- Model protocol --------------------------------------------------------------------------
 
 GObject* GTTText::FindById(uint64_t id) {
-    if (id != 0 && id == GetId())
-        return this;
-    return children_.FindById(id);
+    return FindTextById(id);
 }
 
 GObject* GTTText::FindByIdViaLinks(uint64_t id) {
@@ -205,17 +200,7 @@ GObject* GTTText::FindByIdViaLinks(uint64_t id) {
 }
 
 void GTTText::Notify(const GNotification& notification) {
-    if (notification.code == GNotifyCode::NOTIFY_REGENERATED) {
-        GObject* top = this;
-        while (top->Parent())
-            top = top->Parent();
-        FindPathAfterRead(top);
-    } else if (notification.code == GNotifyCode::NOTIFY_REPLACE_ID) {
-        uint64_t id = CurveId();
-        if (notification.ReplaceIn(id))
-            SetCurveId(id);
-    }
-    children_.Notify(notification);
+    NotifyText(notification);
     GArea::Notify(notification);
 }
 
@@ -350,42 +335,18 @@ GObject* GTTText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
     if ((record.filterMask & 0x480006) == 0 || this == record.excludedFirst || this == record.excludedSecond)
         return nullptr;
     UpdateForOutput();
-    // The point where the pick line meets the text's plane.
-    GeoVec3 point = pickLine.origin;
-    const GeoVec3 normal = Frame().zAxis;
-    const double along = GeoVec3Dot(pickLine.direction, normal);
-    if (std::fabs(along) > GeoFineTolerance())
-        point = pickLine.origin +
-                pickLine.direction * (GeoVec3Dot(Frame().origin - pickLine.origin, normal) / along);
-    const int handle = HandleNear(point, tolerance);
-    if (handle < 0 && (IsTextEmpty() || Outline().PointSide(point) < 0))
-        return children_.Pick(pickLine, tolerance, record);
-    if (handle >= 0) {
-        const GeoVec3 at = RefPoints()[handle];
-        const double distance = GeoVec3Distance(GeoVec3{at.x, at.y, 0.0}, GeoVec3{point.x, point.y, 0.0});
-        // Handles win over other hits.
-        return HitListInsert(record, this, distance - 2.0 * tolerance, at) ? this : nullptr;
-    }
-    return HitListInsert(record, this, 0.0, point) ? this : nullptr;
+    return PickText(pickLine, tolerance, record);
 }
 
 void GTTText::SelectInRect(SelectionBox& box) {
     if (!GObjectPassesSelectionTests(this))
         return;
     UpdateForOutput();
-    const GeoAxes& frame = box.FrameOf(*this);
-    for (int i = 1; i <= 4; ++i)
-        if (!box.ContainsPoint(GeoVec3ToGlobal(RefPoints()[i], frame)))
-            return;
-    box.Apply(this, 0xFFFFFFFFu, box.mode);
+    SelectTextInRect(box);
 }
 
 void GTTText::BuildGuides(GEditGuideContext& context) {
-    BeginDrag(context.inputPoint);
-    if (context.container) {
-        context.container->AddGuideHorizontal(context.inputPoint);
-        context.container->AddGuideVertical(context.inputPoint);
-    }
+    BuildTextGuides(context);
 }
 
 void GTTText::ApplyHandle(const GHandleDrag&) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,13 @@
 #include "shapes/GOpList.h"
 
 class GDevice;
+class GModelContainer;
 class GObject;
+class GeoGrd;
+struct GEditGuideContext;
+struct GNotification;
+struct PickHit;
+struct SelectionBox;
 
 // Decodes the character at `position` of a UTF-8 string and advances past it. A byte that starts
 // no valid sequence (a stray continuation byte, a sequence cut short, an overlong or surrogate
@@ -154,6 +161,31 @@ protected:
     void ClearBits(uint8_t bits) { state_ &= static_cast<uint8_t>(~bits); }
     void SetBits(uint8_t bits) { state_ |= bits; }
     void DropGlyphs();
+
+    // The record bodies of the two text kinds differ only in "bold" (TrueType only), when
+    // "tangle" is written, and in the compact rows of the older format versions.
+    enum class RecordKind { SingleStroke, TrueType };
+    // Copies of the embedded list's children appended to the copy's list, with new ids when asked.
+    void CopyChildrenInto(GText& copy, bool newIds, bool forceName) const;
+    void NewChildIds(bool forceName);
+    // The text object itself when the id (not 0) is its own, else the search in the embedded list.
+    GObject* FindTextById(uint64_t id);
+    // Regenerated (code 1): a curved text finds its path again (by its link, or by its curve id
+    // after a read). Id replacement (code 2) follows the curve id. Both go on to the embedded list.
+    void NotifyText(const GNotification& notification);
+    // The laid-out text hit by the pick line: a handle (which wins over other hits) or a point
+    // inside the outline; else what the embedded list hits.
+    GObject* PickText(const GeoGrd& pickLine, double tolerance, PickHit& record);
+    // Selected as a whole when the four corners of its outline box lie in the window.
+    void SelectTextInRect(SelectionBox& box);
+    // A drag begins at the insertion point; guides through the input point.
+    void BuildTextGuides(GEditGuideContext& context);
+    // The labelled body after the record header: placement, path, the font values that differ
+    // from the defaults, font name, escaped text, then the embedded list's block or a line end.
+    void WriteTextBody(std::FILE* file, GModelContainer* container, int32_t version, RecordKind kind);
+    // Reads the body after the record header into the text and `font` (which holds the kind's
+    // defaults), then places the text and gives it the font.
+    void ReadTextBody(std::FILE* file, GModelContainer* container, GFont& font, RecordKind kind);
 
     std::unique_ptr<GFont> font_;
     GOpList children_;

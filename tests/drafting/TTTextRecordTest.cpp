@@ -17,26 +17,6 @@
 
 namespace {
 
-std::string RecordText(GObject& object, GCNCKernova& model) {
-    TestTextStream record;
-    object.WriteRecord(record.get(), &model, kCurrentFileVersion);
-    return record.Contents();
-}
-
-// The record read back through the container's keyword factory, as a document reader does.
-std::unique_ptr<GTTText> ReadThroughFactory(const std::string& recordText, GCNCKernova& model) {
-    TestTextStream record(recordText);
-    char keyword[64] = {};
-    if (std::fscanf(record.get(), "%63s", keyword) != 1)
-        return nullptr;
-    std::unique_ptr<GObject> read = model.CreateObjectForKeyword(keyword, record.get());
-    auto* text = dynamic_cast<GTTText*>(read.get());
-    if (!text)
-        return nullptr;
-    static_cast<void>(read.release());
-    return std::unique_ptr<GTTText>(text);
-}
-
 // A text in the default font writes "tangle" with 12.566 (the text follows a path's direction),
 // the font name and the text, and no other font key.
 TEST(TTTextRecord, DefaultFontWritesOnlyTangleFontAndText) {
@@ -62,7 +42,7 @@ TEST(TTTextRecord, BoldStandsBetweenLineSpacingAndTangle) {
     const std::string record = RecordText(text, model);
     EXPECT_NE(record.find("\n linespace 1.250\n      bold 1\n    tangle 12.566\n"), std::string::npos)
         << record;
-    auto read = ReadThroughFactory(record, model);
+    auto read = ReadThroughFactory<GTTText>(record, model);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->GetFont()->bold);
 }
@@ -116,7 +96,7 @@ TEST(TTTextRecord, TextsReadBackUnchanged) {
         }
         const std::string record = RecordText(text, model);
         EXPECT_NE(record.find(row.written), std::string::npos) << record;
-        auto read = ReadThroughFactory(record, model);
+        auto read = ReadThroughFactory<GTTText>(record, model);
         ASSERT_NE(read, nullptr) << record;
         EXPECT_EQ(read->GetText(), row.text);
         EXPECT_EQ(read->IsTextEmpty(), row.text.empty());
@@ -140,7 +120,7 @@ TEST(TTTextRecord, CompactVersionOneBodyReads) {
                                " 0 \n 5.5 6.5 0.5 0\n 7 1.5 0.25 10 1.2 12.566 1\n 1 8\n"
                                " \"DejaVu Sans\"\n \"a\\\"b\"\n";
     FileVersionScope version(1);
-    auto read = ReadThroughFactory(record, model);
+    auto read = ReadThroughFactory<GTTText>(record, model);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Name(), "old");
     EXPECT_EQ(read->GetText(), "a\"b");

@@ -3,7 +3,9 @@
 // a device that counts what it is given.
 #pragma once
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "cnc/GCNCKernova.h"
@@ -11,6 +13,8 @@
 #include "drafting/text/GTTText.h"
 #include "kernel/GeoBer.h"
 #include "model/GDevice.h"
+#include "model/GObjectRecord.h"
+#include "tests/support/TestTextStream.h"
 
 // One font unit of DejaVu Sans at text height h is h / 100 * 156 / 2384 mm.
 inline double DejaVuUnits(double units, double height) {
@@ -39,6 +43,29 @@ class DraftingModel : public GCNCKernova {
 public:
     DraftingModel() : GCNCKernova(DraftingServices()) {}
 };
+
+// The record an object writes in the current format.
+inline std::string RecordText(GObject& object, GCNCKernova& model) {
+    TestTextStream record;
+    object.WriteRecord(record.get(), &model, kCurrentFileVersion);
+    return record.Contents();
+}
+
+// The record read back through the container's keyword factory, as a document reader does; null
+// when it is not a text of the class.
+template <class Text>
+std::unique_ptr<Text> ReadThroughFactory(const std::string& recordText, GCNCKernova& model) {
+    TestTextStream record(recordText);
+    char keyword[64] = {};
+    if (std::fscanf(record.get(), "%63s", keyword) != 1)
+        return nullptr;
+    std::unique_ptr<GObject> read = model.CreateObjectForKeyword(keyword, record.get());
+    auto* text = dynamic_cast<Text*>(read.get());
+    if (!text)
+        return nullptr;
+    static_cast<void>(read.release());
+    return std::unique_ptr<Text>(text);
+}
 
 // Counts the filled regions, their loops and the point marks it is asked to draw.
 class CountingDevice : public GDevice {

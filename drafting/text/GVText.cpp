@@ -1,0 +1,257 @@
+// The single-stroke text object: drawing and output of its strokes, copies, notifications,
+// picking, transforms and its "TEXT" record.
+#include "drafting/text/GVText.h"
+
+#include <vector>
+
+#include "drafting/text/GTTText.h"
+#include "kernel/GeoGrd.h"
+#include "model/DrawStyle.h"
+#include "model/GDevice.h"
+#include "model/GGroup.h"
+#include "model/GInteraction.h"
+#include "model/GPickHits.h"
+#include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/GSelection.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+
+namespace {
+
+constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
+int64_t gStrokeTextNameCounter = 1;
+
+} // namespace
+
+GVFont GVTextDefaultFont() {
+    return GVFont(VectorFontFirstName());
+}
+
+GVText::GVText(std::string_view name) : GObject(name) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GVFont>(GVTextDefaultFont());
+}
+
+GVText::GVText(const GeoAxes& frame, std::string_view text, std::string_view name)
+    : GObject(name), GText(frame, text) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GVFont>(GVTextDefaultFont());
+}
+
+GVText::GVText(const GFont& font, const GeoAxes& frame, std::string_view text, std::string_view name)
+    : GObject(name), GText(frame, text) {
+    children_.SetOwner(this);
+    font_ = std::make_unique<GVFont>(font);
+}
+
+GVText::GVText(const GTTText& other) : GObject(other), GText(other) {
+    children_.SetOwner(this);
+    if (!dynamic_cast<const GVFont*>(GetFont())) {
+        GVFont font(*GetFont());
+        font.font = gProgramOptions.defaultVFontName;
+        font_ = std::make_unique<GVFont>(font);
+    }
+    for (GObject* child = other.Children().FirstChild(); child; child = child->Next())
+        children_.InsertOwnedAfter(child->Clone());
+}
+
+GVText::GVText(const GVText& other) : GObject(other), GText(other) {
+    children_.SetOwner(this);
+}
+
+GVText::~GVText() {
+    children_.DeleteAll();
+}
+
+// ---- Copies and names ------------------------------------------------------------------------
+
+std::unique_ptr<GObject> GVText::Clone() const {
+    auto copy = std::unique_ptr<GVText>(new GVText(*this));
+    CopyChildrenInto(*copy, false, false);
+    return copy;
+}
+
+std::unique_ptr<GObject> GVText::CloneWithNewId(bool forceName) {
+    auto copy = std::unique_ptr<GVText>(new GVText(*this));
+    copy->GObject::NewId(forceName);
+    CopyChildrenInto(*copy, true, forceName);
+    return copy;
+}
+
+uint64_t GVText::NewId(bool forceName) {
+    const uint64_t id = GObject::NewId(forceName);
+    NewChildIds(forceName);
+    return id;
+}
+
+std::string GVText::MakeDefaultName() {
+    return BuildDefaultName(kTypeName, gStrokeTextNameCounter);
+}
+
+void GVText::SetDefaultName() {
+    AssignDefaultName(kTypeName, gStrokeTextNameCounter);
+}
+
+void GVText::SetFont(const GFont& font) {
+    if (dynamic_cast<const GVFont*>(&font))
+        return GText::SetFont(font);
+    GText::SetFont(GVFont(font));
+}
+
+// ---- Model protocol --------------------------------------------------------------------------
+
+GObject* GVText::FindById(uint64_t id) {
+    return FindTextById(id);
+}
+
+GObject* GVText::FindByIdViaLinks(uint64_t id) {
+    return children_.FindByIdViaLinks(id);
+}
+
+void GVText::Notify(const GNotification& notification) {
+    NotifyText(notification);
+    GObject::Notify(notification);
+}
+
+void GVText::Regenerate(GModelContainer*) {
+    RefreshPath();
+    SetState(GSF_MODIFIED, false);
+}
+
+GDrawMode GVText::SetDrawMode(GDrawMode mode) {
+    children_.SetDrawMode(mode);
+    return GObject::SetDrawMode(mode);
+}
+
+const GPen& GVText::GetDefaultPen() const {
+    return CurrentDrawStyle().Pen(DrawStyleKind::Text);
+}
+
+// ---- Records ---------------------------------------------------------------------------------
+
+void GVText::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    WriteRecordHeader(file, "TEXT", version);
+    WriteTextBody(file, container, version, RecordKind::SingleStroke);
+}
+
+void GVText::ReadRecord(std::FILE* file, GModelContainer* container) {
+    GVFont font(VectorFontFirstName());
+    ReadRecordHeader(file, container);
+    ReadTextBody(file, container, font, RecordKind::SingleStroke);
+}
+
+// ---- Geometry and output ---------------------------------------------------------------------
+
+bool GVText::UpdateForOutput() {
+    const bool wasLaidOut = (TextState() & kLaidOut) != 0;
+    LayoutLines();
+    return !wasLaidOut;
+}
+
+void GVText::DrawStrokes(GDevice& device) {
+    // One stroke's points; it grows to the longest stroke and keeps its memory.
+    static std::vector<GeoVec3> points;
+    LayoutLines();
+    device.SwapPen(GetEffectivePen());
+    for (const auto& glyph : Glyphs()) {
+        const auto* strokes = dynamic_cast<const GVGlyph*>(glyph.get());
+        if (!strokes)
+            continue;
+        const GeoAxes frame = GlyphModelFrame(*strokes);
+        for (const Stroke& stroke : strokes->StrokeList()) {
+            points.clear();
+            for (const StrokePoint& p : stroke)
+                points.push_back(GeoVec3ToGlobal(GeoVec3{p.x, p.y, 0.0}, frame));
+            if (!points.empty())
+                device.DrawPolyline(static_cast<int>(points.size()), points.data());
+        }
+    }
+}
+
+void GVText::Draw(GDevice& device) {
+    if (!IsTextEmpty())
+        DrawStrokes(device);
+    if (HasFlag(GOF_PICKABLE) && (HasDisplay(GDF_EMPHASISED) || DrawMode() == GDrawMode::DRAW_BOLD ||
+                                  DrawMode() == GDrawMode::DRAW_BOLD2))
+        DrawGuides(device);
+    if (IsTextEmpty())
+        device.DrawMarker(Frame().origin);
+    children_.Draw(device);
+}
+
+void GVText::Output(GDevice& device) {
+    if (!IsTextEmpty())
+        DrawStrokes(device);
+    children_.Output(device);
+}
+
+GBox2 GVText::GetBoxIn(const GeoAxes& frame) {
+    if (!IsDisplayed()) {
+        GBox2 empty;
+        return StoreBox(empty);
+    }
+    LayoutLines();
+    GBox2 box;
+    for (const GeoVec3& point : RefPoints())
+        GBox2ExtendByPoint(box, GeoVec3ToLocal(point, frame));
+    box.Union(children_.GetBoxIn(frame));
+    return StoreBox(box);
+}
+
+GObject* GVText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
+    if ((record.filterMask & 0x80006) == 0 || this == record.excludedFirst || this == record.excludedSecond)
+        return nullptr;
+    LayoutLines();
+    return PickText(pickLine, tolerance, record);
+}
+
+void GVText::SelectInRect(SelectionBox& box) {
+    if (!GObjectPassesSelectionTests(this))
+        return;
+    LayoutLines();
+    SelectTextInRect(box);
+}
+
+void GVText::BuildGuides(GEditGuideContext& context) {
+    BuildTextGuides(context);
+}
+
+void GVText::ApplyHandle(const GHandleDrag&) {
+    EndDrag();
+    SetModified(true);
+}
+
+// ---- Transforms ------------------------------------------------------------------------------
+
+void GVText::Move(const GeoVec3& vector) {
+    if (GGroupTransformBlocked(this))
+        return;
+    MoveText(vector);
+}
+
+void GVText::TransformSelected(const TransformRequest& request) {
+    switch (request.kind) {
+    case GDragMode::Move:
+        return Move(request.moveVector);
+    case GDragMode::Rotate:
+        return Rotate(request.rotationAxis, request.rotationAngle);
+    case GDragMode::Scale:
+        return Scale(request.scaleCentre, request.scaleFactor);
+    }
+}
+
+void GVText::Mirror(const GeoGrd& line) {
+    if (!GGroupTransformBlocked(this))
+        MirrorText(line);
+}
+
+void GVText::Rotate(const GeoGrd& axis, double angle) {
+    if (!GGroupTransformBlocked(this))
+        RotateText(axis, angle);
+}
+
+void GVText::Scale(const GeoVec3& centre, double factor) {
+    if (!GGroupTransformBlocked(this))
+        ScaleText(centre, factor);
+}
