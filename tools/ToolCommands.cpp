@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tools/AuxTools.h"
+#include "tools/BooleanTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
@@ -49,6 +50,10 @@ constexpr std::array kToolCommands = {
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
     ToolCommand{1198, StartMergeDoublesTool, 1},
+    ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1272, StartIntersectTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1290, StartResolveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
@@ -76,7 +81,9 @@ bool StartToolCommand(GKernova& modeler, int number) {
     const ToolCommand* command = FindToolCommand(number);
     if (!command)
         return false;
-    if (command->formObjects != FormObjectSwitch::Keep)
+    if (command->formObjects == FormObjectSwitch::OperatorOption)
+        modeler.SetParametricMode(gOperatorsParametric);
+    else if (command->formObjects != FormObjectSwitch::Keep)
         modeler.SetParametricMode(command->formObjects == FormObjectSwitch::Set);
     command->starter(modeler, command->mode);
     return true;
