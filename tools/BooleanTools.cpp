@@ -44,16 +44,8 @@ constinit const LocalizedText gTextBooleanIncomplete{
     "The combination of the outlines was stopped or is incomplete; nothing was created.",
     "{{tools.boolean_incomplete}}"};
 
-// A finished operator as the model takes it: a copy with its own new id and default name, whose
-// operands keep theirs (a container gives an operator without id new ids throughout, and the
-// tools remember the operands by id).
-std::unique_ptr<GObject> WithOwnId(const GOperator& op) {
-    return op.CloneWithNewOwnId(true);
-}
-
 bool ShiftOrCtrlHeld(const GKernova& modeler) {
-    const GDevice* device = modeler.Device();
-    return device && (device->GetModifierKeys() & (kModifierShift | kModifierCtrl)) != 0;
+    return ModifierHeld(modeler, kModifierShift | kModifierCtrl);
 }
 
 GList* ParentListOf(const GObject& object) {
@@ -296,6 +288,11 @@ int StartBooleanTool(GKernova& modeler, int mode, BooleanMode booleanMode, Creat
 
 } // namespace
 
+bool ModifierHeld(const GKernova& modeler, int keys) {
+    const GDevice* device = modeler.Device();
+    return device && (device->GetModifierKeys() & keys) != 0;
+}
+
 GeoBoolResult CombineRegions(const GeoBer& a, const GeoBer& b, BooleanMode mode) {
     switch (mode) {
     case BooleanMode::Union:
@@ -424,6 +421,15 @@ OperandPlacement::OperandPlacement(GKernova& modeler, GObject& object, bool link
     placeholder_ = parent->InsertOwnedBefore(std::make_unique<GPoint>(gZeroVector, ""), &object);
 }
 
+void OperandPlacement::Cancel() {
+    if (placeholder_)
+        modeler_.DiscardObject(placeholder_);
+    else if (operand_ && dynamic_cast<GLink*>(operand_))
+        modeler_.DiscardObject(operand_);
+    placeholder_ = nullptr;
+    operand_ = nullptr;
+}
+
 GObject* OperandPlacement::Finish(std::unique_ptr<GObject> op) {
     if (!placeholder_)
         return modeler_.AddObject(std::move(op));
@@ -434,14 +440,25 @@ GObject* OperandPlacement::Finish(std::unique_ptr<GObject> op) {
     return placed;
 }
 
-std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<GObject> op) {
-    if (!op || FormObjectMode(modeler))
-        return op;
-    op->UpdateForOutput();
+std::unique_ptr<GObject> WithOwnId(const GOperator& op) {
+    return op.CloneWithNewOwnId(false);
+}
+
+std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<GOperator> op) {
+    if (!op)
+        return nullptr;
+    if (FormObjectMode(modeler))
+        return WithOwnId(*op);
+    // Not yet in the model: the evaluation finds sources by id through the container.
+    op->Regenerate(&modeler);
     const GeoBer& region = op->GetRegion();
     if (!GeoBerIsSingleClosedCurve(region))
         return nullptr;
     auto area = std::make_unique<GArea>(region, op->Name());
     area->SetPen(op->Pen());
     return area;
+}
+
+bool OperandPlacement::TakenBy(const GOperator& op) const {
+    return operand_ && operand_->Parent() == &op.Operands();
 }

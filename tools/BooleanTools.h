@@ -69,6 +69,10 @@ public:
     GObject* Operand() const { return operand_; }
     bool HoldsPlace() const { return placeholder_ != nullptr; }
     GObject* Finish(std::unique_ptr<GObject> op);
+    // The operator refused the operand: the placeholder (or the link) goes, the object stays.
+    void Cancel();
+    // The operator took the operand into its operand list.
+    bool TakenBy(const GOperator& op) const;
 
 private:
     GKernova& modeler_;
@@ -77,9 +81,17 @@ private:
     bool wasCurrent_ = false;
 };
 
-// In form-object mode the operator itself; otherwise the plain area of its result with its
-// name and pen (null when it has no result), its operands deleted with it.
-std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<GObject> op);
+// A finished operator as the model takes it: a copy with its own new id (and its default name
+// when it has none) whose operands keep theirs. A container gives an object without id new ids
+// throughout, and the tools remember operands by id.
+std::unique_ptr<GObject> WithOwnId(const GOperator& op);
+// In form-object mode the operator as WithOwnId gives it; otherwise the plain area of its
+// result with its name and pen (null when it has no result), its operands deleted with it.
+std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<GOperator> op);
+
+// One of the keys (the model layer's modifier bits) is held at the device's last mouse event:
+// the link flag of a pick (Shift or Ctrl), the sharp corners of a creating click (Shift).
+bool ModifierHeld(const GKernova& modeler, int keys);
 
 // The boolean of two regions by mode, with the kernel's report.
 GeoBoolResult CombineRegions(const GeoBer& a, const GeoBer& b, BooleanMode mode);

@@ -10,6 +10,7 @@
 #include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
+#include "tools/ModifyOperatorTools.h"
 #include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
@@ -53,6 +54,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1272, StartIntersectTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1274, StartThickenTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1280, StartScaleOperatorTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1282, StartExtractTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1290, StartResolveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
