@@ -178,7 +178,9 @@ void CreateScale(ModifyOperatorRun& run, GKernova& modeler) {
     const GeoVec3 fix = run.fixPoint;
     CreateOnOperand(modeler, run, [&](GObject* operand) {
         auto op = std::make_unique<GOpScale>(operand, nullptr, ratio, "");
-        op->AppendOperand(std::make_unique<GPoint>(fix, ""));
+        auto centre = std::make_unique<GPoint>(fix, "");
+        centre->NewId(false);
+        op->AppendOperand(std::move(centre));
         op->SetModified(true);
         return op;
     });
@@ -264,7 +266,9 @@ int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int repl
     if (GObject* picked = modeler.FindObjectById(input.objectId))
         name = picked->Name() + "->E" + std::to_string(gExtractCounter++);
     auto op = std::make_unique<GOpExtract>(input.objectId, nullptr, name);
-    op->AppendOperand(std::make_unique<GPoint>(input.position, ""));
+    auto reference = std::make_unique<GPoint>(input.position, "");
+    reference->NewId(false);
+    op->AppendOperand(std::move(reference));
     GeoAxes placement = GeoAxesInitIdentity();
     placement.origin = input.position;
     op->SetPlacement(placement);

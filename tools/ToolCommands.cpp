@@ -16,6 +16,7 @@
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/TransformTools.h"
 
 namespace {
 
@@ -50,13 +51,19 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1128, StartRotateTool, 1},
+    ToolCommand{1129, StartScaleTool, 1},
+    ToolCommand{1130, StartMirrorTool, 1},
+    ToolCommand{1131, StartMirrorCopyTool, 1, FormObjectSwitch::Clear},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1272, StartIntersectTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1274, StartThickenTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1280, StartScaleOperatorTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1281, StartMirrorTool, 1, FormObjectSwitch::OperatorOption},
     ToolCommand{1282, StartExtractTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1283, StartMirrorCopyTool, 1, FormObjectSwitch::OperatorOption},
     ToolCommand{1290, StartResolveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
