@@ -12,6 +12,7 @@
 #include "tools/LineTools.h"
 #include "tools/ModifyOperatorTools.h"
 #include "tools/OffsetTools.h"
+#include "tools/PatternTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
@@ -51,6 +52,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1126, StartLinearPatternTool, 1, FormObjectSwitch::Clear},
+    ToolCommand{1127, StartRotaryPatternTool, 1, FormObjectSwitch::Clear},
     ToolCommand{1128, StartRotateTool, 1},
     ToolCommand{1129, StartScaleTool, 1},
     ToolCommand{1130, StartMirrorTool, 1},
@@ -64,6 +67,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1281, StartMirrorTool, 1, FormObjectSwitch::OperatorOption},
     ToolCommand{1282, StartExtractTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1283, StartMirrorCopyTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1285, StartLinearPatternTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1286, StartRotaryPatternTool, 1, FormObjectSwitch::OperatorOption},
     ToolCommand{1290, StartResolveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
