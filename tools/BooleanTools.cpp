@@ -89,44 +89,6 @@ std::unique_ptr<GObject> PlainResult(const GeoBer& region) {
     return area;
 }
 
-// Combines every region with the mode. Union and intersection are associative, so the regions
-// are combined in pairs, level by level: each level touches every loop once, and the whole costs
-// about as much as one boolean of all the loops instead of one per operand against a growing
-// accumulator. A subtraction takes the union of the later regions from the first.
-GeoBoolResult CombineAll(std::vector<GeoBer> regions, BooleanMode mode) {
-    GeoBoolResult result;
-    if (regions.empty())
-        return result;
-    if (mode == BooleanMode::Subtraction) {
-        GeoBer first = std::move(regions.front());
-        regions.erase(regions.begin());
-        GeoBoolResult rest = CombineAll(std::move(regions), BooleanMode::Union);
-        if (!rest.report.IsComplete())
-            return rest;
-        GeoBoolResult difference = CombineRegions(first, rest.region, BooleanMode::Subtraction);
-        difference.report.Merge(rest.report);
-        return difference;
-    }
-    while (regions.size() > 1) {
-        std::vector<GeoBer> next;
-        next.reserve((regions.size() + 1) / 2);
-        for (size_t i = 0; i + 1 < regions.size(); i += 2) {
-            GeoBoolResult pair = CombineRegions(regions[i], regions[i + 1], mode);
-            result.report.Merge(pair.report);
-            if (!result.report.IsComplete() || GeoAbortRequested()) {
-                result.report.status = GeoBoolStatus::Aborted;
-                return result;
-            }
-            next.push_back(std::move(pair.region));
-        }
-        if (regions.size() % 2 == 1)
-            next.push_back(std::move(regions.back()));
-        regions = std::move(next);
-    }
-    result.region = std::move(regions.front());
-    return result;
-}
-
 // The selected objects whose regions are closed outlines, with those regions.
 struct CountedOutlines {
     std::vector<GObject*> objects;
@@ -176,7 +138,7 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
         EndWithoutResult(modeler, gTextTooFewOutlines);
         return;
     }
-    const GeoBoolResult combined = CombineAll(std::move(counted.regions), mode);
+    const GeoBoolResult combined = CombineAllRegions(std::move(counted.regions), mode);
     if (!combined.report.IsComplete() || GeoAbortRequested()) {
         EndWithoutResult(modeler, gTextBooleanIncomplete);
         return;
@@ -303,6 +265,44 @@ GeoBoolResult CombineRegions(const GeoBer& a, const GeoBer& b, BooleanMode mode)
         return GeoBerBoolean(a, b, BOOL_INTERSECTION);
     }
     return {};
+}
+
+// Combines every region with the mode. Union and intersection are associative, so the regions
+// are combined in pairs, level by level: each level touches every loop once, and the whole costs
+// about as much as one boolean of all the loops instead of one per operand against a growing
+// accumulator. A subtraction takes the union of the later regions from the first.
+GeoBoolResult CombineAllRegions(std::vector<GeoBer> regions, BooleanMode mode) {
+    GeoBoolResult result;
+    if (regions.empty())
+        return result;
+    if (mode == BooleanMode::Subtraction) {
+        GeoBer first = std::move(regions.front());
+        regions.erase(regions.begin());
+        GeoBoolResult rest = CombineAllRegions(std::move(regions), BooleanMode::Union);
+        if (!rest.report.IsComplete())
+            return rest;
+        GeoBoolResult difference = CombineRegions(first, rest.region, BooleanMode::Subtraction);
+        difference.report.Merge(rest.report);
+        return difference;
+    }
+    while (regions.size() > 1) {
+        std::vector<GeoBer> next;
+        next.reserve((regions.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < regions.size(); i += 2) {
+            GeoBoolResult pair = CombineRegions(regions[i], regions[i + 1], mode);
+            result.report.Merge(pair.report);
+            if (!result.report.IsComplete() || GeoAbortRequested()) {
+                result.report.status = GeoBoolStatus::Aborted;
+                return result;
+            }
+            next.push_back(std::move(pair.region));
+        }
+        if (regions.size() % 2 == 1)
+            next.push_back(std::move(regions.back()));
+        regions = std::move(next);
+    }
+    result.region = std::move(regions.front());
+    return result;
 }
 
 int StartUnionTool(GKernova& modeler, int mode) {

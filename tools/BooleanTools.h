@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kernel/GeoBer.h"
 #include "modeler/GKernova.h"
@@ -95,3 +96,7 @@ bool ModifierHeld(const GKernova& modeler, int keys);
 
 // The boolean of two regions by mode, with the kernel's report.
 GeoBoolResult CombineRegions(const GeoBer& a, const GeoBer& b, BooleanMode mode);
+// The boolean of all the regions in order (the first minus the union of the rest for a
+// subtraction), combined in pairs level by level; stops at an abort or an incomplete step,
+// which the report says.
+GeoBoolResult CombineAllRegions(std::vector<GeoBer> regions, BooleanMode mode);

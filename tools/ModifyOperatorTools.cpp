@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "kernel/GeoBerOffset.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegBand.h"
 #include "model/GDevice.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
@@ -16,6 +18,7 @@
 #include "shapes/GOpExtract.h"
 #include "shapes/GOpScale.h"
 #include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "tools/BooleanTools.h"
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
@@ -28,6 +31,7 @@ namespace {
 
 constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
 constexpr uint32_t kExtractPickMask = 0x81F00000u;
+constexpr uint32_t kWallPickMask = 0xC1F1F000u;
 constexpr int kPreviewKind = 10;
 constexpr int kPointSymbolKind = 9;
 
@@ -42,6 +46,14 @@ constinit const LocalizedText gTextOperandRefused{"Das Objekt kann kein Operand 
 
 bool ShiftHeld(const GKernova& modeler) {
     return ModifierHeld(modeler, kModifierShift);
+}
+
+// The region in the operator preview pen; the device's pen is put back.
+void DrawOperatorPreview(GDevice& device, const GeoBer& region) {
+    const GPen saved = device.GetPen();
+    GDeviceSwapKindPen(device, kPreviewKind);
+    DrawRegionPreview(device, region);
+    device.SwapPen(saved);
 }
 
 bool HasOutline(const GeoBer& region) {
@@ -105,23 +117,32 @@ template <class Make> bool CreateOnOperand(GKernova& modeler, const ModifyOperat
 
 // The signed distance of the cursor from the operand (negative on or inside it), or the fixed
 // value; the outline grown by it, rebuilt only when the cursor, the value or the corners changed.
+// Shows or takes the value; true when the preview must be rebuilt for what decides it (the
+// cursor, the value, the corner mode), which is then recorded.
+bool TakeValueForPreview(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, double& d,
+                         bool sharp) {
+    ShowOrTake(modeler, kOperatorValueField, d);
+    gOperatorToolValue = d;
+    if (GeoVec3Equal(cursor, run.previewCursor) && d == run.previewValue && sharp == run.previewSharp)
+        return false;
+    run.previewCursor = cursor;
+    run.previewValue = d;
+    run.previewSharp = sharp;
+    return true;
+}
+
 void UpdateThicken(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, bool sharp) {
     double d = GeoBerDistanceTo(run.region, cursor);
     if (run.region.PointSide(cursor) >= 0)
         d = -d;
-    ShowOrTake(modeler, kOperatorValueField, d);
-    gOperatorToolValue = d;
-    if (GeoVec3Equal(cursor, run.previewCursor) && d == run.previewValue && sharp == run.previewSharp)
+    if (!TakeValueForPreview(run, modeler, cursor, d, sharp))
         return;
-    run.previewCursor = cursor;
-    run.previewValue = d;
-    run.previewSharp = sharp;
     const GeoOffsetEngineResult grown = GeoBerOffsetRegion(run.region, -d, sharp ? 1 : 0);
     run.preview = grown.IsComplete() ? grown.region : GeoBer(gUnitZ);
     ++run.rebuilds;
 }
 
-void CreateThicken(ModifyOperatorRun& run, GKernova& modeler) {
+void CreateThicken(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3&) {
     const bool sharp = ShiftHeld(modeler);
     const double thickness = gOperatorToolValue;
     CreateOnOperand(modeler, run, [&](GObject* operand) {
@@ -130,20 +151,85 @@ void CreateThicken(ModifyOperatorRun& run, GKernova& modeler) {
     modeler.EndTool();
 }
 
-int ThickenEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+// ---- Wall ---------------------------------------------------------------------------------------
+
+// A closed operand grows as the thicken preview shows; along an open path the band runs from
+// the path to the cursor's distance on the cursor's side.
+void UpdateWall(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, bool sharp) {
+    if (HasOutline(run.region)) {
+        UpdateThicken(run, modeler, cursor, sharp);
+        return;
+    }
+    double d = run.segment.DistanceTo(cursor);
+    if (!TakeValueForPreview(run, modeler, cursor, d, sharp))
+        return;
+    const bool right = run.segment.SideOfPoint(cursor) < 0;
+    const GeoBoolResult band = GeoSegBandRegion(run.segment, sharp ? 1 : 0, 0, right ? -std::fabs(d) : 0.0,
+                                                right ? 0.0 : std::fabs(d));
+    run.preview = band.report.IsComplete() ? band.region : GeoBer(gUnitZ);
+    ++run.rebuilds;
+}
+
+bool HasWallOperand(const ModifyOperatorRun& run) {
+    return HasOutline(run.region) || run.segment.IsValid();
+}
+
+void CreateWall(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& click) {
+    const bool sharp = ShiftHeld(modeler);
+    const double thickness = std::fabs(gOperatorToolValue);
+    const int side = HasOutline(run.region) ? run.region.PointSide(click) : run.segment.SideOfPoint(click);
+    CreateOnOperand(modeler, run, [&](GObject* operand) {
+        return std::make_unique<GOpWall>(thickness, operand, side, sharp, "");
+    });
+    modeler.EndTool();
+}
+
+// Picks the operand: true when it has an outline (or, for the wall, a contour).
+bool PickThickenOperand(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input) {
+    run.region = OperandRegion(modeler, input.objectId);
+    return HasOutline(run.region);
+}
+
+bool PickWallOperand(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input) {
+    if (modeler.HasSelection()) {
+        run.region = SelectionRegion(modeler);
+    } else if (GObject* object = PickedObject(modeler, input.objectId)) {
+        run.region = object->GetRegion();
+    }
+    const GeoSeg nearest = GeoBerNearestSegment(run.region, input.position).segment;
+    run.segment = nearest.IsValid() ? GeoSegApproximateArcs(nearest, gArcFitTolerance) : GeoSeg();
+    return HasWallOperand(run);
+}
+
+// What distinguishes the thicken and the wall tool; both take the operand, then the value.
+struct GrowTool {
+    bool (*pick)(ModifyOperatorRun&, GKernova&, const InputPoint&);
+    bool (*hasOperand)(const ModifyOperatorRun&);
+    void (*update)(ModifyOperatorRun&, GKernova&, const GeoVec3&, bool sharp);
+    void (*create)(ModifyOperatorRun&, GKernova&, const GeoVec3& click);
+};
+
+bool HasThickenOperand(const ModifyOperatorRun& run) {
+    return HasOutline(run.region);
+}
+
+constexpr GrowTool kThicken{PickThickenOperand, HasThickenOperand, UpdateThicken, CreateThicken};
+constexpr GrowTool kWall{PickWallOperand, HasWallOperand, UpdateWall, CreateWall};
+
+int GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input,
+              int click, int replay) {
     const bool fixed = FieldFixed(input.values, kOperatorValueField);
     if (replay) {
         if (fixed)
             gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
-        if (click == 2 || (click == 1 && fixed && HasOutline(run.region)))
-            CreateThicken(run, modeler);
+        if (click == 2 || (click == 1 && fixed && tool.hasOperand(run)))
+            tool.create(run, modeler, input.position);
         return 1;
     }
     if (click == 1) {
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
-        run.region = OperandRegion(modeler, input.objectId);
-        if (!HasOutline(run.region)) {
+        if (!tool.pick(run, modeler, input)) {
             modeler.EndTool();
             return 1;
         }
@@ -152,13 +238,13 @@ int ThickenEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& in
         modeler.SetCatchFactor(1.0);
         if (fixed) {
             gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
-            CreateThicken(run, modeler);
+            tool.create(run, modeler, input.position);
         }
         return 1;
     }
     if (click == 2) {
-        UpdateThicken(run, modeler, input.position, ShiftHeld(modeler));
-        CreateThicken(run, modeler);
+        tool.update(run, modeler, input.position, ShiftHeld(modeler));
+        tool.create(run, modeler, input.position);
     }
     return 1;
 }
@@ -279,6 +365,13 @@ int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int repl
 
 } // namespace
 
+void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!HasOutline(run.region) || !device)
+        return;
+    UpdateThicken(run, modeler, input.position, ShiftHeld(modeler));
+    DrawOperatorPreview(*device, run.preview);
+}
+
 int StartThickenTool(GKernova& modeler, int mode) {
     StartOperatorTool(modeler, mode, StartThickenTool, true);
     const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
@@ -286,19 +379,34 @@ int StartThickenTool(GKernova& modeler, int mode) {
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return ThickenEvent(*state, m, input, click, replay); }));
+                int click, int replay) { return GrowEvent(kThicken, *state, m, input, click, replay); }));
     InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
                                                       GKernova& m, const InputPoint& input, GDevice* device) {
-                       if (!HasOutline(state->region) || !device)
-                           return;
-                       UpdateThicken(*state, m, input.position, ShiftHeld(m));
-                       const GPen saved = device->GetPen();
-                       GDeviceSwapKindPen(*device, kPreviewKind);
-                       DrawRegionPreview(*device, state->preview);
-                       device->SwapPen(saved);
+                       ThickenPreview(*state, m, input, device);
                    }));
     modeler.SetHoverDrawMode(3);
     modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    return 1;
+}
+
+int StartWallTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartWallTool, true);
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
+    modeler.SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                int click, int replay) { return GrowEvent(kWall, *state, m, input, click, replay); }));
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
+                                                      GKernova& m, const InputPoint& input, GDevice* device) {
+                       if (!HasWallOperand(*state) || !device)
+                           return;
+                       UpdateWall(*state, m, input.position, ShiftHeld(m));
+                       DrawOperatorPreview(*device, state->preview);
+                   }));
+    modeler.SetHoverDrawMode(3);
+    modeler.SetPickFilter(kWallPickMask, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
     return 1;
 }

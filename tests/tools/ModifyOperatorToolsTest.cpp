@@ -10,10 +10,12 @@
 
 #include "kernel/GeoSegFactory.h"
 #include "model/GArea.h"
+#include "model/GLine.h"
 #include "model/GPath.h"
 #include "shapes/GOpExtract.h"
 #include "shapes/GOpScale.h"
 #include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/BooleanTools.h"
 #include "tools/ModifyOperatorTools.h"
@@ -133,6 +135,55 @@ TEST_F(ModifySession, TheThickenPreviewRebuildsOnlyWhenTheCursorMoves) {
     Paint(14, 5);
     EXPECT_EQ(run->rebuilds, first + 1);
     EXPECT_NEAR(gOperatorToolValue, 4.0, kClose);
+}
+
+TEST_F(ModifySession, AWallAlongAnOpenPathLiesOnTheCursorsSide) {
+    struct Case {
+        const char* why;
+        std::vector<Fixed> fixed;
+        GeoVec3 click;
+        int side;
+        double thickness;
+    } const cases[] = {
+        {"cursor 3 left of the path", {}, {5, 3, 0}, 1, 3.0},
+        {"cursor 2 right of the path", {}, {5, -2, 0}, -1, 2.0},
+        {"typed -4: the size 4, made at the pick", {{kOperatorValueField, -4.0}}, {5, 0, 0}, 0, 4.0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        OperatorStateScope local;
+        gOperatorsParametric = true;
+        ToolSession fresh;
+        const uint64_t lineId =
+            AddToModel(fresh.model, std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"))
+                ->GetId();
+        ASSERT_TRUE(StartToolCommand(fresh.model, 1275));
+        if (!row.fixed.empty())
+            EnterValues(fresh.model, fresh.driver, row.fixed, 50, 50);
+        fresh.driver.Click(5, 0);
+        if (row.fixed.empty())
+            fresh.driver.Click(row.click.x, row.click.y);
+        const std::vector<GOpWall*> ops = FindAll<GOpWall>(fresh.model);
+        ASSERT_EQ(ops.size(), 1u);
+        EXPECT_NEAR(ops[0]->Thickness(), row.thickness, kClose);
+        EXPECT_EQ(ops[0]->Side(), row.side);
+        EXPECT_EQ(ops[0]->Operands().FirstChild()->GetId(), lineId);
+    }
+}
+
+TEST_F(ModifySession, TheWallPreviewRebuildsOnlyWhenTheCursorMoves) {
+    AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 20, 0}, GeoVec3{10, 20, 0}, "L"));
+    StartToolCommand(model, 1275);
+    driver.Click(5, 20);
+    auto run = model.ToolState<ModifyOperatorRun>();
+    ASSERT_NE(run, nullptr);
+    Paint(5, 23);
+    const int first = run->rebuilds;
+    EXPECT_GE(first, 1);
+    EXPECT_GT(run->preview.Count(), 0u);
+    Paint(5, 23);
+    EXPECT_EQ(run->rebuilds, first);
+    Paint(5, 24);
+    EXPECT_EQ(run->rebuilds, first + 1);
 }
 
 TEST_F(ModifySession, ScaleAboutAFixedPointTakesTheRatioOfTheDistances) {
