@@ -363,6 +363,21 @@ int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int repl
     return 1;
 }
 
+// The contour of the object under the cursor that the click would extract: the one nearest the
+// cursor.
+void ExtractPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    GObject* object = device ? PickedObject(modeler, input.objectId) : nullptr;
+    if (!object)
+        return;
+    const GeoSeg nearest = GeoBerNearestSegment(object->GetRegion(), input.position).segment;
+    if (!nearest.IsValid())
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, kPreviewKind);
+    device->DrawSegment(nearest);
+    device->SwapPen(saved);
+}
+
 } // namespace
 
 void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -433,6 +448,7 @@ int StartExtractTool(GKernova& modeler, int mode) {
     modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
         return ExtractEvent(m, input, click, replay);
     });
+    InstallPreview(modeler, ExtractPreview);
     modeler.SetHoverDrawMode(5);
     modeler.SetPickFilter(kExtractPickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));

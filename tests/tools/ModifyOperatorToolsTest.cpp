@@ -212,6 +212,18 @@ TEST_F(ModifySession, AReferencePointOnTheFixedPointIsRefusedWithAMessage) {
     EXPECT_EQ(model.FindObjectById(plateId), plate);
 }
 
+TEST_F(ModifySession, TheExtractPreviewShowsTheContourUnderTheCursor) {
+    AddToModel(model, std::make_unique<GLoop>(GeoSegMakeRectangle({30, 0, 0}, {40, 10, 0}), "Other"));
+    ASSERT_TRUE(StartToolCommand(model, 1282));
+    PreviewRecorder device;
+    GDevice* previous = model.AttachDevice(&device);
+    driver.MoveTo(0, 5);
+    model.DispatchOverlay(&device);
+    model.AttachDevice(previous);
+    ASSERT_EQ(device.drawn.size(), 1u);
+    EXPECT_LT(device.drawn[0].origin.x, 10.0 + kClose) << "the plate's contour, not the other square's";
+}
+
 TEST_F(ModifySession, ExtractsAreNamedAfterTheirSourceAndCounted) {
     gExtractCounter = 0;
     for (const char* expected : {"Plate->E0", "Plate->E1"}) {
