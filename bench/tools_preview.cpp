@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ToolsBench.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
@@ -16,35 +17,6 @@
 
 namespace {
 
-constexpr int kPieceCount = 2000;
-constexpr double kRadius = 500.0;
-
-class NullDevice : public GDevice {
-public:
-    void MoveTo(const GeoVec3&) override {}
-    void LineTo(const GeoVec3&) override {}
-    void DrawPointMark(const GeoVec3&) override {}
-    void DrawPixel(const GeoVec3&) override {}
-};
-
-// Round a circle of radius 500: pieces alternately a line and an arc bulging slightly outward.
-GeoSeg Contour() {
-    std::vector<GeoSeg> pieces;
-    const double step = 2.0 * 3.141592653589793 / kPieceCount;
-    const auto at = [](double angle, double r) {
-        return GeoVec3{r * std::cos(angle), r * std::sin(angle), 0.0};
-    };
-    for (int k = 0; k < kPieceCount; ++k) {
-        const GeoVec3 a = at(k * step, kRadius);
-        const GeoVec3 b = at((k + 1) * step, kRadius);
-        if (k % 2 == 0)
-            pieces.push_back(GeoSegMakeLine(a, b));
-        else
-            pieces.push_back(GeoSegMakeArc3P(a, at((k + 0.5) * step, kRadius + 0.05), b));
-    }
-    return GeoSegMakeCompound(pieces);
-}
-
 InputPoint CursorAt(const GeoVec3& position) {
     InputPoint input;
     input.position = position;
@@ -53,7 +25,7 @@ InputPoint CursorAt(const GeoVec3& position) {
 
 // The cursor outside the contour, moving a little with every move.
 GeoVec3 Cursor(int64_t move) {
-    return GeoVec3{kRadius + 4.0 + 0.01 * static_cast<double>(move % 100), 30.0, 0.0};
+    return GeoVec3{kToolsBenchRadius + 4.0 + 0.01 * static_cast<double>(move % 100), 30.0, 0.0};
 }
 
 void BM_OffsetCurvePreviewPerMove(benchmark::State& state) {
@@ -62,7 +34,7 @@ void BM_OffsetCurvePreviewPerMove(benchmark::State& state) {
     NullDevice device;
     StartOffsetCurveTool(model, 1);
     const std::shared_ptr<OffsetRun> run = model.ToolState<OffsetRun>();
-    run->source = Contour();
+    run->source = ToolsBenchContour();
     run->sourceRegion = GeoBer(run->source);
     int64_t move = 0;
     for (auto _ : state) {
@@ -80,7 +52,7 @@ void BM_GroovePreviewPerMove(benchmark::State& state) {
     NullDevice device;
     StartGrooveTool(model, 1);
     const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
-    run->source = Contour();
+    run->source = ToolsBenchContour();
     run->picked = true;
     int64_t move = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tools/AuxTools.h"
+#include "tools/BooleanTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
 #include "tools/ContourTools.h"
@@ -13,12 +14,15 @@
 #include "tools/EllipseOblongTools.h"
 #include "tools/LineTools.h"
 #include "tools/MeasureTools.h"
+#include "tools/ModifyOperatorTools.h"
 #include "tools/OffsetTools.h"
+#include "tools/PatternTools.h"
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
 #include "tools/TextTool.h"
+#include "tools/TransformTools.h"
 #include "tools/TrimTools.h"
 
 namespace {
@@ -65,10 +69,28 @@ constexpr std::array kToolCommands = {
     ToolCommand{1111, StartManualContourTool, 0},
     ToolCommand{1112, StartOutlineAroundPointTool, 0},
     ToolCommand{1115, StartExtractGeometryTool, 0},
+    ToolCommand{1126, StartLinearPatternTool, 1, FormObjectSwitch::Clear},
+    ToolCommand{1127, StartRotaryPatternTool, 1, FormObjectSwitch::Clear},
+    ToolCommand{1128, StartRotateTool, 1},
+    ToolCommand{1129, StartScaleTool, 1},
+    ToolCommand{1130, StartMirrorTool, 1},
+    ToolCommand{1131, StartMirrorCopyTool, 1, FormObjectSwitch::Clear},
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
+    ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1272, StartIntersectTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1274, StartThickenTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1275, StartWallTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1280, StartScaleOperatorTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1281, StartMirrorTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1282, StartExtractTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1283, StartMirrorCopyTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1285, StartLinearPatternTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1286, StartRotaryPatternTool, 1, FormObjectSwitch::OperatorOption},
+    ToolCommand{1290, StartResolveTool, 0},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
@@ -98,7 +120,9 @@ bool StartToolCommand(GKernova& modeler, int number) {
     const ToolCommand* command = FindToolCommand(number);
     if (!command)
         return false;
-    if (command->formObjects != FormObjectSwitch::Keep)
+    if (command->formObjects == FormObjectSwitch::OperatorOption)
+        modeler.SetParametricMode(gOperatorsParametric);
+    else if (command->formObjects != FormObjectSwitch::Keep)
         modeler.SetParametricMode(command->formObjects == FormObjectSwitch::Set);
     command->starter(modeler, command->mode);
     return true;

@@ -10,8 +10,9 @@
 
 // What a command does to the container's form-object mode before it starts its tool: the plain
 // drawing commands clear it, their form-object twins set it, the rest leave it as it is. The
-// mode keeps its value while the tool repeats.
-enum class FormObjectSwitch { Keep, Clear, Set };
+// mode keeps its value while the tool repeats. The operator commands copy the program option
+// gOperatorsParametric into it.
+enum class FormObjectSwitch { Keep, Clear, Set, OperatorOption };
 
 struct ToolCommand {
     int number = 0;

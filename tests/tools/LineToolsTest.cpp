@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,9 +308,12 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         const ToolCommand* found = FindToolCommand(command.number);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->starter, command.starter);
-        // The one-shot commands (heal, merge doubles) start with mode 1, the tools that repeat
+        // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
+        // mirror tools, which never end by themselves) start with mode 1, the tools that repeat
         // with 0.
-        const bool oneShot = command.number == 1107 || command.number == 1109 || command.number == 1198;
+        const std::set<int> oneShots{1107, 1109, 1126, 1127, 1128, 1129, 1130,
+                                     1131, 1198, 1281, 1283, 1285, 1286};
+        const bool oneShot = oneShots.contains(command.number);
         EXPECT_EQ(found->mode, oneShot ? 1 : 0);
     }
     EXPECT_EQ(FindToolCommand(1073)->starter, &StartLineTool);

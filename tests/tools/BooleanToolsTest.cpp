@@ -1,0 +1,320 @@
+// The boolean operator tools and resolve driven through the container's mouse entry points.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArea.h"
+#include "model/GLink.h"
+#include "model/GPath.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOperator.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/BooleanTools.h"
+#include "tools/ToolCommands.h"
+
+namespace {
+
+constexpr double kClose = 1e-6;
+
+// The operator options as a test sets them, put back afterwards.
+struct OperatorOptionsScope {
+    bool parametric = gOperatorsParametric;
+    bool deleteOperands = gOperatorsDeleteOperands;
+    ~OperatorOptionsScope() {
+        gOperatorsParametric = parametric;
+        gOperatorsDeleteOperands = deleteOperands;
+    }
+};
+
+double AreaOf(const GObject& object) {
+    return std::fabs(object.GetRegion().AreaProperties().area);
+}
+
+std::vector<std::string> NamesIn(const GList& list) {
+    std::vector<std::string> names;
+    for (const GObject* child = list.FirstChild(); child; child = child->Next())
+        names.push_back(child->Name());
+    return names;
+}
+
+// Squares A = (0..10)² and B = (5..15)², added in that order.
+struct BooleanSession : ::testing::Test {
+    OperatorOptionsScope options;
+    ToolSession session;
+    ScriptedKernova& model = session.model;
+    HeadlessDriver& driver = session.driver;
+    GObject* a = nullptr;
+    GObject* b = nullptr;
+    uint64_t aId = 0, bId = 0;
+
+    void SetUp() override {
+        a = AddSquare({0, 0, 0}, 10.0, "A");
+        b = AddSquare({5, 5, 0}, 10.0, "B");
+        aId = a->GetId();
+        bId = b->GetId();
+    }
+    GObject* AddSquare(const GeoVec3& corner, double side, const char* name) {
+        return AddToModel(model, std::make_unique<GLoop>(
+                                     GeoSegMakeRectangle(corner, corner + GeoVec3{side, side, 0}), name));
+    }
+    void Select(std::initializer_list<GObject*> objects) {
+        GKernovaActivation active(model);
+        for (GObject* object : objects)
+            model.SelectObject(object, 1);
+    }
+    // The held keys reach the tools through the device, which the view's raster device sets
+    // from the event; the driver's entry points pass them to the container only.
+    void PickAThenB(int modifiers = 0) {
+        model.Device()->SetModifierKeys(modifiers);
+        driver.Click(0, 2, modifiers);   // A's left edge, outside B
+        driver.Click(15, 12, modifiers); // B's right edge, outside A
+        model.Device()->SetModifierKeys(0);
+    }
+    // The outlines besides A and B (an operator is one; the search does not enter it).
+    std::vector<GObject*> NewObjects() {
+        std::vector<GObject*> found;
+        for (GLoop* object : FindAll<GLoop>(model))
+            if (object->GetId() != aId && object->GetId() != bId)
+                found.push_back(object);
+        return found;
+    }
+};
+
+TEST_F(BooleanSession, APlainUnionOfTheSelectionIsOneLoopAndSwitchesTheOperandsOff) {
+    gOperatorsParametric = false;
+    model.SetParametricMode(true); // the command copies the option over the mode
+    Select({a, b});
+    ASSERT_TRUE(StartToolCommand(model, 1270));
+    const std::vector<GObject*> made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_NE(dynamic_cast<GLoop*>(made[0]), nullptr);
+    EXPECT_EQ(dynamic_cast<GArea*>(made[0]), nullptr);
+    EXPECT_NEAR(AreaOf(*made[0]), 175.0, kClose);
+    EXPECT_FALSE(model.FindObjectById(aId)->IsOn());
+    EXPECT_FALSE(model.FindObjectById(bId)->IsOn());
+    EXPECT_TRUE(model.messages.empty());
+}
+
+TEST_F(BooleanSession, InFormObjectModeTheSelectionBecomesOneOperator) {
+    gOperatorsParametric = true;
+    Select({a, b});
+    ASSERT_TRUE(StartToolCommand(model, 1270));
+    std::vector<GOpAdd*> ops = FindAll<GOpAdd>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(NamesIn(ops[0]->Operands()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_NEAR(AreaOf(*ops[0]), 175.0, kClose);
+    EXPECT_EQ(ops[0]->Operands().FirstChild()->GetId(), aId); // the operands keep their ids
+    EXPECT_FALSE(model.SelectionNotEmpty());
+}
+
+TEST_F(BooleanSession, APlainBooleanOfTheSelectionTakesEveryOperandInSelectionOrder) {
+    gOperatorsParametric = false;
+    struct Case {
+        const char* why;
+        int command;
+        double area;
+    } const cases[] = {{"union of A, B and C = (20..30)²", 1270, 275.0},
+                       {"subtraction: A minus B minus C", 1271, 75.0},
+                       {"intersection of all three: empty, nothing made", 1272, 0.0}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        OperatorOptionsScope local;
+        ToolSession fresh;
+        GObject* p = AddToModel(fresh.model,
+                                std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "A"));
+        GObject* q = AddToModel(fresh.model,
+                                std::make_unique<GLoop>(GeoSegMakeRectangle({5, 5, 0}, {15, 15, 0}), "B"));
+        GObject* r = AddToModel(fresh.model,
+                                std::make_unique<GLoop>(GeoSegMakeRectangle({20, 0, 0}, {30, 10, 0}), "C"));
+        {
+            GKernovaActivation active(fresh.model);
+            for (GObject* object : {p, q, r})
+                fresh.model.SelectObject(object, 1);
+        }
+        const uint32_t undos = fresh.model.UndoCount();
+        ASSERT_TRUE(StartToolCommand(fresh.model, row.command));
+        const std::vector<GLoop*> loops = FindDrawn<GLoop>(fresh.model);
+        double made = 0.0;
+        for (GLoop* loop : loops)
+            if (loop != p && loop != q && loop != r && !dynamic_cast<GArea*>(loop->Parent()))
+                made += AreaOf(*loop);
+        EXPECT_NEAR(made, row.area, kClose);
+        EXPECT_EQ(fresh.model.UndoCount(), undos + (row.area > 0 ? 1u : 0u));
+    }
+}
+
+TEST_F(BooleanSession, ASelectionWithFewerThanTwoClosedOutlinesSaysSoAndEnds) {
+    gOperatorsParametric = false;
+    Select({a});
+    const uint32_t undos = model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(model, 1270));
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_TRUE(model.FindObjectById(aId)->IsOn());
+    EXPECT_EQ(model.ToolState<BooleanRun>(), nullptr); // no pick step is left waiting
+}
+
+TEST_F(BooleanSession, AnAbortedPlainBooleanCreatesNothingAndSaysSo) {
+    gOperatorsParametric = false;
+    Select({a, b});
+    const uint32_t undos = model.UndoCount();
+    // The user interface's poll sees Escape while the kernel runs (the tool start clears the
+    // flag, so it is raised from inside the computation).
+    gAbortPoll.store([] { gAbortRequested.store(1); });
+    StartToolCommand(model, 1270);
+    gAbortPoll.store(nullptr);
+    gAbortRequested.store(0);
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_TRUE(NewObjects().empty());
+    EXPECT_TRUE(model.FindObjectById(aId)->IsOn());
+    EXPECT_TRUE(model.FindObjectById(bId)->IsOn());
+}
+
+TEST_F(BooleanSession, APlainUnionByPicksIsAnAreaAfterTheFirstOperand) {
+    gOperatorsParametric = false;
+    StartToolCommand(model, 1270);
+    PickAThenB();
+    const std::vector<GObject*> made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    auto* area = dynamic_cast<GArea*>(made[0]);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetRegion().Count(), 1u);
+    EXPECT_NEAR(AreaOf(*area), 175.0, kClose);
+    EXPECT_EQ(model.FindObjectById(aId)->Next(), area);
+    EXPECT_FALSE(model.FindObjectById(aId)->IsOn());
+    EXPECT_FALSE(model.FindObjectById(bId)->IsOn());
+}
+
+TEST_F(BooleanSession, WithDeleteOperandsThePlainResultTakesTheFirstOperandsNameAndPen) {
+    gOperatorsParametric = false;
+    gOperatorsDeleteOperands = true;
+    GPen pen = a->Pen();
+    pen.colour = GColour(200, 10, 20, 0);
+    a->SetPen(pen);
+    StartToolCommand(model, 1271);
+    PickAThenB();
+    EXPECT_EQ(model.FindObjectById(aId), nullptr);
+    EXPECT_EQ(model.FindObjectById(bId), nullptr);
+    const std::vector<GObject*> made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Name(), "A");
+    EXPECT_EQ(made[0]->Pen().colour.r, 200);
+    EXPECT_NEAR(AreaOf(*made[0]), 75.0, kClose); // A minus B: the pick order decides
+}
+
+TEST_F(BooleanSession, AnEmptyIntersectionMakesNothingAndWaitsForAnotherSecondPick) {
+    gOperatorsParametric = false;
+    GObject* far = AddSquare({40, 0, 0}, 10.0, "F");
+    StartToolCommand(model, 1272);
+    driver.Click(0, 2);
+    driver.Click(40, 2);
+    EXPECT_TRUE(NewObjects().size() == 1u && NewObjects()[0] == far);
+    ASSERT_NE(model.ToolState<BooleanRun>(), nullptr);
+    EXPECT_EQ(model.ToolState<BooleanRun>()->firstId, aId);
+    driver.Click(15, 12); // B overlaps A: the intersection (5..10)² is made now
+    bool found = false;
+    for (GObject* object : NewObjects())
+        found = found || std::fabs(AreaOf(*object) - 25.0) < kClose;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BooleanSession, PickedOperandsBecomeAnOperatorAtTheFirstOperandsPlace) {
+    gOperatorsParametric = true;
+    GList* list = dynamic_cast<GList*>(a->Parent());
+    ASSERT_NE(list, nullptr);
+    StartToolCommand(model, 1270);
+    PickAThenB();
+    std::vector<GOpAdd*> ops = FindAll<GOpAdd>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    GOpAdd& op = *ops[0];
+    EXPECT_EQ(op.Parent(), list);
+    const std::vector<std::string> names = NamesIn(*list);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "B"), 0); // B left its list
+    EXPECT_EQ(NamesIn(op.Operands()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(model.FindObjectById(aId)->IsOn());
+    EXPECT_FALSE(model.FindObjectById(bId)->IsOn());
+    EXPECT_NEAR(AreaOf(op), 175.0, kClose);
+}
+
+TEST_F(BooleanSession, WithShiftAtBothPicksTheOperatorHoldsLinksAndTheSquaresStay) {
+    gOperatorsParametric = true;
+    StartToolCommand(model, 1270);
+    PickAThenB(HeadlessDriver::kShift);
+    std::vector<GOpAdd*> ops = FindAll<GOpAdd>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    int links = 0;
+    for (GObject* operand = ops[0]->Operands().FirstChild(); operand; operand = operand->Next())
+        links += dynamic_cast<GLink*>(operand) != nullptr;
+    EXPECT_EQ(links, 2);
+    EXPECT_EQ(model.FindObjectById(aId), a);
+    EXPECT_EQ(model.FindObjectById(bId), b);
+    EXPECT_FALSE(dynamic_cast<GOpList*>(a->Parent()));
+    EXPECT_FALSE(dynamic_cast<GOpList*>(b->Parent()));
+}
+
+TEST_F(BooleanSession, PickingTheSameOutlineTwiceIsRefusedByName) {
+    gOperatorsParametric = true;
+    StartToolCommand(model, 1270);
+    const uint32_t undos = model.UndoCount();
+    driver.Click(0, 2);
+    driver.Click(0, 2);
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0].substr(0, 2), "3:");
+    EXPECT_TRUE(model.messages[0].ends_with("Operand: A"));
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_TRUE(FindAll<GOperator>(model).empty());
+}
+
+TEST_F(BooleanSession, ResolvePutsTheOperandsBackInOrderAndUndoRestoresTheOperator) {
+    gOperatorsParametric = true;
+    StartToolCommand(model, 1270);
+    PickAThenB();
+    ASSERT_EQ(FindAll<GOpAdd>(model).size(), 1u);
+    const uint64_t opId = FindAll<GOpAdd>(model)[0]->GetId();
+    GList* list = dynamic_cast<GList*>(FindAll<GOpAdd>(model)[0]->Parent());
+    model.ModelBox(); // as a paint would, for picking
+    ASSERT_TRUE(StartToolCommand(model, 1290));
+    driver.Click(0, 2); // the operator's outline
+    EXPECT_TRUE(FindAll<GOpAdd>(model).empty());
+    EXPECT_EQ(NamesIn(*list), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(model.FindObjectById(aId)->IsOn());
+    EXPECT_TRUE(model.FindObjectById(bId)->IsOn());
+    model.Undo();
+    ASSERT_NE(dynamic_cast<GOpAdd*>(model.FindObjectById(opId)), nullptr);
+    EXPECT_EQ(FindAll<GOpAdd>(model).size(), 1u);
+}
+
+TEST(DrawRegionPreview, HolesAreDrawnInTheLightenedPen) {
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}));
+    region.segments.push_back(GeoSegMakeRectangle({2, 2, 0}, {4, 4, 0}).Reverse());
+    PreviewRecorder device;
+    GPen pen = device.GetPen();
+    pen.colour = GColour(90, 0, 255, 0);
+    device.SwapPen(pen);
+    DrawRegionPreview(device, region);
+    ASSERT_EQ(device.drawn.size(), 2u);
+    EXPECT_EQ(device.drawn[0].pen.colour.r, 90);
+    EXPECT_EQ(device.drawn[1].pen.colour.r, 200); // 90 + floor(2 * 165 / 3)
+    EXPECT_EQ(device.drawn[1].pen.colour.g, 170);
+    EXPECT_EQ(device.drawn[1].pen.colour.b, 255);
+    EXPECT_EQ(device.GetPen().colour.r, 90); // put back
+}
+
+TEST_F(BooleanSession, TheSelectionRegionUnitesTheSelectedOutlines) {
+    Select({a, b});
+    EXPECT_NEAR(std::fabs(SelectionRegion(model).AreaProperties().area), 175.0, kClose);
+    model.ClearSelection();
+    EXPECT_EQ(SelectionRegion(model).Count(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The rotate, scale, mirror and mirrored-copy tools driven through the container's mouse entry
+// points.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GLine.h"
+#include "model/GPoint.h"
+#include "shapes/GOpMirror.h"
+#include "tests/support/GeoTestAssert.h"
+#include "tests/tools/ToolTestSupport.h"
+#include "tools/BooleanTools.h"
+#include "tools/ToolCommands.h"
+#include "tools/TransformTools.h"
+
+namespace {
+
+constexpr double kClose = 1e-6;
+
+struct TransformSession : ::testing::Test {
+    bool parametric = gOperatorsParametric;
+    ToolSession session;
+    ScriptedKernova& model = session.model;
+    HeadlessDriver& driver = session.driver;
+
+    ~TransformSession() override { gOperatorsParametric = parametric; }
+    GObject* Add(std::unique_ptr<GObject> object) { return AddToModel(model, std::move(object)); }
+    GObject* AddCircle(const GeoVec3& centre, const char* name) {
+        return Add(std::make_unique<GArc>(GeoSegMakeCircle(centre, 1.0), name));
+    }
+    void Select(GObject* object) {
+        GKernovaActivation active(model);
+        model.SelectObject(object, 1);
+    }
+    std::vector<GeoVec3> CircleCentres() {
+        std::vector<GeoVec3> centres;
+        for (GArc* arc : FindDrawn<GArc>(model))
+            centres.push_back(arc->GetContour().Center());
+        return centres;
+    }
+};
+
+TEST_F(TransformSession, RotateAndScaleTurnAndScaleWhatIsDraggedAboutTheClickedPoint) {
+    struct Case {
+        const char* why;
+        int command;
+        GeoVec3 release;
+        double field;
+    } const cases[] = {{"rotate a quarter turn", 1128, {0, 10, 0}, 90.0},
+                       {"scale by 2.5", 1129, {25, 0, 0}, 2.5}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession local;
+        GObject* point = AddToModel(local.model, std::make_unique<GPoint>(GeoVec3{10, 0, 0}, "P"));
+        {
+            GKernovaActivation active(local.model);
+            local.model.SelectObject(point, 1);
+        }
+        ASSERT_TRUE(StartToolCommand(local.model, row.command));
+        local.driver.Click(0, 0); // the centre
+        EXPECT_VEC_NEAR(local.model.DragBasePoint(), (GeoVec3{0, 0, 0}), kClose);
+        local.driver.Press(10, 0);
+        local.driver.DragTo(row.release.x, row.release.y);
+        EXPECT_NEAR(local.model.CurrentToolValues().value[0], row.field, 1e-6);
+        local.driver.Release(row.release.x, row.release.y);
+        const std::vector<GPoint*> points = FindAll<GPoint>(local.model);
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_VEC_NEAR(points[0]->GetPoint(), row.release, kClose);
+    }
+}
+
+TEST_F(TransformSession, MirrorAboutAClickedLineMovesTheSelection) {
+    GObject* circle = AddCircle({5, 0, 0}, "C");
+    Add(std::make_unique<GLine>(GeoVec3{0, -10, 0}, GeoVec3{0, 10, 0}, "axis"));
+    Select(circle);
+    ASSERT_TRUE(StartToolCommand(model, 1130));
+    driver.Click(0, 3);
+    const std::vector<GeoVec3> centres = CircleCentres();
+    ASSERT_EQ(centres.size(), 1u);
+    EXPECT_VEC_NEAR(centres[0], (GeoVec3{-5, 0, 0}), kClose);
+}
+
+TEST_F(TransformSession, AMirroredCopyLeavesTheOriginalAndSelectsTheCopy) {
+    GObject* circle = AddCircle({5, 0, 0}, "C");
+    Add(std::make_unique<GLine>(GeoVec3{0, -10, 0}, GeoVec3{0, 10, 0}, "axis"));
+    Select(circle);
+    ASSERT_TRUE(StartToolCommand(model, 1131));
+    driver.Click(0, 3);
+    const std::vector<GeoVec3> centres = CircleCentres();
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_VEC_NEAR(centres[0], (GeoVec3{5, 0, 0}), kClose);
+    EXPECT_VEC_NEAR(centres[1], (GeoVec3{-5, 0, 0}), kClose);
+    EXPECT_FALSE(model.IsSelected(circle));
+    EXPECT_TRUE(model.SelectionNotEmpty());
+}
+
+TEST_F(TransformSession, AMirroredCopyOfAFixedObjectByTwoPointsIsFixedAgain) {
+    GObject* circle = AddCircle({5, 0, 0}, "C");
+    circle->SetFlags(GOF_FIXED, true);
+    ASSERT_TRUE(StartToolCommand(model, 1131));
+    driver.Click(0, -10); // two axis points on empty space
+    driver.Click(0, 10);
+    driver.Click(6, 0); // the circle
+    std::vector<GArc*> arcs = FindDrawn<GArc>(model);
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_VEC_NEAR(arcs[1]->GetContour().Center(), (GeoVec3{-5, 0, 0}), kClose);
+    EXPECT_TRUE(arcs[1]->HasFlag(GOF_FIXED));
+    EXPECT_VEC_NEAR(arcs[0]->GetContour().Center(), (GeoVec3{5, 0, 0}), kClose);
+}
+
+TEST_F(TransformSession, InFormObjectModeAClickedOutlineGoesIntoAMirrorOperatorInItsPlace) {
+    gOperatorsParametric = true;
+    GObject* square = Add(std::make_unique<GLoop>(GeoSegMakeRectangle({2, 0, 0}, {4, 2, 0}), "S"));
+    GList* list = dynamic_cast<GList*>(square->Parent());
+    const uint64_t squareId = square->GetId();
+    ASSERT_TRUE(StartToolCommand(model, 1283));
+    driver.Click(0, -10);
+    driver.Click(0, 10);
+    driver.Click(4, 1);
+    const std::vector<GOpMirror*> ops = FindAll<GOpMirror>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0]->Parent(), list);
+    EXPECT_EQ(ops[0]->Operands().FirstChild()->GetId(), squareId);                // the operand keeps its id
+    EXPECT_NEAR(std::fabs(ops[0]->GetRegion().AreaProperties().area), 8.0, 1e-6); // the square and its image
+}
+
+TEST_F(TransformSession, AnObjectTheMirrorOperatorRefusesStaysWhereItWas) {
+    gOperatorsParametric = true;
+    GObject* point = Add(std::make_unique<GPoint>(GeoVec3{5, 0, 0}, "P"));
+    GList* list = dynamic_cast<GList*>(point->Parent());
+    GObject* next = point->Next();
+    ASSERT_TRUE(StartToolCommand(model, 1281));
+    driver.Click(0, -10);
+    driver.Click(0, 10);
+    driver.Click(5, 0);
+    EXPECT_TRUE(FindAll<GOpMirror>(model).empty());
+    EXPECT_EQ(point->Parent(), list);
+    EXPECT_EQ(point->Next(), next);
+    EXPECT_VEC_NEAR(dynamic_cast<GPoint*>(point)->GetPoint(), (GeoVec3{5, 0, 0}), kClose);
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
+    EXPECT_TRUE(FindAll<GPoint>(model).size() == 1u) << "no placeholder is left behind";
+}
+
+} // namespace

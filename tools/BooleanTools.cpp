@@ -1,0 +1,464 @@
+// The boolean operator tools, resolve, and what the operator tools share.
+#include "tools/BooleanTools.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/GeoAbort.h"
+#include "kernel/GeoBerBoolean.h"
+#include "model/GArea.h"
+#include "model/GDevice.h"
+#include "model/GLink.h"
+#include "model/GPath.h"
+#include "model/GPoint.h"
+#include "model/GRasterDevice.h"
+#include "model/GSelection.h"
+#include "model/LocalizedText.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpInt.h"
+#include "shapes/GOpSub.h"
+#include "shapes/GOperator.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
+
+bool gOperatorsParametric = true;
+bool gOperatorsDeleteOperands = false;
+
+namespace {
+
+constinit const LocalizedText gTextAreaLoop1{"1. Umriss oder Bereich", "1st area or loop",
+                                             "{{command.arealoop1}}"};
+constinit const LocalizedText gTextAreaLoop2{"2. Umriss oder Bereich", "2nd area or loop",
+                                             "{{command.arealoop2}}"};
+constinit const LocalizedText gTextOperatorToResolve{"aufzulösender Operator", "operator to resolve",
+                                                     "{{command.operator}}"};
+constinit const LocalizedText gTextIdenticalOperand{
+    "Identischer Operand: ", "Identical Operand: ", "{{tools.identical_operand}}"};
+constinit const LocalizedText gTextTooFewOutlines{
+    "Die Auswahl enthält weniger als zwei geschlossene Umrisse; es wurde nichts erzeugt.",
+    "The selection holds fewer than two closed outlines; nothing was created.", "{{tools.boolean_too_few}}"};
+constinit const LocalizedText gTextBooleanIncomplete{
+    "Die Verknüpfung der Umrisse ist abgebrochen oder unvollständig; es wurde nichts erzeugt.",
+    "The combination of the outlines was stopped or is incomplete; nothing was created.",
+    "{{tools.boolean_incomplete}}"};
+
+bool ShiftOrCtrlHeld(const GKernova& modeler) {
+    return ModifierHeld(modeler, kModifierShift | kModifierCtrl);
+}
+
+GList* ParentListOf(const GObject& object) {
+    return dynamic_cast<GList*>(object.Parent());
+}
+
+std::unique_ptr<GOperator> MakeBooleanOperator(BooleanMode mode, GObject* first, GObject* second) {
+    switch (mode) {
+    case BooleanMode::Union:
+        return std::make_unique<GOpAdd>(first, second, "");
+    case BooleanMode::Subtraction:
+        return std::make_unique<GOpSub>(first, second, "");
+    case BooleanMode::Intersection:
+        return std::make_unique<GOpInt>(first, second, "");
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GOperator> MakeSelectionOperator(BooleanMode mode, GSelectListBase& selection) {
+    std::unique_ptr<GOperator> op;
+    switch (mode) {
+    case BooleanMode::Union:
+        op = std::make_unique<GOpAdd>(selection, "");
+        break;
+    case BooleanMode::Subtraction:
+        op = std::make_unique<GOpSub>(selection, "");
+        break;
+    case BooleanMode::Intersection:
+        op = std::make_unique<GOpInt>(selection, "");
+        break;
+    }
+    return op;
+}
+
+// The plain result as the model keeps it: one contour a loop, more an area.
+std::unique_ptr<GObject> PlainResult(const GeoBer& region) {
+    if (region.segments.size() == 1)
+        return std::make_unique<GLoop>(region.segments.front(), "");
+    auto area = std::make_unique<GArea>("");
+    area->BuildLoops(region);
+    return area;
+}
+
+// The selected objects whose regions are closed outlines, with those regions.
+struct CountedOutlines {
+    std::vector<GObject*> objects;
+    std::vector<GeoBer> regions;
+};
+
+CountedOutlines ClosedOutlinesOfSelection(GKernova& modeler) {
+    CountedOutlines counted;
+    for (GObject* entry = modeler.Selection().FirstChild(); entry; entry = entry->Next()) {
+        auto* selection = dynamic_cast<GSelection*>(entry);
+        GObject* object = selection ? selection->Target() : nullptr;
+        if (!object)
+            continue;
+        object->UpdateForOutput();
+        const GeoBer& region = object->GetRegion();
+        if (region.Count() == 0 || !GeoBerAllSegmentsClosed(region))
+            continue;
+        counted.objects.push_back(object);
+        counted.regions.push_back(region);
+    }
+    return counted;
+}
+
+// Ends a boolean started on the selection that made nothing: the select tool follows, so that
+// the restart does not combine the same selection again.
+void EndWithoutResult(GKernova& modeler, const LocalizedText& why) {
+    modeler.ReportError(0, std::string(why.Text()));
+    modeler.EndToolWithMode(1);
+}
+
+void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
+    if (modeler.Selection().IsEmpty())
+        return;
+    if (FormObjectMode(modeler)) {
+        modeler.BeginChange();
+        std::unique_ptr<GOperator> op = MakeSelectionOperator(mode, modeler.Selection());
+        modeler.ClearSelection();
+        if (op->Operands().FirstChild()) {
+            op->SwitchOn(true);
+            modeler.AddObject(WithOwnId(*op));
+        }
+        modeler.EndTool();
+        return;
+    }
+    CountedOutlines counted = ClosedOutlinesOfSelection(modeler);
+    if (counted.regions.size() < 2) {
+        EndWithoutResult(modeler, gTextTooFewOutlines);
+        return;
+    }
+    const GeoBoolResult combined = CombineAllRegions(std::move(counted.regions), mode);
+    if (!combined.report.IsComplete() || GeoAbortRequested()) {
+        EndWithoutResult(modeler, gTextBooleanIncomplete);
+        return;
+    }
+    if (combined.region.Count() == 0) {
+        modeler.EndToolWithMode(1); // an empty result (disjoint intersection): nothing to add
+        return;
+    }
+    modeler.BeginChange();
+    for (GObject* operand : counted.objects) {
+        if (gOperatorsDeleteOperands)
+            modeler.RemoveObject(operand);
+        else
+            operand->SetOn(false);
+    }
+    modeler.ClearSelection();
+    modeler.FinishWithObject(PlainResult(combined.region));
+}
+
+// Places a plain result of two picks: after the first operand, which with the delete option
+// lends it its name and pen and goes with the second (only the outer one when one holds the
+// other); without the option both are switched off.
+void PlacePlainResult(GKernova& modeler, std::unique_ptr<GObject> result, GObject* a, GObject* b) {
+    if (gOperatorsDeleteOperands) {
+        result->SetName(a->Name());
+        result->SetPen(a->Pen());
+        modeler.InsertObjectAfter(std::move(result), a);
+        if (a->FindObject(b))
+            modeler.RemoveObject(a);
+        else if (b->FindObject(a))
+            modeler.RemoveObject(b);
+        else {
+            modeler.RemoveObject(a);
+            modeler.RemoveObject(b);
+        }
+        return;
+    }
+    modeler.InsertObjectAfter(std::move(result), a);
+    a->SetOn(false);
+    b->SetOn(false);
+}
+
+// Combines the two picked objects; false when nothing was made (the tool waits for another
+// second pick).
+bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId, bool linkSecond) {
+    GObject* a = modeler.FindObjectById(run.firstId);
+    GObject* b = modeler.FindObjectById(secondId);
+    if (!a || !b)
+        return false;
+    a->UpdateForOutput();
+    b->UpdateForOutput();
+    const GeoBoolResult combined = CombineRegions(a->GetRegion(), b->GetRegion(), run.mode);
+    if (!combined.report.IsComplete() || !GeoBerIsSingleClosedCurve(combined.region))
+        return false;
+    modeler.BeginChange();
+    if (!FormObjectMode(modeler)) {
+        PlacePlainResult(modeler, std::make_unique<GArea>(combined.region, ""), a, b);
+        modeler.EndTool();
+        return true;
+    }
+    OperandPlacement first(modeler, *a, run.linkFirst);
+    OperandPlacement second(modeler, *b, linkSecond, !first.HoldsPlace());
+    std::unique_ptr<GOperator> op = MakeBooleanOperator(run.mode, first.Operand(), second.Operand());
+    if (first.HoldsPlace())
+        first.Finish(WithOwnId(*op));
+    else
+        second.Finish(WithOwnId(*op));
+    modeler.EndTool();
+    return true;
+}
+
+int BooleanEvent(BooleanRun& run, GKernova& modeler, const InputPoint& input, int click) {
+    if (click <= 0)
+        return 1;
+    if (click == 1) {
+        run.firstId = input.objectId;
+        run.linkFirst = ShiftOrCtrlHeld(modeler);
+        modeler.ShowPrompt(std::string(gTextAreaLoop2.Text()));
+        return 1;
+    }
+    const bool linkSecond = ShiftOrCtrlHeld(modeler);
+    if (input.objectId == run.firstId) {
+        modeler.ReportError(3, std::string(gTextIdenticalOperand.Text()) + input.objectName);
+        return 1;
+    }
+    TwoPickBoolean(modeler, run, input.objectId, linkSecond);
+    return 1;
+}
+
+int StartBooleanTool(GKernova& modeler, int mode, BooleanMode booleanMode, CreationToolStarter self) {
+    BeginCreationTool(modeler, mode, self);
+    if (modeler.HasSelection()) {
+        SelectionBoolean(modeler, booleanMode);
+        return 1;
+    }
+    const std::shared_ptr<BooleanRun> run = modeler.MakeToolState<BooleanRun>();
+    run->mode = booleanMode;
+    if (FormObjectMode(modeler))
+        modeler.SetLinkMarks(true);
+    modeler.SetCatchFactor(2.0);
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<BooleanRun>& state, GKernova& m, const InputPoint& input, int click,
+                int) { return BooleanEvent(*state, m, input, click); }));
+    modeler.SetHoverDrawMode(3);
+    modeler.SetPickFilter(kBooleanPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextAreaLoop1.Text()));
+    return 1;
+}
+
+} // namespace
+
+bool ModifierHeld(const GKernova& modeler, int keys) {
+    const GDevice* device = modeler.Device();
+    return device && (device->GetModifierKeys() & keys) != 0;
+}
+
+GeoBoolResult CombineRegions(const GeoBer& a, const GeoBer& b, BooleanMode mode) {
+    switch (mode) {
+    case BooleanMode::Union:
+        return GeoBerBoolean(a, b, BOOL_UNION);
+    case BooleanMode::Subtraction:
+        return GeoBerBoolean(a, b, BOOL_DIFFERENCE);
+    case BooleanMode::Intersection:
+        return GeoBerBoolean(a, b, BOOL_INTERSECTION);
+    }
+    return {};
+}
+
+// Combines every region with the mode. Union and intersection are associative, so the regions
+// are combined in pairs, level by level: each level touches every loop once, and the whole costs
+// about as much as one boolean of all the loops instead of one per operand against a growing
+// accumulator. A subtraction takes the union of the later regions from the first.
+GeoBoolResult CombineAllRegions(std::vector<GeoBer> regions, BooleanMode mode) {
+    GeoBoolResult result;
+    if (regions.empty())
+        return result;
+    if (mode == BooleanMode::Subtraction) {
+        GeoBer first = std::move(regions.front());
+        regions.erase(regions.begin());
+        GeoBoolResult rest = CombineAllRegions(std::move(regions), BooleanMode::Union);
+        if (!rest.report.IsComplete())
+            return rest;
+        GeoBoolResult difference = CombineRegions(first, rest.region, BooleanMode::Subtraction);
+        difference.report.Merge(rest.report);
+        return difference;
+    }
+    while (regions.size() > 1) {
+        std::vector<GeoBer> next;
+        next.reserve((regions.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < regions.size(); i += 2) {
+            GeoBoolResult pair = CombineRegions(regions[i], regions[i + 1], mode);
+            result.report.Merge(pair.report);
+            if (!result.report.IsComplete() || GeoAbortRequested()) {
+                result.report.status = GeoBoolStatus::Aborted;
+                return result;
+            }
+            next.push_back(std::move(pair.region));
+        }
+        if (regions.size() % 2 == 1)
+            next.push_back(std::move(regions.back()));
+        regions = std::move(next);
+    }
+    result.region = std::move(regions.front());
+    return result;
+}
+
+int StartUnionTool(GKernova& modeler, int mode) {
+    return StartBooleanTool(modeler, mode, BooleanMode::Union, StartUnionTool);
+}
+
+int StartSubtractTool(GKernova& modeler, int mode) {
+    return StartBooleanTool(modeler, mode, BooleanMode::Subtraction, StartSubtractTool);
+}
+
+int StartIntersectTool(GKernova& modeler, int mode) {
+    return StartBooleanTool(modeler, mode, BooleanMode::Intersection, StartIntersectTool);
+}
+
+// ---- Resolve ------------------------------------------------------------------------------------
+
+void ResolveOperator(GKernova& modeler, GOperator& op) {
+    modeler.SetCurrentObject(op.Previous());
+    std::vector<std::unique_ptr<GObject>> operands;
+    while (GObject* operand = op.Operands().FirstChild()) {
+        std::unique_ptr<GObject> free = operand->Detach();
+        if (!free)
+            break;
+        free->SetOn(true);
+        operands.push_back(std::move(free));
+    }
+    for (std::unique_ptr<GObject>& operand : operands)
+        modeler.AddObject(std::move(operand));
+    modeler.DiscardObject(&op);
+}
+
+int StartResolveTool(GKernova& modeler, int mode) {
+    if (modeler.HasSelection()) {
+        BeginCreationTool(modeler, mode, StartResolveTool);
+        std::vector<uint64_t> ids;
+        for (GObject* entry = modeler.Selection().FirstChild(); entry; entry = entry->Next())
+            if (auto* selection = dynamic_cast<GSelection*>(entry);
+                selection && dynamic_cast<GOperator*>(selection->Target()))
+                ids.push_back(selection->Target()->GetId());
+        modeler.BeginChange();
+        modeler.ClearSelection();
+        for (uint64_t id : ids)
+            if (auto* op = dynamic_cast<GOperator*>(modeler.FindObjectById(id)))
+                ResolveOperator(modeler, *op);
+        modeler.SetModified(true);
+        modeler.EndToolWithMode(1);
+        return 1;
+    }
+    BeginCreationTool(modeler, mode, StartResolveTool);
+    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
+        if (click == 0 || replay)
+            return 1;
+        auto* op = dynamic_cast<GOperator*>(m.FindObjectById(input.objectId));
+        if (!op)
+            return 1;
+        m.BeginChange();
+        ResolveOperator(m, *op);
+        m.SetModified(true);
+        m.EndTool();
+        return 1;
+    });
+    modeler.SetPickFilter(kOperatorPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOperatorToResolve.Text()));
+    return 1;
+}
+
+// ---- Shared operations --------------------------------------------------------------------------
+
+GeoBer SelectionRegion(GKernova& modeler) {
+    GeoBer region(gUnitZ);
+    for (GObject* entry = modeler.Selection().FirstChild(); entry; entry = entry->Next()) {
+        auto* selection = dynamic_cast<GSelection*>(entry);
+        GObject* object = selection ? selection->Target() : nullptr;
+        if (!object)
+            break;
+        region = GeoBerBoolean(region, object->GetRegion(), BOOL_UNION).region;
+    }
+    return region;
+}
+
+GeoBer RigidTopRegion(GObject& object, uint64_t& usedId) {
+    GObject* top = GObjectRigidTop(&object);
+    GObject& used = top ? *top : object;
+    usedId = used.GetId();
+    return used.GetRegion();
+}
+
+void DrawRegionPreview(GDevice& device, const GeoBer& region) {
+    const GPen current = device.GetPen();
+    GPen lightened = current;
+    const auto lighten = [](uint8_t c) { return static_cast<uint8_t>(c + (2 * (255 - c)) / 3); };
+    lightened.colour.r = lighten(current.colour.r);
+    lightened.colour.g = lighten(current.colour.g);
+    lightened.colour.b = lighten(current.colour.b);
+    for (const GeoSeg& contour : region.segments) {
+        if (!contour.IsValid())
+            continue;
+        device.SwapPen(contour.Orientation(region.normal) < 0 ? lightened : current);
+        device.DrawSegment(contour);
+    }
+    device.SwapPen(current);
+}
+
+OperandPlacement::OperandPlacement(GKernova& modeler, GObject& object, bool link, bool holdPlace)
+    : modeler_(modeler), operand_(&object) {
+    GList* parent = ParentListOf(object);
+    if (!parent)
+        return;
+    if (link) {
+        operand_ = modeler.InsertObjectBefore(GLinkMakeTo(object), nullptr);
+        return;
+    }
+    if (!holdPlace)
+        return;
+    wasCurrent_ = modeler.CurrentObject() == &object;
+    placeholder_ = parent->InsertOwnedBefore(std::make_unique<GPoint>(gZeroVector, ""), &object);
+}
+
+void OperandPlacement::Cancel() {
+    if (placeholder_)
+        modeler_.DiscardObject(placeholder_);
+    else if (operand_ && dynamic_cast<GLink*>(operand_))
+        modeler_.DiscardObject(operand_);
+    placeholder_ = nullptr;
+    operand_ = nullptr;
+}
+
+GObject* OperandPlacement::Finish(std::unique_ptr<GObject> op) {
+    if (!placeholder_)
+        return modeler_.AddObject(std::move(op));
+    GObject* placed = modeler_.ReplaceObject(placeholder_, std::move(op));
+    placeholder_ = nullptr;
+    if (placed && wasCurrent_)
+        modeler_.SetCurrentObject(placed);
+    return placed;
+}
+
+std::unique_ptr<GObject> WithOwnId(const GOperator& op) {
+    return op.CloneWithNewOwnId(false);
+}
+
+std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<GOperator> op) {
+    if (!op)
+        return nullptr;
+    if (FormObjectMode(modeler))
+        return WithOwnId(*op);
+    // Not yet in the model: the evaluation finds sources by id through the container.
+    op->Regenerate(&modeler);
+    const GeoBer& region = op->GetRegion();
+    if (!GeoBerIsSingleClosedCurve(region))
+        return nullptr;
+    auto area = std::make_unique<GArea>(region, op->Name());
+    area->SetPen(op->Pen());
+    return area;
+}
+
+bool OperandPlacement::TakenBy(const GOperator& op) const {
+    return operand_ && operand_->Parent() == &op.Operands();
+}

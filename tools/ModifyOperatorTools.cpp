@@ -1,0 +1,456 @@
+// The thicken, scale and extract operator tools.
+#include "tools/ModifyOperatorTools.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "kernel/GeoBerOffset.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegBand.h"
+#include "model/GDevice.h"
+#include "model/GPoint.h"
+#include "model/GRasterDevice.h"
+#include "model/LocalizedText.h"
+#include "model/ToolTexts.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpExtract.h"
+#include "shapes/GOpScale.h"
+#include "shapes/GOpThick.h"
+#include "shapes/GOpWall.h"
+#include "tools/BooleanTools.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
+#include "tools/ToolMemory.h"
+
+double gOperatorToolValue = 0.0;
+int gExtractCounter = 0;
+
+namespace {
+
+constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
+constexpr uint32_t kExtractPickMask = 0x81F00000u;
+constexpr uint32_t kWallPickMask = 0xC1F1F000u;
+constexpr int kPreviewKind = 10;
+constexpr int kPointSymbolKind = 9;
+
+constinit const LocalizedText gTextOutlineFirst{"1. Umriss oder Bereich", "1st area or loop",
+                                                "{{command.arealoop1}}"};
+constinit const LocalizedText gTextScaleOnFixedPoint{
+    "Der Bezugspunkt liegt auf dem Fixpunkt; daraus ergibt sich kein Faktor.",
+    "The reference point lies on the fixed point; it gives no ratio.", "{{tools.scale_reference_on_fix}}"};
+constinit const LocalizedText gTextOperandRefused{"Das Objekt kann kein Operand sein; es bleibt unverändert.",
+                                                  "The object cannot be an operand; it stays as it is.",
+                                                  "{{tools.operand_refused}}"};
+
+bool ShiftHeld(const GKernova& modeler) {
+    return ModifierHeld(modeler, kModifierShift);
+}
+
+// The region in the operator preview pen; the device's pen is put back.
+void DrawOperatorPreview(GDevice& device, const GeoBer& region) {
+    const GPen saved = device.GetPen();
+    GDeviceSwapKindPen(device, kPreviewKind);
+    DrawRegionPreview(device, region);
+    device.SwapPen(saved);
+}
+
+bool HasOutline(const GeoBer& region) {
+    return GeoBerIsSingleClosedCurve(region);
+}
+
+GObject* PickedObject(GKernova& modeler, uint64_t id) {
+    GObject* object = modeler.FindObjectById(id);
+    if (object)
+        object->UpdateForOutput();
+    return object;
+}
+
+// The operand a pick means: the union of the selection when there is one, else (or when that
+// has no outline) the picked object's region.
+GeoBer OperandRegion(GKernova& modeler, uint64_t pickedId) {
+    if (modeler.HasSelection()) {
+        GeoBer selected = SelectionRegion(modeler);
+        if (HasOutline(selected))
+            return selected;
+    }
+    GObject* object = PickedObject(modeler, pickedId);
+    return object ? object->GetRegion() : GeoBer(gUnitZ);
+}
+
+void StartOperatorTool(GKernova& modeler, int mode, CreationToolStarter self, bool linkHint) {
+    BeginCreationTool(modeler, mode, self);
+    if (linkHint && FormObjectMode(modeler))
+        modeler.SetLinkMarks(true);
+    modeler.SetCatchFactor(2.0);
+}
+
+// Builds the operator on the run's operand and puts it into the model, as one change: on the
+// union of the selection when the selection has an outline, else on the remembered object
+// through the operand placement. `make` builds the operator on an operand (null for none). False
+// when the operator refused the object, which then stays where it was.
+template <class Make> bool CreateOnOperand(GKernova& modeler, const ModifyOperatorRun& run, Make make) {
+    modeler.BeginChange();
+    GObject* object = nullptr;
+    if (modeler.HasSelection() && HasOutline(SelectionRegion(modeler))) {
+        // The selection becomes one union operand, which then stands for the picked object.
+        object = modeler.AddObject(std::make_unique<GOpAdd>(modeler.Selection(), ""));
+        modeler.ClearSelection();
+    } else {
+        object = modeler.FindObjectById(run.operandId);
+    }
+    if (!object)
+        return false;
+    OperandPlacement placement(modeler, *object, run.link);
+    std::unique_ptr<GOperator> op = make(placement.Operand());
+    if (!placement.TakenBy(*op)) {
+        placement.Cancel();
+        modeler.ReportError(0, std::string(gTextOperandRefused.Text()));
+        return false;
+    }
+    placement.Finish(OperatorOrPlainArea(modeler, std::move(op)));
+    return true;
+}
+
+// ---- Thicken ------------------------------------------------------------------------------------
+
+// The signed distance of the cursor from the operand (negative on or inside it), or the fixed
+// value; the outline grown by it, rebuilt only when the cursor, the value or the corners changed.
+// Shows or takes the value; true when the preview must be rebuilt for what decides it (the
+// cursor, the value, the corner mode), which is then recorded.
+bool TakeValueForPreview(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, double& d,
+                         bool sharp) {
+    ShowOrTake(modeler, kOperatorValueField, d);
+    gOperatorToolValue = d;
+    if (GeoVec3Equal(cursor, run.previewCursor) && d == run.previewValue && sharp == run.previewSharp)
+        return false;
+    run.previewCursor = cursor;
+    run.previewValue = d;
+    run.previewSharp = sharp;
+    return true;
+}
+
+void UpdateThicken(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, bool sharp) {
+    double d = GeoBerDistanceTo(run.region, cursor);
+    if (run.region.PointSide(cursor) >= 0)
+        d = -d;
+    if (!TakeValueForPreview(run, modeler, cursor, d, sharp))
+        return;
+    const GeoOffsetEngineResult grown = GeoBerOffsetRegion(run.region, -d, sharp ? 1 : 0);
+    run.preview = grown.IsComplete() ? grown.region : GeoBer(gUnitZ);
+    ++run.rebuilds;
+}
+
+void CreateThicken(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3&) {
+    const bool sharp = ShiftHeld(modeler);
+    const double thickness = gOperatorToolValue;
+    CreateOnOperand(modeler, run, [&](GObject* operand) {
+        return std::make_unique<GOpThick>(operand, thickness, sharp, "");
+    });
+    modeler.EndTool();
+}
+
+// ---- Wall ---------------------------------------------------------------------------------------
+
+// A closed operand grows as the thicken preview shows; along an open path the band runs from
+// the path to the cursor's distance on the cursor's side.
+void UpdateWall(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor, bool sharp) {
+    if (HasOutline(run.region)) {
+        UpdateThicken(run, modeler, cursor, sharp);
+        return;
+    }
+    double d = run.segment.DistanceTo(cursor);
+    if (!TakeValueForPreview(run, modeler, cursor, d, sharp))
+        return;
+    const bool right = run.segment.SideOfPoint(cursor) < 0;
+    const GeoBoolResult band = GeoSegBandRegion(run.segment, sharp ? 1 : 0, 0, right ? -std::fabs(d) : 0.0,
+                                                right ? 0.0 : std::fabs(d));
+    run.preview = band.report.IsComplete() ? band.region : GeoBer(gUnitZ);
+    ++run.rebuilds;
+}
+
+bool HasWallOperand(const ModifyOperatorRun& run) {
+    return HasOutline(run.region) || run.segment.IsValid();
+}
+
+void CreateWall(ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& click) {
+    const bool sharp = ShiftHeld(modeler);
+    const double thickness = std::fabs(gOperatorToolValue);
+    const int side = HasOutline(run.region) ? run.region.PointSide(click) : run.segment.SideOfPoint(click);
+    CreateOnOperand(modeler, run, [&](GObject* operand) {
+        return std::make_unique<GOpWall>(thickness, operand, side, sharp, "");
+    });
+    modeler.EndTool();
+}
+
+// Picks the operand: true when it has an outline (or, for the wall, a contour).
+bool PickThickenOperand(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input) {
+    run.region = OperandRegion(modeler, input.objectId);
+    return HasOutline(run.region);
+}
+
+bool PickWallOperand(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input) {
+    if (modeler.HasSelection()) {
+        run.region = SelectionRegion(modeler);
+    } else if (GObject* object = PickedObject(modeler, input.objectId)) {
+        run.region = object->GetRegion();
+    }
+    const GeoSeg nearest = GeoBerNearestSegment(run.region, input.position).segment;
+    run.segment = nearest.IsValid() ? GeoSegApproximateArcs(nearest, gArcFitTolerance) : GeoSeg();
+    return HasWallOperand(run);
+}
+
+// What distinguishes the thicken and the wall tool; both take the operand, then the value.
+struct GrowTool {
+    bool (*pick)(ModifyOperatorRun&, GKernova&, const InputPoint&);
+    bool (*hasOperand)(const ModifyOperatorRun&);
+    void (*update)(ModifyOperatorRun&, GKernova&, const GeoVec3&, bool sharp);
+    void (*create)(ModifyOperatorRun&, GKernova&, const GeoVec3& click);
+};
+
+bool HasThickenOperand(const ModifyOperatorRun& run) {
+    return HasOutline(run.region);
+}
+
+constexpr GrowTool kThicken{PickThickenOperand, HasThickenOperand, UpdateThicken, CreateThicken};
+constexpr GrowTool kWall{PickWallOperand, HasWallOperand, UpdateWall, CreateWall};
+
+int GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input,
+              int click, int replay) {
+    const bool fixed = FieldFixed(input.values, kOperatorValueField);
+    if (replay) {
+        if (fixed)
+            gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
+        if (click == 2 || (click == 1 && fixed && tool.hasOperand(run)))
+            tool.create(run, modeler, input.position);
+        return 1;
+    }
+    if (click == 1) {
+        run.operandId = input.objectId;
+        run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
+        if (!tool.pick(run, modeler, input)) {
+            modeler.EndTool();
+            return 1;
+        }
+        modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
+        modeler.SetPickFilter(kAnyCurvePickMask, 0);
+        modeler.SetCatchFactor(1.0);
+        if (fixed) {
+            gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
+            tool.create(run, modeler, input.position);
+        }
+        return 1;
+    }
+    if (click == 2) {
+        tool.update(run, modeler, input.position, ShiftHeld(modeler));
+        tool.create(run, modeler, input.position);
+    }
+    return 1;
+}
+
+// ---- Scale --------------------------------------------------------------------------------------
+
+// The ratio of the cursor's distance from the fixed point to the reference point's; the fixed
+// value when the field is set.
+double ScaleRatio(const ModifyOperatorRun& run, GKernova& modeler, const GeoVec3& cursor) {
+    double ratio = GeoVec3Distance(cursor, run.fixPoint) / GeoVec3Distance(run.refPoint, run.fixPoint);
+    ShowOrTake(modeler, kOperatorValueField, ratio);
+    return ratio;
+}
+
+void CreateScale(ModifyOperatorRun& run, GKernova& modeler) {
+    const double ratio = gOperatorToolValue;
+    const GeoVec3 fix = run.fixPoint;
+    CreateOnOperand(modeler, run, [&](GObject* operand) {
+        auto op = std::make_unique<GOpScale>(operand, nullptr, ratio, "");
+        auto centre = std::make_unique<GPoint>(fix, "");
+        centre->NewId(false);
+        op->AppendOperand(std::move(centre));
+        op->SetModified(true);
+        return op;
+    });
+    modeler.EvaluateAndRefresh();
+    // The fixed point stays: further outlines are scaled about it.
+    run.region = GeoBer(gUnitZ);
+    run.refPoint = gUndefinedPoint;
+    run.operandId = 0;
+    modeler.SetCatchFactor(2.0);
+    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+}
+
+int ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+    const bool fixed = FieldFixed(input.values, kOperatorValueField);
+    if (replay && fixed)
+        gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
+    if (click == 1 && !replay) {
+        run.fixPoint = input.position;
+        modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+        modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+        return 1;
+    }
+    if (click < 2 || replay)
+        return 1;
+    if (!HasOutline(run.region)) {
+        modeler.SetCatchFactor(1.0);
+        run.operandId = input.objectId;
+        run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
+        if (!modeler.HasSelection() && !modeler.FindObjectById(input.objectId)) {
+            modeler.EndTool();
+            return 1;
+        }
+        run.region = OperandRegion(modeler, input.objectId);
+        if (!HasOutline(run.region))
+            return 1;
+        if (!fixed && GeoVec3Distance(input.position, run.fixPoint) <= gTolerance) {
+            // No distance to measure the ratio by: the click is refused, the operand not taken.
+            run.region = GeoBer(gUnitZ);
+            run.operandId = 0;
+            modeler.ReportError(0, std::string(gTextScaleOnFixedPoint.Text()));
+            return 1;
+        }
+        run.refPoint = input.position;
+        if (!fixed) {
+            modeler.SetPickFilter(kAnyCurvePickMask, 0);
+            modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
+            return 1;
+        }
+        gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
+        CreateScale(run, modeler);
+        return 1;
+    }
+    gOperatorToolValue = ScaleRatio(run, modeler, input.position);
+    CreateScale(run, modeler);
+    return 1;
+}
+
+void ScalePreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!device)
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSwapKindPen(*device, kPointSymbolKind);
+    const bool haveFix = GeoVec3IsValid(run.fixPoint);
+    device->DrawPointSymbol(haveFix ? run.fixPoint : input.position);
+    if (haveFix && HasOutline(run.region) && GeoVec3IsValid(run.refPoint)) {
+        gOperatorToolValue = ScaleRatio(run, modeler, input.position);
+        GeoBer scaled = run.region;
+        scaled.ScaleAbout(run.fixPoint, gOperatorToolValue);
+        GDeviceSwapKindPen(*device, kPreviewKind);
+        DrawRegionPreview(*device, scaled);
+    }
+    device->SwapPen(saved);
+}
+
+// ---- Extract ------------------------------------------------------------------------------------
+
+int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
+    if (click != 1 || replay)
+        return 1;
+    modeler.BeginChange();
+    std::string name;
+    if (GObject* picked = modeler.FindObjectById(input.objectId))
+        name = picked->Name() + "->E" + std::to_string(gExtractCounter++);
+    auto op = std::make_unique<GOpExtract>(input.objectId, nullptr, name);
+    auto reference = std::make_unique<GPoint>(input.position, "");
+    reference->NewId(false);
+    op->AppendOperand(std::move(reference));
+    GeoAxes placement = GeoAxesInitIdentity();
+    placement.origin = input.position;
+    op->SetPlacement(placement);
+    modeler.AddObject(OperatorOrPlainArea(modeler, std::move(op)));
+    modeler.EndTool();
+    return 1;
+}
+
+// The contour of the object under the cursor that the click would extract: the one nearest the
+// cursor.
+void ExtractPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
+    GObject* object = device ? PickedObject(modeler, input.objectId) : nullptr;
+    if (!object)
+        return;
+    const GeoSeg nearest = GeoBerNearestSegment(object->GetRegion(), input.position).segment;
+    if (!nearest.IsValid())
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, kPreviewKind);
+    device->DrawSegment(nearest);
+    device->SwapPen(saved);
+}
+
+} // namespace
+
+void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!HasOutline(run.region) || !device)
+        return;
+    UpdateThicken(run, modeler, input.position, ShiftHeld(modeler));
+    DrawOperatorPreview(*device, run.preview);
+}
+
+int StartThickenTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartThickenTool, true);
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
+    modeler.SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                int click, int replay) { return GrowEvent(kThicken, *state, m, input, click, replay); }));
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
+                                                      GKernova& m, const InputPoint& input, GDevice* device) {
+                       ThickenPreview(*state, m, input, device);
+                   }));
+    modeler.SetHoverDrawMode(3);
+    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    return 1;
+}
+
+int StartWallTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartWallTool, true);
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
+    modeler.SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                int click, int replay) { return GrowEvent(kWall, *state, m, input, click, replay); }));
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
+                                                      GKernova& m, const InputPoint& input, GDevice* device) {
+                       if (!HasWallOperand(*state) || !device)
+                           return;
+                       UpdateWall(*state, m, input.position, ShiftHeld(m));
+                       DrawOperatorPreview(*device, state->preview);
+                   }));
+    modeler.SetHoverDrawMode(3);
+    modeler.SetPickFilter(kWallPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    return 1;
+}
+
+int StartScaleOperatorTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartScaleOperatorTool, true);
+    const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
+    modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRatio.Text()), 1, 1.0}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                int click, int replay) { return ScaleEvent(*state, m, input, click, replay); }));
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
+                                                      GKernova& m, const InputPoint& input, GDevice* device) {
+                       ScalePreview(*state, m, input, device);
+                   }));
+    modeler.SetHoverDrawMode(3);
+    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+    modeler.ShowPrompt(std::string(gTextCommandFixpos.Text()));
+    return 1;
+}
+
+int StartExtractTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartExtractTool, false);
+    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
+        return ExtractEvent(m, input, click, replay);
+    });
+    InstallPreview(modeler, ExtractPreview);
+    modeler.SetHoverDrawMode(5);
+    modeler.SetPickFilter(kExtractPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    return 1;
+}

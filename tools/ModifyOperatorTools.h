@@ -1,0 +1,49 @@
+// The operator tools that change one outline (or the union of the selection): thicken (1274),
+// wall (1275, also along an open path), scale about a fixed point (1280) and extract one contour
+// (1282). The operator's value (the
+// thickness, the ratio) follows the mouse in the preview and is handed to the operator when the
+// click creates it; with form-object mode off the operator becomes the plain area of its result.
+// The operand is remembered by id between the clicks. The thicken preview rebuilds its offset
+// only when the cursor, the fixed value or the corner mode has changed; a repaint reuses it, and
+// so does the wall preview.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoVec3.h"
+#include "modeler/GKernova.h"
+
+class GDevice;
+
+// The value handed to the operators (thickness, ratio); it outlives a run.
+extern double gOperatorToolValue;
+// Extracts made in this program run; names the next extract.
+extern int gExtractCounter;
+
+inline constexpr uint32_t kOutlineOperandPickMask = 0x81E00000u;
+inline constexpr int kOperatorValueField = 1;
+
+struct ModifyOperatorRun : ToolRunState {
+    uint64_t operandId = 0;
+    bool link = false;
+    GeoBer region{gUnitZ}; // the operand's outline; empty until one is picked
+    GeoSeg segment;        // wall: the operand's contour nearest the pick, as lines and arcs
+    GeoVec3 fixPoint = gUndefinedPoint;
+    GeoVec3 refPoint = gUndefinedPoint;
+    // The thicken preview and what it was built for.
+    GeoBer preview{gUnitZ};
+    GeoVec3 previewCursor = gUndefinedPoint;
+    double previewValue = 0.0;
+    bool previewSharp = false;
+    int rebuilds = 0;
+};
+
+int StartThickenTool(GKernova& modeler, int mode);
+// The operand grown by the cursor's signed distance (or the fixed value), drawn in the preview
+// pen; the value goes to gOperatorToolValue.
+void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
+int StartWallTool(GKernova& modeler, int mode);
+int StartScaleOperatorTool(GKernova& modeler, int mode);
+int StartExtractTool(GKernova& modeler, int mode);

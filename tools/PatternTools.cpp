@@ -1,0 +1,325 @@
+// The linear and rotary pattern tools.
+#include "tools/PatternTools.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "kernel/GeoGrd.h"
+#include "model/GDevice.h"
+#include "model/GLine.h"
+#include "model/GPoint.h"
+#include "model/GRasterDevice.h"
+#include "model/LocalizedText.h"
+#include "model/ToolTexts.h"
+#include "modeler/GClipboard.h"
+#include "shapes/GOpAdd.h"
+#include "shapes/GOpLinPatt.h"
+#include "shapes/GOpRotPatt.h"
+#include "tools/BooleanTools.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
+
+namespace {
+
+constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
+constexpr uint32_t kFormObjectPickMask = 0x81E00000u;
+constexpr uint32_t kAnyObjectPickMask = 0x1FFFF800u;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+constinit const LocalizedText gTextPatternRefused{
+    "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
+    "The object cannot be the operand of a pattern; it stays as it is.", "{{tools.pattern_refused}}"};
+
+using PatternEvent = std::function<int(GKernova&, const InputPoint&, int, int)>;
+
+// The values dialog: confirmed, the values are stored and the event runs again as a replay of
+// the same click with them (true); cancelled, false.
+bool AskValuesAndReplay(GKernova& modeler, const InputPoint& input, int click, const PatternEvent& event) {
+    ToolValues edited = modeler.CurrentToolValues();
+    if (!modeler.PromptValues(edited))
+        return false;
+    modeler.CurrentToolValues().StoreEntered(edited);
+    InputPoint again = input;
+    again.values = modeler.CurrentToolValues();
+    event(modeler, again, click, 1);
+    return true;
+}
+
+// The typed count, refused with a message above the cap of created objects (-1).
+int TypedCount(GKernova& modeler, const ToolValues& values) {
+    int count = 0;
+    if (!TakeToolCount(modeler, gTextNumericCopys.Text(), FieldValue(values, kPatternCountField), count))
+        return -1;
+    return count;
+}
+
+void SetObjectPickFilter(GKernova& modeler) {
+    modeler.SetPickFilter(FormObjectMode(modeler) ? kFormObjectPickMask : kAnyObjectPickMask, 0);
+}
+
+// The selection as one union operand with its own id (its members keep theirs).
+std::unique_ptr<GObject> SelectionUnion(GKernova& modeler) {
+    GOpAdd united(modeler.Selection(), "");
+    modeler.ClearSelection();
+    return WithOwnId(united);
+}
+
+std::unique_ptr<GObject> WithNewId(std::unique_ptr<GObject> object) {
+    object->NewId(false);
+    return object;
+}
+
+// A pattern operator on the clicked object: placed where the object stood (or on a link to it
+// with Shift or Ctrl); an object the operator does not take stays where it was.
+void PatternObjectAsOperator(GKernova& modeler, GObject& object,
+                             const std::function<std::unique_ptr<GOperator>(GObject*)>& make) {
+    OperandPlacement placement(modeler, object, ModifierHeld(modeler, kModifierShift | kModifierCtrl));
+    std::unique_ptr<GOperator> op = make(placement.Operand());
+    if (!placement.TakenBy(*op)) {
+        placement.Cancel();
+        modeler.ReportError(0, std::string(gTextPatternRefused.Text()));
+        return;
+    }
+    placement.Finish(WithOwnId(*op));
+}
+
+// Copies of the selection, each made from the last one and moved on by `step`; the selection
+// ends on the last copies.
+void CopySelectionRepeatedly(GKernova& modeler, int count, const std::function<void(GObject&)>& step) {
+    for (int i = 0; i < count; ++i) {
+        GClipboard duplicate;
+        duplicate.Copy(modeler);
+        duplicate.Paste(modeler);
+        step(modeler.Selection());
+    }
+}
+
+// Copies of the object's rigid top with new names, each made from the last one.
+void CopyObjectRepeatedly(GKernova& modeler, GObject& object, int count,
+                          const std::function<void(GObject&)>& step) {
+    GObject* top = GObjectRigidTop(&object);
+    GObject* source = top ? top : &object;
+    for (int i = 0; i < count && source; ++i) {
+        std::unique_ptr<GObject> copy = source->CloneWithNewId(true);
+        if (!copy)
+            return;
+        step(*copy);
+        source = modeler.AddObject(std::move(copy));
+    }
+}
+
+// ---- Linear -------------------------------------------------------------------------------------
+
+bool Differ(const GeoVec3& a, const GeoVec3& b) {
+    return GeoVec3IsValid(a) && GeoVec3IsValid(b) && !GeoVec3Equal(a, b);
+}
+
+// Brings the second point, the direction angle and the length of the step into agreement: a
+// fixed field replaces what the points give, a free one shows it.
+void SyncLinearValues(PatternRun& run, GKernova& modeler) {
+    double angle = 0.0;
+    double distance = 0.0;
+    const GeoVec3 step = run.second - run.first;
+    if (Differ(run.first, run.second)) {
+        angle = GeoVec3AngleXY(step);
+        distance = GeoVec3Length(step);
+    }
+    double degrees = angle / kRadiansPerDegree;
+    ShowOrTake(modeler, kPatternAngleField, degrees);
+    ShowOrTake(modeler, kPatternDistanceField, distance);
+    angle = degrees * kRadiansPerDegree;
+    if (GeoVec3IsValid(run.first))
+        run.second = run.first + GeoVec3{std::cos(angle), std::sin(angle), 0.0} * distance;
+}
+
+int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay);
+
+PatternEvent LinearReplay(const std::shared_ptr<PatternRun>& run) {
+    return [run](GKernova& m, const InputPoint& input, int click, int replay) {
+        return LinearEvent(*run, m, input, click, replay);
+    };
+}
+
+int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+    const bool stepFixed = FieldLock(input.values, kPatternAngleField) == 1 &&
+                           FieldLock(input.values, kPatternDistanceField) == 1;
+    if (!replay && click == 2 && !stepFixed && GeoVec3IsValid(run.first))
+        run.second = input.position; // the direction preview follows the cursor up to this click
+    const bool stepKnown = stepFixed || Differ(run.first, run.second);
+    if (replay) {
+        const int typed = TypedCount(modeler, input.values);
+        if (typed < 0)
+            return 1; // refused: the count stays as it was
+        run.count = typed;
+    }
+    if (!stepKnown) {
+        if (click != 1 || replay)
+            return 1;
+        run.first = input.position;
+        modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
+        return 1;
+    }
+    if (!GeoVec3IsValid(run.first))
+        run.first = input.position;
+    SyncLinearValues(run, modeler);
+    if (run.count == 0 && !replay &&
+        AskValuesAndReplay(modeler, input, click, LinearReplay(modeler.ToolState<PatternRun>())))
+        return 1;
+    SetObjectPickFilter(modeler);
+    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    const GeoVec3 step = run.second - run.first;
+    if (modeler.HasSelection() && click <= 2) {
+        if (run.count == 0)
+            return 1;
+        modeler.BeginChange();
+        if (FormObjectMode(modeler)) {
+            auto op = std::make_unique<GOpLinPatt>(nullptr, nullptr, run.count, "");
+            op->AppendOperand(SelectionUnion(modeler));
+            op->AppendOperand(WithNewId(std::make_unique<GLine>(run.first, run.second, "")));
+            op->SetStep(step);
+            modeler.AddObject(WithOwnId(*op));
+        } else {
+            CopySelectionRepeatedly(modeler, run.count, [&](GObject& copies) { copies.Move(step); });
+        }
+        modeler.SetModified(true);
+        modeler.EvaluateAndRefresh();
+        return 1;
+    }
+    if (click <= 2)
+        return 1;
+    GObject* object = modeler.FindObjectById(input.objectId);
+    if (!object || run.count == 0) {
+        modeler.EvaluateAndRefresh();
+        return 1;
+    }
+    modeler.BeginChange();
+    if (FormObjectMode(modeler)) {
+        const PatternRun& state = run;
+        PatternObjectAsOperator(modeler, *object, [&](GObject* operand) {
+            auto op = std::make_unique<GOpLinPatt>(operand, nullptr, state.count, "");
+            op->AppendOperand(WithNewId(std::make_unique<GLine>(state.first, state.second, "")));
+            op->SetStep(step);
+            return std::unique_ptr<GOperator>(std::move(op));
+        });
+    } else {
+        CopyObjectRepeatedly(modeler, *object, run.count, [&](GObject& copy) { copy.Move(step); });
+    }
+    modeler.SetModified(true);
+    modeler.EvaluateAndRefresh();
+    return 1;
+}
+
+// ---- Rotary -------------------------------------------------------------------------------------
+
+int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay);
+
+bool StoreRotaryValues(PatternRun& run, GKernova& modeler, const ToolValues& values) {
+    const int typed = TypedCount(modeler, values);
+    if (typed < 0)
+        return false;
+    run.count = typed;
+    run.angle = FieldValue(values, kPatternAngleField) * kRadiansPerDegree;
+    return true;
+}
+
+int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+    if (replay) {
+        StoreRotaryValues(run, modeler, input.values);
+        return 1;
+    }
+    const GeoGrd axis(GeoVec3IsValid(run.first) ? run.first : input.position, gUnitZ);
+    if (click == 1) {
+        run.first = input.position;
+        const GeoGrd centreAxis(run.first, gUnitZ);
+        if (std::fabs(run.angle) >= 0.01 * gTolerance && run.count != 0) {
+            if (!StoreRotaryValues(run, modeler, modeler.CurrentToolValues()))
+                return 1;
+            if (modeler.HasSelection()) {
+                modeler.BeginChange();
+                if (run.count == 0) {
+                    modeler.Selection().Rotate(centreAxis, run.angle);
+                } else if (FormObjectMode(modeler)) {
+                    auto op = std::make_unique<GOpRotPatt>(nullptr, nullptr, run.angle,
+                                                           static_cast<uint32_t>(run.count), "");
+                    op->AppendOperand(SelectionUnion(modeler));
+                    op->AppendOperand(WithNewId(std::make_unique<GPoint>(run.first, "")));
+                    modeler.AddObject(WithOwnId(*op));
+                } else {
+                    CopySelectionRepeatedly(modeler, run.count,
+                                            [&](GObject& copies) { copies.Rotate(centreAxis, run.angle); });
+                }
+                modeler.SetModified(true);
+                modeler.EvaluateAndRefresh();
+            }
+            SetObjectPickFilter(modeler);
+            modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+            return 1;
+        }
+        const std::shared_ptr<PatternRun> state = modeler.ToolState<PatternRun>();
+        AskValuesAndReplay(modeler, input, 1, [state](GKernova& m, const InputPoint& again, int c, int r) {
+            return RotaryEvent(*state, m, again, c, r);
+        });
+        return 1;
+    }
+    GObject* object = modeler.FindObjectById(input.objectId);
+    if (!object)
+        return 1;
+    modeler.BeginChange();
+    if (run.count == 0) {
+        GObject* top = GObjectRigidTop(object);
+        (top ? top : object)->Rotate(axis, run.angle);
+    } else if (FormObjectMode(modeler)) {
+        const PatternRun& state = run;
+        PatternObjectAsOperator(modeler, *object, [&](GObject* operand) {
+            auto op = std::make_unique<GOpRotPatt>(operand, nullptr, state.angle,
+                                                   static_cast<uint32_t>(state.count), "");
+            op->AppendOperand(WithNewId(std::make_unique<GPoint>(state.first, "")));
+            return std::unique_ptr<GOperator>(std::move(op));
+        });
+    } else {
+        CopyObjectRepeatedly(modeler, *object, run.count,
+                             [&](GObject& copy) { copy.Rotate(axis, run.angle); });
+    }
+    modeler.SetModified(true);
+    modeler.EvaluateAndRefresh();
+    return 1;
+}
+
+void StartPattern(GKernova& modeler, int mode, CreationToolStarter self) {
+    modeler.StartToolWithAction(mode, [self](GKernova& again, int repeatMode) { self(again, repeatMode); });
+    if (FormObjectMode(modeler))
+        modeler.SetLinkMarks(true);
+    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+}
+
+} // namespace
+
+int StartLinearPatternTool(GKernova& modeler, int mode) {
+    StartPattern(modeler, mode, StartLinearPatternTool);
+    const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
+    modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
+                                            {0, std::string(gTextNumericAngle.Text()), -1, 90.0},
+                                            {0, std::string(gTextNumericDistance.Text()), 1, 0.0}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
+                int replay) { return LinearEvent(*state, m, input, click, replay); }));
+    modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
+    return 1;
+}
+
+int StartRotaryPatternTool(GKernova& modeler, int mode) {
+    StartPattern(modeler, mode, StartRotaryPatternTool);
+    const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
+    run->angle = std::numbers::pi / 2.0;
+    modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
+                                            {2, std::string(gTextNumericAngle.Text()), -1, 90.0}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
+                int replay) { return RotaryEvent(*state, m, input, click, replay); }));
+    modeler.ShowPrompt(std::string(gTextCommandRotcent.Text()));
+    return 1;
+}
