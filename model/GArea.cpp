@@ -38,20 +38,23 @@ void GArea::SetDefaultName() {
 }
 
 void GArea::SetRegion(const GeoBer& region) {
-    const GeoBer source(region); // the region may be this area's own
+    GeoBer source(region); // the region may be this area's own
     DeleteAll();
-    BuildLoops(source);
+    AppendLoops(std::move(source));
 }
 
 void GArea::BuildLoops(const GeoBer& region) {
-    const GeoBer source(region);
-    for (const GeoSeg& contour : source.segments) {
+    AppendLoops(GeoBer(region));
+}
+
+void GArea::AppendLoops(GeoBer&& region) {
+    for (const GeoSeg& contour : region.segments) {
         auto loop = std::make_unique<GLoop>(contour, gTextNameLoop.Text());
         loop->NewId(false);
         loop->SetInner(contour.Orientation(gUnitZ) < 0);
         InsertOwnedAfter(std::move(loop));
     }
-    StoreRegion(source, IsRegionValid());
+    StoreRegion(std::move(region), IsRegionValid());
 }
 
 void GArea::ReplaceContourAt(const GeoVec3& point, const GeoSeg& contour) {

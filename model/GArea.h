@@ -58,4 +58,8 @@ public:
 
 protected:
     GArea(const GArea& other);
+
+private:
+    // BuildLoops on a region the area may keep as it is (no further copy).
+    void AppendLoops(GeoBer&& region);
 };

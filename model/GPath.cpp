@@ -2,6 +2,7 @@
 // picking and breaking up.
 #include "model/GPath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/GeoGrd.h"
@@ -34,9 +35,12 @@ void FlipPiece(GeoSeg& piece) {
     piece = GeoSegReversed(piece);
 }
 
-// The one-contour region of the compound of the chain.
-GeoBer CompoundRegion(std::span<const GeoSeg> chain) {
-    return GeoBer(GeoSegMakeCompound(chain), gUnitZ);
+// The one-contour region of the compound of the chain; the compound takes the chain's curves
+// over instead of cloning them (the chain is used up).
+GeoBer CompoundRegion(std::vector<GeoSeg>&& chain) {
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeCompoundTaking(std::move(chain)));
+    return region;
 }
 
 bool ParentShownForMarks(const GObject& object) {
@@ -50,6 +54,7 @@ bool ParentShownForMarks(const GObject& object) {
 
 std::vector<GeoSeg> GListChildContours(const GList& list) {
     std::vector<GeoSeg> contours;
+    contours.reserve(static_cast<size_t>(list.ChildCount()));
     for (GObject* child = list.FirstChild(); child; child = child->Next())
         contours.push_back(child->GetContour());
     return contours;
@@ -93,7 +98,9 @@ int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int
         } else {
             continue; // helices, involutes and the rest have no object of their own
         }
-        group.InsertOwnedAfter(object->CloneWithNewId(false));
+        // The object takes its id (and its default name when unnamed) as a fresh copy would.
+        object->NewId(false);
+        group.InsertOwnedAfter(std::move(object));
         ++made;
         ++counter;
     }
@@ -101,20 +108,34 @@ int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int
 }
 
 int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unnamed) {
-    // The chain may hold the group's own contours: join before the children go.
-    const GeoSeg joined = GeoSegMakeCompound(chain);
+    // The chain may hold the group's own contours: take the pieces before the children go. A
+    // chain of one curve is its own compound, which needs no copy of its own.
+    GeoSeg compound;
+    if (chain.size() != 1)
+        compound = GeoSegMakeCompound(chain);
+    const GeoSeg& joined = chain.size() == 1 ? chain.front() : compound;
+    if (joined.PieceCount() <= 0 || !joined.IsValid()) {
+        GeoBer region(joined, gUnitZ);
+        group.DeleteAll();
+        group.ReleaseRenderCache();
+        group.StoreRegion(std::move(region), true);
+        return 0;
+    }
+    std::vector<GeoSeg> pieces = joined.ExplodeOneLevel();
     group.DeleteAll();
     group.ReleaseRenderCache();
-    group.StoreRegion(GeoBer(joined, gUnitZ), true);
-    if (joined.PieceCount() <= 0 || !joined.IsValid())
-        return 0;
-    std::vector<GeoSeg> pieces = joined.ExplodeOneLevel();
     GPathJoinPieceEnds(pieces);
     int counter = 0;
     GPathCreateSegmentObjects(group, pieces, counter, unnamed);
-    const std::vector<GeoSeg> contours = GListChildContours(group);
-    group.StoreRegion(CompoundRegion(contours), true);
-    return static_cast<int>(contours.size());
+    // Lines and arcs become one child each holding a copy of the piece: the pieces are then the
+    // children's contours, and the region can take them instead of fresh copies.
+    const bool onePerPiece = std::all_of(pieces.begin(), pieces.end(), [](const GeoSeg& piece) {
+        return piece.IsValid() && (GeoIsStraightType(piece.CurveType()) || piece.CurveType() == CURVE_CIRCLE);
+    });
+    std::vector<GeoSeg> contours = onePerPiece ? std::move(pieces) : GListChildContours(group);
+    const auto count = static_cast<int>(contours.size());
+    group.StoreRegion(CompoundRegion(std::move(contours)), true);
+    return count;
 }
 
 // ---- GPath ----------------------------------------------------------------------------------
@@ -379,8 +400,7 @@ void GPath::SetContour(const GeoSeg& contour) {
 }
 
 void GPath::BuildRegion() {
-    const std::vector<GeoSeg> contours = GListChildContours(*this);
-    StoreRegion(CompoundRegion(contours), true);
+    StoreRegion(CompoundRegion(GListChildContours(*this)), true);
 }
 
 bool GPath::BreakUp() {

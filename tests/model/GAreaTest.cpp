@@ -1,13 +1,17 @@
 // Areas: loops built from a region with holes marked inner, the region rebuilt from the loops,
-// reversal, the nearest loop and breaking up.
+// reversal, the nearest loop, breaking up and the rebuild of every loop by a new region.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "model/GArea.h"
+#include "model/LocalizedText.h"
 
 namespace {
 
@@ -108,4 +112,49 @@ TEST(GArea, ReplaceContourAtSwapsTheNearestContour) {
     for (GObject* child = area.FirstChild(); child; child = child->Next())
         innerLoops += static_cast<GLoop*>(child)->IsInner() ? 1 : 0;
     EXPECT_EQ(innerLoops, 1);
+}
+
+// Setting a region rebuilds every loop with fresh ids, taken as the file records show them: the
+// pieces take ids while the loop is built, the loop takes the next one, and a new id of the loop
+// hands its pieces fresh ids in child order (a hole's too, whose pieces were turned). The loop's
+// contour is the compound of its children's contours. The area's own region may be passed in.
+TEST(GArea, SetRegionRebuildsEveryLoopWithFreshIdsInBuildOrder) {
+    const std::vector<GeoVec3> outer{P(0, 0), P(100, 0), P(100, 100), P(0, 100), P(0, 0)};
+    const std::vector<GeoVec3> hole{P(40, 40), P(40, 60), P(60, 60), P(60, 40), P(40, 40)};
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakePolyline(outer));
+    region.segments.push_back(GeoSegMakePolyline(hole));
+    GArea area(region, "plate");
+    uint64_t lastId = 0;
+    for (GObject* loop = area.FirstChild(); loop; loop = loop->Next()) {
+        lastId = std::max(lastId, loop->GetId());
+        for (GObject* piece = static_cast<GList*>(loop)->FirstChild(); piece; piece = piece->Next())
+            lastId = std::max(lastId, piece->GetId());
+    }
+
+    area.SetRegion(area.GetRegion());
+
+    ASSERT_EQ(area.ChildCount(), 2);
+    ASSERT_EQ(area.GetRegion().Count(), 2u);
+    EXPECT_EQ(GeoSegWinding(area.GetRegion().SegmentAt(1), gUnitZ), -1);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        GLoop* loop = LoopAt(area, index);
+        ASSERT_NE(loop, nullptr);
+        EXPECT_EQ(loop->IsInner(), index == 1);
+        EXPECT_EQ(loop->Name(), gTextNameLoop.Text());
+        EXPECT_EQ(GeoSegWinding(loop->GetContour(), gUnitZ), 1);
+        const std::vector<GeoSeg> contourPieces = loop->GetContour().Explode();
+        ASSERT_EQ(loop->ChildCount(), 4);
+        ASSERT_EQ(contourPieces.size(), 4u);
+        EXPECT_EQ(loop->GetId(), lastId + 4 + 1);
+        lastId = loop->GetId();
+        size_t piece = 0;
+        for (GObject* child = loop->FirstChild(); child; child = child->Next(), ++piece) {
+            EXPECT_EQ(child->GetId(), lastId + 1);
+            lastId = child->GetId();
+            EXPECT_TRUE(GeoVec3Equal(child->GetContour().StartPoint(), contourPieces[piece].StartPoint()));
+            EXPECT_TRUE(GeoVec3Equal(child->GetContour().EndPoint(), contourPieces[piece].EndPoint()));
+        }
+    }
 }
