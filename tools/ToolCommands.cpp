@@ -8,6 +8,7 @@
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
+#include "tools/FormPlacingTools.h"
 #include "tools/LineTools.h"
 #include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
@@ -52,8 +53,12 @@ constexpr std::array kToolCommands = {
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1955, StartPolylobTool, 0},
     ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
     ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1962, StartHoleCircleTool, 0},
+    ToolCommand{1963, StartHoleLineTool, 0},
+    ToolCommand{1975, StartSpokesTool, 0},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
