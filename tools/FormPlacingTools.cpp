@@ -445,21 +445,6 @@ int PolylobEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input,
 
 // ---- Starters --------------------------------------------------------------------------------
 
-template <class Event, class Preview>
-void StartRadial(GKernova& modeler, int mode, CreationToolStarter starter, Event event, Preview preview,
-                 ToolValues values, const LocalizedText& prompt) {
-    GKernovaActivation active(modeler);
-    BeginCreationTool(modeler, mode, starter);
-    InstallToolRun(modeler, modeler.MakeToolState<RadialFormRun>(), event, preview);
-    modeler.SetToolValues(values);
-    modeler.SetPickFilter(4095, 0);
-    modeler.ShowPrompt(std::string(prompt.Text()));
-}
-
-std::string Label(const LocalizedText& text) {
-    return std::string(text.Text());
-}
-
 } // namespace
 
 double PolylobFreeRoot(int lobes, double head) {
@@ -469,40 +454,44 @@ double PolylobFreeRoot(int lobes, double head) {
 
 int StartHoleCircleTool(GKernova& modeler, int mode) {
     const FormToolMemory& memory = gFormToolMemory;
-    StartRadial(modeler, mode, StartHoleCircleTool, HoleCircleEvent, HoleCirclePreview,
-                ToolValues::Make({{2, Label(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
-                                  {0, Label(gTextNumericBore), 1, memory.boreDiameter},
-                                  {0, Label(gTextNumericPcr), 1, memory.pitchRadius}}),
-                gTextCommandPosition);
+    StartFormTool<RadialFormRun>(
+        modeler, mode, StartHoleCircleTool, HoleCircleEvent, HoleCirclePreview,
+        ToolValues::Make({{2, FormLabel(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
+                          {0, FormLabel(gTextNumericBore), 1, memory.boreDiameter},
+                          {0, FormLabel(gTextNumericPcr), 1, memory.pitchRadius}}),
+        gTextCommandPosition);
     return 1;
 }
 
 int StartHoleLineTool(GKernova& modeler, int mode) {
     const FormToolMemory& memory = gFormToolMemory;
-    StartRadial(modeler, mode, StartHoleLineTool, HoleLineEvent, HoleLinePreview,
-                ToolValues::Make({{2, Label(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
-                                  {0, Label(gTextNumericBore), 1, memory.boreDiameter},
-                                  {0, Label(gTextNumericDistance), 1, memory.holeDistance}}),
-                gTextCommandStartpoint);
+    StartFormTool<RadialFormRun>(
+        modeler, mode, StartHoleLineTool, HoleLineEvent, HoleLinePreview,
+        ToolValues::Make({{2, FormLabel(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
+                          {0, FormLabel(gTextNumericBore), 1, memory.boreDiameter},
+                          {0, FormLabel(gTextNumericDistance), 1, memory.holeDistance}}),
+        gTextCommandStartpoint);
     return 1;
 }
 
 int StartSpokesTool(GKernova& modeler, int mode) {
     const FormToolMemory& memory = gFormToolMemory;
-    StartRadial(modeler, mode, StartSpokesTool, SpokesEvent, SpokesPreview,
-                ToolValues::Make({{2, Label(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
-                                  {0, Label(gTextNumericRadius1), 1, memory.spokeRadius1},
-                                  {0, Label(gTextNumericRadius2), 1, memory.spokeRadius2}}),
-                gTextCommandPosition);
+    StartFormTool<RadialFormRun>(
+        modeler, mode, StartSpokesTool, SpokesEvent, SpokesPreview,
+        ToolValues::Make({{2, FormLabel(gTextNumericHoles), 0, static_cast<double>(memory.holeCount)},
+                          {0, FormLabel(gTextNumericRadius1), 1, memory.spokeRadius1},
+                          {0, FormLabel(gTextNumericRadius2), 1, memory.spokeRadius2}}),
+        gTextCommandPosition);
     return 1;
 }
 
 int StartPolylobTool(GKernova& modeler, int mode) {
     const FormToolMemory& memory = gFormToolMemory;
-    StartRadial(modeler, mode, StartPolylobTool, PolylobEvent, PolylobPreview,
-                ToolValues::Make({{2, Label(gTextNumericNumber), 0, static_cast<double>(memory.lobeCount)},
-                                  {0, Label(gTextNumericHead), 1, memory.headDiameter},
-                                  {0, Label(gTextNumericRoot), 1, memory.rootDiameter}}),
-                gTextCommandCenter);
+    StartFormTool<RadialFormRun>(
+        modeler, mode, StartPolylobTool, PolylobEvent, PolylobPreview,
+        ToolValues::Make({{2, FormLabel(gTextNumericNumber), 0, static_cast<double>(memory.lobeCount)},
+                          {0, FormLabel(gTextNumericHead), 1, memory.headDiameter},
+                          {0, FormLabel(gTextNumericRoot), 1, memory.rootDiameter}}),
+        gTextCommandCenter);
     return 1;
 }

@@ -10,10 +10,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "kernel/GeoVec3.h"
+#include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
 
 class GDevice;
 class GObject;
@@ -30,6 +34,24 @@ bool TakeFormCount(GKernova& modeler, const ToolValues& values, int field, int& 
 // The common ending: a copy of the form with a new id, flattened when it is an operator and
 // form-object mode is off, added as one change; the tool ends (and a mode-0 tool restarts).
 void FinishWithForm(GKernova& modeler, GObject& form);
+// The common start of a form tool: the creation tool's start, a fresh run of its kind with the
+// event and preview, the values, every snap kind and the first prompt.
+template <class Run>
+void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
+                   int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                   void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*), const ToolValues& values,
+                   const LocalizedText& prompt) {
+    GKernovaActivation active(modeler);
+    BeginCreationTool(modeler, mode, starter);
+    InstallToolRun(modeler, modeler.MakeToolState<Run>(), event, preview);
+    modeler.SetToolValues(values);
+    modeler.SetPickFilter(4095, 0);
+    modeler.ShowPrompt(std::string(prompt.Text()));
+}
+// The label text of a field.
+inline std::string FormLabel(const LocalizedText& text) {
+    return std::string(text.Text());
+}
 // A free field shows the measured value; a fixed (or always fixed) field replaces it.
 double ShowOrTakeField(GKernova& modeler, int field, double measured);
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tools/AuxTools.h"
+#include "tools/BaseLineFormTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
@@ -56,6 +57,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1955, StartPolylobTool, 0},
     ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
     ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1959, StartCirCapTool, 0},
+    ToolCommand{1960, StartSectorTool, 0},
+    ToolCommand{1961, StartTrapezTool, 0},
     ToolCommand{1962, StartHoleCircleTool, 0},
     ToolCommand{1963, StartHoleLineTool, 0},
     ToolCommand{1975, StartSpokesTool, 0},

@@ -11,7 +11,7 @@
 #include "shapes/GPolylob.h"
 #include "shapes/GSpokes.h"
 #include "tests/support/GeoTestAssert.h"
-#include "tests/tools/ToolTestSupport.h"
+#include "tests/tools/FormToolTestSupport.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/FormToolMemory.h"
 #include "tools/ToolCommands.h"
@@ -19,10 +19,6 @@
 namespace {
 
 constexpr double kClose = 1e-9;
-
-struct FormSession : ToolSession {
-    FormToolMemoryScope formMemory;
-};
 
 TEST(HoleCircleTool, NothingFixedTakesThreeClicksAndTheRestartOffersTheLastValues) {
     FormSession session;
