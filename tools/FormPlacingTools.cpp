@@ -44,6 +44,13 @@ bool TakeFormCount(GKernova& modeler, const ToolValues& values, int field, int& 
                          count);
 }
 
+GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards) {
+    const GeoVec3 x = towards - origin;
+    if (GeoVec3Length(x) < GeoFineTolerance())
+        return GeoAxesInitAt(origin);
+    return GeoAxesFromXY(origin, x, GeoVec3Cross(gUnitZ, x));
+}
+
 void FinishWithForm(GKernova& modeler, GObject& form) {
     modeler.FinishWithObject(modeler.FlattenOperator(form.CloneWithNewId(false)));
 }
@@ -54,15 +61,6 @@ double ShowOrTakeField(GKernova& modeler, int field, double measured) {
 }
 
 namespace {
-
-// The placement at the origin with its x axis towards the point (identity axes when the point
-// is the origin).
-GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards) {
-    const GeoVec3 x = towards - origin;
-    if (GeoVec3Length(x) < GeoFineTolerance())
-        return GeoAxesInitAt(origin);
-    return GeoAxesFromXY(origin, x, GeoVec3Cross(gUnitZ, x));
-}
 
 // The run's clicks: a repeatable tool's run begins with the guide cross through its first point.
 void TakeFirstPoint(RadialFormRun& run, GKernova& modeler, const GeoVec3& point) {

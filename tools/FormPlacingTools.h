@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
@@ -31,6 +32,9 @@ void DrawFormPreview(GDevice& device, const GObject& form);
 bool FormCountOf(const ToolValues& values, int field, int& count);
 // The same for a click: a count above the cap is refused with a message naming the field.
 bool TakeFormCount(GKernova& modeler, const ToolValues& values, int field, int& count);
+// The placement at the origin with its x axis towards the point and the normal +Z (identity
+// axes at the origin when the point is the origin).
+GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards);
 // The common ending: a copy of the form with a new id, flattened when it is an operator and
 // form-object mode is off, added as one change; the tool ends (and a mode-0 tool restarts).
 void FinishWithForm(GKernova& modeler, GObject& form);

@@ -10,6 +10,7 @@
 #include "tools/CleanupTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/FormPlacingTools.h"
+#include "tools/GearTools.h"
 #include "tools/LineTools.h"
 #include "tools/OffsetTools.h"
 #include "tools/PointTools.h"
@@ -62,7 +63,12 @@ constexpr std::array kToolCommands = {
     ToolCommand{1961, StartTrapezTool, 0},
     ToolCommand{1962, StartHoleCircleTool, 0},
     ToolCommand{1963, StartHoleLineTool, 0},
+    ToolCommand{1970, StartRackTool, 0},
+    ToolCommand{1971, StartSpurTool, 0},
+    ToolCommand{1972, StartRingTool, 0},
+    ToolCommand{1973, StartGearMeshTool, 0},
     ToolCommand{1975, StartSpokesTool, 0},
+    ToolCommand{1976, StartPulleyTool, 0},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
