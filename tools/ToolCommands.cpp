@@ -8,6 +8,7 @@
 #include "tools/BaseLineFormTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CleanupTools.h"
+#include "tools/CloneTool.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/GearTools.h"
@@ -51,6 +52,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1107, StartHealTool, 1},
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
+    ToolCommand{1122, StartCloneTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
