@@ -7,6 +7,7 @@
 #include "tools/AuxTools.h"
 #include "tools/BaseLineFormTools.h"
 #include "tools/CircleTools.h"
+#include "tools/CircuitTool.h"
 #include "tools/CleanupTools.h"
 #include "tools/CloneTool.h"
 #include "tools/EllipseOblongTools.h"
@@ -53,6 +54,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1108, StartInvertTool, 0},
     ToolCommand{1109, StartMergeDoublesTool, 1},
     ToolCommand{1122, StartCloneTool, 0},
+    ToolCommand{1123, StartCircuitTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
