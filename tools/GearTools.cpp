@@ -36,6 +36,9 @@ GearMeshRun::~GearMeshRun() = default;
 
 namespace {
 
+// The pulley's pitch field names the quantity, not a belt maker's profile name.
+constinit const LocalizedText kBeltPitchLabel{"Riementeilung", "belt pitch", "{{numeric.ppitch}}"};
+
 // The module of the remembered profile from the module field, the profile clamped.
 void TakeModule(const ToolValues& values) {
     GearProfile& profile = gFormToolMemory.gearProfile;
@@ -517,7 +520,7 @@ int StartRackTool(GKernova& modeler, int mode) {
 int StartPulleyTool(GKernova& modeler, int mode) {
     StartFormTool<GearRun>(
         modeler, mode, StartPulleyTool, PulleyEvent, PulleyPreview,
-        ToolValues::Make({TeethField(), {2, FormLabel(gTextNumericPpitch), 1, gFormToolMemory.beltPitch}}),
+        ToolValues::Make({TeethField(), {2, FormLabel(kBeltPitchLabel), 1, gFormToolMemory.beltPitch}}),
         gTextCommandCenter);
     if (const std::shared_ptr<GearRun> run = modeler.ToolState<GearRun>())
         run->cursorPreview = false;

@@ -1,6 +1,7 @@
 // The gear, rack, pulley and meshing tools driven through the container's mouse and value entry.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ TEST(PulleyTool, NoChordOfThePitchFitsBelowHalfThePitchSoNothingIsMade) {
     session.driver.Click(1.2, 0);
     EXPECT_TRUE(FindAll<GPulley>(session.model).empty());
     EXPECT_EQ(session.model.UndoCount(), undos);
+    const std::string label = session.model.CurrentToolValues().label[1];
+    EXPECT_TRUE(label == "belt pitch" || label == "Riementeilung") << label;
     session.driver.Click(9.6, 0); // round(pi / asin(3 / 19.2)) = 20
     const std::vector<GPulley*> made = FindAll<GPulley>(session.model);
     ASSERT_EQ(made.size(), 1u);
