@@ -540,6 +540,12 @@ public:
     void EndToolWithMode(int mode);
     // Adds the object (when given) as one change, then ends the tool.
     void FinishWithObject(std::unique_ptr<GObject> object);
+    // What a tool makes of a new object before adding it: with form-object mode off an
+    // operator becomes a plain area of its region under its name (a copy with a new id; the
+    // operator is deleted), so the drawing holds ordinary geometry. A stale operator is
+    // evaluated first. Every other object, and any object in form-object mode, is returned as
+    // it is.
+    std::unique_ptr<GObject> FlattenOperator(std::unique_ptr<GObject> object);
     // Offers the object in its property dialog: accepted, it is added and the tool ends (true);
     // refused, it is deleted and the select tool follows (false).
     bool FinishWithDialog(std::unique_ptr<GObject> object);

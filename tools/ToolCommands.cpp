@@ -5,13 +5,18 @@
 #include <array>
 
 #include "tools/AuxTools.h"
+#include "tools/BaseLineFormTools.h"
 #include "tools/BooleanTools.h"
 #include "tools/CircleTools.h"
+#include "tools/CircuitTool.h"
 #include "tools/CleanupTools.h"
+#include "tools/CloneTool.h"
 #include "tools/ContourTools.h"
 #include "tools/ConvertTools.h"
 #include "tools/CornerTools.h"
 #include "tools/EllipseOblongTools.h"
+#include "tools/FormPlacingTools.h"
+#include "tools/GearTools.h"
 #include "tools/LineTools.h"
 #include "tools/MeasureTools.h"
 #include "tools/ModifyOperatorTools.h"
@@ -69,6 +74,8 @@ constexpr std::array kToolCommands = {
     ToolCommand{1111, StartManualContourTool, 0},
     ToolCommand{1112, StartOutlineAroundPointTool, 0},
     ToolCommand{1115, StartExtractGeometryTool, 0},
+    ToolCommand{1122, StartCloneTool, 0},
+    ToolCommand{1123, StartCircuitTool, 0},
     ToolCommand{1126, StartLinearPatternTool, 1, FormObjectSwitch::Clear},
     ToolCommand{1127, StartRotaryPatternTool, 1, FormObjectSwitch::Clear},
     ToolCommand{1128, StartRotateTool, 1},
@@ -94,10 +101,22 @@ constexpr std::array kToolCommands = {
     ToolCommand{1952, StartRectangleTool, 0, FormObjectSwitch::Set},
     ToolCommand{1953, StartRectangleBaseTool, 0, FormObjectSwitch::Set},
     ToolCommand{1954, StartPolygonTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1955, StartPolylobTool, 0},
     ToolCommand{1956, StartOblongTool, 0, FormObjectSwitch::Set},
     ToolCommand{1957, StartOblongTwoRadiiTool, 0, FormObjectSwitch::Set},
+    ToolCommand{1959, StartCirCapTool, 0},
+    ToolCommand{1960, StartSectorTool, 0},
+    ToolCommand{1961, StartTrapezTool, 0},
+    ToolCommand{1962, StartHoleCircleTool, 0},
+    ToolCommand{1963, StartHoleLineTool, 0},
     ToolCommand{1964, StartArcConversionTool, 0},
     ToolCommand{1965, StartLineConversionTool, 0},
+    ToolCommand{1970, StartRackTool, 0},
+    ToolCommand{1971, StartSpurTool, 0},
+    ToolCommand{1972, StartRingTool, 0},
+    ToolCommand{1973, StartGearMeshTool, 0},
+    ToolCommand{1975, StartSpokesTool, 0},
+    ToolCommand{1976, StartPulleyTool, 0},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),

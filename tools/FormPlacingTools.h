@@ -1,0 +1,85 @@
+// The placing of the parametric form objects with the mouse and typed values, and what the form
+// tools share: the remembered values (FormToolMemory.h), the preview of a temporary form in the
+// form pen, the count fields held to the shared cap, and the common creation step (a copy with a
+// new id, an operator flattened while form-object mode is off, added as one change).
+//
+// The radial family: the bolt circle (hole circle), the hole line, the spokes and the
+// polylobular profile. Each runs centre (or start), then a point that gives the direction and the
+// measured size, then (for the first three) a point on the rim of a hole or the second radius;
+// a fixed size shortens the clicks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoVec3.h"
+#include "model/LocalizedText.h"
+#include "modeler/GKernova.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
+
+class GDevice;
+class GObject;
+
+// ---- Shared by the form tools ---------------------------------------------------------------
+
+// Draws the form's region in the form preview pen (the device's pen is put back).
+void DrawFormPreview(GDevice& device, const GObject& form);
+// The count field (1..4) of the values as a count, silently: false when it lies above the shared
+// cap (the preview then draws nothing).
+bool FormCountOf(const ToolValues& values, int field, int& count);
+// The same for a click: a count above the cap is refused with a message naming the field.
+bool TakeFormCount(GKernova& modeler, const ToolValues& values, int field, int& count);
+// The placement at the origin with its x axis towards the point and the normal +Z (identity
+// axes at the origin when the point is the origin).
+GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards);
+// The common ending: a copy of the form with a new id, flattened when it is an operator and
+// form-object mode is off, added as one change; the tool ends (and a mode-0 tool restarts).
+void FinishWithForm(GKernova& modeler, GObject& form);
+// The common start of a form tool: the creation tool's start, a fresh run of its kind with the
+// event and preview, the values, every snap kind and the first prompt.
+template <class Run>
+void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
+                   int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                   void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*), const ToolValues& values,
+                   const LocalizedText& prompt) {
+    GKernovaActivation active(modeler);
+    BeginCreationTool(modeler, mode, starter);
+    InstallToolRun(modeler, modeler.MakeToolState<Run>(), event, preview);
+    modeler.SetToolValues(values);
+    modeler.SetPickFilter(4095, 0);
+    modeler.ShowPrompt(std::string(prompt.Text()));
+}
+// The label text of a field.
+inline std::string FormLabel(const LocalizedText& text) {
+    return std::string(text.Text());
+}
+// A free field shows the measured value; a fixed (or always fixed) field replaces it.
+double ShowOrTakeField(GKernova& modeler, int field, double measured);
+
+// ---- The radial family ------------------------------------------------------------------------
+
+// Fields: bolt circle (holes, bore diameter, pitch circle radius); hole line (holes, bore
+// diameter, distance); spokes (number, radius 1, radius 2); polylobular profile (lobes, head
+// circle diameter, root circle diameter).
+inline constexpr int kFormCountField = 1;
+inline constexpr int kFormSize1Field = 2;
+inline constexpr int kFormSize2Field = 3;
+
+// One run of a radial-family tool: the clicks taken, the centre or start and the second point.
+struct RadialFormRun : ToolRunState {
+    int stage = 0;
+    GeoVec3 p1 = gUndefinedPoint;
+    GeoVec3 p2 = gUndefinedPoint;
+};
+
+int StartHoleCircleTool(GKernova& modeler, int mode);
+int StartHoleLineTool(GKernova& modeler, int mode);
+int StartSpokesTool(GKernova& modeler, int mode);
+int StartPolylobTool(GKernova& modeler, int mode);
+
+// The root circle diameter of a polylobular profile whose root is free: two thirds of the head,
+// at most head x cos(pi / lobes), where the tangent between two tip circles meets the bisector.
+double PolylobFreeRoot(int lobes, double head);
