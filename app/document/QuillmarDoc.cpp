@@ -14,6 +14,9 @@
 #include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
 #include "exchange/GContourHealer.h"
+#include "exchange/Hpgl.h"
+#include "exchange/PointList.h"
+#include "exchange/SvgReader.h"
 #include "model/GGroup.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
@@ -247,6 +250,18 @@ void QuillmarDoc::ShowAreaReport(GObject& object) {
 
 // ---- Files ------------------------------------------------------------------------------------
 
+namespace {
+
+// What an import passed over, after the heading of the string table; nothing for a clean read.
+void ShowImportProblems(MessageService& messages, AppStringId heading, const std::string& problem) {
+    if (problem.empty())
+        return;
+    messages.Show(static_cast<int32_t>(heading), std::string(AppText(heading)) + problem, MessageButtons::Ok,
+                  MessageIcon::Warning);
+}
+
+} // namespace
+
 bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
     GKernovaActivation active(*this);
     StartSelectTool(1);
@@ -323,12 +338,35 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
             AddObject(std::move(group));
             AssignLayerTable(read.layers);
         }
-        if (const std::string problem = read.report.Message(); !problem.empty()) {
-            const AppStringId id = AppStringId::DxfImportProblems;
-            messages_.Show(static_cast<int32_t>(id), std::string(AppText(id)) + problem, MessageButtons::Ok,
-                           MessageIcon::Warning);
-        }
+        ShowImportProblems(messages_, AppStringId::DxfImportProblems, read.report.Message());
     }
+    FinishLoad(path);
+    return true;
+}
+
+bool QuillmarDoc::ImportForeignFile(const std::string& path, ForeignFormat format) {
+    GKernovaActivation active(*this);
+    StartSelectTool(1);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return false;
+    const WaitCursor wait;
+    const std::string name = path.substr(FileNameStart(path));
+    // The import is one undo step.
+    BeginChange();
+    std::string problem;
+    switch (format) {
+    case ForeignFormat::Hpgl:
+        problem = HpglImportFile(*this, file.get(), name).Message();
+        break;
+    case ForeignFormat::Svg:
+        problem = SvgImportFile(*this, file.get(), name, kSvgDefaultScale).Message();
+        break;
+    case ForeignFormat::Points:
+        problem = PointsImportFile(*this, file.get(), name, PointsImportOptions{}).Message();
+        break;
+    }
+    ShowImportProblems(messages_, AppStringId::ReadProblems, problem);
     FinishLoad(path);
     return true;
 }
