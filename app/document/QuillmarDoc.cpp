@@ -260,6 +260,21 @@ void ShowImportProblems(MessageService& messages, AppStringId heading, const std
                   MessageIcon::Warning);
 }
 
+// The frame of every import: the select tool, the file opened (false without it), and under the
+// wait cursor `read` with the file and the name of the group it makes (the file's name), then
+// the load finished.
+template <class Read> bool ImportThrough(QuillmarDoc& document, const std::string& path, Read read) {
+    GKernovaActivation active(document);
+    document.StartSelectTool(1);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return false;
+    const WaitCursor wait;
+    read(file.get(), path.substr(FileNameStart(path)));
+    document.FinishLoad(path);
+    return true;
+}
+
 } // namespace
 
 bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
@@ -308,19 +323,14 @@ bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& aut
 }
 
 bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice) {
-    GKernovaActivation active(*this);
-    StartSelectTool(1);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return false;
-    const WaitCursor wait;
-    if (choice) {
-        const std::string bytes = DxfReadStreamBytes(file.get());
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        if (!choice)
+            return;
+        const std::string bytes = DxfReadStreamBytes(file);
         DxfReadOptions options;
         options.unitScale = choice->unitScale;
         options.keepZ = choice->read3d;
         DxfDetachedRead read = DxfReadDetached(*this, bytes, options);
-        const std::string name = path.substr(FileNameStart(path));
         if (read.group) {
             std::unique_ptr<GGroup> group = std::move(read.group);
             if (choice->removeOverlaps) {
@@ -339,36 +349,27 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
             AssignLayerTable(read.layers);
         }
         ShowImportProblems(messages_, AppStringId::DxfImportProblems, read.report.Message());
-    }
-    FinishLoad(path);
-    return true;
+    });
 }
 
 bool QuillmarDoc::ImportForeignFile(const std::string& path, ForeignFormat format) {
-    GKernovaActivation active(*this);
-    StartSelectTool(1);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return false;
-    const WaitCursor wait;
-    const std::string name = path.substr(FileNameStart(path));
-    // The import is one undo step.
-    BeginChange();
-    std::string problem;
-    switch (format) {
-    case ForeignFormat::Hpgl:
-        problem = HpglImportFile(*this, file.get(), name).Message();
-        break;
-    case ForeignFormat::Svg:
-        problem = SvgImportFile(*this, file.get(), name, kSvgDefaultScale).Message();
-        break;
-    case ForeignFormat::Points:
-        problem = PointsImportFile(*this, file.get(), name, PointsImportOptions{}).Message();
-        break;
-    }
-    ShowImportProblems(messages_, AppStringId::ReadProblems, problem);
-    FinishLoad(path);
-    return true;
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        // The import is one undo step.
+        BeginChange();
+        std::string problem;
+        switch (format) {
+        case ForeignFormat::Hpgl:
+            problem = HpglImportFile(*this, file, name).Message();
+            break;
+        case ForeignFormat::Svg:
+            problem = SvgImportFile(*this, file, name, kSvgDefaultScale).Message();
+            break;
+        case ForeignFormat::Points:
+            problem = PointsImportFile(*this, file, name, PointsImportOptions{}).Message();
+            break;
+        }
+        ShowImportProblems(messages_, AppStringId::ReadProblems, problem);
+    });
 }
 
 void QuillmarDoc::FinishLoad(const std::string& path) {
