@@ -61,6 +61,9 @@ enum class AppStringId : int32_t {
     FilterMachines = 904,
     FilterMachinesOrConfig = 905,
     FilterDxf = 907,
+    FilterHpgl = 908,
+    FilterSvg = 910,
+    FilterPoints = 912,
     // Opening, importing and exporting drawings.
     AutosaveUnreadable = 8931, // followed by the autosave file, which stays
     DxfImportProblems = 8932,  // followed by the reader's report

@@ -14,6 +14,9 @@
 #include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
 #include "exchange/GContourHealer.h"
+#include "exchange/Hpgl.h"
+#include "exchange/PointList.h"
+#include "exchange/SvgReader.h"
 #include "model/GGroup.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
@@ -247,6 +250,33 @@ void QuillmarDoc::ShowAreaReport(GObject& object) {
 
 // ---- Files ------------------------------------------------------------------------------------
 
+namespace {
+
+// What an import passed over, after the heading of the string table; nothing for a clean read.
+void ShowImportProblems(MessageService& messages, AppStringId heading, const std::string& problem) {
+    if (problem.empty())
+        return;
+    messages.Show(static_cast<int32_t>(heading), std::string(AppText(heading)) + problem, MessageButtons::Ok,
+                  MessageIcon::Warning);
+}
+
+// The frame of every import: the select tool, the file opened (false without it), and under the
+// wait cursor `read` with the file and the name of the group it makes (the file's name), then
+// the load finished.
+template <class Read> bool ImportThrough(QuillmarDoc& document, const std::string& path, Read read) {
+    GKernovaActivation active(document);
+    document.StartSelectTool(1);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return false;
+    const WaitCursor wait;
+    read(file.get(), path.substr(FileNameStart(path)));
+    document.FinishLoad(path);
+    return true;
+}
+
+} // namespace
+
 bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
     GKernovaActivation active(*this);
     StartSelectTool(1);
@@ -293,19 +323,14 @@ bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& aut
 }
 
 bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice) {
-    GKernovaActivation active(*this);
-    StartSelectTool(1);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return false;
-    const WaitCursor wait;
-    if (choice) {
-        const std::string bytes = DxfReadStreamBytes(file.get());
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        if (!choice)
+            return;
+        const std::string bytes = DxfReadStreamBytes(file);
         DxfReadOptions options;
         options.unitScale = choice->unitScale;
         options.keepZ = choice->read3d;
         DxfDetachedRead read = DxfReadDetached(*this, bytes, options);
-        const std::string name = path.substr(FileNameStart(path));
         if (read.group) {
             std::unique_ptr<GGroup> group = std::move(read.group);
             if (choice->removeOverlaps) {
@@ -323,14 +348,28 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
             AddObject(std::move(group));
             AssignLayerTable(read.layers);
         }
-        if (const std::string problem = read.report.Message(); !problem.empty()) {
-            const AppStringId id = AppStringId::DxfImportProblems;
-            messages_.Show(static_cast<int32_t>(id), std::string(AppText(id)) + problem, MessageButtons::Ok,
-                           MessageIcon::Warning);
+        ShowImportProblems(messages_, AppStringId::DxfImportProblems, read.report.Message());
+    });
+}
+
+bool QuillmarDoc::ImportForeignFile(const std::string& path, ForeignFormat format) {
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        // The import is one undo step.
+        BeginChange();
+        std::string problem;
+        switch (format) {
+        case ForeignFormat::Hpgl:
+            problem = HpglImportFile(*this, file, name).Message();
+            break;
+        case ForeignFormat::Svg:
+            problem = SvgImportFile(*this, file, name, kSvgDefaultScale).Message();
+            break;
+        case ForeignFormat::Points:
+            problem = PointsImportFile(*this, file, name, PointsImportOptions{}).Message();
+            break;
         }
-    }
-    FinishLoad(path);
-    return true;
+        ShowImportProblems(messages_, AppStringId::ReadProblems, problem);
+    });
 }
 
 void QuillmarDoc::FinishLoad(const std::string& path) {

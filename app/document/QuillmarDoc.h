@@ -134,6 +134,13 @@ public:
     // cannot be opened; a read with problems names them (the group keeps what was read), and a
     // read that failed adds nothing.
     bool ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice);
+    // The formats imported without a dialog of options (SVG at 72 dots per inch, points as a
+    // cloud).
+    enum class ForeignFormat { Hpgl, Svg, Points };
+    // Imports the file into this new drawing as one undo step: the reader's groups named after
+    // the file, then the load is finished as for DXF. False, without a message, when the file
+    // cannot be opened; a read that passed something over names it.
+    bool ImportForeignFile(const std::string& path, ForeignFormat format);
     // The end of every read: the path becomes the document's, the title follows it, the views
     // are refreshed and the drawing counts as saved.
     void FinishLoad(const std::string& path);

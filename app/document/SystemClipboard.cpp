@@ -13,6 +13,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "exchange/DxfImport.h"
 #include "exchange/DxfWriter.h"
+#include "exchange/SvgReader.h"
 #include "model/GRoot.h"
 #include "modeler/GClipboard.h"
 #include "platform/ClipboardService.h"
@@ -129,8 +130,12 @@ bool PasteFromSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard
         ReadNativeText(document, *native);
         return true;
     }
-    if (const std::optional<std::string> dxf = clipboard.Get(kClipboardDxfType))
+    if (const std::optional<std::string> dxf = clipboard.Get(kClipboardDxfType)) {
         ReadDxfText(document, *dxf);
+    } else if (const std::optional<std::string> svg = clipboard.Get(kClipboardSvgType)) {
+        GSVG(kSvgDefaultScale).ReadIntoList(*svg, gClipboard.List());
+        MarkForNewIds();
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@ class QuillmarDoc;
 inline constexpr const char* kClipboardTextType = "text/plain";
 inline constexpr const char* kClipboardModelType = "application/x-quillmar-model";
 inline constexpr const char* kClipboardDxfType = "application/dxf";
+inline constexpr const char* kClipboardSvgType = "image/svg+xml";
 
 // Whether a plain text is native model text: "#BEGIN" after leading blanks (spaces, tabs, line
 // ends). Any other text is someone else's and is never read as a model.
@@ -22,7 +23,8 @@ bool IsNativeClipboardText(std::string_view text);
 bool CopyToSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard);
 
 // Fills the internal clipboard from the system clipboard, in this order: the program's own
-// type, a plain text that is native model text, DXF (with the unit of its $INSUNITS). When the
+// type, a plain text that is native model text, DXF (with the unit of its $INSUNITS), SVG (at 72
+// dots per inch). When the
 // system clipboard still holds this program's last copy, the internal clipboard is left as it
 // is, so pasting it again gives new ids as within the program; objects that come from outside
 // always take new ids when pasted. Nothing usable leaves the internal clipboard empty.

@@ -15,6 +15,9 @@
 #include "app/palette/PaletteCommands.h"
 #include "cncconfig/CNCToolTable.h"
 #include "exchange/DxfWriter.h"
+#include "exchange/Hpgl.h"
+#include "exchange/PointList.h"
+#include "exchange/SvgWriter.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "platform/MessageService.h"
@@ -118,18 +121,33 @@ const CommandRow* FindRow(CommandId id) {
     return nullptr;
 }
 
-// File > Export > DXF: the whole model into the chosen file, written whole or not at all; the
+// The file dialog of a foreign format: its filter of the string table and default extension.
+struct ForeignFiles {
+    AppStringId filter;
+    const char* suffix;
+
+    FileDialogRequest Request(std::string proposed) const {
+        return {std::string(), std::string(AppText(filter)), suffix, std::move(proposed)};
+    }
+};
+
+constexpr ForeignFiles kDxfFiles{AppStringId::FilterDxf, "dxf"};
+constexpr ForeignFiles kHpglFiles{AppStringId::FilterHpgl, "plt"};
+constexpr ForeignFiles kSvgFiles{AppStringId::FilterSvg, "svg"};
+constexpr ForeignFiles kPointsFiles{AppStringId::FilterPoints, "txt"};
+
+// File > Export: the whole model into the chosen file, written whole or not at all; the
 // drawing's path, title and state stay. A failed write is reported and the old file stays.
-void ExportDxf(QuillmarDoc& document, const CommandServices& services) {
+void ExportModel(QuillmarDoc& document, const CommandServices& services, const ForeignFiles& files,
+                 DxfWriteReport (*write)(GKernova&, const std::string&)) {
     document.StartSelectTool(1);
     std::string proposed = document.GetPlainTitle();
     if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
         proposed.erase(dot);
-    const std::optional<std::string> chosen = services.files.Save(
-        {std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", std::move(proposed)});
+    const std::optional<std::string> chosen = services.files.Save(files.Request(std::move(proposed)));
     if (!chosen)
         return;
-    const DxfWriteReport written = DxfExportModel(document, *chosen);
+    const DxfWriteReport written = write(document, *chosen);
     if (written.status == DxfWriteStatus::Failed)
         services.messages.Show(static_cast<int32_t>(AppStringId::ExportFailed),
                                std::string(AppText(AppStringId::ExportFailed)) + written.problem,
@@ -169,7 +187,18 @@ constexpr std::array kServiceRows = {
                    d.PasteAtPosition();
                    d.Refresh(RefreshKind::Select, 0);
                }},
-    ServiceRow{CommandId::ExportDxf, ExportDxf},
+    ServiceRow{
+        CommandId::ExportDxf,
+        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kDxfFiles, DxfExportModel); }},
+    ServiceRow{
+        CommandId::ExportHpgl,
+        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kHpglFiles, HpglExportModel); }},
+    ServiceRow{
+        CommandId::ExportSvg,
+        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kSvgFiles, SvgExportModel); }},
+    ServiceRow{
+        CommandId::ExportPoints,
+        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kPointsFiles, PointsExportModel); }},
 };
 
 const ServiceRow* FindServiceRow(CommandId id) {
@@ -184,6 +213,9 @@ constexpr std::array kNewDrawingRows = {
     NewDrawingCommand{CommandId::FileNew, NewDrawingKind::Empty},
     NewDrawingCommand{CommandId::FileOpen, NewDrawingKind::ByExtension},
     NewDrawingCommand{CommandId::ImportDxf, NewDrawingKind::Dxf},
+    NewDrawingCommand{CommandId::ImportHpgl, NewDrawingKind::Hpgl},
+    NewDrawingCommand{CommandId::ImportSvg, NewDrawingKind::Svg},
+    NewDrawingCommand{CommandId::ImportPoints, NewDrawingKind::Points},
 };
 
 // A filter of the string table without its closing '|'s, so that filters can follow each other.
@@ -226,7 +258,13 @@ FileDialogRequest NewDrawingCommand::Request() const {
                 "riro",
                 {}};
     case NewDrawingKind::Dxf:
-        return {std::string(), std::string(AppText(AppStringId::FilterDxf)), "dxf", {}};
+        return kDxfFiles.Request({});
+    case NewDrawingKind::Hpgl:
+        return kHpglFiles.Request({});
+    case NewDrawingKind::Svg:
+        return kSvgFiles.Request({});
+    case NewDrawingKind::Points:
+        return kPointsFiles.Request({});
     case NewDrawingKind::Empty:
         break;
     }

@@ -40,6 +40,9 @@ enum class NewDrawingKind {
     Empty,       // File > New
     ByExtension, // File > Open: the reader chosen by the file's extension
     Dxf,         // File > Import > DXF: the "DXF Import" dialog, then the import
+    Hpgl,        // File > Import > HPGL
+    Svg,         // File > Import > SVG
+    Points,      // File > Import > Points: a cloud of points
 };
 struct NewDrawingCommand {
     CommandId id;

@@ -286,6 +286,19 @@ bool MainFrame::ImportDxfDocument(const std::string& path) {
     return true;
 }
 
+bool MainFrame::ImportForeignDocument(const std::string& path, NewDrawingKind kind) {
+    using Format = QuillmarDoc::ForeignFormat;
+    const Format format = kind == NewDrawingKind::Hpgl  ? Format::Hpgl
+                          : kind == NewDrawingKind::Svg ? Format::Svg
+                                                        : Format::Points;
+    auto document = std::make_unique<QuillmarDoc>(*setup_.messages);
+    if (!document->ImportForeignFile(path, format))
+        return false;
+    AddChild(std::move(document));
+    AddRecentFile(path);
+    return true;
+}
+
 void MainFrame::RecoverAutosaveFiles() {
     std::error_code error;
     std::vector<std::string> files;
@@ -553,10 +566,20 @@ void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
     const std::optional<std::string> chosen = setup_.files->Open(row.Request());
     if (!chosen)
         return;
-    if (row.kind == NewDrawingKind::Dxf)
+    switch (row.kind) {
+    case NewDrawingKind::Dxf:
         ImportDxfDocument(*chosen);
-    else
-        OpenDocument(*chosen);
+        return;
+    case NewDrawingKind::Hpgl:
+    case NewDrawingKind::Svg:
+    case NewDrawingKind::Points:
+        ImportForeignDocument(*chosen, row.kind);
+        return;
+    case NewDrawingKind::Empty:
+    case NewDrawingKind::ByExtension:
+        break;
+    }
+    OpenDocument(*chosen);
 }
 
 // ---- Looks and language -------------------------------------------------------------------------

@@ -70,6 +70,9 @@ public:
     // from the file's header); Cancel leaves the drawing empty under the file's title. False,
     // and no tab, when the file cannot be read.
     bool ImportDxfDocument(const std::string& path);
+    // A new drawing with the file imported without options (HPGL, SVG or a point list); false,
+    // and no tab, when the file cannot be read.
+    bool ImportForeignDocument(const std::string& path, NewDrawingKind kind);
     const RecentFiles& Recent() const { return recent_; }
     std::vector<QuillmarDoc*> Documents() const;
     std::vector<ChildFrame*> ChildFrames() const;

@@ -1,6 +1,6 @@
 // The system clipboard through the main frame's Edit commands: a copy puts the native text (as
 // plain text and as the program's own type) and DXF at once; a paste reads the program's own
-// type or a native plain text, else DXF; pasting cut objects again gives them new ids.
+// type or a native plain text, else DXF, else SVG; pasting cut objects again gives them new ids.
 #include <set>
 #include <string>
 
@@ -124,6 +124,37 @@ TEST_F(FrameTest, PasteTakesDxfWhenThePlainTextIsForeign) {
             }
         }
         EXPECT_EQ(lines, 1);
+    }
+}
+
+// SVG is read only when no DXF is there, at the initial 72 dots per inch: the 72 units long
+// polyline is an inch.
+TEST_F(FrameTest, PasteTakesSvgWhenThereIsNoDxf) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><polyline points=\"0,0 72,0\"/></svg>";
+    struct Case {
+        const char* why;
+        ClipboardFormats contents;
+        double length;
+    };
+    const Case cases[] = {
+        {"SVG alone", {{"image/svg+xml", svg}}, 25.4},
+        {"DXF beside the SVG", {{"image/svg+xml", svg}, {"application/dxf", kLineDxf}}, 5.0},
+    };
+    MainFrame& main = StartFrame();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        QuillmarDoc& document = main.NewDocument();
+        clipboard.contents = row.contents;
+        ASSERT_TRUE(main.RunCommand(CommandId::EditPaste));
+        std::vector<GObject*> after;
+        CollectObjects(document.LiveRoot(), after);
+        std::vector<GSegment*> segments;
+        for (GObject* object : after) {
+            if (auto* segment = dynamic_cast<GSegment*>(object))
+                segments.push_back(segment);
+        }
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(GeoVec3Length(segments[0]->EndPoint() - segments[0]->StartPoint()), row.length, 1e-9);
     }
 }
 
