@@ -8,6 +8,7 @@
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
+#include "drafting/fonts/GVFont.h"
 #include "model/ProgramOptions.h"
 #include "shapes/AirfoilList.h"
 
@@ -94,6 +95,10 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
     gAirfoilFolder = installFolder.empty() ? std::string() : (std::filesystem::path(installFolder) / "Airfoil").string();
     if (!gAirfoilFolder.empty())
         AirfoilListAddFolder(gAirfoilFolder);
+    // The user's stroke fonts: every "*.zkv" of the install folder's "ZKV" folder, after the
+    // built-in fonts.
+    if (!installFolder.empty())
+        VectorFonts().LoadFolder((std::filesystem::path(installFolder) / "ZKV").string());
     return load;
 }
 

@@ -4,6 +4,7 @@
 // German locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/SettingsFiles.h"
@@ -11,11 +12,13 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "drafting/fonts/GVFont.h"
 #include "model/ProgramOptions.h"
 #include "shapes/AirfoilList.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
+#include "tests/support/ZkvTestFile.h"
 
 namespace fs = std::filesystem;
 
@@ -303,4 +306,21 @@ TEST_F(SettingsFilesTest, TheOptionsLibraryAndTheInstallFoldersAirfoilsAreListed
     ASSERT_EQ(gAirfoilList[1].points.size(), 5u);
     EXPECT_DOUBLE_EQ(gAirfoilList[1].points[1].y, 0.06);
     AirfoilListClear();
+}
+
+TEST_F(SettingsFilesTest, TheInstallFoldersStrokeFontsAreInTheFontListAtStart) {
+    ZkvFile font;
+    font.SetPoints('A', {0x85, 0x83, 10, 21});
+    const std::vector<uint8_t> bytes = font.Bytes();
+    fs::create_directories(install + "/ZKV");
+    std::FILE* file = std::fopen((install + "/ZKV/Workshop.zkv").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+
+    LoadSettingsFiles(userData, install);
+    ASSERT_NE(VectorFonts().Find("Workshop"), nullptr);
+    const std::vector<std::string> names = VectorFontListNames();
+    EXPECT_EQ(names.front(), "Standard") << "the built-in fonts come first";
+    EXPECT_NE(std::find(names.begin(), names.end(), "Workshop"), names.end());
 }
