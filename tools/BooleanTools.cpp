@@ -449,13 +449,13 @@ std::unique_ptr<GObject> OperatorOrPlainArea(GKernova& modeler, std::unique_ptr<
         return nullptr;
     if (FormObjectMode(modeler))
         return WithOwnId(*op);
-    // Not yet in the model: the evaluation finds sources by id through the container.
-    op->Regenerate(&modeler);
-    const GeoBer& region = op->GetRegion();
-    if (!GeoBerIsSingleClosedCurve(region))
+    const GPen pen = op->Pen();
+    // Evaluated whatever its state: an operator made from the tool's picks has not been yet.
+    op->SetState(GSF_MODIFIED, true);
+    std::unique_ptr<GObject> area = modeler.FlattenOperator(std::move(op));
+    if (!area || !GeoBerIsSingleClosedCurve(area->GetRegion()))
         return nullptr;
-    auto area = std::make_unique<GArea>(region, op->Name());
-    area->SetPen(op->Pen());
+    area->SetPen(pen);
     return area;
 }
 
