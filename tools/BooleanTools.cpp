@@ -16,6 +16,7 @@
 #include "model/GRasterDevice.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpInt.h"
 #include "shapes/GOpSub.h"
@@ -23,8 +24,8 @@
 #include "tools/CreationToolStart.h"
 #include "tools/ShapeToolSupport.h"
 
-bool gOperatorsParametric = true;
-bool gOperatorsDeleteOperands = false;
+bool& gOperatorsParametric = gProgramOptions.parametric;
+bool& gOperatorsDeleteOperands = gProgramOptions.delete_bool;
 
 namespace {
 

@@ -19,11 +19,12 @@
 class GDevice;
 class GOperator;
 
-// Program option: the operator commands make parametric operators (copied into form-object
-// mode by the command list before their tools start).
-extern bool gOperatorsParametric;
-// Program option: a plain boolean removes its operands instead of switching them off.
-extern bool gOperatorsDeleteOperands;
+// The operator settings are fields of the program options and are stored with them in the
+// options file: `parametric`, the operator commands make parametric operators (copied into
+// form-object mode by the command list before their tools start), and `delete_bool`, a plain
+// boolean removes its operands instead of switching them off.
+extern bool& gOperatorsParametric;
+extern bool& gOperatorsDeleteOperands;
 
 inline constexpr uint32_t kBooleanPickMask = 0x85E00000u;
 inline constexpr uint32_t kOperatorPickMask = 0x1000000u;

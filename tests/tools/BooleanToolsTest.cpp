@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArea.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
+#include "model/ProgramOptions.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOperator.h"
+#include "tests/support/TestTextStream.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/BooleanTools.h"
 #include "tools/ToolCommands.h"
@@ -53,6 +56,7 @@ struct BooleanSession : ::testing::Test {
     uint64_t aId = 0, bId = 0;
 
     void SetUp() override {
+        gOperatorsDeleteOperands = false; // the operands are switched off unless a test deletes them
         a = AddSquare({0, 0, 0}, 10.0, "A");
         b = AddSquare({5, 5, 0}, 10.0, "B");
         aId = a->GetId();
@@ -318,3 +322,40 @@ TEST_F(BooleanSession, TheSelectionRegionUnitesTheSelectedOutlines) {
 }
 
 } // namespace
+
+// The program options and the tolerances their reading sets, put back afterwards.
+struct ProgramOptionsScope {
+    ProgramOptions saved = gProgramOptions;
+    double chord = gChordTolerance;
+    double arcFit = gArcFitTolerance;
+    ~ProgramOptionsScope() {
+        gProgramOptions = saved;
+        gChordTolerance = chord;
+        gArcFitTolerance = arcFit;
+    }
+};
+
+TEST_F(BooleanSession, TheOperatorSettingsAreTheOptionsFileFieldsTheToolsRead) {
+    ProgramOptionsScope restore;
+    TestTextStream text("#OPTIONS\n\t   delete_bool   1\n\n\t    parametric   0\n\n");
+    ASSERT_TRUE(ProgramOptionsRead(gProgramOptions, text.get()).IsComplete());
+    EXPECT_FALSE(gOperatorsParametric);
+    EXPECT_TRUE(gOperatorsDeleteOperands);
+    // The command copies `parametric` over the mode: a plain area, and the operands go.
+    model.SetParametricMode(true);
+    StartToolCommand(model, 1270);
+    PickAThenB();
+    EXPECT_TRUE(FindAll<GOpAdd>(model).empty());
+    EXPECT_EQ(model.FindObjectById(aId), nullptr);
+    EXPECT_EQ(model.FindObjectById(bId), nullptr);
+    const std::vector<GObject*> made = NewObjects();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(AreaOf(*made[0]), 175.0, kClose);
+    // What the tools changed is what the options file keeps.
+    gOperatorsParametric = true;
+    gOperatorsDeleteOperands = false;
+    TestTextStream written;
+    ASSERT_TRUE(ProgramOptionsWrite(gProgramOptions, written.get()));
+    EXPECT_NE(written.Contents().find("\t   delete_bool   0\n"), std::string::npos);
+    EXPECT_NE(written.Contents().find("\t    parametric   1\n"), std::string::npos);
+}
