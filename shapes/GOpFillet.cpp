@@ -78,22 +78,22 @@ void GOpFillet::Scale(const GeoVec3& centre, double factor) {
     rIndivid *= factor;
 }
 
-void GOpFillet::RoundLoops(GeoBer& region) const {
-    const bool convex = rConvex > 0.0;
-    const bool concave = rConcave > 0.0;
-    if (!convex && !concave)
+void GOpFilletRoundCorners(GeoBer& region, double convex, double concave) {
+    const bool rounded = convex > 0.0;
+    const bool hollowed = concave > 0.0;
+    if (!rounded && !hollowed)
         return;
     std::vector<GeoSeg> loops;
     for (const GeoSeg& loop : region.segments) {
         const auto off = [&](const GeoSeg& l, double d) { return OffsetLoop(l, region.normal, d); };
         // Material taken away by r and given back rounds the convex corners with radius r;
         // material added and taken back rounds the concave ones.
-        if (convex && concave)
-            loops.push_back(off(off(off(loop, rConvex), -(rConvex + rConcave)), rConcave));
-        else if (convex)
-            loops.push_back(off(off(loop, rConvex), -rConvex));
+        if (rounded && hollowed)
+            loops.push_back(off(off(off(loop, convex), -(convex + concave)), concave));
+        else if (rounded)
+            loops.push_back(off(off(loop, convex), -convex));
         else
-            loops.push_back(off(off(loop, -rConcave), rConcave));
+            loops.push_back(off(off(loop, -concave), concave));
     }
     const GeoVec3 normal = region.normal;
     region.BuildFromSegments(loops, normal);
@@ -123,7 +123,7 @@ GeoBer GOpFillet::Combine(GModelContainer* container) {
             return;
         uniteWorking();
         working = OperandRegion(operand, container);
-        RoundLoops(working);
+        GOpFilletRoundCorners(working, rConvex, rConcave);
     });
     uniteWorking();
     return result;

@@ -8,6 +8,11 @@
 
 // A radius that is not positive is not applied and is stored as -1. A point operand rounds the
 // corner nearest to it of the outline operand that precedes it, and moves onto that outline.
+// Every loop of the region replaced by its loop with the convex corners rounded by `convex` and
+// the concave ones by `concave` (a radius that is not positive leaves its corners sharp); what
+// the operator does to its outline operands, and what a preview of it shows.
+void GOpFilletRoundCorners(GeoBer& region, double convex, double concave);
+
 class GOpFillet : public GOperator {
 public:
     // All three radii -1, no operands.
@@ -42,8 +47,6 @@ protected:
 
 private:
     friend class GOperator;
-    // Every loop of the region replaced by its rounded loop.
-    void RoundLoops(GeoBer& region) const;
 
     double rConvex = -1.0;
     double rConcave = -1.0;

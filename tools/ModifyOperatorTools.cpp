@@ -9,6 +9,7 @@
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegBand.h"
+#include "kernel/GeoSegCorner.h"
 #include "model/GDevice.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
@@ -16,6 +17,7 @@
 #include "model/ToolTexts.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
 #include "shapes/GOpScale.h"
 #include "shapes/GOpThick.h"
 #include "shapes/GOpWall.h"
@@ -86,6 +88,20 @@ void StartOperatorTool(GKernova& modeler, int mode, CreationToolStarter self, bo
     modeler.SetCatchFactor(2.0);
 }
 
+// Builds the operator on the object (`make`, with the object or a link to it) and puts it where
+// the object stood, or adds it. Null when the operator refused the object, which then stays
+// where it was, with a message.
+template <class Make> GObject* PlaceOperatorOn(GKernova& modeler, GObject& object, bool link, Make make) {
+    OperandPlacement placement(modeler, object, link);
+    std::unique_ptr<GOperator> op = make(placement.Operand());
+    if (!placement.TakenBy(*op)) {
+        placement.Cancel();
+        modeler.ReportError(0, std::string(gTextOperandRefused.Text()));
+        return nullptr;
+    }
+    return placement.Finish(OperatorOrPlainArea(modeler, std::move(op)));
+}
+
 // Builds the operator on the run's operand and puts it into the model, as one change: on the
 // union of the selection when the selection has an outline, else on the remembered object
 // through the operand placement. `make` builds the operator on an operand (null for none). False
@@ -100,17 +116,7 @@ template <class Make> bool CreateOnOperand(GKernova& modeler, const ModifyOperat
     } else {
         object = modeler.FindObjectById(run.operandId);
     }
-    if (!object)
-        return false;
-    OperandPlacement placement(modeler, *object, run.link);
-    std::unique_ptr<GOperator> op = make(placement.Operand());
-    if (!placement.TakenBy(*op)) {
-        placement.Cancel();
-        modeler.ReportError(0, std::string(gTextOperandRefused.Text()));
-        return false;
-    }
-    placement.Finish(OperatorOrPlainArea(modeler, std::move(op)));
-    return true;
+    return object && PlaceOperatorOn(modeler, *object, run.link, make);
 }
 
 // ---- Thicken ------------------------------------------------------------------------------------
@@ -342,6 +348,190 @@ void ScalePreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& i
     device->SwapPen(saved);
 }
 
+// ---- Fillets ------------------------------------------------------------------------------------
+
+// The radius a corner pick gives: the cursor's distance from the corner times 0.707, about the
+// radius whose arc passes near the cursor when the cursor lies on the corner's bisector.
+constexpr double kCornerDistanceToRadius = 0.707;
+constexpr int kCornerMarkKind = 3;
+constexpr int kUnchangedPreviewKind = 11;
+constexpr int kHoverBold = 3;
+constexpr int kHoverHidden = 0;
+
+// The radii the user fixed (-1 for a free field); any fixed radius makes every click round.
+struct FilletRadii {
+    double individual = -1.0;
+    double convex = -1.0;
+    double concave = -1.0;
+    bool anyFixed = false;
+};
+
+FilletRadii FixedRadii(const ToolValues& values) {
+    FilletRadii radii;
+    const auto take = [&](int field, double& radius) {
+        if (!FieldFixed(values, field))
+            return;
+        radius = FieldValue(values, field);
+        radii.anyFixed = true;
+    };
+    take(kFilletIndividualField, radii.individual);
+    take(kFilletConvexField, radii.convex);
+    take(kFilletConcaveField, radii.concave);
+    return radii;
+}
+
+// A fillet operator with the radii on the operand, with a corner point operand on its outline
+// nearest `corner`.
+std::unique_ptr<GOperator> FilletWithCorner(const FilletRadii& radii, GObject* operand,
+                                            const GeoVec3& corner) {
+    auto op = std::make_unique<GOpFillet>(radii.convex, radii.concave, radii.individual, operand, "");
+    const GeoBer& outline = op->GetRegion();
+    auto point = std::make_unique<GPoint>(outline.Count() > 0 ? outline.ClosestPoint(corner) : corner, "");
+    point->NewId(false);
+    op->AppendOperand(std::move(point));
+    op->SetModified(true);
+    return op;
+}
+
+// The fillet operator the click is on: the object itself or the operator it belongs to.
+GOpFillet* FilletOperatorAt(GObject& object) {
+    GObject* top = GObjectRigidTop(&object);
+    return dynamic_cast<GOpFillet*>(top ? top : &object);
+}
+
+void DrawFilletPreview(GDevice& device, const GeoBer& rounded, const GeoBer& operand, const GeoVec3& mark) {
+    const GPen saved = device.GetPen();
+    const bool usable = HasOutline(rounded);
+    GDeviceSetPreviewPen(device, usable ? kPreviewKind : kUnchangedPreviewKind);
+    DrawRegionPreview(device, usable ? rounded : operand);
+    if (GeoVec3IsValid(mark)) {
+        GDeviceSetPreviewPen(device, kCornerMarkKind);
+        device.DrawMarker(mark);
+    }
+    device.SwapPen(saved);
+}
+
+// The individual radius of the picked corner from the cursor (or the fixed field).
+double CornerRadius(const FilletOperatorRun& run, GKernova& modeler, const GeoVec3& cursor) {
+    double radius = kCornerDistanceToRadius * GeoVec3Distance(run.refPoint, cursor);
+    ShowOrTake(modeler, kFilletIndividualField, radius);
+    gOperatorToolValue = radius;
+    return radius;
+}
+
+void CornerPreview(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!device || run.region.Count() == 0 || !GeoVec3IsValid(run.refPoint))
+        return;
+    GeoBer rounded = run.region;
+    GeoBerFilletAtPoint(rounded, run.refPoint, CornerRadius(run, modeler, input.position));
+    DrawFilletPreview(*device, rounded, run.region, run.refPoint);
+}
+
+// With fixed radii: the outline under the cursor as a click would round it.
+void RoundingPreview(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    const FilletRadii radii = FixedRadii(input.values);
+    GObject* object = device && radii.anyFixed ? PickedObject(modeler, input.objectId) : nullptr;
+    run.region = object ? object->GetRegion() : GeoBer(gUnitZ);
+    if (!HasOutline(run.region))
+        return;
+    GeoBer rounded = run.region;
+    GOpFilletRoundCorners(rounded, radii.convex, radii.concave);
+    if (radii.individual > 0.0) {
+        run.refPoint = input.position;
+        GeoBerFilletAtPoint(rounded, run.refPoint, radii.individual);
+    }
+    DrawFilletPreview(*device, rounded, run.region, run.refPoint);
+}
+
+// Without fixed radii, the first click picks the outline and its corner.
+void PickCorner(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input) {
+    GObject* object = PickedObject(modeler, input.objectId);
+    if (!object) {
+        modeler.EndTool();
+        return;
+    }
+    run.operandId = input.objectId;
+    run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
+    run.region = object->GetRegion();
+    run.refPoint = input.position;
+    modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
+    InstallPreview(modeler, ToolStateCallback(modeler.ToolState<FilletOperatorRun>(),
+                                              [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m,
+                                                 const InputPoint& cursor, GDevice* device) {
+                                                  CornerPreview(*state, m, cursor, device);
+                                              }));
+    modeler.SetHoverDrawMode(kHoverHidden);
+    modeler.SetCatchFactor(1.0);
+}
+
+// The second click rounds the picked corner with the radius it gives; that radius becomes the
+// fixed individual radius of the restarted tool, whose clicks then add corners.
+void RoundPickedCorner(FilletOperatorRun& run, GKernova& modeler, const GeoVec3& click) {
+    FilletRadii radii;
+    radii.individual = CornerRadius(run, modeler, click);
+    modeler.BeginChange();
+    GObject* object = modeler.FindObjectById(run.operandId);
+    const GeoVec3 corner = run.refPoint;
+    if (!object || !PlaceOperatorOn(modeler, *object, run.link, [&](GObject* operand) {
+            return FilletWithCorner(radii, operand, corner);
+        })) {
+        modeler.EndTool();
+        return;
+    }
+    modeler.EvaluateAndRefresh();
+    ToolValues& values = modeler.CurrentToolValues();
+    values.lock[kFilletIndividualField - 1] = 1;
+    values.value[kFilletIndividualField - 1] = radii.individual;
+    modeler.EndToolWithMode(0);
+    modeler.SetHoverDrawMode(kHoverHidden);
+}
+
+// With fixed radii: the click adds its corner to the fillet operator it is on when that has the
+// same individual radius, else wraps the outline in a new fillet operator of the radii.
+void RoundAtClick(const FilletOperatorRun& run, GKernova& modeler, const InputPoint& input,
+                  const FilletRadii& radii) {
+    const uint64_t id = run.operandId != 0 ? run.operandId : input.objectId;
+    if (id == 0)
+        return;
+    modeler.BeginChange();
+    GObject* object = PickedObject(modeler, id);
+    if (!object) {
+        modeler.EndTool();
+        return;
+    }
+    GOpFillet* fillet = FilletOperatorAt(*object);
+    if (fillet && std::fabs(fillet->RadiusIndividual() - radii.individual) <= 0.01 * gTolerance) {
+        auto point = std::make_unique<GPoint>(fillet->GetRegion().ClosestPoint(input.position), "");
+        point->NewId(false);
+        fillet->AppendOperand(std::move(point));
+        fillet->SetModified(true);
+    } else if (!PlaceOperatorOn(
+                   modeler, *object, ModifierHeld(modeler, kModifierShift | kModifierCtrl),
+                   [&](GObject* operand) { return FilletWithCorner(radii, operand, input.position); })) {
+        return;
+    }
+    modeler.SetModified(true);
+    modeler.EvaluateAndRefresh();
+    modeler.EndToolWithMode(0);
+    modeler.SetHoverDrawMode(kHoverHidden);
+}
+
+int FilletEvent(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+    const FilletRadii radii = FixedRadii(input.values);
+    if (radii.anyFixed) {
+        if (click >= 1 || replay)
+            RoundAtClick(run, modeler, input, radii);
+        return 1;
+    }
+    if (replay)
+        return 1;
+    if (click == 1)
+        PickCorner(run, modeler, input);
+    else if (click == 2)
+        RoundPickedCorner(run, modeler, input.position);
+    return 1;
+}
+
 // ---- Extract ------------------------------------------------------------------------------------
 
 int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
@@ -422,6 +612,26 @@ int StartWallTool(GKernova& modeler, int mode) {
                    }));
     modeler.SetHoverDrawMode(3);
     modeler.SetPickFilter(kWallPickMask, 0);
+    modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
+    return 1;
+}
+
+int StartFilletOperatorTool(GKernova& modeler, int mode) {
+    StartOperatorTool(modeler, mode, StartFilletOperatorTool, true);
+    const std::shared_ptr<FilletOperatorRun> run = modeler.MakeToolState<FilletOperatorRun>();
+    modeler.SetToolValues(
+        ToolValues::Make({{0, std::string(gTextNumericRadIndivid.Text()), 1, gFilletRadius},
+                          {0, std::string(gTextNumericRadConvex.Text()), 1, gFilletRadius},
+                          {0, std::string(gTextNumericRadConcave.Text()), 1, gFilletRadius}}));
+    modeler.SetToolEventCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& input,
+                int click, int replay) { return FilletEvent(*state, m, input, click, replay); }));
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<FilletOperatorRun>& state,
+                                                      GKernova& m, const InputPoint& input, GDevice* device) {
+                       RoundingPreview(*state, m, input, device);
+                   }));
+    modeler.SetHoverDrawMode(kHoverBold);
+    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
     return 1;
 }

@@ -1,6 +1,6 @@
 // The operator tools that change one outline (or the union of the selection): thicken (1274),
-// wall (1275, also along an open path), scale about a fixed point (1280) and extract one contour
-// (1282). The operator's value (the
+// wall (1275, also along an open path), fillets (1276), scale about a fixed point (1280) and
+// extract one contour (1282). The operator's value (the
 // thickness, the ratio) follows the mouse in the preview and is handed to the operator when the
 // click creates it; with form-object mode off the operator becomes the plain area of its result.
 // The operand is remembered by id between the clicks. The thicken preview rebuilds its offset
@@ -45,5 +45,22 @@ int StartThickenTool(GKernova& modeler, int mode);
 // pen; the value goes to gOperatorToolValue.
 void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 int StartWallTool(GKernova& modeler, int mode);
+
+// The fillet operator tool. Without a fixed radius a corner is picked and the next click gives
+// the radius (0.707 of its distance from the corner): a fillet operator rounds that corner, the
+// radius becomes the fixed individual radius and the tool starts again. With any of the three
+// radii fixed every click rounds: on a fillet operator of the same individual radius it adds the
+// corner nearest the click, on any other outline it makes a new fillet operator with the fixed
+// radii (all convex corners, all concave ones) and the corner nearest the click.
+struct FilletOperatorRun : ToolRunState {
+    uint64_t operandId = 0; // the corner pick's object
+    bool link = false;
+    GeoBer region{gUnitZ};              // the picked outline; empty until one is picked
+    GeoVec3 refPoint = gUndefinedPoint; // the corner pick, or the corner the preview rounds
+};
+inline constexpr int kFilletIndividualField = 1;
+inline constexpr int kFilletConvexField = 2;
+inline constexpr int kFilletConcaveField = 3;
+int StartFilletOperatorTool(GKernova& modeler, int mode);
 int StartScaleOperatorTool(GKernova& modeler, int mode);
 int StartExtractTool(GKernova& modeler, int mode);

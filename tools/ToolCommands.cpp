@@ -91,6 +91,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1272, StartIntersectTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1274, StartThickenTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1275, StartWallTool, 0, FormObjectSwitch::OperatorOption},
+    ToolCommand{1276, StartFilletOperatorTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1280, StartScaleOperatorTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1281, StartMirrorTool, 1, FormObjectSwitch::OperatorOption},
     ToolCommand{1282, StartExtractTool, 0, FormObjectSwitch::OperatorOption},

@@ -12,10 +12,13 @@
 #include "model/GArea.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
+#include "model/GPoint.h"
 #include "shapes/GOpExtract.h"
+#include "shapes/GOpFillet.h"
 #include "shapes/GOpScale.h"
 #include "shapes/GOpThick.h"
 #include "shapes/GOpWall.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/BooleanTools.h"
 #include "tools/ModifyOperatorTools.h"
@@ -236,6 +239,89 @@ TEST_F(ModifySession, ExtractsAreNamedAfterTheirSourceAndCounted) {
         EXPECT_TRUE(found);
     }
     EXPECT_EQ(gExtractCounter, 2);
+}
+
+// The point of the outline where a fillet of radius r in the corner of the square (0..10)² at
+// `corner` crosses the corner's bisector; the sharp corner lies off the rounded outline.
+GeoVec3 FilletMidpoint(const GeoVec3& corner, double r) {
+    const GeoVec3 inward{corner.x > 5 ? -1.0 : 1.0, corner.y > 5 ? -1.0 : 1.0, 0.0};
+    const double k = r * (1.0 - std::numbers::sqrt2 / 2.0);
+    return corner + inward * k;
+}
+
+size_t PointOperandsOf(const GOpFillet& op) {
+    size_t points = 0;
+    for (const GObject* operand = op.Operands().FirstChild(); operand; operand = operand->Next())
+        points += dynamic_cast<const GPoint*>(operand) ? 1 : 0;
+    return points;
+}
+
+TEST_F(ModifySession, AFilletPickedAtACornerTakesTheRadiusFromTheCursorAndThenAddsCorners) {
+    ASSERT_TRUE(StartToolCommand(model, 1276));
+    driver.Click(10, 10); // the corner pick
+    PreviewRecorder device;
+    GDevice* previous = model.AttachDevice(&device);
+    driver.MoveTo(10, 20);
+    model.DispatchOverlay(&device);
+    model.AttachDevice(previous);
+    EXPECT_NEAR(model.CurrentToolValues().value[0], 7.07, kClose) << "0.707 of the cursor's distance";
+    // The click takes the radius from its own position: 5 from the corner, 3.535.
+    ASSERT_EQ(device.markers.size(), 1u);
+    EXPECT_VEC_NEAR(device.markers[0], (GeoVec3{10, 10, 0}), kClose);
+    driver.Click(10, 15);
+    std::vector<GOpFillet*> ops = FindAll<GOpFillet>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_NEAR(ops[0]->RadiusIndividual(), 3.535, kClose);
+    EXPECT_EQ(ops[0]->Operands().FirstChild()->GetId(), plateId);
+    EXPECT_EQ(PointOperandsOf(*ops[0]), 1u);
+    EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), FilletMidpoint({10, 10, 0}, 3.535)), 0.0, 1e-6);
+    EXPECT_GT(GeoBerDistanceTo(ops[0]->GetRegion(), GeoVec3{10, 10, 0}), 1.0);
+    EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), GeoVec3{0, 10, 0}), 0.0, kClose);
+    // The tool starts again with the radius fixed: a click on another corner of the filleted
+    // outline rounds it in the same operator.
+    EXPECT_EQ(model.CurrentToolValues().lock[0], 1);
+    EXPECT_NEAR(model.CurrentToolValues().value[0], 3.535, kClose);
+    ASSERT_NE(model.ToolState<FilletOperatorRun>(), nullptr);
+    EXPECT_EQ(model.ToolState<FilletOperatorRun>()->operandId, 0u);
+    model.ModelBox(); // brought up to date for picking, as a paint does
+    driver.Click(0, 10);
+    ops = FindAll<GOpFillet>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(PointOperandsOf(*ops[0]), 2u);
+    EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), FilletMidpoint({0, 10, 0}, 3.535)), 0.0, 1e-6);
+    EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), GeoVec3{0, 0, 0}), 0.0, kClose);
+}
+
+TEST_F(ModifySession, AFilletWithOnlyTheConvexRadiusFixedRoundsEveryCornerAtOneClick) {
+    ASSERT_TRUE(StartToolCommand(model, 1276));
+    EnterValues(model, driver, {{2, 2.0}}, 30, 30); // away from the plate: nothing is picked
+    EXPECT_TRUE(FindAll<GOpFillet>(model).empty());
+    const uint32_t undos = model.UndoCount();
+    driver.Click(5, 0);
+    const std::vector<GOpFillet*> ops = FindAll<GOpFillet>(model);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_NEAR(ops[0]->RadiusConvex(), 2.0, kClose);
+    EXPECT_LE(ops[0]->RadiusIndividual(), 0.0);
+    for (const GeoVec3 corner :
+         {GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, GeoVec3{10, 10, 0}, GeoVec3{0, 10, 0}}) {
+        SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y);
+        EXPECT_NEAR(GeoBerDistanceTo(ops[0]->GetRegion(), FilletMidpoint(corner, 2.0)), 0.0, 1e-6);
+    }
+    EXPECT_GT(model.UndoCount(), undos);
+    EXPECT_TRUE(model.messages.empty());
+}
+
+TEST_F(ModifySession, WithoutFormObjectModeAFilletIsAPlainAreaInTheOutlinesPlace) {
+    gOperatorsParametric = false;
+    ASSERT_TRUE(StartToolCommand(model, 1276));
+    EnterValues(model, driver, {{2, 3.0}}, 30, 30);
+    driver.Click(5, 0);
+    EXPECT_TRUE(FindAll<GOpFillet>(model).empty());
+    const std::vector<GArea*> areas = FindDrawn<GArea>(model);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_NEAR(GeoBerDistanceTo(areas[0]->GetRegion(), FilletMidpoint({10, 10, 0}, 3.0)), 0.0, 1e-6);
+    EXPECT_EQ(model.FindObjectById(plateId), nullptr)
+        << "the plate became the operand of the flattened operator";
 }
 
 } // namespace
