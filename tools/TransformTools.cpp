@@ -175,6 +175,9 @@ int MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int 
             modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
             return 1;
         }
+        // A free first point offers the guides through it, along which the second is found.
+        GEditGuideContext context{&modeler, nullptr, run.first};
+        modeler.AddGuidesAtInput(context);
         InstallPreview(modeler, ToolStateCallback(modeler.ToolState<MirrorRun>(),
                                                   [](const std::shared_ptr<MirrorRun>& state, GKernova&,
                                                      const InputPoint& cursor, GDevice* device) {

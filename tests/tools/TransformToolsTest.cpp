@@ -8,6 +8,7 @@
 
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
+#include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "shapes/GOpMirror.h"
@@ -144,6 +145,35 @@ TEST_F(TransformSession, AnObjectTheMirrorOperatorRefusesStaysWhereItWas) {
     ASSERT_EQ(model.messages.size(), 1u);
     EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
     EXPECT_TRUE(FindAll<GPoint>(model).size() == 1u) << "no placeholder is left behind";
+}
+
+// The guides of the model's guide list that pass through the point.
+size_t GuidesThrough(const GKernova& model, const GeoVec3& point) {
+    size_t through = 0;
+    const GGuideList* guides = model.GuideList();
+    for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+        if (auto* line = dynamic_cast<const GGuide*>(guide);
+            line && line->GetContour().DistanceTo(point) <= kClose)
+            ++through;
+    return through;
+}
+
+TEST_F(TransformSession, AFreeFirstMirrorPointOffersTheGuidesThroughIt) {
+    for (int command : {1130, 1131, 1281, 1283}) {
+        SCOPED_TRACE(command);
+        ToolSession local;
+        ASSERT_TRUE(StartToolCommand(local.model, command));
+        EXPECT_EQ(GuidesThrough(local.model, {3, 4, 0}), 0u);
+        local.driver.Click(3, 4); // nothing under it: a free point of the axis
+        EXPECT_GE(GuidesThrough(local.model, {3, 4, 0}), 2u) << "the cross through the first point";
+        local.driver.Click(6, 8); // the axis is complete: its guide runs through both points
+        size_t alongAxis = 0;
+        const GGuideList* guides = local.model.GuideList();
+        for (const GObject* guide = guides ? guides->FirstChild() : nullptr; guide; guide = guide->Next())
+            alongAxis += guide->GetContour().DistanceTo({3, 4, 0}) <= kClose &&
+                         guide->GetContour().DistanceTo({6, 8, 0}) <= kClose;
+        EXPECT_EQ(alongAxis, 1u);
+    }
 }
 
 } // namespace
