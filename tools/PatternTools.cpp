@@ -7,15 +7,18 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kernel/GeoGrd.h"
 #include "model/GDevice.h"
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
+#include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ToolTexts.h"
 #include "modeler/GClipboard.h"
+#include "shapes/FormLimits.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpLinPatt.h"
 #include "shapes/GOpRotPatt.h"
@@ -29,6 +32,11 @@ constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
 constexpr uint32_t kFormObjectPickMask = 0x81E00000u;
 constexpr uint32_t kAnyObjectPickMask = 0x1FFFF800u;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+constexpr int kArrowKind = 4;
+constexpr int kCopyPreviewKind = 10;
+constexpr int kCentreKind = 9;
+// A step that collapses in the preview is shown as this one along X.
+constexpr GeoVec3 kFallbackStep{10.0, 0.0, 0.0};
 
 constinit const LocalizedText gTextPatternRefused{
     "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
@@ -112,6 +120,132 @@ void CopyObjectRepeatedly(GKernova& modeler, GObject& object, int count,
     }
 }
 
+// ---- Previews -----------------------------------------------------------------------------------
+
+// The count of copies the preview shows: the whole number of field 1; none above the cap of
+// created objects, which a click would refuse.
+int PreviewCount(const ToolValues& values) {
+    const double count = std::round(std::fabs(FieldValue(values, kPatternCountField)));
+    return count <= static_cast<double>(kMaxCreatedCount) ? static_cast<int>(count) : 0;
+}
+
+// The step arrow from `from` to `tip`: the shaft and two barbs one mark unit long, a quarter of
+// that to each side.
+void DrawStepArrow(GDevice& device, const GeoVec3& from, const GeoVec3& tip) {
+    if (!GeoVec3IsValid(from) || !GeoVec3IsValid(tip) || GeoVec3Equal(from, tip))
+        return;
+    const GeoVec3 h = GeoVec3Normalized(tip - from) * device.GetMarkUnit();
+    const GeoVec3 m = GeoVec3{h.y, -h.x, 0.0} * 0.25;
+    const GPen saved = device.GetPen();
+    GDeviceSetPreviewPen(device, kArrowKind);
+    device.DrawLine(from, tip);
+    device.DrawLine(tip - h + m, tip);
+    device.DrawLine(tip - h - m, tip);
+    device.SwapPen(saved);
+}
+
+// The copies a click on the hovered object would make, each stepped on from the last: in
+// form-object mode the operand's outline (the union of the selection, else the hovered object's
+// rigid top) in the operator preview pen; otherwise the objects themselves (the selected ones,
+// else the hovered object's rigid top). Nothing when no object is under the cursor.
+void DrawPatternCopies(GKernova& modeler, const InputPoint& input, GDevice& device, int count,
+                       const std::function<void(GeoBer&)>& stepRegion,
+                       const std::function<void(GObject&)>& stepObject) {
+    GObject* hovered = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
+    if (!hovered || count <= 0)
+        return;
+    const GPen saved = device.GetPen();
+    if (FormObjectMode(modeler)) {
+        uint64_t usedId = 0;
+        GeoBer region = modeler.HasSelection() ? SelectionRegion(modeler) : RigidTopRegion(*hovered, usedId);
+        GDeviceSwapKindPen(device, kCopyPreviewKind);
+        for (int i = 0; i < count; ++i) {
+            stepRegion(region);
+            DrawRegionPreview(device, region);
+        }
+        device.SwapPen(saved);
+        return;
+    }
+    std::vector<GObject*> sources;
+    if (modeler.HasSelection()) {
+        for (GObject* entry = modeler.Selection().FirstChild(); entry; entry = entry->Next())
+            if (auto* selection = dynamic_cast<GSelection*>(entry); selection && selection->Target())
+                sources.push_back(selection->Target());
+    } else {
+        GObject* top = GObjectRigidTop(hovered);
+        sources.push_back(top ? top : hovered);
+    }
+    for (GObject* source : sources) {
+        std::unique_ptr<GObject> copy = source->Clone();
+        if (!copy)
+            continue;
+        copy->SetFlags(GOF_FIXED, false); // a fixed source's copies are shown where they will be
+        for (int i = 0; i < count; ++i) {
+            stepObject(*copy);
+            copy->Draw(device);
+        }
+    }
+    device.SwapPen(saved);
+}
+
+// Before the first point: the arrow of a step already fixed, from the cursor.
+void LinearStartPreview(PatternRun& run, GKernova&, const InputPoint& input, GDevice* device) {
+    run.first = input.position;
+    if (GeoVec3IsValid(run.second) && GeoVec3Equal(run.second, run.first))
+        run.second = run.first + kFallbackStep;
+    if (device)
+        DrawStepArrow(*device, run.first, run.second);
+}
+
+void SyncLinearValues(PatternRun& run, GKernova& modeler);
+
+// After the first point: the step to the cursor (or as the fixed values give it).
+void LinearDirectionPreview(PatternRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    run.second = input.position;
+    SyncLinearValues(run, modeler);
+    if (GeoVec3Equal(run.second, run.first))
+        run.second = input.position + kFallbackStep;
+    if (device)
+        DrawStepArrow(*device, run.first, run.second);
+}
+
+// The step known: its arrow and the copies of the object under the cursor.
+void LinearCopiesPreview(PatternRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!device)
+        return;
+    DrawStepArrow(*device, run.first, run.second);
+    const GeoVec3 step = run.second - run.first;
+    DrawPatternCopies(
+        modeler, input, *device, PreviewCount(input.values), [&](GeoBer& region) { region.Translate(step); },
+        [&](GObject& copy) { copy.Move(step); });
+}
+
+// The centre symbol and the copies of the object under the cursor, turned step by step.
+void RotaryCopiesPreview(PatternRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+    if (!device || !GeoVec3IsValid(run.first))
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, kCentreKind);
+    device->DrawPointSymbol(run.first);
+    device->SwapPen(saved);
+    const GeoGrd axis(run.first, gUnitZ);
+    const double step = FieldValue(input.values, kPatternAngleField) * kRadiansPerDegree;
+    DrawPatternCopies(
+        modeler, input, *device, PreviewCount(input.values),
+        [&](GeoBer& region) { GeoBerRotateAboutAxis(region, step, axis); },
+        [&](GObject& copy) { copy.Rotate(axis, step); });
+}
+
+using PatternPreview = void (*)(PatternRun&, GKernova&, const InputPoint&, GDevice*);
+
+void InstallPatternPreview(GKernova& modeler, PatternPreview preview) {
+    InstallPreview(modeler, ToolStateCallback(modeler.ToolState<PatternRun>(),
+                                              [preview](const std::shared_ptr<PatternRun>& state, GKernova& m,
+                                                        const InputPoint& input, GDevice* device) {
+                                                  preview(*state, m, input, device);
+                                              }));
+}
+
 // ---- Linear -------------------------------------------------------------------------------------
 
 bool Differ(const GeoVec3& a, const GeoVec3& b) {
@@ -160,6 +294,9 @@ int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
         if (click != 1 || replay)
             return 1;
         run.first = input.position;
+        GEditGuideContext context{&modeler, nullptr, run.first};
+        modeler.AddGuidesAtInput(context);
+        InstallPatternPreview(modeler, LinearDirectionPreview);
         modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
         return 1;
     }
@@ -170,6 +307,7 @@ int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
         AskValuesAndReplay(modeler, input, click, LinearReplay(modeler.ToolState<PatternRun>())))
         return 1;
     SetObjectPickFilter(modeler);
+    InstallPatternPreview(modeler, LinearCopiesPreview);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
     const GeoVec3 step = run.second - run.first;
     if (modeler.HasSelection() && click <= 2) {
@@ -234,6 +372,7 @@ int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
     const GeoGrd axis(GeoVec3IsValid(run.first) ? run.first : input.position, gUnitZ);
     if (click == 1) {
         run.first = input.position;
+        InstallPatternPreview(modeler, RotaryCopiesPreview);
         const GeoGrd centreAxis(run.first, gUnitZ);
         if (std::fabs(run.angle) >= 0.01 * gTolerance && run.count != 0) {
             if (!StoreRotaryValues(run, modeler, modeler.CurrentToolValues()))
@@ -307,6 +446,7 @@ int StartLinearPatternTool(GKernova& modeler, int mode) {
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
                 int replay) { return LinearEvent(*state, m, input, click, replay); }));
+    InstallPatternPreview(modeler, LinearStartPreview);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
     return 1;
 }

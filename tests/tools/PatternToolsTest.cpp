@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,89 @@ TEST_F(PatternSession, ACountOfABillionIsRefusedWithAMessageInsteadOfHanging) {
     EXPECT_EQ(CircleCentres().size(), 1u);
     ASSERT_EQ(model.messages.size(), 1u);
     EXPECT_EQ(model.messages[0].substr(0, 2), "0:");
+}
+
+// What a pattern preview draws: its lines (the step arrow), the start points of its pieces (the
+// copies) and its point symbols (the centre).
+class PatternPreviewRecorder : public PreviewRecorder {
+public:
+    std::vector<std::pair<GeoVec3, GeoVec3>> lines;
+    std::vector<GeoVec3> symbols;
+    void DrawLine(const GeoVec3& p, const GeoVec3& q) override { lines.emplace_back(p, q); }
+    void DrawPointSymbol(const GeoVec3& point) override { symbols.push_back(point); }
+    size_t PiecesStartingAt(const GeoVec3& point) const {
+        size_t found = 0;
+        for (const Drawn& piece : drawn)
+            found += !piece.infinite && GeoVec3Distance(piece.origin, point) <= 1e-6;
+        return found;
+    }
+};
+
+TEST_F(PatternSession, ThePreviewsShowTheStepArrowAndTheCopiesTheClickWouldMake) {
+    struct Case {
+        const char* why;
+        int command;
+        bool parametric;
+    } const cases[] = {{"linear copies", 1126, false}, {"linear pattern operator", 1285, true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        ToolSession local;
+        gOperatorsParametric = row.parametric;
+        GObject* square = AddToModel(
+            local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({9, -1, 0}, {11, 1, 0}), "S"));
+        const GeoVec3 start = square->GetContour().StartPoint();
+        local.model.valueAnswer = [](ToolValues& values) {
+            values.value[0] = 3;
+            return true;
+        };
+        ASSERT_TRUE(StartToolCommand(local.model, row.command));
+        local.driver.Click(0, 0);
+        PatternPreviewRecorder direction;
+        local.driver.MoveTo(0, 5);
+        local.model.DispatchOverlay(&direction);
+        ASSERT_EQ(direction.lines.size(), 3u) << "the shaft and two barbs";
+        EXPECT_VEC_NEAR(direction.lines[0].first, (GeoVec3{0, 0, 0}), kClose);
+        for (const auto& line : direction.lines)
+            EXPECT_VEC_NEAR(line.second, (GeoVec3{0, 5, 0}), kClose);
+        EXPECT_LT(direction.lines[1].first.y, 5.0) << "the barbs point along the step";
+        local.driver.Click(0, 5);
+        PatternPreviewRecorder copies;
+        local.driver.MoveTo(11, 0); // over the square
+        local.model.DispatchOverlay(&copies);
+        EXPECT_EQ(copies.lines.size(), 3u);
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_GE(copies.PiecesStartingAt(start + GeoVec3{0, 5.0 * k, 0}), 1u) << k;
+        EXPECT_EQ(copies.PiecesStartingAt(start + GeoVec3{0, 20, 0}), 0u);
+        EXPECT_EQ(FindAll<GLoop>(local.model).size(), 1u) << "a preview makes nothing";
+    }
+}
+
+TEST_F(PatternSession, TheRotaryPreviewShowsTheCentreAndTheTurnedCopies) {
+    GObject* square = Add(std::make_unique<GLoop>(GeoSegMakeRectangle({9, -1, 0}, {11, 1, 0}), "S"));
+    const GeoVec3 start = square->GetContour().StartPoint();
+    AnswerValues(4, 90);
+    ASSERT_TRUE(StartToolCommand(model, 1127));
+    driver.Click(0, 0);
+    PatternPreviewRecorder device;
+    driver.MoveTo(11, 0);
+    model.DispatchOverlay(&device);
+    ASSERT_EQ(device.symbols.size(), 1u);
+    EXPECT_VEC_NEAR(device.symbols[0], (GeoVec3{0, 0, 0}), kClose);
+    const GeoVec3 turned[] = {{-start.y, start.x, 0}, {-start.x, -start.y, 0}, {start.y, -start.x, 0}, start};
+    for (const GeoVec3& corner : turned)
+        EXPECT_GE(device.PiecesStartingAt(corner), 1u) << corner.x << "," << corner.y;
+}
+
+TEST_F(PatternSession, APreviewOfACountAboveTheCapDrawsNoCopies) {
+    Add(std::make_unique<GLoop>(GeoSegMakeRectangle({9, -1, 0}, {11, 1, 0}), "S"));
+    AnswerValues(4, 90);
+    ASSERT_TRUE(StartToolCommand(model, 1127));
+    driver.Click(0, 0);
+    model.CurrentToolValues().value[0] = 1e9; // as the field holds it before a click refuses it
+    PatternPreviewRecorder device;
+    driver.MoveTo(11, 0);
+    model.DispatchOverlay(&device);
+    EXPECT_TRUE(device.drawn.empty());
 }
 
 } // namespace
