@@ -159,6 +159,21 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
     modeler.FinishWithObject(PlainResult(combined.region));
 }
 
+// The object's region in the coordinates of the target's plane. A region lies in the frame of
+// its object's plane, so the region of an object in another plane is carried over through both
+// planes' frames before the two are combined.
+GeoBer RegionInPlaneOf(const GObject& object, const GObject& target) {
+    GeoBer region = object.GetRegion();
+    const GObject* from = GObjectContainingPlane(&object);
+    const GObject* to = GObjectContainingPlane(&target);
+    if (from == to)
+        return region;
+    const GeoAxes fromFrame = from ? from->GetChildFrame() : GeoAxesInitIdentity();
+    const GeoAxes toFrame = to ? to->GetChildFrame() : GeoAxesInitIdentity();
+    region.TransformFromFrame(GeoAxesToLocalCopy(fromFrame, toFrame));
+    return region;
+}
+
 // Places a plain result of two picks: after the first operand, which with the delete option
 // lends it its name and pen and goes with the second (only the outer one when one holds the
 // other); without the option both are switched off.
@@ -191,7 +206,7 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
         return false;
     a->UpdateForOutput();
     b->UpdateForOutput();
-    const GeoBoolResult combined = CombineRegions(a->GetRegion(), b->GetRegion(), run.mode);
+    const GeoBoolResult combined = CombineRegions(a->GetRegion(), RegionInPlaneOf(*b, *a), run.mode);
     if (!combined.report.IsComplete() || !GeoBerIsSingleClosedCurve(combined.region))
         return false;
     modeler.BeginChange();

@@ -12,6 +12,7 @@
 #include "model/GArea.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
+#include "model/GPlane.h"
 #include "model/ProgramOptions.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOperator.h"
@@ -358,4 +359,41 @@ TEST_F(BooleanSession, TheOperatorSettingsAreTheOptionsFileFieldsTheToolsRead) {
     ASSERT_TRUE(ProgramOptionsWrite(gProgramOptions, written.get()));
     EXPECT_NE(written.Contents().find("\t   delete_bool   0\n"), std::string::npos);
     EXPECT_NE(written.Contents().find("\t    parametric   1\n"), std::string::npos);
+}
+
+// A second plane turned a quarter about Z with its origin at (30, 0): the square B' of local
+// coordinates (5..15) x (15..25) lies on B = (5..15)² of the model. Combined as they are stored,
+// A and B' would not even touch.
+TEST_F(BooleanSession, APickInAnotherPlaneIsCarriedIntoTheFirstOperandsPlane) {
+    gOperatorsParametric = false;
+    GeoAxes frame;
+    frame.origin = {30, 0, 0};
+    frame.xAxis = {0, 1, 0};
+    frame.yAxis = {-1, 0, 0};
+    GObject* turnedId = nullptr;
+    {
+        GKernovaActivation active(model);
+        model.BeginChange();
+        model.DiscardObject(b);
+        auto* plane = static_cast<GPlane*>(
+            model.LiveRoot()->InsertOwnedAfter(std::make_unique<GPlane>(frame, "turned")));
+        turnedId = plane->InsertOwnedAfter(
+            std::make_unique<GLoop>(GeoSegMakeRectangle({5, 15, 0}, {15, 25, 0}), "B'"));
+        turnedId->NewId(false);
+        model.ModelBox();
+    }
+    const uint64_t turned = turnedId->GetId();
+    StartToolCommand(model, 1270);
+    driver.Click(0, 2);   // A
+    driver.Click(15, 12); // B' where it lies in the model
+    std::vector<GObject*> made;
+    for (GObject* object : NewObjects())
+        if (object->GetId() != turned)
+            made.push_back(object);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(AreaOf(*made[0]), 175.0, kClose);
+    EXPECT_EQ(GObjectContainingPlane(made[0]), GObjectContainingPlane(model.FindObjectById(aId)));
+    EXPECT_NEAR(GeoBerDistanceTo(made[0]->GetRegion(), GeoVec3{15, 15, 0}), 0.0, kClose)
+        << "B's far corner, in the first operand's plane";
+    EXPECT_FALSE(model.FindObjectById(turned)->IsOn());
 }
