@@ -397,3 +397,29 @@ TEST_F(BooleanSession, APickInAnotherPlaneIsCarriedIntoTheFirstOperandsPlane) {
         << "B's far corner, in the first operand's plane";
     EXPECT_FALSE(model.FindObjectById(turned)->IsOn());
 }
+
+// The first pick is remembered by id: an operand deleted before the second pick is never
+// touched again; nothing is made and the tool waits.
+TEST_F(BooleanSession, AFirstOperandDeletedBeforeTheSecondPickMakesNothing) {
+    for (bool parametric : {false, true}) {
+        SCOPED_TRACE(parametric ? "form-object mode" : "plain");
+        ToolSession local;
+        gOperatorsParametric = parametric;
+        GObject* first = AddToModel(
+            local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "A"));
+        GObject* second = AddToModel(
+            local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({5, 5, 0}, {15, 15, 0}), "B"));
+        StartToolCommand(local.model, 1270);
+        local.driver.Click(0, 2);
+        {
+            GKernovaActivation active(local.model);
+            local.model.BeginChange();
+            local.model.RemoveObject(first);
+        }
+        local.driver.Click(15, 12);
+        EXPECT_TRUE(FindAll<GOperator>(local.model).empty());
+        EXPECT_TRUE(FindAll<GArea>(local.model).empty());
+        EXPECT_TRUE(second->IsOn());
+        EXPECT_NE(local.model.ToolState<BooleanRun>(), nullptr);
+    }
+}

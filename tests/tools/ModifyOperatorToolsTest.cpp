@@ -324,4 +324,19 @@ TEST_F(ModifySession, WithoutFormObjectModeAFilletIsAPlainAreaInTheOutlinesPlace
         << "the plate became the operand of the flattened operator";
 }
 
+// The corner pick remembers the outline by id: removed before the radius click, it is never
+// touched; nothing is made and the tool ends.
+TEST_F(ModifySession, AFilletOutlineRemovedBeforeTheRadiusClickMakesNothing) {
+    ASSERT_TRUE(StartToolCommand(model, 1276));
+    driver.Click(10, 10);
+    {
+        GKernovaActivation active(model);
+        model.BeginChange();
+        model.RemoveObject(plate);
+    }
+    driver.Click(10, 15);
+    EXPECT_TRUE(FindAll<GOpFillet>(model).empty());
+    EXPECT_TRUE(FindAll<GPoint>(model).empty()) << "no placeholder or corner point is left";
+}
+
 } // namespace

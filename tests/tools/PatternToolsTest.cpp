@@ -167,6 +167,7 @@ TEST_F(PatternSession, ThePreviewsShowTheStepArrowAndTheCopiesTheClickWouldMake)
         };
         ASSERT_TRUE(StartToolCommand(local.model, row.command));
         local.driver.Click(0, 0);
+        EXPECT_FALSE(GuideNames(local.model).empty()) << "the automatic guides at the first point";
         PatternPreviewRecorder direction;
         local.driver.MoveTo(0, 5);
         local.model.DispatchOverlay(&direction);
