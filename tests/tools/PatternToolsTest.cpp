@@ -189,19 +189,30 @@ TEST_F(PatternSession, ThePreviewsShowTheStepArrowAndTheCopiesTheClickWouldMake)
 }
 
 TEST_F(PatternSession, TheRotaryPreviewShowsTheCentreAndTheTurnedCopies) {
-    GObject* square = Add(std::make_unique<GLoop>(GeoSegMakeRectangle({9, -1, 0}, {11, 1, 0}), "S"));
-    const GeoVec3 start = square->GetContour().StartPoint();
-    AnswerValues(4, 90);
-    ASSERT_TRUE(StartToolCommand(model, 1127));
-    driver.Click(0, 0);
-    PatternPreviewRecorder device;
-    driver.MoveTo(11, 0);
-    model.DispatchOverlay(&device);
-    ASSERT_EQ(device.symbols.size(), 1u);
-    EXPECT_VEC_NEAR(device.symbols[0], (GeoVec3{0, 0, 0}), kClose);
-    const GeoVec3 turned[] = {{-start.y, start.x, 0}, {-start.x, -start.y, 0}, {start.y, -start.x, 0}, start};
-    for (const GeoVec3& corner : turned)
-        EXPECT_GE(device.PiecesStartingAt(corner), 1u) << corner.x << "," << corner.y;
+    for (const auto& [command, formObjects] : {std::pair{1127, false}, std::pair{1286, true}}) {
+        SCOPED_TRACE(command);
+        ToolSession local;
+        gOperatorsParametric = formObjects;
+        GObject* square = AddToModel(
+            local.model, std::make_unique<GLoop>(GeoSegMakeRectangle({9, -1, 0}, {11, 1, 0}), "S"));
+        const GeoVec3 start = square->GetContour().StartPoint();
+        local.model.valueAnswer = [](ToolValues& values) {
+            values.value[0] = 4;
+            values.value[1] = 90;
+            return true;
+        };
+        ASSERT_TRUE(StartToolCommand(local.model, command));
+        local.driver.Click(0, 0);
+        PatternPreviewRecorder device;
+        local.driver.MoveTo(11, 0);
+        local.model.DispatchOverlay(&device);
+        ASSERT_EQ(device.symbols.size(), 1u);
+        EXPECT_VEC_NEAR(device.symbols[0], (GeoVec3{0, 0, 0}), kClose);
+        const GeoVec3 turned[] = {{-start.y, start.x, 0}, {-start.x, -start.y, 0}, {start.y, -start.x, 0}};
+        for (const GeoVec3& corner : turned)
+            EXPECT_GE(device.PiecesStartingAt(corner), 1u) << corner.x << "," << corner.y;
+        EXPECT_EQ(FindAll<GLoop>(local.model).size(), 1u) << "a preview makes nothing";
+    }
 }
 
 TEST_F(PatternSession, APreviewOfACountAboveTheCapDrawsNoCopies) {
