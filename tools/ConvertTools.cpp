@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "drafting/text/GVText.h"
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
 #include "model/GGroup.h"
+#include "model/GGroupDevice.h"
 #include "model/GPolyline.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
@@ -68,9 +70,29 @@ std::unique_ptr<GObject> Converted(const GeoSeg& contour, Target target, std::st
     return GPolyline(std::span<const GeoVec3>(points), name).CloneWithNewId(false);
 }
 
+// A single-stroke text becomes the polylines of its strokes, whatever the target: its strokes
+// are its geometry, as the writers output them. The group of them takes the text's name and pen;
+// the text stays on. An empty text has no strokes and adds nothing.
+void ConvertStrokes(GKernova& modeler, GVText& text, const GPen& pen) {
+    GGroupDevice device;
+    text.Output(device);
+    device.Flush();
+    GGroup* strokes = device.Target();
+    if (!strokes || !strokes->FirstChild())
+        return;
+    std::unique_ptr<GObject> added = strokes->CloneWithNewId(false);
+    added->SetName(text.Name());
+    added->SetPen(pen);
+    modeler.AddObject(std::move(added));
+}
+
 bool Convert(GKernova& modeler, GObject& object, Target target) {
     bool complete = true;
     const GPen pen = object.Pen();
+    if (auto* strokeText = dynamic_cast<GVText*>(&object)) {
+        ConvertStrokes(modeler, *strokeText, pen);
+        return true;
+    }
     object.UpdateForOutput();
     const GeoBer region = object.GetRegion();
     if (GeoBerIsSingleClosedCurve(region) && region.segments.size() >= 2) {

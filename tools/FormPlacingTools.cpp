@@ -9,6 +9,7 @@
 
 #include "kernel/GeoAxes.h"
 #include "model/GDevice.h"
+#include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
 #include "shapes/FormLimits.h"
 #include "shapes/GFormObj.h"
@@ -17,6 +18,7 @@
 #include "shapes/GPolylob.h"
 #include "shapes/GSpokes.h"
 #include "tools/CreationToolStart.h"
+#include "tools/DrawingToolTexts.h"
 #include "tools/FormToolMemory.h"
 #include "tools/ShapeToolSupport.h"
 
@@ -53,6 +55,15 @@ GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards) {
 
 void FinishWithForm(GKernova& modeler, GObject& form) {
     modeler.FinishWithObject(modeler.FlattenOperator(form.CloneWithNewId(false)));
+}
+
+void AppendFormToolValues(const ToolValues& values, std::string& text) {
+    for (size_t k = 0; k < values.label.size(); ++k) {
+        if (values.label[k].empty())
+            continue;
+        const int precision = values.valueKind[k] == 0 ? 0 : gProgramOptions.snap_digits;
+        AppendToolTextLine(text, values.label[k], values.value[k], precision);
+    }
 }
 
 double ShowOrTakeField(GKernova& modeler, int field, double measured) {

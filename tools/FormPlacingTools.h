@@ -38,8 +38,15 @@ GeoAxes FrameTowards(const GeoVec3& origin, const GeoVec3& towards);
 // The common ending: a copy of the form with a new id, flattened when it is an operator and
 // form-object mode is off, added as one change; the tool ends (and a mode-0 tool restarts).
 void FinishWithForm(GKernova& modeler, GObject& form);
+// The tracking text of a form tool: one line per labelled field of the values,
+// "\n<label padded to 8 bytes>:<value>", a count without decimals, sizes and angles with the
+// options' display precision.
+void AppendFormToolValues(const ToolValues& values, std::string& text);
 // The common start of a form tool: the creation tool's start, a fresh run of its kind with the
-// event and preview, the values, every snap kind and the first prompt.
+// event and preview, the values, every snap kind and the first prompt. A tool with values shows
+// them beside the cursor from the start: on every mouse move, clicked or not, the preview's
+// update runs for the cursor first (without drawing), so free values show what the cursor
+// measures now rather than at the last paint.
 template <class Run>
 void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
                    int (*event)(Run&, GKernova&, const InputPoint&, int, int),
@@ -47,8 +54,16 @@ void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
                    const LocalizedText& prompt) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
-    InstallToolRun(modeler, modeler.MakeToolState<Run>(), event, preview);
+    const std::shared_ptr<Run> run = modeler.MakeToolState<Run>();
+    InstallToolRun(modeler, run, event, preview);
     modeler.SetToolValues(values);
+    if (!values.label[0].empty())
+        modeler.SetToolTextCallback(
+            ToolStateCallback(run, [preview](const std::shared_ptr<Run>& state, GKernova& m,
+                                             const InputPoint& input, std::string& text) {
+                preview(*state, m, input, nullptr);
+                AppendFormToolValues(m.CurrentToolValues(), text);
+            }));
     modeler.SetPickFilter(4095, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));
 }

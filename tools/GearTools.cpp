@@ -13,6 +13,7 @@
 #include "shapes/GPulley.h"
 #include "shapes/GRack.h"
 #include "shapes/GRing.h"
+#include "shapes/GSprocket.h"
 #include "shapes/GSpur.h"
 #include "shapes/GearProfile.h"
 #include "tools/FormPlacingTools.h"
@@ -315,44 +316,80 @@ int RackEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int clic
     return 1;
 }
 
-// ---- Pulley ------------------------------------------------------------------------------------
+// ---- Pulley and sprocket ------------------------------------------------------------------------
 
-std::unique_ptr<GPulley> PulleyFor(GearRun& run, GKernova& modeler, const ToolValues& values,
-                                   const GeoVec3& cursor) {
-    FormToolMemory& memory = gFormToolMemory;
-    memory.beltPitch = FieldValue(values, kGearModuleField);
+// What the pulley and the sprocket tools share but their wheel: each places a wheel of a chord
+// pitch whose count fits the pitch round the circle through the cursor.
+struct PulleyWheel {
+    using Wheel = GPulley;
+    // Every field into the remembered values, whatever its lock.
+    static void Remember(const ToolValues& values) {
+        gFormToolMemory.beltPitch = FieldValue(values, kGearModuleField);
+    }
+    static double Pitch() { return gFormToolMemory.beltPitch; }
+    static std::unique_ptr<GPulley> Make(const GeoAxes& frame) {
+        auto pulley = std::make_unique<GPulley>(frame, "");
+        pulley->SetParams(static_cast<uint32_t>(gFormToolMemory.toothCount), gFormToolMemory.beltPitch);
+        return pulley;
+    }
+};
+
+struct SprocketWheel {
+    using Wheel = GSprocket;
+    static void Remember(const ToolValues& values) {
+        gFormToolMemory.sprocketPitch = FieldValue(values, kGearModuleField);
+        gFormToolMemory.rollDiameter = FieldValue(values, kGearSizeField);
+    }
+    static double Pitch() { return gFormToolMemory.sprocketPitch; }
+    // The rollers seat at the depth of their radius: rr = ha = the roll radius, no play, no tip
+    // rounding.
+    static std::unique_ptr<GSprocket> Make(const GeoAxes& frame) {
+        const double rollRadius = gFormToolMemory.rollDiameter / 2.0;
+        auto sprocket = std::make_unique<GSprocket>(frame, rollRadius, "");
+        sprocket->SetParams(
+            {gFormToolMemory.toothCount, gFormToolMemory.sprocketPitch, rollRadius, 0.0, rollRadius, 0.0});
+        return sprocket;
+    }
+};
+
+template <class Kind>
+std::unique_ptr<typename Kind::Wheel> ChordWheelFor(GearRun& run, GKernova& modeler, const ToolValues& values,
+                                                    const GeoVec3& cursor) {
+    Kind::Remember(values);
     GeoAxes frame = GeoAxesInitAt(cursor);
     if (run.stage > 0) {
         run.p2 = cursor;
         int measured = 0;
         if (!FieldFixed(values, kGearTeethField) &&
-            !ChordTeethForRadius(memory.beltPitch, GeoVec3Distance(run.p1, cursor), measured))
+            !ChordTeethForRadius(Kind::Pitch(), GeoVec3Distance(run.p1, cursor), measured))
             return nullptr; // no chord of the pitch fits: nothing to show or make
         int count = 0;
         if (!GearCount(modeler, values, measured, count))
             return nullptr;
-        memory.toothCount = count;
+        gFormToolMemory.toothCount = count;
         frame = FrameTowards(run.p1, cursor);
     }
-    auto pulley = std::make_unique<GPulley>(frame, "");
-    pulley->SetParams(static_cast<uint32_t>(memory.toothCount), memory.beltPitch);
-    return pulley;
+    return Kind::Make(frame);
 }
 
-void PulleyPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
+template <class Kind>
+void ChordWheelPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position) || (run.stage == 0 && !run.cursorPreview))
         return;
-    const std::unique_ptr<GPulley> pulley =
-        PulleyFor(run, modeler, modeler.CurrentToolValues(), input.position);
-    if (pulley && device)
-        DrawFormPreview(*device, *pulley);
+    const auto wheel = ChordWheelFor<Kind>(run, modeler, modeler.CurrentToolValues(), input.position);
+    if (wheel && device) {
+        DrawFormPreview(*device, *wheel);
+        if (run.stage > 0)
+            device->DrawMarker(run.p1);
+    }
 }
 
-int PulleyEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+template <class Kind>
+int ChordWheelEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
     const ToolValues& values = input.values;
     if (replay) {
         gFormToolMemory.toothCount = static_cast<int>(std::fabs(FieldValue(values, kGearTeethField)));
-        gFormToolMemory.beltPitch = FieldValue(values, kGearModuleField);
+        Kind::Remember(values);
     }
     if (click < 1) {
         run.cursorPreview = run.cursorPreview || replay != 0;
@@ -371,17 +408,27 @@ int PulleyEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int cl
     }
     if (click == 1) {
         run.stage = 0;
-        const std::unique_ptr<GPulley> pulley = PulleyFor(run, modeler, values, input.position);
-        FinishWithGear(modeler, *pulley);
+        const auto wheel = ChordWheelFor<Kind>(run, modeler, values, input.position);
+        FinishWithGear(modeler, *wheel);
         return 1;
     }
-    const std::unique_ptr<GPulley> pulley = PulleyFor(run, modeler, values, replay ? run.p2 : input.position);
-    if (!pulley) {
+    const auto wheel = ChordWheelFor<Kind>(run, modeler, values, replay ? run.p2 : input.position);
+    if (!wheel) {
         modeler.SetClickCount(click - 1);
         return 1;
     }
-    FinishWithForm(modeler, *pulley);
+    FinishWithForm(modeler, *wheel);
     return 1;
+}
+
+// The pulley and the sprocket show nothing at the cursor until a value entry before the first
+// click.
+template <class Kind>
+void StartChordWheelTool(GKernova& modeler, int mode, CreationToolStarter starter, const ToolValues& values) {
+    StartFormTool<GearRun>(modeler, mode, starter, ChordWheelEvent<Kind>, ChordWheelPreview<Kind>, values,
+                           gTextCommandCenter);
+    if (const std::shared_ptr<GearRun> run = modeler.ToolState<GearRun>())
+        run->cursorPreview = false;
 }
 
 // ---- Gear meshing ------------------------------------------------------------------------------
@@ -518,12 +565,18 @@ int StartRackTool(GKernova& modeler, int mode) {
 }
 
 int StartPulleyTool(GKernova& modeler, int mode) {
-    StartFormTool<GearRun>(
-        modeler, mode, StartPulleyTool, PulleyEvent, PulleyPreview,
-        ToolValues::Make({TeethField(), {2, FormLabel(kBeltPitchLabel), 1, gFormToolMemory.beltPitch}}),
-        gTextCommandCenter);
-    if (const std::shared_ptr<GearRun> run = modeler.ToolState<GearRun>())
-        run->cursorPreview = false;
+    StartChordWheelTool<PulleyWheel>(
+        modeler, mode, StartPulleyTool,
+        ToolValues::Make({TeethField(), {2, FormLabel(kBeltPitchLabel), 1, gFormToolMemory.beltPitch}}));
+    return 1;
+}
+
+int StartSprocketTool(GKernova& modeler, int mode) {
+    StartChordWheelTool<SprocketWheel>(
+        modeler, mode, StartSprocketTool,
+        ToolValues::Make({TeethField(),
+                          {2, FormLabel(gTextNumericSpitch), 1, gFormToolMemory.sprocketPitch},
+                          {2, FormLabel(gTextNumericSroll), 1, gFormToolMemory.rollDiameter}}));
     return 1;
 }
 

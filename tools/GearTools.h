@@ -1,6 +1,6 @@
-// The gear and drive tools: spur gear, ring gear, rack and toothed-belt pulley placed by their
-// centre (or start) and a point whose distance gives the tooth count, and the meshing tool that
-// moves a gear, with everything rigidly joined to it, into mesh with another.
+// The gear and drive tools: spur gear, ring gear, rack, toothed-belt pulley and chain sprocket
+// placed by their centre (or start) and a point whose distance gives the tooth count, and the
+// meshing tool that moves a gear, with everything rigidly joined to it, into mesh with another.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,14 @@
 class GGear;
 
 inline constexpr int kGearTeethField = 1;
-inline constexpr int kGearModuleField = 2; // the pulley's belt pitch
-inline constexpr int kGearSizeField = 3;   // ring radius, rack height
+inline constexpr int kGearModuleField = 2; // the pulley's belt pitch, the sprocket's pitch
+inline constexpr int kGearSizeField = 3;   // ring radius, rack height, sprocket roll diameter
 
 // One run of a creating gear tool.
 struct GearRun : ToolRunState {
     int stage = 0;
-    bool cursorPreview = true; // the pulley shows nothing at the cursor until a value entry
+    // The pulley and the sprocket show nothing at the cursor until a value entry.
+    bool cursorPreview = true;
     GeoVec3 p1 = gUndefinedPoint;
     GeoVec3 p2 = gUndefinedPoint;
 };
@@ -35,6 +36,7 @@ int StartSpurTool(GKernova& modeler, int mode);
 int StartRingTool(GKernova& modeler, int mode);
 int StartRackTool(GKernova& modeler, int mode);
 int StartPulleyTool(GKernova& modeler, int mode);
+int StartSprocketTool(GKernova& modeler, int mode);
 
 // The meshing tool's run: the ids of the picks (never pointers across events), a copy of the
 // gear to move that the previews mesh, its placement when picked and the transform of the

@@ -145,24 +145,35 @@ bool IsBounded(const GeoSeg& segment) {
 
 } // namespace
 
+GeoVec3 CurveStartPoint(LineStart start, const GeoSeg& reference, const GeoVec3& previousFirst,
+                        const GeoVec3& cursor) {
+    switch (start) {
+    case LineStart::Free:
+        return previousFirst;
+    case LineStart::Perpendicular:
+        return reference.IsValid() ? reference.NearestPoint(cursor) : previousFirst;
+    case LineStart::Tangent:
+        break;
+    }
+    if (reference.CurveType() == CURVE_STRAIGHT || !IsBounded(reference))
+        return previousFirst;
+    GeoVec3 estimate = previousFirst;
+    const GeoVec3 touch = reference.TangentPointFrom(estimate, cursor);
+    return GeoVec3IsValid(touch) ? touch : previousFirst;
+}
+
 LinePoints PlacePerpendicularLine(GKernova& modeler, const GeoSeg& reference, const GeoVec3& previousFirst,
                                   const GeoVec3& cursor, LineAngles& angles) {
-    const GeoVec3 first = reference.IsValid() ? reference.NearestPoint(cursor) : previousFirst;
-    return PlaceFromCurvePoint(modeler, first, cursor, angles);
+    return PlaceFromCurvePoint(
+        modeler, CurveStartPoint(LineStart::Perpendicular, reference, previousFirst, cursor), cursor, angles);
 }
 
 LinePoints PlaceTangentLine(GKernova& modeler, const GeoSeg& reference, const GeoVec3& previousFirst,
                             const GeoVec3& cursor, LineAngles& angles) {
     if (reference.CurveType() == CURVE_STRAIGHT)
         return {previousFirst, PlaceLineEnd(modeler, previousFirst, cursor, angles)};
-    GeoVec3 first = previousFirst;
-    if (IsBounded(reference)) {
-        GeoVec3 estimate = previousFirst;
-        const GeoVec3 touch = reference.TangentPointFrom(estimate, cursor);
-        if (GeoVec3IsValid(touch))
-            first = touch;
-    }
-    return PlaceFromCurvePoint(modeler, first, cursor, angles);
+    return PlaceFromCurvePoint(modeler, CurveStartPoint(LineStart::Tangent, reference, previousFirst, cursor),
+                               cursor, angles);
 }
 
 double AngleMirrorNext(double degrees) {

@@ -51,6 +51,15 @@ struct LinePoints {
     GeoVec3 first;
     GeoVec3 second;
 };
+// How the second point of a line is placed, from the press that gave the first point.
+enum class LineStart { Free = 0, Tangent = 1, Perpendicular = 2 };
+// The first point of a start from a curve for the cursor: a perpendicular start takes the foot
+// of the cursor on the reference (held within its ends), a tangential one the point whose
+// tangent passes through the cursor, nearest the previous first point. The previous first point
+// stays for a free start, a straight reference of a tangential start, a reference that is not
+// valid (or unbounded, for a tangential start) and a cursor with no tangent point.
+GeoVec3 CurveStartPoint(LineStart start, const GeoSeg& reference, const GeoVec3& previousFirst,
+                        const GeoVec3& cursor);
 // A perpendicular start: the first point is the foot of the cursor on the reference curve, the
 // line runs to the cursor (or the fixed length towards it).
 LinePoints PlacePerpendicularLine(GKernova& modeler, const GeoSeg& reference, const GeoVec3& previousFirst,
@@ -66,9 +75,6 @@ LinePoints PlaceTangentLine(GKernova& modeler, const GeoSeg& reference, const Ge
 double AngleMirrorNext(double degrees);
 
 // ---- The tools -------------------------------------------------------------------------------
-
-// How the second point of a line is placed, from the press that gave the first point.
-enum class LineStart { Free = 0, Tangent = 1, Perpendicular = 2 };
 
 // One run of the line tool: from the first click to the line.
 struct LineRun : ToolRunState {

@@ -110,6 +110,10 @@ int AreaEvent(GKernova& modeler, const InputPoint& input, int click, int) {
 void RulerPreview(RulerRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!run.placed || !GeoVec3IsValid(input.position))
         return;
+    if (run.start != LineStart::Free) {
+        run.first = CurveStartPoint(run.start, run.reference, run.first, input.position);
+        modeler.SetReferencePoint(run.first);
+    }
     if (device) {
         const GPen saved = device->SwapPen(MeasuringPen(GColour{255, 255, 127, 255}));
         const GeoAxes& view = device->GetViewFrame();
@@ -124,6 +128,9 @@ int RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int cl
         if (!replay) {
             run.first = input.position;
             run.reference = input.segment;
+            run.start = input.dragSnapState == 1 || input.dragSnapState == 2
+                            ? static_cast<LineStart>(input.dragSnapState)
+                            : LineStart::Free;
         }
         run.placed = true;
         modeler.SetReferencePoint(run.first);
@@ -295,6 +302,7 @@ int StartAreaPropertiesTool(GKernova& modeler, int mode) {
 int StartRulerTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartRulerTool);
+    modeler.SetReferenceCurveMode(3); // a press dragged along or across a curve starts on it
     InstallToolRun(modeler, modeler.MakeToolState<RulerRun>(), RulerEvent, RulerPreview);
     modeler.SetPickFilter(4095, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));

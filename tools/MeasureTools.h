@@ -10,6 +10,7 @@
 #include "kernel/GeoVec3.h"
 #include "modeler/GKernova.h"
 #include "modeler/ToolCallbacks.h"
+#include "tools/LineTools.h"
 
 class GObject;
 
@@ -31,9 +32,12 @@ std::string AreaPropertiesText(const std::string& name, const GeoAreaProperties&
 // count, and the angle between the two straight elements when both are given as lines.
 std::string RulerText(const GeoVec3& from, const GeoVec3& to, const GeoSeg& reference, const GeoSeg& cursor);
 
-// The run of the ruler: the first point and the curve under the first click.
+// The run of the ruler: the first point, the curve under the first click and how the press
+// there started (a drag along the curve starts tangentially, across it perpendicularly: the
+// first point then slides along the curve to the tangent point or the foot of the cursor).
 struct RulerRun : ToolRunState {
     bool placed = false;
+    LineStart start = LineStart::Free;
     GeoVec3 first;
     GeoSeg reference;
 };

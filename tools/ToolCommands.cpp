@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/AirfoilTool.h"
 #include "tools/AuxTools.h"
 #include "tools/BaseLineFormTools.h"
 #include "tools/BooleanTools.h"
@@ -74,6 +75,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1111, StartManualContourTool, 0},
     ToolCommand{1112, StartOutlineAroundPointTool, 0},
     ToolCommand{1115, StartExtractGeometryTool, 0},
+    ToolCommand{1121, StartAirfoilTool, 0},
     ToolCommand{1122, StartCloneTool, 0},
     ToolCommand{1123, StartCircuitTool, 0},
     ToolCommand{1126, StartLinearPatternTool, 1, FormObjectSwitch::Clear},
@@ -116,6 +118,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1971, StartSpurTool, 0},
     ToolCommand{1972, StartRingTool, 0},
     ToolCommand{1973, StartGearMeshTool, 0},
+    ToolCommand{1974, StartSprocketTool, 0},
     ToolCommand{1975, StartSpokesTool, 0},
     ToolCommand{1976, StartPulleyTool, 0},
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVec3.h"
@@ -116,6 +118,83 @@ TEST_F(ConvertSession, TheSelectionIsConvertedAtOnceAndCleared) {
     EXPECT_FALSE(b->IsOn());
     EXPECT_EQ(FindAll<GPolyline>(model).size(), 2u);
     EXPECT_TRUE(model.Selection().IsEmpty());
+}
+
+GPen MarkedPen() {
+    GPen pen;
+    pen.Set(GColour{200, 20, 10, 255}, 2, 3, GColour{1, 2, 3, 255});
+    return pen;
+}
+
+// The letter O of a TrueType font has two loops: the conversion gives one group named like the
+// text holding one group per loop, each of lines and arcs in the text's pen; the text is off.
+TEST_F(ConvertSession, ATrueTypeLetterWithAHoleBecomesAGroupPerLoop) {
+    GFont face("DejaVu Sans");
+    face.height = 10.0f;
+    auto made = std::make_unique<GTTText>(face, GeoAxesInitIdentity(), "O", "letter");
+    made->SetPen(MarkedPen());
+    GObject* text = AddToModel(model, std::move(made));
+    text->UpdateForOutput();
+    ASSERT_EQ(text->GetRegion().segments.size(), 2u) << "the font's O: an outer loop and a hole";
+    model.SelectObject(text, 1);
+    ASSERT_TRUE(StartToolCommand(model, 1964));
+    EXPECT_FALSE(text->IsOn());
+    std::vector<GGroup*> outlines;
+    for (GGroup* group : FindAll<GGroup>(model))
+        if (group->Name() == "letter" && group != text) // the text is an area, itself a group
+            outlines.push_back(group);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_TRUE(outlines[0]->Pen().Equals(MarkedPen()));
+    int loops = 0;
+    for (GObject* loop = outlines[0]->FirstChild(); loop; loop = loop->Next(), ++loops) {
+        ASSERT_NE(dynamic_cast<GGroup*>(loop), nullptr);
+        EXPECT_TRUE(loop->Pen().Equals(MarkedPen()));
+        ASSERT_NE(loop->FirstChild(), nullptr);
+        for (const GObject* piece = loop->FirstChild(); piece; piece = piece->Next()) {
+            const GeoSeg contour = piece->GetContour();
+            EXPECT_TRUE(contour.IsLine() || contour.IsCircle());
+            // Every piece lies on the letter's outline within the tolerance.
+            for (double t : {0.0, 0.5, 1.0}) {
+                const GeoVec3 p = contour.PointAt(contour.t0 + t * (contour.t1 - contour.t0));
+                double nearest = 1e9;
+                for (const GeoSeg& source : text->GetRegion().segments)
+                    nearest = std::min(nearest, source.DistanceTo(p));
+                EXPECT_LE(nearest, gTolPolyarc + 1e-9);
+            }
+        }
+    }
+    EXPECT_EQ(loops, 2);
+    EXPECT_TRUE(model.messages.empty());
+}
+
+// A single-stroke H is three strokes (two stems and the bar): either conversion gives a group of
+// three polylines named like the text in its pen, and the text stays on.
+TEST_F(ConvertSession, ASingleStrokeTextBecomesItsStrokesAndStaysOn) {
+    for (const int command : {1964, 1965}) {
+        SCOPED_TRACE(command);
+        ToolSession fresh;
+        GVFont font("Standard");
+        font.height = 21.0f;
+        auto made = std::make_unique<GVText>(font, GeoAxesInitIdentity(), "H", "engraving");
+        made->SetPen(MarkedPen());
+        GObject* text = AddToModel(fresh.model, std::move(made));
+        fresh.model.SelectObject(text, 1);
+        ASSERT_TRUE(StartToolCommand(fresh.model, command));
+        EXPECT_TRUE(text->IsOn());
+        std::vector<GGroup*> strokes;
+        for (GGroup* group : FindAll<GGroup>(fresh.model))
+            if (group->Name() == "engraving")
+                strokes.push_back(group);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_TRUE(strokes[0]->Pen().Equals(MarkedPen()));
+        std::vector<const GPolyline*> polylines;
+        for (const GObject* child = strokes[0]->FirstChild(); child; child = child->Next())
+            if (const auto* polyline = dynamic_cast<const GPolyline*>(child))
+                polylines.push_back(polyline);
+        ASSERT_EQ(polylines.size(), 3u);
+        // The stems are 21 high at this height.
+        EXPECT_NEAR(polylines[0]->GetContour().Length(), 21.0, 1e-4);
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "shapes/GHoleLine.h"
 #include "shapes/GPolylob.h"
 #include "shapes/GSpokes.h"
+#include "tests/modeler/ModelerTestSupport.h"
 #include "tests/support/GeoTestAssert.h"
+#include "tests/support/UiLanguageScope.h"
 #include "tests/tools/FormToolTestSupport.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/FormToolMemory.h"
@@ -127,6 +129,36 @@ TEST(PolylobTool, TheFreeRootFollowsTheLobeCount) {
         EXPECT_NEAR(made[0]->GetParams().head, 3.0, kClose);
         EXPECT_NEAR(made[0]->GetPlacement().xAxis.x, std::sqrt(0.5), kClose)
             << "turned towards the second click";
+    }
+}
+
+// The text beside the cursor shows the form tool's values from its start, and a free value what
+// the cursor measures at this very move: no click and no paint come first.
+TEST(FormToolTexts, AMoveAloneShowsTheValuesTheCursorGives) {
+    struct Case {
+        int command;
+        std::vector<GeoVec3> clicks;
+        GeoVec3 cursor;
+        const char* text;
+    } const cases[] = {
+        {1962, {{0, 0, 0}}, {15, 20, 0}, "\nnumber of holes:3\nbore dia:10.000\npitch circle radius:25.000"},
+        {1971, {{0, 0, 0}}, {28, 45, 0}, "\nnumber of teeth:21\nmodule  :5.000"},
+        {1974, {{0, 0, 0}}, {24.36, 32.48, 0}, "\nnumber of teeth:20\npitch   :12.700\ndia roll:7.770"},
+        // Before the first click the chord is a unit along +X at the cursor.
+        {1121, {}, {30, 30, 0}, "\nangle   :0.000\nlength  :1.000"},
+    };
+    UiLanguageScope english{1};
+    ProgramOptionsScope options;
+    gProgramOptions.snap_digits = 3;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.command);
+        FormSession session;
+        ASSERT_TRUE(StartToolCommand(session.model, row.command));
+        for (const GeoVec3& click : row.clicks)
+            session.driver.Click(click.x, click.y);
+        session.driver.MoveTo(row.cursor.x, row.cursor.y);
+        ASSERT_FALSE(session.model.HitList().empty());
+        EXPECT_EQ(session.model.HitList().front().infoText, row.text);
     }
 }
 

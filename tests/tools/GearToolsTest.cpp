@@ -10,6 +10,7 @@
 #include "shapes/GPulley.h"
 #include "shapes/GRack.h"
 #include "shapes/GRing.h"
+#include "shapes/GSprocket.h"
 #include "shapes/GSpur.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/tools/FormToolTestSupport.h"
@@ -92,6 +93,51 @@ TEST(PulleyTool, NoChordOfThePitchFitsBelowHalfThePitchSoNothingIsMade) {
     const std::vector<GPulley*> made = FindAll<GPulley>(session.model);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->ToothCount(), 20u);
+}
+
+// Pitch 12.7: round(pi / asin(12.7 / 81.2)) = 20 chords fit round a circle of radius 40.6;
+// below half the pitch no chord fits and no count exists (the arcsine is undefined there).
+TEST(SprocketTool, TheCursorsDistanceGivesTheTeethAndBelowHalfThePitchNothing) {
+    FormSession session;
+    ASSERT_TRUE(StartToolCommand(session.model, 1974));
+    const ToolValues& values = session.model.CurrentToolValues();
+    EXPECT_DOUBLE_EQ(values.value[1], 12.7);
+    EXPECT_DOUBLE_EQ(values.value[2], 7.77);
+    const uint32_t undos = session.model.UndoCount();
+    session.driver.Click(0, 0);
+    session.driver.Click(6.0, 0); // below 6.35
+    EXPECT_TRUE(FindAll<GSprocket>(session.model).empty());
+    EXPECT_EQ(session.model.UndoCount(), undos);
+    session.driver.Click(0, 40.6);
+    const std::vector<GSprocket*> made = FindAll<GSprocket>(session.model);
+    ASSERT_EQ(made.size(), 1u);
+    const SprocketParams params = made[0]->GetParams();
+    EXPECT_EQ(params.z, 20);
+    EXPECT_DOUBLE_EQ(params.p, 12.7);
+    EXPECT_DOUBLE_EQ(params.rr, 7.77 / 2);
+    EXPECT_DOUBLE_EQ(params.ha, 7.77 / 2);
+    EXPECT_DOUBLE_EQ(params.sc, 0.0);
+    EXPECT_VEC_NEAR(made[0]->GetPlacement().origin, GeoVec3(0, 0, 0), 1e-12);
+    EXPECT_VEC_NEAR(made[0]->GetPlacement().xAxis, GeoVec3(0, 1, 0), 1e-12) << "turned towards the click";
+    EXPECT_EQ(gFormToolMemory.toothCount, 20);
+}
+
+// With the teeth fixed the first click places the sprocket; the typed pitch and roll diameter
+// are used and remembered for the next start.
+TEST(SprocketTool, FixedTeethPlaceItAtOnceWithTheTypedSizes) {
+    FormSession session;
+    ASSERT_TRUE(StartToolCommand(session.model, 1974));
+    EnterValues(session.model, session.driver, {{1, 12.0}, {2, 8.0}, {3, 5.0}}, 50, 50);
+    session.driver.Click(10, 20);
+    const std::vector<GSprocket*> made = FindAll<GSprocket>(session.model);
+    ASSERT_EQ(made.size(), 1u);
+    const SprocketParams params = made[0]->GetParams();
+    EXPECT_EQ(params.z, 12);
+    EXPECT_DOUBLE_EQ(params.p, 8.0);
+    EXPECT_DOUBLE_EQ(params.rr, 2.5);
+    EXPECT_VEC_NEAR(made[0]->GetPlacement().origin, GeoVec3(10, 20, 0), 1e-12);
+    EXPECT_DOUBLE_EQ(gFormToolMemory.sprocketPitch, 8.0);
+    EXPECT_DOUBLE_EQ(gFormToolMemory.rollDiameter, 5.0);
 }
 
 TEST(ChordTeeth, HalfThePitchIsTheLeastRadius) {

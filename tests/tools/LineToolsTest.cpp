@@ -185,15 +185,7 @@ struct CurveStart : ::testing::Test {
         model.AddObject(std::move(object));
         model.ModelBox();
     }
-    // Press on the curve, drag (the view paints the press overlay meanwhile), release.
-    void DragFrom(GeoVec3 press, GeoVec3 to) {
-        driver.Press(press.x, press.y);
-        for (int step = 1; step <= 4; ++step) {
-            driver.DragTo(press.x + step * (to.x - press.x) / 4, press.y + step * (to.y - press.y) / 4);
-            model.DrawToolOverlay();
-        }
-        driver.Release(to.x, to.y);
-    }
+    void DragFrom(GeoVec3 press, GeoVec3 to) { DragFromCurve(model, driver, press, to); }
 };
 
 TEST_F(CurveStart, ADragAlongACircleStartsTheLineTangentToIt) {

@@ -137,6 +137,56 @@ TEST(RulerTool, BetweenTwoPerpendicularLinesTheAngleFollows) {
     EXPECT_EQ(InfoAt(s, 20, 5), "distance: 15.811\n       X: 15.000\n       Y: 5.000\nangle   :90.000");
 }
 
+// A press on a curve dragged along it starts the ruler tangentially, across it perpendicularly:
+// the first point then slides along the curve with the cursor.
+TEST(RulerTool, ATangentialOrPerpendicularStartMovesTheFirstPointAlongTheCurve) {
+    struct Case {
+        const char* name;
+        GeoSeg curve;
+        GeoVec3 press, dragTo, cursor;
+        const char* text;
+    } const cases[] = {
+        // From (0, 20) the tangents touch the circle at 30 and 150 degrees; the one nearer the
+        // press is (8.660, 5).
+        {"tangent to a circle",
+         GeoSegMakeCircle(GeoVec3{}, 10.0),
+         {10, 0, 0},
+         {10, 20, 0},
+         {0, 20, 0},
+         "distance: 17.321\n       X: 8.660\n       Y: 15.000"},
+        {"square to a line",
+         GeoSegMakeLine(GeoVec3{0, 0, 0}, GeoVec3{100, 0, 0}),
+         {50, 0, 0},
+         {55, 40, 0},
+         {60, 30, 0},
+         "distance: 30.000"},
+        // The foot on the whole circle would lie below the X axis; the quarter arc ends at (10, 0).
+        {"square to an arc, held at its end",
+         GeoSegMakeArc(GeoVec3{}, 10.0, 0.0, 0.5 * M_PI),
+         {7.0710678, 7.0710678, 0},
+         {14, 14, 0},
+         {20, -10, 0},
+         "distance: 14.142\n       X: 10.000\n       Y: 10.000"},
+    };
+    UiLanguageScope english{1};
+    OptionsScope options;
+    gProgramOptions.snap_digits = 3;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ToolSession s;
+        if (row.curve.IsLine())
+            AddToModel(s.model, std::make_unique<GLine>(row.curve.StartPoint(), row.curve.EndPoint(), "c"));
+        else
+            AddToModel(s.model, std::make_unique<GArc>(row.curve, "c"));
+        ASSERT_TRUE(StartToolCommand(s.model, 1137));
+        const uint32_t undos = s.model.UndoCount();
+        DragFromCurve(s.model, s.driver, row.press, row.dragTo);
+        EXPECT_EQ(InfoAt(s, row.cursor.x, row.cursor.y), row.text);
+        s.driver.Click(row.cursor.x, row.cursor.y);
+        EXPECT_EQ(s.model.UndoCount(), undos);
+    }
+}
+
 TEST(GaugeTool, ACircleShowsItsRadiusAndCentreAndChangesNothing) {
     UiLanguageScope english{1};
     OptionsScope options;

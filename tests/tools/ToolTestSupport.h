@@ -101,6 +101,18 @@ inline GObject* AddToModel(GKernova& model, std::unique_ptr<GObject> object) {
     return added;
 }
 
+// A press on a curve dragged in four steps (the view paints the press overlay after each, which
+// tells a drag along the curve from one across it) and released: a tool's tangential or
+// perpendicular start.
+inline void DragFromCurve(GKernova& model, HeadlessDriver& driver, GeoVec3 press, GeoVec3 to) {
+    driver.Press(press.x, press.y);
+    for (int step = 1; step <= 4; ++step) {
+        driver.DragTo(press.x + step * (to.x - press.x) / 4, press.y + step * (to.y - press.y) / 4);
+        model.DrawToolOverlay();
+    }
+    driver.Release(to.x, to.y);
+}
+
 // The objects of class T the model holds, the construction guides left out.
 template <class T> std::vector<T*> FindAll(GKernova& model) {
     std::vector<T*> found;
