@@ -13,10 +13,9 @@
 #include "kernel/GeoKrv.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
-#include "model/GGroup.h"
-#include "model/ProgramOptions.h"
 #include "model/ToolTexts.h"
 #include "tools/CreationToolStart.h"
+#include "tools/DraftToolCommon.h"
 
 uint32_t gDatumLetterCounter = 0;
 bool gDatumLetterPlaced = false;
@@ -37,32 +36,13 @@ struct SymbolToolRun : ToolRunState {
 };
 using Run = std::shared_ptr<SymbolToolRun>;
 
-// A new drafting object into the active plane's drafting group when the option
-// "folder_drawing" is on and there is one, else after the current object; then the tool ends.
-// The caller has begun the change.
-void InsertDraftObjectAndEndTool(GKernova& modeler, std::unique_ptr<GObject> object) {
-    GGroup* group = gProgramOptions.folder_drawing ? modeler.DraftGroupOfActivePlane() : nullptr;
-    if (group)
-        modeler.AddObjectToList(group, std::move(object));
+// The tool's new object in its property dialog: confirmed, a copy is added as a drafting object
+// and the tool starts again; cancelled, nothing is added and the select tool follows.
+void FinishWithDialog(GKernova& modeler, GObject& object) {
+    if (modeler.EditObject(&object) == 1)
+        AddDraftObject(modeler, object);
     else
-        modeler.AddObject(std::move(object));
-    modeler.EndTool();
-}
-
-// A new drafting object as one undo step.
-void AddDraftObject(GKernova& modeler, std::unique_ptr<GObject> object) {
-    modeler.BeginChange();
-    InsertDraftObjectAndEndTool(modeler, std::move(object));
-}
-
-// The new object in its property dialog: confirmed, added as a drafting object; cancelled,
-// dropped, and the select tool follows.
-void FinishWithDialog(GKernova& modeler, std::unique_ptr<GObject> object) {
-    modeler.BeginChange();
-    if (modeler.EditObject(object.get()) == 1)
-        return InsertDraftObjectAndEndTool(modeler, std::move(object));
-    object.reset();
-    modeler.EndToolWithMode(1);
+        modeler.EndToolWithMode(1);
 }
 
 // Draws a tool's symbol in the preview pen (the curve pen, as the creation tools preview).
@@ -99,7 +79,7 @@ int RoughnessEvent(const Run&, GKernova& modeler, const InputPoint& input, int c
     if (click != 1 || !GeoVec3IsValid(input.position))
         return 1;
     GRoughness symbol(SymbolFrameAtInput(input), "");
-    AddDraftObject(modeler, symbol.CloneWithNewId(false));
+    AddDraftObject(modeler, symbol);
     return 1;
 }
 
@@ -127,7 +107,7 @@ int EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, int
         modeler.SetToolPreviewCallback(ToolStateCallback(run, EdgeSymPreviewSecond));
     } else if (click == 2) {
         GEdgeSym symbol(GeoAxesInitAt(run->edgeAnchor), input.position, "", "", "");
-        AddDraftObject(modeler, symbol.CloneWithNewId(false));
+        AddDraftObject(modeler, symbol);
     }
     return 1;
 }
@@ -167,7 +147,7 @@ int TolTargetEvent(const Run& run, GKernova& modeler, const InputPoint& input, i
     gDatumLetterCounter = (gDatumLetterCounter + 1) % kDatumLetterCount;
     gDatumLetterPlaced = true;
     GTolTarget symbol(input.segment, input.position, run->datumBoxPoint, letter, "");
-    AddDraftObject(modeler, symbol.CloneWithNewId(false));
+    AddDraftObject(modeler, symbol);
     return 1;
 }
 
@@ -184,7 +164,7 @@ int FormTolEvent(const Run&, GKernova& modeler, const InputPoint& input, int cli
     if (click != 1 || !GeoVec3IsValid(input.position))
         return 1;
     GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter()), "");
-    FinishWithDialog(modeler, symbol.CloneWithNewId(false));
+    FinishWithDialog(modeler, symbol);
     return 1;
 }
 

@@ -118,6 +118,12 @@ void GSymbol::Draw(GDevice& device) {
     device.SwapPen(previous);
 }
 
+void GSymbol::Output(GDevice& device) {
+    const GPen previous = device.SwapPen(GetEffectivePen());
+    UpdateGeometry(device);
+    device.SwapPen(previous);
+}
+
 GAFont GSymbol::SymbolFont(int32_t fontIndex, float height, int32_t alignH, int32_t alignV) const {
     GAFont font(fontIndex);
     font.SetHeight(height);

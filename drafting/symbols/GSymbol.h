@@ -69,6 +69,8 @@ public:
     // The pen, the strokes and texts (UpdateGeometry), and the handle marks of a selected or
     // highlighted symbol, filled with the background.
     void Draw(GDevice& device) override;
+    // The strokes and texts alone, without handle marks (print and export).
+    void Output(GDevice& device) override;
     // Strokes and texts of the symbol; refreshes the layout cache when it is invalid.
     virtual void UpdateGeometry(GDevice& device) = 0;
 

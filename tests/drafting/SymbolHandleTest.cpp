@@ -90,4 +90,18 @@ TEST(SymbolHandles, ScalingDoublesOnlyTheOwnHeight) {
     EXPECT_FLOAT_EQ(symbol.TextHeight(), 7.0f);
 }
 
+// A selected symbol shows its handle marks on the screen; its output (print, export) is the
+// symbol alone.
+TEST(SymbolHandles, OutputLeavesTheHandleMarksOut) {
+    GEdgeSym edge(GeoAxesInitAt({10, 10, 0}), {0, 0, 0}, "", "", "e");
+    edge.SetSelectionMark(3);
+    SymbolDevice screen;
+    edge.Draw(screen);
+    EXPECT_EQ(screen.markers.size(), 2u) << "the leader point and the origin";
+    SymbolDevice output;
+    edge.Output(output);
+    EXPECT_TRUE(output.markers.empty());
+    EXPECT_EQ(output.polylines.size(), screen.polylines.size());
+}
+
 } // namespace
