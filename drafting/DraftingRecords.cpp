@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
@@ -11,6 +15,10 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
+    services.RegisterRecord("#ROUGHNESS", [] { return std::unique_ptr<GObject>(new GRoughness()); });
+    services.RegisterRecord("#EDGESYM", [] { return std::unique_ptr<GObject>(new GEdgeSym()); });
+    services.RegisterRecord("#FORMTOL", [] { return std::unique_ptr<GObject>(new GFormTol()); });
+    services.RegisterRecord("#TOLTARGET", [] { return std::unique_ptr<GObject>(new GTolTarget()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {

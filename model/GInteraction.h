@@ -100,6 +100,8 @@ struct TransformRequest {
 // The record of an interactive handle drag passed to TrackHandle and ApplyHandle.
 struct GHandleDrag {
     GeoVec3 inputPoint = gUndefinedPoint; // the current input point
+    uint64_t categoryBits = 0;            // of the object snapped to (0x20000, 0x40000: a guide)
+    GeoSeg segment;                       // the snapped segment; empty when none
 };
 
 // The context of the automatic construction guides at the input point.

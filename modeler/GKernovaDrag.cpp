@@ -137,7 +137,10 @@ void GKernova::TrackDrag(double x, double y) {
         device_->SetInfoText(x, y, text);
     if (dragSubMode_ == GDragMode::Move && draggedObject_ && !GObjectIsFrozen(draggedObject_)) {
         GHandleDrag handle;
-        handle.inputPoint = InputPointInPlane().position;
+        const struct InputPoint input = InputPointInPlane();
+        handle.inputPoint = input.position;
+        handle.categoryBits = head->categoryBits;
+        handle.segment = input.segment;
         draggedObject_->TrackHandle(handle);
     }
 }

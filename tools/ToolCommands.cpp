@@ -27,6 +27,7 @@
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
 #include "tools/SplineTools.h"
+#include "tools/SymbolTools.h"
 #include "tools/TextTool.h"
 #include "tools/TransformTools.h"
 #include "tools/TrimTools.h"
@@ -87,6 +88,10 @@ constexpr std::array kToolCommands = {
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
+    ToolCommand{1168, StartRoughnessTool, 0},
+    ToolCommand{1169, StartTolTargetTool, 0},
+    ToolCommand{1170, StartFormTolTool, 0},
+    ToolCommand{1172, StartEdgeSymTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},

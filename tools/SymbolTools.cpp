@@ -1,0 +1,211 @@
+// The creation tools of the drawing symbols.
+#include "tools/SymbolTools.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
+#include "kernel/GeoGrd.h"
+#include "kernel/GeoKrv.h"
+#include "model/DrawStyle.h"
+#include "model/GDevice.h"
+#include "model/ToolTexts.h"
+#include "tools/CreationToolStart.h"
+#include "tools/DraftToolCommon.h"
+
+uint32_t gDatumLetterCounter = 0;
+bool gDatumLetterPlaced = false;
+
+namespace {
+
+// Every object can be snapped to, dimensions and symbols too.
+constexpr uint32_t kSymbolPickFilter = 0x201ffff;
+// How far the datum square stands from the feature.
+constexpr double kDatumDistance = 10.0;
+constexpr uint32_t kDatumLetterCount = static_cast<uint32_t>(kDatumLetters.size());
+
+// What one run of a symbol tool keeps between its callbacks: the edge symbol's anchor (its
+// first click) and the datum square's place (where the last preview put it).
+struct SymbolToolRun : ToolRunState {
+    GeoVec3 edgeAnchor = gUndefinedPoint;
+    GeoVec3 datumBoxPoint = gUndefinedPoint;
+};
+using Run = std::shared_ptr<SymbolToolRun>;
+
+// The tool's new object in its property dialog: confirmed, a copy is added as a drafting object
+// and the tool starts again; cancelled, nothing is added and the select tool follows.
+void FinishWithDialog(GKernova& modeler, GObject& object) {
+    if (modeler.EditObject(&object) == 1)
+        AddDraftObject(modeler, object);
+    else
+        modeler.EndToolWithMode(1);
+}
+
+// Draws a tool's symbol in the preview pen (the curve pen, as the creation tools preview).
+void DrawPreview(GDevice* device, GSymbol& symbol) {
+    if (!device)
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Segment));
+    symbol.UpdateGeometry(*device);
+    device->SwapPen(saved);
+}
+
+template <class Event, class Preview>
+void StartSymbolTool(GKernova& modeler, int mode, CreationToolStarter starter, Event event, Preview preview,
+                     const LocalizedText& prompt) {
+    BeginCreationTool(modeler, mode, starter);
+    const Run run = modeler.MakeToolState<SymbolToolRun>();
+    modeler.SetToolEventCallback(ToolStateCallback(run, event));
+    InstallPreview(modeler, ToolStateCallback(run, preview));
+    modeler.SetPickFilter(kSymbolPickFilter, 0);
+    modeler.ShowPrompt(std::string(prompt.Text()));
+}
+
+// ---- Roughness ---------------------------------------------------------------------------------
+
+void RoughnessPreview(const Run&, GKernova&, const InputPoint& input, GDevice* device) {
+    if (!GeoVec3IsValid(input.position))
+        return;
+    GRoughness symbol(SymbolFrameAtInput(input), "oberfl");
+    DrawPreview(device, symbol);
+}
+
+int RoughnessEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    GRoughness symbol(SymbolFrameAtInput(input), "");
+    AddDraftObject(modeler, symbol);
+    return 1;
+}
+
+// ---- Edge symbol -------------------------------------------------------------------------------
+
+void EdgeSymPreviewFirst(const Run&, GKernova&, const InputPoint& input, GDevice* device) {
+    if (!GeoVec3IsValid(input.position))
+        return;
+    GEdgeSym symbol(GeoAxesInitAt(input.position), input.position - GeoVec3{5, 5, 0}, "", "", "");
+    DrawPreview(device, symbol);
+}
+
+void EdgeSymPreviewSecond(const Run& run, GKernova&, const InputPoint& input, GDevice* device) {
+    if (!GeoVec3IsValid(input.position))
+        return;
+    GEdgeSym symbol(GeoAxesInitAt(run->edgeAnchor), input.position, "", "", "");
+    DrawPreview(device, symbol);
+}
+
+int EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, int) {
+    if (!GeoVec3IsValid(input.position))
+        return 1;
+    if (click == 1) {
+        run->edgeAnchor = input.position;
+        modeler.SetToolPreviewCallback(ToolStateCallback(run, EdgeSymPreviewSecond));
+    } else if (click == 2) {
+        GEdgeSym symbol(GeoAxesInitAt(run->edgeAnchor), input.position, "", "", "");
+        AddDraftObject(modeler, symbol);
+    }
+    return 1;
+}
+
+// ---- Datum symbol ------------------------------------------------------------------------------
+
+// The square's place for a target at the input: 10 away from the snapped feature along its
+// normal, to the side of positive y; 10 above the point without a feature.
+GeoVec3 DatumBoxPoint(const InputPoint& input) {
+    const GeoSeg& feature = input.segment;
+    if (!feature.IsValid())
+        return input.position + GeoVec3{0, kDatumDistance, 0};
+    const double t = feature.NearestParameter(input.position);
+    const GeoVec3 normal = GeoVec3Cross(feature.TangentAt(t), gUnitZ);
+    GeoGrd line(feature.PointAt(t), normal);
+    if (line.direction.y < 0.0)
+        line.direction = GeoVec3Negated(line.direction);
+    return line.PointAt(kDatumDistance);
+}
+
+void TolTargetPreview(const Run& run, GKernova&, const InputPoint& input, GDevice* device) {
+    if (!GeoVec3IsValid(input.position))
+        return;
+    run->datumBoxPoint = DatumBoxPoint(input);
+    GTolTarget symbol(input.segment, input.position, run->datumBoxPoint,
+                      kDatumLetters[gDatumLetterCounter % kDatumLetterCount], "target");
+    DrawPreview(device, symbol);
+}
+
+int TolTargetEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    // The click's own square: a click where no preview ran (a typed point) gets the place of
+    // its own point, never the one a preview left elsewhere.
+    run->datumBoxPoint = DatumBoxPoint(input);
+    const char letter = kDatumLetters[gDatumLetterCounter % kDatumLetterCount];
+    gDatumLetterCounter = (gDatumLetterCounter + 1) % kDatumLetterCount;
+    gDatumLetterPlaced = true;
+    GTolTarget symbol(input.segment, input.position, run->datumBoxPoint, letter, "");
+    AddDraftObject(modeler, symbol);
+    return 1;
+}
+
+// ---- Form tolerance ----------------------------------------------------------------------------
+
+void FormTolPreview(const Run&, GKernova&, const InputPoint& input, GDevice* device) {
+    if (!GeoVec3IsValid(input.position))
+        return;
+    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter()), "form");
+    DrawPreview(device, symbol);
+}
+
+int FormTolEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter()), "");
+    FinishWithDialog(modeler, symbol);
+    return 1;
+}
+
+} // namespace
+
+char FormTolReferenceLetter() {
+    if (!gDatumLetterPlaced)
+        return kDatumLetters[0];
+    return kDatumLetters[(gDatumLetterCounter + kDatumLetterCount - 1) % kDatumLetterCount];
+}
+
+GeoAxes SymbolFrameAtInput(const InputPoint& input) {
+    const GeoAxes frame = GeoAxesInitAt(input.position);
+    const GeoSeg& segment = input.segment;
+    if (segment.curve && segment.Curve().IsValid() && segment.t0 > -1e8 && segment.t1 < 1e8 &&
+        std::fabs(segment.t1 - segment.t0) > gTolerance)
+        return GSymbolAlignToCurve(frame, segment);
+    return frame;
+}
+
+int StartRoughnessTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    StartSymbolTool(modeler, mode, StartRoughnessTool, RoughnessEvent, RoughnessPreview, gTextCommandSymbol);
+    return 1;
+}
+
+int StartEdgeSymTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    StartSymbolTool(modeler, mode, StartEdgeSymTool, EdgeSymEvent, EdgeSymPreviewFirst, gTextCommandSymbol);
+    return 1;
+}
+
+int StartTolTargetTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    StartSymbolTool(modeler, mode, StartTolTargetTool, TolTargetEvent, TolTargetPreview,
+                    gTextCommandReference);
+    return 1;
+}
+
+int StartFormTolTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    StartSymbolTool(modeler, mode, StartFormTolTool, FormTolEvent, FormTolPreview, gTextCommandSymbol);
+    return 1;
+}
