@@ -100,6 +100,7 @@ struct TransformRequest {
 // The record of an interactive handle drag passed to TrackHandle and ApplyHandle.
 struct GHandleDrag {
     GeoVec3 inputPoint = gUndefinedPoint; // the current input point
+    GObject* snapped = nullptr;           // the object the input point snapped to, if any
 };
 
 // The context of the automatic construction guides at the input point.
