@@ -2,10 +2,12 @@
 #include "app/ComboFields.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/ExpressionEvaluator.h"
 #include "app/NumberFormat.h"
 #include "app/NumericFields.h"
+#include "drafting/fonts/GVFont.h"
 #include "kernel/GeoVec3.h"
 #include "model/GTextFormat.h"
 #include "model/LayerTable.h"
@@ -66,6 +68,24 @@ void FillLayerCombo(ComboField* combo, const LayerTable* table) {
         if (const int index = combo->AddEntry(FormatText("L%02d: %s", layer, entry.name.c_str())); index >= 0)
             combo->SetEntryData(index, layer);
     }
+}
+
+void FillVectorFontCombo(ComboField* combo, std::string_view selected) {
+    if (combo == nullptr)
+        return;
+    combo->Clear();
+    int chosen = -1;
+    const std::vector<std::string> names = VectorFontListNames();
+    for (size_t position = 0; position < names.size(); ++position) {
+        const int index = combo->AddEntry(names[position]);
+        if (index < 0)
+            continue;
+        combo->SetEntryData(index, static_cast<int>(position));
+        if (chosen < 0 && names[position] == selected)
+            chosen = index;
+    }
+    if (chosen >= 0)
+        combo->Select(chosen);
 }
 
 void SelectComboByItemData(ComboField* combo, int value) {

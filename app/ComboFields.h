@@ -26,6 +26,10 @@ void WriteTextToCombo(ComboField* combo, std::string_view text);
 // Refills the combo with "L--" (data 0) and one "L%02d: <name>" entry (data = the layer number)
 // for each layer 1..30 of the table that has a name. A null table gives "L--" alone.
 void FillLayerCombo(ComboField* combo, const LayerTable* table);
+// Refills the combo with the names of the program's stroke fonts, as the text property dialog
+// and the defaults dialog list them (VectorFontListNames, data = the position in the list), and
+// selects the one named `selected` (none when no font has that name).
+void FillVectorFontCombo(ComboField* combo, std::string_view selected);
 // Selects the last entry whose data equals the value; the selection stays when none does.
 void SelectComboByItemData(ComboField* combo, int value);
 // Appends "--%", "10%", "20%" … "100%".

@@ -37,7 +37,7 @@ enum class DxfReadStatus : uint8_t {
 };
 
 // Entities of one kind that were read and made nothing (kinds without a model class yet, such
-// as "TEXT", "MTEXT", "HATCH", "3DFACE", and arcs left out under a non-uniform block scale).
+// as "HATCH" and "3DFACE", and arcs left out under a non-uniform block scale).
 struct DxfSkipped {
     std::string kind;
     int64_t count = 0;
@@ -153,7 +153,9 @@ public:
     // A filled face ("SOLID", "TRACE", "3DFACE", a mesh cell): nothing is made, the kind is
     // counted as skipped.
     virtual void AddFace(std::string_view kind, std::span<const GeoVec3> corners, int colour, int layer);
-    // Texts have no object class yet: the text is counted as skipped by its kind.
+    // A single-stroke text (GVText) in the default stroke font at the entity's position, height,
+    // rotation and alignment, drawn solid in the entity's colour; a text without characters makes
+    // nothing and is counted as skipped ("TEXT without text").
     virtual void AddText(const DxfTextData& text, int colour, int layer);
     virtual void OnBlockBegin(std::string_view name);
     virtual void OnBlockEnd();

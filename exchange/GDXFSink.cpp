@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "drafting/text/GVText.h"
 #include "exchange/DxfColours.h"
 #include "exchange/GDXF.h"
 #include "exchange/GroupFromGeoSegs.h"
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoNrb.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
@@ -189,6 +191,29 @@ void GDXF::AddFace(std::string_view kind, std::span<const GeoVec3>, int, int) {
     NoteSkipped(kind);
 }
 
-void GDXF::AddText(const DxfTextData& text, int, int) {
-    NoteSkipped(text.kind);
+void GDXF::AddText(const DxfTextData& text, int colour, int layer) {
+    if (!target_)
+        return;
+    // A text without characters shows nothing in the file's program; here it would be an empty
+    // text drawn as a marker.
+    if (text.text.empty()) {
+        NoteSkipped(text.kind + " without text");
+        return;
+    }
+    // The rotation is the text's direction; its fixed glyph angle keeps the same direction within
+    // one turn, so that a text later laid along a path stands as the file wrote it.
+    const double rotation = std::fmod(text.rotationDeg, 360.0) * (M_PI / 180.0);
+    GVFont font = GVTextDefaultFont();
+    font.height = static_cast<float>(text.height);
+    font.scalex = 1.0f;
+    font.spacex = 0.0f;
+    font.slant = 0.0f;
+    font.tangle = static_cast<float>(rotation);
+    font.bold = false;
+    font.alignh = text.horizontalAlignment;
+    font.alignv = text.verticalAlignment;
+    auto object = std::make_unique<GVText>(font, GeoAxesFromAngle(text.position, rotation), text.text, "");
+    // The extrusion and the width factor of the entity are not used: the text lies in the
+    // drawing plane at its natural width. Its strokes are drawn solid in the entity's colour.
+    Append(std::move(object), true, 1, colour, layer);
 }

@@ -100,8 +100,9 @@ struct TransformRequest {
 // The record of an interactive handle drag passed to TrackHandle and ApplyHandle.
 struct GHandleDrag {
     GeoVec3 inputPoint = gUndefinedPoint; // the current input point
-    uint64_t categoryBits = 0;            // of the object snapped to (0x20000, 0x40000: a guide)
-    GeoSeg segment;                       // the snapped segment; empty when none
+    GeoSeg segment;                       // the snapped segment under the input, empty when none
+    uint64_t categoryBits = 0;            // of the snapped object (0x20000, 0x40000: a guide)
+    GObject* snapped = nullptr;           // the object the input point snapped to, if any
 };
 
 // The context of the automatic construction guides at the input point.

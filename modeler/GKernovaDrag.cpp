@@ -136,11 +136,12 @@ void GKernova::TrackDrag(double x, double y) {
     if (device_)
         device_->SetInfoText(x, y, text);
     if (dragSubMode_ == GDragMode::Move && draggedObject_ && !GObjectIsFrozen(draggedObject_)) {
+        const InputPoint input = InputPointInPlane();
         GHandleDrag handle;
-        const struct InputPoint input = InputPointInPlane();
         handle.inputPoint = input.position;
-        handle.categoryBits = head->categoryBits;
         handle.segment = input.segment;
+        handle.categoryBits = head->categoryBits;
+        handle.snapped = input.objectId != 0 ? FindObjectById(input.objectId) : nullptr;
         draggedObject_->TrackHandle(handle);
     }
 }

@@ -18,6 +18,7 @@
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
 #include "app/tree/TreeIcons.h"
+#include "drafting/text/GText.h"
 #include "model/GGroup.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
@@ -89,6 +90,12 @@ template <class Visit> void ForEachTreeChild(GObject* object, Visit visit) {
     if (auto* op = GObjectAs<GOperator>(object)) {
         for (GObject* operand = op->Operands().FirstChild(); operand != nullptr; operand = operand->Next())
             visit(operand);
+    }
+    // A text's own children (its path's link, objects dropped onto it) stand after the loops
+    // of a TrueType text's region.
+    if (GText* text = TreeText(object)) {
+        for (GObject* child = text->Children().FirstChild(); child != nullptr; child = child->Next())
+            visit(child);
     }
 }
 
@@ -165,7 +172,7 @@ QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
-    if (GObjectAs<GList>(object) == nullptr)
+    if (GObjectAs<GList>(object) == nullptr && TreeText(object) == nullptr)
         return item;
     QList<QTreeWidgetItem*> children;
     ForEachTreeChild(object, [&](GObject* child) { children.append(InsertObject(child)); });
@@ -415,8 +422,11 @@ void CQuillmarTreeView::mouseMoveEvent(QMouseEvent* event) {
         bool refused = false;
         if (targetObject != nullptr && dragged != nullptr && targetObject != dragged) {
             GObject* receiver = TreeDropSet(targetObject);
-            if (receiver == nullptr && TreeTakesInside(targetObject))
-                receiver = targetObject;
+            // A text receives into its own child list, not among a TrueType text's loops.
+            if (receiver == nullptr && TreeTakesInside(targetObject)) {
+                GText* text = TreeText(targetObject);
+                receiver = text != nullptr ? &text->Children() : targetObject;
+            }
             const auto* list = GObjectAs<GList>(receiver);
             refused = list != nullptr && !list->AcceptsChild(dragged);
         }
@@ -560,11 +570,15 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
     if (const auto* set = GObjectAs<GList>(TreeDropSet(target));
         set != nullptr && !set->AcceptsChild(dragged))
         return false;
-    // An operator takes a drop onto it as its last operand; its own children are its result.
+    // An operator takes a drop onto it as its last operand, a text as its last child; the
+    // children of either object part are derived (result and outline loops).
     auto* targetOperator = GObjectAs<GOperator>(target);
-    auto* targetList = targetOperator != nullptr ? nullptr : GObjectAs<GList>(target);
+    GText* targetText = TreeText(target);
+    auto* targetList =
+        targetOperator != nullptr || targetText != nullptr ? nullptr : GObjectAs<GList>(target);
     const bool intoGroup = targetList != nullptr && !target->IsGenerated();
-    if (place == TreeDropPlace::Onto && !intoGroup && targetOperator == nullptr)
+    if (place == TreeDropPlace::Onto && !intoGroup && targetOperator == nullptr &&
+        (targetText == nullptr || !TreeTakesInside(target)))
         return false;
     // A link never goes into the list it refers to, nor a clone into the list it copies: either
     // would contain itself.
@@ -584,13 +598,18 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
     GObject* leftOperator = GObjectOutermostOperator(dragged->Parent());
     GObject* enteredOperator =
         GObjectOutermostOperator(place == TreeDropPlace::Onto ? target : target->Parent());
-    const bool selectionMoves = document_.IsSelected(dragged) && !document_.IsSelected(target);
+    // A text takes the dragged object alone.
+    const bool selectionMoves =
+        targetText == nullptr && document_.IsSelected(dragged) && !document_.IsSelected(target);
     if (!selectionMoves) {
         GObject* placed = dragged;
         if (asLink) {
             GObject* final = GLinkResolveChain(dragged);
             if (final == nullptr)
                 final = dragged;
+            // A new link never goes inside the object it refers to.
+            if (place == TreeDropPlace::Onto && TreeIsInside(receiving, final))
+                return false;
             placed = document_.InsertObjectAfter(std::make_unique<GLink>(final->GetId()), root);
             if (placed == nullptr)
                 return false;
@@ -599,6 +618,8 @@ bool CQuillmarTreeView::Drop(QTreeWidgetItem* draggedItem, QTreeWidgetItem* targ
         GObject* moved = nullptr;
         if (place == TreeDropPlace::Onto && targetOperator != nullptr)
             moved = targetOperator->TakeOperand(placed) ? placed : nullptr;
+        else if (place == TreeDropPlace::Onto && targetText != nullptr)
+            moved = targetText->AppendChild(placed);
         else if (place == TreeDropPlace::Onto)
             moved = targetList->MoveChildAfter(placed, nullptr);
         else if (place == TreeDropPlace::Before)

@@ -226,8 +226,12 @@ void DrawGlyph(Sketch& s, int index) {
         s.Circle(8, 8, 6);
         s.Dot(8, 8, 1, kGeometry);
         return;
-    case 21:
-    case 22: // texts
+    case 21: // single-stroke text: a letter of strokes
+        s.Pen(kGeometry, 1.2);
+        s.Poly({{3, 13.5}, {8, 2.5}, {13, 13.5}}, false);
+        s.Line(5.2, 9.5, 10.8, 9.5);
+        return;
+    case 22: // TrueType text: a letter of the outline font
         s.Text(QStringLiteral("A"), kGeometry);
         return;
     case 23: // picture

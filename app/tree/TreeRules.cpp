@@ -16,6 +16,8 @@
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCTab.h"
 #include "cncconfig/GCNCCode.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "model/GArc.h"
 #include "model/GArea.h"
 #include "model/GBezier.h"
@@ -128,6 +130,8 @@ constexpr std::array kIconRows{
     IconRow{25, [](GObject* o) { return Is<GCNCSet>(o); }},
     IconRow{24, [](GObject* o) { return Is<GCNCBlank>(o); }},
     IconRow{23, [](GObject* o) { return Is<GImage>(o); }},
+    IconRow{22, [](GObject* o) { return Is<GTTText>(o); }},
+    IconRow{21, [](GObject* o) { return Is<GVText>(o); }},
     IconRow{20, [](GObject* o) { return Is<GCircle>(o); }},
     IconRow{19, [](GObject* o) { return Is<GStraight>(o); }},
     IconRow{18, [](GObject* o) { return Is<GCenter>(o); }},
@@ -237,9 +241,23 @@ GObject* TreeDropSet(GObject* target) {
     return nullptr;
 }
 
+GText* TreeText(GObject* object) {
+    // Only the texts carry the text filter bit: the cast is tried on those alone, so that a
+    // rebuild of many other objects pays no cross cast.
+    constexpr uint64_t kTextFilterBit = 0x400000;
+    if (object == nullptr || (object->FilterBits() & kTextFilterBit) == 0)
+        return nullptr;
+    return dynamic_cast<GText*>(object);
+}
+
 bool TreeTakesInside(GObject* target) {
     if (target == nullptr)
         return false;
+    // A TrueType text is an area, whose loops are generated: whether the text itself is generated
+    // is its parent's answer.
+    if (GText* text = TreeText(target))
+        return text->Children().IsEmpty() &&
+               (target->Parent() == nullptr || !target->Parent()->IsGenerated());
     if (target->HasRole(GObjectRole::Operator))
         return !target->HasOperands();
     const auto* list = GObjectAs<GList>(target);

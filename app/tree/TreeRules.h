@@ -6,6 +6,7 @@
 #include <string>
 
 class GObject;
+class GText;
 
 // Index into the tree's icon list for the object (links resolved to their final target): the
 // first class of the table that the object is an instance of; 0 for any other object.
@@ -32,7 +33,10 @@ TreeDropPlace TreeDropPlacement(int itemTop, int itemHeight, int y, bool takesIn
 // ancestors (none when there is none).
 GObject* TreeDropSet(GObject* target);
 // True when an empty container that takes a dropped object inside: an empty group that is not
-// generated, an empty tab group, an operator without operands.
+// generated, an empty tab group, an operator without operands, a text without children.
 bool TreeTakesInside(GObject* target);
+// The text part of a text object (either kind), whose children the tree shows under its item and
+// which takes a dropped object as its last child; null for every other object.
+GText* TreeText(GObject* object);
 // True when `object` is `ancestor` or lies inside it.
 bool TreeIsInside(const GObject* object, const GObject* ancestor);

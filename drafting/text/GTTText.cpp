@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "drafting/text/GVText.h"
 #include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
@@ -144,6 +145,17 @@ GTTText::GTTText(const GFont& font, const GeoAxes& frame, std::string_view text,
     : GArea(name), GText(frame, text) {
     children_.SetOwner(this);
     font_ = std::make_unique<GTTFont>(font);
+}
+
+GTTText::GTTText(const GVText& other) : GArea(other.Name()), GText(other) {
+    children_.SetOwner(this);
+    GFont values(*GetFont());
+    values.font = GTTTextDefaultFontName();
+    font_ = std::make_unique<GTTFont>(values);
+    SetPen(other.Pen());
+    SetLayer(other.Layer());
+    for (GObject* child = other.Children().FirstChild(); child; child = child->Next())
+        children_.InsertOwnedAfter(child->Clone());
 }
 
 GTTText::GTTText(const GTTText& other) : GArea(other), GText(other) {
@@ -325,9 +337,7 @@ GBox2 GTTText::GetBoxIn(const GeoAxes& frame) {
     }
     UpdateForOutput();
     GBox2 box = GArea::GetBoxIn(frame);
-    for (const GeoVec3& point : RefPoints())
-        GBox2ExtendByPoint(box, GeoVec3ToLocal(point, frame));
-    box.Union(children_.GetBoxIn(frame));
+    box.Union(LayoutBoxIn(frame));
     return StoreBox(box);
 }
 
@@ -347,6 +357,10 @@ void GTTText::SelectInRect(SelectionBox& box) {
 
 void GTTText::BuildGuides(GEditGuideContext& context) {
     BuildTextGuides(context);
+}
+
+void GTTText::TrackHandle(const GHandleDrag& drag) {
+    Drag(drag.inputPoint, drag.snapped);
 }
 
 void GTTText::ApplyHandle(const GHandleDrag&) {

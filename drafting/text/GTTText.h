@@ -10,6 +10,8 @@
 #include "drafting/text/GText.h"
 #include "model/GArea.h"
 
+class GVText;
+
 // The area part holds the text in the model (name, id, flags, pen, layer) and its loops are the
 // united glyph regions, rebuilt lazily (UpdateForOutput) after a change of string, font or
 // placement. The text part's embedded list holds the link to the path the text follows.
@@ -23,6 +25,9 @@ public:
     GTTText(const GeoAxes& frame, std::string_view text, std::string_view name);
     // The font's values are taken into a TrueType font.
     GTTText(const GFont& font, const GeoAxes& frame, std::string_view text, std::string_view name);
+    // A single-stroke text turned into a TrueType text: placement, string, the font's values,
+    // name, pen and layer, and copies of its children; the font is the default TrueType face.
+    explicit GTTText(const GVText& other);
     ~GTTText() override;
 
     // ---- Copies and names --------------------------------------------------------------------
@@ -78,7 +83,10 @@ public:
     // loops are never selected on their own.
     void SelectInRect(SelectionBox& box) override;
     void BuildGuides(GEditGuideContext& context) override;
+    // Drags the text along the curve under the cursor (see GText::Drag).
+    void TrackHandle(const GHandleDrag& drag) override;
     void ApplyHandle(const GHandleDrag& drag) override;
+    bool IsFlatIn(const GeoPlane& plane) const override { return TextIsFlatIn(plane, GetFrame()); }
 
     // ---- Transforms (nothing when frozen) -----------------------------------------------------
     void Move(const GeoVec3& vector) override;

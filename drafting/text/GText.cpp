@@ -8,6 +8,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GDevice.h"
 #include "model/GObject.h"
 #include "model/TextEncoding.h"
@@ -342,6 +343,9 @@ void GText::DrawGuides(GDevice& device) const {
     device.SetKindPen(2);
     for (int i = 1; i <= 4; ++i)
         device.DrawPointMark(refPoints_[i]);
+    // The insertion point, the handle that drags the text along its path, is ringed.
+    if (const double radius = 0.8 * device.GetMarkUnit(); radius > 0.0)
+        device.DrawSegment(GeoSegMakeCircleXY(refPoints_[0].x, refPoints_[0].y, radius));
     device.DrawPointMark(refPoints_[0]);
 }
 

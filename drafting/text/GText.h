@@ -22,6 +22,7 @@ class GDevice;
 class GModelContainer;
 class GObject;
 class GeoGrd;
+struct GeoPlane;
 struct GEditGuideContext;
 struct GNotification;
 struct PickHit;
@@ -125,6 +126,12 @@ public:
     // After a document was read: a curved text whose embedded list holds no path finds its
     // curve by id in the model and attaches to it; then RefreshPath.
     void FindPathAfterRead(GObject* root);
+    // Appends the object as the last child of the embedded list (an object dropped onto the
+    // text), then RefreshPath: a curved text whose path object it is follows it.
+    void AppendChild(std::unique_ptr<GObject> object);
+    // The same for an object of the model, moved here from its list (the model tree's drop onto
+    // the text); the object moved, or null when it could not be.
+    GObject* AppendChild(GObject* object);
     // The list that holds the link to the path.
     GOpList& Children() { return children_; }
     const GOpList& Children() const { return children_; }
@@ -146,7 +153,8 @@ public:
     void RotateText(const GeoGrd& axis, double angle);
     void ScaleText(const GeoVec3& centre, double factor);
 
-    // Guides of a selected text: the outline, origin and baseline guides, handle markers.
+    // Guides of a selected text: the outline, origin and baseline guides, handle markers and a
+    // circle around the insertion point.
     void DrawGuides(GDevice& device) const;
     // The handles (reference points) nearest the point within the radius: its index, or -1.
     int HandleNear(const GeoVec3& point, double radius) const;
@@ -180,6 +188,12 @@ protected:
     void SelectTextInRect(SelectionBox& box);
     // A drag begins at the insertion point; guides through the input point.
     void BuildTextGuides(GEditGuideContext& context);
+    // The box in the frame of what was laid out: the nine reference points, 20 samples along
+    // the outline (a text along an arc bulges beyond its corners) and the embedded list's box.
+    GBox2 LayoutBoxIn(const GeoAxes& frame);
+    // The insertion point, placed by the object's frame (`placement`), lies in the plane and the
+    // text's normal is the plane's.
+    bool TextIsFlatIn(const GeoPlane& plane, const GeoAxes& placement) const;
     // The labelled body after the record header: placement, path, the font values that differ
     // from the defaults, font name, escaped text, then the embedded list's block or a line end.
     void WriteTextBody(std::FILE* file, GModelContainer* container, int32_t version, RecordKind kind);

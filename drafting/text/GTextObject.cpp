@@ -4,6 +4,7 @@
 
 #include "drafting/text/GText.h"
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoPlane.h"
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GObject.h"
@@ -77,4 +78,28 @@ void GText::NotifyText(const GNotification& notification) {
             SetCurveId(id);
     }
     children_.Notify(notification);
+}
+
+GBox2 GText::LayoutBoxIn(const GeoAxes& frame) {
+    GBox2 box;
+    for (const GeoVec3& point : RefPoints())
+        if (GeoVec3IsValid(point))
+            GBox2ExtendByPoint(box, GeoVec3ToLocal(point, frame));
+    if (Outline().Count() > 0) {
+        // The loop's parameter runs along its length.
+        const GeoSeg& loop = Outline().segments[0];
+        constexpr int kSamples = 20;
+        for (int i = 0; i < kSamples; ++i)
+            GBox2ExtendByPoint(
+                box, GeoVec3ToLocal(loop.PointAt(loop.t0 + (loop.t1 - loop.t0) * i / kSamples), frame));
+    }
+    box.Union(children_.GetBoxIn(frame));
+    return box;
+}
+
+bool GText::TextIsFlatIn(const GeoPlane& plane, const GeoAxes& placement) const {
+    const GeoVec3 origin = GeoVec3ToGlobal(Frame().origin, placement);
+    const GeoVec3 normal = GeoVec3DirToGlobal(Frame().zAxis, placement);
+    return GeoPlaneDistanceToPoint(plane, origin) <= gTolerance * 0.01 &&
+           GeoVec3IsParallel(normal, plane.normal);
 }

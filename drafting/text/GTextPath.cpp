@@ -107,6 +107,22 @@ void GText::FindPathAfterRead(GObject* root) {
     RefreshPath();
 }
 
+void GText::AppendChild(std::unique_ptr<GObject> object) {
+    if (!object)
+        return;
+    children_.InsertOwnedAfter(std::move(object));
+    RefreshPath();
+}
+
+GObject* GText::AppendChild(GObject* object) {
+    if (!object || object == &TextObject())
+        return nullptr;
+    GObject* moved = children_.MoveChildAfter(object, children_.LastChild());
+    if (moved)
+        RefreshPath();
+    return moved;
+}
+
 void GText::ReleaseChildren() {
     GObject& owner = TextObject();
     auto* parent = dynamic_cast<GList*>(owner.Parent());

@@ -187,16 +187,13 @@ void GVText::Output(GDevice& device) {
 }
 
 GBox2 GVText::GetBoxIn(const GeoAxes& frame) {
-    if (!IsDisplayed()) {
-        GBox2 empty;
-        return StoreBox(empty);
-    }
+    if (!IsDisplayed())
+        return GBox2{};
     LayoutLines();
-    GBox2 box;
-    for (const GeoVec3& point : RefPoints())
-        GBox2ExtendByPoint(box, GeoVec3ToLocal(point, frame));
-    box.Union(children_.GetBoxIn(frame));
-    return StoreBox(box);
+    // A plain object keeps its box itself (StoreBox of the base stores nothing).
+    const GBox2 box = LayoutBoxIn(frame);
+    SetCachedBox(box);
+    return box;
 }
 
 GObject* GVText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
@@ -215,6 +212,10 @@ void GVText::SelectInRect(SelectionBox& box) {
 
 void GVText::BuildGuides(GEditGuideContext& context) {
     BuildTextGuides(context);
+}
+
+void GVText::TrackHandle(const GHandleDrag& drag) {
+    Drag(drag.inputPoint, drag.snapped);
 }
 
 void GVText::ApplyHandle(const GHandleDrag&) {

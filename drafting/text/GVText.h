@@ -71,7 +71,10 @@ public:
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
     void SelectInRect(SelectionBox& box) override;
     void BuildGuides(GEditGuideContext& context) override;
+    // Drags the text along the curve under the cursor (see GText::Drag).
+    void TrackHandle(const GHandleDrag& drag) override;
     void ApplyHandle(const GHandleDrag& drag) override;
+    bool IsFlatIn(const GeoPlane& plane) const override { return TextIsFlatIn(plane, GetFrame()); }
 
     // ---- Transforms (nothing when frozen) -----------------------------------------------------
     void Move(const GeoVec3& vector) override;

@@ -7,6 +7,7 @@
 
 #include "app/ComboFields.h"
 #include "app/NumberFormat.h"
+#include "drafting/fonts/GVFont.h"
 #include "model/LayerTable.h"
 #include "tests/app/FakeComboField.h"
 
@@ -80,6 +81,25 @@ TEST(FillLayerCombo, ListsTheNamedLayersWithTheirNumbers) {
     EXPECT_EQ(combo.SelectedIndex(), 2);
     SelectComboByItemData(&combo, 7);
     EXPECT_EQ(combo.SelectedIndex(), 2) << "no entry has the data 7";
+}
+
+// The font list of the text dialogs: the stroke fonts in the table's order, the text's own font
+// selected; a font name that is not loaded selects nothing.
+TEST(FillVectorFontCombo, ListsTheStrokeFontsAndSelectsTheTextsFont) {
+    FakeComboField combo(false);
+    combo.AddEntry("left over");
+    FillVectorFontCombo(&combo, "Italic");
+    const std::vector<std::string> texts = EntryTexts(combo);
+    EXPECT_EQ(texts, VectorFontListNames());
+    ASSERT_GE(texts.size(), 19u);
+    EXPECT_EQ(texts.front(), "Standard");
+    ASSERT_GE(combo.SelectedIndex(), 0);
+    EXPECT_EQ(combo.EntryText(combo.SelectedIndex()), "Italic");
+    EXPECT_EQ(combo.EntryData(combo.SelectedIndex()), combo.SelectedIndex());
+
+    FillVectorFontCombo(&combo, "No such font");
+    EXPECT_EQ(combo.SelectedIndex(), -1);
+    EXPECT_EQ(EntryTexts(combo), VectorFontListNames());
 }
 
 TEST(SelectComboByItemData, TheLastMatchStaysSelected) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "drafting/text/GVText.h"
 #include "exchange/DxfImport.h"
 #include "kernel/GeoSeg.h"
 #include "model/GArc.h"
@@ -67,6 +68,9 @@ inline void DxfDumpObject(const GObject& object, const LayerTable& layers, int d
                 "-" + DxfPointText(ellipse.EndPoint()) + " mid " + DxfPointText(ellipse.MidPoint());
     } else if (const auto* point = dynamic_cast<const GPoint*>(&object)) {
         line += "GPoint " + DxfPointText(point->GetPoint());
+    } else if (const auto* text = dynamic_cast<const GVText*>(&object)) {
+        line += "GVText \"" + text->GetText() + "\" at " + DxfPointText(text->Frame().origin) + " h " +
+                DxfNumberText(text->GetFont()->height);
     } else if (dynamic_cast<const GGroup*>(&object)) {
         line += "GGroup";
     } else {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "drafting/text/GVText.h"
+#include "exchange/DxfColours.h"
 #include "model/GList.h"
 #include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/DxfText.h"
@@ -27,6 +30,68 @@ TEST(GDXFFixtures, OneDrawingInThreeVersionsGivesOneDump) {
            "mirrored";
     EXPECT_EQ(dumps[1], dumps[0]);
     EXPECT_EQ(dumps[2], dumps[0]);
+}
+
+// A TEXT turned by 30° on a layer of its own in red, and an MTEXT turned by 90° whose string comes
+// in two group-3 chunks of 250 characters and a group 1: both become single-stroke texts with
+// their height, direction, insertion point, alignment and whole string.
+TEST(GDXFFixtures, TextAndMTextBecomeSingleStrokeTexts) {
+    const std::string file = DxfFixtureText("texts.dxf");
+    ASSERT_FALSE(file.empty());
+    DxfTestRead read(file);
+    EXPECT_EQ(read.Report().status, DxfReadStatus::Complete) << read.Report().Message();
+    EXPECT_EQ(read.Report().SkippedCount("TEXT"), 0);
+    EXPECT_EQ(read.Report().SkippedCount("MTEXT"), 0);
+
+    std::string chunks;
+    for (int i = 0; i < 25; ++i)
+        chunks += "ABCDEFGHIJ";
+    for (int i = 0; i < 25; ++i)
+        chunks += "klmnopqrst";
+    struct Case {
+        std::string text;
+        GeoVec3 position;
+        double degrees;
+        float height;
+        int alignv;
+        int colour;
+    };
+    const Case cases[] = {{"Shaft 12 h7", {10, 20, 0}, 30.0, 2.5f, 16, 1},
+                          {chunks + "uvw", {5, -8, 0}, 90.0, 3.5f, 32, 256}};
+    GObject* child = read.Group().FirstChild();
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.text.substr(0, 12));
+        ASSERT_NE(child, nullptr);
+        auto* text = dynamic_cast<GVText*>(child);
+        ASSERT_NE(text, nullptr) << "a single-stroke text";
+        child = child->Next();
+        EXPECT_EQ(text->GetText(), expected.text);
+        EXPECT_NEAR(GeoVec3Distance(text->Frame().origin, expected.position), 0.0, 1e-9);
+        const double angle = expected.degrees * std::numbers::pi / 180.0;
+        EXPECT_NEAR(text->GetAngle(), angle, 1e-9);
+        ASSERT_NE(text->GetFont(), nullptr);
+        EXPECT_EQ(text->GetFont()->font, VectorFontFirstName());
+        EXPECT_FLOAT_EQ(text->GetFont()->height, expected.height);
+        EXPECT_EQ(text->GetFont()->alignh, 0);
+        EXPECT_EQ(text->GetFont()->alignv, expected.alignv);
+        EXPECT_TRUE(text->Pen().colour.Compare(DxfColourToRgb(expected.colour)));
+        EXPECT_EQ(text->Pen().LineType(), 1) << "drawn solid";
+        EXPECT_EQ(read.read.layers.entries[static_cast<size_t>(text->Layer())].name, "Notes");
+
+        // Laid out: every character has its glyph, and the baseline runs from the insertion
+        // point in the entity's direction.
+        text->LayoutLines();
+        size_t glyphs = 0;
+        for (const auto& glyph : text->Glyphs())
+            glyphs += glyph != nullptr;
+        EXPECT_EQ(glyphs, expected.text.size()) << "one glyph per character, blanks included";
+        const GeoVec3 run = text->BaselineGuide().EndPoint() - text->BaselineGuide().StartPoint();
+        EXPECT_NEAR(std::atan2(run.y, run.x), angle, 1e-6);
+        const double tall = text->Box().ymax - text->Box().ymin;
+        EXPECT_GT(tall, 0.95 * expected.height) << "capitals of the text height, descenders below";
+        EXPECT_LT(tall, 1.4 * expected.height);
+    }
+    EXPECT_EQ(child, nullptr);
 }
 
 // A block of `count` references to `inner` (or of `count` lines when inner is empty).
@@ -128,7 +193,7 @@ TEST(GDXFHostile, DamagedFilesGiveWhatCouldBeReadAndSayWhy) {
         {"a 300-character number is read whole",
          DxfEntitiesFile({{0, "LINE"}, {10, std::string(297, '0') + "1.5"}, {11, "2"}}),
          DxfReadStatus::Complete, 1, ""},
-        {"a value line beyond 1 MiB stops the read with its line",
+        {"a value line beyond 1 MiB stops the read with its line (the text lost its string)",
          DxfEntitiesFile({{0, "LINE"}, {11, "2"}, {0, "TEXT"}, {1, std::string((1u << 20) + 1, 'x')}}) + line,
          DxfReadStatus::Partial, 1, "longer than 1 MiB"},
         {"the binary sentinel",

@@ -499,12 +499,15 @@ TEST(GDXFRead, UnhandledKindsAreCountedNotLost) {
         << "a text ENDSEC in group 1 of a skipped entity does not end the section";
     EXPECT_EQ(read.Report().SkippedCount("HATCH"), 2);
     EXPECT_EQ(read.Report().SkippedCount("3DFACE"), 1);
-    EXPECT_EQ(read.Report().SkippedCount("TEXT"), 1);
-    EXPECT_EQ(read.Report().SkippedCount("MTEXT"), 1);
-    EXPECT_EQ(read.Dump(), "GPoint (3.0000,0.0000,0.0000) colour 0,0,0,0 lt 0 layer \"\"\n");
+    EXPECT_EQ(read.Report().SkippedCount("TEXT"), 0);
+    EXPECT_EQ(read.Report().SkippedCount("MTEXT"), 0);
+    EXPECT_EQ(read.Dump(),
+              "GVText \"hello\" at (0.0000,0.0000,0.0000) h 1.0000 colour 0,0,0,0 lt 1 layer \"\"\n"
+              "GVText \"x\" at (0.0000,0.0000,0.0000) h 1.0000 colour 0,0,0,0 lt 1 layer \"\"\n"
+              "GPoint (3.0000,0.0000,0.0000) colour 0,0,0,0 lt 0 layer \"\"\n");
 }
 
-// The sink with the texts recorded, as the text objects will take them.
+// The sink with the texts recorded as the reader hands them over.
 class TextRecorder : public GDXF {
 public:
     using GDXF::GDXF;
@@ -538,8 +541,16 @@ TEST(GDXFRead, TextsAreReadWholeWithTheirAlignment) {
     EXPECT_EQ(recorder.texts[1].text, "  blanks kept  ") << "the last group 1 of a TEXT, blanks and all";
     EXPECT_EQ(recorder.texts[1].horizontalAlignment, 1);
     EXPECT_EQ(recorder.texts[1].verticalAlignment, 8);
-    EXPECT_EQ(report.SkippedCount("MTEXT"), 1) << "texts have no objects yet; the read says so";
-    EXPECT_EQ(report.SkippedCount("TEXT"), 1);
+    EXPECT_EQ(report.SkippedCount("MTEXT"), 0) << "texts are read, never reported as skipped";
+    EXPECT_EQ(report.SkippedCount("TEXT"), 0);
+}
+
+// A TEXT without characters has nothing to show: it makes no (marker-only) text and is counted.
+TEST(GDXFRead, TextWithoutCharactersMakesNothing) {
+    DxfTestRead read(DxfEntitiesFile({{0, "TEXT"}, {10, "1"}, {40, "2"}, {0, "MTEXT"}, {1, ""}}));
+    EXPECT_EQ(read.Dump(), "");
+    EXPECT_EQ(read.Report().SkippedCount("TEXT without text"), 1);
+    EXPECT_EQ(read.Report().SkippedCount("MTEXT without text"), 1);
 }
 
 TEST(GDXFRead, ThreeHundredCharacterTextIsKeptWhole) {

@@ -1,7 +1,7 @@
 // Writes the seed corpus of the fuzz targets with the program's own writers, so that the
 // fuzzers start from files the program really produces: a drawing and a machining document,
 // the options, a controller configuration in each language, macros with a code text, a machine
-// list, a technology file and a tool spreadsheet. Usage: fuzz_seed_writer CORPUS_FOLDER
+// list, a technology file, a tool spreadsheet and documents of texts. Usage: fuzz_seed_writer CORPUS_FOLDER
 // (the folder that holds one folder per target). The seeds are checked in; run it again only
 // when a format changes.
 #include <cmath>
@@ -19,6 +19,9 @@
 #include "cncconfig/CNCMacro.h"
 #include "cncconfig/CNCToolExchange.h"
 #include "cncconfig/CNCToolTable.h"
+#include "drafting/DraftingRecords.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GCNCOrigin.h"
@@ -83,6 +86,35 @@ void WriteMachining(FILE* file) {
     model.WriteDocument(file);
 }
 
+// Texts of both kinds: straight, several lines, aligned and slanted, empty, and one along an arc
+// with its curve id.
+void WriteTexts(FILE* file) {
+    GCNCKernova model(DraftingServices());
+    GObject* arc = model.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(50, 0, 40, 0.3, 2.8), "bow"));
+    GFont face("DejaVu Sans");
+    face.height = 5.0f;
+    face.alignh = 1;
+    face.slant = 12.0f;
+    model.AddObject(
+        std::make_unique<GTTText>(face, GeoAxesFromAngle({0, 0, 0}, 0.4), "AV \"q\"\nline two", "face"));
+    auto curved = std::make_unique<GTTText>(face, GeoAxesInitAt({20, 30, 0}), "On the bow", "curved");
+    curved->AttachToPath(arc);
+    curved->AttachToSegment(arc->GetContour());
+    model.AddObject(std::move(curved));
+    model.AddObject(std::make_unique<GTTText>(GeoAxesInitAt({0, -20, 0}), "", "empty"));
+    GFont stroke("Standard");
+    stroke.height = 3.5f;
+    stroke.alignv = 4;
+    stroke.spacex = 0.5f;
+    model.AddObject(
+        std::make_unique<GVText>(stroke, GeoAxesFromAngle({10, -10, 0}, -0.2), "Stroke\nÄ°ø", "stroke"));
+    auto strokeCurved = std::make_unique<GVText>(stroke, GeoAxesInitAt({60, 30, 0}), "arc", "strokeArc");
+    strokeCurved->AttachToPath(arc);
+    strokeCurved->AttachToSegment(arc->GetContour());
+    model.AddObject(std::move(strokeCurved));
+    model.WriteDocument(file);
+}
+
 CNCMacro* MacroList(CNCConfig& config) {
     auto head = std::make_unique<CNCMacro>("@PARK", "G0 Z10\nG0 X0 Y0", false);
     head->SetNext(std::make_unique<CNCMacro>("@ORIGIN", "G92 X0 Y0", true));
@@ -129,6 +161,8 @@ int main(int argc, char** argv) {
         written &= WriteSeed(target, "drawing.riro", WriteDrawing);
         written &= WriteSeed(target, "machining.riro", WriteMachining);
     }
+
+    written &= WriteSeed("text", "texts.riro", WriteTexts);
 
     written &= WriteSeed("program_options", "defaults.copt",
                          [](FILE* file) { ProgramOptionsWrite(ProgramOptions{}, file); });

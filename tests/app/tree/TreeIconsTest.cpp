@@ -28,8 +28,7 @@ TEST(TreeIcons, EdgeFollowsTheItemHeight) {
 std::vector<int> ClassIconIndices() {
     std::vector<int> indices;
     for (int index = 1; index <= 86; ++index) {
-        const bool unused = index == 21 || index == 22 || (index >= 42 && index <= 55) ||
-                            (index >= 66 && index <= 69) || index == 71;
+        const bool unused = (index >= 42 && index <= 55) || (index >= 66 && index <= 69) || index == 71;
         if (!unused)
             indices.push_back(index);
     }

@@ -6,6 +6,8 @@
 
 #include "app/tree/TreeRules.h"
 #include "cnc/GCNCMill.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
@@ -60,6 +62,9 @@ TEST(TreeRules, GroupIconFollowsRigidAndUnitBitsAndSetsAndPathsKeepTheirOwn) {
         {"extract", std::make_unique<GOpExtract>("e"), GOF_UNIT, 84},
         {"blank, an extract of its own kind", std::make_unique<GCNCBlank>("b"), GOF_UNIT, 24},
         {"clone", std::make_unique<GClone>("c"), 0, 72},
+        // A TrueType text is an area underneath: its own icon comes first.
+        {"TrueType text", std::make_unique<GTTText>("t"), 0, 22},
+        {"single-stroke text", std::make_unique<GVText>("v"), 0, 21},
         // The answer for a class is remembered per unit and rigid bits, never for the class alone.
         {"group after its rigid form", std::make_unique<GGroup>("g"), 0, 1},
     };
@@ -87,6 +92,23 @@ TEST(TreeRules, NonEmptyMachiningSetReceivesNothingAndAChildFindsItsSet) {
     GGroup empty("e");
     EXPECT_TRUE(TreeTakesInside(&empty));
     EXPECT_FALSE(TreeTakesInside(&set));
+}
+
+// A text takes a dropped object inside while it has no children; its outline loops do not count.
+TEST(TreeRules, TextWithoutChildrenTakesADropInside) {
+    GTTText trueType(GFont("DejaVu Sans"), GeoAxesInitIdentity(), "O", "t");
+    trueType.UpdateForOutput();
+    ASSERT_FALSE(trueType.IsEmpty()) << "the letter's loops are the area's children";
+    GVText stroke("v");
+    for (GObject* text : {static_cast<GObject*>(&trueType), static_cast<GObject*>(&stroke)}) {
+        SCOPED_TRACE(text->Name());
+        ASSERT_NE(TreeText(text), nullptr);
+        EXPECT_TRUE(TreeTakesInside(text));
+        TreeText(text)->AppendChild(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{1, 0, 0}, "l"));
+        EXPECT_FALSE(TreeTakesInside(text));
+    }
+    GGroup group("g");
+    EXPECT_EQ(TreeText(&group), nullptr);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "app/frame/ChildFrame.h"
 #include "app/tree/CQuillmarTreeView.h"
 #include "cnc/GCNCMill.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArea.h"
 #include "model/GGroup.h"
@@ -63,6 +65,16 @@ protected:
         doc->BeginChange();
         return doc->AddObject(
             std::make_unique<GArea>(GeoBer(GeoSegMakeRectangle({x0, 0, 0}, {x0 + 10, 10, 0})), name));
+    }
+
+    // A text of either kind at the origin.
+    GObject* AddText(bool trueType, const std::string& name) {
+        GKernovaActivation active(*doc);
+        doc->BeginChange();
+        GFont font(trueType ? "DejaVu Sans" : "Standard");
+        if (trueType)
+            return doc->AddObject(std::make_unique<GTTText>(font, GeoAxesInitIdentity(), "Ab", name));
+        return doc->AddObject(std::make_unique<GVText>(font, GeoAxesInitIdentity(), "Ab", name));
     }
 
     // A union without operands, switched on (it shows its result).
@@ -394,6 +406,44 @@ TEST_F(TreeView, OperandsShowUnderTheirOperatorAndOneDraggedOutLeavesTheResult) 
     EXPECT_EQ(add->Operands().LastChild(), first);
     EXPECT_FALSE(add->IsStale());
     EXPECT_EQ(add->GetRegion().Count(), 1u) << "the result still held the square that left";
+}
+
+// A text is a container in the tree while it has no children: an object dropped in its middle
+// band becomes its last child (never one of a TrueType text's outline loops) in one undo step and
+// stands under the text's item, which shows the text's own icon.
+TEST_F(TreeView, ObjectDroppedOntoATextWithoutChildrenBecomesItsChildInOneUndoStep) {
+    for (const bool trueType : {true, false}) {
+        SCOPED_TRACE(trueType ? "TrueType" : "single-stroke");
+        GObject* text = AddText(trueType, trueType ? "face" : "stroke");
+        GObject* line = AddLine(0, "edge");
+        EXPECT_EQ(ItemOf(text)->data(0, CQuillmarTreeView::kIconRole).toInt(), trueType ? 22 : 21);
+        const uint32_t steps = doc->UndoCount();
+        Drag(RowPoint(ItemOf(line)), MiddleOf(text));
+        ASSERT_NE(TreeText(text), nullptr);
+        EXPECT_EQ(TreeText(text)->Children().LastChild(), line);
+        EXPECT_EQ(line->Parent(), &TreeText(text)->Children()) << "the text part's own list";
+        EXPECT_EQ(doc->UndoCount(), steps + 1);
+        QTreeWidgetItem* item = ItemOf(line);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->parent(), nullptr);
+        EXPECT_EQ(item->parent()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), text->GetId());
+
+        const uint64_t lineId = line->GetId();
+        const uint64_t textId = text->GetId();
+        GKernovaActivation active(*doc);
+        doc->Undo();
+        EXPECT_EQ(doc->FindObjectById(lineId)->Parent()->GetId(), kBasePlaneId);
+        EXPECT_TRUE(TreeText(doc->FindObjectById(textId))->Children().IsEmpty());
+    }
+}
+
+// Dropped with Ctrl onto itself, a text would hold a link to itself: the drop is refused.
+TEST_F(TreeView, TextDroppedWithCtrlOntoItselfGetsNoLinkInside) {
+    GObject* text = AddText(false, "stroke");
+    const uint32_t steps = doc->UndoCount();
+    Drag(RowPoint(ItemOf(text)), MiddleOf(text), Qt::ControlModifier);
+    EXPECT_TRUE(TreeText(text)->Children().IsEmpty());
+    EXPECT_EQ(doc->UndoCount(), steps);
 }
 
 // A clone beside an object inside its own source would copy itself.
