@@ -518,6 +518,15 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
     return report_;
 }
 
+std::unique_ptr<GGroup> HpglReadGroup(std::string_view bytes, std::string_view groupName,
+                                      HpglReadReport& report) {
+    auto group = std::make_unique<GGroup>(groupName);
+    group->NewId(false);
+    group->SetFlags(GOF_RIGID, true);
+    report = GHPGL().ReadBytes(bytes, *group);
+    return group;
+}
+
 HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_view groupName,
                               GObject** added) {
     if (added)
@@ -529,11 +538,7 @@ HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_vi
         return report;
     }
     GKernovaActivation activation(model);
-    auto group = std::make_unique<GGroup>(groupName);
-    group->NewId(false);
-    group->SetFlags(GOF_RIGID, true);
-    report = GHPGL().ReadBytes(bytes, *group);
-    GObject* object = model.AddObject(std::move(group));
+    GObject* object = model.AddObject(HpglReadGroup(bytes, groupName, report));
     if (added)
         *added = object;
     return report;
