@@ -100,7 +100,9 @@ private:
     void Append(std::unique_ptr<GObject> object);
     void PenDown();
     void PenUp();
-    bool MoveTo(const GeoVec3& p); // false (the pen stays) for a point out of range
+    // False (the pen stays) for a point out of range; `model` receives the pen's point in the
+    // model.
+    bool MoveTo(const GeoVec3& p, GeoVec3* model = nullptr);
     void DrawTo(const GeoVec3& p);
     void FlushChain();
     void RestartChain();

@@ -177,19 +177,23 @@ void GHPGL::PenUp() {
     penDown_ = false;
 }
 
-bool GHPGL::MoveTo(const GeoVec3& p) {
+bool GHPGL::MoveTo(const GeoVec3& p, GeoVec3* model) {
     const GeoVec3 moved = absolute_ ? p : pen_ + p;
-    if (!InRange(ToModel(moved))) {
+    const GeoVec3 mapped = ToModel(moved);
+    if (!InRange(mapped)) {
         ++report_.skippedValues;
         return false;
     }
     pen_ = moved;
+    if (model)
+        *model = mapped;
     return true;
 }
 
 void GHPGL::DrawTo(const GeoVec3& p) {
-    if (MoveTo(p) && penDown_)
-        chain_.push_back(ToModel(pen_));
+    GeoVec3 model;
+    if (MoveTo(p, &model) && penDown_)
+        chain_.push_back(model);
 }
 
 void GHPGL::FlushChain() {
