@@ -15,39 +15,20 @@ bool IsDigit(char c) {
 } // namespace
 
 ExchangeNumberRead ExchangeScanNumber(std::string_view text, size_t& pos, double& value) {
-    size_t at = pos;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    const char* const end = text.data() + text.size();
+    const char* at = text.data() + pos;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '+' || *at == '-'))
         ++at;
-    const size_t mantissa = at;
-    bool digits = false;
-    while (at < text.size() && IsDigit(text[at])) {
-        ++at;
-        digits = true;
-    }
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        while (at < text.size() && IsDigit(text[at])) {
-            ++at;
-            digits = true;
-        }
-    }
-    if (!digits)
+    // A digit, or a point and a digit, must start the number: from_chars would also take "inf"
+    // and "nan", which are no numbers here. From there from_chars reads exactly the form above
+    // (an exponent only with a digit after it) in one pass; the sign is read here because
+    // from_chars takes no "+".
+    if (at == end || !(IsDigit(*at) || (*at == '.' && at + 1 < end && IsDigit(at[1]))))
         return ExchangeNumberRead::NoNumber;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t look = at + 1;
-        if (look < text.size() && (text[look] == '+' || text[look] == '-'))
-            ++look;
-        if (look < text.size() && IsDigit(text[look])) {
-            at = look;
-            while (at < text.size() && IsDigit(text[at]))
-                ++at;
-        }
-    }
-    // The sign is read here: from_chars takes no "+".
     double parsed = 0.0;
-    const auto result = std::from_chars(text.data() + mantissa, text.data() + at, parsed);
-    const bool negative = text[pos] == '-';
-    pos = at;
+    const auto result = std::from_chars(at, end, parsed);
+    pos = static_cast<size_t>(result.ptr - text.data());
     if (result.ec != std::errc() || !std::isfinite(parsed))
         return ExchangeNumberRead::OutOfRange;
     value = negative ? -parsed : parsed;

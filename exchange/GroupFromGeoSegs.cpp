@@ -29,21 +29,22 @@ void AppendNew(GGroup& group, std::unique_ptr<GObject> object) {
     group.InsertOwnedAfter(std::move(object));
 }
 
-} // namespace
-
-std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
+// The objects of the segments; `Segment` is const GeoSeg (copied) or GeoSeg (taken over).
+template <class Segment> std::unique_ptr<GGroup> GroupFrom(std::span<Segment> segments) {
     std::unique_ptr<GGroup> group = NewGroup();
-    for (const GeoSeg& segment : segments) {
+    for (Segment& segment : segments) {
+        // The segment itself when it may be taken over, else a const view that is copied.
+        auto take = [&segment]() -> Segment&& { return std::move(segment); };
         switch (segment.CurveType()) {
         case kLineType:
-            AppendNew(*group, std::make_unique<GLine>(segment, ""));
+            AppendNew(*group, std::make_unique<GLine>(take(), ""));
             break;
         case kCircleType:
-            AppendNew(*group, std::make_unique<GArc>(segment, ""));
+            AppendNew(*group, std::make_unique<GArc>(take(), ""));
             break;
         case kQuadraticBezierType:
         case kCubicBezierType:
-            AppendNew(*group, std::make_unique<GBezier>(segment, ""));
+            AppendNew(*group, std::make_unique<GBezier>(take(), ""));
             break;
         case kEllipseType:
             AppendNew(*group, std::make_unique<GEllipse>(segment, ""));
@@ -61,6 +62,16 @@ std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
         }
     }
     return group;
+}
+
+} // namespace
+
+std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
+    return GroupFrom(segments);
+}
+
+std::unique_ptr<GGroup> GroupTakingGeoSegs(std::span<GeoSeg> segments) {
+    return GroupFrom(segments);
 }
 
 std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {

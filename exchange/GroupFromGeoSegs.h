@@ -18,6 +18,9 @@ class GObject;
 // GLine or GArc. A segment that cannot be fitted (empty, degenerate) adds nothing; no segments
 // give an empty group.
 std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments);
+// As GroupFromGeoSegs, taking the curves of the segments over instead of copying them; the
+// segments are left without curves.
+std::unique_ptr<GGroup> GroupTakingGeoSegs(std::span<GeoSeg> segments);
 
 // A new group (new id, default name, not rigid) that has taken over all the children of the
 // list, in order, each renamed by its class's default name. The list stays, empty, with its

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,9 @@ private:
     void Append(std::unique_ptr<GObject> object);
     void PenDown();
     void PenUp();
-    bool MoveTo(const GeoVec3& p); // false (the pen stays) for a point out of range
+    // False (the pen stays) for a point out of range; `model` receives the pen's point in the
+    // model.
+    bool MoveTo(const GeoVec3& p, GeoVec3* model = nullptr);
     void DrawTo(const GeoVec3& p);
     void FlushChain();
     void RestartChain();
@@ -130,6 +133,11 @@ private:
     char labelTerminator_ = '\x03';
     HpglReadReport report_;
 };
+
+// The bytes read into a new rigid group of the given name that belongs to no model (its id from
+// the active container's counter).
+std::unique_ptr<GGroup> HpglReadGroup(std::string_view bytes, std::string_view groupName,
+                                      HpglReadReport& report);
 
 // Reads the stream from its position to its end into a new rigid group of the given name added to
 // the model (one undo step).

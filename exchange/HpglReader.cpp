@@ -177,19 +177,23 @@ void GHPGL::PenUp() {
     penDown_ = false;
 }
 
-bool GHPGL::MoveTo(const GeoVec3& p) {
+bool GHPGL::MoveTo(const GeoVec3& p, GeoVec3* model) {
     const GeoVec3 moved = absolute_ ? p : pen_ + p;
-    if (!InRange(ToModel(moved))) {
+    const GeoVec3 mapped = ToModel(moved);
+    if (!InRange(mapped)) {
         ++report_.skippedValues;
         return false;
     }
     pen_ = moved;
+    if (model)
+        *model = mapped;
     return true;
 }
 
 void GHPGL::DrawTo(const GeoVec3& p) {
-    if (MoveTo(p) && penDown_)
-        chain_.push_back(ToModel(pen_));
+    GeoVec3 model;
+    if (MoveTo(p, &model) && penDown_)
+        chain_.push_back(model);
 }
 
 void GHPGL::FlushChain() {
@@ -518,6 +522,15 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
     return report_;
 }
 
+std::unique_ptr<GGroup> HpglReadGroup(std::string_view bytes, std::string_view groupName,
+                                      HpglReadReport& report) {
+    auto group = std::make_unique<GGroup>(groupName);
+    group->NewId(false);
+    group->SetFlags(GOF_RIGID, true);
+    report = GHPGL().ReadBytes(bytes, *group);
+    return group;
+}
+
 HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_view groupName,
                               GObject** added) {
     if (added)
@@ -529,11 +542,7 @@ HpglReadReport HpglImportFile(GKernova& model, std::FILE* stream, std::string_vi
         return report;
     }
     GKernovaActivation activation(model);
-    auto group = std::make_unique<GGroup>(groupName);
-    group->NewId(false);
-    group->SetFlags(GOF_RIGID, true);
-    report = GHPGL().ReadBytes(bytes, *group);
-    GObject* object = model.AddObject(std::move(group));
+    GObject* object = model.AddObject(HpglReadGroup(bytes, groupName, report));
     if (added)
         *added = object;
     return report;

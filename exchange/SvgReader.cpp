@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
@@ -696,8 +697,9 @@ private:
     }
 
     // One object per segment: alone, named by the element's id; several, a group of that name.
-    void AppendSegments(std::span<const GeoSeg> segments, const std::string& name, bool alwaysGroup) {
-        std::unique_ptr<GGroup> group = GroupFromGeoSegs(segments);
+    // The segments' curves are taken over.
+    void AppendSegments(std::span<GeoSeg> segments, const std::string& name, bool alwaysGroup) {
+        std::unique_ptr<GGroup> group = GroupTakingGeoSegs(segments);
         GObject* only = group->FirstChild();
         if (!alwaysGroup && only && !only->Next()) {
             std::unique_ptr<GObject> object = group->Unlink(only);
@@ -730,7 +732,7 @@ private:
         const GeoVec3 q = map.Point({x2, y2});
         if (!InRange(map) || (p.x == q.x && p.y == q.y))
             return;
-        const GeoSeg line = GeoSegMakeLine(p, q);
+        GeoSeg line = GeoSegMakeLine(p, q);
         AppendSegments({&line, 1}, attributes.Text("id"), false);
     }
 
@@ -738,7 +740,7 @@ private:
         if (!(rx > 0.0 && ry > 0.0))
             return;
         ModelMap map = Map(attributes);
-        const std::optional<GeoSeg> curve = EllipsePiece(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
+        std::optional<GeoSeg> curve = EllipsePiece(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
         if (!InRange(map) || !curve)
             return;
         AppendSegments({&*curve, 1}, attributes.Text("id"), false);
@@ -873,9 +875,15 @@ private:
                 return false;
             return numbers(2, 5);
         };
-        auto addPiece = [&](std::optional<GeoSeg> piece) {
-            if (piece && piece->IsValid())
+        // A segment or an optional one, taken by reference: every move of a segment costs its
+        // source a new empty curve, so the piece moves once, into the buffer.
+        auto addPiece = [&](auto&& piece) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(piece)>, GeoSeg>) {
+                if (piece.IsValid())
+                    pieces_.push_back(std::move(piece));
+            } else if (piece && piece->IsValid()) {
                 pieces_.push_back(std::move(*piece));
+            }
         };
         auto lineTo = [&](Point2 p) {
             if (p.x != current.x || p.y != current.y)
@@ -1003,7 +1011,7 @@ private:
         FlushSubpath(false);
         const std::string id = attributes.Text("id");
         for (const Subpath& unit : units_) {
-            const std::span<const GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
+            const std::span<GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
             if (unit.closed)
                 AppendSegments(pieces, "path", true);
             else

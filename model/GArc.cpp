@@ -17,6 +17,8 @@ int64_t gArcNameCounter = 1;
 
 GArc::GArc(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
+GArc::GArc(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
+
 GArc::GArc(const GArc& other) : GSegment(other) {}
 
 std::unique_ptr<GObject> GArc::Clone() const {

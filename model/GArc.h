@@ -12,6 +12,7 @@
 class GArc : public GSegment {
 public:
     GArc(const GeoSeg& segment, std::string_view name);
+    GArc(GeoSeg&& segment, std::string_view name);
 
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;

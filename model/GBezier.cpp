@@ -53,6 +53,8 @@ GBezier::GBezier(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2, const 
 
 GBezier::GBezier(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
+GBezier::GBezier(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
+
 GBezier::GBezier(const GBezier& other) : GSegment(other) {}
 
 std::unique_ptr<GObject> GBezier::Clone() const {

@@ -24,6 +24,7 @@ public:
     GBezier(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& p3,
             std::string_view name);
     GBezier(const GeoSeg& segment, std::string_view name);
+    GBezier(GeoSeg&& segment, std::string_view name);
 
     std::array<GeoVec3, 4> ControlPoints() const;
     // 3 for a quadratic curve, else 4.

@@ -18,6 +18,8 @@ GLine::GLine(const GeoVec3& p, const GeoVec3& q, std::string_view name)
 
 GLine::GLine(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
 
+GLine::GLine(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
+
 std::unique_ptr<GObject> GLine::Clone() const {
     return std::unique_ptr<GObject>(new GLine(*this));
 }

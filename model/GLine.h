@@ -12,6 +12,7 @@ public:
     // The segment from p to q, [0, |q - p|].
     GLine(const GeoVec3& p, const GeoVec3& q, std::string_view name);
     GLine(const GeoSeg& segment, std::string_view name);
+    GLine(GeoSeg&& segment, std::string_view name);
 
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;

@@ -2,6 +2,7 @@
 // state, switching, selection, transforms of the reference positions, and the tree walks.
 #include "model/GObject.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -34,6 +35,18 @@ uint64_t TakeChangeStamp() {
 
 bool SameBox(const GBox2& a, const GBox2& b) {
     return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
+}
+
+// The type's name and the number, built in one string (every new object is named this way, so
+// the cost counts on large imports).
+std::string NumberedTypeName(std::string_view typeName, int64_t number) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    std::string name;
+    name.reserve(typeName.size() + static_cast<size_t>(written.ptr - digits));
+    name.append(typeName);
+    name.append(digits, written.ptr);
+    return name;
 }
 
 // Adds one to a string of decimal digits of any length ("" counts as 0), without leading
@@ -168,14 +181,14 @@ std::string GObject::BuildDefaultName(const LocalizedText& typeName, int64_t& co
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return std::string(parts.stem) + IncrementDecimal(parts.digits);
-    return std::string(typeName.Text()) + std::to_string(counter++);
+    return NumberedTypeName(typeName.Text(), counter++);
 }
 
 void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter) {
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return;
-    SetName(std::string(typeName.Text()) + std::to_string(counter++));
+    SetName(NumberedTypeName(typeName.Text(), counter++));
 }
 
 // ---- Searching --------------------------------------------------------------------------

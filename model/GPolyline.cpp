@@ -33,6 +33,18 @@ int64_t gPolylineNameCounter = 1;
 // Polylines with this many vertices or more keep no vertex marks after SetPointCount.
 constexpr int kMarkedVertexLimit = 4096;
 
+// The compound of the segment when the segment covers the whole of it and it has pieces; null
+// otherwise.
+const GeoVrb* WholeCompound(const GeoSeg& segment) {
+    if (!segment.IsValid() || segment.CurveType() != CURVE_COMPOUND)
+        return nullptr;
+    const auto& compound = static_cast<const GeoVrb&>(segment.Curve());
+    const double shift = compound.parameterShift;
+    const bool whole = std::fabs(segment.t0 + shift) <= GeoFineTolerance() &&
+                       std::fabs(segment.t1 + shift - compound.TotalLength()) <= GeoFineTolerance();
+    return whole && !compound.IsEmpty() ? &compound : nullptr;
+}
+
 // The vertices of a polyline segment. A compound that the segment covers whole gives one vertex
 // per piece start and its end: its zero-length pieces (repeated vertices) count, which the
 // simple pieces of Explode would leave out. A part of a compound gives the starts of its simple
@@ -43,14 +55,10 @@ std::vector<GeoVec3> PolylineVertices(const GeoSeg& segment) {
         return vertices;
     if (segment.CurveType() != CURVE_COMPOUND)
         return {segment.StartPoint(), segment.EndPoint()};
-    const auto& compound = static_cast<const GeoVrb&>(segment.Curve());
-    const double shift = compound.parameterShift;
-    const bool whole = std::fabs(segment.t0 + shift) <= GeoFineTolerance() &&
-                       std::fabs(segment.t1 + shift - compound.TotalLength()) <= GeoFineTolerance();
-    if (whole && !compound.IsEmpty()) {
-        vertices.reserve(static_cast<size_t>(compound.pieceCount) + 1);
-        for (int i = 0; i < compound.pieceCount; ++i)
-            vertices.push_back(compound.EvaluateAt(compound.PieceStart(i) - shift));
+    if (const GeoVrb* compound = WholeCompound(segment)) {
+        vertices.reserve(static_cast<size_t>(compound->pieceCount) + 1);
+        for (int i = 0; i < compound->pieceCount; ++i)
+            vertices.push_back(compound->EvaluateAt(compound->PieceStart(i) - compound->parameterShift));
         vertices.push_back(segment.EndPoint());
         return vertices;
     }
@@ -62,7 +70,10 @@ std::vector<GeoVec3> PolylineVertices(const GeoSeg& segment) {
     return vertices;
 }
 
+// The size of PolylineVertices, without evaluating a point where the compound is whole.
 int VertexCountOf(const GeoSeg& segment) {
+    if (const GeoVrb* compound = WholeCompound(segment))
+        return compound->pieceCount + 1;
     return static_cast<int>(PolylineVertices(segment).size());
 }
 

@@ -53,6 +53,14 @@ GSegment::GSegment(const GeoSeg& source, std::string_view name) : GObject(name) 
     AssignSegment(source);
 }
 
+// The member is made from the source directly: a default segment would first make a curve of
+// its own only to drop it.
+GSegment::GSegment(GeoSeg&& source, std::string_view name)
+    : GObject(name),
+      segment(source.curve ? std::move(source) : GeoSeg(0.0, 0.0, std::make_unique<GeoKVoid>())) {
+    MarkChanged();
+}
+
 GSegment::GSegment(const GSegment& other) : GObject(other), pickMark(other.pickMark) {
     AssignSegment(other.segment);
 }

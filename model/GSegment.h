@@ -39,6 +39,8 @@ inline constexpr int32_t kPickCurve = 3;
 class GSegment : public GObject {
 public:
     GSegment(const GeoSeg& segment, std::string_view name);
+    // Takes the segment's curve over instead of copying it (the segment is left without one).
+    GSegment(GeoSeg&& segment, std::string_view name);
     ~GSegment() override;
 
     // ---- Plain queries ---------------------------------------------------------------------

@@ -14,9 +14,7 @@ CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& mes
     : ControlDialog(parent), point_(point) {
     setWindowTitle(QStringFromUtf8(AppText(AppStringId::CoordinatesCaption)));
     SetSizeInDialogUnits(150, 62);
-    const FieldMessageSink sink = [&messages](int32_t id, const std::string& text) {
-        messages.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
-    };
+    const FieldMessageSink sink = WarningMessageSink(messages);
     const int editIds[3] = {kCoordinateXEditId, kCoordinateYEditId, kCoordinateZEditId};
     const char* const names[3] = {"X", "Y", "Z"};
     const double values[3] = {point.x, point.y, point.z};

@@ -41,9 +41,7 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
     AddControl(-1, new QLabel(QStringLiteral("Tolerance")), QRect(125, 58, 40, 10));
     auto* edit = AddControl(kDxfToleranceEditId, new QLineEdit(), QRect(125, 70, 60, 14));
     toleranceView_ = std::make_unique<LineEditField>(*edit);
-    const FieldMessageSink sink = [&messages](int32_t id, const std::string& text) {
-        messages.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
-    };
+    const FieldMessageSink sink = WarningMessageSink(messages);
     tolerance_ = std::make_unique<DimensionField>(*toleranceView_, 4, FieldValueRule::Required,
                                                   FieldSign::Magnitude, sink);
     tolerance_->Show(gGapTolerance);
@@ -62,18 +60,23 @@ CDialogDXF::~CDialogDXF() = default;
 
 void CDialogDXF::accept() {
     choice_.read3d = Control<QCheckBox>(kDxf3dCheckId)->isChecked();
-    choice_.removeOverlaps = Control<QCheckBox>(kDxfRemoveOverlapsId)->isChecked();
-    choice_.closeGaps = Control<QCheckBox>(kDxfCloseGapsId)->isChecked();
-    if (choice_.closeGaps) {
-        if (!tolerance_->Read() || tolerance_->Value() <= 0.0) {
-            toleranceView_->Widget().setFocus();
-            toleranceView_->Widget().selectAll();
-            return;
-        }
-        choice_.tolerance = tolerance_->Value();
-        gGapTolerance = choice_.tolerance;
-    }
+    if (!ReadCleanUpChecks(*this, *tolerance_, *toleranceView_, choice_.removeOverlaps, choice_.closeGaps,
+                           choice_.tolerance))
+        return;
     QDialog::accept();
+}
+
+bool ReadCleanUpChecks(ControlDialog& dialog, DimensionField& tolerance, LineEditField& toleranceView,
+                       bool& removeOverlaps, bool& closeGaps, double& toleranceValue) {
+    removeOverlaps = dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->isChecked();
+    closeGaps = dialog.Control<QCheckBox>(kDxfCloseGapsId)->isChecked();
+    if (!closeGaps)
+        return true;
+    if (!ReadPositiveField(tolerance, toleranceView))
+        return false;
+    toleranceValue = tolerance.Value();
+    gGapTolerance = toleranceValue;
+    return true;
 }
 
 std::optional<DxfImportChoice> RunDxfImportDialog(DialogRunner& runner, MessageService& messages,

@@ -39,6 +39,12 @@ private:
     std::unique_ptr<DimensionField> tolerance_;
 };
 
+// The clean-up checks that the DXF and SVG dialogs share ("Remove Overlappings" 2409, "Close
+// Small Gaps" 2408 with its tolerance): false when gaps are to be closed and the tolerance does
+// not read as a positive number; a tolerance confirmed becomes gGapTolerance.
+bool ReadCleanUpChecks(ControlDialog& dialog, DimensionField& tolerance, LineEditField& toleranceView,
+                       bool& removeOverlaps, bool& closeGaps, double& toleranceValue);
+
 // Runs the dialog: the choice on OK, nothing on Cancel (gGapTolerance unchanged).
 std::optional<DxfImportChoice> RunDxfImportDialog(DialogRunner& runner, MessageService& messages,
                                                   double unitScale, QWidget* parent = nullptr);

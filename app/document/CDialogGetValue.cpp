@@ -41,6 +41,20 @@ std::unique_ptr<CDialogGetValue> MakeValueDialog(int fieldCount, const ToolValue
 
 } // namespace
 
+FieldMessageSink WarningMessageSink(MessageService& messages) {
+    return [&messages](int32_t id, const std::string& text) {
+        messages.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
+    };
+}
+
+bool ReadPositiveField(DimensionField& field, LineEditField& view) {
+    if (field.Read() && field.Value() > 0.0)
+        return true;
+    view.Widget().setFocus();
+    view.Widget().selectAll();
+    return false;
+}
+
 CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, MessageService& messages,
                                  QWidget* parent)
     : ControlDialog(parent), fieldCount_(fieldCount), values_(values) {
@@ -48,9 +62,7 @@ CDialogGetValue::CDialogGetValue(int fieldCount, const ToolValues& values, Messa
                "a value prompt shows 1 to 4 fields");
     setWindowTitle(QStringFromUtf8(AppText(AppStringId::ValuesCaption)));
     SetSizeInDialogUnits(196, 10 + kRowHeight * fieldCount_);
-    const FieldMessageSink sink = [&messages](int32_t id, const std::string& text) {
-        messages.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
-    };
+    const FieldMessageSink sink = WarningMessageSink(messages);
 
     for (int n = 0; n < fieldCount_; ++n) {
         const auto index = static_cast<size_t>(n);

@@ -30,6 +30,12 @@ constexpr int ValueLockId(int field) {
 }
 inline constexpr int kDialogOkId = 1;
 
+// The sink of the dialogs' dimensional fields: each refusal as a warning with OK.
+FieldMessageSink WarningMessageSink(MessageService& messages);
+// Reads the field of an option dialog that must hold a positive number (a tolerance, a
+// resolution); a refused or non-positive entry puts the focus on the field and answers false.
+bool ReadPositiveField(DimensionField& field, LineEditField& view);
+
 // How many fields the prompt shows: ValuePromptFieldCount of the document's prompt rules.
 
 class CDialogGetValue : public ControlDialog {

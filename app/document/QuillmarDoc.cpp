@@ -1,6 +1,7 @@
 // The document's hooks for the model (messages, prompts, refresh), its title and the native read.
 #include "app/document/QuillmarDoc.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/frame/Autosaver.h"
 #include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
+#include "exchange/ExchangeText.h"
 #include "exchange/GContourHealer.h"
 #include "exchange/Hpgl.h"
 #include "exchange/PointList.h"
@@ -121,7 +123,11 @@ OpenFileKind OpenFileKindOfPath(const std::string& path) {
         KindOfExtension{".DXF", OpenFileKind::Dxf},       KindOfExtension{".png", OpenFileKind::Image},
         KindOfExtension{".jpeg", OpenFileKind::Image},    KindOfExtension{".jpg", OpenFileKind::Image},
         KindOfExtension{".tif", OpenFileKind::Image},     KindOfExtension{".tiff", OpenFileKind::Image},
-        KindOfExtension{".bmp", OpenFileKind::Image},
+        KindOfExtension{".bmp", OpenFileKind::Image},     KindOfExtension{".plt", OpenFileKind::Hpgl},
+        KindOfExtension{".PLT", OpenFileKind::Hpgl},      KindOfExtension{".hgl", OpenFileKind::Hpgl},
+        KindOfExtension{".HGL", OpenFileKind::Hpgl},      KindOfExtension{".hpgl", OpenFileKind::Hpgl},
+        KindOfExtension{".HPGL", OpenFileKind::Hpgl},     KindOfExtension{".svg", OpenFileKind::Svg},
+        KindOfExtension{".SVG", OpenFileKind::Svg},
     };
     const std::string::size_type dot = ExtensionStart(path);
     if (dot == std::string::npos)
@@ -275,6 +281,51 @@ template <class Read> bool ImportThrough(QuillmarDoc& document, const std::strin
     return true;
 }
 
+// Whether the list holds an object other than a list (lists with nothing in them are no
+// drawing).
+bool HoldsObjects(const GObject& list) {
+    for (const GObject* child = list.FirstChild(); child != nullptr; child = child->Next()) {
+        if (dynamic_cast<const GList*>(child) == nullptr || HoldsObjects(*child))
+            return true;
+    }
+    return false;
+}
+
+// What the import dialogs offer to do with the contours read.
+struct ContourCleanUp {
+    bool removeOverlaps = false;
+    bool closeGaps = false;
+    double tolerance = 0.1;
+};
+
+// The group read, with its overlapping pieces merged (into a new group of its name) and its small
+// gaps closed, as asked. Anything but a list stays as it is.
+std::unique_ptr<GObject> CleanedUp(std::unique_ptr<GObject> group, const ContourCleanUp& cleanUp) {
+    if (dynamic_cast<GList*>(group.get()) == nullptr)
+        return group;
+    if (cleanUp.removeOverlaps) {
+        auto collected = std::make_unique<GGroup>(group->GetName());
+        GListCollectGeometry(collected.get(), group.get());
+        group = std::move(collected);
+    }
+    if (cleanUp.closeGaps) {
+        GContourHealer healer(cleanUp.tolerance);
+        healer.HealList(static_cast<GList&>(*group));
+    }
+    return group;
+}
+
+// Adds the groups read to the drawing as one undo step. When they hold nothing to draw (an empty
+// file, a file of another kind) nothing is added and no undo step is made: false.
+bool AddImported(QuillmarDoc& document, std::vector<std::unique_ptr<GObject>> groups) {
+    if (std::none_of(groups.begin(), groups.end(), [](const auto& group) { return HoldsObjects(*group); }))
+        return false;
+    document.BeginChange();
+    for (std::unique_ptr<GObject>& group : groups)
+        document.AddObject(std::move(group));
+    return true;
+}
+
 } // namespace
 
 bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
@@ -332,43 +383,61 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
         options.keepZ = choice->read3d;
         DxfDetachedRead read = DxfReadDetached(*this, bytes, options);
         if (read.group) {
-            std::unique_ptr<GGroup> group = std::move(read.group);
-            if (choice->removeOverlaps) {
-                auto collected = std::make_unique<GGroup>(name);
-                GListCollectGeometry(collected.get(), group.get());
-                group = std::move(collected);
-            }
-            group->SetName(name);
-            if (choice->closeGaps) {
-                GContourHealer healer(choice->tolerance);
-                healer.HealList(*group);
-            }
-            // The import is one undo step.
-            BeginChange();
-            AddObject(std::move(group));
-            AssignLayerTable(read.layers);
+            read.group->SetName(name);
+            const ContourCleanUp cleanUp{choice->removeOverlaps, choice->closeGaps, choice->tolerance};
+            std::vector<std::unique_ptr<GObject>> groups;
+            groups.push_back(CleanedUp(std::move(read.group), cleanUp));
+            if (AddImported(*this, std::move(groups)))
+                AssignLayerTable(read.layers);
         }
         ShowImportProblems(messages_, AppStringId::DxfImportProblems, read.report.Message());
     });
 }
 
-bool QuillmarDoc::ImportForeignFile(const std::string& path, ForeignFormat format) {
+bool QuillmarDoc::ImportHpglFile(const std::string& path) {
     return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
-        // The import is one undo step.
-        BeginChange();
-        std::string problem;
-        switch (format) {
-        case ForeignFormat::Hpgl:
-            problem = HpglImportFile(*this, file, name).Message();
-            break;
-        case ForeignFormat::Svg:
-            problem = SvgImportFile(*this, file, name, kSvgDefaultScale).Message();
-            break;
-        case ForeignFormat::Points:
-            problem = PointsImportFile(*this, file, name, PointsImportOptions{}).Message();
-            break;
+        HpglReadReport report;
+        std::string bytes;
+        std::vector<std::unique_ptr<GObject>> groups;
+        if (ExchangeReadImportStream(file, bytes, report.problem))
+            groups.push_back(HpglReadGroup(bytes, name, report));
+        else
+            report.failed = true;
+        AddImported(*this, std::move(groups));
+        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
+    });
+}
+
+bool QuillmarDoc::ImportSvgFile(const std::string& path, const SvgImportSettings& settings) {
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        SvgReadReport report;
+        std::string bytes;
+        std::vector<std::unique_ptr<GObject>> groups;
+        if (ExchangeReadImportStream(file, bytes, report.problem)) {
+            GGroup holder("");
+            report = GSVG(settings.scale).ReadBytes(bytes, holder, name);
+            const ContourCleanUp cleanUp{settings.removeOverlaps, settings.closeGaps, settings.tolerance};
+            while (GObject* group = holder.FirstChild())
+                groups.push_back(CleanedUp(holder.Unlink(group), cleanUp));
+        } else {
+            report.failed = true;
         }
-        ShowImportProblems(messages_, AppStringId::ReadProblems, problem);
+        AddImported(*this, std::move(groups));
+        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
+    });
+}
+
+bool QuillmarDoc::ImportPointsFile(const std::string& path, const PointsImportOptions& options) {
+    return ImportThrough(*this, path, [&](std::FILE* file, const std::string& name) {
+        PointsReadReport report;
+        std::string bytes;
+        std::vector<std::unique_ptr<GObject>> groups;
+        if (ExchangeReadImportStream(file, bytes, report.problem))
+            groups.push_back(PointsReadGroup(bytes, name, options, report));
+        else
+            report.status = PointsReadStatus::Failed;
+        AddImported(*this, std::move(groups));
+        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
     });
 }
 

@@ -14,7 +14,9 @@
 
 #include "app/document/AreaReportRequest.h"
 #include "app/document/DxfImportChoice.h"
+#include "app/document/SvgImportChoice.h"
 #include "cnc/GCNCKernova.h"
+#include "exchange/PointList.h"
 
 class GObject;
 class MessageService;
@@ -63,6 +65,8 @@ enum class OpenFileKind {
     Autosave, // ".save": a first line naming the model file, then the model text
     Dxf,      // ".dxf", ".DXF"
     Image,    // ".png", ".jpeg", ".jpg", ".tif", ".tiff", ".bmp": the image placing tool
+    Hpgl,     // ".plt", ".hgl", ".hpgl" and their upper-case forms
+    Svg,      // ".svg", ".SVG": the "SVG Import" dialog, then the import
 };
 OpenFileKind OpenFileKindOfPath(const std::string& path);
 // Whether the path lies inside `folder` (which ends with '/'); an empty folder holds nothing.
@@ -132,15 +136,16 @@ public:
     // titled name(ext) and is clean. Without a choice (the dialog was cancelled) nothing is
     // read but the load is finished all the same. False, without a message, when the file
     // cannot be opened; a read with problems names them (the group keeps what was read), and a
-    // read that failed adds nothing.
+    // read that failed or found nothing to draw adds nothing and makes no undo step.
     bool ImportDxfFile(const std::string& path, const std::optional<DxfImportChoice>& choice);
-    // The formats imported without a dialog of options (SVG at 72 dots per inch, points as a
-    // cloud).
-    enum class ForeignFormat { Hpgl, Svg, Points };
-    // Imports the file into this new drawing as one undo step: the reader's groups named after
-    // the file, then the load is finished as for DXF. False, without a message, when the file
-    // cannot be opened; a read that passed something over names it.
-    bool ImportForeignFile(const std::string& path, ForeignFormat format);
+    // Imports the HPGL, SVG (at the settings' scale, cleaned up as they ask) or point-list file
+    // (as the options say) into this new drawing as one undo step: the reader's groups named
+    // after the file, then the load is finished as for DXF. A file that holds nothing to draw
+    // adds nothing and makes no undo step. False, without a message, when the file cannot be
+    // opened; a read that passed something over names it.
+    bool ImportHpglFile(const std::string& path);
+    bool ImportSvgFile(const std::string& path, const SvgImportSettings& settings);
+    bool ImportPointsFile(const std::string& path, const PointsImportOptions& options);
     // The end of every read: the path becomes the document's, the title follows it, the views
     // are refreshed and the drawing counts as saved.
     void FinishLoad(const std::string& path);

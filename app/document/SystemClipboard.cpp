@@ -11,9 +11,13 @@
 #include <QWidget>
 
 #include "app/document/QuillmarDoc.h"
+#include "app/document/SvgImportChoice.h"
 #include "exchange/DxfImport.h"
 #include "exchange/DxfWriter.h"
+#include "exchange/Hpgl.h"
 #include "exchange/SvgReader.h"
+#include "exchange/SvgWriter.h"
+#include "model/GGroup.h"
 #include "model/GRoot.h"
 #include "modeler/GClipboard.h"
 #include "platform/ClipboardService.h"
@@ -109,6 +113,12 @@ bool CopyToSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard) {
     std::string dxf;
     if (DxfClipboardText(document, gClipboard, dxf).status != DxfWriteStatus::Failed)
         formats.emplace(kClipboardDxfType, std::move(dxf));
+    std::string svg;
+    SvgClipboardText(document, gClipboard, svg);
+    formats.emplace(kClipboardSvgType, std::move(svg));
+    std::string hpgl;
+    HpglClipboardText(document, gClipboard, hpgl);
+    formats.emplace(kClipboardHpglType, std::move(hpgl));
     if (!clipboard.Put(formats))
         return false;
     LastCopiedText() = *native;
@@ -133,7 +143,14 @@ bool PasteFromSystemClipboard(QuillmarDoc& document, ClipboardService& clipboard
     if (const std::optional<std::string> dxf = clipboard.Get(kClipboardDxfType)) {
         ReadDxfText(document, *dxf);
     } else if (const std::optional<std::string> svg = clipboard.Get(kClipboardSvgType)) {
-        GSVG(kSvgDefaultScale).ReadIntoList(*svg, gClipboard.List());
+        GSVG(gImportScale).ReadIntoList(*svg, gClipboard.List());
+        MarkForNewIds();
+    } else if (const std::optional<std::string> hpgl = clipboard.Get(kClipboardHpglType)) {
+        auto pens = std::make_unique<GGroup>("Clipboard");
+        GHPGL().ReadBytes(*hpgl, *pens);
+        // The pen groups themselves, as a file's import holds them.
+        while (GObject* pen = pens->FirstChild())
+            gClipboard.List().InsertOwnedAfter(pens->Unlink(pen));
         MarkForNewIds();
     }
     return true;

@@ -251,10 +251,11 @@ bool IsDocumentCommand(CommandId id) {
 FileDialogRequest NewDrawingCommand::Request() const {
     switch (kind) {
     case NewDrawingKind::ByExtension:
-        // The native files, then the DXF files.
+        // The native files, then the foreign files that open by their extension.
         return {std::string(),
-                OpenFilterPart(AppStringId::FilterNative) + "|" +
-                    std::string(AppText(AppStringId::FilterDxf)),
+                OpenFilterPart(AppStringId::FilterNative) + "|" + OpenFilterPart(AppStringId::FilterDxf) +
+                    "|" + OpenFilterPart(AppStringId::FilterHpgl) + "|" +
+                    OpenFilterPart(AppStringId::FilterSvg) + "||",
                 "riro",
                 {}};
     case NewDrawingKind::Dxf:

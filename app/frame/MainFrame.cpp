@@ -29,7 +29,9 @@
 #include "app/AppTexts.h"
 #include "app/QuillmarApp.h"
 #include "app/UiLanguage.h"
+#include "app/document/CDialogCloud.h"
 #include "app/document/CDialogDXF.h"
+#include "app/document/CDialogSVG.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/DocumentSaving.h"
@@ -248,6 +250,10 @@ bool MainFrame::OpenDocument(const std::string& path) {
     }
     case OpenFileKind::Dxf:
         return ImportDxfDocument(path);
+    case OpenFileKind::Hpgl:
+        return ImportForeignDocument(path, NewDrawingKind::Hpgl);
+    case OpenFileKind::Svg:
+        return ImportForeignDocument(path, NewDrawingKind::Svg);
     case OpenFileKind::Native:
     case OpenFileKind::Autosave:
         break;
@@ -287,12 +293,37 @@ bool MainFrame::ImportDxfDocument(const std::string& path) {
 }
 
 bool MainFrame::ImportForeignDocument(const std::string& path, NewDrawingKind kind) {
-    using Format = QuillmarDoc::ForeignFormat;
-    const Format format = kind == NewDrawingKind::Hpgl  ? Format::Hpgl
-                          : kind == NewDrawingKind::Svg ? Format::Svg
-                                                        : Format::Points;
+    // A file that cannot be read asks nothing.
+    if (!std::ifstream(path, std::ios::binary))
+        return false;
     auto document = std::make_unique<QuillmarDoc>(*setup_.messages);
-    if (!document->ImportForeignFile(path, format))
+    bool imported = false;
+    switch (kind) {
+    case NewDrawingKind::Hpgl:
+        imported = document->ImportHpglFile(path);
+        break;
+    case NewDrawingKind::Svg: {
+        // Cancel still reads the file, at the unit last confirmed.
+        const std::optional<SvgImportChoice> choice =
+            RunSvgImportDialog(*setup_.dialogs, *setup_.messages, InitialSvgImportChoice(), this);
+        imported = document->ImportSvgFile(path, TakeSvgImportChoice(choice ? &*choice : nullptr));
+        break;
+    }
+    case NewDrawingKind::Points: {
+        // Cancel imports nothing and makes no drawing, as Cancel in the file dialog does.
+        const std::optional<PointsImportOptions> options =
+            RunPointsImportDialog(*setup_.dialogs, *setup_.messages, PointsImportOptions{}, this);
+        if (!options)
+            return false;
+        imported = document->ImportPointsFile(path, *options);
+        break;
+    }
+    case NewDrawingKind::Empty:
+    case NewDrawingKind::ByExtension:
+    case NewDrawingKind::Dxf:
+        break;
+    }
+    if (!imported)
         return false;
     AddChild(std::move(document));
     AddRecentFile(path);

@@ -58,7 +58,7 @@ public:
     // A new empty drawing in a tab of its own.
     QuillmarDoc& NewDocument();
     // Opens the file in a new tab, by its extension (OpenFileKindOfPath): a model or autosave
-    // file is read, a DXF file imported, a picture starts the image placing tool in a new empty
+    // file is read, a DXF, HPGL or SVG file imported, a picture starts the image placing tool in a new empty
     // drawing. False, and no tab, when the file could not be read. The file (never one of the
     // AutoSave folder) goes first into the recent-file list.
     bool OpenDocument(const std::string& path);
@@ -70,8 +70,9 @@ public:
     // from the file's header); Cancel leaves the drawing empty under the file's title. False,
     // and no tab, when the file cannot be read.
     bool ImportDxfDocument(const std::string& path);
-    // A new drawing with the file imported without options (HPGL, SVG or a point list); false,
-    // and no tab, when the file cannot be read.
+    // A new drawing with the HPGL, SVG or point-list file imported: SVG after the "SVG Import"
+    // dialog (Cancel reads at the unit last confirmed), a point list after the "Import Points"
+    // dialog (Cancel makes no drawing). False, and no tab, when the file cannot be read.
     bool ImportForeignDocument(const std::string& path, NewDrawingKind kind);
     const RecentFiles& Recent() const { return recent_; }
     std::vector<QuillmarDoc*> Documents() const;

@@ -1,6 +1,7 @@
 // The system clipboard through the main frame's Edit commands: a copy puts the native text (as
-// plain text and as the program's own type) and DXF at once; a paste reads the program's own
-// type or a native plain text, else DXF, else SVG; pasting cut objects again gives them new ids.
+// plain text and as the program's own type), SVG, DXF and HPGL at once; a paste reads the
+// program's own type or a native plain text, else DXF, else SVG, else HPGL; pasting cut objects
+// again gives them new ids.
 #include <set>
 #include <string>
 
@@ -83,11 +84,19 @@ TEST_F(FrameTest, CopyPutsEveryFormatAtOnceAndAnotherDrawingPastesTheSameNames) 
     EXPECT_EQ(clipboard.puts, 1);
     const std::vector<std::string> formats = clipboard.Formats();
     EXPECT_EQ(formats,
-              (std::vector<std::string>{"application/dxf", "application/x-quillmar-model", "text/plain"}));
+              (std::vector<std::string>{"application/dxf", "application/plt", "application/x-quillmar-model",
+                                        "image/svg+xml", "text/plain"}));
     const std::string text = *clipboard.Get("text/plain");
     EXPECT_EQ(text.rfind("\n#BEGIN", 0), 0u) << text;
     EXPECT_EQ(*clipboard.Get("application/x-quillmar-model"), text);
     EXPECT_NE(clipboard.Get("application/dxf")->find("LINE"), std::string::npos);
+    // The line (0,0)-(10,0): 400 plotter units; an SVG line element named by the object; LF.
+    const std::string hpgl = *clipboard.Get("application/plt");
+    EXPECT_NE(hpgl.find("PU0 0;\nPD400 0;\n"), std::string::npos) << hpgl;
+    const std::string svg = *clipboard.Get("image/svg+xml");
+    EXPECT_NE(svg.find("<line  id=\"edge\""), std::string::npos) << svg;
+    EXPECT_EQ(hpgl.find('\r'), std::string::npos);
+    EXPECT_EQ(svg.find('\r'), std::string::npos);
 
     // Another running copy of the program has only the system clipboard.
     QuillmarDoc& target = main.NewDocument();
@@ -128,9 +137,10 @@ TEST_F(FrameTest, PasteTakesDxfWhenThePlainTextIsForeign) {
 }
 
 // SVG is read only when no DXF is there, at the initial 72 dots per inch: the 72 units long
-// polyline is an inch.
-TEST_F(FrameTest, PasteTakesSvgWhenThereIsNoDxf) {
+// polyline is an inch; HPGL only when neither is there: 200 plotter units are 5 mm.
+TEST_F(FrameTest, PasteTakesSvgWhenThereIsNoDxfAndHpglWhenThereIsNeither) {
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><polyline points=\"0,0 72,0\"/></svg>";
+    const std::string hpgl = "IN;SP1;PU0,0;PD200,0;PU;SP0;";
     struct Case {
         const char* why;
         ClipboardFormats contents;
@@ -139,6 +149,8 @@ TEST_F(FrameTest, PasteTakesSvgWhenThereIsNoDxf) {
     const Case cases[] = {
         {"SVG alone", {{"image/svg+xml", svg}}, 25.4},
         {"DXF beside the SVG", {{"image/svg+xml", svg}, {"application/dxf", kLineDxf}}, 5.0},
+        {"HPGL alone", {{"application/plt", hpgl}}, 5.0},
+        {"SVG beside the HPGL", {{"image/svg+xml", svg}, {"application/plt", hpgl}}, 25.4},
     };
     MainFrame& main = StartFrame();
     for (const Case& row : cases) {

@@ -171,7 +171,8 @@ TEST_F(FrameTest, ClipboardAndExportCommandsRunThroughTheDocumentTable) {
     const CommandServices services{messages, files, clipboard};
     ASSERT_TRUE(RunDocumentCommand(CommandId::EditCopy, document, nullptr, &services));
     EXPECT_EQ(clipboard.Formats(),
-              (std::vector<std::string>{"application/dxf", "application/x-quillmar-model", "text/plain"}));
+              (std::vector<std::string>{"application/dxf", "application/plt", "application/x-quillmar-model",
+                                        "image/svg+xml", "text/plain"}));
 
     const std::string path = testing::TempDir() + "table_export.dxf";
     files.answers.push_back(path);

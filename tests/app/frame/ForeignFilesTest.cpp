@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <QDialog>
+
 #include "app/AppTexts.h"
 #include "app/frame/CommandRouter.h"
 #include "exchange/SvgReader.h"
@@ -102,6 +104,8 @@ TEST_F(FrameTest, EachImportAsksForItsOwnFilesAndMakesADrawingOfTheFile) {
          {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}}},
     };
     MainFrame& main = StartFrame();
+    // OK in the import dialogs (SVG, points) without a change: 72 dots per inch, a cloud.
+    dialogs.script = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const std::string path = File(row.name);
@@ -160,6 +164,7 @@ TEST_F(FrameTest, EachExportWritesAFileItsImportReadsBack) {
         drawn = Vertices(document.LiveRoot());
     }
     const CommandServices services{messages, files, clipboard};
+    dialogs.script = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         files.asked.clear();

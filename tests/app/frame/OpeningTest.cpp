@@ -103,6 +103,12 @@ TEST(OpenFileKind, TheExtensionDecidesAndCaseCounts) {
         {"anim.gif", OpenFileKind::Native},        {"a/b.save", OpenFileKind::Autosave},
         {"b.SAVE", OpenFileKind::Native},          {"part.riro", OpenFileKind::Native},
         {"folder.dxf/part", OpenFileKind::Native}, {"dxf", OpenFileKind::Native},
+        {"plot.plt", OpenFileKind::Hpgl},          {"plot.PLT", OpenFileKind::Hpgl},
+        {"plot.hgl", OpenFileKind::Hpgl},          {"plot.HGL", OpenFileKind::Hpgl},
+        {"plot.hpgl", OpenFileKind::Hpgl},         {"plot.HPGL", OpenFileKind::Hpgl},
+        {"plot.Plt", OpenFileKind::Native},        {"shape.svg", OpenFileKind::Svg},
+        {"shape.SVG", OpenFileKind::Svg},          {"shape.Svg", OpenFileKind::Native},
+        {"holes.txt", OpenFileKind::Native},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.path);

@@ -1,0 +1,95 @@
+// The point-list import dialog.
+#include "app/document/CDialogCloud.h"
+
+#include <numbers>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/document/CDialogGetValue.h"
+#include "platform/DialogRunner.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+} // namespace
+
+CDialogCloud::CDialogCloud(const PointsImportOptions& initial, MessageService& messages, QWidget* parent)
+    : ControlDialog(parent), options_(initial) {
+    setWindowTitle(QStringLiteral("Import Points"));
+    SetSizeInDialogUnits(200, 110);
+    AddControl(-1, new QGroupBox(QString()), QRect(7, 5, 186, 50));
+    const char* const modeTexts[3] = {"Cloud of Points", "Polyline", "Curves"};
+    for (int mode = 0; mode < 3; ++mode) {
+        auto* radio = AddControl(kCloudModeIds[mode], new QRadioButton(QString::fromUtf8(modeTexts[mode])),
+                                 QRect(14, 12 + 14 * mode, 90, 12));
+        radio->setChecked(mode == static_cast<int>(initial.mode));
+        QObject::connect(radio, &QRadioButton::clicked, this, [this] {
+            for (int button = 0; button < 3; ++button) {
+                if (Control<QRadioButton>(kCloudModeIds[button])->isChecked())
+                    options_.mode = static_cast<PointsImportMode>(button);
+            }
+            ShowCurveFields();
+        });
+    }
+    const FieldMessageSink sink = WarningMessageSink(messages);
+    AddControl(kCloudAngleLabelId, new QLabel(QStringLiteral("Edge at Angle g.t.:")), QRect(7, 62, 110, 10));
+    auto* angleEdit = AddControl(kCloudAngleEditId, new QLineEdit(), QRect(120, 60, 50, 14));
+    AddControl(kCloudDegreeLabelId, new QLabel(QStringLiteral("°")), QRect(173, 62, 12, 10));
+    angleView_ = std::make_unique<LineEditField>(*angleEdit);
+    angle_ =
+        std::make_unique<DimensionField>(*angleView_, 4, FieldValueRule::Required, FieldSign::Signed, sink);
+    angle_->Show(initial.edgeAngle * kDegreesPerRadian);
+    AddControl(kCloudToleranceLabelId, new QLabel(QStringLiteral("Tolerance for Regular Geometry")),
+               QRect(7, 78, 110, 10));
+    auto* toleranceEdit = AddControl(kCloudToleranceEditId, new QLineEdit(), QRect(120, 76, 50, 14));
+    AddControl(kCloudMillimetreLabelId, new QLabel(QStringLiteral("mm")), QRect(173, 78, 20, 10));
+    toleranceView_ = std::make_unique<LineEditField>(*toleranceEdit);
+    tolerance_ = std::make_unique<DimensionField>(*toleranceView_, 4, FieldValueRule::Required,
+                                                  FieldSign::Magnitude, sink);
+    tolerance_->Show(initial.tolerance);
+    ShowCurveFields();
+
+    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringLiteral("OK")), QRect(120, 93, 34, 14));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel =
+        AddControl(kCloudCancelId, new QPushButton(QStringLiteral("Cancel")), QRect(158, 93, 34, 14));
+    QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CDialogCloud::~CDialogCloud() = default;
+
+void CDialogCloud::ShowCurveFields() {
+    const bool curves = options_.mode == PointsImportMode::Curves;
+    for (int id : {kCloudAngleLabelId, kCloudAngleEditId, kCloudDegreeLabelId, kCloudToleranceLabelId,
+                   kCloudToleranceEditId, kCloudMillimetreLabelId})
+        Control<QWidget>(id)->setVisible(curves);
+}
+
+void CDialogCloud::accept() {
+    if (options_.mode == PointsImportMode::Curves) {
+        if (!angle_->Read()) {
+            angleView_->Widget().setFocus();
+            return;
+        }
+        if (!ReadPositiveField(*tolerance_, *toleranceView_))
+            return;
+        options_.edgeAngle = angle_->Value() / kDegreesPerRadian;
+        options_.tolerance = tolerance_->Value();
+    }
+    QDialog::accept();
+}
+
+std::optional<PointsImportOptions> RunPointsImportDialog(DialogRunner& runner, MessageService& messages,
+                                                         const PointsImportOptions& initial,
+                                                         QWidget* parent) {
+    CDialogCloud dialog(initial, messages, parent);
+    if (runner.Run(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Options();
+}
