@@ -100,6 +100,8 @@ struct TransformRequest {
 // The record of an interactive handle drag passed to TrackHandle and ApplyHandle.
 struct GHandleDrag {
     GeoVec3 inputPoint = gUndefinedPoint; // the current input point
+    GeoSeg segment;                       // the snapped segment under the input, empty when none
+    uint64_t categoryBits = 0;            // of the snapped object (0x20000 straight guide, ...)
 };
 
 // The context of the automatic construction guides at the input point.

@@ -136,8 +136,11 @@ void GKernova::TrackDrag(double x, double y) {
     if (device_)
         device_->SetInfoText(x, y, text);
     if (dragSubMode_ == GDragMode::Move && draggedObject_ && !GObjectIsFrozen(draggedObject_)) {
+        const InputPoint input = InputPointInPlane();
         GHandleDrag handle;
-        handle.inputPoint = InputPointInPlane().position;
+        handle.inputPoint = input.position;
+        handle.segment = input.segment;
+        handle.categoryBits = head->categoryBits;
         draggedObject_->TrackHandle(handle);
     }
 }
