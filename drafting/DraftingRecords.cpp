@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimNote.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
@@ -11,6 +13,8 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
+    services.RegisterRecord("#DIMANG", [] { return std::unique_ptr<GObject>(new GDimAng()); });
+    services.RegisterRecord("#DIMNOTE", [] { return std::unique_ptr<GObject>(new GDimNote()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {

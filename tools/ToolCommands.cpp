@@ -14,6 +14,7 @@
 #include "tools/ContourTools.h"
 #include "tools/ConvertTools.h"
 #include "tools/CornerTools.h"
+#include "tools/DimensionTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/GearTools.h"
@@ -85,6 +86,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
+    ToolCommand{1173, StartDimAngTool, 0},
+    ToolCommand{1175, StartRefArrowTool, 0},
+    ToolCommand{1176, StartRefLineTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
