@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "drafting/dimensions/GDimArc.h"
+#include "drafting/dimensions/GDimLin.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
@@ -11,6 +13,10 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
+    services.RegisterRecord("#DIMDIA", [] { return std::unique_ptr<GObject>(new GDimDia()); });
+    services.RegisterRecord("#DIMDIST", [] { return std::unique_ptr<GObject>(new GDimDist()); });
+    services.RegisterRecord("#DIMLEN", [] { return std::unique_ptr<GObject>(new GDimLen()); });
+    services.RegisterRecord("#DIMRAD", [] { return std::unique_ptr<GObject>(new GDimRad()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {
