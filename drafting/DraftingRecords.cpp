@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimArc.h"
+#include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
@@ -14,7 +16,11 @@ void DraftingRegisterRecords(GKernovaServices& services) {
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
     services.RegisterRecord("#DIMANG", [] { return std::unique_ptr<GObject>(new GDimAng()); });
+    services.RegisterRecord("#DIMDIA", [] { return std::unique_ptr<GObject>(new GDimDia()); });
+    services.RegisterRecord("#DIMDIST", [] { return std::unique_ptr<GObject>(new GDimDist()); });
+    services.RegisterRecord("#DIMLEN", [] { return std::unique_ptr<GObject>(new GDimLen()); });
     services.RegisterRecord("#DIMNOTE", [] { return std::unique_ptr<GObject>(new GDimNote()); });
+    services.RegisterRecord("#DIMRAD", [] { return std::unique_ptr<GObject>(new GDimRad()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {
