@@ -22,6 +22,14 @@ struct DimToolRun : ToolRunState {
     GeoSeg target;
 };
 
+int StartDimDistTool(GKernova& modeler, int mode);
+int StartDimDistHorizontalTool(GKernova& modeler, int mode);
+int StartDimDistVerticalTool(GKernova& modeler, int mode);
+int StartDimLenTool(GKernova& modeler, int mode);
+int StartDimLenHorizontalTool(GKernova& modeler, int mode);
+int StartDimLenVerticalTool(GKernova& modeler, int mode);
+int StartDimRadTool(GKernova& modeler, int mode);
+int StartDimDiaTool(GKernova& modeler, int mode);
 // Two lines picked on the sides whose angle is meant, or an arc; Shift at the text's click (and
 // in the preview) gives the reflex angle.
 int StartDimAngTool(GKernova& modeler, int mode);

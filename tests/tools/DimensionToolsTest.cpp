@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimArc.h"
+#include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -34,6 +36,78 @@ struct DimToolSession : ToolSession {
     DimToolSession() { gProgramOptions.folder_drawing = false; }
     void Line(const GeoVec3& p, const GeoVec3& q) { AddToModel(model, std::make_unique<GLine>(p, q, "l")); }
 };
+
+TEST(DimDistTool, TheSameLinePickedTwiceGivesTheLengthOfThatLine) {
+    DimToolSession s;
+    s.Line(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0});
+    ASSERT_TRUE(StartToolCommand(s.model, 1160));
+    const uint32_t undos = s.model.UndoCount();
+    s.driver.Click(3, 0);
+    s.driver.Click(7, 0);
+    s.driver.Click(5, 8);
+    const std::vector<GDimLen*> lengths = FindAll<GDimLen>(s.model);
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_TRUE(FindAll<GDimDist>(s.model).empty());
+    EXPECT_NE(lengths[0]->GetAlign() & kDimAlignSegmentLength, 0u);
+    lengths[0]->UpdateGeometry();
+    EXPECT_EQ(lengths[0]->Text().Value(), "10");
+    EXPECT_EQ(s.model.UndoCount(), undos + 1);
+}
+
+TEST(DimDistTool, TwoParallelLinesGiveTheirSpacingPerpendicularToTheFirst) {
+    DimToolSession s;
+    s.Line(GeoVec3{0, 0, 0}, GeoVec3{40, 0, 0});
+    s.Line(GeoVec3{0, 25, 0}, GeoVec3{40, 25, 0});
+    StartToolCommand(s.model, 1160);
+    s.driver.Click(10, 0);
+    s.driver.Click(13, 25);
+    s.driver.Click(20, 12);
+    const std::vector<GDimDist*> distances = FindAll<GDimDist>(s.model);
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0]->GetAlign(), kDimAlignNormalToFirst);
+    distances[0]->UpdateGeometry();
+    EXPECT_EQ(distances[0]->Text().Value(), "25");
+}
+
+// Keeps the straight segments a preview draws.
+class LineRecorder : public QuietRaster {
+public:
+    std::vector<GeoVec3> directions;
+    void DrawSegment(const GeoSeg& segment) override {
+        if (segment.curve && segment.IsLine())
+            directions.push_back(GeoVec3Normalized(segment.EndPoint() - segment.StartPoint()));
+    }
+};
+
+// A free distance between two points follows the points, also in the preview: a preview that
+// left the direction open must not be taken for a vertical one.
+TEST(DimDistTool, TheFreePreviewFollowsThePoints) {
+    DimToolSession s;
+    StartToolCommand(s.model, 1160);
+    s.driver.Click(0, 0);
+    s.driver.Click(20, 10);
+    s.driver.MoveTo(5, 15);
+    LineRecorder device;
+    s.model.DispatchOverlay(&device);
+    const GeoVec3 along = GeoVec3Normalized(GeoVec3{20, 10, 0});
+    bool dimensionLine = false;
+    for (const GeoVec3& direction : device.directions) {
+        EXPECT_GT(std::fabs(direction.x), 1e-6) << "nothing of the preview is vertical";
+        dimensionLine = dimensionLine || std::fabs(std::fabs(GeoVec3Dot(direction, along)) - 1.0) < 1e-9;
+    }
+    EXPECT_TRUE(dimensionLine);
+}
+
+TEST(DimRadTool, ALineEndsTheToolWithoutADimension) {
+    DimToolSession s;
+    s.Line(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0});
+    StartToolCommand(s.model, 1166);
+    const uint32_t undos = s.model.UndoCount();
+    s.driver.Click(4, 0);
+    s.driver.Click(8, 8);
+    EXPECT_TRUE(FindAll<GDimRad>(s.model).empty());
+    EXPECT_EQ(s.model.UndoCount(), undos);
+}
 
 TEST(DimAngTool, AngleTextsOfLinesAndArcs) {
     struct Case {
