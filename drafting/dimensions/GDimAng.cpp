@@ -2,14 +2,16 @@
 #include "drafting/dimensions/GDimAng.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GInteraction.h"
+#include "model/GModelContainer.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordKeywords.h"
+#include "model/GRecordReader.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -166,40 +168,28 @@ void GDimAng::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     GeoVec3 text = textFrame_.origin;
     if (GRecordFileVersion() >= 2) {
-        char token[32] = {};
-        for (;;) {
-            const long before = std::ftell(file);
-            if (std::fscanf(file, "%31s", token) != 1)
-                break;
-            if (token[0] == '#') {
-                // The text block's opening; the block reader takes it.
-                std::fseek(file, before, SEEK_SET);
-                break;
-            }
-            const auto read = [&](const char* key, double& value) {
-                if (std::strcmp(token, key) != 0)
-                    return false;
-                static_cast<void>(std::fscanf(file, "%lf", &value));
-                return true;
-            };
-            if (read("x1", p1_.x) || read("y1", p1_.y) || read("x2", p2_.x) || read("y2", p2_.y) ||
-                read("cx", centre_.x) || read("cy", centre_.y) || read("tx", text.x) || read("ty", text.y) ||
-                read("dih1", legAngle1_) || read("dih2", legAngle2_))
-                continue;
-            if (std::strcmp(token, "align") == 0)
-                static_cast<void>(std::fscanf(file, "%X", &align_));
-        }
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (ReadPointKey(file, key, text))
+                return;
+            if (key == "cx")
+                centre_.x = ReadDouble(file);
+            else if (key == "cy")
+                centre_.y = ReadDouble(file);
+            else if (key == "dih1")
+                legAngle1_ = ReadDouble(file);
+            else if (key == "dih2")
+                legAngle2_ = ReadDouble(file);
+            else if (key == "align")
+                align_ = ReadHex(file);
+        });
     } else {
-        static_cast<void>(
-            std::fscanf(file, "%lf%lf%lf%lf%lf%lf", &p1_.x, &p1_.y, &p2_.x, &p2_.y, &centre_.x, &centre_.y));
-        static_cast<void>(std::fscanf(file, "%lf%lf%X", &legAngle1_, &legAngle2_, &align_));
-        static_cast<void>(std::fscanf(file, "%lf%lf", &text.x, &text.y));
-        int marker = style_.marker;
-        int dir = style_.dir;
-        static_cast<void>(
-            std::fscanf(file, "%d%d%f%f%f", &marker, &dir, &style_.size, &style_.gap, &style_.ext));
-        style_.marker = marker;
-        style_.dir = dir;
+        for (double* value :
+             {&p1_.x, &p1_.y, &p2_.x, &p2_.y, &centre_.x, &centre_.y, &legAngle1_, &legAngle2_})
+            *value = ReadDouble(file);
+        align_ = ReadHex(file);
+        text.x = ReadDouble(file);
+        text.y = ReadDouble(file);
+        DimStyleReadPositional(file, style_);
     }
     textFrame_.origin = text;
     leg1_ = GeoSeg();
@@ -214,6 +204,15 @@ void GDimAng::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GDimAng::BuildGuides(GEditGuideContext& context) {
     GDimen::BuildGuides(context);
     editAngle_ = dimAngle_;
+    GModelContainer* container = context.container;
+    if (!container)
+        return;
+    // The text and the marks snap to other dimensions; a leg snaps to lines, arcs, straight
+    // guides, paths, loops, areas, gears and operators.
+    if ((handle_ & (kDimHandleText | kDimHandleMarks)) != 0)
+        container->AddPickFilterBits(static_cast<uint32_t>(kDimCategory));
+    else
+        container->SetPickFilter(0x1F23020u, 0);
 }
 
 void GDimAng::TrackHandle(const GHandleDrag& drag) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "kernel/GeoGrd.h"
@@ -15,7 +14,9 @@
 #include "model/GModelContainer.h"
 #include "model/GObjectRecord.h"
 #include "model/GPickHits.h"
+#include "model/GPointRows.h"
 #include "model/GRecordKeywords.h"
+#include "model/GRecordReader.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -36,64 +37,6 @@ GeoVec3 FlatPoint(double x, double y) {
 // The unit vector from `from` towards `to`; zero for coincident points.
 GeoVec3 UnitFrom(const GeoVec3& from, const GeoVec3& to) {
     return GeoVec3Normalized(to - from);
-}
-
-// The "DIMNOTE" body of format version 2 and later: labelled values until a token that starts
-// with '#', which is left to the document reader.
-struct NoteBody {
-    long count = 0;
-    bool countRead = false;
-    DimStyle first;
-    DimStyle last;
-    int local = 0;
-    std::vector<GeoVec3> points; // at most kNoteMaxPoints
-};
-
-void ReadLabelledBody(std::FILE* file, NoteBody& body) {
-    GeoVec3 current;
-    char token[32] = {};
-    while (body.points.size() < static_cast<size_t>(kNoteMaxPoints)) {
-        const long before = std::ftell(file);
-        if (std::fscanf(file, "%31s", token) != 1)
-            break;
-        if (token[0] == '#') {
-            std::fseek(file, before, SEEK_SET);
-            break;
-        }
-        if (std::strcmp(token, "num") == 0) {
-            body.countRead = std::fscanf(file, "%ld", &body.count) == 1;
-        } else if (std::strcmp(token, "mark1") == 0) {
-            static_cast<void>(std::fscanf(file, "%d", &body.first.marker));
-        } else if (std::strcmp(token, "mark2") == 0) {
-            static_cast<void>(std::fscanf(file, "%d", &body.last.marker));
-        } else if (std::strcmp(token, "size1") == 0) {
-            static_cast<void>(std::fscanf(file, "%f", &body.first.size));
-        } else if (std::strcmp(token, "size2") == 0) {
-            static_cast<void>(std::fscanf(file, "%f", &body.last.size));
-        } else if (std::strcmp(token, "local") == 0) {
-            static_cast<void>(std::fscanf(file, "%d", &body.local));
-        } else if (std::strcmp(token, "x") == 0) {
-            static_cast<void>(std::fscanf(file, "%lf", &current.x));
-        } else if (std::strcmp(token, "y") == 0) {
-            static_cast<void>(std::fscanf(file, "%lf", &current.y));
-            body.points.push_back(FlatPoint(current.x, current.y));
-            current = GeoVec3{};
-        }
-    }
-}
-
-// Format versions 0 and 1: count, first mark and size, last mark and size, then the points.
-void ReadCompactBody(std::FILE* file, NoteBody& body) {
-    body.countRead = std::fscanf(file, "%ld%d%f%d%f", &body.count, &body.first.marker, &body.first.size,
-                                 &body.last.marker, &body.last.size) >= 1;
-    const long wanted = std::clamp(body.count, 0L, static_cast<long>(kNoteMaxPoints));
-    for (long i = 0; i < wanted; ++i) {
-        double x = 0.0;
-        double y = 0.0;
-        if (std::fscanf(file, "%lf%lf", &x, &y) != 2)
-            break;
-        body.points.push_back(FlatPoint(x, y));
-    }
 }
 
 } // namespace
@@ -165,31 +108,49 @@ void GDimNote::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
 
 void GDimNote::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
-    NoteBody body;
-    body.first = style1_;
-    body.last = style2_;
-    if (GRecordFileVersion() >= 2)
-        ReadLabelledBody(file, body);
-    else
-        ReadCompactBody(file, body);
-    style1_.marker = body.first.marker;
-    style1_.size = body.first.size;
-    style2_.marker = body.last.marker;
-    style2_.size = body.last.size;
-    local_ = body.local != 0;
+    int64_t count = 0;
+    std::vector<GeoVec3> points;
+    if (GRecordFileVersion() >= 2) {
+        // Rows beyond the 32nd are read and dropped.
+        GPointRowReader rows(kNoteMaxPoints);
+        ReadRecordSection(file, [&](const std::string& key) {
+            if (rows.Take(key, file))
+                return;
+            if (key == "num")
+                count = ReadInt(file);
+            else if (key == "mark1")
+                style1_.marker = ReadInt(file);
+            else if (key == "mark2")
+                style2_.marker = ReadInt(file);
+            else if (key == "size1")
+                style1_.size = ReadFloat(file);
+            else if (key == "size2")
+                style2_.size = ReadFloat(file);
+            else if (key == "local")
+                local_ = ReadBool(file);
+        });
+        points = rows.Points(UINT64_MAX);
+    } else {
+        count = ReadUnsigned(file);
+        style1_.marker = ReadInt(file);
+        style1_.size = ReadFloat(file);
+        style2_.marker = ReadInt(file);
+        style2_.size = ReadFloat(file);
+        points = ReadCompactPointRow(file, std::clamp<int64_t>(count, 0, kNoteMaxPoints), kNoteMaxPoints);
+    }
     // The count sizes the point array only when it is one a note can have; otherwise the note
     // keeps the points that were read.
-    size_t count = body.points.size();
-    if (body.count >= 0 && body.count <= kNoteMaxPoints) {
-        count = static_cast<size_t>(body.count);
+    size_t kept = points.size();
+    if (count >= 0 && count <= kNoteMaxPoints) {
+        kept = static_cast<size_t>(count);
     } else {
-        GRecordReadReport(file, "DIMNOTE: point count " + std::to_string(body.count) + " outside 0 to " +
-                                    std::to_string(kNoteMaxPoints) + "; " + std::to_string(count) +
+        GRecordReadReport(file, "DIMNOTE: point count " + std::to_string(count) + " outside 0 to " +
+                                    std::to_string(kNoteMaxPoints) + "; " + std::to_string(kept) +
                                     " points kept");
     }
     // Points the count names but the record does not give stand at (0, 0).
-    body.points.resize(count, FlatPoint(0.0, 0.0));
-    points_ = std::move(body.points);
+    points.resize(kept, FlatPoint(0.0, 0.0));
+    points_ = std::move(points);
     handleBits_ = 0;
     MarkChanged();
 }
@@ -298,6 +259,7 @@ void GDimNote::BuildGuides(GEditGuideContext& context) {
     GModelContainer* container = context.container;
     if (!container)
         return;
+    container->AddPickFilterBits(static_cast<uint32_t>(FilterBits()));
     for (size_t i = 0; i < points_.size(); ++i) {
         if ((handleBits_ & PointBit(i)) == 0)
             continue;
