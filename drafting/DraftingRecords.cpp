@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+#include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimArc.h"
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/dimensions/GDimNote.h"
 #include "drafting/symbols/GEdgeSym.h"
 #include "drafting/symbols/GFormTol.h"
 #include "drafting/symbols/GRoughness.h"
@@ -15,6 +19,12 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
+    services.RegisterRecord("#DIMANG", [] { return std::unique_ptr<GObject>(new GDimAng()); });
+    services.RegisterRecord("#DIMDIA", [] { return std::unique_ptr<GObject>(new GDimDia()); });
+    services.RegisterRecord("#DIMDIST", [] { return std::unique_ptr<GObject>(new GDimDist()); });
+    services.RegisterRecord("#DIMLEN", [] { return std::unique_ptr<GObject>(new GDimLen()); });
+    services.RegisterRecord("#DIMNOTE", [] { return std::unique_ptr<GObject>(new GDimNote()); });
+    services.RegisterRecord("#DIMRAD", [] { return std::unique_ptr<GObject>(new GDimRad()); });
     services.RegisterRecord("#ROUGHNESS", [] { return std::unique_ptr<GObject>(new GRoughness()); });
     services.RegisterRecord("#EDGESYM", [] { return std::unique_ptr<GObject>(new GEdgeSym()); });
     services.RegisterRecord("#FORMTOL", [] { return std::unique_ptr<GObject>(new GFormTol()); });

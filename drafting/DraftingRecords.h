@@ -5,8 +5,9 @@
 
 #include "modeler/GKernovaServices.h"
 
-// Registers "#TT_TEXT" (GTTText), "#TEXT" (GVText) and the drawing symbols ("#ROUGHNESS",
-// "#EDGESYM", "#FORMTOL", "#TOLTARGET") with the services.
+// Registers "#TT_TEXT" (GTTText), "#TEXT" (GVText), the dimension records ("#DIMANG",
+// "#DIMDIA", "#DIMDIST", "#DIMLEN", "#DIMNOTE", "#DIMRAD") and the drawing symbols
+// ("#ROUGHNESS", "#EDGESYM", "#FORMTOL", "#TOLTARGET") with the services.
 void DraftingRegisterRecords(GKernovaServices& services);
 // Services with every record kind of the libraries up to this one (the CNC records, the shapes'
 // and the drafting ones), made once and shared: what the program's containers are made with.

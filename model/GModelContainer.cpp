@@ -6,6 +6,7 @@
 
 void GModelContainer::AddGuidePoint(const GeoVec3&, std::string_view) {}
 void GModelContainer::AddGuideStraight(const GeoVec3&, const GeoVec3&, std::string_view) {}
+void GModelContainer::AddGuideCircle(double, const GeoVec3&, std::string_view) {}
 void GModelContainer::AddGuideHorizontal(const GeoVec3&) {}
 void GModelContainer::AddGuideVertical(const GeoVec3&) {}
 

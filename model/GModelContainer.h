@@ -2,6 +2,7 @@
 // implements them; a model object reaches them only through the root at the top of its tree.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -73,8 +74,18 @@ public:
     // label, and the horizontal ("X") and vertical ("Y") guides. Ignored like AddGuidePoint by a
     // container without construction guides.
     virtual void AddGuideStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view label);
+    // A circular guide about the centre, unless the same circle is one already.
+    virtual void AddGuideCircle(double radius, const GeoVec3& centre, std::string_view label);
     virtual void AddGuideHorizontal(const GeoVec3& point);
     virtual void AddGuideVertical(const GeoVec3& point);
+    // The pick filter of the running tool or drag (category masks of the low and high word),
+    // replaced or widened; an object that is dragged sets what may be snapped to. A container
+    // without picking ignores them.
+    virtual void SetPickFilter(uint32_t mask0, uint32_t mask1) {
+        (void)mask0;
+        (void)mask1;
+    }
+    virtual void AddPickFilterBits(uint32_t bits) { (void)bits; }
     // The mode byte of the running tool; bit 0: only the corners of pictures are handles.
     virtual uint8_t ModeByte() const { return 0; }
     // The guide mode of the container: 1 switches the automatic guides at the input point off.

@@ -284,7 +284,7 @@ public:
     void AddGuideHorizontal(const GeoVec3& point) override;
     void AddGuideVertical(const GeoVec3& point) override;
     void AddGuideCross(const GeoVec3& point);
-    void AddGuideCircle(double radius, const GeoVec3& centre, std::string_view label);
+    void AddGuideCircle(double radius, const GeoVec3& centre, std::string_view label) override;
     void AddGuideFromCurve(const GeoSeg& segment, std::string_view label);
     void AddGuidesForSnappedCurve(const GGuideHit& hit);
     void AddGuidesAtInput(const GGuideHit& hit);
@@ -610,9 +610,9 @@ public:
     bool HasToolValues() const { return !toolValues_.label[0].empty(); }
 
     // The pick context of the running tool (template and current head).
-    void SetPickFilter(uint32_t mask0, uint32_t mask1);
+    void SetPickFilter(uint32_t mask0, uint32_t mask1) override;
     void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
-    void AddPickFilterBits(uint32_t bits);
+    void AddPickFilterBits(uint32_t bits) override;
     uint64_t PickFilter() const { return templateHit_.filterMask; }
     void ResetDragPickFilter() { dragPickFilter_ = 4095; }
     uint64_t DragPickFilter() const { return dragPickFilter_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drafting/dimensions/GDimNote.h"
 #include "kernel/GeoKrv.h"
 #include "model/GGroup.h"
 #include "model/ProgramOptions.h"
@@ -109,4 +110,26 @@ int LeaderEndMark(const GeoSeg& segment, bool markFree, std::span<const GeoVec3>
     if (std::fabs(GeoVec3Dot(towardsLeader, tangent)) < 0.01 * gTolerance)
         return kLeaderMarkTriangle;
     return kLeaderMarkArrow;
+}
+
+bool PickedToleranceOrNote(const GKernova& modeler, const InputPoint& input) {
+    const GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
+    return dynamic_cast<const GDimNote*>(object) != nullptr;
+}
+
+void LeaderFinish(GDimNote& note, bool firstEndMarked, const GeoSeg& target, bool lastEndMarked,
+                  const GeoSeg& firstSegment) {
+    DimStyle style;
+    style.local = false;
+    style.dir = 2;
+    style.size = gProgramOptions.arrowlen;
+    style.gap = gProgramOptions.dimgap;
+    style.ext = gProgramOptions.dimext;
+    const std::span<const GeoVec3> points = note.Points();
+    DimStyle first = style;
+    first.marker = LeaderEndMark(firstSegment, firstEndMarked, points, 0);
+    DimStyle last = style;
+    last.marker = LeaderEndMark(target, lastEndMarked, points, static_cast<int>(points.size()) - 1);
+    note.SetFirstEnd(first);
+    note.SetLastEnd(last);
 }

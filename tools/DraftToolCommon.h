@@ -10,6 +10,8 @@
 #include "modeler/GKernova.h"
 #include "modeler/InputPoint.h"
 
+class GDimNote;
+
 // End-mark types a leader end gets (the codes of GDevice::DrawEndMark).
 inline constexpr int kLeaderMarkNone = 0;
 inline constexpr int kLeaderMarkArrow = 1;
@@ -45,3 +47,12 @@ GeoSeg SegmentAtInput(const GKernova& modeler, const InputPoint& input);
 // else none; a filled triangle where the leader's last leg meets the curve at a right angle;
 // an arrowhead where it meets it at any other angle or stops short of it.
 int LeaderEndMark(const GeoSeg& segment, bool markFree, std::span<const GeoVec3> points, int index);
+
+// The object under the input is a note (or a tolerance frame): a leader point there carries no
+// end mark of its own.
+bool PickedToleranceOrNote(const GKernova& modeler, const InputPoint& input);
+// Gives both ends of a new note the leader style of the options (not local, automatic placement,
+// the options' mark length, gap and overshoot) and their marks: LeaderEndMark of the first
+// segment at point 0 and of the target segment at the last point.
+void LeaderFinish(GDimNote& note, bool firstEndMarked, const GeoSeg& target, bool lastEndMarked,
+                  const GeoSeg& firstSegment);

@@ -15,6 +15,7 @@
 #include "tools/ContourTools.h"
 #include "tools/ConvertTools.h"
 #include "tools/CornerTools.h"
+#include "tools/DimensionTools.h"
 #include "tools/EllipseOblongTools.h"
 #include "tools/FormPlacingTools.h"
 #include "tools/GearTools.h"
@@ -88,10 +89,21 @@ constexpr std::array kToolCommands = {
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
+    ToolCommand{1160, StartDimDistTool, 0},
+    ToolCommand{1161, StartDimDistHorizontalTool, 0},
+    ToolCommand{1162, StartDimDistVerticalTool, 0},
+    ToolCommand{1163, StartDimLenTool, 0},
+    ToolCommand{1164, StartDimLenHorizontalTool, 0},
+    ToolCommand{1165, StartDimLenVerticalTool, 0},
+    ToolCommand{1166, StartDimRadTool, 0},
+    ToolCommand{1167, StartDimDiaTool, 0},
     ToolCommand{1168, StartRoughnessTool, 0},
     ToolCommand{1169, StartTolTargetTool, 0},
     ToolCommand{1170, StartFormTolTool, 0},
     ToolCommand{1172, StartEdgeSymTool, 0},
+    ToolCommand{1173, StartDimAngTool, 0},
+    ToolCommand{1175, StartRefArrowTool, 0},
+    ToolCommand{1176, StartRefLineTool, 0},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},

@@ -1,0 +1,68 @@
+// What the dimension and leader tools share.
+#include "tools/DimensionToolSupport.h"
+
+#include <string>
+
+#include "model/DrawStyle.h"
+#include "model/GRasterDevice.h"
+#include "tools/CreationToolStart.h"
+#include "tools/ShapeToolSupport.h"
+
+constinit const LocalizedText gTextDimPromptSegment1{"1. Punkt, Linie oder Kreis(bogen)",
+                                                     "1st line, circle or arc", "{{command.dimseg1}}"};
+constinit const LocalizedText gTextDimPromptSegment2{"2. Punkt, Linie oder Kreis(bogen)",
+                                                     "2nd line, circle or arc", "{{command.dimseg2}}"};
+constinit const LocalizedText gTextDimPromptSegment{"Linie oder Kreis(bogen)", "line, circle or arc",
+                                                    "{{command.dimseg}}"};
+constinit const LocalizedText gTextDimPromptCircle{"Kreis(bogen)", "circle or arc", "{{command.dimrad}}"};
+constinit const LocalizedText gTextDimPromptLine1{"1. Linie oder Kreisbogen", "1st line or arc",
+                                                  "{{command.dimlin1}}"};
+constinit const LocalizedText gTextDimPromptLine2{"2. Linie ", "2nd line", "{{command.dimlin2}}"};
+constinit const LocalizedText gTextDimPromptPosition{"Maßtext-Position", "text position",
+                                                     "{{command.dimpos}}"};
+constinit const LocalizedText gTextDimPromptDirection{"Maß-Richtung", "direction", "{{command.dimdir}}"};
+
+void DimToolPrompt(GKernova& modeler, const LocalizedText& text) {
+    modeler.ShowPrompt(std::string(text.Text()));
+}
+
+bool DimToolShiftHeld(const GKernova& modeler) {
+    const GDevice* device = modeler.Device();
+    return device && (device->GetModifierKeys() & kModifierShift) != 0;
+}
+
+GeoVec3 DimToolFlat(const GeoVec3& point) {
+    return GeoVec3{point.x, point.y, 0.0};
+}
+
+bool DimToolIsArcOrCircle(const GeoSeg& segment) {
+    return segment.curve && segment.IsCircle();
+}
+
+DimPreviewPen::DimPreviewPen(GDevice& device) : device_(device), saved_(device.GetPen()) {
+    GDeviceSetPreviewPen(device, static_cast<int>(DrawStyleKind::Dimension));
+}
+
+DimPreviewPen::~DimPreviewPen() {
+    device_.SwapPen(saved_);
+}
+
+void DimToolDrawPreview(GDevice* device, GDimen* dimension) {
+    if (!device || !dimension)
+        return;
+    DimPreviewPen pen(*device);
+    dimension->DrawDimension(*device);
+}
+
+std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, int mode, DimToolStarter starter,
+                                         DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
+                                         const LocalizedText& prompt) {
+    BeginCreationTool(modeler, mode, starter);
+    const std::shared_ptr<DimToolRun> run = modeler.MakeToolState<DimToolRun>();
+    InstallToolRun(modeler, run, event, preview);
+    modeler.ExchangeOverlayHook(
+        [](GKernova& again, const InputPoint&, GDevice* device) { again.DispatchOverlay(device); });
+    modeler.SetPickFilter(pickFilter, 0);
+    DimToolPrompt(modeler, prompt);
+    return run;
+}
