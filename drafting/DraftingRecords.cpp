@@ -3,6 +3,10 @@
 
 #include <string_view>
 
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GGrid.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/sheet/GTitle.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
@@ -11,6 +15,10 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#TT_TEXT",
                             [] { return std::unique_ptr<GObject>(new GTTText(std::string_view{})); });
     services.RegisterRecord("#TEXT", [] { return std::unique_ptr<GObject>(new GVText(std::string_view{})); });
+    services.RegisterRecord("#HATCH", [] { return std::unique_ptr<GObject>(new GHatch()); });
+    services.RegisterRecord("#GRID", [] { return std::unique_ptr<GObject>(new GGrid()); });
+    services.RegisterRecord("#FRAME", [] { return std::unique_ptr<GObject>(new GFrame()); });
+    services.RegisterRecord("#TITLEBLOCK", [] { return std::unique_ptr<GObject>(new GTitle()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {

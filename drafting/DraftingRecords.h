@@ -5,7 +5,8 @@
 
 #include "modeler/GKernovaServices.h"
 
-// Registers "#TT_TEXT" (GTTText) and "#TEXT" (GVText) with the services.
+// Registers "#TT_TEXT" (GTTText), "#TEXT" (GVText), "#HATCH", "#GRID", "#FRAME" and
+// "#TITLEBLOCK" with the services.
 void DraftingRegisterRecords(GKernovaServices& services);
 // Services with every record kind of the libraries up to this one (the CNC records, the shapes'
 // and the drafting ones), made once and shared: what the program's containers are made with.
