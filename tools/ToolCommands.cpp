@@ -25,6 +25,7 @@
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
+#include "tools/SheetTools.h"
 #include "tools/SplineTools.h"
 #include "tools/TextTool.h"
 #include "tools/TransformTools.h"
@@ -85,6 +86,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1136, StartGaugeTool, 0},
     ToolCommand{1137, StartRulerTool, 0},
     ToolCommand{1138, StartAreaPropertiesTool, 0},
+    ToolCommand{1177, StartHatchTool, 0},
+    ToolCommand{1179, StartTitleBlockTool, 1},
+    ToolCommand{1180, StartFrameTool, 1},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
@@ -117,6 +121,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1973, StartGearMeshTool, 0},
     ToolCommand{1975, StartSpokesTool, 0},
     ToolCommand{1976, StartPulleyTool, 0},
+    ToolCommand{32800, StartPlaceFileCommand, 1},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),
