@@ -11,6 +11,10 @@
 #include "drafting/symbols/GFormTol.h"
 #include "drafting/symbols/GRoughness.h"
 #include "drafting/symbols/GTolTarget.h"
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GGrid.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/sheet/GTitle.h"
 #include "drafting/text/GTTText.h"
 #include "drafting/text/GVText.h"
 #include "shapes/ShapesRecords.h"
@@ -29,6 +33,10 @@ void DraftingRegisterRecords(GKernovaServices& services) {
     services.RegisterRecord("#EDGESYM", [] { return std::unique_ptr<GObject>(new GEdgeSym()); });
     services.RegisterRecord("#FORMTOL", [] { return std::unique_ptr<GObject>(new GFormTol()); });
     services.RegisterRecord("#TOLTARGET", [] { return std::unique_ptr<GObject>(new GTolTarget()); });
+    services.RegisterRecord("#HATCH", [] { return std::unique_ptr<GObject>(new GHatch()); });
+    services.RegisterRecord("#GRID", [] { return std::unique_ptr<GObject>(new GGrid()); });
+    services.RegisterRecord("#FRAME", [] { return std::unique_ptr<GObject>(new GFrame()); });
+    services.RegisterRecord("#TITLEBLOCK", [] { return std::unique_ptr<GObject>(new GTitle()); });
 }
 
 std::shared_ptr<const GKernovaServices> DraftingServices() {

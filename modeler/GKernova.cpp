@@ -217,6 +217,11 @@ bool GKernova::PromptPoint(GeoVec3&) {
 int GKernova::ChooseCandidate(const std::vector<std::string>&) {
     return -1;
 }
+
+std::string GKernova::AskOpenModelFile() {
+    return {};
+}
+
 std::unique_ptr<GObject> GKernova::CreateObjectForKeyword(FILE* stream, std::string_view keyword) {
     std::unique_ptr<GObject> object = services_->CreateRecordObject(keyword);
     if (object)

@@ -143,6 +143,9 @@ public:
     virtual bool PromptPoint(GeoVec3& point);
     // The index of the chosen name, -1 for none.
     virtual int ChooseCandidate(const std::vector<std::string>& names);
+    // The open-file dialog for a native model file: the chosen path, empty when cancelled (and
+    // always without a user interface).
+    virtual std::string AskOpenModelFile();
     // The object for a record keyword the object model does not know, made by the services'
     // maker and read from the stream; null for a keyword the services do not know.
     virtual std::unique_ptr<GObject> CreateObjectForKeyword(FILE* stream, std::string_view keyword);

@@ -27,6 +27,7 @@
 #include "tools/PointTools.h"
 #include "tools/PolylineTool.h"
 #include "tools/RectangleTools.h"
+#include "tools/SheetTools.h"
 #include "tools/SplineTools.h"
 #include "tools/SymbolTools.h"
 #include "tools/TextTool.h"
@@ -104,6 +105,9 @@ constexpr std::array kToolCommands = {
     ToolCommand{1173, StartDimAngTool, 0},
     ToolCommand{1175, StartRefArrowTool, 0},
     ToolCommand{1176, StartRefLineTool, 0},
+    ToolCommand{1177, StartHatchTool, 0},
+    ToolCommand{1179, StartTitleBlockTool, 1},
+    ToolCommand{1180, StartFrameTool, 1},
     ToolCommand{1198, StartMergeDoublesTool, 1},
     ToolCommand{1270, StartUnionTool, 0, FormObjectSwitch::OperatorOption},
     ToolCommand{1271, StartSubtractTool, 0, FormObjectSwitch::OperatorOption},
@@ -138,6 +142,7 @@ constexpr std::array kToolCommands = {
     ToolCommand{1974, StartSprocketTool, 0},
     ToolCommand{1975, StartSpokesTool, 0},
     ToolCommand{1976, StartPulleyTool, 0},
+    ToolCommand{32800, StartPlaceFileCommand, 1},
 };
 
 static_assert(std::is_sorted(kToolCommands.begin(), kToolCommands.end(),

@@ -301,10 +301,10 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->starter, command.starter);
         // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
-        // mirror tools, which never end by themselves) start with mode 1, the tools that repeat
-        // with 0.
-        const std::set<int> oneShots{1107, 1109, 1126, 1127, 1128, 1129, 1130,
-                                     1131, 1198, 1281, 1283, 1285, 1286};
+        // mirror tools, which never end by themselves; the title block, the drawing frame and a
+        // placed model file, one each) start with mode 1, the tools that repeat with 0.
+        const std::set<int> oneShots{1107, 1109, 1126, 1127, 1128, 1129, 1130, 1131,
+                                     1179, 1180, 1198, 1281, 1283, 1285, 1286, 32800};
         const bool oneShot = oneShots.contains(command.number);
         EXPECT_EQ(found->mode, oneShot ? 1 : 0);
     }

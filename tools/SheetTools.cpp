@@ -1,0 +1,249 @@
+// The creation tools of sheet objects: hatch, drawing frame, title block and placed model file.
+#include "tools/SheetTools.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "drafting/sheet/GHatch.h"
+#include "kernel/GeoSegCompound.h"
+#include "model/DrawStyle.h"
+#include "model/GContourTrace.h"
+#include "model/GDevice.h"
+#include "model/GPlane.h"
+#include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
+#include "model/ToolTexts.h"
+#include "tools/CreationToolStart.h"
+#include "tools/DraftToolCommon.h"
+
+int gTitleBlockCounter = 0;
+
+namespace {
+
+constexpr uint32_t kHatchPickFilter = 0x81e1f000u;
+constexpr uint32_t kSheetPickFilter = 0xfffu;
+constexpr double kHatchPickRadiusFactor = 3.0;
+constexpr double kTraceSearchLength = 14560.0;
+
+struct FrameToolRun : ToolRunState {
+    GFrame preview{GeoVec3{0.0, 0.0, 0.0}, "rahmen"};
+};
+
+using FilePointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Reads the model file into the template, emptied first, so that every start gives the file's
+// objects once (a file without a model block leaves it empty). A file that does not open
+// leaves the template as it was.
+void FillTemplate(GKernova& modeler, GList& target, const std::string& path) {
+    if (path.empty())
+        return;
+    FilePointer file(std::fopen(path.c_str(), "r"), std::fclose);
+    if (!file)
+        return;
+    target.SetFlags(GOF_RIGID, true);
+    target.DeleteAll();
+    modeler.ImportStream(file.get(), target, path);
+}
+
+// Draws the template with the device's view frame at the cursor; at paper scale (axes
+// normalised) for a title block.
+void DrawTemplateAt(GGroup& tmpl, const InputPoint& input, GDevice* device, bool paperScale) {
+    if (!device || !GeoVec3IsValid(input.position))
+        return;
+    const GPen savedPen = device->GetPen();
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Segment));
+    const GeoAxes saved = device->GetViewFrame();
+    GeoAxes atCursor = device->GetModelFrame();
+    atCursor.origin = GeoVec3ToGlobal(input.position, device->GetModelFrame());
+    if (paperScale)
+        GeoAxesNormalize(atCursor);
+    device->SetViewFrameOnly(atCursor);
+    tmpl.GGroup::Draw(*device);
+    device->SetViewFrameOnly(saved);
+    device->SwapPen(savedPen);
+}
+
+// A copy of the template with a new id, moved to the input position, not expanded; the template
+// itself stays where it is.
+std::unique_ptr<GObject> PlacedCopy(const GList& tmpl, const GeoVec3& position) {
+    std::unique_ptr<GObject> copy = tmpl.Clone();
+    copy->NewId(false);
+    copy->Move(position);
+    copy->SetState(GSF_EXPANDED, false);
+    return copy;
+}
+
+// ---- Hatch --------------------------------------------------------------------------------
+
+GeoBer RegionOfChain(const GContourTrace& trace) {
+    if (trace.aborted || !trace.closed || trace.pieces.empty() ||
+        !GeoVec3Equal(trace.pieces.front().StartPoint(), trace.pieces.back().EndPoint()))
+        return GeoBer();
+    return GeoBer(GeoSegMakeCompound(trace.pieces));
+}
+
+// The region a hatch click means: the picked object's region, else that of the group it is
+// edited with, else the outline traced from it (or, with nothing picked, around the point).
+GeoBer HatchRegionAtInput(GKernova& modeler, GPlane& plane, const InputPoint& input) {
+    const GeoVec3 at = GeoVec3IsValid(input.planePoint) ? input.planePoint : input.position;
+    GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
+    if (!object)
+        return RegionOfChain(GListTraceContourAt(plane, at, kTraceSearchLength));
+    object->UpdateForOutput();
+    GeoBer region = object->GetRegion();
+    if (GeoBerIsSingleClosedCurve(region))
+        return region;
+    GObject* top = GObjectRigidTop(object);
+    if (top != object && dynamic_cast<GGroup*>(top)) {
+        top->UpdateForOutput();
+        region = top->GetRegion();
+        if (GeoBerIsSingleClosedCurve(region))
+            return region;
+    }
+    return RegionOfChain(GListTraceContourFrom(plane, object, at));
+}
+
+int HatchEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1)
+        return 1;
+    if (GPlane* plane = modeler.ActivePlane()) {
+        const GeoBer region = HatchRegionAtInput(modeler, *plane, input);
+        if (region.Count() >= 1 && GeoBerIsSingleClosedCurve(region)) {
+            GHatch hatch(region, {});
+            AddDraftObject(modeler, hatch);
+            return 1;
+        }
+    }
+    modeler.EndTool();
+    return 1;
+}
+
+// ---- Frame --------------------------------------------------------------------------------
+
+void FramePreview(FrameToolRun& run, const InputPoint& input, GDevice* device) {
+    if (!device || !GeoVec3IsValid(input.position))
+        return;
+    const GPen saved = device->GetPen();
+    GDeviceSetPreviewPen(*device, static_cast<int>(DrawStyleKind::Segment));
+    run.preview.SetPosition(input.position);
+    run.preview.DrawContent(*device);
+    device->SwapPen(saved);
+}
+
+int FrameEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    // One undo step: the dialog step takes the snapshot.
+    FinishWithDialog(modeler, GFrame(input.position, {}).CloneWithNewId(false));
+    return 1;
+}
+
+// ---- Title block and model file -----------------------------------------------------------
+
+int TitleBlockEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    modeler.BeginChange();
+    std::unique_ptr<GObject> copy = PlacedCopy(TitleBlockTemplate(), input.position);
+    copy->SetName(std::string(gTextNameTitle.Text()) + std::to_string(gTitleBlockCounter));
+    ++gTitleBlockCounter;
+    // Into the drafting group whatever the option says: a title block belongs to the drawing.
+    modeler.AddObjectToList(modeler.DraftGroupOfActivePlane(), std::move(copy));
+    modeler.EndTool();
+    return 1;
+}
+
+int PlaceFileEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+    if (click != 1 || !GeoVec3IsValid(input.position))
+        return 1;
+    modeler.BeginChange();
+    modeler.AddObject(PlacedCopy(PlaceFileTemplate(), input.position));
+    modeler.EndTool();
+    return 1;
+}
+
+void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, const LocalizedText& prompt) {
+    modeler.SetToolEventCallback(std::move(event));
+    modeler.SetPickFilter(pickFilter, 0);
+    modeler.ShowPrompt(std::string(prompt.Text()));
+}
+
+} // namespace
+
+GTitle& TitleBlockTemplate() {
+    static GTitle tmpl({}, true);
+    return tmpl;
+}
+
+GGroup& PlaceFileTemplate() {
+    static GGroup tmpl({}, true);
+    return tmpl;
+}
+
+bool FinishWithDialog(GKernova& modeler, std::unique_ptr<GObject> object) {
+    if (!object)
+        return false;
+    GKernovaActivation active(modeler);
+    modeler.BeginChange();
+    if (modeler.EditObject(object.get()) == 1) {
+        GGroup* group = gProgramOptions.folder_drawing ? modeler.DraftGroupOfActivePlane() : nullptr;
+        modeler.AddObjectToList(group, std::move(object));
+        modeler.EndTool();
+        return true;
+    }
+    object.reset();
+    modeler.EndToolWithMode(1);
+    return false;
+}
+
+int StartHatchTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    BeginCreationTool(modeler, mode, StartHatchTool);
+    FinishStart(modeler, HatchEvent, kHatchPickFilter, gTextCommandContour);
+    modeler.SetCatchFactor(kHatchPickRadiusFactor);
+    return 1;
+}
+
+int StartFrameTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    BeginCreationTool(modeler, mode, StartFrameTool);
+    const std::shared_ptr<FrameToolRun> run = modeler.MakeToolState<FrameToolRun>();
+    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<FrameToolRun>& state, GKernova&,
+                                                      const InputPoint& input, GDevice* device) {
+                       FramePreview(*state, input, device);
+                   }));
+    FinishStart(modeler, FrameEvent, kSheetPickFilter, gTextCommandPoint1);
+    return 1;
+}
+
+int StartTitleBlockTool(GKernova& modeler, int mode) {
+    GKernovaActivation active(modeler);
+    BeginCreationTool(modeler, mode, StartTitleBlockTool);
+    InstallPreview(modeler, [](GKernova&, const InputPoint& input, GDevice* device) {
+        DrawTemplateAt(TitleBlockTemplate(), input, device, true);
+    });
+    FinishStart(modeler, TitleBlockEvent, kSheetPickFilter, gTextCommandPoint1);
+    FillTemplate(modeler, TitleBlockTemplate(), gProgramOptions.path_titleblock);
+    return 1;
+}
+
+int StartPlaceFileCommand(GKernova& modeler, int) {
+    modeler.StartSelectTool(1);
+    const std::string path = modeler.AskOpenModelFile();
+    if (path.empty())
+        return 0;
+    return StartPlaceFileTool(modeler, path);
+}
+
+int StartPlaceFileTool(GKernova& modeler, const std::string& path) {
+    GKernovaActivation active(modeler);
+    if (modeler.HasNoActivePlane() && modeler.BasePlane())
+        modeler.SetActivePlane(modeler.BasePlane());
+    modeler.StartToolWithoutRepeat(1);
+    InstallPreview(modeler, [](GKernova&, const InputPoint& input, GDevice* device) {
+        DrawTemplateAt(PlaceFileTemplate(), input, device, false);
+    });
+    FinishStart(modeler, PlaceFileEvent, kSheetPickFilter, gTextCommandPoint1);
+    FillTemplate(modeler, PlaceFileTemplate(), path);
+    return 1;
+}

@@ -1,0 +1,44 @@
+// The creation tools of sheet objects: the hatch of a clicked outline (1177), the drawing frame
+// (1180), the title block from the template file (1179) and the objects of a native model file
+// placed at a click (32800); and the dialog step the frame shares with other drafting tools.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "drafting/sheet/GFrame.h"
+#include "drafting/sheet/GTitle.h"
+#include "modeler/GKernova.h"
+
+// The number appended to the name of the next title block placed: 0 at program start, never
+// reset, shared by all documents.
+extern int gTitleBlockCounter;
+// The templates of the title block and of the placed model file: program-wide, each read anew
+// from its file at the start of its tool.
+GTitle& TitleBlockTemplate();
+GGroup& PlaceFileTemplate();
+
+// Hatch: a click on a closed curve, area or rigid group, or inside an outline traced from the
+// curve under it (or around the point), adds a hatch of that region (AddDraftObject) and the
+// tool starts again; anything else adds nothing. Pick radius three times the usual.
+int StartHatchTool(GKernova& modeler, int mode);
+// Drawing frame: the default frame (DIN A3) follows the cursor with its reference point (the
+// inner frame's lower right corner); a click opens its dialog (FinishWithDialog), the whole
+// placement one undo step.
+int StartFrameTool(GKernova& modeler, int mode);
+// Title block: the template is read anew from the file of the option "path_titleblock" into an
+// empty title block (a file that does not open leaves it as it was) and previewed at paper
+// scale; a click adds a copy moved to the click (the template stays where it is), named
+// "titleblock" and the counter, at the end of the active plane's drafting group.
+int StartTitleBlockTool(GKernova& modeler, int mode);
+// Placing a model file: the modeler's open-file dialog, then StartPlaceFileTool with the path;
+// a cancelled dialog leaves the select tool running.
+int StartPlaceFileCommand(GKernova& modeler, int mode);
+// As the title block, from the file at `path`, at model scale, as a plain group (AddObject);
+// nothing to repeat.
+int StartPlaceFileTool(GKernova& modeler, const std::string& path);
+
+// Offers the new object in its property dialog as one undo step: confirmed, it goes into the
+// active plane's drafting group when the option "folder_drawing" is on (else by the insertion
+// rule) and the tool ends (true); cancelled, it is deleted and the select tool follows (false).
+bool FinishWithDialog(GKernova& modeler, std::unique_ptr<GObject> object);
