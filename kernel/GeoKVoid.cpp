@@ -31,9 +31,12 @@ public:
         blocks_.pop_back();
         return block;
     }
-    // False when the list is full (the block is then the caller's to free).
+    // False when the list is full (the block is then the caller's to free). The list holds as
+    // many blocks as a list of a few thousand segments leaves behind when it is moved piece by
+    // piece (the offset of an outline of 2,000 corners); a shorter list sends most of those
+    // moves to the allocator.
     bool Keep(void* block) noexcept {
-        constexpr std::size_t kKeptBlocks = 256;
+        constexpr std::size_t kKeptBlocks = 4096;
         if (blocks_.size() >= kKeptBlocks)
             return false;
         if (blocks_.capacity() == 0) {
