@@ -47,6 +47,15 @@ GObject* AddDraftObject(GKernova& modeler, GObject& object) {
     return result;
 }
 
+bool FinishWithDialog(GKernova& modeler, GObject& object) {
+    if (modeler.EditObject(&object) == 1) {
+        AddDraftObject(modeler, object);
+        return true;
+    }
+    modeler.EndToolWithMode(1);
+    return false;
+}
+
 GObject* CurveObjectUnderInput(const GKernova& modeler, const InputPoint& input) {
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     const uint64_t category = CategoryOf(object);

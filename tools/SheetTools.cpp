@@ -134,7 +134,8 @@ int FrameEvent(GKernova& modeler, const InputPoint& input, int click, int) {
     if (click != 1 || !GeoVec3IsValid(input.position))
         return 1;
     // One undo step: the dialog step takes the snapshot.
-    FinishWithDialog(modeler, GFrame(input.position, {}).CloneWithNewId(false));
+    GFrame frame(input.position, {});
+    FinishWithDialog(modeler, frame);
     return 1;
 }
 
@@ -178,22 +179,6 @@ GTitle& TitleBlockTemplate() {
 GGroup& PlaceFileTemplate() {
     static GGroup tmpl({}, true);
     return tmpl;
-}
-
-bool FinishWithDialog(GKernova& modeler, std::unique_ptr<GObject> object) {
-    if (!object)
-        return false;
-    GKernovaActivation active(modeler);
-    modeler.BeginChange();
-    if (modeler.EditObject(object.get()) == 1) {
-        GGroup* group = gProgramOptions.folder_drawing ? modeler.DraftGroupOfActivePlane() : nullptr;
-        modeler.AddObjectToList(group, std::move(object));
-        modeler.EndTool();
-        return true;
-    }
-    object.reset();
-    modeler.EndToolWithMode(1);
-    return false;
 }
 
 int StartHatchTool(GKernova& modeler, int mode) {

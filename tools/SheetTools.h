@@ -38,7 +38,3 @@ int StartPlaceFileCommand(GKernova& modeler, int mode);
 // nothing to repeat.
 int StartPlaceFileTool(GKernova& modeler, const std::string& path);
 
-// Offers the new object in its property dialog as one undo step: confirmed, it goes into the
-// active plane's drafting group when the option "folder_drawing" is on (else by the insertion
-// rule) and the tool ends (true); cancelled, it is deleted and the select tool follows (false).
-bool FinishWithDialog(GKernova& modeler, std::unique_ptr<GObject> object);

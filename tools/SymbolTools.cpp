@@ -36,15 +36,6 @@ struct SymbolToolRun : ToolRunState {
 };
 using Run = std::shared_ptr<SymbolToolRun>;
 
-// The tool's new object in its property dialog: confirmed, a copy is added as a drafting object
-// and the tool starts again; cancelled, nothing is added and the select tool follows.
-void FinishWithDialog(GKernova& modeler, GObject& object) {
-    if (modeler.EditObject(&object) == 1)
-        AddDraftObject(modeler, object);
-    else
-        modeler.EndToolWithMode(1);
-}
-
 // Draws a tool's symbol in the preview pen (the curve pen, as the creation tools preview).
 void DrawPreview(GDevice* device, GSymbol& symbol) {
     if (!device)
