@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "drafting/sheet/GHatch.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerBoolean.h"
 #include "model/GArea.h"
@@ -209,7 +210,33 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
     const GeoBoolResult combined = CombineRegions(a->GetRegion(), RegionInPlaneOf(*b, *a), run.mode);
     if (!combined.report.IsComplete() || !GeoBerIsSingleClosedCurve(combined.region))
         return false;
+    auto* hatchA = dynamic_cast<GHatch*>(a);
+    const bool hatchB = dynamic_cast<GHatch*>(b) != nullptr;
+    if (!hatchA && hatchB) {
+        // An area combined into a hatch has no hatch to take the lines from: nothing is made.
+        modeler.EndTool();
+        return true;
+    }
     modeler.BeginChange();
+    if (hatchA) {
+        // A hatch first: the result is a hatch of the combined outline with the first hatch's pen
+        // and line families, family 1 switched on.
+        auto hatch = std::make_unique<GHatch>(combined.region, "");
+        hatch->SetPen(hatchA->Pen());
+        hatch->SetFamilies(hatchA->GetFamily1(), hatchA->GetFamily2());
+        std::unique_ptr<GObject> result = hatch->CloneWithNewId(false);
+        if (hatchB) {
+            PlacePlainResult(modeler, std::move(result), a, b);
+        } else if (gOperatorsDeleteOperands) {
+            modeler.InsertObjectAfter(std::move(result), a);
+            modeler.RemoveObject(a);
+        } else {
+            modeler.AddObject(std::move(result));
+            a->SetOn(false);
+        }
+        modeler.EndTool();
+        return true;
+    }
     if (!FormObjectMode(modeler)) {
         PlacePlainResult(modeler, std::make_unique<GArea>(combined.region, ""), a, b);
         modeler.EndTool();

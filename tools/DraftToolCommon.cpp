@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "drafting/dimensions/GDimNote.h"
+#include "drafting/symbols/GFormTol.h"
 #include "kernel/GeoKrv.h"
 #include "model/GGroup.h"
 #include "model/ProgramOptions.h"
@@ -123,7 +124,7 @@ int LeaderEndMark(const GeoSeg& segment, bool markFree, std::span<const GeoVec3>
 
 bool PickedToleranceOrNote(const GKernova& modeler, const InputPoint& input) {
     const GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
-    return dynamic_cast<const GDimNote*>(object) != nullptr;
+    return dynamic_cast<const GDimNote*>(object) != nullptr || dynamic_cast<const GFormTol*>(object) != nullptr;
 }
 
 void LeaderFinish(GDimNote& note, bool firstEndMarked, const GeoSeg& target, bool lastEndMarked,

@@ -161,11 +161,15 @@ const GPen& GDimNote::GetDefaultPen() const {
     return CurrentDrawStyle().Pen(DrawStyleKind::Dimension);
 }
 
-void GDimNote::Draw(GDevice& device) {
+void GDimNote::Output(GDevice& device) {
     device.SwapPen(GetEffectivePen());
     const double size1 = local_ ? style1_.size : gProgramOptions.arrowlen;
     const double size2 = local_ ? style2_.size : gProgramOptions.arrowlen;
     GDimNoteDrawLeader(device, points_, style1_.marker, size1, style2_.marker, size2);
+}
+
+void GDimNote::Draw(GDevice& device) {
+    Output(device);
     const GObject* parent = Parent();
     if (!IsDisplayed() || !parent || !HasFlag(GOF_PICKABLE) ||
         !(parent->HasRole(GObjectRole::Plane) || GObjectIsShownAndDrawable(parent)))

@@ -45,6 +45,9 @@ public:
     bool MatchesFilter(uint64_t filter) const override;
     bool IsFlatIn(const GeoPlane& plane) const override;
     void Draw(GDevice& device) override;
+    // The leader and its end marks without point marks: what exports and plots receive.
+    void Output(GDevice& device) override;
+    uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::DrawnForExport); }
     void Move(const GeoVec3& vector) override;
     void TransformSelected(const TransformRequest& request) override;
     void Mirror(const GeoGrd& line) override;

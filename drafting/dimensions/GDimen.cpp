@@ -473,6 +473,11 @@ void GDimen::DrawDimension(GDevice& device) {
     text_.Draw(device, this, textFrame_);
 }
 
+void GDimen::Output(GDevice& device) {
+    device.SwapPen(GetEffectivePen());
+    DrawDimension(device);
+}
+
 void GDimen::Draw(GDevice& device) {
     device.SwapPen(GetEffectivePen());
     DrawDimension(device);

@@ -144,6 +144,10 @@ public:
     bool MatchesFilter(uint64_t filter) const override;
     bool IsFlatIn(const GeoPlane& plane) const override;
     void Draw(GDevice& device) override;
+    // The dimension's strokes and text without handle marks: what exports and plots receive.
+    void Output(GDevice& device) override;
+    // Exports draw a dimension as the strokes it outputs.
+    uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::DrawnForExport); }
     void Move(const GeoVec3& vector) override;
     void TransformSelected(const TransformRequest& request) override;
     void Mirror(const GeoGrd& line) override;

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <unistd.h>
 
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/dimensions/GDimNote.h"
 #include "exchange/SvgWriter.h"
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSegCompound.h"
@@ -65,6 +67,27 @@ TEST(SvgWriter, ALineIsTheLineElementAtTrueSize) {
             << text;
         EXPECT_EQ(text.substr(text.size() - 6), "</svg>");
     });
+    std::filesystem::remove(path);
+}
+
+// A dimension and a note are no curves of their own: the export writes the strokes they output
+// as a group each. Skipping them would drop them from the drawing without a word.
+TEST(SvgWriter, DimensionsAndNotesAreWrittenAsTheStrokesTheyDraw) {
+    const std::filesystem::path path = TempPath("dimensions.svg");
+    GKernova model;
+    GKernovaActivation activation(model);
+    model.AddObject(GDimDist::FromTwoPoints({0, 0, 0}, {50, 0, 0}, {25, 10, 0}, {1, 0, 0}));
+    const GeoVec3 leader[] = {{0, 20, 0}, {10, 30, 0}, {20, 30, 0}};
+    model.AddObject(std::make_unique<GDimNote>(leader, "note"));
+    const DxfWriteReport report = SvgExportModel(model, path.string());
+    ASSERT_EQ(report.status, DxfWriteStatus::Complete) << report.Message();
+    const std::string text = FileText(path);
+    size_t groups = 0;
+    for (size_t at = text.find("<g id=\"\">"); at != std::string::npos; at = text.find("<g id=\"\">", at + 1))
+        ++groups;
+    // Each object is an unnamed group holding the unnamed group of its polylines.
+    EXPECT_EQ(groups, 4u) << text;
+    EXPECT_TRUE(text.find("<path") != std::string::npos || text.find("<line ") != std::string::npos) << text;
     std::filesystem::remove(path);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drafting/sheet/GHatch.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
@@ -214,6 +215,72 @@ TEST_F(BooleanSession, WithDeleteOperandsThePlainResultTakesTheFirstOperandsName
     EXPECT_EQ(made[0]->Name(), "A");
     EXPECT_EQ(made[0]->Pen().colour.r, 200);
     EXPECT_NEAR(AreaOf(*made[0]), 75.0, kClose); // A minus B: the pick order decides
+}
+
+// Two picks with hatches: a hatch picked first gives a hatch of the combined outline with its
+// pen and line families; an area picked first with a hatch second makes nothing.
+TEST(BooleanHatches, AHatchPickedFirstLendsTheResultItsLinesAndAnAreaFirstMakesNothing) {
+    struct Case {
+        const char* name;
+        bool hatchA, hatchB, deleteOperands;
+        bool made;       // a new hatch besides the operands
+        bool aStays, aOn; // A still in the model, and switched on
+        bool bOn;
+    };
+    const Case cases[] = {
+        {"hatch and area", true, false, false, true, true, false, true},
+        {"hatch and area, operands deleted", true, false, true, true, false, false, true},
+        {"area and hatch", false, true, false, false, true, true, true},
+        {"two hatches", true, true, false, true, true, false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        OperatorOptionsScope options;
+        gOperatorsParametric = false;
+        gOperatorsDeleteOperands = row.deleteOperands;
+        ToolSession session;
+        const auto make = [&](const GeoVec3& corner, bool hatch, const char* name) -> GObject* {
+            const GeoBer square(GeoSegMakeRectangle(corner, corner + GeoVec3{10, 10, 0}));
+            if (!hatch)
+                return AddToModel(session.model, std::make_unique<GArea>(square, name));
+            auto made = std::make_unique<GHatch>(square, name);
+            HatchFamily first = made->GetFamily1();
+            first.Set(0.5f, 2.0f, 0.25f);
+            HatchFamily second = first;
+            second.Set(1.5f, 3.0f, 0.0f);
+            made->SetFamilies(first, second);
+            GPen pen = made->Pen();
+            pen.colour = GColour(10, 160, 30, 0);
+            made->SetPen(pen);
+            return AddToModel(session.model, std::move(made));
+        };
+        const uint64_t aId = make({0, 0, 0}, row.hatchA, "A")->GetId();
+        const uint64_t bId = make({5, 5, 0}, row.hatchB, "B")->GetId();
+        const uint32_t undos = session.model.UndoCount();
+        ASSERT_TRUE(StartToolCommand(session.model, 1270));
+        session.driver.Click(0, 2);
+        session.driver.Click(15, 12);
+        GHatch* result = nullptr;
+        for (GHatch* hatch : FindAll<GHatch>(session.model))
+            if (hatch->GetId() != aId && hatch->GetId() != bId)
+                result = hatch;
+        EXPECT_EQ(result != nullptr, row.made);
+        EXPECT_EQ(session.model.UndoCount(), undos + (row.made ? 1u : 0u));
+        if (result) {
+            EXPECT_NEAR(AreaOf(*result), 175.0, kClose);
+            EXPECT_EQ(result->Pen().colour.g, 160);
+            EXPECT_TRUE(result->GetFamily1().IsOn());
+            EXPECT_FLOAT_EQ(result->GetFamily1().distance, 2.0f);
+            EXPECT_FLOAT_EQ(result->GetFamily2().angle, 1.5f);
+        }
+        GObject* a = session.model.FindObjectById(aId);
+        EXPECT_EQ(a != nullptr, row.aStays);
+        if (a)
+            EXPECT_EQ(a->IsOn(), row.aOn);
+        GObject* b = session.model.FindObjectById(bId);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->IsOn(), row.bOn);
+    }
 }
 
 TEST_F(BooleanSession, AnEmptyIntersectionMakesNothingAndWaitsForAnotherSecondPick) {
