@@ -28,7 +28,7 @@ std::vector<GeoVec3> SquareOutline(double size) {
 }
 
 // The distinct x of the vertical lines a drawing gave.
-std::vector<double> VerticalLineXs(const RecordingDevice& device) {
+std::vector<double> VerticalLineXs(const SheetRecordingDevice& device) {
     std::set<double> xs;
     for (const RecordedLine& line : device.lines)
         if (std::fabs(line.from.x - line.to.x) < 1e-9)
@@ -49,7 +49,7 @@ TEST(GridDrawing, SpacingGrowsWithTheZoomOut) {
     for (const SpacingCase& row : cases) {
         SCOPED_TRACE(row.scale);
         GGrid grid(outline, "g");
-        RecordingDevice device;
+        SheetRecordingDevice device;
         device.scale = row.scale;
         grid.DrawAdaptive(device, GeoAxesInitIdentity());
         const std::vector<double> xs = VerticalLineXs(device);
@@ -77,7 +77,7 @@ TEST(GridDrawing, DotGridDrawsPixelsInsideTheOutline) {
     GGrid grid(triangle, "g");
     grid.mode = static_cast<int32_t>(GridMode::Dots);
     grid.step = 2.0;
-    RecordingDevice device;
+    SheetRecordingDevice device;
     device.scale = 10.0;
     grid.DrawAdaptive(device, GeoAxesInitIdentity());
     ASSERT_FALSE(device.pixels.empty());
@@ -104,7 +104,7 @@ TEST(FrameLayout, DefaultA3AtTheOrigin) {
     EXPECT_NEAR(frame.ZoneHeight(), 277.0 / 6.0, 1e-4);
 }
 
-bool HasLine(const RecordingDevice& device, const GeoVec3& p, const GeoVec3& q) {
+bool HasLine(const SheetRecordingDevice& device, const GeoVec3& p, const GeoVec3& q) {
     return std::any_of(device.lines.begin(), device.lines.end(), [&](const RecordedLine& line) {
         return (GeoVec3Distance(line.from, p) < 1e-4 && GeoVec3Distance(line.to, q) < 1e-4) ||
                (GeoVec3Distance(line.from, q) < 1e-4 && GeoVec3Distance(line.to, p) < 1e-4);
@@ -117,7 +117,7 @@ std::vector<RecordedLine> LabelStrokes(const std::string& text, const GeoVec3& a
     AnnotationStyleSetDefaults(font.style);
     font.SetHeight(2.5f);
     font.SetAlignment(1, 8);
-    RecordingDevice device;
+    SheetRecordingDevice device;
     font.DrawText(device, text, GeoAxesInitAt(at));
     return device.lines;
 }
@@ -127,7 +127,7 @@ std::vector<RecordedLine> LabelStrokes(const std::string& text, const GeoVec3& a
 // The frame is drawn at paper scale: the device's frame is normalised while it draws.
 TEST(FrameDrawing, ZoneTicksNumbersAndLettersAtPaperScale) {
     GFrame frame("f");
-    RecordingDevice device;
+    SheetRecordingDevice device;
     GeoAxes zoomed = GeoAxesInitIdentity();
     zoomed.xAxis = zoomed.xAxis * 3.0;
     zoomed.yAxis = zoomed.yAxis * 3.0;
@@ -164,7 +164,7 @@ TEST(FrameDrawing, UnusableZoneWidthGivesNoZones) {
         frame.SetPosition({0, 0, 0});
         EXPECT_EQ(frame.ZoneWidth(), 0.0f);
         EXPECT_EQ(frame.ZoneHeight(), 0.0f);
-        RecordingDevice device;
+        SheetRecordingDevice device;
         frame.Draw(device);
         EXPECT_EQ(device.lines.size(), 2u * 4u + 4u * 2u) << "two frames and four trim marks";
     }

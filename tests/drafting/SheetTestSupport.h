@@ -27,7 +27,7 @@ struct RecordedLine {
 
 // Keeps the lines of MoveTo/LineTo as drawn (no mapping), the pixels and the crosses; its
 // scale is the one a test sets.
-class RecordingDevice : public GDevice {
+class SheetRecordingDevice : public GDevice {
 public:
     double scale = 1.0;
     std::vector<RecordedLine> lines;

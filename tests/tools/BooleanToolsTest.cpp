@@ -245,7 +245,7 @@ TEST(BooleanHatches, AHatchPickedFirstLendsTheResultItsLinesAndAnAreaFirstMakesN
                 return AddToModel(session.model, std::make_unique<GArea>(square, name));
             auto made = std::make_unique<GHatch>(square, name);
             HatchFamily first = made->GetFamily1();
-            first.Set(0.5f, 2.0f, 0.25f);
+            first.Set(0.0f, 0.4f, 0.25f); // horizontal lines at y = 0.25 + 0.4 k from the region's foot
             HatchFamily second = first;
             second.Set(1.5f, 3.0f, 0.0f);
             made->SetFamilies(first, second);
@@ -258,8 +258,9 @@ TEST(BooleanHatches, AHatchPickedFirstLendsTheResultItsLinesAndAnAreaFirstMakesN
         const uint64_t bId = make({5, 5, 0}, row.hatchB, "B")->GetId();
         const uint32_t undos = session.model.UndoCount();
         ASSERT_TRUE(StartToolCommand(session.model, 1270));
-        session.driver.Click(0, 2);
-        session.driver.Click(15, 12);
+        // An area is picked on its edge, a hatch on one of its lines; both away from the other.
+        row.hatchA ? session.driver.Click(2, 2.25) : session.driver.Click(0, 2);
+        row.hatchB ? session.driver.Click(14, 11.85) : session.driver.Click(15, 12);
         GHatch* result = nullptr;
         for (GHatch* hatch : FindAll<GHatch>(session.model))
             if (hatch->GetId() != aId && hatch->GetId() != bId)
@@ -270,13 +271,14 @@ TEST(BooleanHatches, AHatchPickedFirstLendsTheResultItsLinesAndAnAreaFirstMakesN
             EXPECT_NEAR(AreaOf(*result), 175.0, kClose);
             EXPECT_EQ(result->Pen().colour.g, 160);
             EXPECT_TRUE(result->GetFamily1().IsOn());
-            EXPECT_FLOAT_EQ(result->GetFamily1().distance, 2.0f);
+            EXPECT_FLOAT_EQ(result->GetFamily1().distance, 0.4f);
             EXPECT_FLOAT_EQ(result->GetFamily2().angle, 1.5f);
         }
         GObject* a = session.model.FindObjectById(aId);
         EXPECT_EQ(a != nullptr, row.aStays);
-        if (a)
+        if (a) {
             EXPECT_EQ(a->IsOn(), row.aOn);
+        }
         GObject* b = session.model.FindObjectById(bId);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->IsOn(), row.bOn);

@@ -11,7 +11,6 @@
 #include "drafting/dimensions/GDimArc.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
-#include "drafting/symbols/GFormTol.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
@@ -205,21 +204,6 @@ TEST(RefLineTool, EndsOnALineWithATriangleWhereItMeetsItAtRightAngles) {
         EXPECT_EQ(notes[0]->FirstEnd().marker, kLeaderMarkDot);
         EXPECT_EQ(notes[0]->LastEnd().marker, row.mark);
     }
-}
-
-// A leader that starts on a tolerance frame joins it without an end mark there.
-TEST(RefLineTool, ALeaderStartedOnAToleranceFrameHasNoMarkThere) {
-    DimToolSession s;
-    AddToModel(s.model, std::make_unique<GFormTol>(GeoVec3{0, 0, 0}, 0, "0.1", "A", "frame"));
-    StartToolCommand(s.model, 1176);
-    s.driver.Click(0, 0);
-    s.driver.Click(-10, -10);
-    s.driver.Click(-20, -10);
-    s.driver.Click(-20, -10);
-    const std::vector<GDimNote*> notes = FindAll<GDimNote>(s.model);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0]->FirstEnd().marker, kLeaderMarkNone);
-    EXPECT_EQ(notes[0]->LastEnd().marker, kLeaderMarkDot);
 }
 
 // A leader ends after its 30th point: a note of the tool never has more points than its

@@ -1,10 +1,12 @@
 // The operations the drafting creation tools share: how a finished object is added and which end
-// mark a leader gets where it ends.
+// mark a leader gets where it ends, and what a leader joins without a mark.
 #include <array>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "drafting/dimensions/GDimNote.h"
+#include "drafting/symbols/GFormTol.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
@@ -41,6 +43,30 @@ TEST(AddDraftObject, AddsACopyWithANewIdAsOneUndoStepIntoTheDraftingGroupWhenAsk
         model.Undo();
         EXPECT_TRUE(FindAll<GLine>(model).empty());
     }
+}
+
+// A leader that starts or ends on a tolerance frame or a note joins it without an end mark.
+TEST(PickedToleranceOrNote, TolerancesFramesAndNotesButNotCurves) {
+    ToolSession session;
+    const GeoVec3 leader[] = {{0, 0, 0}, {10, 0, 0}};
+    const struct {
+        const char* what;
+        GObject* object;
+        bool answer;
+    } cases[] = {
+        {"tolerance frame", AddToModel(session.model, std::make_unique<GFormTol>(GeoVec3{0, 0, 0}, 0, "0.1", "A", "f")),
+         true},
+        {"note", AddToModel(session.model, std::make_unique<GDimNote>(leader, "n")), true},
+        {"line", AddToModel(session.model, std::make_unique<GLine>(GeoSegMakeLine({0, 0, 0}, {5, 0, 0}), "l")),
+         false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        InputPoint input = InputPoint::InputPointAt(GeoVec3{0, 0, 0});
+        input.objectId = row.object->GetId();
+        EXPECT_EQ(PickedToleranceOrNote(session.model, input), row.answer);
+    }
+    EXPECT_FALSE(PickedToleranceOrNote(session.model, InputPoint::InputPointAt(GeoVec3{0, 0, 0})));
 }
 
 TEST(LeaderEndMark, DotInFreeSpaceTriangleAtRightAnglesArrowElsewhere) {

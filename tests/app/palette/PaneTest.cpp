@@ -50,7 +50,7 @@ TEST_F(PaletteTest, EachLevelShowsItsPaneWithTheTabsOfItsWorkingPages) {
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->parentWidget() == shown->DesignPage(), !row.professional);
         // A command that is not built has no button, in neither pane.
-        EXPECT_EQ(shown->ToolButton(1132), nullptr);
+        EXPECT_EQ(shown->ToolButton(1119), nullptr);
         EXPECT_EQ(shown->findChild<QWidget*>(QStringLiteral("c57607")), nullptr);
         for (const char* level : {"Lite", "Basic", "Professional"}) {
             QAction* item = main.Action(level == std::string("Lite")    ? CommandId::LevelLite
