@@ -25,7 +25,7 @@ public:
                std::string_view name);
 
     // The letter as a one-character text (empty for the letter 0).
-    std::string GetLabel() const;
+    std::string GetLabel() const override;
     // The upper-case form of the text's first character.
     void SetLabel(std::string_view text);
     float Direction() const { return dir_; }
