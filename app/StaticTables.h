@@ -8,30 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "drafting/sheet/GFrame.h"
+
 // The names of the feed units by the configuration's `feed_unit` code.
 inline constexpr std::array<std::string_view, 5> gFeedUnitNames = {"mm/s", "0.1 mm/s", "mm/min", "inch/s",
                                                                    "inch/min"};
 
-// A drawing-frame sheet: its name and its size in millimetres.
-struct PaperFormat {
-    std::string_view name;
-    int32_t width;
-    int32_t height;
-};
-
-// Entry 0 is the heading of the format choice, not a size; entry 1 the upright A4 sheet; the
-// others lie landscape, the last two being long sheets of A0 height.
-inline constexpr std::array<PaperFormat, 9> gPaperFormats = {{
-    {"Format", 0, 0},
-    {"DIN A4v", 210, 297},
-    {"DIN A4", 297, 210},
-    {"DIN A3", 420, 297},
-    {"DIN A2", 594, 420},
-    {"DIN A1", 841, 594},
-    {"DIN A0", 1189, 841},
-    {"DIN A0 x 1486", 1486, 841},
-    {"DIN A0 x 1783", 1783, 841},
-}};
+// The drawing-frame sheets: the drawing frame's own table (entry 0 is the heading of the format
+// choice, not a size; entry 1 the upright A4 sheet; the others lie landscape, the last two being
+// long sheets of A0 height).
+inline const std::array<PaperFormat, kPaperFormatCount>& gPaperFormats = PaperFormats;
 
 // What the update check reports; "Failed" until a check gets an answer.
 extern std::string gUpdateStatusText;

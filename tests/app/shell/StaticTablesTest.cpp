@@ -17,19 +17,19 @@ TEST(StaticTables, FeedUnitNamesByTheConfigurationsCode) {
 }
 
 TEST(StaticTables, PaperFormatsStandUprightOnlyForA4v) {
-    EXPECT_EQ(gPaperFormats[0].name, "Format");
+    EXPECT_EQ(std::string_view(gPaperFormats[0].name), "Format");
     EXPECT_EQ(gPaperFormats[0].width, 0);
-    EXPECT_EQ(gPaperFormats[1].name, "DIN A4v");
+    EXPECT_EQ(std::string_view(gPaperFormats[1].name), "DIN A4v");
     EXPECT_EQ(gPaperFormats[1].width, 210);
     EXPECT_EQ(gPaperFormats[1].height, 297);
-    EXPECT_EQ(gPaperFormats[2].name, "DIN A4");
+    EXPECT_EQ(std::string_view(gPaperFormats[2].name), "DIN A4");
     EXPECT_EQ(gPaperFormats[2].width, 297);
     EXPECT_EQ(gPaperFormats[2].height, 210);
     for (std::size_t i = 2; i < gPaperFormats.size(); ++i) {
         SCOPED_TRACE(std::string(gPaperFormats[i].name));
         EXPECT_GT(gPaperFormats[i].width, gPaperFormats[i].height);
     }
-    EXPECT_EQ(gPaperFormats[8].name, "DIN A0 x 1783");
+    EXPECT_EQ(std::string_view(gPaperFormats[8].name), "DIN A0 x 1783");
     EXPECT_EQ(gPaperFormats[8].height, gPaperFormats[6].height);
 }
 
