@@ -130,8 +130,9 @@ CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
 void CQuillmarTreeView::Rebuild() {
     const QSignalBlocker quiet(this);
     rebuilding_ = true;
-    GObject* first = FirstVisibleObject();
-    restoreId_ = first != nullptr ? first->GetId() : 0;
+    // The first visible item's id is on the item: looking its object up would walk the model.
+    const QTreeWidgetItem* first = itemAt(QPoint(1, 1));
+    restoreId_ = first != nullptr ? first->data(0, kIdRole).toULongLong() : 0;
     restoreItem_ = nullptr;
     currentItem_ = nullptr;
     dropTarget_ = nullptr;
@@ -247,10 +248,6 @@ GObject* CQuillmarTreeView::ObjectOfItem(const QTreeWidgetItem* item) const {
     if (item == nullptr)
         return nullptr;
     return document_.FindObjectById(item->data(0, kIdRole).toULongLong());
-}
-
-GObject* CQuillmarTreeView::FirstVisibleObject() const {
-    return ObjectOfItem(itemAt(QPoint(1, 1)));
 }
 
 QTreeWidgetItem* CQuillmarTreeView::ItemOfObject(uint64_t id) const {

@@ -40,7 +40,6 @@ public:
     void RefreshMarks();
 
     GObject* ObjectOfItem(const QTreeWidgetItem* item) const;
-    GObject* FirstVisibleObject() const;
     QTreeWidgetItem* ItemOfObject(uint64_t id) const;
     QTreeWidgetItem* CurrentItem() const { return currentItem_; }
 
