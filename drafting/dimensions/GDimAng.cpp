@@ -317,18 +317,6 @@ void GDimAng::TransformSelected(const TransformRequest& request) {
     for (GeoSeg* leg : {&leg1_, &leg2_}) {
         if (!leg->curve)
             continue;
-        switch (request.kind) {
-        case GDragMode::Move:
-            leg->Translate(request.moveVector);
-            break;
-        case GDragMode::Rotate:
-            leg->Rotate(request.rotationAxis, request.rotationAngle);
-            break;
-        case GDragMode::Scale:
-            leg->Scale(request.scaleCentre, request.scaleFactor);
-            break;
-        default:
-            break;
-        }
+        DimTransformSegment(*leg, request);
     }
 }

@@ -221,19 +221,7 @@ void GDimArc::TransformSelected(const TransformRequest& request) {
     GDimen::TransformSelected(request);
     if (!whole)
         return;
-    switch (request.kind) {
-    case GDragMode::Move:
-        arcSegment_.Translate(request.moveVector);
-        break;
-    case GDragMode::Rotate:
-        arcSegment_.Rotate(request.rotationAxis, request.rotationAngle);
-        break;
-    case GDragMode::Scale:
-        arcSegment_.Scale(request.scaleCentre, request.scaleFactor);
-        break;
-    default:
-        break;
-    }
+    DimTransformSegment(arcSegment_, request);
     KeepCounterClockwise();
     centre_ = arcSegment_.Center();
     centre_.z = 0.0;

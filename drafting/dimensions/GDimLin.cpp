@@ -235,19 +235,7 @@ void GDimLin::TransformSelected(const TransformRequest& request) {
     for (GeoSeg* segment : {&segment1_, Segment2Slot()}) {
         if (!segment)
             continue;
-        switch (request.kind) {
-        case GDragMode::Move:
-            segment->Translate(request.moveVector);
-            break;
-        case GDragMode::Rotate:
-            segment->Rotate(request.rotationAxis, request.rotationAngle);
-            break;
-        case GDragMode::Scale:
-            segment->Scale(request.scaleCentre, request.scaleFactor);
-            break;
-        default:
-            break;
-        }
+        DimTransformSegment(*segment, request);
     }
 }
 

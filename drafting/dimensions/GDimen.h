@@ -208,3 +208,6 @@ private:
         return (align_ & kDimAlignOneMark) != 0 && (align_ & kDimAlignTwoMarks) == 0;
     }
 };
+
+// Moves, turns or scales a measured curve with a dimension's transform (other kinds leave it).
+void DimTransformSegment(GeoSeg& segment, const TransformRequest& request);

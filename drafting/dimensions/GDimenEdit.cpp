@@ -299,6 +299,22 @@ void GDimen::Scale(const GeoVec3& centre, double factor) {
     MarkChanged();
 }
 
+void DimTransformSegment(GeoSeg& segment, const TransformRequest& request) {
+    switch (request.kind) {
+    case GDragMode::Move:
+        segment.Translate(request.moveVector);
+        break;
+    case GDragMode::Rotate:
+        segment.Rotate(request.rotationAxis, request.rotationAngle);
+        break;
+    case GDragMode::Scale:
+        segment.Scale(request.scaleCentre, request.scaleFactor);
+        break;
+    default:
+        break;
+    }
+}
+
 void GDimen::TransformSelected(const TransformRequest& request) {
     if (IsTransformBlocked())
         return;

@@ -26,16 +26,9 @@ constexpr double kClose = 1e-9;
 
 // A scripted model whose property dialog confirms or cancels and whose open-file dialog gives a
 // chosen path.
-class SheetKernova : public ScriptedKernova {
+class SheetKernova : public DialogKernova {
 public:
-    int dialogAnswer = 1;
-    int dialogs = 0;
     std::string chosenFile;
-
-    int EditObject(GObject*) override {
-        ++dialogs;
-        return dialogAnswer;
-    }
     std::string AskOpenModelFile() override { return chosenFile; }
 };
 

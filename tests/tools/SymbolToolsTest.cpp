@@ -23,17 +23,6 @@ namespace {
 
 constexpr double kClose = 1e-6;
 
-// A scripted model whose property dialog confirms or cancels.
-class SymbolDialogKernova : public ScriptedKernova {
-public:
-    int dialogAnswer = 1;
-    int dialogs = 0;
-    int EditObject(GObject*) override {
-        ++dialogs;
-        return dialogAnswer;
-    }
-};
-
 // Keeps the end marks a preview draws.
 class EndMarkRecorder : public QuietRaster {
 public:
@@ -45,7 +34,7 @@ public:
 
 struct SymbolToolSession : ::testing::Test {
     ToolMemoryScope memory;
-    SymbolDialogKernova model;
+    DialogKernova model;
     HeadlessDriver driver{model, 0.01};
     uint32_t savedCounter = gDatumLetterCounter;
     bool savedPlaced = gDatumLetterPlaced;

@@ -15,17 +15,6 @@ namespace {
 
 constexpr double kClose = 1e-9;
 
-// A scripted model whose property dialog confirms or cancels.
-class DialogKernova : public ScriptedKernova {
-public:
-    int dialogAnswer = 1;
-    int dialogs = 0;
-    int EditObject(GObject*) override {
-        ++dialogs;
-        return dialogAnswer;
-    }
-};
-
 // Restores the tool's remembered kind and fonts.
 struct TextToolScope {
     TextToolScope() { TextToolReset(); }

@@ -43,6 +43,18 @@ public:
     }
 };
 
+// A scripted model whose property dialog confirms (1) or cancels (0) as the test sets, counting
+// the dialogs opened.
+class DialogKernova : public ScriptedKernova {
+public:
+    int dialogAnswer = 1;
+    int dialogs = 0;
+    int EditObject(GObject*) override {
+        ++dialogs;
+        return dialogAnswer;
+    }
+};
+
 // Keeps what a tool preview draws, through the container's overlay dispatch: the pieces and
 // infinite lines with the pen each is drawn with, and the markers.
 class PreviewRecorder : public QuietRaster {
