@@ -197,7 +197,10 @@ GBox2 GDimNote::GetBoxIn(const GeoAxes& frame) {
         first = false;
     }
     box.Grow(std::fabs(100.0 * gTolerance));
-    return StoreBox(box);
+    // A plain object keeps its box itself (StoreBox of the base stores nothing); the model's
+    // pick skips objects by the box they keep.
+    SetCachedBox(box);
+    return box;
 }
 
 // ---- Picking and selection -----------------------------------------------------------------

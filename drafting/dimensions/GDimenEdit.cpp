@@ -92,7 +92,10 @@ GBox2 GDimen::GetBoxIn(const GeoAxes& frame) {
             add(DimTextFramePoint(textFrame_, x, y));
     }
     box.Grow(100.0 * gTolerance);
-    return StoreBox(box);
+    // A plain object keeps its box itself (StoreBox of the base stores nothing); the model's
+    // pick skips objects by the box they keep.
+    SetCachedBox(box);
+    return box;
 }
 
 // ---- Picking and selection ------------------------------------------------------------------

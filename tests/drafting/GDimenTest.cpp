@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drafting/dimensions/GDimNote.h"
 #include "drafting/dimensions/GDimen.h"
 #include "kernel/GeoGrd.h"
 #include "model/GInteraction.h"
@@ -193,6 +194,36 @@ TEST(GDimenGeometry, RadialKindWithOneMarkInvertsThePlacement) {
 
 GeoGrd PickLineAt(double x, double y) {
     return GeoGrd({x, y, 10}, {0, 0, -1});
+}
+
+// The box a dimension or note gives is the box it keeps: the model's pick skips an object whose
+// kept box misses the click, so a kept box left empty made dimensions unpickable in a drawing.
+TEST(GDimenEdit, TheBoxGivenIsTheBoxKeptForPicking) {
+    PlainDimension dimension;
+    SetHorizontal(dimension, 40.0, 10.0);
+    const GeoVec3 leader[] = {{0, 20, 0}, {10, 30, 0}, {30, 30, 0}};
+    GDimNote note(leader, "note");
+    const struct {
+        const char* what;
+        GObject* object;
+        double xmin, xmax, ymin, ymax; // what the box must cover
+    } cases[] = {
+        {"dimension", &dimension, 0.0, 40.0, 0.0, 10.0},
+        {"note", &note, 0.0, 30.0, 20.0, 30.0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const GBox2 box = row.object->GetBoxIn(GeoAxesInitIdentity());
+        EXPECT_LE(box.xmin, row.xmin + 1e-6);
+        EXPECT_GE(box.xmax, row.xmax - 1e-6);
+        EXPECT_LE(box.ymin, row.ymin + 1e-6);
+        EXPECT_GE(box.ymax, row.ymax - 1e-6);
+        const GBox2 kept = row.object->GetCachedBox();
+        EXPECT_EQ(kept.xmin, box.xmin);
+        EXPECT_EQ(kept.xmax, box.xmax);
+        EXPECT_EQ(kept.ymin, box.ymin);
+        EXPECT_EQ(kept.ymax, box.ymax);
+    }
 }
 
 TEST(GDimenEdit, PickNearTheTextSelectsTheTextHandleAndADragMovesOnlyIt) {
