@@ -243,6 +243,15 @@ int QuillmarDoc::ChooseCandidate(const std::vector<std::string>& names) {
     return chosen >= 0 && chosen < static_cast<int>(names.size()) ? chosen : -1;
 }
 
+std::string QuillmarDoc::AskOpenModelFile() {
+    if (files == nullptr)
+        return {};
+    GKernovaActivation active(*this);
+    const std::optional<std::string> path =
+        files->Open({std::string(), std::string(AppText(AppStringId::FilterNative)), "riro", std::string()});
+    return path.value_or(std::string());
+}
+
 void QuillmarDoc::ShowAreaReport(GObject& object) {
     if (!drawingView_ || !prompts_)
         return;

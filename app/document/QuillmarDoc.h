@@ -17,6 +17,7 @@
 #include "app/document/SvgImportChoice.h"
 #include "cnc/GCNCKernova.h"
 #include "exchange/PointList.h"
+#include "platform/FileDialogService.h"
 
 class GObject;
 class MessageService;
@@ -98,6 +99,9 @@ public:
     bool PromptValues(ToolValues& values) override;
     bool PromptPoint(GeoVec3& point) override;
     int ChooseCandidate(const std::vector<std::string>& names) override;
+    // The open dialog of native drawings (the model file a part is placed from); empty when it
+    // was cancelled or no file dialog is set.
+    std::string AskOpenModelFile() override;
     // The area report of the object; "Create Point" and "Create Axis" add the group of the
     // centre of gravity and the principal axes after the object as one undo step. Nothing
     // without a drawing view or prompts.
@@ -108,6 +112,8 @@ public:
     void SetDrawingView(QWidget* view) { drawingView_ = view; }
     QWidget* DrawingView() const { return drawingView_; }
     void SetPrompts(DocumentPrompts* prompts) { prompts_ = prompts; }
+    // The file dialogs the model's own questions for a file go through.
+    FileDialogService* files = nullptr;
     // Where the document and the views around it show their messages.
     MessageService& Messages() const { return messages_; }
     // Called with every new title, and with every status text.

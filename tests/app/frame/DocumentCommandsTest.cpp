@@ -202,3 +202,19 @@ TEST(NewDrawingCommands, EachKindAsksForItsOwnFiles) {
     EXPECT_EQ(import->Request().filter.find("riro"), std::string::npos) << import->Request().filter;
     EXPECT_EQ(empty->kind, NewDrawingKind::Empty);
 }
+
+// Placing a model file asks for a native drawing through the program's file dialog (the
+// model's own question had no answer in the program before); cancelled, nothing is placed.
+TEST_F(FrameTest, PlacingAModelFileAsksForANativeDrawingThroughTheFileDialog) {
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    const uint32_t undos = document.UndoCount();
+    files.asked.clear();
+    files.answers.clear();
+    ASSERT_TRUE(main.RunCommand(static_cast<CommandId>(32800)));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].defaultSuffix, "riro");
+    EXPECT_NE(files.asked[0].filter.find("*.riro"), std::string::npos) << files.asked[0].filter;
+    EXPECT_EQ(document.UndoCount(), undos);
+    EXPECT_TRUE(messages.shown.empty());
+}
