@@ -41,6 +41,12 @@ public:
         m_region = std::move(region);
         m_regionValid = valid;
     }
+    // Replaces the cached region by a copy of another object's region, assigned loop by loop
+    // into the storage the cached region already has.
+    void AssignRegion(const GeoBer& region, bool valid) {
+        m_region = region;
+        m_regionValid = valid;
+    }
 
     // ---- Overrides -------------------------------------------------------------------------
     std::unique_ptr<GObject> Clone() const override;

@@ -18,6 +18,6 @@ void GOpAdd::SetDefaultName() {
     AssignDefaultName(kTypeName, gAddNameCounter);
 }
 
-GeoBer GOpAdd::Combine(GModelContainer* container) {
+GOpResult GOpAdd::Combine(GModelContainer* container) {
     return UniteOutlineOperands(container, [](GObject&) { return false; });
 }

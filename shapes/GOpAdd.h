@@ -24,7 +24,7 @@ public:
 protected:
     std::string_view RecordKeyword() const override { return "ADD"; }
     GOpAdd(const GOpAdd& other) = default;
-    GeoBer Combine(GModelContainer* container) override;
+    GOpResult Combine(GModelContainer* container) override;
 
 private:
     friend class GOperator;

@@ -21,23 +21,29 @@ protected:
     GOpBoole(const GOpBoole& other) = default;
 
     // The first operand with a region is the base; every later operand region is applied to it
-    // by `apply`. Without any operand region nothing is stored at all.
-    template <class Apply> GeoBer CombineOnBase(GModelContainer* container, Apply apply) {
+    // by `apply` (the region so far and the operand's, giving the new region). A base that
+    // nothing was applied to is the result as it stands, borrowed. Without any operand region
+    // nothing is stored at all.
+    template <class Apply> GOpResult CombineOnBase(GModelContainer* container, Apply apply) {
         GeoBer result(gUnitZ);
+        const GeoBer* base = nullptr;
         bool haveBase = false;
         ForEachOperand([&](GObject& operand) {
-            GeoBer region = OperandRegion(operand, container);
+            const GeoBer& region = OperandRegion(operand, container);
             if (!GOpRegionIsUsable(region))
                 return;
             if (!haveBase) {
-                result = std::move(region);
+                base = &region;
                 haveBase = true;
                 return;
             }
-            apply(result, region);
+            result = apply(base ? *base : result, region);
+            base = nullptr;
         });
         if (!haveBase)
             storeNothing = true;
+        if (base)
+            return GOpResult::Borrowed(*base);
         return result;
     }
 };

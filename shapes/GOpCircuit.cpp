@@ -120,7 +120,7 @@ GeoBer GOpCircuit::Holes() const {
     return region;
 }
 
-GeoBer GOpCircuit::Combine(GModelContainer*) {
+GOpResult GOpCircuit::Combine(GModelContainer*) {
     GeoBer copper = Copper();
     copper.Subtract(Holes());
     return copper;

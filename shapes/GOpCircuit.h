@@ -45,7 +45,7 @@ protected:
     void ReadRecordBody(std::FILE* file) override;
     GOpCircuit(const GOpCircuit& other) = default;
     // Copper minus holes.
-    GeoBer Combine(GModelContainer* container) override;
+    GOpResult Combine(GModelContainer* container) override;
 
 private:
     friend class GOperator;

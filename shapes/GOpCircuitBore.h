@@ -23,7 +23,7 @@ protected:
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpCircuitBore(const GOpCircuitBore& other) = default;
-    GeoBer Combine(GModelContainer*) override { return Holes(); }
+    GOpResult Combine(GModelContainer*) override { return Holes(); }
 
 private:
     friend class GOperator;

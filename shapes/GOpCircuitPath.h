@@ -22,7 +22,7 @@ protected:
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpCircuitPath(const GOpCircuitPath& other) = default;
-    GeoBer Combine(GModelContainer*) override { return Copper(); }
+    GOpResult Combine(GModelContainer*) override { return Copper(); }
 
 private:
     friend class GOperator;

@@ -67,7 +67,7 @@ protected:
     void ReadRecordBody(std::FILE* file) override;
     GOpExtract(const GOpExtract& other) = default;
     // Not used: the extract evaluates in Regenerate.
-    GeoBer Combine(GModelContainer*) override { return GeoBer(gUnitZ); }
+    GOpResult Combine(GModelContainer*) override { return GeoBer(gUnitZ); }
     // The root of the extract's model: its top root, else the container's live root.
     GList* RootFor(GModelContainer* container) const;
     // The source found afresh and taken (the "->" naming rule).

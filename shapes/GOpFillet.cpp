@@ -99,7 +99,7 @@ void GOpFilletRoundCorners(GeoBer& region, double convex, double concave) {
     region.BuildFromSegments(loops, normal);
 }
 
-GeoBer GOpFillet::Combine(GModelContainer* container) {
+GOpResult GOpFillet::Combine(GModelContainer* container) {
     GeoBer result(gUnitZ);
     GeoBer working(gUnitZ);
     const auto uniteWorking = [&] {

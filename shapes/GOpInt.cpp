@@ -20,8 +20,8 @@ void GOpInt::SetDefaultName() {
     AssignDefaultName(kTypeName, gIntNameCounter);
 }
 
-GeoBer GOpInt::Combine(GModelContainer* container) {
-    return CombineOnBase(container, [](GeoBer& result, const GeoBer& region) {
-        result = GeoBerBoolean(result, region, BOOL_INTERSECTION).region;
+GOpResult GOpInt::Combine(GModelContainer* container) {
+    return CombineOnBase(container, [](const GeoBer& base, const GeoBer& region) {
+        return GeoBerBoolean(base, region, BOOL_INTERSECTION).region;
     });
 }

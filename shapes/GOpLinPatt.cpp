@@ -51,12 +51,12 @@ void GOpLinPatt::Scale(const GeoVec3& centre, double factor) {
     step = step * factor;
 }
 
-GeoBer GOpLinPatt::Combine(GModelContainer* container) {
-    const GeoBer base = UniteOutlineOperands(container, [&](GObject& operand) {
+GOpResult GOpLinPatt::Combine(GModelContainer* container) {
+    const GOpResult base = UniteOutlineOperands(container, [&](GObject& operand) {
         if (!dynamic_cast<const GLine*>(&operand))
             return false;
         step = operand.GetContour().EndPoint() - operand.GetContour().StartPoint();
         return true;
     });
-    return GOpRepeat(base, num, [&](GeoBer& copy) { copy.Translate(step); });
+    return GOpRepeat(base.Region(), num, [&](GeoBer& copy) { copy.Translate(step); });
 }

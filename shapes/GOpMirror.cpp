@@ -1,6 +1,7 @@
 // The mirror operator.
 #include "shapes/GOpMirror.h"
 
+#include "kernel/GeoBerBoolean.h"
 #include "kernel/GeoPlane.h"
 #include "model/GGuide.h"
 #include "model/GLink.h"
@@ -46,9 +47,9 @@ void GOpMirror::TransformSelected(const TransformRequest& request) {
     GOperator::TransformSelected(request);
 }
 
-GeoBer GOpMirror::Combine(GModelContainer* container) {
+GOpResult GOpMirror::Combine(GModelContainer* container) {
     GeoSeg line;
-    GeoBer result = UniteOutlineOperands(container, [&](GObject& operand) {
+    GOpResult united = UniteOutlineOperands(container, [&](GObject& operand) {
         if (!dynamic_cast<const GCenter*>(&operand))
             return false;
         line = operand.GetContour();
@@ -64,11 +65,11 @@ GeoBer GOpMirror::Combine(GModelContainer* container) {
         return GeoBer(gUnitZ);
     const GeoPlane plane = GeoPlaneFrom3Points(start, end, start + gUnitZ);
     if (copy != 0) {
-        GeoBer mirrored = result;
+        GeoBer mirrored = united.Region();
         mirrored.MirrorInPlane(plane);
-        result.Unite(mirrored);
-    } else {
-        result.MirrorInPlane(plane);
+        return GeoBerBoolean(united.Region(), mirrored, BOOL_UNION).region;
     }
+    GeoBer result = std::move(united).Take();
+    result.MirrorInPlane(plane);
     return result;
 }

@@ -39,14 +39,14 @@ void GOpRotPatt::SetDefaultName() {
     AssignDefaultName(kTypeName, gRotPattNameCounter);
 }
 
-GeoBer GOpRotPatt::Combine(GModelContainer* container) {
+GOpResult GOpRotPatt::Combine(GModelContainer* container) {
     GeoVec3 centre = gZeroVector;
-    const GeoBer base = UniteOutlineOperands(container, [&](GObject& operand) {
+    const GOpResult base = UniteOutlineOperands(container, [&](GObject& operand) {
         const auto* point = dynamic_cast<const GPoint*>(&operand);
         if (point)
             centre = point->GetPoint();
         return point != nullptr;
     });
     const GeoGrd axis(centre, gUnitZ);
-    return GOpRepeat(base, num, [&](GeoBer& copy) { GeoBerRotateAboutAxis(copy, angle, axis); });
+    return GOpRepeat(base.Region(), num, [&](GeoBer& copy) { GeoBerRotateAboutAxis(copy, angle, axis); });
 }

@@ -31,14 +31,15 @@ void GOpScale::SetDefaultName() {
     AssignDefaultName(kTypeName, gScaleNameCounter);
 }
 
-GeoBer GOpScale::Combine(GModelContainer* container) {
+GOpResult GOpScale::Combine(GModelContainer* container) {
     GeoVec3 centre = gZeroVector;
-    GeoBer base = UniteOutlineOperands(container, [&](GObject& operand) {
+    GOpResult united = UniteOutlineOperands(container, [&](GObject& operand) {
         const auto* point = dynamic_cast<const GPoint*>(&operand);
         if (point)
             centre = point->GetPoint();
         return point != nullptr;
     });
+    GeoBer base = std::move(united).Take();
     base.ScaleAbout(centre, ratio);
     return base;
 }

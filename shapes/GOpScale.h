@@ -28,7 +28,7 @@ protected:
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpScale(const GOpScale& other) = default;
-    GeoBer Combine(GModelContainer* container) override;
+    GOpResult Combine(GModelContainer* container) override;
 
 private:
     friend class GOperator;

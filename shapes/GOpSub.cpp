@@ -1,6 +1,7 @@
 // The difference operator: the later operand outlines cut from the first one with a region.
 #include "shapes/GOpSub.h"
 
+#include "kernel/GeoBerBoolean.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -18,6 +19,8 @@ void GOpSub::SetDefaultName() {
     AssignDefaultName(kTypeName, gSubNameCounter);
 }
 
-GeoBer GOpSub::Combine(GModelContainer* container) {
-    return CombineOnBase(container, [](GeoBer& result, const GeoBer& region) { result.Subtract(region); });
+GOpResult GOpSub::Combine(GModelContainer* container) {
+    return CombineOnBase(container, [](const GeoBer& base, const GeoBer& region) {
+        return GeoBerBoolean(base, region, BOOL_DIFFERENCE).region;
+    });
 }

@@ -21,7 +21,7 @@ public:
 protected:
     std::string_view RecordKeyword() const override { return "SUB"; }
     GOpSub(const GOpSub& other) = default;
-    GeoBer Combine(GModelContainer* container) override;
+    GOpResult Combine(GModelContainer* container) override;
 
 private:
     friend class GOperator;

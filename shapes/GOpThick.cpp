@@ -42,10 +42,10 @@ void GOpThick::Scale(const GeoVec3& centre, double factor) {
     t *= factor;
 }
 
-GeoBer GOpThick::Combine(GModelContainer* container) {
+GOpResult GOpThick::Combine(GModelContainer* container) {
     GeoBer result(gUnitZ);
     ForEachOperand([&](GObject& operand) {
-        const GeoBer region = OperandRegion(operand, container);
+        const GeoBer& region = OperandRegion(operand, container);
         if (!GOpRegionIsUsable(region))
             return;
         // A negative distance moves every loop to its right: the material grows by t.

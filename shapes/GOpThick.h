@@ -32,7 +32,7 @@ protected:
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpThick(const GOpThick& other) = default;
-    GeoBer Combine(GModelContainer* container) override;
+    GOpResult Combine(GModelContainer* container) override;
 
 private:
     friend class GOperator;

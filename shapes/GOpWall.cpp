@@ -110,7 +110,7 @@ void GOpWall::AddWall(GeoBer& result, const GeoBer& region) const {
         result.Unite(band);
 }
 
-GeoBer GOpWall::Combine(GModelContainer* container) {
+GOpResult GOpWall::Combine(GModelContainer* container) {
     GeoBer result(gUnitZ);
     ForEachOperand([&](GObject& operand) { AddWall(result, OperandRegion(operand, container)); });
     return result;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoBerBoolean.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
 #include "model/GLink.h"
@@ -119,29 +120,37 @@ void GOperator::ForEachOperand(const std::function<void(GObject&)>& visit) {
     }
 }
 
-GeoBer GOperator::OperandRegion(GObject& operand, GModelContainer* container) {
+const GeoBer& GOperator::OperandRegion(GObject& operand, GModelContainer* container) {
     GOpUpdateOperand(operand, container);
-    GeoBer region = operand.GetRegion();
+    const GeoBer& region = operand.GetRegion();
     if (!fallbackIsOwn_ && !GOpRegionIsUsable(fallback_) && GOpRegionIsUsable(region))
         fallback_ = region;
     return region;
 }
 
-GeoBer GOperator::UniteOutlineOperands(GModelContainer* container,
-                                       const std::function<bool(GObject&)>& control) {
+GOpResult GOperator::UniteOutlineOperands(GModelContainer* container,
+                                          const std::function<bool(GObject&)>& control) {
     GeoBer united(gUnitZ);
+    // An operator's result already is a boolean's: united with nothing it stays as it is, and is
+    // read where it stands until a second region comes.
+    const GeoBer* alone = nullptr;
     ForEachOperand([&](GObject& operand) {
         if (control(operand))
             return;
-        GeoBer region = OperandRegion(operand, container);
+        const GeoBer& region = OperandRegion(operand, container);
         if (!GOpRegionIsUsable(region))
             return;
-        // An operator's result already is a boolean's: united with nothing it stays as it is.
-        if (united.Count() == 0 && operand.HasRole(GObjectRole::Operator))
-            united = std::move(region);
-        else
+        if (alone) {
+            united = GeoBerBoolean(*alone, region, BOOL_UNION).region;
+            alone = nullptr;
+        } else if (united.Count() == 0 && operand.HasRole(GObjectRole::Operator)) {
+            alone = &region;
+        } else {
             united.Unite(region);
+        }
     });
+    if (alone)
+        return GOpResult::Borrowed(*alone);
     return united;
 }
 
@@ -205,9 +214,9 @@ void GOperator::Regenerate(GModelContainer* container) {
     // region read (OperandRegion), so the current region is not copied for nothing.
     fallbackIsOwn_ = GOpRegionIsUsable(GetRegion());
     fallback_ = GeoBer();
-    GeoBer result = Combine(ContainerFor(container));
+    GOpResult result = Combine(ContainerFor(container));
     // An evaluation cut short by the abort flag is no result, whatever it holds.
-    const bool usable = GOpRegionIsUsable(result) && !GeoAbortRequested();
+    const bool usable = GOpRegionIsUsable(result.Region()) && !GeoAbortRequested();
     if (usable) {
         StoreResult(std::move(result));
         SetModified(false);
@@ -221,15 +230,21 @@ void GOperator::Regenerate(GModelContainer* container) {
     fallback_ = GeoBer();
 }
 
-void GOperator::StoreResult(GeoBer&& region) {
+void GOperator::StoreResult(GOpResult&& result) {
     if (IsOn())
-        UpdateLoops(region);
+        UpdateLoops(result.Region());
     else
         // Off, the operator shows its operands: its loops are built when it is shown, drawn or
         // written. An operand of a shown operator is evaluated often and never shown itself.
         DeleteAll();
-    // The region is the evaluation's own, never this operator's: it moves in without a copy.
-    StoreRegion(std::move(region), IsRegionValid());
+    // A borrowed region is an operand's: it is copied loop by loop into the storage of the
+    // current region, which after a re-evaluation mostly has as many loops, so that only the
+    // curves themselves are allocated (each where the one it replaces was freed). An own region is the
+    // evaluation's, never this operator's: it moves in without a copy.
+    if (result.IsBorrowed())
+        AssignRegion(result.Region(), IsRegionValid());
+    else
+        StoreRegion(std::move(result).Take(), IsRegionValid());
 }
 
 void GOperator::UpdateLoops(const GeoBer& region) {

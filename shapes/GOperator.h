@@ -12,6 +12,31 @@
 #include "shapes/GFormObj.h"
 #include "shapes/GOpList.h"
 
+// The region an evaluation gives: one of its own, or the region of an operand taken as it stands
+// (an operator's result united with nothing), which is read in place and copied only where the
+// operator stores it. A borrowed region belongs to the operand and stays valid while the operand
+// is neither changed nor evaluated again, that is until the evaluation has stored its result.
+class GOpResult {
+public:
+    // The evaluation's own region.
+    GOpResult(GeoBer&& own) : own_(std::move(own)) {}
+    // The operand's region, not copied.
+    static GOpResult Borrowed(const GeoBer& operandRegion) {
+        GOpResult result{GeoBer()};
+        result.borrowed_ = &operandRegion;
+        return result;
+    }
+
+    const GeoBer& Region() const { return borrowed_ ? *borrowed_ : own_; }
+    bool IsBorrowed() const { return borrowed_ != nullptr; }
+    // The region to keep: the own one moved out, a borrowed one copied.
+    GeoBer Take() && { return borrowed_ ? *borrowed_ : std::move(own_); }
+
+private:
+    GeoBer own_;
+    const GeoBer* borrowed_ = nullptr;
+};
+
 // Evaluation (Regenerate): nothing while the operator is not modified. The result starts
 // empty and the fallback is the current region. Combine visits the operands (links followed,
 // dangling ones skipped), brings each up to date and reads its region; while the fallback is
@@ -152,20 +177,21 @@ protected:
 
     // The combination of the operand regions (step 4 of the evaluation); an empty region when
     // there is nothing to store. The visit helpers below bring the operands up to date.
-    virtual GeoBer Combine(GModelContainer* container) = 0;
+    virtual GOpResult Combine(GModelContainer* container) = 0;
     // True when the evaluation stores nothing at all when Combine gives nothing (the operator
     // keeps its region): subtraction and intersection without any operand region.
     bool storeNothing = false;
 
     // Calls visit(object) for every operand in order, links resolved, dangling ones skipped.
     void ForEachOperand(const std::function<void(GObject&)>& visit);
-    // Brings the operand up to date and returns a copy of its region; the first region read
-    // while the fallback is empty becomes the fallback.
-    GeoBer OperandRegion(GObject& operand, GModelContainer* container);
+    // Brings the operand up to date and returns its region, read in place (valid while the
+    // operand is not changed); the first region read while the fallback is empty becomes the
+    // fallback.
+    const GeoBer& OperandRegion(GObject& operand, GModelContainer* container);
     // The union of the outline operands' regions (each brought up to date); an operand for which
     // `control` answers true is a controlling object (a centre, a line) that it has read, and
-    // adds no region.
-    GeoBer UniteOutlineOperands(GModelContainer* container, const std::function<bool(GObject&)>& control);
+    // adds no region. An operator's result united with nothing is borrowed, not copied.
+    GOpResult UniteOutlineOperands(GModelContainer* container, const std::function<bool(GObject&)>& control);
     // Appends copies of the other operator's operands (with new ids when asked).
     void CopyOperandsFrom(const GOperator& other);
     void CopyOperandsWithNewIds(const GOperator& other, bool forceName);
@@ -186,7 +212,7 @@ protected:
     }
     // The result becomes the region: with its loops while the operator is on, without them
     // (built later by EnsureLoops) while it is off.
-    void StoreResult(GeoBer&& region);
+    void StoreResult(GOpResult&& result);
     // The result loops made to match the region (see StoreResult), unchanged ones kept.
     void UpdateLoops(const GeoBer& region);
     // Unless the operator is frozen: the transform applied to the operator's own result (the

@@ -11,12 +11,41 @@
 #include "model/GRoot.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpInt.h"
+#include "shapes/GOpSub.h"
 #include "tests/shapes/OperatorTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
+
+// A union that counts its evaluations.
+class CountingAdd : public GOpAdd {
+public:
+    explicit CountingAdd(std::string_view name) : GOpAdd(name) {}
+    int evaluations = 0;
+
+protected:
+    GOpResult Combine(GModelContainer* container) override {
+        ++evaluations;
+        return GOpAdd::Combine(container);
+    }
+};
+
+// The result loops of a shown operator are its region's, contour by contour: same curve, and
+// inner exactly for a clockwise contour.
+void ExpectLoopsMatchRegion(GOperator& op) {
+    const GeoBer& region = op.GetRegion();
+    unsigned k = 0;
+    for (GObject* child = op.FirstChild(); child; child = child->Next(), ++k) {
+        ASSERT_LT(k, region.Count());
+        auto* loop = dynamic_cast<GLoop*>(child);
+        ASSERT_NE(loop, nullptr);
+        EXPECT_TRUE(loop->GetContour().Equals(region.SegmentAt(k))) << k;
+        EXPECT_EQ(loop->IsInner(), region.SegmentAt(k).Orientation(gUnitZ) < 0) << k;
+    }
+    EXPECT_EQ(k, region.Count());
+}
 
 // Clears the abort flag on leaving, whatever the test did.
 class AbortFlagScope {
@@ -220,6 +249,116 @@ TEST(OperatorBase, ReevaluationKeepsTheLoopsOfUnchangedContours) {
     EXPECT_EQ(k, region.Count());
     EXPECT_EQ(kept, 2u) << "only the moved square's loop is built anew";
     EXPECT_TRUE(region.ContainsPoint({25, 35, 0}));
+}
+
+// Operators over operators: after one operand moved, the operators above it evaluate again and
+// no other, neither the sibling operator nor the operator beside the moved operand.
+TEST(OperatorBase, NestedOperatorsEvaluateAgainOnlyAboveTheMovedOperand) {
+    auto steady = MakeOperator(std::make_unique<CountingAdd>("steady"), RectArea(0, 0, 10, 10),
+                               RectArea(20, 0, 30, 10));
+    auto sibling = MakeOperator(std::make_unique<CountingAdd>("sibling"), RectArea(0, 20, 10, 30));
+    CountingAdd* steadyRaw = steady.get();
+    CountingAdd* siblingRaw = sibling.get();
+    auto middle = std::make_unique<CountingAdd>("middle");
+    CountingAdd* middleRaw = middle.get();
+    middle->AppendOperand(std::unique_ptr<GObject>(std::move(steady)));
+    std::unique_ptr<GObject> moved = RectArea(40, 0, 50, 10);
+    GObject* movedRaw = moved.get();
+    middle->AppendOperand(std::move(moved));
+    auto outer =
+        MakeOperator(std::make_unique<CountingAdd>("outer"), std::unique_ptr<GObject>(std::move(middle)),
+                     std::unique_ptr<GObject>(std::move(sibling)));
+    ASSERT_FALSE(outer->IsStale());
+    const int steadyBefore = steadyRaw->evaluations;
+    const int siblingBefore = siblingRaw->evaluations;
+    const int middleBefore = middleRaw->evaluations;
+    const int outerBefore = outer->evaluations;
+
+    movedRaw->Move({0, 5, 0});
+    EXPECT_TRUE(outer->IsStale());
+    EXPECT_TRUE(middleRaw->IsStale());
+    EXPECT_FALSE(steadyRaw->IsStale());
+    EXPECT_FALSE(siblingRaw->IsStale());
+    outer->Regenerate(nullptr);
+    EXPECT_EQ(outer->evaluations, outerBefore + 1);
+    EXPECT_EQ(middleRaw->evaluations, middleBefore + 1);
+    EXPECT_EQ(steadyRaw->evaluations, steadyBefore);
+    EXPECT_EQ(siblingRaw->evaluations, siblingBefore);
+    EXPECT_FALSE(outer->IsStale());
+    EXPECT_EQ(outer->GetRegion().Count(), 4u);
+    EXPECT_NEAR(RegionAreaOf(outer->GetRegion()), 400, 1e-9);
+    ExpectBox(outer->GetRegion(), 0, 0, 50, 30);
+    ExpectLoopsMatchRegion(*outer);
+}
+
+// An operator whose only operand is another operator takes that operator's result as it stands.
+// Three levels: the top one shown (with loops), the middle one off, the bottom one a union of two
+// squares whose loop count changes when one square moves. Each level holds a region of its own:
+// evaluating the bottom one again leaves the stale ones above it as they were.
+TEST(OperatorBase, OperatorOverOneOperatorHoldsACopyOfItsResult) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<GOperator> (*make)(std::string_view);
+        double secondX0;
+        double moveX;
+        unsigned loopsAfter;
+        double areaAfter;
+    };
+    const auto add = [](std::string_view name) -> std::unique_ptr<GOperator> {
+        return std::make_unique<GOpAdd>(name);
+    };
+    const auto sub = [](std::string_view name) -> std::unique_ptr<GOperator> {
+        return std::make_unique<GOpSub>(name);
+    };
+    const auto inter = [](std::string_view name) -> std::unique_ptr<GOperator> {
+        return std::make_unique<GOpInt>(name);
+    };
+    const Case cases[] = {
+        {"unions, two loops become one", add, 20, -15, 1, 150},
+        {"unions, one loop becomes two", add, 5, 15, 2, 200},
+        {"differences over one operand", sub, 20, -15, 1, 150},
+        {"intersections over one operand", inter, 5, 15, 2, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bottom = std::make_unique<GOpAdd>("bottom");
+        GOpAdd* bottomRaw = bottom.get();
+        bottom->AppendOperand(RectArea(0, 0, 10, 10));
+        std::unique_ptr<GObject> square = RectArea(c.secondX0, 0, c.secondX0 + 10, 10);
+        GObject* squareRaw = square.get();
+        bottom->AppendOperand(std::move(square));
+        std::unique_ptr<GOperator> middle = c.make("middle");
+        GOperator* middleRaw = middle.get();
+        middle->AppendOperand(std::unique_ptr<GObject>(std::move(bottom)));
+        std::unique_ptr<GOperator> top =
+            MakeOperator(c.make("top"), std::unique_ptr<GObject>(std::move(middle)));
+        ASSERT_FALSE(top->IsStale());
+        ASSERT_TRUE(top->IsOn());
+        ASSERT_FALSE(middleRaw->IsOn());
+
+        squareRaw->Move({c.moveX, 0, 0});
+        top->Regenerate(nullptr);
+        EXPECT_FALSE(top->IsStale());
+        for (GOperator* op : {top.get(), middleRaw, static_cast<GOperator*>(bottomRaw)}) {
+            SCOPED_TRACE(op->GetName());
+            EXPECT_EQ(op->GetRegion().Count(), c.loopsAfter);
+            EXPECT_NEAR(RegionAreaOf(op->GetRegion()), c.areaAfter, 1e-9);
+        }
+        EXPECT_EQ(top->ChildCount(), static_cast<int>(c.loopsAfter));
+        ExpectLoopsMatchRegion(*top);
+
+        // The bottom union alone follows a second move; the stale levels above keep their region.
+        squareRaw->Move({0, 100, 0});
+        bottomRaw->Regenerate(nullptr);
+        EXPECT_EQ(bottomRaw->GetRegion().Count(), 2u);
+        for (GOperator* op : {top.get(), middleRaw}) {
+            SCOPED_TRACE(op->GetName());
+            EXPECT_TRUE(op->IsStale());
+            EXPECT_EQ(op->GetRegion().Count(), c.loopsAfter);
+            ExpectBox(op->GetRegion(), 0, 0, c.loopsAfter == 1 ? 15 : 30, 10);
+        }
+        ExpectLoopsMatchRegion(*top);
+    }
 }
 
 } // namespace
