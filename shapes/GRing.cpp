@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "kernel/GeoEvo.h"
@@ -184,13 +185,17 @@ void GRing::BuildShape() {
     refRadius = 0.5 * z * m;
     tipRadius = RingTipRadius(profile, z);
     R = std::max(R, RootRadius() + 0.5 * m);
-    const GeoSeg teeth = GearRingTeeth(profile, z);
+    GeoSeg teeth = GearRingTeeth(profile, z);
     if (!teeth.IsValid()) {
         SetEmptyRegion();
         return;
     }
-    const GeoSeg loops[2] = {GeoSegMakeCircle(gOrigin, R), teeth};
-    SetRegion(PlacedRegion(GeoBer(loops, gUnitZ, false)));
+    // The rim and the toothed hole as they are built (lines and arcs: no loop to reject), the
+    // teeth moved in rather than copied.
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeCircle(gOrigin, R));
+    region.segments.push_back(std::move(teeth));
+    SetRegion(PlacedRegion(std::move(region)));
 }
 
 int GRing::GetCharacteristicPoints(std::span<GeoVec3> out) const {

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoEvo.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoVrb.h"
 #include "shapes/FormLimits.h"
 
 namespace {
@@ -116,17 +120,63 @@ void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& 
 }
 
 GeoSeg GearReplicatePitch(std::vector<GeoSeg>&& pitch, int32_t count, double step) {
-    const size_t perPitch = pitch.size();
-    std::vector<GeoSeg> chain = std::move(pitch);
-    chain.reserve(perPitch * static_cast<size_t>(std::max(count, 1)));
-    for (int32_t k = 1; k < count; ++k) {
-        for (size_t i = 0; i < perPitch; ++i) {
-            GeoSeg turned = chain[i];
-            turned.RotateAboutZ(k * step);
-            chain.push_back(std::move(turned));
+    if (count < 2)
+        return GeoSegMakeCompoundTaking(std::move(pitch));
+    // The pitch is chained once (short pieces dropped, continuations merged, each piece based
+    // at its start); the turned copies of a chain are chains of the same pieces, so only the
+    // joint between two pitches remains to be decided. Where the pitch's last piece runs on
+    // into the next pitch's first on one carrier, the whole chain is joined piece by piece,
+    // which merges them.
+    GeoVrb one(std::move(pitch));
+    if (one.IsEmpty())
+        return GeoSeg();
+    const int perPitch = one.pieceCount;
+    const GeoKrv& last = *one.pieces[perPitch - 1];
+    const double lastLength = one.PieceEnd(perPitch - 1) - one.PieceStart(perPitch - 1);
+    std::unique_ptr<GeoKrv> next = one.pieces[0]->Clone();
+    next->TransformFromFrame(GeoAxesFromAngle(gOrigin, step));
+    if (last.IsSameCurve(*next) && GeoVec3Equal(last.EvaluateAt(lastLength), next->EvaluateAt(0.0)) &&
+        GeoVec3Dot(last.TangentAt(lastLength), next->TangentAt(0.0)) > 0.0) {
+        std::vector<GeoSeg> chain;
+        chain.reserve(static_cast<size_t>(perPitch) * static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) {
+            const GeoAxes turn = GeoAxesFromAngle(gOrigin, k * step);
+            for (int i = 0; i < perPitch; ++i) {
+                GeoSeg piece(0.0, one.PieceEnd(i) - one.PieceStart(i), one.pieces[i]->Clone());
+                piece.TransformFromFrame(turn);
+                chain.push_back(std::move(piece));
+            }
+        }
+        return GeoSegMakeCompoundTaking(std::move(chain));
+    }
+
+    // Each copy is turned by the frame of its pitch: one cosine and sine a pitch, not one a
+    // point of every piece.
+    auto compound = std::make_unique<GeoVrb>();
+    const size_t total = static_cast<size_t>(perPitch) * static_cast<size_t>(count);
+    compound->pieces.resize(total);
+    compound->cumulativeLength.resize(total);
+    const double pitchLength = one.TotalLength();
+    for (int32_t k = 0; k < count; ++k) {
+        const size_t first = static_cast<size_t>(k) * static_cast<size_t>(perPitch);
+        const double before = k * pitchLength;
+        for (int i = 0; i < perPitch; ++i)
+            compound->cumulativeLength[first + i] = before + one.cumulativeLength[i];
+        if (k == 0)
+            continue;
+        const GeoAxes turn = GeoAxesFromAngle(gOrigin, k * step);
+        for (int i = 0; i < perPitch; ++i) {
+            compound->pieces[first + i] = one.pieces[i]->Clone();
+            compound->pieces[first + i]->TransformFromFrame(turn);
         }
     }
-    return GeoSegMakeCompoundTaking(std::move(chain));
+    for (int i = 0; i < perPitch; ++i)
+        compound->pieces[i] = std::move(one.pieces[i]);
+    compound->pieceCount = static_cast<int>(total);
+    const GeoKrv& end = *compound->pieces.back();
+    compound->closed = GeoVec3Equal(end.EvaluateAt(lastLength), compound->pieces.front()->EvaluateAt(0.0));
+    const double length = compound->TotalLength();
+    return GeoSeg(0.0, length, std::move(compound));
 }
 
 int32_t GearCountForRadius(double radius, double module, int32_t minimum) {
