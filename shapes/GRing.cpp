@@ -111,7 +111,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
                               ? centres.IntersectionPointNear(tipCentres, tipCentres.MidPoint())
                               : gUndefinedPoint;
         if (GeoVec3IsValid(k)) {
-            flank.SetInterval(flank.NearestParameter(k), flank.t1);
+            flank.SetInterval(GearFootParameter(flank, k), flank.t1);
             rounding = GeoSegMakeArcCenterStartEnd(k, flank.StartPoint(), gOrigin, -gUnitZ);
             rounding.Reverse();
         }
@@ -132,7 +132,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
             pointedSpace = true;
         }
         if (GeoVec3IsValid(q)) {
-            flank.SetInterval(flank.t0, flank.NearestParameter(q));
+            flank.SetInterval(flank.t0, GearFootParameter(flank, q));
             // The fillet ends where its circle touches the root circle, radially outside q.
             fillet = GeoSegMakeArcCenterStartEnd(q, flank.EndPoint(), q + GeoVec3Normalized(q), -gUnitZ);
         } else {
@@ -143,7 +143,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
         if (end.y < 0.0) {
             const GeoVec3 apex = flank.IntersectionPointNear(spaceLine, end);
             if (GeoVec3IsValid(apex)) {
-                flank.SetInterval(flank.t0, flank.NearestParameter(apex));
+                flank.SetInterval(flank.t0, GearFootParameter(flank, apex));
                 pointedSpace = true;
             }
         }

@@ -1,5 +1,6 @@
 // The shared steps of the gear outlines: one pitch replicated round the circle is the chain of
 // its turned copies, piece for piece, also where pitches run on into each other on one carrier.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -150,3 +151,46 @@ TEST(GearReplicatePitch, GearOutlinesAreTheirFirstPitchTurned) {
 }
 
 } // namespace
+
+// Every piece of a gear outline starts where the one before it ends. The flank used to start
+// where the kernel's nearest point search on the involute put the fillet's end, and next to
+// the involute's cusp that search gave the cusp itself: m 1, z 20 left a step of 0.0106
+// between the fillet and the flank of every tooth, m 2, z 12, x 0.5 one of 0.022 (above the
+// fit tolerance of 0.01).
+TEST(GearOutlines, EveryPieceStartsWhereThePieceBeforeItEnds) {
+    struct Case {
+        const char* name;
+        bool ring;
+        double m;
+        int z;
+        double x;
+        double rk;
+    };
+    const Case cases[] = {
+        {"spur m 1 z 20", false, 1.0, 20, 0.0, 0.0},
+        {"spur m 2 z 12 x 0.5", false, 2.0, 12, 0.5, 0.0},
+        {"spur m 1 z 25 x -0.3, tip rounding", false, 1.0, 25, -0.3, 0.2},
+        {"spur m 1 z 8, undercut", false, 1.0, 8, 0.0, 0.0},
+        {"spur m 1 z 500", false, 1.0, 500, 0.0, 0.0},
+        {"ring m 1 z 6, tips on the base circle", true, 1.0, 6, 0.0, 0.0},
+        {"ring m 2 z 8 x -0.3, tip rounding", true, 2.0, 8, -0.3, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GearProfile p;
+        GearProfileSetDefaults(p, c.m);
+        p.x = c.x;
+        p.rk = c.rk;
+        p.tol = 0.01;
+        GearProfileClamp(p);
+        const GeoSeg outline = c.ring ? GearRingTeeth(p, c.z) : GearSpurOutline(p, c.z);
+        const std::vector<GeoSeg> pieces = outline.Explode();
+        ASSERT_FALSE(pieces.empty());
+        double widest = 0.0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const GeoVec3 next = pieces[(i + 1) % pieces.size()].StartPoint();
+            widest = std::max(widest, GeoVec3Length(pieces[i].EndPoint() - next));
+        }
+        EXPECT_LT(widest, 0.1 * p.tol);
+    }
+}
