@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
@@ -189,10 +190,12 @@ bool GFormObj::AcceptCount(int64_t count) {
     return !countRefused;
 }
 
-void GFormObj::SetRegionFromOutline(const GeoSeg& outline) {
+void GFormObj::SetRegionFromOutline(GeoSeg outline) {
     if (!outline.IsValid()) {
         SetEmptyRegion();
         return;
     }
-    SetRegion(PlacedRegion(GeoBer(outline, gUnitZ)));
+    GeoBer region(gUnitZ);
+    region.segments.push_back(std::move(outline));
+    SetRegion(PlacedRegion(std::move(region)));
 }

@@ -93,8 +93,9 @@ protected:
     // their placement).
     virtual GeoVec3 HandleToModel(const GeoVec3& point) const { return point; }
     // One closed outline as the form's only contour (no boolean: its sense is kept as built),
-    // mapped by PlacedRegion; an invalid outline leaves the form without loops.
-    void SetRegionFromOutline(const GeoSeg& outline);
+    // mapped by PlacedRegion; an invalid outline leaves the form without loops. The outline is
+    // taken over: a built one moves in without a copy of its pieces.
+    void SetRegionFromOutline(GeoSeg outline);
     // The region of the outline curves, given as the form builds them (local coordinates for a
     // placed form), made ready for the model (placed forms map it).
     virtual GeoBer PlacedRegion(GeoBer region) const { return region; }

@@ -58,7 +58,8 @@ GeoBer GPosForm::PlacedRegion(GeoBer region) const {
     // model; reversing first keeps outer loops counter-clockwise after the mapping.
     if (IsInverted())
         region.ReverseDirection();
-    return region.TransformedCopy(placement);
+    region.TransformFromFrame(placement);
+    return region;
 }
 
 GeoVec3 GPosForm::TurnedInPlacement(const GeoVec3& direction, double angle) const {

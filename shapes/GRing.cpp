@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "kernel/GeoEvo.h"
@@ -110,7 +111,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
                               ? centres.IntersectionPointNear(tipCentres, tipCentres.MidPoint())
                               : gUndefinedPoint;
         if (GeoVec3IsValid(k)) {
-            flank.SetInterval(flank.NearestParameter(k), flank.t1);
+            flank.SetInterval(GearFootParameter(flank, k), flank.t1);
             rounding = GeoSegMakeArcCenterStartEnd(k, flank.StartPoint(), gOrigin, -gUnitZ);
             rounding.Reverse();
         }
@@ -131,7 +132,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
             pointedSpace = true;
         }
         if (GeoVec3IsValid(q)) {
-            flank.SetInterval(flank.t0, flank.NearestParameter(q));
+            flank.SetInterval(flank.t0, GearFootParameter(flank, q));
             // The fillet ends where its circle touches the root circle, radially outside q.
             fillet = GeoSegMakeArcCenterStartEnd(q, flank.EndPoint(), q + GeoVec3Normalized(q), -gUnitZ);
         } else {
@@ -142,7 +143,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
         if (end.y < 0.0) {
             const GeoVec3 apex = flank.IntersectionPointNear(spaceLine, end);
             if (GeoVec3IsValid(apex)) {
-                flank.SetInterval(flank.t0, flank.NearestParameter(apex));
+                flank.SetInterval(flank.t0, GearFootParameter(flank, apex));
                 pointedSpace = true;
             }
         }
@@ -184,13 +185,17 @@ void GRing::BuildShape() {
     refRadius = 0.5 * z * m;
     tipRadius = RingTipRadius(profile, z);
     R = std::max(R, RootRadius() + 0.5 * m);
-    const GeoSeg teeth = GearRingTeeth(profile, z);
+    GeoSeg teeth = GearRingTeeth(profile, z);
     if (!teeth.IsValid()) {
         SetEmptyRegion();
         return;
     }
-    const GeoSeg loops[2] = {GeoSegMakeCircle(gOrigin, R), teeth};
-    SetRegion(PlacedRegion(GeoBer(loops, gUnitZ, false)));
+    // The rim and the toothed hole as they are built (lines and arcs: no loop to reject), the
+    // teeth moved in rather than copied.
+    GeoBer region(gUnitZ);
+    region.segments.push_back(GeoSegMakeCircle(gOrigin, R));
+    region.segments.push_back(std::move(teeth));
+    SetRegion(PlacedRegion(std::move(region)));
 }
 
 int GRing::GetCharacteristicPoints(std::span<GeoVec3> out) const {

@@ -133,7 +133,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     if (std::atan2(flankEnd.y, flankEnd.x) > halfTooth) {
         const GeoVec3 apex = flank.IntersectionPointNear(centreLine, flankEnd);
         if (GeoVec3IsValid(apex)) {
-            te = flank.NearestParameter(apex);
+            te = GearFootParameter(flank, apex);
             flank.SetInterval(0.0, te);
         }
     }
@@ -152,7 +152,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     if (!GeoVec3IsValid(meet))
         return GeoSeg();
     fillet.SetInterval(0.0, fillet.NearestParameter(meet));
-    flank.SetInterval(flank.NearestParameter(meet), flank.t1);
+    flank.SetInterval(GearFootParameter(flank, meet), flank.t1);
 
     GeoSeg rounding;
     if (p.rk > 0.0) {
@@ -167,7 +167,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
             const GeoVec3 q2 = centres.IntersectionPointNear(tipCentres, tipCentres.MidPoint());
             const GeoVec3 k = PickRoundingCentre(q1, q2, ra);
             if (GeoVec3IsValid(k)) {
-                flank.SetInterval(flank.t0, flank.NearestParameter(k));
+                flank.SetInterval(flank.t0, GearFootParameter(flank, k));
                 GeoVec3 towardsTip = GeoVec3Normalized(k) * ra;
                 rounding = GeoSegMakeArcCenterStartEndSnap(k, flank.EndPoint(), towardsTip, gUnitZ);
             }

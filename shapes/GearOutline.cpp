@@ -3,20 +3,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoEvo.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoVrb.h"
 #include "shapes/FormLimits.h"
 
 namespace {
 
-// Involutes of one base circle are parallel curves: the point P lies on the involute that
-// leaves the base circle at the polar angle of P less inv(arccos(rb / |P|)) (measured about the
-// curve's normal), and its distance from the involute leaving at theta0 is rb times the
-// difference of the two angles. Points inside the base circle are measured to the cusp.
+// Involutes of one base circle are parallel curves that share their normals (the tangents of
+// the base circle): the point P lies on the involute that leaves the base circle at the polar
+// angle of P less inv(arccos(rb / |P|)) (measured about the curve's normal), its distance from
+// the involute leaving at theta0 is rb times the difference of the two angles, and its foot on
+// that involute lies on the same tangent: rb times the difference further on than the length
+// sqrt(|P|^2 - rb^2) unwound to P. Points inside the base circle are measured to the cusp.
 struct InvoluteDistance {
     GeoVec3 centre;
     GeoVec3 xAxis;
@@ -27,14 +33,30 @@ struct InvoluteDistance {
         : centre(curve.center), xAxis(GeoVec3Normalized(curve.startVector)),
           yAxis(GeoVec3Cross(curve.normal, xAxis)), rb(GeoVec3Length(curve.startVector)) {}
 
+    // The angle, reduced to one turn, by which the involute through the point (v from the
+    // centre, rho = |v| > rb) leaves the base circle after this one.
+    double AngleAfter(const GeoVec3& v, double rho) const {
+        const double beta = std::acos(rb / rho);
+        const double start = std::atan2(GeoVec3Dot(v, yAxis), GeoVec3Dot(v, xAxis)) - (std::tan(beta) - beta);
+        return std::remainder(start, 2.0 * std::numbers::pi);
+    }
+
     double operator()(const GeoVec3& point, double) const {
         const GeoVec3 v = point - centre;
         const double rho = GeoVec3Length(v);
         if (rho <= rb)
             return GeoVec3Length(v - xAxis * rb);
-        const double beta = std::acos(rb / rho);
-        const double start = std::atan2(GeoVec3Dot(v, yAxis), GeoVec3Dot(v, xAxis)) - (std::tan(beta) - beta);
-        return rb * std::fabs(std::remainder(start, 2.0 * std::numbers::pi));
+        return rb * std::fabs(AngleAfter(v, rho));
+    }
+
+    // The curve parameter (the unwound length) of the point's foot; the cusp for a point inside
+    // the base circle.
+    double FootCurveParameter(const GeoVec3& point) const {
+        const GeoVec3 v = point - centre;
+        const double rho = GeoVec3Length(v);
+        if (rho <= rb)
+            return 0.0;
+        return std::sqrt(rho * rho - rb * rb) + rb * AngleAfter(v, rho);
     }
 };
 
@@ -106,6 +128,14 @@ void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double
         FitByBiarcs(pieces, segment, LocalFootDistance{segment.Curve()}, tolerance, 0);
 }
 
+double GearFootParameter(const GeoSeg& segment, const GeoVec3& point) {
+    const auto* involute = dynamic_cast<const GeoEvo*>(&segment.Curve());
+    if (!involute || involute->radialShift != 0.0 || involute->offset != 0.0)
+        return segment.NearestParameter(point);
+    const double t = involute->CallerParameter(InvoluteDistance(*involute).FootCurveParameter(point));
+    return std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1));
+}
+
 void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& half, const GeoPlane& plane) {
     for (auto it = half.rbegin(); it != half.rend(); ++it) {
         GeoSeg mirrored = *it;
@@ -116,17 +146,63 @@ void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& 
 }
 
 GeoSeg GearReplicatePitch(std::vector<GeoSeg>&& pitch, int32_t count, double step) {
-    const size_t perPitch = pitch.size();
-    std::vector<GeoSeg> chain = std::move(pitch);
-    chain.reserve(perPitch * static_cast<size_t>(std::max(count, 1)));
-    for (int32_t k = 1; k < count; ++k) {
-        for (size_t i = 0; i < perPitch; ++i) {
-            GeoSeg turned = chain[i];
-            turned.RotateAboutZ(k * step);
-            chain.push_back(std::move(turned));
+    if (count < 2)
+        return GeoSegMakeCompoundTaking(std::move(pitch));
+    // The pitch is chained once (short pieces dropped, continuations merged, each piece based
+    // at its start); the turned copies of a chain are chains of the same pieces, so only the
+    // joint between two pitches remains to be decided. Where the pitch's last piece runs on
+    // into the next pitch's first on one carrier, the whole chain is joined piece by piece,
+    // which merges them.
+    GeoVrb one(std::move(pitch));
+    if (one.IsEmpty())
+        return GeoSeg();
+    const int perPitch = one.pieceCount;
+    const GeoKrv& last = *one.pieces[perPitch - 1];
+    const double lastLength = one.PieceEnd(perPitch - 1) - one.PieceStart(perPitch - 1);
+    std::unique_ptr<GeoKrv> next = one.pieces[0]->Clone();
+    next->TransformFromFrame(GeoAxesFromAngle(gOrigin, step));
+    if (last.IsSameCurve(*next) && GeoVec3Equal(last.EvaluateAt(lastLength), next->EvaluateAt(0.0)) &&
+        GeoVec3Dot(last.TangentAt(lastLength), next->TangentAt(0.0)) > 0.0) {
+        std::vector<GeoSeg> chain;
+        chain.reserve(static_cast<size_t>(perPitch) * static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) {
+            const GeoAxes turn = GeoAxesFromAngle(gOrigin, k * step);
+            for (int i = 0; i < perPitch; ++i) {
+                GeoSeg piece(0.0, one.PieceEnd(i) - one.PieceStart(i), one.pieces[i]->Clone());
+                piece.TransformFromFrame(turn);
+                chain.push_back(std::move(piece));
+            }
+        }
+        return GeoSegMakeCompoundTaking(std::move(chain));
+    }
+
+    // Each copy is turned by the frame of its pitch: one cosine and sine a pitch, not one a
+    // point of every piece.
+    auto compound = std::make_unique<GeoVrb>();
+    const size_t total = static_cast<size_t>(perPitch) * static_cast<size_t>(count);
+    compound->pieces.resize(total);
+    compound->cumulativeLength.resize(total);
+    const double pitchLength = one.TotalLength();
+    for (int32_t k = 0; k < count; ++k) {
+        const size_t first = static_cast<size_t>(k) * static_cast<size_t>(perPitch);
+        const double before = k * pitchLength;
+        for (int i = 0; i < perPitch; ++i)
+            compound->cumulativeLength[first + i] = before + one.cumulativeLength[i];
+        if (k == 0)
+            continue;
+        const GeoAxes turn = GeoAxesFromAngle(gOrigin, k * step);
+        for (int i = 0; i < perPitch; ++i) {
+            compound->pieces[first + i] = one.pieces[i]->Clone();
+            compound->pieces[first + i]->TransformFromFrame(turn);
         }
     }
-    return GeoSegMakeCompoundTaking(std::move(chain));
+    for (int i = 0; i < perPitch; ++i)
+        compound->pieces[i] = std::move(one.pieces[i]);
+    compound->pieceCount = static_cast<int>(total);
+    const GeoKrv& end = *compound->pieces.back();
+    compound->closed = GeoVec3Equal(end.EvaluateAt(lastLength), compound->pieces.front()->EvaluateAt(0.0));
+    const double length = compound->TotalLength();
+    return GeoSeg(0.0, length, std::move(compound));
 }
 
 int32_t GearCountForRadius(double radius, double module, int32_t minimum) {

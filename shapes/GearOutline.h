@@ -18,6 +18,12 @@
 // search; any other curve goes to the kernel's fit (GeoSegFitArcs).
 void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double tolerance);
 
+// The parameter of the segment at the foot of the point, clamped into the segment. On an
+// involute (a GeoEvo without radial shift or offset) the foot is where the tangent of the base
+// circle through the point meets it, found at once, also next to the cusp; any other curve
+// gives GeoSeg::NearestParameter.
+double GearFootParameter(const GeoSeg& segment, const GeoVec3& point);
+
 // Appends the pieces of the half, last first, each mirrored in the plane and reversed: the
 // other flank of the tooth (or space), running on from where the half ends.
 void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& half, const GeoPlane& plane);
