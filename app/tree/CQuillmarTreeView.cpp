@@ -299,13 +299,13 @@ void CQuillmarTreeView::SyncChildren(QTreeWidgetItem* parent, GObject* object, c
     for (int i = 0; i < parent->childCount(); ++i)
         order.push_back(itemAt(size_t(i))->Place());
     const std::vector<bool> kept = TreeItemsKeptInOrder(order);
-    for (size_t j = order.size(); j-- > same;) {
+    for (size_t j = order.size(); j-- > 0;) {
         if (!kept[j]) {
             parent->takeChild(int(j));
             placed[order[j]] = false;
         }
     }
-    for (size_t i = same; i < objects.size();) {
+    for (size_t i = 0; i < objects.size();) {
         if (placed[i]) {
             ++i;
             continue;
