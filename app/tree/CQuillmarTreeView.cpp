@@ -185,8 +185,6 @@ void CQuillmarTreeView::Rebuild() {
     expansions_.clear();
     if (restoreItem_ != nullptr)
         scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
-    else
-        scrollToTop();
     setUpdatesEnabled(true);
     rebuilding_ = false;
 }

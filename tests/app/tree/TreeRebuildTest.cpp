@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include "app/document/QuillmarDoc.h"
 #include "app/tree/CQuillmarTreeView.h"
@@ -222,6 +223,37 @@ TEST_F(TreeRebuild, MembersOfAGeneratedListShowItsSwitch) {
             EXPECT_EQ(item->child(i)->checkState(0), pathOn ? Qt::Checked : Qt::Unchecked);
         }
     }
+}
+
+// The object whose item stood first in view stays first after a refresh, though lines were added
+// above it; when it is gone, the view keeps its offset.
+TEST_F(TreeRebuild, FirstVisibleObjectStaysAtTheTop) {
+    tree.resize(200, 4 * tree.visualItemRect(tree.topLevelItem(0)).height() + 6);
+    tree.show();
+    QApplication::processEvents();
+    tree.scrollToItem(tree.ItemOfObject(lines[2][1]->GetId()), QAbstractItemView::PositionAtTop);
+    const auto firstInView = [this] {
+        const QTreeWidgetItem* item = tree.itemAt(QPoint(1, 1));
+        return item != nullptr ? item->data(0, CQuillmarTreeView::kIdRole).toULongLong() : 0;
+    };
+    ASSERT_EQ(firstInView(), lines[2][1]->GetId());
+    {
+        GKernovaActivation active(doc);
+        doc.BeginChange();
+        for (int i = 0; i < 3; ++i)
+            InsertLine(groups[0], lines[0][0]);
+    }
+    tree.Rebuild();
+    EXPECT_EQ(firstInView(), lines[2][1]->GetId());
+    const int offset = tree.verticalScrollBar()->value();
+    ASSERT_GT(offset, 0);
+    {
+        GKernovaActivation active(doc);
+        doc.BeginChange();
+        doc.RemoveObject(lines[2][1]);
+    }
+    tree.Rebuild();
+    EXPECT_EQ(tree.verticalScrollBar()->value(), offset);
 }
 
 } // namespace
