@@ -2,6 +2,8 @@
 // into it.
 #include "app/tree/CQuillmarTreeView.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -41,7 +43,9 @@ enum ItemMark : uint8_t { kMarkSelected = 1, kMarkCurrent = 2, kMarkDropTarget =
 // check state in the item's value list, and no icon or font is copied per item.
 class ModelTreeItem : public QTreeWidgetItem {
 public:
-    ModelTreeItem(uint64_t id, int icon) : QTreeWidgetItem(UserType), id_(id), icon_(icon) {}
+    explicit ModelTreeItem(uint64_t id) : QTreeWidgetItem(UserType), id_(id) {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+    }
 
     QVariant data(int column, int role) const override {
         if (column == 0) {
@@ -67,6 +71,24 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
+    uint64_t Id() const { return id_; }
+    // The item stands for another object from now on (its fields follow at once).
+    void SetId(uint64_t id) { id_ = id; }
+    // The item's place among its siblings while a rebuild puts them in order.
+    static constexpr size_t kNoPlace = SIZE_MAX;
+    size_t Place() const { return place_; }
+    void SetPlace(size_t place) { place_ = place; }
+    // Whether the item stood for a list, which the control may keep expanded.
+    bool WasList() const { return wasList_; }
+    void SetWasList(bool list) { wasList_ = list; }
+
+    void SetIcon(int icon) {
+        if (icon == icon_)
+            return;
+        icon_ = icon;
+        emitDataChanged();
+    }
+
     void SetMarks(uint8_t marks) {
         if (marks == marks_)
             return;
@@ -76,8 +98,10 @@ public:
 
 private:
     uint64_t id_;
-    int icon_;
+    int icon_ = -1;
     uint8_t marks_ = 0;
+    bool wasList_ = false;
+    size_t place_ = kNoPlace;
 };
 
 // The objects shown under an object's item: a list's children, then an operator's operands
@@ -143,53 +167,154 @@ void CQuillmarTreeView::Rebuild() {
     QPalette look = palette();
     look.setColor(QPalette::Base, LookQColor(gTreeBackColour));
     setPalette(look);
-    clear();
+    // The keyboard position starts afresh, as in a tree built from nothing.
+    setCurrentItem(nullptr);
     rebuildCurrent_ = document_.CurrentObject();
-    expandedItems_.clear();
-    if (GRoot* root = document_.LiveRoot()) {
-        QList<QTreeWidgetItem*> top;
-        for (GObject* child = root->FirstChild(); child != nullptr; child = child->Next())
-            top.append(InsertObject(child));
-        addTopLevelItems(top);
+    expansions_.clear();
+    // Most refreshes change a few objects or none: the items are kept and corrected in place, so
+    // that a refresh neither frees nor allocates the items of a large model.
+    if (GRoot* root = document_.LiveRoot())
+        SyncChildren(invisibleRootItem(), root, nullptr);
+    else
+        clear();
+    // Only items in the control can be expanded, hence after every item has its place.
+    for (const auto& [item, expanded] : expansions_) {
+        if (item->isExpanded() != expanded)
+            item->setExpanded(expanded);
     }
-    for (QTreeWidgetItem* item : expandedItems_)
-        item->setExpanded(true);
-    expandedItems_.clear();
+    expansions_.clear();
     if (restoreItem_ != nullptr)
         scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
     setUpdatesEnabled(true);
     rebuilding_ = false;
 }
 
-QTreeWidgetItem* CQuillmarTreeView::InsertObject(GObject* object) {
-    // Items are filled before they join the control, each list's children in one go: an item
-    // that is already shown reports every field set on it.
-    auto* item = new ModelTreeItem(object->GetId(), TreeIconIndex(object));
-    item->setText(0, QString::fromStdString(TreeItemLabel(*object)));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-    item->setCheckState(0, object->IsOn() ? Qt::Checked : Qt::Unchecked);
+void CQuillmarTreeView::SyncItem(QTreeWidgetItem* item, GObject* object, const Qt::CheckState* forced) {
+    // Fields are set only where they differ: an item in the control reports every field set on it.
+    auto* modelItem = static_cast<ModelTreeItem*>(item);
+    modelItem->SetIcon(TreeIconIndex(object));
+    const QString label = QString::fromStdString(TreeItemLabel(*object));
+    if (item->text(0) != label)
+        item->setText(0, label);
+    const Qt::CheckState state = forced != nullptr ? *forced : object->IsOn() ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState(0) != state)
+        item->setCheckState(0, state);
     if (object == rebuildCurrent_)
         currentItem_ = item;
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
-    if (GObjectAs<GList>(object) == nullptr && TreeText(object) == nullptr)
-        return item;
-    QList<QTreeWidgetItem*> children;
-    ForEachTreeChild(object, [&](GObject* child) { children.append(InsertObject(child)); });
-    item->addChildren(children);
-    if (object->HasState(GSF_EXPANDED))
-        expandedItems_.push_back(item);
-    if (object->IsGenerated()) {
-        const Qt::CheckState state = object->IsOn() ? Qt::Checked : Qt::Unchecked;
-        std::function<void(QTreeWidgetItem*)> setAll = [&](QTreeWidgetItem* at) {
-            at->setCheckState(0, state);
-            for (int i = 0; i < at->childCount(); ++i)
-                setAll(at->child(i));
-        };
-        setAll(item);
+    if (GObjectAs<GList>(object) == nullptr && TreeText(object) == nullptr) {
+        // An item that stood for a list before may still hold children and be expanded.
+        if (modelItem->WasList()) {
+            qDeleteAll(item->takeChildren());
+            expansions_.emplace_back(item, false);
+            modelItem->SetWasList(false);
+        }
+        return;
     }
-    return item;
+    modelItem->SetWasList(true);
+    // Everything inside a generated list shows the list's own switch: its members are switched
+    // with it. The outermost generated list decides.
+    SyncChildren(item, object, forced == nullptr && object->IsGenerated() ? &state : forced);
+    expansions_.emplace_back(item, object->HasState(GSF_EXPANDED));
+}
+
+void CQuillmarTreeView::SyncChildren(QTreeWidgetItem* parent, GObject* object, const Qt::CheckState* forced) {
+    std::vector<GObject*> objects;
+    ForEachTreeChild(object, [&](GObject* child) { objects.push_back(child); });
+    const int count = parent->childCount();
+    const auto itemAt = [parent](size_t index) {
+        return static_cast<ModelTreeItem*>(parent->child(int(index)));
+    };
+    // The items that already stand in their objects' order, usually all of them.
+    size_t same = 0;
+    while (same < objects.size() && same < size_t(count) && itemAt(same)->Id() == objects[same]->GetId())
+        ++same;
+    if (same == objects.size() && same == size_t(count)) {
+        for (size_t i = 0; i < same; ++i)
+            SyncItem(itemAt(i), objects[i], forced);
+        return;
+    }
+
+    // Beyond them, an object takes the item of its id (ids may repeat among generated members:
+    // each item serves once); the objects left without one take the items left over in order
+    // (a list whose members were made again with new ids keeps its items), and only the rest get
+    // new items.
+    std::vector<std::pair<uint64_t, size_t>> byId; // (id, child index) by id
+    byId.reserve(size_t(count) - same);
+    for (size_t i = same; i < size_t(count); ++i) {
+        itemAt(i)->SetPlace(ModelTreeItem::kNoPlace);
+        byId.emplace_back(itemAt(i)->Id(), i);
+    }
+    std::sort(byId.begin(), byId.end());
+    // At the first entry of each id: how many items of that id serve already.
+    std::vector<uint32_t> serving(byId.size(), 0);
+    std::vector<ModelTreeItem*> wanted(objects.size(), nullptr);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i < same) {
+            wanted[i] = itemAt(i);
+        } else {
+            const uint64_t id = objects[i]->GetId();
+            const size_t first = size_t(
+                std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t{0})) - byId.begin());
+            const size_t next = first + (first < byId.size() ? serving[first] : 0);
+            if (next >= byId.size() || byId[next].first != id)
+                continue;
+            ++serving[first];
+            wanted[i] = itemAt(byId[next].second);
+        }
+        wanted[i]->SetPlace(i);
+    }
+    size_t nextLeftOver = same;
+    std::vector<bool> placed(objects.size(), true);
+    for (size_t i = same; i < objects.size(); ++i) {
+        if (wanted[i] != nullptr)
+            continue;
+        while (nextLeftOver < size_t(count) && itemAt(nextLeftOver)->Place() != ModelTreeItem::kNoPlace)
+            ++nextLeftOver;
+        if (nextLeftOver < size_t(count)) {
+            wanted[i] = itemAt(nextLeftOver++);
+            wanted[i]->SetId(objects[i]->GetId());
+            wanted[i]->SetPlace(i);
+        } else {
+            wanted[i] = new ModelTreeItem(objects[i]->GetId());
+            placed[i] = false;
+        }
+    }
+    // A new item is filled before it joins the control, where every field set would be reported.
+    for (size_t i = 0; i < objects.size(); ++i)
+        SyncItem(wanted[i], objects[i], forced);
+    for (size_t i = size_t(count); i-- > same;) {
+        if (itemAt(i)->Place() == ModelTreeItem::kNoPlace)
+            delete parent->takeChild(int(i));
+    }
+
+    // The kept items in the longest run that is already in order stay; the others are taken out
+    // and join again with the new items at their places, so that a moved object moves one item.
+    std::vector<size_t> order; // the wanted places of the kept items, in their present order
+    order.reserve(size_t(parent->childCount()));
+    for (int i = 0; i < parent->childCount(); ++i)
+        order.push_back(itemAt(size_t(i))->Place());
+    const std::vector<bool> kept = TreeItemsKeptInOrder(order);
+    for (size_t j = order.size(); j-- > 0;) {
+        if (!kept[j]) {
+            parent->takeChild(int(j));
+            placed[order[j]] = false;
+        }
+    }
+    for (size_t i = 0; i < objects.size();) {
+        if (placed[i]) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < objects.size() && !placed[end])
+            ++end;
+        parent->insertChildren(int(i),
+                               QList<QTreeWidgetItem*>(wanted.begin() + long(i), wanted.begin() + long(end)));
+        i = end;
+    }
 }
 
 void CQuillmarTreeView::RevealCurrentItem() {

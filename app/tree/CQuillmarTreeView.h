@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QPoint>
@@ -29,8 +30,9 @@ public:
 
     CQuillmarTreeView(QuillmarDoc& document, QWidget* parent = nullptr);
 
-    // All items again from the model; the object whose item stood first in view stays near the
-    // top.
+    // The items made to mirror the model again; the object whose item stood first in view stays
+    // near the top. An object that keeps its place under the same parent keeps its item, whose
+    // fields change only where they differ: the result equals a tree built from nothing.
     void Rebuild();
     // Scrolls the current object's item into view.
     void RevealCurrentItem();
@@ -67,8 +69,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The item of the object with the items of its children, not yet in the control.
-    QTreeWidgetItem* InsertObject(GObject* object);
+    // The item's label, icon, check box and marks from its object and its children's items from
+    // the object's children (`forced`: the check state of a generated list it lies in).
+    void SyncItem(QTreeWidgetItem* item, GObject* object, const Qt::CheckState* forced);
+    // The children of `parent` made to be one item per object shown under `object`, in order: an
+    // item whose object is still there is kept, the others are deleted, new objects get new items.
+    void SyncChildren(QTreeWidgetItem* parent, GObject* object, const Qt::CheckState* forced);
     void ApplyMarks(QTreeWidgetItem* item, GObject* object, const GObject* current);
     std::unordered_map<uint64_t, GObject*> ObjectsById() const;
     void OnItemChanged(QTreeWidgetItem* item, int column);
@@ -86,7 +92,8 @@ private:
     bool unitWasSelected_ = false;
     QTreeWidgetItem* currentItem_ = nullptr;
     GObject* rebuildCurrent_ = nullptr; // the current object while the items are built
-    std::vector<QTreeWidgetItem*> expandedItems_;
+    // The list items of the rebuild and whether their objects are expanded.
+    std::vector<std::pair<QTreeWidgetItem*, bool>> expansions_;
     QTreeWidgetItem* restoreItem_ = nullptr;
     uint64_t restoreId_ = 0;
     // Mouse press, drag and drop.

@@ -1,6 +1,7 @@
 // The icon table, the item label and the drop rules of the model tree.
 #include "app/tree/TreeRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -273,4 +274,25 @@ bool TreeIsInside(const GObject* object, const GObject* ancestor) {
             return true;
     }
     return false;
+}
+
+std::vector<bool> TreeItemsKeptInOrder(const std::vector<size_t>& places) {
+    // Patience sorting: `tails[k]` is the entry ending the rising run of length k + 1 with the
+    // smallest last place so far; each entry remembers the entry before it in its run.
+    std::vector<size_t> tails;
+    std::vector<size_t> before(places.size(), places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), places[i],
+                                         [&](size_t entry, size_t place) { return places[entry] < place; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<bool> kept(places.size(), false);
+    for (size_t i = tails.empty() ? places.size() : tails.back(); i < places.size(); i = before[i])
+        kept[i] = true;
+    return kept;
 }

@@ -1,9 +1,11 @@
 // The rules of the model tree that are plain arithmetic or plain model questions: the icon of an
 // object, the label of its item, where a drop lands on an item and which machining set receives
-// a dropped object.
+// a dropped object, and which items stay in place when a list of items is put in a new order.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class GObject;
 class GText;
@@ -40,3 +42,8 @@ bool TreeTakesInside(GObject* target);
 GText* TreeText(GObject* object);
 // True when `object` is `ancestor` or lies inside it.
 bool TreeIsInside(const GObject* object, const GObject* ancestor);
+
+// For a list of items whose new places are `places` (distinct), true for each item that keeps its
+// position while the others are taken out and put in again: the items of a longest run of rising
+// places (not necessarily neighbours), so that the fewest items move. An empty list gives none.
+std::vector<bool> TreeItemsKeptInOrder(const std::vector<size_t>& places);

@@ -1,8 +1,11 @@
 // The plain rules of the model tree: the drop band of an item, the icon by class and flags, the
-// label markers.
+// label markers, the items that stay when a list is put in a new order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "app/tree/TreeRules.h"
 #include "cnc/GCNCMill.h"
@@ -109,6 +112,46 @@ TEST(TreeRules, TextWithoutChildrenTakesADropInside) {
     }
     GGroup group("g");
     EXPECT_EQ(TreeText(&group), nullptr);
+}
+
+// Every order of up to seven items: the items that stay keep rising places, and as many stay as
+// the longest rising run has (counted by the plain quadratic recurrence), so that no item moves
+// that need not.
+TEST(TreeRules, ItemsKeptInOrderAreALongestRisingRun) {
+    for (size_t count = 0; count <= 7; ++count) {
+        std::vector<size_t> places(count);
+        std::iota(places.begin(), places.end(), size_t{0});
+        do {
+            std::vector<size_t> runEndingAt(count, 1);
+            size_t longest = 0;
+            for (size_t i = 0; i < count; ++i) {
+                for (size_t j = 0; j < i; ++j) {
+                    if (places[j] < places[i])
+                        runEndingAt[i] = std::max(runEndingAt[i], runEndingAt[j] + 1);
+                }
+                longest = std::max(longest, runEndingAt[i]);
+            }
+            const std::vector<bool> kept = TreeItemsKeptInOrder(places);
+            ASSERT_EQ(kept.size(), count);
+            size_t keptCount = 0;
+            size_t lastPlace = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (!kept[i])
+                    continue;
+                ASSERT_TRUE(keptCount == 0 || places[i] > lastPlace) << "kept places fall at entry " << i;
+                lastPlace = places[i];
+                ++keptCount;
+            }
+            ASSERT_EQ(keptCount, longest) << "for " << count << " items";
+        } while (std::next_permutation(places.begin(), places.end()));
+    }
+}
+
+// Places need not be consecutive: the kept items of a list where some new items join between.
+TEST(TreeRules, ItemsKeptInOrderAmongGaps) {
+    // The item now third belongs first: it moves, the others stay.
+    EXPECT_EQ(TreeItemsKeptInOrder({2, 5, 0, 9}), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(TreeItemsKeptInOrder({0, 3, 7}), (std::vector<bool>{true, true, true}));
 }
 
 } // namespace
