@@ -185,7 +185,10 @@ int GeoSeg::Orientation(const GeoVec3& normal) const {
         const GeoVec3 probe = PointAt(m) + GeoVec3Cross(normal, direction) * probeOffset;
         if (DistanceTo(probe) < clearance)
             continue;
-        return GeoVec3InsideSegment(probe, *this) ? 1 : -1;
+        // The probe lies clear of the loop, where its winding number answers without the
+        // intersections of a ray.
+        const std::optional<bool> inside = GeoVec3InsideLineArcLoop(probe, *this);
+        return (inside ? *inside : GeoVec3InsideSegment(probe, *this)) ? 1 : -1;
     }
     return GeoSegWinding(*this, normal);
 }

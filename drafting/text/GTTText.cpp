@@ -297,8 +297,7 @@ bool GTTText::UpdateForOutput() {
                 boxes = PieceBoxes(placed.back(), TouchMargin());
         }
     }
-    GeoBer united = UniteApart(placed, pieces);
-    SetRegion(united);
+    TakeRegion(UniteApart(placed, pieces));
     SetBits(kGeometryBuilt);
     return true;
 }

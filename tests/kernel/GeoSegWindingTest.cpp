@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
@@ -316,4 +318,132 @@ TEST(GeoSegChainWinding, SignOfTheSampledPolygonArea) {
                   row.expected);
     }
     EXPECT_EQ(GeoSegChainWinding(0, nullptr, up), 0);
+}
+
+// ---- GeoVec3InsideLineArcLoop and the orientation it answers for ---------------------------
+
+namespace {
+
+GeoSeg Compound(const std::vector<GeoSeg>& pieces) {
+    return GeoSegMakeCompound(pieces);
+}
+
+// Counter-clockwise: a 10 x 10 square with corners rounded by quarter arcs of radius 1.
+GeoSeg RoundedSquare() {
+    return Compound({Line({1, 0, 0}, {9, 0, 0}), Arc({9, 1, 0}, 1.0, -kPi / 2, 0.0),
+                     Line({10, 1, 0}, {10, 9, 0}), Arc({9, 9, 0}, 1.0, 0.0, kPi / 2),
+                     Line({9, 10, 0}, {1, 10, 0}), Arc({1, 9, 0}, 1.0, kPi / 2, kPi),
+                     Line({0, 9, 0}, {0, 1, 0}), Arc({1, 1, 0}, 1.0, kPi, 1.5 * kPi)});
+}
+
+// Counter-clockwise: three quarters of a circle of radius 3 closed by its chord.
+GeoSeg MajorArcAndChord() {
+    const double c = 3.0 * std::cos(kPi / 4);
+    return Compound({Arc(gOrigin, 3.0, kPi / 4, 1.75 * kPi), Line({c, -c, 0}, {c, c, 0})});
+}
+
+// Clockwise: a 10 mm wide top of radius 5 km, as a glyph's nearly straight side is fitted,
+// closed by three lines 3 mm below. The arc's circle holds most of the plane.
+GeoSeg FlatArcTop() {
+    const double r = 5000.0;
+    const GeoVec3 centre(5.0, -r, 0.0);
+    const double half = std::asin(5.0 / r);
+    const double y = r * std::cos(half) - r;
+    return Compound({Arc(centre, r, kPi / 2 + half, kPi / 2 - half), Line({10, y, 0}, {10, -3, 0}),
+                     Line({10, -3, 0}, {0, -3, 0}), Line({0, -3, 0}, {0, y, 0})});
+}
+
+// A figure of eight of lines crossing itself at (2, 1): the left lobe counter-clockwise, the
+// right lobe clockwise; the loop starts on the left lobe.
+GeoSeg Bowtie() {
+    return Polyline({{0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 2, 0}, {0, 0, 0}});
+}
+
+// A counter-clockwise square of 50 tolerances.
+GeoSeg TinySquare() {
+    const double s = 50.0 * gTolerance;
+    return Polyline({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, 0}});
+}
+
+} // namespace
+
+// The winding number must give the ray test's answer at every point clear of the loop (the
+// orientation's probe lies ten tolerances beside it): inside a flat arc's circle but outside
+// its thin sliver, between a major arc and its chord, in each lobe of a figure of eight.
+TEST(GeoVec3InsideLineArcLoop, AnswersAsTheRayCrossingsDoClearOfTheLoop) {
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+    };
+    const Row rows[] = {
+        {"rounded square", RoundedSquare()},
+        {"rounded square reversed", GeoSegReversed(RoundedSquare())},
+        {"major arc and its chord", MajorArcAndChord()},
+        {"flat arc top", FlatArcTop()},
+        {"figure of eight", Bowtie()},
+        {"tiny square", TinySquare()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoBox3 box = row.loop.BoundingBox();
+        const double width = box.xmax - box.xmin;
+        const double height = box.ymax - box.ymin;
+        int clear = 0;
+        // A grid over the box and a margin of a fifth of it, at steps that put no point on a
+        // chord's line; points near the loop are left to the ray test alone.
+        for (int i = 0; i <= 40; ++i) {
+            for (int j = 0; j <= 40; ++j) {
+                const GeoVec3 p(box.xmin - 0.2 * width + 1.4 * width * (i + 0.1234) / 40.0,
+                                box.ymin - 0.2 * height + 1.4 * height * (j + 0.4321) / 40.0, 0.0);
+                if (row.loop.DistanceTo(p) < 10.0 * gTolerance)
+                    continue;
+                ++clear;
+                SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+                const std::optional<bool> inside = GeoVec3InsideLineArcLoop(p, row.loop);
+                ASSERT_TRUE(inside.has_value());
+                EXPECT_EQ(*inside, GeoVec3InsideSegment(p, row.loop));
+            }
+        }
+        EXPECT_GT(clear, 0);
+    }
+}
+
+TEST(GeoVec3InsideLineArcLoop, LeavesOtherLoopsToTheRayTest) {
+    // A circle as a single piece, a loop in another plane, a quadratic piece.
+    const GeoSeg inTilted =
+        Compound({Line({0, 0, 0}, {4, 0, 1}), Line({4, 0, 1}, {4, 4, 1}), Line({4, 4, 1}, {0, 0, 0})});
+    const GeoSeg withBezier = Compound({GeoSegMakeQuadBezier({0, 0, 0}, {2, -2, 0}, {4, 0, 0}),
+                                        Line({4, 0, 0}, {2, 3, 0}), Line({2, 3, 0}, {0, 0, 0})});
+    EXPECT_FALSE(GeoVec3InsideLineArcLoop({0.5, 0.1, 0}, FullCircle(gOrigin, 2.0)).has_value());
+    EXPECT_FALSE(GeoVec3InsideLineArcLoop({3, 1, 0}, inTilted).has_value());
+    EXPECT_FALSE(GeoVec3InsideLineArcLoop({2, 0.5, 0}, withBezier).has_value());
+}
+
+// The sense about +Z as the probe beside the loop tells it: the sign of the area for a simple
+// loop, the first lobe's sense for a figure of eight (whose area sign would follow the larger
+// lobe), the sense of a loop of fifty tolerances.
+TEST(GeoSegOrientation, SenseOfLineAndArcLoops) {
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+        int expected;
+    };
+    const Row rows[] = {
+        {"rounded square", RoundedSquare(), 1},
+        {"rounded square reversed", GeoSegReversed(RoundedSquare()), -1},
+        {"major arc and its chord", MajorArcAndChord(), 1},
+        {"major arc and its chord reversed", GeoSegReversed(MajorArcAndChord()), -1},
+        {"flat arc top", FlatArcTop(), -1},
+        {"figure of eight from its counter-clockwise lobe", Bowtie(), 1},
+        {"figure of eight reversed", GeoSegReversed(Bowtie()), -1},
+        {"tiny square", TinySquare(), 1},
+        {"tiny square reversed", GeoSegReversed(TinySquare()), -1},
+        {"full circle", FullCircle(gOrigin, 2.0), 1},
+        {"full circle about -Z", FullCircle(gOrigin, 2.0, {0, 0, -1}), -1},
+        {"open arc", Arc(gOrigin, 2.0, 0.0, 3.0), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.loop.Orientation(gUnitZ), row.expected);
+    }
 }
