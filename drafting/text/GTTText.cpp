@@ -291,7 +291,7 @@ bool GTTText::UpdateForOutput() {
             auto& boxes = pieces.emplace_back();
             const GeoAxes frame = GlyphModelFrame(*glyph);
             if (const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get()))
-                for (const GeoBox3& box : outline->pieceBoxes)
+                for (const GeoBox3& box : outline->PieceBoxes())
                     boxes.push_back(PlacedBox(box, frame, TouchMargin()));
             else
                 boxes = PieceBoxes(placed.back(), TouchMargin());
