@@ -359,6 +359,14 @@ GeoSeg Bowtie() {
     return Polyline({{0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 2, 0}, {0, 0, 0}});
 }
 
+// Counter-clockwise: a strip 10 mm long and 5 tolerances wide, narrower than the 10 tolerances
+// at which the orientation probes beside it, so that every probe comes nearer to the far side
+// than to its own and none may be used.
+GeoSeg ThinStrip() {
+    const double w = 5.0 * gTolerance;
+    return Polyline({{0, 0, 0}, {10, 0, 0}, {10, w, 0}, {0, w, 0}, {0, 0, 0}});
+}
+
 // A counter-clockwise square of 50 tolerances.
 GeoSeg TinySquare() {
     const double s = 50.0 * gTolerance;
@@ -421,7 +429,8 @@ TEST(GeoVec3InsideLineArcLoop, LeavesOtherLoopsToTheRayTest) {
 
 // The sense about +Z as the probe beside the loop tells it: the sign of the area for a simple
 // loop, the first lobe's sense for a figure of eight (whose area sign would follow the larger
-// lobe), the sense of a loop of fifty tolerances.
+// lobe), the sense of a loop of fifty tolerances; a strip too narrow for any probe goes by its
+// polygon's area.
 TEST(GeoSegOrientation, SenseOfLineAndArcLoops) {
     struct Row {
         const char* name;
@@ -438,6 +447,8 @@ TEST(GeoSegOrientation, SenseOfLineAndArcLoops) {
         {"figure of eight reversed", GeoSegReversed(Bowtie()), -1},
         {"tiny square", TinySquare(), 1},
         {"tiny square reversed", GeoSegReversed(TinySquare()), -1},
+        {"strip narrower than the probe's offset", ThinStrip(), 1},
+        {"strip narrower than the probe's offset reversed", GeoSegReversed(ThinStrip()), -1},
         {"full circle", FullCircle(gOrigin, 2.0), 1},
         {"full circle about -Z", FullCircle(gOrigin, 2.0, {0, 0, -1}), -1},
         {"open arc", Arc(gOrigin, 2.0, 0.0, 3.0), 0},
