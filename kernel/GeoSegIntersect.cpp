@@ -232,10 +232,7 @@ int GeoSeg::Orientation(const GeoVec3& normal) const {
         const GeoVec3 probe = PointAt(m) + GeoVec3Cross(normal, direction) * probeOffset;
         if (PassesNearerThan(*this, probe, clearance))
             continue;
-        // The probe lies clear of the loop, where its winding number answers without the
-        // intersections of a ray.
-        const std::optional<bool> inside = GeoVec3InsideLineArcLoop(probe, *this);
-        return (inside ? *inside : GeoVec3InsideSegment(probe, *this)) ? 1 : -1;
+        return GeoVec3InsideSegment(probe, *this) ? 1 : -1;
     }
     return GeoSegWinding(*this, normal);
 }

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <span>
 #include <vector>
 
 #include "kernel/GeoGrd.h"
-#include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVrb.h"
 
@@ -90,68 +88,7 @@ private:
     bool lent_ = false;
 };
 
-// The angle, in (-2 pi, 2 pi), that a line or an arc in a plane parallel to XY sweeps as seen
-// from a point of that plane; nothing for another curve, or when the point lies on the line
-// of the piece's chord (a half turn that could go either way).
-std::optional<double> SweptAngle(const GeoVec3& point, const GeoKrv& curve, double length) {
-    const double fine = GeoFineTolerance();
-    const GeoVec3 a = curve.EvaluateAt(0.0) - point;
-    const GeoVec3 b = curve.EvaluateAt(length) - point;
-    if (std::fabs(a.z) > fine || std::fabs(b.z) > fine)
-        return std::nullopt;
-    // Positive when the point lies left of the chord from a to b.
-    const double side = a.x * b.y - a.y * b.x;
-    if (std::fabs(side) <= 1e-9 * std::hypot(a.x, a.y) * std::hypot(b.x, b.y))
-        return std::nullopt;
-    double angle = std::atan2(side, a.x * b.x + a.y * b.y);
-    const int type = curve.TypeCode();
-    if (GeoIsStraightType(type))
-        return angle;
-    if (type != CURVE_CIRCLE)
-        return std::nullopt;
-    const auto& circle = static_cast<const GeoKrs&>(curve);
-    if (std::fabs(std::fabs(circle.normal.z) - 1.0) > fine)
-        return std::nullopt;
-    // The arc bulges to the side of its chord where its middle lies, and turns left (counter-
-    // clockwise) exactly when that is the right side. Between the arc and its chord the arc
-    // goes round the point the other way than the chord: a whole turn in the arc's sense. An
-    // arc too flat to tell its side holds no point clear of it between itself and its chord.
-    const GeoVec3 m = curve.EvaluateAt(0.5 * length) - point;
-    const double bulge = (a.x - m.x) * (b.y - m.y) - (a.y - m.y) * (b.x - m.x);
-    if (std::fabs(bulge) <= 1e-12 * std::hypot(a.x - m.x, a.y - m.y) * std::hypot(b.x - m.x, b.y - m.y))
-        return angle;
-    const GeoVec3 toCentre = circle.center - point;
-    const bool inCircle = toCentre.x * toCentre.x + toCentre.y * toCentre.y < circle.radius * circle.radius;
-    if (inCircle && (side > 0.0) == (bulge > 0.0))
-        angle += bulge < 0.0 ? 2.0 * std::numbers::pi : -2.0 * std::numbers::pi;
-    return angle;
-}
-
 } // namespace
-
-std::optional<bool> GeoVec3InsideLineArcLoop(const GeoVec3& point, const GeoSeg& segment) {
-    const GeoVrb* compound = CompoundCurve(segment);
-    if (!compound || compound->IsEmpty())
-        return std::nullopt;
-    // Every member whole, slivers included: the pieces must close the loop.
-    const double fine = GeoFineTolerance();
-    const double s = compound->parameterShift;
-    if (std::fabs(segment.t0 + s) >= fine || std::fabs(segment.t1 + s - compound->TotalLength()) >= fine)
-        return std::nullopt;
-    double swept = 0.0;
-    for (int i = 0; i < compound->pieceCount; ++i) {
-        const std::optional<double> angle = SweptAngle(point, *compound->pieces[static_cast<size_t>(i)],
-                                                       compound->PieceEnd(i) - compound->PieceStart(i));
-        if (!angle)
-            return std::nullopt;
-        swept += *angle;
-    }
-    const double turns = swept / (2.0 * std::numbers::pi);
-    const double whole = std::round(turns);
-    if (std::fabs(turns - whole) > 0.01)
-        return std::nullopt;
-    return static_cast<long long>(whole) % 2 != 0;
-}
 
 bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment) {
     if (!segment.IsClosed())

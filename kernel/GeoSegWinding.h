@@ -2,8 +2,6 @@
 // and of closed chains of pieces.
 #pragma once
 
-#include <optional>
-
 #include "kernel/GeoVec3.h"
 
 class GeoSeg;
@@ -13,16 +11,6 @@ class GeoSeg;
 // where the contour only touches the ray does not count. False for an open segment and for a
 // segment without a carrier plane. The point is expected to lie in the carrier plane.
 bool GeoVec3InsideSegment(const GeoVec3& point, const GeoSeg& segment);
-
-// Whether the point lies inside a closed compound of lines and arcs in a plane parallel to XY
-// through the point (arcs about +Z or -Z), from the loop's winding number about the point: the
-// angles its pieces sweep as seen from the point, a line's from its ends, an arc's from its
-// chord plus a whole turn when the point lies between the arc and its chord. A loop crosses a
-// ray from the point as often as its winding number, modulo two, so for a point clear of the
-// loop this is the answer of GeoVec3InsideSegment without a single intersection. Nothing when
-// the loop holds other pieces, does not run over its whole compound, leaves the plane or turns
-// no whole number of times, or when the point lies on the line of a piece's chord.
-std::optional<bool> GeoVec3InsideLineArcLoop(const GeoVec3& point, const GeoSeg& segment);
 
 // Sense of a closed segment about the normal: +1 counter-clockwise seen from the normal's tip,
 // -1 clockwise, 0 when the segment is not closed or encloses no area. A circle or ellipse is

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -15,7 +14,6 @@
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
-#include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
@@ -320,7 +318,7 @@ TEST(GeoSegChainWinding, SignOfTheSampledPolygonArea) {
     EXPECT_EQ(GeoSegChainWinding(0, nullptr, up), 0);
 }
 
-// ---- GeoVec3InsideLineArcLoop and the orientation it answers for ---------------------------
+// ---- Orientation of loops of lines and arcs --------------------------------------------------
 
 namespace {
 
@@ -374,58 +372,6 @@ GeoSeg TinySquare() {
 }
 
 } // namespace
-
-// The winding number must give the ray test's answer at every point clear of the loop (the
-// orientation's probe lies ten tolerances beside it): inside a flat arc's circle but outside
-// its thin sliver, between a major arc and its chord, in each lobe of a figure of eight.
-TEST(GeoVec3InsideLineArcLoop, AnswersAsTheRayCrossingsDoClearOfTheLoop) {
-    struct Row {
-        const char* name;
-        GeoSeg loop;
-    };
-    const Row rows[] = {
-        {"rounded square", RoundedSquare()},
-        {"rounded square reversed", GeoSegReversed(RoundedSquare())},
-        {"major arc and its chord", MajorArcAndChord()},
-        {"flat arc top", FlatArcTop()},
-        {"figure of eight", Bowtie()},
-        {"tiny square", TinySquare()},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const GeoBox3 box = row.loop.BoundingBox();
-        const double width = box.xmax - box.xmin;
-        const double height = box.ymax - box.ymin;
-        int clear = 0;
-        // A grid over the box and a margin of a fifth of it, at steps that put no point on a
-        // chord's line; points near the loop are left to the ray test alone.
-        for (int i = 0; i <= 40; ++i) {
-            for (int j = 0; j <= 40; ++j) {
-                const GeoVec3 p(box.xmin - 0.2 * width + 1.4 * width * (i + 0.1234) / 40.0,
-                                box.ymin - 0.2 * height + 1.4 * height * (j + 0.4321) / 40.0, 0.0);
-                if (row.loop.DistanceTo(p) < 10.0 * gTolerance)
-                    continue;
-                ++clear;
-                SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-                const std::optional<bool> inside = GeoVec3InsideLineArcLoop(p, row.loop);
-                ASSERT_TRUE(inside.has_value());
-                EXPECT_EQ(*inside, GeoVec3InsideSegment(p, row.loop));
-            }
-        }
-        EXPECT_GT(clear, 0);
-    }
-}
-
-TEST(GeoVec3InsideLineArcLoop, LeavesOtherLoopsToTheRayTest) {
-    // A circle as a single piece, a loop in another plane, a quadratic piece.
-    const GeoSeg inTilted =
-        Compound({Line({0, 0, 0}, {4, 0, 1}), Line({4, 0, 1}, {4, 4, 1}), Line({4, 4, 1}, {0, 0, 0})});
-    const GeoSeg withBezier = Compound({GeoSegMakeQuadBezier({0, 0, 0}, {2, -2, 0}, {4, 0, 0}),
-                                        Line({4, 0, 0}, {2, 3, 0}), Line({2, 3, 0}, {0, 0, 0})});
-    EXPECT_FALSE(GeoVec3InsideLineArcLoop({0.5, 0.1, 0}, FullCircle(gOrigin, 2.0)).has_value());
-    EXPECT_FALSE(GeoVec3InsideLineArcLoop({3, 1, 0}, inTilted).has_value());
-    EXPECT_FALSE(GeoVec3InsideLineArcLoop({2, 0.5, 0}, withBezier).has_value());
-}
 
 // The sense about +Z as the probe beside the loop tells it: the sign of the area for a simple
 // loop, the first lobe's sense for a figure of eight (whose area sign would follow the larger
