@@ -20,8 +20,8 @@ class GTTGlyph : public GGlyph {
 public:
     GTTGlyph() = default;
     GTTGlyph(std::shared_ptr<const GeoBer> region, std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes);
-    // A copy shares the outline until either is moved or transformed.
-    GTTGlyph(const GTTGlyph& other) : GGlyph(other), region_(other.region_), pieceBoxes_(other.pieceBoxes_) {}
+    // Not copied: a copy would share the region a moved glyph took as its own.
+    GTTGlyph(const GTTGlyph&) = delete;
     GTTGlyph& operator=(const GTTGlyph&) = delete;
 
     // The boxes of the region's simple pieces in glyph coordinates, kept so that a text can tell
