@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
 #include "kernel/GeoSegSplit.h"
 #include "kernel/GeoSegWinding.h"
 #include "kernel/GeoVrb.h"
@@ -34,6 +35,52 @@ double DoubledSignedAreaXY(const GeoVec3* points, int count) {
         sum += p.x * q.y - p.y * q.x;
     }
     return sum;
+}
+
+// A distance no point of the piece comes below: to a line's carrier, to an arc's whole circle
+// (0 for another curve).
+double CarrierDistance(const GeoKrv& piece, const GeoVec3& point) {
+    const int type = piece.TypeCode();
+    if (GeoIsStraightType(type)) {
+        const auto* line = dynamic_cast<const GeoGrd*>(&piece);
+        const double length = line ? GeoVec3Length(line->direction) : 0.0;
+        if (length > 0.0)
+            return GeoVec3Length(GeoVec3Cross(point - line->origin, line->direction)) / length;
+    } else if (type == CURVE_CIRCLE) {
+        const auto& circle = static_cast<const GeoKrs&>(piece);
+        return std::fabs(GeoVec3Distance(point, circle.center) - std::fabs(circle.radius));
+    }
+    return 0.0;
+}
+
+// Whether the segment passes nearer to the point than `reach`, as DistanceTo(point) < reach
+// tells it. On a compound each member is searched over the range the compound's own search
+// gives it, but a member whose carrier stays clearly beyond the reach cannot come nearer and is
+// not searched at all.
+bool PassesNearerThan(const GeoSeg& segment, const GeoVec3& point, double reach) {
+    const auto* compound =
+        segment.CurveType() == CURVE_COMPOUND ? dynamic_cast<const GeoVrb*>(segment.curve.get()) : nullptr;
+    if (!compound || compound->IsEmpty() || compound->pieceCount == 1 || segment.t1 < segment.t0)
+        return segment.DistanceTo(point) < reach;
+    const double fine = GeoFineTolerance();
+    const double u0 = segment.t0 + compound->parameterShift;
+    const double u1 = segment.t1 + compound->parameterShift;
+    const int first = compound->PieceIndexAt(u0);
+    const int last = compound->PieceIndexAt(u1);
+    if (first == last)
+        return segment.DistanceTo(point) < reach;
+    for (int j = first; j <= last; ++j) {
+        const GeoKrv& piece = *compound->pieces[static_cast<size_t>(j)];
+        if (CarrierDistance(piece, point) > reach + fine)
+            continue;
+        const double start = compound->PieceStart(j);
+        const double a = (j == first) ? u0 - start : 0.0;
+        const double b = (j == last) ? u1 - start : compound->PieceEnd(j) - start;
+        const double local = piece.ClosestParameterInRange(point, a, b, fine);
+        if (GeoVec3Distance(point, piece.PointAt(local)) < reach)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -183,7 +230,7 @@ int GeoSeg::Orientation(const GeoVec3& normal) const {
     for (double m = lo + step; m < hi; m += step) {
         const GeoVec3 direction = GeoVec3Normalized(PointAt(m + gTolerance) - PointAt(m - gTolerance));
         const GeoVec3 probe = PointAt(m) + GeoVec3Cross(normal, direction) * probeOffset;
-        if (DistanceTo(probe) < clearance)
+        if (PassesNearerThan(*this, probe, clearance))
             continue;
         return GeoVec3InsideSegment(probe, *this) ? 1 : -1;
     }

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoVrb.h"
 
 namespace {
 
@@ -23,6 +25,68 @@ double WrapIntoLoop(double t, double lo, double hi) {
         t -= span * std::ceil((t - hi) / span);
     return t;
 }
+
+const GeoVrb* CompoundCurve(const GeoSeg& segment) {
+    if (!segment.curve || segment.curve->TypeCode() != CURVE_COMPOUND)
+        return nullptr;
+    return dynamic_cast<const GeoVrb*>(segment.curve.get());
+}
+
+// The simple pieces that Explode gives for a compound whose members are simple and need no
+// start moved, lent out as segments on the members' own curves with the very intervals Explode
+// gives the copies; handed back, never deleted, when this goes. Nothing is lent for any other
+// segment (Lent() is false).
+class LentMembers {
+public:
+    explicit LentMembers(const GeoSeg& segment) {
+        const GeoVrb* compound = CompoundCurve(segment);
+        if (!compound || compound->IsEmpty())
+            return;
+        // The members one level down exactly as Explode takes them apart.
+        const double fine = GeoFineTolerance();
+        const double s = compound->parameterShift;
+        const int first = compound->PieceIndexAt(segment.t0 + s);
+        const int last = compound->PieceIndexAt(segment.t1 + s);
+        // Room for every member first, so that no piece moves once it holds a lent curve.
+        pieces_.reserve(static_cast<size_t>(std::max(0, last - first + 1)));
+        for (int i = first; i <= last; ++i) {
+            const double memberStart = compound->PieceStart(i);
+            const double a = (i == first) ? (segment.t0 + s) - memberStart : 0.0;
+            const double b =
+                (i == last) ? (segment.t1 + s) - memberStart : compound->PieceEnd(i) - memberStart;
+            if (std::fabs(b - a) <= fine)
+                continue;
+            GeoKrv* member = compound->pieces[static_cast<size_t>(i)].get();
+            // A member whose start would move, or a nested compound, is not lent: Explode copies.
+            if (std::fabs(a) >= fine || member->TypeCode() == CURVE_COMPOUND) {
+                Release();
+                return;
+            }
+            if (b > gTolerance) {
+                GeoSeg& piece = pieces_.emplace_back();
+                piece.t1 = b;
+                piece.curve.reset(member);
+            }
+        }
+        lent_ = true;
+    }
+    LentMembers(const LentMembers&) = delete;
+    LentMembers& operator=(const LentMembers&) = delete;
+    ~LentMembers() { Release(); }
+
+    bool Lent() const { return lent_; }
+    std::span<const GeoSeg> Pieces() const { return pieces_; }
+
+private:
+    void Release() {
+        for (GeoSeg& piece : pieces_)
+            static_cast<void>(piece.curve.release());
+        pieces_.clear();
+    }
+
+    std::vector<GeoSeg> pieces_;
+    bool lent_ = false;
+};
 
 } // namespace
 
@@ -109,6 +173,8 @@ int GeoSegWinding(const GeoSeg& segment, const GeoVec3& normal) {
         return GeoVec3Dot(segment.CarrierPlane().normal, normal) > 0.0 ? 1 : -1;
     if (segment.CountSimplePieces() == 0)
         return 0;
+    if (const LentMembers lent(segment); lent.Lent())
+        return GeoSegChainWinding(static_cast<int>(lent.Pieces().size()), lent.Pieces().data(), normal);
     const std::vector<GeoSeg> pieces = segment.Explode();
     return GeoSegChainWinding(static_cast<int>(pieces.size()), pieces.data(), normal);
 }

@@ -38,7 +38,11 @@ void GArea::SetDefaultName() {
 }
 
 void GArea::SetRegion(const GeoBer& region) {
-    GeoBer source(region); // the region may be this area's own
+    TakeRegion(GeoBer(region));
+}
+
+void GArea::TakeRegion(GeoBer&& region) {
+    GeoBer source(std::move(region)); // the region may be this area's own
     DeleteAll();
     AppendLoops(std::move(source));
 }

@@ -20,6 +20,8 @@ public:
 
     // Deletes every child and builds the loops of the region.
     virtual void SetRegion(const GeoBer& region);
+    // SetRegion on a region the caller gives up: the area keeps it as it is, without a copy.
+    void TakeRegion(GeoBer&& region);
     // Appends one loop per contour (named by type, fresh id, inner for a clockwise contour)
     // and takes a copy of the region.
     void BuildLoops(const GeoBer& region);

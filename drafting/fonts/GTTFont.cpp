@@ -153,6 +153,27 @@ GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scal
     return region;
 }
 
+GTTGlyph::GTTGlyph(std::shared_ptr<const GeoBer> region,
+                   std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes)
+    : region_(std::move(region)), pieceBoxes_(std::move(pieceBoxes)) {}
+
+const std::vector<GeoBox3>& GTTGlyph::PieceBoxes() const {
+    static const std::vector<GeoBox3> none;
+    return pieceBoxes_ ? *pieceBoxes_ : none;
+}
+
+const GeoBer& GTTGlyph::Region() const {
+    return region_ ? *region_ : GGlyph::Region();
+}
+
+GeoBer& GTTGlyph::OwnRegion() {
+    if (!ownRegion_) {
+        ownRegion_ = region_ ? std::make_shared<GeoBer>(*region_) : std::make_shared<GeoBer>();
+        region_ = ownRegion_;
+    }
+    return *ownRegion_;
+}
+
 GTTFont::GTTFont() : GFont(gProgramOptions.ttfont) {}
 
 GTTFont::GTTFont(const GFont& values) : GFont(values) {}
@@ -182,9 +203,8 @@ void GTTFont::Release() {
 }
 
 std::unique_ptr<GGlyph> GTTFont::MakeGlyph(uint32_t previous, uint32_t code) {
-    auto glyph = std::make_unique<GTTGlyph>();
     if (!face_)
-        return glyph;
+        return std::make_unique<GTTGlyph>();
     auto found = cache_.find(code);
     if (found == cache_.end()) {
         const GeoToleranceScope fine(gTolerance * 0.01);
@@ -197,16 +217,18 @@ std::unique_ptr<GGlyph> GTTFont::MakeGlyph(uint32_t previous, uint32_t code) {
         made.bottom = static_cast<float>(outline.yMin * scale_.unit);
         made.centre = static_cast<float>(centre);
         made.advance = static_cast<float>(outline.advance * scale_.xscale);
-        made.region = TTOutlineRegion(outline, scale_, centre);
-        for (const GeoSeg& loop : made.region.segments)
+        auto region = std::make_shared<GeoBer>(TTOutlineRegion(outline, scale_, centre));
+        auto boxes = std::make_shared<std::vector<GeoBox3>>();
+        for (const GeoSeg& loop : region->segments)
             for (const GeoSeg& piece : loop.Explode())
-                made.pieceBoxes.push_back(piece.BoundingBox());
+                boxes->push_back(piece.BoundingBox());
+        made.region = std::move(region);
+        made.pieceBoxes = std::move(boxes);
         ++gOutlineBuilds;
         found = cache_.emplace(code, std::move(made)).first;
     }
     const CachedGlyph& cached = found->second;
-    glyph->region = cached.region;
-    glyph->pieceBoxes = cached.pieceBoxes;
+    auto glyph = std::make_unique<GTTGlyph>(cached.region, cached.pieceBoxes);
     glyph->top = cached.top;
     glyph->bottom = cached.bottom;
     glyph->right = cached.advance - cached.centre;

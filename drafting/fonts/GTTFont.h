@@ -14,20 +14,34 @@ class TTFace;
 struct TTGlyphOutline;
 
 // The glyph of a TrueType text: its outline region in glyph coordinates (reference point at the
-// middle of the black box on the baseline).
+// middle of the black box on the baseline). Glyphs of one character share the outline their
+// font converted once; a glyph that is moved or transformed takes a copy of its own first.
 class GTTGlyph : public GGlyph {
 public:
-    GeoBer region;
+    GTTGlyph() = default;
+    GTTGlyph(std::shared_ptr<const GeoBer> region, std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes);
+    // Not copied: a copy would share the region a moved glyph took as its own.
+    GTTGlyph(const GTTGlyph&) = delete;
+    GTTGlyph& operator=(const GTTGlyph&) = delete;
+
     // The boxes of the region's simple pieces in glyph coordinates, kept so that a text can tell
     // cheaply which of its letters may touch.
-    std::vector<GeoBox3> pieceBoxes;
+    const std::vector<GeoBox3>& PieceBoxes() const;
 
-    const GeoBer& Region() const override { return region; }
-    void Move(const GeoVec3& vector) override { region.Translate(vector); }
-    void MoveBack(const GeoVec3& vector) override { region.TranslateBack(vector); }
-    void Transform(const GeoAxes& frame) override { region.TransformFromFrame(frame); }
-    void TransformInverse(const GeoAxes& frame) override { region.TransformToFrame(frame); }
-    bool HasContent() const override { return GeoBerIsSingleClosedCurve(region); }
+    const GeoBer& Region() const override;
+    void Move(const GeoVec3& vector) override { OwnRegion().Translate(vector); }
+    void MoveBack(const GeoVec3& vector) override { OwnRegion().TranslateBack(vector); }
+    void Transform(const GeoAxes& frame) override { OwnRegion().TransformFromFrame(frame); }
+    void TransformInverse(const GeoAxes& frame) override { OwnRegion().TransformToFrame(frame); }
+    bool HasContent() const override { return GeoBerIsSingleClosedCurve(Region()); }
+
+private:
+    // The region, copied first while it is still the font's.
+    GeoBer& OwnRegion();
+
+    std::shared_ptr<const GeoBer> region_;
+    std::shared_ptr<GeoBer> ownRegion_;
+    std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes_;
 };
 
 // The scales of one font activation. One font unit is `unit` millimetres vertically: the face's
@@ -74,8 +88,8 @@ public:
 
 private:
     struct CachedGlyph {
-        GeoBer region;
-        std::vector<GeoBox3> pieceBoxes;
+        std::shared_ptr<const GeoBer> region;
+        std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes;
         float top = 0.0f;
         float bottom = 0.0f;
         float centre = 0.0f;

@@ -72,6 +72,21 @@ GeoBox3 PlacedBox(const GeoBox3& box, const GeoAxes& frame, double margin) {
     return placed;
 }
 
+// The box of a region's grown piece boxes. Two regions whose piece boxes meet nowhere have
+// boxes of their own that may overlap all the same, but then no pair of their pieces does.
+GeoBox3 PiecesBox(const std::vector<GeoBox3>& boxes) {
+    GeoBox3 box = GeoBox3Empty();
+    for (const GeoBox3& piece : boxes) {
+        box.xmin = std::min(box.xmin, piece.xmin);
+        box.xmax = std::max(box.xmax, piece.xmax);
+        box.ymin = std::min(box.ymin, piece.ymin);
+        box.ymax = std::max(box.ymax, piece.ymax);
+        box.zmin = std::min(box.zmin, piece.zmin);
+        box.zmax = std::max(box.zmax, piece.zmax);
+    }
+    return box;
+}
+
 double TouchMargin() {
     return 2.0 * gTolerance + gChordTolerance;
 }
@@ -81,13 +96,20 @@ double TouchMargin() {
 // single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
 // unless kerned, slanted or emboldened letters really touch.
 // `pieces` holds the grown piece boxes of each region.
+// The reach of a region takes an arc's whole circle, and a glyph's nearly straight arcs have
+// circles metres across: whether two letters' pieces can meet at all is asked of the box of
+// their piece boxes first.
 GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>& pieces) {
     std::vector<GeoBox3> reach(regions.size());
-    for (size_t i = 0; i < regions.size(); ++i)
+    std::vector<GeoBox3> extent(regions.size());
+    for (size_t i = 0; i < regions.size(); ++i) {
         reach[i] = GeoBerUniteReach(regions[i]);
+        extent[i] = PiecesBox(pieces[i]);
+    }
     const auto remember = [&](size_t i) {
         reach[i] = GeoBerUniteReach(regions[i]);
         pieces[i] = PieceBoxes(regions[i], TouchMargin());
+        extent[i] = PiecesBox(pieces[i]);
     };
     // Pairs are found by a sweep over the boxes sorted by their left side, so that a page of
     // text compares each letter with its neighbours only.
@@ -105,6 +127,7 @@ GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>
                  second < order.size() && reach[order[second]].xmin <= reach[j].xmax; ++second) {
                 const size_t k = order[second];
                 if (regions[k].Count() == 0 || !GeoBox3Overlap(reach[j], reach[k]) ||
+                    !GeoBox3Overlap(extent[j], extent[k]) ||
                     !AnyOverlap(pieces[j], reach[j], pieces[k], reach[k]) ||
                     !GeoBerUniteIfOverlapping(regions[j], regions[k]))
                     continue;
@@ -268,14 +291,13 @@ bool GTTText::UpdateForOutput() {
             auto& boxes = pieces.emplace_back();
             const GeoAxes frame = GlyphModelFrame(*glyph);
             if (const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get()))
-                for (const GeoBox3& box : outline->pieceBoxes)
+                for (const GeoBox3& box : outline->PieceBoxes())
                     boxes.push_back(PlacedBox(box, frame, TouchMargin()));
             else
                 boxes = PieceBoxes(placed.back(), TouchMargin());
         }
     }
-    GeoBer united = UniteApart(placed, pieces);
-    SetRegion(united);
+    TakeRegion(UniteApart(placed, pieces));
     SetBits(kGeometryBuilt);
     return true;
 }

@@ -317,3 +317,90 @@ TEST(GeoSegChainWinding, SignOfTheSampledPolygonArea) {
     }
     EXPECT_EQ(GeoSegChainWinding(0, nullptr, up), 0);
 }
+
+// ---- Orientation of loops of lines and arcs --------------------------------------------------
+
+namespace {
+
+GeoSeg Compound(const std::vector<GeoSeg>& pieces) {
+    return GeoSegMakeCompound(pieces);
+}
+
+// Counter-clockwise: a 10 x 10 square with corners rounded by quarter arcs of radius 1.
+GeoSeg RoundedSquare() {
+    return Compound({Line({1, 0, 0}, {9, 0, 0}), Arc({9, 1, 0}, 1.0, -kPi / 2, 0.0),
+                     Line({10, 1, 0}, {10, 9, 0}), Arc({9, 9, 0}, 1.0, 0.0, kPi / 2),
+                     Line({9, 10, 0}, {1, 10, 0}), Arc({1, 9, 0}, 1.0, kPi / 2, kPi),
+                     Line({0, 9, 0}, {0, 1, 0}), Arc({1, 1, 0}, 1.0, kPi, 1.5 * kPi)});
+}
+
+// Counter-clockwise: three quarters of a circle of radius 3 closed by its chord.
+GeoSeg MajorArcAndChord() {
+    const double c = 3.0 * std::cos(kPi / 4);
+    return Compound({Arc(gOrigin, 3.0, kPi / 4, 1.75 * kPi), Line({c, -c, 0}, {c, c, 0})});
+}
+
+// Clockwise: a 10 mm wide top of radius 5 km, as a glyph's nearly straight side is fitted,
+// closed by three lines 3 mm below. The arc's circle holds most of the plane.
+GeoSeg FlatArcTop() {
+    const double r = 5000.0;
+    const GeoVec3 centre(5.0, -r, 0.0);
+    const double half = std::asin(5.0 / r);
+    const double y = r * std::cos(half) - r;
+    return Compound({Arc(centre, r, kPi / 2 + half, kPi / 2 - half), Line({10, y, 0}, {10, -3, 0}),
+                     Line({10, -3, 0}, {0, -3, 0}), Line({0, -3, 0}, {0, y, 0})});
+}
+
+// A figure of eight of lines crossing itself at (2, 1): the left lobe counter-clockwise, the
+// right lobe clockwise; the loop starts on the left lobe.
+GeoSeg Bowtie() {
+    return Polyline({{0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 2, 0}, {0, 0, 0}});
+}
+
+// Counter-clockwise: a strip 10 mm long and 5 tolerances wide, narrower than the 10 tolerances
+// at which the orientation probes beside it, so that every probe comes nearer to the far side
+// than to its own and none may be used.
+GeoSeg ThinStrip() {
+    const double w = 5.0 * gTolerance;
+    return Polyline({{0, 0, 0}, {10, 0, 0}, {10, w, 0}, {0, w, 0}, {0, 0, 0}});
+}
+
+// A counter-clockwise square of 50 tolerances.
+GeoSeg TinySquare() {
+    const double s = 50.0 * gTolerance;
+    return Polyline({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, 0}});
+}
+
+} // namespace
+
+// The sense about +Z as the probe beside the loop tells it: the sign of the area for a simple
+// loop, the first lobe's sense for a figure of eight (whose area sign would follow the larger
+// lobe), the sense of a loop of fifty tolerances; a strip too narrow for any probe goes by its
+// polygon's area.
+TEST(GeoSegOrientation, SenseOfLineAndArcLoops) {
+    struct Row {
+        const char* name;
+        GeoSeg loop;
+        int expected;
+    };
+    const Row rows[] = {
+        {"rounded square", RoundedSquare(), 1},
+        {"rounded square reversed", GeoSegReversed(RoundedSquare()), -1},
+        {"major arc and its chord", MajorArcAndChord(), 1},
+        {"major arc and its chord reversed", GeoSegReversed(MajorArcAndChord()), -1},
+        {"flat arc top", FlatArcTop(), -1},
+        {"figure of eight from its counter-clockwise lobe", Bowtie(), 1},
+        {"figure of eight reversed", GeoSegReversed(Bowtie()), -1},
+        {"tiny square", TinySquare(), 1},
+        {"tiny square reversed", GeoSegReversed(TinySquare()), -1},
+        {"strip narrower than the probe's offset", ThinStrip(), 1},
+        {"strip narrower than the probe's offset reversed", GeoSegReversed(ThinStrip()), -1},
+        {"full circle", FullCircle(gOrigin, 2.0), 1},
+        {"full circle about -Z", FullCircle(gOrigin, 2.0, {0, 0, -1}), -1},
+        {"open arc", Arc(gOrigin, 2.0, 0.0, 3.0), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.loop.Orientation(gUnitZ), row.expected);
+    }
+}
