@@ -346,17 +346,16 @@ private:
         tag.kind = TagKind::Start;
         tag.name = Name(text_.substr(pos_));
         const size_t attributesAt = pos_ + tag.name.size();
-        char quote = 0;
         size_t at = attributesAt;
+        // Outside quotes the bytes are looked at one by one (names, "=", blanks: a few each);
+        // a quoted value, where the long path data is, ends at the next of its quote.
         while (at < text_.size()) {
             const char c = text_[at];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
+            if (c == '>')
                 break;
+            if (c == '"' || c == '\'') {
+                const size_t close = text_.find(c, at + 1);
+                at = close == std::string_view::npos ? text_.size() : close;
             }
             ++at;
         }
@@ -481,8 +480,10 @@ std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, d
     if (rx == 0.0 || ry == 0.0)
         return GeoSegMakeLine(map.Point(p0), map.Point(p1));
     const double phi = std::fmod(degrees, 360.0) * kPi / 180.0;
-    const double cosPhi = std::cos(phi);
-    const double sinPhi = std::sin(phi);
+    // An unrotated arc (the common case) has the cosine and sine of a zero angle: 1 and the zero
+    // itself, its sign kept as std::sin keeps it.
+    const double cosPhi = phi == 0.0 ? 1.0 : std::cos(phi);
+    const double sinPhi = phi == 0.0 ? phi : std::sin(phi);
     const Point2 half = 0.5 * (p0 - p1);
     const Point2 p{cosPhi * half.x + sinPhi * half.y, -sinPhi * half.x + cosPhi * half.y};
     const double lambda = (p.x * p.x) / (rx * rx) + (p.y * p.y) / (ry * ry);
