@@ -89,25 +89,46 @@ TEST(ExchangeScanNumber, GivesTheDoubleFromCharsGives) {
         "314159265358979.3",
         "0.30000000000000004",
         "99999.999999999999999999",
+        "12345678",
+        "123456789",
+        "1234567.8",
+        "12345678.9",
+        "0.12345678",
+        "1.2345678901234",
+        "12345678.1234567",
+        "12345678.12345678",
+        "00000000000000001.5",
+        "90071992547409.93",
     };
     auto check = [](const std::string& digits) {
         SCOPED_TRACE(digits);
-        for (const char* sign : {"", "-", "+"}) {
-            const std::string text = sign + digits + ",";
-            size_t pos = 0;
-            double value = 0.0;
-            ASSERT_EQ(ExchangeScanNumber(text, pos, value), ExchangeNumberRead::Read);
+        // Each number at the end of the text and before text of every kind: more digits that take
+        // it past fifteen, an exponent (beyond a double too), a second point, bytes above 0x7F.
+        for (const char* after : {"", ",", " 123456789", "e5 1", "E", ".5 1234567", "12345678901234567890",
+                                  "\xff\xfa\xf9\x3a\x2f\x40 0"}) {
+            const std::string unsignedText = digits + after;
             double expected = 0.0;
-            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), expected);
-            ASSERT_EQ(result.ec, std::errc());
-            if (*sign == '-')
-                expected = -expected;
-            EXPECT_EQ(pos, std::strlen(sign) + static_cast<size_t>(result.ptr - digits.data()));
-            uint64_t bits = 0;
-            uint64_t expectedBits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            std::memcpy(&expectedBits, &expected, sizeof bits);
-            EXPECT_EQ(bits, expectedBits) << value << " instead of " << expected;
+            const char* const first = unsignedText.data();
+            const auto result = std::from_chars(first, first + unsignedText.size(), expected);
+            for (const char* sign : {"", "-", "+"}) {
+                SCOPED_TRACE(sign + unsignedText);
+                const std::string text = sign + unsignedText;
+                size_t pos = 0;
+                double value = 0.0;
+                const ExchangeNumberRead read = ExchangeScanNumber(text, pos, value);
+                EXPECT_EQ(pos, std::strlen(sign) + static_cast<size_t>(result.ptr - first));
+                if (result.ec != std::errc()) {
+                    EXPECT_EQ(read, ExchangeNumberRead::OutOfRange); // an exponent beyond a double
+                    continue;
+                }
+                ASSERT_EQ(read, ExchangeNumberRead::Read);
+                const double signedExpected = *sign == '-' ? -expected : expected;
+                uint64_t bits = 0;
+                uint64_t expectedBits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                std::memcpy(&expectedBits, &signedExpected, sizeof bits);
+                EXPECT_EQ(bits, expectedBits) << value << " instead of " << signedExpected;
+            }
         }
     };
     for (const char* edge : edges)
