@@ -10,7 +10,6 @@
 #include <numbers>
 #include <optional>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
@@ -419,12 +418,38 @@ private:
     bool outOfRange_ = false;
 };
 
-// The piece of the ellipse centre + u cos t + v sin t (user coordinates) for t from t0 over
-// `sweep`, mapped into the model: the image of an ellipse under an affine map is an ellipse,
-// whose axes come from the singular value decomposition of the mapped (u, v). A whole turn gives
-// the closed curve, counter-clockwise; nothing for an ellipse mapped flat.
-std::optional<GeoSeg> EllipsePiece(ModelMap& map, Point2 centre, Point2 u, Point2 v, double t0,
-                                   double sweep) {
+// The image of a piece of the ellipse centre + u cos t + v sin t (user coordinates) in the
+// model, in the image's own axes: centre, semi-axes and the angles of the piece on them.
+struct EllipseImage {
+    GeoVec3 centre;
+    double major = 0.0; // the larger semi-axis
+    double minor = 0.0;
+    double axisAngle = 0.0; // of the larger semi-axis
+    double from = 0.0;      // angles of the piece in the image's axes
+    double to = 0.0;
+    bool whole = false;
+
+    // The curve: a circle or circular arc when the semi-axes agree, else the ellipse or its
+    // arc; a whole turn is the closed curve, counter-clockwise. Made where the caller keeps it,
+    // so that no segment is moved on the way (every move costs its source a new empty curve).
+    GeoSeg Piece() const {
+        if (std::abs(major - minor) <= 1e-12 * major) {
+            if (whole)
+                return GeoSegMakeCircle(centre, major);
+            return GeoSegMakeArc(centre, major, axisAngle + from, axisAngle + to);
+        }
+        if (whole)
+            return GeoSegMakeEllipseAt(centre, axisAngle, major, minor);
+        const double m = 0.5 * (major + minor);
+        return GeoSegMakeEllipseArcXY(centre.x, centre.y, axisAngle, major, minor, 0.0, from * m, to * m);
+    }
+};
+
+// The image of the piece from t0 over `sweep` under the map: the image of an ellipse under an
+// affine map is an ellipse, whose axes come from the singular value decomposition of the mapped
+// (u, v). Nothing for an ellipse mapped flat.
+std::optional<EllipseImage> MapEllipse(ModelMap& map, Point2 centre, Point2 u, Point2 v, double t0,
+                                       double sweep) {
     const GeoVec3 c = map.Point(centre);
     const Point2 mu = map.Direction(u);
     const Point2 mv = map.Direction(v);
@@ -451,17 +476,8 @@ std::optional<GeoSeg> EllipsePiece(ModelMap& map, Point2 centre, Point2 u, Point
     const double turn = s2 < 0.0 ? -1.0 : 1.0;
     const double psi0 = turn * (t0 + theta);
     const double psi1 = psi0 + turn * sweep;
-    const double b = std::abs(s2);
     const bool whole = std::abs(std::abs(sweep) - 2 * kPi) < 1e-12;
-    if (std::abs(s1 - b) <= 1e-12 * s1) {
-        if (whole)
-            return GeoSegMakeCircle(c, s1);
-        return GeoSegMakeArc(c, s1, phi + psi0, phi + psi1);
-    }
-    if (whole)
-        return GeoSegMakeEllipseAt(c, phi, s1, b);
-    const double m = 0.5 * (s1 + b);
-    return GeoSegMakeEllipseArcXY(c.x, c.y, phi, s1, b, 0.0, psi0 * m, psi1 * m);
+    return EllipseImage{c, s1, std::abs(s2), phi, psi0, psi1, whole};
 }
 
 double VectorAngle(Point2 u, Point2 v) {
@@ -470,11 +486,11 @@ double VectorAngle(Point2 u, Point2 v) {
 
 // The elliptical arc of the end-point form from p0 to p1 as its centre form (the format's own
 // conversion, radii grown when they cannot reach). Radius 0 is the straight line; an arc to its
-// own start is nothing.
-std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, double degrees,
-                               bool large, bool sweep) {
+// own start is nothing (the empty segment).
+GeoSeg ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, double degrees, bool large,
+                bool sweep) {
     if (p0.x == p1.x && p0.y == p1.y)
-        return std::nullopt;
+        return GeoSeg();
     rx = std::abs(rx);
     ry = std::abs(ry);
     if (rx == 0.0 || ry == 0.0)
@@ -511,10 +527,10 @@ std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, d
         delta += 2 * kPi;
     const Point2 u{rx * cosPhi, rx * sinPhi};
     const Point2 v{-ry * sinPhi, ry * cosPhi};
-    std::optional<GeoSeg> arc = EllipsePiece(map, centre, u, v, t0, delta);
-    if (!arc)
+    const std::optional<EllipseImage> image = MapEllipse(map, centre, u, v, t0, delta);
+    if (!image)
         return GeoSegMakeLine(map.Point(p0), map.Point(p1));
-    return arc;
+    return image->Piece();
 }
 
 GeoSeg CubicPiece(ModelMap& map, Point2 p0, Point2 c1, Point2 c2, Point2 p1) {
@@ -741,10 +757,11 @@ private:
         if (!(rx > 0.0 && ry > 0.0))
             return;
         ModelMap map = Map(attributes);
-        std::optional<GeoSeg> curve = EllipsePiece(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
-        if (!InRange(map) || !curve)
+        const std::optional<EllipseImage> image = MapEllipse(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
+        if (!InRange(map) || !image)
             return;
-        AppendSegments({&*curve, 1}, attributes.Text("id"), false);
+        GeoSeg curve = image->Piece();
+        AppendSegments({&curve, 1}, attributes.Text("id"), false);
     }
 
     void Circle(const Attributes& attributes) {
@@ -789,8 +806,9 @@ private:
         auto corner = [&](Point2 centre, double start) {
             if (!rounded)
                 return;
-            if (std::optional<GeoSeg> arc = EllipsePiece(map, centre, {qx, 0}, {0, qy}, start, 0.5 * kPi))
-                segments.push_back(std::move(*arc));
+            if (const std::optional<EllipseImage> image =
+                    MapEllipse(map, centre, {qx, 0}, {0, qy}, start, 0.5 * kPi))
+                segments.push_back(image->Piece());
         };
         const double r = x + w;
         const double b = y + h;
@@ -876,15 +894,11 @@ private:
                 return false;
             return numbers(2, 5);
         };
-        // A segment or an optional one, taken by reference: every move of a segment costs its
-        // source a new empty curve, so the piece moves once, into the buffer.
-        auto addPiece = [&](auto&& piece) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(piece)>, GeoSeg>) {
-                if (piece.IsValid())
-                    pieces_.push_back(std::move(piece));
-            } else if (piece && piece->IsValid()) {
-                pieces_.push_back(std::move(*piece));
-            }
+        // The segment taken by reference: every move of a segment costs its source a new empty
+        // curve, so the piece moves once, into the buffer. The empty segment adds nothing.
+        auto addPiece = [&](GeoSeg&& piece) {
+            if (piece.IsValid())
+                pieces_.push_back(std::move(piece));
         };
         auto lineTo = [&](Point2 p) {
             if (p.x != current.x || p.y != current.y)
