@@ -14,6 +14,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/UiLanguageScope.h"
@@ -196,6 +197,18 @@ TEST(SvgReader, AnArcsAxisRotationTurnsItsEllipse) {
     EXPECT_EQ(arc("20 10 -0"), unrotated);
     EXPECT_EQ(arc("20 10 90"), arc("10 20 0"));
     EXPECT_NE(arc("20 10 30"), unrotated);
+}
+
+// A drawing of every element and path command under transforms of every kind, read at 72 dots
+// per inch: the objects, their names and their points to the last bit of every coordinate.
+TEST(SvgReader, AFixtureDrawingGivesItsExactObjects) {
+    const std::string text = DxfFixtureText("shapes.svg");
+    ASSERT_FALSE(text.empty());
+    UiLanguageScope english(1);
+    GGroup list("import");
+    const SvgReadReport report = GSVG().ReadBytes(text, list, "shapes.svg");
+    EXPECT_EQ(report.Message(), "");
+    ExpectDumpOfFixture(DefaultNamesAsSteps(DumpChildren(list, DumpDigits::Exact)), "shapes.svg.dump");
 }
 
 TEST(SvgReader, ReportNamesWhatWasPassedOver) {
