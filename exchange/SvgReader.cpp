@@ -3,6 +3,7 @@
 #include "exchange/SvgReader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -543,7 +544,14 @@ GeoSeg QuadPiece(ModelMap& map, Point2 p0, Point2 c, Point2 p1) {
 
 // ---- The reader ------------------------------------------------------------------------------
 
-constexpr std::string_view kPathCommands = "MmLlHhVvCcSsQqTtAaZz";
+// The letters of the path commands, looked up by byte: the test runs before every parameter
+// group of the data.
+constexpr std::array<bool, 256> kIsPathCommand = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("MmLlHhVvCcSsQqTtAaZz"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 class Reader {
 public:
@@ -913,7 +921,7 @@ private:
             if (scan.AtEnd())
                 break;
             const char c = scan.Peek();
-            if (kPathCommands.find(c) != std::string_view::npos) {
+            if (kIsPathCommand[static_cast<unsigned char>(c)]) {
                 scan.Skip();
                 command = c;
                 if (c == 'Z' || c == 'z') {
