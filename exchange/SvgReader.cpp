@@ -77,7 +77,9 @@ public:
     }
 
     // The number at the position (no blanks passed over); nothing is consumed when there is none.
-    NumberRead Number(double& value) { return ExchangeScanNumber(text_, pos_, value); }
+    // One copy of the scanner serves every caller: copied into each, it makes the path loop
+    // larger and slower.
+    [[gnu::noinline]] NumberRead Number(double& value) { return ExchangeScanNumber(text_, pos_, value); }
 
     // An arc flag: the single character 0 or 1, so that "0110" is two flags and the number 10.
     bool Flag(bool& flag) {
@@ -723,7 +725,7 @@ private:
 
     // One object per segment: alone, named by the element's id; several, a group of that name.
     // The segments' curves are taken over.
-    void AppendSegments(std::span<GeoSeg> segments, const std::string& name, bool alwaysGroup) {
+    void AppendSegments(std::span<GeoSeg> segments, std::string_view name, bool alwaysGroup) {
         std::unique_ptr<GGroup> group = GroupTakingGeoSegs(segments);
         GObject* only = group->FirstChild();
         if (!alwaysGroup && only && !only->Next()) {
@@ -1032,13 +1034,14 @@ private:
             return;
         }
         FlushSubpath(false);
-        const std::string id = attributes.Text("id");
         for (const Subpath& unit : units_) {
             const std::span<GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
             if (unit.closed)
                 AppendSegments(pieces, "path", true);
+            else if (pieces.size() == 1)
+                AppendSegments(pieces, attributes.Text("id"), false); // the id names a lone piece only
             else
-                AppendSegments(pieces, pieces.size() == 1 ? id : std::string(), false);
+                AppendSegments(pieces, {}, false);
         }
     }
 
