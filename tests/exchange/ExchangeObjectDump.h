@@ -49,8 +49,8 @@ inline std::string DumpPoint(const GeoVec3& p, DumpDigits digits = DumpDigits::F
 // Kind, name and the points that fix the object: a curve's start, middle and end, an arc's
 // centre and radius, an ellipse's centre and semi-axes.
 inline void Dump(GObject& object, int depth, std::string& out, DumpDigits digits = DumpDigits::Four) {
-    const auto DumpNumber = [digits](double value) { return ::DumpNumber(value, digits); };
-    const auto DumpPoint = [digits](const GeoVec3& p) { return ::DumpPoint(p, digits); };
+    const auto numberText = [digits](double value) { return DumpNumber(value, digits); };
+    const auto pointText = [digits](const GeoVec3& p) { return DumpPoint(p, digits); };
     out.append(static_cast<size_t>(2 * depth), ' ');
     if (auto* group = dynamic_cast<GGroup*>(&object)) {
         out += "group " + group->GetName() + "\n";
@@ -61,25 +61,25 @@ inline void Dump(GObject& object, int depth, std::string& out, DumpDigits digits
     if (auto* polyline = dynamic_cast<GPolyline*>(&object)) {
         out += "polyline " + polyline->GetName();
         for (const GeoVec3& p : polyline->GetVertices())
-            out += " " + DumpPoint(p);
+            out += " " + pointText(p);
     } else if (auto* arc = dynamic_cast<GArc*>(&object)) {
         const GeoSeg& s = arc->GetContour();
-        out += "arc " + arc->GetName() + " c" + DumpPoint(s.Center()) + " r" + DumpNumber(s.Radius()) + " " +
-               DumpPoint(s.StartPoint()) + " mid" + DumpPoint(s.MidPoint()) + " " + DumpPoint(s.EndPoint());
+        out += "arc " + arc->GetName() + " c" + pointText(s.Center()) + " r" + numberText(s.Radius()) + " " +
+               pointText(s.StartPoint()) + " mid" + pointText(s.MidPoint()) + " " + pointText(s.EndPoint());
     } else if (auto* ellipse = dynamic_cast<GEllipse*>(&object)) {
         const GeoSeg& s = ellipse->GetContour();
         const auto& curve = static_cast<const GeoEll&>(s.Curve());
-        out += "ellipse " + ellipse->GetName() + " c" + DumpPoint(s.Center()) + " a" +
-               DumpNumber(curve.SemiAxisA()) + " b" + DumpNumber(curve.SemiAxisB()) + " " +
-               DumpPoint(s.StartPoint()) + " mid" + DumpPoint(s.MidPoint()) + " " + DumpPoint(s.EndPoint());
+        out += "ellipse " + ellipse->GetName() + " c" + pointText(s.Center()) + " a" +
+               numberText(curve.SemiAxisA()) + " b" + numberText(curve.SemiAxisB()) + " " +
+               pointText(s.StartPoint()) + " mid" + pointText(s.MidPoint()) + " " + pointText(s.EndPoint());
     } else if (auto* line = dynamic_cast<GLine*>(&object)) {
-        out += "line " + line->GetName() + " " + DumpPoint(line->StartPoint()) + " " +
-               DumpPoint(line->EndPoint());
+        out += "line " + line->GetName() + " " + pointText(line->StartPoint()) + " " +
+               pointText(line->EndPoint());
     } else if (auto* bezier = dynamic_cast<GBezier*>(&object)) {
-        out += "bezier " + bezier->GetName() + " " + DumpPoint(bezier->StartPoint()) + " mid" +
-               DumpPoint(bezier->GetContour().MidPoint()) + " " + DumpPoint(bezier->EndPoint());
+        out += "bezier " + bezier->GetName() + " " + pointText(bezier->StartPoint()) + " mid" +
+               pointText(bezier->GetContour().MidPoint()) + " " + pointText(bezier->EndPoint());
     } else if (auto* point = dynamic_cast<GPoint*>(&object)) {
-        out += "point " + point->GetName() + " " + DumpPoint(point->GetPoint());
+        out += "point " + point->GetName() + " " + pointText(point->GetPoint());
     } else {
         out += "other " + object.GetName();
     }
