@@ -6,28 +6,13 @@
 
 #include "exchange/GDXF.h"
 
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
-ExchangeNumberRead ExchangeScanNumber(std::string_view text, size_t& pos, double& value) {
-    const char* const end = text.data() + text.size();
-    const char* at = text.data() + pos;
-    const bool negative = at < end && *at == '-';
-    if (at < end && (*at == '+' || *at == '-'))
-        ++at;
-    // A digit, or a point and a digit, must start the number: from_chars would also take "inf"
-    // and "nan", which are no numbers here. From there from_chars reads exactly the form above
-    // (an exponent only with a digit after it) in one pass; the sign is read here because
-    // from_chars takes no "+".
-    if (at == end || !(IsDigit(*at) || (*at == '.' && at + 1 < end && IsDigit(at[1]))))
-        return ExchangeNumberRead::NoNumber;
+ExchangeNumberRead ExchangeScanLongNumber(std::string_view text, const char* digits, bool negative,
+                                          size_t& pos, double& value) {
+    // From the first digit (or the point) from_chars reads exactly the form of ExchangeScanNumber
+    // (an exponent only with a digit after it) in one pass; the sign is read by the caller
+    // because from_chars takes no "+".
     double parsed = 0.0;
-    const auto result = std::from_chars(at, end, parsed);
+    const auto result = std::from_chars(digits, text.data() + text.size(), parsed);
     pos = static_cast<size_t>(result.ptr - text.data());
     if (result.ec != std::errc() || !std::isfinite(parsed))
         return ExchangeNumberRead::OutOfRange;

@@ -96,7 +96,8 @@ private:
     void UpdateScale();
     void ResetScaling();
 
-    std::string Name(const struct LocalizedText& kind);
+    // The kind and the running number, valid until the next call.
+    std::string_view Name(const struct LocalizedText& kind);
     void Append(std::unique_ptr<GObject> object);
     void PenDown();
     void PenUp();
@@ -131,6 +132,7 @@ private:
     GGroup* importGroup_ = nullptr;
     GGroup* target_ = nullptr;
     char labelTerminator_ = '\x03';
+    std::string name_; // the last name made
     HpglReadReport report_;
 };
 

@@ -157,8 +157,12 @@ void GHPGL::ResetScaling() {
 
 // ---- Objects --------------------------------------------------------------------------------
 
-std::string GHPGL::Name(const LocalizedText& kind) {
-    return std::string(kind.Text()) + std::to_string(counter_++);
+std::string_view GHPGL::Name(const LocalizedText& kind) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, counter_++);
+    name_.assign(kind.Text());
+    name_.append(digits, written.ptr);
+    return name_;
 }
 
 void GHPGL::Append(std::unique_ptr<GObject> object) {

@@ -3,6 +3,7 @@
 #include "exchange/SvgReader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -10,7 +11,6 @@
 #include <numbers>
 #include <optional>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
@@ -77,7 +77,9 @@ public:
     }
 
     // The number at the position (no blanks passed over); nothing is consumed when there is none.
-    NumberRead Number(double& value) { return ExchangeScanNumber(text_, pos_, value); }
+    // One copy of the scanner serves every caller: copied into each, it makes the path loop
+    // larger and slower.
+    [[gnu::noinline]] NumberRead Number(double& value) { return ExchangeScanNumber(text_, pos_, value); }
 
     // An arc flag: the single character 0 or 1, so that "0110" is two flags and the number 10.
     bool Flag(bool& flag) {
@@ -346,17 +348,16 @@ private:
         tag.kind = TagKind::Start;
         tag.name = Name(text_.substr(pos_));
         const size_t attributesAt = pos_ + tag.name.size();
-        char quote = 0;
         size_t at = attributesAt;
+        // Outside quotes the bytes are looked at one by one (names, "=", blanks: a few each);
+        // a quoted value, where the long path data is, ends at the next of its quote.
         while (at < text_.size()) {
             const char c = text_[at];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
+            if (c == '>')
                 break;
+            if (c == '"' || c == '\'') {
+                const size_t close = text_.find(c, at + 1);
+                at = close == std::string_view::npos ? text_.size() : close;
             }
             ++at;
         }
@@ -420,12 +421,38 @@ private:
     bool outOfRange_ = false;
 };
 
-// The piece of the ellipse centre + u cos t + v sin t (user coordinates) for t from t0 over
-// `sweep`, mapped into the model: the image of an ellipse under an affine map is an ellipse,
-// whose axes come from the singular value decomposition of the mapped (u, v). A whole turn gives
-// the closed curve, counter-clockwise; nothing for an ellipse mapped flat.
-std::optional<GeoSeg> EllipsePiece(ModelMap& map, Point2 centre, Point2 u, Point2 v, double t0,
-                                   double sweep) {
+// The image of a piece of the ellipse centre + u cos t + v sin t (user coordinates) in the
+// model, in the image's own axes: centre, semi-axes and the angles of the piece on them.
+struct EllipseImage {
+    GeoVec3 centre;
+    double major = 0.0; // the larger semi-axis
+    double minor = 0.0;
+    double axisAngle = 0.0; // of the larger semi-axis
+    double from = 0.0;      // angles of the piece in the image's axes
+    double to = 0.0;
+    bool whole = false;
+
+    // The curve: a circle or circular arc when the semi-axes agree, else the ellipse or its
+    // arc; a whole turn is the closed curve, counter-clockwise. Made where the caller keeps it,
+    // so that no segment is moved on the way (every move costs its source a new empty curve).
+    GeoSeg Piece() const {
+        if (std::abs(major - minor) <= 1e-12 * major) {
+            if (whole)
+                return GeoSegMakeCircle(centre, major);
+            return GeoSegMakeArc(centre, major, axisAngle + from, axisAngle + to);
+        }
+        if (whole)
+            return GeoSegMakeEllipseAt(centre, axisAngle, major, minor);
+        const double m = 0.5 * (major + minor);
+        return GeoSegMakeEllipseArcXY(centre.x, centre.y, axisAngle, major, minor, 0.0, from * m, to * m);
+    }
+};
+
+// The image of the piece from t0 over `sweep` under the map: the image of an ellipse under an
+// affine map is an ellipse, whose axes come from the singular value decomposition of the mapped
+// (u, v). Nothing for an ellipse mapped flat.
+std::optional<EllipseImage> MapEllipse(ModelMap& map, Point2 centre, Point2 u, Point2 v, double t0,
+                                       double sweep) {
     const GeoVec3 c = map.Point(centre);
     const Point2 mu = map.Direction(u);
     const Point2 mv = map.Direction(v);
@@ -452,17 +479,8 @@ std::optional<GeoSeg> EllipsePiece(ModelMap& map, Point2 centre, Point2 u, Point
     const double turn = s2 < 0.0 ? -1.0 : 1.0;
     const double psi0 = turn * (t0 + theta);
     const double psi1 = psi0 + turn * sweep;
-    const double b = std::abs(s2);
     const bool whole = std::abs(std::abs(sweep) - 2 * kPi) < 1e-12;
-    if (std::abs(s1 - b) <= 1e-12 * s1) {
-        if (whole)
-            return GeoSegMakeCircle(c, s1);
-        return GeoSegMakeArc(c, s1, phi + psi0, phi + psi1);
-    }
-    if (whole)
-        return GeoSegMakeEllipseAt(c, phi, s1, b);
-    const double m = 0.5 * (s1 + b);
-    return GeoSegMakeEllipseArcXY(c.x, c.y, phi, s1, b, 0.0, psi0 * m, psi1 * m);
+    return EllipseImage{c, s1, std::abs(s2), phi, psi0, psi1, whole};
 }
 
 double VectorAngle(Point2 u, Point2 v) {
@@ -471,18 +489,20 @@ double VectorAngle(Point2 u, Point2 v) {
 
 // The elliptical arc of the end-point form from p0 to p1 as its centre form (the format's own
 // conversion, radii grown when they cannot reach). Radius 0 is the straight line; an arc to its
-// own start is nothing.
-std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, double degrees,
-                               bool large, bool sweep) {
+// own start is nothing (the empty segment).
+GeoSeg ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, double degrees, bool large,
+                bool sweep) {
     if (p0.x == p1.x && p0.y == p1.y)
-        return std::nullopt;
+        return GeoSeg();
     rx = std::abs(rx);
     ry = std::abs(ry);
     if (rx == 0.0 || ry == 0.0)
         return GeoSegMakeLine(map.Point(p0), map.Point(p1));
     const double phi = std::fmod(degrees, 360.0) * kPi / 180.0;
-    const double cosPhi = std::cos(phi);
-    const double sinPhi = std::sin(phi);
+    // An unrotated arc (the common case) has the cosine and sine of a zero angle: 1 and the zero
+    // itself, its sign kept as std::sin keeps it.
+    const double cosPhi = phi == 0.0 ? 1.0 : std::cos(phi);
+    const double sinPhi = phi == 0.0 ? phi : std::sin(phi);
     const Point2 half = 0.5 * (p0 - p1);
     const Point2 p{cosPhi * half.x + sinPhi * half.y, -sinPhi * half.x + cosPhi * half.y};
     const double lambda = (p.x * p.x) / (rx * rx) + (p.y * p.y) / (ry * ry);
@@ -510,10 +530,10 @@ std::optional<GeoSeg> ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, d
         delta += 2 * kPi;
     const Point2 u{rx * cosPhi, rx * sinPhi};
     const Point2 v{-ry * sinPhi, ry * cosPhi};
-    std::optional<GeoSeg> arc = EllipsePiece(map, centre, u, v, t0, delta);
-    if (!arc)
+    const std::optional<EllipseImage> image = MapEllipse(map, centre, u, v, t0, delta);
+    if (!image)
         return GeoSegMakeLine(map.Point(p0), map.Point(p1));
-    return arc;
+    return image->Piece();
 }
 
 GeoSeg CubicPiece(ModelMap& map, Point2 p0, Point2 c1, Point2 c2, Point2 p1) {
@@ -526,7 +546,14 @@ GeoSeg QuadPiece(ModelMap& map, Point2 p0, Point2 c, Point2 p1) {
 
 // ---- The reader ------------------------------------------------------------------------------
 
-constexpr std::string_view kPathCommands = "MmLlHhVvCcSsQqTtAaZz";
+// The letters of the path commands, looked up by byte: the test runs before every parameter
+// group of the data.
+constexpr std::array<bool, 256> kIsPathCommand = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("MmLlHhVvCcSsQqTtAaZz"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 class Reader {
 public:
@@ -698,7 +725,7 @@ private:
 
     // One object per segment: alone, named by the element's id; several, a group of that name.
     // The segments' curves are taken over.
-    void AppendSegments(std::span<GeoSeg> segments, const std::string& name, bool alwaysGroup) {
+    void AppendSegments(std::span<GeoSeg> segments, std::string_view name, bool alwaysGroup) {
         std::unique_ptr<GGroup> group = GroupTakingGeoSegs(segments);
         GObject* only = group->FirstChild();
         if (!alwaysGroup && only && !only->Next()) {
@@ -740,10 +767,11 @@ private:
         if (!(rx > 0.0 && ry > 0.0))
             return;
         ModelMap map = Map(attributes);
-        std::optional<GeoSeg> curve = EllipsePiece(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
-        if (!InRange(map) || !curve)
+        const std::optional<EllipseImage> image = MapEllipse(map, {cx, cy}, {rx, 0}, {0, ry}, 0.0, 2 * kPi);
+        if (!InRange(map) || !image)
             return;
-        AppendSegments({&*curve, 1}, attributes.Text("id"), false);
+        GeoSeg curve = image->Piece();
+        AppendSegments({&curve, 1}, attributes.Text("id"), false);
     }
 
     void Circle(const Attributes& attributes) {
@@ -788,8 +816,9 @@ private:
         auto corner = [&](Point2 centre, double start) {
             if (!rounded)
                 return;
-            if (std::optional<GeoSeg> arc = EllipsePiece(map, centre, {qx, 0}, {0, qy}, start, 0.5 * kPi))
-                segments.push_back(std::move(*arc));
+            if (const std::optional<EllipseImage> image =
+                    MapEllipse(map, centre, {qx, 0}, {0, qy}, start, 0.5 * kPi))
+                segments.push_back(image->Piece());
         };
         const double r = x + w;
         const double b = y + h;
@@ -875,15 +904,11 @@ private:
                 return false;
             return numbers(2, 5);
         };
-        // A segment or an optional one, taken by reference: every move of a segment costs its
-        // source a new empty curve, so the piece moves once, into the buffer.
-        auto addPiece = [&](auto&& piece) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(piece)>, GeoSeg>) {
-                if (piece.IsValid())
-                    pieces_.push_back(std::move(piece));
-            } else if (piece && piece->IsValid()) {
-                pieces_.push_back(std::move(*piece));
-            }
+        // The segment taken by reference: every move of a segment costs its source a new empty
+        // curve, so the piece moves once, into the buffer. The empty segment adds nothing.
+        auto addPiece = [&](GeoSeg&& piece) {
+            if (piece.IsValid())
+                pieces_.push_back(std::move(piece));
         };
         auto lineTo = [&](Point2 p) {
             if (p.x != current.x || p.y != current.y)
@@ -898,7 +923,7 @@ private:
             if (scan.AtEnd())
                 break;
             const char c = scan.Peek();
-            if (kPathCommands.find(c) != std::string_view::npos) {
+            if (kIsPathCommand[static_cast<unsigned char>(c)]) {
                 scan.Skip();
                 command = c;
                 if (c == 'Z' || c == 'z') {
@@ -1009,13 +1034,14 @@ private:
             return;
         }
         FlushSubpath(false);
-        const std::string id = attributes.Text("id");
         for (const Subpath& unit : units_) {
             const std::span<GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
             if (unit.closed)
                 AppendSegments(pieces, "path", true);
+            else if (pieces.size() == 1)
+                AppendSegments(pieces, attributes.Text("id"), false); // the id names a lone piece only
             else
-                AppendSegments(pieces, pieces.size() == 1 ? id : std::string(), false);
+                AppendSegments(pieces, {}, false);
         }
     }
 

@@ -21,6 +21,7 @@
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/exchange/ExchangeTextMutation.h"
 #include "tests/support/GermanNumericLocale.h"
@@ -87,6 +88,18 @@ TEST(HpglReader, CommandTextsGiveTheirObjects) {
             EXPECT_EQ(ReadDump(c.text), c.dump);
         }
     });
+}
+
+// A plot of every figure, both pens and a scaling: the objects, their names and their points to
+// the last bit of every coordinate.
+TEST(HpglReader, AFixturePlotGivesItsExactObjects) {
+    const std::string text = DxfFixtureText("plot.hpgl");
+    ASSERT_FALSE(text.empty());
+    UiLanguageScope english(1);
+    GGroup group("import");
+    const HpglReadReport report = GHPGL().ReadBytes(text, group);
+    EXPECT_EQ(report.Message(), "");
+    ExpectDumpOfFixture(DumpChildren(group, DumpDigits::Exact), "plot.hpgl.dump");
 }
 
 TEST(HpglReader, NamesFollowTheLanguage) {

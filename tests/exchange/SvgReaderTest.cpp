@@ -14,6 +14,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
+#include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/UiLanguageScope.h"
@@ -161,6 +162,11 @@ TEST(SvgReader, DocumentsGiveTheirObjects) {
          "<line id=\"b\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>",
          "group file.svg\n  line a (0.0000,0.0000) (15.0000,0.0000)\n  line b (0.0000,0.0000) "
          "(1.0000,0.0000)\n"},
+        {"a quoted value may hold the other quote and \">\", which end no tag", 1.0,
+         "<svg><line id=\"a>b'c\" x1='0' y1=\"0\" x2='4>' y2=\"0\"/>"
+         "<line id='d\">' x1=\"0\" y1=\"0\" x2=\"5\" y2=\"0\"/></svg>",
+         "group file.svg\n  line a>b'c (0.0000,0.0000) (4.0000,0.0000)\n"
+         "  line d\"> (0.0000,0.0000) (5.0000,0.0000)\n"},
         {"a value out of range skips its element", 1.0,
          "<svg><line id=\"a\" x1=\"1e999\" y1=\"0\" x2=\"1\" y2=\"0\"/><path d=\"M0 0 L1e400 0\"/>"
          "<line id=\"b\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>",
@@ -176,6 +182,33 @@ TEST(SvgReader, DocumentsGiveTheirObjects) {
             EXPECT_EQ(ReadDump(WithLineEnds(c.text, "\r"), c.scale), c.dump) << "CR";
         }
     });
+}
+
+// The rotation of an elliptical arc's axes: a whole turn, or none written as -0, is no rotation;
+// a quarter turn gives the ellipse of the swapped radii.
+TEST(SvgReader, AnArcsAxisRotationTurnsItsEllipse) {
+    auto arc = [](const char* radiiAndRotation) {
+        return ReadDump(std::string("<svg><path id=\"p\" d=\"M 0 0 A ") + radiiAndRotation +
+                        " 0 1 20 5\"/></svg>");
+    };
+    const std::string unrotated = arc("20 10 0");
+    ASSERT_NE(unrotated.find("ellipse p"), std::string::npos) << unrotated;
+    EXPECT_EQ(arc("20 10 360"), unrotated);
+    EXPECT_EQ(arc("20 10 -0"), unrotated);
+    EXPECT_EQ(arc("20 10 90"), arc("10 20 0"));
+    EXPECT_NE(arc("20 10 30"), unrotated);
+}
+
+// A drawing of every element and path command under transforms of every kind, read at 72 dots
+// per inch: the objects, their names and their points to the last bit of every coordinate.
+TEST(SvgReader, AFixtureDrawingGivesItsExactObjects) {
+    const std::string text = DxfFixtureText("shapes.svg");
+    ASSERT_FALSE(text.empty());
+    UiLanguageScope english(1);
+    GGroup list("import");
+    const SvgReadReport report = GSVG().ReadBytes(text, list, "shapes.svg");
+    EXPECT_EQ(report.Message(), "");
+    ExpectDumpOfFixture(DefaultNamesAsSteps(DumpChildren(list, DumpDigits::Exact)), "shapes.svg.dump");
 }
 
 TEST(SvgReader, ReportNamesWhatWasPassedOver) {
