@@ -1,6 +1,7 @@
-// The involute GeoEvo: evaluation, the foot-point searches (a cusp-respecting secant step and a
-// scan of the relevant turns for the nearest point), transforms, parallels through a point, and
-// the involute function with its inverse.
+// The involute GeoEvo: evaluation, the foot-point searches (a cusp-respecting secant step, and
+// the nearest point among the ends, the cusps and the feet, found in closed form for a true
+// involute and by root isolation otherwise), transforms, parallels through a point, and the
+// involute function with its inverse.
 #include "kernel/GeoEvo.h"
 
 #include <algorithm>
@@ -18,6 +19,49 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // scan (reached only for points very far from a small base circle).
 constexpr double kSamplesPerTurn = 32.0;
 constexpr int kMaxScanSamples = 8192;
+
+// The unwound lengths s >= 0 at which the parallel at offset L of the curve of radial shift k
+// about a base circle of radius r has a cusp of its own, where L meets the radius of curvature.
+// The generating curve G moves with G' = (s U - k W) / r and G'' = ((1 - k / r) U - (s / r) W) / r,
+// so its curvature toward V = k U + s W is (k r - k^2 - s^2) / (s^2 + k^2)^(3/2); with
+// w = |V| = sqrt(s^2 + k^2) the condition L * curvature = 1 reads
+//   c(w) = w^3 + L w^2 - L k r = 0,  w >= |k|.
+// c is monotone between its turning points 0 and -2L/3, and has no root beyond
+// |L| + cbrt(|L k r|), so bisection within those pieces finds every root. Writes at most three
+// lengths and returns their count.
+int OffsetCuspLengths(double r, double k, double L, double lengths[3]) {
+    if (L == 0.0)
+        return 0;
+    auto cubic = [&](double w) { return (w + L) * w * w - L * k * r; };
+    const double from = std::fabs(k);
+    const double to = std::max(from, std::fabs(L) + std::cbrt(std::fabs(L * k * r)) + 1.0);
+    double pieces[3] = {from, to, to};
+    if (-2.0 * L / 3.0 > from && -2.0 * L / 3.0 < to) {
+        pieces[1] = -2.0 * L / 3.0;
+    }
+    int count = 0;
+    for (int piece = 0; piece < 2; ++piece) {
+        double u = pieces[piece];
+        double v = pieces[piece + 1];
+        double cu = cubic(u);
+        if (u == v || (cu < 0.0) == (cubic(v) < 0.0) || cu == 0.0)
+            continue;
+        for (int iteration = 0; iteration < 200; ++iteration) {
+            const double middle = 0.5 * (u + v);
+            if (middle == u || middle == v)
+                break;
+            const double cm = cubic(middle);
+            if ((cm < 0.0) == (cu < 0.0)) {
+                u = middle;
+                cu = cm;
+            } else {
+                v = middle;
+            }
+        }
+        lengths[count++] = std::sqrt(std::max(0.0, (u - k) * (u + k)));
+    }
+    return count;
+}
 
 } // namespace
 
@@ -134,65 +178,200 @@ double GeoEvo::ClosestParameterInRange(const GeoVec3& point, double t0, double t
     const double r = BaseRadius();
     if (r < GeoFineTolerance())
         return std::clamp(0.0, lo, hi);
-    auto distance = [&](double t) { return GeoVec3Distance(point, EvaluateAt(t)); };
+    const double sLo = std::min(CurveParameter(lo), CurveParameter(hi));
+    const double sHi = std::max(CurveParameter(lo), CurveParameter(hi));
 
-    // The ends and the cusp bound the answer: a point of the curve nearer than the best of them
-    // lies within that distance d of the query point, so at most |point - center| + d from the
-    // centre, while |P(s) - center| >= |s| - |offset|. Only that window of s is scanned.
-    const double cusp = CallerParameter(0.0);
-    double bound = std::min(distance(lo), distance(hi));
-    if (lo <= cusp && cusp <= hi)
-        bound = std::min(bound, distance(cusp));
-    const double reach = GeoVec3Distance(point, center) + bound + std::fabs(offset) + gTolerance;
-    const double a = std::max(lo, cusp - reach);
-    const double b = std::min(hi, cusp + reach);
-    if (b - a < GeoFineTolerance())
-        return distance(lo) <= distance(hi) ? lo : hi;
-
-    // Coarse scan: the nearest sample lies next to the nearest foot.
-    const int samples =
-        std::clamp(static_cast<int>(std::ceil((b - a) / (kTwoPi * r) * kSamplesPerTurn)), 8, kMaxScanSamples);
-    const double h = (b - a) / samples;
-    double best = a;
-    double bestDistance = distance(a);
-    for (int i = 1; i <= samples; ++i) {
-        const double t = i == samples ? b : a + i * h;
-        const double d = distance(t);
+    // Every candidate is a point of the curve, so the nearest of them is an answer whatever
+    // led to it; the candidates are chosen so that the nearest point of the range is among
+    // them: the ends, the cusp and the parameters where the distance is stationary.
+    double best = lo;
+    double bestDistance = GeoVec3Distance(point, EvaluateAt(lo));
+    auto consider = [&](double s) {
+        if (!(s >= sLo && s <= sHi))
+            return;
+        const double t = std::clamp(CallerParameter(s), lo, hi);
+        const double d = GeoVec3Distance(point, EvaluateAt(t));
         if (d < bestDistance) {
             best = t;
             bestDistance = d;
         }
-    }
-    if (lo <= cusp && cusp <= hi && distance(cusp) < bestDistance) {
-        best = cusp;
-        bestDistance = distance(cusp);
+    };
+    consider(CurveParameter(hi));
+    consider(0.0);
+    // Where the parallel has a cusp of its own the point stops and the distance is stationary
+    // too, whatever the direction to the point.
+    double cuspLengths[3];
+    const int cuspCount = OffsetCuspLengths(r, radialShift, offset, cuspLengths);
+    for (int i = 0; i < cuspCount; ++i) {
+        consider(cuspLengths[i]);
+        consider(-cuspLengths[i]);
     }
 
-    // The foot function in the direction of growing t is positive while the distance falls;
-    // a change from + to - brackets a minimum (the cusp included, where it jumps).
-    const double sense = Sense();
-    auto falling = [&](double t) { return sense * FootFunction(CurveParameter(t), r, point); };
-    const double g = falling(best);
-    double inner = best;
-    double outer = g > 0.0 ? std::min(b, best + h) : std::max(a, best - h);
-    if (std::fabs(g) < 1e-6 * gTolerance || outer == best)
+    // The point in the plane's polar coordinates about the centre, angles measured from
+    // startVector in the sense the base point turns.
+    const GeoVec3 axis = startVector * (1.0 / r);
+    const GeoVec3 across = GeoVec3Cross(normal, axis);
+    const GeoVec3 relative = point - center;
+    const double x = GeoVec3Dot(relative, axis);
+    const double y = GeoVec3Dot(relative, across);
+    const double rho = std::hypot(x, y);
+    const double theta = std::atan2(y, x);
+    // The base point R(s) lies at the angle s / r. The tangents from the point touch the base
+    // circle at theta +- psi; none exist from inside the circle. (rho - r)(rho + r) keeps the
+    // tangent length exact for points close to the circle, that is close to the cusp.
+    const double tangentLength = rho >= r ? std::sqrt((rho - r) * (rho + r)) : -1.0;
+    const double psi = tangentLength >= 0.0 ? std::atan2(tangentLength, r) : 0.0;
+
+    if (std::fabs(radialShift) < GeoFineTolerance()) {
+        // A true involute and its parallels: the normal at s is the tangent of the base circle
+        // at R(s), the curve point sits on it at the signed length s + L sign(s), and the point
+        // moves with speed |s + L sign(s)| / r along U. So the distance is stationary only
+        // where the point lies on that tangent (s = r (theta +- psi + 2 pi j)) and where the
+        // parallel has a cusp of its own (s = -+L). Along one tangent the distance is the
+        // difference |tangent length - (s + L sign(s))|, which on each side of the cusp grows
+        // away from s = +-(tangent length) -+ L, so only the turns j next to those values, next
+        // to the cusp and at the ends of the range can give the nearest foot. (The parallel's
+        // own cusps, at s = -+L, are candidates already.)
+        if (offset != 0.0) {
+            // The parallel jumps by 2 L across the cusp, which the distance may approach from
+            // either side without reaching it. The offset direction V / |V| exists once |V| = |s|
+            // exceeds the length floor, so the parallel's ends at the cusp lie just beyond it.
+            const double beside = 1.001 * GeoLengthFloor();
+            consider(beside);
+            consider(-beside);
+        }
+        if (tangentLength >= 0.0) {
+            for (const double side : {1.0, -1.0}) {
+                const double angle = theta + side * psi;
+                const double along = side * tangentLength;
+                const double firstTurn = std::ceil((sLo / r - angle) / kTwoPi);
+                const double lastTurn = std::floor((sHi / r - angle) / kTwoPi);
+                if (firstTurn > lastTurn)
+                    continue;
+                auto considerTurn = [&](double turn) {
+                    consider(r * (angle + kTwoPi * std::clamp(turn, firstTurn, lastTurn)));
+                };
+                considerTurn(firstTurn);
+                considerTurn(lastTurn);
+                for (const double target : {along - offset, along + offset, 0.0}) {
+                    const double turn = std::floor((target / r - angle) / kTwoPi);
+                    considerTurn(turn);
+                    considerTurn(turn + 1.0);
+                }
+            }
+        }
         return best;
-    const double gOuter = falling(outer);
-    if ((g > 0.0) == (gOuter > 0.0)) {
-        // No sign change toward the neighbour: keep the better of the two samples.
-        return distance(outer) < bestDistance ? outer : best;
     }
-    for (int iteration = 0; iteration < 200; ++iteration) {
-        const double middle = 0.5 * (inner + outer);
-        if (middle == inner || middle == outer)
-            break;
-        if ((falling(middle) > 0.0) == (g > 0.0))
-            inner = middle;
-        else
-            outer = middle;
+
+    // With a radial shift k the normal at s runs along V = k U + s W through the base point
+    // (the base point is the instantaneous centre of the rolling line), and the offset moves
+    // along it. So apart from the parallel's cusps the distance is stationary only where
+    // point - R(s) is parallel to V:
+    //   F(s) = a s - b k = 0,  a = (point - R) . U = rho cos(s / r - theta) - r,
+    //                          b = (point - R) . W = rho sin(s / r - theta),
+    // with W = U x normal. With a' = -b / r and b' = (a + r) / r,
+    //   F' = (1 - k / r) a - k - b s / r,  F'' = -((2 - k / r) b + s (a + r) / r) / r,
+    // so |F''| <= M = rho (2 + |k| / r + |s| / r) / r. A stretch of length h whose ends keep
+    // one sign and stay above M h^2 / 8 in size holds no root, and one where |F'| at the middle
+    // exceeds M h / 2 is monotone; other stretches are halved. Starting from samples of
+    // kSamplesPerTurn per turn this isolates every root, also pairs of roots closer than the
+    // samples (points near the evolute of the curve), and regula falsi finds each.
+    const double k = radialShift;
+    auto foot = [&](double s) {
+        const double cosine = std::cos(s / r);
+        const double sine = std::sin(s / r);
+        return (x * cosine + y * sine - r) * s - (x * sine - y * cosine) * k;
+    };
+    auto footSlope = [&](double s) {
+        const double cosine = std::cos(s / r);
+        const double sine = std::sin(s / r);
+        const double along = x * cosine + y * sine - r;
+        const double beside = x * sine - y * cosine;
+        return (1.0 - k / r) * along - k - beside * s / r;
+    };
+    // Illinois regula falsi on a stretch whose ends differ in sign: the weight of an end that
+    // stays twice is halved, so that a convex stretch does not pin one end.
+    auto refine = [&](double u, double v, double fu, double fv) {
+        int lastMoved = 0;
+        for (int iteration = 0; iteration < 100 && v - u > 1e-15 * (std::fabs(u) + std::fabs(v) + r);
+             ++iteration) {
+            const double w = std::clamp((u * fv - v * fu) / (fv - fu), u, v);
+            const double fw = foot(w);
+            if (fw == 0.0)
+                return w;
+            if ((fw < 0.0) == (fu < 0.0)) {
+                u = w;
+                fu = fw;
+                if (lastMoved < 0)
+                    fv *= 0.5;
+                lastMoved = -1;
+            } else {
+                v = w;
+                fv = fw;
+                if (lastMoved > 0)
+                    fu *= 0.5;
+                lastMoved = 1;
+            }
+        }
+        return std::fabs(fu) <= std::fabs(fv) ? u : v;
+    };
+    // A point of the curve nearer than the best candidate so far lies within that distance of
+    // the point, so at most |point - center| + bestDistance from the centre, while
+    // |P(s) - center| >= |s| - |offset|. Only that window of s is searched.
+    const double reach = GeoVec3Length(relative) + bestDistance + std::fabs(offset) + gTolerance;
+    const double windowLo = std::max(sLo, -reach);
+    const double windowHi = std::min(sHi, reach);
+    if (windowHi - windowLo < GeoFineTolerance())
+        return best;
+    const int samples =
+        std::clamp(static_cast<int>(std::ceil((windowHi - windowLo) / (kTwoPi * r) * kSamplesPerTurn)), 8,
+                   kMaxScanSamples);
+    const double h = (windowHi - windowLo) / samples;
+    struct Stretch {
+        double u, v, fu, fv;
+        int depth;
+    };
+    constexpr int kMaxDepth = 48;
+    Stretch pending[kMaxDepth + 2];
+    double left = windowLo;
+    double footLeft = foot(left);
+    for (int i = 1; i <= samples; ++i) {
+        const double right = i == samples ? windowHi : windowLo + i * h;
+        const double footRight = foot(right);
+        int count = 0;
+        pending[count++] = {left, right, footLeft, footRight, 0};
+        while (count > 0) {
+            const Stretch stretch = pending[--count];
+            const double length = stretch.v - stretch.u;
+            const double middle = stretch.u + 0.5 * length;
+            const double bound =
+                rho * (2.0 + (std::fabs(k) + std::max(std::fabs(stretch.u), std::fabs(stretch.v))) / r) / r;
+            const bool signChange =
+                (stretch.fu < 0.0) != (stretch.fv < 0.0) || stretch.fu == 0.0 || stretch.fv == 0.0;
+            const bool monotone = std::fabs(footSlope(middle)) > 0.5 * bound * length;
+            if (signChange && (monotone || stretch.depth >= kMaxDepth)) {
+                consider(stretch.fu == 0.0   ? stretch.u
+                         : stretch.fv == 0.0 ? stretch.v
+                                             : refine(stretch.u, stretch.v, stretch.fu, stretch.fv));
+                continue;
+            }
+            if (!signChange && (monotone || std::min(std::fabs(stretch.fu), std::fabs(stretch.fv)) >
+                                                0.125 * bound * length * length))
+                continue;
+            if (stretch.depth >= kMaxDepth) {
+                // A double root to the precision of F: the curve touches the circle about the
+                // point there.
+                consider(middle);
+                continue;
+            }
+            const double footMiddle = foot(middle);
+            pending[count++] = {middle, stretch.v, footMiddle, stretch.fv, stretch.depth + 1};
+            pending[count++] = {stretch.u, middle, stretch.fu, footMiddle, stretch.depth + 1};
+        }
+        left = right;
+        footLeft = footRight;
     }
-    const double foot = distance(inner) <= distance(outer) ? inner : outer;
-    return distance(foot) <= bestDistance ? foot : best;
+    return best;
 }
 
 // ---- Transformation --------------------------------------------------------------------------

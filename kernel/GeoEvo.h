@@ -57,10 +57,16 @@ public:
     // ClosestParameterInRange; the seed receives the foot point.
     double ClosestPointInRange(const GeoVec3& point, GeoVec3& seed, double t0, double t1,
                                double tol) const override;
-    // The nearest point of [t0, t1]: a scan of the part of the interval that can hold a point
-    // nearer than the best of the ends and the cusp (sixteen samples per turn), then the foot
-    // between the neighbours of the best sample, found by bisection on the sign of the foot
-    // function. tol is not used.
+    // The nearest point of [t0, t1] (in either order; the answer lies in it): the nearest of
+    // the ends, the cusp s = 0, the cusps of a parallel (where the offset meets the radius of
+    // curvature) and the feet. The normals of a true involute (radialShift 0) are the tangents
+    // of the base circle, so its feet are where the tangents from the point touch the circle,
+    // in closed form on every turn, right up to the cusp; none exist from inside the circle.
+    // With a radial shift the feet are the roots of a smooth scalar function, isolated by
+    // samples that are halved wherever a bound on its second derivative cannot rule out a
+    // root, over the part of the interval that can hold a point nearer than the ends and the
+    // cusp. A point off the plane is measured in 3D; its foot is that of its projection.
+    // tol is not used.
     double ClosestParameterInRange(const GeoVec3& point, double t0, double t1, double tol) const override;
 
     // center moves as a point, normal and startVector as directions; reflections negate the

@@ -14,6 +14,7 @@
 #include "kernel/GeoEvo.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSeg.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -268,6 +269,184 @@ TEST(GeoEvoClosest, SecantRefinementStaysOnItsBranch) {
     EXPECT_NEAR(involute.RefineFootParameter(beside, -6.0), -8.0, 1e-7);
     // An exact foot is returned unchanged.
     EXPECT_EQ(involute.RefineFootParameter(involute.PointAt(12.0), 12.0), 12.0);
+}
+
+// Points on the curve and points moved off it along its normal, at parameters near the cusp,
+// in the middle and near the end of a branch, on base circles from 9.4 to 1000, in both senses
+// and for the offset and radially shifted forms. Near the cusp of a true involute the curve
+// hugs its base circle (a point 0.43 from the cusp along a base circle of radius 9.4 lies
+// within 0.01 of the cusp), so a search that starts from the cusp or from coarse samples
+// answers the cusp there.
+struct FootCase {
+    const char* name;
+    double baseRadius;
+    bool clockwise;      // the plane normal is -z
+    bool reversed;       // the caller's parameter runs against the unwound length
+    double shift;        // radial shift k
+    double offset;       // offset L
+    double stringLength; // the unwound length s of the foot, in either branch
+};
+
+GeoEvo FootCaseCurve(const FootCase& c) {
+    GeoEvo curve(gOrigin, c.clockwise ? -gUnitZ : gUnitZ, GeoVec3FromAngle(0.7) * c.baseRadius, c.shift,
+                 c.offset, 0.0);
+    curve.MoveStartTo(1.5);
+    if (c.reversed)
+        curve.Reverse();
+    return curve;
+}
+
+// The unit normal at t on the side away from the centre of curvature, and the radius of
+// curvature, by central differences.
+struct Bending {
+    GeoVec3 convexSide;
+    double radius;
+};
+
+Bending BendingAt(const GeoKrv& curve, double t, const GeoVec3& planeNormal) {
+    const double h = 1e-3;
+    const GeoVec3 velocity = (curve.PointAt(t + h) - curve.PointAt(t - h)) * (0.5 / h);
+    const GeoVec3 acceleration =
+        (curve.PointAt(t + h) + curve.PointAt(t - h) - curve.PointAt(t) * 2.0) * (1.0 / (h * h));
+    const GeoVec3 side = GeoVec3Cross(curve.TangentAt(t), planeNormal);
+    const double speed = GeoVec3Length(velocity);
+    const double radius = speed * speed * speed / GeoVec3Length(GeoVec3Cross(velocity, acceleration));
+    return {GeoVec3Dot(acceleration, side) > 0.0 ? -side : side, radius};
+}
+
+const FootCase kFootCases[] = {
+    {"r 9.4, 0.43 from the cusp", 9.4, false, false, 0.0, 0.0, 0.43},
+    {"r 9.4, 0.43 from the cusp, other branch", 9.4, false, false, 0.0, 0.0, -0.43},
+    {"r 9.4, 0.02 from the cusp", 9.4, false, false, 0.0, 0.0, 0.02},
+    {"r 9.4, 0.43 from the cusp, clockwise reversed", 9.4, true, true, 0.0, 0.0, 0.43},
+    {"r 10, near the cusp", 10.0, false, true, 0.0, 0.0, 1.0},
+    {"r 10, middle", 10.0, true, false, 0.0, 0.0, -31.0},
+    {"r 10, near the end of the turn", 10.0, false, false, 0.0, 0.0, 61.0},
+    {"r 100, near the cusp", 100.0, false, false, 0.0, 0.0, 6.0},
+    {"r 100, 20 from the cusp", 100.0, true, true, 0.0, 0.0, -20.0},
+    {"r 100, middle", 100.0, false, false, 0.0, 0.0, 300.0},
+    {"r 1000, near the cusp", 1000.0, false, false, 0.0, 0.0, 25.0},
+    {"r 1000, 150 from the cusp", 1000.0, false, true, 0.0, 0.0, -150.0},
+    {"r 1000, near the end of the turn", 1000.0, true, false, 0.0, 0.0, 6200.0},
+    {"r 9.4, offset outward, near the cusp", 9.4, false, false, 0.0, 0.4, 0.43},
+    {"r 100, offset inward, near the cusp", 100.0, true, false, 0.0, -0.3, -8.0},
+    {"r 10, radial shift into the base circle", 10.0, false, false, -1.2, 0.4, 0.43},
+    {"r 10, radial shift, other branch", 10.0, true, true, -1.2, 0.4, -3.0},
+    {"r 100, radial shift out of the base circle", 100.0, false, false, 0.8, 0.0, 7.0},
+    {"r 100, root fillet form", 100.0, true, false, -2.2, 0.76, 1.0},
+};
+
+// The segment of the curve from the unwound length `from` to one turn on the same side, and the
+// segment's own parameter of the unwound length s.
+struct Stretch {
+    GeoSeg segment;
+    double at;
+};
+
+Stretch StretchOf(const GeoEvo& curve, double from, double s) {
+    const double turn = std::copysign(2.0 * kPi * curve.BaseRadius(), s);
+    const double a = curve.CallerParameter(from);
+    const double b = curve.CallerParameter(turn);
+    GeoSeg segment(std::min(a, b), std::max(a, b), curve);
+    const double at = static_cast<const GeoEvo&>(segment.Curve()).CallerParameter(s);
+    return {std::move(segment), at};
+}
+
+TEST(GeoEvoClosest, FeetOnEveryStretchOfTheCurve) {
+    for (const FootCase& c : kFootCases) {
+        SCOPED_TRACE(c.name);
+        const GeoEvo curve = FootCaseCurve(c);
+        const double t = curve.CallerParameter(c.stringLength);
+        double lo = 0.0;
+        double hi = 0.0;
+        curve.ParameterRange(lo, hi);
+        // Near the cusp the point moves only |s| / r times as far as the parameter, so the
+        // tolerance on the parameter follows the slowness of the curve there.
+        const double speed = std::max(std::fabs(c.stringLength) / c.baseRadius, 1e-2);
+        const double parameterTolerance = 1e-9 * std::max(1.0, c.baseRadius) / speed;
+
+        // On the curve: the whole range, the open search and the branch from the cusp, as a
+        // tooth flank uses it, all give the point's own parameter.
+        const GeoVec3 onCurve = curve.PointAt(t);
+        EXPECT_NEAR(curve.ClosestParameterInRange(onCurve, lo, hi, 0.0), t, parameterTolerance);
+        EXPECT_NEAR(curve.ClosestParameter(onCurve), t, parameterTolerance);
+        const Stretch flank = StretchOf(curve, 0.0, c.stringLength);
+        EXPECT_NEAR(flank.segment.NearestParameter(onCurve), flank.at, parameterTolerance);
+
+        // Moved off along the normal by less than the radius of curvature. Toward the centre of
+        // curvature a point of a true involute lies on the base circle's tangent at the foot,
+        // nearer to the foot than to the other branch, so the whole range gives it. The convex
+        // side faces the other branch near the cusp, and the shifted and offset forms bring it
+        // nearer still: there a stretch of this branch is searched (it leaves out the cusp,
+        // where an offset involute keeps the base point).
+        const Bending bending = BendingAt(curve, t, curve.normal);
+        const double away = std::min(0.5, 0.3 * bending.radius);
+        const GeoVec3 inside = onCurve - bending.convexSide * away;
+        const GeoVec3 outside = onCurve + bending.convexSide * away;
+        if (c.shift == 0.0 && c.offset == 0.0) {
+            EXPECT_NEAR(curve.ClosestParameterInRange(inside, lo, hi, 0.0), t, parameterTolerance);
+        }
+        const Stretch stretch = StretchOf(curve, 0.1 * c.stringLength, c.stringLength);
+        for (const GeoVec3& point : {inside, outside}) {
+            EXPECT_NEAR(stretch.segment.NearestParameter(point), stretch.at, parameterTolerance);
+            EXPECT_NEAR(GeoVec3Distance(stretch.segment.NearestPoint(point), point), away,
+                        1e-9 * c.baseRadius);
+        }
+    }
+}
+
+TEST(GeoEvoClosest, CuspAndEndsAreTheNearestWhereNoFootExists) {
+    struct Case {
+        const char* name;
+        double baseRadius;
+        bool reversed;
+    };
+    const Case cases[] = {{"r 9.4", 9.4, false}, {"r 100 reversed", 100.0, true}, {"r 1000", 1000.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeoEvo curve(gOrigin, gUnitZ, {c.baseRadius, 0.0, 0.0}, 0.0, 0.0, 0.0);
+        curve.MoveStartTo(-2.0);
+        if (c.reversed)
+            curve.Reverse();
+        const double cusp = curve.CallerParameter(0.0);
+        const double quarter = curve.CallerParameter(0.5 * kPi * c.baseRadius);
+        const double lo = std::min(cusp, quarter);
+        const double hi = std::max(cusp, quarter);
+        // The cusp itself, a point inside the base circle, and the centre: no normal of the
+        // involute passes inside its base circle, so the cusp is the nearest point.
+        for (const GeoVec3& point : {GeoVec3(c.baseRadius, 0.0, 0.0), GeoVec3(0.9 * c.baseRadius, 0.3, 0.0),
+                                     GeoVec3(0.0, 0.0, 0.0), GeoVec3(c.baseRadius, 0.0, 2.0)}) {
+            SCOPED_TRACE(::testing::Message() << point.x << " " << point.y << " " << point.z);
+            EXPECT_NEAR(curve.ClosestParameterInRange(point, lo, hi, 0.0), cusp, 1e-9);
+        }
+        // Beyond the quarter turn along the curve: the end is the nearest point of the range.
+        const GeoVec3 beyond = curve.PointAt(curve.CallerParameter(0.7 * kPi * c.baseRadius));
+        EXPECT_NEAR(curve.ClosestParameterInRange(beyond, lo, hi, 0.0), quarter, 1e-9);
+        EXPECT_NEAR(curve.ClosestParameterInRange(beyond, hi, lo, 0.0), quarter, 1e-9);
+    }
+}
+
+TEST(GeoEvoClosest, NearestPointsNearTheCuspMatchDenseSampling) {
+    const unsigned seedValue = 2718;
+    SCOPED_TRACE(::testing::Message() << "seed " << seedValue);
+    std::mt19937 random(seedValue);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (const FootCase& c : kFootCases) {
+        SCOPED_TRACE(c.name);
+        const GeoEvo curve = FootCaseCurve(c);
+        const double cusp = curve.CallerParameter(0.0);
+        const double reach = std::min(0.3 * c.baseRadius, 20.0);
+        const double lo = cusp - reach;
+        const double hi = cusp + reach;
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            // Points in the small box about the cusp where both branches come close together.
+            const GeoVec3 point =
+                curve.PointAt(cusp) + GeoVec3(unit(random), unit(random), 0.0) * (0.05 * reach);
+            const double t = curve.ClosestParameterInRange(point, lo, hi, 0.0);
+            EXPECT_LE(GeoVec3Distance(point, curve.PointAt(t)), SampledDistance(curve, lo, hi, point) + 1e-9);
+        }
+    }
 }
 
 // ---- Parallels ---------------------------------------------------------------------------------
