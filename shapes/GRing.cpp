@@ -129,6 +129,9 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
         if (GeoVec3IsValid(q) && q.y < 0.0) {
             // The fillets of the two flanks would overlap: they meet on the space's centre line.
             q = centres.IntersectionPointNear(spaceLine, centres.EndPoint());
+            // On the line to rounding, so that the fillet ends where its mirror image starts.
+            if (GeoVec3IsValid(q))
+                q.y = 0.0;
             pointedSpace = true;
         }
         if (GeoVec3IsValid(q)) {
@@ -139,20 +142,21 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
             pointedSpace = false;
         }
     } else {
-        const GeoVec3 end = flank.EndPoint();
-        if (end.y < 0.0) {
-            const GeoVec3 apex = flank.IntersectionPointNear(spaceLine, end);
-            if (GeoVec3IsValid(apex)) {
-                flank.SetInterval(flank.t0, GearFootParameter(flank, apex));
-                pointedSpace = true;
-            }
+        // The flank's polar angle at the pressure angle b is psi - inv b: it reaches the
+        // space's centre line at the radius rb / cos b where inv b = psi. Found in closed
+        // form, the apex lies on the line to rounding and the mirrored flank starts where this
+        // one ends.
+        const GeoVec3 apex{rb / std::cos(GeoInverseInvolute(psi)), 0.0, 0.0};
+        if (psi > 0.0 && apex.x < GeoVec3Length(flank.EndPoint())) {
+            flank.SetInterval(flank.t0, GearFootParameter(flank, apex));
+            pointedSpace = true;
         }
     }
     GeoSeg root;
     if (!pointedSpace) {
         GeoVec3 from = fillet.IsValid() ? fillet.EndPoint() : flank.EndPoint();
         GeoVec3 to{from.x, -from.y, 0.0};
-        root = GeoSegMakeArcCenterStartEndSnap(gOrigin, from, to, -gUnitZ);
+        root = GearArcBetweenFlanks(from, to, -gUnitZ);
     }
 
     // One pitch, clockwise: the tooth's inner end, the rounding, the flank outward, the fillet,
@@ -167,7 +171,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
     GeoVec3 tipStart = rounding.IsValid() ? rounding.StartPoint() : flank.StartPoint();
     GeoVec3 tipFrom = tipStart;
     GeoVec3MirrorInPlane(tipFrom, GeoPlane{gOrigin, GeoVec3FromAngle(halfTooth + 0.5 * kPi)});
-    GeoSeg tip = GeoSegMakeArcCenterStartEndSnap(gOrigin, tipFrom, tipStart, -gUnitZ);
+    GeoSeg tip = GearArcBetweenFlanks(tipFrom, tipStart, -gUnitZ);
     if (tip.IsValid())
         pieces.push_back(std::move(tip));
     pieces.insert(pieces.end(), half.begin(), half.end());

@@ -126,14 +126,17 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     GeoSeg flank(0.0, te, involute);
 
     // A flank that passes the tooth's centre line below the tip circle ends on it: the tooth
-    // is pointed.
+    // is pointed. The flank's polar angle at the pressure angle b is thetaB + inv b, so it
+    // meets the centre line at the radius rb / cos b where inv b = pi / z - thetaB. Found in
+    // closed form, the apex lies on the line to rounding and the mirrored flank starts where
+    // this one ends (an apex found by intersecting the curves lay up to 1e-5 rad past the
+    // line, and the tip arc from it to its mirror image ran backwards).
     const double halfTooth = kPi / z;
     const GeoSeg centreLine = GeoSegMakeLineByVector(gOrigin, GeoVec3FromAngle(halfTooth) * (1.1 * ra));
-    const GeoVec3 flankEnd = flank.EndPoint();
-    if (std::atan2(flankEnd.y, flankEnd.x) > halfTooth) {
-        const GeoVec3 apex = flank.IntersectionPointNear(centreLine, flankEnd);
-        if (GeoVec3IsValid(apex)) {
-            te = GearFootParameter(flank, apex);
+    if (halfTooth > thetaB) {
+        const double apexRadius = rb / std::cos(GeoInverseInvolute(halfTooth - thetaB));
+        if (apexRadius < ra) {
+            te = GearFootParameter(flank, GeoVec3FromAngle(halfTooth) * apexRadius);
             flank.SetInterval(0.0, te);
         }
     }
@@ -165,7 +168,11 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
         if (halfTooth > startAngle) {
             const GeoVec3 q1 = centres.IntersectionPointNear(centreLine, centreLine.EndPoint());
             const GeoVec3 q2 = centres.IntersectionPointNear(tipCentres, tipCentres.MidPoint());
-            const GeoVec3 k = PickRoundingCentre(q1, q2, ra);
+            GeoVec3 k = PickRoundingCentre(q1, q2, ra);
+            // A centre on the centre line is put on it to rounding: the rounding then ends
+            // where its mirror image starts, and the tooth closes without a tip arc.
+            if (GeoVec3IsValid(k) && GeoVec3IsValid(q1) && GeoVec3Equal(k, q1))
+                k = GeoVec3FromAngle(halfTooth) * GeoVec3Dot(k, GeoVec3FromAngle(halfTooth));
             if (GeoVec3IsValid(k)) {
                 flank.SetInterval(flank.t0, GearFootParameter(flank, k));
                 GeoVec3 towardsTip = GeoVec3Normalized(k) * ra;
@@ -183,22 +190,17 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
         half.push_back(rounding);
     std::vector<GeoSeg> pieces;
     const GeoVec3 filletStart = fillet.StartPoint();
-    if (filletStart.y > GeoFineTolerance()) {
-        GeoSeg root =
-            GeoSegMakeArcCenterStartEnd(gOrigin, {filletStart.x, -filletStart.y, 0.0}, filletStart, gUnitZ);
-        if (root.IsValid())
-            pieces.push_back(std::move(root));
-    }
+    GeoSeg root = GearArcBetweenFlanks({filletStart.x, -filletStart.y, 0.0}, filletStart, gUnitZ);
+    if (root.IsValid())
+        pieces.push_back(std::move(root));
     const GeoPlane centrePlane{gOrigin, GeoVec3FromAngle(halfTooth + 0.5 * kPi)};
     const GeoVec3 tipStart = half.empty() ? flank.EndPoint() : half.back().EndPoint();
     GeoVec3 tipEnd = tipStart;
     GeoVec3MirrorInPlane(tipEnd, centrePlane);
     pieces.insert(pieces.end(), half.begin(), half.end());
-    if (!GeoVec3Equal(tipStart, tipEnd)) {
-        GeoSeg tip = GeoSegMakeArcCenterStartEnd(gOrigin, tipStart, tipEnd, gUnitZ);
-        if (tip.IsValid())
-            pieces.push_back(std::move(tip));
-    }
+    GeoSeg tip = GearArcBetweenFlanks(tipStart, tipEnd, gUnitZ);
+    if (tip.IsValid())
+        pieces.push_back(std::move(tip));
     GearAppendMirrored(pieces, half, centrePlane);
     return GearReplicatePitch(std::move(pieces), z, 2.0 * kPi / z);
 }

@@ -136,6 +136,13 @@ double GearFootParameter(const GeoSeg& segment, const GeoVec3& point) {
     return std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1));
 }
 
+GeoSeg GearArcBetweenFlanks(const GeoVec3& from, const GeoVec3& to, const GeoVec3& normal) {
+    const double ahead = GeoVec3Dot(GeoVec3Cross(from, to), normal);
+    if (ahead <= 0.0 || GeoVec3Length(to - from) < GeoFineTolerance())
+        return GeoSeg();
+    return GeoSegMakeArcCenterStartEnd(gOrigin, from, to, normal);
+}
+
 void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& half, const GeoPlane& plane) {
     for (auto it = half.rbegin(); it != half.rend(); ++it) {
         GeoSeg mirrored = *it;

@@ -24,6 +24,14 @@ void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double
 // gives GeoSeg::NearestParameter.
 double GearFootParameter(const GeoSeg& segment, const GeoVec3& point);
 
+// The arc about the origin between the flanks of a tooth or space (a tip or root arc), from
+// `from` to the point at the polar angle of `to`, turning about `normal` (+Z counter-clockwise,
+// -Z clockwise); such an arc spans less than half a turn. None where the ends coincide within
+// the fine tolerance or `to` lies behind `from`: the flanks of a pointed tooth or space meet
+// before the circle, and an arc from one end to the other would wrap round the whole circle,
+// over the gear's own outline.
+GeoSeg GearArcBetweenFlanks(const GeoVec3& from, const GeoVec3& to, const GeoVec3& normal);
+
 // Appends the pieces of the half, last first, each mirrored in the plane and reversed: the
 // other flank of the tooth (or space), running on from where the half ends.
 void GearAppendMirrored(std::vector<GeoSeg>& pieces, const std::vector<GeoSeg>& half, const GeoPlane& plane);

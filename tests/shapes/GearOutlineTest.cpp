@@ -194,3 +194,144 @@ TEST(GearOutlines, EveryPieceStartsWhereThePieceBeforeItEnds) {
         EXPECT_LT(widest, 0.1 * p.tol);
     }
 }
+
+namespace {
+
+// The winding number of the closed polygon about the point (+1 inside a counter-clockwise loop,
+// -1 inside a clockwise one, 2 where the loop runs round the point twice).
+int WindingNumber(const std::vector<GeoVec3>& polygon, const GeoVec3& point) {
+    int winding = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const GeoVec3& a = polygon[i];
+        const GeoVec3& b = polygon[(i + 1) % polygon.size()];
+        const double side = (b.x - a.x) * (point.y - a.y) - (point.x - a.x) * (b.y - a.y);
+        if (a.y <= point.y && b.y > point.y && side > 0.0)
+            ++winding;
+        else if (a.y > point.y && b.y <= point.y && side < 0.0)
+            --winding;
+    }
+    return winding;
+}
+
+// The polar angle that the piece runs through about the gear's centre.
+double PolarTravel(const GeoSeg& piece) {
+    double travel = 0.0;
+    double before = 0.0;
+    constexpr int kSteps = 64;
+    for (int i = 0; i <= kSteps; ++i) {
+        const GeoVec3 point = piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * i / kSteps);
+        const double angle = std::atan2(point.y, point.x);
+        if (i > 0)
+            travel += std::fabs(std::remainder(angle - before, 2.0 * kPi));
+        before = angle;
+    }
+    return travel;
+}
+
+} // namespace
+
+// Pointed and nearly pointed teeth (and spaces of the ring): the flanks meet before the tip
+// circle, and no arc runs between them. The tip arc used to go from the end of one flank to the
+// start of its mirror image; the flank's end, found by intersecting it with the tooth's centre
+// line, lay up to 1e-5 rad past that line, so the mirror image lay behind it and the arc ran
+// round the whole circle (359.998 deg for z 6, x 1): a second turn over the gear's own outline,
+// which a machinist's tool would follow round the gear. Every piece stays within one pitch of
+// polar angle, no piece crosses another, and the loop encloses every point once.
+TEST(GearOutlines, PointedTeethAndSpacesHaveNoArcBetweenTheirFlanks) {
+    struct Case {
+        const char* name;
+        bool ring;
+        int z;
+        double x;
+        double rk;
+        double r;
+    };
+    const Case cases[] = {
+        {"spur z 6 x 1, pointed", false, 6, 1.0, 0.0, 0.38},
+        {"spur z 6 x 1, pointed, no fillet", false, 6, 1.0, 0.0, 0.0},
+        {"spur z 3 x 0.13, pointed", false, 3, 0.13, 0.0, 0.38},
+        {"spur z 8 x 0.6, pointed", false, 8, 0.6, 0.0, 0.38},
+        {"spur z 8 x 0.59, pointed just below the tip circle", false, 8, 0.59, 0.0, 0.38},
+        {"spur z 14 x 0.98, pointed", false, 14, 0.98, 0.0, 0.0},
+        {"spur z 6 x 0.8, pointed well below the tip circle", false, 6, 0.8, 0.0, 0.38},
+        {"spur z 8 x 0.566, a tip land of 0.0003", false, 8, 0.566, 0.0, 0.38},
+        {"spur z 6 x 0.4149, a tip land of 5e-6", false, 6, 0.4149, 0.0, 0.38},
+        {"spur z 6 x 0.41, a tip land of 0.0066", false, 6, 0.41, 0.0, 0.0},
+        {"spur z 8 x 1, fully rounded point", false, 8, 1.0, 0.6, 0.38},
+        {"ring z 7 x -1, pointed space", true, 7, -1.0, 0.0, 0.0},
+        {"ring z 8 x -1, pointed space between fillets", true, 8, -1.0, 0.0, 0.38},
+        {"ring z 6, tips on the base circle", true, 6, 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GearProfile p;
+        GearProfileSetDefaults(p, 1.0);
+        p.x = c.x;
+        p.rk = c.rk;
+        p.r = c.r;
+        p.tol = 0.01;
+        GearProfileClamp(p);
+        const GeoSeg outline = c.ring ? GearRingTeeth(p, c.z) : GearSpurOutline(p, c.z);
+        ASSERT_TRUE(outline.IsClosed());
+        const std::vector<GeoSeg> pieces = outline.Explode();
+        const double pitch = 2.0 * kPi / c.z;
+        double widest = 0.0;
+        for (const GeoSeg& piece : pieces)
+            widest = std::max(widest, PolarTravel(piece));
+        EXPECT_LT(widest, pitch);
+
+        // Neighbours meet at their joint only, any other two pieces not at all.
+        int crossings = 0;
+        std::string first;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const bool next = j == i + 1 || (i == 0 && j + 1 == pieces.size());
+                const GeoVec3 joint = j == i + 1 ? pieces[i].EndPoint() : pieces[i].StartPoint();
+                GeoVec3 points[8];
+                double on[8];
+                double other[8];
+                const int count = pieces[i].Intersections(pieces[j], 8, points, on, other);
+                for (int k = 0; k < count; ++k)
+                    if (!next || GeoVec3Length(points[k] - joint) > 0.1 * p.tol) {
+                        if (crossings++ == 0)
+                            first = "pieces " + std::to_string(i) + " and " + std::to_string(j);
+                    }
+            }
+        EXPECT_EQ(crossings, 0) << first;
+
+        // Every point of a grid over the gear lies inside the loop once or not at all, and the
+        // loop's signed area is the area of the points inside.
+        std::vector<GeoVec3> polygon;
+        for (const GeoSeg& piece : pieces)
+            for (int i = 0; i < 16; ++i)
+                polygon.push_back(piece.PointAt(piece.t0 + (piece.t1 - piece.t0) * i / 16.0));
+        const GeoBox3 box = outline.BoundingBox();
+        constexpr int kCells = 150;
+        const double dx = (box.xmax - box.xmin) / kCells;
+        const double dy = (box.ymax - box.ymin) / kCells;
+        const int sense = c.ring ? -1 : 1;
+        int inside = 0;
+        int twice = 0;
+        for (int ix = 0; ix < kCells; ++ix)
+            for (int iy = 0; iy < kCells; ++iy) {
+                const GeoVec3 point{box.xmin + (ix + 0.5) * dx, box.ymin + (iy + 0.5) * dy, 0.0};
+                const int winding = WindingNumber(polygon, point) * sense;
+                inside += winding == 1 ? 1 : 0;
+                twice += winding != 0 && winding != 1 ? 1 : 0;
+            }
+        EXPECT_EQ(twice, 0);
+        double doubled = 0.0;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const GeoVec3& a = polygon[i];
+            const GeoVec3& b = polygon[(i + 1) % polygon.size()];
+            doubled += a.x * b.y - b.x * a.y;
+        }
+        const double area = 0.5 * doubled * sense;
+        EXPECT_NEAR(area, inside * dx * dy, 0.01 * area);
+        if (!c.ring) {
+            // The form built from these parameters holds that area too.
+            const GSpur gear(p, c.z, GeoAxes{}, "gear");
+            EXPECT_NEAR(gear.GetRegion().AreaProperties().area, inside * dx * dy, 0.01 * area);
+        }
+    }
+}
