@@ -18,6 +18,25 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The clamped profile of module m with shift x, tip rounding rk and root rounding r at the
+// tolerance 0.01 (the root rounding left at its default when r is negative).
+GearProfile TestProfile(double m, double x, double rk, double r = -1.0) {
+    GearProfile p;
+    GearProfileSetDefaults(p, m);
+    p.x = x;
+    p.rk = rk;
+    if (r >= 0.0)
+        p.r = r;
+    p.tol = 0.01;
+    GearProfileClamp(p);
+    return p;
+}
+
+// The toothed outline of a spur gear or the teeth of a ring gear.
+GeoSeg TestOutline(const GearProfile& p, bool ring, int z) {
+    return ring ? GearRingTeeth(p, z) : GearSpurOutline(p, z);
+}
+
 // The chain that the replication stands for: every piece of the pitch turned by k step for
 // each pitch k, all joined piece by piece.
 GeoSeg TurnedCopiesJoined(const std::vector<GeoSeg>& pitch, int count, double step) {
@@ -134,13 +153,7 @@ TEST(GearReplicatePitch, GearOutlinesAreTheirFirstPitchTurned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GearProfile p;
-        GearProfileSetDefaults(p, 1.5);
-        p.x = c.x;
-        p.rk = c.rk;
-        p.tol = 0.01;
-        GearProfileClamp(p);
-        const GeoSeg outline = c.ring ? GearRingTeeth(p, c.z) : GearSpurOutline(p, c.z);
+        const GeoSeg outline = TestOutline(TestProfile(1.5, c.x, c.rk), c.ring, c.z);
         ASSERT_TRUE(outline.IsClosed());
         const std::vector<GeoSeg> pieces = outline.Explode();
         ASSERT_EQ(pieces.size() % static_cast<size_t>(c.z), 0u);
@@ -177,13 +190,8 @@ TEST(GearOutlines, EveryPieceStartsWhereThePieceBeforeItEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GearProfile p;
-        GearProfileSetDefaults(p, c.m);
-        p.x = c.x;
-        p.rk = c.rk;
-        p.tol = 0.01;
-        GearProfileClamp(p);
-        const GeoSeg outline = c.ring ? GearRingTeeth(p, c.z) : GearSpurOutline(p, c.z);
+        const GearProfile p = TestProfile(c.m, c.x, c.rk);
+        const GeoSeg outline = TestOutline(p, c.ring, c.z);
         const std::vector<GeoSeg> pieces = outline.Explode();
         ASSERT_FALSE(pieces.empty());
         double widest = 0.0;
@@ -264,14 +272,8 @@ TEST(GearOutlines, PointedTeethAndSpacesHaveNoArcBetweenTheirFlanks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GearProfile p;
-        GearProfileSetDefaults(p, 1.0);
-        p.x = c.x;
-        p.rk = c.rk;
-        p.r = c.r;
-        p.tol = 0.01;
-        GearProfileClamp(p);
-        const GeoSeg outline = c.ring ? GearRingTeeth(p, c.z) : GearSpurOutline(p, c.z);
+        const GearProfile p = TestProfile(1.0, c.x, c.rk, c.r);
+        const GeoSeg outline = TestOutline(p, c.ring, c.z);
         ASSERT_TRUE(outline.IsClosed());
         const std::vector<GeoSeg> pieces = outline.Explode();
         const double pitch = 2.0 * kPi / c.z;
