@@ -8,7 +8,6 @@
 #include "model/GList.h"
 #include "model/GModelContainer.h"
 #include "model/GRoot.h"
-#include "model/GStore.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ bool GLink::IsOn() const {
 
 void GLink::PropagateModified() {
     const GObject* target = Target();
-    if (target && target->HasState(GSF_MODIFIED) && Parent() && !dynamic_cast<GStore*>(Parent()))
+    if (target && target->HasState(GSF_MODIFIED) && Parent() && !Parent()->HasRole(GObjectRole::Store))
         Parent()->SetModified(true);
 }
 

@@ -9,7 +9,6 @@
 #include "model/GModelContainer.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
-#include "model/GStore.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -153,7 +152,7 @@ GObject* GList::MoveChildBefore(GObject* child, GObject* reference) {
 std::unique_ptr<GObject> GList::AdoptInstead(GObject* oldChild, GObject* newObject) {
     if (!oldChild || oldChild == this || !IsChild(oldChild) || !MayInsert(newObject, false))
         return nullptr;
-    if (!dynamic_cast<GStore*>(this))
+    if (!HasRole(GObjectRole::Store))
         SetModified(true);
     if (GModelContainer* container = GObjectKernova(oldChild))
         container->ForgetObject(oldChild);
@@ -263,7 +262,7 @@ int GList::ChildCount() const {
 }
 
 void GList::MarkParentModified() {
-    if (parent_ && !dynamic_cast<GStore*>(parent_))
+    if (parent_ && !parent_->HasRole(GObjectRole::Store))
         parent_->SetModified(true);
 }
 

@@ -16,7 +16,6 @@
 #include "model/GModelContainer.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
-#include "model/GStore.h"
 #include "model/LayerTable.h"
 #include "model/LocalizedText.h"
 
@@ -360,7 +359,7 @@ void GObject::SetModified(bool modified) {
     if (modified)
         ++gObjectChangeCount;
     SetState(GSF_MODIFIED, modified);
-    if (modified && parent_ && !dynamic_cast<GStore*>(parent_))
+    if (modified && parent_ && !parent_->HasRole(GObjectRole::Store))
         parent_->SetModified(true);
 }
 

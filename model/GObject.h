@@ -136,6 +136,8 @@ enum class GObjectRole : uint32_t {
     // writers flatten their output instead of writing the object.
     DrawnForExport = 1u << 14,
     Form = 1u << 15, // parametric forms: their parameters are their data, outline or none
+    // The undo store: changes below it stop there instead of marking it modified.
+    Store = 1u << 16,
 };
 
 // ---- Ids -----------------------------------------------------------------------------------

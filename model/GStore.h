@@ -38,6 +38,7 @@ public:
 
     // A copy of the whole history: the states, the live root and the counts.
     std::unique_ptr<GObject> Clone() const override;
+    uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Store); }
 
     // Starts a new history for a new or reloaded model: one state, an empty live root bound to
     // the container, a change pending, no undo or redo steps. gNextObjectId becomes 2 when it
