@@ -111,7 +111,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
                               ? centres.IntersectionPointNear(tipCentres, tipCentres.MidPoint())
                               : gUndefinedPoint;
         if (GeoVec3IsValid(k)) {
-            flank.SetInterval(GearFootParameter(flank, k), flank.t1);
+            flank.SetInterval(flank.NearestParameter(k), flank.t1);
             rounding = GeoSegMakeArcCenterStartEnd(k, flank.StartPoint(), gOrigin, -gUnitZ);
             rounding.Reverse();
         }
@@ -135,7 +135,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
             pointedSpace = true;
         }
         if (GeoVec3IsValid(q)) {
-            flank.SetInterval(flank.t0, GearFootParameter(flank, q));
+            flank.SetInterval(flank.t0, flank.NearestParameter(q));
             // The fillet ends where its circle touches the root circle, radially outside q.
             fillet = GeoSegMakeArcCenterStartEnd(q, flank.EndPoint(), q + GeoVec3Normalized(q), -gUnitZ);
         } else {
@@ -148,7 +148,7 @@ GeoSeg GearRingTeeth(const GearProfile& p, int32_t z) {
         // one ends.
         const GeoVec3 apex{rb / std::cos(GeoInverseInvolute(psi)), 0.0, 0.0};
         if (psi > 0.0 && apex.x < GeoVec3Length(flank.EndPoint())) {
-            flank.SetInterval(flank.t0, GearFootParameter(flank, apex));
+            flank.SetInterval(flank.t0, flank.NearestParameter(apex));
             pointedSpace = true;
         }
     }

@@ -136,7 +136,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     if (halfTooth > thetaB) {
         const double apexRadius = rb / std::cos(GeoInverseInvolute(halfTooth - thetaB));
         if (apexRadius < ra) {
-            te = GearFootParameter(flank, GeoVec3FromAngle(halfTooth) * apexRadius);
+            te = flank.NearestParameter(GeoVec3FromAngle(halfTooth) * apexRadius);
             flank.SetInterval(0.0, te);
         }
     }
@@ -155,7 +155,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     if (!GeoVec3IsValid(meet))
         return GeoSeg();
     fillet.SetInterval(0.0, fillet.NearestParameter(meet));
-    flank.SetInterval(GearFootParameter(flank, meet), flank.t1);
+    flank.SetInterval(flank.NearestParameter(meet), flank.t1);
 
     GeoSeg rounding;
     if (p.rk > 0.0) {
@@ -174,7 +174,7 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
             if (GeoVec3IsValid(k) && GeoVec3IsValid(q1) && GeoVec3Equal(k, q1))
                 k = GeoVec3FromAngle(halfTooth) * GeoVec3Dot(k, GeoVec3FromAngle(halfTooth));
             if (GeoVec3IsValid(k)) {
-                flank.SetInterval(flank.t0, GearFootParameter(flank, k));
+                flank.SetInterval(flank.t0, flank.NearestParameter(k));
                 GeoVec3 towardsTip = GeoVec3Normalized(k) * ra;
                 rounding = GeoSegMakeArcCenterStartEndSnap(k, flank.EndPoint(), towardsTip, gUnitZ);
             }

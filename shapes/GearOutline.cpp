@@ -128,14 +128,6 @@ void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double
         FitByBiarcs(pieces, segment, LocalFootDistance{segment.Curve()}, tolerance, 0);
 }
 
-double GearFootParameter(const GeoSeg& segment, const GeoVec3& point) {
-    const auto* involute = dynamic_cast<const GeoEvo*>(&segment.Curve());
-    if (!involute || involute->radialShift != 0.0 || involute->offset != 0.0)
-        return segment.NearestParameter(point);
-    const double t = involute->CallerParameter(InvoluteDistance(*involute).FootCurveParameter(point));
-    return std::clamp(t, std::min(segment.t0, segment.t1), std::max(segment.t0, segment.t1));
-}
-
 GeoSeg GearArcBetweenFlanks(const GeoVec3& from, const GeoVec3& to, const GeoVec3& normal) {
     const double ahead = GeoVec3Dot(GeoVec3Cross(from, to), normal);
     if (ahead <= 0.0 || GeoVec3Length(to - from) < GeoFineTolerance())

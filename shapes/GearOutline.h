@@ -18,12 +18,6 @@
 // search; any other curve goes to the kernel's fit (GeoSegFitArcs).
 void GearAppendFitted(std::vector<GeoSeg>& pieces, const GeoSeg& segment, double tolerance);
 
-// The parameter of the segment at the foot of the point, clamped into the segment. On an
-// involute (a GeoEvo without radial shift or offset) the foot is where the tangent of the base
-// circle through the point meets it, found at once, also next to the cusp; any other curve
-// gives GeoSeg::NearestParameter.
-double GearFootParameter(const GeoSeg& segment, const GeoVec3& point);
-
 // The arc about the origin between the flanks of a tooth or space (a tip or root arc), from
 // `from` to the point at the polar angle of `to`, turning about `normal` (+Z counter-clockwise,
 // -Z clockwise); such an arc spans less than half a turn. None where the ends coincide within
