@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 
 #include "exchange/Hpgl.h"
@@ -80,7 +81,9 @@ std::string GenerateHpgl(int64_t figures) {
 }
 
 // The floor: every number of the text read with std::from_chars, all other bytes passed over.
-double ScanNumbers(const std::string& text) {
+// Kept out of line at a fixed alignment: its loop is short enough that where the linker happens to
+// put it moved the floor by more than a tenth from one build to the next.
+[[gnu::noinline, gnu::aligned(64)]] double ScanNumbers(const std::string& text) {
     double sum = 0.0;
     const char* p = text.data();
     const char* end = p + text.size();
@@ -129,8 +132,16 @@ void SetRates(benchmark::State& state, int64_t items, size_t bytes) {
     state.SetComplexityN(items);
 }
 
+// The objects of one read are dropped before the next, untimed. Whether the allocator then hands
+// that memory back to the system, so that the next read faults it in anew, depended on where the
+// last few blocks happened to lie; the heap keeps it, as a running program's heap does.
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 // The import as the program runs it: the objects of every path in groups, in a model's ids.
 void BM_SvgImport(benchmark::State& state) {
+    KeepFreedMemory();
     const std::string& text = Svg(state.range(0));
     GKernova model;
     GKernovaActivation activation(model);
@@ -154,6 +165,7 @@ void BM_SvgNumberScan(benchmark::State& state) {
 }
 
 void BM_HpglImport(benchmark::State& state) {
+    KeepFreedMemory();
     const std::string& text = Hpgl(state.range(0));
     GKernova model;
     GKernovaActivation activation(model);

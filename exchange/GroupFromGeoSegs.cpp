@@ -17,8 +17,8 @@ constexpr int kEllipseType = 7;
 constexpr int kQuadraticBezierType = 10;
 constexpr int kCubicBezierType = 11;
 
-std::unique_ptr<GGroup> NewGroup() {
-    auto group = std::make_unique<GGroup>("");
+std::unique_ptr<GGroup> NewGroup(std::string_view name = {}) {
+    auto group = std::make_unique<GGroup>(name);
     group->NewId(false);
     group->SetFlags(GOF_RIGID, false);
     return group;
@@ -29,49 +29,58 @@ void AppendNew(GGroup& group, std::unique_ptr<GObject> object) {
     group.InsertOwnedAfter(std::move(object));
 }
 
-// The objects of the segments; `Segment` is const GeoSeg (copied) or GeoSeg (taken over).
-template <class Segment> std::unique_ptr<GGroup> GroupFrom(std::span<Segment> segments) {
-    std::unique_ptr<GGroup> group = NewGroup();
-    for (Segment& segment : segments) {
-        // The segment itself when it may be taken over, else a const view that is copied.
-        auto take = [&segment]() -> Segment&& { return std::move(segment); };
-        switch (segment.CurveType()) {
-        case kLineType:
-            AppendNew(*group, std::make_unique<GLine>(take(), ""));
+// The objects of one segment, in order, each handed to `place`; `Segment` is const GeoSeg (copied)
+// or GeoSeg (taken over).
+template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& place) {
+    // The segment itself when it may be taken over, else a const view that is copied.
+    auto take = [&segment]() -> Segment&& { return std::move(segment); };
+    switch (segment.CurveType()) {
+    case kLineType:
+        place(std::make_unique<GLine>(take(), ""));
+        break;
+    case kCircleType:
+        place(std::make_unique<GArc>(take(), ""));
+        break;
+    case kQuadraticBezierType:
+    case kCubicBezierType:
+        place(std::make_unique<GBezier>(take(), ""));
+        break;
+    case kEllipseType:
+        place(std::make_unique<GEllipse>(segment, ""));
+        break;
+    default:
+        if (!segment.IsValid())
             break;
-        case kCircleType:
-            AppendNew(*group, std::make_unique<GArc>(take(), ""));
-            break;
-        case kQuadraticBezierType:
-        case kCubicBezierType:
-            AppendNew(*group, std::make_unique<GBezier>(take(), ""));
-            break;
-        case kEllipseType:
-            AppendNew(*group, std::make_unique<GEllipse>(segment, ""));
-            break;
-        default:
-            if (!segment.IsValid())
-                break;
-            for (const GeoSeg& piece : GeoSegFitArcs(segment, gArcFitTolerance, true)) {
-                if (piece.CurveType() == kLineType)
-                    AppendNew(*group, std::make_unique<GLine>(piece, ""));
-                else if (piece.CurveType() == kCircleType)
-                    AppendNew(*group, std::make_unique<GArc>(piece, ""));
-            }
-            break;
+        for (const GeoSeg& piece : GeoSegFitArcs(segment, gArcFitTolerance, true)) {
+            if (piece.CurveType() == kLineType)
+                place(std::make_unique<GLine>(piece, ""));
+            else if (piece.CurveType() == kCircleType)
+                place(std::make_unique<GArc>(piece, ""));
         }
+        break;
     }
-    return group;
 }
 
 } // namespace
 
 std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
-    return GroupFrom(segments);
+    std::unique_ptr<GGroup> group = NewGroup();
+    for (const GeoSeg& segment : segments)
+        ObjectsOf(segment,
+                  [&group](std::unique_ptr<GObject> object) { AppendNew(*group, std::move(object)); });
+    return group;
 }
 
-std::unique_ptr<GGroup> GroupTakingGeoSegs(std::span<GeoSeg> segments) {
-    return GroupFrom(segments);
+void ObjectsTakingGeoSeg(GeoSeg&& segment, std::vector<std::unique_ptr<GObject>>& objects) {
+    ObjectsOf(segment, [&objects](std::unique_ptr<GObject> object) { objects.push_back(std::move(object)); });
+}
+
+std::unique_ptr<GGroup> GroupTakingObjects(std::span<std::unique_ptr<GObject>> objects,
+                                           std::string_view name) {
+    std::unique_ptr<GGroup> group = NewGroup(name);
+    for (std::unique_ptr<GObject>& object : objects)
+        AppendNew(*group, std::move(object));
+    return group;
 }
 
 std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {

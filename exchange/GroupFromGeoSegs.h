@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "kernel/GeoSeg.h"
 
@@ -18,9 +20,14 @@ class GObject;
 // GLine or GArc. A segment that cannot be fitted (empty, degenerate) adds nothing; no segments
 // give an empty group.
 std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments);
-// As GroupFromGeoSegs, taking the curves of the segments over instead of copying them; the
-// segments are left without curves.
-std::unique_ptr<GGroup> GroupTakingGeoSegs(std::span<GeoSeg> segments);
+// The objects GroupFromGeoSegs makes of one segment, taking its curve over instead of copying it,
+// appended in order to `objects` without ids or names: they get both when they are placed.
+void ObjectsTakingGeoSeg(GeoSeg&& segment, std::vector<std::unique_ptr<GObject>>& objects);
+// A new group (new id, not rigid) named `name`, or by its class's default name when that is empty,
+// that takes the objects in order, giving each a new id and, when it has none, its class's default
+// name. The objects are left empty.
+std::unique_ptr<GGroup> GroupTakingObjects(std::span<std::unique_ptr<GObject>> objects,
+                                           std::string_view name = {});
 
 // A new group (new id, default name, not rigid) that has taken over all the children of the
 // list, in order, each renamed by its class's default name. The list stays, empty, with its

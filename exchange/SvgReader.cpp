@@ -448,6 +448,11 @@ struct EllipseImage {
     }
 };
 
+// std::atan2(y, x) for a y that is zero: 0 towards +x, pi towards -x (also from -0), signed as y.
+double AngleOfZeroOrdinate(double y, double x) {
+    return std::signbit(x) && !std::isnan(x) ? std::copysign(kPi, y) : (std::isnan(x) ? x : y);
+}
+
 // The image of the piece from t0 over `sweep` under the map: the image of an ellipse under an
 // affine map is an ellipse, whose axes come from the singular value decomposition of the mapped
 // (u, v). Nothing for an ellipse mapped flat.
@@ -461,12 +466,15 @@ std::optional<EllipseImage> MapEllipse(ModelMap& map, Point2 centre, Point2 u, P
     const double f = 0.5 * (mu.x - mv.y);
     const double g = 0.5 * (mu.y + mv.x);
     const double h = 0.5 * (mu.y - mv.x);
-    const double q = std::hypot(e, h);
-    const double r = std::hypot(f, g);
+    // Without rotation or skew (the common case) g and h are zeros, and hypot and atan2 have the
+    // exact values the standard gives them for a zero argument.
+    const bool diagonal = g == 0.0 && h == 0.0;
+    const double q = diagonal ? std::abs(e) : std::hypot(e, h);
+    const double r = diagonal ? std::abs(f) : std::hypot(f, g);
     const double s1 = q + r;
     const double s2 = q - r;
-    const double a1 = std::atan2(g, f);
-    const double a2 = std::atan2(h, e);
+    const double a1 = diagonal ? AngleOfZeroOrdinate(g, f) : std::atan2(g, f);
+    const double a2 = diagonal ? AngleOfZeroOrdinate(h, e) : std::atan2(h, e);
     const double theta = 0.5 * (a2 - a1);
     const double phi = 0.5 * (a2 + a1);
     if (!std::isfinite(s1) || !std::isfinite(phi) || !std::isfinite(theta)) {
@@ -498,7 +506,8 @@ GeoSeg ArcPiece(ModelMap& map, Point2 p0, Point2 p1, double rx, double ry, doubl
     ry = std::abs(ry);
     if (rx == 0.0 || ry == 0.0)
         return GeoSegMakeLine(map.Point(p0), map.Point(p1));
-    const double phi = std::fmod(degrees, 360.0) * kPi / 180.0;
+    // fmod leaves a zero as it is, sign and all: the common unrotated arc needs no call.
+    const double phi = (degrees == 0.0 ? degrees : std::fmod(degrees, 360.0)) * kPi / 180.0;
     // An unrotated arc (the common case) has the cosine and sine of a zero angle: 1 and the zero
     // itself, its sign kept as std::sin keeps it.
     const double cosPhi = phi == 0.0 ? 1.0 : std::cos(phi);
@@ -723,23 +732,29 @@ private:
         Target()->InsertOwnedAfter(std::move(object));
     }
 
-    // One object per segment: alone, named by the element's id; several, a group of that name.
-    // The segments' curves are taken over.
+    // One object per segment, the segments' curves taken over: see AppendObjects.
     void AppendSegments(std::span<GeoSeg> segments, std::string_view name, bool alwaysGroup) {
-        std::unique_ptr<GGroup> group = GroupTakingGeoSegs(segments);
-        GObject* only = group->FirstChild();
-        if (!alwaysGroup && only && !only->Next()) {
-            std::unique_ptr<GObject> object = group->Unlink(only);
+        elementObjects_.clear();
+        for (GeoSeg& segment : segments)
+            ObjectsTakingGeoSeg(std::move(segment), elementObjects_);
+        AppendObjects(elementObjects_, name, alwaysGroup);
+    }
+
+    // New objects (no ids yet) into the target: one alone, named by the element's id; several, or
+    // any when `alwaysGroup`, in a group of that name. An object or group given a name takes no
+    // number from its class's name counter.
+    void AppendObjects(std::span<std::unique_ptr<GObject>> objects, std::string_view name, bool alwaysGroup) {
+        if (objects.empty())
+            return;
+        if (!alwaysGroup && objects.size() == 1) {
+            std::unique_ptr<GObject>& object = objects.front();
             if (!name.empty())
                 object->SetName(name);
+            object->NewId(false);
             Target()->InsertOwnedAfter(std::move(object));
             return;
         }
-        if (!group->FirstChild())
-            return;
-        if (!name.empty())
-            group->SetName(name);
-        Target()->InsertOwnedAfter(std::move(group));
+        Target()->InsertOwnedAfter(GroupTakingObjects(objects, name));
     }
 
     // Segments made from a map that reached beyond the model's range are dropped and counted.
@@ -905,10 +920,10 @@ private:
             return numbers(2, 5);
         };
         // The segment taken by reference: every move of a segment costs its source a new empty
-        // curve, so the piece moves once, into the buffer. The empty segment adds nothing.
+        // curve, so the piece moves once, into its object. The empty segment adds nothing.
         auto addPiece = [&](GeoSeg&& piece) {
             if (piece.IsValid())
-                pieces_.push_back(std::move(piece));
+                ObjectsTakingGeoSeg(std::move(piece), pieces_);
         };
         auto lineTo = [&](Point2 p) {
             if (p.x != current.x || p.y != current.y)
@@ -1035,13 +1050,14 @@ private:
         }
         FlushSubpath(false);
         for (const Subpath& unit : units_) {
-            const std::span<GeoSeg> pieces(pieces_.data() + unit.begin, unit.end - unit.begin);
+            const std::span<std::unique_ptr<GObject>> pieces(pieces_.data() + unit.begin,
+                                                             unit.end - unit.begin);
             if (unit.closed)
-                AppendSegments(pieces, "path", true);
+                AppendObjects(pieces, "path", true);
             else if (pieces.size() == 1)
-                AppendSegments(pieces, attributes.Text("id"), false); // the id names a lone piece only
+                AppendObjects(pieces, attributes.Text("id"), false); // the id names a lone piece only
             else
-                AppendSegments(pieces, {}, false);
+                AppendObjects(pieces, {}, false);
         }
     }
 
@@ -1052,13 +1068,15 @@ private:
     size_t skipDepth_ = 0;
     std::vector<double> numbers_;
     std::vector<std::pair<std::string_view, std::string_view>> attributePairs_;
-    // The pieces of a path, and its subpaths as runs of them, closed by Z or not.
+    // The objects of a path's pieces, and its subpaths as runs of them, closed by Z or not.
     struct Subpath {
         size_t begin;
         size_t end;
         bool closed;
     };
-    std::vector<GeoSeg> pieces_;
+    std::vector<std::unique_ptr<GObject>> pieces_;
+    // The objects of the other elements' segments.
+    std::vector<std::unique_ptr<GObject>> elementObjects_;
     size_t subpathStart_ = 0;
     std::vector<Subpath> units_;
 };

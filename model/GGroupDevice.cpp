@@ -47,6 +47,10 @@ std::string GGroupDevice::MakeDefaultName() {
     return "GroupDevice";
 }
 
+void GGroupDevice::SetDefaultName() {
+    SetName(MakeDefaultName());
+}
+
 GGroup* GGroupDevice::Target() const {
     // Compared by address only: a target that was deleted must not be touched.
     for (GObject* child = FirstChild(); child; child = child->Next())

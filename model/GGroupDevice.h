@@ -43,6 +43,7 @@ public:
     std::unique_ptr<GObject> Clone() const override;
     // "GroupDevice".
     std::string MakeDefaultName() override;
+    void SetDefaultName() override;
 
 protected:
     GGroupDevice(const GGroupDevice& other);

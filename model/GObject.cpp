@@ -36,15 +36,26 @@ bool SameBox(const GBox2& a, const GBox2& b) {
     return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
 }
 
-// The type's name and the number, built in one string (every new object is named this way, so
-// the cost counts on large imports).
+size_t DecimalDigitCount(uint64_t value) {
+    size_t count = 1;
+    for (uint64_t power = 10; count < 20 && value >= power; power *= 10)
+        ++count;
+    return count;
+}
+
+// The type's name and the number written over `name`. Every new object is named this way, so the
+// cost counts on large imports: the digits go straight into the string, never through a buffer
+// that would be read back at once.
+void WriteNumberedTypeName(std::string& name, std::string_view typeName, int64_t number) {
+    const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    name.resize(typeName.size() + (number < 0 ? 1 : 0) + DecimalDigitCount(magnitude));
+    typeName.copy(name.data(), typeName.size());
+    std::to_chars(name.data() + typeName.size(), name.data() + name.size(), number);
+}
+
 std::string NumberedTypeName(std::string_view typeName, int64_t number) {
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
     std::string name;
-    name.reserve(typeName.size() + static_cast<size_t>(written.ptr - digits));
-    name.append(typeName);
-    name.append(digits, written.ptr);
+    WriteNumberedTypeName(name, typeName, number);
     return name;
 }
 
@@ -147,10 +158,18 @@ void GObject::SetDefaultName() {
 }
 
 uint64_t GObject::NewId(bool forceName) {
-    SetId(GTakeNextObjectId());
-    if (forceName || name_.empty())
+    const uint64_t id = GTakeNextObjectId();
+    SetId(id);
+    if (name_.empty()) {
+        // Built in place by the class; a class whose default name needs more than its type (a
+        // link without its target) leaves the name empty there.
+        SetDefaultName();
+        if (name_.empty())
+            SetName(MakeDefaultName());
+    } else if (forceName) {
         SetName(MakeDefaultName());
-    return id_;
+    }
+    return id;
 }
 
 void GObject::SetIdRaisingCounter(uint64_t id) {
@@ -184,6 +203,12 @@ std::string GObject::BuildDefaultName(const LocalizedText& typeName, int64_t& co
 }
 
 void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter) {
+    if (name_.empty()) {
+        // A numbered name is never empty: the name changes, no comparison needed.
+        WriteNumberedTypeName(name_, typeName.Text(), counter++);
+        MarkChanged();
+        return;
+    }
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return;

@@ -172,7 +172,8 @@ public:
     virtual std::unique_ptr<GObject> CloneWithNewId(bool forceName);
     // The class's default name for this object (see BuildDefaultName).
     virtual std::string MakeDefaultName();
-    // Names the object by its class's default unless it carries a name of its own.
+    // Names the object by its class's default unless it carries a name of its own. An empty name
+    // becomes what MakeDefaultName gives: NewId names new objects through this one, in place.
     virtual void SetDefaultName();
     // Takes the next id from gNextObjectId; with forceName or an empty name the name becomes
     // MakeDefaultName. Returns the new id.

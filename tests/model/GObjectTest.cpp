@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <memory>
+#include <string>
+
 #include "model/DrawStyle.h"
+#include "model/GGroupDevice.h"
 #include "model/GList.h"
+#include "model/GRecordKeywords.h"
 #include "model/LayerTable.h"
 #include "model/LocalizedText.h"
 #include "tests/model/ModelTestObjects.h"
@@ -241,6 +247,38 @@ TEST(GObjectNames, NewIdNamesOnlyUnnamedObjectsUnlessForced) {
     EXPECT_EQ(named.GetName(), "Keep");
     named.NewId(true);
     EXPECT_EQ(named.GetName(), "Keep1");
+}
+
+// NewId fills an empty name in place through SetDefaultName; every class must give there what its
+// MakeDefaultName gives, the counter's next number included. One object of each record class
+// makes the name the other way first, so the name from NewId carries the following number. (A
+// link shows its target's name whatever it stores, so it has no place in the table.)
+TEST(GObjectNames, NewIdGivesTheNameMakeDefaultNameGives) {
+    UiLanguageScope german(0);
+    auto split = [](const std::string& name) {
+        size_t end = name.size();
+        while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1])))
+            --end;
+        return std::pair{name.substr(0, end), name.substr(end)};
+    };
+    for (const char* keyword :
+         {"#PLANE", "#GROUP", "#POINT", "#POINTLIST", "#LINE", "#ARC", "#ELLIPSE", "#BEZIER", "#SPLINE",
+          "#POLYLINE", "#CENTER", "#STRAIGHT", "#CIRCLE", "#PICTURE", "#PATH", "#LOOP", "#AREA"}) {
+        SCOPED_TRACE(keyword);
+        std::unique_ptr<GObject> probe = GRecordKeywordCreate(keyword);
+        std::unique_ptr<GObject> fresh = GRecordKeywordCreate(keyword);
+        ASSERT_TRUE(probe && fresh);
+        const auto [madeStem, madeDigits] = split(probe->MakeDefaultName());
+        fresh->NewId(false);
+        const auto [stem, digits] = split(fresh->GetName());
+        EXPECT_FALSE(fresh->GetName().empty());
+        EXPECT_EQ(stem, madeStem);
+        ASSERT_FALSE(madeDigits.empty());
+        EXPECT_EQ(std::stoll(digits), std::stoll(madeDigits) + 1);
+    }
+    GGroupDevice device;
+    device.NewId(false);
+    EXPECT_EQ(device.GetName(), "GroupDevice");
 }
 
 // ---- Pen resolution ---------------------------------------------------------------------
