@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <string>
 
@@ -132,11 +133,21 @@ void SetRates(benchmark::State& state, int64_t items, size_t bytes) {
     state.SetComplexityN(items);
 }
 
-// The objects of one read are dropped before the next, untimed. Whether the allocator then hands
-// that memory back to the system, so that the next read faults it in anew, depended on where the
-// last few blocks happened to lie; the heap keeps it, as a running program's heap does.
+// The objects of one read are dropped before the next, untimed, and so is the allocator's own
+// work on what they gave back: the heap keeps the memory (a heap that returned it would have the
+// next read fault it in anew, or not, depending on where the last few blocks happened to lie), and
+// one larger request makes the allocator sort the freed blocks into its bins now rather than
+// within the next read's first requests. Without that a read of the plot alone took half as long
+// again as the same read after the drawing's.
 void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+void DropUntimed(std::unique_ptr<GGroup>& group) {
+    group.reset();
+    void* block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
 }
 
 // The import as the program runs it: the objects of every path in groups, in a model's ids.
@@ -151,7 +162,7 @@ void BM_SvgImport(benchmark::State& state) {
         if (!report.Message().empty() || !group->FirstChild())
             state.SkipWithError("the generated drawing did not read completely");
         state.PauseTiming();
-        group.reset(); // the objects' destruction is not the read's cost
+        DropUntimed(group); // the objects' destruction is not the read's cost
         state.ResumeTiming();
     }
     SetRates(state, state.range(0), text.size());
@@ -175,7 +186,7 @@ void BM_HpglImport(benchmark::State& state) {
         if (!report.Message().empty() || !group->FirstChild())
             state.SkipWithError("the generated plot did not read completely");
         state.PauseTiming();
-        group.reset();
+        DropUntimed(group);
         state.ResumeTiming();
     }
     SetRates(state, state.range(0), text.size());
