@@ -158,10 +158,7 @@ void GHPGL::ResetScaling() {
 // ---- Objects --------------------------------------------------------------------------------
 
 std::string_view GHPGL::Name(const LocalizedText& kind) {
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, counter_++);
-    name_.assign(kind.Text());
-    name_.append(digits, written.ptr);
+    GWriteNumberedName(name_, kind.Text(), counter_++);
     return name_;
 }
 

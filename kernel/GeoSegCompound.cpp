@@ -10,14 +10,13 @@
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoVrb.h"
 
-namespace {
-
-// The compound curve of a segment, or null when the segment's curve is simple.
-const GeoVrb* CompoundOf(const GeoSeg& segment) {
+const GeoVrb* GeoSegCompoundCurve(const GeoSeg& segment) {
     if (!segment.curve || segment.curve->TypeCode() != CURVE_COMPOUND)
         return nullptr;
     return dynamic_cast<const GeoVrb*>(segment.curve.get());
 }
+
+namespace {
 
 // The members of the compound that the segment's interval touches: first and last index.
 struct MemberRange {
@@ -75,7 +74,7 @@ struct EndTangents {
 };
 
 EndTangents TangentsAtEnds(const GeoSeg& segment) {
-    const GeoVrb* compound = CompoundOf(segment);
+    const GeoVrb* compound = GeoSegCompoundCurve(segment);
     if (compound == nullptr || compound->IsEmpty()) {
         return {GeoVec3Normalized(segment.Curve().TangentAt(segment.t0)),
                 GeoVec3Normalized(segment.Curve().TangentAt(segment.t1))};
@@ -100,7 +99,7 @@ double ProjectedParameter(const GeoSeg& segment, const GeoVec3& point) {
 // by the segment's own end there, so a segment that starts or ends inside a member never
 // answers with a point beyond its end.
 GeoVec3 VertexAtParameter(const GeoSeg& segment, double t) {
-    const GeoVrb* compound = CompoundOf(segment);
+    const GeoVrb* compound = GeoSegCompoundCurve(segment);
     if (compound == nullptr) {
         return std::fabs(segment.t1 - t) > std::fabs(t - segment.t0) ? segment.StartPoint()
                                                                      : segment.EndPoint();
@@ -125,7 +124,7 @@ bool CornerAtParameter(const GeoSeg& segment, double t) {
         const EndTangents ends = TangentsAtEnds(segment);
         return !GeoVec3NearlyEqual(ends.start, ends.end);
     }
-    const GeoVrb* compound = CompoundOf(segment);
+    const GeoVrb* compound = GeoSegCompoundCurve(segment);
     if (compound == nullptr || compound->IsEmpty())
         return false;
     const double u = t + compound->parameterShift;
@@ -229,7 +228,7 @@ GeoSeg GeoSeg::ToPolyline() const {
 // ---- Taking compound segments apart --------------------------------------------------------
 
 int GeoSeg::PieceCount() const {
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr)
         return 1;
     if (compound->IsEmpty())
@@ -278,7 +277,7 @@ std::vector<GeoSeg> MembersOneLevel(const GeoVrb& compound, const GeoSeg& segmen
 } // namespace
 
 std::vector<GeoSeg> GeoSeg::ExplodeOneLevel() const {
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr)
         return {*this};
     return MembersOneLevel(*compound, *this, [&](int i) { return compound->pieces[i]->Clone(); });
@@ -286,7 +285,7 @@ std::vector<GeoSeg> GeoSeg::ExplodeOneLevel() const {
 
 std::vector<GeoSeg> GeoSeg::ReleaseOneLevel() {
     std::vector<GeoSeg> pieces;
-    if (CompoundOf(*this) == nullptr) {
+    if (GeoSegCompoundCurve(*this) == nullptr) {
         pieces.push_back(std::move(*this));
     } else {
         // Members are handed over in ascending order, and only members not yet handed over
@@ -318,7 +317,7 @@ std::vector<GeoSeg> GeoSeg::Explode() const {
 }
 
 GeoSeg GeoSeg::PieceAtParameter(double t) const {
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr)
         return *this;
     if (compound->IsEmpty())
@@ -332,13 +331,13 @@ GeoSeg GeoSeg::PieceAtParameter(double t) const {
 }
 
 GeoSeg GeoSeg::PieceNearPoint(const GeoVec3& point) const {
-    if (CompoundOf(*this) == nullptr)
+    if (GeoSegCompoundCurve(*this) == nullptr)
         return *this;
     return PieceAtParameter(ProjectedParameter(*this, point));
 }
 
 GeoSeg GeoSeg::PieceByIndex(unsigned index) const {
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr)
         return *this;
     const int count = PieceCount();
@@ -351,7 +350,7 @@ GeoSeg GeoSeg::PieceByIndex(unsigned index) const {
 }
 
 GeoSeg GeoSeg::SplitAtPiece(int k) {
-    if (CompoundOf(*this) == nullptr || k < 0)
+    if (GeoSegCompoundCurve(*this) == nullptr || k < 0)
         return GeoSeg();
     std::vector<GeoSeg> pieces = Explode();
     const int count = static_cast<int>(pieces.size());
@@ -373,7 +372,7 @@ GeoVec3 GeoSeg::VertexNearParameter(double t) const {
 }
 
 bool GeoSeg::IsAtVertex(const GeoVec3& point) const {
-    if (CompoundOf(*this) == nullptr)
+    if (GeoSegCompoundCurve(*this) == nullptr)
         return false;
     return CornerAtParameter(*this, ProjectedParameter(*this, point));
 }
@@ -383,7 +382,7 @@ bool GeoSeg::IsCornerAt(double t) const {
 }
 
 int GeoSeg::CountCorners() const {
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr || compound->IsEmpty())
         return 0;
     // Only turns to the left about +Z count: on a counter-clockwise contour these are the
@@ -409,7 +408,7 @@ int GeoSeg::CountCorners() const {
 
 std::vector<GeoVec3> GeoSeg::CompoundCornerPoints() const {
     std::vector<GeoVec3> corners;
-    const GeoVrb* compound = CompoundOf(*this);
+    const GeoVrb* compound = GeoSegCompoundCurve(*this);
     if (compound == nullptr || compound->IsEmpty())
         return corners;
     const MemberRange range = MembersOf(*compound, *this);

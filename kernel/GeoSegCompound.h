@@ -9,6 +9,11 @@
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoVec3.h"
 
+class GeoVrb;
+
+// The compound curve of a segment, or null when the segment's curve is simple.
+const GeoVrb* GeoSegCompoundCurve(const GeoSeg& segment);
+
 // The segments joined end to end into one segment on a new compound curve, over [0, L] with L
 // the compound's total length. No segment gives the empty segment, one segment a copy of it.
 // Segments shorter than the fine tolerance are left out and a segment that continues the

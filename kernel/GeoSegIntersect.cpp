@@ -8,6 +8,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegSplit.h"
 #include "kernel/GeoSegWinding.h"
 #include "kernel/GeoVrb.h"
@@ -58,8 +59,7 @@ double CarrierDistance(const GeoKrv& piece, const GeoVec3& point) {
 // gives it, but a member whose carrier stays clearly beyond the reach cannot come nearer and is
 // not searched at all.
 bool PassesNearerThan(const GeoSeg& segment, const GeoVec3& point, double reach) {
-    const auto* compound =
-        segment.CurveType() == CURVE_COMPOUND ? dynamic_cast<const GeoVrb*>(segment.curve.get()) : nullptr;
+    const GeoVrb* compound = GeoSegCompoundCurve(segment);
     if (!compound || compound->IsEmpty() || compound->pieceCount == 1 || segment.t1 < segment.t0)
         return segment.DistanceTo(point) < reach;
     const double fine = GeoFineTolerance();

@@ -9,6 +9,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoVrb.h"
 
 namespace {
@@ -26,12 +27,6 @@ double WrapIntoLoop(double t, double lo, double hi) {
     return t;
 }
 
-const GeoVrb* CompoundCurve(const GeoSeg& segment) {
-    if (!segment.curve || segment.curve->TypeCode() != CURVE_COMPOUND)
-        return nullptr;
-    return dynamic_cast<const GeoVrb*>(segment.curve.get());
-}
-
 // The simple pieces that Explode gives for a compound whose members are simple and need no
 // start moved, lent out as segments on the members' own curves with the very intervals Explode
 // gives the copies; handed back, never deleted, when this goes. Nothing is lent for any other
@@ -39,7 +34,7 @@ const GeoVrb* CompoundCurve(const GeoSeg& segment) {
 class LentMembers {
 public:
     explicit LentMembers(const GeoSeg& segment) {
-        const GeoVrb* compound = CompoundCurve(segment);
+        const GeoVrb* compound = GeoSegCompoundCurve(segment);
         if (!compound || compound->IsEmpty())
             return;
         // The members one level down exactly as Explode takes them apart.

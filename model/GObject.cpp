@@ -43,19 +43,9 @@ size_t DecimalDigitCount(uint64_t value) {
     return count;
 }
 
-// The type's name and the number written over `name`. Every new object is named this way, so the
-// cost counts on large imports: the digits go straight into the string, never through a buffer
-// that would be read back at once.
-void WriteNumberedTypeName(std::string& name, std::string_view typeName, int64_t number) {
-    const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
-    name.resize(typeName.size() + (number < 0 ? 1 : 0) + DecimalDigitCount(magnitude));
-    typeName.copy(name.data(), typeName.size());
-    std::to_chars(name.data() + typeName.size(), name.data() + name.size(), number);
-}
-
 std::string NumberedTypeName(std::string_view typeName, int64_t number) {
     std::string name;
-    WriteNumberedTypeName(name, typeName, number);
+    GWriteNumberedName(name, typeName, number);
     return name;
 }
 
@@ -101,6 +91,15 @@ uint64_t GTakeNextObjectId() {
     if (gNextObjectId != std::numeric_limits<uint64_t>::max())
         ++gNextObjectId;
     return id;
+}
+
+// Every new object is named this way, so the cost counts on large imports: the digits go
+// straight into the string, never through a buffer that would be read back at once.
+void GWriteNumberedName(std::string& name, std::string_view typeName, int64_t number) {
+    const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    name.resize(typeName.size() + (number < 0 ? 1 : 0) + DecimalDigitCount(magnitude));
+    typeName.copy(name.data(), typeName.size());
+    std::to_chars(name.data() + typeName.size(), name.data() + name.size(), number);
 }
 
 // ---- Construction and destruction -------------------------------------------------------
@@ -205,7 +204,7 @@ std::string GObject::BuildDefaultName(const LocalizedText& typeName, int64_t& co
 void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter) {
     if (name_.empty()) {
         // A numbered name is never empty: the name changes, no comparison needed.
-        WriteNumberedTypeName(name_, typeName.Text(), counter++);
+        GWriteNumberedName(name_, typeName.Text(), counter++);
         MarkChanged();
         return;
     }

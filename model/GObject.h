@@ -154,6 +154,10 @@ inline constexpr uint64_t kBasePlaneId = 4369; // the default drawing plane of a
 // cannot happen in practice (2^64 objects).
 uint64_t GTakeNextObjectId();
 
+// The type name followed by the number ("Linie12"), written over `name` in place: the way every
+// numbered object name is built.
+void GWriteNumberedName(std::string& name, std::string_view typeName, int64_t number);
+
 class GObject {
 public:
     explicit GObject(std::string_view name = {});

@@ -17,12 +17,10 @@
 
 namespace {
 
-// Involutes of one base circle are parallel curves that share their normals (the tangents of
-// the base circle): the point P lies on the involute that leaves the base circle at the polar
-// angle of P less inv(arccos(rb / |P|)) (measured about the curve's normal), its distance from
-// the involute leaving at theta0 is rb times the difference of the two angles, and its foot on
-// that involute lies on the same tangent: rb times the difference further on than the length
-// sqrt(|P|^2 - rb^2) unwound to P. Points inside the base circle are measured to the cusp.
+// Involutes of one base circle are parallel curves: the point P lies on the involute that
+// leaves the base circle at the polar angle of P less inv(arccos(rb / |P|)) (measured about the
+// curve's normal), and its distance from the involute leaving at theta0 is rb times the
+// difference of the two angles. Points inside the base circle are measured to the cusp.
 struct InvoluteDistance {
     GeoVec3 centre;
     GeoVec3 xAxis;
@@ -33,30 +31,14 @@ struct InvoluteDistance {
         : centre(curve.center), xAxis(GeoVec3Normalized(curve.startVector)),
           yAxis(GeoVec3Cross(curve.normal, xAxis)), rb(GeoVec3Length(curve.startVector)) {}
 
-    // The angle, reduced to one turn, by which the involute through the point (v from the
-    // centre, rho = |v| > rb) leaves the base circle after this one.
-    double AngleAfter(const GeoVec3& v, double rho) const {
-        const double beta = std::acos(rb / rho);
-        const double start = std::atan2(GeoVec3Dot(v, yAxis), GeoVec3Dot(v, xAxis)) - (std::tan(beta) - beta);
-        return std::remainder(start, 2.0 * std::numbers::pi);
-    }
-
     double operator()(const GeoVec3& point, double) const {
         const GeoVec3 v = point - centre;
         const double rho = GeoVec3Length(v);
         if (rho <= rb)
             return GeoVec3Length(v - xAxis * rb);
-        return rb * std::fabs(AngleAfter(v, rho));
-    }
-
-    // The curve parameter (the unwound length) of the point's foot; the cusp for a point inside
-    // the base circle.
-    double FootCurveParameter(const GeoVec3& point) const {
-        const GeoVec3 v = point - centre;
-        const double rho = GeoVec3Length(v);
-        if (rho <= rb)
-            return 0.0;
-        return std::sqrt(rho * rho - rb * rb) + rb * AngleAfter(v, rho);
+        const double beta = std::acos(rb / rho);
+        const double start = std::atan2(GeoVec3Dot(v, yAxis), GeoVec3Dot(v, xAxis)) - (std::tan(beta) - beta);
+        return rb * std::fabs(std::remainder(start, 2.0 * std::numbers::pi));
     }
 };
 

@@ -76,14 +76,8 @@ GeoBox3 PlacedBox(const GeoBox3& box, const GeoAxes& frame, double margin) {
 // boxes of their own that may overlap all the same, but then no pair of their pieces does.
 GeoBox3 PiecesBox(const std::vector<GeoBox3>& boxes) {
     GeoBox3 box = GeoBox3Empty();
-    for (const GeoBox3& piece : boxes) {
-        box.xmin = std::min(box.xmin, piece.xmin);
-        box.xmax = std::max(box.xmax, piece.xmax);
-        box.ymin = std::min(box.ymin, piece.ymin);
-        box.ymax = std::max(box.ymax, piece.ymax);
-        box.zmin = std::min(box.zmin, piece.zmin);
-        box.zmax = std::max(box.zmax, piece.zmax);
-    }
+    for (const GeoBox3& piece : boxes)
+        box = GeoBox3Union(box, piece);
     return box;
 }
 

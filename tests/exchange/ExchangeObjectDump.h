@@ -6,9 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -23,6 +21,7 @@
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
+#include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeTextMutation.h"
 
 enum class DumpDigits : uint8_t { Four, Exact };
@@ -116,10 +115,9 @@ inline std::string DefaultNamesAsSteps(const std::string& dump) {
 // The dump compared with the fixture of that name; on a difference the dump is written beside
 // it with ".actual" appended.
 inline void ExpectDumpOfFixture(const std::string& dump, const std::string& fixture) {
-    const std::filesystem::path path = std::filesystem::path(QUILLMAR_EXCHANGE_FIXTURES) / fixture;
-    std::ifstream file(path, std::ios::binary);
-    const std::string expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string expected = DxfFixtureText(fixture);
     EXPECT_EQ(dump, expected) << fixture;
     if (dump != expected)
-        std::ofstream(path.string() + ".actual", std::ios::binary) << dump;
+        std::ofstream(std::string(QUILLMAR_EXCHANGE_FIXTURES) + "/" + fixture + ".actual", std::ios::binary)
+            << dump;
 }

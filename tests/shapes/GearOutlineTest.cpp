@@ -37,6 +37,21 @@ GeoSeg TestOutline(const GearProfile& p, bool ring, int z) {
     return ring ? GearRingTeeth(p, z) : GearSpurOutline(p, z);
 }
 
+// One row of the outline tables: a spur or ring gear of module m and z teeth with shift x, tip
+// rounding rk and root rounding r (negative: the default).
+struct OutlineCase {
+    const char* name;
+    bool ring;
+    double m;
+    int z;
+    double x;
+    double rk;
+    double r = -1.0;
+
+    GearProfile Profile() const { return TestProfile(m, x, rk, r); }
+    GeoSeg Outline() const { return TestOutline(Profile(), ring, z); }
+};
+
 // The chain that the replication stands for: every piece of the pitch turned by k step for
 // each pitch k, all joined piece by piece.
 GeoSeg TurnedCopiesJoined(const std::vector<GeoSeg>& pitch, int count, double step) {
@@ -137,23 +152,16 @@ TEST(GearReplicatePitch, IsTheChainOfTheTurnedCopies) {
 // The outlines of spur and ring gears: the first pitch of the built outline, turned onto every
 // tooth and joined piece by piece, gives the outline itself.
 TEST(GearReplicatePitch, GearOutlinesAreTheirFirstPitchTurned) {
-    struct Case {
-        const char* name;
-        bool ring;
-        int z;
-        double x;
-        double rk;
+    const OutlineCase cases[] = {
+        {"spur z 20", false, 1.5, 20, 0.0, 0.0},
+        {"spur z 8, undercut", false, 1.5, 8, 0.0, 0.0},
+        {"spur z 31, tip rounding", false, 1.5, 31, 0.3, 0.2},
+        {"ring z 60", true, 1.5, 60, 0.0, 0.0},
+        {"ring z 45, shift and rounding", true, 1.5, 45, 0.2, 0.1},
     };
-    const Case cases[] = {
-        {"spur z 20", false, 20, 0.0, 0.0},
-        {"spur z 8, undercut", false, 8, 0.0, 0.0},
-        {"spur z 31, tip rounding", false, 31, 0.3, 0.2},
-        {"ring z 60", true, 60, 0.0, 0.0},
-        {"ring z 45, shift and rounding", true, 45, 0.2, 0.1},
-    };
-    for (const Case& c : cases) {
+    for (const OutlineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const GeoSeg outline = TestOutline(TestProfile(1.5, c.x, c.rk), c.ring, c.z);
+        const GeoSeg outline = c.Outline();
         ASSERT_TRUE(outline.IsClosed());
         const std::vector<GeoSeg> pieces = outline.Explode();
         ASSERT_EQ(pieces.size() % static_cast<size_t>(c.z), 0u);
@@ -171,15 +179,7 @@ TEST(GearReplicatePitch, GearOutlinesAreTheirFirstPitchTurned) {
 // between the fillet and the flank of every tooth, m 2, z 12, x 0.5 one of 0.022 (above the
 // fit tolerance of 0.01).
 TEST(GearOutlines, EveryPieceStartsWhereThePieceBeforeItEnds) {
-    struct Case {
-        const char* name;
-        bool ring;
-        double m;
-        int z;
-        double x;
-        double rk;
-    };
-    const Case cases[] = {
+    const OutlineCase cases[] = {
         {"spur m 1 z 20", false, 1.0, 20, 0.0, 0.0},
         {"spur m 2 z 12 x 0.5", false, 2.0, 12, 0.5, 0.0},
         {"spur m 1 z 25 x -0.3, tip rounding", false, 1.0, 25, -0.3, 0.2},
@@ -188,11 +188,10 @@ TEST(GearOutlines, EveryPieceStartsWhereThePieceBeforeItEnds) {
         {"ring m 1 z 6, tips on the base circle", true, 1.0, 6, 0.0, 0.0},
         {"ring m 2 z 8 x -0.3, tip rounding", true, 2.0, 8, -0.3, 0.2},
     };
-    for (const Case& c : cases) {
+    for (const OutlineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const GearProfile p = TestProfile(c.m, c.x, c.rk);
-        const GeoSeg outline = TestOutline(p, c.ring, c.z);
-        const std::vector<GeoSeg> pieces = outline.Explode();
+        const GearProfile p = c.Profile();
+        const std::vector<GeoSeg> pieces = c.Outline().Explode();
         ASSERT_FALSE(pieces.empty());
         double widest = 0.0;
         for (size_t i = 0; i < pieces.size(); ++i) {
@@ -246,34 +245,26 @@ double PolarTravel(const GeoSeg& piece) {
 // which a machinist's tool would follow round the gear. Every piece stays within one pitch of
 // polar angle, no piece crosses another, and the loop encloses every point once.
 TEST(GearOutlines, PointedTeethAndSpacesHaveNoArcBetweenTheirFlanks) {
-    struct Case {
-        const char* name;
-        bool ring;
-        int z;
-        double x;
-        double rk;
-        double r;
+    const OutlineCase cases[] = {
+        {"spur z 6 x 1, pointed", false, 1.0, 6, 1.0, 0.0, 0.38},
+        {"spur z 6 x 1, pointed, no fillet", false, 1.0, 6, 1.0, 0.0, 0.0},
+        {"spur z 3 x 0.13, pointed", false, 1.0, 3, 0.13, 0.0, 0.38},
+        {"spur z 8 x 0.6, pointed", false, 1.0, 8, 0.6, 0.0, 0.38},
+        {"spur z 8 x 0.59, pointed just below the tip circle", false, 1.0, 8, 0.59, 0.0, 0.38},
+        {"spur z 14 x 0.98, pointed", false, 1.0, 14, 0.98, 0.0, 0.0},
+        {"spur z 6 x 0.8, pointed well below the tip circle", false, 1.0, 6, 0.8, 0.0, 0.38},
+        {"spur z 8 x 0.566, a tip land of 0.0003", false, 1.0, 8, 0.566, 0.0, 0.38},
+        {"spur z 6 x 0.4149, a tip land of 5e-6", false, 1.0, 6, 0.4149, 0.0, 0.38},
+        {"spur z 6 x 0.41, a tip land of 0.0066", false, 1.0, 6, 0.41, 0.0, 0.0},
+        {"spur z 8 x 1, fully rounded point", false, 1.0, 8, 1.0, 0.6, 0.38},
+        {"ring z 7 x -1, pointed space", true, 1.0, 7, -1.0, 0.0, 0.0},
+        {"ring z 8 x -1, pointed space between fillets", true, 1.0, 8, -1.0, 0.0, 0.38},
+        {"ring z 6, tips on the base circle", true, 1.0, 6, 0.0, 0.0, 0.0},
     };
-    const Case cases[] = {
-        {"spur z 6 x 1, pointed", false, 6, 1.0, 0.0, 0.38},
-        {"spur z 6 x 1, pointed, no fillet", false, 6, 1.0, 0.0, 0.0},
-        {"spur z 3 x 0.13, pointed", false, 3, 0.13, 0.0, 0.38},
-        {"spur z 8 x 0.6, pointed", false, 8, 0.6, 0.0, 0.38},
-        {"spur z 8 x 0.59, pointed just below the tip circle", false, 8, 0.59, 0.0, 0.38},
-        {"spur z 14 x 0.98, pointed", false, 14, 0.98, 0.0, 0.0},
-        {"spur z 6 x 0.8, pointed well below the tip circle", false, 6, 0.8, 0.0, 0.38},
-        {"spur z 8 x 0.566, a tip land of 0.0003", false, 8, 0.566, 0.0, 0.38},
-        {"spur z 6 x 0.4149, a tip land of 5e-6", false, 6, 0.4149, 0.0, 0.38},
-        {"spur z 6 x 0.41, a tip land of 0.0066", false, 6, 0.41, 0.0, 0.0},
-        {"spur z 8 x 1, fully rounded point", false, 8, 1.0, 0.6, 0.38},
-        {"ring z 7 x -1, pointed space", true, 7, -1.0, 0.0, 0.0},
-        {"ring z 8 x -1, pointed space between fillets", true, 8, -1.0, 0.0, 0.38},
-        {"ring z 6, tips on the base circle", true, 6, 0.0, 0.0, 0.0},
-    };
-    for (const Case& c : cases) {
+    for (const OutlineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const GearProfile p = TestProfile(1.0, c.x, c.rk, c.r);
-        const GeoSeg outline = TestOutline(p, c.ring, c.z);
+        const GearProfile p = c.Profile();
+        const GeoSeg outline = c.Outline();
         ASSERT_TRUE(outline.IsClosed());
         const std::vector<GeoSeg> pieces = outline.Explode();
         const double pitch = 2.0 * kPi / c.z;
