@@ -229,8 +229,24 @@ void GCNCBeam::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Code generation ----------------------------------------------------------------------------
 
+std::vector<std::string> GCNCBeam::ParameterRefusals() const {
+    std::vector<std::string> refusals;
+    // Without a pass step the depth of every pass but the first is unknown too.
+    if (!CNCIsDefined(depth) || !CNCIsDefined(step_z))
+        refusals.emplace_back(gTextErrorCncDepth.Text());
+    // Without a feed of its own the beam would cut at the feed another set left, or at none.
+    if (!GCNCFeedUsable(feedxy))
+        refusals.emplace_back(gTextCncFeedMissing.Text());
+    // A negative kerf would offset the path to the wrong side of the contour, into the part; a
+    // kerf of 0 cuts on the offset-free path.
+    if (!CNCIsDefined(diameter) || diameter < -Fine())
+        refusals.emplace_back(gTextErrorCncKerf.Text());
+    GCNCAddTravelHeightRefusals(retractZ, refusals);
+    return refusals;
+}
+
 bool GCNCBeam::CanCut() const {
-    return CNCIsDefined(depth) && CNCIsDefined(step_z) && GCNCFeedUsable(feedxy);
+    return ParameterRefusals().empty();
 }
 
 bool GCNCBeam::BeginCode(GCNCCode*& list) {
@@ -238,13 +254,9 @@ bool GCNCBeam::BeginCode(GCNCCode*& list) {
     if (!list)
         return false;
     GCNCSetOpenCode(*this, *list);
+    if (GCNCSetRefuses(*this, *list, ParameterRefusals()))
+        return false;
     GCNCRun().emitter.params.rev = 0.0;
-    // Without a pass step the depth of every pass but the first is unknown too.
-    if (!CNCIsDefined(depth) || !CNCIsDefined(step_z))
-        GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
-    // Without a feed of its own the beam would cut at the feed another set left, or at none.
-    if (!GCNCFeedUsable(feedxy))
-        GCNCCodeAddError(*list, Name(), gTextCncFeedMissing.Text());
     return true;
 }
 
@@ -261,7 +273,7 @@ void GCNCBeam::GenerateCode() {
         const GeoVec3 origin = list->OriginPoint();
         SetCurrentToolPosition({origin.x, origin.y, gCNCConfig.safety_z});
     }
-    if (CanCut()) {
+    {
         GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
     }

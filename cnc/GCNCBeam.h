@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cnc/GCNCSet.h"
 
@@ -81,7 +82,8 @@ public:
 
     // ---- Code generation -----------------------------------------------------------------
     // The program and the opening lines; the power in effect becomes 0, so that the first cut
-    // switches the beam on. An undefined depth or feed is reported; such a set cuts nothing.
+    // switches the beam on. A set with a parameter fault (see ParameterRefusals) reports it and
+    // writes no motion at all.
     bool BeginCode(GCNCCode*& list) override;
     void GenerateCode() override;
     void GenerateForObject(GCNCCode& list, GObject& object) override;
@@ -89,7 +91,11 @@ public:
     void MachineContour(GCNCCode& list, const GeoBer& region) override;
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
-    // The depth, step and feed allow cutting.
+    // The parameter faults for which the set writes no motion: an undefined depth or pass step,
+    // a feed missing or not above 0, a kerf missing or below 0, a retract or safety height at or
+    // below the material top; empty when the set can be cut.
+    std::vector<std::string> ParameterRefusals() const;
+    // No parameter fault refuses the set.
     bool CanCut() const;
 
     // Beam on at the set's power (when the power in effect differs) and the set's feeds (when

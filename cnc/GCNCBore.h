@@ -115,6 +115,9 @@ public:
     // see them; then the milling set's opening, hole collection and ordering.
     bool BeginCode(GCNCCode*& list) override;
     GCNCCodeLine* EndCode(GCNCCode& list) override;
+    // A drilled core hole and counterbore are pecked straight down and up: the roughing tool
+    // never moves across, so it needs no XY feed. Milled ones are cut on circles.
+    bool RoughToolOnlyPlunges() const override { return bore.drill; }
     // The inner hole stages, or the outer thread alone, then the processes off. A thread that
     // cannot be milled (see CNCBoreThreadFault) is an error of the set, which then moves the
     // tool nowhere.

@@ -142,8 +142,22 @@ double GCNCDrag::CutDepth() const {
     return -std::fabs(cut);
 }
 
+std::vector<std::string> GCNCDrag::ParameterRefusals() const {
+    std::vector<std::string> refusals;
+    // A knife sent to an undefined depth would plunge to -9999; one without feeds would cut at
+    // whatever feed the set before it left.
+    if (!CNCIsDefined(cut))
+        refusals.emplace_back(gTextErrorCncDepth.Text());
+    else if (!GCNCFeedUsable(feedxy) || !GCNCFeedUsable(feedz))
+        refusals.emplace_back(gTextCncFeedMissing.Text());
+    // The knife travels sideways at the retract height: at or below the top it drags the blade
+    // through the sheet.
+    GCNCAddTravelHeightRefusals(retractZ, refusals);
+    return refusals;
+}
+
 bool GCNCDrag::CanCut() const {
-    return CNCIsDefined(cut) && GCNCFeedUsable(feedxy) && GCNCFeedUsable(feedz);
+    return ParameterRefusals().empty();
 }
 
 bool GCNCDrag::BeginCode(GCNCCode*& list) {
@@ -151,14 +165,9 @@ bool GCNCDrag::BeginCode(GCNCCode*& list) {
     if (!list)
         return false;
     GCNCSetOpenCode(*this, *list);
-    // A knife sent to an undefined depth would plunge to -9999; one without feeds would cut at
-    // whatever feed the set before it left.
-    if (!CNCIsDefined(cut))
-        GCNCCodeAddError(*list, Name(), gTextErrorCncDepth.Text());
-    else if (!GCNCFeedUsable(feedxy) || !GCNCFeedUsable(feedz))
-        GCNCCodeAddError(*list, Name(), gTextCncFeedMissing.Text());
-    else
-        GCNCSetApplyFeeds(*list, feedxy, feedz);
+    if (GCNCSetRefuses(*this, *list, ParameterRefusals()))
+        return false;
+    GCNCSetApplyFeeds(*list, feedxy, feedz);
     return true;
 }
 
@@ -169,7 +178,7 @@ void GCNCDrag::GenerateCode() {
     GCNCCodeEmitProcessesOff(*list);
     EmitRelayCommands(*list, true);
     EmitInitialLine(*list);
-    if (CanCut()) {
+    {
         GCNCSetLeadScope leads(*this);
         GenerateBody(*list);
     }

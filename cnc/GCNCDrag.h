@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "cnc/GCNCSet.h"
 
@@ -40,8 +42,8 @@ public:
     double ToolOffset(CNCPassKind, bool, double&) const override { return 0.0; }
 
     // ---- Code generation -----------------------------------------------------------------
-    // The program, the opening lines and the set's feeds; an undefined cutting depth or feed is
-    // reported, and then the set cuts nothing.
+    // The program, the opening lines and the set's feeds. A set with a parameter fault (see
+    // ParameterRefusals) reports it and writes no motion at all.
     bool BeginCode(GCNCCode*& list) override;
     // Processes off, start relays, every child (or the whole set as one region), end relays,
     // retract.
@@ -51,7 +53,11 @@ public:
     void GenerateForObject(GCNCCode& list, GObject& object) override;
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
-    // The depth and feeds allow cutting.
+    // The parameter faults for which the set writes no motion: an undefined cutting depth, a
+    // feed missing or not above 0, a retract or safety height at or below the material top;
+    // empty when the set can be cut.
+    std::vector<std::string> ParameterRefusals() const;
+    // No parameter fault refuses the set.
     bool CanCut() const;
 
     // A closed loop starts at the set's lead on it, else a little past the alignment length on

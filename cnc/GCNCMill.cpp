@@ -394,10 +394,7 @@ bool GCNCMill::BeginCode(GCNCCode*& list) {
     for (const std::string& warning : ParameterWarnings())
         GCNCCodeAddWarning(*list, Name(), warning);
     // A refused set writes its errors and no motion: no tool change, no relay, no retract.
-    const std::vector<std::string> refusals = ParameterRefusals();
-    for (const std::string& refusal : refusals)
-        GCNCCodeAddError(*list, Name(), refusal);
-    if (!refusals.empty()) {
+    if (GCNCSetRefuses(*this, *list, ParameterRefusals())) {
         ClearTabScratch();
         return false;
     }

@@ -135,13 +135,18 @@ public:
     struct ToolInUse {
         CNCPassKind kind;
         const CNCToolParams* tool;
+        bool sideways; // its passes move across (they need the XY feed), not only up and down
     };
+    // The roughing tool only plunges and retracts, never moving across while it cuts (the drilling
+    // set's peck drilling); false for the milling set.
+    virtual bool RoughToolOnlyPlunges() const { return false; }
     // The blocks the stages that are on select: roughing (also for finishing without a tool of
     // its own, and for drilling), finishing with its own tool, the edge tool with an edge type.
     std::vector<ToolInUse> ToolsInUse() const;
     // The parameter faults for which the set writes no motion at all (no tool chosen, a tool
-    // diameter or feed missing or not above 0, a retract or safety height at or below the
-    // material top, an area step over wider than its tool); empty when the set can be cut.
+    // diameter or a feed its passes use missing or not above 0, a retract, safety or feed start
+    // height at or below the material top, an area step over wider than its tool); empty when
+    // the set can be cut.
     std::vector<std::string> ParameterRefusals() const;
     // What is only warned about, the program being written: a tool the tool table lacks, a step
     // down at or below the tolerance (one pass at full depth), face milling with a start of 0.

@@ -39,7 +39,12 @@ GeoBer StockOutline(const GCNCMill& set, const GeoBer& region) {
 
 void GCNCMill::MachineArea(GCNCCode& list, const GeoBer& region) {
     const bool face = params.pathType == CNCPathFace;
-    const double top = face ? params.mstart : Negative(params.rough.start);
+    // Face milling cuts from the material top down to the start depth, its first level one step
+    // below the top. Only without a start depth does it pass once at the top (in the air, and
+    // warned about), its levels then counted from the feed start height.
+    const bool faceStartSet =
+        CNCIsDefined(params.rough.start) && std::fabs(params.rough.start) > 0.01 * gTolerance;
+    const double top = face ? (faceStartSet ? 0.0 : params.mstart) : Negative(params.rough.start);
     double bottom = face ? Negative(params.rough.start) : Negative(params.rough.depth);
     // Roughing stops above the floor only for a finishing pass that cuts it; a switched-off
     // allowance leaves the finishing passes their whole band.

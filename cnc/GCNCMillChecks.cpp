@@ -41,11 +41,11 @@ std::vector<GCNCMill::ToolInUse> GCNCMill::ToolsInUse() const {
     // always does.
     const bool finishingOwnTool = params.finishOn && params.finishToolOn;
     if (params.roughOn || (params.finishOn && !params.finishToolOn) || params.pathType == CNCPathDrill)
-        tools.push_back({CNCPassKind::Rough, &params.roughTool});
+        tools.push_back({CNCPassKind::Rough, &params.roughTool, !RoughToolOnlyPlunges()});
     if (finishingOwnTool)
-        tools.push_back({CNCPassKind::Finish, &params.finishTool});
+        tools.push_back({CNCPassKind::Finish, &params.finishTool, true});
     if (params.edgeType != 0)
-        tools.push_back({CNCPassKind::Edge, &params.edgeTool});
+        tools.push_back({CNCPassKind::Edge, &params.edgeTool, true});
     return tools;
 }
 
@@ -59,14 +59,16 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
             refusals.push_back(label + std::string(gTextErrorCncNoTool.Text()));
         if (!IsPositive(tool.dia))
             refusals.push_back(label + std::string(gTextErrorCncToolDia.Text()));
-        if (!GCNCFeedUsable(tool.feedxy) || !GCNCFeedUsable(tool.feedz))
+        // Only the feeds the passes of the tool cut with: a drill that only plunges needs no
+        // feed across.
+        if ((use.sideways && !GCNCFeedUsable(tool.feedxy)) || !GCNCFeedUsable(tool.feedz))
             refusals.push_back(label + std::string(gTextCncFeedMissing.Text()));
     }
-    // The material top is z = 0: a travel at or below it runs the tool through the stock.
-    if (!(params.bstep > Fine()))
-        refusals.emplace_back(gTextErrorCncRetract.Text());
-    if (!(gCNCConfig.safety_z > Fine()))
-        refusals.emplace_back(gTextErrorCncSafety.Text());
+    GCNCAddTravelHeightRefusals(params.bstep, refusals);
+    // The material top is z = 0: a tool that rapids down to a feed start at or below it runs
+    // into uncut stock, and so do the rapids between levels.
+    if (!(params.mstart > Fine()))
+        refusals.emplace_back(gTextErrorCncFeedStart.Text());
     if (IsAreaPathType()) {
         // A step over wider than the tool leaves ridges of material standing between the passes.
         const auto tooWide = [&](double step, CNCPassKind kind) {

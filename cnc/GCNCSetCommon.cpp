@@ -7,6 +7,8 @@
 
 #include "cnc/GCNCCodeEmit.h"
 #include "cnc/GCNCKernova.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "model/GDevice.h"
@@ -21,6 +23,20 @@ constinit const LocalizedText gTextCncFeedMissing{"Vorschub fehlt oder ist 0", "
 
 bool GCNCFeedUsable(double feed) {
     return CNCIsDefined(feed) && feed > 0.01 * gTolerance;
+}
+
+void GCNCAddTravelHeightRefusals(double retractHeight, std::vector<std::string>& refusals) {
+    // Written as "not above" so that an undefined height (-9999) is refused too.
+    if (!(retractHeight > 0.01 * gTolerance))
+        refusals.emplace_back(gTextErrorCncRetract.Text());
+    if (!(gCNCConfig.safety_z > 0.01 * gTolerance))
+        refusals.emplace_back(gTextErrorCncSafety.Text());
+}
+
+bool GCNCSetRefuses(GCNCSet& set, GCNCCode& list, std::span<const std::string> refusals) {
+    for (const std::string& refusal : refusals)
+        GCNCCodeAddError(list, set.Name(), refusal);
+    return !refusals.empty();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cnc/GCNCSet.h"
 #include "model/LocalizedText.h"
@@ -18,6 +19,15 @@ extern constinit const LocalizedText gTextCncFeedMissing;
 // A feed a machine can cut with: defined and above the fine tolerance. An undefined feed writes
 // no F word and a zero one "F0"; either leaves the cut without a feed.
 bool GCNCFeedUsable(double feed);
+
+// The travel heights every cutting set needs above the material top (z = 0), where a travel at or
+// below it would run the tool through uncut stock: the set's retract height and the safety height
+// of the configuration. Appends the text of each height that is not above the top to `refusals`.
+void GCNCAddTravelHeightRefusals(double retractHeight, std::vector<std::string>& refusals);
+
+// Writes each of the set's refusals as an error line of the program. True when there was one: the
+// set is refused and writes no motion at all (no tool change, no process or relay, no retract).
+bool GCNCSetRefuses(GCNCSet& set, GCNCCode& list, std::span<const std::string> refusals);
 
 // The program handed over when there is one, else that of the CNC model container holding the
 // set; null when there is neither.

@@ -65,6 +65,11 @@ constinit const LocalizedText gTextErrorCncRetract{
     "Rückzugshöhe nicht über dem Material", "retract height not above the stock", "{{error_cnc.retract}}"};
 constinit const LocalizedText gTextErrorCncSafety{
     "Sicherheitshöhe nicht über dem Material", "safety height not above the stock", "{{error_cnc.safety}}"};
+constinit const LocalizedText gTextErrorCncFeedStart{"Vorschub-Starthöhe nicht über dem Material",
+                                                     "feed start height not above the stock",
+                                                     "{{error_cnc.feed_start}}"};
+constinit const LocalizedText gTextErrorCncKerf{"Strahldurchmesser fehlt oder ist kleiner als 0",
+                                                "beam diameter missing or below 0", "{{error_cnc.kerf}}"};
 constinit const LocalizedText gTextErrorCncStepOver{"Seitliche Zustellung größer als der Werkzeugdurchmesser",
                                                     "step over larger than the tool diameter",
                                                     "{{error_cnc.stepover}}"};

@@ -62,6 +62,8 @@ extern constinit const LocalizedText gTextErrorCncNoTool;
 extern constinit const LocalizedText gTextErrorCncToolDia;
 extern constinit const LocalizedText gTextErrorCncRetract;
 extern constinit const LocalizedText gTextErrorCncSafety;
+extern constinit const LocalizedText gTextErrorCncFeedStart;
+extern constinit const LocalizedText gTextErrorCncKerf;
 extern constinit const LocalizedText gTextErrorCncStepOver;
 extern constinit const LocalizedText gTextErrorCncCrossing;
 extern constinit const LocalizedText gTextErrorCncOpen;

@@ -1,8 +1,10 @@
 // The program text of a code list: macros expanded, start text or product comment, the header
 // comments with extents, run time and tools, the setup lines, the end text, and every line
 // written in order.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
@@ -94,6 +96,23 @@ std::string ToolListLine(int32_t number) {
     return FormatText(" T%02d: %s", number, tool->name.c_str());
 }
 
+// One extent of the header: "%6.2f", with a value that rounds to zero written as 0.00 rather
+// than -0.00.
+std::string ExtentText(double value) {
+    std::string text = FormatText("%.2f", value);
+    if (text == "-0.00")
+        text.erase(0, 1);
+    return FormatText("%6s", text.c_str());
+}
+
+// " X min/max: …" of one axis; a program without motion has no extents, written as dashes.
+std::string ExtentLine(char axis, const CNCCodeBox& box, double GeoVec3::*coordinate) {
+    if (box.IsEmpty())
+        return FormatText(" %c min/max: %6s / %6s", axis, "-", "-");
+    return FormatText(" %c min/max: %s / %s", axis, ExtentText(box.min.*coordinate).c_str(),
+                      ExtentText(box.max.*coordinate).c_str());
+}
+
 } // namespace
 
 void GCNCCode::ExpandMacroLines() {
@@ -139,28 +158,35 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     // The header's run time counts the approach that the text walk will write.
     PlanApproaches();
     const CNCCodeBox box = Extents();
-    std::string error;
+    const std::string errorLabel(gTextNameCncError.Text());
+    // The error comments of the header. When nothing moves, the errors of the sets that refused
+    // to cut say why (they are in the report already); only a program without any (an empty
+    // model, sets without objects) has no geometry to machine.
+    std::vector<std::string> errorTexts;
     if (box.IsEmpty())
-        error = gTextErrorCncGeometry.Text();
-    else if (box.max.x - box.min.x > gCNCConfig.range_x || box.max.y - box.min.y > gCNCConfig.range_y ||
-             std::fabs(box.min.z) > gCNCConfig.range_z)
-        error = gTextErrorCncSpace.Text();
-    const std::string errorText =
-        error.empty() ? std::string() : std::string(gTextNameCncError.Text()) + error;
-    if (!errorText.empty())
-        ReportMessage(errorText);
+        std::copy_if(messages.begin(), messages.end(), std::back_inserter(errorTexts),
+                     [&](const std::string& message) { return message.starts_with(errorLabel); });
+    if (errorTexts.empty()) {
+        std::string error;
+        if (box.IsEmpty())
+            error = gTextErrorCncGeometry.Text();
+        else if (box.max.x - box.min.x > gCNCConfig.range_x || box.max.y - box.min.y > gCNCConfig.range_y ||
+                 std::fabs(box.min.z) > gCNCConfig.range_z)
+            error = gTextErrorCncSpace.Text();
+        if (!error.empty()) {
+            errorTexts.push_back(errorLabel + error);
+            ReportMessage(errorTexts.back());
+        }
+    }
 
     CommandInserter header(*this, front.Anchor());
     if (comments) {
         header.Insert(gCNCConfig.Comment(kRule), true);
-        header.Insert(gCNCConfig.Comment(FormatText(" X min/max: %6.2f / %6.2f", box.min.x, box.max.x)),
-                      true);
-        header.Insert(gCNCConfig.Comment(FormatText(" Y min/max: %6.2f / %6.2f", box.min.y, box.max.y)),
-                      true);
-        header.Insert(gCNCConfig.Comment(FormatText(" Z min/max: %6.2f / %6.2f", box.min.z, box.max.z)),
-                      true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('X', box, &GeoVec3::x)), true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('Y', box, &GeoVec3::y)), true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('Z', box, &GeoVec3::z)), true);
         header.Insert(gCNCConfig.Comment(kRule), true);
-        if (!errorText.empty())
+        for (const std::string& errorText : errorTexts)
             header.Insert(gCNCConfig.Comment(errorText), true);
         header.Insert(
             gCNCConfig.Comment(" " + std::string(gTextNameCncTime.Text()) + RunTimeText(TotalDuration())),

@@ -177,6 +177,41 @@ TEST_F(BeamProgram, UndefinedOrZeroFeedIsAnErrorAndCutsNothing) {
     }
 }
 
+// A travel height at or below the sheet's top would drag the nozzle through the sheet between
+// cuts, and a negative kerf would put the path on the part's side of the contour: such a set says
+// why in the program and moves nowhere, not even to its safety height.
+TEST_F(BeamProgram, TravelHeightsAtOrBelowTheTopAndNegativeKerfAreRefused) {
+    struct Case {
+        const char* name;
+        double retract;
+        double safety;
+        double diameter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"retract height at the top", 0.0, 100.0, 1.0, "retract height not above the stock"},
+        {"retract height below the top", -2.0, 100.0, 1.0, "retract height not above the stock"},
+        {"safety height at the top", 5.0, 0.0, 1.0, "safety height not above the stock"},
+        {"negative kerf", 5.0, 100.0, -1.0, "beam diameter missing or below 0"},
+        {"undefined kerf", 5.0, 100.0, CNCUndefined, "beam diameter missing or below 0"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        program.Restart();
+        GCNCResetToolPosition();
+        gCNCConfig.safety_z = row.safety;
+        GCNCBeam& set = AddSquareSet();
+        set.depth = 1.5;
+        set.retractZ = row.retract;
+        set.diameter = row.diameter;
+        const Rs274Run run = Generate(set);
+        EXPECT_NE(text.find(row.message), std::string::npos) << text;
+        EXPECT_TRUE(run.moves.empty()) << text;
+        EXPECT_EQ(text.find("M03"), std::string::npos) << text;
+        modeler.BasePlane()->Unlink(&set).reset();
+    }
+}
+
 TEST_F(BeamProgram, OverlapRampsLaterPassesInAndEndsWithTheLeadOut) {
     LeadBeam& set = AddSquareSet<LeadBeam>();
     set.lead = BottomLead(2.0);

@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cnc/GCNCBore.h"
 #include "cnc/GCNCCodeEmit.h"
+#include "cnc/GCNCKernova.h"
 #include "cncconfig/CNCTexts.h"
+#include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GPlane.h"
 #include "model/GPoint.h"
 #include "model/GRecordReader.h"
 #include "modeler/GKernova.h"
+#include "tests/cnc/MillTestSet.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/support/GCodeArcs.h"
@@ -29,13 +33,28 @@ namespace {
 constexpr double kHoleX = 10.0;
 constexpr double kHoleY = 10.0;
 
+// A drilling set in the plane with a 6 mm drill (tool 3, feeds 5 mm/s across and 2 mm/s down),
+// retreat height 10, feed start 0.5 above each section, 6 mm holes; no holes yet.
+GCNCBore& AddDrill6Set(GList& plane) {
+    auto* set = static_cast<GCNCBore*>(plane.InsertOwnedAfter(std::make_unique<GCNCBore>("bore")));
+    CNCMachiningParams& p = set->params;
+    p.roughTool.number = 3;
+    p.roughTool.name = "Drill6";
+    p.roughTool.dia = 6.0;
+    p.roughTool.rev = 3000.0;
+    p.roughTool.feedxy = 5.0;
+    p.roughTool.feedz = 2.0;
+    p.bstep = 10.0;
+    p.mstart = 0.5;
+    set->bore.dn = 6.0;
+    set->bore.dc = 6.0;
+    return *set;
+}
+
 class BoreProgram : public ::testing::Test {
 protected:
     BoreProgram() {
-        gCNCConfig.cmd_toolchange = "M6";
-        gCNCConfig.comment_begin = "(";
-        gCNCConfig.comment_end = ")";
-        gCNCConfig.footer = "M2";
+        SetInterpreterProgramTexts();
         GCNCResetToolPosition();
     }
     ~BoreProgram() override { GCNCResetToolPosition(); }
@@ -49,19 +68,7 @@ protected:
         GCNCCodeResetEmitter();
         GCNCResetToolPosition();
         program.Restart();
-        auto* set =
-            static_cast<GCNCBore*>(modeler.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCBore>("bore")));
-        CNCMachiningParams& p = set->params;
-        p.roughTool.number = 3;
-        p.roughTool.name = "Drill6";
-        p.roughTool.dia = 6.0;
-        p.roughTool.rev = 3000.0;
-        p.roughTool.feedxy = 5.0;
-        p.roughTool.feedz = 2.0;
-        p.bstep = 10.0;
-        p.mstart = 0.5;
-        set->bore.dn = 6.0;
-        set->bore.dc = 6.0;
+        GCNCBore* set = &AddDrill6Set(*modeler.BasePlane());
         set->InsertOwnedAfter(std::make_unique<GPoint>(GeoVec3{kHoleX, kHoleY, 0}, "hole"));
         set->program = &program;
         current = set;
@@ -228,6 +235,81 @@ TEST_F(BoreProgram, UndefinedOrZeroChipBreakDrillsInOnePlunge) {
         ExpectMoves(MovesAtHole(Generate(set)),
                     {{kRapid, 0.5, 0}, {kFeed, -5, 120}, {kRapid, -4.5, 0}, {kRapid, 10, 0}});
     }
+}
+
+// Peck drilling only plunges: the drill's feed across is never used, so a set that gives only the
+// plunge feed drills its holes; a core hole milled on circles still needs the feed across.
+TEST_F(BoreProgram, DrillingNeedsOnlyThePlungeFeed) {
+    struct Case {
+        const char* why;
+        bool drill;
+        double feedxy;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"drilled, feed across undefined", true, CNCUndefined, false},
+        {"drilled, feed across 0", true, 0.0, false},
+        {"milled core hole, feed across undefined", false, CNCUndefined, true},
+        {"milled core hole, feed across 0", false, 0.0, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        GCNCBore& set = AddSet();
+        set.bore.drill = row.drill;
+        set.bore.dc = 8.0;
+        set.bore.t3 = 5.0;
+        set.params.rough.stepz = 0.0;
+        set.params.rough.stepxy = 2.0;
+        set.params.roughTool.feedxy = row.feedxy;
+        const std::string text = Text(set);
+        const Rs274Tool tools[] = {{3, 6.0}};
+        const Rs274Run run = RunAccepted(text, tools);
+        EXPECT_EQ(ReportsError(), row.refused) << text;
+        if (row.refused) {
+            EXPECT_NE(text.find("T3 Drill6: feed missing or 0"), std::string::npos) << text;
+            EXPECT_TRUE(run.moves.empty()) << text;
+        } else {
+            ExpectMoves(MovesAtHole(run),
+                        {{kRapid, 0.5, 0}, {kFeed, -5, 120}, {kRapid, -4.5, 0}, {kRapid, 10, 0}});
+        }
+    }
+}
+
+// The whole way from a CNC model to the program a controller runs: a drilling set with a 6 mm
+// drill that has only its plunge feed drills every hole of its points, in a program without an
+// error, and each hole gets its feed down to the depth.
+TEST(GCNCBoreModel, DrillingWithOnlyAPlungeFeedDrillsEveryHole) {
+    CodeListScope scope;
+    SetInterpreterProgramTexts();
+    GCNCKernova model;
+    GCNCBore& set = AddDrill6Set(*model.BasePlane());
+    set.params.roughTool.feedxy = CNCUndefined;
+    set.params.rough.stepz = 0.0;
+    set.bore.drill = true;
+    set.bore.t3 = 5.0;
+    const GeoVec3 holes[] = {{10, 10, 0}, {40, 10, 0}, {25, 30, 0}};
+    for (const GeoVec3& hole : holes)
+        set.InsertOwnedAfter(std::make_unique<GPoint>(hole, "hole"));
+    model.GenerateCode();
+    std::string text;
+    const std::optional<CNCProgramReport> report = model.AssembleProgram(text);
+    ASSERT_TRUE(report.has_value());
+    for (const std::string& message : report->messages)
+        EXPECT_EQ(message.find(gTextNameCncError.Text()), std::string::npos) << message;
+    const Rs274Tool tools[] = {{3, 6.0}};
+    const Rs274Run run = RunAccepted(text, tools);
+    for (const GeoVec3& hole : holes) {
+        SCOPED_TRACE(testing::Message() << "hole at " << hole.x << ", " << hole.y);
+        const bool drilled = std::any_of(run.moves.begin(), run.moves.end(), [&](const Rs274Move& move) {
+            return move.kind == Rs274Move::Kind::Feed && std::fabs(move.to.z + 5.0) < 1e-6 &&
+                   std::hypot(move.from.x - hole.x, move.from.y - hole.y) < 1e-6 &&
+                   std::hypot(move.to.x - hole.x, move.to.y - hole.y) < 1e-6 &&
+                   std::fabs(move.feed - 120.0) < 1e-6;
+        });
+        EXPECT_TRUE(drilled) << text;
+    }
+    EXPECT_TRUE(FeedsNotBelow(run.moves, -5.0));
+    EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
 }
 
 TEST_F(BoreProgram, CounterboreStartsOneClearanceAboveItsTop) {

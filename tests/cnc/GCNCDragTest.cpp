@@ -232,6 +232,34 @@ TEST_F(DragProgram, MissingOrZeroFeedIsAnErrorAndCutsNothing) {
     }
 }
 
+// The knife travels sideways at its retract height: at or below the sheet's top it would drag
+// the blade through the sheet. Such a set says why and moves nowhere.
+TEST_F(DragProgram, TravelHeightsAtOrBelowTheTopAreRefused) {
+    struct Case {
+        const char* name;
+        double retract;
+        double safety;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"retract height at the top", 0.0, 100.0, "knife: retract height not above the stock"},
+        {"retract height below the top", -2.0, 100.0, "knife: retract height not above the stock"},
+        {"safety height below the top", 5.0, -1.0, "knife: safety height not above the stock"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        program.Restart();
+        GCNCResetToolPosition();
+        gCNCConfig.safety_z = row.safety;
+        GCNCDrag& set = AddSquareSet(1.0, 2.0, 1);
+        set.retractZ = row.retract;
+        const Rs274Run run = Generate(set);
+        EXPECT_NE(text.find(row.message), std::string::npos) << text;
+        EXPECT_TRUE(run.moves.empty()) << text;
+        modeler.BasePlane()->Unlink(&set).reset();
+    }
+}
+
 TEST_F(DragProgram, LoopsOfAnySizeAreCutToTheirEnd) {
     // A polygon of more pieces than a 32768-entry buffer holds; each piece turns by a tiny angle.
     constexpr int kCount = 33000;

@@ -60,13 +60,13 @@ TEST(MillArea, FillLevelsReceiveTheStockBoundary) {
         bool stockBlank;
         std::vector<double> levels;
     };
-    // Expose: from the start down to the depth. Face milling: from mstart (0.5) down to the
-    // start. The stock is the model's stock region when it has one, else the contour's box grown
-    // by 2.0.
+    // Expose: from the start down to the depth. Face milling: from the material top down to the
+    // start, the first level one step below the top. The stock is the model's stock region when it has one,
+    // else the contour's box grown by 2.0.
     const Case cases[] = {
         {"expose", CNCPathExpose, 0.0, 3.0, 1.5, false, {-1.5, -3.0}},
         {"expose in a stock blank", CNCPathExpose, 0.0, 3.0, 1.5, true, {-1.5, -3.0}},
-        {"face milling", CNCPathFace, 1.0, 1.0, 0.5, false, {0.0, -0.5, -1.0}},
+        {"face milling", CNCPathFace, 1.0, 1.0, 0.5, false, {-0.5, -1.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

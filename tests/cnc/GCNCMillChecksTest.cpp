@@ -166,6 +166,19 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
          false,
          [](GCNCMill&) { gCNCConfig.safety_z = 0.0; },
          {"safety height not above the stock"}},
+        {"feed start at the material top",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.mstart = 0.0; },
+         {"feed start height not above the stock"}},
+        // The rapid down to the feed start would run 2 mm into uncut stock.
+        {"feed start below the material top",
+         CNCPathPocketParallel,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.mstart = -2.0; },
+         {"feed start height not above the stock"}},
         {"step over wider than the tool",
          CNCPathPocketParallel,
          kRectangle,
@@ -219,6 +232,52 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
         EXPECT_TRUE(WritesNoBadWords(outcome.text));
         // The reason stands in the program too, among the error lines at its top.
         EXPECT_NE(outcome.text.find(row.message.front()), std::string::npos) << outcome.text;
+    }
+}
+
+// A program whose only set is refused for a parameter says so in its header: the set's reason,
+// not "invalid geometry", and no extents; and it calls for no tool and starts no spindle.
+TEST(GCNCMillChecks, RefusedProgramsHeaderNamesTheReasonAndCallsNoTool) {
+    struct Case {
+        const char* name;
+        std::function<void(GCNCMill&)> change;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"feed", [](GCNCMill& s) { s.params.roughTool.feedz = 0.0; }, "mill: T3 Mill6: feed missing or 0"},
+        {"tool", [](GCNCMill& s) { s.params.roughTool.dia = -6.0; },
+         "mill: T3 Mill6: tool diameter missing or not above 0"},
+        {"retract height", [](GCNCMill& s) { s.params.bstep = -2.0; },
+         "mill: retract height not above the stock"},
+        {"feed start height", [](GCNCMill& s) { s.params.mstart = -2.0; },
+         "mill: feed start height not above the stock"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        const Outcome outcome = Generate(CNCPathOutside, kRectangle, false, row.change);
+        const std::string& text = outcome.text;
+        const size_t headerEnd = text.find("(tools used: )");
+        ASSERT_NE(headerEnd, std::string::npos) << text;
+        const std::string header = text.substr(0, headerEnd);
+        EXPECT_NE(header.find("(  ERROR:  " + row.reason + ")"), std::string::npos) << text;
+        EXPECT_EQ(text.find("invalid geometry"), std::string::npos) << text;
+        EXPECT_NE(header.find("( X min/max:      - /      -)"), std::string::npos) << text;
+        EXPECT_EQ(header.find("10000000000"), std::string::npos) << text;
+        EXPECT_EQ(header.find("-0.00"), std::string::npos) << text;
+        EXPECT_TRUE(Rs274Accepted(outcome.run)) << text;
+        EXPECT_TRUE(outcome.run.moves.empty()) << text;
+        // The code outside the comments: no tool word, no spindle speed or start, no tool change.
+        std::string code;
+        bool inComment = false;
+        for (const char c : text) {
+            if (c == '(' || c == ')')
+                inComment = c == '(';
+            else if (!inComment)
+                code += c;
+        }
+        for (const char* word : {"T", "S", "M3", "M03", "M6"})
+            EXPECT_EQ(code.find(word), std::string::npos) << word << " in\n" << text;
     }
 }
 

@@ -309,8 +309,8 @@ TEST_F(MillFillProgram, FaceMillingCutsEachLevelInLinesOneStepApartTurningOutsid
     p.rough.stepz = 0.5;
     AddRectangleLoop(set, 0, 0, 100, 50);
     const Rs274Run run = Generate(set);
-    const double levels[] = {0.0, -0.5, -1.0};
-    EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.5));
+    const double levels[] = {-0.5, -1.0};
+    EXPECT_TRUE(FeedsCutAtLevels(run.moves, levels, 0.0));
     EXPECT_TRUE(FeedsNotBelow(run.moves, -1.0));
     for (double level : levels) {
         SCOPED_TRACE(level);
@@ -337,6 +337,50 @@ TEST_F(MillFillProgram, FaceMillingCutsEachLevelInLinesOneStepApartTurningOutsid
             EXPECT_NEAR(lines[k] - lines[k - 1], 15.0, 1e-3);
         EXPECT_LT(lines.front(), 0.0 + 1e-3) << "the first line at the grown face's edge";
         EXPECT_GT(lines.back() + 10.0, 50.0) << "the tool reaches beyond the far edge";
+    }
+}
+
+// With a start depth the face is cut from the material top down: the first level lies one step
+// below the top, never in the air above it, and the levels end at the start depth.
+TEST_F(MillFillProgram, FaceMillingLevelsStepDownFromTheMaterialTop) {
+    struct Case {
+        const char* name;
+        double start;
+        double stepz;
+        std::vector<double> levels;
+    };
+    const Case cases[] = {
+        {"step divides the start", 1.0, 0.5, {-0.5, -1.0}},
+        {"last step shorter", 1.0, 0.3, {-0.3, -0.6, -0.9, -1.0}},
+        {"step larger than the feed start", 2.0, 1.0, {-1.0, -2.0}},
+        {"one step", 0.8, 0.0, {-0.8}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        StartAfresh();
+        GCNCMill& set = AddSet(CNCPathFace);
+        CNCMachiningParams& p = set.params;
+        p.roughTool.number = 7;
+        p.roughTool.dia = 20.0;
+        p.rough.stepxy = 15.0;
+        p.rough.start = row.start;
+        p.rough.depth = row.start;
+        p.rough.stepz = row.stepz;
+        AddRectangleLoop(set, 0, 0, 100, 50);
+        const Rs274Run run = Generate(set);
+        EXPECT_TRUE(FeedsCutAtLevels(run.moves, row.levels, 0.0));
+        EXPECT_TRUE(FeedsNotBelow(run.moves, -row.start));
+        // No pass runs level at or above the top: the first cut is at the first level.
+        const auto firstLevelCut =
+            std::find_if(run.moves.begin(), run.moves.end(), [](const Rs274Move& move) {
+                return move.kind != Rs274Move::Kind::Rapid && std::fabs(move.to.z - move.from.z) < 1e-9 &&
+                       std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) > 1e-6;
+            });
+        ASSERT_NE(firstLevelCut, run.moves.end());
+        EXPECT_NEAR(firstLevelCut->to.z, row.levels.front(), 1e-9)
+            << "canonical line " << firstLevelCut->canonLine;
+        EXPECT_TRUE(RapidsOnlyThroughCutMaterial(run.moves, 0.0));
+        modeler.BasePlane()->Unlink(&set).reset();
     }
 }
 

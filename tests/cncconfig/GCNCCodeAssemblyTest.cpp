@@ -119,6 +119,10 @@ TEST(GCNCCodeAssembly, EmptyModelGivesTheHeaderWithTheGeometryError) {
     const std::vector<std::string> lines = Lines(Assemble(list, {}, "G28\nM30", &report));
     ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0], ";Quillmar");
+    // No motion, no extents: dashes rather than the undefined point's coordinates.
+    EXPECT_EQ(lines[2], "; X min/max:      - /      -");
+    EXPECT_EQ(lines[3], "; Y min/max:      - /      -");
+    EXPECT_EQ(lines[4], "; Z min/max:      - /      -");
     EXPECT_EQ(lines[5], ";----------------------");
     EXPECT_EQ(lines[6], ";  ERROR: invalid geometry to machine");
     EXPECT_EQ(lines[7], "; milling time: 0:00:00");
@@ -129,6 +133,67 @@ TEST(GCNCCodeAssembly, EmptyModelGivesTheHeaderWithTheGeometryError) {
     EXPECT_EQ(lines[13], "G28");
     EXPECT_EQ(lines[14], "M30");
     EXPECT_EQ(report.messages, std::vector<std::string>{"  ERROR: invalid geometry to machine"});
+}
+
+// A program without motion whose sets refused to cut names their reasons in its header, each as
+// its own error comment, and does not call their faults invalid geometry. A warning alone does not
+// explain the missing motion.
+TEST(GCNCCodeAssembly, ProgramWithoutMotionNamesTheErrorsOfItsSets) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> messages;
+        std::vector<std::string> headerErrors;
+    };
+    const Case cases[] = {
+        {"one refused set",
+         {"  ERROR:  mill: T3 Mill6: feed missing or 0"},
+         {";  ERROR:  mill: T3 Mill6: feed missing or 0"}},
+        {"two reasons, a warning between them",
+         {"  ERROR:  mill: retract height not above the stock", "WARNING:  mill: tool not in the tool table",
+          "  ERROR:  beam: feed missing or 0"},
+         {";  ERROR:  mill: retract height not above the stock", ";  ERROR:  beam: feed missing or 0"}},
+        {"a warning only",
+         {"WARNING:  mill: tool not in the tool table"},
+         {";  ERROR: invalid geometry to machine"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        GCNCCode list;
+        for (const std::string& message : row.messages)
+            list.ReportMessage(message);
+        CNCProgramReport report;
+        const std::vector<std::string> lines = Lines(Assemble(list, {}, "G28\nM30", &report));
+        ASSERT_GT(lines.size(), 6 + row.headerErrors.size());
+        for (size_t i = 0; i < row.headerErrors.size(); ++i)
+            EXPECT_EQ(lines[6 + i], row.headerErrors[i]);
+        EXPECT_EQ(lines[6 + row.headerErrors.size()], "; milling time: 0:00:00");
+        // The report gains the geometry error only where it is the header's reason.
+        std::vector<std::string> expected = row.messages;
+        if (row.headerErrors.front().find("invalid geometry") != std::string::npos)
+            expected.push_back("  ERROR: invalid geometry to machine");
+        EXPECT_EQ(report.messages, expected);
+    }
+}
+
+// Extents that round to zero are written as 0.00, never as -0.00.
+TEST(GCNCCodeAssembly, ExtentsRoundingToZeroHaveNoMinusSign) {
+    CodeListScope scope;
+    GCNCCode list;
+    SetFeeds(20.0, 5.0);
+    list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({0, 0, 100}, {-0.004, -0.003, 100})));
+    list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({-0.004, -0.003, 100}, {-0.004, -0.003, 2})));
+    list.AppendLine(
+        std::make_unique<GCNCCodeRough>(LinePiece({-0.004, -0.003, 2}, {-0.004, -0.003, -0.002})));
+    list.AppendLine(std::make_unique<GCNCCodeRough>(LinePiece({-0.004, -0.003, -0.002}, {10, 5, -0.002})));
+    list.AppendLine(std::make_unique<GCNCCodeRapid>(LinePiece({10, 5, -0.002}, {10, 5, 100})));
+    const std::string program = Assemble(list);
+    const std::vector<std::string> lines = Lines(program);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "; X min/max:   0.00 /  10.00");
+    EXPECT_EQ(lines[3], "; Y min/max:   0.00 /   5.00");
+    EXPECT_EQ(lines[4], "; Z min/max:   0.00 / 100.00");
+    EXPECT_EQ(program.substr(0, program.find("G90")).find("-0.00"), std::string::npos) << program;
 }
 
 TEST(GCNCCodeAssembly, AvoidedCommentsLeaveOnlyCodeButStillReportErrors) {
