@@ -113,7 +113,8 @@ private:
     bool FigureAtPen(double r, GeoVec3& c, double& radius);
     void Circle(double r);
     void Wedge(double r, double start, double sweep);
-    void ArcAroundCentre(const GeoVec3& centre, double sweep);
+    // The centre in user units, relative to the pen when `relative`.
+    void ArcAroundCentre(const GeoVec3& centre, bool relative, double sweep);
     void ArcThreePoints(const GeoVec3& m, const GeoVec3& e);
     void Bezier(const GeoVec3& c1, const GeoVec3& c2, const GeoVec3& e);
     void Rectangle(const GeoVec3& q);

@@ -262,10 +262,10 @@ void GHPGL::Wedge(double r, double start, double sweep) {
     Append(std::make_unique<GLine>(GeoSegMakeLine(end, c), Name(gTextNameLine)));
 }
 
-void GHPGL::ArcAroundCentre(const GeoVec3& centre, double sweep) {
+void GHPGL::ArcAroundCentre(const GeoVec3& centre, bool relative, double sweep) {
     FlushChain();
     const GeoVec3 s = ToModel(pen_);
-    const GeoVec3 c = ToModel(absolute_ ? centre : pen_ + centre);
+    const GeoVec3 c = ToModel(relative ? pen_ + centre : centre);
     if (!InRange(s) || !InRange(c)) {
         ++report_.skippedValues;
         return;
@@ -396,18 +396,18 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
                     ++report_.skippedValues;
             }
             break;
+        // The figures read their points by their own letter (AR, BR, ER, RR, RT relative to the
+        // pen) and leave the mode of the PU and PD that follow as PA or PR set it.
         case Code('A', 'A'):
         case Code('A', 'R'):
-            absolute_ = command == Code('A', 'A');
             if (ReadNumbers(v, 3, finite) >= 3) {
                 if (finite)
-                    ArcAroundCentre({v[0], v[1], 0}, v[2] * kRadiansPerDegree);
+                    ArcAroundCentre({v[0], v[1], 0}, command == Code('A', 'R'), v[2] * kRadiansPerDegree);
                 else
                     ++report_.skippedValues;
             }
             break;
         case Code('A', 'T'):
-            absolute_ = true;
             while (ReadPoint(p, finite) == 1 && ReadPoint(q, finite) == 1) {
                 if (finite)
                     ArcThreePoints(p, q);
@@ -417,19 +417,17 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
             }
             break;
         case Code('R', 'T'):
-            absolute_ = false;
             ReadNumbers(v, 0, finite);
             break;
         case Code('B', 'Z'):
         case Code('B', 'R'): {
-            absolute_ = command == Code('B', 'Z');
             while (ReadPoint(p, finite) == 1 && ReadPoint(q, finite) == 1 && ReadPoint(r, finite) == 1) {
                 if (!finite) {
                     ++report_.skippedValues;
                     finite = true;
                     continue;
                 }
-                if (!absolute_) {
+                if (command == Code('B', 'R')) {
                     p = pen_ + p;
                     q = p + q;
                     r = q + r;
@@ -441,16 +439,17 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
         case Code('E', 'A'):
         case Code('R', 'A'):
         case Code('E', 'R'):
-        case Code('R', 'R'):
-            absolute_ = command == Code('E', 'A') || command == Code('R', 'A');
+        case Code('R', 'R'): {
+            const bool relative = command == Code('E', 'R') || command == Code('R', 'R');
             if (ReadPoint(p, finite) == 1) {
                 if (finite)
-                    Rectangle(absolute_ ? p : pen_ + p);
+                    Rectangle(relative ? pen_ + p : p);
                 else
                     ++report_.skippedValues;
                 ReadNumbers(v, 0, finite);
             }
             break;
+        }
         case Code('E', 'W'):
         case Code('W', 'G'):
             if (ReadNumbers(v, 3, finite) >= 3) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "exchange/ExchangeText.h"
 #include "exchange/GDXF.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
@@ -63,14 +64,12 @@ std::string PointsReadReport::Message() const {
     if (status == PointsReadStatus::Failed)
         return problem;
     std::string message;
-    if (nonFinitePoints > 0)
-        message += std::to_string(nonFinitePoints) + " points with a number out of range were passed over";
-    if (unclosedPoints > 0) {
-        if (!message.empty())
-            message += "; ";
-        message +=
-            std::to_string(unclosedPoints) + " points at the end do not return to the start of their run";
-    }
+    ExchangeAppendCount(message, nonFinitePoints, " points with a number out of range were passed over");
+    ExchangeAppendCount(message, unclosedPoints,
+                        " points at the end do not return to the start of their run");
+    ExchangeAppendCount(message, linesWithoutPoint,
+                        " lines without a coordinate were passed over (the first is line " +
+                            std::to_string(firstLineWithoutPoint) + ")");
     return message;
 }
 
@@ -87,6 +86,16 @@ void PointsTokenizer::SkipLineEnd() {
     if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n')
         ++pos_;
     ++pos_;
+    ++line_;
+}
+
+void PointsTokenizer::AdvanceTo(size_t to) {
+    while (pos_ < to) {
+        if (IsLineEndChar(bytes_[pos_]))
+            SkipLineEnd();
+        else
+            ++pos_;
+    }
 }
 
 // One number: a leading '-', '.' or ',', digits, a fraction after '.' or ',', an exponent after
@@ -148,7 +157,7 @@ bool PointsTokenizer::ReadParenthesised(GeoVec3& point, bool& finite) {
     const size_t close = bytes_.find(')', pos_);
     const size_t end = close == std::string_view::npos ? bytes_.size() : close;
     std::string_view inside = bytes_.substr(pos_, end - pos_);
-    pos_ = close == std::string_view::npos ? bytes_.size() : close + 1;
+    AdvanceTo(close == std::string_view::npos ? bytes_.size() : close + 1);
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
     while (count < 3) {
@@ -177,16 +186,14 @@ bool PointsTokenizer::ReadParenthesised(GeoVec3& point, bool& finite) {
 
 std::optional<GeoVec3> PointsTokenizer::Next(bool& finite) {
     finite = true;
-    if (AtLineEnd()) {
-        // An empty line ends the list; the position passes it so a caller may go on.
-        SkipLineEnd();
-        return std::nullopt;
-    }
     GeoVec3 point;
-    bool token = false; // anything but white space and comments seen
+    bool token = false;      // text seen for this point, white space and comments aside
+    bool coordinate = false; // a number or "(x,y)" read for it
+    int64_t tokenLine = 0;
     while (pos_ < bytes_.size()) {
         const char c = bytes_[pos_];
         if (IsBlank(c) || IsLineEndChar(c)) {
+            // Empty lines and lines of white space hold nothing and end nothing.
             if (IsLineEndChar(c))
                 SkipLineEnd();
             else
@@ -199,19 +206,25 @@ std::optional<GeoVec3> PointsTokenizer::Next(bool& finite) {
             SkipLineEnd();
             continue;
         }
-        token = true;
+        if (!token) {
+            token = true;
+            tokenLine = line_;
+        }
         if (c == '(') {
             ++pos_;
             GeoVec3 read;
-            if (ReadParenthesised(read, finite))
+            if (ReadParenthesised(read, finite)) {
                 point = read;
+                coordinate = true;
+            }
         } else if (c == '"') {
             const size_t close = bytes_.find('"', pos_ + 1);
-            pos_ = close == std::string_view::npos ? bytes_.size() : close + 1;
+            AdvanceTo(close == std::string_view::npos ? bytes_.size() : close + 1);
         } else if (c == 'X' || c == 'x' || c == 'Y' || c == 'y' || c == 'Z' || c == 'z') {
             ++pos_;
             double value = 0.0;
             if (ReadNumber(value, finite)) {
+                coordinate = true;
                 if (c == 'X' || c == 'x')
                     point.x = value;
                 else if (c == 'Y' || c == 'y')
@@ -223,8 +236,10 @@ std::optional<GeoVec3> PointsTokenizer::Next(bool& finite) {
             double* targets[3] = {&point.x, &point.y, &point.z};
             for (double* target : targets) {
                 double value = 0.0;
-                if (ReadNumber(value, finite))
+                if (ReadNumber(value, finite)) {
+                    coordinate = true;
                     *target = value;
+                }
                 if (AtLineEnd())
                     break;
                 // Whatever lies between the numbers of one line, up to a character with a
@@ -239,13 +254,26 @@ std::optional<GeoVec3> PointsTokenizer::Next(bool& finite) {
         }
         if (AtLineEnd()) {
             SkipLineEnd();
-            return point;
+            if (coordinate)
+                return point;
+            // Text without a coordinate (a heading, a word) is no point at the origin.
+            CountLineWithoutPoint(tokenLine);
+            token = false;
+            point = GeoVec3();
+            finite = true;
         }
     }
     // The end of the bytes ends the last line.
-    if (!token)
-        return std::nullopt;
-    return point;
+    if (coordinate)
+        return point;
+    if (token)
+        CountLineWithoutPoint(tokenLine);
+    return std::nullopt;
+}
+
+void PointsTokenizer::CountLineWithoutPoint(int64_t line) {
+    if (linesWithoutPoint_++ == 0)
+        firstLineWithoutPoint_ = line;
 }
 
 // ---- Curves from points ---------------------------------------------------------------------
@@ -345,7 +373,9 @@ std::unique_ptr<GGroup> PointsReadGroup(std::string_view bytes, std::string_view
         }
     }
     report.unclosedPoints = static_cast<int64_t>(run.size());
-    if (report.nonFinitePoints > 0 || report.unclosedPoints > 0)
+    report.linesWithoutPoint = tokenizer.LinesWithoutPoint();
+    report.firstLineWithoutPoint = tokenizer.FirstLineWithoutPoint();
+    if (report.nonFinitePoints > 0 || report.unclosedPoints > 0 || report.linesWithoutPoint > 0)
         report.status = PointsReadStatus::Partial;
     return group;
 }

@@ -38,30 +38,41 @@ enum class PointsReadStatus : uint8_t {
 
 struct PointsReadReport {
     PointsReadStatus status = PointsReadStatus::Complete;
-    std::string problem;         // the stream's failure; empty otherwise
-    int64_t points = 0;          // points read
-    int64_t nonFinitePoints = 0; // lines with a number out of range, passed over
-    int64_t unclosedPoints = 0;  // points of a run that never came back to its start
-    std::string Message() const; // empty for a complete read
+    std::string problem;               // the stream's failure; empty otherwise
+    int64_t points = 0;                // points read
+    int64_t nonFinitePoints = 0;       // lines with a number out of range, passed over
+    int64_t unclosedPoints = 0;        // points of a run that never came back to its start
+    int64_t linesWithoutPoint = 0;     // lines of text that hold no coordinate, passed over
+    int64_t firstLineWithoutPoint = 0; // the number (from 1) of the first of them
+    std::string Message() const;       // empty for a complete read
 };
 
 // The tokenizer of the list. A line ends with LF, CR LF or a lone CR; only the end of the bytes
-// ends the input. Numbers are read whatever the process's locale.
+// ends the input: empty lines and lines of white space are passed over. Numbers are read
+// whatever the process's locale.
 class PointsTokenizer {
 public:
     explicit PointsTokenizer(std::string_view bytes) : bytes_(bytes) {}
-    // The next point, or nothing at the end of the list (an empty line or the end of the bytes).
-    // `finite` is false for a point with a number out of the range of a double.
+    // The next point, or nothing at the end of the bytes. `finite` is false for a point with a
+    // number out of the range of a double. A line whose text gives no coordinate (no number, no
+    // "(x,y)") makes no point: it is passed over and counted.
     std::optional<GeoVec3> Next(bool& finite);
+    int64_t LinesWithoutPoint() const { return linesWithoutPoint_; }
+    int64_t FirstLineWithoutPoint() const { return firstLineWithoutPoint_; }
 
 private:
     bool AtLineEnd() const; // the end of the bytes counts as a line end
     void SkipLineEnd();
+    void AdvanceTo(size_t to); // line ends on the way counted
+    void CountLineWithoutPoint(int64_t line);
     bool ReadNumber(double& value, bool& finite);
     bool ReadParenthesised(GeoVec3& point, bool& finite);
 
     std::string_view bytes_;
     size_t pos_ = 0;
+    int64_t line_ = 1; // the number of the line at pos_
+    int64_t linesWithoutPoint_ = 0;
+    int64_t firstLineWithoutPoint_ = 0;
 };
 
 // The curve recognised in one run of points (at least two), appended to the group: a line when

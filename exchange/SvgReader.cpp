@@ -21,6 +21,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GGroup.h"
 #include "model/GPolyline.h"
+#include "model/TextEncoding.h"
 #include "modeler/GKernova.h"
 
 namespace {
@@ -650,9 +651,9 @@ private:
             GList* target = Target();
             size_t depth = frames_.empty() ? 0 : frames_.back().groupDepth;
             if (target && depth < kMaxGroupDepth) {
-                std::string name = attributes.Text("name");
+                std::string name = Name(attributes, "name");
                 if (name.empty())
-                    name = attributes.Text("id");
+                    name = Name(attributes, "id");
                 auto group = std::make_unique<GGroup>(name);
                 group->NewId(false);
                 group->SetFlags(GOF_UNIT, false);
@@ -702,6 +703,24 @@ private:
         if (frame.owned)
             list.InsertOwnedAfter(std::move(frame.owned));
         frames_.pop_back();
+    }
+
+    // A name as the model keeps it and a document reads it back: UTF-8 (a value that is not is
+    // taken as Windows-1252, as every reader of names takes it), and no NUL, which would end the
+    // name when the document is next read; each NUL becomes U+FFFD and the name is counted.
+    std::string Name(const Attributes& attributes, std::string_view attribute) {
+        std::string name = EnsureUtf8(attributes.Text(attribute));
+        if (name.find('\0') == std::string::npos)
+            return name;
+        ++report_.namesWithNul;
+        std::string replaced;
+        for (const char c : name) {
+            if (c == '\0')
+                replaced += "\xEF\xBF\xBD";
+            else
+                replaced += c;
+        }
+        return replaced;
     }
 
     SvgAffineMatrix Transform(const Attributes& attributes) {
@@ -775,7 +794,7 @@ private:
         if (!InRange(map) || (p.x == q.x && p.y == q.y))
             return;
         GeoSeg line = GeoSegMakeLine(p, q);
-        AppendSegments({&line, 1}, attributes.Text("id"), false);
+        AppendSegments({&line, 1}, Name(attributes, "id"), false);
     }
 
     void Oval(const Attributes& attributes, double rx, double ry, double cx, double cy) {
@@ -786,7 +805,7 @@ private:
         if (!InRange(map) || !image)
             return;
         GeoSeg curve = image->Piece();
-        AppendSegments({&curve, 1}, attributes.Text("id"), false);
+        AppendSegments({&curve, 1}, Name(attributes, "id"), false);
     }
 
     void Circle(const Attributes& attributes) {
@@ -849,7 +868,7 @@ private:
         corner({x + qxs, y + qys}, kPi);
         if (!InRange(map))
             return;
-        AppendSegments(segments, attributes.Text("id"), true);
+        AppendSegments(segments, Name(attributes, "id"), true);
     }
 
     void Poly(const Attributes& attributes, bool closed) {
@@ -1055,7 +1074,7 @@ private:
             if (unit.closed)
                 AppendObjects(pieces, "path", true);
             else if (pieces.size() == 1)
-                AppendObjects(pieces, attributes.Text("id"), false); // the id names a lone piece only
+                AppendObjects(pieces, Name(attributes, "id"), false); // the id names a lone piece only
             else
                 AppendObjects(pieces, {}, false);
         }
@@ -1097,6 +1116,8 @@ std::string SvgReadReport::Message() const {
     ExchangeAppendCount(message, ignoredTransforms, " transforms that did not read were ignored");
     ExchangeAppendCount(message, flattenedGroups,
                         " groups nested deeper than 256 were read into their enclosing group");
+    ExchangeAppendCount(message, namesWithNul,
+                        " names held a NUL character, which became the replacement character U+FFFD");
     if (aborted)
         message += message.empty() ? "the import was stopped" : "; the import was stopped";
     return message;

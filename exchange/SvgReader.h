@@ -28,6 +28,7 @@ struct SvgReadReport {
     int64_t skippedElements = 0;   // elements with a value out of range, or mapped beyond 1e9 mm
     int64_t ignoredTransforms = 0; // transform items with a wrong count of numbers or an unknown word
     int64_t flattenedGroups = 0;   // groups nested deeper than 256, read into their enclosing group
+    int64_t namesWithNul = 0;      // names ("id", "name") whose NUL characters became U+FFFD
     // Empty for a read without anything passed over.
     std::string Message() const;
 };

@@ -79,6 +79,18 @@ TEST(HpglReader, CommandTextsGiveTheirObjects) {
          "line line0 (0.0000,0.0000) (1.0000,0.0000)\n"},
         {"three points on a line give a line", "PU0,0;AT40,0,80,0;",
          "line line0 (0.0000,0.0000) (2.0000,0.0000)\n"},
+        // Only PA and PR set the mode of the PU and PD that follow; the figures keep it.
+        {"PU after a relative rectangle stays absolute", "PU40,40;ER40,80;PU80,0;PD120,0;PU;",
+         "polyline polyline0 (1.0000,1.0000) (2.0000,1.0000) (2.0000,3.0000) (1.0000,3.0000) "
+         "(1.0000,1.0000)\n"
+         "line line1 (2.0000,0.0000) (3.0000,0.0000)\n"},
+        {"PU after an absolute arc stays relative", "PR;PU40,0;PD;AA0,0,90;PU40,0;PD40,0;PU;",
+         "arc arc0 c(0.0000,0.0000) r1.0000 (1.0000,0.0000) mid(0.7071,0.7071) (0.0000,1.0000)\n"
+         "line line1 (1.0000,1.0000) (2.0000,1.0000)\n"},
+        {"PD after absolute curves stays relative", "PR;PU40,0;AT0,40,-40,0;BZ0,0,40,0,40,40;PD40,0;PU;",
+         "arc arc0 c(0.0000,0.0000) r1.0000 (1.0000,0.0000) mid(0.0000,1.0000) (-1.0000,0.0000)\n"
+         "bezier bezier1 (-1.0000,0.0000) mid(0.3750,0.1250) (1.0000,1.0000)\n"
+         "line line2 (1.0000,1.0000) (2.0000,1.0000)\n"},
     };
     ForOwnAndGermanNumericLocale([&](const char* conventions) {
         SCOPED_TRACE(conventions);

@@ -75,7 +75,7 @@ TEST(PointsTokenizer, LinesReadAsTheirPoints) {
         {"1e+5 2E-1\n", {{1e5, 0.2, 0}}},
         {"; first contour\n3 4\n", {{3, 4, 0}}},
         {"   \n7 8\n", {{7, 8, 0}}},
-        {"1 2\n\n3 4\n", {{1, 2, 0}}},              // an empty line ends the list
+        {"1 2\n\n3 4\n", {{1, 2, 0}, {3, 4, 0}}},   // an empty line ends nothing
         {"1 2\r\n3 4\r\n", {{1, 2, 0}, {3, 4, 0}}}, // CR LF is one line end
         {"1 2\r3 4\r", {{1, 2, 0}, {3, 4, 0}}},     // and so is a lone CR
         {"1 2\n3 4", {{1, 2, 0}, {3, 4, 0}}},       // the end of the bytes ends the last line
@@ -93,6 +93,54 @@ TEST(PointsTokenizer, LinesReadAsTheirPoints) {
             ExpectSamePoints(CloudPoints(c.text), c.points, 1e-12);
         }
     });
+}
+
+// Every point of a list is read whatever lies between the points, and a read that passes over
+// text says so: a blank line used to end the list, and the points after it were lost while the
+// read called itself complete; a line of words used to become a point at the origin.
+TEST(PointsImport, BlankLinesEndNothingAndLinesWithoutACoordinateAreReported) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<GeoVec3> points;
+        int64_t linesWithoutPoint;
+        int64_t firstLineWithoutPoint;
+    } cases[] = {
+        {"a blank line between points", "1 2\n3 4\n\n5 6\n", {{1, 2, 0}, {3, 4, 0}, {5, 6, 0}}, 0, 0},
+        {"blank lines with CR LF and at the start",
+         "\r\n1 2\r\n\r\n\r\n3 4\r\n",
+         {{1, 2, 0}, {3, 4, 0}},
+         0,
+         0},
+        {"a heading and a word", "X Y Z\n1 2\nabc\n3 4\n", {{1, 2, 0}, {3, 4, 0}}, 2, 1},
+        {"a quoted line last, without its line end", "1 2\n\n\"name\"", {{1, 2, 0}}, 1, 3},
+        {"a comment in parentheses over two lines, then a word",
+         "1 2\n(a\nb)\n\nword\n3 4\n",
+         {{1, 2, 0}, {3, 4, 0}},
+         2,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointsReadReport report;
+        auto group = Read(c.text, PointsImportMode::Cloud, &report);
+        std::vector<GeoVec3> points;
+        for (GObject* child : ChildObjects(*group))
+            if (auto* point = dynamic_cast<GPoint*>(child))
+                points.push_back(point->GetPoint());
+        ExpectSamePoints(points, c.points, 1e-12);
+        EXPECT_EQ(report.points, static_cast<int64_t>(c.points.size()));
+        EXPECT_EQ(report.linesWithoutPoint, c.linesWithoutPoint);
+        EXPECT_EQ(report.firstLineWithoutPoint, c.firstLineWithoutPoint);
+        EXPECT_EQ(report.status,
+                  c.linesWithoutPoint > 0 ? PointsReadStatus::Partial : PointsReadStatus::Complete);
+        EXPECT_EQ(report.Message().empty(), c.linesWithoutPoint == 0) << report.Message();
+        if (c.linesWithoutPoint > 0) {
+            EXPECT_NE(report.Message().find("line " + std::to_string(c.firstLineWithoutPoint)),
+                      std::string::npos)
+                << report.Message();
+        }
+    }
 }
 
 TEST(PointsImport, PolylineModeClosesARunThatReturnsToItsStart) {

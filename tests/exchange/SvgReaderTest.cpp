@@ -12,11 +12,13 @@
 #include "exchange/SvgReader.h"
 #include "exchange/SvgWriter.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GDocument.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
 #include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeObjectDump.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -273,6 +275,51 @@ TEST(SvgImport, EachSvgElementBecomesAGroupOfTheFileName) {
     EXPECT_EQ(added->Next()->GetName(), "drawing.svg");
     EXPECT_EQ(added->Next()->FirstChild(), nullptr);
     EXPECT_TRUE(SvgImportFile(model, nullptr, "none", 1.0).failed);
+}
+
+// Every name below the list, depth first.
+void CollectNames(GObject& list, std::vector<std::string>& names) {
+    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
+        names.push_back(child->GetName());
+        CollectNames(*child, names);
+    }
+}
+
+// An id with a raw NUL gave a name that the next open of the saved document cut at the NUL.
+// The NUL becomes U+FFFD, as a character reference to 0 does, the import says so, and the names
+// read back from the saved document are the names imported.
+TEST(SvgImport, NamesWithANulReadBackFromTheSavedDocumentAsImported) {
+    using namespace std::string_literals;
+    const std::string text = "<svg><g id=\"g\0one\"><line id=\"a&#0;b\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/>"
+                             "<circle id=\"&#x0;\" cx=\"0\" cy=\"0\" r=\"2\"/></g>"
+                             "<line id=\"plain\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"/></svg>"s;
+    GKernova imported;
+    FILE* stream = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    ASSERT_NE(stream, nullptr);
+    GObject* added = nullptr;
+    const SvgReadReport report = SvgImportFile(imported, stream, "nul.svg", 1.0, &added);
+    std::fclose(stream);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(report.namesWithNul, 1);
+    EXPECT_NE(report.Message().find("NUL"), std::string::npos) << report.Message();
+    std::vector<std::string> names;
+    CollectNames(*added, names);
+    const std::vector<std::string> expected = {"g\xEF\xBF\xBDone",
+                                               "a\xEF\xBF\xBD"
+                                               "b",
+                                               "\xEF\xBF\xBD", "plain"};
+    EXPECT_EQ(names, expected);
+
+    TestTextStream saved;
+    ASSERT_TRUE(GWriteDocument(imported, saved.get()).IsComplete());
+    GKernova opened;
+    TestTextStream input(saved.Contents());
+    ASSERT_TRUE(GReadDocument(opened, input.get(), "nul").IsComplete());
+    std::vector<std::string> written;
+    CollectNames(*imported.LiveRoot(), written);
+    std::vector<std::string> reread;
+    CollectNames(*opened.LiveRoot(), reread);
+    EXPECT_EQ(reread, written);
 }
 
 TEST(SvgReader, UnitScales) {

@@ -25,6 +25,7 @@
 #include "shapes/GTrapez.h"
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/ObjectSearch.h"
+#include "tests/support/RecordText.h"
 
 inline std::string WriteText(ShapesModel& model) {
     TestTextStream file;
@@ -36,17 +37,7 @@ inline std::string WriteText(ShapesModel& model) {
 // its number of first appearance: a read gives the objects new ids, and links follow them.
 inline std::string WithNumberedIds(const std::string& text) {
     static const std::regex id("(ID|refID) +([0-9A-F]+)");
-    std::map<std::string, int> numbers;
-    std::string out;
-    auto last = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it) {
-        out.append(last, (*it)[2].first);
-        auto [entry, added] = numbers.emplace((*it)[2].str(), static_cast<int>(numbers.size()));
-        out += "<" + std::to_string(entry->second) + ">";
-        last = (*it)[2].second;
-    }
-    out.append(last, text.cend());
-    return out;
+    return WithIdsNumbered(text, id);
 }
 
 // Reads the text into the model and regenerates it, as opening a document does.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,4 +38,21 @@ inline std::string LineAround(std::string_view text, size_t offset) {
     const size_t from = start == std::string_view::npos ? 0 : start + 1;
     return std::string(
         text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
+// The text with the ids that `ids` finds (its second group) replaced by their numbers of first
+// appearance, "<0>", "<1>", ...: a read gives the objects new ids, and every reference has to
+// follow its object.
+inline std::string WithIdsNumbered(const std::string& text, const std::regex& ids) {
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), ids), end; it != end; ++it) {
+        out.append(last, (*it)[2].first);
+        auto [entry, added] = numbers.emplace((*it)[2].str(), static_cast<int>(numbers.size()));
+        out += "<" + std::to_string(entry->second) + ">";
+        last = (*it)[2].second;
+    }
+    out.append(last, text.cend());
+    return out;
 }
