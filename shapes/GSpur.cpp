@@ -46,6 +46,23 @@ GeoVec3 PickRoundingCentre(const GeoVec3& q1, const GeoVec3& q2, double tipRadiu
     return off(q1) > off(q2) ? q1 : q2;
 }
 
+// The parameter next to the given one at which the fillet lies on the x axis (the centre line
+// of the first tooth space), by bisection where the fillet passes from below the axis to above
+// it: the crossing that the kernel's search gives may lie off the axis by its tolerance, and
+// the mirrored fillet must end exactly where this one starts.
+double OnSpaceCentreLine(const GeoSeg& fillet, double near) {
+    const double reach = 1e-3 * (fillet.t1 - fillet.t0);
+    double below = std::max(fillet.t0, near - reach);
+    double above = std::min(fillet.t1, near + reach);
+    if (fillet.PointAt(below).y > 0.0 || fillet.PointAt(above).y < 0.0)
+        return near;
+    for (int i = 0; i < 64; ++i) {
+        const double middle = 0.5 * (below + above);
+        (fillet.PointAt(middle).y < 0.0 ? below : above) = middle;
+    }
+    return above;
+}
+
 } // namespace
 
 bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pinionTeeth,
@@ -156,6 +173,19 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
         return GeoSeg();
     fillet.SetInterval(0.0, fillet.NearestParameter(meet));
     flank.SetInterval(flank.NearestParameter(meet), flank.t1);
+    if (along < 0.0) {
+        // A backlash below 0 can leave the rack tooth no tip land between its rounded corners:
+        // they overlap, and the fillets they cut on either side of the space cross its centre
+        // line above the root circle. The space then ends where they meet on that line, without a
+        // root arc; none where the fillet never reaches the line.
+        const GeoSeg spaceLine = GeoSegMakeLineByVector(gOrigin, {1.1 * ra, 0.0, 0.0});
+        double onLine = -1.0;
+        for (const GeoSeg::Crossing& crossing : fillet.IntersectionList(spaceLine))
+            onLine = std::max(onLine, crossing.thisParam);
+        if (onLine < 0.0)
+            return GeoSeg();
+        fillet.SetInterval(OnSpaceCentreLine(fillet, onLine), fillet.t1);
+    }
 
     GeoSeg rounding;
     if (p.rk > 0.0) {
@@ -185,6 +215,15 @@ GeoSeg GearSpurOutline(const GearProfile& p, int32_t z) {
     // rounding, flank and fillet in the tooth's centre plane.
     std::vector<GeoSeg> half;
     GearAppendFitted(half, fillet, p.tol);
+    // Few teeth and a negative shift: the rack's tip undercuts the tooth so deeply from both
+    // sides that the fillets of its two flanks cross the tooth's centre line, each other, and
+    // meet again above; the rack cuts the tooth off its foot. No outline holds such a tooth
+    // (joined where the fillets meet, the gear would lose its teeth), so there is none. The
+    // fitted fillet is asked, which is what the outline is made of: it reaches the centre line
+    // exactly where it would cross its mirror image.
+    for (const GeoSeg& piece : half)
+        if (!piece.IntersectionList(centreLine).empty())
+            return GeoSeg();
     GearAppendFitted(half, flank, p.tol);
     if (rounding.IsValid())
         half.push_back(rounding);

@@ -46,8 +46,9 @@ public:
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
-    // Clamps the profile, raises z to 3 and builds; a root radius below 0, or a fillet that
-    // does not reach the flank, gives no outline (never the outline of earlier parameters).
+    // Clamps the profile, raises z to 3 and builds; a root radius below 0, a fillet that does
+    // not reach the flank, or teeth cut off at their foot (see GearSpurOutline) give no outline
+    // (never the outline of earlier parameters).
     void BuildShape() override;
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
@@ -69,8 +70,12 @@ private:
 };
 
 // The outline of a spur gear with the (clamped) profile and z teeth in its local coordinates:
-// one closed counter-clockwise compound of lines and arcs. The empty segment when the root
-// radius is below 0 or the fillet does not reach the flank.
+// one closed counter-clockwise compound of lines and arcs that never crosses itself. Where the
+// root fillets on either side of a space overlap (a backlash below 0), they end where they meet
+// on the space's centre line, without a root arc. The empty segment when the root radius is
+// below 0, the fillet does not reach the flank, or the fillets of a tooth's two flanks cross
+// its centre line (few teeth, a negative shift: the rack's undercut cuts the tooth off at its
+// foot, and no outline holds it).
 GeoSeg GearSpurOutline(const GearProfile& profile, int32_t z);
 
 // The one rule for a spur gear inside a ring gear, asked by both: the ring has more teeth than

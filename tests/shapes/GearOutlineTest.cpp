@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shapes/GRing.h"
 #include "shapes/GSpur.h"
 #include "shapes/GearOutline.h"
+#include "tests/shapes/GearTestSupport.h"
 
 namespace {
 
@@ -81,6 +83,16 @@ void ExpectSameChain(const GeoSeg& actual, const GeoSeg& expected) {
             EXPECT_LT(GeoVec3Length(p - q), 1e-9) << "at share " << share;
         }
     }
+}
+
+// The outline is one closed loop whose pieces meet their neighbours at their joints (within a
+// tenth of the tolerance) and nowhere else; any other two pieces not at all.
+void ExpectNoSelfCrossing(const GeoSeg& outline, double tolerance) {
+    EXPECT_TRUE(outline.IsClosed());
+    const std::vector<LoopSelfCrossing> crossings = LoopSelfCrossings(outline, 0.1 * tolerance);
+    EXPECT_TRUE(crossings.empty()) << crossings.size() << " crossings, the first of pieces "
+                                   << crossings[0].first << " and " << crossings[0].second << " at ("
+                                   << crossings[0].point.x << ", " << crossings[0].point.y << ")";
 }
 
 GeoVec3 Polar(double radius, double angle) {
@@ -274,23 +286,7 @@ TEST(GearOutlines, PointedTeethAndSpacesHaveNoArcBetweenTheirFlanks) {
         EXPECT_LT(widest, pitch);
 
         // Neighbours meet at their joint only, any other two pieces not at all.
-        int crossings = 0;
-        std::string first;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            for (size_t j = i + 1; j < pieces.size(); ++j) {
-                const bool next = j == i + 1 || (i == 0 && j + 1 == pieces.size());
-                const GeoVec3 joint = j == i + 1 ? pieces[i].EndPoint() : pieces[i].StartPoint();
-                GeoVec3 points[8];
-                double on[8];
-                double other[8];
-                const int count = pieces[i].Intersections(pieces[j], 8, points, on, other);
-                for (int k = 0; k < count; ++k)
-                    if (!next || GeoVec3Length(points[k] - joint) > 0.1 * p.tol) {
-                        if (crossings++ == 0)
-                            first = "pieces " + std::to_string(i) + " and " + std::to_string(j);
-                    }
-            }
-        EXPECT_EQ(crossings, 0) << first;
+        ExpectNoSelfCrossing(outline, p.tol);
 
         // Every point of a grid over the gear lies inside the loop once or not at all, and the
         // loop's signed area is the area of the points inside.
@@ -325,6 +321,85 @@ TEST(GearOutlines, PointedTeethAndSpacesHaveNoArcBetweenTheirFlanks) {
             // The form built from these parameters holds that area too.
             const GSpur gear(p, c.z, GeoAxes{}, "gear");
             EXPECT_NEAR(gear.GetRegion().AreaProperties().area, inside * dx * dy, 0.01 * area);
+        }
+    }
+}
+
+// Seeded property: no spur or ring outline of 3 (ring 6) to 200 teeth and a shift of -0.6 to 1
+// crosses itself. Few teeth and a negative shift used to give loops over themselves (6 to 10
+// crossings for 3 to 5 teeth). Where no outline is built, it is a spur gear of at most 5 teeth:
+// its teeth are cut off by the rack, or its root circle lies below 0.
+TEST(GearOutlines, NoSpurOrRingOutlineCrossesItself) {
+    constexpr unsigned kSeed = 20261216;
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<double> module(0.5, 3.0);
+    std::uniform_real_distribution<double> shift(-0.6, 1.0);
+    for (int i = 0; i < 240; ++i) {
+        const bool ring = i % 2 == 1;
+        const int lowest = ring ? GRing::kMinTeeth : GSpur::kMinTeeth;
+        // Two draws in three among the few teeth where undercut and pointed teeth are, one of
+        // them among the fewest.
+        const int highest = i % 3 == 0 ? 200 : (i % 3 == 1 ? 16 : lowest + 3);
+        const int z = std::uniform_int_distribution<int>(lowest, highest)(random);
+        const double m = module(random);
+        const double x = shift(random);
+        const GearProfile p = TestProfile(m, x, 0.0);
+        SCOPED_TRACE(std::string(ring ? "ring" : "spur") + " z " + std::to_string(z) + " m " +
+                     std::to_string(m) + " x " + std::to_string(x));
+        const GeoSeg outline = TestOutline(p, ring, z);
+        if (!outline.IsValid()) {
+            EXPECT_FALSE(ring);
+            EXPECT_LE(z, 5);
+            continue;
+        }
+        ExpectNoSelfCrossing(outline, p.tol);
+    }
+}
+
+// The smallest outlines that crossed themselves. With 3 to 5 teeth and a negative shift the
+// rack's rounded tip undercuts a tooth from both sides so deeply that the fillets of its two
+// flanks cross its centre line, meet there and meet again higher up: the tooth's foot is cut
+// through and no outline holds the tooth, so the gear has none (the loop used to run over
+// itself twice a tooth: 6, 8 and 10 crossings). A little less shift keeps a narrow foot and a
+// gear. A backlash below 0 can leave the rack no tip land between its rounded corners: the
+// fillets on either side of a space then met below one another and the loop had a gap there;
+// now they end where they meet on the space's centre line, without a root arc.
+TEST(GearOutlines, TeethCutOffAtTheFootAreRefusedAndOverlappingFilletsJoined) {
+    struct Case {
+        const char* name;
+        int z;
+        double x;
+        double backlash;
+        bool built;
+    };
+    const Case cases[] = {
+        {"z 3 x -0.2, foot cut through", 3, -0.2, 0.0, false},
+        {"z 4 x -0.4, foot cut through", 4, -0.4, 0.0, false},
+        {"z 5 x -0.6, foot cut through", 5, -0.6, 0.0, false},
+        {"z 3 x -0.14, a narrow foot", 3, -0.14, 0.0, true},
+        {"z 4 x -0.36, a narrow foot", 4, -0.36, 0.0, true},
+        {"z 5 x -0.54, a narrow foot", 5, -0.54, 0.0, true},
+        {"z 20 backlash -0.6, fillets of a space overlap", 20, 0.0, -0.6, true},
+        {"z 20 backlash -0.8, fillets of a space overlap", 20, 0.0, -0.8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GearProfile p = TestProfile(1.0, c.x, 0.0);
+        p.f = c.backlash;
+        const GeoSeg outline = GearSpurOutline(p, c.z);
+        const GSpur gear(p, c.z, GeoAxes{}, "gear");
+        EXPECT_EQ(outline.IsValid(), c.built);
+        EXPECT_EQ(gear.GetRegion().Count(), c.built ? 1u : 0u);
+        if (!outline.IsValid())
+            continue;
+        ExpectNoSelfCrossing(outline, p.tol);
+        if (c.backlash < 0.0) {
+            // The first space's fillets meet on its centre line, the x axis, above the root
+            // circle, where the outline starts.
+            const GeoVec3 start = outline.StartPoint();
+            EXPECT_NEAR(start.y, 0.0, 1e-9);
+            EXPECT_GT(start.x, gear.RootRadius());
         }
     }
 }
