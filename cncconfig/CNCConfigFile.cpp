@@ -277,6 +277,22 @@ void ReadKey(GSettingsReader& reader, CNCConfigValues& values, std::string_view 
     }
 }
 
+// Values that index tables or size the changer: one outside its range, just read for the key at
+// `position`, is replaced by its default, with a note of its line.
+void HoldValue(GSettingsReader& reader, CNCConfigValues& values, std::string_view key, long position) {
+    const CNCConfigValues defaults;
+    const auto hold = [&](auto& value, auto defaultValue, const std::string& range) {
+        reader.NoteAt(position, "the value of " + std::string(key) + " (" + std::to_string(value) +
+                                    ") is outside " + range + " and is taken as " +
+                                    std::to_string(defaultValue));
+        value = defaultValue;
+    };
+    if (key == "feed_unit" && (values.feed_unit < 0 || values.feed_unit > 4))
+        hold(values.feed_unit, defaults.feed_unit, "0 to 4");
+    else if (key == "num_changer" && values.num_changer > kCNCMaxChangerSize)
+        hold(values.num_changer, defaults.num_changer, "0 to " + std::to_string(kCNCMaxChangerSize));
+}
+
 // Reads words up to "#CNCCONFIG"; false at the end of the stream.
 bool SkipToBlock(FILE* stream) {
     for (;;) {
@@ -340,18 +356,14 @@ bool CNCConfig::Read(GSettingsReader& reader) {
             std::fseek(stream, position, SEEK_SET);
             break;
         }
-        if (word.IsOk())
+        if (word.IsOk()) {
             ReadKey(reader, read, word.text);
+            HoldValue(reader, read, word.text, position);
+        }
         if (reader.Failed())
             return false;
     }
     read.UpdateResolution();
-    // Values that index tables or size the changer are checked here, once for every reader.
-    const CNCConfigValues defaults;
-    if (read.feed_unit < 0 || read.feed_unit > 4)
-        read.feed_unit = defaults.feed_unit;
-    if (read.num_changer > kCNCMaxChangerSize)
-        read.num_changer = defaults.num_changer;
 
     // The macros stand inside the block; a block without them (files older than macros) ends with
     // its own "#END". Looking only at the next word keeps the macro reader from taking the macros
@@ -383,6 +395,8 @@ GSettingsRead CNCConfigFileRead(CNCConfig& config, FILE* stream) {
             reader.FailAt(std::ftell(stream), "this is no controller configuration (#CNCCONFIG)");
             return;
         }
+        if (!reader.CheckTextBytes())
+            return;
         CNCConfig read = config;
         if (!read.Read(reader))
             return;
@@ -390,6 +404,9 @@ GSettingsRead CNCConfigFileRead(CNCConfig& config, FILE* stream) {
             reader.Fail("text after the configuration block: " + rest.substr(0, 40));
             return;
         }
+        // The "#END" may have lost the line end after it: the file was cut there.
+        if (!reader.CheckLastLineWhole())
+            return;
         config = std::move(read);
     });
 }

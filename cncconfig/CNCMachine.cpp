@@ -225,6 +225,8 @@ GSettingsRead CNCMachineListRead(FILE* stream) {
         }
         // The machines go into a list of their own that replaces the user's only when the whole
         // file was read: after the machine blocks nothing but white space may follow.
+        if (!reader.CheckTextBytes())
+            return;
         CNCMachineList list;
         CNCMachine machine;
         while (!CNCPeekWord(reader.Stream()).empty()) {
@@ -233,6 +235,10 @@ GSettingsRead CNCMachineListRead(FILE* stream) {
             list.edit = machine;
             list.Add();
         }
+        // Every machine block is whole with its "#END", so a file cut after one of them reads
+        // as a shorter list: only the empty line the list ends with tells the whole file.
+        if (!reader.CheckEndsWithEmptyLine("the last machine"))
+            return;
         list.EnsureOneActive();
         gCNCMachineList = std::move(list);
     });

@@ -49,10 +49,10 @@ bool CNCMaterial::Read(GSettingsReader& reader) {
         return false;
     // Every block starts from the defaults, so nothing of the material before it stays.
     CNCMaterial read;
-    uint32_t number = 0;
-    if (!reader.Read("#MATERIAL", number))
+    const std::optional<uint32_t> number = reader.UnsignedAtMost("#MATERIAL", INT32_MAX);
+    if (!number)
         return false;
-    read.index = static_cast<int32_t>(std::min<uint32_t>(number, INT32_MAX));
+    read.index = static_cast<int32_t>(*number);
     read.fz1 = -1.0;
     read.fz3 = -1.0;
     CNCReadBlockWords(reader, [&](const std::string& key) {
@@ -236,16 +236,18 @@ bool CNCToolChanger::Read(GSettingsReader& reader) {
         if (key == "size") {
             // The size only ever selects pockets of the fixed table, so a large value cannot make
             // a huge changer.
-            if (const std::optional<uint32_t> value = reader.Unsigned(key))
-                size = static_cast<int32_t>(std::min<uint32_t>(*value, kCNCChangerMaxSlots));
+            if (const std::optional<uint32_t> value = reader.UnsignedAtMost(key, kCNCChangerMaxSlots))
+                size = static_cast<int32_t>(*value);
         } else if (key.front() == 'T' && key.size() > 1) {
+            const long entry = std::ftell(stream);
             const long long pocket = std::strtoll(key.c_str() + 1, nullptr, 10);
-            if (pocket < 1 || pocket > kCNCChangerMaxSlots)
+            if (pocket < 1 || pocket > kCNCChangerMaxSlots) {
+                reader.NoteAt(entry, "the changer has no pocket " + key + ": its entry is passed over");
                 return;
+            }
             // An entry past every table position points at no tool: the pocket counts as empty.
-            if (const std::optional<uint32_t> value = reader.Unsigned(key))
-                table[static_cast<size_t>(pocket - 1)] =
-                    static_cast<int32_t>(std::min<uint32_t>(*value, INT32_MAX));
+            if (const std::optional<uint32_t> value = reader.UnsignedAtMost(key, INT32_MAX))
+                table[static_cast<size_t>(pocket - 1)] = static_cast<int32_t>(*value);
         }
     });
     if (reader.Failed())

@@ -27,6 +27,8 @@ bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
         reader.FailAt(std::ftell(stream), "this is no technology file (#TOOLLIST)");
         return false;
     }
+    if (!reader.CheckTextBytes())
+        return false;
     if (!(merge ? table.Merge(reader) : table.Read(reader)))
         return false;
     // The changer belongs to the machine the file came from: a merge reads it, when there is
@@ -44,7 +46,8 @@ bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
         reader.Fail("text after the material list: " + rest.substr(0, 40));
         return false;
     }
-    return true;
+    // The "#END" may have lost the line end after it: the file was cut there.
+    return reader.CheckLastLineWhole();
 }
 
 } // namespace

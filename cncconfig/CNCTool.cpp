@@ -278,8 +278,8 @@ bool CNCTool::Read(GSettingsReader& reader) {
     read.index = read.number;
     const CNCBlockWordRun run = CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "number") {
-            if (const std::optional<uint32_t> toolNumber = reader.Unsigned(key))
-                read.number = static_cast<int32_t>(std::min<uint32_t>(*toolNumber, INT32_MAX));
+            if (const std::optional<uint32_t> toolNumber = reader.UnsignedAtMost(key, INT32_MAX))
+                read.number = static_cast<int32_t>(*toolNumber);
         } else if (key == "name") {
             reader.Read(key, read.name);
         } else if (key == "typ") {

@@ -125,6 +125,13 @@ bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream) {
     return ok;
 }
 
+std::vector<std::string_view> DrawStyleColourKeys() {
+    std::vector<std::string_view> keys;
+    for (const ColourLine& line : kColourLines)
+        keys.push_back(KeyOf(line.prefix));
+    return keys;
+}
+
 bool DrawStyleReadColour(DrawStyle& style, std::string_view key, GSettingsReader& reader) {
     for (const ColourLine& line : kColourLines) {
         if (KeyOf(line.prefix) != key)

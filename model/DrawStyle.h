@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "model/GColour.h"
 #include "model/GPen.h"
@@ -150,3 +151,5 @@ bool DrawStyleWriteColours(const DrawStyle& style, FILE* stream);
 // and returns false. A value that cannot be read is a problem the reader keeps; the style then
 // keeps the colour it had.
 bool DrawStyleReadColour(DrawStyle& style, std::string_view key, GSettingsReader& reader);
+// The keys of the colour lines in the order written ("color_raw" included).
+std::vector<std::string_view> DrawStyleColourKeys();

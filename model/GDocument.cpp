@@ -228,6 +228,37 @@ GDocumentRead Failed(std::FILE* file, std::string_view name, std::string_view pr
     return result;
 }
 
+// The problem of a text without a model block that begins like a document (a section keyword,
+// or the start of the first word a document begins with): a document cut before its model.
+// The stream is put back where it was.
+std::string_view NoModelProblem(std::FILE* file) {
+    const long start = std::ftell(file);
+    const GRecordToken first = ReadWord(file, kRecordKeywordMaxLength);
+    bool document = false;
+    for (std::string_view keyword : {"#MATERIAL", "#FILEVERSION"})
+        document = document || (first.IsOk() && keyword.starts_with(first.text));
+    for (std::string_view keyword : {"#FILEVERSION", "#LAYER", "#PRINTVIEW"}) {
+        std::fseek(file, start, SEEK_SET);
+        document = document || FindKeyword(file, keyword);
+    }
+    std::fseek(file, start, SEEK_SET);
+    return document ? kEndsBeforeModel : kNotADocument;
+}
+
+// A read of a text without "#MODEL": a document cut before its model block is reported where
+// the text ends, anything else where it begins.
+GDocumentRead FailedWithoutModel(std::FILE* file, std::string_view name, long start) {
+    std::fseek(file, start, SEEK_SET);
+    const std::string_view problem = NoModelProblem(file);
+    long offset = start;
+    if (problem == kEndsBeforeModel) {
+        std::fseek(file, 0, SEEK_END);
+        offset = std::ftell(file);
+        std::fseek(file, start, SEEK_SET);
+    }
+    return Failed(file, name, problem, offset);
+}
+
 int32_t VersionFromFile(uint32_t value) {
     return static_cast<int32_t>(std::min<uint32_t>(value, INT32_MAX));
 }
@@ -429,7 +460,7 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     // Everything is read into copies first: a text that turns out to be no document, or one
     // that cannot stand for its file, leaves what the user had untouched.
     if (!FindKeyword(file, "#MODEL"))
-        return Failed(file, name, kNotADocument, start);
+        return FailedWithoutModel(file, name, start);
     std::fseek(file, start, SEEK_SET);
     if (FindKeyword(file, "#FILEVERSION"))
         context.fileVersion = VersionFromFile(ReadUnsigned(file));
@@ -498,7 +529,7 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         context.fileVersion = VersionFromFile(ReadUnsigned(file));
     std::fseek(file, start, SEEK_SET);
     if (!FindKeyword(file, "#MODEL"))
-        return Failed(file, name, kNotADocument, start);
+        return FailedWithoutModel(file, name, start);
     GDocumentRead result;
     result.file = name;
     result.read = true;

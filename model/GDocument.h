@@ -53,9 +53,10 @@ public:
 // The outcome of reading a document text. `read` is true when the model (or the import's target)
 // was replaced by what the text holds; a read that fails changes nothing. `problem` is empty for
 // a well-formed text; otherwise it names what was wrong: with `read` false the reason of the
-// failure (no stream, "not a Quillmar document", blocks nested too deeply), with `read` true
-// what was damaged in a text of which the model holds what could be read (a truncated text, a
-// block without its end, a plane without axes). `file` is the name the read was given, `line`
+// failure (no stream, "not a Quillmar document", blocks nested too deeply, a text that ends
+// before its model block or inside a block: a file cut short), with `read` true what was damaged
+// in a text of which the model holds what could be read (a block that does not begin with
+// "#BEGIN", a plane without axes). `file` is the name the read was given, `line`
 // the line of the stream (from 1) where the problem was met, 0 when none is known. `skipped`
 // counts, by kind, the records of a read text that neither the object model nor the container
 // knows: they were passed over, so the model lacks them.
@@ -76,6 +77,8 @@ struct GDocumentRead {
 
 // The problem of a text that holds no document: empty, binary, or without a model block.
 inline constexpr std::string_view kNotADocument = "not a Quillmar document";
+// The problem of a text that begins as a document does but ends before its model block.
+inline constexpr std::string_view kEndsBeforeModel = "the text ends before its model block (#MODEL)";
 
 // Writes "#FILEVERSION" with `version`, the layer and print-view sections and "#MODEL" with the
 // root's child block; drops empty groups first when the option delete_empty is set. Flushes the
@@ -84,20 +87,20 @@ inline constexpr std::string_view kNotADocument = "not a Quillmar document";
 GFileWrite GWriteDocument(GDocumentModel& model, std::FILE* file, int32_t version = kCurrentFileVersion);
 // Replaces the model by the document read from the stream, named `name` (also the file name
 // of the result's messages). The whole text is read before the model is touched: a null stream,
-// a text that is no document (no "#MODEL" section: an empty or a binary file) and a text whose
-// blocks nest too deeply fail and leave the model, its layers, print view and undo history as
-// they were. Every object read gets a fresh id above all ids of the text, except the fixed ids
-// their own kinds keep (GIdIsKeptOnRead: 4369 only for the first plane of the model block);
-// every stored reference follows. The read's version, remap list and problems live in a read
-// context of its own (GRecordReadContext), so a read in progress around it keeps its own; the
-// default plane is left active and the model clean.
+// a text that is no document (no "#MODEL" section: an empty or a binary file), a text cut short
+// (it ends before "#MODEL" or inside a block) and a text whose blocks nest too deeply fail and
+// leave the model, its layers, print view and undo history as they were. Every object read gets a fresh id
+// above all ids of the text, except the fixed ids their own kinds keep (GIdIsKeptOnRead: 4369 only for the
+// first plane of the model block); every stored reference follows. The read's version, remap list and
+// problems live in a read context of its own (GRecordReadContext), so a read in progress around it keeps its
+// own; the default plane is left active and the model clean.
 GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_view name);
 // Reads the model block of a document text into the target list, which is emptied first: the
 // children of a first plane, else the block's own children. Layers and print view are not
 // read and the model is not reset. Objects keep the ids read unless the model already holds
 // them (or they are no usable ids, or fixed ids of another kind): those get fresh ids, and
-// references among the imported objects follow. A text without "#MODEL" or with blocks nested
-// too deeply fails and leaves the target as it was. `name` names the source in messages.
+// references among the imported objects follow. A text without "#MODEL", one cut short or one
+// with blocks nested too deeply fails and leaves the target as it was. `name` names the source in messages.
 GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& target,
                             std::string_view name = {});
 

@@ -85,6 +85,15 @@ void SkipBlock(std::FILE* file) {
     }
 }
 
+// True when nothing follows in the stream; the stream stays where it was.
+bool AtEndOfText(std::FILE* file) {
+    const int c = std::fgetc(file);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, file);
+    return false;
+}
+
 // A token that opens a record: '#' and a name. The lone "#" that closes a header and the
 // "#BEGIN" of a block that an unknown record brings open no record of their own.
 bool IsRecordKeyword(std::string_view token) {
@@ -192,9 +201,13 @@ void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
     bool merged = false;
     const GRecordToken begin = ReadWord(file, kRecordKeywordMaxLength);
     if (!begin.Is("#BEGIN")) {
-        context.Report(file, begin.status == GTokenStatus::EndOfStream
-                                 ? "the text ends where a block should begin"
-                                 : "a block does not begin with #BEGIN");
+        // A text that ends early fails the read, and its end is the problem: what a record
+        // reported before is most likely what the cut did to it. A word that runs into the end
+        // of the text may be a "#BEGIN" cut short.
+        if (begin.status == GTokenStatus::EndOfStream || AtEndOfText(file))
+            context.Report(file, "the text ends where a block should begin", true);
+        else
+            context.Report(file, "a block does not begin with #BEGIN");
         return;
     }
     if (context.nesting >= kRecordMaxNesting) {
@@ -206,7 +219,7 @@ void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
     for (;;) {
         const GRecordToken token = ReadWord(file, kRecordKeywordMaxLength);
         if (token.status == GTokenStatus::EndOfStream) {
-            context.Report(file, "the text ends inside a block (no #END)");
+            context.Report(file, "the text ends inside a block (no #END)", true);
             return;
         }
         if (token.Is("#END"))

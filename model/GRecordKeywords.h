@@ -51,7 +51,8 @@ struct GRecordReadContext {
     // The ftell offset of the problem in the stream, -1 when unknown.
     long problemOffset = -1;
     // Set by a problem after which the text read cannot stand for the file (blocks nested too
-    // deeply): the read as a whole fails and changes nothing.
+    // deeply, a text that ends before its blocks do): the read as a whole fails and changes
+    // nothing.
     bool failed = false;
     // Set when a park position was read: a second one in the same read must not take its
     // fixed id as well.

@@ -69,6 +69,21 @@ template <typename T> std::optional<T> ParseWhole(std::string_view word, int bas
     return value;
 }
 
+// True when nothing follows in the stream; the stream stays where it was.
+bool AtEndOfStream(FILE* stream) {
+    const int c = std::fgetc(stream);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, stream);
+    return false;
+}
+
+// A byte that no text holds: a control character other than white space. Bytes from 0x80 on
+// are text (UTF-8 or Windows-1252).
+bool IsNoTextByte(int c) {
+    return (c < 0x20 && !IsTextSpace(c)) || c == 0x7F;
+}
+
 // The value into the field, when there is one.
 template <typename T> bool Store(std::optional<T> value, T& field) {
     if (value)
@@ -87,6 +102,17 @@ std::string GSettingsRead::Message() const {
     if (!message.empty())
         message += ": ";
     return message + problem;
+}
+
+std::vector<std::string> GSettingsRead::NoteMessages() const {
+    std::vector<std::string> messages;
+    for (const GSettingsNote& note : notes) {
+        std::string message = file;
+        if (note.line > 0)
+            message += (message.empty() ? "line " : ":") + std::to_string(note.line);
+        messages.push_back(message.empty() ? note.text : message + ": " + note.text);
+    }
+    return messages;
 }
 
 GSettingsRead GReadSettingsFile(const std::string& path, const std::function<GSettingsRead(FILE*)>& reader) {
@@ -117,6 +143,74 @@ void GSettingsReader::Fail(std::string problem) {
     FailAt(stream_ == nullptr ? 0 : std::ftell(stream_), std::move(problem));
 }
 
+void GSettingsReader::NoteAt(long offset, std::string text) {
+    if (Failed() || stream_ == nullptr)
+        return;
+    const long position = std::ftell(stream_);
+    outcome_.notes.push_back({LineAt(stream_, offset), std::move(text)});
+    std::fseek(stream_, position, SEEK_SET);
+}
+
+bool GSettingsReader::CheckTextBytes() {
+    if (Failed() || stream_ == nullptr)
+        return !Failed();
+    const long position = std::ftell(stream_);
+    std::rewind(stream_);
+    long offset = 0;
+    for (int c = std::fgetc(stream_); c != EOF; c = std::fgetc(stream_), ++offset) {
+        if (IsNoTextByte(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+            FailAt(offset, std::string("the file holds a byte that is no text (") + code + ")");
+            break;
+        }
+    }
+    std::fseek(stream_, position, SEEK_SET);
+    return !Failed();
+}
+
+bool GSettingsReader::CheckLastLineWhole() {
+    if (Failed() || stream_ == nullptr)
+        return !Failed();
+    const long position = std::ftell(stream_);
+    std::fseek(stream_, 0, SEEK_END);
+    const long size = std::ftell(stream_);
+    int last = EOF;
+    if (size > 0) {
+        std::fseek(stream_, size - 1, SEEK_SET);
+        last = std::fgetc(stream_);
+    }
+    std::fseek(stream_, position, SEEK_SET);
+    if (size <= 0)
+        FailAt(0, "the file is empty");
+    else if (last != '\n')
+        FailAt(size, "the file ends inside its last line: it is cut short");
+    return !Failed();
+}
+
+bool GSettingsReader::CheckEndsWithEmptyLine(std::string_view what) {
+    if (!CheckLastLineWhole())
+        return false;
+    const long position = std::ftell(stream_);
+    std::fseek(stream_, 0, SEEK_END);
+    // Back from the last line end over blanks to the line end before them.
+    bool emptyLine = false;
+    for (long at = std::ftell(stream_) - 2; at >= 0; --at) {
+        std::fseek(stream_, at, SEEK_SET);
+        const int c = std::fgetc(stream_);
+        if (c == '\n')
+            emptyLine = true;
+        if (c == '\n' || !IsTextSpace(c))
+            break;
+    }
+    std::fseek(stream_, 0, SEEK_END);
+    const long size = std::ftell(stream_);
+    std::fseek(stream_, position, SEEK_SET);
+    if (!emptyLine)
+        FailAt(size, "the file ends without the empty line after " + std::string(what) + ": it is cut short");
+    return !Failed();
+}
+
 void GSettingsReader::FailValue(long start, std::string_view key, Form form, std::string_view word) {
     const std::string name(key);
     if (word.empty()) {
@@ -124,6 +218,12 @@ void GSettingsReader::FailValue(long start, std::string_view key, Form form, std
         return;
     }
     const std::string shown(word.substr(0, kShownValueLength));
+    // A word that runs into the end of the file may be the start of a good value: the file is
+    // cut, which says more than the broken value it left.
+    if (AtEndOfStream(stream_)) {
+        FailAt(start, "the file ends inside the value of " + name + " (" + shown + ")");
+        return;
+    }
     const bool integer = form == Form::Int || form == Form::Unsigned;
     if (integer && IsSignedDigits(word))
         FailAt(start, "the value of " + name + " (" + shown + ") is outside the range of its integer");
@@ -175,6 +275,17 @@ std::optional<int32_t> GSettingsReader::Int(std::string_view key) {
 std::optional<uint32_t> GSettingsReader::Unsigned(std::string_view key) {
     return Number<uint32_t>(key, Form::Unsigned);
 }
+std::optional<uint32_t> GSettingsReader::UnsignedAtMost(std::string_view key, uint32_t most) {
+    const long start = std::ftell(stream_);
+    std::optional<uint32_t> value = Unsigned(key);
+    if (value && *value > most) {
+        NoteAt(start, "the value of " + std::string(key) + " (" + std::to_string(*value) + ") is above " +
+                          std::to_string(most) + " and is taken as " + std::to_string(most));
+        value = most;
+    }
+    return value;
+}
+
 std::optional<uint32_t> GSettingsReader::Hex(std::string_view key) {
     return Number<uint32_t>(key, Form::Hex);
 }

@@ -12,19 +12,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A value of a settings file that was read but not taken as it stands (held within its range,
+// replaced by a default): the line (from 1) of the value and what was taken instead.
+struct GSettingsNote {
+    int32_t line = 0;
+    std::string text;
+};
 
 // The outcome of reading a settings file. Complete when `problem` is empty; otherwise `line`
 // (from 1) is where the problem was found, and `file` names the file when the read went through
-// GReadSettingsFile (a stream alone has no name).
+// GReadSettingsFile (a stream alone has no name). `notes` lists, in file order, the values a
+// complete read took otherwise than the file gave them.
 struct GSettingsRead {
     std::string file;
     int32_t line = 0;
     std::string problem;
+    std::vector<GSettingsNote> notes;
 
     bool IsComplete() const { return problem.empty(); }
     explicit operator bool() const { return IsComplete(); }
     // "file:line: problem" with the parts that are known; empty when complete.
     std::string Message() const;
+    // One "file:line: text" per note, in the same form as Message().
+    std::vector<std::string> NoteMessages() const;
 };
 
 // Opens the file at `path` for reading, hands it to the reader and names the file in the
@@ -51,12 +63,27 @@ public:
     void FailAt(long offset, std::string problem);
     // The same at the current position.
     void Fail(std::string problem);
+    // Records a note about the value that starts at the stream offset (its line found as for
+    // FailAt). Notes of a read that fails are dropped with it: nothing was taken.
+    void NoteAt(long offset, std::string text);
+
+    // Checks of a whole file, for readers whose format has no end mark of its own to tell a
+    // complete file from one cut short. Each records its problem and answers false.
+    // Every byte is text: no NUL and no control character other than white space (a file of
+    // binary data, or a text that a failing medium filled with zeros).
+    bool CheckTextBytes();
+    // The file ends with a line end, so its last line is whole; an empty file ends nowhere.
+    bool CheckLastLineWhole();
+    // The file ends with an empty line (two line ends with nothing but blanks between them).
+    bool CheckEndsWithEmptyLine(std::string_view what);
 
     std::optional<int32_t> Int(std::string_view key);       // decimal, an optional sign
     std::optional<uint32_t> Unsigned(std::string_view key); // decimal, no '-'
-    std::optional<uint32_t> Hex(std::string_view key);      // hexadecimal, an optional "0x"
-    std::optional<double> Double(std::string_view key);     // finite, '.' as the decimal point
-    std::optional<float> Float(std::string_view key);       // finite within float's range
+    // An unsigned value above `most` is taken as `most`, with a note of its line.
+    std::optional<uint32_t> UnsignedAtMost(std::string_view key, uint32_t most);
+    std::optional<uint32_t> Hex(std::string_view key);  // hexadecimal, an optional "0x"
+    std::optional<double> Double(std::string_view key); // finite, '.' as the decimal point
+    std::optional<float> Float(std::string_view key);   // finite within float's range
     // The text between a '"' right after the white space and the next '"' that no backslash
     // protects, unescaped, single-byte text taken as Windows-1252 (EnsureUtf8). A text cut by the
     // end of the stream is no text.

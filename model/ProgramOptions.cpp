@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoVec3.h"
@@ -170,9 +171,18 @@ bool WriteValue(FILE* stream, const ProgramOptions& options, const Line& line) {
 
 // ---- Reading -----------------------------------------------------------------------------
 
-// Reads the value of the line's key into the options. A number outside its type's range is a
-// problem of the key; one within it is held within the field's range.
-void ReadValue(GSettingsReader& reader, std::string_view key, ProgramOptions& options, const Line& line) {
+// The number as a note shows it: integers without decimals, others as read.
+std::string Shown(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", number);
+    return text;
+}
+
+// Reads the value of the line's key into the options and gives the number read. A number outside
+// its type's range is a problem of the key; one within it is held within the field's range.
+std::optional<double> ReadValue(GSettingsReader& reader, std::string_view key, ProgramOptions& options,
+                                const Line& line) {
+    std::optional<double> read;
     std::visit(
         [&](auto pointer) {
             auto& value = options.*pointer;
@@ -182,23 +192,41 @@ void ReadValue(GSettingsReader& reader, std::string_view key, ProgramOptions& op
             } else if constexpr (std::is_same_v<T, int32_t>) {
                 std::optional<int64_t> number;
                 if (line.form == Form::Unsigned) {
-                    if (const std::optional<uint32_t> read = reader.Unsigned(key))
-                        number = *read;
-                } else if (const std::optional<int32_t> read = reader.Int(key)) {
-                    number = *read;
+                    if (const std::optional<uint32_t> got = reader.Unsigned(key))
+                        number = *got;
+                } else if (const std::optional<int32_t> got = reader.Int(key)) {
+                    number = *got;
                 }
-                if (number)
+                if (number) {
+                    read = static_cast<double>(*number);
                     value = static_cast<int32_t>(std::clamp<int64_t>(*number, static_cast<int64_t>(line.lo),
                                                                      static_cast<int64_t>(line.hi)));
+                }
             } else {
                 std::optional<double> number;
                 if constexpr (std::is_same_v<T, float>)
                     number = reader.Float(key);
                 else
                     number = reader.Double(key);
-                if (number)
+                if (number) {
+                    read = *number;
                     value = static_cast<T>(std::clamp(*number, line.lo, line.hi));
+                }
             }
+        },
+        line.field);
+    return read;
+}
+
+// The number the field holds.
+double NumberOf(const ProgramOptions& options, const Line& line) {
+    return std::visit(
+        [&](auto pointer) {
+            using T = std::decay_t<decltype(options.*pointer)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return 0.0;
+            else
+                return static_cast<double>(options.*pointer);
         },
         line.field);
 }
@@ -212,6 +240,48 @@ const Line* FindLine(std::string_view key) {
             return &line;
     return nullptr;
 }
+
+// The keys in the order the writer writes them, the colours last.
+const std::vector<std::string_view>& WrittenKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> all;
+        for (const Line& line : kLines)
+            all.push_back(KeyOf(line.prefix));
+        for (std::string_view key : DrawStyleColourKeys())
+            all.push_back(key);
+        return all;
+    }();
+    return keys;
+}
+
+// Follows the keys of a file against the order the writer writes them in. The writer writes
+// every key, so a file whose keys are the first keys of that order, but not all of them, is a
+// written file cut between two lines; a file of another order (written by hand, by an older
+// version, or with aliases) cannot be judged that way and counts as whole.
+class WrittenOrder {
+public:
+    // Takes a word of the file; words that are no written key (values, unknown keys) are
+    // passed over, so a newer file's keys between ours leave the order as it was.
+    void Take(std::string_view word) {
+        const std::vector<std::string_view>& keys = WrittenKeys();
+        if (!inOrder_ || std::find(keys.begin(), keys.end(), word) == keys.end())
+            return;
+        if (seen_ < keys.size() && keys[seen_] == word)
+            ++seen_;
+        else
+            inOrder_ = false;
+    }
+    // The key written last before the cut, when the keys read are a proper start of the order.
+    std::optional<std::string_view> CutAfter() const {
+        if (!inOrder_ || seen_ == WrittenKeys().size())
+            return std::nullopt;
+        return seen_ == 0 ? std::string_view("#OPTIONS") : WrittenKeys()[seen_ - 1];
+    }
+
+private:
+    size_t seen_ = 0;
+    bool inOrder_ = true;
+};
 
 // The font fields the reader replaces: a height of 0.001 or less, and an empty name.
 void MendFont(float& height, std::string& name, const std::string& defaultName) {
@@ -246,8 +316,11 @@ GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
             reader.FailAt(0, "this is no options file (#OPTIONS)");
             return;
         }
+        if (!reader.CheckTextBytes())
+            return;
         // The options change only when the whole file was read.
         ProgramOptions read = options;
+        WrittenOrder order;
         while (!reader.Failed()) {
             const long position = std::ftell(stream);
             const GRecordToken word = ReadWord(stream, kOptionsWordMaxLength);
@@ -262,18 +335,28 @@ GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
             }
             if (!word.IsOk())
                 continue;
+            order.Take(word.text);
             if (const Line* line = FindLine(word.text)) {
-                ReadValue(reader, word.text, read, *line);
+                const std::optional<double> number = ReadValue(reader, word.text, read, *line);
                 if (line->field == FieldPointer{&O::vfont_height} || line->field == FieldPointer{&O::vfont})
                     MendFont(read.vfont_height, read.vfont, read.defaultVFontName);
                 if (line->field == FieldPointer{&O::ttfont_height} || line->field == FieldPointer{&O::ttfont})
                     MendFont(read.ttfont_height, read.ttfont, read.defaultTtFontName);
+                if (number && (*number < line->lo || *number > line->hi))
+                    reader.NoteAt(position, "the value of " + word.text + " (" + Shown(*number) +
+                                                ") is outside " + Shown(line->lo) + " to " + Shown(line->hi) +
+                                                " and is taken as " + Shown(NumberOf(read, *line)));
             } else {
                 DrawStyleReadColour(read.style, word.text, reader);
             }
         }
-        if (reader.Failed())
+        if (!reader.CheckLastLineWhole())
             return;
+        if (const std::optional<std::string_view> last = order.CutAfter()) {
+            reader.Fail("the options end after " + std::string(*last) + ", before the lines a whole file " +
+                        "holds after it: the file is cut short");
+            return;
+        }
         options = std::move(read);
         gChordTolerance = options.tol_polyline;
         gArcFitTolerance = options.tol_polyarc;

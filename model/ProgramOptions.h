@@ -123,11 +123,17 @@ GFileWrite ProgramOptionsSave(const ProgramOptions& options, const std::string& 
 // after it up to the end of the stream that is a key (exact and case-sensitive, older keys
 // included) reads its value into its field; other words are passed over. A number within its
 // type's range is then held within its field's range, so that settings from outside can neither
-// size nor format anything absurdly (a precision of thousands of digits, a period of years).
+// size nor format anything absurdly (a precision of thousands of digits, a period of years); each
+// number held is a note of its line in the outcome.
 // The record changes only when the whole text was read: another first word, a value that is no
 // value of its key (a number out of its type's range, a negative count, a quoted text cut by the
 // end of the file, a key without its value) or a word that begins with '#' (a block of another
-// kind of file) is a problem, and the record and the tolerances stay as they were. After a
-// complete read gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the
-// airfoil profiles of `path_airfoils` is left to the caller.
+// kind of file) is a problem, and the record and the tolerances stay as they were.
+// The file has no end mark, so a file cut short is told by what a cut leaves: a byte that is no
+// text (binary data after the header, a medium that wrote zeros), a last line without its line
+// end (a cut inside a key or a value), or keys that are the first keys of the written order but
+// not all of them (a written file cut between two lines; the writer writes every key). Each is
+// a problem too. A file of few keys in another order (written by hand) reads as before. After a complete read
+// gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the airfoil profiles of
+// `path_airfoils` is left to the caller.
 GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream);

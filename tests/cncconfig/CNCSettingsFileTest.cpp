@@ -113,6 +113,37 @@ GoodTexts MakeGoodTexts() {
 
 enum class Kind { MachineList, Configuration, Technology, Options };
 
+// The way the program reads a file of the kind from its stream.
+GSettingsRead ReadStream(Kind kind, FILE* stream) {
+    switch (kind) {
+    case Kind::MachineList:
+        return CNCMachineListRead(stream);
+    case Kind::Technology:
+        return CNCTechnologyRead(stream);
+    case Kind::Configuration:
+        return CNCConfigFileRead(gCNCConfig, stream);
+    case Kind::Options:
+        return ProgramOptionsRead(gProgramOptions, stream);
+    }
+    return {};
+}
+
+// What a read of the kind may replace, in its written form.
+std::string TargetOf(Kind kind) {
+    switch (kind) {
+    case Kind::MachineList:
+        return WrittenBy(CNCMachineListWrite);
+    case Kind::Technology:
+        return WrittenBy(CNCTechnologyWrite);
+    case Kind::Configuration:
+        return WrittenBy([](FILE* stream) { return gCNCConfig.Write(stream); });
+    case Kind::Options:
+        return WrittenBy([](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); }) +
+               std::to_string(gChordTolerance) + std::to_string(gArcFitTolerance);
+    }
+    return {};
+}
+
 // The folder of the files and the way the program reads each kind.
 class SettingsFolder {
 public:
@@ -143,11 +174,8 @@ public:
         case Kind::Technology:
             return CNCTechnologyLoadFromFolders({root_.string()});
         case Kind::Configuration:
-            return GReadSettingsFile(path,
-                                     [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); });
         case Kind::Options:
-            return GReadSettingsFile(
-                path, [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); });
+            return GReadSettingsFile(path, [kind](FILE* stream) { return ReadStream(kind, stream); });
         }
         return {};
     }
@@ -290,6 +318,99 @@ TEST(CNCSettingsFileRead, TheUndamagedFilesReadWholeAndReplaceMemory) {
     EXPECT_EQ(WrittenBy(CNCTechnologyWrite), good.technology);
     EXPECT_EQ(WrittenBy([](FILE* stream) { return ProgramOptionsWrite(gProgramOptions, stream); }),
               good.options);
+}
+
+// A settings file cut short at any byte (a full medium, a crash while copying, a download that
+// broke off) is a problem and replaces nothing: none of these formats may read a proper prefix
+// of a written file as a whole file, or exit would write the shorter settings back over it.
+// Every cut of every written file is read, inside keys, values, quoted texts and block keywords,
+// and at line ends between blocks.
+TEST(CNCSettingsFileRead, EveryCutOfAWrittenFileIsAProblemAndReplacesNothing) {
+    const GoodTexts good = MakeGoodTexts();
+    TechnologyScope technologyScope;
+    OptionsScope optionsScope;
+    FillMemory();
+    const struct {
+        const char* name;
+        Kind kind;
+        const std::string& text;
+    } files[] = {{"machine list", Kind::MachineList, good.machineList},
+                 {"configuration", Kind::Configuration, good.configuration},
+                 {"technology", Kind::Technology, good.technology},
+                 {"options", Kind::Options, good.options}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string before = TargetOf(file.kind);
+        for (size_t cut = 0; cut < file.text.size(); ++cut) {
+            TestTextStream stream(std::string_view(file.text).substr(0, cut));
+            const GSettingsRead read = ReadStream(file.kind, stream.get());
+            const std::string after = TargetOf(file.kind);
+            if (read.IsComplete() || after != before) {
+                ADD_FAILURE() << "cut at byte " << cut << " of " << file.text.size() << " after \""
+                              << file.text.substr(cut > 40 ? cut - 40 : 0, std::min<size_t>(cut, 40))
+                              << "\": " << (read.IsComplete() ? "read as whole" : read.Message())
+                              << (after != before ? ", and the read replaced data in memory" : "");
+                break; // one report per file; the data in memory may have changed
+            }
+        }
+        TestTextStream whole(file.text);
+        EXPECT_TRUE(ReadStream(file.kind, whole.get())) << "the cuts are cuts of a good file";
+    }
+}
+
+// Values that a read holds within their range or passes over are notes of the file and line,
+// as the problems are; the read itself is whole and takes the held values.
+TEST(CNCSettingsFileRead, HeldValuesAreNotedWithFileAndLine) {
+    const GoodTexts good = MakeGoodTexts();
+    const std::string& technology = good.technology;
+    const std::string& configuration = good.configuration;
+    const std::string feedUnit = "feed_unit       2";
+    const std::string changerSize = "num_changer     0";
+    struct Row {
+        const char* name;
+        Kind kind;
+        std::string text;
+        std::string marker; // the text on the line of the note
+        std::string note;
+    };
+    const Row rows[] = {
+        {"a feed unit that names no unit", Kind::Configuration,
+         Replaced(configuration, configuration.find(feedUnit), feedUnit, "feed_unit       9"),
+         "feed_unit       9", "the value of feed_unit (9) is outside 0 to 4 and is taken as 2"},
+        {"a changer larger than any", Kind::Configuration,
+         Replaced(configuration, configuration.find(changerSize), changerSize, "num_changer     9999"),
+         "num_changer     9999", "the value of num_changer (9999) is outside 0 to 256 and is taken as 0"},
+        {"a tool changer larger than its table", Kind::Technology,
+         Replaced(technology, technology.find("size 3"), "size 3", "size 999"), "size 999",
+         "the value of size (999) is above 256 and is taken as 256"},
+        {"a changer pocket beyond the table", Kind::Technology,
+         Replaced(technology, technology.find(" T03 1"), " T03 1", " T300 1"), " T300 1",
+         "the changer has no pocket T300: its entry is passed over"},
+        {"a tool number beyond every integer", Kind::Technology,
+         Replaced(technology, technology.find("number    3"), "number    3", "number    4294967295"),
+         "number    4294967295",
+         "the value of number (4294967295) is above 2147483647 and is taken as 2147483647"},
+        {"a material index beyond every integer", Kind::Technology,
+         Replaced(technology, technology.find("#MATERIAL 0"), "#MATERIAL 0", "#MATERIAL 3000000000"),
+         "#MATERIAL 3000000000",
+         "the value of #MATERIAL (3000000000) is above 2147483647 and is taken as 2147483647"},
+    };
+    TechnologyScope technologyScope;
+    OptionsScope optionsScope;
+    const SettingsFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string path;
+        const GSettingsRead read = folder.Read(row.kind, row.text, path);
+        ASSERT_TRUE(read.IsComplete()) << read.Message();
+        const std::string where =
+            path + ":" + std::to_string(LineOf(row.text, row.text.find(row.marker))) + ": ";
+        EXPECT_EQ(read.NoteMessages(), std::vector<std::string>{where + row.note});
+    }
+    std::string path;
+    EXPECT_TRUE(folder.Read(Kind::Technology, technology, path).notes.empty());
+    EXPECT_TRUE(folder.Read(Kind::Configuration, configuration, path).notes.empty());
+    EXPECT_EQ(gToolTable.changer.Size(), 3);
 }
 
 TEST(CNCSettingsFileRead, AFolderWithoutTheFileNamesTheFile) {

@@ -22,6 +22,7 @@
 #include "model/GCNCOrigin.h"
 #include "model/GDocument.h"
 #include "model/GEllipse.h"
+#include "model/GGroup.h"
 #include "model/GImage.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
@@ -369,7 +370,8 @@ TEST(GDocument, ImportingTheSameDrawingTwiceRenewsCollidingIds) {
     EXPECT_EQ(first->ChildCount(), 2);
 }
 
-TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
+// A text cut short fails and changes nothing; so do blocks nested deeper than the reader goes.
+TEST(GDocument, DamagedTextsThatCannotStandForTheFileChangeNothing) {
     TestDocumentModel source;
     for (int i = 0; i < 5; ++i)
         Add(*source.BasePlane(), std::make_unique<GLine>(P(i, 0), P(i, 1), "L"));
@@ -377,10 +379,10 @@ TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
     struct Case {
         const char* name;
         std::string text;
-        bool read; // false: the text cannot stand for a document, and the read changes nothing
+        const char* problem;
     } cases[] = {
-        {"cut inside a record", text.substr(0, text.size() / 2), true},
-        {"no end of the model block", text.substr(0, text.rfind("#END")), true},
+        {"cut inside a record", text.substr(0, text.size() / 2), "the text ends"},
+        {"no end of the model block", text.substr(0, text.rfind("#END")), "the text ends inside a block"},
         {"deeply nested groups",
          "#MODEL\n#BEGIN\n" +
              [] {
@@ -389,17 +391,65 @@ TEST(GDocument, DamagedTextsGiveWhatCouldBeReadAndAProblem) {
                      nested += "#GROUP # \n#BEGIN\n";
                  return nested;
              }(),
-         false},
+         "nested too deeply"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         TestDocumentModel read;
+        Add(*read.BasePlane(), std::make_unique<GLine>(P(7, 7), P(8, 8), "mine"));
+        const std::string before = WriteToText(read);
         const GDocumentRead result = ReadFromText(read, row.text);
-        EXPECT_EQ(result.read, row.read);
-        EXPECT_FALSE(result.problem.empty());
-        EXPECT_NE(read.BasePlane(), nullptr);
+        EXPECT_FALSE(result.read);
+        EXPECT_NE(result.problem.find(row.problem), std::string::npos) << result.Message();
+        EXPECT_EQ(WriteToText(read), before);
         EXPECT_EQ(GRecordFileVersion(), kCurrentFileVersion);
     }
+}
+
+// A document cut at any byte is a problem that says the text ends early, and neither a read nor
+// an import changes anything: a record whose values stop half-way used to be reported for what
+// the cut did to it (a plane whose axes were cut off read as "a plane's axes are zero or
+// parallel") and the model was replaced by what came before the cut. The one cut a reader
+// cannot tell, the last line end alone, loses nothing.
+TEST(GDocument, EveryCutOfAWrittenDocumentSaysItEndsEarlyAndChangesNothing) {
+    TestDocumentModel source;
+    source.layers.entries[3].name = "Holes";
+    GPlane* plane = source.BasePlane();
+    auto* group = Add(*plane, std::make_unique<GGroup>("G"));
+    GLine* line = Add(*group, std::make_unique<GLine>(P(0, 0), P(4, 0), "L"));
+    Add(*group, std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 3, 0.0, 2.0), "A"));
+    Add(*plane, std::make_unique<GPath>(std::vector<GeoSeg>{GeoSegMakeLine(P(0, 0), P(1, 1))}, "P"));
+    Add(*plane, std::make_unique<GLink>(line->GetId()));
+    Add(*plane, std::make_unique<GPoint>(P(2, 2), "Q \"quoted\""));
+    const std::string text = WriteToText(source);
+    ASSERT_EQ(text.back(), '\n');
+
+    TestDocumentModel model;
+    Add(*model.BasePlane(), std::make_unique<GLine>(P(7, 7), P(8, 8), "mine"));
+    GList target("target");
+    target.InsertOwnedAfter(std::make_unique<GPoint>(P(9, 9), "kept"));
+    const std::string before = WriteToText(model);
+    for (size_t cut = 0; cut + 1 < text.size(); ++cut) {
+        const std::string_view prefix = std::string_view(text).substr(0, cut);
+        TestTextStream stream(prefix);
+        const GDocumentRead read = GReadDocument(model, stream.get(), "cut");
+        TestTextStream again(prefix);
+        const GDocumentRead imported = GImportStream(model, again.get(), target, "cut");
+        // An empty text is no document at all; every other cut starts as a document does.
+        const std::string_view expected = cut == 0 ? "not a Quillmar document" : "the text ends";
+        const bool sound = !read.read && !imported.read && read.problem.starts_with(expected) &&
+                           imported.problem.starts_with(expected) && target.ChildCount() == 1;
+        const std::string after = WriteToText(model);
+        if (!sound || after != before) {
+            ADD_FAILURE() << "cut at byte " << cut << " after \"" << prefix.substr(cut > 40 ? cut - 40 : 0)
+                          << "\": read " << read.read << " (" << read.Message() << "), import "
+                          << imported.read << " (" << imported.Message() << ")"
+                          << (after != before ? ", and the model was replaced" : "");
+            break;
+        }
+    }
+    TestTextStream lastLineEndCut(std::string_view(text).substr(0, text.size() - 1));
+    EXPECT_TRUE(GReadDocument(model, lastLineEndCut.get(), "whole").IsComplete());
 }
 
 // Seeded mutations of a real document fed to the reader: no crash, hang or leak under the

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoVec3.h"
@@ -37,6 +39,12 @@ std::string Written(const ProgramOptions& options) {
 GSettingsRead ReadText(ProgramOptions& options, std::string_view text) {
     TestTextStream stream(text);
     return ProgramOptionsRead(options, stream.get());
+}
+
+// The options text followed by the line an options file ends with (the default dimmed colour),
+// so that a read of a few keys is the read of a whole file.
+std::string Whole(std::string_view text) {
+    return std::string(text) + "\n\t  color_dimmed   E0E0C0FF\n";
 }
 
 const char* const kDefaultText = "#OPTIONS\n"
@@ -261,15 +269,93 @@ TEST(ProgramOptionsRead, WrittenRecordReadsBackEveryStoredField) {
     EXPECT_NE(Written(read), kDefaultText);
 }
 
-TEST(ProgramOptionsRead, OnlyTheHeaderKeepsDefaultsAndSetsTheTolerances) {
+TEST(ProgramOptionsRead, AWholeFileOfDefaultsSetsTheTolerances) {
     ToleranceGuard guard;
     gChordTolerance = 0.05;
     gArcFitTolerance = 0.01;
     ProgramOptions options;
-    ASSERT_TRUE(ReadText(options, "#OPTIONS"));
+    ASSERT_TRUE(ReadText(options, Whole("#OPTIONS")));
     EXPECT_EQ(Written(options), kDefaultText);
     EXPECT_EQ(gChordTolerance, 0.5);
     EXPECT_EQ(gArcFitTolerance, 0.1);
+}
+
+// Reads the text into options that differ from the defaults and expects a problem of the line
+// whose words hold `problem`, with the options and the tolerances as they were.
+void ExpectProblemThatChangesNothing(const std::string& text, int32_t line, std::string_view problem = {}) {
+    gChordTolerance = 0.05;
+    gArcFitTolerance = 0.01;
+    ProgramOptions options;
+    options.max_undos = 20;
+    const std::string before = Written(options);
+    const GSettingsRead read = ReadText(options, text);
+    EXPECT_FALSE(read.IsComplete());
+    EXPECT_EQ(read.line, line) << read.Message();
+    EXPECT_NE(read.problem.find(problem), std::string::npos) << read.Message();
+    EXPECT_EQ(Written(options), before);
+    EXPECT_EQ(gChordTolerance, 0.05);
+    EXPECT_EQ(gArcFitTolerance, 0.01);
+}
+
+// The line (from 1) of the text's last character that is no white space: where a read that
+// runs to the end of the text reports a cut.
+int32_t LastTextLine(std::string_view text) {
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return 1 + static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<long>(last), '\n'));
+}
+
+// The options file has no end mark: a written file cut short reads as a file with fewer keys,
+// and the keys it lost would keep the values of the record, which exit then writes back over
+// the whole file. What a cut leaves is told instead, and such a read changes nothing. A file of
+// a few keys written by hand is no cut of a written file and reads as before.
+TEST(ProgramOptionsRead, AFileCutShortOrOfBinaryDataIsAProblemAndChangesNothing) {
+    ToleranceGuard guard;
+    ProgramOptions seven;
+    seven.max_undos = 7;
+    const std::string written = Written(seven);
+    const std::string undos = "max_undos   7\n";
+    const auto cutAfter = [&](const std::string& piece) {
+        return written.substr(0, written.find(piece) + piece.size());
+    };
+    const struct {
+        const char* why;
+        std::string text;
+        const char* problem;
+        int32_t line; // 0: the last line that holds text
+    } rows[] = {
+        {"only the header", "#OPTIONS\n", "end after #OPTIONS", 0},
+        {"cut at a line end", cutAfter(undos), "end after max_undos", 0},
+        {"cut at the line end before the last line", written.substr(0, written.rfind("\t  color_dimmed")),
+         "end after color_selected", 0},
+        {"cut inside a key name", cutAfter("snap_rad"), "ends inside its last line", 0},
+        {"cut inside the last key", written.substr(0, written.size() - 15), "ends inside its last line", 0},
+        {"cut on an unknown key", "#OPTIONS\n\t     max_undos   7\n\t   future_key",
+         "ends inside its last line", 0},
+        {"cut inside a number", "#OPTIONS\n\t     max_undos   7\n\t          grid      -",
+         "ends inside the value of grid", 0},
+        {"cut inside a quoted text", cutAfter("path_config  \""), "inside the quoted value of path_config",
+         0},
+        {"cut after the last value, before its line end", written.substr(0, written.size() - 1),
+         "ends inside its last line", 0},
+        {"binary data after the header",
+         std::string("#OPTIONS\n\x7F"
+                     "ELF\x02\x01\x01\0\0\0",
+                     14),
+         "no text (0x7F)", 2},
+        {"a medium that filled a piece with zeros",
+         written.substr(0, 20) + std::string(4, '\0') + written.substr(24), "no text (0x00)", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        ExpectProblemThatChangesNothing(row.text, row.line != 0 ? row.line : LastTextLine(row.text),
+                                        row.problem);
+    }
+    ProgramOptions options;
+    ASSERT_TRUE(ReadText(options, written)) << "the rows above are cuts of a good file";
+    EXPECT_EQ(options.max_undos, 7);
+    // Written by hand: a few keys, not the first ones of a written file.
+    ASSERT_TRUE(ReadText(options, "#OPTIONS\n\tautosave 1\n\tmax_undos 9\n"));
+    EXPECT_EQ(options.max_undos, 9);
 }
 
 TEST(ProgramOptionsRead, OtherFirstWordChangesNothing) {
@@ -289,8 +375,9 @@ TEST(ProgramOptionsRead, OtherFirstWordChangesNothing) {
 TEST(ProgramOptionsRead, OlderKeysSetTheSameFields) {
     ToleranceGuard guard;
     ProgramOptions options;
-    ASSERT_TRUE(ReadText(options, "#OPTIONS\n rigid 0 formfinder 0 cnc_formfinder 1 path_technology \"/t\"\n"
-                                  " color_raw 01020304 05060708 rigid_group 0\n"));
+    ASSERT_TRUE(
+        ReadText(options, Whole("#OPTIONS\n rigid 0 formfinder 0 cnc_formfinder 1 path_technology \"/t\"\n"
+                                " color_raw 01020304 05060708 rigid_group 0\n")));
     EXPECT_FALSE(options.figure);
     EXPECT_FALSE(options.topology);
     EXPECT_TRUE(options.cnc_topology);
@@ -305,14 +392,16 @@ TEST(ProgramOptionsRead, UnknownKeysAndTheirValuesArePassedOver) {
     ToleranceGuard guard;
     ProgramOptions options;
     const std::string longWord(1000, 'x');
-    ASSERT_TRUE(ReadText(options, "#OPTIONS\n future_key 17 " + longWord + " Max_Undos 3 max_undos 12\n"));
+    ASSERT_TRUE(
+        ReadText(options, Whole("#OPTIONS\n future_key 17 " + longWord + " Max_Undos 3 max_undos 12\n")));
     EXPECT_EQ(options.max_undos, 12);
 }
 
 TEST(ProgramOptionsRead, FontHeightsAndNamesAreMended) {
     ToleranceGuard guard;
     ProgramOptions options;
-    ASSERT_TRUE(ReadText(options, "#OPTIONS vfont \"\" vfont_height 0 ttfont \"\" ttfont_height 0.001"));
+    ASSERT_TRUE(
+        ReadText(options, Whole("#OPTIONS vfont \"\" vfont_height 0 ttfont \"\" ttfont_height 0.001")));
     EXPECT_EQ(options.vfont, "Standard");
     EXPECT_EQ(options.vfont_height, 3.5f);
     EXPECT_EQ(options.ttfont, "Arial");
@@ -320,33 +409,64 @@ TEST(ProgramOptionsRead, FontHeightsAndNamesAreMended) {
 }
 
 // Numbers from outside are held within ranges: a negative count must not wrap into a huge
-// undo capacity, nor a precision or a period become absurd, nor a tolerance reach zero.
-TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRanges) {
+// undo capacity, nor a precision or a period become absurd, nor a tolerance reach zero. Each
+// number held is a note of its line, like every problem of the file; a number within its range
+// is none.
+TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRangesAndNotedWithTheirLine) {
     ToleranceGuard guard;
     struct Row {
         const char* text;
         int32_t ProgramOptions::*field;
         int32_t expected;
+        const char* note; // empty: the number is taken as it stands
     };
     const Row rows[] = {
-        {"max_undos 4294967295", &ProgramOptions::max_undos, 1000},
-        {"max_undos 0", &ProgramOptions::max_undos, 0},
-        {"snap_digits 4000", &ProgramOptions::snap_digits, 10},
-        {"autosave 100000", &ProgramOptions::autosave, 1440},
-        {"num_polygon 1", &ProgramOptions::num_polygon, 3},
-        {"show_grid 7", &ProgramOptions::show_grid, 2},
-        {"resolution 0", &ProgramOptions::resolution, 16},
-        {"accuracy -100", &ProgramOptions::accuracy, -10},
-        {"arrowtype 99", &ProgramOptions::arrowtype, 15},
+        {"max_undos 4294967295", &ProgramOptions::max_undos, 1000,
+         "the value of max_undos (4294967295) is outside 0 to 1000 and is taken as 1000"},
+        {"max_undos 0", &ProgramOptions::max_undos, 0, ""},
+        {"snap_digits 4000", &ProgramOptions::snap_digits, 10,
+         "the value of snap_digits (4000) is outside 0 to 10 and is taken as 10"},
+        {"autosave 100000", &ProgramOptions::autosave, 1440,
+         "the value of autosave (100000) is outside 0 to 1440 and is taken as 1440"},
+        {"num_polygon 1", &ProgramOptions::num_polygon, 3,
+         "the value of num_polygon (1) is outside 3 to 1000 and is taken as 3"},
+        {"num_polygon 1000", &ProgramOptions::num_polygon, 1000, ""},
+        {"show_grid 7", &ProgramOptions::show_grid, 2,
+         "the value of show_grid (7) is outside 0 to 2 and is taken as 2"},
+        {"resolution 0", &ProgramOptions::resolution, 16,
+         "the value of resolution (0) is outside 16 to 32768 and is taken as 16"},
+        {"accuracy -100", &ProgramOptions::accuracy, -10,
+         "the value of accuracy (-100) is outside -10 to 10 and is taken as -10"},
+        {"arrowtype 99", &ProgramOptions::arrowtype, 15,
+         "the value of arrowtype (99) is outside 0 to 15 and is taken as 15"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         ProgramOptions options;
-        ASSERT_TRUE(ReadText(options, std::string("#OPTIONS ") + row.text));
+        const GSettingsRead read = ReadText(options, Whole(std::string("#OPTIONS\n grid 2\n ") + row.text));
+        ASSERT_TRUE(read) << read.Message();
         EXPECT_EQ(options.*(row.field), row.expected);
+        if (row.note[0] == '\0') {
+            EXPECT_TRUE(read.notes.empty());
+            continue;
+        }
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_EQ(read.notes[0].line, 3);
+        EXPECT_EQ(read.notes[0].text, row.note);
     }
     ProgramOptions options;
-    ASSERT_TRUE(ReadText(options, "#OPTIONS tol_polyline 0 tol_polyarc -5 grid 0 snap_radius 1e300 unit 0"));
+    const GSettingsRead read =
+        ReadText(options, Whole("#OPTIONS tol_polyline 0 tol_polyarc -5\n grid 0 snap_radius 1e300 unit 0\n"
+                                " vfont_height 0"));
+    ASSERT_TRUE(read) << read.Message();
+    std::vector<int32_t> noteLines;
+    for (const GSettingsNote& note : read.notes)
+        noteLines.push_back(note.line);
+    EXPECT_EQ(noteLines, (std::vector<int32_t>{1, 1, 2, 2, 2, 3}));
+    // A font height of 0 stands for the default height, which the note names.
+    ASSERT_EQ(read.notes.size(), 6u);
+    EXPECT_EQ(read.notes[5].text,
+              "the value of vfont_height (0) is outside 0.001 to 10000 and is taken as 3.5");
     EXPECT_EQ(options.tol_polyline, 1e-4);
     EXPECT_EQ(options.tol_polyarc, 1e-4);
     EXPECT_GT(gChordTolerance, 0.0);
@@ -379,20 +499,11 @@ TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
         {"a path cut inside its quotes", "#OPTIONS\n grid 2\n path_gcode \"/home/user/out", 3},
         {"a path without quotes", "#OPTIONS\n path_gcode /home/user/out\n", 2},
         {"a machine list after the options", "#OPTIONS\n grid 2\n#MACHINELIST\n\t#MACHINE 0\n", 3},
+        {"a damaged value before the end of a whole file", Whole("#OPTIONS\n max_undos x\n"), 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        gChordTolerance = 0.05;
-        gArcFitTolerance = 0.01;
-        ProgramOptions options;
-        options.max_undos = 20;
-        const std::string before = Written(options);
-        const GSettingsRead read = ReadText(options, row.text);
-        EXPECT_FALSE(read.IsComplete());
-        EXPECT_EQ(read.line, row.line) << read.Message();
-        EXPECT_EQ(Written(options), before);
-        EXPECT_EQ(gChordTolerance, 0.05);
-        EXPECT_EQ(gArcFitTolerance, 0.01);
+        ExpectProblemThatChangesNothing(row.text, row.line);
     }
 }
 

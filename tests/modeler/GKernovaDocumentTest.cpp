@@ -355,8 +355,9 @@ TEST(GKernovaDocument, TextsThatCannotStandForADocumentFailAndLeaveTheDrawingAsI
     } cases[] = {
         {"an empty file", "", std::string(kNotADocument), 1},
         {"a binary file", binary, std::string(kNotADocument), 1},
-        {"a text without a model block", "#FILEVERSION 2\n#LAYER\n\tactive 0\n", std::string(kNotADocument),
-         1},
+        // A document cut before its model block: the problem is where the text ends.
+        {"a text without a model block", "#FILEVERSION 2\n#LAYER\n\tactive 0\n",
+         std::string(kEndsBeforeModel), 4},
         // Line 4 opens the first group; its block is the 200th, so the 201st opens on line
         // 4 + 4 * 200.
         {"a block nested 300 deep", nested, "blocks are nested too deeply", 4 + 4 * kRecordMaxNesting},
