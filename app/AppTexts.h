@@ -49,6 +49,7 @@ enum class AppStringId : int32_t {
     AutosaveFailed = 8928,  // followed by the file and the reason
     SettingsNotRead = 8929, // followed by the file and the reason
     SettingsNotWritten = 8930,
+    SettingsValuesHeld = 8935, // followed by one "file:line: text" per value held
     // The G-code view.
     ProgramStale = 9620,      // the program no longer matches the drawing: generate again?
     HandOverRefused = 9621,   // followed by the file extension

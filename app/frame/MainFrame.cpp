@@ -94,7 +94,7 @@ struct SettingsFileRow {
     AppStringId filter;
     const char* suffix;
     RememberedPath remembered;
-    std::string (*action)(const std::string& path);
+    SettingsFileOutcome (*action)(const std::string& path);
 };
 
 constexpr std::array kSettingsFileRows = {
@@ -753,10 +753,17 @@ void MainFrame::RunSettingsCommand(CommandId id) {
     case RememberedPath::None:
         break;
     }
-    if (const std::string problem = row.action(*path); !problem.empty())
+    const SettingsFileOutcome outcome = row.action(*path);
+    if (!outcome.problem.empty()) {
         ReportProblem(static_cast<int32_t>(row.writing ? AppStringId::SettingsNotWritten
                                                        : AppStringId::SettingsNotRead),
-                      problem);
+                      outcome.problem);
+    } else if (!outcome.notes.empty()) {
+        std::string held;
+        for (const std::string& note : outcome.notes)
+            held += note + "\n";
+        ReportProblem(static_cast<int32_t>(AppStringId::SettingsValuesHeld), held);
+    }
 }
 
 void MainFrame::ReportProblem(int32_t stringId, const std::string& problem) {

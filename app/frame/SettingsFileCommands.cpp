@@ -23,37 +23,39 @@ std::string ExtensionOf(const std::string& path) {
     return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
-std::string ProblemOf(const GSettingsRead& read) {
-    return read.IsComplete() ? std::string() : read.Message();
+SettingsFileOutcome ProblemOf(const GSettingsRead& read) {
+    if (!read.IsComplete())
+        return {read.Message(), {}};
+    return {{}, read.NoteMessages()};
 }
 
-std::string ProblemOf(const GFileWrite& written) {
-    return written.IsComplete() ? std::string() : written.Message();
+SettingsFileOutcome ProblemOf(const GFileWrite& written) {
+    return {written.IsComplete() ? std::string() : written.Message(), {}};
 }
 
 } // namespace
 
-std::string OpenOptionsFile(const std::string& path) {
+SettingsFileOutcome OpenOptionsFile(const std::string& path) {
     return ProblemOf(
         GReadSettingsFile(path, [](FILE* stream) { return ProgramOptionsRead(gProgramOptions, stream); }));
 }
 
-std::string SaveOptionsFile(const std::string& path) {
+SettingsFileOutcome SaveOptionsFile(const std::string& path) {
     return ProblemOf(ProgramOptionsSave(gProgramOptions, path));
 }
 
-std::string OpenConfigFile(const std::string& path) {
+SettingsFileOutcome OpenConfigFile(const std::string& path) {
     const std::string extension = ExtensionOf(path);
     if (extension == "cmac")
         return ProblemOf(GReadSettingsFile(path, CNCMachineListRead));
     if (extension == "ccnf") {
-        const std::string problem = ProblemOf(
+        SettingsFileOutcome outcome = ProblemOf(
             GReadSettingsFile(path, [](FILE* stream) { return CNCConfigFileRead(gCNCConfig, stream); }));
-        if (problem.empty()) {
+        if (outcome.problem.empty()) {
             const CNCConfig copy = gCNCConfig;
             ApplyEditedConfig(copy);
         }
-        return problem;
+        return outcome;
     }
     return {};
 }
@@ -62,28 +64,28 @@ bool ConfigSaveWritesMachineList() {
     return gCNCMachineList.Count() > 0;
 }
 
-std::string SaveConfigFile(const std::string& path) {
+SettingsFileOutcome SaveConfigFile(const std::string& path) {
     if (ConfigSaveWritesMachineList())
         return ProblemOf(GWriteFileAtomically(path, CNCMachineListWrite));
     return ProblemOf(gCNCConfig.Save(path));
 }
 
-std::string OpenTechnologyFile(const std::string& path) {
+SettingsFileOutcome OpenTechnologyFile(const std::string& path) {
     return ProblemOf(GReadSettingsFile(path, CNCTechnologyRead));
 }
 
-std::string SaveTechnologyFile(const std::string& path) {
+SettingsFileOutcome SaveTechnologyFile(const std::string& path) {
     return ProblemOf(GWriteFileAtomically(path, CNCTechnologyWrite));
 }
 
-std::string ImportTechnologyFile(const std::string& path) {
+SettingsFileOutcome ImportTechnologyFile(const std::string& path) {
     const std::string extension = ExtensionOf(path);
     if (extension == "ctcl")
         return ProblemOf(GReadSettingsFile(path, CNCTechnologyMerge));
     if (extension == "csv") {
         const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
         if (!file || !CNCToolTableImportText(gToolTable, file.get()))
-            return path + ": cannot be opened";
+            return {path + ": cannot be opened", {}};
         return {};
     }
     return {};

@@ -1,6 +1,7 @@
 // The main frame on the offscreen platform: its menus in the language of the start, the looks
 // and their colours on screen, the language command, the settings-file commands, closing with
 // modified drawings, the autosave timer, and Escape during a long computation.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -153,6 +154,35 @@ TEST_F(FrameTest, SettingsFilesThatCannotBeReadOrWrittenAreReported) {
     main.RunCommand(CommandId::OptionsOpen);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(gProgramOptions.autosave, 7);
+}
+
+// A value read whole but held within its range is shown with its file and line; the read still
+// takes the file's other values.
+TEST_F(FrameTest, SettingsValuesHeldWithinTheirRangeAreShownWithFileAndLine) {
+    MainFrame& main = StartFrame();
+    const ProgramOptions saved = gProgramOptions;
+    gProgramOptions.autosave = 7;
+    files.answers = {File("held.copt")};
+    main.RunCommand(CommandId::OptionsSave);
+    std::string text = FileBytes(File("held.copt"));
+    const std::string::size_type key = text.find("num_polygon");
+    ASSERT_NE(key, std::string::npos);
+    const std::string::size_type valueStart = text.find_first_of("0123456789", key);
+    const std::string::size_type valueEnd = text.find('\n', valueStart);
+    text.replace(valueStart, valueEnd - valueStart, "1");
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(key), '\n');
+    PutFileBytes(File("held.copt"), text);
+
+    gProgramOptions.autosave = 2;
+    files.answers = {File("held.copt")};
+    main.RunCommand(CommandId::OptionsOpen);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, 8935);
+    EXPECT_NE(messages.shown[0].text.find(File("held.copt") + ":" + std::to_string(line) + ":"),
+              std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(gProgramOptions.autosave, 7);
+    gProgramOptions = saved;
 }
 
 // Each settings-file command asks with its own filter and extension, and every one proposes the
