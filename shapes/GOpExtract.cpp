@@ -107,7 +107,9 @@ void GOpExtract::Regenerate(GModelContainer* container) {
         const GeoVec3 q = working.ClosestPoint(reference->GetPoint());
         if (GeoVec3IsValid(q)) {
             reference->SetPoint(q);
-            if (GeoVec3Equal(q, placement.origin))
+            // Back on its source: placed at the snapped point and not turned. An extract turned
+            // about its reference point keeps its origin there and must keep its turn.
+            if (GeoAxesEqual(placement, GeoAxesInitAt(q)) && !placement.mirrored)
                 flags &= ~kPlaced;
             if (IsPlaced())
                 working.TransformFromFrame(GeoAxesComposeCopy(GeoAxesInitAt(-1.0 * q), placement));

@@ -147,13 +147,14 @@ public:
 
     // ---- Record sub-block -----------------------------------------------------------------
     // Writes the sub-block that ends every dimension record: the "misc" flag word, the style,
-    // height, accuracy and the non-empty texts, quoted and escaped. True when every byte was
-    // written.
-    bool WriteBlock(std::FILE* file, const DimStyle& style) const;
+    // height, accuracy and the non-empty texts, quoted and escaped; the unit text ("unit") only
+    // when it differs from `ownerUnit`, the unit text the owning dimension is made with. True
+    // when every byte was written.
+    bool WriteBlock(std::FILE* file, const DimStyle& style, std::string_view ownerUnit = {}) const;
     // Reads the sub-block (labelled from format version 2, positional before) up to the next
     // token that begins with '#', which stays in the stream. A value text read for an automatic
     // value gives its leading "R", 0xF8, "M" or "SW" to the prefix; a typed value stays whole.
-    // The number and the unit text keep what they were.
+    // The number keeps what it was, and so does the unit text when the block has no "unit".
     void ReadBlock(std::FILE* file, DimStyle& style);
 
 private:

@@ -81,7 +81,7 @@ void DimText::ApplyMiscWord(uint32_t misc) {
     notToScale_ = (misc & kMiscNotToScale) != 0;
 }
 
-bool DimText::WriteBlock(std::FILE* file, const DimStyle& style) const {
+bool DimText::WriteBlock(std::FILE* file, const DimStyle& style, std::string_view ownerUnit) const {
     bool written = WriteFormatted(file, "\n#\t  misc %4X", MiscWord());
     written = WriteFormatted(file, "\n\t local %d", style.local ? 1 : 0) && written;
     written = WriteFormatted(file, "\n\tmarker %d\t\t  dir %1d", style.marker, style.dir) && written;
@@ -93,6 +93,10 @@ bool DimText::WriteBlock(std::FILE* file, const DimStyle& style) const {
     written = WriteFormatted(file, "\n\t   acc %d", acc_) && written;
     written = WriteTextLine(file, "before", before_) && written;
     written = WriteTextLine(file, " value", value_) && written;
+    // The unit text only where it is not the one the owner starts with: files without it read
+    // as before, and a unit text the user chose survives the value's refresh after reading.
+    if (unitText_ != ownerUnit)
+        written = WriteFormatted(file, "\n\t  unit ") && WriteQuotedText(file, unitText_) && written;
     const std::string& upper =
         toleranceMode_ == 4 ? fitText_ : ((toleranceMode_ & 1) ? tol1_ : std::string());
     written = WriteTextLine(file, "  tol1", upper) && written;
@@ -138,6 +142,8 @@ void DimText::ReadBlock(std::FILE* file, DimStyle& style) {
                 lower = ReadQuotedText(file);
             else if (key == "after")
                 after_ = ReadQuotedText(file);
+            else if (key == "unit")
+                unitText_ = ReadQuotedText(file);
         });
     } else {
         misc = ReadHex(file);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "drafting/dimensions/GDimen.h"
 #include "kernel/GeoSeg.h"
@@ -67,6 +68,10 @@ public:
     // The end of the leg that lies in the direction of the angle; an unusable leg leaves the
     // point as it is.
     static void LegPoint(GeoVec3& point, const GeoSeg& leg, double angle);
+
+protected:
+    // An angle starts in degrees.
+    std::string_view ConstructedUnitText() const override { return kDimDegreeSign; }
 
 private:
     GeoSeg leg1_;

@@ -170,7 +170,9 @@ protected:
     // plane, or the dimension fixed or in a foreign plane.
     bool IsTransformBlocked() const;
     // The record keys every kind reads after its own: the dimension's style and text block.
-    void WriteTextBlock(std::FILE* file) const { text_.WriteBlock(file, style_); }
+    void WriteTextBlock(std::FILE* file) const { text_.WriteBlock(file, style_, ConstructedUnitText()); }
+    // The unit text the kind's constructors give its block (none; the angle's degree sign).
+    virtual std::string_view ConstructedUnitText() const { return {}; }
     // Consumes the lone '#' that opens the text block (when it follows) and reads the block.
     void ReadTextBlock(std::FILE* file);
     // Reads the value of a measured-point or text-position key ("x1", "y1", "x2", "y2", "tx",

@@ -90,6 +90,12 @@ public:
     uint64_t CurveId() const { return curveId_; }
     void SetCurveId(uint64_t id) { curveId_ = id; }
     const GeoSeg& PathSegment() const { return pathSegment_; }
+    // The direction angle (radians, XY plane) in which a text along a path reads at its
+    // insertion point: the fixed angle of its font, else the tangent of the path there, turned
+    // round unless it runs rightwards (leftwards with `invers`); 0 (pi with `invers`) without a
+    // usable path. Computed from the path, not from the layout, so that it is the same before
+    // and after the text is laid out, and after a read once the text has found its path again.
+    double ReadingAngle() const;
     uint8_t TextState() const { return state_; }
 
     // ---- Layout ------------------------------------------------------------------------------
@@ -206,6 +212,10 @@ protected:
 
 private:
     void PlaceGlyphs();
+    // The path of a curved text before its preparation: the attached piece continued beyond its
+    // open ends, or the parallel of a closed one through the insertion point. Invalid when the
+    // text is straight or its piece unusable: it is then laid out along a straight line.
+    GeoSeg CurvedBaseline() const;
     GeoSeg PreparePath(GeoSeg path);
     void BuildOutline(const GeoSeg& baseline, double s0, double s1, double offset);
     GeoVec3 OffsetDirection(const GeoSeg& baseline, double t) const;

@@ -225,20 +225,41 @@ GeoSeg GText::PreparePath(GeoSeg path) {
     return path;
 }
 
-void GText::PlaceGlyphs() {
-    if (glyphs_.empty() || text_.empty() || !font_)
-        return;
+GeoSeg GText::CurvedBaseline() const {
+    if (!IsCurved())
+        return GeoSeg();
     GeoSeg baseline = pathSegment_;
     if (baseline.IsValid() && !baseline.IsClosed())
         baseline.ExtendBothEnds(kPathReach);
-    const double width = std::max<double>({maxLineWidth_, font_->height, gTolerance});
-    if (!baseline.IsValid() || !IsCurved() || std::fabs(baseline.t1 - baseline.t0) <= gTolerance) {
+    if (!baseline.IsValid() || std::fabs(baseline.t1 - baseline.t0) <= gTolerance)
+        return GeoSeg();
+    if (baseline.IsClosed())
+        baseline = baseline.ParallelCopy(frame_.origin);
+    return baseline;
+}
+
+double GText::ReadingAngle() const {
+    if (font_ && font_->HasFixedAngle())
+        return font_->tangle;
+    // The tangent PreparePath takes, before the path is fitted by lines and arcs.
+    const GeoSeg baseline = CurvedBaseline();
+    GeoVec3 tangent = baseline.IsValid() ? baseline.TangentNearPoint(frame_.origin) : gUnitX;
+    const bool leftwards = tangent.x < -gTolerance * 0.01;
+    if (leftwards != IsInvers())
+        tangent = tangent * -1.0;
+    return GeoVec3AngleXY(tangent);
+}
+
+void GText::PlaceGlyphs() {
+    if (glyphs_.empty() || text_.empty() || !font_)
+        return;
+    GeoSeg baseline = CurvedBaseline();
+    if (!baseline.IsValid()) {
+        const double width = std::max<double>({maxLineWidth_, font_->height, gTolerance});
         const double direction = IsCurved() ? 0.0 : angle_;
         SetFrameDirection({std::cos(direction), std::sin(direction), 0.0});
         baseline = GeoSegMakeLine(frame_.origin - frame_.xAxis * width, frame_.origin + frame_.xAxis * width);
     }
-    if (baseline.IsClosed())
-        baseline = baseline.ParallelCopy(frame_.origin);
     const GeoSeg prepared = PreparePath(std::move(baseline));
 
     const float firstOffset = lineOffsets_.empty() ? 0.0f : lineOffsets_[0];

@@ -45,7 +45,10 @@ float PathAngleRead(std::FILE* file) {
 
 void GText::WriteTextBody(std::FILE* file, GModelContainer* container, int32_t version, RecordKind kind) {
     const bool curved = IsCurved();
-    const double angle = curved ? GeoVec3AngleXY(Frame().xAxis) : GetAngle();
+    // A text along a path writes the direction it reads in, taken from the path: the frame's
+    // direction is the path's own tangent until the text is laid out and the reading direction
+    // after, so writing it would give either, depending on whether the text was drawn.
+    const double angle = curved ? ReadingAngle() : GetAngle();
     WriteFormatted(file, "\tcx %16.10f cy %16.10f angle %16.10f", Frame().origin.x, Frame().origin.y, angle);
     if (curved)
         WriteFormatted(file, "\n    curved %d", 1);

@@ -2,12 +2,14 @@
 // radii; their measured points and values, drags, and their records through the keyword factory
 // and the native document.
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "drafting/dimensions/GDimAng.h"
 #include "drafting/dimensions/GDimArc.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "kernel/GeoSegCurveFactory.h"
@@ -16,6 +18,7 @@
 #include "model/GInteraction.h"
 #include "model/GRoot.h"
 #include "tests/drafting/DimTestSupport.h"
+#include "tests/drafting/DocumentRoundTrip.h"
 #include "tests/drafting/TextTestSupport.h"
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/ObjectSearch.h"
@@ -313,6 +316,115 @@ TEST(DimRecords, ArcRecordWithoutLengthReadsWithoutGeometryAndReportsIt) {
     EXPECT_FALSE(read->ArcSegment().IsValid());
     EXPECT_FALSE(read->DimLine().IsValid());
     EXPECT_FALSE(scope.Context().problem.empty());
+}
+
+// A unit text of the user's is kept through the native document, by every kind: the value reads
+// back whole and refreshes with it ("25mm", not "25"; "30°0'", not "30°"), and the document read
+// writes the same bytes again. A unit text the kind starts with (none, an angle's degree sign) is
+// not written, so such records keep the bytes they had.
+TEST(DimRecords, UnitTextSurvivesTheDocument) {
+    ProgramOptionsScope options;
+    gProgramOptions.accuracy = -2;
+    gProgramOptions.unit = 1.0;
+    const std::string degree = "\xC2\xB0";
+    const auto lineAt = [](double angle) {
+        return GeoSegMakeLine(GeoVec3FromAngle(angle) * -20.0, GeoVec3FromAngle(angle) * 20.0);
+    };
+    // The legs at 0 and `second` radians: the record keeps leg angles to four decimals, so the
+    // angles are ones that it keeps exactly.
+    const auto angleOf = [&](double second) {
+        return [=] {
+            return std::make_unique<GDimAng>(lineAt(0.0), GeoVec3{10, 0, 0}, lineAt(second),
+                                             GeoVec3FromAngle(second) * 10.0, GeoVec3{12, 3, 0}, false);
+        };
+    };
+    const auto angle = angleOf(0.5236);
+    struct Row {
+        const char* what;
+        std::function<std::unique_ptr<GDimen>()> make;
+        std::string unit;
+        std::string value; // after the read
+        bool written;      // a "unit" line in the record
+    };
+    GeoVec3 p2;
+    const std::vector<Row> rows = {
+        {"distance",
+         [] {
+             return GDimDist::FromTwoPoints({0, 0, 0}, {25, 0, 0}, {12, 8, 0}, {1, 0, 0});
+         },
+         "mm", "25mm", true},
+        {"length",
+         [&] {
+             return GDimLen::FromSegment(GeoSegMakeLine({0, 0, 0}, {25, 0, 0}), {12, 8, 0}, GeoVec3{}, p2);
+         },
+         " mm", "25 mm", true},
+        {"diameter",
+         [] {
+             return GDimDia::FromCircle(GeoSegMakeCircle({0, 0, 0}, 10.0), {20, 5, 0});
+         },
+         "mm",
+         "\xF8"
+         "20mm",
+         true},
+        {"radius",
+         [] {
+             return GDimRad::FromCircle(GeoSegMakeCircle({0, 0, 0}, 10.0), {20, 5, 0});
+         },
+         "\"", "R10\"", true},
+        {"distance without a unit",
+         [] {
+             return GDimDist::FromTwoPoints({0, 0, 0}, {25, 0, 0}, {12, 8, 0}, {1, 0, 0});
+         },
+         "", "25", false},
+        {"angle in minutes", angle, "'", "30" + degree + "0'", true},
+        {"angle in seconds", angleOf(0.5), "sec", "28" + degree + "38'52.4\"", true},
+        {"angle in radians", angle, "", "0.52", true},
+        {"angle in degrees", angle, degree, "30" + degree, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DraftingModel written;
+        std::unique_ptr<GDimen> dimension = row.make();
+        DimText text = dimension->GetDimText();
+        text.SetUnitText(row.unit);
+        dimension->SetDimText(text);
+        dimension->UpdateGeometry();
+        dimension->SetName("dimension");
+        written.AddObject(std::move(dimension));
+        TestTextStream file;
+        GWriteDocument(written, file.get());
+        const std::string first = file.Contents();
+        EXPECT_EQ(first.find("\n\t  unit ") != std::string::npos, row.written) << first;
+
+        DraftingModel read;
+        std::string problem;
+        const std::string again = ReadAndWriteAgain(first, read, problem);
+        ASSERT_TRUE(problem.empty()) << problem;
+        EXPECT_EQ(WithoutIds(again), WithoutIds(first));
+        const std::vector<GDimen*> back = FindObjectsOf<GDimen>(read.LiveRoot());
+        ASSERT_EQ(back.size(), 1u);
+        back[0]->UpdateGeometry();
+        EXPECT_EQ(back[0]->Text().UnitText(), row.unit);
+        EXPECT_EQ(back[0]->Text().Value(), row.value);
+    }
+}
+
+// A block without "unit" (every file written before it) leaves the kind's own unit text.
+TEST(DimRecords, BlockWithoutUnitKeepsTheKindsUnitText) {
+    DraftingModel model;
+    FileVersionScope scope;
+    auto angle = ReadThroughFactory<GDimAng>(
+        "#DIMANG\n# \t     x1 10 y1 0 x2 0 y2 10 cx 0 cy 0 tx 6 ty 6 dih1 0 dih2 1.5708 align 3\n"
+        "#\t  misc 1\n\t   acc -1\n\t value \"90'\"\n",
+        model);
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(angle->Text().UnitText(), "\xC2\xB0");
+    EXPECT_EQ(angle->Text().Value(), "90\xC2\xB0");
+    auto distance = ReadThroughFactory<GDimDist>(
+        "#DIMDIST\n# \t     x1 0 y1 0 x2 25 y2 0 tx 12 ty 8\n#\t  misc 1\n\t   acc -1\n\t value \"25mm\"\n",
+        model);
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->Text().UnitText(), "");
 }
 
 // Every kind in a native document: what is read back writes the same bytes (ids aside), a typed

@@ -1,12 +1,16 @@
 // The "TT_TEXT" record through the keyword factory of a container made as the program makes it,
 // and through the native document: what is written, what reads back, byte for byte.
 #include <cstdio>
+#include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "drafting/text/GVText.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
 #include "model/GDocument.h"
 #include "model/GLine.h"
 #include "model/GRoot.h"
@@ -145,6 +149,87 @@ TEST(TTTextRecord, CompactVersionOneBodyReads) {
 double TextArea(GTTText& text) {
     text.UpdateForOutput();
     return RegionArea(text.GetRegion());
+}
+
+// The document's text with the ids, which every read renews, replaced.
+std::string WithoutTextIds(const std::string& text) {
+    static const std::regex ids("(ID|linkID|curveID) +[0-9A-F]+");
+    return std::regex_replace(text, ids, "$1 #");
+}
+
+std::string Written(DraftingModel& model) {
+    TestTextStream file;
+    GWriteDocument(model, file.get());
+    return file.Contents();
+}
+
+// The angle of the first text record.
+std::string WrittenAngle(const std::string& text) {
+    std::smatch match;
+    static const std::regex angle("cy +-?[0-9.]+ angle +(-?[0-9.]+)");
+    return std::regex_search(text, match, angle) ? match[1].str() : std::string();
+}
+
+// A text along an arc where the arc runs leftwards writes the direction it reads in, whether it
+// was laid out since it found its path or not: the document written, read and written again,
+// with the texts laid out or not in between, gives the same bytes each time. Both kinds of
+// text, on either side of the arc and with a fixed angle.
+TEST(TTTextRecord, TextAlongAnArcWritesOneAngleLaidOutOrNot) {
+    struct Case {
+        const char* what;
+        bool stroke;
+        bool invers;
+        float tangle;
+        const char* angle;
+    };
+    const Case cases[] = {
+        {"TrueType", false, false, GFont::kFollowPath, "0.7853981634"},
+        {"TrueType on the other side", false, true, GFont::kFollowPath, "-2.3561944902"},
+        {"TrueType at a fixed angle", false, false, 0.5f, "0.5000000000"},
+        {"single-stroke", true, false, GFont::kFollowPath, "0.7853981634"},
+        {"single-stroke on the other side", true, true, GFont::kFollowPath, "-2.3561944902"},
+    };
+    // At 135 degrees on the arc, where it runs down to the left.
+    const GeoVec3 at = GeoVec3FromAngle(0.75 * std::numbers::pi) * 50.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DraftingModel written;
+        GObject* arc = written.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(0, 0, 50, 0.2, 2.9), "arc"));
+        GFont font = DejaVuSans(5);
+        font.tangle = c.tangle;
+        std::unique_ptr<GObject> made;
+        if (c.stroke)
+            made = std::make_unique<GVText>(font, GeoAxesInitAt(at), "Arc", "onpath");
+        else
+            made = std::make_unique<GTTText>(font, GeoAxesInitAt(at), "Arc", "onpath");
+        GObject* object = written.AddObject(std::move(made));
+        GText* text = dynamic_cast<GText*>(object);
+        ASSERT_NE(text, nullptr);
+        text->SetInvers(c.invers);
+        text->AttachToPath(arc);
+        text->AttachToSegment(arc->GetContour());
+        const std::string attached = Written(written);
+        object->UpdateForOutput();
+        const std::string laidOut = Written(written);
+        EXPECT_EQ(WrittenAngle(laidOut), c.angle) << laidOut;
+        EXPECT_EQ(attached, laidOut) << "the angle does not depend on the layout";
+
+        std::string previous = laidOut;
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            DraftingModel read;
+            TestTextStream input(previous);
+            ASSERT_TRUE(GReadDocument(read, input.get(), "read").IsComplete());
+            const std::string again = Written(read);
+            EXPECT_EQ(WithoutTextIds(again), WithoutTextIds(previous));
+            GObject* back = read.LiveRoot()->FindByName("onpath");
+            ASSERT_NE(back, nullptr);
+            back->UpdateForOutput();
+            const std::string drawn = Written(read);
+            EXPECT_EQ(WithoutTextIds(drawn), WithoutTextIds(previous));
+            previous = drawn;
+        }
+    }
 }
 
 // Texts of every kind in a native document: the document read back writes the same bytes (but

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,69 @@ TEST(OperatorRecords, NestedOperatorIsWrittenInsideTheOuterBlock) {
     ASSERT_NE(back, nullptr);
     ASSERT_NE(dynamic_cast<GOpAdd*>(back->Operands().LastChild()), nullptr);
     EXPECT_NEAR(RegionAreaOf(back->GetRegion()), 1600 - 40 * 20, 1e-9);
+}
+
+// The on/off states of the curve objects of the plain areas below the object (the loops' lines),
+// in tree order; an operator's operands are visited, its derived result loops are not.
+void CollectAreaLineStates(GObject& object, std::vector<bool>& states, bool inArea = false) {
+    for (GObject* child = object.FirstChild(); child; child = child->Next()) {
+        if (inArea && child->HasRole(GObjectRole::Segment))
+            states.push_back(child->IsOn());
+        if (auto* op = dynamic_cast<GOperator*>(child)) {
+            CollectAreaLineStates(op->Operands(), states);
+            continue;
+        }
+        const bool area = inArea || (child->HasRole(GObjectRole::Area) && !dynamic_cast<GFormObj*>(child));
+        CollectAreaLineStates(*child, states, area);
+    }
+}
+
+std::vector<bool> AreaLineStates(ShapesModel& model) {
+    std::vector<bool> states;
+    CollectAreaLineStates(*model.LiveRoot(), states);
+    return states;
+}
+
+// The lines of the areas among the operands of nested operators keep their on/off state through
+// a save and a read at every depth: switched off below an operator that shows its result, on
+// where the outer operator shows its operands. Only the outermost operator switches its operands
+// off when they enter its list, so deeper ones must give their operands the state they were
+// written with.
+TEST(OperatorRecords, AreaLinesKeepTheirStateInNestedOperators) {
+    struct Case {
+        const char* what;
+        int depth;
+        bool showOperands;
+    };
+    const Case cases[] = {
+        {"one operator", 1, false},
+        {"two deep", 2, false},
+        {"three deep", 3, false},
+        {"three deep, the outer one showing its operands", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GOperator> op =
+            MakeOperator(std::make_unique<GOpAdd>("level 1"), RectArea(0, 0, 10, 10), RectArea(5, 0, 20, 10));
+        for (int level = 2; level <= c.depth; ++level) {
+            const double d = 5.0 * level;
+            op = MakeOperator(std::make_unique<GOpSub>("level " + std::to_string(level)),
+                              RectArea(-d, -d, 20 + d, 10 + d), std::unique_ptr<GObject>(std::move(op)));
+        }
+        ShapesModel written;
+        GObject* outer = written.AddObject(std::move(op));
+        if (c.showOperands)
+            GOperatorApplyDisplayChoice(*outer, 16);
+        written.RegenerateAll();
+        const std::vector<bool> states = AreaLineStates(written);
+        ASSERT_EQ(states.size(), 4u * static_cast<size_t>(c.depth) + 4u) << "four lines an area";
+        const std::string text = WriteText(written);
+
+        ShapesModel read;
+        ASSERT_TRUE(ReadText(read, text).IsComplete());
+        EXPECT_EQ(AreaLineStates(read), states);
+        EXPECT_EQ(WithoutNames(WriteText(read)), WithoutNames(text));
+    }
 }
 
 // The parameter lines as they stand in the file.

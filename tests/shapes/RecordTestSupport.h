@@ -40,6 +40,13 @@ inline std::string WithNumberedIds(const std::string& text) {
     return WithIdsNumbered(text, id);
 }
 
+// The text without names and with the ids numbered: an area's loops and lines are named anew
+// from their classes' counters at each read.
+inline std::string WithoutNames(const std::string& text) {
+    static const std::regex names("\n +name \"(\\\\.|[^\"\\\\])*\"");
+    return WithNumberedIds(std::regex_replace(text, names, ""));
+}
+
 // Reads the text into the model and regenerates it, as opening a document does.
 inline GDocumentRead ReadText(ShapesModel& model, const std::string& text) {
     TestTextStream input(text);

@@ -13,7 +13,9 @@
 #include "shapes/GOpMirror.h"
 #include "shapes/GOpRotPatt.h"
 #include "shapes/GOpScale.h"
+#include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/OperatorTestSupport.h"
+#include "tests/shapes/RecordTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 
 namespace {
@@ -168,6 +170,49 @@ TEST(ExtractOperator, MovedExtractKeepsTheShapeAtItsPlacement) {
     ExpectBox(m.extract->GetRegion(), 65, 15, 75, 25);
     EXPECT_NEAR(m.extract->ReferencePoint()->GetPoint().x, 15, 1e-9)
         << "the reference point stays on the source";
+}
+
+// An extract turned about a point keeps its turn when it is evaluated again, and through a save
+// and a read: also when the point is its own reference point, where the placement's origin stays
+// on the source and only the axes tell that it was turned. The turn is neither dropped nor
+// applied twice.
+TEST(ExtractOperator, TurnedExtractKeepsItsTurnWhenEvaluatedAgain) {
+    constexpr double kPi = std::numbers::pi;
+    struct Case {
+        const char* what;
+        GeoVec3 centre;
+        double angle;
+    };
+    const Case cases[] = {
+        {"quarter turn about the reference point", {15, 20, 0}, kPi / 2},
+        {"30 degrees about the reference point", {15, 20, 0}, kPi / 6},
+        {"quarter turn about the hole's centre", {20, 20, 0}, kPi / 2},
+        {"quarter turn about the origin", {0, 0, 0}, kPi / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExtractModel m;
+        m.extract->Rotate(GeoGrd(c.centre, gUnitZ), c.angle);
+        EXPECT_TRUE(m.extract->IsPlaced());
+        GeoBer turned(GeoSegMakeRectangle({15, 15, 0}, {25, 25, 0}));
+        GeoBerRotateAboutAxis(turned, c.angle, GeoGrd(c.centre, gUnitZ));
+        ASSERT_TRUE(SameOutline(m.extract->GetRegion(), turned, 1e-9));
+        for (int evaluation = 1; evaluation <= 2; ++evaluation) {
+            SCOPED_TRACE(evaluation);
+            m.extract->SetModified(true);
+            m.extract->Regenerate(&m.model);
+            EXPECT_TRUE(m.extract->IsPlaced());
+            EXPECT_TRUE(SameOutline(m.extract->GetRegion(), turned, 1e-9));
+        }
+        const std::string text = WriteText(m.model);
+        ShapesModel read;
+        ASSERT_TRUE(ReadText(read, text).IsComplete());
+        GOpExtract* back = OnlyOf<GOpExtract>(read);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->IsPlaced());
+        EXPECT_TRUE(SameOutline(back->GetRegion(), turned, 1e-6));
+        EXPECT_EQ(WithoutNames(WriteText(read)), WithoutNames(text));
+    }
 }
 
 TEST(ExtractOperator, DraggingTheReferencePointRebindsTheExtract) {
