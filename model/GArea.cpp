@@ -53,7 +53,9 @@ void GArea::BuildLoops(const GeoBer& region) {
 
 void GArea::AppendLoops(GeoBer&& region) {
     for (const GeoSeg& contour : region.segments) {
-        auto loop = std::make_unique<GLoop>(contour, gTextNameLoop.Text());
+        // Unnamed, so that the fresh id brings a default name of its own: loops that share one
+        // name would be renamed when the document is read again.
+        auto loop = std::make_unique<GLoop>(contour, std::string_view{});
         loop->NewId(false);
         loop->SetInner(contour.Orientation(gUnitZ) < 0);
         InsertOwnedAfter(std::move(loop));

@@ -22,7 +22,7 @@ public:
     virtual void SetRegion(const GeoBer& region);
     // SetRegion on a region the caller gives up: the area keeps it as it is, without a copy.
     void TakeRegion(GeoBer&& region);
-    // Appends one loop per contour (named by type, fresh id, inner for a clockwise contour)
+    // Appends one loop per contour (fresh id and its default name, inner for a clockwise contour)
     // and takes a copy of the region.
     void BuildLoops(const GeoBer& region);
     // Replaces the contour nearest to the point by the new one, turned to the sense of the old

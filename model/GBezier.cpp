@@ -100,7 +100,13 @@ GeoVec3 GBezier::LastPoint() const {
 
 // ---- Record --------------------------------------------------------------------------------
 
-void GBezier::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
+void GBezier::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
+    if (!BezierOf(segment)) {
+        // A curve of another kind has no control points to write: it goes as any curve without
+        // a record of its own does.
+        GSegment::WriteRecord(file, container, version);
+        return;
+    }
     WriteRecordHeader(file, kRecordKeyword, version);
     std::array<GeoVec3, 4> p = ControlPoints();
     if (segment.CurveType() == CURVE_BEZIER2) {
@@ -159,16 +165,14 @@ void GBezier::ReadRecord(std::FILE* file, GModelContainer* container) {
                 trimEnd.y = ReadDouble(file);
         });
     }
-    GeoSeg rebuilt;
-    if (GeoVec3Equal(p[0], p[1]) || GeoVec3Equal(p[1], p[2]) || GeoVec3Equal(p[2], p[3])) {
-        rebuilt = GeoSegMakeLine(p[0], p[3]);
-    } else {
-        rebuilt = GeoSegMakeCubicBezier(p[0], p[1], p[2], p[3]);
-        const auto given = [](const GeoVec3& trim) { return trim.x <= 1e8 && trim.y <= 1e8; };
-        const GeoVec3 from = given(trimStart) ? GeoVec3(trimStart.x, trimStart.y, 0.0) : p[0];
-        const GeoVec3 to = given(trimEnd) ? GeoVec3(trimEnd.x, trimEnd.y, 0.0) : p[3];
-        rebuilt.SetEndPoints(from, to);
-    }
+    // Always the cubic of the four points, also where a control point lies on its neighbour
+    // (as a smooth SVG "S" or "T" gives it): such a curve still bends towards its other
+    // control point, and taking it as the line between its ends would lose that shape.
+    GeoSeg rebuilt = GeoSegMakeCubicBezier(p[0], p[1], p[2], p[3]);
+    const auto given = [](const GeoVec3& trim) { return trim.x <= 1e8 && trim.y <= 1e8; };
+    const GeoVec3 from = given(trimStart) ? GeoVec3(trimStart.x, trimStart.y, 0.0) : p[0];
+    const GeoVec3 to = given(trimEnd) ? GeoVec3(trimEnd.x, trimEnd.y, 0.0) : p[3];
+    rebuilt.SetEndPoints(from, to);
     AssignSegment(rebuilt);
     SetModified(true);
 }

@@ -41,8 +41,9 @@ public:
     void SetDefaultName() override;
     // The labelled body: the four control points of the whole curve, with the segment's start
     // ("xst"/"yst") before them and its end ("xet"/"yet") after them where the curve is trimmed.
-    // A quadratic curve is written as the cubic of the same shape. A body whose consecutive
-    // control points coincide reads back as the line from the start to the end point.
+    // A quadratic curve is written as the cubic of the same shape; a curve of any other kind
+    // as the path of lines and arcs that GSegment writes. Every body reads back as the cubic
+    // curve of its four control points, also when some of them coincide.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The end points and samples at about every quarter of the length, mapped into the frame

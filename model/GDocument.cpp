@@ -524,6 +524,10 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         return Failed(nullptr, name, "no stream", -1);
     GRecordReadContext context;
     GRecordReadScope scope(context);
+    // The drawing joins what the model keeps, except the target's objects, which it replaces:
+    // an object read whose name one of those holds is renamed if the model renames on reading.
+    if (GRoot* root = model.LiveRoot())
+        GRecordNoteNamesBelow(*root, &target);
     const long start = std::ftell(file);
     if (FindKeyword(file, "#FILEVERSION"))
         context.fileVersion = VersionFromFile(ReadUnsigned(file));

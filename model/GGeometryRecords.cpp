@@ -83,8 +83,10 @@ void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 void GArc::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, "ARC", version);
-    const GeoVec3 centre = segment.Center();
-    const GeoVec3 start = segment.StartPoint();
+    const GeoVec3 c = segment.Center();
+    const GeoVec3 s = segment.StartPoint();
+    const GeoVec3 centre{GRecordTenDecimals(c.x), GRecordTenDecimals(c.y), 0.0};
+    const GeoVec3 start{GRecordTenDecimals(s.x), GRecordTenDecimals(s.y), 0.0};
     const double length = segment.t1;
     const int dir = segment.CarrierPlane().normal.z < 0.0 ? -1 : 1;
     if (IsCompact(version))
@@ -206,7 +208,7 @@ void GPath::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 bool GLoop::RunsAgainstItsSense() const {
     const int winding = GeoSegWinding(GetContour(), gUnitZ);
-    return (m_inner && winding >= 0) || (!m_inner && winding < 0);
+    return (m_inner && winding > 0) || (!m_inner && winding < 0);
 }
 
 void GLoop::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
@@ -236,7 +238,7 @@ void GLoop::ReadRecord(std::FILE* file, GModelContainer* container) {
         });
     }
     ReadChildrenAndRebuild(file, container);
-    // An inner loop runs clockwise, an outer one counter-clockwise.
+    // An inner loop runs clockwise, an outer one counter-clockwise; one without area as read.
     if (RunsAgainstItsSense())
         ReverseDirection();
 }

@@ -98,8 +98,10 @@ public:
     // to remove. This base inserts without an undo step (it keeps no history) and refuses
     // (null, the object dropped) a reference that lies in no list.
     virtual GObject* InsertObjectAfter(std::unique_ptr<GObject> object, GObject* reference);
-    // While set, every object read from a record takes its default name instead of the stored
-    // one. A container without the setting never renames.
+    // While set, an object read from a record without a name takes its default name, and so does
+    // one whose stored name an object of the document (or one read before it) holds already;
+    // the default-name rule keeps a name of the user's own stem. A name unique in its document
+    // is never changed. A container without the setting never renames.
     virtual bool RenameOnRead() const { return false; }
     // The device the model is shown on, whose mark unit sizes symbols; null when none.
     virtual GDevice* CurrentDevice() const { return nullptr; }

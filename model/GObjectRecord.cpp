@@ -2,7 +2,9 @@
 // lists.
 #include "model/GObjectRecord.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <string>
 #include <typeinfo>
 
@@ -44,10 +46,47 @@ bool GIdIsUsableFromFile(uint64_t id) {
     return id != 0 && id < (uint64_t{1} << 63);
 }
 
+namespace {
+
+bool IsFinite(const GeoVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The direction of an axis as a unit vector, whatever its magnitude: scaled first so that its
+// largest component is 1, its squared components can neither overflow (1e200 would make the
+// length infinite and the axis zero) nor vanish below the length floor (1e-200). A zero axis
+// stays zero.
+GeoVec3 AxisDirection(const GeoVec3& axis) {
+    const double largest = std::max({std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)});
+    return largest > 0.0 ? GeoVec3Normalized(GeoVec3Divided(axis, largest)) : axis;
+}
+
+} // namespace
+
 std::optional<GeoAxes> GFrameFromRecord(const GeoVec3& origin, const GeoVec3& xAxis, const GeoVec3& yAxis) {
-    if (GeoVec3Length(GeoVec3Cross(xAxis, yAxis)) <= gTolerance)
+    if (!IsFinite(origin) || !IsFinite(xAxis) || !IsFinite(yAxis))
         return std::nullopt;
-    return GeoAxesFromXY(origin, xAxis, yAxis);
+    // Judged on the directions, so that the test does not depend on the lengths written: the
+    // cross product of two unit vectors is the sine of their angle.
+    const GeoVec3 xDirection = AxisDirection(xAxis);
+    const GeoVec3 yDirection = AxisDirection(yAxis);
+    if (GeoVec3Length(GeoVec3Cross(xDirection, yDirection)) <= gTolerance)
+        return std::nullopt;
+    // Axes written from a frame are unit vectors at right angles to within the ten decimals of
+    // the text: they are taken as written, so that the frame writes the same text again.
+    // Normalising them anew would move their last decimal now and then.
+    constexpr double kWrittenPrecision = 1e-9;
+    const auto isUnit = [](const GeoVec3& axis) {
+        return std::fabs(GeoVec3Length(axis) - 1.0) <= kWrittenPrecision;
+    };
+    if (isUnit(xAxis) && isUnit(yAxis) && std::fabs(GeoVec3Dot(xAxis, yAxis)) <= kWrittenPrecision) {
+        GeoAxes frame = GeoAxesInitAt(origin);
+        frame.xAxis = xAxis;
+        frame.yAxis = yAxis;
+        frame.zAxis = GeoVec3Normalized(GeoVec3Cross(xAxis, yAxis));
+        return frame;
+    }
+    return GeoAxesFromXY(origin, xDirection, yDirection);
 }
 
 int GObjectFlagCode(uint8_t flags) {
@@ -190,10 +229,13 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     SetPen(pen);
     SetFillColour(GColour::FromPacked(fill));
     SetName(name);
-    // Renaming renumbers the names made of the type name (and unnamed objects) from the
-    // class's counter; a name the user gave keeps its text.
-    if (container && container->RenameOnRead())
+    // A container that renames on reading names an object read without a name, and renumbers
+    // one whose name an object of the document holds already (a drawing inserted twice) when
+    // that name is made of the type name; a name unique in its document stays, so that it
+    // survives every reopen, and a name the user gave keeps its text.
+    if (container && container->RenameOnRead() && (name.empty() || GRecordNameTaken(name)))
         SetDefaultName();
+    GRecordNoteName(Name());
     return wellFormed;
 }
 

@@ -45,8 +45,12 @@ GRefPos GRefPosRead(std::FILE* file);
 // a line feed.
 void GRefPosListWrite(std::FILE* file, const GRefPosList& list);
 
-// The frame a record gives by its origin and its X and Y axes (GeoAxesFromXY); nothing when the
-// axes are zero or parallel, so that they span no plane and would give a frame with zero axes.
+// The frame a record gives by its origin and its X and Y axes (GeoAxesFromXY of their
+// directions, so that axes of any magnitude give unit axes); nothing when the axes are zero or
+// parallel (the sine of their angle at most gTolerance), so that they span no plane and would
+// give a frame with zero axes, or when a value is infinite or not a number. Axes that are unit
+// vectors at right angles to within 1e-9 (as a frame writes them with ten decimals) are taken
+// unchanged, so that the frame writes the same text again.
 std::optional<GeoAxes> GFrameFromRecord(const GeoVec3& origin, const GeoVec3& xAxis, const GeoVec3& yAxis);
 
 // The flag code of a header: 100 on, 10 fixed, 1 pickable.

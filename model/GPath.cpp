@@ -65,8 +65,15 @@ void GPathJoinPieceEnds(std::span<GeoSeg> pieces) {
         const GeoVec3 start = pieces[i].StartPoint();
         const GeoVec3 end = pieces[i].EndPoint();
         if (i == 1) {
+            // The first piece runs the wrong way when only its start meets the second piece. When
+            // its end meets it too (a closed chain of two pieces, a line out and back) the chain
+            // already runs on from its end: flipping it there would turn the whole chain round,
+            // so that a closed path read back would run the other way from the one written.
             const GeoVec3 firstStart = pieces[0].StartPoint();
-            if (PointsTouch(firstStart, start) || PointsTouch(firstStart, end))
+            const GeoVec3 firstEnd = pieces[0].EndPoint();
+            const bool startMeets = PointsTouch(firstStart, start) || PointsTouch(firstStart, end);
+            const bool endMeets = PointsTouch(firstEnd, start) || PointsTouch(firstEnd, end);
+            if (startMeets && !endMeets)
                 FlipPiece(pieces[0]);
         }
         if (PointsTouch(end, pieces[i - 1].EndPoint()))

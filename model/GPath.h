@@ -173,8 +173,9 @@ protected:
     GPen CachedDrawingPen() const override;
     // After a build from curves: turn counter-clockwise (unless guarded), clear the inner flag.
     void MakeCounterClockwise(int winding);
-    // True when the loop does not run as its record reads back: an inner loop not clockwise,
-    // an outer one clockwise.
+    // True when the loop does not run as its record reads back: an inner loop counter-clockwise,
+    // an outer one clockwise. A loop that encloses no area (a line out and back) has no sense
+    // and never runs against it, so that reading keeps the direction written.
     bool RunsAgainstItsSense() const;
 
     bool m_inner = false;
@@ -192,7 +193,8 @@ std::vector<GeoSeg> GListChildContours(const GList& list);
 // count is cut: any length of chain is built whole.
 int GPathBuildSegments(GGroup& group, std::span<const GeoSeg> chain, bool unnamed);
 // Flips pieces so that each starts where the one before ends (the first piece too when its
-// start touches the second piece). Touching: all coordinates within gTolerance.
+// start touches the second piece and its end does not). Touching: all coordinates within
+// gTolerance.
 void GPathJoinPieceEnds(std::span<GeoSeg> pieces);
 // Appends one child per valid piece: lines and arcs as they are, Bézier, ellipse and cubic
 // pieces as lines and arcs within the program's arc-fit tolerance, compounds split; helices,

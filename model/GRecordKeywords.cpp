@@ -179,6 +179,23 @@ void GRecordNoteReadId(uint64_t id) {
         gReadContext->idRemapList.push_back({id, 0});
 }
 
+bool GRecordNameTaken(const std::string& name) {
+    return gReadContext && gReadContext->takenNames.contains(name);
+}
+
+void GRecordNoteName(const std::string& name) {
+    if (gReadContext)
+        gReadContext->takenNames.insert(name);
+}
+
+void GRecordNoteNamesBelow(const GObject& top, const GObject* skipped) {
+    if (!gReadContext || &top == skipped)
+        return;
+    gReadContext->takenNames.insert(top.Name());
+    for (GObject* child = top.SearchFirstChild(); child; child = child->Next())
+        GRecordNoteNamesBelow(*child, skipped);
+}
+
 std::string GSkippedRecordsText(const GSkippedRecords& skipped) {
     const bool one = skipped.count == 1;
     return std::to_string(skipped.count) + (one ? " record" : " records") + " of unknown kind " +

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "model/Fwd.h"
@@ -57,6 +58,10 @@ struct GRecordReadContext {
     // Set when a park position was read: a second one in the same read must not take its
     // fixed id as well.
     bool parkPositionRead = false;
+    // The names of the objects read so far, and of the objects that the document keeps beside
+    // what is read: a container that renames on reading renames only an object whose name one
+    // of them holds already, never one whose name is unique in its document.
+    std::unordered_set<std::string> takenNames;
 
     // Records the problem, at the stream's current offset, unless an earlier one is kept; a
     // failing problem replaces a kept one that did not fail.
@@ -87,6 +92,15 @@ GRecordReadContext* GRecordCurrentReadContext();
 int32_t GRecordFileVersion();
 // Enters an id read from a header into the installed read's remap list (nothing without one).
 void GRecordNoteReadId(uint64_t id);
+// Whether an object read earlier in the installed read, or one its document keeps, holds the
+// name (false without a read).
+bool GRecordNameTaken(const std::string& name);
+// Enters the name of an object read, or kept beside the read, into the installed read's taken
+// names (nothing without a read).
+void GRecordNoteName(const std::string& name);
+// Enters the names of the object and of everything below it, except the subtree `skipped`
+// (which the read replaces; may be null), into the installed read's taken names.
+void GRecordNoteNamesBelow(const GObject& top, const GObject* skipped);
 // "3 records of unknown kind STEPBORE were skipped" (one record: "1 record ... was skipped").
 std::string GSkippedRecordsText(const GSkippedRecords& skipped);
 

@@ -2,6 +2,7 @@
 // the process locale, and quoted texts in their escaped form.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -15,3 +16,11 @@
 // backslashes and line ends in it neither end the text nor start a line of their own;
 // ReadQuotedText gives it back unchanged. True when every byte reached the stream.
 bool WriteQuotedText(FILE* stream, std::string_view text);
+
+// The value for a field of ten decimals ("%16.10f"): one that rounds to zero there becomes 0, so
+// that it is written "0.0000000000" and never "-0.0000000000". A value computed from what was
+// read (an arc's start point from its centre and radius) may come out as -1e-16 where 0 was
+// read, and would otherwise change its text at every write.
+inline double GRecordTenDecimals(double value) {
+    return std::fabs(value) < 5e-11 ? 0.0 : value;
+}

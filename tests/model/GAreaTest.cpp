@@ -142,7 +142,10 @@ TEST(GArea, SetRegionRebuildsEveryLoopWithFreshIdsInBuildOrder) {
         GLoop* loop = LoopAt(area, index);
         ASSERT_NE(loop, nullptr);
         EXPECT_EQ(loop->IsInner(), index == 1);
-        EXPECT_EQ(loop->Name(), gTextNameLoop.Text());
+        // Each loop its own default name: loops sharing one would be renamed on the next read.
+        EXPECT_EQ(loop->Name().rfind(gTextNameLoop.Text(), 0), 0u) << loop->Name();
+        EXPECT_GT(loop->Name().size(), gTextNameLoop.Text().size()) << loop->Name();
+        EXPECT_NE(loop->Name(), LoopAt(area, 1 - index)->Name());
         EXPECT_EQ(GeoSegWinding(loop->GetContour(), gUnitZ), 1);
         const std::vector<GeoSeg> contourPieces = loop->GetContour().Explode();
         ASSERT_EQ(loop->ChildCount(), 4);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegBezierFactory.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/GObjectRecord.h"
 #include "tests/model/CurveEditRequests.h"
 #include "tests/model/CurveRecordRoundTrip.h"
@@ -100,12 +104,33 @@ TEST(GBezierWindow, BothEndsMarkAllSixBitsEvenWithP1Outside) {
     EXPECT_EQ(other.SelectionMark(), 8u | 16u);
 }
 
-TEST(GBezierRecord, SecondControlPointOnTheStartReadsBackAsALine) {
+// A control point on its neighbour (a smooth SVG "S" gives the first one on the start) still
+// leaves a curve that bends towards the other control point. It used to read back as the line
+// from start to end, which then wrote zeros for its control points.
+TEST(GBezierRecord, FirstControlPointOnTheStartReadsBackAsThatCubic) {
     GBezier curve(kP0, kP1, kP2, kP3, "b");
     ReadRecordBody(curve, GBezier::kRecordKeyword, "\txs 0 ys 0\n\tx1 0 y1 0\n\tx2 8 y2 6\n\txe 10 ye 0\n");
-    EXPECT_TRUE(curve.GetContour().IsLine());
-    EXPECT_VEC_NEAR(curve.StartPoint(), kP0, 1e-12);
-    EXPECT_VEC_NEAR(curve.EndPoint(), kP3, 1e-12);
+    EXPECT_FALSE(curve.GetContour().IsLine());
+    const std::array<GeoVec3, 4> expected{GeoVec3{0, 0, 0}, GeoVec3{0, 0, 0}, GeoVec3{8, 6, 0},
+                                          GeoVec3{10, 0, 0}};
+    const std::array<GeoVec3, 4> read = curve.ControlPoints();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_VEC_NEAR(read[i], expected[i], 1e-12);
+    EXPECT_VEC_NEAR(curve.StartPoint(), expected[0], 1e-12);
+    EXPECT_VEC_NEAR(curve.EndPoint(), expected[3], 1e-12);
+    // The middle of the cubic, (P0 + 3 P1 + 3 P2 + P3) / 8, lies off the chord.
+    EXPECT_LT(curve.GetContour().DistanceTo(GeoVec3{4.25, 2.25, 0}), 1e-6);
+}
+
+// A Bezier object that holds a curve of another kind has no control points: it is written as the
+// path of that curve, never as a Bezier curve of zero control points.
+TEST(GBezierRecord, CurveOfAnotherKindIsWrittenAsItsPath) {
+    GBezier curve(GeoSegMakeLine(kP0, kP3), "b");
+    TestTextStream stream;
+    curve.WriteRecord(stream.get(), nullptr, kCurrentFileVersion);
+    const std::string text = stream.Contents();
+    EXPECT_EQ(text.rfind("#PATH", 0), 0u) << text;
+    EXPECT_NE(text.find("x2    10.0000000000"), std::string::npos) << text;
 }
 
 TEST(GBezierRecord, TrimmedCurveWritesItsTrimPointsAroundTheControlPointsAndReadsBackTrimmed) {

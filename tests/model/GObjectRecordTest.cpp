@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GPlane.h"
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/LocalizedText.h"
 #include "tests/model/ModelTestObjects.h"
@@ -304,24 +305,35 @@ public:
     bool RenameOnRead() const override { return true; }
 };
 
-TEST_F(GObjectRecordHeader, RenameOnReadGivesTheDefaultName) {
-    // Renaming applies the default-name rule to the stored name: names made of the type name
-    // and unnamed objects are renumbered from the class's counter, a name of the user's own
-    // stem stays as it was stored (it must not be lost when a document is opened).
+TEST_F(GObjectRecordHeader, RenameOnReadRenamesOnlyNamesTakenAlready) {
+    // Renaming gives an unnamed object its default name, and applies the default-name rule to
+    // a stored name that an object of the same read holds already: a name made of the type
+    // name is renumbered from the class's counter, one of the user's own stem stays. A name
+    // unique in its document stays as it was stored: it must survive every open.
     const std::string typeName(gTextNameObject.Text());
     struct Case {
         const char* name;
         std::string stored;
+        bool takenBefore;
         bool renumbered;
     } cases[] = {
-        {"user's name stays", "Stored", false},
-        {"user's name with digits stays", "Kontur Nord7", false},
-        {"type name with a number is renumbered", typeName + "999999", true},
-        {"unnamed object gets a default name", "", true},
+        {"user's name stays", "Stored", false, false},
+        {"user's name taken already stays", "Kontur Nord7", true, false},
+        {"unique type name with a number stays", typeName + "999998", false, false},
+        {"type name with a number taken already is renumbered", typeName + "999999", true, true},
+        {"unnamed object gets a default name", "", false, true},
     };
     RenamingContainer container;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
+        GRecordReadContext context;
+        const GRecordReadScope read(context);
+        if (row.takenBefore) {
+            TestTextStream first("ID 8 name \"" + row.stored + "\" #");
+            TestLeaf earlier;
+            earlier.ReadRecordHeader(first.get(), &container);
+            ASSERT_EQ(earlier.Name(), row.stored);
+        }
         TestTextStream stream("ID 9 name \"" + row.stored + "\" #");
         TestLeaf leaf;
         leaf.ReadRecordHeader(stream.get(), &container);

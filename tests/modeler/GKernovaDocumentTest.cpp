@@ -190,7 +190,10 @@ TEST(GKernovaDocument, WrittenAndReadIntoAFreshContainerGivesTheSameModel) {
     EXPECT_EQ(link->Name(), "->Kante");
 }
 
-TEST(GKernovaDocument, ObjectsReadWithDefaultNamesAreRenumberedOnlyWhileRenamingIsOn) {
+// Reading never renames an object whose name is unique in its document; while renaming is on,
+// an object read with a default name that the document holds already is renumbered. A document
+// read used to renumber every default name, so that names changed at every open.
+TEST(GKernovaDocument, DefaultNamesTakenAlreadyAreRenumberedOnlyWhileRenamingIsOn) {
     GKernova source;
     const std::string lineName = std::string(gTextNameLine.Text()) + "999999";
     Append(*source.BasePlane(), std::make_unique<GLine>(P(0, 0), P(1, 0), lineName));
@@ -202,10 +205,18 @@ TEST(GKernovaDocument, ObjectsReadWithDefaultNamesAreRenumberedOnlyWhileRenaming
     ASSERT_TRUE(read.ReadDocument(stream.get(), "a").IsComplete());
     EXPECT_TRUE(read.RenameOnRead()); // reading resets the container, which renames
     EXPECT_NE(read.LiveRoot()->FindByName("Eigene"), nullptr);
-    const GObject* renamed = read.BasePlane()->FirstChild();
+    EXPECT_NE(read.LiveRoot()->FindByName(lineName), nullptr) << "unique in its document";
+
+    // Inserted into the document that holds it, the name is taken.
+    GList renamedTarget("Ziel");
+    TestTextStream inserted(text);
+    ASSERT_TRUE(read.ImportStream(inserted.get(), renamedTarget).IsComplete());
+    const GObject* renamed = renamedTarget.FirstChild();
     ASSERT_NE(renamed, nullptr);
     EXPECT_NE(renamed->Name(), lineName);
     EXPECT_EQ(renamed->Name().rfind(gTextNameLine.Text(), 0), 0u) << renamed->Name();
+    ASSERT_NE(renamed->Next(), nullptr);
+    EXPECT_EQ(renamed->Next()->Name(), "Eigene") << "a name of the user's own stays";
 
     GList target("Ziel");
     read.SetRenameOnRead(false);
