@@ -6,6 +6,7 @@
 #include "model/GInteraction.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
+#include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "modeler/GKernova.h"
 
@@ -57,6 +58,11 @@ void GClipboard::Read(std::FILE* file, GKernova* modeler) {
     // ids and problems of a read that may be in progress.
     GRecordReadContext context;
     GRecordReadScope scope(context);
+    // The objects are pasted into the modeler's drawing: a name read that the drawing holds
+    // already is renamed when the modeler renames on reading.
+    if (modeler)
+        if (GRoot* root = modeler->LiveRoot())
+            GRecordNoteNamesBelow(*root, nullptr);
     list_.ReadRecord(file, modeler);
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "model/GGroup.h"
 #include "model/GLine.h"
@@ -200,3 +204,38 @@ TEST_F(ClipboardTest, PasteAtPositionHangsTheContentsAtTheCursorByTheirCentre) {
 }
 
 } // namespace
+
+// A clipboard text read into the clipboard for a drawing renames, while the drawing renames on
+// reading, the default names the drawing holds already; other names stay as copied.
+TEST_F(ClipboardTest, ReadingRenamesDefaultNamesTheDrawingHoldsAlready) {
+    GKernova source;
+    GPoint* held = Add(source, "", 1.0);
+    GPoint* free = Add(source, "", 2.0);
+    GPoint* own = Add(source, "drill A", 3.0);
+    const std::string heldName = held->Name();
+    const std::string freeName = free->Name();
+    ASSERT_NE(heldName, freeName);
+    for (GObject* object :
+         {static_cast<GObject*>(held), static_cast<GObject*>(free), static_cast<GObject*>(own)})
+        Select(source, object);
+    source.CopySelection();
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    gClipboard.Write(file.get(), &source);
+
+    for (const bool renames : {true, false}) {
+        SCOPED_TRACE(renames);
+        GKernova target;
+        Add(target, heldName.c_str(), 5.0);
+        target.SetRenameOnRead(renames);
+        std::rewind(file.get());
+        gClipboard.Read(file.get(), &target);
+        std::vector<std::string> names;
+        for (GObject* object = gClipboard.List().FirstChild(); object; object = object->Next())
+            names.push_back(object->Name());
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[0] != heldName, renames) << names[0];
+        EXPECT_EQ(names[1], freeName);
+        EXPECT_EQ(names[2], "drill A");
+    }
+}
