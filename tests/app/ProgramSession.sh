@@ -91,8 +91,9 @@ fail() {
 }
 
 # wait_until SECONDS WHAT CHECK...: runs CHECK every fifth of a second until it succeeds and logs
-# how long that took; fails with what was seen when the scaled deadline passes first. A check may
-# set seen to what it found, which the failure then names.
+# how long that took; fails with what was seen when the scaled deadline passes first, or at once
+# when a program ended that nobody waits to end. A check may set seen to what it found, which the
+# failure then names.
 seen=
 wait_until() {
   local seconds=$1 what=$2
@@ -104,6 +105,7 @@ wait_until() {
   until "$@"; do
     now=$(now_us)
     [ "$now" -lt "$deadline" ] || fail "waited $(seconds_of $((now - start))) s for $what in vain${seen:+; last seen: $seen}"
+    [ "$1" = has_exited ] || fail_if_one_ended "$what"
     sleep 0.2
   done
   echo "waited $(seconds_of $(($(now_us) - start))) s for $what"
@@ -151,6 +153,18 @@ has_exited() {
   [[ $state == Z* ]]
 }
 
+# Fails when one of the running programs has ended, naming its exit status.
+fail_if_one_ended() {
+  local pid status
+  for pid in "${running[@]}"; do
+    has_exited "$pid" || continue
+    status=0
+    wait "$pid" || status=$?
+    forget_program "$pid"
+    fail "program $pid ended with status $status while waiting for $1"
+  done
+}
+
 forget_program() {
   local kept=() pid
   for pid in "${running[@]}"; do
@@ -184,7 +198,7 @@ end_session() {
     kill -s TERM "$pid" 2>/dev/null || true
     local deadline=$(($(now_us) + $(scaled_us 30)))
     while ! has_exited "$pid" && [ "$(now_us)" -lt "$deadline" ]; do sleep 0.2; done
-    has_exited "$pid" || kill -s KILL "$pid" 2>/dev/null || true
+    has_exited "$pid" || { echo "program $pid did not end on SIGTERM: killed" >&2 && kill -s KILL "$pid"; } || true
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
