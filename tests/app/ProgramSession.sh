@@ -204,3 +204,9 @@ end_session() {
   rm -rf "$work"
 }
 trap end_session EXIT
+
+# xvfb-run does not wait for the X server of the test before to end: for a while a client may
+# reach that server, which does not know this test's cookie. The program starts once this test's
+# server answers.
+x_server_answers() { xdpyinfo >/dev/null 2>&1; }
+wait_until 60 "the X server" x_server_answers
