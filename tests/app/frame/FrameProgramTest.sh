@@ -4,43 +4,21 @@
 # Each case gets a fresh home folder and its own message log; the program is driven with xdotool
 # through its menus' keyboard access, judged by its settings file and by screen pixels, and ends
 # by SIGTERM with exit status 0.
-set -euo pipefail
-case_name=$1
+source "$(dirname "$0")/../ProgramSession.sh" "$1"
 program=$2
 fixture=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home
 mkdir -p "$HOME/.config/Quillmar" "$work/install"
-unset XDG_CONFIG_HOME LC_ALL LC_MESSAGES LANGUAGE
-export XDG_CONFIG_DIRS=$work/system-config
 export QUILLMAR_INSTALL_DIR=$work/install
-export QUILLMAR_MESSAGE_LOG=$work/messages.log
-export LANG=C.UTF-8
 settings=$HOME/.config/Quillmar/Quillmar.conf
 cp "$fixture" "$work/rect.riro"
 
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
-
 pid=
 start() {
-  "$program" "$work/rect.riro" &
+  start_program "$program" "$work/rect.riro"
   pid=$!
-  sleep 4
-  window=$(xdotool search --onlyvisible --name '^rect - Quillmar$' | head -n 1 || true)
-  [ -n "$window" ] || fail "no window titled 'rect - Quillmar'"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-}
-
-stop() {
-  kill -s TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  wait_for_window 'rect - Quillmar'
+  focus_window "$window"
 }
 
 # The colour "r,g,b" of the screen pixel at x, y relative to the window's top-left corner.
@@ -56,16 +34,16 @@ window_height() {
 }
 
 setting() { sed -n "s/^$1=//p" "$settings"; }
+language_is() {
+  seen="Language=$(setting Language)"
+  [ "$seen" = "Language=$1" ]
+}
 
 # The status bar (600 pixels in, 6 above the window's bottom) and the menu bar right of its
 # last menu are both in the look's bar colour.
-expect_dark_bars() {
-  local height status menu
-  height=$(window_height)
-  status=$(pixel 600 $((height - 6)))
-  menu=$(pixel 1000 10)
-  [ "$status" = "114,114,114" ] || fail "status bar pixel is $status, not 114,114,114"
-  [ "$menu" = "114,114,114" ] || fail "menu bar pixel is $menu, not 114,114,114"
+dark_bars() {
+  seen="status bar $(pixel 600 $(($(window_height) - 6))), menu bar $(pixel 1000 10)"
+  [ "$seen" = "status bar 114,114,114, menu bar 114,114,114" ]
 }
 
 case $case_name in
@@ -74,36 +52,44 @@ dark_look_survives_restart)
   start
   # View > Application Style > Style 'Quillmar Dark' (the third style).
   xdotool key --delay 300 alt+v a Down Down Return
-  sleep 1
-  expect_dark_bars
-  stop
+  wait_until 60 "the bars in 114,114,114" dark_bars
+  stop_program "$pid"
   [ "$(setting ApplicationLook)" = 261 ] || fail "Quillmar.conf holds ApplicationLook=$(setting ApplicationLook)"
   start
-  expect_dark_bars
-  stop
+  wait_until 60 "the bars in 114,114,114" dark_bars
+  stop_program "$pid"
   ;;
 language_written_at_once)
   printf '[General]\nLanguage=1031\n' >"$settings"
   start
   # Optionen > Sprache (nach Neustart) > Englisch (German lists Deutsch before Englisch).
   xdotool key --delay 300 alt+o Right Down Down Return
-  sleep 1
-  [ "$(setting Language)" = 2057 ] || fail "Quillmar.conf holds Language=$(setting Language) while running"
-  stop
+  wait_until 60 "Language=2057 in Quillmar.conf while running" language_is 2057
+  stop_program "$pid"
   ;;
 idle)
   printf '[General]\nLanguage=1033\n' >"$settings"
   start
-  # The processor time the idle program uses over 20 seconds, against 5 % of them.
+  # The processor time the idle program uses over 20 seconds, against 5 % of them, once its
+  # start-up (slow on a busy machine) has ended: a second in which it used less than 5 %.
   ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  hertz=$(getconf CLK_TCK)
+  quiet_second() {
+    local first used
+    first=$(ticks)
+    sleep 1
+    used=$(($(ticks) - first))
+    seen="$((used * 1000 / hertz)) ms of processor time in the last second"
+    [ $((used * 20)) -lt "$hertz" ]
+  }
+  wait_until 120 "the program to be idle" quiet_second
   before=$(ticks)
   sleep 20
   after=$(ticks)
-  hertz=$(getconf CLK_TCK)
   used=$(( (after - before) * 1000 / hertz ))
   echo "idle: ${used} ms of processor time in 20 s; ps reports $(ps -o %cpu= -p "$pid") %"
   [ "$used" -lt 1000 ] || fail "the idle program used ${used} ms in 20 s"
-  stop
+  stop_program "$pid"
   ;;
 dxf_paste)
   # DXF alone on the clipboard (as a CAD program offers it): Ctrl+V pastes its one line, which
@@ -113,13 +99,16 @@ dxf_paste)
   before=$(grep -c '^#LINE' "$work/rect.riro" || true)
   start
   xclip -selection clipboard -t application/dxf -i "$work/line.dxf"
-  xdotool key --delay 300 ctrl+v
-  sleep 1
-  xdotool key --delay 300 ctrl+s
-  sleep 1
+  # xclip serves the clipboard from a background copy of itself, which may not own it yet.
+  clipboard_offers_dxf() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx application/dxf; }
+  wait_until 60 "the clipboard to offer DXF" clipboard_offers_dxf
+  xdotool key ctrl+v
+  wait_for_window '\*rect - Quillmar'
+  xdotool key ctrl+s
+  wait_for_window 'rect - Quillmar'
   after=$(grep -c '^#LINE' "$work/rect.riro" || true)
   [ "$after" -eq $((before + 1)) ] || fail "$before lines before the paste, $after after it"
-  stop
+  stop_program "$pid"
   ;;
 recovery)
   # Two autosaves of a run that died: one never saved, one of a file gone since. Both come back
@@ -130,13 +119,13 @@ recovery)
   { printf '"."\n'; cat "$fixture"; } >"$autosave/a.save"
   { printf '"%s"\n' "$work/gone.riro"; cat "$fixture"; } >"$autosave/b.save"
   for run in 1 2; do
-    "$program" &
+    start_program "$program"
     pid=$!
-    sleep 4
-    window=$(xdotool search --onlyvisible --name '^\*(Tmp|gone) - Quillmar$' | head -n 1 || true)
-    [ -n "$window" ] || fail "run $run: no window titled '*Tmp' or '*gone'"
+    # The autosaves are read in the order of their names: the title of the last one shows
+    # after both.
+    wait_for_window '\*gone - Quillmar'
     kill -s KILL "$pid"
-    wait "$pid" || true
+    wait_for_exit "$pid"
     [ -e "$autosave/a.save" ] && [ -e "$autosave/b.save" ] || fail "run $run: an autosave file went"
   done
   ! grep -q -e 'AutoSave' -e 'gone.riro' "$settings" || fail "recent files: $(cat "$settings")"

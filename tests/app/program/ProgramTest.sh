@@ -3,24 +3,9 @@
 #   ProgramTest.sh CASE PROGRAM
 # Each case gets a fresh home folder, its own message log (QUILLMAR_MESSAGE_LOG) and no system
 # settings; the program ends by SIGTERM or SIGINT and must exit with 0.
-set -euo pipefail
-case_name=$1
+source "$(dirname "$0")/../ProgramSession.sh" "$1"
 program=$2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home
-mkdir -p "$HOME"
-unset XDG_CONFIG_HOME LC_ALL LC_MESSAGES LANGUAGE QUILLMAR_INSTALL_DIR
-export XDG_CONFIG_DIRS=$work/system-config
-export QUILLMAR_MESSAGE_LOG=$work/messages.log
-export LANG=C.UTF-8
 data=$HOME/Documents/Quillmar
-
-fail() {
-  echo "FAIL ($case_name): $*" >&2
-  exit 1
-}
 
 with_install_folder() {
   export QUILLMAR_INSTALL_DIR=$work/install
@@ -33,30 +18,20 @@ set_language() {
   printf '[General]\nLanguage=%s\n' "$1" >"$HOME/.config/Quillmar/Quillmar.conf"
 }
 
-# Starts the program, waits, sends the signal and checks the exit status.
+# Starts the program, waits for its main window, sends the signal and checks the exit status.
 run_until_signal() {
-  local signal=$1
-  "$program" &
+  start_program "$program"
   local pid=$!
-  sleep 3
-  kill -s "$signal" "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status after SIG$signal"
+  wait_for_window Quillmar
+  stop_program "$pid" "$1"
 }
 
 # The keywords ("#...") of a file in their order, on one line.
 keywords() { grep -o '^#[A-Z]*' "$1" | tr '\n' ' '; }
 
 expect_log() {
-  local expected=$1
-  [ -f "$QUILLMAR_MESSAGE_LOG" ] || fail "no message was logged"
-  local actual
-  actual=$(cat "$QUILLMAR_MESSAGE_LOG"; printf x)
-  [ "$actual" = "${expected}x" ] || fail "message log differs; expected:
-$expected
-got:
-${actual%x}"
+  log_is "$1" || fail "message log differs; expected:
+$1"
 }
 
 check_fresh_exit_files() {
@@ -72,30 +47,30 @@ check_fresh_exit_files() {
   [ ! -e "$QUILLMAR_MESSAGE_LOG" ] || fail "unexpected messages: $(cat "$QUILLMAR_MESSAGE_LOG")"
 }
 
+# Whether a visible window named Quillmar has the main window's size (the message box has the same
+# name).
+main_window_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Quillmar$' 2>/dev/null || true); do
+    xdotool getwindowgeometry "$id" | grep -q 'Geometry: 1024x768' && return 0
+  done
+  return 1
+}
+
 # Without an install folder: the program is copied where no share/quillmar is beside it. The
 # start-up message waits for its OK; after it the program runs on with its main window.
 run_without_install_folder() {
   local expected=$1
   mkdir -p "$work/bin"
   cp "$program" "$work/bin/quillmar"
-  "$work/bin/quillmar" &
+  start_program "$work/bin/quillmar"
   local pid=$!
-  sleep 3
-  expect_log "8775	$expected
+  wait_until 120 "the message 8775" log_is "8775	$expected
 "
-  local box
-  box=$(xdotool search --onlyvisible --name '^Quillmar$' | head -n 1)
-  [ -n "$box" ] || fail "no message box is shown"
-  xdotool mousemove --window "$box" 20 20 key Return
-  sleep 2
-  local window
-  window=$(xdotool search --onlyvisible --name '^Quillmar$' | head -n 1)
-  [ -n "$window" ] || fail "no main window after the message"
-  [ "$(xdotool getwindowgeometry "$window" | grep -c 'Geometry: 1024x768')" -eq 1 ] || fail "the main window is not shown"
-  kill -s TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  wait_for_window Quillmar
+  xdotool mousemove --window "$window" 20 20 key Return
+  wait_until 60 "the main window of 1024x768 after the message" main_window_shown
+  stop_program "$pid"
   [ -f "$data/Quillmar.copt" ] || fail "the settings were not written at exit"
 }
 
