@@ -62,6 +62,19 @@ double ParameterAtLength(const GeoSeg& segment, double length) {
     return 0.5 * (low + high);
 }
 
+// The length along `path` to the end of one of its pieces when that lies within `near` of
+// `length` (but not at the path's start): a ramp that would end a hair before or after a corner
+// ends at the corner, so that no piece a hair long is left between them.
+double LengthAtNearCorner(const GeoSeg& path, double length, double near) {
+    double along = 0.0;
+    for (const GeoSeg& piece : path.ExplodeOneLevel()) {
+        along += piece.Length();
+        if (along > near && std::fabs(along - length) < near)
+            return along;
+    }
+    return length;
+}
+
 bool IsClosedLoop(const GeoSeg& path) {
     return path.IsValid() && GeoVec3Equal(path.StartPoint(), path.EndPoint());
 }
@@ -624,7 +637,8 @@ void GCNCMill::CutContourRamped(GCNCCode& list, const GeoSeg& loop, CNCPassKind 
     for (double level = top + drop; !GeoAbortRequested(); level += drop) {
         const double z = level < bottom + gTolerance ? bottom : level;
         currentLevel = z;
-        const double rampLength = std::min(RampLength(from - z), length);
+        const double rampLength =
+            std::min(LengthAtNearCorner(path, RampLength(from - z), gChordTolerance), length);
         const GeoSeg ramp = GCNCRampByLength(GCNCSubByLength(path, 0.0, rampLength), from, z);
         CollectPathTabs(loop, offset);
         EmitPathWithTabs(list, ramp, loop, kind, pathTabs);

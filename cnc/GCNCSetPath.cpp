@@ -37,6 +37,64 @@ std::vector<GeoVec3> Flattened(const GeoSeg& piece, double chordTolerance) {
     }
 }
 
+// The move `part` with its ends moved to `from` and `to`: a line stays a line, a level arc
+// becomes the level arc through its middle; a helix or a tilted piece cannot follow (invalid).
+GeoSeg WithEnds(const GeoSeg& part, const GeoVec3& from, const GeoVec3& to) {
+    if (part.IsLine())
+        return GeoSegMakeLine(from, to);
+    const GeoVec3 middle = part.PointAt(0.5 * (part.t0 + part.t1));
+    if (part.CurveType() != CURVE_CIRCLE || std::fabs(from.z - to.z) > gTolerance ||
+        std::fabs(middle.z - to.z) > gTolerance)
+        return GeoSeg();
+    return GeoSegMakeArc3P(from, middle, to);
+}
+
+// The moves of a path without those shorter than `shortest`: the move after a dropped run starts
+// where the run started (the one before it ends where the run ended when nothing follows), so that
+// the tool path stays continuous and leaves the dropped moves by less than `shortest`. A run that
+// adds up to `shortest` in a straight line becomes that line; a path of short moves alone becomes
+// the line from its start to its end, or nothing when it ends where it starts.
+std::vector<GeoSeg> WithoutShortMoves(std::vector<GeoSeg> parts, double shortest) {
+    std::vector<GeoSeg> kept;
+    bool gap = false;
+    GeoVec3 gapStart;
+    for (GeoSeg& part : parts) {
+        if (part.Length() < shortest) {
+            if (!gap) {
+                gap = true;
+                gapStart = part.StartPoint();
+            } else if (GeoVec3Distance(gapStart, part.EndPoint()) >= shortest) {
+                kept.push_back(GeoSegMakeLine(gapStart, part.EndPoint()));
+                gap = false;
+            }
+            continue;
+        }
+        if (gap) {
+            GeoSeg moved = WithEnds(part, gapStart, part.EndPoint());
+            if (moved.IsValid()) {
+                part = std::move(moved);
+            } else {
+                kept.push_back(GeoSegMakeLine(gapStart, part.StartPoint()));
+            }
+            gap = false;
+        }
+        kept.push_back(std::move(part));
+    }
+    if (!gap)
+        return kept;
+    const GeoVec3 end = parts.back().EndPoint();
+    if (!kept.empty()) {
+        GeoSeg moved = WithEnds(kept.back(), kept.back().StartPoint(), end);
+        if (moved.IsValid()) {
+            kept.back() = std::move(moved);
+            return kept;
+        }
+    }
+    if (GeoVec3Distance(gapStart, end) > gTolerance)
+        kept.push_back(GeoSegMakeLine(gapStart, end));
+    return kept;
+}
+
 bool IsClosedPath(const GeoSeg& path) {
     return std::fabs(path.t1 - path.t0) > GeoFineTolerance() &&
            GeoVec3Equal(path.StartPoint(), path.EndPoint());
@@ -64,11 +122,8 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
     const std::vector<GeoSeg> pieces = path.Explode();
     if (pieces.empty())
         return nullptr;
-    const GeoAxes frame = GetFrame();
-    GCNCCodeLine* last = nullptr;
-    const auto addPart = [&](const GeoSeg& part) {
-        last = GCNCCodeAddPiece(list, part.TransformedCopy(frame), kind);
-    };
+    std::vector<GeoSeg> moves;
+    const auto addPart = [&](const GeoSeg& part) { moves.push_back(part); };
     const auto addFlattened = [&](const GeoSeg& piece) {
         const std::vector<GeoVec3> points = Flattened(piece, gCNCConfig.helix_acc);
         for (size_t i = 1; i < points.size(); ++i)
@@ -95,15 +150,28 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
             }
         } else if (type == CURVE_CIRCLE && gCNCConfig.format_rad == 3) {
             addFlattened(piece);
-        } else if (GCNCCodeArcOverHalf(piece)) {
-            GeoSeg first = piece;
-            GeoSeg second;
-            first.SplitAtPoint(piece.MidPoint(), second);
-            addPart(first);
-            addPart(second);
         } else {
             addPart(piece);
         }
+    }
+    // No move shorter than the chord tolerance is written: a controller gains nothing from a move
+    // that lies within the tolerance the path's curves are flattened with. An arc longer than half
+    // a circle (as drawn, or stretched over a short move left out) is written in two halves.
+    const GeoAxes frame = GetFrame();
+    GCNCCodeLine* last = nullptr;
+    const auto write = [&](const GeoSeg& part) {
+        last = GCNCCodeAddPiece(list, part.TransformedCopy(frame), kind);
+    };
+    for (const GeoSeg& part : WithoutShortMoves(std::move(moves), gChordTolerance)) {
+        if (!GCNCCodeArcOverHalf(part)) {
+            write(part);
+            continue;
+        }
+        GeoSeg first = part;
+        GeoSeg second;
+        first.SplitAtPoint(part.MidPoint(), second);
+        write(first);
+        write(second);
     }
     SetCurrentToolPosition(path.EndPoint());
     return last;

@@ -198,18 +198,23 @@ struct PathCase {
     int pathType;
 };
 
-class MillProperty : public ::testing::TestWithParam<PathCase> {
+// Programs of one set each, generated from a fresh tool position and read by the interpreter.
+class MillPrograms : public ::testing::Test {
 protected:
-    MillProperty() {
+    MillPrograms() {
         SetInterpreterProgramTexts();
         GCNCResetToolPosition();
     }
-    ~MillProperty() override { GCNCResetToolPosition(); }
+    ~MillPrograms() override { GCNCResetToolPosition(); }
 
     CodeListScope scope;
     GKernova modeler;
     GCNCCode program;
 };
+
+class MillProperty : public MillPrograms, public ::testing::WithParamInterface<PathCase> {};
+
+using MillHelixEntry = MillPrograms;
 
 } // namespace
 
@@ -325,3 +330,75 @@ INSTANTIATE_TEST_SUITE_P(PathTypes, MillProperty,
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+// Helix entries over seeded random parts with every contour path type and pockets, helix radii up
+// to nearly the tool radius, depth steps that are no multiple of the helix's drop per turn, both
+// cutting senses, with and without a finishing stage below an allowance: no feed move of the
+// program is shorter than the chord tolerance, neither the first move after the helix (a corner
+// arc of the tool path a hair long where the loop starts) nor any later one. The fixed seeds are
+// ones whose parts have such corners; QUILLMAR_PROPERTY_SEEDS=N runs the seeds 1..N instead.
+TEST_F(MillHelixEntry, WritesNoFeedMoveShorterThanTheChordTolerance) {
+    const int pathTypes[] = {CNCPathCenter, CNCPathLeft,    CNCPathRight,
+                             CNCPathInside, CNCPathOutside, CNCPathPocketParallel};
+    std::vector<unsigned> seeds = Seeds();
+    if (!std::getenv("QUILLMAR_PROPERTY_SEEDS"))
+        seeds = {7, 10, 35, 38};
+    for (const unsigned seed : seeds) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        const Part part = RandomPart(random);
+        for (const int pathType : pathTypes) {
+            const double step = 0.7 + 2.0 * unit(random);
+            const double depth = 2.0 + 4.0 * unit(random);
+            const double helixDiameter = 2.0 * kToolRadius * (0.1 + 0.85 * unit(random));
+            const int sense = unit(random) < 0.5 ? 1 : -1;
+            const bool finishing = unit(random) < 0.5;
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", path type " << pathType << ", step " << step << ", depth "
+                         << depth << ", helix diameter " << helixDiameter << ", sense " << sense
+                         << (finishing ? ", finishing" : "")
+                         << " (rerun with QUILLMAR_PROPERTY_SEEDS=" << seed << ")");
+            GCNCCodeResetEmitter();
+            GCNCResetToolPosition();
+            program.Restart();
+            GCNCMill& set = AddMill6Set(*modeler.BasePlane(), "random", pathType, depth, step);
+            set.program = &program;
+            set.params.entryMode = 2;
+            set.params.rough.stepxy = 2.5;
+            set.params.diameter = helixDiameter;
+            set.params.roughTool.dir = sense;
+            if (finishing) {
+                set.params.finishOn = true;
+                set.params.finishTool = set.params.roughTool;
+                set.params.finish.stepz = 0.5 + 2.0 * unit(random);
+                set.params.gapOn = true;
+                set.params.gapz = 0.3;
+            }
+            set.SetFlags(GOF_UNIT, true);
+            AddPieces(set, part.outline);
+            if (pathType == CNCPathPocketParallel)
+                AddPieces(set, part.island);
+            const std::string text = SetProgramText(set, program);
+            const Rs274Tool tools[] = {{3, 2.0 * kToolRadius}};
+            const Rs274Run run = RunAccepted(text, tools);
+            EXPECT_TRUE(FeedsNotBelow(run.moves, -depth));
+            int shortMoves = 0;
+            for (size_t i = 0; i < run.moves.size(); ++i) {
+                const Rs274Move& move = run.moves[i];
+                if (move.kind == Rs274Move::Kind::Rapid || Rs274MoveLength(move) >= gChordTolerance)
+                    continue;
+                const bool afterHelix = i > 0 && run.moves[i - 1].kind == Rs274Move::Kind::Arc &&
+                                        run.moves[i - 1].from.z != run.moves[i - 1].to.z;
+                ADD_FAILURE() << "a feed move of " << Rs274MoveLength(move) << " mm at canonical line "
+                              << move.canonLine << (afterHelix ? ", right after a helix" : "");
+                if (++shortMoves == 3)
+                    break;
+            }
+            set.Detach();
+            if (HasFailure()) {
+                std::fprintf(stderr, "%s", text.c_str());
+                return;
+            }
+        }
+    }
+}

@@ -335,6 +335,63 @@ TEST_F(SetProgram, HelixIsCutIntoPartsOfAtMostHalfATurn) {
     EXPECT_EQ(expected, 5u);
 }
 
+// A move shorter than the chord tolerance is not written; the move after it starts where it
+// started (the one before ends where it ended when it is last), so the tool path stays
+// continuous: a corner arc a hair long at the start of a loop, in its middle or at its end, a run
+// of short moves that adds up to a longer straight one, and a loop too small to cut.
+TEST_F(SetProgram, MovesShorterThanTheChordToleranceAreLeftOutWithoutAGap) {
+    const GeoSeg corner = GeoSegMakeArcXY(0, 0, 3, -0.5 * std::numbers::pi, -0.5 * std::numbers::pi + 0.01);
+    const GeoVec3 a = corner.StartPoint();
+    const GeoVec3 b = corner.EndPoint();
+    const GeoSeg along = GeoSegMakeArcXY(0, 0, 3, -0.5 * std::numbers::pi + 0.01, 0.0);
+    std::vector<GeoSeg> run;
+    // A zig-zag of six moves 0.02 along and 0.005 across.
+    const auto zig = [](int i) { return GeoVec3{0.02 * i, 10.0 + 0.005 * (i % 2), 0}; };
+    for (int i = 0; i < 6; ++i)
+        run.push_back(GeoSegMakeLine(zig(i), zig(i + 1)));
+    run.push_back(GeoSegMakeLine({0.12, 10, 0}, {5, 10, 0}));
+    const struct {
+        const char* name;
+        std::vector<GeoSeg> pieces;
+        std::vector<GeoVec3> ends; // the end points of the written moves
+    } cases[] = {
+        {"short arc first", {corner, along}, {along.EndPoint()}},
+        {"short arc between lines",
+         {GeoSegMakeLine({-5, -3, 0}, a), corner, GeoSegMakeLine(b, {b.x + 5, b.y + 5, 0})},
+         {a, {b.x + 5, b.y + 5, 0}}},
+        {"short arc last", {GeoSegMakeLine({-5, -3, 0}, a), corner}, {b}},
+        {"run of short lines", run, {zig(3), zig(6), {5, 10, 0}}},
+        {"tiny loop",
+         {GeoSegMakeLine({1, 1, 0}, {1.01, 1, 0}), GeoSegMakeLine({1.01, 1, 0}, {1, 1.01, 0}),
+          GeoSegMakeLine({1, 1.01, 0}, {1, 1, 0})},
+         {}},
+    };
+    TestCNCSet& set = AddSet("short");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        program.Restart();
+        const GeoSeg path = GeoSegMakeCompound(test.pieces);
+        set.EmitPath(program, path, CNCMotionKind::Rough);
+        std::vector<GeoSeg> moves;
+        for (GObject* child = program.FirstChild(); child; child = child->Next()) {
+            if (auto* move = GObjectAs<GCNCCodeSeg>(child))
+                moves.push_back(move->Piece());
+        }
+        ASSERT_EQ(moves.size(), test.ends.size());
+        GeoVec3 at = path.StartPoint();
+        for (size_t i = 0; i < moves.size(); ++i) {
+            EXPECT_LT(GeoVec3Distance(moves[i].StartPoint(), at), 1e-9) << i;
+            EXPECT_LT(GeoVec3Distance(moves[i].EndPoint(), test.ends[i]), 1e-9) << i;
+            EXPECT_GE(moves[i].Length(), gChordTolerance) << i;
+            at = moves[i].EndPoint();
+        }
+        // A written arc still runs along the circle it came from.
+        if (!moves.empty() && !moves.front().IsLine()) {
+            EXPECT_NEAR(moves.front().Radius(), 3.0, 1e-6);
+        }
+    }
+}
+
 // A square part cut on either side of its outline: right of its counter-clockwise travel the
 // tool runs outside at its radius, left of it inside (a pocket wall), never nearer the kept
 // material than the radius.
