@@ -18,6 +18,7 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
+#include "model/GRecordPieceNames.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
@@ -196,7 +197,10 @@ void GPath::WriteRecord(std::FILE* file, GModelContainer* container, int32_t ver
 }
 
 void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
-    GList::ReadRecord(file, container);
+    {
+        const GRecordPieceNames pieces;
+        GList::ReadRecord(file, container);
+    }
     const std::vector<GeoSeg> contours = GListChildContours(*this);
     GPathBuildSegments(*this, contours, false);
 }

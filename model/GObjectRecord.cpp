@@ -233,8 +233,16 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     // one whose name an object of the document holds already (a drawing inserted twice) when
     // that name is made of the type name; a name unique in its document stays, so that it
     // survives every reopen, and a name the user gave keeps its text.
-    if (container && container->RenameOnRead() && (name.empty() || GRecordNameTaken(name)))
+    if (container && container->RenameOnRead() && (name.empty() || GRecordNameTaken(name))) {
         SetDefaultName();
+        // The class's counter may stand below a number the document's names hold already (a
+        // name given with its number): the next numbers are taken until one is free. A class
+        // that gives the same name again has no numbers to go through.
+        for (std::string previous; GRecordNameTaken(Name()) && Name() != previous;) {
+            previous = Name();
+            SetDefaultName();
+        }
+    }
     GRecordNoteName(Name());
     return wellFormed;
 }

@@ -229,6 +229,7 @@ TEST_F(ClipboardTest, ReadingRenamesDefaultNamesTheDrawingHoldsAlready) {
         Add(target, heldName.c_str(), 5.0);
         target.SetRenameOnRead(renames);
         std::rewind(file.get());
+        gClipboard.List().DeleteAll();
         gClipboard.Read(file.get(), &target);
         std::vector<std::string> names;
         for (GObject* object = gClipboard.List().FirstChild(); object; object = object->Next())

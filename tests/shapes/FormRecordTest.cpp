@@ -330,14 +330,21 @@ TEST(FormRecords, DamagedRecordsGiveAProblemAndNoOutline) {
     }
 }
 
-// A record that ends with the text, with no keyword after it, is read whole and rebuilt.
-TEST(FormRecords, RecordAtTheEndOfTheTextIsRebuilt) {
-    std::string text = DocumentWithBody(Rect(1, 1), "RECTANGLE", "\tlength 40 width 20\n");
+// A text that ends right after a form's last value, without the ends of its blocks, is a file
+// cut short: the read says so and gives no form, however whole the record looks.
+TEST(FormRecords, RecordAtTheEndOfTheTextIsACutAndGivesNothing) {
+    const std::string whole = DocumentWithBody(Rect(1, 1), "RECTANGLE", "\tlength 40 width 20\n");
+    ShapesModel complete;
+    ASSERT_TRUE(ReadText(complete, whole).IsComplete());
+    ASSERT_NE(OnlyOf<GRect>(complete), nullptr);
+    EXPECT_NEAR(RegionArea(*OnlyOf<GRect>(complete)), 800, 1e-9);
+
+    std::string text = whole;
     text.resize(text.find("width 20\n") + 9);
     ShapesModel read;
-    ReadText(read, text);
-    ASSERT_NE(OnlyOf<GRect>(read), nullptr);
-    EXPECT_NEAR(RegionArea(*OnlyOf<GRect>(read)), 800, 1e-9);
+    const GDocumentRead result = ReadText(read, text);
+    EXPECT_FALSE(result.IsComplete());
+    EXPECT_EQ(OnlyOf<GRect>(read), nullptr);
 }
 
 } // namespace

@@ -538,7 +538,8 @@ TEST(OperatorRecords, DamagedRecordsGiveAProblemAndSizeNothing) {
         const GDocumentRead result = ReadText(read, text);
         EXPECT_FALSE(result.problem.empty()) << text;
         const std::vector<GOperator*> ops = FindObjectsOf<GOperator>(read.LiveRoot());
-        ASSERT_EQ(ops.size(), 1u) << text;
+        // A text cut short gives nothing at all; a damaged value leaves the operator stale.
+        ASSERT_EQ(ops.size(), c.cut ? 0u : 1u) << text;
         if (!c.cut) {
             EXPECT_TRUE(ops[0]->IsStale()) << "no copies were made from the count";
             ASSERT_NE(OnlyOf<GRect>(read), nullptr) << "the record after the damaged one is read";
