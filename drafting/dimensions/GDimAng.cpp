@@ -2,7 +2,9 @@
 #include "drafting/dimensions/GDimAng.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "kernel/GeoGrd.h"
@@ -46,6 +48,25 @@ GeoVec3 LegDirection(const GeoSeg& leg, const GeoVec3& point) {
 // The vector point - vertex in the XY plane.
 GeoVec3 FlatDifference(const GeoVec3& point, const GeoVec3& vertex) {
     return GeoVec3{point.x - vertex.x, point.y - vertex.y, 0.0};
+}
+
+// The number an angle value text shows in its unit, its numbers run together sixty to one (41
+// degrees 25 minutes 19.2 seconds are 149119.2 seconds); none without a number.
+std::optional<double> ShownAngleNumber(const std::string& text) {
+    std::optional<double> shown;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t begin = text.find_first_of("0123456789.", at);
+        if (begin == std::string::npos)
+            break;
+        size_t end = text.find_first_not_of("0123456789.", begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const double number = std::strtod(text.substr(begin, end - begin).c_str(), nullptr);
+        shown = shown ? *shown * 60.0 + number : number;
+        at = end;
+    }
+    return shown;
 }
 
 } // namespace
@@ -195,8 +216,37 @@ void GDimAng::ReadRecord(std::FILE* file, GModelContainer* container) {
     leg1_ = GeoSeg();
     leg2_ = GeoSeg();
     ReadTextBlock(file);
+    const std::string written = text_.Value();
     geometryValid_ = false;
     UpdateGeometry();
+    if (GRecordFileVersion() >= 2)
+        KeepWrittenAngleValue(written);
+}
+
+// The leg angles are written with four decimals, a few seconds of arc: the value refreshed from
+// them can differ from the value text written. That text is kept when it is a value of this
+// kind's unit and accuracy that the leg angles give within their rounding.
+void GDimAng::KeepWrittenAngleValue(const std::string& written) {
+    if (!text_.AutoValue() || written == text_.Value())
+        return;
+    const std::optional<double> shown = ShownAngleNumber(written);
+    if (!shown)
+        return;
+    const bool reflex = (align_ & kDimAlignReflex) != 0;
+    const double refreshed = GDimAngleValue(reflex, text_.UnitText(), legAngle1_, legAngle2_);
+    // Each leg angle is off by up to half the last decimal written.
+    const double rounding = std::fabs(GDimAngleValue(false, text_.UnitText(), 0.0, 1e-4));
+    const double step = std::pow(10.0, -std::abs(text_.Acc()));
+    if (!(std::fabs(*shown - refreshed) <= rounding + step))
+        return;
+    const double before = text_.Number();
+    text_.SetAngleValue(*shown);
+    if (text_.Value() != written) {
+        text_.SetAngleValue(before);
+        return;
+    }
+    geometryValid_ = false;
+    GDimen::UpdateGeometry();
 }
 
 // ---- Handles and guides ---------------------------------------------------------------------

@@ -74,6 +74,8 @@ protected:
     std::string_view ConstructedUnitText() const override { return kDimDegreeSign; }
 
 private:
+    void KeepWrittenAngleValue(const std::string& written);
+
     GeoSeg leg1_;
     GeoSeg leg2_;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "kernel/GeoKrs.h"
@@ -33,6 +35,23 @@ GeoVec3 ArcEndNearer(const GeoSeg& segment, const GeoVec3& point) {
     const GeoVec3 start = segment.StartPoint();
     const GeoVec3 end = segment.EndPoint();
     return GeoVec3Distance(start, point) < GeoVec3Distance(end, point) ? start : end;
+}
+
+// A number as a record holds it: written with ten decimals and read back.
+double AsWritten(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10f", value);
+    return std::strtod(text, nullptr);
+}
+
+// The arc about `centre` from `start` with the arc length `length`, clockwise for a negative
+// `inv`; none when it has no length or radius or is longer than its circle.
+GeoSeg ArcFromRecordValues(const GeoVec3& centre, const GeoVec3& start, double length, int32_t inv) {
+    const GeoKrs circle(centre, {0.0, 0.0, inv < 0 ? -1.0 : 1.0}, start - centre);
+    const double circumference = 2.0 * std::numbers::pi * circle.radius;
+    if (!(length > gTolerance) || !(circle.radius > gTolerance) || length > circumference + gTolerance)
+        return GeoSeg();
+    return GeoSeg(0.0, std::min(length, circumference), circle);
 }
 
 } // namespace
@@ -234,6 +253,22 @@ void GDimArc::TransformSelected(const TransformRequest& request) {
 
 void GDimArc::WriteArcRecord(std::FILE* file, const char* keyword, int32_t version) {
     UpdateGeometry();
+    // The arc and text position the record gives back (rounded to the decimals written, the
+    // radius taken from the rounded centre and start) are the ones annotated from now on, so
+    // that the marks and the length written again after a read are the same as those written
+    // now.
+    if (arcSegment_.IsValid() && arcSegment_.t0 == 0.0) {
+        const GeoVec3 centre = arcSegment_.Center();
+        const GeoVec3 start = arcSegment_.PointAt(arcSegment_.t0);
+        const GeoSeg written = ArcFromRecordValues(
+            {AsWritten(centre.x), AsWritten(centre.y), 0.0}, {AsWritten(start.x), AsWritten(start.y), 0.0},
+            AsWritten(arcSegment_.t1), arcSegment_.CarrierPlane().normal.z < 0.0 ? -1 : 1);
+        if (written.IsValid()) {
+            textFrame_.origin.x = AsWritten(textFrame_.origin.x);
+            textFrame_.origin.y = AsWritten(textFrame_.origin.y);
+            Rebuild(written);
+        }
+    }
     WriteRecordHeader(file, keyword, version);
     const GeoVec3 centre = arcSegment_.Center();
     const GeoVec3 start = arcSegment_.PointAt(arcSegment_.t0);
@@ -286,14 +321,9 @@ void GDimArc::ReadRecord(std::FILE* file, GModelContainer* container) {
     }
     textFrame_.origin = text;
     ReadTextBlock(file);
-    const GeoKrs circle(centre, {0.0, 0.0, inv < 0 ? -1.0 : 1.0}, start - centre);
-    const double circumference = 2.0 * std::numbers::pi * circle.radius;
-    if (!(length > gTolerance) || !(circle.radius > gTolerance) || length > circumference + gTolerance) {
+    arcSegment_ = ArcFromRecordValues(centre, start, length, inv);
+    if (!arcSegment_.IsValid())
         GRecordReadReport(file, "a diameter or radius dimension whose arc has no length or radius");
-        arcSegment_ = GeoSeg();
-    } else {
-        arcSegment_ = GeoSeg(0.0, std::min(length, circumference), circle);
-    }
     geometryValid_ = false;
     Rebuild(arcSegment_);
 }

@@ -2,6 +2,7 @@
 // and the arc mark of circles and arcs, handle drags onto other segments, and "DIMLEN".
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "drafting/dimensions/GDimLin.h"
 #include "kernel/GeoSegFactory.h"
@@ -73,11 +74,12 @@ void GDimLen::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GDimLen::UpdateGeometry() {
     if (geometryValid_)
         return;
+    const bool keepDirection = std::exchange(keepReadDirection_, false);
     if (align_ & kDimAlignHorizontal)
         dimAngle_ = 0.0;
     else if (align_ & kDimAlignVertical)
         dimAngle_ = std::numbers::pi / 2.0;
-    else
+    else if (!keepDirection)
         dimAngle_ = std::atan2(p2_.y - p1_.y, p2_.x - p1_.x);
     GeoVec3 direction = GeoVec3FromAngle(dimAngle_);
     if (segment1_.IsValid()) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "kernel/GeoSegFactory.h"
 #include "model/GInteraction.h"
@@ -278,6 +279,8 @@ void GDimLin::ReadLinearFields(std::FILE* file, GModelContainer* container, bool
     textFrame_.origin = text;
     ReadTextBlock(file);
     geometryValid_ = false;
+    // A direction is written only with an alignment.
+    keepReadDirection_ = GRecordFileVersion() >= 2 && align_ != 0;
     UpdateGeometry();
 }
 
@@ -364,11 +367,12 @@ void GDimDist::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GDimDist::UpdateGeometry() {
     if (geometryValid_)
         return;
+    const bool keepDirection = std::exchange(keepReadDirection_, false);
     if (align_ & kDimAlignHorizontal)
         dimAngle_ = 0.0;
     else if (align_ & kDimAlignVertical)
         dimAngle_ = std::numbers::pi / 2.0;
-    else if ((align_ & 0x0F) == kDimAlignFree)
+    else if ((align_ & 0x0F) == kDimAlignFree && !keepDirection)
         dimAngle_ = std::atan2(p2_.y - p1_.y, p2_.x - p1_.x);
     FinishLinearLayout(-1.0, true);
 }

@@ -70,6 +70,9 @@ protected:
     virtual GeoSeg* Segment2Slot() { return nullptr; }
 
     GeoSeg segment1_;
+    // Set by a read: the next geometry update keeps the direction read instead of taking it
+    // again from the points, which the record holds rounded.
+    bool keepReadDirection_ = false;
 };
 
 // The distance between two points, a point and a curve, or two curves.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -425,6 +426,79 @@ TEST(DimRecords, BlockWithoutUnitKeepsTheKindsUnitText) {
         model);
     ASSERT_NE(distance, nullptr);
     EXPECT_EQ(distance->Text().UnitText(), "");
+}
+
+// Lengths, diameters, radii and angles of random slanted lines and circles: the values a
+// dimension derives (the direction, the marks, the arc length, the angle value in seconds) are
+// written the same after a read, although the record rounds what they derive from.
+TEST(DimRecords, DerivedValuesAreWrittenTheSameAfterAReadOfRandomDimensions) {
+    ProgramOptionsScope options;
+    gProgramOptions.accuracy = -1;
+    gProgramOptions.unit = 1.0;
+    const uint32_t seed = 20261216;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(-150.0, 150.0);
+    std::uniform_real_distribution<double> radius(0.5, 90.0);
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * kPi);
+    const auto point = [&] { return GeoVec3{coordinate(random), coordinate(random), 0.0}; };
+    struct Kind {
+        const char* keyword;
+        std::function<std::unique_ptr<GDimen>()> make;
+    };
+    const std::vector<Kind> kinds = {
+        {"#DIMLEN",
+         [&]() -> std::unique_ptr<GDimen> {
+             GeoVec3 p2;
+             const GeoVec3 start = point();
+             return GDimLen::FromSegment(
+                 GeoSegMakeLine(start, start + GeoVec3FromAngle(angle(random)) * radius(random)), point(),
+                 GeoVec3{}, p2);
+         }},
+        {"#DIMDIA",
+         [&]() -> std::unique_ptr<GDimen> {
+             return GDimDia::FromCircle(GeoSegMakeCircle(point(), radius(random)), point());
+         }},
+        {"#DIMRAD",
+         [&]() -> std::unique_ptr<GDimen> {
+             const double from = angle(random);
+             return GDimRad::FromCircle(GeoSegMakeArc(point(), radius(random), from, from + angle(random)),
+                                        point());
+         }},
+        {"#DIMANG",
+         [&]() -> std::unique_ptr<GDimen> {
+             const GeoVec3 vertex = point();
+             const GeoVec3 first = GeoVec3FromAngle(angle(random));
+             const GeoVec3 second = GeoVec3FromAngle(angle(random));
+             auto dimension = std::make_unique<GDimAng>(
+                 GeoSegMakeLine(vertex, vertex + first * 40.0), vertex + first * 30.0,
+                 GeoSegMakeLine(vertex, vertex + second * 40.0), vertex + second * 30.0,
+                 vertex + (first + second) * 10.0 + GeoVec3{0.01, 0.0, 0.0}, false);
+             DimText text = dimension->GetDimText();
+             text.SetUnitText("sec");
+             dimension->SetDimText(text);
+             return dimension;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.keyword);
+        for (int index = 0; index < 40; ++index) {
+            std::unique_ptr<GDimen> dimension = kind.make();
+            dimension->UpdateGeometry();
+            dimension->SetName("dimension");
+            DraftingModel written;
+            written.AddObject(std::move(dimension));
+            TestTextStream file;
+            GWriteDocument(written, file.get());
+            const std::string first = file.Contents();
+            ASSERT_NE(first.find(kind.keyword), std::string::npos) << first;
+            DraftingModel read;
+            std::string problem;
+            const std::string again = ReadAndWriteAgain(first, read, problem);
+            ASSERT_TRUE(problem.empty()) << problem;
+            EXPECT_EQ(WithoutIds(again), WithoutIds(first)) << "dimension " << index;
+        }
+    }
 }
 
 // Every kind in a native document: what is read back writes the same bytes (ids aside), a typed
