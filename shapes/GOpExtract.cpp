@@ -104,9 +104,15 @@ void GOpExtract::Regenerate(GModelContainer* container) {
                          ? GeoBer(GeoBerNearestSegment(region, reference->GetPoint()).segment)
                          : region;
     if (GOpRegionIsUsable(working) && reference) {
-        const GeoVec3 q = working.ClosestPoint(reference->GetPoint());
+        GeoVec3 q = working.ClosestPoint(reference->GetPoint());
         if (GeoVec3IsValid(q)) {
-            reference->SetPoint(q);
+            // A reference point already on the outline stays where it is: the outline evaluated
+            // from written values is that of the writer only to the digits written, and the
+            // point nearest on it would move the point and the placement by that rounding.
+            if (GeoVec3Distance(q, reference->GetPoint()) <= gTolerance)
+                q = reference->GetPoint();
+            else
+                reference->SetPoint(q);
             // Back on its source: placed at the snapped point and not turned. An extract turned
             // about its reference point keeps its origin there and must keep its turn.
             if (GeoAxesEqual(placement, GeoAxesInitAt(q)) && !placement.mirrored)

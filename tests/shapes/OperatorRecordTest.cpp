@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/GLine.h"
 #include "model/GLink.h"
 #include "model/GPoint.h"
+#include "shapes/GCNCBlank.h"
 #include "shapes/GClone.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GOpCircuit.h"
@@ -427,6 +429,76 @@ TEST(OperatorRecords, ReadBackGivesWhatTheRecordHolds) {
         ShapesModel read;
         ASSERT_TRUE(ReadText(read, text).IsComplete()) << text;
         c.check(read);
+    }
+}
+
+// A 40 x 40 plate with rounded corners and a 10 x 10 hole in its middle, its corner at `at`
+// and turned by `turn`: its outline evaluated from written values is the writer's only to the
+// digits written.
+std::unique_ptr<GObject> PlateWithHole(const GeoVec3& at, double turn) {
+    const auto rect = [&](double x, double y, double size) {
+        auto made = std::make_unique<GRect>("rect");
+        made->SetFields(size, size, 1.5, 0, false, false);
+        made->SetPlacementXYA(at.x + x * std::cos(turn) - y * std::sin(turn),
+                              at.y + x * std::sin(turn) + y * std::cos(turn), 0, turn, false);
+        made->BuildShape();
+        return made;
+    };
+    return MakeOperator(std::make_unique<GOpSub>("plate"), rect(0, 0, 40), rect(15, 15, 10));
+}
+
+// An extract's reference point snaps onto its source's outline, and the extract sits there. Read
+// back and evaluated, a point already on the outline stays where the file put it: the document
+// is written again byte for byte, so the point and the placement are the values written.
+TEST(OperatorRecords, ExtractReferencePointStaysWhereItWasWritten) {
+    struct Case {
+        const char* what;
+        double px, py; // the reference point in the plate's frame, off the outline
+        bool turned;   // the extract is turned about its reference point after it snapped
+        bool blank;
+    };
+    const Case cases[] = {
+        {"extract of the hole", 14, 20, false, false},
+        {"extract of the hole turned about its reference point", 14, 20, true, false},
+        {"extract of the outer loop near a rounded corner", 1, 1, false, false},
+        {"stock blank with its reference point 1 mm outside", -1, 20, false, true},
+        {"stock blank with its reference point outside a rounded corner", -1, -1.2, false, true},
+    };
+    const unsigned seed = 20261216;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(-200, 200);
+    std::uniform_real_distribution<double> angle(-std::numbers::pi, std::numbers::pi);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int trial = 0; trial < 20; ++trial) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial);
+            const GeoVec3 at{coordinate(random), coordinate(random), 0};
+            const double turn = angle(random);
+            ShapesModel written;
+            GObject* plate = written.AddObject(PlateWithHole(at, turn));
+            GObject* point = written.AddObject(PointAt(at.x + c.px * std::cos(turn) - c.py * std::sin(turn),
+                                                       at.y + c.px * std::sin(turn) + c.py * std::cos(turn)));
+            std::unique_ptr<GOpExtract> made =
+                c.blank ? std::make_unique<GCNCBlank>(plate->GetId(), point, "blank")
+                        : std::make_unique<GOpExtract>(plate->GetId(), point, "->plate");
+            auto* extract = Added(written, std::move(made));
+            const GeoVec3 start = static_cast<GPoint*>(point)->GetPoint();
+            extract->SetModified(true);
+            extract->Regenerate(&written);
+            ASSERT_GT(GeoVec3Distance(static_cast<GPoint*>(point)->GetPoint(), start), 0.5)
+                << "a point off the outline snaps onto it";
+            if (c.turned) {
+                extract->Rotate(GeoGrd(extract->ReferencePoint()->GetPoint(), gUnitZ), angle(random));
+                extract->SetModified(true);
+            }
+            written.RegenerateAll();
+            const std::string text = WriteText(written);
+
+            ShapesModel read;
+            ASSERT_TRUE(ReadText(read, text).IsComplete()) << text;
+            ASSERT_EQ(WithNumberedIds(WriteText(read)), WithNumberedIds(text));
+        }
     }
 }
 
