@@ -195,12 +195,6 @@ void GPath::WriteRecord(std::FILE* file, GModelContainer* container, int32_t ver
     GList::WriteRecord(file, container, version);
 }
 
-void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
-    GList::ReadRecord(file, container);
-    const std::vector<GeoSeg> contours = GListChildContours(*this);
-    GPathBuildSegments(*this, contours, false);
-}
-
 void GPath::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     ReadChildrenAndRebuild(file, container);
