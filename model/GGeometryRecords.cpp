@@ -18,7 +18,6 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
-#include "model/GRecordPieceNames.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
 #include "model/LocalizedText.h"
@@ -194,15 +193,6 @@ void GGroup::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GPath::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteRecordHeader(file, "PATH", version);
     GList::WriteRecord(file, container, version);
-}
-
-void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
-    {
-        const GRecordPieceNames pieces;
-        GList::ReadRecord(file, container);
-    }
-    const std::vector<GeoSeg> contours = GListChildContours(*this);
-    GPathBuildSegments(*this, contours, false);
 }
 
 void GPath::ReadRecord(std::FILE* file, GModelContainer* container) {

@@ -232,8 +232,11 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     // A container that renames on reading names an object read without a name, and renumbers
     // one whose name an object of the document holds already (a drawing inserted twice) when
     // that name is made of the type name; a name unique in its document stays, so that it
-    // survives every reopen, and a name the user gave keeps its text.
-    if (container && container->RenameOnRead() && (name.empty() || GRecordNameTaken(name))) {
+    // survives every reopen, and a name the user gave keeps its text. The pieces of a path,
+    // which share their kind's name, keep the names they were written with.
+    const GRecordReadContext* context = GRecordCurrentReadContext();
+    const bool keepName = context && context->piecesKeepNames;
+    if (container && container->RenameOnRead() && (name.empty() || (!keepName && GRecordNameTaken(name)))) {
         SetDefaultName();
         // The class's counter may stand below a number the document's names hold already (a
         // name given with its number): the next numbers are taken until one is free. A class

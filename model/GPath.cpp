@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoSegApproximate.h"
@@ -17,6 +19,7 @@
 #include "model/GLine.h"
 #include "model/GModelContainer.h"
 #include "model/GPickHits.h"
+#include "model/GRecordKeywords.h"
 #include "model/GSelection.h"
 #include "model/GStoreDevice.h"
 #include "model/LocalizedText.h"
@@ -60,7 +63,12 @@ std::vector<GeoSeg> GListChildContours(const GList& list) {
     return contours;
 }
 
-void GPathJoinPieceEnds(std::span<GeoSeg> pieces) {
+namespace {
+
+// Turns round the pieces that run against the chain (see GPathJoinPieceEnds); returns how many
+// were turned.
+int JoinPieceEnds(std::span<GeoSeg> pieces) {
+    int flipped = 0;
     for (size_t i = 1; i < pieces.size(); ++i) {
         const GeoVec3 start = pieces[i].StartPoint();
         const GeoVec3 end = pieces[i].EndPoint();
@@ -73,12 +81,38 @@ void GPathJoinPieceEnds(std::span<GeoSeg> pieces) {
             const GeoVec3 firstEnd = pieces[0].EndPoint();
             const bool startMeets = PointsTouch(firstStart, start) || PointsTouch(firstStart, end);
             const bool endMeets = PointsTouch(firstEnd, start) || PointsTouch(firstEnd, end);
-            if (startMeets && !endMeets)
+            if (startMeets && !endMeets) {
                 FlipPiece(pieces[0]);
+                ++flipped;
+            }
         }
-        if (PointsTouch(end, pieces[i - 1].EndPoint()))
+        if (PointsTouch(end, pieces[i - 1].EndPoint())) {
             FlipPiece(pieces[i]);
+            ++flipped;
+        }
     }
+    return flipped;
+}
+
+// The children's contours when every child is a line or an arc piece that runs on from the one
+// before it, as the pieces of a path are written; empty otherwise.
+std::vector<GeoSeg> ChainOfPieceChildren(const GList& list) {
+    for (GObject* child = list.FirstChild(); child; child = child->Next()) {
+        const bool piece = dynamic_cast<GLine*>(child) || dynamic_cast<GArc*>(child);
+        if (!piece || !child->GetContour().IsValid())
+            return {};
+    }
+    std::vector<GeoSeg> contours = GListChildContours(list);
+    std::vector<GeoSeg> joined = contours;
+    if (contours.empty() || JoinPieceEnds(joined) != 0)
+        return {};
+    return contours;
+}
+
+} // namespace
+
+void GPathJoinPieceEnds(std::span<GeoSeg> pieces) {
+    JoinPieceEnds(pieces);
 }
 
 int GPathCreateSegmentObjects(GGroup& group, std::span<const GeoSeg> pieces, int& counter, bool unnamed) {
@@ -408,6 +442,30 @@ void GPath::SetContour(const GeoSeg& contour) {
 
 void GPath::BuildRegion() {
     StoreRegion(CompoundRegion(GListChildContours(*this)), true);
+}
+
+void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) {
+    // The pieces of one path share their kind's name: a renaming read must not number them.
+    // A path read on its own gets a context of its own for the block.
+    GRecordReadContext ownContext;
+    std::optional<GRecordReadScope> ownScope;
+    if (!GRecordCurrentReadContext())
+        ownScope.emplace(ownContext);
+    GRecordReadContext& context = *GRecordCurrentReadContext();
+    const bool keptNames = std::exchange(context.piecesKeepNames, true);
+    GList::ReadRecord(file, container);
+    context.piecesKeepNames = keptNames;
+    // The pieces stay as they were written (their names, flags and ids, and neighbouring arcs
+    // of one circle as separate pieces); only the region is built from them. Children of other
+    // kinds, or pieces that run against the chain, are rebuilt into a chain of lines and arcs.
+    std::vector<GeoSeg> pieces = ChainOfPieceChildren(*this);
+    if (!pieces.empty()) {
+        ReleaseRenderCache();
+        StoreRegion(CompoundRegion(std::move(pieces)), true);
+        return;
+    }
+    const std::vector<GeoSeg> contours = GListChildContours(*this);
+    GPathBuildSegments(*this, contours, false);
 }
 
 bool GPath::BreakUp() {

@@ -2,7 +2,6 @@
 // into an object of its class, lets it read its record and appends it, with the merge of the
 // default plane and the guides group, and the problems of a damaged text.
 #include "model/GRecordKeywords.h"
-#include "model/GRecordPieceNames.h"
 
 #include <array>
 #include <optional>
@@ -184,26 +183,9 @@ bool GRecordNameTaken(const std::string& name) {
     return gReadContext && gReadContext->takenNames.contains(name);
 }
 
-namespace {
-
-GRecordPieceNames* gPieceNames = nullptr;
-
-} // namespace
-
-GRecordPieceNames::GRecordPieceNames() : previous_(gPieceNames) {
-    gPieceNames = this;
-}
-
-GRecordPieceNames::~GRecordPieceNames() {
-    gPieceNames = previous_;
-    if (gReadContext)
-        for (const std::string& name : noted_)
-            gReadContext->takenNames.erase(name);
-}
-
 void GRecordNoteName(const std::string& name) {
-    if (gReadContext && gReadContext->takenNames.insert(name).second && gPieceNames)
-        gPieceNames->Noted(name);
+    if (gReadContext)
+        gReadContext->takenNames.insert(name);
 }
 
 void GRecordNoteNamesBelow(const GObject& top, const GObject* skipped) {

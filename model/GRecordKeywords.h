@@ -62,6 +62,9 @@ struct GRecordReadContext {
     // what is read: a container that renames on reading renames only an object whose name one
     // of them holds already, never one whose name is unique in its document.
     std::unordered_set<std::string> takenNames;
+    // Set while the pieces of a path are read: they share their kind's name by design, and each
+    // keeps the name it was written with.
+    bool piecesKeepNames = false;
 
     // Records the problem, at the stream's current offset, unless an earlier one is kept; a
     // failing problem replaces a kept one that did not fail.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSegWinding.h"
 #include "model/GArc.h"
@@ -16,6 +17,7 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRecordKeywords.h"
+#include "tests/model/ModelTestObjects.h"
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/TestTextStream.h"
 
@@ -26,13 +28,20 @@ GeoVec3 P(double x, double y, double z = 0.0) {
 }
 
 // Reads one record (the keyword already consumed) through the factory's class.
-std::unique_ptr<GObject> ReadOne(std::string_view keyword, std::string_view body) {
+std::unique_ptr<GObject> ReadOne(std::string_view keyword, std::string_view body,
+                                 GModelContainer* container = nullptr) {
     TestTextStream stream(body);
     std::unique_ptr<GObject> object = GRecordKeywordCreate(keyword);
     if (object)
-        object->ReadRecord(stream.get(), nullptr);
+        object->ReadRecord(stream.get(), container);
     return object;
 }
+
+// A container whose rename-on-read setting is on.
+class RenamingContainer : public FakeModelContainer {
+public:
+    bool RenameOnRead() const override { return true; }
+};
 
 std::string Written(GObject& object, int32_t version = kCurrentFileVersion) {
     TestTextStream stream;
@@ -186,4 +195,48 @@ TEST(GeometryRecords, CurveWithoutRecordIsWrittenAsPath) {
     ASSERT_NE(path, nullptr);
     EXPECT_GT(path->ChildCount(), 0);
     EXPECT_NEAR(path->GetContour().Length(), 2 * M_PI * 5, 1e-6);
+}
+
+TEST(GeometryRecords, PiecesOfPathsAndLoopsReadBackAsWritten) {
+    // An ellipse fitted to arcs gives neighbouring arcs on one circle, which the reader must not
+    // merge; a piece switched off must stay off; the pieces, which share their kind's name,
+    // keep it through a read that renames names taken already.
+    const GeoSeg ellipse = GeoSegMakeEllipseAt(P(3, 2), 0.3, 5, 2);
+    struct Case {
+        const char* name;
+        const char* keyword;
+        std::unique_ptr<GObject> object;
+    };
+    Case cases[3];
+    cases[0] = {"path", "#PATH", std::make_unique<GPath>(ellipse, "p")};
+    cases[1] = {"outer loop", "#LOOP", std::make_unique<GLoop>(ellipse, "o")};
+    cases[2] = {"inner loop", "#LOOP", std::make_unique<GLoop>(GeoSegReversed(ellipse), "i")};
+    // The inner loop runs clockwise, as the reader holds it, so that its pieces keep their order.
+    auto* inner = static_cast<GLoop*>(cases[2].object.get());
+    inner->SetInner(true);
+    if (GeoSegWinding(inner->GetContour(), gUnitZ) > 0)
+        inner->ReverseDirection();
+    for (Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto& written = static_cast<GList&>(*row.object);
+        ASSERT_GT(written.ChildCount(), 2);
+        written.FirstChild()->Next()->SetFlags(GOF_ON, false);
+        const std::string text = Written(written);
+        ASSERT_EQ(text.rfind(row.keyword, 0), 0u);
+        RenamingContainer container;
+        GRecordReadContext context;
+        const GRecordReadScope readScope(context);
+        auto object = ReadOne(
+            row.keyword, std::string_view(text).substr(std::string_view(row.keyword).size()), &container);
+        auto* read = dynamic_cast<GList*>(object.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->ChildCount(), written.ChildCount());
+        for (GObject *a = written.FirstChild(), *b = read->FirstChild(); a && b;
+             a = a->Next(), b = b->Next()) {
+            EXPECT_EQ(b->Flags(), a->Flags());
+            EXPECT_EQ(b->Name(), a->Name());
+            EXPECT_NEAR(b->GetContour().Length(), a->GetContour().Length(), 1e-9);
+        }
+        EXPECT_EQ(Written(*read), text);
+    }
 }
