@@ -293,27 +293,6 @@ void GOperator::ReadRecordBody(std::FILE* file) {
     FormRecordReadBody(file, *this, {});
 }
 
-namespace {
-
-// A path that was read switched off (an area, a loop, a path, also inside a plain group) has its
-// pieces rebuilt from their contours after its own header was read, and they come back switched
-// on: the off state is given to them again, as switching the path off gives it. The operands of
-// an operator are left to that operator's own read.
-void RestoreReadOffState(GObject& object) {
-    if (object.HasRole(GObjectRole::Operator))
-        return;
-    if (object.HasRole(GObjectRole::Path)) {
-        if (!object.IsOn())
-            object.SetOn(false);
-        return;
-    }
-    if (object.HasRole(GObjectRole::Group))
-        for (GObject* child = object.FirstChild(); child; child = child->Next())
-            RestoreReadOffState(*child);
-}
-
-} // namespace
-
 void GOperator::ReadRecord(std::FILE* file, GModelContainer* container) {
     ReadRecordHeader(file, container);
     ReadRecordBody(file);
@@ -327,14 +306,9 @@ void GOperator::ReadRecord(std::FILE* file, GModelContainer* container) {
         hasBlock = ReadWord(file, kRecordKeywordMaxLength).Is("#BEGIN");
         std::fseek(file, beforeBlock, SEEK_SET);
     }
-    if (hasBlock) {
+    if (hasBlock)
         operands.ReadRecord(file, container);
-        // Only the outermost operator switches its operands off as they enter its list (the
-        // operator being read is not in the model yet): each operator gives its own operands
-        // the state they were written with, however deep it is nested.
-        for (GObject* operand = operands.FirstChild(); operand; operand = operand->Next())
-            RestoreReadOffState(*operand);
-    } else
+    else
         GRecordReadReport(file, "an operator record has no operand block");
     // The result is derived: it is evaluated at the next regeneration.
     SetModified(true);
