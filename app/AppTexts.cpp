@@ -71,6 +71,8 @@ constexpr std::array kTable = {
     AppString{AppStringId::NotSavedBefore, "Das Modell\n\n\"", "The model\n\n\""},
     AppString{AppStringId::NotSavedAfter, "\"\n\nwurde nicht gesichert!\nvor dem Beenden sichern ?",
               "\"\n\nis not saved. Save before Exit?"},
+    AppString{AppStringId::NotSavedAfterClose, "\"\n\nwurde nicht gesichert!\nvor dem Schließen sichern ?",
+              "\"\n\nis not saved. Save before closing?"},
     AppString{AppStringId::AutoSaveFolderRefused, "manuelles Speichern im Autosave-Ordner nicht zulässig!",
               "Saving files in autosave-folder is not allowed"},
     AppString{AppStringId::SaveFailed,

@@ -41,8 +41,9 @@ enum class AppStringId : int32_t {
     AreaCreatePoint = 9611,
     AreaCreateAxes = 9612,
     // Saving and the settings files of the main frame.
-    NotSavedBefore = 8791, // "The model", then the title in quotes
-    NotSavedAfter = 8792,  // after the title: the question to save
+    NotSavedBefore = 8791,     // "The model", then the title in quotes
+    NotSavedAfter = 8792,      // after the title: the question to save before the program exits
+    NotSavedAfterClose = 8797, // after the title: the question to save before one drawing closes
     CncSoftwareNotOpened = 8793,
     AutoSaveFolderRefused = 8926,
     SaveFailed = 8927,      // followed by the file and the reason

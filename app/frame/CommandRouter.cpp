@@ -21,9 +21,10 @@
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
 #include "platform/MessageService.h"
-#include "tools/ToolCommands.h"
 
 namespace {
+
+using C = CommandId;
 
 // The wait cursor and the busy scope for the length of a long command.
 class LongCommand {
@@ -44,83 +45,6 @@ private:
     bool cursor_;
 };
 
-// How a plain row runs: after EndCommand or not, in a busy scope or not, then its entry.
-struct CommandRow {
-    CommandId id;
-    bool ends;
-    bool isLong;
-    void (*entry)(QuillmarDoc&);
-};
-
-constexpr std::array kRows = {
-    CommandRow{CommandId::Pointer, true, false, [](QuillmarDoc& d) { d.StartSelectTool(1); }},
-    CommandRow{CommandId::SelectPath, true, false, [](QuillmarDoc& d) { d.StartPathSelectTool(); }},
-    CommandRow{CommandId::CheckPath, true, false, [](QuillmarDoc& d) { d.StartPathCheckTool(); }},
-    CommandRow{CommandId::Move, true, false, [](QuillmarDoc& d) { d.StartMoveTool(); }},
-    CommandRow{CommandId::Folder, true, false, [](QuillmarDoc& d) { d.MakeFolder(); }},
-    CommandRow{CommandId::RigidGroup, true, false, [](QuillmarDoc& d) { d.MakeRigidGroup(); }},
-    CommandRow{CommandId::Ungroup, true, false, [](QuillmarDoc& d) { d.UngroupCommand(); }},
-    CommandRow{CommandId::NewPlane, true, false, [](QuillmarDoc& d) { d.StartPlaneCreateTool(); }},
-    CommandRow{CommandId::MovePlane, true, false, [](QuillmarDoc& d) { d.StartPlaneTool(); }},
-    CommandRow{CommandId::Mode3D, true, false, [](QuillmarDoc& d) { d.Enter3DMode(); }},
-    CommandRow{CommandId::Regenerate, true, true, [](QuillmarDoc& d) { d.RegenerateCommand(); }},
-    CommandRow{CommandId::ViewXY, false, false, [](QuillmarDoc& d) { d.ViewTop(); }},
-    CommandRow{CommandId::ViewYZ, false, false, [](QuillmarDoc& d) { d.ViewSide(); }},
-    CommandRow{CommandId::ViewZX, false, false, [](QuillmarDoc& d) { d.ViewFront(); }},
-    CommandRow{CommandId::ViewAll, false, false, [](QuillmarDoc& d) { d.ZoomToModel(); }},
-    CommandRow{CommandId::ViewNormal, false, false, [](QuillmarDoc& d) { d.ViewAlongPlaneNormal(); }},
-    CommandRow{CommandId::ViewPivot, true, false, [](QuillmarDoc& d) { d.StartPivotTool(); }},
-    // The menu's undo and redo leave the running command (and a shown program) alone; the
-    // palette's end it first.
-    CommandRow{CommandId::EditUndo, false, false,
-               [](QuillmarDoc& d) {
-                   if (d.UndoCount() > 0)
-                       d.UndoCommand();
-               }},
-    CommandRow{CommandId::EditRedo, false, false,
-               [](QuillmarDoc& d) {
-                   if (d.RedoCount() > 0)
-                       d.RedoCommand();
-               }},
-    CommandRow{CommandId::PaletteUndo, true, true,
-               [](QuillmarDoc& d) {
-                   if (d.UndoCount() > 0)
-                       d.UndoCommand();
-               }},
-    CommandRow{CommandId::PaletteRedo, true, true,
-               [](QuillmarDoc& d) {
-                   if (d.RedoCount() > 0)
-                       d.RedoCommand();
-               }},
-    // The copies are placed one snap step right of and above their objects.
-    CommandRow{CommandId::EditDuplicate, false, false, [](QuillmarDoc& d) { d.DuplicateSelection(); }},
-    CommandRow{CommandId::ResetCutParameters, false, false,
-               [](QuillmarDoc& d) {
-                   d.BeginChange();
-                   GNotification notification;
-                   notification.code = GNotifyCode::NOTIFY_RESET_CUT_PARAMS;
-                   notification.container = &d;
-                   d.Broadcast(notification);
-                   d.SetModified(true);
-                   d.Refresh(RefreshKind::Redraw, 0);
-               }},
-    CommandRow{CommandId::PreviewPaths, false, true,
-               [](QuillmarDoc& d) {
-                   GNotification notification;
-                   notification.code = GNotifyCode::NOTIFY_PREVIEW_PATHS;
-                   notification.container = &d;
-                   d.Broadcast(notification);
-               }},
-};
-
-const CommandRow* FindRow(CommandId id) {
-    for (const CommandRow& row : kRows) {
-        if (row.id == id)
-            return &row;
-    }
-    return nullptr;
-}
-
 // The file dialog of a foreign format: its filter of the string table and default extension.
 struct ForeignFiles {
     AppStringId filter;
@@ -138,8 +62,12 @@ constexpr ForeignFiles kPointsFiles{AppStringId::FilterPoints, "txt"};
 
 // File > Export: the whole model into the chosen file, written whole or not at all; the
 // drawing's path, title and state stay. A failed write is reported and the old file stays.
-void ExportModel(QuillmarDoc& document, const CommandServices& services, const ForeignFiles& files,
+void ExportModel(const CommandCall& call, const ForeignFiles& files,
                  DxfWriteReport (*write)(GKernova&, const std::string&)) {
+    if (call.services == nullptr)
+        return;
+    QuillmarDoc& document = *call.document;
+    const CommandServices& services = *call.services;
     document.StartSelectTool(1);
     std::string proposed = document.GetPlainTitle();
     if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
@@ -152,61 +80,6 @@ void ExportModel(QuillmarDoc& document, const CommandServices& services, const F
         services.messages.Show(static_cast<int32_t>(AppStringId::ExportFailed),
                                std::string(AppText(AppStringId::ExportFailed)) + written.problem,
                                MessageButtons::Ok, MessageIcon::Warning);
-}
-
-// The rows that reach outside the document: the clipboard commands (which leave the running
-// command alone) and the exports.
-struct ServiceRow {
-    CommandId id;
-    void (*entry)(QuillmarDoc&, const CommandServices&);
-};
-
-constexpr std::array kServiceRows = {
-    ServiceRow{CommandId::EditCopy,
-               [](QuillmarDoc& d, const CommandServices& s) {
-                   d.CopySelection();
-                   CopyToSystemClipboard(d, s.clipboard);
-                   d.Refresh(RefreshKind::Select, 0);
-               }},
-    // Cut objects keep their ids on their first paste.
-    ServiceRow{CommandId::EditCut,
-               [](QuillmarDoc& d, const CommandServices& s) {
-                   d.CutSelection();
-                   CopyToSystemClipboard(d, s.clipboard);
-                   d.Refresh(RefreshKind::Select, 0);
-               }},
-    ServiceRow{CommandId::EditPaste,
-               [](QuillmarDoc& d, const CommandServices& s) {
-                   PasteInternalClipboard(d, PasteFromSystemClipboard(d, s.clipboard));
-                   d.Refresh(RefreshKind::Select, 0);
-               }},
-    // The pasted objects follow the mouse until they are placed.
-    ServiceRow{CommandId::EditPasteToMouse,
-               [](QuillmarDoc& d, const CommandServices& s) {
-                   PasteFromSystemClipboard(d, s.clipboard);
-                   d.PasteAtPosition();
-                   d.Refresh(RefreshKind::Select, 0);
-               }},
-    ServiceRow{
-        CommandId::ExportDxf,
-        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kDxfFiles, DxfExportModel); }},
-    ServiceRow{
-        CommandId::ExportHpgl,
-        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kHpglFiles, HpglExportModel); }},
-    ServiceRow{
-        CommandId::ExportSvg,
-        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kSvgFiles, SvgExportModel); }},
-    ServiceRow{
-        CommandId::ExportPoints,
-        [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kPointsFiles, PointsExportModel); }},
-};
-
-const ServiceRow* FindServiceRow(CommandId id) {
-    for (const ServiceRow& row : kServiceRows) {
-        if (row.id == id)
-            return &row;
-    }
-    return nullptr;
 }
 
 constexpr std::array kNewDrawingRows = {
@@ -241,11 +114,158 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
     document.Refresh(RefreshKind::Redraw, 0);
 }
 
+// How the rows run: most end the running command first, the long ones in a busy scope.
+template <typename Entry> void AfterEnd(const CommandCall& call, Entry entry) {
+    EndCommand(*call.document, call.windows);
+    entry(*call.document);
+}
+template <typename Entry> void LongAfterEnd(const CommandCall& call, Entry entry) {
+    const LongCommand wait;
+    AfterEnd(call, entry);
+}
+
+void Undo(QuillmarDoc& document) {
+    if (document.UndoCount() > 0)
+        document.UndoCommand();
+}
+void Redo(QuillmarDoc& document) {
+    if (document.RedoCount() > 0)
+        document.RedoCommand();
+}
+
+// Copy and Cut: the selection into the document's clipboard and the system's.
+void CopyOut(const CommandCall& call, bool cut) {
+    if (call.services == nullptr)
+        return;
+    if (cut)
+        call.document->CutSelection();
+    else
+        call.document->CopySelection();
+    CopyToSystemClipboard(*call.document, call.services->clipboard);
+    call.document->Refresh(RefreshKind::Select, 0);
+}
+
+// A command of the palette's buttons: its tooltip and picture under its own number.
+constexpr CommandRow Button(C id, void (*handler)(const CommandCall&)) {
+    const int number = static_cast<int>(id);
+    return {id, CommandArea::Document, {}, {}, {}, {}, number, number, CommandOffer::Always, true, handler};
+}
+// A command of the menus.
+constexpr CommandRow Menu(C id, std::string_view english, std::string_view german, std::string_view shortcut,
+                          void (*handler)(const CommandCall&), std::string_view alternate = {}) {
+    return {id, CommandArea::Document, english, german, shortcut, alternate, 0,
+            0,  CommandOffer::Always,  true,    handler};
+}
+
+// A command of the menus that the palette shows as a button as well.
+constexpr CommandRow AlsoButton(CommandRow row) {
+    row.tip = static_cast<int>(row.id);
+    row.picture = row.tip;
+    return row;
+}
+
+constexpr std::array kDocumentRows = {
+    Button(C::Pointer,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartSelectTool(1); }); }),
+    Button(C::SelectPath,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPathSelectTool(); }); }),
+    Button(C::CheckPath,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPathCheckTool(); }); }),
+    Button(C::Move, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartMoveTool(); }); }),
+    Button(C::Folder, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.MakeFolder(); }); }),
+    Button(C::RigidGroup,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.MakeRigidGroup(); }); }),
+    Button(C::Ungroup, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.UngroupCommand(); }); }),
+    Button(C::NewPlane,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPlaneCreateTool(); }); }),
+    Button(C::MovePlane,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPlaneTool(); }); }),
+    Button(C::Mode3D, [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.Enter3DMode(); }); }),
+    Button(C::Regenerate,
+           [](const CommandCall& c) { LongAfterEnd(c, [](QuillmarDoc& d) { d.RegenerateCommand(); }); }),
+    // The views leave the running command alone.
+    Button(C::ViewXY, [](const CommandCall& c) { c.document->ViewTop(); }),
+    Button(C::ViewYZ, [](const CommandCall& c) { c.document->ViewSide(); }),
+    Button(C::ViewZX, [](const CommandCall& c) { c.document->ViewFront(); }),
+    Button(C::ViewAll, [](const CommandCall& c) { c.document->ZoomToModel(); }),
+    Button(C::ViewNormal, [](const CommandCall& c) { c.document->ViewAlongPlaneNormal(); }),
+    Button(C::ViewPivot,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPivotTool(); }); }),
+    // The menu's undo and redo leave the running command (and a shown program) alone; the
+    // palette's end it first.
+    Menu(
+        C::EditUndo, "&Undo", "&Rückgängig", "Ctrl+U", [](const CommandCall& c) { Undo(*c.document); },
+        "Ctrl+Z"),
+    Menu(
+        C::EditRedo, "&Redo", "&Wiederholen", "Ctrl+R", [](const CommandCall& c) { Redo(*c.document); },
+        "Ctrl+Y"),
+    Button(C::PaletteUndo, [](const CommandCall& c) { LongAfterEnd(c, Undo); }),
+    Button(C::PaletteRedo, [](const CommandCall& c) { LongAfterEnd(c, Redo); }),
+    // The copies are placed one snap step right of and above their objects.
+    Menu(C::EditDuplicate, "&Duplicate", "&Duplizieren", "Ctrl+D",
+         [](const CommandCall& c) { c.document->DuplicateSelection(); }),
+    Button(C::ResetCutParameters,
+           [](const CommandCall& c) {
+               QuillmarDoc& d = *c.document;
+               d.BeginChange();
+               GNotification notification;
+               notification.code = GNotifyCode::NOTIFY_RESET_CUT_PARAMS;
+               notification.container = &d;
+               d.Broadcast(notification);
+               d.SetModified(true);
+               d.Refresh(RefreshKind::Redraw, 0);
+           }),
+    Button(C::PreviewPaths,
+           [](const CommandCall& c) {
+               const LongCommand wait;
+               GNotification notification;
+               notification.code = GNotifyCode::NOTIFY_PREVIEW_PATHS;
+               notification.container = c.document;
+               c.document->Broadcast(notification);
+           }),
+    Button(C::GenerateCode, [](const CommandCall& c) { GenerateAndShow(*c.document, c.windows); }),
+    // The clipboard commands, which leave the running command alone, through the system
+    // clipboard. Cut objects keep their ids on their first paste.
+    AlsoButton(
+        Menu(C::EditCopy, "&Copy", "&Kopieren", "Ctrl+C", [](const CommandCall& c) { CopyOut(c, false); })),
+    AlsoButton(
+        Menu(C::EditCut, "Cu&t", "&Ausschneiden", "Ctrl+X", [](const CommandCall& c) { CopyOut(c, true); })),
+    AlsoButton(Menu(C::EditPaste, "&Paste", "&Einfügen", "Ctrl+V",
+                    [](const CommandCall& c) {
+                        if (c.services == nullptr)
+                            return;
+                        PasteInternalClipboard(*c.document,
+                                               PasteFromSystemClipboard(*c.document, c.services->clipboard));
+                        c.document->Refresh(RefreshKind::Select, 0);
+                    })),
+    // The pasted objects follow the mouse until they are placed.
+    Menu(C::EditPasteToMouse, "Paste to &Mouse", "&Maus einfügen", "Ctrl+M",
+         [](const CommandCall& c) {
+             if (c.services == nullptr)
+                 return;
+             PasteFromSystemClipboard(*c.document, c.services->clipboard);
+             c.document->PasteAtPosition();
+             c.document->Refresh(RefreshKind::Select, 0);
+         }),
+    Menu(C::ExportDxf, "DXF...", "DXF...", {},
+         [](const CommandCall& c) { ExportModel(c, kDxfFiles, DxfExportModel); }),
+    Menu(C::ExportHpgl, "HPGL...", "HPGL...", {},
+         [](const CommandCall& c) { ExportModel(c, kHpglFiles, HpglExportModel); }),
+    Menu(C::ExportSvg, "SVG...", "SVG...", {},
+         [](const CommandCall& c) { ExportModel(c, kSvgFiles, SvgExportModel); }),
+    Menu(C::ExportPoints, "Points...", "Punkte...", {},
+         [](const CommandCall& c) { ExportModel(c, kPointsFiles, PointsExportModel); }),
+};
+
 } // namespace
 
+std::span<const CommandRow> DocumentCommandRows() {
+    return kDocumentRows;
+}
+
 bool IsDocumentCommand(CommandId id) {
-    return FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
-           IsPaletteCommand(id) || FindToolCommand(static_cast<int>(id)) != nullptr;
+    const CommandRow* row = FindCommand(id);
+    return row != nullptr && row->area != CommandArea::Frame && IsBuilt(*row);
 }
 
 FileDialogRequest NewDrawingCommand::Request() const {
@@ -290,40 +310,12 @@ void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
 }
 
 bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows,
-                        const CommandServices* services) {
+                        const CommandServices* services, const CommandValue& value) {
+    const CommandRow* row = FindCommand(id);
+    if (row == nullptr || row->area == CommandArea::Frame || !IsBuilt(*row))
+        return false;
     GKernovaActivation active(document);
-    if (id == CommandId::GenerateCode) {
-        GenerateAndShow(document, windows);
-        return true;
-    }
-    if (const ServiceRow* row = FindServiceRow(id)) {
-        if (services != nullptr)
-            row->entry(document, *services);
-        return true;
-    }
-    // The palette's controls: no command ends, the values are the palette's.
-    if (RunPaletteCommand(id, document, windows))
-        return true;
-    const CommandRow* row = FindRow(id);
-    if (row == nullptr) {
-        // A tool of the tools' command list: the running command ends, then the tool starts with
-        // the list's mode and form-object switch, as when started by its number directly.
-        if (FindToolCommand(static_cast<int>(id)) == nullptr)
-            return false;
-        EndCommand(document, windows);
-        StartToolCommand(document, static_cast<int>(id));
-        return true;
-    }
-    if (row->isLong) {
-        const LongCommand wait;
-        if (row->ends)
-            EndCommand(document, windows);
-        row->entry(document);
-    } else {
-        if (row->ends)
-            EndCommand(document, windows);
-        row->entry(document);
-    }
+    row->handler(CommandCall{id, value, nullptr, &document, windows, services});
     return true;
 }
 

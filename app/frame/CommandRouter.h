@@ -1,4 +1,4 @@
-// The command table of the document: the commands that arrive at the active drawing (from its
+// The command rows of the document: the commands that arrive at the active drawing (from its
 // menu, an accelerator or a tool-palette button) and what each does. Almost every command first
 // ends the running one (EndCommand: the drawing takes the focus, the generated program is
 // discarded and its column closed) and then starts one entry of the model container; the few
@@ -8,30 +8,35 @@
 #include <string_view>
 
 #include "app/frame/CommandIds.h"
+#include "app/frame/CommandRegistry.h"
 #include "platform/FileDialogService.h"
 
 class ClipboardService;
+class DialogRunner;
 class DocumentWindows;
 class MessageService;
 class QuillmarDoc;
 
-// What the document's clipboard and file commands reach outside the document: the messages that
-// report a failed write, the file dialogs and the system clipboard.
+// What the document's clipboard, file and dialog commands reach outside the document: the
+// messages that report a failed write, the file dialogs, the system clipboard and the runner of
+// modal dialogs (null: a dialog runs modally itself).
 struct CommandServices {
     MessageService& messages;
     FileDialogService& files;
     ClipboardService& clipboard;
+    DialogRunner* dialogs = nullptr;
 };
 
-// Whether the command is one of the document's table (and so offered while a drawing is open).
+// Whether the command is a built command of a drawing (a registry row of the document, the
+// palette or a tool), and so offered while a drawing is open.
 bool IsDocumentCommand(CommandId id);
 
-// Runs the command on the document; `windows` may be null (no window around the document), and
-// so may `services` (the clipboard and file commands then do nothing). Besides its own rows the
-// table runs every command of the tools' command list (by its number). False for a command
-// that is not in the table.
+// Runs the drawing's command (its registry row) on the document with the value its control
+// sent; `windows` may be null (no window around the document), and so may `services` (the
+// clipboard, file and dialog commands then do nothing). False, and nothing done, for a command
+// that is the frame's, not built, or unknown.
 bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows,
-                        const CommandServices* services = nullptr);
+                        const CommandServices* services = nullptr, const CommandValue& value = {});
 
 // The application's commands that make a new drawing: an empty one, one read from a file by its
 // extension, or one imported from a file of a foreign format. Every import kind added later is

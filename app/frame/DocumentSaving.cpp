@@ -114,11 +114,13 @@ bool SaveAllDocuments(const std::vector<QuillmarDoc*>& documents, const SavingSe
     return all;
 }
 
-bool SaveModified(QuillmarDoc& document, const SavingServices& services) {
+bool SaveModified(QuillmarDoc& document, const SavingServices& services, ClosingReason reason) {
     if (!document.IsModified())
         return true;
+    const AppStringId question =
+        reason == ClosingReason::Drawing ? AppStringId::NotSavedAfterClose : AppStringId::NotSavedAfter;
     const std::string text = std::string(AppText(AppStringId::NotSavedBefore)) + document.GetPlainTitle() +
-                             std::string(AppText(AppStringId::NotSavedAfter));
+                             std::string(AppText(question));
     const MessageAnswer answer =
         services.messages.Show(static_cast<int32_t>(AppStringId::NotSavedBefore), text,
                                MessageButtons::YesNoCancel, MessageIcon::Question);

@@ -33,10 +33,14 @@ bool SaveDocument(QuillmarDoc& document, const SavingServices& services);
 bool SaveDocumentAs(QuillmarDoc& document, const SavingServices& services);
 // File > Save All: Save for each document; true when every save succeeded.
 bool SaveAllDocuments(const std::vector<QuillmarDoc*>& documents, const SavingServices& services);
+// Why a document closes: its own window closes, or the program exits.
+enum class ClosingReason { Drawing, Exit };
 // Before a document closes: true when closing may go on. A clean document closes at once; a
-// modified one asks (strings 8791, the title, 8792) Yes, No or Cancel: Yes saves (and closing
-// goes on only when the save succeeded), No drops the changes, Cancel keeps it open.
-bool SaveModified(QuillmarDoc& document, const SavingServices& services);
+// modified one asks (strings 8791, the title, then 8797 "save before closing" for one drawing or
+// 8792 "save before Exit" when the program exits) Yes, No or Cancel: Yes saves (and closing goes
+// on only when the save succeeded), No drops the changes, Cancel keeps it open.
+bool SaveModified(QuillmarDoc& document, const SavingServices& services,
+                  ClosingReason reason = ClosingReason::Exit);
 
 // The next numbered path that `exists` does not know: the name before the extension counted
 // up (NextNumberedName) until it is free. The path itself when it has no file name.

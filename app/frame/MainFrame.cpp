@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,19 +69,40 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// The shortcut of a menu text (after its tab) as a key sequence; German "Strg" is Ctrl.
-QKeySequence ShortcutOfText(const std::string& text) {
-    const std::string::size_type tab = text.find('\t');
-    if (tab == std::string::npos)
-        return {};
-    QString keys = QString::fromStdString(text.substr(tab + 1));
-    keys.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"));
-    return QKeySequence(keys, QKeySequence::PortableText);
+// The key sequence of a registry shortcut ("Ctrl+N"); none for an empty text.
+QKeySequence KeysOf(std::string_view shortcut) {
+    return QKeySequence(QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size())),
+                        QKeySequence::PortableText);
 }
 
-bool IsLook(CommandId id) {
-    return id == CommandId::LookBlue || id == CommandId::LookWhite || id == CommandId::LookDark ||
-           id == CommandId::LookVendor;
+constexpr std::initializer_list<CommandId> kLooks = {CommandId::LookBlue, CommandId::LookWhite,
+                                                     CommandId::LookDark, CommandId::LookVendor};
+constexpr std::initializer_list<CommandId> kLevels = {CommandId::LevelLite, CommandId::LevelBasic,
+                                                      CommandId::LevelProfessional};
+constexpr std::initializer_list<CommandId> kLanguages = {
+    CommandId::LanguageSystem, CommandId::LanguageEnglish, CommandId::LanguageGerman};
+
+// The level command of gUiLevel; none (an id of no level) while no level was ever chosen.
+CommandId LevelCommand(int32_t level) {
+    switch (level) {
+    case 0:
+        return CommandId::LevelBasic;
+    case 1:
+        return CommandId::LevelProfessional;
+    case 2:
+        return CommandId::LevelLite;
+    default:
+        return CommandId{};
+    }
+}
+
+// The language command of the stored setting: none stored (or the "none" id) is the system's
+// language; any other id the language it names.
+CommandId LanguageCommandOfSetting(uint32_t stored) {
+    if ((stored & 0xFFFFu) == 0xFFFFu)
+        return CommandId::LanguageSystem;
+    return UiLanguageOfId(static_cast<uint16_t>(stored & 0xFFFFu)) == 0 ? CommandId::LanguageGerman
+                                                                        : CommandId::LanguageEnglish;
 }
 
 // The settings-file commands: the dialog (open or save) with its filter and default extension
@@ -127,12 +149,6 @@ const SettingsFileRow* FindSettingsFileRow(CommandId id) {
     return nullptr;
 }
 
-// The commands that need an open drawing.
-bool NeedsDocument(CommandId id) {
-    return id == CommandId::FileSave || id == CommandId::FileSaveAs || id == CommandId::FileSaveAll ||
-           id == CommandId::FileClose || IsDocumentCommand(id);
-}
-
 } // namespace
 
 MainFrame::MainFrame(MainFrameSetup setup)
@@ -147,6 +163,7 @@ MainFrame::MainFrame(MainFrameSetup setup)
         setup_.clipboard = ownClipboard_.get();
     }
     menuLanguage_ = gUiLanguage;
+    languageChoice_ = LanguageCommandOfSetting(ReadSettingDword(setup_.userSettingsFile, "Language"));
     setWindowTitle(QStringLiteral("Quillmar"));
     mdi_ = new QMdiArea(this);
     mdi_->setViewMode(QMdiArea::TabbedView);
@@ -198,7 +215,7 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     child->CodeView()->handOver.autoSaveFolder = setup_.autoSaveFolder;
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    child->closing = [this](ChildFrame& frame) { return CloseChild(frame); };
+    child->closing = [this](ChildFrame& frame) { return CloseChild(frame, ClosingReason::Drawing); };
     doc.titleChanged = [this, window](const std::string& title) {
         window->setWindowTitle(QString::fromStdString(title));
         if (mdi_->activeSubWindow() == window)
@@ -399,9 +416,9 @@ ChildFrame* MainFrame::ActiveChild() const {
     return children.empty() ? nullptr : children.back();
 }
 
-bool MainFrame::CloseChild(ChildFrame& child) {
+bool MainFrame::CloseChild(ChildFrame& child, ClosingReason reason) {
     QuillmarDoc& document = child.Document();
-    if (!SaveModified(document, {*setup_.messages, *setup_.files, autosaver_}))
+    if (!SaveModified(document, {*setup_.messages, *setup_.files, autosaver_}, reason))
         return false;
     // Saved or dropped: its autosave goes, and the timer never sees it again.
     autosaver_.Discard(document);
@@ -427,30 +444,10 @@ void MainFrame::OnActivated(QMdiSubWindow* window) {
 // ---- Menus and commands -------------------------------------------------------------------------
 
 bool MainFrame::IsOffered(CommandId id) const {
-    switch (id) {
-    case CommandId::FileRecent:
-    case CommandId::FileSave:
-    case CommandId::FileSaveAs:
-    case CommandId::FileSaveAll:
-    case CommandId::FileClose:
-    case CommandId::FileExit:
-    case CommandId::ViewStatusBar:
-    case CommandId::LookBlue:
-    case CommandId::LookWhite:
-    case CommandId::LookDark:
-    case CommandId::LanguageSystem:
-    case CommandId::LanguageEnglish:
-    case CommandId::LanguageGerman:
-    case CommandId::LevelLite:
-    case CommandId::LevelBasic:
-    case CommandId::LevelProfessional:
-        return true;
-    case CommandId::LookVendor:
-        return IsVendorLookOffered(setup_.vendorCode);
-    default:
-        return FindSettingsFileRow(id) != nullptr || FindNewDrawingCommand(id) != nullptr ||
-               IsDocumentCommand(id);
-    }
+    const CommandRow* row = FindCommand(id);
+    if (row == nullptr || !IsBuilt(*row))
+        return false;
+    return row->offer != CommandOffer::VendorLook || IsVendorLookOffered(setup_.vendorCode);
 }
 
 QAction* MainFrame::Action(CommandId id) const {
@@ -469,7 +466,19 @@ void MainFrame::BuildMenus() {
     const bool documentOpen = !ChildFrames().empty();
     const std::vector<MenuNode> tree =
         BuildMenuTree(menuLanguage_, documentOpen, [this](CommandId id) { return IsOffered(id); });
-    auto* looks = new QActionGroup(menuBar());
+    // The checkable groups: each ticks one action at a time (levels and languages may tick none).
+    struct Choices {
+        std::initializer_list<CommandId> ids;
+        QActionGroup* actions;
+    };
+    const auto choices = [this](std::initializer_list<CommandId> ids, QActionGroup::ExclusionPolicy policy) {
+        auto* group = new QActionGroup(menuBar());
+        group->setExclusionPolicy(policy);
+        return Choices{ids, group};
+    };
+    const Choices looks = choices(kLooks, QActionGroup::ExclusionPolicy::Exclusive);
+    const Choices levels = choices(kLevels, QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const Choices languages = choices(kLanguages, QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const std::function<void(QMenu*, const MenuNode&)> fill = [&](QMenu* menu, const MenuNode& node) {
         for (const MenuNode& child : node.children) {
             if (child.kind == MenuRowKind::Separator) {
@@ -488,33 +497,29 @@ void MainFrame::BuildMenus() {
                         text = vendor;
                 }
                 QAction* action = menu->addAction(QString::fromStdString(text));
+                const CommandRow& row = *FindCommand(child.id);
                 QList<QKeySequence> keys;
-                if (const QKeySequence key = ShortcutOfText(child.text); !key.isEmpty())
-                    keys.push_back(key);
-                // Undo and redo answer to Ctrl+Z and Ctrl+Y as well.
-                if (child.id == CommandId::EditUndo)
-                    keys.push_back(QKeySequence(QStringLiteral("Ctrl+Z")));
-                if (child.id == CommandId::EditRedo)
-                    keys.push_back(QKeySequence(QStringLiteral("Ctrl+Y")));
-                action->setShortcuts(keys);
-                if (IsLook(child.id)) {
-                    action->setCheckable(true);
-                    action->setChecked(static_cast<uint32_t>(child.id) == appLook_);
-                    looks->addAction(action);
+                for (std::string_view shortcut : {row.shortcut, row.alternateShortcut}) {
+                    if (!shortcut.empty())
+                        keys.push_back(KeysOf(shortcut));
                 }
-                if (child.id == CommandId::LevelLite || child.id == CommandId::LevelBasic ||
-                    child.id == CommandId::LevelProfessional) {
-                    // No level is marked while none was ever chosen.
+                action->setShortcuts(keys);
+                // The looks, the levels and the languages tick the current choice; no level is
+                // ticked while none was ever chosen.
+                for (const auto& [group, chosen] :
+                     {std::pair{looks, static_cast<CommandId>(appLook_)},
+                      std::pair{levels, LevelCommand(gUiLevel)}, std::pair{languages, languageChoice_}}) {
+                    if (std::find(group.ids.begin(), group.ids.end(), child.id) == group.ids.end())
+                        continue;
                     action->setCheckable(true);
-                    action->setChecked((child.id == CommandId::LevelLite && gUiLevel == 2) ||
-                                       (child.id == CommandId::LevelBasic && gUiLevel == 0) ||
-                                       (child.id == CommandId::LevelProfessional && gUiLevel == 1));
+                    action->setChecked(child.id == chosen);
+                    group.actions->addAction(action);
                 }
                 if (child.id == CommandId::ViewStatusBar) {
                     action->setCheckable(true);
                     action->setChecked(!statusBar()->isHidden());
                 }
-                action->setEnabled(documentOpen || !NeedsDocument(child.id));
+                action->setEnabled(documentOpen || !row.needsDocument);
                 const CommandId id = child.id;
                 connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
                 actions_[id] = action;
@@ -525,68 +530,110 @@ void MainFrame::BuildMenus() {
         fill(menuBar()->addMenu(QString::fromStdString(node.text)), node);
 }
 
-bool MainFrame::RunCommand(CommandId id) {
+bool MainFrame::RunCommand(CommandId id, const CommandValue& value) {
     if (!IsOffered(id))
         return false;
+    const CommandRow& row = *FindCommand(id);
     ChildFrame* child = ActiveChild();
-    if (NeedsDocument(id) && child == nullptr)
+    if (row.needsDocument && child == nullptr)
         return false;
-    if (const NewDrawingCommand* row = FindNewDrawingCommand(id)) {
-        RunNewDrawingCommand(*row);
-        return true;
-    }
-    if (FindSettingsFileRow(id) != nullptr) {
-        RunSettingsCommand(id);
-        return true;
-    }
-    const SavingServices saving{*setup_.messages, *setup_.files, autosaver_};
-    switch (id) {
-    case CommandId::FileRecent:
-        return true;
-    case CommandId::FileExit:
-        close();
-        return true;
-    case CommandId::FileClose:
+    const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard, setup_.dialogs};
+    if (row.area != CommandArea::Frame)
+        return RunDocumentCommand(id, child->Document(), child, &services, value);
+    row.handler(
+        CommandCall{id, value, this, child == nullptr ? nullptr : &child->Document(), child, &services});
+    return true;
+}
+
+std::span<const CommandRow> MainFrame::CommandRows() {
+    using C = CommandId;
+    using Handler = void (*)(const CommandCall&);
+    // needsDocument: the command acts on the active drawing; button: the palette shows it too,
+    // with its tooltip and picture under its number.
+    struct Text {
+        std::string_view english;
+        std::string_view german;
+        std::string_view shortcut = {};
+    };
+    const auto row = [](C id, Text text, Handler handler, bool needsDocument = false, bool button = false,
+                        CommandOffer offer = CommandOffer::Always) {
+        const int number = button ? static_cast<int>(id) : 0;
+        return CommandRow{
+            id,    CommandArea::Frame, text.english, text.german, text.shortcut, {}, number, number,
+            offer, needsDocument,      handler};
+    };
+    const Handler newDrawing = [](const CommandCall& c) {
+        c.frame->RunNewDrawingCommand(*FindNewDrawingCommand(c.id));
+    };
+    const Handler settingsFile = [](const CommandCall& c) { c.frame->RunSettingsCommand(c.id); };
+    const Handler look = [](const CommandCall& c) { c.frame->ApplyLook(static_cast<uint32_t>(c.id)); };
+    const Handler level = [](const CommandCall& c) { c.frame->SetUiLevel(c.id); };
+    const Handler language = [](const CommandCall& c) { c.frame->SetLanguage(c.id); };
+    static const std::vector<CommandRow> rows = {
+        row(C::FileNew, {"&New", "&Neu", "Ctrl+N"}, newDrawing, false, true),
+        row(C::FileOpen, {"&Open...", "Ö&ffnen...", "Ctrl+O"}, newDrawing, false, true),
+        row(
+            C::FileSave, {"&Save", "&Speichern", "Ctrl+S"},
+            [](const CommandCall& c) {
+                if (SaveDocument(*c.document, MainFrame::SavingOf(*c.frame)))
+                    c.frame->AddRecentFile(c.document->PathName());
+            },
+            true, true),
+        row(
+            C::FileSaveAs, {"Save As...", "Speichern unter..."},
+            [](const CommandCall& c) {
+                if (SaveDocumentAs(*c.document, MainFrame::SavingOf(*c.frame)))
+                    c.frame->AddRecentFile(c.document->PathName());
+            },
+            true, true),
+        row(
+            C::FileSaveAll, {"S&ave All", "A&lle speichern", "Ctrl+A"},
+            [](const CommandCall& c) {
+                SaveAllDocuments(c.frame->Documents(), MainFrame::SavingOf(*c.frame));
+            },
+            true, true),
         // The tab's window asks its drawing first (ChildFrame::closing).
-        child->parentWidget()->close();
-        return true;
-    case CommandId::FileSave:
-        if (SaveDocument(child->Document(), saving))
-            AddRecentFile(child->Document().PathName());
-        return true;
-    case CommandId::FileSaveAs:
-        if (SaveDocumentAs(child->Document(), saving))
-            AddRecentFile(child->Document().PathName());
-        return true;
-    case CommandId::FileSaveAll:
-        SaveAllDocuments(Documents(), saving);
-        return true;
-    case CommandId::ViewStatusBar:
-        statusBar()->setVisible(statusBar()->isHidden());
-        if (QAction* action = Action(id))
-            action->setChecked(!statusBar()->isHidden());
-        return true;
-    case CommandId::LookBlue:
-    case CommandId::LookWhite:
-    case CommandId::LookDark:
-    case CommandId::LookVendor:
-        ApplyLook(static_cast<uint32_t>(id));
-        return true;
-    case CommandId::LanguageSystem:
-    case CommandId::LanguageEnglish:
-    case CommandId::LanguageGerman:
-        SetLanguage(id);
-        return true;
-    case CommandId::LevelLite:
-    case CommandId::LevelBasic:
-    case CommandId::LevelProfessional:
-        SetUiLevel(id);
-        return true;
-    default: {
-        const CommandServices services{*setup_.messages, *setup_.files, *setup_.clipboard};
-        return RunDocumentCommand(id, child->Document(), child, &services);
-    }
-    }
+        row(
+            C::FileClose, {"Close", "S&chließen"},
+            [](const CommandCall& c) { c.frame->ActiveChild()->parentWidget()->close(); }, true),
+        row(C::ImportDxf, {"DXF...", "DXF..."}, newDrawing),
+        row(C::ImportHpgl, {"HPGL...", "HPGL..."}, newDrawing),
+        row(C::ImportSvg, {"SVG...", "SVG..."}, newDrawing),
+        row(C::ImportPoints, {"Points...", "Punkte..."}, newDrawing),
+        // A submenu: its entries open the files themselves, the item itself does nothing.
+        row(C::FileRecent, {"Last File", "Letzte Datei"}, [](const CommandCall&) {}),
+        row(C::FileExit, {"&Exit", "&Beenden"}, [](const CommandCall& c) { c.frame->close(); }),
+        row(C::ViewStatusBar, {"Status &Bar", "Status&leiste"},
+            [](const CommandCall& c) {
+                QStatusBar* bar = c.frame->statusBar();
+                bar->setVisible(bar->isHidden());
+                if (QAction* action = c.frame->Action(c.id))
+                    action->setChecked(!bar->isHidden());
+            }),
+        row(C::LookBlue, {"Style 'Quillmar Blue'", "Stil 'Quillmar Blau'"}, look),
+        row(C::LookWhite, {"Style 'Quillmar White'", "Stil 'Quillmar Weiß'"}, look),
+        row(C::LookDark, {"Style 'Quillmar Dark'", "Stil 'Quillmar Dunkel'"}, look),
+        // The vendor's own name replaces the text where the vendor code has one.
+        row(C::LookVendor, {"Stil 'Vendor'", "Stil 'Vendor'"}, look, false, false, CommandOffer::VendorLook),
+        row(C::LevelLite, {"Lite", "Lite"}, level),
+        row(C::LevelBasic, {"Basic", "Basic"}, level),
+        row(C::LevelProfessional, {"Professional", "Professional"}, level),
+        row(C::LanguageSystem, {"Default (System)", "Default (System)"}, language),
+        row(C::LanguageEnglish, {"English", "Englisch"}, language),
+        row(C::LanguageGerman, {"German", "Deutsch"}, language),
+        row(C::OptionsOpen, {"Open...", "Öffnen..."}, settingsFile),
+        row(C::OptionsSave, {"Save...", "Sichern..."}, settingsFile),
+        row(C::ConfigOpen, {"Open...", "Öffnen..."}, settingsFile),
+        row(C::ConfigSave, {"Save...", "Sichern..."}, settingsFile),
+        row(C::TechnologyOpen, {"Open...", "Öffnen..."}, settingsFile),
+        row(C::TechnologySave, {"Save...", "Sichern..."}, settingsFile),
+        row(C::TechnologyImport, {"Import...", "Importieren..."}, settingsFile),
+    };
+    return rows;
+}
+
+SavingServices MainFrame::SavingOf(MainFrame& frame) {
+    return SavingServices{*frame.setup_.messages, *frame.setup_.files, frame.autosaver_};
 }
 
 void MainFrame::RunNewDrawingCommand(const NewDrawingCommand& row) {
@@ -669,6 +716,15 @@ void MainFrame::SetLanguage(CommandId id) {
     }
     // The model's texts follow at once; the menus keep their language until the next start.
     WriteSettingDword(setup_.userSettingsFile, "Language", stored);
+    languageChoice_ = id;
+    TickChoice(kLanguages, id);
+}
+
+void MainFrame::TickChoice(std::initializer_list<CommandId> group, CommandId chosen) {
+    for (const CommandId id : group) {
+        if (QAction* action = Action(id))
+            action->setChecked(id == chosen);
+    }
 }
 
 // ---- Tool palette -------------------------------------------------------------------------------
@@ -676,7 +732,9 @@ void MainFrame::SetLanguage(CommandId id) {
 void MainFrame::CreatePalettes() {
     PaletteServices services;
     services.offered = [this](int id) { return IsOffered(static_cast<CommandId>(id)); };
-    services.command = [this](int id) { RunCommand(static_cast<CommandId>(id)); };
+    services.command = [this](int id, const CommandValue& value) {
+        RunCommand(static_cast<CommandId>(id), value);
+    };
     services.messages = [this](int32_t id, const std::string& text) {
         setup_.messages->Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
     };
@@ -718,10 +776,7 @@ void MainFrame::ApplyUiLevel() {
 void MainFrame::SetUiLevel(CommandId id) {
     gUiLevel = id == CommandId::LevelLite ? 2 : id == CommandId::LevelProfessional ? 1 : 0;
     ApplyUiLevel();
-    for (CommandId level : {CommandId::LevelLite, CommandId::LevelBasic, CommandId::LevelProfessional}) {
-        if (QAction* action = Action(level))
-            action->setChecked(level == id);
-    }
+    TickChoice(kLevels, id);
     WriteSettingDword(setup_.userSettingsFile, "Toolbox", static_cast<uint32_t>(gUiLevel));
 }
 
@@ -790,9 +845,14 @@ void MainFrame::ShowCursorCoordinates() {
 
 void MainFrame::ShowCoordinates(const GeoVec3& point) {
     // The options' display precision, as the values beside the cursor.
+    // A point the view could not place (the undefined point, 1e10) shows no number at all.
     const int decimals = gProgramOptions.snap_digits;
-    panes_[1]->setText(QStringLiteral("X:") + QString::fromStdString(FormatDecimal(decimals, point.x)));
-    panes_[2]->setText(QStringLiteral("Y:") + QString::fromStdString(FormatDecimal(decimals, point.y)));
+    const bool defined = std::abs(point.x) < gInvalidCoordinate && std::abs(point.y) < gInvalidCoordinate;
+    const auto number = [&](double value) {
+        return defined ? QString::fromStdString(FormatDecimal(decimals, value)) : QString();
+    };
+    panes_[1]->setText(QStringLiteral("X:") + number(point.x));
+    panes_[2]->setText(QStringLiteral("Y:") + number(point.y));
 }
 
 // ---- Autosave -----------------------------------------------------------------------------------
@@ -826,7 +886,7 @@ void MainFrame::AutosaveAll() {
 
 void MainFrame::closeEvent(QCloseEvent* event) {
     for (ChildFrame* child : ChildFrames()) {
-        if (!CloseChild(*child)) {
+        if (!CloseChild(*child, ClosingReason::Exit)) {
             event->ignore();
             return;
         }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "app/frame/Autosaver.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandIds.h"
+#include "app/frame/CommandRegistry.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/DocumentSaving.h"
 #include "app/frame/RecentFiles.h"
 #include "kernel/GeoVec3.h"
 
@@ -81,11 +85,15 @@ public:
     ChildFrame* ActiveChild() const;
 
     // ---- Commands ---------------------------------------------------------------------------
-    // Runs a frame or document command as its menu item, accelerator or palette button does;
-    // false for a command that is not offered now.
-    bool RunCommand(CommandId id);
+    // Runs a frame or document command (its registry row) as its menu item, accelerator or
+    // palette control does, with the value the control sends; false for a command that is not
+    // offered now or needs a drawing when none is open.
+    bool RunCommand(CommandId id, const CommandValue& value = {});
     // Whether the command is offered (built and allowed by the vendor code).
     bool IsOffered(CommandId id) const;
+    // The frame's own rows of the command registry: new, open, import, close, save, exit, the
+    // status bar, the looks, the toolbox levels, the languages and the settings files.
+    static std::span<const CommandRow> CommandRows();
     QAction* Action(CommandId id) const;
     uint32_t AppLook() const { return appLook_; }
 
@@ -103,7 +111,8 @@ public:
     // working frame.
     void ShowCursorCoordinates();
     // "X:" and "Y:" followed by the point's x and y with the options' display precision; the
-    // drawing views report their input point (in the working frame) after every move.
+    // drawing views report their input point (in the working frame) after every move. A point
+    // that is not defined (a coordinate of gInvalidCoordinate or more) shows the labels alone.
     void ShowCoordinates(const GeoVec3& point);
     QLabel* StatusPane(int index) const;
 
@@ -120,16 +129,20 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    static SavingServices SavingOf(MainFrame& frame);
     void BuildMenus();
     void CreatePalettes();
     void SetUiLevel(CommandId id);
     void ApplyLook(uint32_t lookId);
     void ApplyLookToWidgets();
     void SetLanguage(CommandId id);
+    // Ticks the one action of the group that is the current choice (none when `chosen` is none
+    // of them).
+    void TickChoice(std::initializer_list<CommandId> group, CommandId chosen);
     void RunSettingsCommand(CommandId id);
     void RunNewDrawingCommand(const NewDrawingCommand& row);
     ChildFrame& AddChild(std::unique_ptr<QuillmarDoc> document);
-    bool CloseChild(ChildFrame& child);
+    bool CloseChild(ChildFrame& child, ClosingReason reason);
     void OnActivated(QMdiSubWindow* window);
     void ReportProblem(int32_t stringId, const std::string& problem);
     bool OpenNativeDocument(const std::string& path);
@@ -143,6 +156,7 @@ private:
     std::unique_ptr<EscapeFilter> escapeFilter_;
     std::map<CommandId, QAction*> actions_;
     int32_t menuLanguage_ = 0;
+    CommandId languageChoice_ = CommandId::LanguageSystem; // as the settings hold it
     uint32_t appLook_ = 259;
     int newDocumentCount_ = 0;
     Autosaver autosaver_;

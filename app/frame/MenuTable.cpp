@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "app/frame/CommandRegistry.h"
+
 namespace {
 
 using K = MenuRowKind;
@@ -17,8 +19,9 @@ constexpr MenuRow Sub(std::string_view english, std::string_view german) {
 constexpr MenuRow End() {
     return {K::EndSubmenu, C{}, {}, {}, false};
 }
-constexpr MenuRow Item(C id, std::string_view english, std::string_view german, bool documentOnly = false) {
-    return {K::Item, id, english, german, documentOnly};
+// An item's texts are its command's (the registry row).
+constexpr MenuRow Item(C id, bool documentOnly = false) {
+    return {K::Item, id, {}, {}, documentOnly};
 }
 constexpr MenuRow Line(bool documentOnly = false) {
     return {K::Separator, C{}, {}, {}, documentOnly};
@@ -26,99 +29,99 @@ constexpr MenuRow Line(bool documentOnly = false) {
 
 constexpr std::array kRows = {
     Menu("&File", "&Datei"),
-    Item(C::FileNew, "&New\tCtrl+N", "&Neu\tStrg+N"),
-    Item(C::FileOpen, "&Open...\tCtrl+O", "Ö&ffnen...\tStrg+O"),
-    Item(C::FileSave, "&Save\tCtrl+S", "&Speichern\tStrg+S"),
-    Item(C::FileSaveAs, "Save As...", "Speichern unter..."),
-    Item(C::FileSaveAll, "S&ave All\tCtrl+A", "A&lle speichern\tStrg+A"),
-    Item(C::FileClose, "Close", "S&chließen"),
+    Item(C::FileNew),
+    Item(C::FileOpen),
+    Item(C::FileSave),
+    Item(C::FileSaveAs),
+    Item(C::FileSaveAll),
+    Item(C::FileClose),
     Line(),
     Sub("Import", "Import"),
-    Item(C::ImportNative, "Quillmar File...", "Quillmar Datei..."),
-    Item(C::ImportDxf, "DXF...", "DXF..."),
-    Item(C::ImportHpgl, "HPGL...", "HPGL..."),
-    Item(C::ImportSvg, "SVG...", "SVG..."),
-    Item(C::ImportPoints, "Punkte...", "Punkte..."),
+    Item(C::ImportNative),
+    Item(C::ImportDxf),
+    Item(C::ImportHpgl),
+    Item(C::ImportSvg),
+    Item(C::ImportPoints),
     End(),
     Sub("Export", "Export"),
-    Item(C::ExportDxf, "DXF...", "DXF..."),
-    Item(C::ExportHpgl, "HPGL...", "HPGL..."),
-    Item(C::ExportSvg, "SVG...", "SVG..."),
-    Item(C::ExportPoints, "Points...", "Punkte..."),
+    Item(C::ExportDxf),
+    Item(C::ExportHpgl),
+    Item(C::ExportSvg),
+    Item(C::ExportPoints),
     End(),
     Line(),
-    Item(C::FilePrint, "Print...", "Drucken...", true),
+    Item(C::FilePrint, true),
     Line(true),
-    Item(C::FileRecent, "Last File", "Letzte Datei"),
+    Item(C::FileRecent),
     Line(),
-    Item(C::FileExit, "&Exit", "&Beenden"),
+    Item(C::FileExit),
 
     Menu("&Edit", "&Bearbeiten", true),
-    Item(C::EditUndo, "&Undo\tCtrl+U", "&Rückgängig\tStrg+U", true),
-    Item(C::EditRedo, "&Redo\tCtrl+R", "&Wiederholen\tStrg+R", true),
+    Item(C::EditUndo, true),
+    Item(C::EditRedo, true),
     Line(true),
-    Item(C::EditCut, "Cu&t\tCtrl+X", "&Ausschneiden\tStrg+X", true),
-    Item(C::EditCopy, "&Copy\tCtrl+C", "&Kopieren\tStrg+C", true),
-    Item(C::EditPaste, "&Paste\tCtrl+V", "&Einfügen\tStrg+V", true),
-    Item(C::EditPasteToMouse, "Paste to &Mouse\tCtrl+M", "&Maus einfügen\tStrg+M", true),
-    Item(C::EditDuplicate, "&Duplicate\tCtrl+D", "&Duplizieren\tStrg+D", true),
+    Item(C::EditCut, true),
+    Item(C::EditCopy, true),
+    Item(C::EditPaste, true),
+    Item(C::EditPasteToMouse, true),
+    Item(C::EditDuplicate, true),
 
     Menu("&View", "&Ansicht"),
-    Item(C::ViewStatusBar, "Status &Bar", "Status&leiste"),
+    Item(C::ViewStatusBar),
     Sub("&Application Style", "Anwendungsdarstellung"),
-    Item(C::LookBlue, "Style 'Quillmar Blue'", "Stil 'Quillmar Blau'"),
-    Item(C::LookWhite, "Style 'Quillmar White'", "Stil 'Quillmar Weiß'"),
-    Item(C::LookDark, "Style 'Quillmar Dark'", "Stil 'Quillmar Dunkel'"),
-    Item(C::LookVendor, "Stil 'Vendor'", "Stil 'Vendor'"),
+    Item(C::LookBlue),
+    Item(C::LookWhite),
+    Item(C::LookDark),
+    Item(C::LookVendor),
     End(),
     Sub("Toolbox", "Werkzeugleiste"),
-    Item(C::LevelLite, "Lite", "Lite"),
-    Item(C::LevelBasic, "Basic", "Basic"),
-    Item(C::LevelProfessional, "Professional", "Professional"),
+    Item(C::LevelLite),
+    Item(C::LevelBasic),
+    Item(C::LevelProfessional),
     End(),
 
     Menu("&Options", "&Optionen"),
-    Item(C::Colours, "Colours...", "Farben..."),
-    Item(C::Presets, "Presets...", "Voreinstellungen..."),
+    Item(C::Colours),
+    Item(C::Presets),
     Sub("Language (After Restart)", "Sprache (nach Neustart)"),
-    Item(C::LanguageSystem, "Default (System)", "Default (System)"),
-    Item(C::LanguageEnglish, "English", "Englisch"),
-    Item(C::LanguageGerman, "German", "Deutsch"),
+    Item(C::LanguageSystem),
+    Item(C::LanguageEnglish),
+    Item(C::LanguageGerman),
     End(),
     Line(),
-    Item(C::OptionsOpen, "Open...", "Öffnen..."),
-    Item(C::OptionsSave, "Save...", "Sichern..."),
+    Item(C::OptionsOpen),
+    Item(C::OptionsSave),
 
     Menu("CNC Configuration", "CNC-Konfiguration"),
-    Item(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
+    Item(C::VendorSetup),
     Line(),
-    Item(C::Machines, "Machines...", "Maschinen..."),
+    Item(C::Machines),
     Line(),
-    Item(C::Mechanics, "Mechanics...", "Mechanik..."),
-    Item(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
-    Item(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
-    Item(C::Macros, "G Code Macros...", "G-Code Makros..."),
+    Item(C::Mechanics),
+    Item(C::Switches),
+    Item(C::Postprocessor),
+    Item(C::Macros),
     Line(),
-    Item(C::ConfigOpen, "Open...", "Öffnen..."),
-    Item(C::ConfigSave, "Save...", "Sichern..."),
+    Item(C::ConfigOpen),
+    Item(C::ConfigSave),
 
     Menu("Technology", "Technologie-Parameter"),
-    Item(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
-    Item(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
-    Item(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
+    Item(C::MaterialStorage),
+    Item(C::ToolStorage),
+    Item(C::ToolChanger),
     Line(),
-    Item(C::TechnologyOpen, "Open...", "Öffnen..."),
-    Item(C::TechnologySave, "Save...", "Sichern..."),
-    Item(C::TechnologyImport, "Import...", "Importieren..."),
-    Item(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
+    Item(C::TechnologyOpen),
+    Item(C::TechnologySave),
+    Item(C::TechnologyImport),
+    Item(C::ExportTools),
 
     Menu("Help", "Hilfe"),
-    Item(C::QuickStart, "Quick Start...", "Schnelleinstieg..."),
-    Item(C::UserManual, "User Manual...", "Bedienungsanleitung..."),
-    Item(C::KeyboardCommands, "Keyboard Commands...", "Übersicht Tastatur-Befehle..."),
-    Item(C::CheckUpdates, "Check for Updates...", "nach Updates suchen..."),
-    Item(C::SupportInfo, "Support-Info...", "Support-Info..."),
-    Item(C::About, "About Quillmar...", "&Info über Quillmar..."),
+    Item(C::QuickStart),
+    Item(C::UserManual),
+    Item(C::KeyboardCommands),
+    Item(C::CheckUpdates),
+    Item(C::SupportInfo),
+    Item(C::About),
 };
 
 // Drops separators that lead, trail or follow another separator.
@@ -172,7 +175,11 @@ std::vector<MenuNode> BuildMenuTree(int32_t language, bool documentOpen,
             bar.pop_back();
     };
     for (const MenuRow& row : kRows) {
-        const std::string text(language == 0 ? row.german : row.english);
+        std::string text(language == 0 ? row.german : row.english);
+        if (row.kind == K::Item) {
+            const CommandRow* command = FindCommand(row.id);
+            text = command == nullptr ? std::string() : CommandMenuText(*command, language);
+        }
         if (row.kind == K::Menu) {
             finishMenu();
             skippingMenu = row.documentOnly && !documentOpen;

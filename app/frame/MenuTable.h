@@ -1,6 +1,7 @@
-// The menus of the main frame: one table of every menu, submenu and item in English and German,
-// and the menu tree built from it for a language, with the items the program does not offer
-// (yet) left out and the menus they leave empty hidden.
+// The menus of the main frame: one table of every menu and submenu (their texts in English and
+// German) and of the items in their places (an item's texts and shortcut are its command's
+// registry row), and the menu tree built from it for a language, with the items the program does
+// not offer (yet) left out and the menus they leave empty hidden.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ enum class MenuRowKind { Menu, Submenu, EndSubmenu, Item, Separator };
 
 struct MenuRow {
     MenuRowKind kind;
-    CommandId id; // items only
-    std::string_view english;
+    CommandId id;             // items only
+    std::string_view english; // menus and submenus only
     std::string_view german;
     bool documentOnly = false; // only in the menu of an open drawing (Print, the Edit menu)
 };

@@ -234,10 +234,10 @@ CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : Q
         button->setGeometry(DialogUnitsToPixels(font(), place.units));
         button->SetIconOnly(PaletteIcon(place.id));
         const int id = place.id;
-        const std::function<void(int)> command = services.command;
+        const std::function<void(int, const CommandValue&)> command = services.command;
         connect(button, &QPushButton::clicked, this, [command, id] {
             if (command)
-                command(id);
+                command(id, {});
         });
     }
 }
@@ -257,7 +257,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     const auto send = [this](int id) {
         return [this, id] {
             if (services_.command)
-                services_.command(id);
+                services_.command(id, {});
         };
     };
     const auto offered = [this](int id) { return services_.offered && services_.offered(id); };
@@ -307,7 +307,17 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
         button->SetIconOnly(PaletteIcon(slot.id));
         button->setToolTip(TipOf(slot.id));
-        connect(button, &QPushButton::clicked, this, send(slot.id));
+        // The button sends its new state; the pair then shows the document's grid (the other
+        // button released when this one went down).
+        const int id = slot.id;
+        connect(button, &QPushButton::clicked, this, [this, id](bool down) {
+            if (services_.command)
+                services_.command(id, down);
+            if (QuillmarDoc* document = services_.activeDocument ? services_.activeDocument() : nullptr) {
+                gridLines_->setChecked(document->showGrid == 2);
+                gridDots_->setChecked(document->showGrid == 1);
+            }
+        });
         return button;
     };
     gridLines_ = gridButton(layout.gridLines);
@@ -315,7 +325,10 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     snapCheck_ = new QCheckBox(PaletteQText(PaletteTextId::Snap), content_);
     snapCheck_->setObjectName(ControlDialog::ControlName(1004));
     snapCheck_->setGeometry(pixels(layout.snapCheck));
-    connect(snapCheck_, &QCheckBox::clicked, this, send(1004));
+    connect(snapCheck_, &QCheckBox::clicked, this, [this](bool on) {
+        if (services_.command)
+            services_.command(1004, on);
+    });
     snapEdit_ = new CBkEdit(content_);
     snapEdit_->setObjectName(ControlDialog::ControlName(1005));
     snapEdit_->setGeometry(pixels(layout.snapEdit));
@@ -326,7 +339,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     // The step is taken when the field is confirmed; a refused text keeps the step.
     connect(snapEdit_, &QLineEdit::editingFinished, this, [this] {
         if (snapField_->Read() && services_.command)
-            services_.command(1005);
+            services_.command(1005, snapField_->Value());
     });
     const auto textButton = [&](int id, const QRect& units, const QString& caption) {
         auto* button = new CTextButton(content_);
@@ -351,7 +364,12 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* combo = new QComboBox(content_);
         combo->setObjectName(ControlDialog::ControlName(id));
         combo->setGeometry(pixels(units));
-        connect(combo, &QComboBox::activated, this, send(id));
+        // The box sends the position chosen (the layer list its entry's layer number).
+        connect(combo, &QComboBox::activated, this, [this, combo, id](int index) {
+            const int value = id == 1260 ? (index < 0 ? 0 : combo->itemData(index).toInt()) : index;
+            if (services_.command)
+                services_.command(id, value);
+        });
         return combo;
     };
     style_ = list(1250, layout.style);
@@ -371,7 +389,20 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     colour_->Setup(gProgramOptions.style);
     colour_->SetColour(std::nullopt);
     colour_->SetFaceColour(LookQColor(gLookButtonFace));
-    colour_->chosen = send(1253);
+    // The colour chosen, or none: then the colour mode box goes as well.
+    colour_->chosen = [this] {
+        const std::optional<QColor> colour = colour_->Colour();
+        ColourChoice choice;
+        if (colour) {
+            choice.colour =
+                GColour(static_cast<uint8_t>(colour->red()), static_cast<uint8_t>(colour->green()),
+                        static_cast<uint8_t>(colour->blue()), 0xFF);
+        }
+        if (services_.command)
+            services_.command(1253, choice);
+        if (!colour)
+            colourMode_->hide();
+    };
     layerButton_ = textButton(1901, layout.layerButton, PaletteQText(PaletteTextId::LayerButton));
     layer_ = list(1260, layout.layerList);
     ComboBoxField layerView(*layer_);

@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include <QCheckBox>
-#include <QComboBox>
-
-#include "app/ComboFields.h"
-#include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/ChildFrame.h"
 #include "app/frame/CommandRouter.h"
@@ -44,21 +39,105 @@ const AlignButton* FindAlignButton(CommandId id) {
 }
 
 // The layer dialog on a copy of the document's table; on OK the table, the active layer and the
-// visibility of the objects change as one undo step and the document counts as modified.
-void RunLayerDialog(QuillmarDoc& document, CSketcher& palette) {
-    GKernovaActivation active(document);
-    CDialogLayer dialog(document.Layers(), document.ActiveLayer(), &palette);
-    const int result = palette.dialogs != nullptr ? palette.dialogs->Run(dialog) : dialog.exec();
+// visibility of the objects change as one undo step and the document counts as modified. The
+// document's refresh fills the palette's layer list again.
+void RunLayerDialog(const CommandCall& call) {
+    QuillmarDoc& document = *call.document;
+    CDialogLayer dialog(document.Layers(), document.ActiveLayer(), dynamic_cast<QWidget*>(call.windows));
+    DialogRunner* runner = call.services != nullptr ? call.services->dialogs : nullptr;
+    const int result = runner != nullptr ? runner->Run(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;
     document.ChangeLayerTable(dialog.Table(), dialog.ActiveLayer());
-    ComboBoxField layers(*palette.GetLayerCombo());
-    FillLayerCombo(&layers, &document.Layers());
-    SelectComboByItemData(&layers, dialog.ActiveLayer());
     document.Refresh(RefreshKind::Redraw, 0);
 }
 
+// The value the control sent, else the fallback (a command run without one, as from a script).
+template <typename T> T ValueOr(const CommandValue& value, T fallback) {
+    const T* sent = std::get_if<T>(&value);
+    return sent != nullptr ? *sent : fallback;
+}
+
+// The grid button's new state; without one the click toggles the button the document shows.
+void ClickGrid(const CommandCall& call) {
+    QuillmarDoc& document = *call.document;
+    const GridButtons shown{document.showGrid == 2, document.showGrid == 1};
+    const bool wasDown = call.id == CommandId::GridLines ? shown.lines : shown.dots;
+    ClickGridButton(document, call.windows, call.id, ValueOr(call.value, !wasDown), shown);
+}
+
+void Align(const CommandCall& call) {
+    if (const AlignButton* button = FindAlignButton(call.id))
+        call.document->AlignSelection(button->kind);
+}
+
+// A control of the palette: its tooltip and picture under its own number.
+constexpr CommandRow Control(CommandId id, void (*handler)(const CommandCall&)) {
+    const int number = static_cast<int>(id);
+    return {id, CommandArea::Palette, {}, {}, {}, {}, number, number, CommandOffer::Always, true, handler};
+}
+
+constexpr std::array kPaletteRows = {
+    // The snap box sends its state, the step field its confirmed step; the other value stays
+    // the document's.
+    Control(CommandId::SnapCheck,
+            [](const CommandCall& c) {
+                SetSnap(*c.document, c.windows, ValueOr(c.value, c.document->snapGrid), c.document->grid);
+            }),
+    Control(CommandId::SnapStep,
+            [](const CommandCall& c) {
+                SetSnap(*c.document, c.windows, c.document->snapGrid, ValueOr(c.value, c.document->grid));
+            }),
+    Control(CommandId::GridLines, ClickGrid),
+    Control(CommandId::GridDots, ClickGrid),
+    // The pen boxes send their position; a command without one changes nothing.
+    Control(CommandId::StyleLineType,
+            [](const CommandCall& c) {
+                if (const int* type = std::get_if<int>(&c.value))
+                    c.document->ApplyLineTypeToSelection(ClampLineType(*type));
+            }),
+    Control(CommandId::StyleLineWidth,
+            [](const CommandCall& c) {
+                if (const int* width = std::get_if<int>(&c.value))
+                    c.document->ApplyLineWidthToSelection(ClampLineWidth(*width));
+            }),
+    Control(CommandId::StyleColourMode,
+            [](const CommandCall& c) {
+                if (const int* mode = std::get_if<int>(&c.value))
+                    c.document->ApplyColorModeToSelection(*mode <= 0 ? 0 : 0xFF);
+            }),
+    // A colour, or "none": the colour mode goes back to automatic.
+    Control(CommandId::StyleColour,
+            [](const CommandCall& c) {
+                const ColourChoice* choice = std::get_if<ColourChoice>(&c.value);
+                if (choice == nullptr)
+                    return;
+                if (choice->colour)
+                    c.document->ApplyColourToSelection(*choice->colour);
+                else
+                    c.document->ApplyColorModeToSelection(0);
+            }),
+    // The layer list sends the layer number of its entry.
+    Control(CommandId::LayerBox,
+            [](const CommandCall& c) {
+                if (const int* layer = std::get_if<int>(&c.value))
+                    c.document->ApplyLayerToSelection(*layer);
+            }),
+    Control(CommandId::LayerDialog, RunLayerDialog),
+    Control(CommandId::Align, [](const CommandCall&) { ShowAlignPalette(); }),
+    Control(CommandId::AlignLeft, Align),
+    Control(CommandId::AlignCentre, Align),
+    Control(CommandId::AlignRight, Align),
+    Control(CommandId::AlignTop, Align),
+    Control(CommandId::AlignMiddle, Align),
+    Control(CommandId::AlignBottom, Align),
+};
+
 } // namespace
+
+std::span<const CommandRow> PaletteCommandRows() {
+    return kPaletteRows;
+}
 
 int ClampLineType(int lineType) {
     return std::clamp(lineType, 0, kLineTypeCount - 1);
@@ -68,91 +147,12 @@ int ClampLineWidth(int widthIndex) {
     return std::clamp(widthIndex, 0, kLineWidthCount - 1);
 }
 
-bool IsPaletteCommand(CommandId id) {
-    switch (id) {
-    case CommandId::SnapCheck:
-    case CommandId::SnapStep:
-    case CommandId::GridLines:
-    case CommandId::GridDots:
-    case CommandId::StyleLineType:
-    case CommandId::StyleLineWidth:
-    case CommandId::StyleColourMode:
-    case CommandId::StyleColour:
-    case CommandId::LayerBox:
-    case CommandId::LayerDialog:
-    case CommandId::Align:
-        return true;
-    default:
-        return FindAlignButton(id) != nullptr;
-    }
+void ShowAlignPalette() {
+    if (gActivePalette != nullptr)
+        gActivePalette->ShowAlignPalette();
 }
 
 void HideAlignPalette() {
     if (gActivePalette != nullptr)
         gActivePalette->HideAlignPalette();
-}
-
-bool RunPaletteCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows) {
-    if (!IsPaletteCommand(id))
-        return false;
-    CSketcher* palette = gActivePalette;
-    if (palette == nullptr)
-        return true;
-    GKernovaActivation active(document);
-    if (const AlignButton* button = FindAlignButton(id)) {
-        document.AlignSelection(button->kind);
-        return true;
-    }
-    switch (id) {
-    case CommandId::SnapCheck:
-    case CommandId::SnapStep:
-        SetSnap(document, windows, palette->GetSnapCheck()->isChecked(), palette->SnapStep());
-        break;
-    case CommandId::GridLines:
-    case CommandId::GridDots: {
-        // The clicked button has toggled already; the other one is released when it went down.
-        CIconButton* clicked =
-            id == CommandId::GridLines ? palette->GetGridLinesButton() : palette->GetGridDotsButton();
-        const GridButtons buttons = ClickGridButton(
-            document, windows, id, clicked->isChecked(),
-            {palette->GetGridLinesButton()->isChecked(), palette->GetGridDotsButton()->isChecked()});
-        palette->GetGridLinesButton()->setChecked(buttons.lines);
-        palette->GetGridDotsButton()->setChecked(buttons.dots);
-        break;
-    }
-    case CommandId::StyleLineType:
-        document.ApplyLineTypeToSelection(ClampLineType(palette->GetStyleCombo()->currentIndex()));
-        break;
-    case CommandId::StyleLineWidth:
-        document.ApplyLineWidthToSelection(ClampLineWidth(palette->GetWidthCombo()->currentIndex()));
-        break;
-    case CommandId::StyleColourMode:
-        document.ApplyColorModeToSelection(palette->GetColourModeCombo()->currentIndex() <= 0 ? 0 : 0xFF);
-        break;
-    case CommandId::StyleColour:
-        if (const std::optional<QColor> colour = palette->GetColourButton()->Colour()) {
-            document.ApplyColourToSelection(GColour(static_cast<uint8_t>(colour->red()),
-                                                    static_cast<uint8_t>(colour->green()),
-                                                    static_cast<uint8_t>(colour->blue()), 0xFF));
-        } else {
-            document.ApplyColorModeToSelection(0);
-            palette->GetColourModeCombo()->hide();
-        }
-        break;
-    case CommandId::LayerBox: {
-        QComboBox* layers = palette->GetLayerCombo();
-        const int index = layers->currentIndex();
-        document.ApplyLayerToSelection(index < 0 ? 0 : layers->itemData(index).toInt());
-        break;
-    }
-    case CommandId::LayerDialog:
-        RunLayerDialog(document, *palette);
-        break;
-    case CommandId::Align:
-        palette->ShowAlignPalette();
-        break;
-    default:
-        break;
-    }
-    return true;
 }

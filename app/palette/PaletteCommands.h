@@ -1,19 +1,13 @@
-// The document's commands that read the tool palette's controls: the grid buttons, the snap box
-// and step, the pen of new objects (line type, width, colour mode, colour), the layer list, the
-// layer dialog, and the align pop-up with its six buttons.
+// The document's commands of the tool palette's controls (their registry rows,
+// PaletteCommandRows): the grid buttons, the snap box and step, the pen of new objects (line
+// type, width, colour mode, colour), the layer list, the layer dialog, and the align pop-up with
+// its six buttons. Each control sends its value with its command; no handler reads a control.
 #pragma once
 
-#include "app/frame/CommandIds.h"
+#include "app/frame/CommandRegistry.h"
 
-class DocumentWindows;
-class QuillmarDoc;
-
-// Whether the command is one of these (offered while a drawing is open).
-bool IsPaletteCommand(CommandId id);
-// Runs the command on the document with the values of the shown palette; nothing happens
-// without a palette. False for a command that is not one of these.
-bool RunPaletteCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows);
-// Hides the align pop-up of the shown palette (a command ends).
+// Shows the align pop-up of the shown palette under its align button, hides it (a command ends).
+void ShowAlignPalette();
 void HideAlignPalette();
 
 // The line type and width index of a box position, held within the boxes' tables (5 types,

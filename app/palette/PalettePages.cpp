@@ -90,7 +90,7 @@ void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
         const int id = slot.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (services_.command)
-                services_.command(id);
+                services_.command(id, {});
         });
         buttons_[slot.id] = button;
         working_ = true;
@@ -197,7 +197,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         gcode_->setToolTip(TipOf(1158));
         connect(gcode_, &QPushButton::clicked, this, [this] {
             if (services_.command)
-                services_.command(1158);
+                services_.command(1158, {});
         });
     }
     if (services_.offered && services_.offered(2378)) {
@@ -208,7 +208,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         reset->setToolTip(TipOf(2378));
         connect(reset, &QPushButton::clicked, this, [this] {
             if (services_.command)
-                services_.command(2378);
+                services_.command(2378, {});
         });
     }
     ApplyUiLevel();

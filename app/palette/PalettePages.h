@@ -13,6 +13,7 @@
 
 #include "app/DimensionField.h"
 #include "app/WidgetFields.h"
+#include "app/frame/CommandRegistry.h"
 #include "app/palette/OwnControls.h"
 
 class CNCMaterialList;
@@ -28,11 +29,13 @@ struct PaletteSlot {
     int y;
 };
 
-// What a page needs from the frame: which commands are built, where a click goes, where a
-// refused entry is reported, and the document the page's values act on (null with none).
+// What a page needs from the frame: which commands are built (their registry rows), where a
+// click goes with the control's value (a list's position, a box's state, a number, a colour;
+// nothing for a plain button), where a refused entry is reported, and the document the page's
+// values act on (null with none).
 struct PaletteServices {
     std::function<bool(int commandId)> offered;
-    std::function<void(int commandId)> command;
+    std::function<void(int commandId, const CommandValue& value)> command;
     FieldMessageSink messages;
     std::function<QuillmarDoc*()> activeDocument;
 };

@@ -3,8 +3,10 @@
 // modified drawings, the autosave timer, and Escape during a long computation.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -367,4 +369,85 @@ TEST_F(FrameTest, AMessageShownDuringALongOperationStillTakesItsInput) {
     });
     box.exec();
     EXPECT_EQ(keys, 1);
+}
+
+TEST_F(FrameTest, StatusBarShowsNoNumberWhereTheViewHasNoDefinedPosition) {
+    gProgramOptions.snap_digits = 3;
+    MainFrame& main = StartFrame();
+    struct Case {
+        const char* why;
+        GeoVec3 point;
+        QString x;
+        QString y;
+    };
+    const Case cases[] = {
+        {"a point the view placed", {12.5, -3.25, 0}, "X:12.500", "Y:-3.250"},
+        {"the undefined point", gUndefinedPoint, "X:", "Y:"},
+        {"only y beyond the coordinate range", {1, 1e10, 0}, "X:", "Y:"},
+        {"not a number", {std::nan(""), 0, 0}, "X:", "Y:"},
+        {"a point placed again after an undefined one", {0, 7, 0}, "X:0.000", "Y:7.000"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        main.ShowCoordinates(row.point);
+        EXPECT_EQ(main.StatusPane(1)->text(), row.x);
+        EXPECT_EQ(main.StatusPane(2)->text(), row.y);
+    }
+}
+
+TEST_F(FrameTest, LanguageAndToolboxMenusTickTheCurrentChoiceOnly) {
+    const int32_t savedLevel = gUiLevel;
+    WriteSettingDword(settingsFile(), "Language", 1031);
+    gUiLevel = 1;
+    MainFrame& main = StartFrame();
+    const auto ticked = [&main](std::initializer_list<CommandId> group) {
+        std::vector<CommandId> checked;
+        for (CommandId id : group) {
+            QAction* action = main.Action(id);
+            EXPECT_NE(action, nullptr) << static_cast<int>(id);
+            if (action == nullptr)
+                continue;
+            EXPECT_TRUE(action->isCheckable()) << static_cast<int>(id);
+            if (action->isChecked())
+                checked.push_back(id);
+        }
+        return checked;
+    };
+    const auto languages = {CommandId::LanguageSystem, CommandId::LanguageEnglish, CommandId::LanguageGerman};
+    const auto levels = {CommandId::LevelLite, CommandId::LevelBasic, CommandId::LevelProfessional};
+    EXPECT_EQ(ticked(languages), std::vector<CommandId>{CommandId::LanguageGerman}) << "as stored";
+    EXPECT_EQ(ticked(levels), std::vector<CommandId>{CommandId::LevelProfessional});
+    ASSERT_TRUE(main.RunCommand(CommandId::LanguageEnglish));
+    ASSERT_TRUE(main.RunCommand(CommandId::LevelLite));
+    EXPECT_EQ(ticked(languages), std::vector<CommandId>{CommandId::LanguageEnglish});
+    EXPECT_EQ(ticked(levels), std::vector<CommandId>{CommandId::LevelLite});
+    // Choosing through the menu as a user does: the group keeps one tick.
+    main.Action(CommandId::LanguageSystem)->trigger();
+    main.Action(CommandId::LevelBasic)->trigger();
+    EXPECT_EQ(ticked(languages), std::vector<CommandId>{CommandId::LanguageSystem});
+    EXPECT_EQ(ticked(levels), std::vector<CommandId>{CommandId::LevelBasic});
+    EXPECT_EQ(ReadSettingDword(settingsFile(), "Language"), 0xFFFFFFFFu);
+    frame.reset();
+    gUiLevel = savedLevel;
+}
+
+TEST_F(FrameTest, ClosingOneDrawingAsksToSaveBeforeClosingAndExitingAsksBeforeExit) {
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    AddLine(document, 0);
+    messages.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel, MessageAnswer::Cancel};
+    ASSERT_TRUE(main.RunCommand(CommandId::FileClose));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, 8791);
+    EXPECT_EQ(messages.shown[0].text, "The model\n\n\"Quillmar1\"\n\nis not saved. Save before closing?");
+    EXPECT_EQ(main.Documents().size(), 1u) << "Cancel keeps the drawing";
+    gUiLanguage = 0;
+    ASSERT_TRUE(main.RunCommand(CommandId::FileClose));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              "Das Modell\n\n\"Quillmar1\"\n\nwurde nicht gesichert!\nvor dem Schließen sichern ?");
+    gUiLanguage = 1;
+    EXPECT_FALSE(main.close());
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].text, "The model\n\n\"Quillmar1\"\n\nis not saved. Save before Exit?");
 }

@@ -1,12 +1,18 @@
 // The document's commands of the palette through its boxes and buttons: the pen of new objects
 // on the selection, the layer dialog, the Drawing page's values, and the machine and material
 // lists of the CAM page.
+#include <map>
+#include <memory>
+#include <variant>
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/frame/CommandRegistry.h"
 #include "app/palette/CDialogLayer.h"
 #include "app/palette/CSketcher.h"
 #include "cncconfig/CNCToolTable.h"
@@ -236,4 +242,87 @@ TEST_F(PaletteTest, MaterialBoxSetsTheDocumentsMaterial) {
     Choose(materials, 0);
     EXPECT_EQ(document.Material(), "- ? -");
     gToolTable.materials = savedMaterials;
+}
+
+TEST_F(PaletteTest, PenAndLayerCommandsApplyTheValueTheyCarryNotWhatTheBoxesShow) {
+    MainFrame& main = StartAtLevel(0);
+    QuillmarDoc& document = OpenSmallModel(main);
+    ASSERT_NE(SelectLine(document), nullptr);
+    // The boxes show other entries than the values sent: a handler that read a box back would
+    // apply those instead.
+    CSketcher* palette = main.Palette();
+    palette->GetStyleCombo()->setCurrentIndex(1);
+    palette->GetWidthCombo()->setCurrentIndex(1);
+    palette->GetLayerCombo()->setCurrentIndex(0);
+    ASSERT_TRUE(main.RunCommand(CommandId::StyleLineType, 3));
+    ASSERT_TRUE(main.RunCommand(CommandId::StyleLineWidth, 6));
+    ASSERT_TRUE(main.RunCommand(CommandId::LayerBox, 7));
+    ASSERT_TRUE(main.RunCommand(CommandId::StyleColour, ColourChoice{GColour(10, 20, 30, 0xFF)}));
+    {
+        GKernovaActivation active(document);
+        const GObject* line = document.LiveRoot()->FindByName("L1");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->PenLineType(), 3);
+        EXPECT_EQ(line->PenLineWidth(), 6);
+        EXPECT_EQ(line->Layer(), 7);
+        EXPECT_TRUE(line->HasOwnColour());
+        EXPECT_EQ(line->GetColour(), GColour(10, 20, 30, 0xFF));
+    }
+    EXPECT_EQ(palette->GetStyleCombo()->currentIndex(), 1) << "the command leaves the box alone";
+    // "No colour": the line follows its layer's colour again.
+    ASSERT_TRUE(main.RunCommand(CommandId::StyleColour, ColourChoice{}));
+    GKernovaActivation active(document);
+    EXPECT_FALSE(document.LiveRoot()->FindByName("L1")->HasOwnColour());
+}
+
+TEST_F(PaletteTest, EveryControlOfBothPanesSendsABuiltCommandWithItsValue) {
+    std::map<int, CommandValue> sent;
+    PaletteServices services;
+    services.offered = [](int id) {
+        const CommandRow* row = FindCommand(id);
+        return row != nullptr && IsBuilt(*row);
+    };
+    services.command = [&sent](int id, const CommandValue& value) { sent[id] = value; };
+    services.messages = [](int32_t, const std::string&) {};
+    services.activeDocument = [] { return static_cast<QuillmarDoc*>(nullptr); };
+    for (const int32_t level : {1, 0}) {
+        SCOPED_TRACE(level);
+        gUiLevel = level;
+        sent.clear();
+        std::unique_ptr<CSketcher> pane;
+        if (level == 1)
+            pane = std::make_unique<CDialogSketcherPro>(services, "test", nullptr);
+        else
+            pane = std::make_unique<CDialogSketcher>(services, "test", nullptr);
+        for (QAbstractButton* button : pane->findChildren<QAbstractButton*>()) {
+            if (dynamic_cast<CColorButton*>(button) == nullptr)
+                button->click();
+        }
+        for (QComboBox* box : pane->findChildren<QComboBox*>()) {
+            if (box->count() > 0)
+                Q_EMIT box->activated(box->count() - 1);
+        }
+        pane->GetColourButton()->chosen();
+        pane->GetSnapEdit()->setText(QStringLiteral("2.5"));
+        Q_EMIT pane->GetSnapEdit()->editingFinished();
+        for (const auto& [id, value] : sent) {
+            SCOPED_TRACE(id);
+            const CommandRow* row = FindCommand(id);
+            ASSERT_NE(row, nullptr) << "a control sends a command the registry does not know";
+            EXPECT_TRUE(IsBuilt(*row));
+        }
+        // The controls with a value carry it: the snap box its state, the step its number, the
+        // line type its position, the layer list the layer of its entry, the colour button a colour.
+        for (const int id : {1004, 1005, 1030, 1250, 1260, 1253})
+            ASSERT_EQ(sent.count(id), 1u) << "no command from control " << id;
+        EXPECT_TRUE(std::holds_alternative<bool>(sent[1004]));
+        EXPECT_EQ(std::get<double>(sent[1005]), 2.5);
+        EXPECT_EQ(std::get<int>(sent[1250]), 4);
+        EXPECT_EQ(std::get<int>(sent[1260]),
+                  pane->GetLayerCombo()->itemData(pane->GetLayerCombo()->count() - 1).toInt());
+        EXPECT_TRUE(std::holds_alternative<ColourChoice>(sent[1253]));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(sent[1030])) << "a tool button carries nothing";
+        // The pane goes with its buttons: no checked tool button may point into it.
+        gCurrentIconRadio = nullptr;
+    }
 }

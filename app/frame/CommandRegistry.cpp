@@ -1,0 +1,115 @@
+// The command registry: the rows of every area in one list, and the menu texts.
+#include "app/frame/CommandRegistry.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/CommandRouter.h"
+#include "app/frame/MainFrame.h"
+#include "tools/ToolCommands.h"
+
+namespace {
+
+using C = CommandId;
+
+// A menu item whose dialog or reader is not built yet: named, never offered, no handler.
+constexpr CommandRow Later(C id, std::string_view english, std::string_view german,
+                           CommandArea area = CommandArea::Frame) {
+    return {id, area, english, german, {}, {}, 0, 0, CommandOffer::NotBuilt, false, nullptr};
+}
+
+constexpr std::array kLaterRows = {
+    Later(C::FilePrint, "Print...", "Drucken...", CommandArea::Document),
+    Later(C::Colours, "Colours...", "Farben..."),
+    Later(C::Presets, "Presets...", "Voreinstellungen..."),
+    Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
+    Later(C::Machines, "Machines...", "Maschinen..."),
+    Later(C::Mechanics, "Mechanics...", "Mechanik..."),
+    Later(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
+    Later(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
+    Later(C::Macros, "G Code Macros...", "G-Code Makros..."),
+    Later(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
+    Later(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
+    Later(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
+    Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
+    Later(C::QuickStart, "Quick Start...", "Schnelleinstieg..."),
+    Later(C::UserManual, "User Manual...", "Bedienungsanleitung..."),
+    Later(C::KeyboardCommands, "Keyboard Commands...", "Übersicht Tastatur-Befehle..."),
+    Later(C::CheckUpdates, "Check for Updates...", "nach Updates suchen..."),
+    Later(C::SupportInfo, "Support-Info...", "Support-Info..."),
+    Later(C::About, "About Quillmar...", "&Info über Quillmar..."),
+};
+
+// The menu texts of the tools that have a menu item besides their palette button.
+struct ToolMenuText {
+    C id;
+    std::string_view english;
+    std::string_view german;
+};
+constexpr std::array kToolMenuTexts = {
+    ToolMenuText{C::ImportNative, "Quillmar File...", "Quillmar Datei..."},
+};
+
+// A tool of the tools' command list: the running command ends, then the tool starts with the
+// list's mode and form-object switch.
+void StartTool(const CommandCall& call) {
+    EndCommand(*call.document, call.windows);
+    StartToolCommand(*call.document, static_cast<int>(call.id));
+}
+
+CommandRow ToolRow(const ToolCommand& tool) {
+    const C id = static_cast<C>(tool.number);
+    CommandRow row{id,          CommandArea::Tool,    {},   {},       {}, {}, tool.number,
+                   tool.number, CommandOffer::Always, true, StartTool};
+    for (const ToolMenuText& text : kToolMenuTexts) {
+        if (text.id == id) {
+            row.english = text.english;
+            row.german = text.german;
+        }
+    }
+    return row;
+}
+
+std::vector<CommandRow> AssembleRows() {
+    std::vector<CommandRow> rows;
+    for (std::span<const CommandRow> area : {MainFrame::CommandRows(), DocumentCommandRows(),
+                                             PaletteCommandRows(), std::span<const CommandRow>(kLaterRows)})
+        rows.insert(rows.end(), area.begin(), area.end());
+    for (const ToolCommand& tool : ToolCommands())
+        rows.push_back(ToolRow(tool));
+    return rows;
+}
+
+const std::vector<CommandRow>& Rows() {
+    static const std::vector<CommandRow> rows = AssembleRows();
+    return rows;
+}
+
+} // namespace
+
+std::span<const CommandRow> CommandRegistry() {
+    return Rows();
+}
+
+const CommandRow* FindCommand(CommandId id) {
+    const std::vector<CommandRow>& rows = Rows();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [id](const CommandRow& row) { return row.id == id; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+bool IsBuilt(const CommandRow& row) {
+    return row.offer != CommandOffer::NotBuilt && row.handler != nullptr;
+}
+
+std::string CommandMenuText(const CommandRow& row, int32_t language) {
+    std::string text(language == 0 ? row.german : row.english);
+    if (row.shortcut.empty())
+        return text;
+    std::string keys(row.shortcut);
+    if (language == 0 && keys.starts_with("Ctrl+"))
+        keys.replace(0, 4, "Strg");
+    return text + "\t" + keys;
+}
