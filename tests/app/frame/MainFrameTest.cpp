@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/AppSettings.h"
+#include "app/QuillmarApp.h"
 #include "app/frame/EscapeFilter.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
@@ -377,8 +378,8 @@ TEST_F(FrameTest, StatusBarShowsNoNumberWhereTheViewHasNoDefinedPosition) {
     struct Case {
         const char* why;
         GeoVec3 point;
-        QString x;
-        QString y;
+        std::string x;
+        std::string y;
     };
     const Case cases[] = {
         {"a point the view placed", {12.5, -3.25, 0}, "X:12.500", "Y:-3.250"},
@@ -390,8 +391,8 @@ TEST_F(FrameTest, StatusBarShowsNoNumberWhereTheViewHasNoDefinedPosition) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         main.ShowCoordinates(row.point);
-        EXPECT_EQ(main.StatusPane(1)->text(), row.x);
-        EXPECT_EQ(main.StatusPane(2)->text(), row.y);
+        EXPECT_EQ(main.StatusPane(1)->text().toStdString(), row.x);
+        EXPECT_EQ(main.StatusPane(2)->text().toStdString(), row.y);
     }
 }
 
