@@ -112,6 +112,10 @@ constexpr std::array kTable = {
     AppString{AppStringId::ExportFailed, "Die Datei konnte nicht exportiert werden; die alte Datei bleibt:\n",
               "The file could not be exported; the old file stays:\n"},
     AppString{AppStringId::RecentFilesEmpty, "(leer)", "(empty)"},
+    AppString{AppStringId::NotImported, "%s nicht importiert", "%s not imported"},
+    AppString{AppStringId::HpglDefaultScaling,
+              "SC ohne IP: skaliert auf P1 (603, 521) und P2 (10603, 7721) des Plotters (A4)",
+              "SC without IP: scaled onto the plotter's P1 (603, 521) and P2 (10603, 7721) (A4)"},
 };
 
 static_assert(

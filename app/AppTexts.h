@@ -71,6 +71,8 @@ enum class AppStringId : int32_t {
     DxfImportProblems = 8932,  // followed by the reader's report
     ExportFailed = 8933,       // followed by the file and the reason
     RecentFilesEmpty = 8934,
+    NotImported = 8936,        // "%s": the kinds an import left out, each with its count
+    HpglDefaultScaling = 8937, // a plot scaled by SC without IP
 };
 
 struct AppString {

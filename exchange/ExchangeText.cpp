@@ -41,3 +41,13 @@ void ExchangeAppendCount(std::string& message, int64_t count, std::string_view w
     message += std::to_string(count);
     message += what;
 }
+
+void ExchangeCountSkipped(std::vector<ExchangeSkipped>& skipped, std::string_view kind) {
+    for (ExchangeSkipped& entry : skipped) {
+        if (entry.kind == kind) {
+            ++entry.count;
+            return;
+        }
+    }
+    skipped.push_back({std::string(kind), 1});
+}

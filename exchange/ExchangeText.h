@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class ExchangeNumberRead : uint8_t {
     Read,
@@ -30,6 +31,16 @@ bool ExchangeReadImportStream(std::FILE* stream, std::string& bytes, std::string
 
 // "; " (unless the message is empty), the count and the words after it; nothing for a count of 0.
 void ExchangeAppendCount(std::string& message, int64_t count, std::string_view what);
+
+// Things of one kind that a read met and left out (an element name, a plotter instruction), with
+// how many of them.
+struct ExchangeSkipped {
+    std::string kind;
+    int64_t count = 0;
+};
+// One more of the kind: its entry counted up, or a new one at the end (kinds stay in the order
+// they were first met).
+void ExchangeCountSkipped(std::vector<ExchangeSkipped>& skipped, std::string_view kind);
 
 // ---- The number scanner's inline part ---------------------------------------------------------
 

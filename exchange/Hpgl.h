@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/DxfWriter.h"
+#include "exchange/ExchangeText.h"
 #include "kernel/GeoVec3.h"
 #include "model/GDevice.h"
 
@@ -62,13 +63,25 @@ void HpglClipboardText(GKernova& model, GClipboard& clipboard, std::string& out)
 
 // ---- Reading -------------------------------------------------------------------------------
 
+// The scaling points of a plotter that was given no IP: those of an A4 sheet on the plotters
+// whose units the format keeps (plotter units).
+inline constexpr double kHpglDefaultP1[2] = {603.0, 521.0};
+inline constexpr double kHpglDefaultP2[2] = {10603.0, 7721.0};
+
 struct HpglReadReport {
     bool failed = false;         // no stream to read
     std::string problem;         // why it failed
     int64_t skippedValues = 0;   // numbers or points that were not finite, with their element
     int64_t ignoredScalings = 0; // IP or SC with a window of no width or height
     int64_t labelsSkipped = 0;   // LB texts passed over (up to the terminator DT sets, ETX at first)
-    // Empty for a read without anything passed over.
+    // The instructions met that change what a plot shows but were not acted on ("RO", "PM", "LB",
+    // ...), by mnemonic in the order first met. Instructions only for the plotter itself (speed,
+    // paper, pens, queries) and the settings of labels are not listed.
+    std::vector<ExchangeSkipped> ignored;
+    // An SC scaled without an IP before it: the window went to kHpglDefaultP1 / kHpglDefaultP2.
+    bool defaultScalingPoints = false;
+    // The problems in words: values out of range and scalings that scale nothing (the ignored
+    // instructions and the default scaling points are for the caller to word); empty without.
     std::string Message() const;
 };
 
@@ -82,6 +95,9 @@ public:
 
 private:
     int NextCommand();
+    // Passes over the printer language a driver wraps around a plot, which holds letters that
+    // are no plot commands: a "@PJL" line, a printer escape sequence.
+    void SkipPrinterLanguage(char first);
     // 1 a value read, 0 the list ended (";" consumed, or a character that is no number left in
     // place), -1 the end of the input. `finite` false for a value out of range.
     int ReadNumber(double& value, bool& finite);
@@ -95,6 +111,8 @@ private:
     GeoVec3 ToUserUnits(const GeoVec3& mm) const;
     void UpdateScale();
     void ResetScaling();
+    // The instruction counted among the ignored ones when it changes what the plot shows.
+    void NoteIgnored(int command);
 
     // The kind and the running number, valid until the next call.
     std::string_view Name(const struct LocalizedText& kind);
@@ -126,8 +144,12 @@ private:
     GeoVec3 pen_;
     int64_t counter_ = 0;
     double lengthScale_ = 0.025;
-    GeoVec3 p1_{0, 0, 0};
-    GeoVec3 p2_{100, 100, 0};
+    // Without SC (or after "SC;", IN or DF) user units are plotter units; IP only places P1 and P2
+    // for a scaling to come.
+    bool scaled_ = false;
+    bool scalingPointsGiven_ = false; // an IP since the start or the last IN
+    GeoVec3 p1_{kHpglDefaultP1[0], kHpglDefaultP1[1], 0};
+    GeoVec3 p2_{kHpglDefaultP2[0], kHpglDefaultP2[1], 0};
     double window_[4] = {0, 100, 0, 100};
     std::vector<GeoVec3> chain_;
     GGroup* importGroup_ = nullptr;

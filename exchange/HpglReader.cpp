@@ -51,15 +51,49 @@ std::string HpglReadReport::Message() const {
     ExchangeAppendCount(message, skippedValues, " values out of range were passed over with their element");
     ExchangeAppendCount(message, ignoredScalings,
                         " scalings with a window of no width or height were ignored");
-    ExchangeAppendCount(message, labelsSkipped, " labels were not drawn");
     return message;
 }
 
 // ---- Scanner --------------------------------------------------------------------------------
 
+void GHPGL::SkipPrinterLanguage(char first) {
+    if (first == '@') {
+        // A printer job language line ("@PJL ENTER LANGUAGE=HPGL2") around the plot.
+        if (bytes_.substr(pos_, 3) == "PJL") {
+            const size_t end = bytes_.find_first_of("\r\n", pos_);
+            pos_ = end == std::string_view::npos ? bytes_.size() : end;
+        }
+        return;
+    }
+    // A printer escape sequence: ESC E, or ESC and a group character ("%", "&", "*", "(", ")"),
+    // then parameters up to the upper-case letter that ends them ("ESC%-12345X", "ESC%1B").
+    if (pos_ >= bytes_.size())
+        return;
+    const char group = bytes_[pos_];
+    if (group == 'E') {
+        ++pos_;
+        return;
+    }
+    if (std::string_view("%&*()").find(group) == std::string_view::npos)
+        return;
+    for (size_t at = pos_ + 1; at < bytes_.size() && at < pos_ + 32; ++at) {
+        const char c = bytes_[at];
+        if (c >= 'A' && c <= 'Z') {
+            pos_ = at + 1;
+            return;
+        }
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-' || c == '+' || c == '.'))
+            return;
+    }
+}
+
 int GHPGL::NextCommand() {
     while (pos_ < bytes_.size()) {
         const char first = bytes_[pos_++];
+        if (first == '@' || first == '\x1B') {
+            SkipPrinterLanguage(first);
+            continue;
+        }
         if (!IsCommandLetter(first))
             continue;
         if (pos_ >= bytes_.size())
@@ -130,29 +164,51 @@ void GHPGL::SkipLabel() {
 // ---- Scaling --------------------------------------------------------------------------------
 
 GeoVec3 GHPGL::ToModel(const GeoVec3& user) const {
+    if (!scaled_)
+        return {user.x * kMmPerUnit, user.y * kMmPerUnit, 0.0};
     return {((p2_.x - p1_.x) * (user.x - window_[0]) / (window_[1] - window_[0]) + p1_.x) * kMmPerUnit,
             ((p2_.y - p1_.y) * (user.y - window_[2]) / (window_[3] - window_[2]) + p1_.y) * kMmPerUnit, 0.0};
 }
 
 GeoVec3 GHPGL::ToUserUnits(const GeoVec3& mm) const {
+    if (!scaled_)
+        return {mm.x / kMmPerUnit, mm.y / kMmPerUnit, 0.0};
     return {(window_[1] - window_[0]) / (p2_.x - p1_.x) * (mm.x / kMmPerUnit - p1_.x) + window_[0],
             (window_[3] - window_[2]) / (p2_.y - p1_.y) * (mm.y / kMmPerUnit - p1_.y) + window_[2], 0.0};
 }
 
 void GHPGL::UpdateScale() {
+    if (!scaled_) {
+        lengthScale_ = kMmPerUnit;
+        return;
+    }
     lengthScale_ =
         0.5 * kMmPerUnit *
         ((p2_.x - p1_.x) / (window_[1] - window_[0]) + (p2_.y - p1_.y) / (window_[3] - window_[2]));
 }
 
 void GHPGL::ResetScaling() {
-    p1_ = {0, 0, 0};
-    p2_ = {100, 100, 0};
+    scaled_ = false;
+    scalingPointsGiven_ = false;
+    p1_ = {kHpglDefaultP1[0], kHpglDefaultP1[1], 0};
+    p2_ = {kHpglDefaultP2[0], kHpglDefaultP2[1], 0};
     window_[0] = 0;
     window_[1] = 100;
     window_[2] = 0;
     window_[3] = 100;
     lengthScale_ = kMmPerUnit;
+}
+
+void GHPGL::NoteIgnored(int command) {
+    // Instructions that change the lines a plot shows (rotation, clipping, polygons and fills,
+    // line types, encoded polylines, symbols, ticks, labels and the moves of their characters).
+    static constexpr std::string_view kShown[] = {"AC", "CP", "EP", "FP", "FT", "IW", "LA",
+                                                  "LB", "LT", "PE", "PM", "PT", "RF", "RO",
+                                                  "RT", "SM", "TL", "UC", "UF", "XT", "YT"};
+    const char name[2] = {static_cast<char>(command >> 8), static_cast<char>(command & 0xFF)};
+    const std::string_view mnemonic(name, 2);
+    if (std::find(std::begin(kShown), std::end(kShown), mnemonic) != std::end(kShown))
+        ExchangeCountSkipped(report_.ignored, mnemonic);
 }
 
 // ---- Objects --------------------------------------------------------------------------------
@@ -340,7 +396,7 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
         GeoVec3 p;
         GeoVec3 q;
         GeoVec3 r;
-        double v[4] = {0, 0, 0, 0};
+        double v[5] = {0, 0, 0, 0, 0};
         switch (command) {
         case Code('P', 'A'):
         case Code('P', 'R'):
@@ -417,6 +473,7 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
             }
             break;
         case Code('R', 'T'):
+            NoteIgnored(command);
             ReadNumbers(v, 0, finite);
             break;
         case Code('B', 'Z'):
@@ -459,28 +516,47 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
                     ++report_.skippedValues;
             }
             break;
-        case Code('I', 'P'):
-            if (ReadNumbers(v, 4, finite) == 4) {
-                if (!finite)
-                    ++report_.skippedValues;
-                else if (v[0] == v[2] || v[1] == v[3])
-                    ++report_.ignoredScalings; // P1 and P2 on one line scale nothing
-                else {
-                    p1_ = {v[0], v[1], 0};
-                    p2_ = {v[2], v[3], 0};
-                }
-            }
-            break;
-        case Code('S', 'C'): {
+        case Code('I', 'P'): {
+            // IP alone scales nothing: it places P1 and P2 for an SC (and moves a scaling in
+            // force with them). Without numbers P1 and P2 go back to the plotter's; with two,
+            // P1 moves and P2 keeps its offset from it.
             const size_t count = ReadNumbers(v, 4, finite);
-            if (count == 0) {
-                v[0] = p1_.x;
-                v[1] = p2_.x;
-                v[2] = p1_.y;
-                v[3] = p2_.y;
-            } else if (count != 4) {
+            if (!finite) {
+                ++report_.skippedValues;
                 break;
             }
+            if (count == 0) {
+                p1_ = {kHpglDefaultP1[0], kHpglDefaultP1[1], 0};
+                p2_ = {kHpglDefaultP2[0], kHpglDefaultP2[1], 0};
+            } else if (count == 2) {
+                const GeoVec3 offset = p2_ - p1_;
+                p1_ = {v[0], v[1], 0};
+                p2_ = p1_ + offset;
+            } else if (count == 4) {
+                if (v[0] == v[2] || v[1] == v[3]) {
+                    ++report_.ignoredScalings; // P1 and P2 on one line scale nothing
+                    break;
+                }
+                p1_ = {v[0], v[1], 0};
+                p2_ = {v[2], v[3], 0};
+            } else {
+                break;
+            }
+            scalingPointsGiven_ = true;
+            UpdateScale();
+            break;
+        }
+        case Code('S', 'C'): {
+            // "SC;" ends the scaling; four numbers (a fifth, the type, only when 0: the window
+            // stretched onto P1-P2) map the window onto P1 and P2.
+            const size_t count = ReadNumbers(v, 5, finite);
+            if (count == 0) {
+                scaled_ = false;
+                UpdateScale();
+                break;
+            }
+            if (count != 4 && !(count == 5 && v[4] == 0.0))
+                break;
             if (!finite) {
                 ++report_.skippedValues;
                 break;
@@ -492,6 +568,9 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
                 break;
             }
             std::copy(std::begin(window), std::end(window), window_);
+            scaled_ = true;
+            if (!scalingPointsGiven_)
+                report_.defaultScalingPoints = true;
             UpdateScale();
             break;
         }
@@ -500,8 +579,17 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
             ResetScaling();
             absolute_ = true;
             break;
+        case Code('D', 'F'):
+            // The defaults: no scaling (P1 and P2 stay), absolute coordinates, labels ended by ETX.
+            PenUp();
+            scaled_ = false;
+            UpdateScale();
+            absolute_ = true;
+            labelTerminator_ = '\x03';
+            break;
         case Code('L', 'B'):
             PenUp();
+            NoteIgnored(command);
             SkipLabel();
             break;
         case Code('D', 'T'):
@@ -515,6 +603,7 @@ HpglReadReport GHPGL::ReadBytes(std::string_view bytes, GGroup& target) {
             break;
         default:
             PenUp();
+            NoteIgnored(command);
             break;
         }
     }

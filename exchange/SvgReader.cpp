@@ -11,6 +11,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
@@ -32,6 +33,13 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kMaxCoordinate = 1e9;
 // Groups nested deeper than this are read into the group at this depth.
 constexpr size_t kMaxGroupDepth = 256;
+// "use" references nest at most this deep, and all of them together read at most this many tags;
+// a reference beyond either is left out (counted), so that references of references cannot
+// multiply a small file into an endless drawing.
+constexpr size_t kMaxUseDepth = 32;
+constexpr int64_t kMaxReferencedTags = 1'000'000;
+// CSS pixels per inch: the user unit of a document without a view box, and the "px" of lengths.
+constexpr double kCssPxPerInch = 96.0;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -243,13 +251,18 @@ public:
     }
     std::string Text(std::string_view name) const { return DecodeEntities(Raw(name)); }
 
-    // The number that starts the value (a unit written after it is not used); 0 when absent or
-    // no number; false when it is out of range.
+    // The number that starts the value in user units: an absolute unit after it ("5mm", "1in",
+    // "12pt") converted at 96 CSS pixels per inch, any other (a percentage, "em") not used; 0 when
+    // absent or no number; false when it is out of range.
     bool Number(std::string_view name, double& value) const {
         value = 0.0;
-        NumberScanner scanner(Raw(name));
+        const std::string_view raw = Raw(name);
+        NumberScanner scanner(raw);
         scanner.SkipBlanks();
-        return scanner.Number(value) != NumberRead::OutOfRange;
+        if (scanner.Number(value) == NumberRead::OutOfRange)
+            return false;
+        value *= SvgUserUnitsPerLengthUnit(raw.substr(scanner.Position())).value_or(1.0);
+        return std::isfinite(value);
     }
 
 private:
@@ -262,6 +275,7 @@ enum class TagKind : uint8_t { End, Start, Close };
 
 struct Tag {
     TagKind kind = TagKind::End;
+    size_t offset = 0; // of its "<"
     std::string_view name;
     std::string_view attributes;
     bool selfClosing = false;
@@ -271,7 +285,7 @@ struct Tag {
 // declarations are passed over whole, and so is the text between tags.
 class TagScanner {
 public:
-    explicit TagScanner(std::string_view text) : text_(text) {}
+    explicit TagScanner(std::string_view text, size_t from = 0) : text_(text), pos_(from) {}
 
     Tag Next() {
         for (;;) {
@@ -279,6 +293,7 @@ public:
             if (open == std::string_view::npos)
                 return Finish();
             pos_ = open + 1;
+            offset_ = open;
             const std::string_view rest = text_.substr(pos_);
             if (rest.starts_with("!--")) {
                 SkipPast("-->", 3);
@@ -295,6 +310,7 @@ public:
                     return Finish();
                 Tag tag;
                 tag.kind = TagKind::Close;
+                tag.offset = offset_;
                 tag.name = Name(text_.substr(pos_, close - pos_));
                 pos_ = close + 1;
                 return tag;
@@ -347,6 +363,7 @@ private:
     Tag StartTag() {
         Tag tag;
         tag.kind = TagKind::Start;
+        tag.offset = offset_;
         tag.name = Name(text_.substr(pos_));
         const size_t attributesAt = pos_ + tag.name.size();
         size_t at = attributesAt;
@@ -372,6 +389,7 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    size_t offset_ = 0;
 };
 
 // Elements whose content is never drawn where it stands (definitions, used elsewhere by
@@ -379,6 +397,17 @@ private:
 bool IsHiddenContainer(std::string_view name) {
     return name == "defs" || name == "symbol" || name == "clipPath" || name == "mask" || name == "marker" ||
            name == "pattern" || name == "style" || name == "script";
+}
+
+// Elements that show something the reader does not draw; they are counted by name. Those whose
+// content belongs to them (the spans of a text) are passed over with their content.
+bool IsUndrawnElement(std::string_view name) {
+    return name == "text" || name == "image" || name == "foreignObject" || name == "video" ||
+           name == "audio" || name == "canvas" || name == "iframe" || name == "mesh" || name == "textArea" ||
+           name == "flowRoot";
+}
+bool IsUndrawnContainer(std::string_view name) {
+    return name == "text" || name == "foreignObject" || name == "textArea" || name == "flowRoot";
 }
 
 // ---- Geometry --------------------------------------------------------------------------------
@@ -572,6 +601,9 @@ public:
     // Every svg element of the text: its content into a new group appended to the list, or,
     // without a group name, straight into the list.
     void Run(std::string_view bytes, GList& list, const std::string* groupName) {
+        bytes_ = bytes;
+        list_ = &list;
+        groupName_ = groupName;
         TagScanner scanner(bytes);
         for (;;) {
             if (GeoAbortRequested()) {
@@ -581,15 +613,7 @@ public:
             const Tag tag = scanner.Next();
             if (tag.kind == TagKind::End)
                 break;
-            if (!skipName_.empty()) {
-                SkipTag(tag);
-                continue;
-            }
-            if (tag.kind == TagKind::Close) {
-                Close(tag.name, list);
-                continue;
-            }
-            Start(tag, list, groupName);
+            Step(tag);
         }
         while (!frames_.empty())
             Pop(list);
@@ -597,11 +621,13 @@ public:
 
 private:
     struct Frame {
-        enum class Kind : uint8_t { Svg, Group, Nested } kind;
+        // Use: the content of a "use" reference, read where the "use" stands.
+        enum class Kind : uint8_t { Svg, Group, Nested, Use } kind;
         GList* target; // null outside every svg element
         SvgAffineMatrix matrix;
         std::unique_ptr<GGroup> owned; // the group of an svg element, until it ends
         size_t groupDepth;             // groups made so far on the way down
+        size_t offset = 0;             // of the element's start tag in the text
     };
 
     GList* Target() const { return frames_.empty() ? nullptr : frames_.back().target; }
@@ -614,6 +640,45 @@ private:
             ++skipDepth_;
         else if (--skipDepth_ == 0)
             skipName_.clear();
+    }
+
+    void Step(const Tag& tag) {
+        if (!skipName_.empty())
+            SkipTag(tag);
+        else if (tag.kind == TagKind::Close)
+            Close(tag.name, *list_);
+        else
+            Start(tag, *list_, groupName_);
+    }
+
+    // Passes over the element's content (to its end tag of the same name).
+    void SkipContent(const Tag& tag) {
+        if (!tag.selfClosing) {
+            skipName_ = std::string(tag.name);
+            skipDepth_ = 1;
+        }
+    }
+
+    // A group of the element's name ("name", else "id") in the target, under the element's
+    // transform; beyond kMaxGroupDepth the content goes into the group at that depth.
+    void StartGroup(const Attributes& attributes, size_t offset) {
+        SvgAffineMatrix matrix = Current();
+        matrix.Multiply(Transform(attributes));
+        GList* target = Target();
+        size_t depth = frames_.empty() ? 0 : frames_.back().groupDepth;
+        if (target && depth < kMaxGroupDepth) {
+            std::string name = Name(attributes, "name");
+            if (name.empty())
+                name = Name(attributes, "id");
+            auto group = std::make_unique<GGroup>(name);
+            group->NewId(false);
+            group->SetFlags(GOF_UNIT, false);
+            target = static_cast<GList*>(target->InsertOwnedAfter(std::move(group)));
+            ++depth;
+        } else if (target) {
+            ++report_.flattenedGroups;
+        }
+        frames_.push_back({Frame::Kind::Group, target, matrix, nullptr, depth, offset});
     }
 
     void Start(const Tag& tag, GList& list, const std::string* groupName) {
@@ -629,11 +694,11 @@ private:
             if (tag.selfClosing)
                 return;
             if (!frames_.empty()) {
-                frames_.push_back(
-                    {Frame::Kind::Nested, Target(), Current(), nullptr, frames_.back().groupDepth});
+                frames_.push_back({Frame::Kind::Nested, Target(), Current(), nullptr,
+                                   frames_.back().groupDepth, tag.offset});
                 return;
             }
-            Frame frame{Frame::Kind::Svg, &list, SvgAffineMatrix{}, nullptr, 0};
+            Frame frame{Frame::Kind::Svg, &list, SvgAffineMatrix{}, nullptr, 0, tag.offset};
             if (groupName) {
                 frame.owned = std::make_unique<GGroup>(*groupName);
                 frame.owned->NewId(false);
@@ -644,30 +709,21 @@ private:
             return;
         }
         if (tag.name == "g") {
-            if (tag.selfClosing)
-                return;
-            SvgAffineMatrix matrix = Current();
-            matrix.Multiply(Transform(attributes));
-            GList* target = Target();
-            size_t depth = frames_.empty() ? 0 : frames_.back().groupDepth;
-            if (target && depth < kMaxGroupDepth) {
-                std::string name = Name(attributes, "name");
-                if (name.empty())
-                    name = Name(attributes, "id");
-                auto group = std::make_unique<GGroup>(name);
-                group->NewId(false);
-                group->SetFlags(GOF_UNIT, false);
-                target = static_cast<GList*>(target->InsertOwnedAfter(std::move(group)));
-                ++depth;
-            } else if (target) {
-                ++report_.flattenedGroups;
-            }
-            frames_.push_back({Frame::Kind::Group, target, matrix, nullptr, depth});
+            if (!tag.selfClosing)
+                StartGroup(attributes, tag.offset);
             return;
         }
         if (!Target())
             return;
-        if (tag.name == "line")
+        if (IsUndrawnElement(tag.name)) {
+            ExchangeCountSkipped(report_.skipped, tag.name);
+            if (IsUndrawnContainer(tag.name))
+                SkipContent(tag);
+            return;
+        }
+        if (tag.name == "use")
+            Use(attributes);
+        else if (tag.name == "line")
             Line(attributes);
         else if (tag.name == "circle")
             Circle(attributes);
@@ -687,15 +743,105 @@ private:
         if (frames_.empty())
             return;
         const Frame::Kind kind = frames_.back().kind;
-        if (name == "g" && kind == Frame::Kind::Group) {
+        // A symbol is a group where a "use" draws it (elsewhere its content is passed over).
+        if ((name == "g" || name == "symbol") && kind == Frame::Kind::Group) {
             Pop(list);
         } else if (name == "svg") {
-            // An svg element ends the groups left open inside it.
+            // An svg element ends the groups left open inside it, never the "use" it is read for.
             while (!frames_.empty() && frames_.back().kind == Frame::Kind::Group)
                 Pop(list);
-            if (!frames_.empty())
+            if (!frames_.empty() && frames_.back().kind != Frame::Kind::Use)
                 Pop(list);
         }
+    }
+
+    // The offset of the start tag of each "id" (the first of an id wins), found once, when the
+    // first "use" asks for it.
+    std::optional<size_t> ElementWithId(const std::string& id) {
+        if (!ids_) {
+            ids_.emplace();
+            std::vector<std::pair<std::string_view, std::string_view>> pairs;
+            TagScanner scanner(bytes_);
+            std::string_view skipped; // the content of a style sheet or script is no markup
+            for (Tag tag = scanner.Next(); tag.kind != TagKind::End; tag = scanner.Next()) {
+                if (!skipped.empty()) {
+                    if (tag.kind == TagKind::Close && tag.name == skipped)
+                        skipped = {};
+                    continue;
+                }
+                if (tag.kind != TagKind::Start)
+                    continue;
+                if ((tag.name == "style" || tag.name == "script") && !tag.selfClosing)
+                    skipped = tag.name;
+                const Attributes attributes(tag.attributes, pairs);
+                if (attributes.Has("id"))
+                    ids_->try_emplace(attributes.Text("id"), tag.offset);
+            }
+        }
+        const auto found = ids_->find(id);
+        if (found == ids_->end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    // A "use": the element it refers to ("href" or "xlink:href", "#id" in this document) read
+    // where the "use" stands, under the transforms in force, the use's own and its move by x, y.
+    // A reference that cannot be drawn (to another file, to no element, to an element that holds
+    // the use, too deep or beyond the bound of referenced tags) is counted as a skipped "use".
+    void Use(const Attributes& attributes) {
+        std::string_view href = attributes.Raw("href");
+        if (href.empty())
+            href = attributes.Raw("xlink:href");
+        double x = 0.0;
+        double y = 0.0;
+        if (!Numbers(attributes, {{"x", &x}, {"y", &y}}))
+            return;
+        const std::string reference = DecodeEntities(href);
+        std::optional<size_t> offset;
+        if (reference.size() > 1 && reference.front() == '#')
+            offset = ElementWithId(reference.substr(1));
+        // An element that holds the use (open around it) or is being read for a use around it.
+        const auto holdsTheUse = [&](size_t element) {
+            return std::any_of(frames_.begin(), frames_.end(),
+                               [&](const Frame& f) { return f.offset == element; });
+        };
+        if (!offset || useDepth_ >= kMaxUseDepth || referencedTags_ >= kMaxReferencedTags ||
+            holdsTheUse(*offset)) {
+            ExchangeCountSkipped(report_.skipped, "use");
+            return;
+        }
+        SvgAffineMatrix matrix = Current();
+        matrix.Multiply(Transform(attributes));
+        matrix.Multiply(Matrix(1, 0, 0, 1, x, y));
+        // The attributes of this tag are not read again: reading the reference reuses their
+        // storage.
+        ++useDepth_;
+        frames_.push_back({Frame::Kind::Use, Target(), matrix, nullptr, frames_.back().groupDepth, *offset});
+        const size_t level = frames_.size();
+        TagScanner scanner(bytes_, *offset);
+        const Tag first = scanner.Next();
+        if (first.name == "symbol") {
+            // Drawn as a group; its view box is not applied.
+            if (!first.selfClosing)
+                StartGroup(Attributes(first.attributes, attributePairs_), first.offset);
+        } else {
+            Step(first);
+        }
+        while (frames_.size() > level && !GeoAbortRequested()) {
+            const Tag tag = scanner.Next();
+            if (tag.kind == TagKind::End || ++referencedTags_ > kMaxReferencedTags)
+                break;
+            Step(tag);
+        }
+        // A reference cut short by the bound is counted as not drawn (whole).
+        if (frames_.size() >= level && referencedTags_ > kMaxReferencedTags)
+            ExchangeCountSkipped(report_.skipped, "use");
+        // The reference's own end closes it; content cut short by the end of the text ends here.
+        while (frames_.size() >= level)
+            Pop(*list_);
+        skipName_.clear();
+        skipDepth_ = 0;
+        --useDepth_;
     }
 
     void Pop(GList& list) {
@@ -901,8 +1047,14 @@ private:
 
     void Path(const Attributes& attributes) {
         const std::string_view data = attributes.Raw("d");
-        if (data.empty())
+        if (data.find_first_not_of(" \t\r\n") == std::string_view::npos)
             return;
+        // Path data must begin with a moveto; data that does not is an error from its start, so
+        // the path draws nothing.
+        if (const char first = data[data.find_first_not_of(" \t\r\n")]; first != 'M' && first != 'm') {
+            ++report_.pathsWithoutMoveto;
+            return;
+        }
         ModelMap map = Map(attributes);
         pieces_.clear();
         units_.clear();
@@ -1082,7 +1234,15 @@ private:
 
     double scale_;
     SvgReadReport& report_;
+    std::string_view bytes_;
+    GList* list_ = nullptr;
+    const std::string* groupName_ = nullptr;
     std::vector<Frame> frames_;
+    // The ids of the document's elements (found when the first "use" asks), and how many "use"
+    // references are being read inside each other.
+    std::optional<std::unordered_map<std::string, size_t>> ids_;
+    size_t useDepth_ = 0;
+    int64_t referencedTags_ = 0;
     std::string skipName_; // the hidden container being passed over
     size_t skipDepth_ = 0;
     std::vector<double> numbers_;
@@ -1118,9 +1278,86 @@ std::string SvgReadReport::Message() const {
                         " groups nested deeper than 256 were read into their enclosing group");
     ExchangeAppendCount(message, namesWithNul,
                         " names held a NUL character, which became the replacement character U+FFFD");
+    ExchangeAppendCount(message, pathsWithoutMoveto,
+                        " paths whose data does not begin with a moveto (M) were not drawn");
     if (aborted)
         message += message.empty() ? "the import was stopped" : "; the import was stopped";
     return message;
+}
+
+std::optional<double> SvgUserUnitsPerLengthUnit(std::string_view unit) {
+    while (!unit.empty() && IsBlank(unit.front()))
+        unit.remove_prefix(1);
+    while (!unit.empty() && IsBlank(unit.back()))
+        unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"", 1.0},
+        {"px", 1.0},
+        {"in", kCssPxPerInch},
+        {"mm", kCssPxPerInch / 25.4},
+        {"cm", kCssPxPerInch / 2.54},
+        {"Q", kCssPxPerInch / 101.6},
+        {"pt", kCssPxPerInch / 72.0},
+        {"pc", kCssPxPerInch / 6.0},
+    };
+    for (const auto& [name, factor] : kUnits)
+        if (unit == name)
+            return factor;
+    return std::nullopt;
+}
+
+namespace {
+
+// A length of the root element in millimetres: a number with an absolute unit or none (CSS
+// pixels); nothing for a percentage, a relative unit, no number or a length that is not positive.
+std::optional<double> DeclaredLengthMm(std::string_view text) {
+    NumberScanner scanner(text);
+    scanner.SkipBlanks();
+    double value = 0.0;
+    if (scanner.Number(value) != NumberRead::Read)
+        return std::nullopt;
+    const std::optional<double> perUnit = SvgUserUnitsPerLengthUnit(text.substr(scanner.Position()));
+    if (!perUnit || !(value > 0.0))
+        return std::nullopt;
+    const double mm = value * *perUnit * 25.4 / kCssPxPerInch;
+    return std::isfinite(mm) ? std::optional<double>(mm) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> SvgDeclaredScale(std::string_view bytes) {
+    TagScanner scanner(bytes);
+    Tag tag = scanner.Next();
+    while (tag.kind != TagKind::End && !(tag.kind == TagKind::Start && tag.name == "svg"))
+        tag = scanner.Next();
+    if (tag.kind == TagKind::End)
+        return std::nullopt;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    const Attributes attributes(tag.attributes, pairs);
+    constexpr double kCssPxMm = 25.4 / kCssPxPerInch;
+    std::vector<double> box;
+    const bool hasViewBox =
+        ReadNumberList(attributes.Raw("viewBox"), box) && box.size() == 4 && box[2] > 0.0 && box[3] > 0.0;
+    if (!hasViewBox) {
+        // The user unit is the CSS pixel; a size declares the canvas, not the unit.
+        if (attributes.Has("width") || attributes.Has("height") || attributes.Has("viewBox"))
+            return kCssPxMm;
+        return std::nullopt;
+    }
+    // The view box stretched onto the size, alike in both directions: the smaller of the two
+    // factors, so that the view box fits (the format's default "xMidYMid meet"). A size that is
+    // missing or relative is the view box in CSS pixels.
+    const std::optional<double> width = DeclaredLengthMm(attributes.Raw("width"));
+    const std::optional<double> height = DeclaredLengthMm(attributes.Raw("height"));
+    const double sx = width ? *width / box[2] : 0.0;
+    const double sy = height ? *height / box[3] : 0.0;
+    if (width && height)
+        return std::min(sx, sy);
+    if (width)
+        return sx;
+    if (height)
+        return sy;
+    return kCssPxMm;
 }
 
 double SvgUnitScale(int unitIndex, double dotsPerInch) {

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "exchange/ExchangeText.h"
 
 class GKernova;
 class GList;
@@ -22,14 +26,18 @@ struct SvgAffineMatrix {
 };
 
 struct SvgReadReport {
-    bool failed = false;           // no stream to read
-    std::string problem;           // why it failed
-    bool aborted = false;          // gAbortRequested stopped the read; what was read stays
-    int64_t skippedElements = 0;   // elements with a value out of range, or mapped beyond 1e9 mm
-    int64_t ignoredTransforms = 0; // transform items with a wrong count of numbers or an unknown word
-    int64_t flattenedGroups = 0;   // groups nested deeper than 256, read into their enclosing group
-    int64_t namesWithNul = 0;      // names ("id", "name") whose NUL characters became U+FFFD
-    // Empty for a read without anything passed over.
+    bool failed = false;            // no stream to read
+    std::string problem;            // why it failed
+    bool aborted = false;           // gAbortRequested stopped the read; what was read stays
+    int64_t skippedElements = 0;    // elements with a value out of range, or mapped beyond 1e9 mm
+    int64_t ignoredTransforms = 0;  // transform items with a wrong count of numbers or an unknown word
+    int64_t flattenedGroups = 0;    // groups nested deeper than 256, read into their enclosing group
+    int64_t namesWithNul = 0;       // names ("id", "name") whose NUL characters became U+FFFD
+    int64_t pathsWithoutMoveto = 0; // paths whose data does not begin with M or m (drawn: nothing)
+    // Elements that show something but were not drawn ("text", "image", and "use" whose
+    // reference cannot be drawn), by name in the order first met.
+    std::vector<ExchangeSkipped> skipped;
+    // The problems in words (the skipped elements are for the caller to word); empty without.
     std::string Message() const;
 };
 
@@ -40,6 +48,18 @@ double SvgUnitScale(int unitIndex, double dotsPerInch);
 // The scale of the initial choice (the resolution at 72 dots per inch).
 inline constexpr double kSvgDefaultScale = 25.4 / 72.0;
 
+// User units per unit of a length written after its number: none and "px" 1, the absolute units
+// "in", "cm", "mm", "Q", "pt", "pc" at 96 CSS pixels per inch; nothing for any other (a
+// percentage, "em"). Blanks around the unit are allowed.
+std::optional<double> SvgUserUnitsPerLengthUnit(std::string_view unit);
+
+// Millimetres per user unit that give the document the size its root "svg" element declares: its
+// view box stretched onto its width and height (the smaller factor of the two when they differ;
+// absolute units, or CSS pixels at 96 per inch for none); a view box without a usable size, or a
+// size without a view box, in CSS pixels (25.4 / 96). Nothing when the element declares neither
+// size nor view box, or when there is no "svg" element.
+std::optional<double> SvgDeclaredScale(std::string_view bytes);
+
 // The transform list of a "transform" attribute as one matrix (the rightmost item acts first).
 // An item with another count of numbers than its keyword takes, or with a number out of range,
 // is left out; an unknown word ends the list. `ignored` counts both.
@@ -49,7 +69,8 @@ SvgAffineMatrix SvgParseTransform(std::string_view text, int64_t& ignored);
 // the scale in millimetres per user unit. Numbers are read whatever the process's locale; line
 // ends of any kind read alike; only the end of the bytes ends the input. Comments, CDATA,
 // processing instructions and the content of "defs", "symbol", "clipPath", "mask", "marker" and
-// "pattern" are never geometry; the "width", "height" and "viewBox" of the document are not used.
+// "pattern" are never geometry where they stand (a "use" draws what it refers to); the "width",
+// "height" and "viewBox" of the document are not used (SvgDeclaredScale gives their scale).
 class GSVG {
 public:
     explicit GSVG(double scale = kSvgDefaultScale) : scale_(scale) {}

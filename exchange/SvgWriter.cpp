@@ -2,9 +2,11 @@
 #include "exchange/SvgWriter.h"
 
 #include <charconv>
+#include <cmath>
 #include <numbers>
 
 #include "kernel/GBox2.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegApproximate.h"
@@ -53,14 +55,22 @@ public:
     SvgWriter(DxfLineEnds lineEnds, std::string& out)
         : lineEnd_(lineEnds == DxfLineEnds::CrLf ? "\r\n" : "\n"), out_(out) {}
 
+    // The canvas is the box of the strokes written: the list is written once to find it (and
+    // the text of that pass dropped), then again on the canvas. Joins are round, so that no
+    // stroke reaches further than half its width from its curve.
     void Document(GList& list) {
-        const GBox2 box = list.GetBox2D();
-        if (!box.IsEmpty()) {
+        const size_t start = out_.size();
+        drawn_ = GeoBox3Empty();
+        Group(list);
+        out_.resize(start);
+        const GeoBox3 box = drawn_;
+        const bool empty = GeoBox3IsEmpty(box);
+        if (!empty) {
             xmin_ = box.xmin;
             ymax_ = box.ymax;
         }
-        const float w = box.IsEmpty() ? 0.0f : box.xmax - box.xmin;
-        const float h = box.IsEmpty() ? 0.0f : box.ymax - box.ymin;
+        const double w = empty ? 0.0 : box.xmax - box.xmin;
+        const double h = empty ? 0.0 : box.ymax - box.ymin;
         out_ += "<svg width=\"";
         Number(w);
         out_ += "mm\" height=\"";
@@ -73,7 +83,7 @@ public:
         Number(w);
         out_ += ' ';
         Number(h);
-        out_ += "\" xmlns=\"http://www.w3.org/2000/svg\"> ";
+        out_ += "\" stroke-linejoin=\"round\" xmlns=\"http://www.w3.org/2000/svg\"> ";
         out_ += lineEnd_;
         Group(list);
         out_ += "</svg>";
@@ -150,7 +160,54 @@ private:
             Group(static_cast<GList&>(object));
     }
 
+    // The box of a circular arc: its ends and the points of its circle at a quarter turn it
+    // passes.
+    static void ExtendByArc(GeoBox3& box, const GeoSeg& arc) {
+        const GeoVec3 c = arc.Center();
+        const double r = arc.Radius();
+        const GeoVec3 s = arc.StartPoint();
+        GeoBox3Extend(box, s);
+        GeoBox3Extend(box, arc.EndPoint());
+        const double sense = arc.CarrierPlane().normal.z < 0.0 ? -1.0 : 1.0;
+        const double sweep = arc.IsClosed() ? 2.0 * std::numbers::pi : arc.Length() / r;
+        const double a0 = std::atan2(s.y - c.y, s.x - c.x);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double a = 0.5 * std::numbers::pi * quarter;
+            const double turn = std::remainder(sense * (a - a0), 2.0 * std::numbers::pi);
+            if ((turn < 0.0 ? turn + 2.0 * std::numbers::pi : turn) <= sweep)
+                GeoBox3Extend(box, {c.x + r * std::cos(a), c.y + r * std::sin(a), 0.0});
+        }
+    }
+
+    // The box of the pieces as the element writes them: lines, arcs, and other curves fitted to
+    // them.
+    static void ExtendByPieces(GeoBox3& box, const GeoSeg& segment) {
+        if (!segment.IsValid())
+            return;
+        if (segment.CurveType() == kLineType) {
+            GeoBox3Extend(box, segment.StartPoint());
+            GeoBox3Extend(box, segment.EndPoint());
+        } else if (segment.CurveType() == kCircleType) {
+            ExtendByArc(box, segment);
+        } else {
+            GeoBox3Extend(box, segment.StartPoint());
+            for (const GeoSeg& piece : segment.Explode()) {
+                if (piece.CurveType() == kLineType || piece.CurveType() == kCircleType) {
+                    ExtendByPieces(box, piece);
+                    continue;
+                }
+                for (const GeoSeg& fitted : GeoSegFitArcs(piece, gArcFitTolerance, true))
+                    if (fitted.CurveType() == kLineType || fitted.CurveType() == kCircleType)
+                        ExtendByPieces(box, fitted);
+            }
+        }
+    }
+
     void Element(const GeoSeg& segment, const GPen& pen, const std::string& name) {
+        GeoBox3 box = GeoBox3Empty();
+        ExtendByPieces(box, segment);
+        if (!GeoBox3IsEmpty(box))
+            drawn_ = GeoBox3Union(drawn_, GeoBox3Grown(box, 0.5 * PenStrokeWidth(pen)));
         const std::string id = SvgIdFromName(name);
         if (segment.CurveType() == kLineType) {
             out_ += "<line  id=\"" + id + "\" ";
@@ -224,6 +281,7 @@ private:
     std::string& out_;
     double xmin_ = 0.0;
     double ymax_ = 0.0;
+    GeoBox3 drawn_ = GeoBox3Empty(); // of the strokes written so far, in the model
 };
 
 } // namespace

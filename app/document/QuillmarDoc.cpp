@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "app/document/ImportMessage.h"
 #include "app/frame/Autosaver.h"
 #include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
@@ -267,14 +268,6 @@ void QuillmarDoc::ShowAreaReport(GObject& object) {
 
 namespace {
 
-// What an import passed over, after the heading of the string table; nothing for a clean read.
-void ShowImportProblems(MessageService& messages, AppStringId heading, const std::string& problem) {
-    if (problem.empty())
-        return;
-    messages.Show(static_cast<int32_t>(heading), std::string(AppText(heading)) + problem, MessageButtons::Ok,
-                  MessageIcon::Warning);
-}
-
 // The frame of every import: the select tool, the file opened (false without it), and under the
 // wait cursor `read` with the file and the name of the group it makes (the file's name), then
 // the load finished.
@@ -399,7 +392,10 @@ bool QuillmarDoc::ImportDxfFile(const std::string& path, const std::optional<Dxf
             if (AddImported(*this, std::move(groups)))
                 AssignLayerTable(read.layers);
         }
-        ShowImportProblems(messages_, AppStringId::DxfImportProblems, read.report.Message());
+        ShowImportMessage(messages_, {AppStringId::DxfImportProblems,
+                                      read.report.Message(),
+                                      ImportLeftOutOf(read.report.skipped),
+                                      {}});
     });
 }
 
@@ -413,7 +409,11 @@ bool QuillmarDoc::ImportHpglFile(const std::string& path) {
         else
             report.failed = true;
         AddImported(*this, std::move(groups));
-        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
+        ImportMessage message{
+            AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.ignored), {}};
+        if (report.defaultScalingPoints)
+            message.notes.emplace_back(AppText(AppStringId::HpglDefaultScaling));
+        ShowImportMessage(messages_, message);
     });
 }
 
@@ -432,7 +432,8 @@ bool QuillmarDoc::ImportSvgFile(const std::string& path, const SvgImportSettings
             report.failed = true;
         }
         AddImported(*this, std::move(groups));
-        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
+        ShowImportMessage(messages_,
+                          {AppStringId::ReadProblems, report.Message(), ImportLeftOutOf(report.skipped), {}});
     });
 }
 
@@ -446,7 +447,7 @@ bool QuillmarDoc::ImportPointsFile(const std::string& path, const PointsImportOp
         else
             report.status = PointsReadStatus::Failed;
         AddImported(*this, std::move(groups));
-        ShowImportProblems(messages_, AppStringId::ReadProblems, report.Message());
+        ShowImportMessage(messages_, {AppStringId::ReadProblems, report.Message(), {}, {}});
     });
 }
 

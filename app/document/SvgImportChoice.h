@@ -4,6 +4,8 @@
 // rules are tested without a window.
 #pragma once
 
+#include <optional>
+
 // The unit choice last confirmed in the dialog, kept while the program runs: the index of the
 // unit buttons (0 mm, 1 cm, 2 m, 3 inch, 4 pt, 5 pica, 6 dots per inch; initially 6) and the dots
 // per inch (initially 72).
@@ -22,8 +24,11 @@ struct SvgImportChoice {
     double tolerance = 0.1; // of "Close Small Gaps", mm
 };
 
-// The choice the dialog starts with: the kept unit and resolution, gGapTolerance, no clean-up.
-SvgImportChoice InitialSvgImportChoice();
+// The choice the dialog starts with: the unit that gives the file the size it declares (millimetres
+// per user unit, SvgDeclaredScale: "mm", "cm", "m" or "inch" when it is one of them, else the
+// resolution in dots per inch that gives it), or for a file that declares no size the kept unit
+// and resolution; gGapTolerance, no clean-up.
+SvgImportChoice InitialSvgImportChoice(std::optional<double> declaredScale = std::nullopt);
 
 // What an import reads with: millimetres per user unit and the clean-ups.
 struct SvgImportSettings {

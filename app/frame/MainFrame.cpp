@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -45,6 +46,7 @@
 #include "app/palette/CSketcher.h"
 #include "app/view/CQuillmarView.h"
 #include "exchange/GDXF.h"
+#include "exchange/SvgReader.h"
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -321,9 +323,12 @@ bool MainFrame::ImportForeignDocument(const std::string& path, NewDrawingKind ki
         imported = document->ImportHpglFile(path);
         break;
     case NewDrawingKind::Svg: {
-        // Cancel still reads the file, at the unit last confirmed.
-        const std::optional<SvgImportChoice> choice =
-            RunSvgImportDialog(*setup_.dialogs, *setup_.messages, InitialSvgImportChoice(), this);
+        // The dialog opens at the unit of the size the file declares; Cancel still reads the
+        // file, at the unit last confirmed.
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::optional<SvgImportChoice> choice = RunSvgImportDialog(
+            *setup_.dialogs, *setup_.messages, InitialSvgImportChoice(SvgDeclaredScale(bytes)), this);
         imported = document->ImportSvgFile(path, TakeSvgImportChoice(choice ? &*choice : nullptr));
         break;
     }

@@ -58,8 +58,22 @@ TEST(HpglReader, CommandTextsGiveTheirObjects) {
         {"a label without its terminator ends the input", "LBPA100,100;PD200,200;", ""},
         {"a window of no width is ignored", "SC0,0,0,100;PU0,0;PD40,40;PU;",
          "line line0 (0.0000,0.0000) (1.0000,1.0000)\n"},
+        // The IP is ignored, so the SC scales onto the plotter's own P1 (603, 521) and P2 (10603,
+        // 7721): user (4, 4) is plotter (1003, 809).
         {"P1 and P2 on one vertical are ignored", "IP0,0,0,4000;SC0,100,0,100;PU0,0;PD4,4;PU;",
-         "line line0 (0.0000,0.0000) (0.1000,0.1000)\n"},
+         "line line0 (15.0750,13.0250) (25.0750,20.2250)\n"},
+        {"IP without SC does not scale", "IP0,0,10300,7650;PU0,0;PD4000,0;PU;",
+         "line line0 (0.0000,0.0000) (100.0000,0.0000)\n"},
+        {"IP without SC keeps circles in plotter units", "IP0,0,10300,7650;PU400,0;CI400;",
+         "arc arc0 c(10.0000,0.0000) r10.0000 (20.0000,0.0000) mid(0.0000,0.0000) (20.0000,0.0000)\n"},
+        {"SC without IP scales onto the plotter's P1 and P2", "SC0,100,0,100;PU0,0;PD100,100;PU;",
+         "line line0 (15.0750,13.0250) (265.0750,193.0250)\n"},
+        {"SC; ends the scaling", "IP0,0,4000,4000;SC0,100,0,100;SC;PU0,0;PD40,0;PU;",
+         "line line0 (0.0000,0.0000) (1.0000,0.0000)\n"},
+        {"IP with P1 alone moves P2 along", "IP0,0,4000,4000;IP1000,1000;SC0,100,0,100;PU0,0;PD100,100;PU;",
+         "line line0 (25.0000,25.0000) (125.0000,125.0000)\n"},
+        {"DF ends the scaling", "IP0,0,4000,4000;SC0,100,0,100;DF;PU0,0;PD40,0;PU;",
+         "line line0 (0.0000,0.0000) (1.0000,0.0000)\n"},
         {"IN resets the scaling", "IP0,0,4000,4000;SC0,100,0,100;IN;PU0,0;PD40,0;PU;",
          "line line0 (0.0000,0.0000) (1.0000,0.0000)\n"},
         {"a list not ended by a semicolon ends at the next mnemonic", "PD40,0,40,40PU80,0PD120,0;PU;",
@@ -143,6 +157,46 @@ TEST(HpglReader, ReportNamesWhatWasPassedOver) {
     EXPECT_EQ(report.labelsSkipped, 1);
     EXPECT_EQ(report.skippedValues, 1);
     EXPECT_FALSE(report.Message().empty());
+}
+
+// The instructions that change what a plot shows and were not acted on are named with their
+// counts, in the order first met; those only for the plotter (speed, page), the commands read,
+// and letters of the printer language wrapped around a plot are not.
+TEST(HpglReader, ReportNamesTheInstructionsItIgnored) {
+    HpglReadReport report;
+    ReadDump("\x1B%-12345X@PJL ENTER LANGUAGE=HPGL2\nIN;VS10;RO90;PM0;PU0,0;PD100,100;PM2;EP;FP;LBab\x03"
+             "PM0;LBcd\x03PG;",
+             &report);
+    const std::vector<std::pair<std::string, int64_t>> expected = {
+        {"RO", 1}, {"PM", 3}, {"EP", 1}, {"FP", 1}, {"LB", 2}};
+    std::vector<std::pair<std::string, int64_t>> ignored;
+    for (const ExchangeSkipped& entry : report.ignored)
+        ignored.emplace_back(entry.kind, entry.count);
+    EXPECT_EQ(ignored, expected);
+    EXPECT_FALSE(report.defaultScalingPoints);
+
+    HpglReadReport clean;
+    ReadDump("IN;SP1;IP0,0,4000,4000;SC0,100,0,100;PU0,0;PD10,10;PU;SP0;", &clean);
+    EXPECT_TRUE(clean.ignored.empty());
+    EXPECT_FALSE(clean.defaultScalingPoints);
+}
+
+TEST(HpglReader, ReportSaysWhenScCameWithoutIp) {
+    const struct {
+        const char* text;
+        bool defaultPoints;
+    } cases[] = {
+        {"SC0,100,0,100;PU0,0;PD10,10;PU;", true},
+        {"IP0,0,4000,4000;SC0,100,0,100;PU0,0;PD10,10;PU;", false},
+        {"IP0,0,4000,4000;IN;SC0,100,0,100;PU0,0;PD10,10;PU;", true}, // IN forgets the IP
+        {"IP0,0,4000,4000;PU0,0;PD10,10;PU;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        HpglReadReport report;
+        ReadDump(c.text, &report);
+        EXPECT_EQ(report.defaultScalingPoints, c.defaultPoints);
+    }
 }
 
 std::string FileText(const std::filesystem::path& path) {

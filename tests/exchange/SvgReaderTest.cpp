@@ -3,6 +3,8 @@
 // back, hostile documents, and seeded mutations.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -169,6 +171,40 @@ TEST(SvgReader, DocumentsGiveTheirObjects) {
          "<line id='d\">' x1=\"0\" y1=\"0\" x2=\"5\" y2=\"0\"/></svg>",
          "group file.svg\n  line a>b'c (0.0000,0.0000) (4.0000,0.0000)\n"
          "  line d\"> (0.0000,0.0000) (5.0000,0.0000)\n"},
+        // 96 user units are an inch: at 25.4 / 96 mm per unit every absolute unit is its own size.
+        {"lengths with units are converted at 96 pixels per inch", 25.4 / 96,
+         "<svg><line id=\"in\" x1=\"0\" y1=\"0\" x2=\"1in\" y2=\"0\"/>"
+         "<circle id=\"mm\" cx=\"10mm\" cy=\"0\" r=\"5mm\"/>"
+         "<line id=\"pt\" x1=\"0\" y1=\"0\" x2=\"72pt\" y2=\"1pc\"/>"
+         "<rect id=\"cm\" x=\"1cm\" y=\"0\" width=\"2cm\" height=\"40Q\"/></svg>",
+         "group file.svg\n  line in (0.0000,0.0000) (25.4000,0.0000)\n"
+         "  arc mm c(10.0000,0.0000) r5.0000 (15.0000,0.0000) mid(5.0000,0.0000) (15.0000,0.0000)\n"
+         "  line pt (0.0000,0.0000) (25.4000,-4.2333)\n  group cm\n"
+         "    line line# (10.0000,0.0000) (30.0000,0.0000)\n    line line# (30.0000,0.0000) "
+         "(30.0000,-10.0000)\n"
+         "    line line# (30.0000,-10.0000) (10.0000,-10.0000)\n    line line# (10.0000,-10.0000) "
+         "(10.0000,0.0000)\n"},
+        {"a use draws its reference moved by x, y, under its transform", 1.0,
+         "<svg><defs><path id=\"p\" d=\"M0 0 L10 0\"/></defs>"
+         "<use href=\"#p\" x=\"5\" y=\"5\" transform=\"rotate(90)\"/></svg>",
+         "group file.svg\n  line p (-5.0000,-5.0000) (-5.0000,-15.0000)\n"},
+        {"a use of a group, of a symbol and of a use", 1.0,
+         "<svg><defs><g id=\"g\" transform=\"translate(100,0)\"><line id=\"a\" x1=\"0\" y1=\"0\" x2=\"1\" "
+         "y2=\"0\"/><line id=\"b\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"/></g>"
+         "<symbol id=\"s\"><line id=\"c\" x1=\"0\" y1=\"0\" x2=\"2\" y2=\"0\"/></symbol>"
+         "<use id=\"u\" xlink:href=\"#s\" x=\"10\"/></defs>"
+         "<use href=\"#g\" y=\"1\"/><use href=\"#u\" y=\"5\"/></svg>",
+         "group file.svg\n  group g\n    line a (100.0000,-1.0000) (101.0000,-1.0000)\n"
+         "    line b (100.0000,-1.0000) (100.0000,-2.0000)\n  group s\n    line c (10.0000,-5.0000) "
+         "(12.0000,-5.0000)\n"},
+        {"a use inside what it refers to, or of nothing, draws nothing", 1.0,
+         "<svg><g id=\"self\"><line id=\"a\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/><use href=\"#self\"/></g>"
+         "<use href=\"#none\"/><use href=\"other.svg#a\"/></svg>",
+         "group file.svg\n  group self\n    line a (0.0000,0.0000) (1.0000,0.0000)\n"},
+        {"path data must begin with a moveto", 1.0,
+         "<svg><path id=\"a\" d=\"L10 10\"/><path id=\"b\" d=\"10 10 20 20\"/>"
+         "<path id=\"c\" d=\" m1 0 l10 0\"/></svg>",
+         "group file.svg\n  line c (1.0000,0.0000) (11.0000,0.0000)\n"},
         {"a value out of range skips its element", 1.0,
          "<svg><line id=\"a\" x1=\"1e999\" y1=\"0\" x2=\"1\" y2=\"0\"/><path d=\"M0 0 L1e400 0\"/>"
          "<line id=\"b\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>",
@@ -223,6 +259,82 @@ TEST(SvgReader, ReportNamesWhatWasPassedOver) {
     EXPECT_FALSE(report.Message().empty());
     ReadDump("<svg><line x2=\"1\"/></svg>", 1.0, &report);
     EXPECT_EQ(report.Message(), "");
+}
+
+// What shows something but is not drawn is counted by element name, in the order first met:
+// a text once with its spans, images, and uses that cannot be drawn; nothing inside definitions.
+// Paths whose data does not begin with a moveto are counted apart, as errors.
+TEST(SvgReader, ReportCountsTheElementsItDidNotDraw) {
+    SvgReadReport report;
+    ReadDump("<svg><defs><text>hidden</text><image href=\"a.png\"/></defs>"
+             "<text x=\"0\" y=\"0\">a<tspan>b</tspan><tspan>c</tspan></text><image href=\"a.png\"/>"
+             "<g><image href=\"b.png\"></image><use href=\"#none\"/></g><path d=\"L1 1\"/>"
+             "<line x2=\"1\"/></svg>",
+             1.0, &report);
+    const std::vector<std::pair<std::string, int64_t>> expected = {{"text", 1}, {"image", 2}, {"use", 1}};
+    std::vector<std::pair<std::string, int64_t>> skipped;
+    for (const ExchangeSkipped& entry : report.skipped)
+        skipped.emplace_back(entry.kind, entry.count);
+    EXPECT_EQ(skipped, expected);
+    EXPECT_EQ(report.pathsWithoutMoveto, 1);
+    EXPECT_NE(report.Message().find("moveto"), std::string::npos) << report.Message();
+
+    ReadDump("<svg><defs><line id=\"l\" x2=\"1\"/></defs><use href=\"#l\"/><path d=\"M0 0 L1 1\"/></svg>",
+             1.0, &report);
+    EXPECT_TRUE(report.skipped.empty());
+    EXPECT_EQ(report.Message(), "");
+}
+
+// References of references that would multiply a small text into an endless drawing stop at a
+// bound: the read ends, and the uses beyond it are counted.
+TEST(SvgReader, UsesOfUsesStopAtTheirBound) {
+    // The element at the bottom draws one line among tags that draw nothing, so that the bound is
+    // met after few objects.
+    std::string text = "<svg><defs><g id=\"a0\"><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/>";
+    for (int i = 0; i < 100; ++i)
+        text += "<desc/>";
+    text += "</g>";
+    for (int level = 1; level <= 30; ++level) {
+        const std::string below = "#a" + std::to_string(level - 1);
+        text += "<g id=\"a" + std::to_string(level) + "\"><use href=\"" + below + "\"/><use href=\"" + below +
+                "\" y=\"1\"/></g>";
+    }
+    text += "</defs><use href=\"#a30\"/></svg>";
+    GGroup list("import");
+    const SvgReadReport report = GSVG(1.0).ReadIntoList(text, list);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].kind, "use");
+    EXPECT_GT(report.skipped[0].count, 0);
+}
+
+// The scale that gives a document the size it declares: a view box stretched onto the width and
+// height (the smaller factor when they differ), else CSS pixels at 96 per inch.
+TEST(SvgReader, DeclaredScales) {
+    const struct {
+        const char* root;
+        std::optional<double> scale;
+    } cases[] = {
+        {"<svg width=\"200mm\" height=\"100mm\" viewBox=\"0 0 200 100\">", 1.0},
+        {"<svg width=\"8.5in\" height=\"11in\" viewBox=\"0,0,850,1100\">", 0.254},
+        {"<svg width=\"200mm\" height=\"50mm\" viewBox=\"0 0 100 100\">", 0.5},
+        {"<svg width=\"400\" viewBox=\"0 0 100 100\">", 400 * 25.4 / 96 / 100},
+        {"<svg height=\"10cm\" viewBox=\"-50 -50 50 50\">", 2.0},
+        {"<svg width=\"200mm\" height=\"100mm\">", 25.4 / 96},
+        {"<svg viewBox=\"0 0 10 10\">", 25.4 / 96},
+        {"<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 10 10\">", 25.4 / 96},
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\">", std::nullopt},
+        {"<html>", 25.4}, // the first svg element is the one inside
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        const std::string text = std::string("<?xml version=\"1.0\"?>\n<!-- <svg width=\"1in\"> -->\n") +
+                                 c.root + "<svg width=\"1in\" viewBox=\"0 0 1 1\"></svg></svg>";
+        const std::optional<double> scale = SvgDeclaredScale(text);
+        ASSERT_EQ(scale.has_value(), c.scale.has_value());
+        if (scale) {
+            EXPECT_NEAR(*scale, *c.scale, 1e-12 * *c.scale);
+        }
+    }
 }
 
 // Under a skew a circle becomes an ellipse whose every point, mapped back, lies on the circle.
@@ -361,8 +473,9 @@ TEST(SvgReader, TheExportReadsBackAsTheSameCurves) {
     std::vector<GSegment*> read = Curves(list);
     std::vector<GSegment*> written = Curves(*model.LiveRoot());
     ASSERT_EQ(read.size(), written.size()) << text;
+    // The canvas is the curves' box and half the default pen's stroke of 1 mm on every side.
     const GBox2 box = model.LiveRoot()->GetBox2D();
-    const GeoVec3 shift{-box.xmin, -box.ymax, 0};
+    const GeoVec3 shift{0.5 - box.xmin, -0.5 - box.ymax, 0};
     for (size_t i = 0; i < read.size(); ++i) {
         SCOPED_TRACE(written[i]->GetName());
         EXPECT_EQ(read[i]->GetName(), written[i]->GetName());

@@ -2,6 +2,7 @@
 // format asks, ids that keep the document well-formed (checked by xmllint when it is installed).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,11 @@
 #include "exchange/SvgWriter.h"
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GArea.h"
+#include "model/GEllipse.h"
 #include "model/GLine.h"
 #include "model/GRoot.h"
 #include "modeler/GKernova.h"
@@ -55,14 +58,16 @@ TEST(SvgWriter, ALineIsTheLineElementAtTrueSize) {
         const DxfWriteReport report = SvgExportModel(model, path.string());
         ASSERT_EQ(report.status, DxfWriteStatus::Complete) << report.Message();
         const std::string text = FileText(path);
+        // The canvas holds the stroke of 1 mm too: half of it on every side of the line's box.
         EXPECT_EQ(
-            text.rfind("<svg width=\"100.000000mm\" height=\"50.000000mm\" viewBox =\"0.000000 0.000000 "
-                       "100.000000 50.000000\" xmlns=\"http://www.w3.org/2000/svg\"> \r\n",
+            text.rfind("<svg width=\"101.000000mm\" height=\"51.000000mm\" viewBox =\"0.000000 0.000000 "
+                       "101.000000 51.000000\" stroke-linejoin=\"round\" "
+                       "xmlns=\"http://www.w3.org/2000/svg\"> \r\n",
                        0),
             0u)
             << text;
-        EXPECT_NE(text.find("\r\n<line  id=\"Linie 1\" x1=\"0.000000\" y1=\"50.000000\" x2=\"100.000000\" "
-                            "y2=\"0.000000\" stroke=\"rgb(255,0,0)\" stroke-width=\"1.000000\" />\r\n"),
+        EXPECT_NE(text.find("\r\n<line  id=\"Linie 1\" x1=\"0.500000\" y1=\"50.500000\" x2=\"100.500000\" "
+                            "y2=\"0.500000\" stroke=\"rgb(255,0,0)\" stroke-width=\"1.000000\" />\r\n"),
                   std::string::npos)
             << text;
         EXPECT_EQ(text.substr(text.size() - 6), "</svg>");
@@ -96,8 +101,9 @@ TEST(SvgWriter, AQuarterArcSweepsByItsTurn) {
         bool clockwise;
         const char* arc;
     } cases[] = {
-        {false, "d=\" M 10.000000 10.000000 A 10.000000 10.000000 0.000000 0 0 0.000000 0.000000\""},
-        {true, "d=\" M 0.000000 0.000000 A 10.000000 10.000000 0.000000 0 1 10.000000 10.000000\""},
+        // The canvas reaches half the stroke of 0.35 mm beyond the arc's box.
+        {false, "d=\" M 10.175000 10.175000 A 10.000000 10.000000 0.000000 0 0 0.175000 0.175000\""},
+        {true, "d=\" M 0.175000 0.175000 A 10.000000 10.000000 0.000000 0 1 10.175000 10.175000\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clockwise ? "clockwise" : "counter-clockwise");
@@ -153,7 +159,7 @@ TEST(SvgWriter, PathsAndAreasAreWrittenAsTheirContours) {
     EXPECT_EQ(Count(text, "<path id=\"Flaeche\""), 1u) << text;
     EXPECT_EQ(
         Count(text,
-              "<circle id=\"Flaeche\" cx=\"5.000000\" cy=\"5.000000\" r=\"3.000000\" stroke=\"rgb(0,128,0)\" "
+              "<circle id=\"Flaeche\" cx=\"5.500000\" cy=\"5.090000\" r=\"3.000000\" stroke=\"rgb(0,128,0)\" "
               "stroke-width=\"0.180000\""),
         1u)
         << text;
@@ -161,8 +167,10 @@ TEST(SvgWriter, PathsAndAreasAreWrittenAsTheirContours) {
     const std::string element = text.substr(outline, text.find('\n', outline) - outline);
     EXPECT_EQ(Count(element, " L "), 4u) << element;
     EXPECT_NE(element.find("Z\""), std::string::npos) << element;
-    EXPECT_NE(text.find("<path id=\"open\" d=\" M 0.000000 10.000000 L 10.000000 10.000000 A 5.000000 "
-                        "5.000000 0.000000 0 0 15.000000 5.000000\""),
+    // The canvas: from half the open path's stroke (1 mm) left of x = 0 to half the area's
+    // (0.18 mm) above y = 10.
+    EXPECT_NE(text.find("<path id=\"open\" d=\" M 0.500000 10.090000 L 10.500000 10.090000 A 5.000000 "
+                        "5.000000 0.000000 0 0 15.500000 5.090000\""),
               std::string::npos)
         << text;
     EXPECT_EQ(Count(text, "<line "), 0u) << text;
@@ -177,11 +185,12 @@ TEST(SvgWriter, AWholeCircleInAPathIsTwoHalfArcs) {
     model.AddObject(std::make_unique<GPath>(pieces, "ring"));
     std::string text;
     SvgWriteList(*model.LiveRoot(), DxfLineEnds::Lf, text);
-    // Canvas x 0..20, y -5..5; the circle starts at the line's end (10, 0), and the path runs it
-    // counter-clockwise (its chain turns about +Z), through (20, 0).
+    // Canvas x -0.5..20.5, y -5.5..5.5 (the curves and half the stroke of 1 mm); the circle starts
+    // at the line's end (10, 0), and the path runs it counter-clockwise (its chain turns about +Z),
+    // through (20, 0).
     EXPECT_NE(
-        text.find("<path id=\"ring\" d=\" M 0.000000 5.000000 L 10.000000 5.000000 A 5.000000 5.000000 "
-                  "0.000000 0 0 20.000000 5.000000 A 5.000000 5.000000 0.000000 0 0 10.000000 5.000000\""),
+        text.find("<path id=\"ring\" d=\" M 0.500000 5.500000 L 10.500000 5.500000 A 5.000000 5.000000 "
+                  "0.000000 0 0 20.500000 5.500000 A 5.000000 5.000000 0.000000 0 0 10.500000 5.500000\""),
         std::string::npos)
         << text;
 }
@@ -237,9 +246,9 @@ GreyImage ReadPgm(const std::filesystem::path& path) {
 }
 
 // An independent renderer shows the export at true size: a frame of 100 x 50 mm with lines of
-// 1 mm becomes 378 x 189 pixels at 96 dots per inch, the frame's strokes (half of each inside
-// the canvas) cover the two outermost pixels of every edge, and a line 25 mm from the left and
-// one 20 mm above the bottom cover the pixels their millimetres put them on.
+// 1 mm is a canvas of 101 x 51 mm (the strokes whole inside it), 382 x 193 pixels at 96 dots per
+// inch; the frame's strokes cover the outermost 3.78 pixels of every edge, and a line 25 mm from
+// the frame's left and one 20 mm above its bottom cover the pixels their millimetres put them on.
 TEST(SvgWriter, ARendererDrawsTheExportAtTrueSize) {
     if (!std::filesystem::exists("/usr/bin/rsvg-convert") ||
         std::system("convert -version > /dev/null 2>&1") != 0)
@@ -263,29 +272,97 @@ TEST(SvgWriter, ARendererDrawsTheExportAtTrueSize) {
     ASSERT_EQ(std::system(("convert " + png.string() + " -colorspace Gray -depth 8 " + pgm.string()).c_str()),
               0);
     const GreyImage image = ReadPgm(pgm);
-    ASSERT_EQ(image.width, 378);
-    ASSERT_EQ(image.height, 189);
+    ASSERT_EQ(image.width, 382);
+    ASSERT_EQ(image.height, 193);
     const auto dark = [&](int x, int y) { return image.At(x, y) < 64; };
     const auto white = [&](int x, int y) { return image.At(x, y) > 230; };
-    // The frame: 1 mm is 3.78 pixels, 1.89 of them inside the canvas.
+    // The frame: its strokes run from 0 to 3.78 pixels inside each edge of the canvas (the right
+    // one ends at 381.73, the bottom one at 192.76).
     for (int y : {60, 150}) {
-        EXPECT_TRUE(dark(0, y) && dark(1, y)) << y;
-        EXPECT_TRUE(dark(377, y) && dark(376, y)) << y;
-        EXPECT_TRUE(white(3, y) && white(374, y)) << y;
+        EXPECT_TRUE(dark(0, y) && dark(1, y) && dark(2, y)) << y;
+        EXPECT_TRUE(dark(378, y) && dark(379, y) && dark(380, y)) << y;
+        EXPECT_TRUE(white(5, y) && white(375, y)) << y;
     }
     for (int x : {50, 300}) {
-        EXPECT_TRUE(dark(x, 0) && dark(x, 1)) << x;
-        EXPECT_TRUE(dark(x, 188) && dark(x, 187)) << x;
-        EXPECT_TRUE(white(x, 3) && white(x, 185)) << x;
+        EXPECT_TRUE(dark(x, 0) && dark(x, 1) && dark(x, 2)) << x;
+        EXPECT_TRUE(dark(x, 189) && dark(x, 190) && dark(x, 191)) << x;
+        EXPECT_TRUE(white(x, 5) && white(x, 186)) << x;
     }
-    // x = 25 mm is pixel 94.49: the stroke covers 92.6 to 96.4.
-    for (int x = 93; x <= 95; ++x)
+    // x = 25 mm is 25.5 mm on the canvas, pixel 96.38: the stroke covers 94.5 to 98.3.
+    for (int x = 95; x <= 97; ++x)
         EXPECT_TRUE(dark(x, 60)) << x;
-    EXPECT_TRUE(white(91, 60) && white(97, 60));
-    // 20 mm above the bottom is 30 mm below the top, pixel 113.39: rows 111.5 to 115.3.
-    for (int y = 112; y <= 114; ++y)
+    EXPECT_TRUE(white(93, 60) && white(99, 60));
+    // 20 mm above the bottom is 30.5 mm below the canvas's top, pixel 115.28: rows 113.4 to 117.2.
+    for (int y = 114; y <= 116; ++y)
         EXPECT_TRUE(dark(200, y)) << y;
-    EXPECT_TRUE(white(200, 110) && white(200, 116));
+    EXPECT_TRUE(white(200, 112) && white(200, 118));
+    std::filesystem::remove(svg);
+    std::filesystem::remove(png);
+    std::filesystem::remove(pgm);
+}
+
+// The canvas is the box of every stroke: a tilted ellipse, a dimension with its text and a note
+// with its leader and text, in thick pens, rendered by an independent renderer on a page with a
+// margin of 10 mm around the canvas. No ink falls outside the canvas, and ink reaches each of its
+// four edges (the canvas is no larger than the strokes).
+TEST(SvgWriter, TheCanvasHoldsEveryStroke) {
+    if (!std::filesystem::exists("/usr/bin/rsvg-convert") ||
+        std::system("convert -version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or convert (imagemagick) is not installed";
+    const std::filesystem::path svg = TempPath("canvas.svg");
+    const std::filesystem::path png = TempPath("canvas.png");
+    const std::filesystem::path pgm = TempPath("canvas.pgm");
+    GKernova model;
+    GKernovaActivation activation(model);
+    AddCurve(model,
+             std::make_unique<GEllipse>(GeoSegMakeEllipseXY(40, 20, std::numbers::pi / 6, 30, 8), "tilted"),
+             Pen(0, 0, 0, 0, 9));
+    auto dimension = GDimDist::FromTwoPoints({0, 0, 0}, {50, 0, 0}, {25, -15, 0}, {1, 0, 0});
+    dimension->SetPen(Pen(0, 0, 0, 0, 8));
+    model.AddObject(std::move(dimension));
+    const GeoVec3 leader[] = {{70, 30, 0}, {80, 45, 0}, {95, 45, 0}};
+    auto note = std::make_unique<GDimNote>(leader, "A note beside the leader");
+    note->SetPen(Pen(0, 0, 0, 0, 8));
+    model.AddObject(std::move(note));
+    ASSERT_EQ(SvgExportModel(model, svg.string()).status, DxfWriteStatus::Complete);
+    const std::string text = FileText(svg);
+    double widthMm = 0.0;
+    double heightMm = 0.0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "<svg width=\"%lfmm\" height=\"%lfmm\"", &widthMm, &heightMm), 2)
+        << text;
+    const double margin = 10.0;
+    const auto mm = [](double value) { return std::to_string(value) + "mm"; };
+    ASSERT_EQ(
+        std::system(("/usr/bin/rsvg-convert --dpi-x 96 --dpi-y 96 --background-color white --page-width " +
+                     mm(widthMm + 2 * margin) + " --page-height " + mm(heightMm + 2 * margin) + " --left " +
+                     mm(margin) + " --top " + mm(margin) + " -o " + png.string() + " " + svg.string())
+                        .c_str()),
+        0);
+    ASSERT_EQ(std::system(("convert " + png.string() + " -colorspace Gray -depth 8 " + pgm.string()).c_str()),
+              0);
+    const GreyImage image = ReadPgm(pgm);
+    ASSERT_GT(image.width, 0);
+    const double pxPerMm = 96.0 / 25.4;
+    // The canvas in pixels, widened by one pixel for the smoothing of the edges.
+    const double left = margin * pxPerMm - 1.0;
+    const double top = margin * pxPerMm - 1.0;
+    const double right = (margin + widthMm) * pxPerMm + 1.0;
+    const double bottom = (margin + heightMm) * pxPerMm + 1.0;
+    bool inkLeft = false, inkRight = false, inkTop = false, inkBottom = false;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.At(x, y) > 200)
+                continue;
+            ASSERT_TRUE(x >= left && x + 1 <= right && y >= top && y + 1 <= bottom)
+                << "ink at pixel " << x << ", " << y << " outside the canvas " << left << ".." << right
+                << " x " << top << ".." << bottom;
+            inkLeft = inkLeft || x < left + 3;
+            inkRight = inkRight || x + 1 > right - 3;
+            inkTop = inkTop || y < top + 3;
+            inkBottom = inkBottom || y + 1 > bottom - 3;
+        }
+    }
+    EXPECT_TRUE(inkLeft && inkRight && inkTop && inkBottom) << inkLeft << inkRight << inkTop << inkBottom;
     std::filesystem::remove(svg);
     std::filesystem::remove(png);
     std::filesystem::remove(pgm);

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include "app/AppTexts.h"
+#include "app/document/SvgImportChoice.h"
 #include "app/frame/CommandRouter.h"
 #include "exchange/SvgReader.h"
 #include "model/GPoint.h"
@@ -140,14 +141,28 @@ TEST_F(FrameTest, EachExportWritesAFileItsImportReadsBack) {
         const char* suffix;
         const char* name;
         double readScale;
+        bool placedAnew;
     };
-    // SVG is written in millimetres over the drawing's box and read at the initial 72 dots per
-    // inch, so it comes back at that scale and placed anew.
+    // SVG is written in millimetres over the box of its strokes, a size the import dialog opens
+    // with: it comes back at its size, placed anew.
     const Case cases[] = {
-        {CommandId::ExportHpgl, CommandId::ImportHpgl, "plt", "part.plt", 1.0},
-        {CommandId::ExportSvg, CommandId::ImportSvg, "svg", "part.svg", kSvgDefaultScale},
-        {CommandId::ExportPoints, CommandId::ImportPoints, "txt", "part.txt", 1.0},
+        {CommandId::ExportHpgl, CommandId::ImportHpgl, "plt", "part.plt", 1.0, false},
+        {CommandId::ExportSvg, CommandId::ImportSvg, "svg", "part.svg", 1.0, true},
+        {CommandId::ExportPoints, CommandId::ImportPoints, "txt", "part.txt", 1.0, false},
     };
+    // The SVG unit the import confirms is kept while the program runs: it goes back afterwards.
+    struct KeptSvgUnit {
+        int unitIndex = gSvgUnitIndex;
+        double dpi = gSvgDpi;
+        double factor = gSvgUnitFactor;
+        double importScale = gImportScale;
+        ~KeptSvgUnit() {
+            gSvgUnitIndex = unitIndex;
+            gSvgDpi = dpi;
+            gSvgUnitFactor = factor;
+            gImportScale = importScale;
+        }
+    } keptSvgUnit;
     MainFrame& main = StartFrame();
     QuillmarDoc& document = main.NewDocument();
     document.SetTitle("part.riro");
@@ -183,8 +198,7 @@ TEST_F(FrameTest, EachExportWritesAFileItsImportReadsBack) {
         GKernovaActivation active(read);
         GObject* group = ObjectNamed(read.LiveRoot(), row.name);
         ASSERT_NE(group, nullptr);
-        const bool placedAnew = row.readScale != 1.0;
-        EXPECT_EQ(Grid(Vertices(group), 1.0, placedAnew), Grid(drawn, row.readScale, placedAnew));
+        EXPECT_EQ(Grid(Vertices(group), 1.0, row.placedAnew), Grid(drawn, row.readScale, row.placedAnew));
 
         // A folder that is not there: reported, and nothing is written.
         const std::string lost = File("missing") + "/" + row.name;

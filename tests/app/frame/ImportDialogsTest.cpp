@@ -20,6 +20,7 @@
 #include "model/GRoot.h"
 #include "modeler/GClipboard.h"
 #include "tests/app/frame/FrameFixture.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -323,4 +324,100 @@ TEST_F(ImportDialogsTest, AnImportOfNothingMakesNoUndoStep) {
         for (GObject* child = document.LiveRoot()->FirstChild(); child != nullptr; child = child->Next())
             EXPECT_NE(child->GetName(), row.name);
     }
+}
+
+// A file that declares its size opens the dialog at the unit that gives it that size, so OK
+// without a click brings it in at its size: the view box stretched onto the width and height, or
+// CSS pixels at 96 per inch.
+TEST_F(ImportDialogsTest, SvgDialogOpensAtTheUnitOfTheDeclaredSize) {
+    struct Case {
+        const char* why;
+        const char* text;
+        int checked;
+        const char* dpi; // the resolution field
+        double width;    // mm
+    };
+    const Case cases[] = {
+        {"a view box of millimetres",
+         "<svg width=\"200mm\" height=\"100mm\" viewBox=\"0 0 200 100\">"
+         "<line x1=\"0\" y1=\"0\" x2=\"200\" y2=\"0\"/></svg>",
+         0, "72.0000", 200.0},
+        {"a view box of half millimetres",
+         "<svg width=\"200mm\" height=\"100mm\" viewBox=\"0 0 400 200\">"
+         "<line x1=\"0\" y1=\"0\" x2=\"400\" y2=\"0\"/></svg>",
+         6, "50.8000", 200.0},
+        {"a size without a view box: CSS pixels",
+         "<svg width=\"200mm\" height=\"100mm\">"
+         "<line x1=\"0\" y1=\"0\" x2=\"755.905511811\" y2=\"0\"/></svg>",
+         6, "96.0000", 200.0},
+        {"a view box in inches",
+         "<svg width=\"2in\" viewBox=\"0 0 2 1\">"
+         "<line x1=\"0\" y1=\"0\" x2=\"2\" y2=\"0\"/></svg>",
+         3, "96.0000", 50.8}, // the resolution kept
+    };
+    MainFrame& main = StartFrame();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        const std::string path = Put("sized.svg", row.text);
+        int checked = -1;
+        std::string dpi;
+        dialogs.script = [&](QDialog& dialog) {
+            auto& svg = dynamic_cast<CDialogSVG&>(dialog);
+            checked = CheckedSvgUnit(svg);
+            dpi = svg.Control<QLineEdit>(kSvgDpiEditId)->text().toStdString();
+            svg.Control<QPushButton>(1)->click();
+            return svg.result();
+        };
+        ASSERT_TRUE(main.OpenDocument(path));
+        EXPECT_EQ(checked, row.checked);
+        EXPECT_EQ(dpi, row.dpi);
+        QuillmarDoc& document = *main.Documents().back();
+        GKernovaActivation active(document);
+        const std::vector<GSegment*> segments = Segments(document);
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(segments[0]->EndPoint().x - segments[0]->StartPoint().x, row.width, 1e-6);
+    }
+}
+
+// After an import the message names each kind it left out with its count, in the language of the
+// user interface; a plot scaled by SC without IP says onto which points.
+TEST_F(ImportDialogsTest, ImportsNameWhatTheyLeftOut) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int language;
+        AppStringId id;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"text.svg",
+         "<svg><text>a</text><image href=\"a.png\"/><image href=\"b.png\"/><line x2=\"1\"/></svg>", 1,
+         AppStringId::NotImported, "text 1, image 2 not imported"},
+        {"text_de.svg", "<svg><text>a</text><line x2=\"1\"/></svg>", 0, AppStringId::NotImported,
+         "text 1 nicht importiert"},
+        {"rotated.plt", "IN;RO90;SP1;PU0,0;PD400,0;PU;LBab\x03", 1, AppStringId::NotImported,
+         "RO 1, LB 1 not imported"},
+        {"scaled.plt", "IN;SC0,100,0,100;SP1;PU0,0;PD40,0;PU;", 1, AppStringId::ReadProblems,
+         "SC without IP: scaled onto the plotter's P1 (603, 521) and P2 (10603, 7721) (A4)"},
+        {"hatch.dxf",
+         "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n7\n21\n3\n0\nHATCH\n8\n0"
+         "\n"
+         "0\nENDSEC\n0\nEOF\n",
+         1, AppStringId::NotImported, "HATCH 2 not imported"},
+    };
+    MainFrame& main = StartFrame();
+    dialogs.script = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        UiLanguageScope language(row.language);
+        messages.shown.clear();
+        ASSERT_TRUE(main.OpenDocument(Put(row.name, row.text)));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, row.says);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(row.id));
+    }
+    // A read that leaves nothing out says nothing.
+    messages.shown.clear();
+    ASSERT_TRUE(main.OpenDocument(Put("clean.plt", "IN;IP0,0,4000,4000;SC0,100,0,100;SP1;PU0,0;PD40,0;PU;")));
+    EXPECT_TRUE(messages.shown.empty());
 }
