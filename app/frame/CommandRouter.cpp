@@ -20,6 +20,7 @@
 #include "exchange/SvgWriter.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
+#include "modeler/GKernovaImageHost.h"
 #include "platform/MessageService.h"
 #include "tools/ToolCommands.h"
 
@@ -70,6 +71,7 @@ constexpr std::array kRows = {
     CommandRow{CommandId::ViewAll, false, false, [](QuillmarDoc& d) { d.ZoomToModel(); }},
     CommandRow{CommandId::ViewNormal, false, false, [](QuillmarDoc& d) { d.ViewAlongPlaneNormal(); }},
     CommandRow{CommandId::ViewPivot, true, false, [](QuillmarDoc& d) { d.StartPivotTool(); }},
+    CommandRow{CommandId::AlignPicture, true, false, [](QuillmarDoc& d) { GKernovaAlignPicture(d, 1); }},
     // The menu's undo and redo leave the running command (and a shown program) alone; the
     // palette's end it first.
     CommandRow{CommandId::EditUndo, false, false,
@@ -187,6 +189,8 @@ constexpr std::array kServiceRows = {
                    d.PasteAtPosition();
                    d.Refresh(RefreshKind::Select, 0);
                }},
+    ServiceRow{CommandId::InsertPicture,
+               [](QuillmarDoc& d, const CommandServices& s) { InsertPictureFromFile(d, s.files); }},
     ServiceRow{
         CommandId::ExportDxf,
         [](QuillmarDoc& d, const CommandServices& s) { ExportModel(d, s, kDxfFiles, DxfExportModel); }},
@@ -244,8 +248,9 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
 } // namespace
 
 bool IsDocumentCommand(CommandId id) {
-    return FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
-           IsPaletteCommand(id) || FindToolCommand(static_cast<int>(id)) != nullptr;
+    return !CommandAwaitsPropertyDialog(static_cast<int>(id)) &&
+           (FindRow(id) != nullptr || FindServiceRow(id) != nullptr || id == CommandId::GenerateCode ||
+            IsPaletteCommand(id) || FindToolCommand(static_cast<int>(id)) != nullptr);
 }
 
 FileDialogRequest NewDrawingCommand::Request() const {
@@ -308,7 +313,8 @@ bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* wi
     if (row == nullptr) {
         // A tool of the tools' command list: the running command ends, then the tool starts with
         // the list's mode and form-object switch, as when started by its number directly.
-        if (FindToolCommand(static_cast<int>(id)) == nullptr)
+        if (FindToolCommand(static_cast<int>(id)) == nullptr ||
+            CommandAwaitsPropertyDialog(static_cast<int>(id)))
             return false;
         EndCommand(document, windows);
         StartToolCommand(document, static_cast<int>(id));
