@@ -102,6 +102,11 @@ constexpr std::array kTable = {
     AppString{AppStringId::FilterDxf, "DXF Dateien (*.dxf)|*.dxf||", "DXF files (*.dxf)|*.dxf||"},
     AppString{AppStringId::FilterHpgl, "HPGL Dateien (*.plt,*.hgl,*.hpgl)|*.plt;*.hgl;*.hpgl|",
               "HPGL files (*.plt,*.hgl,*.hpgl)|*.plt;*.hgl;*.hpgl|"},
+    AppString{AppStringId::FilterPictures,
+              "Bild Dateien (*.png,*.tiff,*.tif, *.gif, "
+              "*.jpg,*.jpeg,*.bmp)|*.png;*.tiff;*.tif;*.gif;*.jpg;*.jpeg;*.bmp||",
+              "Picture files (*.png,*.tiff,*.tif, *.gif, "
+              "*.jpg,*.jpeg,*.bmp)|*.png;*.tiff;*.tif;*.gif;*.jpg;*.jpeg;*.bmp||"},
     AppString{AppStringId::FilterSvg, "SVG Dateien (*.svg)|*.svg|", "SVG files (*.svg)|*.svg|"},
     AppString{AppStringId::FilterPoints, "Punktkoordinaten-Dateien (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||",
               "Point coordinate files (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||"},

@@ -64,6 +64,7 @@ enum class AppStringId : int32_t {
     FilterMachinesOrConfig = 905,
     FilterDxf = 907,
     FilterHpgl = 908,
+    FilterPictures = 909,
     FilterSvg = 910,
     FilterPoints = 912,
     // Opening, importing and exporting drawings.

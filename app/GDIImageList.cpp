@@ -208,3 +208,8 @@ void GDIImageList::PixelSize(std::string_view fileName, int32_t& width, int32_t&
     width = it->source.width();
     height = it->source.height();
 }
+
+const std::shared_ptr<GDIImageList>& ProgramImageList() {
+    static const std::shared_ptr<GDIImageList> cache = std::make_shared<GDIImageList>();
+    return cache;
+}

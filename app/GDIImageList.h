@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 
 #include <QImage>
@@ -63,3 +64,8 @@ private:
     std::list<Entry> entries_;
     int32_t lastKey_ = 0;
 };
+
+// The program's one image cache, made at its first use and shared by every drawing the program
+// makes (their services lend it to their pictures), so that a picture is loaded once however
+// many drawings show it.
+const std::shared_ptr<GDIImageList>& ProgramImageList();

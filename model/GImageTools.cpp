@@ -15,26 +15,9 @@ namespace {
 // The side of the square whose area a new picture takes at its first draw.
 constexpr double kInsertSize = 100.0;
 
-std::unique_ptr<GImage>& TemplateSlot() {
-    static std::unique_ptr<GImage> image;
-    return image;
-}
-
 std::string& LastFileName() {
     static std::string name;
     return name;
-}
-
-// The state of the running align command.
-struct AlignState {
-    uint64_t imageId = 0;
-    GeoVec3 a = gUndefinedPoint;
-    bool hasA = false;
-};
-
-AlignState& Align() {
-    static AlignState state;
-    return state;
 }
 
 double DegreesOf(const GeoVec3& v) {
@@ -43,37 +26,37 @@ double DegreesOf(const GeoVec3& v) {
 
 } // namespace
 
-GImage* GImageTemplate() {
-    return TemplateSlot().get();
-}
-
 const std::string& GImageLastFileName() {
     return LastFileName();
 }
 
-void GImageBeginInsert(GImageToolHost* host, std::string_view path, std::string_view data) {
+std::shared_ptr<GImageToolRun> GImageBeginInsert(GImageToolHost* host, std::string_view path,
+                                                 std::string_view data) {
     LastFileName() = std::string(path);
-    TemplateSlot() = std::make_unique<GImage>(GeoAxes{}, kInsertSize, path, "");
+    auto run = std::make_shared<GImageToolRun>();
+    run->tool = GImageTool::Insert;
+    run->picture = std::make_unique<GImage>(GeoAxes{}, kInsertSize, path, "");
     if (!data.empty())
-        TemplateSlot()->SetDataIndex(GImageDataAdd(std::string(data)));
+        run->picture->SetDataIndex(GImageDataAdd(std::string(data)));
     if (!host)
-        return;
-    TemplateSlot()->SetImageList(host->ImageList());
-    host->BeginTool(GImageTool::Insert, 1, false);
+        return run;
+    run->picture->SetImageList(host->ImageList());
+    host->BeginTool(run, 1, false);
     host->SetPickFilter(0x1FFFF800, 0);
+    return run;
 }
 
-int32_t GImageTemplateTakeDataIndex() {
+int32_t GImageTemplateTakeDataIndex(GImageToolRun& run) {
     // An index is only ever given for an entry that exists, so that no picture points past the
     // table.
     const int32_t index = GImageDataAdd({});
-    if (GImage* image = GImageTemplate())
-        image->SetDataIndex(index);
+    if (run.picture)
+        run.picture->SetDataIndex(index);
     return index;
 }
 
-void GImageInsertPreview(const GeoVec3& inputPoint, GDevice& device) {
-    GImage* image = GImageTemplate();
+void GImageInsertPreview(GImageToolRun& run, const GeoVec3& inputPoint, GDevice& device) {
+    GImage* image = run.picture.get();
     if (!image)
         return;
     GeoAxes frame;
@@ -82,8 +65,8 @@ void GImageInsertPreview(const GeoVec3& inputPoint, GDevice& device) {
     image->Draw(device);
 }
 
-void GImageInsertEvent(GImageToolHost& host, const GeoVec3&, GImageToolEvent event) {
-    GImage* image = GImageTemplate();
+void GImageInsertEvent(GImageToolHost& host, GImageToolRun& run, const GeoVec3&, GImageToolEvent event) {
+    GImage* image = run.picture.get();
     if (event != GImageToolEvent::Click || !image)
         return;
     host.BeginChange();
@@ -96,18 +79,19 @@ void GImageInsertEvent(GImageToolHost& host, const GeoVec3&, GImageToolEvent eve
     host.RecomputeModelBox();
 }
 
-void GImageStartAlignTool(GImageToolHost* host, int mode) {
+std::shared_ptr<GImageToolRun> GImageStartAlignTool(GImageToolHost* host, int mode) {
     if (!host)
-        return;
-    Align() = AlignState{};
-    host->BeginTool(GImageTool::Align, mode, true);
+        return nullptr;
+    auto run = std::make_shared<GImageToolRun>();
+    run->tool = GImageTool::Align;
+    host->BeginTool(run, mode, true);
     host->SetPickFilter(kImageOnlyFilter, 0);
     host->ShowPrompt(gTextCommandImage.Text());
+    return run;
 }
 
-void GImageAlignEvent(GImageToolHost& host, const GeoVec3& inputPoint, GObject* hitObject,
-                      GImageToolEvent event) {
-    AlignState& state = Align();
+void GImageAlignEvent(GImageToolHost& host, GImageToolRun& state, const GeoVec3& inputPoint,
+                      GObject* hitObject, GImageToolEvent event) {
     switch (event) {
     case GImageToolEvent::Click:
         if (!GObjectAs<GImage>(hitObject)) {
@@ -147,8 +131,7 @@ void GImageAlignEvent(GImageToolHost& host, const GeoVec3& inputPoint, GObject* 
     host.EndTool();
 }
 
-void GImageAlignPreview(const GeoVec3& inputPoint, GDevice& device) {
-    const AlignState& state = Align();
+void GImageAlignPreview(const GImageToolRun& state, const GeoVec3& inputPoint, GDevice& device) {
     if (!state.hasA)
         return;
     GDeviceSetPreviewPen(device, static_cast<int>(DrawStyleKind::Segment));

@@ -7,38 +7,43 @@
 
 namespace {
 
-void ImageToolEvent(GKernova& modeler, GImageTool tool, const InputPoint& input, int click) {
+void ImageToolEvent(GKernova& modeler, GImageToolRun& run, const InputPoint& input, int click) {
     GKernovaImageHost host(modeler);
     const auto event = static_cast<GImageToolEvent>(click);
-    if (tool == GImageTool::Insert)
-        GImageInsertEvent(host, input.position, event);
+    if (run.tool == GImageTool::Insert)
+        GImageInsertEvent(host, run, input.position, event);
     else
-        GImageAlignEvent(host, input.position, modeler.FindObjectById(input.objectId), event);
+        GImageAlignEvent(host, run, input.position, modeler.FindObjectById(input.objectId), event);
 }
 
 } // namespace
 
-void GKernovaImageHost::BeginTool(GImageTool tool, int mode, bool repeat) {
+void GKernovaImageHost::BeginTool(std::shared_ptr<GImageToolRun> run, int mode, bool repeat) {
+    if (!run)
+        return;
     if (repeat) {
-        modeler_.StartTool(mode, [tool](GKernova& modeler, int again) {
-            GKernovaImageHost(modeler).BeginTool(tool, again, true);
+        // Only the align command repeats; each repetition is a new run.
+        modeler_.StartTool(mode, [](GKernova& modeler, int again) {
+            GKernovaImageHost host(modeler);
+            GImageStartAlignTool(&host, again);
             return 1;
         });
     } else {
         modeler_.StartToolWithoutRepeat(mode);
     }
-    modeler_.SetToolEventCallback([tool](GKernova& modeler, const InputPoint& input, int click, int replay) {
+    // The callbacks share the run; it goes with them when the next tool replaces them.
+    modeler_.SetToolEventCallback([run](GKernova& modeler, const InputPoint& input, int click, int replay) {
         if (replay == 0)
-            ImageToolEvent(modeler, tool, input, click);
+            ImageToolEvent(modeler, *run, input, click);
         return 1;
     });
-    modeler_.SetToolPreviewCallback([tool](GKernova&, const InputPoint& input, GDevice* device) {
+    modeler_.SetToolPreviewCallback([run](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;
-        if (tool == GImageTool::Insert)
-            GImageInsertPreview(input.position, *device);
+        if (run->tool == GImageTool::Insert)
+            GImageInsertPreview(*run, input.position, *device);
         else
-            GImageAlignPreview(input.position, *device);
+            GImageAlignPreview(*run, input.position, *device);
     });
 }
 

@@ -8,13 +8,13 @@
 
 class GKernova;
 
-// Holds nothing but the container: the tool's callbacks build a new adapter for every event,
-// so no adapter has to outlive the call that started the tool.
+// Holds nothing but the container: the tool's callbacks keep the command's run and build a new
+// adapter for every event, so no adapter has to outlive the call that started the tool.
 class GKernovaImageHost : public GImageToolHost {
 public:
     explicit GKernovaImageHost(GKernova& modeler) : modeler_(modeler) {}
 
-    void BeginTool(GImageTool tool, int mode, bool repeat) override;
+    void BeginTool(std::shared_ptr<GImageToolRun> run, int mode, bool repeat) override;
     void EndTool() override;
     void BeginChange() override;
     GObject* AddObject(std::unique_ptr<GObject> object) override;

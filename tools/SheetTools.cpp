@@ -29,11 +29,22 @@ struct FrameToolRun : ToolRunState {
     GFrame preview{GeoVec3{0.0, 0.0, 0.0}, "rahmen"};
 };
 
+// The runs of the title block and the placed model file: the template read at the start of the
+// run, which its previews draw and its click copies. It lives as long as its run, so the tool of
+// one drawing never places what another drawing's tool read.
+struct TitleBlockRun : ToolRunState {
+    GTitle tmpl{{}, true};
+};
+
+struct PlaceFileRun : ToolRunState {
+    GGroup tmpl{{}, true};
+};
+
 using FilePointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // Reads the model file into the template, emptied first, so that every start gives the file's
 // objects once (a file without a model block leaves it empty). A file that does not open
-// leaves the template as it was.
+// leaves the template as it was (empty: each run has its own).
 void FillTemplate(GKernova& modeler, GList& target, const std::string& path) {
     if (path.empty())
         return;
@@ -141,11 +152,11 @@ int FrameEvent(GKernova& modeler, const InputPoint& input, int click, int) {
 
 // ---- Title block and model file -----------------------------------------------------------
 
-int TitleBlockEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+int TitleBlockEvent(TitleBlockRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
     if (click != 1 || !GeoVec3IsValid(input.position))
         return 1;
     modeler.BeginChange();
-    std::unique_ptr<GObject> copy = PlacedCopy(TitleBlockTemplate(), input.position);
+    std::unique_ptr<GObject> copy = PlacedCopy(run.tmpl, input.position);
     copy->SetName(std::string(gTextNameTitle.Text()) + std::to_string(gTitleBlockCounter));
     ++gTitleBlockCounter;
     // Into the drafting group whatever the option says: a title block belongs to the drawing.
@@ -154,13 +165,21 @@ int TitleBlockEvent(GKernova& modeler, const InputPoint& input, int click, int) 
     return 1;
 }
 
-int PlaceFileEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+int PlaceFileEvent(PlaceFileRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
     if (click != 1 || !GeoVec3IsValid(input.position))
         return 1;
     modeler.BeginChange();
-    modeler.AddObject(PlacedCopy(PlaceFileTemplate(), input.position));
+    modeler.AddObject(PlacedCopy(run.tmpl, input.position));
     modeler.EndTool();
     return 1;
+}
+
+void TitleBlockPreview(TitleBlockRun& run, GKernova&, const InputPoint& input, GDevice* device) {
+    DrawTemplateAt(run.tmpl, input, device, true);
+}
+
+void PlaceFilePreview(PlaceFileRun& run, GKernova&, const InputPoint& input, GDevice* device) {
+    DrawTemplateAt(run.tmpl, input, device, false);
 }
 
 void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, const LocalizedText& prompt) {
@@ -169,17 +188,24 @@ void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, cons
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
 
+// Installs the preview and the click of a template run (both holding the run weakly) and the
+// rest of the start.
+template <class Run>
+void StartTemplateRun(GKernova& modeler, const std::shared_ptr<Run>& run,
+                      int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                      void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
+    InstallPreview(modeler, ToolStateCallback(run, [preview](const std::shared_ptr<Run>& state, GKernova& m,
+                                                             const InputPoint& input, GDevice* device) {
+                       preview(*state, m, input, device);
+                   }));
+    FinishStart(modeler,
+                ToolStateCallback(
+                    run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
+                                 int click, int replay) { return event(*state, m, input, click, replay); }),
+                kSheetPickFilter, gTextCommandPoint1);
+}
+
 } // namespace
-
-GTitle& TitleBlockTemplate() {
-    static GTitle tmpl({}, true);
-    return tmpl;
-}
-
-GGroup& PlaceFileTemplate() {
-    static GGroup tmpl({}, true);
-    return tmpl;
-}
 
 int StartHatchTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
@@ -204,11 +230,9 @@ int StartFrameTool(GKernova& modeler, int mode) {
 int StartTitleBlockTool(GKernova& modeler, int mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTitleBlockTool);
-    InstallPreview(modeler, [](GKernova&, const InputPoint& input, GDevice* device) {
-        DrawTemplateAt(TitleBlockTemplate(), input, device, true);
-    });
-    FinishStart(modeler, TitleBlockEvent, kSheetPickFilter, gTextCommandPoint1);
-    FillTemplate(modeler, TitleBlockTemplate(), gProgramOptions.path_titleblock);
+    const std::shared_ptr<TitleBlockRun> run = modeler.MakeToolState<TitleBlockRun>();
+    StartTemplateRun(modeler, run, TitleBlockEvent, TitleBlockPreview);
+    FillTemplate(modeler, run->tmpl, gProgramOptions.path_titleblock);
     return 1;
 }
 
@@ -225,10 +249,8 @@ int StartPlaceFileTool(GKernova& modeler, const std::string& path) {
     if (modeler.HasNoActivePlane() && modeler.BasePlane())
         modeler.SetActivePlane(modeler.BasePlane());
     modeler.StartToolWithoutRepeat(1);
-    InstallPreview(modeler, [](GKernova&, const InputPoint& input, GDevice* device) {
-        DrawTemplateAt(PlaceFileTemplate(), input, device, false);
-    });
-    FinishStart(modeler, PlaceFileEvent, kSheetPickFilter, gTextCommandPoint1);
-    FillTemplate(modeler, PlaceFileTemplate(), path);
+    const std::shared_ptr<PlaceFileRun> run = modeler.MakeToolState<PlaceFileRun>();
+    StartTemplateRun(modeler, run, PlaceFileEvent, PlaceFilePreview);
+    FillTemplate(modeler, run->tmpl, path);
     return 1;
 }

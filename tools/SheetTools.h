@@ -13,10 +13,6 @@
 // The number appended to the name of the next title block placed: 0 at program start, never
 // reset, shared by all documents.
 extern int gTitleBlockCounter;
-// The templates of the title block and of the placed model file: program-wide, each read anew
-// from its file at the start of its tool.
-GTitle& TitleBlockTemplate();
-GGroup& PlaceFileTemplate();
 
 // Hatch: a click on a closed curve, area or rigid group, or inside an outline traced from the
 // curve under it (or around the point), adds a hatch of that region (AddDraftObject) and the
@@ -26,7 +22,7 @@ int StartHatchTool(GKernova& modeler, int mode);
 // inner frame's lower right corner); a click opens its dialog (FinishWithDialog), the whole
 // placement one undo step.
 int StartFrameTool(GKernova& modeler, int mode);
-// Title block: the template is read anew from the file of the option "path_titleblock" into an
+// Title block: the template (the run's own) is read from the file of the option "path_titleblock" into an
 // empty title block (a file that does not open leaves it as it was) and previewed at paper
 // scale; a click adds a copy moved to the click (the template stays where it is), named
 // "titleblock" and the counter, at the end of the active plane's drafting group.
@@ -34,7 +30,6 @@ int StartTitleBlockTool(GKernova& modeler, int mode);
 // Placing a model file: the modeler's open-file dialog, then StartPlaceFileTool with the path;
 // a cancelled dialog leaves the select tool running.
 int StartPlaceFileCommand(GKernova& modeler, int mode);
-// As the title block, from the file at `path`, at model scale, as a plain group (AddObject);
-// nothing to repeat.
+// As the title block (a template of the run's own), from the file at `path`, at model scale, as a plain group
+// (AddObject); nothing to repeat.
 int StartPlaceFileTool(GKernova& modeler, const std::string& path);
-

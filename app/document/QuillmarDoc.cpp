@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QGuiApplication>
 #include <QWidget>
 
 #include "app/AppTexts.h"
+#include "app/GDIImageList.h"
 #include "app/document/ImportMessage.h"
 #include "app/frame/Autosaver.h"
 #include "drafting/DraftingRecords.h"
@@ -25,6 +27,7 @@
 #include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
 #include "modeler/GAreaCentroid.h"
+#include "modeler/GKernovaImageHost.h"
 #include "platform/MessageService.h"
 
 namespace {
@@ -109,9 +112,28 @@ std::shared_ptr<const GKernovaServices> DocumentServices() {
     static const std::shared_ptr<const GKernovaServices> services = [] {
         auto made = std::make_shared<GKernovaServices>(*DraftingServices());
         ContourHealerRegister(*made);
+        // Pictures are loaded and drawn through the program's cache in every drawing view.
+        made->SetImageList(ProgramImageList());
         return made;
     }();
     return services;
+}
+
+bool CommandAwaitsPropertyDialog(int command) {
+    static constexpr std::array kAwaiting = {
+        1110, // text
+        1170, // form tolerance
+        1180, // drawing frame
+    };
+    return std::find(kAwaiting.begin(), kAwaiting.end(), command) != kAwaiting.end();
+}
+
+void InsertPictureFromFile(QuillmarDoc& document, FileDialogService& files) {
+    const std::optional<std::string> chosen =
+        files.Open({std::string(), std::string(AppText(AppStringId::FilterPictures)), std::string(), {}});
+    if (!chosen)
+        return;
+    GKernovaInsertPicture(document, *chosen, {});
 }
 
 OpenFileKind OpenFileKindOfPath(const std::string& path) {
@@ -223,6 +245,10 @@ bool QuillmarDoc::PromptValues(ToolValues& values) {
         return false;
     values.CopyFrom(edited);
     return true;
+}
+
+int QuillmarDoc::EditObject(GObject*) {
+    return 0;
 }
 
 bool QuillmarDoc::PromptPoint(GeoVec3& point) {

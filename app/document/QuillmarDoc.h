@@ -20,6 +20,7 @@
 #include "platform/FileDialogService.h"
 
 class GObject;
+class QuillmarDoc;
 class MessageService;
 class QWidget;
 
@@ -56,8 +57,19 @@ std::string::size_type PathExtensionStart(const std::string& path);
 std::string StripModifiedMark(const std::string& text);
 
 // The services the program's drawings are made with, made once and shared: every record kind of
-// the libraries below the application and the contour healer of the heal command.
+// the libraries below the application, the contour healer of the heal command and the program's
+// image cache (ProgramImageList), through which their pictures are loaded and drawn.
 std::shared_ptr<const GKernovaServices> DocumentServices();
+
+// Whether the command's tool makes its object through a property dialog that the program does
+// not have yet (the text, the form tolerance and the drawing frame): such a command is not
+// offered, since without the dialog its tool could only make an object of placeholder contents.
+bool CommandAwaitsPropertyDialog(int command);
+
+// The insert picture command: the open dialog of picture files first; on OK the picture follows
+// the cursor until a click places it (GKernovaInsertPicture). Cancel leaves the running tool
+// alone.
+void InsertPictureFromFile(QuillmarDoc& document, FileDialogService& files);
 
 // How a file is opened, chosen by its extension compared exactly (case counts: "part.Dxf" and
 // "photo.PNG" are native reads).
@@ -102,6 +114,11 @@ public:
     // The open dialog of native drawings (the model file a part is placed from); empty when it
     // was cancelled or no file dialog is set.
     std::string AskOpenModelFile() override;
+    // The property dialog of the object: none is built yet, so the answer is always "nothing
+    // changed" (0). A right-click on an object and a tool's dialog step then leave the model,
+    // its undo steps and its modified mark as they were, and no tool adds an object whose
+    // contents no dialog has shown.
+    int EditObject(GObject* object) override;
     // The area report of the object; "Create Point" and "Create Axis" add the group of the
     // centre of gravity and the principal axes after the object as one undo step. Nothing
     // without a drawing view or prompts.

@@ -96,6 +96,8 @@ enum class CommandId : int32_t {
     MovePlane = 1051,
     Mode3D = 1052,
     Regenerate = 1053,
+    InsertPicture = 1119,
+    AlignPicture = 1120,
     Move = 1125,
     CheckPath = 1148,
     PreviewPaths = 1156,

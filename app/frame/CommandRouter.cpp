@@ -20,6 +20,7 @@
 #include "exchange/SvgWriter.h"
 #include "model/GObject.h"
 #include "model/ProgramOptions.h"
+#include "modeler/GKernovaImageHost.h"
 #include "platform/MessageService.h"
 
 namespace {
@@ -191,6 +192,14 @@ constexpr std::array kDocumentRows = {
     Button(C::ViewNormal, [](const CommandCall& c) { c.document->ViewAlongPlaneNormal(); }),
     Button(C::ViewPivot,
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPivotTool(); }); }),
+    Button(C::AlignPicture,
+           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { GKernovaAlignPicture(d, 1); }); }),
+    // The picture is chosen first; a cancelled choice leaves the running tool alone.
+    Button(C::InsertPicture,
+           [](const CommandCall& c) {
+               if (c.services != nullptr)
+                   InsertPictureFromFile(*c.document, c.services->files);
+           }),
     // The menu's undo and redo leave the running command (and a shown program) alone; the
     // palette's end it first.
     Menu(

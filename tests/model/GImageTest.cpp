@@ -219,8 +219,10 @@ TEST(GImage, DataTableGrowsPast256Entries) {
     EXPECT_EQ(*GImageDataAt(image.DataIndex()), "late");
     EXPECT_EQ(GImageDataAt(GImageDataCount()), nullptr);
     EXPECT_EQ(GImageDataAt(-1), nullptr);
-    const int32_t taken = GImageTemplateTakeDataIndex();
+    const std::shared_ptr<GImageToolRun> run = GImageBeginInsert(nullptr, "scan.png", "");
+    const int32_t taken = GImageTemplateTakeDataIndex(*run);
     EXPECT_NE(GImageDataAt(taken), nullptr);
+    EXPECT_EQ(run->picture->DataIndex(), taken);
 }
 
 // Every cache reference a picture takes is given back: when it is destroyed, when it is
@@ -315,8 +317,9 @@ public:
     std::array<double, 2> answer{};
     std::array<double, 2> offered{};
 
-    void BeginTool(GImageTool, int, bool repeat) override {
+    void BeginTool(std::shared_ptr<GImageToolRun> run, int, bool repeat) override {
         calls.push_back(repeat ? "begin repeat" : "begin");
+        begun = std::move(run);
     }
     void EndTool() override { calls.push_back("end"); }
     void BeginChange() override { calls.push_back("change"); }
@@ -339,6 +342,8 @@ public:
     }
     std::shared_ptr<GImageList> ImageList() const override { return cache; }
     std::shared_ptr<RecordingImageList> cache;
+    // The run the last started tool was given.
+    std::shared_ptr<GImageToolRun> begun;
 };
 
 TEST(GImageTools, InsertedPictureSitsAtTheCursorWithItsProportions) {
@@ -346,18 +351,19 @@ TEST(GImageTools, InsertedPictureSitsAtTheCursorWithItsProportions) {
     host.cache = std::make_shared<RecordingImageList>();
     host.cache->aspect = 2.0; // 400 x 200 pixels
     const int32_t tableBefore = GImageDataCount();
-    GImageBeginInsert(&host, "scan.png", "");
+    const std::shared_ptr<GImageToolRun> run = GImageBeginInsert(&host, "scan.png", "");
     EXPECT_EQ(GImageDataCount(), tableBefore);
     EXPECT_EQ(host.calls.front(), "begin");
+    ASSERT_EQ(host.begun, run);
     RecordingDevice device;
-    GImageInsertPreview(P(10, 20), device);
-    GImage* preview = GImageTemplate();
+    GImageInsertPreview(*run, P(10, 20), device);
+    GImage* preview = run->picture.get();
     ASSERT_NE(preview, nullptr);
     EXPECT_NEAR(preview->DisplayedLength(), 141.42, 0.005);
     EXPECT_NEAR(preview->DisplayedWidth(), 70.71, 0.005);
     ExpectPoint(preview->HandlePoints()[0], P(10, 20));
 
-    GImageInsertEvent(host, P(10, 20), GImageToolEvent::Click);
+    GImageInsertEvent(host, *run, P(10, 20), GImageToolEvent::Click);
     ASSERT_EQ(host.added.size(), 1u);
     auto* placed = GObjectAs<GImage>(host.added.front().get());
     ASSERT_NE(placed, nullptr);
@@ -372,12 +378,14 @@ TEST(GImageTools, AlignDoublesThePictureAboutA) {
     image->SetId(777);
     RecordingToolHost host;
     host.objects[777] = image.get();
-    GImageStartAlignTool(&host, 1);
+    const std::shared_ptr<GImageToolRun> run = GImageStartAlignTool(&host, 1);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(host.begun, run);
     EXPECT_EQ(host.calls.front(), "begin repeat");
-    GImageAlignEvent(host, P(10, 10), image.get(), GImageToolEvent::Click);
-    GImageAlignEvent(host, P(20, 10), nullptr, GImageToolEvent::SecondPoint);
+    GImageAlignEvent(host, *run, P(10, 10), image.get(), GImageToolEvent::Click);
+    GImageAlignEvent(host, *run, P(20, 10), nullptr, GImageToolEvent::SecondPoint);
     host.answer = {100.0, 0.0};
-    GImageAlignEvent(host, P(70, 10), nullptr, GImageToolEvent::ThirdPoint);
+    GImageAlignEvent(host, *run, P(70, 10), nullptr, GImageToolEvent::ThirdPoint);
     EXPECT_NEAR(host.offered[0], 50.0, 1e-9);
     EXPECT_NEAR(host.offered[1], 0.0, 1e-9);
     EXPECT_NEAR(image->Length(), 200.0, 1e-9);
@@ -389,20 +397,44 @@ TEST(GImageTools, AlignDoublesThePictureAboutA) {
 
 TEST(GImageTools, AlignEndsOnAClickBesidePicturesAndACancelledPromptChangesNothing) {
     RecordingToolHost host;
-    GImageStartAlignTool(&host, 1);
-    GImageAlignEvent(host, P(0, 0), nullptr, GImageToolEvent::Click);
+    std::shared_ptr<GImageToolRun> run = GImageStartAlignTool(&host, 1);
+    GImageAlignEvent(host, *run, P(0, 0), nullptr, GImageToolEvent::Click);
     EXPECT_EQ(host.calls.back(), "end");
 
     auto image = Picture100x50();
     image->SetId(778);
     host.objects[778] = image.get();
     host.confirm = false;
-    GImageStartAlignTool(&host, 1);
-    GImageAlignEvent(host, P(0, 0), image.get(), GImageToolEvent::Click);
-    GImageAlignEvent(host, P(0, 0), nullptr, GImageToolEvent::SecondPoint);
-    GImageAlignEvent(host, P(0, 30), nullptr, GImageToolEvent::ThirdPoint);
+    run = GImageStartAlignTool(&host, 1);
+    GImageAlignEvent(host, *run, P(0, 0), image.get(), GImageToolEvent::Click);
+    GImageAlignEvent(host, *run, P(0, 0), nullptr, GImageToolEvent::SecondPoint);
+    GImageAlignEvent(host, *run, P(0, 30), nullptr, GImageToolEvent::ThirdPoint);
     EXPECT_NEAR(image->Length(), 100.0, 1e-12);
     EXPECT_NEAR(GeoVec3AngleXY(image->GetFrameCopy().xAxis), 0.0, 1e-12);
+}
+
+// Each start of the align command is a run of its own: a second drawing starting the command
+// between the first drawing's fixed point and end point leaves the first drawing's run as it was.
+TEST(GImageTools, AlignRunsOfTwoDrawingsKeepTheirOwnPoints) {
+    auto first = Picture100x50();
+    first->SetId(801);
+    auto second = Picture100x50();
+    second->SetId(802);
+    RecordingToolHost firstHost;
+    firstHost.objects[801] = first.get();
+    RecordingToolHost secondHost;
+    secondHost.objects[802] = second.get();
+    const std::shared_ptr<GImageToolRun> firstRun = GImageStartAlignTool(&firstHost, 1);
+    GImageAlignEvent(firstHost, *firstRun, P(0, 0), first.get(), GImageToolEvent::Click);
+    GImageAlignEvent(firstHost, *firstRun, P(0, 0), nullptr, GImageToolEvent::SecondPoint);
+    const std::shared_ptr<GImageToolRun> secondRun = GImageStartAlignTool(&secondHost, 1);
+    GImageAlignEvent(secondHost, *secondRun, P(5, 5), second.get(), GImageToolEvent::Click);
+    firstHost.answer = {100.0, 0.0};
+    GImageAlignEvent(firstHost, *firstRun, P(50, 0), nullptr, GImageToolEvent::ThirdPoint);
+    EXPECT_NEAR(firstHost.offered[0], 50.0, 1e-9);
+    EXPECT_NEAR(first->Length(), 200.0, 1e-9);
+    EXPECT_NEAR(second->Length(), 100.0, 1e-9);
+    EXPECT_TRUE(secondHost.calls.back() != "end");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // template at the cursor as one undo step.
 #include "modeler/GKernovaImageHost.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "model/GImage.h"
@@ -27,6 +30,32 @@ TEST(GKernovaImageHost, InsertClickAddsThePictureAsOneUndoStep) {
     driver.Click(40, 30);
     EXPECT_EQ(CountImages(model.LiveRoot()), 1);
     EXPECT_EQ(model.UndoCount(), undos + 1);
+}
+
+std::vector<std::string> ImageFiles(const GObject* list) {
+    std::vector<std::string> files;
+    for (const GObject* child = list ? list->FirstChild() : nullptr; child; child = child->Next()) {
+        if (const auto* image = dynamic_cast<const GImage*>(child))
+            files.push_back(image->FileName());
+        for (std::string& file : ImageFiles(child))
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
+// Two drawings insert pictures at the same time: each click places the picture its own drawing's
+// command was given, whichever drawing started its command last.
+TEST(GKernovaImageHost, EachDrawingPlacesItsOwnPicture) {
+    GKernova first;
+    GKernova second;
+    HeadlessDriver firstDriver(first);
+    HeadlessDriver secondDriver(second);
+    GKernovaInsertPicture(first, "first.png", {});
+    GKernovaInsertPicture(second, "second.png", {});
+    firstDriver.Click(40, 30);
+    secondDriver.Click(10, 10);
+    EXPECT_EQ(ImageFiles(first.LiveRoot()), std::vector<std::string>{"first.png"});
+    EXPECT_EQ(ImageFiles(second.LiveRoot()), std::vector<std::string>{"second.png"});
 }
 
 } // namespace

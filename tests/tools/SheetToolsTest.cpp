@@ -177,8 +177,6 @@ TEST(TitleBlockTool, CopiesAreNamedByTheCounterAndPlacedAtTheirClicks) {
         EXPECT_EQ(titles[0]->Parent(), session.model.DraftGroupOfActivePlane());
         EXPECT_VEC_NEAR(FirstLineStart(titles[0]), clicks[document], kClose);
     }
-    EXPECT_VEC_NEAR(FirstLineStart(&TitleBlockTemplate()), (GeoVec3{0, 0, 0}), kClose)
-        << "template not moved";
 }
 
 // A template file without a model block empties the template at every start, so three starts
@@ -232,6 +230,39 @@ TEST_F(SheetSession, ModelFilePlacedTwiceGivesTwoGroupsAtTheirClicks) {
     StartToolCommand(model, 32800);
     EXPECT_FALSE(model.IsToolRunning());
     EXPECT_EQ(model.UndoCount(), undos);
+}
+
+// Two drawings place model files at the same time: each click places what its own drawing's
+// tool read, although the other drawing's tool started later with a file that holds no model.
+TEST(PlaceFileTool, EachDrawingPlacesTheFileItsOwnToolRead) {
+    ModelFile part("part.qmd");
+    part.WriteLineDocument();
+    ModelFile bare("bare.qmd");
+    bare.WriteBareRecords();
+    SheetKernova first;
+    HeadlessDriver firstDriver{first, 0.01};
+    SheetKernova second;
+    HeadlessDriver secondDriver{second, 0.01};
+    first.chosenFile = part.Path();
+    second.chosenFile = bare.Path();
+    ASSERT_TRUE(StartToolCommand(first, 32800));
+    ASSERT_TRUE(StartToolCommand(second, 32800));
+    firstDriver.Click(30, 20);
+    secondDriver.Click(0, 0);
+    const auto placedGroups = [](SheetKernova& model) {
+        std::vector<GGroup*> placed;
+        for (GGroup* group : FindAll<GGroup>(model))
+            if (group != model.DraftGroupOfActivePlane())
+                placed.push_back(group);
+        return placed;
+    };
+    const std::vector<GGroup*> firstPlaced = placedGroups(first);
+    ASSERT_EQ(firstPlaced.size(), 1u);
+    EXPECT_EQ(firstPlaced[0]->ChildCount(), 1);
+    EXPECT_VEC_NEAR(FirstLineStart(firstPlaced[0]), (GeoVec3{30, 20, 0}), kClose);
+    const std::vector<GGroup*> secondPlaced = placedGroups(second);
+    ASSERT_EQ(secondPlaced.size(), 1u);
+    EXPECT_EQ(secondPlaced[0]->ChildCount(), 0);
 }
 
 } // namespace

@@ -10,13 +10,16 @@
 #include <QWidget>
 
 #include "app/document/QuillmarDoc.h"
+#include "app/frame/CommandRouter.h"
 #include "model/GLine.h"
 #include "model/GRoot.h"
 #include "model/LayerTable.h"
 #include "platform/ScriptedServices.h"
+#include "tests/modeler/HeadlessDriver.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -385,4 +388,58 @@ TEST_F(QuillmarDocFile, EntryPointsWorkOnTheDocumentAndGiveBackTheContainerActiv
     document.ReportError(0, "r=5");
     EXPECT_EQ(gCurrentKernova, &other);
     EXPECT_EQ(gLayerTable, &other.Layers());
+}
+
+// No object has a property dialog yet: asking for one answers "nothing changed", so editing an
+// object by id leaves the model, its undo steps and the title's modified mark alone.
+TEST(QuillmarDocPropertyDialogs, EditingAnObjectChangesNothingUntilItsDialogExists) {
+    ScriptedMessageService messages;
+    QuillmarDoc document(messages);
+    document.FinishLoad("/tmp/rect.riro");
+    AddRectangle(document);
+    document.SetModified(false);
+    document.Refresh(RefreshKind::Redraw, 0);
+    ASSERT_EQ(document.Title(), "rect");
+    const std::vector<GLine*> lines = FindObjectsOf<GLine>(document.LiveRoot());
+    ASSERT_FALSE(lines.empty());
+    const uint64_t id = lines.front()->GetId();
+    const uint32_t undoSteps = document.UndoCount();
+    EXPECT_EQ(document.EditObjectById(id), 0);
+    document.Refresh(RefreshKind::Redraw, 0);
+    EXPECT_EQ(document.UndoCount(), undoSteps);
+    EXPECT_TRUE(document.IsUnmodified());
+    EXPECT_EQ(document.Title(), "rect");
+    EXPECT_EQ(FindObjectsOf<GLine>(document.LiveRoot()).front()->GetId(), id);
+}
+
+// The tools that make their object through a property dialog (text, form tolerance, drawing
+// frame) are not offered while the dialog is missing; started all the same, their click adds
+// no object of placeholder contents and no undo step.
+TEST(QuillmarDocPropertyDialogs, ToolsWithADialogStepAreNotOfferedAndAddNothing) {
+    const UiLanguageScope english(1);
+    struct Case {
+        int command;
+        const char* what;
+    };
+    const Case cases[] = {{1110, "text"}, {1170, "form tolerance"}, {1180, "drawing frame"}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(CommandAwaitsPropertyDialog(row.command));
+        EXPECT_FALSE(IsDocumentCommand(static_cast<CommandId>(row.command)));
+        ScriptedMessageService messages;
+        QuillmarDoc document(messages);
+        EXPECT_FALSE(RunDocumentCommand(static_cast<CommandId>(row.command), document, nullptr));
+        HeadlessDriver driver(document);
+        ASSERT_TRUE(StartToolCommand(document, row.command));
+        const uint32_t undoSteps = document.UndoCount();
+        const size_t objects = FindObjectsOf<GObject>(document.LiveRoot()).size();
+        driver.Click(120, 80);
+        driver.Click(160, 90);
+        EXPECT_EQ(document.UndoCount(), undoSteps);
+        EXPECT_EQ(FindObjectsOf<GObject>(document.LiveRoot()).size(), objects);
+        EXPECT_TRUE(document.IsUnmodified());
+    }
+    // A command with a tool of its own and no dialog step is offered.
+    EXPECT_FALSE(CommandAwaitsPropertyDialog(1073));
+    EXPECT_TRUE(IsDocumentCommand(static_cast<CommandId>(1073)));
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/MenuTable.h"
 #include "tools/ToolCommands.h"
@@ -51,7 +52,7 @@ TEST(CommandRegistry, EveryToolCommandIsAToolRowThatNeedsADrawing) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->area, CommandArea::Tool);
         EXPECT_TRUE(row->needsDocument);
-        EXPECT_TRUE(IsBuilt(*row));
+        EXPECT_EQ(IsBuilt(*row), !CommandAwaitsPropertyDialog(tool.number));
     }
 }
 

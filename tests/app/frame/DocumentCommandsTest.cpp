@@ -14,9 +14,14 @@
 #include "app/frame/CommandRouter.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
+#include "model/GImage.h"
+#include "model/GImageTools.h"
 #include "model/GPlane.h"
+#include "model/GRoot.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/MillingFixture.h"
+#include "tests/modeler/HeadlessDriver.h"
+#include "tests/support/ObjectSearch.h"
 
 TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
     MainFrame& main = StartFrame();
@@ -185,6 +190,39 @@ TEST_F(FrameTest, ClipboardAndExportCommandsRunThroughTheDocumentTable) {
     EXPECT_NE(dxf.find("LINE"), std::string::npos);
     EXPECT_TRUE(messages.shown.empty());
     std::remove(path.c_str());
+}
+
+// Insert picture asks for a picture file and places it at the next click as one undo step; a
+// cancelled dialog places nothing. Align picture starts the tool that picks pictures only.
+TEST_F(FrameTest, PictureCommandsRunThroughTheDocumentTable) {
+    EXPECT_TRUE(IsDocumentCommand(CommandId::InsertPicture));
+    EXPECT_TRUE(IsDocumentCommand(CommandId::AlignPicture));
+    QuillmarDoc document(messages);
+    HeadlessDriver driver(document);
+    const CommandServices services{messages, files, clipboard};
+    const uint32_t undoSteps = document.UndoCount();
+
+    ASSERT_TRUE(RunDocumentCommand(CommandId::InsertPicture, document, nullptr, &services));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_NE(files.asked[0].filter.find("*.png;"), std::string::npos) << files.asked[0].filter;
+    EXPECT_NE(files.asked[0].filter.find("*.jpg;*.jpeg"), std::string::npos) << files.asked[0].filter;
+    driver.Click(30, 40);
+    EXPECT_TRUE(FindObjectsOf<GImage>(document.LiveRoot()).empty()) << "cancelled: nothing to place";
+    EXPECT_EQ(document.UndoCount(), undoSteps);
+
+    files.answers.push_back("/pictures/plan.png");
+    ASSERT_TRUE(RunDocumentCommand(CommandId::InsertPicture, document, nullptr, &services));
+    EXPECT_TRUE(document.IsToolRunning());
+    driver.Click(30, 40);
+    const std::vector<GImage*> placed = FindObjectsOf<GImage>(document.LiveRoot());
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->FileName(), "/pictures/plan.png");
+    EXPECT_EQ(document.UndoCount(), undoSteps + 1);
+
+    document.StartSelectTool(1);
+    ASSERT_TRUE(RunDocumentCommand(CommandId::AlignPicture, document, nullptr, &services));
+    EXPECT_TRUE(document.IsToolRunning());
+    EXPECT_EQ(document.PickFilter(), kImageOnlyFilter);
 }
 
 // The commands that make a new drawing ask with the dialog of their kind: File > Open for the

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -26,11 +27,13 @@
 #include "app/view/CQuillmarView.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GGroup.h"
+#include "model/GImage.h"
 #include "model/GPath.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
+#include "modeler/GKernovaImageHost.h"
 #include "platform/ScriptedServices.h"
 #include "tests/app/AreaReportAnswer.h"
 #include "tests/support/ObjectSearch.h"
@@ -490,5 +493,84 @@ TEST_F(DrawingViewTest, TheAreaReportAddsTheCentroidAsOneUndoStepThatUndoTakesBa
         const std::vector<GPath*> paths = FindObjectsOf<GPath>(document.LiveRoot());
         ASSERT_EQ(paths.size(), 1u);
         rectangle = paths[0];
+    }
+}
+
+// A right-click on an object asks for its property dialog, which the program does not have yet:
+// the answer is "nothing changed", so the drawing gets no undo step, stays unmodified and keeps
+// the object as it was.
+TEST_F(DrawingViewTest, ARightClickOnAnObjectChangesNothing) {
+    int px = 0;
+    int py = 0;
+    Device().ModelToPixel(0.0, 25.0, px, py);
+    const QPoint onEdge(px, py);
+    const uint32_t undoSteps = document.UndoCount();
+    const uint64_t id = rectangle->GetId();
+    Move(onEdge, Qt::NoButton);
+    Press(onEdge, Qt::RightButton, Qt::NoButton);
+    Release(onEdge, Qt::RightButton);
+    Move(onEdge + QPoint(3, 0), Qt::NoButton);
+    EXPECT_EQ(document.UndoCount(), undoSteps);
+    EXPECT_TRUE(document.IsUnmodified());
+    EXPECT_EQ(runner.runs, 0) << "no dialog stands for the missing property dialog";
+    const std::vector<GPath*> paths = FindObjectsOf<GPath>(document.LiveRoot());
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0]->GetId(), id) << "the object was not replaced by a copy";
+}
+
+// Pictures placed in a drawing with the insert command are drawn in its view: the pixel at the
+// middle of a PNG or a JPEG picture of one colour shows that colour instead of the background.
+TEST_F(DrawingViewTest, PlacedPicturesAreDrawnInTheView) {
+    struct Case {
+        const char* file;
+        const char* format;
+        QColor colour;
+        double x; // where the picture's lower left corner is placed, y = 60
+    };
+    const Case cases[] = {
+        {"red.png", "PNG", QColor(220, 20, 30), 0.0},
+        {"blue.jpg", "JPEG", QColor(20, 40, 200), 160.0},
+    };
+    // Room for both pictures (141 x 71 each) above the rectangle.
+    GBox2 box;
+    box.xmin = -10.0f;
+    box.xmax = 320.0f;
+    box.ymin = -10.0f;
+    box.ymax = 140.0f;
+    Device().FitBox(box);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.file);
+        QImage source(80, 40, QImage::Format_RGB32);
+        source.fill(row.colour);
+        const QString path = folder.filePath(QString::fromUtf8(row.file));
+        ASSERT_TRUE(source.save(path, row.format));
+        const uint32_t undoSteps = document.UndoCount();
+        GKernovaInsertPicture(document, path.toStdString(), {});
+        int cx = 0;
+        int cy = 0;
+        Device().ModelToPixel(row.x, 60.0, cx, cy);
+        const QPoint click(cx, cy);
+        Move(click, Qt::NoButton);
+        Press(click, Qt::LeftButton, Qt::NoButton);
+        Release(click, Qt::LeftButton);
+        EXPECT_EQ(document.UndoCount(), undoSteps + 1);
+        const GImage* picture = nullptr;
+        for (const GImage* image : FindObjectsOf<GImage>(document.LiveRoot()))
+            if (image->FileName() == path.toStdString())
+                picture = image;
+        ASSERT_NE(picture, nullptr);
+        // Sized at its first draw: the picture's proportions (2 : 1) with the area 100 x 100.
+        EXPECT_NEAR(picture->DisplayedLength(), 2.0 * picture->DisplayedWidth(), 1e-6);
+        const GeoVec3 middle = GeoVec3Midpoint(picture->HandlePoints()[0], picture->HandlePoints()[2]);
+        int px = 0;
+        int py = 0;
+        Device().ModelToPixel(middle.x, middle.y, px, py);
+        ASSERT_TRUE(Device().BackBuffer().rect().contains(px, py));
+        const QColor shown = Device().BackBuffer().pixelColor(px, py);
+        EXPECT_NEAR(shown.red(), row.colour.red(), 8);
+        EXPECT_NEAR(shown.green(), row.colour.green(), 8);
+        EXPECT_NEAR(shown.blue(), row.colour.blue(), 8);
     }
 }
