@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QWidget>
 
 #include "app/document/AreaReportRequest.h"
 #include "app/document/DxfImportChoice.h"
