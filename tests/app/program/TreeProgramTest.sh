@@ -157,20 +157,42 @@ rename)
   select_outline_in_the_tree
   read -r tx0 ty0 tx1 ty1 <<<"$text_box"
   text_x=$(((tx0 + tx1) / 2)) text_y=$(((ty0 + ty1) / 2))
+  # The pixels of the item's row across the tree, as a checksum.
+  row_pixels() {
+    import -window root -crop "$((area_x0 - 2 - win_x0))x$((ty1 - ty0 + 7))+$win_x0+$((ty0 - 3))" \
+      -depth 8 rgb:- | md5sum
+  }
+  # Waits until the row shows the same in two looks in a row; sets row to it.
+  row_settled() {
+    local now
+    now=$(row_pixels)
+    [ "$now" = "$row" ] && return 0
+    row=$now
+    return 1
+  }
+  # The editor opening over the item changes its row.
+  row_changed() { [ "$(row_pixels)" != "$row" ]; }
   # A click on the item's text, then F2, a new name and Return.
+  row=
   xdotool mousemove "$text_x" "$text_y" click 1
+  wait_until 60 "the clicked row to settle" row_settled
   focus_window "$main"
   xdotool key F2
+  wait_until 60 "the editor that F2 opens" row_changed
   xdotool key --delay 50 ctrl+a type --delay 50 'Outline'
   xdotool key Return
   wait_for_window '\*rect - Quillmar'
   save
   saved_file_has '^ *name "Outline"$' || fail "F2 did not rename: $(grep -n 'name' "$drawing")"
-  # A second click on the item after the double-click time (the first click made it the tree's
-  # keyboard item above) opens its editor.
+  # A second click on the item, well after the double-click time (the click before F2 made it
+  # the tree's keyboard item), opens its editor. The pointer rests on the row before the click,
+  # so that only the editor changes it.
   sleep 1
-  xdotool mousemove "$text_x" "$text_y" click 1
-  sleep 2
+  xdotool mousemove "$text_x" "$text_y"
+  row=
+  wait_until 60 "the renamed row to settle" row_settled
+  xdotool click 1
+  wait_until 60 "the editor that the slow second click opens" row_changed
   xdotool key --delay 50 ctrl+a type --delay 50 'Pocket'
   xdotool key Return
   wait_for_window '\*rect - Quillmar'
