@@ -57,6 +57,7 @@ constexpr std::array kTable = {
               "Object is not assigned to any CNC operation: "},
     AppString{AppStringId::DialogOk, "OK", "OK"},
     AppString{AppStringId::DialogClose, "Schließen", "Close"},
+    AppString{AppStringId::DialogCancel, "Abbrechen", "Cancel"},
     AppString{AppStringId::ValuesCaption, "Parameter", "Parameter"},
     AppString{AppStringId::CoordinatesCaption, "Koordinaten", "Coordinates"},
     AppString{AppStringId::AreaCaption, "Fläche und Trägheitsmomente", "Area and Moments of Inertia"},

@@ -40,6 +40,7 @@ enum class AppStringId : int32_t {
     AreaMajorAxisAngle = 9610,
     AreaCreatePoint = 9611,
     AreaCreateAxes = 9612,
+    DialogCancel = 9613,
     // Saving and the settings files of the main frame.
     NotSavedBefore = 8791,     // "The model", then the title in quotes
     NotSavedAfter = 8792,      // after the title: the question to save before the program exits

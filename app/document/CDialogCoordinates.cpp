@@ -37,6 +37,10 @@ CDialogCoordinates::CDialogCoordinates(const GeoVec3& point, MessageService& mes
                           QRect(110, 5, 34, 14));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel =
+        AddControl(kCoordinateCancelId, new QPushButton(QStringFromUtf8(AppText(AppStringId::DialogCancel))),
+                   QRect(110, 23, 34, 14));
+    QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CDialogCoordinates::~CDialogCoordinates() = default;

@@ -1,5 +1,5 @@
 // The coordinate prompt: a point typed in as X and Y (the Z edit stays hidden; the point comes
-// back in the drawing plane, z = 0).
+// back in the drawing plane, z = 0). OK takes the point; Cancel (or Escape) leaves it as it was.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@ inline constexpr int kCoordinateXEditId = 1348;
 inline constexpr int kCoordinateYEditId = 1349;
 inline constexpr int kCoordinateZEditId = 1606;
 inline constexpr int kCoordinateZLabelId = 1608;
+inline constexpr int kCoordinateCancelId = 2;
 
 class CDialogCoordinates : public ControlDialog {
 public:

@@ -45,6 +45,10 @@ class ModelTreeItem : public QTreeWidgetItem {
 public:
     explicit ModelTreeItem(uint64_t id) : QTreeWidgetItem(UserType), id_(id) {
         setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+        // Every item has its check box from the start: an item without a check state reads as
+        // unchecked but shows no box, and the object of an item built for an object that is off
+        // could not be switched on again.
+        setCheckState(0, Qt::Unchecked);
     }
 
     QVariant data(int column, int role) const override {
@@ -142,6 +146,12 @@ CQuillmarTreeView::CQuillmarTreeView(QuillmarDoc& document, QWidget* parent)
     const int edge = TreeIconEdgeForItemHeight(fontMetrics().height() + 4);
     setIconSize(QSize(edge, edge));
     connect(this, &QTreeWidget::itemChanged, this, &CQuillmarTreeView::OnItemChanged);
+    renameTimer_.setSingleShot(true);
+    connect(&renameTimer_, &QTimer::timeout, this, [this] {
+        // The items may have been built again since the click: the object's item is edited.
+        if (QTreeWidgetItem* item = ItemOfObject(renameId_); item != nullptr && ObjectOfItem(item) != nullptr)
+            editItem(item, 0);
+    });
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { OnItemExpanded(item, true); });
     connect(this, &QTreeWidget::itemCollapsed, this,
@@ -167,8 +177,11 @@ void CQuillmarTreeView::Rebuild() {
     QPalette look = palette();
     look.setColor(QPalette::Base, LookQColor(gTreeBackColour));
     setPalette(look);
-    // The keyboard position starts afresh, as in a tree built from nothing.
-    setCurrentItem(nullptr);
+    // The keyboard position stays on its object (F2 renames the object last clicked), wherever
+    // its item is after the rebuild; without that object it starts afresh.
+    const QTreeWidgetItem* keyboard = currentItem();
+    keyboardId_ = keyboard != nullptr ? keyboard->data(0, kIdRole).toULongLong() : 0;
+    keyboardItem_ = nullptr;
     rebuildCurrent_ = document_.CurrentObject();
     expansions_.clear();
     // Most refreshes change a few objects or none: the items are kept and corrected in place, so
@@ -183,6 +196,13 @@ void CQuillmarTreeView::Rebuild() {
             item->setExpanded(expanded);
     }
     expansions_.clear();
+    if (currentItem() != keyboardItem_) {
+        // Setting the keyboard position would scroll to it; the first visible object decides.
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        setCurrentItem(keyboardItem_);
+        setAutoScroll(scrolls);
+    }
     if (restoreItem_ != nullptr)
         scrollToItem(restoreItem_, QAbstractItemView::PositionAtTop);
     setUpdatesEnabled(true);
@@ -203,6 +223,8 @@ void CQuillmarTreeView::SyncItem(QTreeWidgetItem* item, GObject* object, const Q
         currentItem_ = item;
     if (restoreId_ != 0 && object->GetId() == restoreId_)
         restoreItem_ = item;
+    if (keyboardId_ != 0 && keyboardItem_ == nullptr && object->GetId() == keyboardId_)
+        keyboardItem_ = item;
     ApplyMarks(item, object, rebuildCurrent_);
     if (GObjectAs<GList>(object) == nullptr && TreeText(object) == nullptr) {
         // An item that stood for a list before may still hold children and be expanded.
@@ -504,6 +526,11 @@ void CQuillmarTreeView::mousePressEvent(QMouseEvent* event) {
     pressItem_ = itemAt(point);
     pressPoint_ = point;
     checkToggled_ = false;
+    // A second click on the item the keyboard stands on renames it, unless it becomes a double
+    // click or another press follows first.
+    renameTimer_.stop();
+    pressOnKeyboardItem_ = pressItem_ != nullptr && pressItem_ == currentItem() &&
+                           event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     QTreeWidget::mousePressEvent(event);
     if (pressItem_ == nullptr && event->button() == Qt::LeftButton) {
         GKernovaActivation active(document_);
@@ -582,12 +609,19 @@ void CQuillmarTreeView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
     // A click on the check box switches the object; only a click elsewhere on the item selects.
     if (event->button() == Qt::LeftButton && pressed != nullptr && itemAt(point) == pressed &&
-        pressed->checkState(0) == before)
+        pressed->checkState(0) == before) {
+        if (pressOnKeyboardItem_ && event->modifiers() == Qt::NoModifier) {
+            renameId_ = pressed->data(0, kIdRole).toULongLong();
+            renameTimer_.start(QApplication::doubleClickInterval());
+        }
         SelectByClick(pressed, event->modifiers());
+    }
+    pressOnKeyboardItem_ = false;
     pressItem_ = nullptr;
 }
 
 void CQuillmarTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    renameTimer_.stop();
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     GObject* object = ObjectOfItem(item);
     if (object == nullptr) {

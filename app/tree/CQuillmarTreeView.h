@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QPoint>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/tree/TreeRules.h"
@@ -96,10 +97,18 @@ private:
     std::vector<std::pair<QTreeWidgetItem*, bool>> expansions_;
     QTreeWidgetItem* restoreItem_ = nullptr;
     uint64_t restoreId_ = 0;
+    // The keyboard position (the item F2 edits) by its object while the items are built.
+    QTreeWidgetItem* keyboardItem_ = nullptr;
+    uint64_t keyboardId_ = 0;
     // Mouse press, drag and drop.
     QTreeWidgetItem* pressItem_ = nullptr;
     QPoint pressPoint_;
     bool checkToggled_ = false;
+    // The slow second click: a press on the keyboard's item starts the rename of its object
+    // once the double-click time has passed without a double click.
+    bool pressOnKeyboardItem_ = false;
+    QTimer renameTimer_;
+    uint64_t renameId_ = 0;
     bool dragging_ = false;
     QTreeWidgetItem* dropTarget_ = nullptr;
     TreeDropPlace dropPlace_ = TreeDropPlace::Onto;

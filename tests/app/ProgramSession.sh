@@ -205,6 +205,21 @@ end_session() {
 }
 trap end_session EXIT
 
+# An install folder of the test's own and English as the user's language.
+use_install_folder_in_english() {
+  mkdir -p "$work/install" "$HOME/.config/Quillmar"
+  export QUILLMAR_INSTALL_DIR=$work/install
+  printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
+}
+
+# Screenshots of the whole screen as raw 8-bit RGB in $shot, $screen_width pixels a row.
+use_screenshots() {
+  screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
+  [ -n "$screen_width" ] || screen_width=1280
+  shot=$work/screen.rgb
+}
+screenshot() { import -window root -depth 8 "rgb:$shot"; }
+
 # xvfb-run does not wait for the X server of the test before to end: for a while a client may
 # reach that server, which does not know this test's cookie. The program starts once this test's
 # server answers.

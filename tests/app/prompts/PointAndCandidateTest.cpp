@@ -101,6 +101,43 @@ TEST(CoordinatePrompt, AnEmptyCoordinateIsRefusedAndCancelKeepsThePoint) {
     EXPECT_DOUBLE_EQ(point.z, 3.0);
 }
 
+// The Cancel button (control 2) ends the prompt without the point typed in, in either language.
+TEST(CoordinatePrompt, CancelButtonLeavesThePointAsItWas) {
+    const struct {
+        int language;
+        const char* caption;
+    } cases[] = {{1, "Cancel"}, {0, "Abbrechen"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.caption);
+        const UiLanguageScope language(row.language);
+        ScriptedMessageService messages;
+        ScriptedDialogRunner runner;
+        QString caption;
+        runner.script = [&](QDialog& dialog) {
+            auto& coordinates = dynamic_cast<CDialogCoordinates&>(dialog);
+            Type(coordinates.Control<QLineEdit>(kCoordinateXEditId), "40");
+            Type(coordinates.Control<QLineEdit>(kCoordinateYEditId), "-7,5");
+            auto* cancel = coordinates.Control<QPushButton>(kCoordinateCancelId);
+            if (cancel == nullptr) {
+                ADD_FAILURE() << "no Cancel button";
+                coordinates.reject();
+                return coordinates.result();
+            }
+            caption = cancel->text();
+            EXPECT_FALSE(cancel->isHidden());
+            cancel->click();
+            return coordinates.result();
+        };
+        GeoVec3 point(1.0, 2.0, 3.0);
+        EXPECT_FALSE(RunCoordinatePrompt(runner, messages, point, QPoint(0, 0)));
+        EXPECT_EQ(caption.toStdString(), row.caption);
+        EXPECT_DOUBLE_EQ(point.x, 1.0);
+        EXPECT_DOUBLE_EQ(point.y, 2.0);
+        EXPECT_DOUBLE_EQ(point.z, 3.0);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 TEST(CandidateList, AClickEndsTheListWithTheIndexOrMinusOneBesideIt) {
     const std::vector<std::string> names = {"Zeta ä", "Alpha", "Mitte"};
     struct Case {

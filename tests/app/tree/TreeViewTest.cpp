@@ -7,7 +7,9 @@
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "app/document/QuillmarDoc.h"
@@ -21,11 +23,14 @@
 #include "model/GGroup.h"
 #include "model/GLine.h"
 #include "model/GLink.h"
+#include "model/GPath.h"
 #include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "platform/ScriptedServices.h"
 #include "shapes/GClone.h"
 #include "shapes/GOpAdd.h"
+#include "shapes/GRect.h"
+#include "tests/support/SaveTestSupport.h"
 
 namespace {
 
@@ -37,7 +42,11 @@ void Send(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButton butt
 
 class TreeView : public testing::Test {
 protected:
-    TreeView() {
+    TreeView() { OpenWindow(); }
+
+    // A new drawing window in place of the last one, as the program opens one.
+    void OpenWindow() {
+        frame.reset();
         auto document = std::make_unique<QuillmarDoc>(messages);
         doc = document.get();
         frame = std::make_unique<ChildFrame>(std::move(document), DrawingViewFactory());
@@ -125,6 +134,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // Press, release, double click and release at one point, as the window system sends a
+    // double click.
+    void DoubleClick(const QPoint& point) {
+        QWidget* viewport = Tree().viewport();
+        Send(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+        Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+        Send(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
+        Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+    }
+
     void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* viewport = Tree().viewport();
         Send(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -187,6 +207,94 @@ TEST_F(TreeView, CheckBoxSwitchesTheObjectAsOneUndoStep) {
     EXPECT_TRUE(doc->FindObjectById(id)->IsOn());
 }
 
+// The object of that name in the model (a drawing read back gives its objects new ids).
+GObject* FindByName(GObject* list, const std::string& name) {
+    auto* children = GObjectAs<GList>(list);
+    for (GObject* child = children != nullptr ? children->FirstChild() : nullptr; child != nullptr;
+         child = child->Next()) {
+        if (child->Name() == name)
+            return child;
+        if (GObject* found = FindByName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GObject> MakeOutlinePath() {
+    auto path = std::make_unique<GPath>("outline");
+    const GeoVec3 corners[4] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    for (int i = 0; i < 4; ++i)
+        path->InsertOwnedAfter(std::make_unique<GLine>(corners[i], corners[(i + 1) % 4], "side"));
+    return path;
+}
+
+std::unique_ptr<GObject> MakeRectForm() {
+    return std::make_unique<GRect>(GeoVec3{0, 0, 0}, GeoVec3{100, 50, 0}, "rect");
+}
+
+std::unique_ptr<GObject> MakeSquareArea() {
+    return std::make_unique<GArea>(GeoBer(GeoSegMakeRectangle({0, 0, 0}, {100, 50, 0})), "area");
+}
+
+std::unique_ptr<GObject> MakeGroupOfALine() {
+    auto group = std::make_unique<GGroup>("group");
+    group->InsertOwnedAfter(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 50, 0}, "line"));
+    return group;
+}
+
+// The items of a tree built for a drawing read back are new: an object that is off must still
+// get its check box, so that it can be shown again.
+TEST_F(TreeView, ObjectHiddenSavedAndReopenedComesBackUncheckedAndItsCheckBoxShowsItAgain) {
+    const struct {
+        const char* name;
+        std::unique_ptr<GObject> (*make)();
+    } cases[] = {
+        {"outline", MakeOutlinePath},
+        {"rect", MakeRectForm},
+        {"area", MakeSquareArea},
+        {"group", MakeGroupOfALine},
+    };
+    ScratchFolder folder("tree_reopen");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenWindow();
+        const std::string file = folder.File(std::string(row.name) + ".riro");
+        GObject* object = nullptr;
+        {
+            GKernovaActivation active(*doc);
+            doc->BeginChange();
+            object = doc->AddObject(row.make());
+        }
+        Click(CheckPoint(ItemOf(object)));
+        ASSERT_FALSE(object->IsOn()) << "the check box did not switch the object off";
+        {
+            GKernovaActivation active(*doc);
+            ASSERT_TRUE(doc->SaveDocument(file).IsComplete());
+        }
+        EXPECT_NE(FileBytes(file).find("flags 001"), std::string::npos) << "the file keeps the object off";
+
+        OpenWindow();
+        ASSERT_TRUE(doc->OnOpenDocument(file));
+        object = FindByName(doc->LiveRoot(), row.name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->IsOn());
+        QTreeWidgetItem* item = ItemOf(object);
+        ASSERT_NE(item, nullptr);
+        // An item without a check state reads as unchecked too, but shows no box to click.
+        EXPECT_TRUE(item->data(0, Qt::CheckStateRole).isValid()) << "the item has no check box";
+        EXPECT_EQ(item->checkState(0), Qt::Unchecked);
+
+        const uint32_t steps = doc->UndoCount();
+        Click(CheckPoint(item));
+        EXPECT_TRUE(object->IsOn());
+        EXPECT_TRUE(object->IsDisplayed());
+        EXPECT_FALSE(object->GetBox2D().IsEmpty()) << "a shown object has its box";
+        EXPECT_EQ(ItemOf(object)->checkState(0), Qt::Checked);
+        EXPECT_EQ(doc->UndoCount(), steps + 1);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 TEST_F(TreeView, ClickSelectsInBoldOrangeAndShiftClickSelectsTheSiblingRange) {
     GObject* lines[4] = {AddLine(0, "a"), AddLine(20, "b"), AddLine(40, "c"), AddLine(60, "d")};
     Click(RowPoint(ItemOf(lines[1])));
@@ -218,13 +326,7 @@ TEST_F(TreeView, ClickSelectsInBoldOrangeAndShiftClickSelectsTheSiblingRange) {
 TEST_F(TreeView, DoubleClickMakesTheObjectCurrentAndTakesBackTheSelectionOfItsFirstClick) {
     GObject* line = AddLine(0, "a");
     GObject* other = AddLine(20, "b");
-    const QPoint point = RowPoint(ItemOf(line));
-    QWidget* viewport = Tree().viewport();
-    Send(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
-    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
-    Send(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton);
-    Send(viewport, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
-    QApplication::processEvents();
+    DoubleClick(RowPoint(ItemOf(line)));
     EXPECT_EQ(doc->CurrentObject(), line);
     EXPECT_FALSE(doc->IsSelected(line));
     QTreeWidgetItem* item = ItemOf(line);
@@ -271,6 +373,94 @@ TEST_F(TreeView, RenameKeepsUtf8AndIsOneUndoStep) {
     GKernovaActivation active(*doc);
     doc->Undo();
     EXPECT_EQ(doc->FindObjectById(id)->Name(), "edge");
+}
+
+// The line edit the tree opened over an item, or null when it edits nothing.
+QLineEdit* OpenEditor(const CQuillmarTreeView& tree) {
+    for (QLineEdit* editor : tree.viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Types the text into the editor and ends the edit with Return, as the user does.
+void TypeAndReturn(QLineEdit* editor, const QString& text) {
+    editor->selectAll();
+    editor->insert(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QApplication::processEvents();
+}
+
+void PressKey(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    QApplication::processEvents();
+}
+
+// Lets the events of `milliseconds` pass (the double-click time of a slow second click); the
+// timers due by then have run.
+void LetTimePass(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+}
+
+// The double-click time made short, so that a slow second click takes little waiting.
+class TreeRename : public TreeView {
+protected:
+    TreeRename() : interval(QApplication::doubleClickInterval()) { QApplication::setDoubleClickInterval(60); }
+    ~TreeRename() override { QApplication::setDoubleClickInterval(interval); }
+    int interval;
+};
+
+// The click rebuilds the tree (the selection refreshes the document); F2 still edits the object
+// clicked, also after further refreshes.
+TEST_F(TreeRename, F2AfterAClickRenamesTheClickedObjectInOneUndoStep) {
+    AddLine(0, "first");
+    GObject* line = AddLine(20, "edge");
+    AddLine(40, "last");
+    Click(RowPoint(ItemOf(line)));
+    doc->Refresh(RefreshKind::Redraw, 0);
+    const uint32_t steps = doc->UndoCount();
+    PressKey(&Tree(), Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(Tree());
+    ASSERT_NE(editor, nullptr) << "F2 opened no editor";
+    EXPECT_EQ(editor->text().toStdString(), "edge");
+    TypeAndReturn(editor, QString::fromUtf8("Außenkontur"));
+    EXPECT_EQ(line->Name(), "Außenkontur");
+    EXPECT_EQ(doc->UndoCount(), steps + 1);
+    EXPECT_EQ(ItemOf(line)->text(0), QString::fromUtf8("Außenkontur"));
+}
+
+TEST_F(TreeRename, SlowSecondClickRenamesButAFirstClickOrADoubleClickDoesNot) {
+    GObject* line = AddLine(0, "edge");
+    GObject* other = AddLine(20, "other");
+    Click(RowPoint(ItemOf(line)));
+    LetTimePass(4 * QApplication::doubleClickInterval());
+    EXPECT_EQ(OpenEditor(Tree()), nullptr) << "a first click only selects";
+
+    // A double click on the same item activates its plane and renames nothing.
+    DoubleClick(RowPoint(ItemOf(line)));
+    LetTimePass(4 * QApplication::doubleClickInterval());
+    EXPECT_EQ(OpenEditor(Tree()), nullptr) << "a double click renames nothing";
+
+    // A click on another object first, then a slow second click on it.
+    Click(RowPoint(ItemOf(other)));
+    LetTimePass(2 * QApplication::doubleClickInterval());
+    Click(RowPoint(ItemOf(other)));
+    LetTimePass(4 * QApplication::doubleClickInterval());
+    QLineEdit* editor = OpenEditor(Tree());
+    ASSERT_NE(editor, nullptr) << "the slow second click opened no editor";
+    EXPECT_EQ(editor->text().toStdString(), "other");
+    TypeAndReturn(editor, QStringLiteral("pocket"));
+    EXPECT_EQ(other->Name(), "pocket");
+    EXPECT_EQ(line->Name(), "edge");
 }
 
 TEST_F(TreeView, KeysOverAGroupToggleRigidAndUnitButNotOnAMachiningSetOrPath) {

@@ -11,14 +11,8 @@ fixture=$3
 python=$4
 pixels="$python $(dirname "$0")/ScreenPixels.py"
 
-mkdir -p "$work/install" "$HOME/.config/Quillmar"
-export QUILLMAR_INSTALL_DIR=$work/install
-printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
-
-screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
-[ -n "$screen_width" ] || screen_width=1280
-shot=$work/screen.rgb
-screenshot() { import -window root -depth 8 "rgb:$shot"; }
+use_install_folder_in_english
+use_screenshots
 pixel() { $pixels "$shot" "$screen_width" pixel "$1" "$2"; }
 
 # The window's geometry: sets X, Y, WIDTH and HEIGHT.
