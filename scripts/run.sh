@@ -8,6 +8,14 @@
 # build/release/share/quillmar beside it. The test run_build_targets configures with
 # --configure-only and fails when the target list holds a test or benchmark target.
 set -euo pipefail
+configure_only=""
+if [ "${1:-}" = --configure-only ]; then
+  if [ $# -ne 2 ]; then
+    echo "usage: scripts/run.sh --configure-only FOLDER" >&2
+    exit 2
+  fi
+  configure_only=$(realpath -m "$2")
+fi
 cd "$(dirname "$0")/.."
 
 # The one configuration of the program's build. The options are given on every run, so a build
@@ -17,12 +25,8 @@ configure_program_build() {
     -DQUILLMAR_SANITIZE=OFF -DQUILLMAR_FUZZ=OFF
 }
 
-if [ "${1:-}" = --configure-only ]; then
-  if [ $# -ne 2 ]; then
-    echo "usage: scripts/run.sh --configure-only FOLDER" >&2
-    exit 2
-  fi
-  configure_program_build "$2"
+if [ -n "$configure_only" ]; then
+  configure_program_build "$configure_only"
   exit 0
 fi
 
