@@ -11,7 +11,8 @@ if [ $# -gt 0 ] && { [ "$1" = kernel ] || [ "$1" = model ] || [ "$1" = undo ] ||
 fi
 
 scripts/setup.sh
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# A release build of its own: the program's build (scripts/run.sh) has no benchmarks.
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLMAR_TESTS=OFF -DQUILLMAR_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)" --target "${program}_bench"
 "$build/bench/${program}_bench" "$@"

@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quillmar needs to build, test and benchmark.
+# Installs the Debian packages Quillmar needs to build, test and benchmark; with "program", only
+# those that building and running the program needs (scripts/run.sh).
+# Usage: scripts/setup.sh [program]
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
+# The program: compiler and build tools, Qt 6 Widgets, FreeType and fontconfig, the fonts.
 packages=(
   g++ cmake ninja-build pkg-config
+  qt6-base-dev      # the application: Qt 6 Widgets
+  fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
+  libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
+)
+program_only=false
+case "${1:-}" in
+  "") ;;
+  program) program_only=true ;;
+  *) echo "usage: scripts/setup.sh [program]" >&2; exit 2 ;;
+esac
+
+# The tests, the benchmarks and the second compiler.
+$program_only || packages+=(
   clang libclang-rt-14-dev   # the second compiler; its sanitizer and libFuzzer runtimes (scripts/fuzz.sh)
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   libpolyclipping-dev
   locales
   linuxcnc-uspace   # its standalone interpreter rs274 checks generated G-code programs
-  qt6-base-dev      # the application: Qt 6 Widgets
-  fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
-  libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard
   python3-ezdxf     # writes the DXF fixtures of another program (tests/fixtures/exchange/make_ezdxf_fixtures.py)
   libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)
@@ -41,6 +54,6 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # Numbers in files must keep their '.' under a German locale; the tests check it with this one.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if ! $program_only && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

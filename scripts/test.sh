@@ -3,12 +3,43 @@
 # One configure, one parallel build (benchmarks included, so they cannot rot; they never run
 # here), one ctest run over all test executables: the widget tests on Qt's offscreen platform and
 # the whole-program tests, each under an X server that xvfb-run starts for it.
+# It prints how long each phase took (set-up, build, test), one line each as the phase ends; a
+# phase that fails prints the time until it failed, and the script stops with its status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
 build=build/test
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_SANITIZE=ON -DQUILLMAR_BENCH=ON
-cmake --build "$build" --parallel "$jobs"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+
+duration() {
+  local seconds=$1
+  if [ "$seconds" -ge 60 ]; then
+    printf '%d min %02d s' $((seconds / 60)) $((seconds % 60))
+  else
+    printf '%d s' "$seconds"
+  fi
+}
+
+# run_phase NAME COMMAND...: runs the command and prints the phase's time; stops on failure.
+run_phase() {
+  local name=$1
+  shift
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  local took
+  took=$(duration $((SECONDS - start)))
+  if [ "$status" -ne 0 ]; then
+    echo "test.sh: phase ${name} FAILED after ${took} (status ${status})"
+    exit "$status"
+  fi
+  echo "test.sh: phase ${name} took ${took}"
+}
+
+set_up() {
+  scripts/setup.sh &&
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_SANITIZE=ON -DQUILLMAR_BENCH=ON
+}
+
+run_phase set-up set_up
+run_phase build cmake --build "$build" --parallel "$jobs"
+run_phase test ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
