@@ -15,6 +15,7 @@
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/MainFrame.h"
+#include "app/palette/PaletteIcons.h"
 #include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
@@ -50,6 +51,7 @@ bool QuillmarApp::Start() {
                                         ReadSettingString(environment_.systemSettingsFile, "Path"),
                                         environment_.programFolder});
     userDataFolder = UserDataFolder(GetDocumentsFolder(environment_.variable("HOME")), installPath);
+    SetPalettePictureFolder(installPath.empty() ? std::string() : installPath + "/icons");
     if (installPath.empty()) {
         messages_.Show(static_cast<int32_t>(AppStringId::InstallPathNotSet),
                        std::string(AppText(AppStringId::InstallPathNotSet)), MessageButtons::Ok,

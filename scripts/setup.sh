@@ -12,6 +12,7 @@ packages=(
   locales
   linuxcnc-uspace   # its standalone interpreter rs274 checks generated G-code programs
   qt6-base-dev      # the application: Qt 6 Widgets
+  qt6-svg-dev       # the palette's button pictures (SVG files of the program's data)
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   xvfb xauth xdotool imagemagick xclip  # whole-program tests: an X server of their own, input, screenshots, clipboard

@@ -201,11 +201,6 @@ QPixmap LogoPixmap(const QSize& size) {
     return pixmap;
 }
 
-QString TipOf(int id) {
-    const std::string_view tip = PaletteTip(id);
-    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
-}
-
 // The pane's background in the look's face colour.
 class PaneContent : public QWidget {
 public:
@@ -232,7 +227,7 @@ CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : Q
         auto* button = new CIconButton(this);
         button->setObjectName(ControlDialog::ControlName(place.id));
         button->setGeometry(DialogUnitsToPixels(font(), place.units));
-        button->SetIconOnly(PaletteIcon(place.id));
+        ShowPictureAndTip(*button, place.id);
         const int id = place.id;
         const std::function<void(int)> command = services.command;
         connect(button, &QPushButton::clicked, this, [command, id] {
@@ -269,8 +264,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconButton(content_);
         button->setObjectName(ControlDialog::ControlName(place.id));
         button->setGeometry(pixels(place.units));
-        button->SetIconOnly(PaletteIcon(place.id));
-        button->setToolTip(TipOf(place.id));
+        ShowPictureAndTip(*button, place.id);
         connect(button, &QPushButton::clicked, this, send(place.id));
     }
     for (const PaletteSlot& slot : layout.viewButtons) {
@@ -279,8 +273,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconButton(content_);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         connect(button, &QPushButton::clicked, this, send(slot.id));
     }
     for (const PaletteSlot& slot : layout.tools) {
@@ -289,8 +282,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconRadioBtn(content_);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         connect(button, &QPushButton::clicked, this, send(slot.id));
         toolButtons_[slot.id] = button;
         // Planes in 3D are not offered by the palette.
@@ -305,8 +297,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setCheckable(true);
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         connect(button, &QPushButton::clicked, this, send(slot.id));
         return button;
     };
@@ -333,7 +324,8 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         button->setObjectName(ControlDialog::ControlName(id));
         button->setGeometry(pixels(units));
         button->setText(caption);
-        button->setToolTip(TipOf(id));
+        button->setToolTip(PaletteQTip(id));
+        button->setStatusTip(PaletteQTip(id));
         connect(button, &QPushButton::clicked, this, send(id));
         return button;
     };

@@ -32,11 +32,6 @@ namespace {
 constexpr int kButtonEdge = 18;
 constexpr int kLiteLevel = 2;
 
-QString TipOf(int id) {
-    const std::string_view tip = PaletteTip(id);
-    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
-}
-
 // Rows at y 0, 18, 36 (Design) or 1, 19, 37 (the other pages); a 0 leaves the place empty.
 std::vector<PaletteSlot> Columns(const std::vector<std::pair<int, std::array<int, 3>>>& columns, int top) {
     std::vector<PaletteSlot> slots;
@@ -64,6 +59,12 @@ void Label(QWidget* parent, const QString& text, const QRect& pixels) {
 
 } // namespace
 
+void ShowPictureAndTip(CIconButton& button, int commandId) {
+    button.SetIconOnly(PaletteIcon(commandId));
+    button.setToolTip(PaletteQTip(commandId));
+    button.setStatusTip(PaletteQTip(commandId));
+}
+
 // ---- Base ---------------------------------------------------------------------------------------
 
 CPageSketcher::CPageSketcher(QWidget* parent, const PaletteServices& services)
@@ -85,8 +86,7 @@ void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
         auto* button = new CIconRadioBtn(this);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(ToPixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         const int id = slot.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (services_.command)
@@ -194,7 +194,8 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         gcode_->setGeometry(ToPixels(QRect(161, 37, 100, 18)));
         gcode_->setText(PaletteQText(PaletteTextId::GcodeUpdate));
         gcode_->SetTextIcon(PaletteIcon(1158));
-        gcode_->setToolTip(TipOf(1158));
+        gcode_->setToolTip(PaletteQTip(1158));
+        gcode_->setStatusTip(PaletteQTip(1158));
         connect(gcode_, &QPushButton::clicked, this, [this] {
             if (services_.command)
                 services_.command(1158);
@@ -204,8 +205,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         auto* reset = new CIconButton(this);
         reset->setObjectName(ControlDialog::ControlName(2378));
         reset->setGeometry(ToPixels(QRect(262, 19, kButtonEdge, kButtonEdge)));
-        reset->SetIconOnly(PaletteIcon(2378));
-        reset->setToolTip(TipOf(2378));
+        ShowPictureAndTip(*reset, 2378);
         connect(reset, &QPushButton::clicked, this, [this] {
             if (services_.command)
                 services_.command(2378);

@@ -143,6 +143,10 @@ private:
     std::unique_ptr<DimensionField> textHeightField_, arrowLengthField_, extensionField_, gapField_;
 };
 
+// Gives a palette button the picture of its command and its tooltip, which the status bar shows
+// too while the pointer is on the button.
+void ShowPictureAndTip(CIconButton& button, int commandId);
+
 // Applies one style change to every selected object of the document as one undo step (nothing,
 // and no step, without a selection); the document is marked modified and drawn again.
 void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>& change);
