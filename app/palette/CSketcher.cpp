@@ -306,6 +306,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     snapCheck_ = new QCheckBox(PaletteQText(PaletteTextId::Snap), content_);
     snapCheck_->setObjectName(ControlDialog::ControlName(1004));
     snapCheck_->setGeometry(pixels(layout.snapCheck));
+    FitText(*snapCheck_, false);
     connect(snapCheck_, &QCheckBox::clicked, this, send(1004));
     snapEdit_ = new CBkEdit(content_);
     snapEdit_->setObjectName(ControlDialog::ControlName(1005));
@@ -338,6 +339,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     for (const auto& [text, units] : layout.labels) {
         auto* label = new QLabel(PaletteQText(text), content_);
         label->setGeometry(pixels(units));
+        FitText(*label, true);
     }
     const auto list = [&](int id, const QRect& units) {
         auto* combo = new QComboBox(content_);
@@ -376,12 +378,14 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         rule->setFrameShape(units.width() == 1 ? QFrame::VLine : QFrame::HLine);
         rule->setFrameShadow(QFrame::Sunken);
         rule->setGeometry(pixels(units));
+        rules_.push_back(rule);
     }
 
     // The tab row and the pages under it.
     tabFrame_ = new QWidget(content_);
     tabFrame_->setObjectName(ControlDialog::ControlName(1925));
-    tabFrame_->setGeometry(pixels(layout.tabControl));
+    tabHome_ = pixels(layout.tabControl);
+    tabFrame_->setGeometry(tabHome_);
     tabs_ = new QTabBar(tabFrame_);
     tabs_->setDrawBase(true);
     tabs_->setExpanding(false);
@@ -517,11 +521,29 @@ bool CSketcher::eventFilter(QObject* watched, QEvent* event) {
 void CSketcher::ArrangeRightEdge() {
     if (tabFrame_ == nullptr || logo_ == nullptr)
         return;
-    // Narrower than its layout, the pane keeps the logo and the version just right of the tabs.
-    const int least = tabFrame_->geometry().right() + 7;
     const int width = content_->width();
-    logo_->move(std::max(width - logo_->width() - 5, least), undo_->geometry().bottom() - logo_->height());
-    version_->move(std::max(width - version_->width() - 5, least), 5);
+    const int toolsBottom = undo_->geometry().bottom() + 2;
+    // A pane narrower than its layout puts the tab row and its pages on a row of their own under
+    // the tools, so that every page stays within the window.
+    const bool wrapped = width < tabHome_.right() + 5;
+    tabFrame_->move(wrapped ? QPoint(undo_->geometry().left(), toolsBottom) : tabHome_.topLeft());
+    const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : toolsBottom;
+    // The rules beside the tab row go with it.
+    for (QWidget* rule : rules_)
+        rule->setVisible(!wrapped || rule->x() < tabHome_.left());
+    if (content_->minimumHeight() != height) {
+        content_->setMinimumHeight(height);
+        setMinimumHeight(height);
+    }
+    // The logo and the version follow the right edge, right of the tab row where there is room,
+    // and go where there is none.
+    const int least = tabFrame_->geometry().right() + 7;
+    const bool logoFits = width - logo_->width() - 5 >= least;
+    logo_->setVisible(logoFits);
+    logo_->move(width - logo_->width() - 5, (wrapped ? height : toolsBottom) - logo_->height() - 2);
+    const bool versionFits = width - version_->width() - 5 >= least;
+    version_->setVisible(versionFits);
+    version_->move(width - version_->width() - 5, wrapped ? tabFrame_->y() + 5 : 5);
 }
 
 // ---- Professional pane ----------------------------------------------------------------------------

@@ -55,6 +55,7 @@ QComboBox* MakeCombo(QWidget* parent, int id, const QRect& pixels, bool editable
 void Label(QWidget* parent, const QString& text, const QRect& pixels) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(pixels);
+    FitText(*label, true);
 }
 
 } // namespace
@@ -63,6 +64,22 @@ void ShowPictureAndTip(CIconButton& button, int commandId) {
     button.SetIconOnly(PaletteIcon(commandId));
     button.setToolTip(PaletteQTip(commandId));
     button.setStatusTip(PaletteQTip(commandId));
+}
+
+void FitText(QWidget& control, bool keepRightEdge) {
+    const QSize needed = control.sizeHint();
+    QRect place = control.geometry();
+    if (needed.width() > place.width()) {
+        if (keepRightEdge)
+            place.setLeft(place.right() + 1 - needed.width());
+        else
+            place.setWidth(needed.width());
+    }
+    // Taller text grows about the middle of its place.
+    if (needed.height() > place.height())
+        place.adjust(0, -(needed.height() - place.height()) / 2, 0,
+                     (needed.height() - place.height() + 1) / 2);
+    control.setGeometry(place);
 }
 
 // ---- Base ---------------------------------------------------------------------------------------
@@ -180,6 +197,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
     preview_ = new QCheckBox(PaletteQText(PaletteTextId::Preview), this);
     preview_->setObjectName(ControlDialog::ControlName(1804));
     preview_->setGeometry(ToPixels(QRect(104, 42, 38, 10)));
+    FitText(*preview_, false);
     preview_->setChecked(gProgramOptions.preview);
     connect(preview_, &QCheckBox::clicked, this, [this] { OnPreview(); });
     Label(this, PaletteQText(PaletteTextId::Machine), ToPixels(QRect(132, 6, 28, 8)));
@@ -196,6 +214,11 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         gcode_->SetTextIcon(PaletteIcon(1158));
         gcode_->setToolTip(PaletteQTip(1158));
         gcode_->setStatusTip(PaletteQTip(1158));
+        // A longer caption (German) widens the button to the right, over the free room there.
+        // The picture beside the caption is at most as wide as the button is high.
+        const int caption = gcode_->fontMetrics().horizontalAdvance(gcode_->text()) + gcode_->height() + 16;
+        if (caption > gcode_->width())
+            gcode_->resize(caption, gcode_->height());
         connect(gcode_, &QPushButton::clicked, this, [this] {
             if (services_.command)
                 services_.command(1158);
