@@ -485,8 +485,9 @@ void CSketcher::HideAlignPalette() {
 
 void CSketcher::SelectMachineByName(std::string_view name) {
     QComboBox* machines = cam_->MachineCombo();
+    // Without machines the box keeps showing its marker.
     machines->setCurrentIndex(
-        gCNCMachineList.Count() == 0 ? -1 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
+        gCNCMachineList.Count() == 0 ? 0 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
     cam_->OnMachineChanged();
 }
 

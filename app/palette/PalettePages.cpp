@@ -257,8 +257,9 @@ void CPageCAM::Refresh() {
 void CPageCAM::FillMachineCombo() {
     machines_->clear();
     if (gCNCMachineList.Count() == 0) {
+        // The marker is the box's shown entry: no machine is set.
         machines_->addItem(PaletteQText(PaletteTextId::NoValue));
-        machines_->setCurrentIndex(-1);
+        machines_->setCurrentIndex(0);
         machines_->setEnabled(false);
         return;
     }
