@@ -47,8 +47,9 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
                QRect(125, 10, 126, 12));
     AddControl(kDxfRemoveOverlapsId, new QCheckBox(Say("Überlappungen entfernen", "Remove Overlappings")),
                QRect(125, 26, 126, 12));
-    auto* gaps = AddControl(kDxfCloseGapsId, new QCheckBox(Say("Kleine Lücken schließen", "Close Small Gaps")),
-                            QRect(125, 42, 126, 12));
+    auto* gaps =
+        AddControl(kDxfCloseGapsId, new QCheckBox(Say("Kleine Lücken schließen", "Close Small Gaps")),
+                   QRect(125, 42, 126, 12));
     AddControl(-1, new QLabel(Say("Toleranz", "Tolerance")), QRect(125, 58, 60, 10));
     auto* edit = AddControl(kDxfToleranceEditId, new QLineEdit(), QRect(125, 70, 60, 14));
     toleranceView_ = std::make_unique<LineEditField>(*edit);

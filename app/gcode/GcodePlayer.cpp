@@ -16,7 +16,8 @@ std::string SpeedLabel(double factor) {
     // Written as "%g" would in the C locale: a decimal point under every locale of the process.
     char digits[32];
     const int precision = factor > 0.03 && factor < 0.1 ? 1 : 2;
-    const auto written = std::to_chars(digits, digits + sizeof digits, factor, std::chars_format::general, precision);
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, factor, std::chars_format::general, precision);
     return "x " + std::string(digits, written.ptr);
 }
 

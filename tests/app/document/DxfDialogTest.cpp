@@ -30,7 +30,8 @@ TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
         ScriptedMessageService messages;
         CDialogDXF dialog(1.0, messages, nullptr);
         EXPECT_EQ(dialog.Control<QCheckBox>(kDxf3dCheckId)->text(), QString::fromUtf8(row.read3d));
-        EXPECT_EQ(dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->text(), QString::fromUtf8(row.removeOverlaps));
+        EXPECT_EQ(dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->text(),
+                  QString::fromUtf8(row.removeOverlaps));
         const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(controls.isEmpty());
         for (QWidget* control : controls) {
@@ -45,10 +46,12 @@ TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
                 continue;
             // The English dialog has no German word left in it.
             if (row.language == 1) {
-                EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[äöüßÄÖÜ]|Koordinaten|einlesen"))));
+                EXPECT_FALSE(
+                    text.contains(QRegularExpression(QStringLiteral("[äöüßÄÖÜ]|Koordinaten|einlesen"))));
             }
             if (qobject_cast<QPushButton*>(control) != nullptr) {
-                EXPECT_LE(control->fontMetrics().horizontalAdvance(text) + 6, control->width()) << "text clipped";
+                EXPECT_LE(control->fontMetrics().horizontalAdvance(text) + 6, control->width())
+                    << "text clipped";
             } else {
                 EXPECT_LE(control->sizeHint().width(), control->width()) << "text clipped";
             }

@@ -15,7 +15,7 @@ TEST(GcodePlayer, SpeedLabelsOverTheTrackBar) {
         const char* label;
     };
     const Case cases[] = {{0, "x 0.01"}, {5, "x 0.03"}, {9, "x 0.08"}, {10, "x 0.1"}, {15, "x 0.32"},
-                          {20, "x 1"},    {25, "x 3.2"},  {30, "x 10"},  {39, "x 79"},  {40, "x 100"}};
+                          {20, "x 1"},   {25, "x 3.2"}, {30, "x 10"},  {39, "x 79"},  {40, "x 100"}};
     // The label keeps its decimal point under a locale with a decimal comma.
     ForOwnAndGermanNumericLocale([&](const char* locale) {
         SCOPED_TRACE(locale);
