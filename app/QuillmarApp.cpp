@@ -76,7 +76,13 @@ bool QuillmarApp::Start() {
     setup.drawingViews = drawingViews_;
     setup.version = version;
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
-    mainWindow_->show();
+    // The window comes back where the user left it; the first start fills the screen.
+    const std::string geometry = ReadSettingString(environment_.userSettingsFile, "WindowGeometry");
+    if (!geometry.empty() &&
+        mainWindow_->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry))))
+        mainWindow_->show();
+    else
+        mainWindow_->showMaximized();
     // The drawings of a run that ended without closing them come back, modified.
     mainWindow_->RecoverAutosaveFiles();
     started_ = true;
