@@ -15,6 +15,7 @@
 #include "app/UiLanguage.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/MainFrame.h"
+#include "app/palette/PaletteIcons.h"
 #include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
@@ -50,6 +51,7 @@ bool QuillmarApp::Start() {
                                         ReadSettingString(environment_.systemSettingsFile, "Path"),
                                         environment_.programFolder});
     userDataFolder = UserDataFolder(GetDocumentsFolder(environment_.variable("HOME")), installPath);
+    SetPalettePictureFolder(installPath.empty() ? std::string() : installPath + "/icons");
     if (installPath.empty()) {
         messages_.Show(static_cast<int32_t>(AppStringId::InstallPathNotSet),
                        std::string(AppText(AppStringId::InstallPathNotSet)), MessageButtons::Ok,
@@ -74,7 +76,13 @@ bool QuillmarApp::Start() {
     setup.drawingViews = drawingViews_;
     setup.version = version;
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
-    mainWindow_->show();
+    // The window comes back where the user left it; the first start fills the screen.
+    const std::string geometry = ReadSettingString(environment_.userSettingsFile, "WindowGeometry");
+    if (!geometry.empty() &&
+        mainWindow_->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry))))
+        mainWindow_->show();
+    else
+        mainWindow_->showMaximized();
     // The drawings of a run that ended without closing them come back, modified.
     mainWindow_->RecoverAutosaveFiles();
     started_ = true;

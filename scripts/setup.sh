@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev      # the application: Qt 6 Widgets
+  qt6-svg-dev       # the palette's button pictures (SVG files of the program's data)
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
 )

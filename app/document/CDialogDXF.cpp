@@ -10,15 +10,26 @@
 
 #include "app/AppTexts.h"
 #include "app/document/CDialogGetValue.h"
+#include "model/LocalizedText.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
+namespace {
+
+// A text of the dialog in the language of the interface.
+QString Say(const char* german, const char* english) {
+    return QString::fromUtf8(gUiLanguage == 0 ? german : english);
+}
+
+} // namespace
+
 CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* parent) : ControlDialog(parent) {
-    setWindowTitle(QStringLiteral("DXF Import"));
-    SetSizeInDialogUnits(200, 150);
+    setWindowTitle(Say("DXF-Import", "DXF Import"));
+    // The options' column is wide enough for their longest text in either language.
+    SetSizeInDialogUnits(260, 150);
     choice_.unitScale = unitScale;
     choice_.tolerance = gGapTolerance;
-    AddControl(-1, new QGroupBox(QStringLiteral("Unit")), QRect(7, 5, 110, 140));
+    AddControl(-1, new QGroupBox(Say("Einheit", "Unit")), QRect(7, 5, 110, 140));
     const int checked = DxfUnitButtonForScale(unitScale);
     for (size_t index = 0; index < kDxfUnitButtons.size(); ++index) {
         const DxfUnitButton& unit = kDxfUnitButtons[index];
@@ -32,13 +43,14 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
             }
         });
     }
-    AddControl(kDxf3dCheckId, new QCheckBox(QStringLiteral("3D Koordinaten einlesen")),
-               QRect(125, 10, 72, 12));
-    AddControl(kDxfRemoveOverlapsId, new QCheckBox(QStringLiteral("Remove Overlappings")),
-               QRect(125, 26, 72, 12));
-    auto* gaps = AddControl(kDxfCloseGapsId, new QCheckBox(QStringLiteral("Close Small Gaps")),
-                            QRect(125, 42, 72, 12));
-    AddControl(-1, new QLabel(QStringLiteral("Tolerance")), QRect(125, 58, 40, 10));
+    AddControl(kDxf3dCheckId, new QCheckBox(Say("3D Koordinaten einlesen", "Read 3D Coordinates")),
+               QRect(125, 10, 126, 12));
+    AddControl(kDxfRemoveOverlapsId, new QCheckBox(Say("Überlappungen entfernen", "Remove Overlappings")),
+               QRect(125, 26, 126, 12));
+    auto* gaps =
+        AddControl(kDxfCloseGapsId, new QCheckBox(Say("Kleine Lücken schließen", "Close Small Gaps")),
+                   QRect(125, 42, 126, 12));
+    AddControl(-1, new QLabel(Say("Toleranz", "Tolerance")), QRect(125, 58, 60, 10));
     auto* edit = AddControl(kDxfToleranceEditId, new QLineEdit(), QRect(125, 70, 60, 14));
     toleranceView_ = std::make_unique<LineEditField>(*edit);
     const FieldMessageSink sink = WarningMessageSink(messages);
@@ -48,11 +60,11 @@ CDialogDXF::CDialogDXF(double unitScale, MessageService& messages, QWidget* pare
     edit->setEnabled(false);
     QObject::connect(gaps, &QCheckBox::toggled, edit, &QLineEdit::setEnabled);
 
-    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringLiteral("OK")), QRect(125, 110, 34, 14));
+    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringLiteral("OK")), QRect(151, 130, 50, 14));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel =
-        AddControl(kDxfCancelId, new QPushButton(QStringLiteral("Cancel")), QRect(163, 110, 34, 14));
+        AddControl(kDxfCancelId, new QPushButton(Say("Abbrechen", "Cancel")), QRect(205, 130, 50, 14));
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -896,6 +896,8 @@ void MainFrame::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // The window's place and size for the next start.
+    WriteSettingString(setup_.userSettingsFile, "WindowGeometry", saveGeometry().toBase64().toStdString());
     // Every drawing was saved or dropped: the windows go without asking again.
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
         if (auto* child = dynamic_cast<ChildFrame*>(window->widget()))

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -66,17 +67,21 @@ CQuillmarGcodeView::CQuillmarGcodeView(QuillmarDoc& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 4, 4);
-    auto* buttons = new QHBoxLayout;
+    // The file buttons on a row of their own, the player's eight in two rows of four, so that
+    // every caption shows whole in the column at its narrowest.
+    auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
-    for (const ButtonRow& row : kButtons) {
+    for (std::size_t index = 0; index < std::size(kButtons); ++index) {
+        const ButtonRow& row = kButtons[index];
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("c%1").arg(row.id));
         button->setText(QString::fromLatin1(row.caption));
         button->setToolTip(QString::fromLatin1(row.tip));
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(button, &QToolButton::clicked, this, [this, id = row.id] { Press(id); });
-        buttons->addWidget(button);
+        const int place = index < 2 ? static_cast<int>(index) : static_cast<int>(index) + 2;
+        buttons->addWidget(button, place / 4, place % 4);
     }
-    buttons->addStretch(1);
     column->addLayout(buttons);
 
     auto* speedRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "app/gcode/GcodePlayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,12 +13,12 @@ double SpeedFactor(int position) {
 std::string SpeedLabel(double factor) {
     if (factor > 99.0)
         return "x 100";
-    char text[32];
-    if (factor > 0.03 && factor < 0.1)
-        std::snprintf(text, sizeof text, "x %.1g", factor);
-    else
-        std::snprintf(text, sizeof text, "x %.2g", factor);
-    return text;
+    // Written as "%g" would in the C locale: a decimal point under every locale of the process.
+    char digits[32];
+    const int precision = factor > 0.03 && factor < 0.1 ? 1 : 2;
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, factor, std::chars_format::general, precision);
+    return "x " + std::string(digits, written.ptr);
 }
 
 void GcodePlayer::Tick() {

@@ -201,11 +201,6 @@ QPixmap LogoPixmap(const QSize& size) {
     return pixmap;
 }
 
-QString TipOf(int id) {
-    const std::string_view tip = PaletteTip(id);
-    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
-}
-
 // The pane's background in the look's face colour.
 class PaneContent : public QWidget {
 public:
@@ -232,7 +227,7 @@ CDialogAlign::CDialogAlign(QWidget* parent, const PaletteServices& services) : Q
         auto* button = new CIconButton(this);
         button->setObjectName(ControlDialog::ControlName(place.id));
         button->setGeometry(DialogUnitsToPixels(font(), place.units));
-        button->SetIconOnly(PaletteIcon(place.id));
+        ShowPictureAndTip(*button, place.id);
         const int id = place.id;
         const std::function<void(int, const CommandValue&)> command = services.command;
         connect(button, &QPushButton::clicked, this, [command, id] {
@@ -269,8 +264,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconButton(content_);
         button->setObjectName(ControlDialog::ControlName(place.id));
         button->setGeometry(pixels(place.units));
-        button->SetIconOnly(PaletteIcon(place.id));
-        button->setToolTip(TipOf(place.id));
+        ShowPictureAndTip(*button, place.id);
         connect(button, &QPushButton::clicked, this, send(place.id));
     }
     for (const PaletteSlot& slot : layout.viewButtons) {
@@ -279,8 +273,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconButton(content_);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         connect(button, &QPushButton::clicked, this, send(slot.id));
     }
     for (const PaletteSlot& slot : layout.tools) {
@@ -289,8 +282,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         auto* button = new CIconRadioBtn(content_);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         connect(button, &QPushButton::clicked, this, send(slot.id));
         toolButtons_[slot.id] = button;
         // Planes in 3D are not offered by the palette.
@@ -305,8 +297,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setCheckable(true);
         button->setGeometry(pixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         // The button sends its new state; the pair then shows the document's grid (the other
         // button released when this one went down).
         const int id = slot.id;
@@ -325,6 +316,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     snapCheck_ = new QCheckBox(PaletteQText(PaletteTextId::Snap), content_);
     snapCheck_->setObjectName(ControlDialog::ControlName(1004));
     snapCheck_->setGeometry(pixels(layout.snapCheck));
+    FitText(*snapCheck_, false);
     connect(snapCheck_, &QCheckBox::clicked, this, [this](bool on) {
         if (services_.command)
             services_.command(1004, on);
@@ -346,7 +338,8 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         button->setObjectName(ControlDialog::ControlName(id));
         button->setGeometry(pixels(units));
         button->setText(caption);
-        button->setToolTip(TipOf(id));
+        button->setToolTip(PaletteQTip(id));
+        button->setStatusTip(PaletteQTip(id));
         connect(button, &QPushButton::clicked, this, send(id));
         return button;
     };
@@ -359,6 +352,7 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
     for (const auto& [text, units] : layout.labels) {
         auto* label = new QLabel(PaletteQText(text), content_);
         label->setGeometry(pixels(units));
+        FitText(*label, true);
     }
     const auto list = [&](int id, const QRect& units) {
         auto* combo = new QComboBox(content_);
@@ -415,12 +409,14 @@ CSketcher::CSketcher(const PaletteServices& services, const PaneLayout& layout, 
         rule->setFrameShape(units.width() == 1 ? QFrame::VLine : QFrame::HLine);
         rule->setFrameShadow(QFrame::Sunken);
         rule->setGeometry(pixels(units));
+        rules_.push_back(rule);
     }
 
     // The tab row and the pages under it.
     tabFrame_ = new QWidget(content_);
     tabFrame_->setObjectName(ControlDialog::ControlName(1925));
-    tabFrame_->setGeometry(pixels(layout.tabControl));
+    tabHome_ = pixels(layout.tabControl);
+    tabFrame_->setGeometry(tabHome_);
     tabs_ = new QTabBar(tabFrame_);
     tabs_->setDrawBase(true);
     tabs_->setExpanding(false);
@@ -520,8 +516,9 @@ void CSketcher::HideAlignPalette() {
 
 void CSketcher::SelectMachineByName(std::string_view name) {
     QComboBox* machines = cam_->MachineCombo();
+    // Without machines the box keeps showing its marker.
     machines->setCurrentIndex(
-        gCNCMachineList.Count() == 0 ? -1 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
+        gCNCMachineList.Count() == 0 ? 0 : machines->findText(QStringFromUtf8(name), Qt::MatchExactly));
     cam_->OnMachineChanged();
 }
 
@@ -556,11 +553,29 @@ bool CSketcher::eventFilter(QObject* watched, QEvent* event) {
 void CSketcher::ArrangeRightEdge() {
     if (tabFrame_ == nullptr || logo_ == nullptr)
         return;
-    // Narrower than its layout, the pane keeps the logo and the version just right of the tabs.
-    const int least = tabFrame_->geometry().right() + 7;
     const int width = content_->width();
-    logo_->move(std::max(width - logo_->width() - 5, least), undo_->geometry().bottom() - logo_->height());
-    version_->move(std::max(width - version_->width() - 5, least), 5);
+    const int toolsBottom = undo_->geometry().bottom() + 2;
+    // A pane narrower than its layout puts the tab row and its pages on a row of their own under
+    // the tools, so that every page stays within the window.
+    const bool wrapped = width < tabHome_.right() + 5;
+    tabFrame_->move(wrapped ? QPoint(undo_->geometry().left(), toolsBottom) : tabHome_.topLeft());
+    const int height = wrapped ? tabFrame_->geometry().bottom() + 3 : toolsBottom;
+    // The rules beside the tab row go with it.
+    for (QWidget* rule : rules_)
+        rule->setVisible(!wrapped || rule->x() < tabHome_.left());
+    if (content_->minimumHeight() != height) {
+        content_->setMinimumHeight(height);
+        setMinimumHeight(height);
+    }
+    // The logo and the version follow the right edge, right of the tab row where there is room,
+    // and go where there is none.
+    const int least = tabFrame_->geometry().right() + 7;
+    const bool logoFits = width - logo_->width() - 5 >= least;
+    logo_->setVisible(logoFits);
+    logo_->move(width - logo_->width() - 5, (wrapped ? height : toolsBottom) - logo_->height() - 2);
+    const bool versionFits = width - version_->width() - 5 >= least;
+    version_->setVisible(versionFits);
+    version_->move(width - version_->width() - 5, wrapped ? tabFrame_->y() + 5 : 5);
 }
 
 // ---- Professional pane ----------------------------------------------------------------------------

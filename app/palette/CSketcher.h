@@ -105,6 +105,9 @@ protected:
     QWidget* content_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QWidget* tabFrame_ = nullptr;
+    // Where the tab row sits when the pane is as wide as its layout, in pixels.
+    QRect tabHome_;
+    std::vector<QWidget*> rules_;
     CPageDesign2* design_ = nullptr;
     CPageForms* forms_ = nullptr;
     CPageCAM* cam_ = nullptr;

@@ -1,8 +1,31 @@
-// The images of the palette buttons, drawn by the program itself: a small pictogram per command
-// (a line, a circle, an arc ...), and for a command without one a short lettering.
+// The pictures of the palette buttons: SVG files of the program's data ("icons/" in the install
+// folder), stroked pictograms on a 32 x 32 view box. A picture draws its strokes in
+// `currentColor`, which becomes the ink of the current look when it is loaded.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include <QIcon>
 
-// The image of the command's button, drawn at 32 x 32 pixels and scaled by the icon engine.
+// The folder the pictures are read from; empty until the program sets it (no pictures then).
+void SetPalettePictureFolder(const std::string& folder);
+const std::string& PalettePictureFolder();
+
+// The file name of the command's picture ("line.svg"), empty for a command without one.
+std::string_view PalettePictureName(int commandId);
+
+// The full path of the command's picture file, empty when the command has none or no folder is
+// set (whether the file exists is not checked).
+std::string PalettePicturePath(int commandId);
+
+// The picture file's text with `currentColor` replaced by the ink; empty when it cannot be read.
+QByteArray PalettePictureSource(const std::string& path, const QColor& ink);
+
+// The command's picture rendered at `edge` pixels in the ink; a null pixmap when the file is
+// missing or no valid picture.
+QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink);
+
+// The image of the command's button in the look's ink, at the sizes the buttons use; a null
+// icon when the command has no picture or its file cannot be drawn.
 QIcon PaletteIcon(int commandId);

@@ -32,11 +32,6 @@ namespace {
 constexpr int kButtonEdge = 18;
 constexpr int kLiteLevel = 2;
 
-QString TipOf(int id) {
-    const std::string_view tip = PaletteTip(id);
-    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
-}
-
 // Rows at y 0, 18, 36 (Design) or 1, 19, 37 (the other pages); a 0 leaves the place empty.
 std::vector<PaletteSlot> Columns(const std::vector<std::pair<int, std::array<int, 3>>>& columns, int top) {
     std::vector<PaletteSlot> slots;
@@ -60,9 +55,32 @@ QComboBox* MakeCombo(QWidget* parent, int id, const QRect& pixels, bool editable
 void Label(QWidget* parent, const QString& text, const QRect& pixels) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(pixels);
+    FitText(*label, true);
 }
 
 } // namespace
+
+void ShowPictureAndTip(CIconButton& button, int commandId) {
+    button.SetIconOnly(PaletteIcon(commandId));
+    button.setToolTip(PaletteQTip(commandId));
+    button.setStatusTip(PaletteQTip(commandId));
+}
+
+void FitText(QWidget& control, bool keepRightEdge) {
+    const QSize needed = control.sizeHint();
+    QRect place = control.geometry();
+    if (needed.width() > place.width()) {
+        if (keepRightEdge)
+            place.setLeft(place.right() + 1 - needed.width());
+        else
+            place.setWidth(needed.width());
+    }
+    // Taller text grows about the middle of its place.
+    if (needed.height() > place.height())
+        place.adjust(0, -(needed.height() - place.height()) / 2, 0,
+                     (needed.height() - place.height() + 1) / 2);
+    control.setGeometry(place);
+}
 
 // ---- Base ---------------------------------------------------------------------------------------
 
@@ -85,8 +103,7 @@ void CPageSketcher::AddToolButtons(const std::vector<PaletteSlot>& slots) {
         auto* button = new CIconRadioBtn(this);
         button->setObjectName(ControlDialog::ControlName(slot.id));
         button->setGeometry(ToPixels(QRect(slot.x, slot.y, kButtonEdge, kButtonEdge)));
-        button->SetIconOnly(PaletteIcon(slot.id));
-        button->setToolTip(TipOf(slot.id));
+        ShowPictureAndTip(*button, slot.id);
         const int id = slot.id;
         connect(button, &QPushButton::clicked, this, [this, id] {
             if (services_.command)
@@ -180,6 +197,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
     preview_ = new QCheckBox(PaletteQText(PaletteTextId::Preview), this);
     preview_->setObjectName(ControlDialog::ControlName(1804));
     preview_->setGeometry(ToPixels(QRect(104, 42, 38, 10)));
+    FitText(*preview_, false);
     preview_->setChecked(gProgramOptions.preview);
     connect(preview_, &QCheckBox::clicked, this, [this] { OnPreview(); });
     Label(this, PaletteQText(PaletteTextId::Machine), ToPixels(QRect(132, 6, 28, 8)));
@@ -194,7 +212,13 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         gcode_->setGeometry(ToPixels(QRect(161, 37, 100, 18)));
         gcode_->setText(PaletteQText(PaletteTextId::GcodeUpdate));
         gcode_->SetTextIcon(PaletteIcon(1158));
-        gcode_->setToolTip(TipOf(1158));
+        gcode_->setToolTip(PaletteQTip(1158));
+        gcode_->setStatusTip(PaletteQTip(1158));
+        // A longer caption (German) widens the button to the right, over the free room there.
+        // The picture beside the caption is at most as wide as the button is high.
+        const int caption = gcode_->fontMetrics().horizontalAdvance(gcode_->text()) + gcode_->height() + 16;
+        if (caption > gcode_->width())
+            gcode_->resize(caption, gcode_->height());
         connect(gcode_, &QPushButton::clicked, this, [this] {
             if (services_.command)
                 services_.command(1158, {});
@@ -204,8 +228,7 @@ CPageCAM::CPageCAM(QWidget* parent, const PaletteServices& services) : CPageSket
         auto* reset = new CIconButton(this);
         reset->setObjectName(ControlDialog::ControlName(2378));
         reset->setGeometry(ToPixels(QRect(262, 19, kButtonEdge, kButtonEdge)));
-        reset->SetIconOnly(PaletteIcon(2378));
-        reset->setToolTip(TipOf(2378));
+        ShowPictureAndTip(*reset, 2378);
         connect(reset, &QPushButton::clicked, this, [this] {
             if (services_.command)
                 services_.command(2378, {});
@@ -234,8 +257,9 @@ void CPageCAM::Refresh() {
 void CPageCAM::FillMachineCombo() {
     machines_->clear();
     if (gCNCMachineList.Count() == 0) {
+        // The marker is the box's shown entry: no machine is set.
         machines_->addItem(PaletteQText(PaletteTextId::NoValue));
-        machines_->setCurrentIndex(-1);
+        machines_->setCurrentIndex(0);
         machines_->setEnabled(false);
         return;
     }

@@ -146,6 +146,14 @@ private:
     std::unique_ptr<DimensionField> textHeightField_, arrowLengthField_, extensionField_, gapField_;
 };
 
+// Gives a palette button the picture of its command and its tooltip, which the status bar shows
+// too while the pointer is on the button.
+void ShowPictureAndTip(CIconButton& button, int commandId);
+
+// Widens a label or check box whose text needs more room than its place gives it: a label keeps
+// its right edge (the control it names follows it), a check box its left edge.
+void FitText(QWidget& control, bool keepRightEdge);
+
 // Applies one style change to every selected object of the document as one undo step (nothing,
 // and no step, without a selection); the document is marked modified and drawn again.
 void ApplyToSelection(QuillmarDoc& document, const std::function<void(GObject&)>& change);

@@ -47,3 +47,4 @@ QString PaletteQText(PaletteTextId id);
 std::string_view PaletteTip(int commandId, int32_t language);
 // The same in the language of gUiLanguage.
 std::string_view PaletteTip(int commandId);
+QString PaletteQTip(int commandId);

@@ -5,6 +5,7 @@
 
 #include "app/gcode/GcodePlayer.h"
 #include "app/gcode/ProgramFiles.h"
+#include "tests/support/GermanNumericLocale.h"
 
 namespace {
 
@@ -13,12 +14,16 @@ TEST(GcodePlayer, SpeedLabelsOverTheTrackBar) {
         int position;
         const char* label;
     };
-    const Case cases[] = {{0, "x 0.01"}, {9, "x 0.08"}, {10, "x 0.1"},
-                          {20, "x 1"},   {30, "x 10"},  {40, "x 100"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        EXPECT_EQ(SpeedLabel(SpeedFactor(c.position)), c.label);
-    }
+    const Case cases[] = {{0, "x 0.01"}, {5, "x 0.03"}, {9, "x 0.08"}, {10, "x 0.1"}, {15, "x 0.32"},
+                          {20, "x 1"},   {25, "x 3.2"}, {30, "x 10"},  {39, "x 79"},  {40, "x 100"}};
+    // The label keeps its decimal point under a locale with a decimal comma.
+    ForOwnAndGermanNumericLocale([&](const char* locale) {
+        SCOPED_TRACE(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.position);
+            EXPECT_EQ(SpeedLabel(SpeedFactor(c.position)), c.label);
+        }
+    });
 }
 
 TEST(GcodePlayer, SpeedKeepsTheDirectionAndRealTimeIsOneTickPerTick) {

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "app/AppTexts.h"
+#include "app/frame/SplitterLayout.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
 #include "platform/ShellService.h"
@@ -216,3 +217,24 @@ TEST_F(GcodeView, ModelChangesAfterGenerationMarkTheProgramStaleUntilTheNextUpda
 }
 
 } // namespace
+
+TEST_F(GcodeView, EveryButtonShowsItsWholeCaptionInTheColumnAtItsNarrowest) {
+    CQuillmarGcodeView& view = Generated();
+    view.resize(SplitterLayout::kCodeMinimum, 400);
+    QApplication::processEvents();
+    ASSERT_GE(view.width(), SplitterLayout::kCodeMinimum);
+    const CQuillmarGcodeView::Button buttons[] = {
+        CQuillmarGcodeView::kSave,     CQuillmarGcodeView::kHandOver, CQuillmarGcodeView::kStart,
+        CQuillmarGcodeView::kStepBack, CQuillmarGcodeView::kPlayBack, CQuillmarGcodeView::kPause,
+        CQuillmarGcodeView::kStop,     CQuillmarGcodeView::kPlay,     CQuillmarGcodeView::kStepForward,
+        CQuillmarGcodeView::kEnd};
+    for (const CQuillmarGcodeView::Button id : buttons) {
+        QToolButton* button = view.ButtonOf(id);
+        ASSERT_NE(button, nullptr);
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(button->isVisibleTo(&view));
+        EXPECT_TRUE(view.rect().contains(button->geometry()))
+            << button->geometry().x() << "+" << button->width() << " of " << view.width();
+        EXPECT_LE(button->sizeHint().width(), button->width()) << "caption clipped";
+    }
+}

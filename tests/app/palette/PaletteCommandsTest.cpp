@@ -223,8 +223,13 @@ TEST_F(PaletteTest, EmptyMachineListShowsTheMarkerInADisabledBox) {
     MainFrame& main = StartAtLevel(0);
     QComboBox* machines = main.Palette()->CamPage()->MachineCombo();
     EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"- ? -"}));
-    EXPECT_EQ(machines->currentIndex(), -1);
+    // The box shows the marker, not an empty face.
+    EXPECT_EQ(machines->currentText(), "- ? -");
     EXPECT_FALSE(machines->isEnabled());
+    // A refresh from a drawing keeps it shown.
+    main.Palette()->UpdateFromDocument(&main.NewDocument());
+    EXPECT_EQ(machines->currentText(), "- ? -");
+    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"- ? -"}));
 }
 
 TEST_F(PaletteTest, MaterialBoxSetsTheDocumentsMaterial) {

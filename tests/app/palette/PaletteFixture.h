@@ -6,6 +6,7 @@
 
 #include "app/QuillmarApp.h"
 #include "app/palette/CSketcher.h"
+#include "app/palette/PaletteIcons.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "model/GRoot.h"
@@ -15,7 +16,10 @@ class PaletteTest : public FrameTest {
 protected:
     PaletteTest()
         : savedLevel_(gUiLevel), savedMachines_(gCNCMachineList), savedMachine_(gCNCMachine),
-          savedConfig_(gCNCConfig) {}
+          savedConfig_(gCNCConfig), savedPictures_(PalettePictureFolder()) {
+        // The pictures of the source tree, as the program finds them in its install folder.
+        SetPalettePictureFolder(QUILLMAR_PICTURE_FOLDER);
+    }
     ~PaletteTest() override {
         frame.reset();
         gUiLevel = savedLevel_;
@@ -23,6 +27,7 @@ protected:
         gCNCMachine = savedMachine_;
         gCNCConfig = savedConfig_;
         gCurrentIconRadio = nullptr;
+        SetPalettePictureFolder(savedPictures_);
     }
 
     MainFrame& StartAtLevel(int32_t level) {
@@ -63,4 +68,5 @@ private:
     CNCMachineList savedMachines_;
     CNCMachine savedMachine_;
     CNCConfig savedConfig_;
+    std::string savedPictures_;
 };

@@ -228,14 +228,22 @@ TEST_F(PaletteTest, AlignButtonOpensThePopupWhoseButtonsAlignTheSelection) {
     EXPECT_FALSE(palette->AlignPalette()->isVisible());
 }
 
-TEST_F(PaletteTest, NarrowPaneKeepsLogoAndVersionRightOfTheTabs) {
+TEST_F(PaletteTest, NarrowPaneKeepsTheVersionRightOfTheTabsOrHidesItButNeverPastItsEdge) {
     MainFrame& main = StartAtLevel(0);
     CSketcher* palette = main.Palette();
     QWidget* content = palette->widget();
     QWidget* tabs = content->findChild<QWidget*>(QStringLiteral("c1925"));
     ASSERT_NE(tabs, nullptr);
+    QLabel* version = palette->VersionLabel();
+    // Room for the version right of the tabs: it stays there, within the pane.
+    content->resize(tabs->geometry().right() + 7 + version->width() + 5, content->height());
+    EXPECT_TRUE(version->isVisibleTo(content));
+    EXPECT_EQ(version->x(), tabs->geometry().right() + 7);
+    EXPECT_TRUE(content->rect().contains(version->geometry()));
+    // No room: it goes rather than reach past the pane's edge or over the tabs.
     content->resize(tabs->geometry().right() + 40, content->height());
-    EXPECT_EQ(palette->VersionLabel()->x(), tabs->geometry().right() + 7);
+    EXPECT_FALSE(version->isVisibleTo(content));
     content->resize(tabs->geometry().right() + 2000, content->height());
-    EXPECT_EQ(palette->VersionLabel()->geometry().right(), content->width() - 6);
+    EXPECT_TRUE(version->isVisibleTo(content));
+    EXPECT_EQ(version->geometry().right(), content->width() - 6);
 }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include "app/AppSettings.h"
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
 #include "model/LocalizedText.h"
@@ -156,4 +157,27 @@ TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFil
     ASSERT_TRUE(app.Start());
     app.Exit();
     EXPECT_EQ(FileBytes(autoSave + "/a.save"), "\".\"\n");
+}
+
+TEST_F(QuillmarAppTest, TheFirstStartFillsTheScreenAndTheNextOpensWhereTheWindowWasClosed) {
+    WithInstallFolder();
+    ScriptedMessageService messages;
+    {
+        QuillmarApp app(Environment(), messages, files);
+        ASSERT_TRUE(app.Start());
+        QMainWindow* window = app.MainWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isMaximized()) << "no saved geometry: the first start is maximised";
+        window->showNormal();
+        window->setGeometry(60, 70, 700, 500);
+        ASSERT_TRUE(window->close());
+        app.Exit();
+    }
+    EXPECT_FALSE(ReadSettingString(settingsFile, "WindowGeometry").empty());
+    QuillmarApp again(Environment(), messages, files);
+    ASSERT_TRUE(again.Start());
+    QMainWindow* window = again.MainWindow();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    again.Exit();
 }

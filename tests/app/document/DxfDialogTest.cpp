@@ -1,0 +1,62 @@
+// The DXF import dialog in either language: its options speak the interface's language, and every
+// control lies within the dialog with its whole text shown.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "app/document/CDialogDXF.h"
+#include "app/document/DxfImportChoice.h"
+#include "platform/ScriptedServices.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+struct LanguageCase {
+    int32_t language;
+    const char* read3d;
+    const char* removeOverlaps;
+};
+
+TEST(DxfDialog, OptionsSpeakTheInterfaceLanguageAndShowTheirWholeText) {
+    const LanguageCase cases[] = {{0, "3D Koordinaten einlesen", "Überlappungen entfernen"},
+                                  {1, "Read 3D Coordinates", "Remove Overlappings"}};
+    for (const LanguageCase& row : cases) {
+        SCOPED_TRACE(row.language);
+        UiLanguageScope language(row.language);
+        ScriptedMessageService messages;
+        CDialogDXF dialog(1.0, messages, nullptr);
+        EXPECT_EQ(dialog.Control<QCheckBox>(kDxf3dCheckId)->text(), QString::fromUtf8(row.read3d));
+        EXPECT_EQ(dialog.Control<QCheckBox>(kDxfRemoveOverlapsId)->text(),
+                  QString::fromUtf8(row.removeOverlaps));
+        const QList<QWidget*> controls = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(controls.isEmpty());
+        for (QWidget* control : controls) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(dialog.rect().contains(control->geometry()));
+            if (text.isEmpty())
+                continue;
+            // The English dialog has no German word left in it.
+            if (row.language == 1) {
+                EXPECT_FALSE(
+                    text.contains(QRegularExpression(QStringLiteral("[äöüßÄÖÜ]|Koordinaten|einlesen"))));
+            }
+            if (qobject_cast<QPushButton*>(control) != nullptr) {
+                EXPECT_LE(control->fontMetrics().horizontalAdvance(text) + 6, control->width())
+                    << "text clipped";
+            } else {
+                EXPECT_LE(control->sizeHint().width(), control->width()) << "text clipped";
+            }
+        }
+    }
+}
+
+} // namespace

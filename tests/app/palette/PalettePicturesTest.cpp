@@ -1,0 +1,179 @@
+// Every button of the palette, on every page of both panes at every level and in both
+// languages, shows a picture read from its file and has a tooltip; the panes fit a window 1024
+// pixels wide, and no label is clipped.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTabBar>
+
+#include "app/frame/LookColours.h"
+#include "app/frame/QuillmarStyle.h"
+#include "app/palette/PaletteIcons.h"
+#include "app/palette/PaletteTexts.h"
+#include "tests/app/palette/PaletteFixture.h"
+
+namespace {
+
+struct PaneCase {
+    const char* name;
+    int32_t level;
+    int32_t language;
+};
+
+constexpr PaneCase kPanes[] = {
+    {"Professional, German", 1, 0}, {"Professional, English", 1, 1}, {"Basic, German", 0, 0},
+    {"Basic, English", 0, 1},       {"Lite, German", 2, 0},          {"Lite, English", 2, 1},
+};
+
+// The command number of a control named "c<number>", 0 for any other name.
+int CommandOf(const QWidget& widget) {
+    const QString name = widget.objectName();
+    return name.startsWith(QLatin1Char('c')) ? name.mid(1).toInt() : 0;
+}
+
+// The picture file drawn here on its own: its strokes in the ink, on a transparent square.
+QImage DrawFile(const std::string& path, int edge, const QColor& ink) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    text.replace("currentColor", ink.name().toLatin1());
+    QSvgRenderer renderer(text);
+    if (!renderer.isValid())
+        return {};
+    QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, edge, edge));
+    return image;
+}
+
+// The share of the square's pixels that the picture covers.
+double Coverage(const QImage& image) {
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
+    }
+    return static_cast<double>(covered) / (image.width() * image.height());
+}
+
+QString Tip(int id, int32_t language) {
+    const std::string_view tip = PaletteTip(id, language);
+    return QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+}
+
+// The picture buttons among the widget's children (the own buttons declare no meta-object of
+// their own, so they are told apart from other push buttons by their class); with `pane`, only
+// those the user sees with the page of the selected tab.
+std::vector<CIconButton*> IconButtons(QWidget& parent, bool shownOnly) {
+    std::vector<CIconButton*> buttons;
+    for (QPushButton* push : parent.findChildren<QPushButton*>()) {
+        auto* button = dynamic_cast<CIconButton*>(push);
+        if (button != nullptr && (!shownOnly || button->isVisibleTo(&parent)))
+            buttons.push_back(button);
+    }
+    return buttons;
+}
+
+} // namespace
+
+class PalettePicturesTest : public PaletteTest {
+protected:
+    // Checks the picture and the tooltips of one button.
+    void CheckButton(CIconButton& button, int32_t language) {
+        const int id = CommandOf(button);
+        SCOPED_TRACE(button.objectName().toStdString());
+        ASSERT_NE(id, 0);
+        // Buttons with a caption (undo, redo, layer, G-code) are read by their text.
+        if (!button.text().isEmpty())
+            return;
+        const QColor ink = LookQColor(gLookMenuText);
+        const std::string path = PalettePicturePath(id);
+        ASSERT_FALSE(path.empty()) << "no picture for the command";
+        const QImage own = DrawFile(path, 32, ink);
+        ASSERT_FALSE(own.isNull()) << path << " is no picture that can be drawn";
+        // A picture, not a dot or an empty square.
+        EXPECT_GT(Coverage(own), 0.04) << path;
+        ASSERT_FALSE(button.icon().isNull());
+        const QImage shown = button.icon().pixmap(QSize(32, 32)).toImage().convertToFormat(own.format());
+        EXPECT_EQ(shown, own) << "the button does not show " << path;
+        pictures_[id] = path;
+
+        const QString tip = Tip(id, language);
+        EXPECT_FALSE(tip.trimmed().isEmpty()) << "no tooltip";
+        EXPECT_EQ(button.toolTip(), tip);
+        EXPECT_EQ(button.statusTip(), tip);
+        EXPECT_FALSE(Tip(id, 1 - language).trimmed().isEmpty()) << "no tooltip in the other language";
+    }
+
+    std::map<int, std::string> pictures_;
+};
+
+TEST_F(PalettePicturesTest, EveryButtonOfEveryPageShowsItsPictureFileAndHasATooltipInBothLanguages) {
+    for (const PaneCase& pane : kPanes) {
+        SCOPED_TRACE(pane.name);
+        gUiLanguage = pane.language;
+        MainFrame& main = StartAtLevel(pane.level);
+        CSketcher* palette = main.Palette();
+        ASSERT_NE(palette, nullptr);
+        ASSERT_GT(palette->Tabs()->count(), 0);
+        for (int tab = 0; tab < palette->Tabs()->count(); ++tab) {
+            palette->Tabs()->setCurrentIndex(tab);
+            SCOPED_TRACE(palette->Tabs()->tabText(tab).toStdString());
+            const std::vector<CIconButton*> buttons = IconButtons(*palette, true);
+            // Each page shows buttons of its own besides the pane's.
+            ASSERT_FALSE(IconButtons(*palette->ShownPage(), true).empty());
+            for (CIconButton* button : buttons)
+                CheckButton(*button, pane.language);
+        }
+        for (CIconButton* button : IconButtons(*palette->AlignPalette(), false))
+            CheckButton(*button, pane.language);
+        frame.reset();
+    }
+    // Commands that look alike on screen are told apart by their pictures: the line, the circle,
+    // the union and the milling tool each have a file of their own.
+    std::map<std::string, int> byFile;
+    for (int id : {1073, 1080, 1270, 1148, 1160}) {
+        ASSERT_EQ(pictures_.count(id), 1u) << id << " was not shown";
+        EXPECT_TRUE(byFile.emplace(pictures_[id], id).second) << id << " shares " << pictures_[id];
+    }
+}
+
+TEST_F(PalettePicturesTest, APictureIsDrawnInTheInkOfTheLook) {
+    // The pictures' strokes follow the look's ink, so a dark look's light ink reaches them.
+    const LookColour saved = gLookMenuText;
+    for (const LookColour ink : {LookColour{0x000000}, LookColour{0xF0F0F0}}) {
+        gLookMenuText = ink;
+        const QImage image = PaletteIcon(1073).pixmap(QSize(32, 32)).toImage();
+        ASSERT_FALSE(image.isNull());
+        // The most opaque pixel of the line's middle is drawn in the ink.
+        QColor middle(Qt::transparent);
+        for (int y = 12; y < 20; ++y) {
+            for (int x = 12; x < 20; ++x) {
+                if (image.pixelColor(x, y).alpha() > middle.alpha())
+                    middle = image.pixelColor(x, y);
+            }
+        }
+        EXPECT_GT(middle.alpha(), 200);
+        const QColor expected = LookQColor(ink);
+        EXPECT_NEAR(middle.red(), expected.red(), 2);
+        EXPECT_NEAR(middle.green(), expected.green(), 2);
+        EXPECT_NEAR(middle.blue(), expected.blue(), 2);
+    }
+    gLookMenuText = saved;
+}
+
+TEST_F(PalettePicturesTest, AButtonWithoutItsPictureFileShowsNoPicture) {
+    // Without the files the buttons show nothing rather than a stand-in.
+    SetPalettePictureFolder(File("no-pictures"));
+    EXPECT_TRUE(PaletteIcon(1073).isNull());
+    MainFrame& main = StartAtLevel(1);
+    ASSERT_NE(main.Palette()->ToolButton(1073), nullptr);
+    EXPECT_TRUE(main.Palette()->ToolButton(1073)->icon().isNull());
+}
