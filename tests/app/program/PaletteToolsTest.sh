@@ -18,6 +18,7 @@ rectangle_button=(593 65)   # 1077, Design page
 circle_button=(633 65)      # 1080, Design page
 rotate_button=(1044 96)     # 1128, Design page
 union_button=(822 66)       # 1270, Form Objects page
+area_button=(435 127)       # 1138, the measure buttons beside the select tools
 # The drawing: a rectangle from (400, 700) to (600, 550) and a circle about (600, 550) through
 # (700, 550), in view pixels; the corner (400, 700) is the rotation centre.
 corner=(400 700)
@@ -162,6 +163,27 @@ unite_and_rotate)
       }
       exit bad
     }' || fail "the rotated union is not the union turned a quarter turn about its corner"
+  stop_program "$program_pid"
+  ;;
+area_report)
+  # The area tool's click on a rectangle just drawn opens the area report; Escape closes it and
+  # the drawing is as it was.
+  start_drawing
+  click "${design_page[@]}"
+  click "${rectangle_button[@]}"
+  click 400 700
+  click 600 550
+  wait_until 30 "the rectangle's left side" curve_near 400 620
+  click "${area_button[@]}"
+  click 400 620
+  wait_until 60 "the area report" window_shown '^Area and Moments of Inertia$'
+  focus_window "$found_window"
+  xdotool key Escape
+  wait_until 30 "the area report to close" window_gone '^Area and Moments of Inertia$'
+  [ ! -e "$QUILLMAR_MESSAGE_LOG" ] || fail "messages: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  save_as "$work/rectangle.riro"
+  [ "$(grep -c '^#LINE' "$work/rectangle.riro")" -eq 4 ] || fail "the saved drawing is not the rectangle alone"
+  grep -q '^#POINT' "$work/rectangle.riro" && fail "the closed report added a point"
   stop_program "$program_pid"
   ;;
 *)
