@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernel/GBox2.h"
@@ -631,6 +632,10 @@ public:
     void SetReferenceDirection(const GeoVec3& direction) { templateHit_.referenceDirection = direction; }
     void SetReferenceSegment(const GeoSeg& segment) { templateHit_.referenceSegment = segment; }
     void SetCatchFactor(double factor) { catchFactor_ = factor; }
+    // The pick-object callback of this container (see PickObjectFn). It outlives the tools, so
+    // the document sets it once; each container has its own.
+    void SetPickObjectCallback(PickObjectFn callback) { pickObjectCallback_ = std::move(callback); }
+    const PickObjectFn& PickObjectCallback() const { return pickObjectCallback_; }
     void SetPickObjects(bool on);
     void SetLinkMarks(bool on);
     GDragMode DragSubMode() const { return dragSubMode_; }
@@ -805,6 +810,7 @@ private:
     uint64_t dragPickFilter_ = 4095;
     uint8_t pickOptions_ = 1; // bit 0: objects are picked; bit 1: link marks
     double catchFactor_ = 1.0;
+    PickObjectFn pickObjectCallback_;
     GeoVec3 lastCursor_;
     std::string prompt_;
     std::string infoText_;

@@ -161,6 +161,10 @@ void GKernova::EndTool() {
         toolValues_ = ToolValues::Empty();
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
+    // The picks look at the cached boxes: what the tool made has none yet, and what it changed
+    // may have moved out of its old one. Without this, nothing the tool made could be picked
+    // until some other command happened to measure the model.
+    ModelBox();
     // The mode says what follows the tool; the document's refresh starts it.
     Refresh(static_cast<RefreshKind>(toolMode_), 0);
     DrawToolOverlay();

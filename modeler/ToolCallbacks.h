@@ -8,6 +8,7 @@
 #include <string>
 
 class GDevice;
+class GObject;
 class GKernova;
 struct InputPoint;
 
@@ -37,6 +38,9 @@ using ToolValueFn = ValueHookFn;
 // Restarts a tool in the given mode.
 using ToolRepeatFn = std::function<int(GKernova&, int mode)>;
 using ToolRepeatAction = std::function<void(GKernova&, int mode)>;
+// Receives the object a picking tool was clicked on (null when the model has none by that id):
+// the area tool hands its object on through it to whatever the document shows for it.
+using PickObjectFn = std::function<void(GObject*)>;
 // A mouse event at model coordinates x, y with the modifier bits (1 Shift, 2 Ctrl, 4 Alt).
 using MouseHandlerFn = std::function<void(GKernova&, double x, double y, int modifiers)>;
 

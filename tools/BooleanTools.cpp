@@ -36,8 +36,6 @@ constinit const LocalizedText gTextAreaLoop2{"2. Umriss oder Bereich", "2nd area
                                              "{{command.arealoop2}}"};
 constinit const LocalizedText gTextOperatorToResolve{"aufzulösender Operator", "operator to resolve",
                                                      "{{command.operator}}"};
-constinit const LocalizedText gTextIdenticalOperand{
-    "Identischer Operand: ", "Identical Operand: ", "{{tools.identical_operand}}"};
 constinit const LocalizedText gTextTooFewOutlines{
     "Die Auswahl enthält weniger als zwei geschlossene Umrisse; es wurde nichts erzeugt.",
     "The selection holds fewer than two closed outlines; nothing was created.", "{{tools.boolean_too_few}}"};
@@ -264,7 +262,8 @@ int BooleanEvent(BooleanRun& run, GKernova& modeler, const InputPoint& input, in
     }
     const bool linkSecond = ShiftOrCtrlHeld(modeler);
     if (input.objectId == run.firstId) {
-        modeler.ReportError(3, std::string(gTextIdenticalOperand.Text()) + input.objectName);
+        // Code 3 is the identical-operand message; the document puts its words before the name.
+        modeler.ReportError(3, input.objectName);
         return 1;
     }
     TwoPickBoolean(modeler, run, input.objectId, linkSecond);

@@ -35,11 +35,6 @@ GPen MeasuringPen(const GColour& fill) {
     return pen;
 }
 
-AreaObjectHandler& AreaHandler() {
-    static AreaObjectHandler handler;
-    return handler;
-}
-
 // The value rounded to six significant digits (half away from zero), then with at most six
 // decimals and no trailing zeros.
 std::string SixDigits(double value) {
@@ -98,9 +93,12 @@ void AreaOverlay(GKernova& modeler, const InputPoint& input, GDevice* device) {
 }
 
 int AreaEvent(GKernova& modeler, const InputPoint& input, int click, int) {
-    if (click != 1 || !AreaHandler() || !IsBoundedElement(input.segment))
+    if (click != 1 || !modeler.PickObjectCallback() || !IsBoundedElement(input.segment))
         return 1;
-    AreaHandler()(modeler.FindObjectById(input.objectId));
+    // A copy: the callback may open a dialog, during which the container's callback could be
+    // replaced.
+    const PickObjectFn handOn = modeler.PickObjectCallback();
+    handOn(modeler.FindObjectById(input.objectId));
     modeler.EndTool();
     return 1;
 }
@@ -233,10 +231,6 @@ int IgnoreClick(GKernova&, const InputPoint&, int, int) {
 }
 
 } // namespace
-
-void SetAreaObjectHandler(AreaObjectHandler handler) {
-    AreaHandler() = std::move(handler);
-}
 
 std::string AreaPropertiesText(const std::string& name, const GeoAreaProperties& properties) {
     std::string text = name;

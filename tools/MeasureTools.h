@@ -17,11 +17,6 @@ class GObject;
 // Pick filter of the area tool: closed groups, operators, gears, areas and form objects, loops.
 inline constexpr uint32_t kAreaPickMask = 0x81E00000u;
 
-// What a click on an outline of the area tool hands the object to (the application opens the
-// area dialog there); the tool ignores clicks while none is set. It outlives the tool.
-using AreaObjectHandler = std::function<void(GObject*)>;
-void SetAreaObjectHandler(AreaObjectHandler handler);
-
 // The info text of the area properties of the object's region: its name, then area, centre of
 // gravity, static moments, second moments, principal moments and the principal-axis angle, in the
 // user's language. An outline that encloses no area has no centre of gravity: its text ends

@@ -28,13 +28,28 @@ constexpr uint32_t kMirrorAxisPickMask = 0x21C3Eu;
 constexpr int kCentreLineKind = 8;
 
 constinit const LocalizedText gTextAxisName{"Achse", "axis", "{{name.axis}}"};
+// What the next action sets once the centre or the axis is given: the prompts name it.
+constinit const LocalizedText gTextRotateDrag{
+    "Objekt oder Auswahl um den Drehpunkt ziehen; bei festem Winkel ein Objekt anklicken",
+    "drag an object or the selection around the centre; with a fixed angle click an object",
+    "{{command.rotate_drag}}"};
+constinit const LocalizedText gTextScaleDrag{
+    "Objekt oder Auswahl vom Fixpunkt weg oder zu ihm hin ziehen; bei festem Faktor ein Objekt anklicken",
+    "drag an object or the selection away from or towards the fixed position; with a fixed ratio click an "
+    "object",
+    "{{command.scale_drag}}"};
+constinit const LocalizedText gTextObjectToMirror{"zu spiegelndes Objekt", "object to mirror",
+                                                  "{{command.mirror_object}}"};
+constinit const LocalizedText gTextObjectToCopyMirrored{
+    "gespiegelt zu kopierendes Objekt", "object to copy mirrored", "{{command.mirror_copy_object}}"};
 constinit const LocalizedText gTextMirrorRefused{
     "Das Objekt kann nicht gespiegelt werden; es bleibt unverändert.",
     "The object cannot be mirrored; it stays as it is.", "{{tools.mirror_refused}}"};
 
 // ---- Rotate and scale ---------------------------------------------------------------------------
 
-int StartDragAboutPoint(GKernova& modeler, int mode, GDragMode dragMode, const LocalizedText& prompt) {
+int StartDragAboutPoint(GKernova& modeler, int mode, GDragMode dragMode, const LocalizedText& prompt,
+                        const LocalizedText& dragPrompt) {
     modeler.StartToolWithoutRepeat(mode);
     if (FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
@@ -43,12 +58,12 @@ int StartDragAboutPoint(GKernova& modeler, int mode, GDragMode dragMode, const L
     // The drag sub-mode offers the angle or the ratio as field 1.
     modeler.SetDragSubMode(dragMode);
     modeler.SetDragBasePoint(gUndefinedPoint);
-    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
+    modeler.SetToolEventCallback([&dragPrompt](GKernova& m, const InputPoint& input, int click, int replay) {
         if (click != 1 || replay)
             return 1;
         // The centre is set: from now on the select tool's handlers turn or scale about it.
         m.SetDragBasePoint(input.position);
-        m.ShowPrompt(std::string());
+        m.ShowPrompt(std::string(dragPrompt.Text()));
         m.SetToolEventCallback(nullptr);
         return 1;
     });
@@ -60,6 +75,12 @@ int StartDragAboutPoint(GKernova& modeler, int mode, GDragMode dragMode, const L
 
 void AddAxisGuide(GKernova& modeler, const GeoGrd& axis) {
     modeler.AddGuideStraight(axis.origin, axis.direction, gTextAxisName.Text());
+}
+
+// The axis is set: each further click takes one object.
+void ShowObjectPrompt(GKernova& modeler, const MirrorRun& run) {
+    const LocalizedText& prompt = run.keepsCopy ? gTextObjectToCopyMirrored : gTextObjectToMirror;
+    modeler.ShowPrompt(std::string(prompt.Text()));
 }
 
 // Mirrors the selection about the axis, or mirrors duplicates of it (which become the
@@ -153,7 +174,7 @@ void AxisComplete(GKernova& modeler, MirrorRun& run) {
         modeler.EvaluateAndRefresh();
     }
     AddAxisGuide(modeler, axis);
-    modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+    ShowObjectPrompt(modeler, run);
 }
 
 int MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int click) {
@@ -172,7 +193,7 @@ int MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int 
                 modeler.EvaluateAndRefresh();
             }
             AddAxisGuide(modeler, axis);
-            modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
+            ShowObjectPrompt(modeler, run);
             return 1;
         }
         // A free first point offers the guides through it, along which the second is found.
@@ -236,11 +257,11 @@ GeoGrd MirrorAxis(const GeoVec3& first, const GeoVec3& second) {
 }
 
 int StartRotateTool(GKernova& modeler, int mode) {
-    return StartDragAboutPoint(modeler, mode, GDragMode::Rotate, gTextCommandRotcent);
+    return StartDragAboutPoint(modeler, mode, GDragMode::Rotate, gTextCommandRotcent, gTextRotateDrag);
 }
 
 int StartScaleTool(GKernova& modeler, int mode) {
-    return StartDragAboutPoint(modeler, mode, GDragMode::Scale, gTextCommandFixpos);
+    return StartDragAboutPoint(modeler, mode, GDragMode::Scale, gTextCommandFixpos, gTextScaleDrag);
 }
 
 int StartMirrorTool(GKernova& modeler, int mode) {

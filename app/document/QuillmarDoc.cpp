@@ -187,7 +187,13 @@ bool IsPathInFolder(const std::string& path, const std::string& folder) {
 
 QuillmarDoc::QuillmarDoc(MessageService& messages, std::shared_ptr<const GKernovaServices> services)
     : GCNCKernova(services ? std::move(services) : DocumentServices()), grid(gProgramOptions.grid),
-      showGrid(gProgramOptions.show_grid), snapGrid(gProgramOptions.snap_grid), messages_(messages) {}
+      showGrid(gProgramOptions.show_grid), snapGrid(gProgramOptions.snap_grid), messages_(messages) {
+    // The area tool's click shows this document's area report of the object.
+    SetPickObjectCallback([this](GObject* object) {
+        if (object)
+            ShowAreaReport(*object);
+    });
+}
 
 QuillmarDoc::~QuillmarDoc() = default;
 

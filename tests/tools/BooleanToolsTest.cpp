@@ -10,7 +10,9 @@
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
 #include "model/GArea.h"
+#include "model/GGroup.h"
 #include "model/GLink.h"
 #include "model/GPath.h"
 #include "model/GPlane.h"
@@ -223,7 +225,7 @@ TEST(BooleanHatches, AHatchPickedFirstLendsTheResultItsLinesAndAnAreaFirstMakesN
     struct Case {
         const char* name;
         bool hatchA, hatchB, deleteOperands;
-        bool made;       // a new hatch besides the operands
+        bool made;        // a new hatch besides the operands
         bool aStays, aOn; // A still in the model, and switched on
         bool bOn;
     };
@@ -341,9 +343,8 @@ TEST_F(BooleanSession, PickingTheSameOutlineTwiceIsRefusedByName) {
     const uint32_t undos = model.UndoCount();
     driver.Click(0, 2);
     driver.Click(0, 2);
-    ASSERT_EQ(model.messages.size(), 1u);
-    EXPECT_EQ(model.messages[0].substr(0, 2), "3:");
-    EXPECT_TRUE(model.messages[0].ends_with("Operand: A"));
+    // The name alone: the document's message for code 3 puts its own words before it.
+    EXPECT_EQ(model.messages, std::vector<std::string>{"3:A"});
     EXPECT_EQ(model.UndoCount(), undos);
     EXPECT_TRUE(FindAll<GOperator>(model).empty());
 }
@@ -490,5 +491,52 @@ TEST_F(BooleanSession, AFirstOperandDeletedBeforeTheSecondPickMakesNothing) {
         EXPECT_TRUE(FindAll<GArea>(local.model).empty());
         EXPECT_TRUE(second->IsOn());
         EXPECT_NE(local.model.ToolState<BooleanRun>(), nullptr);
+    }
+}
+
+// Outlines drawn with the palette's tools, then combined by two clicks as a user does: the
+// rectangle (0..20, 0..10) is the plain group of four lines, the circle about (20, 10) of
+// radius 8 an arc, and both are picked on their edges. A tool must find what earlier tools
+// made without anything else measuring the model in between.
+TEST(BooleanOfDrawnOutlines, TwoClicksCombineARectangleAndACircleDrawnWithTheTools) {
+    const double quarter = M_PI * 64.0 / 4.0; // the part of the circle inside the rectangle
+    struct Case {
+        const char* why;
+        int command;
+        double area;
+    };
+    const Case cases[] = {
+        {"union", 1270, 200.0 + M_PI * 64.0 - quarter},
+        {"subtraction: the rectangle less the circle", 1271, 200.0 - quarter},
+        {"intersection: the quarter circle", 1272, quarter},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        OperatorOptionsScope options;
+        gOperatorsParametric = false;
+        gOperatorsDeleteOperands = false;
+        ToolSession session;
+        ScriptedKernova& model = session.model;
+        HeadlessDriver& driver = session.driver;
+        ASSERT_TRUE(StartToolCommand(model, 1077));
+        driver.Click(0, 0);
+        driver.Click(20, 10);
+        ASSERT_TRUE(StartToolCommand(model, 1080));
+        driver.Click(20, 10);
+        driver.Click(28, 10);
+        const std::vector<GGroup*> groups = FindAll<GGroup>(model);
+        const std::vector<GArc*> arcs = FindAll<GArc>(model);
+        ASSERT_EQ(groups.size(), 1u);
+        ASSERT_EQ(arcs.size(), 1u);
+        ASSERT_TRUE(StartToolCommand(model, row.command));
+        driver.Click(0, 5);   // the rectangle's left edge
+        driver.Click(28, 10); // the circle, outside the rectangle
+        EXPECT_TRUE(model.messages.empty()) << model.messages.front();
+        const std::vector<GArea*> made = FindAll<GArea>(model);
+        ASSERT_EQ(made.size(), 1u);
+        // The kernel's boolean follows the circle within its chord tolerance.
+        EXPECT_NEAR(AreaOf(*made[0]), row.area, 0.005 * row.area);
+        EXPECT_FALSE(groups[0]->IsOn());
+        EXPECT_FALSE(arcs[0]->IsOn());
     }
 }

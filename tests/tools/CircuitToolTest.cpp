@@ -14,15 +14,22 @@
 #include "shapes/GOpCircuitBore.h"
 #include "shapes/GOpCircuitPath.h"
 #include "tests/tools/FormToolTestSupport.h"
+#include "tools/BooleanTools.h"
 #include "tools/CircuitTool.h"
 #include "tools/ToolCommands.h"
 
 namespace {
 
 // Three tracks from pad to pad: lines (0,0)-(10,0)-(10,10)-(20,10) and pads at both ends.
+// The command takes form-object mode from the operators' option "parametric", which the scene
+// sets through UseFormObjects and puts back.
 struct CircuitScene {
     FormSession session;
     std::vector<GObject*> layout;
+    bool parametric = gOperatorsParametric;
+
+    ~CircuitScene() { gOperatorsParametric = parametric; }
+    void UseFormObjects(bool on) { gOperatorsParametric = on; }
 
     CircuitScene() {
         layout.push_back(
@@ -47,7 +54,7 @@ struct CircuitScene {
 
 TEST(CircuitTool, SelectionWithoutFormModeGivesACircuitAreaAndABoreGroup) {
     CircuitScene scene;
-    scene.session.model.SetParametricMode(false);
+    scene.UseFormObjects(false);
     scene.SelectAll();
     const uint32_t undos = scene.session.model.UndoCount();
     ASSERT_TRUE(StartToolCommand(scene.session.model, 1123));
@@ -83,7 +90,7 @@ TEST(CircuitTool, SelectionWithoutFormModeGivesACircuitAreaAndABoreGroup) {
 
 TEST(CircuitTool, SelectionInFormModeIsGroupedAndLinkedByTwoOperators) {
     CircuitScene scene;
-    scene.session.model.SetParametricMode(true);
+    scene.UseFormObjects(true);
     scene.SelectAll();
     ASSERT_TRUE(StartToolCommand(scene.session.model, 1123));
     const std::vector<GOpCircuitPath*> paths = FindAll<GOpCircuitPath>(scene.session.model);
@@ -105,7 +112,7 @@ TEST(CircuitTool, SelectionInFormModeIsGroupedAndLinkedByTwoOperators) {
 
 TEST(CircuitTool, APickedLineWithoutSelectionIsConvertedAndSwitchedOff) {
     CircuitScene scene;
-    scene.session.model.SetParametricMode(false);
+    scene.UseFormObjects(false);
     ASSERT_TRUE(StartToolCommand(scene.session.model, 1123));
     EXPECT_EQ(scene.session.model.valueEntries, 0);
     scene.session.driver.Click(5, 0);

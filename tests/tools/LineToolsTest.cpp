@@ -17,7 +17,9 @@
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/UiLanguageScope.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "tools/BooleanTools.h"
 #include "tools/LineTools.h"
+#include "tools/ShapeToolSupport.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolMemory.h"
 
@@ -303,7 +305,8 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
         // mirror tools, which never end by themselves; the title block, the drawing frame and a
         // placed model file, one each) start with mode 1, the tools that repeat with 0.
-        const std::set<int> oneShots{1107, 1109, 1126, 1127, 1128, 1129, 1130, 1131,
+        // The circuit layout (1123) runs once whatever mode it is given.
+        const std::set<int> oneShots{1107, 1109, 1123, 1126, 1127, 1128, 1129, 1130, 1131,
                                      1179, 1180, 1198, 1281, 1283, 1285, 1286, 32800};
         const bool oneShot = oneShots.contains(command.number);
         EXPECT_EQ(found->mode, oneShot ? 1 : 0);
@@ -313,6 +316,35 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
     EXPECT_EQ(FindToolCommand(1072), nullptr);
     GKernova model;
     EXPECT_FALSE(StartToolCommand(model, 99999));
+}
+
+// A command started by its number sets form-object mode as its row says, whatever the mode was:
+// the plain shapes and the groove clear it, their form twins set it, the operator commands and
+// the circuit layout take the option, rotate leaves it alone.
+TEST(ToolCommands, EachCommandSetsFormObjectModeAsItsSwitchSays) {
+    struct Case {
+        int command;
+        bool option;   // the operators' option "parametric"
+        bool before;   // the mode before the start
+        bool expected; // the mode the tool runs in
+    };
+    const Case cases[] = {
+        {1089, true, true, false},  {1089, false, true, false}, {1077, true, true, false},
+        {1952, false, false, true}, {1123, true, false, true},  {1123, false, true, false},
+        {1270, true, false, true},  {1270, false, true, false}, {1128, false, true, true},
+        {1128, true, false, false},
+    };
+    const bool option = gOperatorsParametric;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << row.command << " option " << row.option << " before " << row.before);
+        ToolSession session;
+        gOperatorsParametric = row.option;
+        session.model.SetParametricMode(row.before);
+        ASSERT_TRUE(StartToolCommand(session.model, row.command));
+        EXPECT_EQ(FormObjectMode(session.model), row.expected);
+    }
+    gOperatorsParametric = option;
 }
 
 } // namespace

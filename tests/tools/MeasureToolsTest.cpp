@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,13 +94,49 @@ TEST(AreaPropertiesTool, AClickHandsTheObjectOnAndChangesNothing) {
     GObject* square = AddToModel(
         s.model, std::make_unique<GLoop>(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{1, 1, 0}), "sq"));
     GObject* handed = nullptr;
-    SetAreaObjectHandler([&handed](GObject* object) { handed = object; });
+    s.model.SetPickObjectCallback([&handed](GObject* object) { handed = object; });
     StartToolCommand(s.model, 1138);
     const uint32_t undos = s.model.UndoCount();
     s.driver.Click(1, 0.5);
-    SetAreaObjectHandler(nullptr);
     EXPECT_EQ(handed, square);
     EXPECT_EQ(s.model.UndoCount(), undos);
+}
+
+// Each drawing hands its clicks to its own callback: a click in one never reaches the report of
+// another, whichever was set last; a drawing without a callback ignores the click.
+TEST(AreaPropertiesTool, EachDrawingHandsItsClickToItsOwnCallback) {
+    ToolSession first;
+    ToolSession second;
+    ToolSession without;
+    std::vector<std::string> handed;
+    for (ToolSession* session : {&first, &second, &without}) {
+        AddToModel(session->model,
+                   std::make_unique<GLoop>(GeoSegMakeRectangle(GeoVec3{0, 0, 0}, GeoVec3{1, 1, 0}), "sq"));
+        StartToolCommand(session->model, 1138);
+    }
+    first.model.SetPickObjectCallback(
+        [&handed](GObject* object) { handed.push_back("first " + object->Name()); });
+    second.model.SetPickObjectCallback(
+        [&handed](GObject* object) { handed.push_back("second " + object->Name()); });
+    first.driver.Click(1, 0.5);
+    without.driver.Click(1, 0.5);
+    second.driver.Click(0, 0.5);
+    EXPECT_EQ(handed, (std::vector<std::string>{"first sq", "second sq"}));
+}
+
+// An outline drawn with the rectangle tool is measured at once, with nothing else between.
+TEST(AreaPropertiesTool, AClickFindsARectangleTheRectangleToolJustDrew) {
+    ToolSession s;
+    std::vector<GObject*> handed;
+    s.model.SetPickObjectCallback([&handed](GObject* object) { handed.push_back(object); });
+    ASSERT_TRUE(StartToolCommand(s.model, 1077));
+    s.driver.Click(0, 0);
+    s.driver.Click(4, 2);
+    ASSERT_TRUE(StartToolCommand(s.model, 1138));
+    s.driver.Click(0, 1);
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_NE(handed[0], nullptr);
+    EXPECT_NEAR(std::fabs(handed[0]->GetRegion().AreaProperties().area), 8.0, 1e-9);
 }
 
 TEST(RulerTool, DistanceAndComponents) {

@@ -234,8 +234,12 @@ TEST_F(ModifySession, ExtractsAreNamedAfterTheirSourceAndCounted) {
         ASSERT_TRUE(StartToolCommand(model, 1282));
         driver.Click(0, 5);
         bool found = false;
-        for (GOpExtract* op : FindAll<GOpExtract>(model))
+        for (GOpExtract* op : FindAll<GOpExtract>(model)) {
             found = found || op->Name() == expected;
+            // The extract lies on the plate's outline and would be picked there in its place:
+            // hidden, it leaves the next click to the plate.
+            op->SetOn(false);
+        }
         EXPECT_TRUE(found);
     }
     EXPECT_EQ(gExtractCounter, 2);

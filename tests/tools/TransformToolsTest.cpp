@@ -1,5 +1,6 @@
 // The rotate, scale, mirror and mirrored-copy tools driven through the container's mouse entry
 // points.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@
 
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
+#include "model/GGroup.h"
 #include "model/GGuide.h"
 #include "model/GLine.h"
 #include "model/GPoint.h"
 #include "shapes/GOpMirror.h"
 #include "tests/support/GeoTestAssert.h"
+#include "tests/support/UiLanguageScope.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/BooleanTools.h"
 #include "tools/ToolCommands.h"
@@ -174,6 +177,110 @@ TEST_F(TransformSession, AFreeFirstMirrorPointOffersTheGuidesThroughIt) {
                          guide->GetContour().DistanceTo({6, 8, 0}) <= kClose;
         EXPECT_EQ(alongAxis, 1u);
     }
+}
+
+// The prompt names what each click sets, in both languages: the centre, then what a drag or a
+// click with a fixed value does; the axis, then the objects one at a time.
+TEST(TransformPrompts, EachPromptNamesWhatTheNextClickSets) {
+    struct Case {
+        const char* why;
+        int command;
+        std::vector<GeoVec3> clicks; // before the prompt is read
+        bool german;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"rotate, start", 1128, {}, false, "rotation center"},
+        {"rotate, centre given",
+         1128,
+         {{0, 0, 0}},
+         false,
+         "drag an object or the selection around the centre; with a fixed angle click an object"},
+        {"rotate, centre given, German",
+         1128,
+         {{0, 0, 0}},
+         true,
+         "Objekt oder Auswahl um den Drehpunkt ziehen; bei festem Winkel ein Objekt anklicken"},
+        {"scale, start, German", 1129, {}, true, "Fixpunkt"},
+        {"scale, fixed position given",
+         1129,
+         {{0, 0, 0}},
+         false,
+         "drag an object or the selection away from or towards the fixed position; with a fixed ratio "
+         "click an object"},
+        {"scale, fixed position given, German",
+         1129,
+         {{0, 0, 0}},
+         true,
+         "Objekt oder Auswahl vom Fixpunkt weg oder zu ihm hin ziehen; bei festem Faktor ein Objekt "
+         "anklicken"},
+        {"mirror, start", 1130, {}, false, "symmetry axis / 1st point"},
+        {"mirror, first point", 1130, {{0, 0, 0}}, false, "2nd point"},
+        {"mirror, axis given", 1130, {{0, 0, 0}, {0, 5, 0}}, false, "object to mirror"},
+        {"mirror, axis given, German", 1130, {{0, 0, 0}, {0, 5, 0}}, true, "zu spiegelndes Objekt"},
+        {"mirrored copy, axis given", 1131, {{0, 0, 0}, {0, 5, 0}}, false, "object to copy mirrored"},
+        {"mirrored copy, axis given, German",
+         1131,
+         {{0, 0, 0}, {0, 5, 0}},
+         true,
+         "gespiegelt zu kopierendes Objekt"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        const UiLanguageScope language(row.german ? 0 : 1);
+        ToolSession session;
+        ASSERT_TRUE(StartToolCommand(session.model, row.command));
+        for (const GeoVec3& click : row.clicks)
+            session.driver.Click(click.x, click.y);
+        EXPECT_EQ(session.model.Prompt(), row.prompt);
+    }
+}
+
+// A rectangle drawn with the rectangle tool (0..20, 0..10) and selected by a click of the select
+// tool, as a user does: nothing but the tools touches the model in between.
+struct DrawnRectangle {
+    ToolSession session;
+    ScriptedKernova& model = session.model;
+    HeadlessDriver& driver = session.driver;
+    GGroup* rectangle = nullptr;
+
+    DrawnRectangle() {
+        EXPECT_TRUE(StartToolCommand(model, 1077));
+        driver.Click(0, 0);
+        driver.Click(20, 10);
+        model.StartSelectTool(1);
+        driver.Click(0, 5);
+        const std::vector<GGroup*> groups = FindAll<GGroup>(model);
+        EXPECT_EQ(groups.size(), 1u);
+        rectangle = groups.empty() ? nullptr : groups[0];
+    }
+    GeoAreaProperties Properties() const { return rectangle->GetRegion().AreaProperties(); }
+};
+
+TEST(TransformDrawnOutlines, ScalingTheSelectedRectangleByTwoAboutItsCornerDoublesIt) {
+    DrawnRectangle drawn;
+    ASSERT_NE(drawn.rectangle, nullptr);
+    ASSERT_TRUE(drawn.model.IsSelected(drawn.rectangle));
+    ASSERT_TRUE(StartToolCommand(drawn.model, 1129));
+    drawn.driver.Click(0, 0); // the fixed position, the corner
+    // The middle of the right side dragged to twice its distance from the corner.
+    drawn.driver.Drag(20, 5, 40, 10);
+    const GeoAreaProperties properties = drawn.Properties();
+    EXPECT_NEAR(std::fabs(properties.area), 800.0, 1e-6);
+    EXPECT_VEC_NEAR(properties.principalFrame.origin, (GeoVec3{20, 10, 0}), 1e-6);
+}
+
+TEST(TransformDrawnOutlines, MirroringTheSelectedRectangleAboutTwoClickedPointsMovesItAcross) {
+    DrawnRectangle drawn;
+    ASSERT_NE(drawn.rectangle, nullptr);
+    ASSERT_TRUE(drawn.model.IsSelected(drawn.rectangle));
+    ASSERT_TRUE(StartToolCommand(drawn.model, 1130));
+    drawn.driver.Click(30, -10); // the axis x = 30, by two points on empty space
+    drawn.driver.Click(30, 20);
+    const GeoAreaProperties properties = drawn.Properties();
+    EXPECT_NEAR(std::fabs(properties.area), 200.0, 1e-6);
+    EXPECT_VEC_NEAR(properties.principalFrame.origin, (GeoVec3{50, 5, 0}), 1e-6);
+    EXPECT_EQ(FindAll<GGroup>(drawn.model).size(), 1u) << "mirrored itself, not copied";
 }
 
 } // namespace

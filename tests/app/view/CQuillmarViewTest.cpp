@@ -38,6 +38,7 @@
 #include "tests/app/AreaReportAnswer.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/UiLanguageScope.h"
+#include "tools/ToolCommands.h"
 
 namespace {
 
@@ -573,4 +574,27 @@ TEST_F(DrawingViewTest, PlacedPicturesAreDrawnInTheView) {
         EXPECT_NEAR(shown.green(), row.colour.green(), 8);
         EXPECT_NEAR(shown.blue(), row.colour.blue(), 8);
     }
+}
+
+TEST_F(DrawingViewTest, AClickOfTheAreaToolOnAnOutlineOpensTheAreaReportOfThatOutline) {
+    std::vector<double> reportedAreas;
+    runner.script = [&](QDialog& dialog) {
+        auto& area = dynamic_cast<CDialogArea&>(dialog);
+        reportedAreas.push_back(
+            area.Control<QLineEdit>(static_cast<int>(AreaControl::Area))->text().toDouble());
+        return AnswerAreaReport(area, false, false, false);
+    };
+    ASSERT_TRUE(StartToolCommand(document, 1138));
+    int x = 0, y = 0;
+    Device().ModelToPixel(0.0, 25.0, x, y); // the middle of the rectangle's left side
+    const QPoint onOutline(x, y);
+    Move(onOutline, Qt::NoButton);
+    Press(onOutline, Qt::LeftButton, Qt::NoButton);
+    Release(onOutline, Qt::LeftButton);
+    EXPECT_EQ(reportedAreas, std::vector<double>{5000.0});
+    Device().ModelToPixel(50.0, 25.0, x, y); // inside, away from the outline: no report
+    Move(QPoint(x, y), Qt::NoButton);
+    Press(QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+    Release(QPoint(x, y), Qt::LeftButton);
+    EXPECT_EQ(reportedAreas.size(), 1u);
 }
