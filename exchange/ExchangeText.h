@@ -31,6 +31,9 @@ bool ExchangeReadImportStream(std::FILE* stream, std::string& bytes, std::string
 // "; " (unless the message is empty), the count and the words after it; nothing for a count of 0.
 void ExchangeAppendCount(std::string& message, int64_t count, std::string_view what);
 
+// The code point as UTF-8; 0, a surrogate and a value above U+10FFFF become U+FFFD.
+void ExchangeAppendUtf8(std::string& out, uint32_t code);
+
 // ---- The number scanner's inline part ---------------------------------------------------------
 
 namespace ExchangeTextDetail {
