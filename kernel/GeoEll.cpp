@@ -120,18 +120,11 @@ GeoVec3 GeoEll::EvaluateAt(double t) const {
     return ToGlobalPoint(LocalPointAt(AngleOf(t)));
 }
 
-GeoBox3 GeoEll::BoundingBox3(double t0, double t1) const {
-    if (offset != 0.0 || !(std::fabs(meanRadius) > GeoLengthFloor()) || !std::isfinite(t0) ||
-        !std::isfinite(t1) || t1 < t0)
-        return GeoKrv::BoundingBox3(t0, t1);
-    GeoBox3 box = GeoBox3FromPoints(EvaluateAt(t0), EvaluateAt(t1));
-    const double from = AngleOf(t0);
-    const double span = AngleOf(t1) - from;
+void GeoBox3ExtendByConicArc(GeoBox3& box, const GeoVec3& centre, const GeoVec3& a, const GeoVec3& b,
+                             double from, double span) {
     const double turn = 2.0 * std::numbers::pi;
-    const GeoVec3 a = frame.xAxis * semiAxisA;
-    const GeoVec3 b = frame.yAxis * semiAxisB;
-    // A coordinate of origin + a cos θ + b sin θ is extreme where tan θ = b_k / a_k, and half a
-    // turn further; those within the range of the arc widen the box of its ends.
+    // A coordinate of centre + a cos θ + b sin θ is extreme where tan θ = b_k / a_k, and half a
+    // turn further; those within the range widen the box.
     const double axes[3][2] = {{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
     for (const auto& [ak, bk] : axes) {
         if (ak == 0.0 && bk == 0.0)
@@ -140,9 +133,18 @@ GeoBox3 GeoEll::BoundingBox3(double t0, double t1) const {
         for (const double extreme : {first, first + std::numbers::pi}) {
             const double into = extreme - from - turn * std::floor((extreme - from) / turn);
             if (into <= span)
-                GeoBox3Extend(box, frame.origin + a * std::cos(extreme) + b * std::sin(extreme));
+                GeoBox3Extend(box, centre + a * std::cos(extreme) + b * std::sin(extreme));
         }
     }
+}
+
+GeoBox3 GeoEll::BoundingBox3(double t0, double t1) const {
+    if (offset != 0.0 || !(std::fabs(meanRadius) > GeoLengthFloor()) || !std::isfinite(t0) ||
+        !std::isfinite(t1) || t1 < t0)
+        return GeoKrv::BoundingBox3(t0, t1);
+    GeoBox3 box = GeoBox3FromPoints(EvaluateAt(t0), EvaluateAt(t1));
+    GeoBox3ExtendByConicArc(box, frame.origin, frame.xAxis * semiAxisA, frame.yAxis * semiAxisB, AngleOf(t0),
+                            AngleOf(t1) - AngleOf(t0));
     return box;
 }
 

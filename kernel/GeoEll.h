@@ -120,3 +120,9 @@ private:
     // zAxis := xAxis x yAxis after a change of handedness.
     void ReorientNormal();
 };
+
+// Widens the box by the points of centre + a cos θ + b sin θ, θ from `from` over `span`
+// (radians, not negative), where a coordinate is extreme: with the ends, the exact box of an
+// elliptic or circular arc.
+void GeoBox3ExtendByConicArc(GeoBox3& box, const GeoVec3& centre, const GeoVec3& a, const GeoVec3& b,
+                             double from, double span);
