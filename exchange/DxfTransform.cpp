@@ -1,8 +1,6 @@
 // Block reference transforms.
 #include "exchange/DxfTransform.h"
 
-#include <algorithm>
-
 #include "exchange/GDXFSink.h"
 
 DxfTransform DxfTransform::FromInsert(const GeoVec3& insertion, double sx, double sy, double sz,
@@ -52,19 +50,4 @@ DxfTransform DxfTransform::Then(const DxfTransform& inner) const {
     result.zScale = columnZ.z;
     result.origin = Apply(inner.origin);
     return result;
-}
-
-double DxfTransform::UniformScale() const {
-    // The columns are the images of the unit axes: equal in length and perpendicular for a
-    // similarity. The comparison is relative, so that it holds for any size of scale.
-    const double lengthX = std::hypot(xx, yx);
-    const double lengthY = std::hypot(xy, yy);
-    const double largest = std::max(lengthX, lengthY);
-    if (!(largest > 0.0) || !std::isfinite(largest))
-        return 0.0;
-    if (std::fabs(lengthX - lengthY) > 1e-8 * largest)
-        return 0.0;
-    if (std::fabs(xx * xy + yx * yy) > 1e-8 * largest * largest)
-        return 0.0;
-    return lengthX;
 }

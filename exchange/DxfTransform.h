@@ -37,13 +37,4 @@ struct DxfTransform {
     double Determinant() const { return xx * yy - xy * yx; }
     // A reflection: clockwise becomes counter-clockwise.
     bool Mirrors() const { return Determinant() < 0.0; }
-    // The factor by which the map scales every length in the plane, when it does so alike in
-    // every direction (a rotation, a reflection and a uniform scale); else 0. Circles stay
-    // circles exactly under such a map.
-    double UniformScale() const;
-    // The direction angle (radians) of the image of the direction at `angle`.
-    double MapAngle(double angle) const {
-        return std::atan2(yx * std::cos(angle) + yy * std::sin(angle),
-                          xx * std::cos(angle) + xy * std::sin(angle));
-    }
 };
