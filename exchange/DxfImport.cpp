@@ -17,6 +17,8 @@ DxfDetachedRead DxfReadDetached(GKernova& model, std::string_view bytes, const D
         return result;
     group->SetFlags(GOF_RIGID, false);
     group->SetFlags(GOF_UNIT, false);
+    // The objects of the layers the file switched off come in hidden, as the file shows them.
+    group->ApplyLayerMask(result.layers.VisibleMask());
     result.group = std::move(group);
     return result;
 }

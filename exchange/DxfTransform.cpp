@@ -1,7 +1,7 @@
 // Block reference transforms.
 #include "exchange/DxfTransform.h"
 
-#include <algorithm>
+#include "exchange/GDXFSink.h"
 
 DxfTransform DxfTransform::FromInsert(const GeoVec3& insertion, double sx, double sy, double sz,
                                       double angleDeg) {
@@ -18,28 +18,36 @@ DxfTransform DxfTransform::FromInsert(const GeoVec3& insertion, double sx, doubl
     return transform;
 }
 
-DxfTransform DxfTransform::Then(const DxfTransform& inner) const {
-    DxfTransform result;
-    result.xx = xx * inner.xx + xy * inner.yx;
-    result.xy = xx * inner.xy + xy * inner.yy;
-    result.yx = yx * inner.xx + yy * inner.yx;
-    result.yy = yx * inner.xy + yy * inner.yy;
-    result.zScale = zScale * inner.zScale;
-    result.origin = Apply(inner.origin);
-    return result;
+DxfTransform DxfTransform::FromObjectCoordinates(const GeoVec3& extrusion) {
+    const GeoAxes axes = DxfOcsToWorld(extrusion);
+    DxfTransform transform;
+    transform.xx = axes.xAxis.x;
+    transform.yx = axes.xAxis.y;
+    transform.zx = axes.xAxis.z;
+    transform.xy = axes.yAxis.x;
+    transform.yy = axes.yAxis.y;
+    transform.zy = axes.yAxis.z;
+    transform.xz = axes.zAxis.x;
+    transform.yz = axes.zAxis.y;
+    transform.zScale = axes.zAxis.z;
+    return transform;
 }
 
-double DxfTransform::UniformScale() const {
-    // The columns are the images of the unit axes: equal in length and perpendicular for a
-    // similarity. The comparison is relative, so that it holds for any size of scale.
-    const double lengthX = std::hypot(xx, yx);
-    const double lengthY = std::hypot(xy, yy);
-    const double largest = std::max(lengthX, lengthY);
-    if (!(largest > 0.0) || !std::isfinite(largest))
-        return 0.0;
-    if (std::fabs(lengthX - lengthY) > 1e-8 * largest)
-        return 0.0;
-    if (std::fabs(xx * xy + yx * yy) > 1e-8 * largest * largest)
-        return 0.0;
-    return lengthX;
+DxfTransform DxfTransform::Then(const DxfTransform& inner) const {
+    // The columns of the product are the images of the inner map's columns.
+    const GeoVec3 columnX = ApplyToVector({inner.xx, inner.yx, inner.zx});
+    const GeoVec3 columnY = ApplyToVector({inner.xy, inner.yy, inner.zy});
+    const GeoVec3 columnZ = ApplyToVector({inner.xz, inner.yz, inner.zScale});
+    DxfTransform result;
+    result.xx = columnX.x;
+    result.yx = columnX.y;
+    result.zx = columnX.z;
+    result.xy = columnY.x;
+    result.yy = columnY.y;
+    result.zy = columnY.z;
+    result.xz = columnZ.x;
+    result.yz = columnZ.y;
+    result.zScale = columnZ.z;
+    result.origin = Apply(inner.origin);
+    return result;
 }

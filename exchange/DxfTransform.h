@@ -1,5 +1,6 @@
-// The transform of a block reference: a plane affine map (scale, then rotation, then the move to
-// the insertion point, as the format defines INSERT) and a scale and offset for z.
+// The transform of a block reference: an affine map of space (scale, then rotation, then the move
+// to the insertion point, as the format defines INSERT), which also carries the object coordinates
+// of an extrusion direction into the world (the format's arbitrary axis rule).
 #pragma once
 
 #include <cmath>
@@ -7,8 +8,10 @@
 #include "kernel/GeoVec3.h"
 
 struct DxfTransform {
-    // x' = xx x + xy y + origin.x, y' = yx x + yy y + origin.y, z' = origin.z + zScale z.
+    // x' = xx x + xy y + xz z + origin.x, y' = yx x + yy y + yz z + origin.y,
+    // z' = zx x + zy y + zScale z + origin.z.
     double xx = 1.0, xy = 0.0, yx = 0.0, yy = 1.0;
+    double xz = 0.0, yz = 0.0, zx = 0.0, zy = 0.0;
     double zScale = 1.0;
     GeoVec3 origin{0, 0, 0};
 
@@ -19,24 +22,19 @@ struct DxfTransform {
     // The transform that applies `inner` first and this one after it.
     DxfTransform Then(const DxfTransform& inner) const;
 
-    GeoVec3 Apply(const GeoVec3& point) const {
-        return {xx * point.x + xy * point.y + origin.x, yx * point.x + yy * point.y + origin.y,
-                origin.z + zScale * point.z};
-    }
+    // The map from the object coordinates of the extrusion direction to the world: its columns
+    // are the x, y and z axes of the arbitrary axis rule.
+    static DxfTransform FromObjectCoordinates(const GeoVec3& extrusion);
+
+    GeoVec3 Apply(const GeoVec3& point) const { return ApplyToVector(point) + origin; }
     // The linear part alone (directions, axis vectors).
     GeoVec3 ApplyToVector(const GeoVec3& vector) const {
-        return {xx * vector.x + xy * vector.y, yx * vector.x + yy * vector.y, zScale * vector.z};
+        return {xx * vector.x + xy * vector.y + xz * vector.z, yx * vector.x + yy * vector.y + yz * vector.z,
+                zx * vector.x + zy * vector.y + zScale * vector.z};
     }
+    // The determinant of the map seen in the drawing plane (x and y of the images of the x and
+    // y directions): negative when the plane is seen mirrored, 0 when it is seen edge-on.
     double Determinant() const { return xx * yy - xy * yx; }
     // A reflection: clockwise becomes counter-clockwise.
     bool Mirrors() const { return Determinant() < 0.0; }
-    // The factor by which the map scales every length in the plane, when it does so alike in
-    // every direction (a rotation, a reflection and a uniform scale); else 0. Circles stay
-    // circles exactly under such a map.
-    double UniformScale() const;
-    // The direction angle (radians) of the image of the direction at `angle`.
-    double MapAngle(double angle) const {
-        return std::atan2(yx * std::cos(angle) + yy * std::sin(angle),
-                          xx * std::cos(angle) + xy * std::sin(angle));
-    }
 };

@@ -11,6 +11,7 @@
 #include "exchange/GDXF.h"
 #include "exchange/GDXFSink.h"
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegApproximate.h"
@@ -35,6 +36,56 @@ constexpr size_t kMaxLayerNameBytes = 255;
 // isspace of the "C" locale, so that the names do not depend on the user's conventions.
 bool IsAsciiSpace(unsigned char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+// The code point of the well-formed UTF-8 sequence.
+uint32_t CodePointOf(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    uint32_t code = sequence.size() == 1   ? lead
+                    : sequence.size() == 2 ? lead & 0x1Fu
+                    : sequence.size() == 3 ? lead & 0x0Fu
+                                           : lead & 0x07u;
+    for (size_t i = 1; i < sequence.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+    return code;
+}
+
+void AppendEscapedUnit(std::string& out, uint32_t unit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(unit >> shift) & 0xFu];
+}
+
+// A UTF-8 name as an R12 file holds it: in the code page the header declares (Windows-1252),
+// and a character that the code page lacks as the format's escape of its UTF-16 units.
+std::string R12Text(std::string_view utf8) {
+    std::string out;
+    size_t position = 0;
+    while (position < utf8.size()) {
+        const size_t length = Utf8SequenceLength(utf8, position);
+        if (length <= 1) {
+            const auto byte = static_cast<unsigned char>(utf8[position]);
+            out += byte < 0x80 ? static_cast<char>(byte) : '?'; // no character: nothing to keep
+            ++position;
+            continue;
+        }
+        const std::string_view sequence = utf8.substr(position, length);
+        position += length;
+        const std::string single = Utf8ToWindows1252(sequence);
+        if (single != "?") {
+            out += single;
+            continue;
+        }
+        const uint32_t code = CodePointOf(sequence);
+        if (code >= 0x10000) {
+            AppendEscapedUnit(out, 0xD800 + ((code - 0x10000) >> 10));
+            AppendEscapedUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FFu));
+        } else {
+            AppendEscapedUnit(out, code);
+        }
+    }
+    return out;
 }
 
 // Angle of the unit vector in the object coordinates of the frame, in degrees within -180..180.
@@ -83,7 +134,9 @@ std::string DxfWriter::LayerName(int layerIndex) const {
     while (position < name.size()) {
         // A byte that starts no well-formed sequence is kept alone, as a single-byte character.
         const size_t length = std::max<size_t>(1, Utf8SequenceLength(name, position));
-        if (length == 1 && IsAsciiSpace(static_cast<unsigned char>(name[position]))) {
+        // Blanks inside the name stay; the other white space would break the line of its group.
+        if (length == 1 && IsAsciiSpace(static_cast<unsigned char>(name[position])) &&
+            name[position] != ' ') {
             ++position;
             continue;
         }
@@ -92,7 +145,11 @@ std::string DxfWriter::LayerName(int layerIndex) const {
         written.append(name, position, length);
         position += length;
     }
-    return written.empty() ? "0" : written;
+    // Readers take a value without its blanks at either end.
+    const size_t first = written.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "0";
+    return written.substr(first, written.find_last_not_of(' ') - first + 1);
 }
 
 // ---- Groups ----------------------------------------------------------------------------------
@@ -135,19 +192,21 @@ void DxfWriter::Point(int code, const GeoVec3& point) {
 // ---- The frame -------------------------------------------------------------------------------
 
 DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
-    out_ = &out;
     report_ = DxfWriteReport{};
-    WriteHeader(list);
+    // The entities first, so that the header's extents are the box of what they draw.
+    std::string entities;
+    out_ = &entities;
+    drawn_ = GeoBox3Empty();
+    WriteEntities(list);
+    out_ = &out;
+    WriteHeader();
     WriteTables();
     Group(0, "SECTION");
     Group(2, "BLOCKS");
     Group(0, "ENDSEC");
     Group(0, "SECTION");
     Group(2, "ENTITIES");
-    WriteEntities(list);
-    Group(0, "ENDSEC");
-    Group(0, "SECTION");
-    Group(2, "OBJECTS");
+    out.append(entities);
     Group(0, "ENDSEC");
     Group(0, "EOF");
     out_ = nullptr;
@@ -156,34 +215,35 @@ DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
     return report_;
 }
 
-void DxfWriter::WriteHeader(GList& list) {
-    const GBox2 box = list.GetBox2D();
+void DxfWriter::WriteHeader() {
+    // The box of what was drawn; nothing drawn gives 1e8 in all four values.
+    const bool empty = GeoBox3IsEmpty(drawn_);
+    const double xmin = empty ? 1e8 : drawn_.xmin, ymin = empty ? 1e8 : drawn_.ymin;
+    const double xmax = empty ? 1e8 : drawn_.xmax, ymax = empty ? 1e8 : drawn_.ymax;
     // The header's "%f": six decimals.
-    const auto limit = [this](int code, float value) {
+    const auto limit = [this](int code, double value) {
         char text[400];
-        const auto result =
-            std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+        const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
         Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
     };
-    const auto corner = [&](std::string_view name, float x, float y) {
+    const auto corner = [&](std::string_view name, double x, double y) {
         Group(9, name);
         limit(10, x);
         limit(20, y);
     };
+    // Release 12 has no unit variable (a reader takes the drawing units as they come, here
+    // millimetres); its texts are in the code page named here.
     Group(999, " GKernova-DXF Output");
     Group(0, "SECTION");
     Group(2, "HEADER");
     Group(9, "$ACADVER");
     Group(1, "AC1009");
-    corner("$LIMMIN", box.xmin, box.ymin);
-    corner("$LIMMAX", box.xmax, box.ymax);
-    corner("$EXTMIN", box.xmin, box.ymin);
-    corner("$EXTMAX", box.xmax, box.ymax);
-    Group(9, "$INSUNITS");
-    Group(70, 4);
-    Group(0, "ENDSEC");
-    Group(0, "SECTION");
-    Group(2, "CLASSES");
+    Group(9, "$DWGCODEPAGE");
+    Group(3, "ANSI_1252");
+    corner("$LIMMIN", xmin, ymin);
+    corner("$LIMMAX", xmax, ymax);
+    corner("$EXTMIN", xmin, ymin);
+    corner("$EXTMAX", xmax, ymax);
     Group(0, "ENDSEC");
 }
 
@@ -236,7 +296,7 @@ void DxfWriter::WriteTables() {
     };
     layerRecord("0", "CONTINUOUS");
     for (const int index : named)
-        layerRecord(LayerName(index),
+        layerRecord(R12Text(LayerName(index)),
                     DxfStyleLineTypeName(layers_->entries[static_cast<size_t>(index)].style));
     Group(0, "ENDTAB");
     Group(0, "ENDSEC");
@@ -304,7 +364,7 @@ void DxfWriter::WriteObject(GObject& object) {
 
 void DxfWriter::WriteCommonGroups(const GObject& object) {
     const GObject& style = styleSource_ ? *styleSource_ : object;
-    Group(8, LayerName(style.Layer()));
+    Group(8, R12Text(LayerName(style.Layer())));
     Group(62, DxfColourNumber(style.GetColour()));
     Group(6, DxfStyleLineTypeName(style.GetLineType()));
 }
@@ -312,9 +372,10 @@ void DxfWriter::WriteCommonGroups(const GObject& object) {
 void DxfWriter::WritePoint(const GObject& object, const GeoVec3& point) {
     const GObject& style = styleSource_ ? *styleSource_ : object;
     Group(0, "POINT");
-    Group(8, LayerName(style.Layer()));
+    Group(8, R12Text(LayerName(style.Layer())));
     Group(62, DxfColourNumber(style.GetColour()));
     Point(10, point);
+    GeoBox3Extend(drawn_, point);
 }
 
 void DxfWriter::WriteLine(const GObject& object, const GeoVec3& start, const GeoVec3& end) {
@@ -322,6 +383,8 @@ void DxfWriter::WriteLine(const GObject& object, const GeoVec3& start, const Geo
     WriteCommonGroups(object);
     Point(10, start);
     Point(11, end);
+    GeoBox3Extend(drawn_, start);
+    GeoBox3Extend(drawn_, end);
 }
 
 // The normal written never points below the drawing plane: an arc seen clockwise from +Z is
@@ -337,6 +400,7 @@ void DxfWriter::WriteCircleOrArc(const GObject& object, const GeoSeg& source, bo
     }
     const GeoAxes frame = DxfOcsToWorld(normal);
     const GeoVec3 centre = arc.Center();
+    drawn_ = GeoBox3Union(drawn_, arc.BoundingBox());
     Group(0, wholeCircle ? "CIRCLE" : "ARC");
     WriteCommonGroups(object);
     Point(10, GeoVec3(GeoVec3Dot(centre, frame.xAxis), GeoVec3Dot(centre, frame.yAxis),
@@ -374,7 +438,7 @@ void DxfWriter::WritePolyline(const GObject& object) {
     const bool closed = contour.IsClosed();
     if (closed && points.size() > 1 && GeoVec3Equal(points.back(), points.front()))
         points.pop_back();
-    const std::string layer = LayerName((styleSource_ ? *styleSource_ : object).Layer());
+    const std::string layer = R12Text(LayerName((styleSource_ ? *styleSource_ : object).Layer()));
     Group(0, "POLYLINE");
     WriteCommonGroups(object);
     Group(66, "1");
@@ -387,6 +451,7 @@ void DxfWriter::WritePolyline(const GObject& object) {
         Real(10, point.x);
         Real(20, point.y);
         Group(30, "0.0");
+        GeoBox3Extend(drawn_, GeoVec3{point.x, point.y, 0.0});
     }
     Group(0, "SEQEND");
     Group(8, layer);

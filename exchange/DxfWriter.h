@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/GeoBox3.h"
+
 class GClipboard;
 class GKernova;
 class GList;
@@ -58,18 +60,21 @@ public:
     // it). The table is read at every Write.
     DxfWriter(const LayerTable* layers, DxfLineEnds lineEnds);
 
-    // Appends the whole file for the list's children to `out`. The header's limits and extents
-    // are the box of the list's geometry in the XY plane (1e8 in all four values for an empty
-    // list).
+    // Appends the whole file for the list's children to `out`: a file of release 12 (no classes
+    // or objects, names in the code page Windows-1252 that the header declares). The header's
+    // limits and extents are the box of the entities written, texts and dimensions with their
+    // strokes (1e8 in all four values when nothing is written).
     DxfWriteReport Write(GList& list, std::string& out);
 
-    // The name a layer index is written with: the layer's name without its white space (single
-    // bytes for which the C library's isspace holds in the "C" locale; UTF-8 sequences are kept
-    // whole), cut to 255 bytes at a character boundary; "0" for an index without a name.
+    // The name of a layer index as UTF-8: the layer's name without its white space other than
+    // blanks (single bytes for which the C library's isspace holds in the "C" locale; UTF-8
+    // sequences are kept whole) and without blanks at either end, cut to 255 bytes at a
+    // character boundary; "0" for an index without a name. The file holds it in Windows-1252,
+    // a character that code page lacks as "\U+XXXX".
     std::string LayerName(int layerIndex) const;
 
 private:
-    void WriteHeader(GList& list);
+    void WriteHeader();
     void WriteTables();
     void WriteEntities(GList& list);
     void WriteListed(GObject& object);
@@ -98,6 +103,8 @@ private:
     // The object whose layer, colour and line type the entities take while what it drew is
     // written; null otherwise.
     const GObject* styleSource_ = nullptr;
+    // The box of the entities written so far.
+    GeoBox3 drawn_;
 };
 
 // Writes the list's file to the stream and checks that every byte arrived (the stream is

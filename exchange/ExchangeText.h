@@ -42,6 +42,9 @@ struct ExchangeSkipped {
 // they were first met).
 void ExchangeCountSkipped(std::vector<ExchangeSkipped>& skipped, std::string_view kind);
 
+// The code point as UTF-8; 0, a surrogate and a value above U+10FFFF become U+FFFD.
+void ExchangeAppendUtf8(std::string& out, uint32_t code);
+
 // ---- The number scanner's inline part ---------------------------------------------------------
 
 namespace ExchangeTextDetail {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exchange/DxfColours.h"
+#include "exchange/ExchangeText.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/LayerTable.h"
@@ -17,12 +18,16 @@ namespace {
 // The first bytes of a binary DXF file.
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 
-// An extrusion direction that tilts an entity out of the drawing plane (a zero one does not: the
-// format takes it as +Z).
-bool IsTilted(const GeoVec3& extrusion) {
-    const double length =
-        std::sqrt(extrusion.x * extrusion.x + extrusion.y * extrusion.y + extrusion.z * extrusion.z);
-    return length > 0.0 && (std::fabs(extrusion.x) > 1e-9 * length || std::fabs(extrusion.y) > 1e-9 * length);
+// The name of a paper-space block record: "*Paper_Space", "*Paper_Space0", ... (upper case in
+// older files).
+bool IsPaperSpaceName(std::string_view name) {
+    constexpr std::string_view kPrefix = "*PAPER_SPACE";
+    if (name.size() < kPrefix.size())
+        return false;
+    for (size_t i = 0; i < kPrefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != kPrefix[i])
+            return false;
+    return true;
 }
 
 std::string Quoted(std::string_view name) {
@@ -37,6 +42,56 @@ std::string Quoted(std::string_view name) {
 } // namespace
 
 // ---- Free functions ----------------------------------------------------------------------------
+
+namespace {
+
+// The UTF-16 unit of "\U+XXXX" at `position`, if one stands there.
+std::optional<uint32_t> EscapedUnit(std::string_view text, size_t position) {
+    if (position + 7 > text.size() || text.compare(position, 3, "\\U+") != 0)
+        return std::nullopt;
+    uint32_t unit = 0;
+    for (size_t i = position + 3; i < position + 7; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        unit = unit * 16 + static_cast<uint32_t>(digit);
+    }
+    return unit;
+}
+
+} // namespace
+
+std::string DecodeDxfText(std::string_view text) {
+    const std::string decoded = DecodeFileText(text);
+    if (decoded.find("\\U+") == std::string::npos)
+        return decoded;
+    std::string out;
+    out.reserve(decoded.size());
+    for (size_t i = 0; i < decoded.size();) {
+        const std::optional<uint32_t> unit = EscapedUnit(decoded, i);
+        if (!unit || (*unit >= 0xDC00 && *unit < 0xE000) || *unit == 0) {
+            out += decoded[i++]; // no escape, or a unit that is no character alone: kept as written
+            continue;
+        }
+        if (*unit >= 0xD800 && *unit < 0xDC00) {
+            const std::optional<uint32_t> low = EscapedUnit(decoded, i + 7);
+            if (!low || *low < 0xDC00 || *low >= 0xE000) {
+                out += decoded[i++];
+                continue;
+            }
+            ExchangeAppendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+            i += 14;
+            continue;
+        }
+        ExchangeAppendUtf8(out, *unit);
+        i += 7;
+    }
+    return out;
+}
 
 std::string DxfReadStreamBytes(std::FILE* stream) {
     std::string bytes;
@@ -110,15 +165,20 @@ int64_t DxfReadReport::SkippedCount(std::string_view kind) const {
 }
 
 std::string DxfReadReport::Message() const {
+    std::string text;
     switch (status) {
     case DxfReadStatus::Complete:
-        return {};
+        break;
     case DxfReadStatus::Aborted:
-        return "aborted";
+        text = "aborted";
+        break;
     default:
+        text = line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
         break;
     }
-    return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+    for (const std::string& note : notes)
+        text += (text.empty() ? "" : "; ") + note;
+    return text;
 }
 
 // ---- Set-up --------------------------------------------------------------------------------------
@@ -180,6 +240,9 @@ DxfReadReport GDXF::Read(std::string_view bytes, GGroup* target, const DxfReadOp
     target_ = target;
     lineTypes_.clear();
     fileLayers_.clear();
+    layersOnLast_.clear();
+    paperSpaceOwners_.clear();
+    objectsMade_ = 0;
     blocks_.clear();
     activeBlocks_.clear();
     insertedObjects_ = 0;
@@ -230,6 +293,17 @@ DxfReadReport GDXF::Read(std::string_view bytes, GGroup* target, const DxfReadOp
     }
     if (messagesDropped_ > 0)
         report_.messages.push_back(std::to_string(messagesDropped_) + " further problems");
+    if (!layersOnLast_.empty() && layers_) {
+        std::string note = "the model has no free layer: ";
+        for (size_t i = 0; i < layersOnLast_.size(); ++i)
+            note += (i == 0 ? "" : ", ") + Quoted(layersOnLast_[i]);
+        note += layersOnLast_.size() == 1 ? " is" : " are";
+        note += " put on layer " + Quoted(layers_->entries[LayerTable::kLastLayer].name);
+        report_.notes.push_back(std::move(note));
+    }
+    if (target_ && objectsMade_ == 0 && report_.status != DxfReadStatus::Failed &&
+        report_.status != DxfReadStatus::Aborted)
+        report_.notes.push_back("the file holds nothing that could be imported");
     reader_.reset();
     groups_.clear();
     target_ = nullptr;
@@ -378,6 +452,8 @@ void GDXF::ReadTablesSection() {
             ReadLineTypeRecord();
         else if (group->Is("LAYER"))
             ReadLayerRecord();
+        else if (group->Is("BLOCK_RECORD"))
+            ReadBlockRecord();
     }
 }
 
@@ -395,30 +471,39 @@ void GDXF::ReadLayerRecord() {
     std::string name;
     std::string lineTypeName;
     int colour = 0;
+    int flags = 0;
     for (const DxfGroup& group : groups_) {
         if (group.code == 2)
-            name = DecodeFileText(group.Keyword());
+            name = DecodeDxfText(group.Keyword());
         else if (group.code == 6)
             lineTypeName = std::string(group.Keyword());
         else if (group.code == 62)
             colour = Int(group.value);
+        else if (group.code == 70)
+            flags = Int(group.value);
     }
     if (name.empty() || fileLayers_.contains(name))
         return;
+    // A negative colour marks a layer the file switched off, flag 1 a frozen one: both are
+    // layers of the drawing whose objects are not shown.
+    const bool shown = colour >= 0 && (flags & 1) == 0;
+    EnterLayer(name, lineTypeName, colour == INT32_MIN ? 0 : std::abs(colour), shown);
+}
+
+int GDXF::EnterLayer(const std::string& name, const std::string& lineTypeName, int colour, bool shown) {
     FileLayer& layer = fileLayers_[name];
     layer.lineTypeName = lineTypeName;
-    // The file's layer "0" is the model's "no layer"; "-" names no layer either, and a negative
-    // colour marks a layer the file switched off, which makes no model layer.
-    if (!layers_ || name == "0" || name == "-" || colour < 0)
-        return;
+    // The file's layer "0" is the model's "no layer"; "-" names no layer either.
+    if (!layers_ || name == "0" || name == "-")
+        return 0;
     for (int index = LayerTable::kFirstLayer; index <= LayerTable::kLastLayer; ++index)
         if (layers_->entries[static_cast<size_t>(index)].name == name) {
             layer.modelLayer = index; // the user's layer stays as it is
-            return;
+            return index;
         }
-    // A free layer: the one at the record's place in the table when it is free (so that the
-    // layers of a file read into an empty model keep the file's order from layer 1 on), else
-    // the lowest free one. Without a free layer the entities go to layer 0.
+    // A free layer: the one at the layer's place among the file's layers when it is free (so
+    // that the layers of a file read into an empty model keep the file's order from layer 1 on),
+    // else the lowest free one. Without a free layer the objects share the last layer.
     const int preferred = static_cast<int>(fileLayers_.size()) - 1;
     int chosen = 0;
     if (LayerTable::IsUsableIndex(preferred) && layers_->entries[static_cast<size_t>(preferred)].name.empty())
@@ -426,15 +511,45 @@ void GDXF::ReadLayerRecord() {
     for (int index = LayerTable::kFirstLayer; chosen == 0 && index <= LayerTable::kLastLayer; ++index)
         if (layers_->entries[static_cast<size_t>(index)].name.empty())
             chosen = index;
-    if (chosen == 0)
-        return;
+    if (chosen == 0) {
+        layersOnLast_.push_back(name);
+        layer.modelLayer = LayerTable::kLastLayer;
+        return layer.modelLayer;
+    }
     const int style = lineTypes_.contains(lineTypeName) ? lineTypes_.at(lineTypeName) : 0;
     LayerEntry& entry = layers_->entries[static_cast<size_t>(chosen)];
     entry = LayerEntry{};
     entry.name = name;
     entry.style = style;
     entry.colour = DxfColourToRgb(colour);
+    entry.visible = shown ? 1 : 0;
     layer.modelLayer = chosen;
+    return chosen;
+}
+
+void GDXF::ReadBlockRecord() {
+    if (!CollectEntityGroups())
+        return;
+    std::string_view name;
+    std::string_view handle;
+    for (const DxfGroup& group : groups_) {
+        if (group.code == 2)
+            name = group.Keyword();
+        else if (group.code == 5)
+            handle = group.Keyword();
+    }
+    if (!handle.empty() && IsPaperSpaceName(name))
+        paperSpaceOwners_.insert(std::string(handle));
+}
+
+bool GDXF::InPaperSpace() {
+    for (const DxfGroup& group : groups_)
+        if ((group.code == 67 && Int(group.value) == 1) ||
+            (group.code == 330 && paperSpaceOwners_.contains(std::string(group.Keyword())))) {
+            NoteSkipped("entities of paper space");
+            return true;
+        }
+    return false;
 }
 
 void GDXF::ReadBlocksSection() {
@@ -565,9 +680,13 @@ void GDXF::ReadEntity(std::string_view kind, const DxfTransform& transform) {
         ReadInsert(transform);
     else if (kind == "DIMENSION")
         ReadDimension(transform);
-    else {
-        // An entity kind the reader does not handle: its groups are passed over by the caller.
-        if (!kind.empty())
+    else if (kind == "SEQEND" || (kind == "ATTDEF" && !activeBlocks_.empty())) {
+        // The end of a sequence whose head was left out, and the attribute definitions of a
+        // block, which its references show through their own attributes: nothing is drawn.
+    } else if (!kind.empty()) {
+        // An entity kind the reader does not handle: counted by kind, unless it lies in paper
+        // space (a layout's viewports, for one), where it would not be imported either.
+        if (CollectEntityGroups() && !InPaperSpace())
             NoteSkipped(kind);
     }
 }
@@ -591,15 +710,20 @@ int GDXF::EntityLineStyle(std::string_view lineTypeName, std::string_view layerN
         if (found != lineTypes_.end())
             return found->second;
     }
-    const auto layer = fileLayers_.find(DecodeFileText(layerName));
+    const auto layer = fileLayers_.find(DecodeDxfText(layerName));
     const std::string layerLineType = layer != fileLayers_.end() ? layer->second.lineTypeName : "CONTINUOUS";
     const auto found = lineTypes_.find(layerLineType);
     return found != lineTypes_.end() ? found->second : 1;
 }
 
-int GDXF::LayerIndexOf(std::string_view layerName) const {
-    const auto found = fileLayers_.find(DecodeFileText(layerName));
-    return found != fileLayers_.end() ? found->second.modelLayer : 0;
+int GDXF::LayerIndexOf(std::string_view layerName) {
+    std::string name = DecodeDxfText(layerName);
+    const auto found = fileLayers_.find(name);
+    if (found != fileLayers_.end())
+        return found->second.modelLayer;
+    // A layer the table does not list is a layer of the drawing all the same, with the
+    // format's defaults: shown, white (black on the paper), continuous.
+    return name.empty() ? 0 : EnterLayer(name, "CONTINUOUS", 7, true);
 }
 
 bool GDXF::TakeListCoordinate(const DxfGroup& group, int xCode, std::vector<GeoVec3>& points) const {
@@ -626,13 +750,6 @@ bool GDXF::TakeCoordinate(const DxfGroup& group, int xCode, GeoVec3& point) cons
     return true;
 }
 
-std::optional<DxfTransform> GDXF::PlanarMap(const DxfTransform& transform, std::string_view kind) {
-    std::optional<DxfTransform> map = WithObjectCoordinates(transform);
-    if (!map)
-        NoteSkipped(std::string(kind) + " outside the drawing plane");
-    return map;
-}
-
 GeoVec3 GDXF::MapPoint(const DxfTransform& transform, const GeoVec3& point) const {
     GeoVec3 mapped = transform.Apply(point);
     if (!options_.keepZ)
@@ -653,29 +770,29 @@ GeoVec3 GDXF::Extrusion() const {
     return extrusion;
 }
 
-std::optional<DxfTransform> GDXF::WithObjectCoordinates(const DxfTransform& transform) const {
-    const GeoVec3 extrusion = Extrusion();
+DxfTransform GDXF::WithObjectCoordinates(const DxfTransform& transform) const {
     // For a direction along ±Z the arbitrary axis rule gives the x axis (0, 1, 0) × N = (±1, 0, 0)
     // and the y axis N × x = (0, 1, 0): the object coordinates of -Z are the plane mirrored in
-    // its y axis, with z turned over.
-    if (IsTilted(extrusion))
-        return std::nullopt;
-    DxfTransform objectCoordinates;
-    const double side = extrusion.z < 0.0 ? -1.0 : 1.0;
-    objectCoordinates.xx = side;
-    objectCoordinates.zScale = side;
-    return transform.Then(objectCoordinates);
+    // its y axis, with z turned over. A tilted direction gives a plane that the drawing plane
+    // sees foreshortened.
+    return transform.Then(DxfTransform::FromObjectCoordinates(Extrusion()));
 }
 
 // ---- Block references ----------------------------------------------------------------------------
 
 void GDXF::ReadInsert(const DxfTransform& transform) {
     const int64_t line = entityLine_;
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace()) {
+        ReadAttributes(std::nullopt);
         return;
+    }
     std::string name;
     GeoVec3 insertion{0, 0, 0};
     double sx = 1.0, sy = 1.0, sz = 1.0, rotation = 0.0;
+    // A multiple reference: columns (70) by rows (71), their spacing (44, 45) measured along
+    // the reference's rotated axes.
+    int columns = 1, rows = 1;
+    double columnSpacing = 0.0, rowSpacing = 0.0;
     for (const DxfGroup& group : groups_) {
         if (TakeCoordinate(group, 10, insertion))
             continue;
@@ -695,14 +812,62 @@ void GDXF::ReadInsert(const DxfTransform& transform) {
         case 50:
             rotation = Real(group.value);
             break;
+        case 70:
+            columns = Int(group.value);
+            break;
+        case 71:
+            rows = Int(group.value);
+            break;
+        case 44:
+            columnSpacing = Length(group.value);
+            break;
+        case 45:
+            rowSpacing = Length(group.value);
+            break;
         default:
             break;
         }
     }
-    const std::optional<DxfTransform> map = PlanarMap(transform, "INSERT");
-    if (!map)
-        return;
-    InsertBlock(map->Then(DxfTransform::FromInsert(insertion, sx, sy, sz, rotation)), name, line);
+    const DxfTransform map = WithObjectCoordinates(transform);
+    const double angle = rotation * (M_PI / 180.0);
+    const GeoVec3 column{std::cos(angle) * columnSpacing, std::sin(angle) * columnSpacing, 0.0};
+    const GeoVec3 row{-std::sin(angle) * rowSpacing, std::cos(angle) * rowSpacing, 0.0};
+    // Every copy is one reference, counted against the budget of inserted objects.
+    for (int r = 0; r < std::max(rows, 1) && !budgetSpent_ && !ShouldStop(); ++r)
+        for (int c = 0; c < std::max(columns, 1) && !budgetSpent_ && !ShouldStop(); ++c) {
+            if ((r > 0 || c > 0) && ++insertedObjects_ > kDxfMaxInsertedObjects) {
+                budgetSpent_ = true;
+                Problem(line, "the copies of block " + Quoted(name) + " stop at " +
+                                  std::to_string(kDxfMaxInsertedObjects) + " objects");
+                break;
+            }
+            const GeoVec3 at = insertion + column * static_cast<double>(c) + row * static_cast<double>(r);
+            InsertBlock(map.Then(DxfTransform::FromInsert(at, sx, sy, sz, rotation)), name, line);
+        }
+    ReadAttributes(transform);
+}
+
+void GDXF::ReadAttributes(const std::optional<DxfTransform>& transform) {
+    // The attributes lie where the reference lies, in the same coordinates; they end at SEQEND.
+    while (!ShouldStop()) {
+        const DxfPosition before = reader_->Position();
+        const std::optional<DxfGroup> group = reader_->Next();
+        if (!group)
+            return;
+        if (group->code != 0 || (!group->Is("ATTRIB") && !group->Is("SEQEND"))) {
+            reader_->Seek(before);
+            return;
+        }
+        entityLine_ = group->line;
+        if (group->Is("SEQEND")) {
+            CollectEntityGroups();
+            return;
+        }
+        if (transform)
+            ReadText("ATTRIB", *transform);
+        else
+            CollectEntityGroups();
+    }
 }
 
 void GDXF::ReadDimension(const DxfTransform& transform) {

@@ -3,6 +3,7 @@
 // the twelve virtual operations of GDXF, whose own versions build the objects (GDXFSink.cpp).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "exchange/DxfGroupReader.h"
@@ -37,7 +39,7 @@ enum class DxfReadStatus : uint8_t {
 };
 
 // Entities of one kind that were read and made nothing (kinds without a model class yet, such
-// as "HATCH" and "3DFACE", and arcs left out under a non-uniform block scale).
+// as "HATCH" and "3DFACE", the entities of paper space, circles seen edge-on).
 struct DxfSkipped {
     std::string kind;
     int64_t count = 0;
@@ -53,6 +55,9 @@ struct DxfReadReport {
     std::vector<std::string> messages;
     // In the order the kinds were first met.
     std::vector<DxfSkipped> skipped;
+    // What the user should know of a read that lost nothing: file layers that share the last
+    // model layer because the model has no free one, a read that made no object.
+    std::vector<std::string> notes;
     // Entities passed over because one of their values did not parse, was not finite or was
     // too large.
     int64_t invalidValueEntities = 0;
@@ -62,7 +67,8 @@ struct DxfReadReport {
     static constexpr size_t kMaxMessages = 100;
     // The number of skipped entities of the kind (0 when none).
     int64_t SkippedCount(std::string_view kind) const;
-    // "line 12: reason" for a partial or failed read, "aborted" for an aborted one, else empty.
+    // "line 12: reason" for a partial or failed read, "aborted" for an aborted one, then the
+    // notes, all joined by "; "; empty when there is none of them.
     std::string Message() const;
 };
 
@@ -91,8 +97,15 @@ struct DxfTextData {
     double rotationDeg = 0.0;
     GeoVec3 extrusion{0, 0, 1};
     double height = 1.0;
+    // The width of the characters relative to their height (group 41).
+    double widthFactor = 1.0;
     int horizontalAlignment = 0; // 0 left, 1 centre, 2 right
     int verticalAlignment = 16;  // 4 top, 8 middle, 16 baseline, 32 bottom
+    // Above 0: the text runs from its position over this length (a TEXT aligned or fitted between
+    // its two points); `fitKeepsHeight` stretches the characters' width, else the whole text is
+    // scaled.
+    double fitLength = 0.0;
+    bool fitKeepsHeight = false;
     // UTF-8; an MTEXT's group-3 chunks in order, then its group 1.
     std::string text;
 };
@@ -173,6 +186,16 @@ private:
         std::string lineTypeName;
         int modelLayer = 0;
     };
+    // An elliptic arc c + u cos t + v sin t, t from start to end (radians), already mapped into
+    // the drawing plane.
+    struct Conic {
+        GeoVec3 centre;
+        GeoVec3 u;
+        GeoVec3 v;
+        double start = 0.0;
+        double end = 2.0 * M_PI;
+        bool whole = true;
+    };
     struct BlockRecord {
         DxfPosition entities; // the first group after the BLOCK header
         GeoVec3 base;         // millimetres
@@ -196,6 +219,11 @@ private:
     void ReadTablesSection();
     void ReadLineTypeRecord();
     void ReadLayerRecord();
+    void ReadBlockRecord();
+    // The model layer of a file layer, entered into the layer table when it is new: a model layer
+    // of the same name as it is, else a free one (shown or not, with the colour and line type
+    // given), else the last layer, which it then shares.
+    int EnterLayer(const std::string& name, const std::string& lineTypeName, int colour, bool shown);
     void ReadBlocksSection();
     // Reads entities up to a code-0 "ENDSEC" (top level) or "ENDBLK" (inside a block), which it
     // consumes; false when the read must stop (end of input, abort, a group that could not be
@@ -216,6 +244,15 @@ private:
     void ReadLwPolyline(const DxfTransform& transform);
     void ReadSpline(const DxfTransform& transform);
     void ReadInsert(const DxfTransform& transform);
+    // The ATTRIB entities after an INSERT and their SEQEND (when there are any).
+    // Without a transform (the reference was left out) they are passed over.
+    void ReadAttributes(const std::optional<DxfTransform>& transform);
+    // The entity just collected lies in paper space (group 67 = 1, or owned by a paper-space
+    // block record); it is counted as skipped.
+    bool InPaperSpace();
+    // A circle, arc or ellipse in the drawing plane: an arc when it is a circle there, else an
+    // ellipse; one seen edge-on is counted as skipped.
+    void EmitConic(std::string_view kind, const Conic& conic, const EntityStyle& style);
     void ReadDimension(const DxfTransform& transform);
     void InsertBlock(const DxfTransform& transform, const std::string& name, int64_t line);
     // Hands the polyline's vertices (already mapped) to the sink as points or pieces.
@@ -226,12 +263,10 @@ private:
     // The point under the transform; z = 0 unless the read keeps z.
     GeoVec3 MapPoint(const DxfTransform& transform, const GeoVec3& point) const;
     // The transform from the object coordinates of the entity's extrusion direction (groups
-    // 210/220/230) to the block's coordinates, then under `transform`; nothing for an extrusion
-    // that tilts the entity out of the drawing plane, which a flat read cannot keep.
-    std::optional<DxfTransform> WithObjectCoordinates(const DxfTransform& transform) const;
+    // 210/220/230) to the block's coordinates, then under `transform`. An entity tilted out of
+    // the drawing plane is seen projected into it.
+    DxfTransform WithObjectCoordinates(const DxfTransform& transform) const;
     GeoVec3 Extrusion() const;
-    // WithObjectCoordinates; an entity out of the drawing plane is counted as skipped.
-    std::optional<DxfTransform> PlanarMap(const DxfTransform& transform, std::string_view kind);
     // Takes the group into the point when its code is xCode, xCode + 10 or xCode + 20 (x, y, z
     // as lengths); false for any other code.
     bool TakeCoordinate(const DxfGroup& group, int xCode, GeoVec3& point) const;
@@ -239,7 +274,8 @@ private:
     // dropped.
     bool TakeListCoordinate(const DxfGroup& group, int xCode, std::vector<GeoVec3>& points) const;
     int EntityLineStyle(std::string_view lineTypeName, std::string_view layerName) const;
-    int LayerIndexOf(std::string_view layerName) const;
+    // The model layer of the entity's layer; a layer the table does not list is entered.
+    int LayerIndexOf(std::string_view layerName);
     // A value of the collected groups as a length (times the unit scale) or as read.
     double Length(std::string_view value) const;
     // The entity's groups' value as a real; the groups were checked when collected.
@@ -258,6 +294,12 @@ private:
     std::unique_ptr<DxfGroupReader> reader_;
     std::unordered_map<std::string, int> lineTypes_;
     std::unordered_map<std::string, FileLayer> fileLayers_;
+    // The file layers that share the last model layer, in the order they were met.
+    std::vector<std::string> layersOnLast_;
+    // The handles of the paper-space block records.
+    std::unordered_set<std::string> paperSpaceOwners_;
+    // The objects the sink appended in this read.
+    int64_t objectsMade_ = 0;
     std::unordered_map<std::string, BlockRecord> blocks_;
     // The names of the blocks being read, outermost first: a reference to one of them is a cycle.
     std::vector<std::string> activeBlocks_;
@@ -276,6 +318,9 @@ private:
 // for a positive bulge, about a centre on the left of the chord for |bulge| ≤ 1 and on its right
 // for a larger one.
 GeoSeg DxfBulgeArc(const GeoVec3& p, double bulge, const GeoVec3& q);
+// A name or text of the file as UTF-8 (DecodeFileText), with the format's escapes of
+// characters, "\U+XXXX" (UTF-16 units, a surrogate pair for one character), decoded.
+std::string DecodeDxfText(std::string_view text);
 // The bytes of the stream from its position to its end, read in large blocks.
 std::string DxfReadStreamBytes(std::FILE* stream);
 // Millimetres per drawing unit of an $INSUNITS code; 1.0 for 0, 4 and every unknown code.

@@ -8,7 +8,7 @@
 #include "model/TextEncoding.h"
 
 void GDXF::ReadPoint(const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     GeoVec3 point{0, 0, 0};
     for (const DxfGroup& group : groups_)
@@ -18,7 +18,7 @@ void GDXF::ReadPoint(const DxfTransform& transform) {
 }
 
 void GDXF::ReadLine(const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     GeoVec3 start{0, 0, 0};
     GeoVec3 end{0, 0, 0};
@@ -32,7 +32,7 @@ void GDXF::ReadLine(const DxfTransform& transform) {
 }
 
 void GDXF::ReadCircleArc(std::string_view kind, const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     GeoVec3 centre{0, 0, 0};
     double radius = 0.0, startDeg = 0.0, endDeg = 360.0;
@@ -53,30 +53,65 @@ void GDXF::ReadCircleArc(std::string_view kind, const DxfTransform& transform) {
             break;
         }
     }
-    const std::optional<DxfTransform> map = PlanarMap(transform, kind);
-    if (!map)
-        return;
-    const double scale = map->UniformScale();
-    if (scale == 0.0) {
-        NoteSkipped(std::string(kind) + " under a non-uniform block scale");
+    // The circle c + r (cos t, sin t) of the object coordinates, under the map: an ellipse in
+    // general, a circle again under a similarity.
+    const DxfTransform map = WithObjectCoordinates(transform);
+    Conic conic;
+    conic.centre = MapPoint(map, centre);
+    conic.u = map.ApplyToVector(GeoVec3{std::fabs(radius), 0.0, 0.0});
+    conic.v = map.ApplyToVector(GeoVec3{0.0, std::fabs(radius), 0.0});
+    conic.whole = startDeg == 0.0 && endDeg == 360.0;
+    conic.start = startDeg * (M_PI / 180.0);
+    conic.end = endDeg * (M_PI / 180.0);
+    EmitConic(kind, conic, StyleOf());
+}
+
+void GDXF::EmitConic(std::string_view kind, const Conic& conic, const EntityStyle& style) {
+    const GeoVec3 u{conic.u.x, conic.u.y, 0.0};
+    const GeoVec3 v{conic.v.x, conic.v.y, 0.0};
+    const double uu = GeoVec3Dot(u, u), vv = GeoVec3Dot(v, v), uv = GeoVec3Dot(u, v);
+    const double det = u.x * v.y - u.y * v.x;
+    const double largest = std::max(uu, vv);
+    if (!(largest > 0.0) || !std::isfinite(largest) || std::fabs(det) <= 1e-9 * largest) {
+        NoteSkipped(std::string(kind) + " seen edge-on");
         return;
     }
-    const EntityStyle style = StyleOf();
-    const bool fullCircle = startDeg == 0.0 && endDeg == 360.0;
-    double mappedStart = 0.0, mappedEnd = 360.0;
-    if (!fullCircle) {
-        // The ends follow the map; a reflection turns the arc's sense, so its ends change places.
-        mappedStart = map->MapAngle(startDeg * (M_PI / 180.0)) * (180.0 / M_PI);
-        mappedEnd = map->MapAngle(endDeg * (M_PI / 180.0)) * (180.0 / M_PI);
-        if (map->Mirrors())
-            std::swap(mappedStart, mappedEnd);
+    const int lineType = EntityLineStyle(style.lineTypeName, style.layerName);
+    const int layer = LayerIndexOf(style.layerName);
+    const bool mirrored = det < 0.0;
+    if (std::fabs(uu - vv) <= 1e-8 * largest && std::fabs(uv) <= 1e-8 * largest) {
+        // A circle: the point of parameter t lies at the angle of u plus t (minus t when the
+        // plane is seen mirrored, which turns the arc's sense, so that its ends change places).
+        const double radius = std::sqrt(uu);
+        double startDeg = 0.0, endDeg = 360.0;
+        if (!conic.whole) {
+            const double base = std::atan2(u.y, u.x);
+            const double from = mirrored ? base - conic.end : base + conic.start;
+            const double to = mirrored ? base - conic.start : base + conic.end;
+            startDeg = from * (180.0 / M_PI);
+            endDeg = to * (180.0 / M_PI);
+        }
+        AddArc(conic.centre, radius, startDeg, endDeg, GeoVec3{0, 0, 1}, lineType, style.colour, layer);
+        return;
     }
-    AddArc(MapPoint(*map, centre), std::fabs(radius) * scale, mappedStart, mappedEnd, GeoVec3{0, 0, 1},
-           EntityLineStyle(style.lineTypeName, style.layerName), style.colour, LayerIndexOf(style.layerName));
+    // The principal axes: |u cos t + v sin t| is largest at t = phi, where the conjugate
+    // diameters u, v become the major axis and the minor one, perpendicular to it.
+    const double phi = 0.5 * std::atan2(2.0 * uv, uu - vv);
+    const GeoVec3 major = u * std::cos(phi) + v * std::sin(phi);
+    const GeoVec3 minor = v * std::cos(phi) - u * std::sin(phi);
+    const double ratio = GeoVec3Length(minor) / GeoVec3Length(major);
+    double start = 0.0, end = 2.0 * M_PI;
+    if (!conic.whole) {
+        // The parameter measured from the major axis; seen mirrored, the minor axis lies on the
+        // right of the major one and the parameter runs the other way.
+        start = mirrored ? phi - conic.end : conic.start - phi;
+        end = mirrored ? phi - conic.start : conic.end - phi;
+    }
+    AddEllipse(conic.centre, major, ratio, start, end, GeoVec3{0, 0, 1}, lineType, style.colour, layer);
 }
 
 void GDXF::ReadEllipse(const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     GeoVec3 centre{0, 0, 0};
     GeoVec3 major{1, 0, 0};
@@ -98,50 +133,47 @@ void GDXF::ReadEllipse(const DxfTransform& transform) {
             break;
         }
     }
-    // Centre and major axis are world coordinates; the extrusion only says which way the
-    // parameter turns. About -Z it turns clockwise seen from +Z: the same ellipse about +Z runs
-    // over the negated parameters.
-    const std::optional<DxfTransform> plane = WithObjectCoordinates(DxfTransform{});
-    if (!plane) {
-        NoteSkipped("ELLIPSE outside the drawing plane");
-        return;
-    }
-    if (plane->Mirrors()) {
-        std::swap(start, end);
-        start = -start;
-        end = -end;
-    }
-    const double scale = transform.UniformScale();
-    if (scale == 0.0) {
-        NoteSkipped("ELLIPSE under a non-uniform block scale");
-        return;
-    }
-    if (transform.Mirrors()) {
-        std::swap(start, end);
-        start = -start;
-        end = -end;
-    }
-    GeoVec3 mappedMajor = transform.ApplyToVector(major);
-    mappedMajor.z = 0.0;
-    const EntityStyle style = StyleOf();
-    AddEllipse(MapPoint(transform, centre), mappedMajor, ratio, start, end, GeoVec3{0, 0, 1},
-               EntityLineStyle(style.lineTypeName, style.layerName), style.colour,
-               LayerIndexOf(style.layerName));
+    // Centre and major axis are world coordinates; the minor axis lies in the plane of the
+    // extrusion direction, a quarter turn from the major one about it.
+    const GeoVec3 normal = GeoVec3Normalized(Extrusion());
+    Conic conic;
+    conic.centre = MapPoint(transform, centre);
+    conic.u = transform.ApplyToVector(major);
+    conic.v =
+        transform.ApplyToVector(GeoVec3Cross(GeoVec3Length(normal) > 0.0 ? normal : gUnitZ, major) * ratio);
+    conic.whole = start == 0.0 && end == 2.0 * M_PI;
+    conic.start = start;
+    conic.end = end;
+    EmitConic("ELLIPSE", conic, StyleOf());
 }
 
 void GDXF::ReadText(std::string_view kind, const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     DxfTextData text;
     text.kind = std::string(kind);
     const bool isMText = kind == "MTEXT";
+    // From R2018 on, an MTEXT (and an attribute holding one) may carry an embedded object after
+    // group 101, which repeats the position, direction and height codes for that object: the
+    // entity's own values are those before it.
+    const auto embedded =
+        std::find_if(groups_.begin(), groups_.end(), [](const DxfGroup& group) { return group.code == 101; });
+    groups_.erase(embedded, groups_.end());
     GeoVec3 position{0, 0, 0};
+    GeoVec3 second{0, 0, 0};
+    bool hasSecond = false;
     std::string chunks;
     std::string last;
-    int horizontal = 0, vertical = 0, attachment = 0;
+    int horizontal = 0, vertical = 0, attachment = 0, flags = 0;
+    // An attribute keeps its vertical alignment in 74 (its 73 is a field length).
+    const int verticalCode = kind == "ATTRIB" ? 74 : 73;
     for (const DxfGroup& group : groups_) {
         if (TakeCoordinate(group, 10, position))
             continue;
+        if (TakeCoordinate(group, 11, second)) {
+            hasSecond = true;
+            continue;
+        }
         switch (group.code) {
         case 1:
             last = std::string(group.value);
@@ -152,8 +184,15 @@ void GDXF::ReadText(std::string_view kind, const DxfTransform& transform) {
         case 40:
             text.height = Length(group.value);
             break;
+        case 41:
+            if (!isMText && Real(group.value) > 0.0)
+                text.widthFactor = Real(group.value);
+            break;
         case 50:
             text.rotationDeg = Real(group.value);
+            break;
+        case 70:
+            flags = Int(group.value);
             break;
         case 71:
             attachment = Int(group.value);
@@ -161,32 +200,78 @@ void GDXF::ReadText(std::string_view kind, const DxfTransform& transform) {
         case 72:
             horizontal = Int(group.value);
             break;
-        case 73:
-            vertical = Int(group.value);
-            break;
         default:
+            if (group.code == verticalCode)
+                vertical = Int(group.value);
             break;
         }
     }
-    text.text = DecodeFileText(isMText ? chunks + last : last);
-    text.position = MapPoint(transform, position);
-    text.rotationDeg += transform.MapAngle(0.0) * (180.0 / M_PI);
-    text.height *= std::hypot(transform.xx, transform.yx);
+    // An attribute the file marks invisible (flag 1) is not shown in the drawing.
+    if (kind == "ATTRIB" && (flags & 1) != 0)
+        return;
+    text.text = DecodeDxfText(isMText ? chunks + last : last);
+
+    // The direction of the text and its position: an MTEXT's are world coordinates (its
+    // direction vector 11 wins over its rotation), a TEXT's lie in the object coordinates.
+    const DxfTransform map = isMText ? transform : WithObjectCoordinates(transform);
+    const DxfTransform plane = WithObjectCoordinates(transform);
+    double angle = text.rotationDeg * (M_PI / 180.0);
+    GeoVec3 direction = plane.ApplyToVector(GeoVec3{std::cos(angle), std::sin(angle), 0.0});
+    GeoVec3 up = plane.ApplyToVector(GeoVec3{-std::sin(angle), std::cos(angle), 0.0});
+    if (isMText && hasSecond && (second.x != 0.0 || second.y != 0.0 || second.z != 0.0)) {
+        const GeoVec3 normal = GeoVec3Normalized(Extrusion());
+        const GeoVec3 along = GeoVec3Normalized(second);
+        direction = transform.ApplyToVector(along);
+        up = transform.ApplyToVector(GeoVec3Cross(GeoVec3Length(normal) > 0.0 ? normal : gUnitZ, along));
+    }
+    GeoVec3 anchor = position;
     if (isMText) {
         static constexpr int kVertical[] = {32, 4, 4, 4, 8, 8, 8, 32, 32, 32};
         text.horizontalAlignment = attachment >= 1 && attachment <= 9 ? (attachment - 1) % 3 : 0;
         text.verticalAlignment = attachment >= 1 && attachment <= 9 ? kVertical[attachment] : 32;
+    } else if ((horizontal == 3 || horizontal == 5) && hasSecond &&
+               std::hypot(second.x - position.x, second.y - position.y) > 0.0) {
+        // Aligned (3) and fitted (5): the baseline runs from the first point to the second.
+        const GeoVec3 baseline{second.x - position.x, second.y - position.y, 0.0};
+        angle = std::atan2(baseline.y, baseline.x);
+        direction = plane.ApplyToVector(baseline);
+        up = plane.ApplyToVector(GeoVec3{-std::sin(angle), std::cos(angle), 0.0});
+        text.fitLength = 1.0; // set below, once the map is known
+        text.fitKeepsHeight = horizontal == 5;
+        text.horizontalAlignment = 0;
+        text.verticalAlignment = 16;
     } else {
-        text.horizontalAlignment = horizontal >= 0 && horizontal <= 2 ? horizontal : 0;
+        // Every other alignment places the text at its second point (the first is only where the
+        // writing program put its start); left on the baseline uses the first.
+        const bool middle = horizontal == 4;
+        text.horizontalAlignment = middle ? 1 : horizontal >= 0 && horizontal <= 2 ? horizontal : 0;
         static constexpr int kVertical[] = {16, 32, 8, 4};
-        text.verticalAlignment = vertical >= 0 && vertical <= 3 ? kVertical[vertical] : 32;
+        text.verticalAlignment = middle ? 8 : vertical >= 0 && vertical <= 3 ? kVertical[vertical] : 32;
+        if (hasSecond && (horizontal != 0 || vertical != 0))
+            anchor = second;
     }
+    // The drawing plane sees the text's direction and its height as the map makes them.
+    direction.z = 0.0;
+    up.z = 0.0;
+    const double along = GeoVec3Length(direction);
+    const double across = along > 0.0 ? std::fabs(direction.x * up.y - direction.y * up.x) / along : 0.0;
+    if (!(along > 1e-9) || !(across > 1e-9 * along)) {
+        NoteSkipped(text.kind + " seen edge-on");
+        return;
+    }
+    text.position = MapPoint(map, anchor);
+    text.rotationDeg = std::atan2(direction.y, direction.x) * (180.0 / M_PI);
+    if (text.fitLength > 0.0)
+        text.fitLength = along; // the baseline as mapped; its length sets the width
+    else
+        text.widthFactor *= along / across;
+    text.height *= across;
     const EntityStyle style = StyleOf();
     AddText(text, style.colour, LayerIndexOf(style.layerName));
 }
 
 void GDXF::ReadFace(std::string_view kind, const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     GeoVec3 corners[4] = {};
     int count = 0;
@@ -271,12 +356,15 @@ void GDXF::ReadPolyline(const DxfTransform& transform) {
         }
         return;
     }
+    const bool paperSpace = InPaperSpace();
     const EntityStyle style = StyleOf();
     int flags = 0;
     for (const DxfGroup& group : groups_)
         if (group.code == 70)
             flags = Int(group.value);
-    const std::optional<DxfTransform> map = WithObjectCoordinates(transform);
+    // A 3D polyline (8) has its vertices in world coordinates; a 2D one in the object
+    // coordinates of its extrusion direction.
+    const DxfTransform map = (flags & 8) != 0 ? transform : WithObjectCoordinates(transform);
     std::vector<GeoVec3> vertices;
     std::vector<double> bulges;
     bool valid = true;
@@ -317,29 +405,22 @@ void GDXF::ReadPolyline(const DxfTransform& transform) {
         // The control points of a spline-fit polyline's frame (16) are not on the curve.
         if ((vertexFlags & 16) != 0)
             continue;
-        if (map)
-            vertices.push_back(MapPoint(*map, vertex));
+        vertices.push_back(MapPoint(map, vertex));
         bulges.push_back(bulge);
     }
-    if (!valid)
-        return; // counted as invalid when its vertex was read
+    if (!valid || paperSpace)
+        return; // counted as invalid when its vertex was read, or as paper space
     if ((flags & (16 | 64)) != 0) {
         NoteSkipped("POLYLINE mesh");
         return;
     }
-    if (!map) {
-        NoteSkipped("POLYLINE outside the drawing plane");
-        return;
-    }
-    EmitPolyline(vertices, bulges, (flags & 1) != 0, *map, style);
+    EmitPolyline(vertices, bulges, (flags & 1) != 0, map, style);
 }
 
 void GDXF::ReadLwPolyline(const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
-    const std::optional<DxfTransform> map = PlanarMap(transform, "LWPOLYLINE");
-    if (!map)
-        return;
+    const DxfTransform map = WithObjectCoordinates(transform);
     int flags = 0;
     double elevation = 0.0;
     std::vector<GeoVec3> vertices;
@@ -370,15 +451,15 @@ void GDXF::ReadLwPolyline(const DxfTransform& transform) {
     }
     for (GeoVec3& vertex : vertices) {
         vertex.z = elevation;
-        vertex = MapPoint(*map, vertex);
+        vertex = MapPoint(map, vertex);
     }
-    EmitPolyline(vertices, bulges, (flags & 1) != 0, *map, StyleOf());
+    EmitPolyline(vertices, bulges, (flags & 1) != 0, map, StyleOf());
 }
 
 // ---- Splines -----------------------------------------------------------------------------------
 
 void GDXF::ReadSpline(const DxfTransform& transform) {
-    if (!CollectEntityGroups())
+    if (!CollectEntityGroups() || InPaperSpace())
         return;
     DxfSplineData spline;
     // The coordinates come in groups x, y, z per point; a y or z before its x is dropped. The

@@ -1,6 +1,7 @@
 // The entity sink: the model objects that the DXF reader's entities become.
 #include "exchange/GDXFSink.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drafting/text/GVText.h"
@@ -56,6 +57,7 @@ void GDXF::Append(std::unique_ptr<GObject> object, bool withPen, int lineType, i
         object->SetPen(DxfPenFromColour(colour, lineType));
     object->SetLayer(layer);
     target_->InsertOwnedAfter(std::move(object));
+    ++objectsMade_;
 }
 
 void GDXF::OnHeader(double, double, double, double, double) {}
@@ -205,7 +207,7 @@ void GDXF::AddText(const DxfTextData& text, int colour, int layer) {
     const double rotation = std::fmod(text.rotationDeg, 360.0) * (M_PI / 180.0);
     GVFont font = GVTextDefaultFont();
     font.height = static_cast<float>(text.height);
-    font.scalex = 1.0f;
+    font.scalex = static_cast<float>(text.widthFactor);
     font.spacex = 0.0f;
     font.slant = 0.0f;
     font.tangle = static_cast<float>(rotation);
@@ -213,7 +215,21 @@ void GDXF::AddText(const DxfTextData& text, int colour, int layer) {
     font.alignh = text.horizontalAlignment;
     font.alignv = text.verticalAlignment;
     auto object = std::make_unique<GVText>(font, GeoAxesFromAngle(text.position, rotation), text.text, "");
-    // The extrusion and the width factor of the entity are not used: the text lies in the
-    // drawing plane at its natural width. Its strokes are drawn solid in the entity's colour.
+    if (text.fitLength > 0.0) {
+        // Between two points: the text as laid out in the font is scaled to run their distance,
+        // its characters widened alone (fitted) or its height with them (aligned).
+        object->LayoutLines();
+        const std::vector<float>& widths = object->LineWidths();
+        const double natural = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
+        if (natural > 0.0 && std::isfinite(natural)) {
+            const double factor = text.fitLength / natural;
+            if (text.fitKeepsHeight)
+                font.scalex = static_cast<float>(text.widthFactor * factor);
+            else
+                font.height = static_cast<float>(text.height * factor);
+            object->SetFont(font);
+        }
+    }
+    // The text lies in the drawing plane; its strokes are drawn solid in the entity's colour.
     Append(std::move(object), true, 1, colour, layer);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
 
@@ -117,6 +118,34 @@ const char* GeoEll::TypeName() const {
 
 GeoVec3 GeoEll::EvaluateAt(double t) const {
     return ToGlobalPoint(LocalPointAt(AngleOf(t)));
+}
+
+void GeoBox3ExtendByConicArc(GeoBox3& box, const GeoVec3& centre, const GeoVec3& a, const GeoVec3& b,
+                             double from, double span) {
+    const double turn = 2.0 * std::numbers::pi;
+    // A coordinate of centre + a cos θ + b sin θ is extreme where tan θ = b_k / a_k, and half a
+    // turn further; those within the range widen the box.
+    const double axes[3][2] = {{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
+    for (const auto& [ak, bk] : axes) {
+        if (ak == 0.0 && bk == 0.0)
+            continue;
+        const double first = std::atan2(bk, ak);
+        for (const double extreme : {first, first + std::numbers::pi}) {
+            const double into = extreme - from - turn * std::floor((extreme - from) / turn);
+            if (into <= span)
+                GeoBox3Extend(box, centre + a * std::cos(extreme) + b * std::sin(extreme));
+        }
+    }
+}
+
+GeoBox3 GeoEll::BoundingBox3(double t0, double t1) const {
+    if (offset != 0.0 || !(std::fabs(meanRadius) > GeoLengthFloor()) || !std::isfinite(t0) ||
+        !std::isfinite(t1) || t1 < t0)
+        return GeoKrv::BoundingBox3(t0, t1);
+    GeoBox3 box = GeoBox3FromPoints(EvaluateAt(t0), EvaluateAt(t1));
+    GeoBox3ExtendByConicArc(box, frame.origin, frame.xAxis * semiAxisA, frame.yAxis * semiAxisB, AngleOf(t0),
+                            AngleOf(t1) - AngleOf(t0));
+    return box;
 }
 
 double GeoEll::NearestAngle(const GeoVec3& local) const {

@@ -53,6 +53,9 @@ public:
     const char* TypeName() const override;
 
     GeoVec3 EvaluateAt(double t) const override;
+    // The exact box of the ellipse (or arc) over [t0, t1]: its ends and the points of the range
+    // where a coordinate is extreme. A parallel curve takes the flattened box of every curve.
+    GeoBox3 BoundingBox3(double t0, double t1) const override;
     // The foot of the nearest point of the whole curve: Newton iteration on the angle from the
     // angle of the point's local coordinates scaled by the semi-axes, checked against a coarse
     // scan (a farther foot is replaced by the one beside the nearest sample, so the centre of
@@ -117,3 +120,9 @@ private:
     // zAxis := xAxis x yAxis after a change of handedness.
     void ReorientNormal();
 };
+
+// Widens the box by the points of centre + a cos θ + b sin θ, θ from `from` over `span`
+// (radians, not negative), where a coordinate is extreme: with the ends, the exact box of an
+// elliptic or circular arc.
+void GeoBox3ExtendByConicArc(GeoBox3& box, const GeoVec3& centre, const GeoVec3& a, const GeoVec3& b,
+                             double from, double span);

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoBox3.h"
+#include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoIntersect.h"
 #include "kernel/GeoPlane.h"
@@ -132,6 +134,15 @@ GeoVec3 GeoKrs::EvaluateAt(double t) const {
         return center;
     const double theta = t / radius;
     return center + startVector * std::cos(theta) + GeoVec3Cross(normal, startVector) * std::sin(theta);
+}
+
+GeoBox3 GeoKrs::BoundingBox3(double t0, double t1) const {
+    if (!(radius >= GeoFineTolerance()) || !std::isfinite(t0) || !std::isfinite(t1))
+        return GeoKrv::BoundingBox3(t0, t1);
+    GeoBox3 box = GeoBox3FromPoints(EvaluateAt(t0), EvaluateAt(t1));
+    GeoBox3ExtendByConicArc(box, center, startVector, GeoVec3Cross(normal, startVector), t0 / radius,
+                            LengthBetween(t0, t1) / radius);
+    return box;
 }
 
 double GeoKrs::RefineFootParameter(const GeoVec3& point, double) const {

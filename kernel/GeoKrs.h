@@ -51,6 +51,8 @@ public:
     const char* TypeName() const override;
 
     GeoVec3 EvaluateAt(double t) const override;
+    // The exact box of the arc over [t0, t1] (wrapping as LengthBetween does).
+    GeoBox3 BoundingBox3(double t0, double t1) const override;
     // The closed-form foot parameter; the start value is ignored.
     double RefineFootParameter(const GeoVec3& point, double t) const override;
     // Every point has two feet on a circle, the nearest and the farthest; the seed selects the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoEll.h"
 #include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegCompound.h"
@@ -132,6 +133,17 @@ void GEllipse::ReadRecord(std::FILE* file, GModelContainer* container) {
 
 // ---- Boxes and filter ----------------------------------------------------------------------
 
+namespace {
+
+GBox2 ExactBox(const GeoSeg& segment) {
+    const GeoBox3 box = segment.BoundingBox();
+    GBox2 flat = GBox2FromPoint(GeoVec3{box.xmin, box.ymin, 0.0});
+    GBox2ExtendByPoint(flat, GeoVec3{box.xmax, box.ymax, 0.0});
+    return flat;
+}
+
+} // namespace
+
 GBox2 GEllipse::StoreBox(const GBox2& box) {
     const GCachedBoxWatch watch(*this);
     centreBox = box;
@@ -142,10 +154,25 @@ GBox2 GEllipse::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
     const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
-    const GBox2 box = SampledBoxIn(frame);
-    // SampledBoxIn has stored the box as the centre box (StoreBox).
+    const GeoEll* ellipse = EllipseOf(segment);
+    if (!ellipse || ellipse->offset != 0.0) {
+        const GBox2 box = SampledBoxIn(frame);
+        // SampledBoxIn has stored the box as the centre box (StoreBox).
+        GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));
+        return box;
+    }
+    // An ellipse has its exact box: the sampled one is grown by its sampling step, which on a
+    // large ellipse would make exports and views too large.
+    const GBox2 box = ExactBox(segment.TransformedCopy(frame));
+    SetCachedBox(box);
+    StoreBox(box);
     GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));
     return box;
+}
+
+GBox2 GEllipse::GetBox2D() {
+    const GeoEll* ellipse = EllipseOf(segment);
+    return ellipse && ellipse->offset == 0.0 ? ExactBox(segment) : GSegment::GetBox2D();
 }
 
 bool GEllipse::MatchesFilter(uint64_t filter) const {

@@ -29,9 +29,11 @@ public:
     // an offset curve adds its offset distance "d". Older versions read the compact row.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
-    // The sampled box in the frame (also the cached box); the centre box becomes it extended by
-    // the centre mapped through the frame. Empty when not displayed.
+    // The box in the frame (also the cached box); the centre box becomes it extended by the
+    // centre mapped through the frame. Empty when not displayed.
+    // An ellipse's box is exact (a parallel curve's is sampled).
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    GBox2 GetBox2D() override;
     // The closed-curve bit 0x200000 for a full ellipse, or any of the bits 0x4FFF.
     bool MatchesFilter(uint64_t filter) const override;
     // The curve, then for a markable, emphasised ellipse its handle markers.

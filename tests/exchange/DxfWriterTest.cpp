@@ -2,14 +2,21 @@
 // clipboard copy), compared with a file derived by hand and read back by our reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <numbers>
 
+#include "drafting/text/GVText.h"
+#include "exchange/DxfGroupReader.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/GDXF.h"
+#include "kernel/GeoAxes.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoSegApproximate.h"
 #include "model/GGroup.h"
 #include "model/GGuide.h"
@@ -131,7 +138,7 @@ TEST(DxfWriter, ExportedFileHasCrLfAndTheClipboardCopyLfWithTheCopiedObjects) {
     DxfTestRead read(copied);
     EXPECT_EQ(read.Dump(),
               "GLine (0.0000,0.0000,0.0000)-(10.0000,5.0000,0.0000) colour 255,0,0,255 lt 2 layer "
-              "\"TopLayer\"\n");
+              "\"Top Layer\"\n");
 }
 
 // Our reader gives back what was written: the kinds and every coordinate within 1e-8 (the
@@ -201,7 +208,7 @@ TEST(DxfWriter, OurReaderReadsBackWhatWasWritten) {
     ExpectPointNear(dynamic_cast<GPoint*>(objects[5])->GetPoint(), GeoVec3(50, 1, 0), tolerance);
 
     SCOPED_TRACE("ellipse");
-    const GeoSeg ellipse = GeoSegMakeEllipseXY(60, 0, 0, 4, 2);
+    const GeoSeg ellipse = DxfSampleEllipse();
     GeoVec3 previousEnd = ellipse.StartPoint();
     for (size_t i = 6; i < objects.size(); ++i) {
         SCOPED_TRACE(i);
@@ -217,7 +224,7 @@ TEST(DxfWriter, OurReaderReadsBackWhatWasWritten) {
     ExpectPointNear(previousEnd, ellipse.EndPoint(), 1e-7);
 }
 
-TEST(DxfWriter, LayerNamesLoseTheirWhiteSpaceAndStayWholeCharacters) {
+TEST(DxfWriter, LayerNamesKeepTheirBlanksLoseOtherWhiteSpaceAndStayWholeCharacters) {
     LayerTable layers;
     struct Row {
         const char* name;
@@ -227,12 +234,12 @@ TEST(DxfWriter, LayerNamesLoseTheirWhiteSpaceAndStayWholeCharacters) {
     };
     const std::string longName = std::string(254, 'a') + "\xC3\xA4" + "b"; // a 2-byte ä across byte 255
     const Row rows[] = {
-        {"blanks and tabs removed", 1, " Top \tLayer\n", "TopLayer"},
+        {"tabs and line ends removed, blanks at the ends too", 1, " Top \tLayer\n", "Top Layer"},
         {"UTF-8 kept whole", 2,
          "Gr\xC3\xBC"
          "ne Ebene",
          "Gr\xC3\xBC"
-         "neEbene"},
+         "ne Ebene"},
         {"cut before a character that would pass 255 bytes", 3, longName, std::string(254, 'a')},
         {"a name of blanks only", 4, "   ", "0"},
         {"no name", 5, "", "0"},
@@ -299,3 +306,118 @@ TEST(DxfWriter, CurveWithoutLinesAndArcsIsReportedNotSilentlyLeftOut) {
 }
 
 } // namespace
+
+// ---- A file of release 12 and its extents ------------------------------------------------------
+
+namespace {
+
+// The value of the header variable's group (its first one with the code).
+double HeaderValue(const std::string& text, std::string_view variable, int code) {
+    DxfGroupReader reader(text);
+    while (std::optional<DxfGroup> group = reader.Next()) {
+        if (group->code != 9 || group->Keyword() != variable)
+            continue;
+        while (std::optional<DxfGroup> value = reader.Next())
+            if (value->code == code)
+                return DxfParseReal(value->value).value_or(NAN);
+    }
+    return NAN;
+}
+
+// The box of what our reader reads back from the text: the exact boxes of lines, polylines,
+// arcs and points (what the entities of the file draw).
+GeoBox3 ReadBackBox(const std::string& text) {
+    DxfTestRead read(text);
+    GeoBox3 box = GeoBox3Empty();
+    std::function<void(const GObject&)> add = [&](const GObject& object) {
+        if (const auto* point = dynamic_cast<const GPoint*>(&object)) {
+            GeoBox3Extend(box, point->GetPoint());
+        } else if (const auto* polyline = dynamic_cast<const GPolyline*>(&object)) {
+            box = GeoBox3Union(box, GeoBox3OfPoints(polyline->GetVertices()));
+        } else if (const auto* list = dynamic_cast<const GList*>(&object)) {
+            for (const GObject* child = list->FirstChild(); child; child = child->Next())
+                add(*child);
+        } else {
+            box = GeoBox3Union(box, object.GetContour().BoundingBox());
+        }
+    };
+    add(read.Group());
+    return box;
+}
+
+} // namespace
+
+TEST(DxfWriter, FileIsOfRelease12WithNamesInItsCodePage) {
+    GKernova model;
+    AddDxfSample(model);
+    {
+        GKernovaActivation activation(model);
+        LayerSet(3, "\xCE\xA9mega", 0, GColour{}); // Ω: not in Windows-1252
+    }
+    std::string text;
+    ASSERT_TRUE(DxfWriter(&model.Layers(), DxfLineEnds::Lf).Write(*model.LiveRoot(), text).IsComplete());
+    std::vector<std::string> sections;
+    DxfGroupReader reader(text);
+    bool codePage = false;
+    std::optional<DxfGroup> previous;
+    while (std::optional<DxfGroup> group = reader.Next()) {
+        if (previous && previous->Is("SECTION") && group->code == 2)
+            sections.emplace_back(group->Keyword());
+        EXPECT_NE(group->Keyword(), "$INSUNITS") << "a variable of later releases";
+        if (previous && previous->code == 9 && previous->Keyword() == "$DWGCODEPAGE")
+            codePage = group->code == 3 && group->Keyword() == "ANSI_1252";
+        previous = group;
+    }
+    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
+    EXPECT_TRUE(codePage);
+    EXPECT_NE(text.find("\n  2\nGr\xF6\xDF"
+                        "e \xD8\n"),
+              std::string::npos)
+        << "Windows-1252 bytes";
+    EXPECT_NE(text.find("\n  2\n\\U+03A9mega\n"), std::string::npos) << "the format's escape";
+    // Our reader takes both back as the names they were.
+    DxfTestRead read(text);
+    std::vector<std::string> names;
+    for (int index = LayerTable::kFirstLayer; index <= LayerTable::kLastLayer; ++index)
+        names.push_back(read.read.layers.entries[static_cast<size_t>(index)].name);
+    EXPECT_NE(std::find(names.begin(), names.end(), kDxfSampleUtf8Layer), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "\xCE\xA9mega"), names.end());
+}
+
+TEST(DxfWriter, ExtentsAreTheBoxOfWhatIsDrawn) {
+    // An ellipse turned by 30°, alone: the extents are its true box (within the arc fit it is
+    // written with), not a box grown around samples of it.
+    const double a = 40.0, b = 10.0, phi = std::numbers::pi / 6.0;
+    GKernova ellipseModel;
+    {
+        GKernovaActivation activation(ellipseModel);
+        ellipseModel.AddObject(std::make_unique<GEllipse>(GeoSegMakeEllipseXY(100, 50, phi, a, b), "E"));
+    }
+    std::string text;
+    ASSERT_TRUE(DxfWriter(nullptr, DxfLineEnds::Lf).Write(*ellipseModel.LiveRoot(), text).IsComplete());
+    const double halfX = std::hypot(a * std::cos(phi), b * std::sin(phi));
+    const double halfY = std::hypot(a * std::sin(phi), b * std::cos(phi));
+    EXPECT_NEAR(HeaderValue(text, "$EXTMIN", 10), 100 - halfX, gArcFitTolerance);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMIN", 20), 50 - halfY, gArcFitTolerance);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMAX", 10), 100 + halfX, gArcFitTolerance);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMAX", 20), 50 + halfY, gArcFitTolerance);
+
+    // The sample with a text beside it: the extents are the box of every entity written, the
+    // text's strokes included, to the six decimals the header holds.
+    GKernova model;
+    AddDxfSample(model);
+    {
+        GKernovaActivation activation(model);
+        model.AddObject(
+            std::make_unique<GVText>(GeoAxesFromAngle(GeoVec3(70, 30, 0), 0.3), "Wide text", "T"));
+    }
+    text.clear();
+    ASSERT_TRUE(DxfWriter(&model.Layers(), DxfLineEnds::Lf).Write(*model.LiveRoot(), text).IsComplete());
+    const GeoBox3 drawn = ReadBackBox(text);
+    ASSERT_FALSE(GeoBox3IsEmpty(drawn));
+    EXPECT_GT(drawn.xmax, 75.0) << "the text's strokes are written";
+    EXPECT_NEAR(HeaderValue(text, "$EXTMIN", 10), drawn.xmin, 1e-6);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMIN", 20), drawn.ymin, 1e-6);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMAX", 10), drawn.xmax, 1e-6);
+    EXPECT_NEAR(HeaderValue(text, "$EXTMAX", 20), drawn.ymax, 1e-6);
+}

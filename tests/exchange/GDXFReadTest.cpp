@@ -124,18 +124,22 @@ TEST(GDXFRead, InsertRotatesAndScalesItsBlockAboutTheBasePoint) {
               "GLine (5.0000,5.0000,0.0000)-(5.0000,7.0000,0.0000) colour 0,0,0,0 lt 1 layer \"\"\n");
 }
 
-TEST(GDXFRead, ArcInMirroredBlockTurnsItsAngleRange) {
+TEST(GDXFRead, ArcInMirroredOrStretchedBlockIsItsImage) {
+    // The arc of the unit circle from 10° to 80° under the block scale (sx, sy): the curve made
+    // runs counter-clockwise through the images of its points, an arc under a similarity and an
+    // elliptic arc under an uneven scale.
     struct Row {
         const char* name;
         const char* sx;
         const char* sy;
-        double startDeg, endDeg; // of the counter-clockwise arc made; NAN: left out
+        bool ellipse;
     };
     const Row rows[] = {
-        {"mirrored in the y axis", "-1", "1", 100.0, 170.0},
-        {"turned half round by two mirrors", "-1", "-1", -170.0, -100.0},
-        {"stretched unevenly: no arc can stand for it", "1", "2", NAN, NAN},
-        {"plain", "1", "1", 10.0, 80.0},
+        {"mirrored in the y axis", "-1", "1", false},
+        {"turned half round by two mirrors", "-1", "-1", false},
+        {"stretched unevenly: an elliptic arc", "1", "2", true},
+        {"stretched unevenly and mirrored", "-3", "0.5", true},
+        {"plain", "1", "1", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,22 +157,33 @@ TEST(GDXFRead, ArcInMirroredBlockTurnsItsAngleRange) {
                            {0, "ENDBLK"}},
                           {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, row.sx}, {42, row.sy}});
         DxfTestRead read(text);
-        if (std::isnan(row.startDeg)) {
-            EXPECT_EQ(read.Group().ChildCount(), 0);
-            EXPECT_EQ(read.Report().SkippedCount("ARC under a non-uniform block scale"), 1);
-            continue;
-        }
+        EXPECT_EQ(read.Report().skipped.size(), 0u);
         ASSERT_EQ(read.Group().ChildCount(), 1);
-        const GeoSeg& arc = read.Group().FirstChild()->GetContour();
-        const double rad = M_PI / 180.0;
-        const GeoVec3 start = arc.StartPoint(), end = arc.EndPoint(), middle = arc.MidPoint();
-        EXPECT_NEAR(start.x, std::cos(row.startDeg * rad), 1e-9);
-        EXPECT_NEAR(start.y, std::sin(row.startDeg * rad), 1e-9);
-        EXPECT_NEAR(end.x, std::cos(row.endDeg * rad), 1e-9);
-        EXPECT_NEAR(end.y, std::sin(row.endDeg * rad), 1e-9);
-        const double midDeg = (row.startDeg + row.endDeg) / 2.0;
-        EXPECT_NEAR(middle.x, std::cos(midDeg * rad), 1e-9) << "the arc runs through the middle of its range";
-        EXPECT_NEAR(middle.y, std::sin(midDeg * rad), 1e-9);
+        const GObject& made = *read.Group().FirstChild();
+        EXPECT_EQ(dynamic_cast<const GEllipse*>(&made) != nullptr, row.ellipse);
+        EXPECT_EQ(dynamic_cast<const GArc*>(&made) != nullptr, !row.ellipse);
+        const double sx = std::stod(row.sx), sy = std::stod(row.sy);
+        const auto image = [&](double deg) {
+            return GeoVec3{sx * std::cos(deg * M_PI / 180.0), sy * std::sin(deg * M_PI / 180.0), 0.0};
+        };
+        // A reflection turns the sense: the counter-clockwise curve starts at the image of 80°.
+        const bool mirrored = sx * sy < 0.0;
+        const GeoSeg& curve = made.GetContour();
+        const GeoVec3 start = curve.StartPoint(), end = curve.EndPoint(), middle = curve.MidPoint();
+        const GeoVec3 expectedStart = image(mirrored ? 80.0 : 10.0);
+        const GeoVec3 expectedEnd = image(mirrored ? 10.0 : 80.0);
+        EXPECT_NEAR(start.x, expectedStart.x, 1e-9);
+        EXPECT_NEAR(start.y, expectedStart.y, 1e-9);
+        EXPECT_NEAR(end.x, expectedEnd.x, 1e-9);
+        EXPECT_NEAR(end.y, expectedEnd.y, 1e-9);
+        // The middle lies on the image of the arc between its ends (within the parameter's
+        // approximation of the arc length on an ellipse).
+        double nearest = 1e9;
+        for (int step = 0; step <= 7000; ++step) {
+            const GeoVec3 p = image(10.0 + step * 0.01);
+            nearest = std::min(nearest, std::hypot(p.x - middle.x, p.y - middle.y));
+        }
+        EXPECT_LT(nearest, 1e-3) << "the curve runs through the image of the arc, not its complement";
     }
 }
 
@@ -704,3 +719,160 @@ TEST(GDXFRead, SameResultUnderGermanNumericLocale) {
 }
 
 } // namespace
+
+TEST(GDXFRead, ModelWithoutFreeLayerPutsNewLayersOnTheLastAndSaysSo) {
+    GKernova model;
+    for (int index = LayerTable::kFirstLayer; index <= LayerTable::kLastLayer; ++index)
+        model.Layers().entries[static_cast<size_t>(index)].name = "User" + std::to_string(index);
+    const std::string text = DxfEntitiesFile({{0, "LINE"},
+                                              {8, "User4"},
+                                              {11, "1"},
+                                              {0, "LINE"},
+                                              {8, "Extra"},
+                                              {11, "2"},
+                                              {0, "LINE"},
+                                              {8, "More"},
+                                              {11, "3"}});
+    DxfDetachedRead read = DxfReadDetached(model, text, {});
+    ASSERT_TRUE(read.group);
+    ASSERT_EQ(read.group->ChildCount(), 3);
+    EXPECT_EQ(read.group->FirstChild()->Layer(), 4) << "a layer of the same name is taken";
+    EXPECT_EQ(read.group->FirstChild()->Next()->Layer(), LayerTable::kLastLayer);
+    EXPECT_EQ(read.group->LastChild()->Layer(), LayerTable::kLastLayer);
+    EXPECT_EQ(read.layers.entries[LayerTable::kLastLayer].name, "User30")
+        << "the user's layer keeps its name";
+    EXPECT_EQ(read.report.status, DxfReadStatus::Complete) << "nothing is lost";
+    EXPECT_EQ(read.report.Message(),
+              "the model has no free layer: \"Extra\", \"More\" are put on layer \"User30\"");
+}
+
+TEST(GDXFRead, LayersMissingOrSwitchedOffComeInWithTheirObjectsHiddenWhenOff) {
+    const std::string text = DxfGroupsText({{0, "SECTION"},
+                                            {2, "TABLES"},
+                                            {0, "TABLE"},
+                                            {2, "LAYER"},
+                                            {0, "LAYER"},
+                                            {2, "Off"},
+                                            {62, "-3"},
+                                            {0, "LAYER"},
+                                            {2, "Frozen"},
+                                            {70, "1"},
+                                            {62, "5"},
+                                            {0, "ENDTAB"},
+                                            {0, "ENDSEC"}}) +
+                             DxfEntitiesFile({{0, "LINE"},
+                                              {8, "Off"},
+                                              {11, "1"},
+                                              {0, "LINE"},
+                                              {8, "Frozen"},
+                                              {11, "2"},
+                                              {0, "LINE"},
+                                              {8, "NotInTable"},
+                                              {11, "3"}});
+    DxfTestRead read(text);
+    ASSERT_EQ(read.Group().ChildCount(), 3);
+    const LayerTable& layers = read.read.layers;
+    struct Row {
+        const char* layer;
+        bool shown;
+        GColour colour;
+    };
+    const Row rows[] = {{"Off", false, DxfColourToRgb(3)},
+                        {"Frozen", false, DxfColourToRgb(5)},
+                        {"NotInTable", true, DxfColourToRgb(7)}};
+    const GObject* object = read.Group().FirstChild();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layer);
+        ASSERT_TRUE(LayerTable::IsUsableIndex(object->Layer()));
+        const LayerEntry& entry = layers.entries[static_cast<size_t>(object->Layer())];
+        EXPECT_EQ(entry.name, row.layer);
+        EXPECT_EQ(entry.visible != 0, row.shown);
+        EXPECT_EQ(entry.colour, row.colour);
+        EXPECT_EQ(object->IsDisplayed(), row.shown);
+        object = object->Next();
+    }
+}
+
+TEST(GDXFRead, EntitiesOfPaperSpaceAreLeftOutByFlagOrByOwner) {
+    // The second LINE carries no group 67: its owner, the paper-space block record, says where
+    // it lies. The third lies in model space.
+    const std::string text = DxfGroupsText({{0, "SECTION"},
+                                            {2, "TABLES"},
+                                            {0, "TABLE"},
+                                            {2, "BLOCK_RECORD"},
+                                            {0, "BLOCK_RECORD"},
+                                            {5, "1F"},
+                                            {2, "*Model_Space"},
+                                            {0, "BLOCK_RECORD"},
+                                            {5, "1B"},
+                                            {2, "*Paper_Space"},
+                                            {0, "ENDTAB"},
+                                            {0, "ENDSEC"}}) +
+                             DxfEntitiesFile({{0, "LINE"},
+                                              {67, "1"},
+                                              {11, "1"},
+                                              {0, "LINE"},
+                                              {330, "1B"},
+                                              {11, "2"},
+                                              {0, "VIEWPORT"},
+                                              {330, "1B"},
+                                              {0, "LINE"},
+                                              {330, "1F"},
+                                              {11, "3"}});
+    DxfTestRead read(text);
+    ASSERT_EQ(read.Group().ChildCount(), 1);
+    EXPECT_NEAR(read.Group().FirstChild()->GetContour().EndPoint().x, 3.0, 1e-12);
+    EXPECT_EQ(read.Report().SkippedCount("entities of paper space"), 3);
+    EXPECT_EQ(read.Report().SkippedCount("VIEWPORT"), 0);
+}
+
+TEST(GDXFRead, TiltedCircleIsSeenAsAnEllipseAndOneSeenEdgeOnIsNamed) {
+    // A circle of radius 2 about the object point (0, 0, 0) in the plane whose normal is
+    // (0, -1, 1) / √2: its x axis is the world x axis and its y axis (0, 1, 1) / √2, so that the
+    // drawing plane sees semi-axes 2 and √2.
+    const double s = std::sqrt(0.5);
+    const std::string tilted = std::to_string(s);
+    DxfTestRead read(DxfEntitiesFile({{0, "CIRCLE"},
+                                      {40, "2"},
+                                      {210, "0"},
+                                      {220, "-" + tilted},
+                                      {230, tilted},
+                                      {0, "CIRCLE"},
+                                      {40, "2"},
+                                      {210, "1"},
+                                      {220, "0"},
+                                      {230, "0"}}));
+    ASSERT_EQ(read.Group().ChildCount(), 1);
+    ASSERT_NE(dynamic_cast<const GEllipse*>(read.Group().FirstChild()), nullptr);
+    const GeoBox3 box = read.Group().FirstChild()->GetContour().BoundingBox();
+    EXPECT_NEAR(box.xmax, 2.0, 1e-5);
+    EXPECT_NEAR(box.ymax, std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(box.xmin, -2.0, 1e-5);
+    EXPECT_NEAR(box.ymin, -std::sqrt(2.0), 1e-5);
+    EXPECT_EQ(read.Report().SkippedCount("CIRCLE seen edge-on"), 1);
+}
+
+TEST(GDXFRead, FileThatMakesNothingSaysSo) {
+    DxfTestRead empty(DxfEntitiesFile({{0, "HATCH"}, {8, "0"}}));
+    EXPECT_EQ(empty.Report().Message(), "the file holds nothing that could be imported");
+    DxfTestRead some(DxfEntitiesFile({{0, "LINE"}, {11, "1"}}));
+    EXPECT_EQ(some.Report().Message(), "");
+}
+
+TEST(GDXFRead, EscapedCharactersOfNamesAndTextsAreDecoded) {
+    struct Row {
+        const char* written;
+        const char* read;
+    };
+    const Row rows[] = {
+        {"Gr\\U+00F6\\U+00DFe \\U+00D8", "Größe Ø"},
+        {"\\U+D83D\\U+DE00 smile", "\xF0\x9F\x98\x80 smile"},
+        {"half \\U+D83D alone", "half \\U+D83D alone"},
+        {"not \\U+12G4 hex", "not \\U+12G4 hex"},
+        {"plain", "plain"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.written);
+        EXPECT_EQ(DecodeDxfText(row.written), row.read);
+    }
+}

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "kernel/GeoAxes.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
+#include "kernel/GeoSeg.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "kernel/GeoSegFactory.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -422,3 +426,46 @@ TEST(GeoEllSample, DegenerateEllipseOnlyWhenTheSmallerSideVanishes) {
 }
 
 } // namespace
+
+// The box of an ellipse or circle arc is exact: it holds every point of the arc and each of its
+// sides is touched, to the precision of a dense sampling of the arc (1e-7 of its size). Random
+// arcs in tilted planes, the ends anywhere (the arc passing its seam or not).
+TEST(GeoEllBox, ArcBoxesOfEllipsesAndCirclesAreExact) {
+    const unsigned seed = 20261216u;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        const GeoVec3 centre{50 * unit(random), 50 * unit(random), 10 * unit(random)};
+        const GeoVec3 normal = GeoVec3Normalized(GeoVec3{0.5 * unit(random), 0.5 * unit(random), 1.0});
+        const GeoVec3 inPlane =
+            GeoVec3Normalized(GeoVec3Cross(normal, GeoVec3{unit(random), unit(random), unit(random)}));
+        const double a = 1.0 + 20.0 * (unit(random) + 1.0);
+        const double b = 1.0 + 20.0 * (unit(random) + 1.0);
+        GeoSeg curve = trial % 2 == 0 ? GeoSegMakeEllipse(centre, centre + inPlane * a,
+                                                          centre + GeoVec3Cross(normal, inPlane) * b, normal)
+                                      : GeoSegMakeCircle(centre, a);
+        const double length = curve.t1 - curve.t0;
+        const double from = curve.t0 + length * 0.5 * (unit(random) + 1.0);
+        const double span = length * (trial % 5 == 0 ? 1.0 : 0.5 * (unit(random) + 1.0));
+        double to = from + span;
+        if (to > curve.t1)
+            to = curve.t1;
+        if (trial % 5 != 0)
+            curve.SetInterval(from, to);
+        const GeoBox3 box = curve.BoundingBox();
+        GeoBox3 sampled = GeoBox3Empty();
+        const int samples = 200000;
+        // The points of the segment as it stands (its interval as the kernel keeps it).
+        for (int i = 0; i <= samples; ++i)
+            GeoBox3Extend(sampled, curve.PointAt(curve.t0 + (curve.t1 - curve.t0) * i / samples));
+        const double size = a + b;
+        EXPECT_NEAR(box.xmin, sampled.xmin, 1e-7 * size);
+        EXPECT_NEAR(box.xmax, sampled.xmax, 1e-7 * size);
+        EXPECT_NEAR(box.ymin, sampled.ymin, 1e-7 * size);
+        EXPECT_NEAR(box.ymax, sampled.ymax, 1e-7 * size);
+        EXPECT_NEAR(box.zmin, sampled.zmin, 1e-7 * size);
+        EXPECT_NEAR(box.zmax, sampled.zmax, 1e-7 * size);
+    }
+}

@@ -70,7 +70,7 @@ TEST(DxfWriterReadByDxflib, EntitiesPerKindAndTheirCoordinatesAreThoseWritten) {
         const char* layer;
     };
     const Row rows[] = {
-        {"LINE", {0, 0, 0, 10, 5, 0}, "TopLayer"},
+        {"LINE", {0, 0, 0, 10, 5, 0}, "Top Layer"},
         {"CIRCLE", {1, 2, 0, 5}, "0"},
         {"ARC", {20, 0, 0, 3, 0, 90}, "0"},
         {"ARC", {30, 0, 0, 2, 0, 90}, "0"}, // the clockwise arc, written counter-clockwise
@@ -87,9 +87,13 @@ TEST(DxfWriterReadByDxflib, EntitiesPerKindAndTheirCoordinatesAreThoseWritten) {
         for (size_t k = 0; k < entity.values.size(); ++k)
             EXPECT_NEAR(entity.values[k], rows[i].values[k], 1e-8) << "value " << k;
     }
-    // The ellipse about (60, 0) with semi-axes 4 and 2: lines and arcs whose ends lie on it.
+    // The ellipse about (60, 0) with semi-axes 4 and 2, turned by 30 degrees: lines and arcs
+    // whose ends lie on it.
     const auto offEllipse = [](double x, double y) {
-        return std::fabs((x - 60) * (x - 60) / 16 + y * y / 4 - 1);
+        const double turn = std::numbers::pi / 6.0;
+        const double u = (x - 60) * std::cos(turn) + y * std::sin(turn);
+        const double v = -(x - 60) * std::sin(turn) + y * std::cos(turn);
+        return std::fabs(u * u / 16 + v * v / 4 - 1);
     };
     for (size_t i = std::size(rows); i < collector.entities.size(); ++i) {
         SCOPED_TRACE(i);
