@@ -2,7 +2,7 @@
 # Sets up, builds (with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test.
 # One configure, one parallel build (benchmarks included, so they cannot rot; they never run
 # here), one ctest run over all test executables: the widget tests on Qt's offscreen platform and
-# the whole-program tests, each under an X server that xvfb-run starts for it.
+# the whole-program tests, each under an X server of its own.
 # It prints how long each phase took (set-up, build, test), one line each as the phase ends; a
 # phase that fails prints the time until it failed, and the script stops with its status.
 set -euo pipefail

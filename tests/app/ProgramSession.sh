@@ -1,12 +1,12 @@
 # The session of one whole-program test case, sourced by the case scripts that run under the X
-# server xvfb-run started:
+# own X server (tests/app/OwnXServer.sh):
 #   source "$(dirname "$0")/../ProgramSession.sh" CASE
 # It gives the case a fresh home folder, its own message log and no system settings; it starts and
 # stops the program, and waits for what the program shows by polling with a deadline instead of
 # sleeping for a guessed time. Each wait logs how long it took; a missed deadline or a failed check
 # prints what was there instead (windows, message log, a screenshot). At the end every program
-# still running is stopped before the script returns, so that xvfb-run ends the X server only
-# after the program has gone.
+# still running is stopped before the script returns, so that the X server ends only after the
+# program has gone.
 #
 # The deadlines are for a slow, busy machine; QUILLMAR_TEST_WAIT_SCALE multiplies them (2 doubles
 # them). Screenshots of failures go to QUILLMAR_TEST_SCREENSHOT_DIR (default: the temporary folder).
@@ -190,7 +190,7 @@ stop_program() {
 
 # On leaving, whether passed or failed: a program still running gets SIGTERM, and SIGKILL when it
 # has not ended within the deadline (a modified drawing asks whether to save it). Only then is the
-# script done and xvfb-run may take the X server down.
+# script done and the X server may go down.
 end_session() {
   local pid
   for pid in "${running[@]}"; do
@@ -220,8 +220,6 @@ use_screenshots() {
 }
 screenshot() { import -window root -depth 8 "rgb:$shot"; }
 
-# xvfb-run does not wait for the X server of the test before to end: for a while a client may
-# reach that server, which does not know this test's cookie. The program starts once this test's
-# server answers.
+# The program starts once this test's X server answers.
 x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 wait_until 60 "the X server" x_server_answers

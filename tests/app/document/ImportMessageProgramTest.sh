@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# An import as a user runs it, under the X server xvfb-run started:
+# An import as a user runs it, under its own X server (tests/app/OwnXServer.sh):
 #   ImportMessageProgramTest.sh CASE PROGRAM FIXTURE
 # File > Import > SVG... or HPGL... through the menus' keyboard access, the file named in the file
 # dialog, the import dialog confirmed as it opens; the message the import shows is judged in the

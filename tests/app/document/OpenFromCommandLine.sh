@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program started with a native document named on its command line, under the X server
-# xvfb-run started:
+# The program started with a native document named on its command line, under its own X
+# server (tests/app/OwnXServer.sh):
 #   OpenFromCommandLine.sh CASE PROGRAM FIXTURE
 # Each case gets a fresh home folder and its own message log; the program ends by SIGTERM and
 # must exit with 0.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One whole-program case of the main frame, run under the X server xvfb-run started:
+# One whole-program case of the main frame, run under its own X server (tests/app/OwnXServer.sh):
 #   FrameProgramTest.sh CASE PROGRAM FIXTURE
 # Each case gets a fresh home folder and its own message log; the program is driven with xdotool
 # through its menus' keyboard access, judged by its settings file and by screen pixels, and ends

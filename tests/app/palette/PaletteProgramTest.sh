@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The palette of the started program, under the X server xvfb-run started, judged by screenshot
+# The palette of the started program, under its own X server (tests/app/OwnXServer.sh), judged by screenshot
 # pixels: its buttons show their pictures (the pictures' blue, which no lettered stand-in has)
 # and hovering a tool button brings up its tooltip, in the language of the case:
 #   PaletteProgramTest.sh english|german PROGRAM PYTHON SCREEN_PIXELS

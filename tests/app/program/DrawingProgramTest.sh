@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-program cases of a drawing as a user meets it, under the X server xvfb-run started:
+# Whole-program cases of a drawing as a user meets it, under its own X server (tests/app/OwnXServer.sh):
 #   DrawingProgramTest.sh CASE PROGRAM FIXTURE PYTHON
 # driven with xdotool through the menus, the mouse and the keys, judged by screenshot pixels, the
 # window's title and the message log:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Whole-program cases of the palette's tools, run under the X server xvfb-run started:
+# Whole-program cases of the palette's tools, run under its own X server (tests/app/OwnXServer.sh):
 #   PaletteToolsTest.sh CASE PROGRAM
 # A user's session: a new drawing, tools chosen on the palette and clicks in the drawing view,
 # judged by the pixels of the view, the message log and the saved file.

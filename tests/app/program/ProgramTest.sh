@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One whole-program case of start-up and exit, run under the X server xvfb-run started:
+# One whole-program case of start-up and exit, run under its own X server (tests/app/OwnXServer.sh):
 #   ProgramTest.sh CASE PROGRAM
 # Each case gets a fresh home folder, its own message log (QUILLMAR_MESSAGE_LOG) and no system
 # settings; the program ends by SIGTERM or SIGINT and must exit with 0.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The model tree of the program as a user works with it, under the X server xvfb-run started
+# The model tree of the program as a user works with it, under its own X server (tests/app/OwnXServer.sh)
 # (no window manager), driven with xdotool and judged by screenshot pixels and the saved file:
 #   TreeProgramTest.sh CASE PROGRAM FIXTURE PYTHON PIXELS
 # FIXTURE is a drawing with one blue closed outline named "Rechteck"; PIXELS the screenshot reader.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program on a closed rectangle 0..100 x 0..50 named on its command line, under the X server
-# xvfb-run started, driven with xdotool and judged by screenshot pixels:
+# The program on a closed rectangle 0..100 x 0..50 named on its command line, under its own X server
+# (tests/app/OwnXServer.sh), driven with xdotool and judged by screenshot pixels:
 #   ViewProgramTest.sh CASE PROGRAM FIXTURE PYTHON
 # Each case gets a fresh home folder and its own message log; the program ends by SIGTERM and
 # must exit with 0. The autosave case modifies the drawing, waits for the options' autosave
