@@ -8,9 +8,7 @@ source "$(dirname "$0")/../ProgramSession.sh" "$1"
 program=$2
 fixture=$3
 
-mkdir -p "$work/install" "$HOME/.config/Quillmar"
-export QUILLMAR_INSTALL_DIR=$work/install
-printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
+use_install_folder_in_english
 cp "$fixture" "$work/rect.riro"
 
 # Imports $1 through the item $2 places below the first of File > Import (Import is the seventh

@@ -8,9 +8,7 @@ source "$(dirname "$0")/../ProgramSession.sh" "$1"
 program=$2
 fixture=$3
 
-mkdir -p "$work/install" "$HOME/.config/Quillmar"
-export QUILLMAR_INSTALL_DIR=$work/install
-printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
+use_install_folder_in_english
 
 # Starts the program on the file, waits for the window title (and the message the read shows,
 # when one is given), then ends it by SIGTERM.

@@ -15,9 +15,7 @@ fixture=$3
 python=$4
 pixels="$python $(dirname "$0")/../view/ScreenPixels.py"
 
-mkdir -p "$work/install" "$HOME/.config/Quillmar"
-export QUILLMAR_INSTALL_DIR=$work/install
-printf '[General]\nLanguage=1033\n' >"$HOME/.config/Quillmar/Quillmar.conf"
+use_install_folder_in_english
 
 screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
 [ -n "$screen_width" ] || screen_width=1280
