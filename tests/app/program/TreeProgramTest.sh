@@ -138,12 +138,15 @@ hide_save_reopen_show)
     ! grep -A 3 '^#PLANE' "$drawing" | grep -q 'flags' ||
     fail "the saved file: $(grep -n '^#\|flags\|name' "$drawing")"
   stop_program "$pid"
+  read -r tx0 ty0 tx1 ty1 <<<"$text_box"
+  first_x0=$win_x0 first_y0=$win_y0
 
   open_drawing
-  # The plane and the outline stand where they stood: the outline's row is found again by its
-  # check box in the same band, unchecked, and the outline is not drawn.
+  # The window opens where it was closed, which the window system may offset by the frame it
+  # had: the plane and the outline stand where they stood within the window, so the outline's row
+  # is found again by its check box in the same band, unchecked, and the outline is not drawn.
   screenshot
-  find_check_box $text_box
+  find_check_box $((tx0 + win_x0 - first_x0)) $((ty0 + win_y0 - first_y0)) $((tx1 + win_x0 - first_x0)) $((ty1 + win_y0 - first_y0))
   wait_until 30 "the outline's box, unchecked" check_mark_is 0
   wait_for_outline 0 "the drawing without the outline"
   xdotool mousemove "$box_x" "$box_y" click 1

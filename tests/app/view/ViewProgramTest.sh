@@ -78,7 +78,9 @@ wheel_zoom)
   wait_for_outline "$xmin $ymin $xmax $ymax" "the outline after one notch away"
   xmin1=$xmin ymin1=$ymin xmax1=$xmax ymax1=$ymax
   expected=$(awk -v w="$width" 'BEGIN { printf "%d", w / 1.1 + 0.5 }')
-  near $((xmax1 - xmin1)) "$expected" 1 || fail "one notch away: width $((xmax1 - xmin1)), expected $expected of $width"
+  # Each measured width is off by up to a pixel (both sides are drawn at rounded pixels), and the
+  # first one's error carries into the expected width: two pixels in all.
+  near $((xmax1 - xmin1)) "$expected" 2 || fail "one notch away: width $((xmax1 - xmin1)), expected $expected of $width"
   near $(((xmin1 + xmax1) / 2)) "$centre_x" 1 || fail "the centre moved from $centre_x to $(((xmin1 + xmax1) / 2))"
   near $(((ymin1 + ymax1) / 2)) "$centre_y" 1 || fail "the centre moved from $centre_y to $(((ymin1 + ymax1) / 2))"
   xdotool click 5
