@@ -7,19 +7,9 @@
 #include <QTabBar>
 
 #include "tests/app/palette/PaletteFixture.h"
+#include "tests/app/palette/PaneCases.h"
 
 namespace {
-
-struct LayoutCase {
-    const char* name;
-    int32_t level;
-    int32_t language;
-};
-
-constexpr LayoutCase kLayouts[] = {
-    {"Professional, German", 1, 0}, {"Professional, English", 1, 1}, {"Basic, German", 0, 0},
-    {"Basic, English", 0, 1},       {"Lite, German", 2, 0},          {"Lite, English", 2, 1},
-};
 
 std::string Describe(const QWidget& widget) {
     QString text;
@@ -89,7 +79,7 @@ void CheckControls(const QWidget& container, const QWidget& window, const QWidge
 } // namespace
 
 TEST_F(PaletteTest, AtAWidthOf1024PixelsEveryPageAndControlLiesInTheWindowWithItsTextUncut) {
-    for (const LayoutCase& layout : kLayouts) {
+    for (const PaneCase& layout : kPaneCases) {
         SCOPED_TRACE(layout.name);
         gUiLanguage = layout.language;
         MainFrame& main = StartAtLevel(layout.level);

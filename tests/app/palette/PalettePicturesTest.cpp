@@ -15,19 +15,9 @@
 #include "app/palette/PaletteIcons.h"
 #include "app/palette/PaletteTexts.h"
 #include "tests/app/palette/PaletteFixture.h"
+#include "tests/app/palette/PaneCases.h"
 
 namespace {
-
-struct PaneCase {
-    const char* name;
-    int32_t level;
-    int32_t language;
-};
-
-constexpr PaneCase kPanes[] = {
-    {"Professional, German", 1, 0}, {"Professional, English", 1, 1}, {"Basic, German", 0, 0},
-    {"Basic, English", 0, 1},       {"Lite, German", 2, 0},          {"Lite, English", 2, 1},
-};
 
 // The command number of a control named "c<number>", 0 for any other name.
 int CommandOf(const QWidget& widget) {
@@ -116,7 +106,7 @@ protected:
 };
 
 TEST_F(PalettePicturesTest, EveryButtonOfEveryPageShowsItsPictureFileAndHasATooltipInBothLanguages) {
-    for (const PaneCase& pane : kPanes) {
+    for (const PaneCase& pane : kPaneCases) {
         SCOPED_TRACE(pane.name);
         gUiLanguage = pane.language;
         MainFrame& main = StartAtLevel(pane.level);
