@@ -42,4 +42,9 @@ export DISPLAY=":$(head -n 1 "$number_file")"
 unset XAUTHORITY
 status=0
 bash "$@" || status=$?
+# What the server said belongs to a failed test's record (a client refused, a socket lost).
+if [ "$status" -ne 0 ] && [ -s "$folder/server.log" ]; then
+  echo "--- the X server's log (display $DISPLAY):" >&2
+  cat "$folder/server.log" >&2
+fi
 exit "$status"
