@@ -220,6 +220,9 @@ use_screenshots() {
 }
 screenshot() { import -window root -depth 8 "rgb:$shot"; }
 
+# The geometry of window $1: sets X, Y, WIDTH and HEIGHT.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
 # The program starts once this test's X server answers.
 x_server_answers() { xdpyinfo >/dev/null 2>&1; }
 wait_until 60 "the X server" x_server_answers

@@ -15,10 +15,7 @@ esac
 mkdir -p "$HOME/.config/Quillmar"
 printf '[General]\nLanguage=%s\nToolbox=0\n' "$language" >"$HOME/.config/Quillmar/Quillmar.conf"
 
-screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
-[ -n "$screen_width" ] || screen_width=1280
-shot=$work/screen.rgb
-screenshot() { import -window root -depth 8 "rgb:$shot"; }
+use_screenshots
 
 start_program "$program"
 pid=$!

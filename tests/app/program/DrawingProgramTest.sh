@@ -17,13 +17,7 @@ pixels="$python $(dirname "$0")/../view/ScreenPixels.py"
 
 use_install_folder_in_english
 
-screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1] }' || true)
-[ -n "$screen_width" ] || screen_width=1280
-shot=$work/screen.rgb
-screenshot() { import -window root -depth 8 "rgb:$shot"; }
-
-# The window's geometry: sets X, Y, WIDTH and HEIGHT.
-geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+use_screenshots
 
 # The box "xmin ymin xmax ymax" of the pixels of exactly the colour "R G B" in the main window
 # (from a new screenshot); "none" when there are none.

@@ -15,9 +15,6 @@ use_install_folder_in_english
 use_screenshots
 pixel() { $pixels "$shot" "$screen_width" pixel "$1" "$2"; }
 
-# The window's geometry: sets X, Y, WIDTH and HEIGHT.
-geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
-
 # The box of the rectangle's blue outline inside the main window: "xmin ymin xmax ymax".
 outline() {
   screenshot
