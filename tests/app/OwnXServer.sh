@@ -6,13 +6,17 @@
 # share a server. Looking for a free number first and starting the server on it (what xvfb-run
 # -a does) races: two tests may pick the same number, and one of them then talks to the other's
 # server until that one goes away. The number is written when the server accepts connections.
+# -noreset: by default the server resets when its last client disconnects, and a client that
+# connects during that reset is dropped ("could not connect to display"); the tests connect and
+# disconnect all the time (xdpyinfo, screenshots, xdotool), so a program starting right after
+# one of them would meet the reset, more often the busier the machine.
 set -euo pipefail
 
 xvfb=$1
 shift
 folder=$(mktemp -d)
 number_file=$folder/display
-"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" 2>"$folder/server.log" &
+"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" 2>"$folder/server.log" &
 server=$!
 
 stop_server() {
