@@ -35,9 +35,9 @@ AppEnvironment AppEnvironment::OfProcess() {
 }
 
 QuillmarApp::QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
-                         DrawingViewFactory drawingViews)
+                         DrawingViewFactory drawingViews, PlatformServices desktop)
     : environment_(std::move(environment)), messages_(messages), files_(files),
-      drawingViews_(std::move(drawingViews)) {}
+      drawingViews_(std::move(drawingViews)), desktop_(desktop) {}
 
 QuillmarApp::~QuillmarApp() = default;
 
@@ -67,6 +67,9 @@ bool QuillmarApp::Start() {
     MainFrameSetup setup;
     setup.messages = &messages_;
     setup.files = &files_;
+    setup.dialogs = desktop_.dialogs;
+    setup.clipboard = desktop_.clipboard;
+    setup.shell = desktop_.shell;
     setup.userSettingsFile = environment_.userSettingsFile;
     setup.autoSaveFolder = autoSaveFolder;
     setup.vendorCode = ReadSettingString(environment_.systemSettingsFile, "VendorCode");

@@ -11,6 +11,7 @@
 
 #include "app/SettingsFiles.h"
 #include "app/frame/ChildFrame.h"
+#include "platform/PlatformServices.h"
 
 class FileDialogService;
 class MainFrame;
@@ -35,9 +36,10 @@ struct AppEnvironment {
 class QuillmarApp {
 public:
     // The file dialogs (`files`) serve the saving and settings commands; the drawing views come
-    // from `drawingViews` (a placeholder when null).
+    // from `drawingViews` (a placeholder when null); `desktop` holds the other services the main
+    // window hands down (each null one falls back as MainFrameSetup says).
     QuillmarApp(AppEnvironment environment, MessageService& messages, FileDialogService& files,
-                DrawingViewFactory drawingViews = nullptr);
+                DrawingViewFactory drawingViews = nullptr, PlatformServices desktop = {});
     ~QuillmarApp();
     QuillmarApp(const QuillmarApp&) = delete;
     QuillmarApp& operator=(const QuillmarApp&) = delete;
@@ -74,6 +76,7 @@ private:
     MessageService& messages_;
     FileDialogService& files_;
     DrawingViewFactory drawingViews_;
+    PlatformServices desktop_;
     SettingsLoad load_;
     std::unique_ptr<MainFrame> mainWindow_;
     bool started_ = false;

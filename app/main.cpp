@@ -8,9 +8,13 @@
 
 #include "app/QuillmarApp.h"
 #include "app/view/CQuillmarView.h"
+#include "platform/ClipboardService.h"
+#include "platform/CursorService.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageService.h"
+#include "platform/PlatformServices.h"
+#include "platform/ShellService.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
@@ -28,12 +32,17 @@ int main(int argc, char* argv[]) {
     }
 
     QtFileDialogService files(dialogs);
-    // Every drawing tab shows its document in a drawing view.
-    const ViewServices viewServices = QtViewServices(*messages);
-    QuillmarApp app(AppEnvironment::OfProcess(), *messages, files,
-                    [&viewServices](QuillmarDoc& document, QWidget* parent) -> QWidget* {
-                        return MakeDrawingView(document, viewServices, parent).release();
-                    });
+    QtClipboardService clipboard;
+    QtCursorService cursor;
+    QtShellService shell;
+    // Every drawing tab shows its document in a drawing view; all windows share these services.
+    const ViewServices viewServices{messages, &dialogs, &cursor};
+    QuillmarApp app(
+        AppEnvironment::OfProcess(), *messages, files,
+        [&viewServices](QuillmarDoc& document, QWidget* parent) -> QWidget* {
+            return MakeDrawingView(document, viewServices, parent).release();
+        },
+        PlatformServices{&dialogs, &clipboard, &shell});
     // A termination signal closes the main window as File > Exit does: a modified drawing still
     // asks whether to save it, so no work is lost. After the window closed nobody may be there to
     // answer a message: the exit's messages go to the log and standard error instead.

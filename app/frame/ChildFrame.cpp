@@ -12,7 +12,6 @@
 #include "app/frame/QuillmarStyle.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/tree/CQuillmarTreeView.h"
-#include "platform/ShellService.h"
 
 namespace {
 
@@ -72,8 +71,6 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     drawing_ =
         (drawingFactory ? drawingFactory : DrawingViewFactory(MakePlaceholderDrawing))(*document_, splitter_);
     code_ = new CQuillmarGcodeView(*document_, splitter_);
-    static QtShellService desktopShell;
-    code_->shell = &desktopShell;
     if (const std::string system = SystemSettingsFile(); !system.empty()) {
         code_->handOver.controlFolder = ReadSettingString(system, kControlFolderKey);
         code_->handOver.handOverName = ReadSettingString(system, kHandOverFileKey);

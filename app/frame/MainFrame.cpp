@@ -213,6 +213,7 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     QuillmarDoc& doc = *document;
     auto* child = new ChildFrame(std::move(document), setup_.drawingViews);
     child->CodeView()->files = setup_.files;
+    child->CodeView()->shell = setup_.shell;
     doc.files = setup_.files;
     child->CodeView()->handOver.autoSaveFolder = setup_.autoSaveFolder;
     QMdiSubWindow* window = mdi_->addSubWindow(child);

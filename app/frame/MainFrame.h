@@ -38,6 +38,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class ShellService;
 class QuillmarDoc;
 
 struct MainFrameSetup {
@@ -45,6 +46,7 @@ struct MainFrameSetup {
     FileDialogService* files = nullptr;
     DialogRunner* dialogs = nullptr;       // the import dialogs; null: they run modally themselves
     ClipboardService* clipboard = nullptr; // null: the desktop's clipboard
+    ShellService* shell = nullptr;         // opens a written program; null: nothing is opened
     std::string userSettingsFile;          // where the look and the language are written
     std::string autoSaveFolder;            // ends with '/'
     std::string vendorCode;                // the installation's machine vendor; empty for none

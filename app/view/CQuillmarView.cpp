@@ -94,12 +94,6 @@ GBox2 InitialViewBox(const GBox2& modelBox) {
     return box;
 }
 
-ViewServices QtViewServices(MessageService& messages) {
-    static QtDialogRunner dialogs;
-    static QtCursorService cursor;
-    return ViewServices{&messages, &dialogs, &cursor};
-}
-
 CQuillmarView::CQuillmarView(QuillmarDoc& document, const ViewServices& services, QWidget* parent)
     : QWidget(parent), document_(document), services_(services), device_(std::make_unique<GGDIDevice>(this)) {
     // Every paint covers the whole client area from the back buffer: nothing is erased first.

@@ -41,8 +41,6 @@ struct ViewServices {
     DialogRunner* dialogs = nullptr;
     CursorService* cursor = nullptr;
 };
-// The Qt dialog runner and cursor with the messages given.
-ViewServices QtViewServices(MessageService& messages);
 
 class CQuillmarView : public QWidget {
 public:

@@ -132,6 +132,15 @@ focus_window() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
 }
 
+# Waits for a dialog named $1 and gives it the keyboard. A dialog is visible before the program
+# has moved the keyboard to it, and on a busy machine keys sent in between reach the window
+# below (a file name typed into a file dialog loses its first letters); so no key goes to a new
+# dialog before this.
+wait_for_dialog() {
+  wait_for_window "$1"
+  focus_window "$window"
+}
+
 # Whether the message log holds exactly $1.
 log_is() {
   [ -f "$QUILLMAR_MESSAGE_LOG" ] && [ "$(cat "$QUILLMAR_MESSAGE_LOG"; printf x)" = "${1}x" ]

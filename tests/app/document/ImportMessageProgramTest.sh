@@ -25,19 +25,18 @@ import_and_expect() {
   for _ in $(seq "$downs"); do xdotool key --delay 300 Down; done
   xdotool key --delay 300 Return
   # The file dialog (its caption is the open dialog's).
-  wait_for_window 'Open'
+  wait_for_dialog 'Open'
   xdotool type --delay 100 "$(basename "$file")"
   xdotool key --delay 300 Return
   if [ "$downs" = 3 ]; then
     # The SVG dialog opens at the unit of the file's declared size: OK as it stands.
-    wait_for_window 'SVG Import'
+    wait_for_dialog 'SVG Import'
     xdotool key --delay 300 Return
   fi
   wait_until 120 "the message $id" log_holds "$id"
   [ "$(cat "$QUILLMAR_MESSAGE_LOG")" = "$id	$expected" ] || fail "message log holds: $(cat "$QUILLMAR_MESSAGE_LOG")"
   # The message box answered, the drawing of the file is there.
-  wait_for_window 'Quillmar'
-  focus_window "$window"
+  wait_for_dialog 'Quillmar'
   xdotool key --delay 300 Return
   wait_for_window "$(basename "${file%.*}")\\($(echo "${file##*.}")\\) - Quillmar"
   stop_program "$pid"

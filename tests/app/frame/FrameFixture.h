@@ -38,6 +38,7 @@ protected:
         setup.files = &files;
         setup.dialogs = &dialogs;
         setup.clipboard = &clipboard;
+        setup.shell = &shell;
         setup.userSettingsFile = settingsFile();
         setup.autoSaveFolder = autoSaveFolder();
         setup.vendorCode = vendor;
@@ -63,6 +64,7 @@ protected:
     ScriptedFileDialogService files;
     ScriptedDialogRunner dialogs;
     MemoryClipboardService clipboard;
+    ScriptedShellService shell;
     std::unique_ptr<MainFrame> frame;
 
 private:

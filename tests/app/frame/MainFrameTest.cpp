@@ -21,6 +21,7 @@
 #include "app/AppSettings.h"
 #include "app/QuillmarApp.h"
 #include "app/frame/EscapeFilter.h"
+#include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
 #include "tests/app/frame/FrameFixture.h"
@@ -324,6 +325,15 @@ TEST_F(FrameTest, DroppedNativeFilesOpenAsDrawingsInTheirOrder) {
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(documents[0]->Title(), "a");
     EXPECT_EQ(documents[1]->Title(), "b");
+}
+
+TEST_F(FrameTest, EveryDrawingOpensItsProgramsThroughTheShellTheWindowWasGiven) {
+    MainFrame& main = StartFrame();
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        main.NewDocument();
+        ASSERT_NE(main.ActiveChild(), nullptr);
+        EXPECT_EQ(main.ActiveChild()->CodeView()->shell, &shell) << "drawing " << drawing;
+    }
 }
 
 TEST_F(FrameTest, ConfigurationOpenReadsOnlyTheExactExtensions) {

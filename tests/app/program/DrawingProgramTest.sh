@@ -55,8 +55,7 @@ make_picture() {
 open_file() {
   focus_window "$window"
   xdotool key ctrl+o
-  wait_for_window Open
-  focus_window "$window"
+  wait_for_dialog Open
   xdotool type --delay 20 "$1"
   xdotool key Return
   wait_until 60 "the Open dialog to close" window_gone '^Open$'

@@ -67,7 +67,7 @@ run_without_install_folder() {
   local pid=$!
   wait_until 120 "the message 8775" log_is "8775	$expected
 "
-  wait_for_window Quillmar
+  wait_for_dialog Quillmar
   xdotool mousemove --window "$window" 20 20 key Return
   wait_until 60 "the main window of 1024x768 after the message" main_window_shown
   stop_program "$pid"
