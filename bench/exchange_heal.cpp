@@ -65,6 +65,21 @@ int OpenCorners(const GGroup& drawing) {
     return open;
 }
 
+// Heals a drawing made fresh (outside the timing) in every iteration.
+template <class Make> void TimeHealList(benchmark::State& state, Make make) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GGroup> drawing = make();
+        state.ResumeTiming();
+        GContourHealer healer(kTolerance);
+        const GHealReport report = healer.HealList(*drawing);
+        benchmark::DoNotOptimize(report);
+        state.PauseTiming();
+        drawing.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_HealNearChains(benchmark::State& state) {
     // Four sides per square and a short piece in every tenth: 41 lines per ten squares.
     const int squares = static_cast<int>(state.range(0) * 10 / 41);
@@ -79,20 +94,64 @@ void BM_HealNearChains(benchmark::State& state) {
             return;
         }
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<GGroup> drawing = NearChains(squares);
-        state.ResumeTiming();
-        GContourHealer healer(kTolerance);
-        const GHealReport report = healer.HealList(*drawing);
-        benchmark::DoNotOptimize(report);
-        state.PauseTiming();
-        drawing.reset();
-        state.ResumeTiming();
-    }
+    TimeHealList(state, [&] { return NearChains(squares); });
     state.SetComplexityN(lineCount);
     state.counters["lines"] = lineCount;
 }
 BENCHMARK(BM_HealNearChains)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The same squares as an SVG import gives them: each square a group of its own (a rect, or a
+// path closed by Z), so that every pair of top-level items is a pair of groups. Sized by the
+// count of ends (two per line); 10,000 ends should heal within ten times the time of 1,000.
+std::unique_ptr<GGroup> NearChainsInGroups(int squares) {
+    std::unique_ptr<GGroup> flat = NearChains(squares);
+    auto drawing = std::make_unique<GGroup>("import");
+    GGroup* square = nullptr;
+    int sides = 0;
+    while (GObject* line = flat->FirstChild()) {
+        if (!square || sides == 4) {
+            square = static_cast<GGroup*>(
+                drawing->InsertOwnedAfter(std::make_unique<GGroup>("rect"), drawing->LastChild()));
+            sides = 0;
+        }
+        if (line->GetContour().Length() >= kTolerance)
+            ++sides;
+        square->InsertOwnedAfter(line->Detach(), square->LastChild());
+    }
+    return drawing;
+}
+
+int CountLinesInGroups(const GGroup& drawing) {
+    int count = 0;
+    for (GObject* group = drawing.FirstChild(); group; group = group->Next())
+        count += CountLines(static_cast<const GGroup&>(*group));
+    return count;
+}
+
+void BM_HealGroupsOfNearChains(benchmark::State& state) {
+    const int squares = static_cast<int>(state.range(0) * 10 / 82); // 82 ends per ten squares
+    const int endCount = 2 * CountLinesInGroups(*NearChainsInGroups(squares));
+    {
+        // The answer first: every square's corners closed and its short piece gone.
+        std::unique_ptr<GGroup> check = NearChainsInGroups(100);
+        GContourHealer healer(kTolerance);
+        const GHealReport report = healer.HealList(*check);
+        bool closed = report.healed && !report.aborted && CountLinesInGroups(*check) == 400;
+        for (GObject* group = check->FirstChild(); group && closed; group = group->Next())
+            closed = OpenCorners(static_cast<const GGroup&>(*group)) == 0;
+        if (!closed) {
+            state.SkipWithError("the healer left gaps or short pieces in the grouped near-chains");
+            return;
+        }
+    }
+    TimeHealList(state, [&] { return NearChainsInGroups(squares); });
+    state.SetComplexityN(endCount);
+    state.counters["ends"] = endCount;
+}
+BENCHMARK(BM_HealGroupsOfNearChains)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace

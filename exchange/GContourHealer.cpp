@@ -22,18 +22,6 @@
 
 namespace {
 
-enum class ItemKind { Other, Segment, Group };
-
-ItemKind KindOf(const GObject* object) {
-    if (!object)
-        return ItemKind::Other;
-    if (GObjectAs<GGroup>(object))
-        return ItemKind::Group;
-    if (GObjectAs<GSegment>(object))
-        return ItemKind::Segment;
-    return ItemKind::Other;
-}
-
 std::vector<GObject*> ChildrenOf(const GObject& list) {
     std::vector<GObject*> children;
     for (GObject* child = list.FirstChild(); child; child = child->Next())
@@ -61,143 +49,126 @@ double WithSlack(double radius) {
 
 } // namespace
 
-// ---- The end points of one walk -------------------------------------------------------------
+// ---- The curves of one operation ------------------------------------------------------------
 
-// The items of one walk over pairs with the end points of their curve objects in a grid. Every
-// visit that may have moved ends is followed by Refresh of the items it touched, so the grid
-// always holds the current ends. Items inside a group that is itself an item (a selection that
-// holds a group and one of its members) are refreshed after every visit of a group.
-class GContourHealer::PairWalk {
+// The curves (lines, arcs, polylines and every other GSegment) below the roots, each given a slot
+// in depth-first order, so that the curves below any group or root form one range of slots; the
+// ends of every slot lie in a grid that follows each move. A curve below two roots (a selection
+// holding a group and one of its members) has a slot under each. A removed curve's slots die.
+class GContourHealer::LeafIndex {
 public:
-    PairWalk(const std::vector<GObject*>& items, double reach)
-        : items_(items), kinds_(items.size()), ends_(items.size()), grid_(reach), reach_(reach) {
-        std::unordered_set<const GObject*> groups;
-        for (size_t i = 0; i < items.size(); ++i) {
-            kinds_[i] = KindOf(items[i]);
-            if (kinds_[i] == ItemKind::Group) {
-                groupIndices_.push_back(i);
-                groups.insert(items[i]);
-            }
-        }
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (kinds_[i] != ItemKind::Segment)
-                continue;
-            indexOf_[items[i]] = i;
-            ends_[i] = CurrentEnds(i);
-            for (size_t e = 0; e < 2; ++e)
-                grid_.Insert(2 * i + e, ends_[i][e]);
-            if (!groups.empty())
-                for (const GObject* parent = items[i]->Parent(); parent; parent = parent->Parent())
-                    if (groups.count(parent)) {
-                        nestedInGroups_.push_back(i);
-                        break;
-                    }
-        }
+    using Range = std::pair<size_t, size_t>; // [first, last) slot
+
+    LeafIndex(const std::vector<GObject*>& roots, double reach) : grid_(reach), reach_(reach) {
+        for (GObject* root : roots)
+            rootRanges_.push_back(root ? Add(*root) : Range{slots_.size(), slots_.size()});
     }
 
-    bool IsSegment(size_t i) const { return items_[i] && kinds_[i] == ItemKind::Segment; }
-    bool IsGroup(size_t i) const { return items_[i] && kinds_[i] == ItemKind::Group; }
-    bool HasGroups() const { return !groupIndices_.empty(); }
-
-    // After a visit of items i and j (j may be the same as i).
-    void Refresh(size_t i, size_t j) {
-        RefreshOne(i);
-        RefreshOne(j);
-        if (kinds_[i] == ItemKind::Group || kinds_[j] == ItemKind::Group)
-            for (size_t nested : nestedInGroups_)
-                RefreshOne(nested);
+    const std::vector<Range>& RootRanges() const { return rootRanges_; }
+    // The range of a group or curve below the roots (its first occurrence); empty when unknown.
+    Range RangeOf(const GObject* node) const {
+        const auto found = ranges_.find(node);
+        return found != ranges_.end() ? found->second : Range{0, 0};
     }
+    GSegment* Leaf(size_t slot) const { return slots_[slot].leaf; }
+    const std::array<GeoVec3, 2>& Ends(size_t slot) const { return slots_[slot].ends; }
+    double Reach() const { return reach_; }
 
-    // The item (a curve object) is gone: its ends leave the grid.
-    void Forget(size_t i) {
-        if (kinds_[i] != ItemKind::Segment)
+    void Moved(const GObject& leaf) {
+        const auto found = slotsOf_.find(&leaf);
+        if (found == slotsOf_.end())
             return;
-        for (size_t e = 0; e < 2; ++e)
-            grid_.Remove(2 * i + e, ends_[i][e]);
-        kinds_[i] = ItemKind::Other;
-    }
-
-    // The index of the curve object among the items, or the item count.
-    size_t IndexOf(const GObject* object) const {
-        const auto found = indexOf_.find(object);
-        return found != indexOf_.end() && kinds_[found->second] == ItemKind::Segment ? found->second
-                                                                                     : items_.size();
-    }
-
-    // Whether an end of item i lies within reach of an end of item j (both curve objects).
-    bool EndsWithinReach(size_t i, size_t j) const {
-        for (const GeoVec3& a : ends_[i])
-            for (const GeoVec3& b : ends_[j]) {
-                const double dx = a.x - b.x;
-                const double dy = a.y - b.y;
-                if (dx * dx + dy * dy <= reach_ * reach_)
-                    return true;
+        for (size_t slot : found->second) {
+            Slot& entry = slots_[slot];
+            const GeoSeg& contour = entry.leaf->GetContour();
+            const std::array<GeoVec3, 2> now{contour.StartPoint(), contour.EndPoint()};
+            for (size_t e = 0; e < 2; ++e) {
+                if (now[e] == entry.ends[e])
+                    continue;
+                grid_.Remove(2 * slot + e, entry.ends[e]);
+                grid_.Insert(2 * slot + e, now[e]);
+                entry.ends[e] = now[e];
             }
-        return false;
+        }
+    }
+    void Kill(const GObject& leaf) {
+        const auto found = slotsOf_.find(&leaf);
+        if (found == slotsOf_.end())
+            return;
+        for (size_t slot : found->second) {
+            for (size_t e = 0; e < 2; ++e)
+                grid_.Remove(2 * slot + e, slots_[slot].ends[e]);
+            slots_[slot].leaf = nullptr;
+        }
+        slotsOf_.erase(found);
+    }
+    const std::vector<size_t>* SlotsOf(const GObject& leaf) const {
+        const auto found = slotsOf_.find(&leaf);
+        return found != slotsOf_.end() ? &found->second : nullptr;
     }
 
-    // Adds the curve objects after `after` with an end within reach of an end of item i.
-    void AddNearAfter(size_t i, size_t after, std::set<size_t>& pending) const {
-        for (const GeoVec3& end : ends_[i])
-            grid_.ForEachWithin(end, reach_, [&](size_t key, const GeoVec3&) {
-                const size_t k = key / 2;
-                if (k > after && IsSegment(k))
-                    pending.insert(k);
-            });
-    }
-
-    void AddGroupsAfter(size_t i, std::set<size_t>& pending) const {
-        for (auto group = std::upper_bound(groupIndices_.begin(), groupIndices_.end(), i);
-             group != groupIndices_.end(); ++group)
-            if (items_[*group])
-                pending.insert(*group);
-    }
-
-    const std::vector<size_t>& Groups() const { return groupIndices_; }
-
-    // The curve objects with an end within the radius of the point, in item order.
-    std::vector<size_t> SegmentsNear(const GeoVec3& point, double radius) const {
-        std::vector<size_t> found;
+    // Calls visit(slot) for every live slot with an end within the radius of the point (a slot
+    // may come twice).
+    template <class Visit> void SlotsNear(const GeoVec3& point, double radius, Visit visit) const {
         grid_.ForEachWithin(point, radius, [&](size_t key, const GeoVec3&) {
-            if (IsSegment(key / 2))
-                found.push_back(key / 2);
+            if (slots_[key / 2].leaf)
+                visit(key / 2);
         });
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
     }
 
 private:
-    std::array<GeoVec3, 2> CurrentEnds(size_t i) const {
-        const GeoSeg& contour = items_[i]->GetContour();
-        return {contour.StartPoint(), contour.EndPoint()};
+    struct Slot {
+        GSegment* leaf = nullptr;
+        std::array<GeoVec3, 2> ends;
+    };
+
+    Range Add(GObject& node) {
+        const size_t first = slots_.size();
+        if (GObjectAs<GGroup>(&node)) {
+            for (GObject* child = node.FirstChild(); child; child = child->Next())
+                Add(*child);
+        } else if (auto* leaf = GObjectAs<GSegment>(&node)) {
+            const GeoSeg& contour = leaf->GetContour();
+            const size_t slot = slots_.size();
+            slots_.push_back(Slot{leaf, {contour.StartPoint(), contour.EndPoint()}});
+            for (size_t e = 0; e < 2; ++e)
+                grid_.Insert(2 * slot + e, slots_[slot].ends[e]);
+            slotsOf_[leaf].push_back(slot);
+        }
+        const Range range{first, slots_.size()};
+        ranges_.emplace(&node, range);
+        return range;
     }
 
-    void RefreshOne(size_t i) {
-        if (kinds_[i] != ItemKind::Segment)
-            return;
-        if (!items_[i]) {
-            Forget(i);
-            return;
-        }
-        const std::array<GeoVec3, 2> now = CurrentEnds(i);
-        for (size_t e = 0; e < 2; ++e) {
-            if (now[e] == ends_[i][e])
-                continue;
-            grid_.Remove(2 * i + e, ends_[i][e]);
-            grid_.Insert(2 * i + e, now[e]);
-            ends_[i][e] = now[e];
-        }
-    }
-
-    const std::vector<GObject*>& items_;
-    std::vector<ItemKind> kinds_;
-    std::vector<std::array<GeoVec3, 2>> ends_;
-    std::vector<size_t> groupIndices_;
-    std::vector<size_t> nestedInGroups_;
-    std::unordered_map<const GObject*, size_t> indexOf_;
+    std::vector<Slot> slots_;
+    std::vector<Range> rootRanges_;
+    std::unordered_map<const GObject*, Range> ranges_;
+    std::unordered_map<const GObject*, std::vector<size_t>> slotsOf_;
     GPointGrid grid_;
     double reach_;
+};
+
+// Makes an index over the objects for an operation called from outside a run, and drops it at
+// the end; inside a run the run's index stays.
+class GContourHealer::IndexScope {
+public:
+    IndexScope(GContourHealer& healer, const std::vector<GObject*>& roots) : healer_(healer) {
+        if (healer_.index_)
+            return;
+        own_ = std::make_unique<LeafIndex>(roots, WithSlack(2.0 * healer_.tolerance_) + gTolerance);
+        healer_.index_ = own_.get();
+    }
+    ~IndexScope() {
+        if (own_)
+            healer_.index_ = nullptr;
+    }
+    bool Owns() const { return own_ != nullptr; }
+    IndexScope(const IndexScope&) = delete;
+    IndexScope& operator=(const IndexScope&) = delete;
+
+private:
+    GContourHealer& healer_;
+    std::unique_ptr<LeafIndex> own_;
 };
 
 // ---- Construction and used points -----------------------------------------------------------
@@ -268,8 +239,7 @@ void GContourHealer::MoveStart(GSegment& object, const GeoVec3& point) {
     } else {
         return;
     }
-    report_.healed = true;
-    ++moveCount_;
+    Moved(object);
 }
 
 void GContourHealer::MoveEnd(GSegment& object, const GeoVec3& point) {
@@ -287,8 +257,15 @@ void GContourHealer::MoveEnd(GSegment& object, const GeoVec3& point) {
     } else {
         return;
     }
+    Moved(object);
+}
+
+void GContourHealer::Moved(GSegment& object) {
     report_.healed = true;
     ++moveCount_;
+    movedLog_.push_back(&object);
+    if (index_)
+        index_->Moved(object);
 }
 
 void GContourHealer::MoveEndsNear(GObject& object, const GeoVec3& point) {
@@ -365,18 +342,20 @@ void GContourHealer::JoinSegments(GSegment& a, GSegment& b) {
 // ---- Pairs and their descent ----------------------------------------------------------------
 
 // The group cases exclude each other: a group a meets b through its children, which descend
-// into b when b is a group too.
+// into b when b is a group too. Each step is taken only when it would act (WouldAct): a step
+// that would not leaves everything as it is, so leaving it out changes nothing.
 void GContourHealer::HealPair(GObject& a, GObject* b) {
+    IndexScope scope(*this, b ? std::vector<GObject*>{&a, b} : std::vector<GObject*>{&a});
     if (GObjectAs<GGroup>(&a)) {
-        std::vector<GObject*> children = ChildrenOf(a);
-        for (GObject* child : children)
-            HealPair(*child, b);
-        HealPairs(children, LoneVisits::None);
+        for (GObject* child : ChildrenOf(a))
+            if (WouldAct(*child, b, nullptr))
+                HealPair(*child, b);
+        WalkChildren(a, nullptr);
     } else if (b && GObjectAs<GGroup>(b)) {
-        std::vector<GObject*> children = ChildrenOf(*b);
-        for (GObject* child : children)
-            HealPair(a, child);
-        HealPairs(children, LoneVisits::None);
+        for (GObject* child : ChildrenOf(*b))
+            if (WouldAct(a, child, nullptr))
+                HealPair(a, child);
+        WalkChildren(*b, nullptr);
     } else if (b) {
         auto* segmentA = GObjectAs<GSegment>(&a);
         auto* segmentB = GObjectAs<GSegment>(b);
@@ -386,127 +365,342 @@ void GContourHealer::HealPair(GObject& a, GObject* b) {
 }
 
 void GContourHealer::MoveEndsTo(GObject& a, GObject* b, const GeoVec3& point) {
+    IndexScope scope(*this, b ? std::vector<GObject*>{&a, b} : std::vector<GObject*>{&a});
+    if (scope.Owns())
+        nearValid_ = false;
     if (GObjectAs<GGroup>(&a)) {
-        std::vector<GObject*> children = ChildrenOf(a);
-        for (GObject* child : children)
-            MoveEndsTo(*child, b, point);
-        MoveEndsToPairs(children, point, LoneVisits::None);
+        for (GObject* child : ChildrenOf(a))
+            if (WouldAct(*child, b, &point))
+                MoveEndsTo(*child, b, point);
+        WalkChildren(a, &point);
     } else if (b && GObjectAs<GGroup>(b)) {
-        std::vector<GObject*> children = ChildrenOf(*b);
-        for (GObject* child : children)
-            MoveEndsTo(a, child, point);
-        MoveEndsToPairs(children, point, LoneVisits::None);
+        for (GObject* child : ChildrenOf(*b))
+            if (WouldAct(a, child, &point))
+                MoveEndsTo(a, child, point);
+        WalkChildren(*b, &point);
     } else if (b) {
         auto* segmentA = GObjectAs<GSegment>(&a);
         auto* segmentB = GObjectAs<GSegment>(b);
-        if (!segmentA || !segmentB)
-            return;
-        auto hasEndNear = [&](const GSegment& object) {
-            const GeoSeg& contour = object.GetContour();
-            return IsNear(contour.StartPoint(), point) || IsNear(contour.EndPoint(), point);
-        };
-        if (hasEndNear(*segmentA) && hasEndNear(*segmentB))
+        if (segmentA && segmentB && HasEndNear(*segmentA, point) && HasEndNear(*segmentB, point))
             JoinSegments(*segmentA, *segmentB);
     }
 }
 
-// ---- The walks ------------------------------------------------------------------------------
-
-// A skipped pair of curve objects has no ends within reach of each other, so JoinSegments
-// would not have acted on it: a piece no longer than the tolerance moves ends within the
-// tolerance of its middle, and its middle lies within its length of its ends, so within twice
-// the tolerance covers every pair that acts.
-void GContourHealer::HealPairs(std::vector<GObject*>& items, LoneVisits lone) {
-    PairWalk walk(items, WithSlack(2.0 * tolerance_) + gTolerance);
-    std::set<size_t> pending;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i])
-            continue;
-        if (Aborted())
-            return;
-        if (walk.IsGroup(i)) {
-            for (size_t j = i + 1; j < items.size(); ++j) {
-                if (!items[j])
-                    continue;
-                HealPair(*items[i], items[j]);
-                walk.Refresh(i, j);
-            }
-        } else {
-            pending.clear();
-            walk.AddGroupsAfter(i, pending);
-            if (walk.IsSegment(i))
-                walk.AddNearAfter(i, i, pending);
-            while (!pending.empty() && !Aborted()) {
-                const size_t j = *pending.begin();
-                pending.erase(pending.begin());
-                if (walk.IsSegment(j) && !walk.EndsWithinReach(i, j))
-                    continue;
-                HealPair(*items[i], items[j]);
-                walk.Refresh(i, j);
-                if (walk.IsSegment(i))
-                    walk.AddNearAfter(i, j, pending);
-            }
-        }
-        if (lone == LoneVisits::AfterEach) {
-            HealPair(*items[i], nullptr);
-            walk.Refresh(i, i);
-        }
-    }
+bool GContourHealer::HasEndNear(const GSegment& object, const GeoVec3& point) const {
+    const GeoSeg& contour = object.GetContour();
+    return IsNear(contour.StartPoint(), point) || IsNear(contour.EndPoint(), point);
 }
 
-size_t GContourHealer::MoveEndsToPairs(PairWalk& walk, std::vector<GObject*>& items, const GeoVec3& point,
-                                       LoneVisits lone) {
-    size_t firstChanged = items.size();
-    auto visit = [&](size_t i, GObject* b, size_t j) {
+// ---- Which steps would act ------------------------------------------------------------------
+
+// An end equal to the point it would meet only remembers that point, which changes nothing when
+// a used point lies near it already (used points are only added during a walk).
+bool GContourHealer::WouldMoveEndsNear(const GObject& object, const GeoVec3& point) const {
+    const auto* segment = GObjectAs<GSegment>(&object);
+    if (!segment || JoinRank(*segment) < 0)
+        return false;
+    const GeoSeg& contour = segment->GetContour();
+    for (const GeoVec3& end : {contour.StartPoint(), contour.EndPoint()})
+        if (IsNear(end, point) && (!GeoVec3Equal(end, point) || !UsedPointNear(end)))
+            return true;
+    return false;
+}
+
+// JoinSegments' cases in its order; the four pairings are the same point pairs whichever of the
+// two objects comes first, and an equal pair would remember either of its points.
+bool GContourHealer::WouldJoin(const GSegment& a, const GSegment& b) const {
+    const GeoSeg& contourA = a.GetContour();
+    if (contourA.Length() <= tolerance_)
+        return WouldMoveEndsNear(b, contourA.MidPoint());
+    const GeoSeg& contourB = b.GetContour();
+    if (contourB.Length() <= tolerance_)
+        return WouldMoveEndsNear(a, contourB.MidPoint());
+    if (JoinRank(a) < 0 || JoinRank(b) < 0)
+        return false;
+    for (const GeoVec3& p : {contourA.StartPoint(), contourA.EndPoint()})
+        for (const GeoVec3& q : {contourB.StartPoint(), contourB.EndPoint()})
+            if (IsNear(p, q) && (!GeoVec3Equal(p, q) || !UsedPointNear(p) || !UsedPointNear(q)))
+                return true;
+    return false;
+}
+
+// A pair of curves can act only when their ends lie within reach (without a point) or each has
+// an end near the point; whether it acts then is WouldJoin, either way round.
+bool GContourHealer::PairLive(size_t x, size_t y, const GeoVec3* point) const {
+    const GSegment* a = index_->Leaf(x);
+    const GSegment* b = index_->Leaf(y);
+    if (!a || !b)
+        return false;
+    if (point) {
+        if (!HasEndNear(*a, *point) || !HasEndNear(*b, *point))
+            return false;
+    } else {
+        bool reach = false;
+        const double limit = index_->Reach() * index_->Reach();
+        for (const GeoVec3& p : index_->Ends(x))
+            for (const GeoVec3& q : index_->Ends(y))
+                reach = reach || (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) <= limit;
+        if (!reach)
+            return false;
+    }
+    return WouldJoin(*a, *b) || WouldJoin(*b, *a);
+}
+
+const std::vector<size_t>& GContourHealer::SlotsNearPoint(const GeoVec3& point) {
+    if (!nearValid_ || !(nearPoint_ == point)) {
+        nearSlots_.clear();
+        index_->SlotsNear(point, WithSlack(tolerance_), [&](size_t slot) { nearSlots_.push_back(slot); });
+        std::sort(nearSlots_.begin(), nearSlots_.end());
+        nearSlots_.erase(std::unique(nearSlots_.begin(), nearSlots_.end()), nearSlots_.end());
+        nearPoint_ = point;
+        nearValid_ = true;
+    }
+    return nearSlots_;
+}
+
+namespace {
+bool InRange(std::pair<size_t, size_t> range, size_t slot) {
+    return slot >= range.first && slot < range.second;
+}
+} // namespace
+
+// Two different slots of the range that would act together.
+bool GContourHealer::InternalLive(std::pair<size_t, size_t> range, const GeoVec3* point) {
+    if (range.second - range.first < 2)
+        return false;
+    if (point) {
+        const std::vector<size_t>& near = SlotsNearPoint(*point);
+        for (size_t x : near)
+            for (size_t y : near)
+                if (x < y && InRange(range, x) && InRange(range, y) && PairLive(x, y, point))
+                    return true;
+        return false;
+    }
+    for (size_t x = range.first; x < range.second; ++x) {
+        if (!index_->Leaf(x))
+            continue;
+        bool live = false;
+        for (const GeoVec3& end : index_->Ends(x))
+            index_->SlotsNear(end, index_->Reach(), [&](size_t y) {
+                live = live || (y > x && InRange(range, y) && PairLive(x, y, point));
+            });
+        if (live)
+            return true;
+    }
+    return false;
+}
+
+// A slot of each range (the same slot when the ranges overlap: a curve met with itself) that
+// would act together.
+bool GContourHealer::CrossLive(std::pair<size_t, size_t> a, std::pair<size_t, size_t> b,
+                               const GeoVec3* point) {
+    if (point) {
+        const std::vector<size_t>& near = SlotsNearPoint(*point);
+        for (size_t x : near)
+            for (size_t y : near)
+                if (InRange(a, x) && InRange(b, y) && PairLive(x, y, point))
+                    return true;
+        return false;
+    }
+    if (a.second - a.first > b.second - b.first)
+        std::swap(a, b);
+    for (size_t x = a.first; x < a.second; ++x) {
+        if (!index_->Leaf(x))
+            continue;
+        bool live = false;
+        for (const GeoVec3& end : index_->Ends(x))
+            index_->SlotsNear(end, index_->Reach(),
+                              [&](size_t y) { live = live || (InRange(b, y) && PairLive(x, y, point)); });
+        if (live)
+            return true;
+    }
+    return false;
+}
+
+bool GContourHealer::WouldAct(const GObject& a, const GObject* b, const GeoVec3* point) {
+    const auto rangeA = index_->RangeOf(&a);
+    if (InternalLive(rangeA, point))
+        return true;
+    if (!b)
+        return false;
+    const auto rangeB = index_->RangeOf(b);
+    return InternalLive(rangeB, point) || CrossLive(rangeA, rangeB, point);
+}
+
+// ---- The walks ------------------------------------------------------------------------------
+
+void GContourHealer::WalkChildren(const GObject& group, const GeoVec3* point) {
+    std::vector<GObject*> children = ChildrenOf(group);
+    std::vector<std::pair<size_t, size_t>> ranges;
+    ranges.reserve(children.size());
+    for (const GObject* child : children)
+        ranges.push_back(index_->RangeOf(child));
+    WalkPairs(children, WalkItems(std::move(ranges)), LoneVisits::None, point);
+}
+
+// Row i meets every later item j in order, but a visit is made only when the pair's scope (the
+// curves below both) holds a pair that would act: when item i holds one itself, every later
+// item is visited; otherwise only the items that hold one, and those with a curve within reach
+// of a curve of item i (near the point, in MoveEndsTo's walk). Each visit's moves update the
+// items whose curves moved and the candidates of the row.
+GContourHealer::WalkItems::WalkItems(std::vector<std::pair<size_t, size_t>> itemRanges)
+    : ranges(std::move(itemRanges)) {
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (ranges[i].first < ranges[i].second)
+            starts.emplace_back(ranges[i].first, i);
+    std::sort(starts.begin(), starts.end());
+}
+
+// The ranges of one walk do not overlap.
+size_t GContourHealer::WalkItems::ItemOf(size_t slot) const {
+    const size_t n = ranges.size();
+    auto found = std::upper_bound(starts.begin(), starts.end(), std::make_pair(slot, n));
+    if (found == starts.begin())
+        return n;
+    --found;
+    return InRange(ranges[found->second], slot) ? found->second : n;
+}
+
+size_t GContourHealer::WalkPairs(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone,
+                                 const GeoVec3* point) {
+    const size_t n = items.size();
+    const std::vector<std::pair<size_t, size_t>>& ranges = walkItems.ranges;
+    size_t firstChanged = n;
+    auto itemOf = [&](size_t slot) { return walkItems.ItemOf(slot); };
+
+    // Whether an item holds a pair that would act, for the items that may: every item when
+    // healing pairs, those with a curve near the point in MoveEndsTo's walk (a pair that acts
+    // there has both its curves near the point, and no other curve moves).
+    std::unordered_set<size_t> internal;
+    std::set<size_t> liveItems;
+    auto refreshInternal = [&](size_t i) {
+        if (items[i] && InternalLive(ranges[i], point)) {
+            internal.insert(i);
+            liveItems.insert(i);
+        } else {
+            internal.erase(i);
+            liveItems.erase(i);
+        }
+    };
+    auto isInternal = [&](size_t i) { return internal.count(i) != 0; };
+    std::vector<size_t> nearItems;
+    if (point) {
+        for (size_t slot : SlotsNearPoint(*point))
+            if (const size_t k = itemOf(slot); k < n)
+                nearItems.push_back(k);
+        std::sort(nearItems.begin(), nearItems.end());
+        nearItems.erase(std::unique(nearItems.begin(), nearItems.end()), nearItems.end());
+        for (size_t i : nearItems)
+            refreshInternal(i);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            refreshInternal(i);
+    }
+
+    std::set<size_t> pending;
+    // The items after `after` that hold a curve that may act with one of item i.
+    auto addCross = [&](size_t i, size_t after) {
+        if (point) {
+            const std::vector<size_t>& near = SlotsNearPoint(*point);
+            if (std::none_of(near.begin(), near.end(), [&](size_t x) { return InRange(ranges[i], x); }))
+                return;
+            for (size_t y : near)
+                if (const size_t k = itemOf(y); k < n && k > after)
+                    pending.insert(k);
+            return;
+        }
+        for (size_t x = ranges[i].first; x < ranges[i].second; ++x) {
+            if (!index_->Leaf(x))
+                continue;
+            for (const GeoVec3& end : index_->Ends(x))
+                index_->SlotsNear(end, index_->Reach(), [&](size_t y) {
+                    if (const size_t k = itemOf(y); k < n && k > after)
+                        pending.insert(k);
+                });
+        }
+    };
+    size_t logSeen = movedLog_.size();
+    // After a visit: the items whose curves moved are judged again; true when any did.
+    auto settle = [&]() {
+        bool moved = false;
+        for (; logSeen < movedLog_.size(); ++logSeen) {
+            const std::vector<size_t>* slots = index_->SlotsOf(*movedLog_[logSeen]);
+            if (!slots)
+                continue;
+            for (size_t slot : *slots)
+                if (const size_t k = itemOf(slot); k < n) {
+                    refreshInternal(k);
+                    moved = true;
+                }
+        }
+        return moved;
+    };
+    auto visit = [&](size_t i, GObject* b) {
         const size_t before = moveCount_;
-        MoveEndsTo(*items[i], b, point);
-        walk.Refresh(i, j);
+        if (point)
+            MoveEndsTo(*items[i], b, *point);
+        else
+            HealPair(*items[i], b);
         if (moveCount_ != before)
             firstChanged = std::min(firstChanged, i);
+        return settle();
     };
+
     if (lone == LoneVisits::FirstAll)
-        for (size_t group : walk.Groups())
-            if (walk.IsGroup(group))
-                visit(group, nullptr, group);
-    // Only curve objects with an end near the point can be joined, and only they move: the
-    // set found now is the set for the whole walk. A pair with a group is always visited.
-    const std::vector<size_t> near = walk.SegmentsNear(point, WithSlack(tolerance_));
-    std::vector<size_t> rows;
-    if (walk.HasGroups()) {
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i])
-                rows.push_back(i);
-    } else {
-        rows = near;
-    }
-    std::set<size_t> pending;
-    for (size_t i : rows) {
+        for (auto live = liveItems.begin(); live != liveItems.end() && !Aborted();) {
+            const size_t i = *live;
+            visit(i, nullptr);
+            live = liveItems.upper_bound(i);
+        }
+
+    // In MoveEndsTo's walk a row can visit something only while some item holds a pair that
+    // would act, or when it holds a curve near the point.
+    auto nextRow = [&](size_t i) {
+        if (!point || !liveItems.empty())
+            return i + 1;
+        const auto found = std::upper_bound(nearItems.begin(), nearItems.end(), i);
+        return found != nearItems.end() ? *found : n;
+    };
+    const size_t firstRow = !point || !liveItems.empty() || nearItems.empty() ? 0 : nearItems.front();
+    for (size_t i = point && liveItems.empty() && nearItems.empty() ? n : firstRow; i < n; i = nextRow(i)) {
         if (!items[i])
             continue;
         if (Aborted())
             break;
-        if (walk.IsGroup(i)) {
-            for (size_t j = i + 1; j < items.size(); ++j)
-                if (items[j])
-                    visit(i, items[j], j);
-        } else {
-            pending.clear();
-            walk.AddGroupsAfter(i, pending);
-            if (std::binary_search(near.begin(), near.end(), i))
-                pending.insert(std::upper_bound(near.begin(), near.end(), i), near.end());
-            for (size_t j : pending)
-                if (items[j])
-                    visit(i, items[j], j);
+        pending.clear();
+        addCross(i, i);
+        for (size_t j = i;;) {
+            size_t next = n;
+            if (isInternal(i)) {
+                next = j + 1;
+            } else {
+                if (const auto found = pending.upper_bound(j); found != pending.end())
+                    next = *found;
+                if (const auto found = liveItems.upper_bound(j); found != liveItems.end())
+                    next = std::min(next, *found);
+            }
+            if (next >= n || Aborted())
+                break;
+            j = next;
+            if (!items[j])
+                continue;
+            // Used points added since may have stilled a pair: judged anew before the visit.
+            if (isInternal(i))
+                refreshInternal(i);
+            if (isInternal(j))
+                refreshInternal(j);
+            if (!isInternal(i) && !isInternal(j) && !CrossLive(ranges[i], ranges[j], point))
+                continue;
+            if (visit(i, items[j]))
+                addCross(i, j);
         }
-        if (lone == LoneVisits::AfterEach && walk.IsGroup(i))
-            visit(i, nullptr, i);
+        if (lone == LoneVisits::AfterEach) {
+            refreshInternal(i);
+            if (isInternal(i))
+                visit(i, nullptr);
+        }
     }
     return firstChanged;
-}
-
-void GContourHealer::MoveEndsToPairs(std::vector<GObject*>& items, const GeoVec3& point, LoneVisits lone) {
-    PairWalk walk(items, WithSlack(2.0 * tolerance_) + gTolerance);
-    MoveEndsToPairs(walk, items, point, lone);
 }
 
 GSegment* GContourHealer::FindShortSegment(GObject& object) const {
@@ -529,6 +723,8 @@ bool GContourHealer::RemoveShortSegment(GObject*& object) {
     removedMiddle_ = victim->GetContour().MidPoint();
     if (victim == object)
         object = nullptr;
+    if (index_)
+        index_->Kill(*victim);
     victim->Detach().reset();
     report_.healed = true;
     return true;
@@ -537,8 +733,12 @@ bool GContourHealer::RemoveShortSegment(GObject*& object) {
 // Objects before the resume point were found to hold no short piece and have not changed
 // since, so the search that the removal loop starts again from the first object may start
 // there: the result is the same.
-void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, LoneVisits lone) {
-    PairWalk walk(items, WithSlack(2.0 * tolerance_) + gTolerance);
+void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, const WalkItems& walkItems,
+                                       LoneVisits lone) {
+    std::unordered_map<const GObject*, size_t> itemIndex;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i])
+            itemIndex.emplace(items[i], i);
     size_t resume = 0;
     for (;;) {
         ClearUsedPoints();
@@ -553,14 +753,16 @@ void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, LoneVisits 
             return;
         --removedAt;
         // The piece may also be an item of its own (a selected member of a selected group).
-        const size_t victimIndex = walk.IndexOf(victim);
+        const auto asItem = itemIndex.find(victim);
         GObject* reference = victim;
         RemoveShortSegment(reference);
-        if (victimIndex < items.size()) {
-            walk.Forget(victimIndex);
-            items[victimIndex] = nullptr;
+        if (asItem != itemIndex.end()) {
+            items[asItem->second] = nullptr;
+            itemIndex.erase(asItem);
         }
-        const size_t firstChanged = MoveEndsToPairs(walk, items, removedMiddle_, lone);
+        const GeoVec3 middle = removedMiddle_;
+        nearValid_ = false;
+        const size_t firstChanged = WalkPairs(items, walkItems, lone, &middle);
         resume = std::min(removedAt, firstChanged);
     }
 }
@@ -572,17 +774,21 @@ void GContourHealer::RemoveShortPieces(std::vector<GObject*>& items, LoneVisits 
 GHealReport GContourHealer::HealList(GList& list) {
     report_ = {};
     std::vector<GObject*> children = ChildrenOf(list);
-    HealPairs(children, LoneVisits::None);
+    IndexScope scope(*this, children);
+    const WalkItems walkItems(index_->RootRanges());
+    WalkPairs(children, walkItems, LoneVisits::None, nullptr);
     if (!report_.aborted)
-        RemoveShortPieces(children, LoneVisits::FirstAll);
+        RemoveShortPieces(children, walkItems, LoneVisits::FirstAll);
     return report_;
 }
 
 GHealReport GContourHealer::HealObjects(std::vector<GObject*>& objects) {
     report_ = {};
-    HealPairs(objects, LoneVisits::AfterEach);
+    IndexScope scope(*this, objects);
+    const WalkItems walkItems(index_->RootRanges());
+    WalkPairs(objects, walkItems, LoneVisits::AfterEach, nullptr);
     if (!report_.aborted)
-        RemoveShortPieces(objects, LoneVisits::AfterEach);
+        RemoveShortPieces(objects, walkItems, LoneVisits::AfterEach);
     return report_;
 }
 

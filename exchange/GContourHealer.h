@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "exchange/GPointGrid.h"
@@ -26,12 +27,13 @@ class GSegment;
 // its end straight; an arc keeps its other end and the tangent there; a polyline moves its
 // first or last vertex. Other curves (ellipses, Bézier curves, splines) are never moved.
 //
-// Cost: the walks over pairs visit only the pairs that can act, those whose ends lie within
-// twice the tolerance of each other (a piece no longer than the tolerance acts through its
-// middle), found through a grid of the end points that follows every move; the result is that
-// of the walk over all pairs in the same order. A pair with a group is always visited, as it
-// heals within the group too. gAbortRequested is polled between objects; an aborted run
-// reports it and leaves the objects healed in part.
+// Cost: the walks over pairs visit only the pairs that can act: a pair (of curves, or of
+// groups, whose visit joins every pair of curves below them) is visited when two of its curves
+// have ends within twice the tolerance of each other (a piece no longer than the tolerance acts
+// through its middle) and joining them would still move an end or remember a new used point.
+// The curves are found through a grid of the end points that follows every move; the result is
+// that of the walk over all pairs in the same order. gAbortRequested is polled between objects;
+// an aborted run reports it and leaves the objects healed in part.
 class GContourHealer : public GContourHealing {
 public:
     explicit GContourHealer(double tolerance);
@@ -85,24 +87,46 @@ public:
     bool IsNear(const GeoVec3& a, const GeoVec3& b) const;
 
 private:
-    class PairWalk;
+    class LeafIndex;
+    class IndexScope;
     enum class LoneVisits { None, AfterEach, FirstAll };
 
-    // The pairs of the items (i before j) in the full walk's order, through the end-point grid.
-    void HealPairs(std::vector<GObject*>& items, LoneVisits lone);
-    // MoveEndsTo over the pairs of the items in the same order, visiting only those that can
-    // act; the second form keeps the walk's grid and answers the first item that changed (the
-    // item count when none did).
-    void MoveEndsToPairs(std::vector<GObject*>& items, const GeoVec3& point, LoneVisits lone);
-    size_t MoveEndsToPairs(PairWalk& walk, std::vector<GObject*>& items, const GeoVec3& point,
-                           LoneVisits lone);
+    // The pairs of the items (i before j) in the full walk's order, visiting only those whose
+    // scope holds a pair of curves that would act (see LeafIndex); with a point, MoveEndsTo's
+    // walk, else HealPair's. The items' own ranges of curves are given (an item may be the
+    // same object as a curve inside another item). Answers the first item whose visit moved an
+    // end (the item count when none did).
+    struct WalkItems {
+        explicit WalkItems(std::vector<std::pair<size_t, size_t>> itemRanges);
+        // The item whose range holds the slot; the item count when none does.
+        size_t ItemOf(size_t slot) const;
+        std::vector<std::pair<size_t, size_t>> ranges;
+        std::vector<std::pair<size_t, size_t>> starts; // (first slot, item), sorted
+    };
+    size_t WalkPairs(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone,
+                     const GeoVec3* point);
+    // The nested walk of a group's children.
+    void WalkChildren(const GObject& group, const GeoVec3* point);
+    // Whether HealPair (no point) or MoveEndsTo (with a point) of the two objects (b may be null)
+    // would move an end or remember a used point.
+    bool WouldAct(const GObject& a, const GObject* b, const GeoVec3* point);
+    bool PairLive(size_t x, size_t y, const GeoVec3* point) const;
+    bool InternalLive(std::pair<size_t, size_t> range, const GeoVec3* point);
+    bool CrossLive(std::pair<size_t, size_t> a, std::pair<size_t, size_t> b, const GeoVec3* point);
+    // The slots with an end near the point (kept while the point stays and no walk begins).
+    const std::vector<size_t>& SlotsNearPoint(const GeoVec3& point);
+    bool HasEndNear(const GSegment& object, const GeoVec3& point) const;
+    // Whether JoinSegments (a, b) would change anything as things stand; MoveEndsNear likewise.
+    bool WouldJoin(const GSegment& a, const GSegment& b) const;
+    bool WouldMoveEndsNear(const GObject& object, const GeoVec3& point) const;
     // The removal loop shared by both runs.
-    void RemoveShortPieces(std::vector<GObject*>& items, LoneVisits lone);
+    void RemoveShortPieces(std::vector<GObject*>& items, const WalkItems& walkItems, LoneVisits lone);
     GSegment* FindShortSegment(GObject& object) const;
     // The first used point near the point, or null.
     const GeoVec3* UsedPointNear(const GeoVec3& point) const;
     void MoveStart(GSegment& object, const GeoVec3& point);
     void MoveEnd(GSegment& object, const GeoVec3& point);
+    void Moved(GSegment& object);
     bool Aborted();
 
     double tolerance_;
@@ -110,7 +134,12 @@ private:
     GPointGrid usedPointGrid_;
     GeoVec3 removedMiddle_{};
     GHealReport report_;
-    size_t moveCount_ = 0; // ends moved so far: tells the walks which visits changed anything
+    size_t moveCount_ = 0;                 // ends moved so far: tells the walks which visits changed anything
+    LeafIndex* index_ = nullptr;           // the curves of the running operation, their ends in a grid
+    std::vector<const GObject*> movedLog_; // the curves moved, in order, for the walks to refresh
+    std::vector<size_t> nearSlots_;
+    GeoVec3 nearPoint_{};
+    bool nearValid_ = false;
 };
 
 // Lends the healer to the containers made with the services (the heal command's healer).

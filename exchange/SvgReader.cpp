@@ -12,11 +12,13 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "exchange/ExchangeText.h"
 #include "exchange/GroupFromGeoSegs.h"
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoKVoid.h"
 #include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
@@ -427,6 +429,15 @@ public:
     }
     // The linear part applied to a direction.
     Point2 Direction(Point2 v) const { return {m_.a * v.x + m_.c * v.y, m_.b * v.x + m_.d * v.y}; }
+    // A curve that spans the offsets (lowest, highest) in x and in y from its mapped centre: the
+    // centre alone in range does not keep a circle of a huge radius or an arc bulging beyond.
+    void Reach(const GeoVec3& centre, std::pair<double, double> spanX, std::pair<double, double> spanY) {
+        const auto within = [](double c, std::pair<double, double> span) {
+            return std::abs(c + span.first) < kMaxCoordinate && std::abs(c + span.second) < kMaxCoordinate;
+        };
+        if (!(within(centre.x, spanX) && within(centre.y, spanY)))
+            outOfRange_ = true;
+    }
     bool OutOfRange() const { return outOfRange_; }
     void MarkOutOfRange() { outOfRange_ = true; }
 
@@ -467,6 +478,31 @@ double AngleOfZeroOrdinate(double y, double x) {
     return std::signbit(x) && !std::isnan(x) ? std::copysign(kPi, y) : (std::isnan(x) ? x : y);
 }
 
+// Whether the angle t lies on the sweep from t0 (either sense, a whole turn at most).
+bool AngleOnSweep(double t, double t0, double sweep) {
+    const double from = sweep >= 0.0 ? t0 : t0 + sweep;
+    const double offset = std::fmod(t - from, 2 * kPi);
+    return (offset < 0.0 ? offset + 2 * kPi : offset) <= std::abs(sweep);
+}
+
+// The lowest and highest offset from c that one coordinate of the piece c + mu cos t + mv sin t,
+// t from t0 over the sweep, takes, given that coordinate's parts a of mu and b of mv: its ends
+// and the extremes of a cos t + b sin t = hypot(a, b) cos(t - atan2(b, a)) that the piece passes.
+std::pair<double, double> PieceSpan(double a, double b, double t0, double sweep) {
+    const double t1 = t0 + sweep;
+    const double atStart = a * std::cos(t0) + b * std::sin(t0);
+    const double atEnd = a * std::cos(t1) + b * std::sin(t1);
+    double low = std::min(atStart, atEnd);
+    double high = std::max(atStart, atEnd);
+    const double amplitude = std::hypot(a, b);
+    const double top = std::atan2(b, a);
+    if (AngleOnSweep(top, t0, sweep))
+        high = amplitude;
+    if (AngleOnSweep(top + kPi, t0, sweep))
+        low = -amplitude;
+    return {low, high};
+}
+
 // The image of the piece from t0 over `sweep` under the map: the image of an ellipse under an
 // affine map is an ellipse, whose axes come from the singular value decomposition of the mapped
 // (u, v). Nothing for an ellipse mapped flat.
@@ -495,6 +531,9 @@ std::optional<EllipseImage> MapEllipse(ModelMap& map, Point2 centre, Point2 u, P
         map.MarkOutOfRange();
         return std::nullopt;
     }
+    if (!(s1 < kMaxCoordinate))
+        map.MarkOutOfRange(); // a radius beyond the range, however short the piece
+    map.Reach(c, PieceSpan(mu.x, mv.x, t0, sweep), PieceSpan(mu.y, mv.y, t0, sweep));
     if (std::abs(s2) <= 1e-9 * s1 || s1 <= 0.0)
         return std::nullopt;
     // In the image's own axes the angle is t + theta, run backwards when the map reflects.
@@ -507,6 +546,16 @@ std::optional<EllipseImage> MapEllipse(ModelMap& map, Point2 centre, Point2 u, P
 
 double VectorAngle(Point2 u, Point2 v) {
     return std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y);
+}
+
+// A curve made of values in the reader's range that the kernel still cannot hold: a centre
+// beyond its coordinates, or parameters beyond its bound (the arc length along a circle or
+// ellipse of a huge radius). Its element is out of range. The empty segment (no curve) is no
+// such curve.
+bool CurveBeyondRange(const GeoSeg& segment) {
+    if (!segment.curve || dynamic_cast<const GeoKVoid*>(segment.curve.get()))
+        return false;
+    return !segment.curve->IsValid() || !(std::max(std::abs(segment.t0), std::abs(segment.t1)) < gInfinite);
 }
 
 // The elliptical arc of the end-point form from p0 to p1 as its centre form (the format's own
@@ -935,6 +984,10 @@ private:
         if (!InRange(map) || !image)
             return;
         GeoSeg curve = image->Piece();
+        if (CurveBeyondRange(curve)) {
+            ++report_.skippedElements;
+            return;
+        }
         AppendSegments({&curve, 1}, Name(attributes, "id"), false);
     }
 
@@ -996,6 +1049,8 @@ private:
         corner({x + qxs, b - qys}, 0.5 * kPi);
         edge({x, b - qys}, {x, y + qys});
         corner({x + qxs, y + qys}, kPi);
+        if (std::any_of(segments.begin(), segments.end(), CurveBeyondRange))
+            map.MarkOutOfRange();
         if (!InRange(map))
             return;
         AppendSegments(segments, Name(attributes, "id"), true);
@@ -1079,6 +1134,8 @@ private:
         auto addPiece = [&](GeoSeg&& piece) {
             if (piece.IsValid())
                 ObjectsTakingGeoSeg(std::move(piece), pieces_);
+            else if (CurveBeyondRange(piece))
+                bad = true;
         };
         auto lineTo = [&](Point2 p) {
             if (p.x != current.x || p.y != current.y)

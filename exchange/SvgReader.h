@@ -29,7 +29,7 @@ struct SvgReadReport {
     bool failed = false;            // no stream to read
     std::string problem;            // why it failed
     bool aborted = false;           // gAbortRequested stopped the read; what was read stays
-    int64_t skippedElements = 0;    // elements with a value out of range, or mapped beyond 1e9 mm
+    int64_t skippedElements = 0;    // elements with a value out of range, or reaching beyond 1e9 mm
     int64_t ignoredTransforms = 0;  // transform items with a wrong count of numbers or an unknown word
     int64_t flattenedGroups = 0;    // groups nested deeper than 256, read into their enclosing group
     int64_t namesWithNul = 0;       // names ("id", "name") whose NUL characters became U+FFFD

@@ -4,7 +4,9 @@
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET ...]   (default: 60 seconds, every target)
 # Each target starts from its checked-in seeds in tests/fuzz/corpus/<target>/ and keeps what it
 # finds in build/fuzz/corpus/<target>/; a crash leaves its input in build/fuzz/findings/<target>/
-# and makes the script fail. The checked-in corpus is never written.
+# and makes the script fail. The checked-in corpus is never written. Each input has 5 seconds
+# and 512 MiB of resident memory (sanitizers included); an input over either is a finding.
+# FUZZ_BUILD_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +25,7 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLMAR_SANITIZE=ON -DQUILLMAR_FUZZ=ON -DQUILLMAR_BENCH=OFF "${launcher[@]}"
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 failed=()
 for target in "${targets[@]}"; do
@@ -34,8 +36,8 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
   # The run works in a temporary folder, so that nothing a reader might write lands elsewhere.
   work=$(mktemp -d)
-  if (cd "$work" && "$OLDPWD/$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=25 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/" \
+  if (cd "$work" && "$OLDPWD/$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=5 \
+        -rss_limit_mb=512 -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings/" \
         "$OLDPWD/$corpus" "$OLDPWD/tests/fuzz/corpus/$target") >"$log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^Done " "$log" || true
   else

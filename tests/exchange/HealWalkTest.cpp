@@ -142,21 +142,30 @@ struct PieceSpec {
 // Chains whose pieces follow each other with gaps of up to 1.5 tolerances in any direction,
 // some reversed, some shorter than the tolerance, some chains closing on themselves; the
 // pieces are shuffled, and a few chains lie in nested groups.
-std::vector<PieceSpec> RandomNearChains(uint32_t seed, int chainCount) {
+// The drawings as an SVG import gives them: every chain a group of its own, as a rect or a
+// path becomes, and gaps of exactly the tolerance (the bound of "near") among the others.
+struct ChainShape {
+    double groupShare = 0.15;
+    bool exactTies = false;
+};
+
+std::vector<PieceSpec> RandomNearChains(uint32_t seed, int chainCount, ChainShape shape = {}) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto between = [&](double low, double high) { return low + (high - low) * unit(random); };
     std::vector<PieceSpec> pieces;
     int groupCount = 0;
     for (int chain = 0; chain < chainCount; ++chain) {
-        const int group = unit(random) < 0.15 ? groupCount++ : -1;
+        const int group = unit(random) < shape.groupShare ? groupCount++ : -1;
         GeoVec3 at(between(0, 60), between(0, 60), 0);
         const GeoVec3 chainStart = at;
         const int length = 2 + static_cast<int>(unit(random) * 6);
         double heading = between(0, 6.283185307179586);
         for (int k = 0; k < length; ++k) {
             const double gapAngle = between(0, 6.283185307179586);
-            const double gap = unit(random) < 0.3 ? 0.0 : between(0, 1.5 * kTolerance);
+            double gap = unit(random) < 0.3 ? 0.0 : between(0, 1.5 * kTolerance);
+            if (shape.exactTies && unit(random) < 0.3)
+                gap = unit(random) < 0.5 ? kTolerance : 2.0 * kTolerance;
             const GeoVec3 start = at + GeoVec3(gap * std::cos(gapAngle), gap * std::sin(gapAngle), 0);
             const double size = unit(random) < 0.12 ? between(0.001, 1.3 * kTolerance) : between(1, 8);
             heading += between(-1.2, 1.2);
@@ -213,16 +222,22 @@ std::unique_ptr<GObject> MakePiece(const PieceSpec& piece) {
     return std::make_unique<GLine>(piece.curve, "L");
 }
 
-std::unique_ptr<GGroup> BuildDrawing(const std::vector<PieceSpec>& pieces) {
+// With `nestEveryThird`, every third group is made inside the group made before it.
+std::unique_ptr<GGroup> BuildDrawing(const std::vector<PieceSpec>& pieces, bool nestEveryThird = false) {
     auto drawing = std::make_unique<GGroup>("import");
     std::vector<GGroup*> groups;
+    GGroup* lastMade = nullptr;
+    int groupsMade = 0;
     for (const PieceSpec& piece : pieces) {
         if (piece.group >= 0) {
             while (static_cast<int>(groups.size()) <= piece.group)
                 groups.push_back(nullptr);
             if (!groups[static_cast<size_t>(piece.group)]) {
+                GGroup* parent =
+                    nestEveryThird && lastMade && ++groupsMade % 3 == 0 ? lastMade : drawing.get();
                 GObject* made =
-                    drawing->InsertOwnedAfter(std::make_unique<GGroup>("block"), drawing->LastChild());
+                    parent->InsertOwnedAfter(std::make_unique<GGroup>("block"), parent->LastChild());
+                lastMade = static_cast<GGroup*>(made);
                 groups[static_cast<size_t>(piece.group)] = static_cast<GGroup*>(made);
             }
             GGroup* group = groups[static_cast<size_t>(piece.group)];
@@ -271,14 +286,23 @@ std::vector<GObject*> TopItems(const GGroup& drawing) {
     return items;
 }
 
+// The entries of removed pieces are null in both selections.
+void ExpectSameRemovedEntries(const std::vector<GObject*>& walkedItems,
+                              const std::vector<GObject*>& fullItems) {
+    EXPECT_EQ(walkedItems.size(), fullItems.size());
+    for (size_t i = 0; i < walkedItems.size() && i < fullItems.size(); ++i)
+        EXPECT_EQ(walkedItems[i] == nullptr, fullItems[i] == nullptr) << "item " << i;
+}
+
 // Heals one drawing with the healer's walk and an identical one with the full walk, then
 // compares them; `run` heals (walked, full) with (walker, oracle) and gives the walker's report.
-template <class Run> void CompareWalks(uint32_t firstSeed, Run run) {
+template <class Run>
+void CompareWalks(uint32_t firstSeed, Run run, ChainShape shape = {}, bool nest = false) {
     for (uint32_t seed = firstSeed; seed < firstSeed + 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::vector<PieceSpec> pieces = RandomNearChains(seed, 40);
-        std::unique_ptr<GGroup> walked = BuildDrawing(pieces);
-        std::unique_ptr<GGroup> full = BuildDrawing(pieces);
+        const std::vector<PieceSpec> pieces = RandomNearChains(seed, 40, shape);
+        std::unique_ptr<GGroup> walked = BuildDrawing(pieces, nest);
+        std::unique_ptr<GGroup> full = BuildDrawing(pieces, nest);
         const size_t endsBefore = CountEnds(*walked);
         GContourHealer walker(kTolerance);
         GContourHealer oracle(kTolerance);
@@ -289,27 +313,53 @@ template <class Run> void CompareWalks(uint32_t firstSeed, Run run) {
     }
 }
 
-TEST(HealWalk, ListRunMatchesTheWalkOverEveryPair) {
-    CompareWalks(1, [](GGroup& walked, GGroup& full, GContourHealer& walker, GContourHealer& oracle) {
-        const GHealReport report = walker.HealList(walked);
-        FullWalk(oracle).HealList(full);
-        EXPECT_EQ(walker.UsedPoints().size(), oracle.UsedPoints().size());
+GHealReport ListRun(GGroup& walked, GGroup& full, GContourHealer& walker, GContourHealer& oracle) {
+    const GHealReport report = walker.HealList(walked);
+    FullWalk(oracle).HealList(full);
+    EXPECT_EQ(walker.UsedPoints().size(), oracle.UsedPoints().size());
+    return report;
+}
+
+// The selection run over the items that `select` picks from each drawing.
+template <class Select> auto SelectionRun(Select select) {
+    return [select](GGroup& walked, GGroup& full, GContourHealer& walker, GContourHealer& oracle) {
+        std::vector<GObject*> walkedItems = select(walked);
+        const GHealReport report = walker.HealObjects(walkedItems);
+        std::vector<GObject*> fullItems = select(full);
+        FullWalk(oracle).HealObjects(fullItems);
+        ExpectSameRemovedEntries(walkedItems, fullItems);
         return report;
-    });
+    };
+}
+
+TEST(HealWalk, ListRunMatchesTheWalkOverEveryPair) {
+    CompareWalks(1, ListRun);
 }
 
 TEST(HealWalk, SelectionRunMatchesTheWalkOverEveryPair) {
-    CompareWalks(101, [](GGroup& walked, GGroup& full, GContourHealer& walker, GContourHealer& oracle) {
-        std::vector<GObject*> walkedItems = TopItems(walked);
-        const GHealReport report = walker.HealObjects(walkedItems);
-        std::vector<GObject*> fullItems = TopItems(full);
-        FullWalk(oracle).HealObjects(fullItems);
-        // The entries of removed pieces are null in both.
-        EXPECT_EQ(walkedItems.size(), fullItems.size());
-        for (size_t i = 0; i < walkedItems.size() && i < fullItems.size(); ++i)
-            EXPECT_EQ(walkedItems[i] == nullptr, fullItems[i] == nullptr) << "item " << i;
-        return report;
-    });
+    CompareWalks(101, SelectionRun(TopItems));
+}
+
+// Every chain in a group of its own, some groups inside others, and ends exactly the tolerance
+// or twice the tolerance apart: the pairs of groups are visited only where they act.
+TEST(HealWalk, ListRunOfGroupsWithTiesMatchesTheWalkOverEveryPair) {
+    CompareWalks(201, ListRun, ChainShape{1.0, true}, true);
+}
+
+// The selection of every top-level group and of some members inside them (a curve then met
+// with itself through its group), with ties. The members chosen are long, so that no removal
+// takes one (the full walk would keep the entry of a member its group lost).
+TEST(HealWalk, SelectionOfGroupsAndTheirMembersMatchesTheWalkOverEveryPair) {
+    const auto groupsAndSomeMembers = [](const GGroup& drawing) {
+        std::vector<GObject*> items = TopItems(drawing);
+        int member = 0;
+        for (GObject* item : TopItems(drawing))
+            if (item->FirstChild() && !item->FirstChild()->FirstChild() &&
+                item->FirstChild()->GetContour().Length() > 0.5 && ++member % 4 == 0)
+                items.push_back(item->FirstChild());
+        return items;
+    };
+    CompareWalks(301, SelectionRun(groupsAndSomeMembers), ChainShape{0.8, true}, true);
 }
 
 } // namespace

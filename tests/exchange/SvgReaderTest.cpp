@@ -261,6 +261,60 @@ TEST(SvgReader, ReportNamesWhatWasPassedOver) {
     EXPECT_EQ(report.Message(), "");
 }
 
+// An element is checked against the model's range of 1e9 mm by all it reaches, not by its
+// centre: each row's element lies with its centre well inside but its curve beyond, and is
+// passed over and counted; the line after it is read. At scale 1 a user unit is a millimetre.
+TEST(SvgReader, CurvesReachingBeyondTheRangeAreSkipped) {
+    struct Row {
+        const char* name;
+        const char* element;
+        const char* before = ""; // what the read keeps of the row's element
+    };
+    const Row rows[] = {
+        {"a circle of a huge radius about the origin", "<circle cx=\"0\" cy=\"0\" r=\"2.8e11\"/>"},
+        {"a circle whose centre is in range, its rim not", "<circle cx=\"6e8\" cy=\"0\" r=\"5e8\"/>"},
+        {"an ellipse reaching beyond in y only", "<ellipse cx=\"0\" cy=\"-5e8\" rx=\"1\" ry=\"6e8\"/>"},
+        {"a small circle scaled beyond by its transform",
+         "<circle transform=\"scale(1e6)\" cx=\"0\" cy=\"0\" r=\"2000\"/>"},
+        {"a circle scaled beyond by its group",
+         "<g id=\"g\" transform=\"scale(3e5)\"><circle r=\"4000\"/></g>", "  group g\n"},
+        {"an ellipse turned about its centre so that its long axis reaches beyond",
+         "<ellipse transform=\"rotate(90 0 8e8)\" cx=\"0\" cy=\"8e8\" rx=\"5e8\" ry=\"1\"/>"},
+        {"a rect whose corner lies beyond", "<rect x=\"0\" y=\"0\" width=\"2e9\" height=\"1\"/>"},
+        {"a rect whose rounded corners are scaled beyond",
+         "<rect transform=\"scale(1e8)\" x=\"-5\" y=\"-5\" width=\"20\" height=\"10\" rx=\"2\"/>"},
+        {"a path arc on a circle of a huge radius between near ends",
+         "<path d=\"M0 0 A 2e9 2e9 0 0 1 1 0\"/>"},
+        {"a path half circle bulging beyond between ends in range",
+         "<path d=\"M8e8 0 A 3e8 3e8 0 0 1 8e8 6e8\"/>"},
+        {"a path half circle in range whose arc length the kernel cannot hold",
+         "<path d=\"M8e8 0 A 3e8 3e8 0 0 0 8e8 6e8\"/>"},
+        {"a path arc whose centre the kernel cannot hold",
+         "<path d=\"M9.95e7 0 A 1e6 1e6 0 0 0 9.95e7 2e6\"/>"},
+        {"a path whose cubic control point lies beyond", "<path d=\"M0 0 C 0 2e9 1 2e9 1 0\"/>"},
+    };
+    UiLanguageScope english(1);
+    const std::string kept = "  line b (0.0000,0.0000) (1.0000,0.0000)\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SvgReadReport report;
+        EXPECT_EQ(ReadDump(std::string("<svg>") + row.element +
+                               "<line id=\"b\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>",
+                           1.0, &report),
+                  "group file.svg\n" + std::string(row.before) + kept);
+        EXPECT_EQ(report.skippedElements, 1);
+        EXPECT_NE(report.Message().find("out of range"), std::string::npos) << report.Message();
+    }
+    // Large curves the kernel holds are kept.
+    SvgReadReport report;
+    const std::string inside = ReadDump("<svg><circle id=\"c\" cx=\"5e7\" cy=\"-5e7\" r=\"1e7\"/>"
+                                        "<path id=\"p\" d=\"M5e7 0 A 1e7 1e7 0 0 0 5e7 2e7\"/></svg>",
+                                        1.0, &report);
+    EXPECT_EQ(report.skippedElements, 0);
+    EXPECT_NE(inside.find("arc c "), std::string::npos) << inside;
+    EXPECT_NE(inside.find("arc p "), std::string::npos) << inside;
+}
+
 // What shows something but is not drawn is counted by element name, in the order first met:
 // a text once with its spans, images, and uses that cannot be drawn; nothing inside definitions.
 // Paths whose data does not begin with a moveto are counted apart, as errors.

@@ -1,12 +1,15 @@
 // The DXF import as the program runs it: the bytes read into a detached group under the layers of
 // a model that holds named layers already, with the z coordinates kept (the 3D choice) so that
-// both transforms of z are reached.
+// both transforms of z are reached; the group read is then written back as DXF (its texts drawn
+// for export).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "exchange/DxfImport.h"
+#include "exchange/DxfWriter.h"
 #include "modeler/GKernova.h"
+#include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GKernova model;
@@ -16,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.keepZ = size % 2 == 1;
     const DxfDetachedRead read =
         DxfReadDetached(model, std::string_view(reinterpret_cast<const char*>(data), size), options);
-    (void)read;
+    if (read.group) {
+        FuzzOutputStream out;
+        DxfWriteStream(out.get(), *read.group, &read.layers, DxfLineEnds::Lf);
+    }
     return 0;
 }

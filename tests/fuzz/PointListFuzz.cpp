@@ -1,11 +1,12 @@
 // The point-list import as the program runs it, in the mode the input's size picks, then the
-// group written back as a point list.
+// group written back as a point list and exported as SVG (its curves fitted with lines and arcs).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "exchange/PointList.h"
+#include "exchange/SvgWriter.h"
 #include "model/GGroup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PointsReadGroup(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", options, report);
     std::string text;
     PointsWrite(*group, DxfLineEnds::Lf, text);
+    std::string svg;
+    SvgWriteList(*group, DxfLineEnds::Lf, svg);
     return 0;
 }

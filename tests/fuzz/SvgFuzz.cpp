@@ -1,10 +1,11 @@
-// The SVG import as the program runs it, into a group at the default scale, then the group
-// written back as SVG.
+// The SVG import as the program runs it, into a group at the default scale, its small gaps
+// closed (the import's clean-up at its default tolerance), then the group written back as SVG.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "exchange/GContourHealer.h"
 #include "exchange/SvgReader.h"
 #include "exchange/SvgWriter.h"
 #include "model/GGroup.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GGroup group("fuzz");
     GSVG(kSvgDefaultScale)
         .ReadBytes(std::string_view(reinterpret_cast<const char*>(data), size), group, "fuzz");
+    GContourHealer(0.1).HealList(group);
     std::string text;
     SvgWriteList(group, DxfLineEnds::Lf, text);
     return 0;
