@@ -2,7 +2,6 @@
 #include "drafting/dimensions/GDimAng.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -14,6 +13,8 @@
 #include "model/GObjectRecord.h"
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::optional<double> ShownAngleNumber(const std::string& text) {
         size_t end = text.find_first_not_of("0123456789.", begin);
         if (end == std::string::npos)
             end = text.size();
-        const double number = std::strtod(text.substr(begin, end - begin).c_str(), nullptr);
+        const double number = StringToDouble(std::string_view(text).substr(begin, end - begin));
         shown = shown ? *shown * 60.0 + number : number;
         at = end;
     }
@@ -176,12 +177,12 @@ void GDimAng::UpdateGeometry() {
 
 void GDimAng::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, "DIMANG", version);
-    std::fprintf(file, "\t     x1 %10.4f   y1 %10.4f", p1_.x, p1_.y);
-    std::fprintf(file, "\n\t     x2 %10.4f   y2 %10.4f", p2_.x, p2_.y);
-    std::fprintf(file, "\n\t     cx %10.4f   cy %10.4f", centre_.x, centre_.y);
-    std::fprintf(file, "\n\t     tx %10.4f   ty %10.4f", textFrame_.origin.x, textFrame_.origin.y);
-    std::fprintf(file, "\n\t   dih1 %10.4f dih2 %10.4f", legAngle1_, legAngle2_);
-    std::fprintf(file, "\n\t  align %2X", align_);
+    WriteFormatted(file, "\t     x1 %10.4f   y1 %10.4f", p1_.x, p1_.y);
+    WriteFormatted(file, "\n\t     x2 %10.4f   y2 %10.4f", p2_.x, p2_.y);
+    WriteFormatted(file, "\n\t     cx %10.4f   cy %10.4f", centre_.x, centre_.y);
+    WriteFormatted(file, "\n\t     tx %10.4f   ty %10.4f", textFrame_.origin.x, textFrame_.origin.y);
+    WriteFormatted(file, "\n\t   dih1 %10.4f dih2 %10.4f", legAngle1_, legAngle2_);
+    WriteFormatted(file, "\n\t  align %2X", align_);
     WriteTextBlock(file);
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #include "kernel/GeoKrs.h"
@@ -15,6 +14,7 @@
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -39,9 +39,7 @@ GeoVec3 ArcEndNearer(const GeoSeg& segment, const GeoVec3& point) {
 
 // A number as a record holds it: written with ten decimals and read back.
 double AsWritten(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10f", value);
-    return std::strtod(text, nullptr);
+    return StringToDouble(FormatText("%.10f", value));
 }
 
 // The arc about `centre` from `start` with the arc length `length`, clockwise for a negative

@@ -1,8 +1,6 @@
 // The length dimension of one segment: measured points along a direction, the diameter prefix
 // and the arc mark of circles and arcs, handle drags onto other segments, and "DIMLEN".
-#include <cmath>
-#include <numbers>
-#include <utility>
+#include <memory>
 
 #include "drafting/dimensions/GDimLin.h"
 #include "kernel/GeoSegFactory.h"
@@ -61,10 +59,7 @@ void GDimLen::SetDefaultName() {
 }
 
 void GDimLen::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    UpdateGeometry();
-    WriteRecordHeader(file, "DIMLEN", version);
-    WriteLinearFields(file, false);
-    WriteTextBlock(file);
+    WriteLinearRecord(file, "DIMLEN", version, false);
 }
 
 void GDimLen::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -74,13 +69,7 @@ void GDimLen::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GDimLen::UpdateGeometry() {
     if (geometryValid_)
         return;
-    const bool keepDirection = std::exchange(keepReadDirection_, false);
-    if (align_ & kDimAlignHorizontal)
-        dimAngle_ = 0.0;
-    else if (align_ & kDimAlignVertical)
-        dimAngle_ = std::numbers::pi / 2.0;
-    else if (!keepDirection)
-        dimAngle_ = std::atan2(p2_.y - p1_.y, p2_.x - p1_.x);
+    UpdateDirection(true);
     GeoVec3 direction = GeoVec3FromAngle(dimAngle_);
     if (segment1_.IsValid()) {
         GDimLenMeasuredPoints(segment1_, textFrame_.origin, direction, p1_, p2_);
@@ -102,11 +91,7 @@ void GDimLen::TrackHandle(const GHandleDrag& drag) {
     if (drag.segment.IsValid()) {
         segment1_ = drag.segment;
         GeoVec3 direction;
-        if (align_ & kDimAlignHorizontal)
-            direction = gUnitX;
-        else if (align_ & kDimAlignVertical)
-            direction = gUnitY;
-        else if (IsRound(segment1_) && !segment1_.IsClosed())
+        if (!AxisDirection(direction) && IsRound(segment1_) && !segment1_.IsClosed())
             direction = GeoVec3Normalized(segment1_.EndPoint() - segment1_.StartPoint());
         const int crossings = GDimLenMeasuredPoints(segment1_, textFrame_.origin, direction, p1_, p2_);
         p1_.z = p2_.z = 0.0;

@@ -240,7 +240,29 @@ void GDimLin::TransformSelected(const TransformRequest& request) {
     }
 }
 
-void GDimLin::WriteLinearFields(std::FILE* file, bool withHalf) const {
+void GDimLin::UpdateDirection(bool fromPoints) {
+    const bool keepDirection = std::exchange(keepReadDirection_, false);
+    if (align_ & kDimAlignHorizontal)
+        dimAngle_ = 0.0;
+    else if (align_ & kDimAlignVertical)
+        dimAngle_ = std::numbers::pi / 2.0;
+    else if (fromPoints && !keepDirection)
+        dimAngle_ = std::atan2(p2_.y - p1_.y, p2_.x - p1_.x);
+}
+
+bool GDimLin::AxisDirection(GeoVec3& direction) const {
+    if (align_ & kDimAlignHorizontal)
+        direction = gUnitX;
+    else if (align_ & kDimAlignVertical)
+        direction = gUnitY;
+    else
+        return false;
+    return true;
+}
+
+void GDimLin::WriteLinearRecord(std::FILE* file, const char* keyword, int32_t version, bool withHalf) {
+    UpdateGeometry();
+    WriteRecordHeader(file, keyword, version);
     WriteFormatted(file, "\t    x1 %10.4f y1 %10.4f", p1_.x, p1_.y);
     WriteFormatted(file, "\n\t    x2 %10.4f y2 %10.4f", p2_.x, p2_.y);
     WriteFormatted(file, "\n\t    tx %10.4f ty %10.4f", textFrame_.origin.x, textFrame_.origin.y);
@@ -248,6 +270,7 @@ void GDimLin::WriteLinearFields(std::FILE* file, bool withHalf) const {
         WriteFormatted(file, "\n\t  half %d", half_ ? 1 : 0);
     WriteFormatted(file, "\n\t align %2X", align_);
     WriteFormatted(file, "\n\t   dir %.6g", align_ != 0 ? dimAngle_ : -1.0);
+    WriteTextBlock(file);
 }
 
 void GDimLin::ReadLinearFields(std::FILE* file, GModelContainer* container, bool withHalf) {
@@ -354,10 +377,7 @@ void GDimDist::SetDefaultName() {
 }
 
 void GDimDist::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    UpdateGeometry();
-    WriteRecordHeader(file, "DIMDIST", version);
-    WriteLinearFields(file, true);
-    WriteTextBlock(file);
+    WriteLinearRecord(file, "DIMDIST", version, true);
 }
 
 void GDimDist::ReadRecord(std::FILE* file, GModelContainer* container) {
@@ -367,13 +387,7 @@ void GDimDist::ReadRecord(std::FILE* file, GModelContainer* container) {
 void GDimDist::UpdateGeometry() {
     if (geometryValid_)
         return;
-    const bool keepDirection = std::exchange(keepReadDirection_, false);
-    if (align_ & kDimAlignHorizontal)
-        dimAngle_ = 0.0;
-    else if (align_ & kDimAlignVertical)
-        dimAngle_ = std::numbers::pi / 2.0;
-    else if ((align_ & 0x0F) == kDimAlignFree && !keepDirection)
-        dimAngle_ = std::atan2(p2_.y - p1_.y, p2_.x - p1_.x);
+    UpdateDirection((align_ & 0x0F) == kDimAlignFree);
     FinishLinearLayout(-1.0, true);
 }
 
@@ -402,10 +416,7 @@ void GDimDist::TrackHandle(const GHandleDrag& drag) {
         follow(p1_, segment1_, kDimAlignNormalToFirst);
     if (handle_ & kDimHandlePoint2)
         follow(p2_, segment2_, kDimAlignNormalToSecond);
-    if (align_ & kDimAlignHorizontal)
-        direction = gUnitX;
-    else if (align_ & kDimAlignVertical)
-        direction = gUnitY;
+    AxisDirection(direction);
     GDimDistFeet(segment1_, p1_, segment2_, p2_, textFrame_.origin, direction);
     p1_.z = p2_.z = 0.0;
     if (!IsOpen(direction))

@@ -63,8 +63,15 @@ protected:
     // Sets align 0x04 for a direction along X, 0x08 along Y (Y wins); an open direction leaves
     // it free, so that a dimension made without a direction is never taken for a vertical one.
     void AlignToDirection(const GeoVec3& direction);
-    // The record keys both kinds share; `half` only for the distance.
-    void WriteLinearFields(std::FILE* file, bool withHalf) const;
+    // The direction of the dimension line: along X or Y while aligned so, else kept once after a
+    // read that gave one, else the direction from p1 to p2 when `fromPoints`.
+    void UpdateDirection(bool fromPoints);
+    // X or Y into `direction` while the dimension is aligned along it; false (the direction
+    // untouched) otherwise.
+    bool AxisDirection(GeoVec3& direction) const;
+    // The record of either kind under its keyword: the geometry brought up to date, the header,
+    // the record keys both kinds share (`half` only for the distance) and the text block.
+    void WriteLinearRecord(std::FILE* file, const char* keyword, int32_t version, bool withHalf);
     void ReadLinearFields(std::FILE* file, GModelContainer* container, bool withHalf);
     // The second reference segment; none for a length.
     virtual GeoSeg* Segment2Slot() { return nullptr; }

@@ -17,6 +17,7 @@
 #include "model/GPointRows.h"
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
+#include "model/GRecordWriter.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -97,13 +98,13 @@ void GDimNote::SetLocal(bool local) {
 
 void GDimNote::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
     WriteRecordHeader(file, "DIMNOTE", version);
-    std::fprintf(file, "\t    num %2d", PointCount());
-    std::fprintf(file, "\n\t  mark1 %2d size1 %5f", style1_.marker, static_cast<double>(style1_.size));
-    std::fprintf(file, "\n\t  mark2 %2d size2 %5f", style2_.marker, static_cast<double>(style2_.size));
-    std::fprintf(file, "\n\t  local %d ", local_ ? 1 : 0);
+    WriteFormatted(file, "\t    num %2d", PointCount());
+    WriteFormatted(file, "\n\t  mark1 %2d size1 %5f", style1_.marker, static_cast<double>(style1_.size));
+    WriteFormatted(file, "\n\t  mark2 %2d size2 %5f", style2_.marker, static_cast<double>(style2_.size));
+    WriteFormatted(file, "\n\t  local %d ", local_ ? 1 : 0);
     for (const GeoVec3& point : points_)
-        std::fprintf(file, "\n\t      x %9.3f y %9.3f", point.x, point.y);
-    std::fprintf(file, "\n");
+        WriteFormatted(file, "\n\t      x %9.3f y %9.3f", point.x, point.y);
+    WriteFormatted(file, "\n");
 }
 
 void GDimNote::ReadRecord(std::FILE* file, GModelContainer* container) {

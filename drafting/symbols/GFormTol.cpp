@@ -42,10 +42,6 @@ GFormTol::GFormTol(const GeoVec3& position, int, std::string_view value, std::st
                    std::string_view name)
     : GSymbol(GeoAxesInitAt(position), name), value_(value), ref_(ref) {}
 
-GFormTol::GFormTol(const GFormTol& other)
-    : GSymbol(other), type_(other.type_), value_(other.value_), ref_(other.ref_), cells_(other.cells_),
-      cellCount_(other.cellCount_), framePoints_(other.framePoints_) {}
-
 std::unique_ptr<GObject> GFormTol::Clone() const {
     return std::unique_ptr<GObject>(new GFormTol(*this));
 }

@@ -57,7 +57,7 @@ public:
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
 private:
-    GFormTol(const GFormTol& other);
+    GFormTol(const GFormTol& other) = default;
 
     int32_t type_ = 9;
     std::string value_ = "0.1";

@@ -86,10 +86,6 @@ GTolTarget::GTolTarget(const GeoSeg& segment, const GeoVec3& target, const GeoVe
     leader_[0] = GVec2f{static_cast<float>(target.x), static_cast<float>(target.y)};
 }
 
-GTolTarget::GTolTarget(const GTolTarget& other)
-    : GSymbol(other), label_(other.label_), dir_(other.dir_), lastPoint_(other.lastPoint_),
-      leader_(other.leader_) {}
-
 std::unique_ptr<GObject> GTolTarget::Clone() const {
     return std::unique_ptr<GObject>(new GTolTarget(*this));
 }

@@ -66,7 +66,7 @@ public:
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
 
 private:
-    GTolTarget(const GTolTarget& other);
+    GTolTarget(const GTolTarget& other) = default;
     void SetLeaderPoint(int index, const GeoVec3& point);
     // Applies the change to the leader points 0 to the last one.
     template <class Change> void ChangeLeaderPoints(const Change& change);

@@ -1,5 +1,5 @@
 // The TrueType text object: its region from the placed glyphs, drawing, output, breaking up
-// into letters, picking, transforms and notifications. The record is in GTTTextRecord.cpp.
+// into letters, picking and moves. The record is in GTTTextRecord.cpp.
 #include "drafting/text/GTTText.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include "model/GModelContainer.h"
 #include "model/GPickHits.h"
 #include "model/GRoot.h"
-#include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
@@ -147,25 +146,21 @@ std::string GTTTextDefaultFontName() {
     return gProgramOptions.ttfont;
 }
 
-GTTText::GTTText(std::string_view name) : GArea(name) {
-    children_.SetOwner(this);
+GTTText::GTTText(std::string_view name) : GTextObject(name) {
     font_ = std::make_unique<GTTFont>();
 }
 
 GTTText::GTTText(const GeoAxes& frame, std::string_view text, std::string_view name)
-    : GArea(name), GText(frame, text) {
-    children_.SetOwner(this);
+    : GTextObject(name, frame, text) {
     font_ = std::make_unique<GTTFont>();
 }
 
 GTTText::GTTText(const GFont& font, const GeoAxes& frame, std::string_view text, std::string_view name)
-    : GArea(name), GText(frame, text) {
-    children_.SetOwner(this);
+    : GTextObject(name, frame, text) {
     font_ = std::make_unique<GTTFont>(font);
 }
 
-GTTText::GTTText(const GVText& other) : GArea(other.Name()), GText(other) {
-    children_.SetOwner(this);
+GTTText::GTTText(const GVText& other) : GTextObject(other.Name(), other) {
     GFont values(*GetFont());
     values.font = GTTTextDefaultFontName();
     font_ = std::make_unique<GTTFont>(values);
@@ -173,14 +168,6 @@ GTTText::GTTText(const GVText& other) : GArea(other.Name()), GText(other) {
     SetLayer(other.Layer());
     for (GObject* child = other.Children().FirstChild(); child; child = child->Next())
         children_.InsertOwnedAfter(child->Clone());
-}
-
-GTTText::GTTText(const GTTText& other) : GArea(other), GText(other) {
-    children_.SetOwner(this);
-}
-
-GTTText::~GTTText() {
-    children_.DeleteAll();
 }
 
 // ---- Copies and names ------------------------------------------------------------------------
@@ -198,12 +185,6 @@ std::unique_ptr<GObject> GTTText::CloneWithNewId(bool forceName) {
     return copy;
 }
 
-uint64_t GTTText::NewId(bool forceName) {
-    const uint64_t id = GArea::NewId(forceName);
-    NewChildIds(forceName);
-    return id;
-}
-
 std::string GTTText::MakeDefaultName() {
     return BuildDefaultName(kTypeName, gTextNameCounter);
 }
@@ -212,40 +193,11 @@ void GTTText::SetDefaultName() {
     AssignDefaultName(kTypeName, gTextNameCounter);
 }
 
-void GTTText::SetFont(const GFont& font) {
-    if (dynamic_cast<const GTTFont*>(&font))
-        return GText::SetFont(font);
-    GText::SetFont(GTTFont(font));
-}
-
 // ---- Model protocol --------------------------------------------------------------------------
-
-GObject* GTTText::FindById(uint64_t id) {
-    return FindTextById(id);
-}
-
-GObject* GTTText::FindByIdViaLinks(uint64_t id) {
-    return children_.FindByIdViaLinks(id);
-}
-
-void GTTText::Notify(const GNotification& notification) {
-    NotifyText(notification);
-    GArea::Notify(notification);
-}
-
-void GTTText::Regenerate(GModelContainer*) {
-    RefreshPath();
-    SetState(GSF_MODIFIED, false);
-}
 
 void GTTText::SetModifiedAll(bool modified) {
     ResetLayout(modified);
     GArea::SetModifiedAll(modified);
-}
-
-GDrawMode GTTText::SetDrawMode(GDrawMode mode) {
-    children_.SetDrawMode(mode);
-    return GArea::SetDrawMode(mode);
 }
 
 const GPen& GTTText::GetDefaultPen() const {
@@ -332,8 +284,7 @@ void GTTText::Draw(GDevice& device) {
         device.FillRegion(GetRegion());
     if (IsTextEmpty())
         device.DrawPointMark(Frame().origin);
-    if (HasFlag(GOF_PICKABLE) && (HasDisplay(GDF_EMPHASISED) || DrawMode() == GDrawMode::DRAW_BOLD ||
-                                  DrawMode() == GDrawMode::DRAW_BOLD2))
+    if (ShowsGuides())
         DrawGuides(device);
     children_.Draw(device);
 }
@@ -364,31 +315,7 @@ GObject* GTTText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
     return PickText(pickLine, tolerance, record);
 }
 
-void GTTText::SelectInRect(SelectionBox& box) {
-    if (!GObjectPassesSelectionTests(this))
-        return;
-    UpdateForOutput();
-    SelectTextInRect(box);
-}
-
-void GTTText::BuildGuides(GEditGuideContext& context) {
-    BuildTextGuides(context);
-}
-
-void GTTText::TrackHandle(const GHandleDrag& drag) {
-    Drag(drag.inputPoint, drag.snapped);
-}
-
-void GTTText::ApplyHandle(const GHandleDrag&) {
-    EndDrag();
-    SetModified(true);
-}
-
 // ---- Transforms ------------------------------------------------------------------------------
-
-bool GTTText::TransformBlocked() const {
-    return GGroupTransformBlocked(this);
-}
 
 void GTTText::Move(const GeoVec3& vector) {
     if (TransformBlocked())
@@ -396,36 +323,4 @@ void GTTText::Move(const GeoVec3& vector) {
     // The loops and the region move with the group operation, the text part shifts its layout.
     GArea::Move(vector);
     MoveText(vector);
-}
-
-void GTTText::TransformSelected(const TransformRequest& request) {
-    switch (request.kind) {
-    case GDragMode::Move:
-        return Move(request.moveVector);
-    case GDragMode::Rotate:
-        return Rotate(request.rotationAxis, request.rotationAngle);
-    case GDragMode::Scale:
-        return Scale(request.scaleCentre, request.scaleFactor);
-    }
-}
-
-void GTTText::Mirror(const GeoGrd& line) {
-    if (TransformBlocked())
-        return;
-    MirrorText(line);
-    UpdateForOutput();
-}
-
-void GTTText::Rotate(const GeoGrd& axis, double angle) {
-    if (TransformBlocked())
-        return;
-    RotateText(axis, angle);
-    UpdateForOutput();
-}
-
-void GTTText::Scale(const GeoVec3& centre, double factor) {
-    if (TransformBlocked())
-        return;
-    ScaleText(centre, factor);
-    UpdateForOutput();
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "drafting/fonts/GTTFont.h"
-#include "drafting/text/GText.h"
+#include "drafting/text/GTextObject.h"
 #include "model/GArea.h"
 
 class GVText;
@@ -18,7 +18,7 @@ class GVText;
 //
 // An empty text keeps its one "." in memory and record but has no region, outputs nothing and is
 // drawn as a marker at its insertion point, so that it can still be picked.
-class GTTText : public GArea, public GText {
+class GTTText : public GTextObject<GArea, GTTFont> {
 public:
     // An empty text in the default TrueType font.
     explicit GTTText(std::string_view name);
@@ -28,35 +28,16 @@ public:
     // A single-stroke text turned into a TrueType text: placement, string, the font's values,
     // name, pen and layer, and copies of its children; the font is the default TrueType face.
     explicit GTTText(const GVText& other);
-    ~GTTText() override;
 
     // ---- Copies and names --------------------------------------------------------------------
     std::unique_ptr<GObject> Clone() const override;
     std::unique_ptr<GObject> CloneWithNewId(bool forceName) override;
-    uint64_t NewId(bool forceName) override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
 
-    // ---- Font --------------------------------------------------------------------------------
-    // Any font is taken as a TrueType font with its values.
-    void SetFont(const GFont& font) override;
-
     // ---- Model protocol ----------------------------------------------------------------------
-    GObject* FindById(uint64_t id) override;
-    GObject* FindByIdViaLinks(uint64_t id) override;
-    // Regenerated (code 1): a curved text finds its path again (by its link, or by its curve id
-    // after a read) and takes the path's current piece. Id replacement (code 2) follows the
-    // curve id. Both go on to the embedded list.
-    void Notify(const GNotification& notification) override;
-    void Regenerate(GModelContainer* container) override;
     void SetModifiedAll(bool modified) override;
-    // The loops and the embedded list take the mode.
-    GDrawMode SetDrawMode(GDrawMode mode) override;
     const GPen& GetDefaultPen() const override;
-    bool HasOperands() const override { return !children_.IsEmpty(); }
-    GObject* SearchFirstChild() const override { return children_.FirstChild(); }
-    bool MatchesFilter(uint64_t filter) const override { return (filter & 0x480fff) != 0; }
-    uint64_t FilterBits() const override { return 0x400000; }
     uint32_t Roles() const override {
         return GArea::Roles() | static_cast<uint32_t>(GObjectRole::Form) |
                static_cast<uint32_t>(GObjectRole::DrawnForExport);
@@ -79,30 +60,17 @@ public:
     void DrawCached(GDevice& device) override { Draw(device); }
     GBox2 GetBoxIn(const GeoAxes& frame) override;
     GObject* Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) override;
-    // Selected as a whole when the four corners of its outline box lie in the window; the
-    // loops are never selected on their own.
-    void SelectInRect(SelectionBox& box) override;
-    void BuildGuides(GEditGuideContext& context) override;
-    // Drags the text along the curve under the cursor (see GText::Drag).
-    void TrackHandle(const GHandleDrag& drag) override;
-    void ApplyHandle(const GHandleDrag& drag) override;
-    bool IsFlatIn(const GeoPlane& plane) const override { return TextIsFlatIn(plane, GetFrame()); }
-
-    // ---- Transforms (nothing when frozen) -----------------------------------------------------
+    // Moves the loops and the region with the text part (nothing when frozen).
     void Move(const GeoVec3& vector) override;
-    void TransformSelected(const TransformRequest& request) override;
-    void Mirror(const GeoGrd& line) override;
-    void Rotate(const GeoGrd& axis, double angle) override;
-    void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
-    GTTText(const GTTText& other);
-    GObject& TextObject() override { return *this; }
+    GTTText(const GTTText& other) = default;
+    // The region is rebuilt at once after a mirror, turn or scaling.
+    void AfterTransform() override { UpdateForOutput(); }
 
 private:
     // The placed region of one glyph in the model.
     GeoBer PlacedGlyphRegion(const GGlyph& glyph) const;
-    bool TransformBlocked() const;
 };
 
 // The name of the default TrueType face that new texts and records without a font get.

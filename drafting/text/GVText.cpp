@@ -1,5 +1,5 @@
-// The single-stroke text object: drawing and output of its strokes, copies, notifications,
-// picking, transforms and its "TEXT" record.
+// The single-stroke text object: drawing and output of its strokes, copies, picking, moves and
+// its "TEXT" record.
 #include "drafting/text/GVText.h"
 
 #include <vector>
@@ -8,12 +8,9 @@
 #include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
 #include "model/GDevice.h"
-#include "model/GGroup.h"
-#include "model/GInteraction.h"
 #include "model/GPickHits.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
-#include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 
@@ -28,25 +25,21 @@ GVFont GVTextDefaultFont() {
     return GVFont(VectorFontFirstName());
 }
 
-GVText::GVText(std::string_view name) : GObject(name) {
-    children_.SetOwner(this);
+GVText::GVText(std::string_view name) : GTextObject(name) {
     font_ = std::make_unique<GVFont>(GVTextDefaultFont());
 }
 
 GVText::GVText(const GeoAxes& frame, std::string_view text, std::string_view name)
-    : GObject(name), GText(frame, text) {
-    children_.SetOwner(this);
+    : GTextObject(name, frame, text) {
     font_ = std::make_unique<GVFont>(GVTextDefaultFont());
 }
 
 GVText::GVText(const GFont& font, const GeoAxes& frame, std::string_view text, std::string_view name)
-    : GObject(name), GText(frame, text) {
-    children_.SetOwner(this);
+    : GTextObject(name, frame, text) {
     font_ = std::make_unique<GVFont>(font);
 }
 
-GVText::GVText(const GTTText& other) : GObject(other), GText(other) {
-    children_.SetOwner(this);
+GVText::GVText(const GTTText& other) : GTextObject(other, other) {
     if (!dynamic_cast<const GVFont*>(GetFont())) {
         GVFont font(*GetFont());
         font.font = gProgramOptions.defaultVFontName;
@@ -54,14 +47,6 @@ GVText::GVText(const GTTText& other) : GObject(other), GText(other) {
     }
     for (GObject* child = other.Children().FirstChild(); child; child = child->Next())
         children_.InsertOwnedAfter(child->Clone());
-}
-
-GVText::GVText(const GVText& other) : GObject(other), GText(other) {
-    children_.SetOwner(this);
-}
-
-GVText::~GVText() {
-    children_.DeleteAll();
 }
 
 // ---- Copies and names ------------------------------------------------------------------------
@@ -79,49 +64,12 @@ std::unique_ptr<GObject> GVText::CloneWithNewId(bool forceName) {
     return copy;
 }
 
-uint64_t GVText::NewId(bool forceName) {
-    const uint64_t id = GObject::NewId(forceName);
-    NewChildIds(forceName);
-    return id;
-}
-
 std::string GVText::MakeDefaultName() {
     return BuildDefaultName(kTypeName, gStrokeTextNameCounter);
 }
 
 void GVText::SetDefaultName() {
     AssignDefaultName(kTypeName, gStrokeTextNameCounter);
-}
-
-void GVText::SetFont(const GFont& font) {
-    if (dynamic_cast<const GVFont*>(&font))
-        return GText::SetFont(font);
-    GText::SetFont(GVFont(font));
-}
-
-// ---- Model protocol --------------------------------------------------------------------------
-
-GObject* GVText::FindById(uint64_t id) {
-    return FindTextById(id);
-}
-
-GObject* GVText::FindByIdViaLinks(uint64_t id) {
-    return children_.FindByIdViaLinks(id);
-}
-
-void GVText::Notify(const GNotification& notification) {
-    NotifyText(notification);
-    GObject::Notify(notification);
-}
-
-void GVText::Regenerate(GModelContainer*) {
-    RefreshPath();
-    SetState(GSF_MODIFIED, false);
-}
-
-GDrawMode GVText::SetDrawMode(GDrawMode mode) {
-    children_.SetDrawMode(mode);
-    return GObject::SetDrawMode(mode);
 }
 
 const GPen& GVText::GetDefaultPen() const {
@@ -172,8 +120,7 @@ void GVText::DrawStrokes(GDevice& device) {
 void GVText::Draw(GDevice& device) {
     if (!IsTextEmpty())
         DrawStrokes(device);
-    if (HasFlag(GOF_PICKABLE) && (HasDisplay(GDF_EMPHASISED) || DrawMode() == GDrawMode::DRAW_BOLD ||
-                                  DrawMode() == GDrawMode::DRAW_BOLD2))
+    if (ShowsGuides())
         DrawGuides(device);
     if (IsTextEmpty())
         device.DrawMarker(Frame().origin);
@@ -203,56 +150,10 @@ GObject* GVText::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record)
     return PickText(pickLine, tolerance, record);
 }
 
-void GVText::SelectInRect(SelectionBox& box) {
-    if (!GObjectPassesSelectionTests(this))
-        return;
-    LayoutLines();
-    SelectTextInRect(box);
-}
-
-void GVText::BuildGuides(GEditGuideContext& context) {
-    BuildTextGuides(context);
-}
-
-void GVText::TrackHandle(const GHandleDrag& drag) {
-    Drag(drag.inputPoint, drag.snapped);
-}
-
-void GVText::ApplyHandle(const GHandleDrag&) {
-    EndDrag();
-    SetModified(true);
-}
-
 // ---- Transforms ------------------------------------------------------------------------------
 
 void GVText::Move(const GeoVec3& vector) {
-    if (GGroupTransformBlocked(this))
+    if (TransformBlocked())
         return;
     MoveText(vector);
-}
-
-void GVText::TransformSelected(const TransformRequest& request) {
-    switch (request.kind) {
-    case GDragMode::Move:
-        return Move(request.moveVector);
-    case GDragMode::Rotate:
-        return Rotate(request.rotationAxis, request.rotationAngle);
-    case GDragMode::Scale:
-        return Scale(request.scaleCentre, request.scaleFactor);
-    }
-}
-
-void GVText::Mirror(const GeoGrd& line) {
-    if (!GGroupTransformBlocked(this))
-        MirrorText(line);
-}
-
-void GVText::Rotate(const GeoGrd& axis, double angle) {
-    if (!GGroupTransformBlocked(this))
-        RotateText(axis, angle);
-}
-
-void GVText::Scale(const GeoVec3& centre, double factor) {
-    if (!GGroupTransformBlocked(this))
-        ScaleText(centre, factor);
 }

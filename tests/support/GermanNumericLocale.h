@@ -1,5 +1,6 @@
 // Switches the process's numeric conventions to German (decimal comma) for the life of a scope,
-// so that tests can show that files and programs keep their decimal point.
+// so that tests can show that files and programs keep their decimal point. Another category
+// (LC_ALL) switches more than the numbers, as a user's German session does.
 #pragma once
 
 #include <clocale>
@@ -7,15 +8,16 @@
 
 class GermanNumericLocale {
 public:
-    GermanNumericLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
+    explicit GermanNumericLocale(int category = LC_NUMERIC)
+        : category_(category), saved_(std::setlocale(category, nullptr)) {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            if (std::setlocale(category, name) != nullptr) {
                 active_ = true;
                 break;
             }
         }
     }
-    ~GermanNumericLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    ~GermanNumericLocale() { std::setlocale(category_, saved_.c_str()); }
     GermanNumericLocale(const GermanNumericLocale&) = delete;
     GermanNumericLocale& operator=(const GermanNumericLocale&) = delete;
 
@@ -23,6 +25,7 @@ public:
     bool IsActive() const { return active_; }
 
 private:
+    int category_;
     std::string saved_;
     bool active_ = false;
 };
