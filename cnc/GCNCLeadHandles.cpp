@@ -134,7 +134,7 @@ void GCNCLead::BuildGuides(GEditGuideContext& context) {
     if (!modeler)
         return;
     if (activeHandle == 1 || activeHandle == 3)
-        modeler->SetPickFilter(0x81E00000u, 0);
+        modeler->SetPickFilter(kPickOutlines, 0);
     else if (activeHandle == 2 || activeHandle == 4)
         modeler->SetPickFilter(0, 0);
 }

@@ -135,13 +135,13 @@ void GKernova::Reset() {
     templateHit_ = PickHit{};
     templateHit_.container = this;
     templateHit_.filterMask = kDefaultPickFilter;
-    toolEventHandler_ = nullptr;
     toolEventCallback_ = nullptr;
     toolValues_ = ToolValues::Empty();
     textCallback_ = ToolTextDefault;
     ownTextCallback_ = false;
     hoverInfo_.Clear();
     hoveredId_ = 0;
+    documentToolMemory_.clear(); // a new drawing numbers what its tools place from the start
     ForgetToolObjects();
     openGroup_ = nullptr;
     guideList_ = nullptr;
@@ -172,7 +172,7 @@ void GKernova::Reset() {
     activePlane_ = basePlane_;
 
     clickCount_ = 0;
-    toolMode_ = 0;
+    toolMode_ = ToolMode::Repeat;
     flags_ = kDefaultFlags;
     ApplyCurrentOptions();
 }
@@ -733,14 +733,9 @@ void GKernova::DrawToolOverlay() {
     for (int i = 0; i < 2; ++i)
         if (references[i])
             references[i]->SetDrawMode(savedModes[i]);
-    // The running tool's preview: its overlay hook, else its preview callback directly.
-    if (overlayHook_) {
-        OverlayHookFn hook = overlayHook_;
-        hook(*this, InputPointInPlane(), device_);
-    } else if (previewCallback_) {
-        ToolPreviewFn preview = previewCallback_;
-        preview(*this, InputPointInPlane(), device_);
-    }
+    // The running tool's preview, or the overlay of the press under way instead.
+    if (ToolPreviewFn overlay = pressOverlay_ ? pressOverlay_ : previewCallback_)
+        overlay(*this, InputPointInPlane(), device_);
     if (!hitList_.empty())
         PickHitDrawMarker(hitList_.front(), device_);
     flags_ |= kOverlayDrawn;

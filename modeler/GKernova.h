@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "modeler/GPickIndex.h"
 #include "modeler/GSelectList.h"
 #include "modeler/InputPoint.h"
+#include "modeler/PickFilter.h"
 #include "modeler/ToolCallbacks.h"
 
 class GGroup;
@@ -431,7 +434,7 @@ public:
 
     // The select tool, the resting state of the modeler: no repeat, the selection-mode
     // handlers, the move values (always fixed, 0), move sub-mode, no base point.
-    virtual void StartSelectTool(int mode);
+    virtual void StartSelectTool(ToolMode mode);
     // The select tool in mode 1 that picks curves, points and handles only, then any snap kind.
     void StartMoveTool();
     // Mode 2 without an active plane: planes and their handles are picked and dragged.
@@ -530,18 +533,19 @@ public:
 
     // ---- Tool framework --------------------------------------------------------------------
     // A tool is started by a starter (which calls BeginTool first), lives through its
-    // callbacks and ends with EndTool, which restarts a mode-0 tool through its repeat command
-    // with the values the user last had, unless gAbortRequested is set.
+    // callbacks and ends with EndTool, which restarts a repeating tool through its repeat
+    // command with the values the user last had, unless gAbortRequested is set.
 
-    void BeginTool(int mode);
-    void StartTool(int mode, ToolRepeatFn repeat);
-    void StartToolWithAction(int mode, ToolRepeatAction action);
-    void StartToolWithoutRepeat(int mode = 1);
+    // Ends the previous tool's leftovers and installs no callback but the default text.
+    void BeginTool(ToolMode mode);
+    // BeginTool with the command a repeating tool's end runs again (none: no repeat).
+    void StartTool(ToolMode mode, ToolRepeatFn repeat);
+    void StartToolWithoutRepeat(ToolMode mode = ToolMode::ThenSelect);
     // The same after making the base plane active when no plane is.
-    void StartToolInPlane(int mode, ToolRepeatFn repeat);
+    void StartToolInPlane(ToolMode mode, ToolRepeatFn repeat);
     void EndTool();
-    // Sets the tool mode, ends the tool and for mode 1 starts the select tool.
-    void EndToolWithMode(int mode);
+    // Sets the tool mode, ends the tool and for ThenSelect starts the select tool.
+    void EndToolWithMode(ToolMode mode);
     // Adds the object (when given) as one change, then ends the tool.
     void FinishWithObject(std::unique_ptr<GObject> object);
     // What a tool makes of a new object before adding it: with form-object mode off an
@@ -557,7 +561,7 @@ public:
     // interface).
     virtual bool PromptValues(ToolValues& values);
     // The right-button value entry: confirmed values are stored and the running tool gets its
-    // current click again (click count unchanged, replay 1); cancelled, the select tool follows.
+    // current click again (click count unchanged, a replay); cancelled, the select tool follows.
     void PromptToolValues(double x, double y);
 
     // The run state of the running tool (see ToolRunState): made fresh for this run, replacing
@@ -571,37 +575,39 @@ public:
     template <class State> std::shared_ptr<State> ToolState() const {
         return std::dynamic_pointer_cast<State>(toolState_);
     }
+    // The drawing's memory of that kind (see ToolDocumentMemory), made on first use.
+    template <class Memory> Memory& DocumentToolMemory() {
+        std::unique_ptr<ToolDocumentMemory>& slot = documentToolMemory_[std::type_index(typeid(Memory))];
+        if (!slot)
+            slot = std::make_unique<Memory>();
+        return static_cast<Memory&>(*slot);
+    }
+    // The running tool's callbacks, one of each kind; installing one replaces the one before.
+    // The event callback brings in the tool-mode mouse handlers and sets the tool-running flag;
+    // none brings back the selection-mode handlers.
     void SetToolEventCallback(ToolEventFn callback);
     // As SetToolEventCallback for the path-selection handler, which keeps the tool-running
     // flag clear.
     void SetToolEventCallbackSelecting(ToolEventFn callback);
-    // Stores the hook itself as the event handler.
-    void SetToolEventHook(ToolEventHook hook);
+    // Draws the tool's preview on every redraw (DrawToolOverlay).
     void SetToolPreviewCallback(ToolPreviewFn callback);
     void SetToolTextCallback(ToolTextFn callback);
-    void SetToolValueCallback(ToolValueFn callback);
-    OverlayHookFn ExchangeOverlayHook(OverlayHookFn hook);
-    ValueHookFn ExchangeValueHook(ValueHookFn hook);
-    // The default event hook: forwards to the event callback; 0 without one.
-    int DispatchToolEvent(const InputPoint& input, int click, int replay);
-    // The default overlay hook: the preview callback with the input point in the plane.
+    // Receives the keys the view leaves to the tool. A repeating tool keeps its key callback
+    // when it starts again, unless its starter installs another.
+    void SetToolKeyCallback(ToolKeyFn callback);
+    // Runs the tool's preview with the current input point (working frame), as a redraw does.
     void DispatchOverlay(GDevice* device);
-    void DispatchValueChange(int key, GDevice* device);
-    // Sends the current input point (working frame) to the event hook, else to the event
-    // callback; nothing without either.
-    void CallToolCallback(int click, int replay);
-    // The view's entry points into the running tool.
-    const OverlayHookFn& OverlayHook() const { return overlayHook_; }
-    const ValueHookFn& ValueHook() const { return valueHook_; }
-    const ToolValueFn& ValueCallback() const { return valueCallback_; }
-    const ToolEventHook& ToolEventHandler() const { return toolEventHandler_; }
+    // Sends the current input point (working frame) to the event callback; nothing without
+    // one.
+    void CallToolCallback(int click, ToolClick kind);
+    const ToolEventFn& ToolEventHandler() const { return toolEventCallback_; }
     const MouseHandlerSet& MouseHandlers() const { return mouseHandlers_; }
     int ClickCount() const { return clickCount_; }
     // Raises the click count; returns the new count (the event callback receives it).
     int CountClick() { return ++clickCount_; }
     // A tool that begins its click sequence again (0) or takes back a click it refused.
     void SetClickCount(int count) { clickCount_ = count; }
-    int ToolMode() const { return toolMode_; }
+    ToolMode CurrentToolMode() const { return toolMode_; }
     uint8_t ToolFlags() const { return toolFlags_; }
     const std::string& Prompt() const { return prompt_; }
 
@@ -618,7 +624,7 @@ public:
     void SetBasePickFilter(uint32_t mask0, uint32_t mask1);
     void AddPickFilterBits(uint32_t bits) override;
     uint64_t PickFilter() const { return templateHit_.filterMask; }
-    void ResetDragPickFilter() { dragPickFilter_ = 4095; }
+    void ResetDragPickFilter() { dragPickFilter_ = kPickAnyGeometry; }
     uint64_t DragPickFilter() const { return dragPickFilter_; }
     uint64_t BasePickFilter() const { return basePickFilter_; }
     void SetHoverDrawMode(int mode);
@@ -712,7 +718,7 @@ public:
     GeoSeg ViewInputSegment() const override;
     // Escape: the running tool gives way to the select tool.
     void CancelToView() override {
-        StartSelectTool(1);
+        StartSelectTool(ToolMode::ThenSelect);
         Refresh(RefreshKind::Select, 0);
     }
     void AddViewGuide(GViewGuideKey key, const GeoVec3& point) override;
@@ -748,9 +754,9 @@ private:
     // A refused value or coordinate entry: a running tool is cancelled for the select tool,
     // else the press ends at the cursor.
     void RefuseEntry(double x, double y);
-    // A temporary overlay for the length of a press; the running one is set aside and comes
-    // back with RestoreSavedOverlay.
-    void InstallPressOverlay(OverlayHookFn overlay);
+    // A temporary overlay drawn instead of the tool's preview for the length of a press;
+    // RestoreSavedOverlay drops it.
+    void InstallPressOverlay(ToolPreviewFn overlay);
     void RestoreSavedOverlay();
     // The temporary overlays of a press: the tool-mode press (reference-curve snap of the drag)
     // and the rubber band.
@@ -766,14 +772,14 @@ private:
     void RestoreHoverModes();
     void SetHoverMode(GObject* object, GDrawMode mode);
     void InstallMouseHandlers(const MouseHandlerSet& handlers) { mouseHandlers_ = handlers; }
-    void InstallEventHook(ToolEventHook hook, bool setsToolFlag);
     void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
     // After a pick: the hit that an object's own pick left in the record, when the list lacks it.
     void TakeRecordHit();
     void PrepareFreePoint();
     void PrepareObjectHit();
     void ApplyPickFilter();
-    // The repeat command or action, called with mode 0 while the tool's values are kept.
+    // The repeat command, called with ToolMode::Repeat while the tool's values (and its key
+    // callback, unless the starter installs another) are kept.
     void RestartTool();
     // The common part of Undo and Redo around the store's step.
     template <class Step> void StepHistory(Step step);
@@ -807,7 +813,7 @@ private:
     GPickIndex pickIndex_;
     std::vector<GObject*> hoverModes_; // objects given a draw mode by the last pick
     uint64_t basePickFilter_ = kDefaultPickFilter;
-    uint64_t dragPickFilter_ = 4095;
+    uint64_t dragPickFilter_ = kPickAnyGeometry;
     uint8_t pickOptions_ = 1; // bit 0: objects are picked; bit 1: link marks
     double catchFactor_ = 1.0;
     PickObjectFn pickObjectCallback_;
@@ -820,16 +826,15 @@ private:
     GObject* draggedObject_ = nullptr;   // in the model
     // The press of the current left-button press and the cursor since (working-plane
     // coordinates), whether it began on empty space, whether the cursor left the press point,
-    // the input point of a tool-mode press and the overlay hook set aside meanwhile.
+    // the input point of a tool-mode press and the overlay drawn meanwhile.
     GeoVec3 pressPoint_ = gUndefinedPoint;
     GeoVec3 cursorPoint_ = gUndefinedPoint;
     bool rubberBandPress_ = false;
     bool dragMoved_ = false;
     struct InputPoint toolPressInput_;
-    OverlayHookFn savedOverlayHook_;
-    bool pressOverlayInstalled_ = false;
+    ToolPreviewFn pressOverlay_;
     int32_t clickCount_ = 0;
-    int32_t toolMode_ = 0;
+    ToolMode toolMode_ = ToolMode::Repeat;
     GDragMode dragSubMode_ = GDragMode::Move;
     GeoVec3 dragBasePoint_ = gUndefinedPoint;
     uint8_t toolFlags_ = 0; // bit 0: the last tool ended (guides deleted, overlay drawn)
@@ -837,17 +842,14 @@ private:
     GDragTransform dragTransform_;
     ToolValues toolValues_ = ToolValues::Empty();
     MouseHandlerSet mouseHandlers_;
-    ToolEventHook toolEventHandler_;
     ToolEventFn toolEventCallback_;
     std::shared_ptr<ToolRunState> toolState_; // dropped by BeginTool and EndTool
+    std::unordered_map<std::type_index, std::unique_ptr<ToolDocumentMemory>> documentToolMemory_;
     ToolTextFn textCallback_;
     bool ownTextCallback_ = false; // a tool installed its own text callback
-    OverlayHookFn overlayHook_;
     ToolPreviewFn previewCallback_;
-    ValueHookFn valueHook_;
-    ToolValueFn valueCallback_;
+    ToolKeyFn keyCallback_;
     ToolRepeatFn repeatCommand_;
-    ToolRepeatAction repeatAction_;
     std::unique_ptr<GList> previewList_;
 
     std::unique_ptr<GSelectList> selection_;

@@ -78,8 +78,6 @@ void GKernova::ZoomToModel() {
 
 namespace {
 
-constexpr uint32_t kChainPickFilter = 0x1F000;
-
 // Selects the chain of the clicked object by the modifiers of the view's last mouse message.
 void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
     GObject* object = modeler.FindObjectById(input.objectId);
@@ -97,8 +95,8 @@ void SelectClickedChain(GKernova& modeler, const InputPoint& input) {
 }
 
 void BeginChainTool(GKernova& modeler) {
-    modeler.StartToolWithoutRepeat(0);
-    modeler.SetBasePickFilter(kChainPickFilter, 0);
+    modeler.StartToolWithoutRepeat(ToolMode::Repeat);
+    modeler.SetBasePickFilter(kPickCurves, 0);
 }
 
 } // namespace
@@ -106,10 +104,9 @@ void BeginChainTool(GKernova& modeler) {
 void GKernova::StartPathSelectTool() {
     GKernovaActivation active(*this);
     BeginChainTool(*this);
-    SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, int) {
+    SetToolEventCallbackSelecting([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         SelectClickedChain(modeler, input);
         modeler.EndTool();
-        return 1;
     });
     ShowPrompt(std::string(gTextCommandObject.Text()));
 }
@@ -118,12 +115,11 @@ void GKernova::StartPathCheckTool() {
     GKernovaActivation active(*this);
     BeginChainTool(*this);
     auto check = std::make_shared<GPathCheck>();
-    SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, int) {
+    SetToolEventCallbackSelecting([check](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         SelectClickedChain(modeler, input);
         *check = GPathCheck::Of(modeler.SelectionContour());
         modeler.ClearSelection();
         modeler.Redraw();
-        return 1;
     });
     SetToolPreviewCallback([check](GKernova&, const InputPoint&, GDevice* device) {
         if (device)
@@ -166,21 +162,21 @@ void GKernova::ViewFront() {
 
 void GKernova::UndoCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(1);
+    StartToolWithoutRepeat(ToolMode::ThenSelect);
     Undo();
     EndTool();
 }
 
 void GKernova::RedoCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(1);
+    StartToolWithoutRepeat(ToolMode::ThenSelect);
     Redo();
     EndTool();
 }
 
 void GKernova::RegenerateCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(1);
+    StartToolWithoutRepeat(ToolMode::ThenSelect);
     InvalidateAll();
     EndTool();
 }
@@ -188,7 +184,7 @@ void GKernova::RegenerateCommand() {
 namespace {
 
 void GroupAs(GKernova& modeler, bool rigid) {
-    modeler.StartToolWithoutRepeat(1);
+    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
     if (!modeler.SelectionNotEmpty()) {
         modeler.EndTool();
         return;
@@ -214,7 +210,7 @@ void GKernova::MakeRigidGroup() {
 
 void GKernova::UngroupCommand() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(1);
+    StartToolWithoutRepeat(ToolMode::ThenSelect);
     if (!selection_->IsEmpty()) {
         BeginChange();
         selection_->Ungroup();
@@ -259,20 +255,16 @@ void GKernova::PasteAtPosition() {
     GKernovaActivation active(*this);
     if (HasNoActivePlane() && basePlane_)
         SetActivePlane(basePlane_);
-    StartTool(1, [](GKernova& modeler, int mode) {
-        modeler.StartSelectTool(mode);
-        return 1;
-    });
+    StartTool(ToolMode::ThenSelect, [](GKernova& modeler, ToolMode mode) { modeler.StartSelectTool(mode); });
     const GeoVec3 offset = PasteOffset(*this);
-    SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, int) {
+    SetToolEventCallback([offset](GKernova& modeler, const InputPoint& input, int click, ToolClick) {
         if (click != 1)
-            return 0;
+            return;
         modeler.BeginChange();
         modeler.ClearSelection();
         gClipboard.Move(input.position + offset);
         gClipboard.Paste(modeler);
         modeler.EndTool();
-        return 1;
     });
     SetToolPreviewCallback([offset](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || gClipboard.IsEmpty() || !GeoVec3IsValid(input.position))
@@ -284,7 +276,7 @@ void GKernova::PasteAtPosition() {
         preview->Output(*device);
         device->SwapPen(saved);
     });
-    SetPickFilter(4095, 0);
+    SetPickFilter(kPickAnyGeometry, 0);
     ShowPrompt(std::string(gTextCommandPosition.Text()));
     Redraw();
 }

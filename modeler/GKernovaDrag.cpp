@@ -205,7 +205,7 @@ void GKernova::PromptCoordinates(double x, double y) {
         RefuseEntry(x, y);
         return;
     }
-    if (toolEventHandler_) {
+    if (toolEventCallback_) {
         // A typed point carries no curve.
         input.position = typed;
         input.typed = true;
@@ -213,8 +213,8 @@ void GKernova::PromptCoordinates(double x, double y) {
         input.secondSegment = GeoSeg();
         input.values = toolValues_;
         const int click = CountClick();
-        ToolEventHook hook = toolEventHandler_;
-        hook(*this, input, click, 0);
+        ToolEventFn callback = toolEventCallback_;
+        callback(*this, input, click, ToolClick::New);
         return;
     }
     if ((flags_ & kDragging) != 0 && draggedObject_) {

@@ -214,15 +214,9 @@ void GKernova::ShowHoverList() {
 bool GKernova::DispatchToolKey(int key) {
     GKernovaActivation active(*this);
     const InputPoint input = InputPointInPlane();
-    if (valueHook_) {
-        ValueHookFn hook = valueHook_;
-        hook(*this, key, input, device_);
-        return true;
-    }
-    if (valueCallback_) {
-        ToolValueFn callback = valueCallback_;
-        callback(*this, key, input, device_);
-        return true;
-    }
-    return false;
+    if (!keyCallback_)
+        return false;
+    ToolKeyFn callback = keyCallback_;
+    callback(*this, key, input, device_);
+    return true;
 }

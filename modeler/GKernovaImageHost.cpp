@@ -23,20 +23,19 @@ void GKernovaImageHost::BeginTool(std::shared_ptr<GImageToolRun> run, int mode, 
         return;
     if (repeat) {
         // Only the align command repeats; each repetition is a new run.
-        modeler_.StartTool(mode, [](GKernova& modeler, int again) {
+        modeler_.StartTool(static_cast<ToolMode>(mode), [](GKernova& modeler, ToolMode again) {
             GKernovaImageHost host(modeler);
-            GImageStartAlignTool(&host, again);
-            return 1;
+            GImageStartAlignTool(&host, static_cast<int>(again));
         });
     } else {
-        modeler_.StartToolWithoutRepeat(mode);
+        modeler_.StartToolWithoutRepeat(static_cast<ToolMode>(mode));
     }
     // The callbacks share the run; it goes with them when the next tool replaces them.
-    modeler_.SetToolEventCallback([run](GKernova& modeler, const InputPoint& input, int click, int replay) {
-        if (replay == 0)
-            ImageToolEvent(modeler, *run, input, click);
-        return 1;
-    });
+    modeler_.SetToolEventCallback(
+        [run](GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+            if (replay == ToolClick::New)
+                ImageToolEvent(modeler, *run, input, click);
+        });
     modeler_.SetToolPreviewCallback([run](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;

@@ -90,26 +90,19 @@ void GKernova::SelectMove(double x, double y, int buttons) {
     GKernovaActivation active(*this);
     lastCursor_ = GeoVec3{x, y, 0.0};
     PickAt(x, y);
-    if ((buttons & 3) == 0 && rubberBandPress_ && pressOverlayInstalled_) {
+    if ((buttons & 3) == 0 && rubberBandPress_ && pressOverlay_) {
         // The button went up outside the view: the rubber band goes.
         RestoreSavedOverlay();
         rubberBandPress_ = false;
     }
 }
 
-void GKernova::InstallPressOverlay(OverlayHookFn overlay) {
-    if (!pressOverlayInstalled_)
-        savedOverlayHook_ = std::move(overlayHook_);
-    overlayHook_ = std::move(overlay);
-    pressOverlayInstalled_ = true;
+void GKernova::InstallPressOverlay(ToolPreviewFn overlay) {
+    pressOverlay_ = std::move(overlay);
 }
 
 void GKernova::RestoreSavedOverlay() {
-    if (!pressOverlayInstalled_)
-        return;
-    overlayHook_ = std::move(savedOverlayHook_);
-    savedOverlayHook_ = nullptr;
-    pressOverlayInstalled_ = false;
+    pressOverlay_ = nullptr;
 }
 
 bool GKernova::TakeHoverChoice(double x, double y) {
@@ -372,10 +365,10 @@ void GKernova::ToolLeftUp(double x, double y, int) {
     RestoreSavedOverlay();
     pressPoint_ = gUndefinedPoint;
     cursorPoint_ = gUndefinedPoint;
-    if (toolEventHandler_) {
+    if (toolEventCallback_) {
         const int click = CountClick();
-        ToolEventHook hook = toolEventHandler_;
-        hook(*this, input, click, 0);
+        ToolEventFn callback = toolEventCallback_;
+        callback(*this, input, click, ToolClick::New);
     }
     templateHit_.dragSnapState = 0;
 }

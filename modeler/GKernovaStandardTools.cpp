@@ -13,15 +13,13 @@
 namespace {
 
 constexpr uint32_t kSelectPickFilter = 0x1FFFFE3E;
-constexpr uint32_t kMovePickFilter = 0x0601FC3E;
-constexpr uint32_t kAnySnapFilter = 4095;
 // The high word of the plane tool's filter: planes and their handles.
 constexpr uint32_t kPlaneHandleFilter = 1;
 constexpr int kPlaneKind = 4;
 
 // The select tool's state in the given mode with the base filter: move sub-mode, no base
 // point.
-void BeginSelecting(GKernova& modeler, int mode, uint32_t baseFilter) {
+void BeginSelecting(GKernova& modeler, ToolMode mode, uint32_t baseFilter) {
     modeler.StartToolWithoutRepeat(mode);
     modeler.SetBasePickFilter(baseFilter, 0);
     modeler.ResetDragPickFilter();
@@ -57,20 +55,20 @@ void GKernova::SetDragSubMode(GDragMode mode) {
     toolValues_ = values;
 }
 
-void GKernova::StartSelectTool(int mode) {
+void GKernova::StartSelectTool(ToolMode mode) {
     GKernovaActivation active(*this);
     BeginSelecting(*this, mode, kSelectPickFilter);
 }
 
 void GKernova::StartMoveTool() {
     GKernovaActivation active(*this);
-    BeginSelecting(*this, 1, kMovePickFilter);
-    SetPickFilter(kAnySnapFilter, 0);
+    BeginSelecting(*this, ToolMode::ThenSelect, kPickMovable);
+    SetPickFilter(kPickAnyGeometry, 0);
 }
 
 void GKernova::StartPlaneTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(2);
+    StartToolWithoutRepeat(ToolMode::ThenPlane);
     SetActivePlane(nullptr);
     SetBasePickFilter(0, kPlaneHandleFilter);
     ResetDragPickFilter();
@@ -86,25 +84,24 @@ void GKernova::SetViewPivot(const InputPoint& input) {
 
 void GKernova::StartPivotTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(1);
-    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
+    StartToolWithoutRepeat(ToolMode::ThenSelect);
+    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         modeler.SetViewPivot(input);
         modeler.EndTool();
-        return 1;
     });
-    ExchangeOverlayHook([](GKernova&, const InputPoint& input, GDevice* device) {
+    SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
         if (device && GeoVec3IsValid(input.position))
             device->DrawPointSymbol(input.position);
     });
-    SetPickFilter(kAnySnapFilter, 0);
+    SetPickFilter(kPickAnyGeometry, 0);
 }
 
 void GKernova::StartPlaneCreateTool() {
     GKernovaActivation active(*this);
-    StartToolWithoutRepeat(2);
-    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, int) {
+    StartToolWithoutRepeat(ToolMode::ThenPlane);
+    SetToolEventCallback([](GKernova& modeler, const InputPoint& input, int, ToolClick) {
         if (!GeoVec3IsValid(input.position))
-            return 0;
+            return;
         modeler.BeginChange();
         GeoAxes frame;
         frame.origin = input.position;
@@ -114,9 +111,8 @@ void GKernova::StartPlaneCreateTool() {
         modeler.ModelBox();
         modeler.Refresh(RefreshKind::Plane, 0);
         modeler.StartPlaneTool();
-        return 1;
     });
-    ExchangeOverlayHook([](GKernova&, const InputPoint& input, GDevice* device) {
+    SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
         if (!device || !GeoVec3IsValid(input.position))
             return;
         const GPen saved = device->GetPen();
@@ -126,7 +122,7 @@ void GKernova::StartPlaneCreateTool() {
         device->DrawSymbolMark(frame, 1);
         device->SwapPen(saved);
     });
-    SetPickFilter(kAnySnapFilter, 0);
+    SetPickFilter(kPickAnyGeometry, 0);
 }
 
 void GKernova::ViewAlongPlaneNormal() {

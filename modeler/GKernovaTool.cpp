@@ -54,10 +54,10 @@ void GKernova::ClearReferences() {
     HitListSetSecondReference(hitList_, 0, nullptr);
 }
 
-void GKernova::BeginTool(int mode) {
+void GKernova::BeginTool(ToolMode mode) {
     GKernovaActivation active(*this);
     toolState_.reset();
-    toolMode_ = mode & 0x0F;
+    toolMode_ = mode;
     if (GRoot* root = LiveRoot())
         root->SetEmphasised(false);
     flags_ &= static_cast<uint8_t>(~kToolRunning);
@@ -65,11 +65,9 @@ void GKernova::BeginTool(int mode) {
     textCallback_ = ToolTextDefault;
     ownTextCallback_ = false;
     previewCallback_ = nullptr;
-    overlayHook_ = nullptr;
-    valueHook_ = nullptr;
-    toolEventHandler_ = nullptr;
-    savedOverlayHook_ = nullptr;
-    pressOverlayInstalled_ = false;
+    keyCallback_ = nullptr;
+    toolEventCallback_ = nullptr;
+    pressOverlay_ = nullptr;
     InstallMouseHandlers(SelectionModeHandlers());
     for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()}) {
         if (!hit)
@@ -98,41 +96,34 @@ void GKernova::BeginTool(int mode) {
     draggedObject_ = nullptr;
 }
 
-void GKernova::StartTool(int mode, ToolRepeatFn repeat) {
+void GKernova::StartTool(ToolMode mode, ToolRepeatFn repeat) {
     repeatCommand_ = std::move(repeat);
-    repeatAction_ = nullptr;
     BeginTool(mode);
 }
 
-void GKernova::StartToolWithAction(int mode, ToolRepeatAction action) {
-    repeatCommand_ = nullptr;
-    repeatAction_ = std::move(action);
-    BeginTool(mode);
+void GKernova::StartToolWithoutRepeat(ToolMode mode) {
+    StartTool(mode, nullptr);
 }
 
-void GKernova::StartToolWithoutRepeat(int mode) {
-    repeatCommand_ = nullptr;
-    repeatAction_ = nullptr;
-    BeginTool(mode);
-}
-
-void GKernova::StartToolInPlane(int mode, ToolRepeatFn repeat) {
+void GKernova::StartToolInPlane(ToolMode mode, ToolRepeatFn repeat) {
     if (HasNoActivePlane() && basePlane_)
         SetActivePlane(basePlane_);
     StartTool(mode, std::move(repeat));
 }
 
 void GKernova::RestartTool() {
-    const ToolValues kept = toolValues_;
-    if (repeatCommand_) {
-        // The command may replace itself while it runs: call a copy.
-        ToolRepeatFn repeat = repeatCommand_;
-        repeat(*this, 0);
-    } else if (repeatAction_) {
-        ToolRepeatAction action = repeatAction_;
-        action(*this, 0);
-    }
-    toolValues_ = kept;
+    if (!repeatCommand_)
+        return;
+    const ToolValues keptValues = toolValues_;
+    ToolKeyFn keptKey = keyCallback_;
+    // The command may replace itself while it runs: call a copy.
+    ToolRepeatFn repeat = repeatCommand_;
+    repeat(*this, ToolMode::Repeat);
+    toolValues_ = keptValues;
+    // A key the tool took on for its fixed values (Tab mirroring a fixed angle) works on
+    // before the next click, as the values themselves do.
+    if (!keyCallback_)
+        keyCallback_ = std::move(keptKey);
 }
 
 void GKernova::EndTool() {
@@ -142,9 +133,7 @@ void GKernova::EndTool() {
     toolState_.reset();
     DeleteGuides();
     previewCallback_ = nullptr;
-    overlayHook_ = nullptr;
-    savedOverlayHook_ = nullptr;
-    pressOverlayInstalled_ = false;
+    pressOverlay_ = nullptr;
     for (PickHit* hit : {&templateHit_, hitList_.empty() ? nullptr : &hitList_.front()})
         if (hit)
             ResetPickContext(*hit);
@@ -157,7 +146,7 @@ void GKernova::EndTool() {
         device_->SetPromptText({});
     clickCount_ = 0;
     draggedObject_ = nullptr;
-    if (toolMode_ != 0)
+    if (toolMode_ != ToolMode::Repeat)
         toolValues_ = ToolValues::Empty();
     if (GRoot* root = LiveRoot())
         root->RegenerateAll();
@@ -172,21 +161,19 @@ void GKernova::EndTool() {
     hoverInfo_.Clear();
     // An aborted tool stops for good: no restart and no repeat command left behind that a
     // later end could run.
-    if (toolMode_ == 0 && gAbortRequested.load() == 0) {
+    if (toolMode_ == ToolMode::Repeat && gAbortRequested.load() == 0)
         RestartTool();
-    } else {
+    else
         repeatCommand_ = nullptr;
-        repeatAction_ = nullptr;
-    }
     gAbortRequested.store(0);
 }
 
-void GKernova::EndToolWithMode(int mode) {
+void GKernova::EndToolWithMode(ToolMode mode) {
     GKernovaActivation active(*this);
-    toolMode_ = mode & 0x0F;
+    toolMode_ = mode;
     EndTool();
-    if (toolMode_ == 1)
-        StartSelectTool(1);
+    if (toolMode_ == ToolMode::ThenSelect)
+        StartSelectTool(ToolMode::ThenSelect);
 }
 
 void GKernova::FinishWithObject(std::unique_ptr<GObject> object) {
@@ -209,9 +196,9 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
         return true;
     }
     object.reset();
-    toolMode_ = 1;
+    toolMode_ = ToolMode::ThenSelect;
     EndTool();
-    StartSelectTool(1);
+    StartSelectTool(ToolMode::ThenSelect);
     return false;
 }
 
@@ -220,8 +207,8 @@ bool GKernova::PromptValues(ToolValues&) {
 }
 
 void GKernova::RefuseEntry(double x, double y) {
-    if (toolEventHandler_) {
-        StartSelectTool(1);
+    if (toolEventCallback_) {
+        StartSelectTool(ToolMode::ThenSelect);
         Refresh(RefreshKind::Select, 0);
     } else {
         SelectLeftUp(x, y, 0);
@@ -240,7 +227,7 @@ void GKernova::PromptToolValues(double x, double y) {
         return;
     }
     toolValues_.StoreEntered(offered);
-    CallToolCallback(clickCount_, 1);
+    CallToolCallback(clickCount_, ToolClick::Replay);
     if (draggedObject_ && BeginDrag()) {
         GDragTransformApplyInput(dragTransform_, toolValues_.value[0], toolValues_.value[1]);
         ApplyDragMove();
@@ -251,11 +238,11 @@ void GKernova::PromptToolValues(double x, double y) {
 
 // ---- Callback installers ---------------------------------------------------------------------
 
-// Without a hook the selection-mode handlers return and the tool-running flag clears; with one
-// the tool-mode handlers (no double click) come in and the flag follows `setsToolFlag`.
-void GKernova::InstallEventHook(ToolEventHook hook, bool setsToolFlag) {
-    toolEventHandler_ = std::move(hook);
-    const bool toolMode = static_cast<bool>(toolEventHandler_);
+// Without a callback the selection-mode handlers return and the tool-running flag clears; with
+// one the tool-mode handlers (no double click) come in and the flag follows `setsToolFlag`.
+void GKernova::InstallEventCallback(ToolEventFn callback, bool setsToolFlag) {
+    toolEventCallback_ = std::move(callback);
+    const bool toolMode = static_cast<bool>(toolEventCallback_);
     MouseHandlerSet handlers = toolMode ? ToolModeHandlers() : SelectionModeHandlers();
     if (toolMode)
         handlers.handlers[MouseHandlerSet::DoubleClick] = nullptr;
@@ -266,17 +253,6 @@ void GKernova::InstallEventHook(ToolEventHook hook, bool setsToolFlag) {
         flags_ &= static_cast<uint8_t>(~kToolRunning);
 }
 
-void GKernova::InstallEventCallback(ToolEventFn callback, bool setsToolFlag) {
-    if (!callback) {
-        InstallEventHook(nullptr, false);
-        return;
-    }
-    toolEventCallback_ = std::move(callback);
-    InstallEventHook([](GKernova& modeler, const InputPoint& input, int click,
-                        int replay) { return modeler.DispatchToolEvent(input, click, replay); },
-                     setsToolFlag);
-}
-
 void GKernova::SetToolEventCallback(ToolEventFn callback) {
     InstallEventCallback(std::move(callback), true);
 }
@@ -285,18 +261,8 @@ void GKernova::SetToolEventCallbackSelecting(ToolEventFn callback) {
     InstallEventCallback(std::move(callback), false);
 }
 
-void GKernova::SetToolEventHook(ToolEventHook hook) {
-    InstallEventHook(std::move(hook), true);
-}
-
 void GKernova::SetToolPreviewCallback(ToolPreviewFn callback) {
     previewCallback_ = std::move(callback);
-    if (previewCallback_)
-        overlayHook_ = [](GKernova& modeler, const InputPoint&, GDevice* device) {
-            modeler.DispatchOverlay(device);
-        };
-    else
-        overlayHook_ = nullptr;
 }
 
 void GKernova::SetToolTextCallback(ToolTextFn callback) {
@@ -304,33 +270,8 @@ void GKernova::SetToolTextCallback(ToolTextFn callback) {
     textCallback_ = callback ? std::move(callback) : ToolTextFn(ToolTextDefault);
 }
 
-void GKernova::SetToolValueCallback(ToolValueFn callback) {
-    if (!callback) {
-        valueHook_ = nullptr;
-        return;
-    }
-    valueCallback_ = std::move(callback);
-    valueHook_ = [](GKernova& modeler, int key, const InputPoint&, GDevice* device) {
-        modeler.DispatchValueChange(key, device);
-    };
-}
-
-OverlayHookFn GKernova::ExchangeOverlayHook(OverlayHookFn hook) {
-    std::swap(overlayHook_, hook);
-    return hook;
-}
-
-ValueHookFn GKernova::ExchangeValueHook(ValueHookFn hook) {
-    std::swap(valueHook_, hook);
-    return hook;
-}
-
-int GKernova::DispatchToolEvent(const InputPoint& input, int click, int replay) {
-    GKernovaActivation active(*this);
-    if (!toolEventCallback_)
-        return 0;
-    ToolEventFn callback = toolEventCallback_;
-    return callback(*this, input, click, replay);
+void GKernova::SetToolKeyCallback(ToolKeyFn callback) {
+    keyCallback_ = std::move(callback);
 }
 
 void GKernova::DispatchOverlay(GDevice* device) {
@@ -341,27 +282,15 @@ void GKernova::DispatchOverlay(GDevice* device) {
     callback(*this, InputPointInPlane(), device);
 }
 
-void GKernova::DispatchValueChange(int key, GDevice* device) {
+void GKernova::CallToolCallback(int click, ToolClick kind) {
     GKernovaActivation active(*this);
-    if (!valueCallback_)
+    if (!toolEventCallback_)
         return;
-    ToolValueFn callback = valueCallback_;
-    callback(*this, key, InputPointInPlane(), device);
-}
-
-void GKernova::CallToolCallback(int click, int replay) {
-    GKernovaActivation active(*this);
-    // Copies of the callables: a hook that installs the next phase's hook replaces the one
-    // running.
-    if (toolEventHandler_) {
-        ToolEventHook hook = toolEventHandler_;
-        const InputPoint input = InputPointInPlane();
-        hook(*this, input, click, replay);
-    } else if (toolEventCallback_) {
-        ToolEventFn callback = toolEventCallback_;
-        const InputPoint input = InputPointInPlane();
-        callback(*this, input, click, replay);
-    }
+    // A copy of the callable: a callback that installs the next phase's callback replaces the
+    // one running.
+    ToolEventFn callback = toolEventCallback_;
+    const InputPoint input = InputPointInPlane();
+    callback(*this, input, click, kind);
 }
 
 // ---- Tool values -----------------------------------------------------------------------------

@@ -21,23 +21,41 @@ public:
     virtual ~ToolRunState() = default;
 };
 
-// A click of the running tool: the input point, the click number (1, 2, ...) and the replay
-// flag (0 a new point, 1 the current click again after its values were edited).
-using ToolEventFn = std::function<int(GKernova&, const InputPoint&, int click, int replay)>;
-// The event hook: what the tool-mode mouse handlers call for each click. The default hook,
-// GKernova::DispatchToolEvent, forwards to the tool's ToolEventFn.
-using ToolEventHook = ToolEventFn;
-// Draws the tool's preview for the input point (working-plane coordinates).
+// What a tool keeps for the whole drawing rather than for one run: the counters that number
+// what it places in that drawing. The container makes one of each kind on first use
+// (GKernova::DocumentToolMemory) and keeps it as long as the drawing, so two open drawings
+// count independently.
+class ToolDocumentMemory {
+public:
+    virtual ~ToolDocumentMemory() = default;
+};
+
+// What follows a tool when it ends. The document's refresh after the end reads the same value
+// (RefreshKind), so the one-shot modes also name the tool it starts next.
+enum class ToolMode : int32_t {
+    Repeat = 0,     // the tool starts again through its repeat command, keeping its values
+    ThenSelect = 1, // one-shot: the select tool follows
+    ThenPlane = 2,  // one-shot: the plane tool follows
+};
+
+// What a tool event brings: a new click, or the current click again after the value entry (or
+// another service) changed its values.
+enum class ToolClick : int32_t {
+    New = 0,
+    Replay = 1,
+};
+
+// A click of the running tool: the input point, the click number (1, 2, ...; 0 on a replay
+// before the first click) and whether it is a new click or a replay.
+using ToolEventFn = std::function<void(GKernova&, const InputPoint&, int click, ToolClick kind)>;
+// Draws the tool's preview for the input point (working-plane coordinates) on every redraw.
 using ToolPreviewFn = std::function<void(GKernova&, const InputPoint&, GDevice*)>;
-using OverlayHookFn = ToolPreviewFn;
 // Appends the tool's parameter text for the input point to the text.
 using ToolTextFn = std::function<void(GKernova&, const InputPoint&, std::string&)>;
 // A key the view does not handle itself while a tool runs.
-using ValueHookFn = std::function<void(GKernova&, int key, const InputPoint&, GDevice*)>;
-using ToolValueFn = ValueHookFn;
-// Restarts a tool in the given mode.
-using ToolRepeatFn = std::function<int(GKernova&, int mode)>;
-using ToolRepeatAction = std::function<void(GKernova&, int mode)>;
+using ToolKeyFn = std::function<void(GKernova&, int key, const InputPoint&, GDevice*)>;
+// Starts a tool again in the given mode: what a repeating tool's end runs.
+using ToolRepeatFn = std::function<void(GKernova&, ToolMode mode)>;
 // Receives the object a picking tool was clicked on (null when the model has none by that id):
 // the area tool hands its object on through it to whatever the document shows for it.
 using PickObjectFn = std::function<void(GObject*)>;

@@ -61,17 +61,17 @@ void AddChordGuides(const AirfoilRun& run, GKernova& modeler, const ToolValues& 
         modeler.AddGuideCircle(memory.airfoilLength, run.p1, gTextSnapLength.Text());
 }
 
-int AirfoilEvent(AirfoilRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void AirfoilEvent(AirfoilRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     FormToolMemory& memory = gFormToolMemory;
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         if (FieldFixed(values, kAirfoilAngleField))
             memory.airfoilAngle = FieldValue(values, kAirfoilAngleField) * kRadiansPerDegree;
         if (FieldFixed(values, kAirfoilLengthField))
             memory.airfoilLength = std::fabs(FieldValue(values, kAirfoilLengthField));
     }
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.p1 = input.position;
             run.placed = true;
             AddChordGuides(run, modeler, values);
@@ -82,11 +82,10 @@ int AirfoilEvent(AirfoilRun& run, GKernova& modeler, const InputPoint& input, in
             Create(run, modeler, values);
         }
     } else if (click == 2) {
-        if (!replay)
+        if (replay == ToolClick::New)
             run.p2 = input.position;
         Create(run, modeler, values);
     }
-    return 1;
 }
 
 } // namespace
@@ -112,12 +111,11 @@ GeoAxes AirfoilToolPlacement(GKernova& modeler, const AirfoilRun& run, const Too
     return GeoAxesFromXY(run.p1, x, GeoVec3{-x.y, x.x, 0.0});
 }
 
-int StartAirfoilTool(GKernova& modeler, int mode) {
+void StartAirfoilTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<AirfoilRun>(
         modeler, mode, StartAirfoilTool, AirfoilEvent, AirfoilPreview,
         ToolValues::Make({{0, FormLabel(gTextNumericAngle), -1, memory.airfoilAngle * kDegreesPerRadian},
                           {0, FormLabel(gTextNumericLength), 1, memory.airfoilLength}}),
         gTextCommandPosition);
-    return 1;
 }

@@ -25,4 +25,4 @@ struct AirfoilRun : ToolRunState {
 // in their free fields and remembered; the frame at p1 with its x axis along the chord, normal +Z.
 GeoAxes AirfoilToolPlacement(GKernova& modeler, const AirfoilRun& run, const ToolValues& values);
 
-int StartAirfoilTool(GKernova& modeler, int mode);
+void StartAirfoilTool(GKernova& modeler, ToolMode mode);

@@ -72,7 +72,7 @@ ToolValues AuxLineValues() {
          {0, std::string(gTextNumericAngleRel.Text()), -1, gToolRelAngle * kDegreesPerRadian}});
 }
 
-int AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     if (FieldFixed(values, kAuxAngleField)) {
         gToolAngle = FieldValue(values, kAuxAngleField) * kRadiansPerDegree;
@@ -82,15 +82,15 @@ int AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, in
         gToolRelAngle = FieldValue(values, kAuxRelAngleField) * kRadiansPerDegree;
         modeler.SetReferenceDirection(DirectionOf(gToolRefAngle + gToolRelAngle));
     }
-    if (replay && input.segment.IsValid()) {
+    if (replay == ToolClick::Replay && input.segment.IsValid()) {
         run.reference = input.segment;
         const GeoVec3 tangent = input.segment.TangentNearPoint(input.position);
         gToolRefAngle = GeoAngleOf(tangent.y, tangent.x);
     }
     if (AngleFixed(values))
-        modeler.SetToolValueCallback(LineToolKey); // Tab mirrors the angle
+        modeler.SetToolKeyCallback(LineToolKey); // Tab mirrors the angle
     if (!GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (click == 1 && AngleFixed(values)) {
         // One guide through every click in the fixed direction.
         modeler.BeginChange();
@@ -98,11 +98,11 @@ int AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, in
         AddToActivePlane(modeler, GStraight(input.position, direction, {}).CloneWithNewId(false));
         modeler.SetClickCount(0);
         modeler.EndTool();
-        return 1;
+        return;
     }
     if (click == 1) {
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         run.first = run.second = input.position;
         run.firstPlaced = true;
         run.reference = input.segment;
@@ -118,7 +118,7 @@ int AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, in
             current.lock[kAuxRelAngleField - 1] = -1;
         }
         modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
-        return 1;
+        return;
     }
     if (click == 2) {
         UpdateAuxLine(run, modeler, input.position);
@@ -130,11 +130,10 @@ int AuxLineEvent(AuxLineRun& run, GKernova& modeler, const InputPoint& input, in
             AddGuideAndEndTool(modeler, GStraight::ThroughPoints(run.first, run.second, {}));
         else
             modeler.EndTool();
-        return 1;
+        return;
     }
     if (click != 0)
         modeler.EndTool();
-    return 1;
 }
 
 // ---- Parallel -----------------------------------------------------------------------------------
@@ -179,8 +178,9 @@ void CreateParallel(AuxParallelRun& run, GKernova& modeler, const InputPoint& in
         modeler.EndTool();
 }
 
-int AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (click == 1 && !replay) {
+void AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& input, int click,
+                      ToolClick replay) {
+    if (click == 1 && replay == ToolClick::New) {
         GObject* object = modeler.FindObjectById(input.objectId);
         GeoSeg piece;
         if (object) {
@@ -191,18 +191,18 @@ int AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& i
         }
         if (!piece.IsValid() || !GeoVec3IsValid(input.position)) {
             modeler.SetClickCount(0); // nothing usable: the tool waits for a contour
-            return 1;
+            return;
         }
         run.source = GeoSegMakeOsculatingCurveAt(piece, input.position);
         if (!run.source.IsValid()) {
             modeler.SetClickCount(0);
-            return 1;
+            return;
         }
         if (run.source.CurveType() == CURVE_STRAIGHT)
             modeler.SetReferenceDirection(run.source.TangentNearPoint(run.source.StartPoint()));
         else
             modeler.SetSecondReferencePoint(run.source.Center());
-        modeler.SetPickFilter(4095, 0);
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 1) {
         gLastToolDistance = FieldValue(input.values, kAuxDistanceField);
@@ -213,23 +213,21 @@ int AuxParallelEvent(AuxParallelRun& run, GKernova& modeler, const InputPoint& i
     } else if (click > 2) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 } // namespace
 
-int StartAuxLineTool(GKernova& modeler, int mode) {
+void StartAuxLineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAuxLineTool);
     modeler.SetReferenceCurveMode(3);
     InstallToolRun(modeler, modeler.MakeToolState<AuxLineRun>(), AuxLineEvent, AuxLinePreview);
     modeler.SetToolValues(AuxLineValues());
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
-int StartAuxParallelTool(GKernova& modeler, int mode) {
+void StartAuxParallelTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAuxParallelTool);
     InstallToolRun(modeler, modeler.MakeToolState<AuxParallelRun>(), AuxParallelEvent, AuxParallelPreview);
@@ -237,7 +235,6 @@ int StartAuxParallelTool(GKernova& modeler, int mode) {
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(0xC1F7F000u, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
 void AuxLinePreview(AuxLineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

@@ -25,7 +25,7 @@ struct AuxParallelRun : ToolRunState {
     GeoSeg result; // the parallel line or circle
 };
 
-int StartAuxLineTool(GKernova& modeler, int mode);
-int StartAuxParallelTool(GKernova& modeler, int mode);
+void StartAuxLineTool(GKernova& modeler, ToolMode mode);
+void StartAuxParallelTool(GKernova& modeler, ToolMode mode);
 void AuxLinePreview(AuxLineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 void AuxParallelPreview(AuxParallelRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

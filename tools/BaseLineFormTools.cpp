@@ -177,37 +177,37 @@ void CirCapPreview(BaseLineRun& run, GKernova& modeler, const InputPoint& input,
 }
 
 // Moves the run on by a click on the base line (true) or leaves the third point to the caller.
-bool BaseLineClick(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+bool BaseLineClick(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click,
+                   ToolClick replay) {
     const ToolValues& values = input.values;
-    if (click == 1 && !replay) {
+    if (click == 1 && replay == ToolClick::New) {
         TakeBaseStart(run, modeler, values, input.position);
         return true;
     }
     if (run.stage == 1) {
         // A replay with the base newly fixed makes the next click the last one.
-        if (!replay)
+        if (replay == ToolClick::New)
             TakeBaseEnd(run, modeler, values, input.position);
         else if (BaseFixed(values))
             TakeBaseEnd(run, modeler, values, run.p2);
         return true;
     }
     // In the last stage a replay only feeds the new values to the preview.
-    return click < 1 || replay;
+    return click < 1 || replay == ToolClick::Replay;
 }
 
-int CirCapEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void CirCapEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2)
             modeler.ShowPrompt(std::string(FieldFixed(input.values, kBaseLineThirdField)
                                                ? gTextCommandPosition.Text()
                                                : gTextCommandRadpoint.Text()));
-        return 1;
+        return;
     }
-    if (!replay)
+    if (replay == ToolClick::New)
         UpdateCapApex(run, modeler, input.values, input.position);
     GCirCap cap(run.p1, run.p3, run.p2, "");
     FinishWithForm(modeler, cap);
-    return 1;
 }
 
 // ---- Sector ---------------------------------------------------------------------------------
@@ -276,13 +276,13 @@ void CreateSector(BaseLineRun& run, GKernova& modeler) {
     FinishWithForm(modeler, sector);
 }
 
-int SectorEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void SectorEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
-    if (click == 1 && !replay && AllFixed(values)) {
+    if (click == 1 && replay == ToolClick::New && AllFixed(values)) {
         // The click's own update: the base angle fixed now, never a point of an earlier run.
         SectorAtCursor(run, modeler, values, input.position);
         CreateSector(run, modeler);
-        return 1;
+        return;
     }
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2) {
@@ -291,12 +291,11 @@ int SectorEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, in
                                                ? gTextCommandPosition.Text()
                                                : gTextCommandEndpoint.Text()));
         }
-        return 1;
+        return;
     }
-    if (!replay)
+    if (replay == ToolClick::New)
         UpdateSectorArc(run, modeler, values, input.position);
     CreateSector(run, modeler);
-    return 1;
 }
 
 // ---- Trapeze --------------------------------------------------------------------------------
@@ -338,33 +337,31 @@ void TrapezPreview(BaseLineRun& run, GKernova& modeler, const InputPoint& input,
     BaseLinePreview({TopFixed, TrapezAtCursor, UpdateTrapezTop, DrawTrapez}, run, modeler, input, device);
 }
 
-int TrapezEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void TrapezEvent(BaseLineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (BaseLineClick(run, modeler, input, click, replay)) {
         if (run.stage == 2)
             modeler.ShowPrompt(std::string(TopFixed(input.values) ? gTextCommandPosition.Text()
                                                                   : gTextCommandPoint3.Text()));
-        return 1;
+        return;
     }
-    if (!replay)
+    if (replay == ToolClick::New)
         UpdateTrapezTop(run, modeler, input.values, input.position);
     GTrapez trapez(run.p1, run.p2, run.p3, "");
     FinishWithForm(modeler, trapez);
-    return 1;
 }
 
 } // namespace
 
-int StartCirCapTool(GKernova& modeler, int mode) {
+void StartCirCapTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<BaseLineRun>(modeler, mode, StartCirCapTool, CirCapEvent, CirCapPreview,
                                ToolValues::Make({{0, FormLabel(gTextNumericBase), 1, memory.baseLength},
                                                  {0, FormLabel(gTextNumericAngleBase), -1, memory.baseAngle},
                                                  {0, FormLabel(gTextNumericHeight), 1, memory.height}}),
                                gTextCommandStartpoint);
-    return 1;
 }
 
-int StartSectorTool(GKernova& modeler, int mode) {
+void StartSectorTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<BaseLineRun>(
         modeler, mode, StartSectorTool, SectorEvent, SectorPreview,
@@ -372,10 +369,9 @@ int StartSectorTool(GKernova& modeler, int mode) {
                           {0, FormLabel(gTextNumericAngleBase), -1, memory.baseAngle},
                           {0, FormLabel(gTextNumericAngleOpen), -1, memory.openingAngle}}),
         gTextCommandCenter);
-    return 1;
 }
 
-int StartTrapezTool(GKernova& modeler, int mode) {
+void StartTrapezTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<BaseLineRun>(modeler, mode, StartTrapezTool, TrapezEvent, TrapezPreview,
                                ToolValues::Make({{0, FormLabel(gTextNumericBase), 1, memory.baseLength},
@@ -383,5 +379,4 @@ int StartTrapezTool(GKernova& modeler, int mode) {
                                                  {0, FormLabel(gTextNumericHeight), 1, memory.height},
                                                  {0, FormLabel(gTextNumericTop), 1, memory.topLength}}),
                                gTextCommandStartpoint);
-    return 1;
 }

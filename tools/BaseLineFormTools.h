@@ -29,6 +29,6 @@ struct BaseLineRun : ToolRunState {
 // length along the angle's direction that does not lie behind p1.
 void UpdateBaseLine(BaseLineRun& run, GKernova& modeler, const ToolValues& values);
 
-int StartCirCapTool(GKernova& modeler, int mode);
-int StartSectorTool(GKernova& modeler, int mode);
-int StartTrapezTool(GKernova& modeler, int mode);
+void StartCirCapTool(GKernova& modeler, ToolMode mode);
+void StartSectorTool(GKernova& modeler, ToolMode mode);
+void StartTrapezTool(GKernova& modeler, ToolMode mode);

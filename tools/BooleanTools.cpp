@@ -116,7 +116,7 @@ CountedOutlines ClosedOutlinesOfSelection(GKernova& modeler) {
 // the restart does not combine the same selection again.
 void EndWithoutResult(GKernova& modeler, const LocalizedText& why) {
     modeler.ReportError(0, std::string(why.Text()));
-    modeler.EndToolWithMode(1);
+    modeler.EndToolWithMode(ToolMode::ThenSelect);
 }
 
 void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
@@ -144,7 +144,8 @@ void SelectionBoolean(GKernova& modeler, BooleanMode mode) {
         return;
     }
     if (combined.region.Count() == 0) {
-        modeler.EndToolWithMode(1); // an empty result (disjoint intersection): nothing to add
+        modeler.EndToolWithMode(
+            ToolMode::ThenSelect); // an empty result (disjoint intersection): nothing to add
         return;
     }
     modeler.BeginChange();
@@ -251,30 +252,29 @@ bool TwoPickBoolean(GKernova& modeler, const BooleanRun& run, uint64_t secondId,
     return true;
 }
 
-int BooleanEvent(BooleanRun& run, GKernova& modeler, const InputPoint& input, int click) {
+void BooleanEvent(BooleanRun& run, GKernova& modeler, const InputPoint& input, int click) {
     if (click <= 0)
-        return 1;
+        return;
     if (click == 1) {
         run.firstId = input.objectId;
         run.linkFirst = ShiftOrCtrlHeld(modeler);
         modeler.ShowPrompt(std::string(gTextAreaLoop2.Text()));
-        return 1;
+        return;
     }
     const bool linkSecond = ShiftOrCtrlHeld(modeler);
     if (input.objectId == run.firstId) {
         // Code 3 is the identical-operand message; the document puts its words before the name.
         modeler.ReportError(3, input.objectName);
-        return 1;
+        return;
     }
     TwoPickBoolean(modeler, run, input.objectId, linkSecond);
-    return 1;
 }
 
-int StartBooleanTool(GKernova& modeler, int mode, BooleanMode booleanMode, CreationToolStarter self) {
+void StartBooleanTool(GKernova& modeler, ToolMode mode, BooleanMode booleanMode, CreationToolStarter self) {
     BeginCreationTool(modeler, mode, self);
     if (modeler.HasSelection()) {
         SelectionBoolean(modeler, booleanMode);
-        return 1;
+        return;
     }
     const std::shared_ptr<BooleanRun> run = modeler.MakeToolState<BooleanRun>();
     run->mode = booleanMode;
@@ -283,11 +283,10 @@ int StartBooleanTool(GKernova& modeler, int mode, BooleanMode booleanMode, Creat
     modeler.SetCatchFactor(2.0);
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<BooleanRun>& state, GKernova& m, const InputPoint& input, int click,
-                int) { return BooleanEvent(*state, m, input, click); }));
+                ToolClick) { BooleanEvent(*state, m, input, click); }));
     modeler.SetHoverDrawMode(3);
     modeler.SetPickFilter(kBooleanPickMask, 0);
     modeler.ShowPrompt(std::string(gTextAreaLoop1.Text()));
-    return 1;
 }
 
 } // namespace
@@ -347,15 +346,15 @@ GeoBoolResult CombineAllRegions(std::vector<GeoBer> regions, BooleanMode mode) {
     return result;
 }
 
-int StartUnionTool(GKernova& modeler, int mode) {
+void StartUnionTool(GKernova& modeler, ToolMode mode) {
     return StartBooleanTool(modeler, mode, BooleanMode::Union, StartUnionTool);
 }
 
-int StartSubtractTool(GKernova& modeler, int mode) {
+void StartSubtractTool(GKernova& modeler, ToolMode mode) {
     return StartBooleanTool(modeler, mode, BooleanMode::Subtraction, StartSubtractTool);
 }
 
-int StartIntersectTool(GKernova& modeler, int mode) {
+void StartIntersectTool(GKernova& modeler, ToolMode mode) {
     return StartBooleanTool(modeler, mode, BooleanMode::Intersection, StartIntersectTool);
 }
 
@@ -376,7 +375,7 @@ void ResolveOperator(GKernova& modeler, GOperator& op) {
     modeler.DiscardObject(&op);
 }
 
-int StartResolveTool(GKernova& modeler, int mode) {
+void StartResolveTool(GKernova& modeler, ToolMode mode) {
     if (modeler.HasSelection()) {
         BeginCreationTool(modeler, mode, StartResolveTool);
         std::vector<uint64_t> ids;
@@ -390,25 +389,23 @@ int StartResolveTool(GKernova& modeler, int mode) {
             if (auto* op = dynamic_cast<GOperator*>(modeler.FindObjectById(id)))
                 ResolveOperator(modeler, *op);
         modeler.SetModified(true);
-        modeler.EndToolWithMode(1);
-        return 1;
+        modeler.EndToolWithMode(ToolMode::ThenSelect);
+        return;
     }
     BeginCreationTool(modeler, mode, StartResolveTool);
-    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
-        if (click == 0 || replay)
-            return 1;
+    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
+        if (click == 0 || replay == ToolClick::Replay)
+            return;
         auto* op = dynamic_cast<GOperator*>(m.FindObjectById(input.objectId));
         if (!op)
-            return 1;
+            return;
         m.BeginChange();
         ResolveOperator(m, *op);
         m.SetModified(true);
         m.EndTool();
-        return 1;
     });
     modeler.SetPickFilter(kOperatorPickMask, 0);
     modeler.ShowPrompt(std::string(gTextOperatorToResolve.Text()));
-    return 1;
 }
 
 // ---- Shared operations --------------------------------------------------------------------------

@@ -37,10 +37,10 @@ struct BooleanRun : ToolRunState {
     bool linkFirst = false;
 };
 
-int StartUnionTool(GKernova& modeler, int mode);
-int StartSubtractTool(GKernova& modeler, int mode);
-int StartIntersectTool(GKernova& modeler, int mode);
-int StartResolveTool(GKernova& modeler, int mode);
+void StartUnionTool(GKernova& modeler, ToolMode mode);
+void StartSubtractTool(GKernova& modeler, ToolMode mode);
+void StartIntersectTool(GKernova& modeler, ToolMode mode);
+void StartResolveTool(GKernova& modeler, ToolMode mode);
 
 // The union of the regions of the selected objects in selection order, stopping at the first
 // entry without an object; empty (normal +Z) without a selection.

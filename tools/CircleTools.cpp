@@ -70,17 +70,17 @@ void UpdateCircle(CircleRun& run, GKernova& modeler, const GeoVec3& cursor) {
     gToolRadius = r;
 }
 
-int CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (click == 1 && !replay) {
+void CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (click == 1 && replay == ToolClick::New) {
         if (!GeoVec3IsValid(input.position))
-            return 1;
+            return;
         if (!run.byDiameter && FieldSet(input.values, kCircleSizeField)) {
             // A fixed radius: every click places a circle about the click.
             UpdateCircle(run, modeler, input.position);
             if (run.circle.IsValid()) {
                 gToolRadius = FieldValue(input.values, kCircleSizeField);
                 FinishCircle(run, modeler);
-                return 1;
+                return;
             }
         }
         run.first = run.second = input.position;
@@ -95,26 +95,25 @@ int CircleEvent(CircleRun& run, GKernova& modeler, const InputPoint& input, int 
         modeler.SetToolTextCallback(run.byDiameter ? ToolTextDiameter : ToolTextRadius);
         modeler.ShowPrompt(
             std::string(run.byDiameter ? gTextCommandPoint2.Text() : gTextCommandPosition.Text()));
-        return 1;
+        return;
     }
-    if ((click == 2 || (click == 1 && replay && !run.byDiameter)) && run.firstPlaced) {
+    if ((click == 2 || (click == 1 && replay == ToolClick::Replay && !run.byDiameter)) && run.firstPlaced) {
         UpdateCircle(run, modeler, input.position);
         if (run.circle.IsValid() && !GeoVec3Equal(run.first, run.second)) {
             FinishCircle(run, modeler);
         } else if (run.byDiameter) {
             modeler.EndTool(); // both ends on one point: nothing, the tool starts again
-        } else if (!replay) {
+        } else if (replay == ToolClick::New) {
             modeler.SetClickCount(1); // the point on the centre: the tool keeps waiting
         }
-        return 1;
+        return;
     }
     if (click >= 3)
         modeler.EndTool();
-    return 1;
 }
 
-int StartCircleToolFor(GKernova& modeler, int mode, bool byDiameter, CreationToolStarter starter,
-                       bool guide = false) {
+void StartCircleToolFor(GKernova& modeler, ToolMode mode, bool byDiameter, CreationToolStarter starter,
+                        bool guide = false) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<CircleRun> run = modeler.MakeToolState<CircleRun>();
@@ -126,9 +125,8 @@ int StartCircleToolFor(GKernova& modeler, int mode, bool byDiameter, CreationToo
     modeler.SetToolValues(
         byDiameter ? ToolValues::Make({{0, std::string(gTextNumericDiameter.Text()), -1, gToolDiameter}})
                    : ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(byDiameter ? gTextCommandPoint1.Text() : gTextCommandCenter.Text()));
-    return 1;
 }
 
 // ---- Three objects ----------------------------------------------------------------------------
@@ -214,9 +212,10 @@ void FinishThreeObjects(ThreeObjectRun& run, GKernova& modeler) {
     FinishWithArc(modeler, run.result);
 }
 
-int ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || !GeoVec3IsValid(input.position))
-        return 1;
+void ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& input, int click,
+                      ToolClick replay) {
+    if (replay == ToolClick::Replay || !GeoVec3IsValid(input.position))
+        return;
     if (click == 1 || click == 2) {
         const size_t i = static_cast<size_t>(click - 1);
         run.picks[i] = input.position;
@@ -235,18 +234,17 @@ int ThreeObjectEvent(ThreeObjectRun& run, GKernova& modeler, const InputPoint& i
         const LocalizedText& prompt = click == 1 ? (run.arc ? gTextCommandRadpoint : gTextCommandPoint2)
                                                  : (run.arc ? gTextCommandEndpoint : gTextCommandPoint3);
         modeler.ShowPrompt(std::string(prompt.Text()));
-        return 1;
+        return;
     }
     if (click == 3) {
         UpdateThreeObjects(run, input.position);
         FinishThreeObjects(run, modeler);
-        return 1;
+        return;
     }
     modeler.EndTool();
-    return 1;
 }
 
-int StartThreeObjectToolFor(GKernova& modeler, int mode, bool arc, CreationToolStarter starter) {
+void StartThreeObjectToolFor(GKernova& modeler, ToolMode mode, bool arc, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<ThreeObjectRun> run = modeler.MakeToolState<ThreeObjectRun>();
@@ -257,7 +255,6 @@ int StartThreeObjectToolFor(GKernova& modeler, int mode, bool arc, CreationToolS
     // The drawing tools' mask without the bits 0x40 and 0x100.
     modeler.SetPickFilter(3775, 0);
     modeler.ShowPrompt(std::string(arc ? gTextCommandStartpoint.Text() : gTextCommandPoint1.Text()));
-    return 1;
 }
 
 // ---- Arc by centre, start and end -------------------------------------------------------------
@@ -302,17 +299,17 @@ void UpdateArc(ArcRun& run, GKernova& modeler, const GeoVec3& cursor) {
     gToolRadius = r;
 }
 
-int ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const bool radiusFixed = FieldFixed(input.values, kCircleSizeField);
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         if (click >= 1 && radiusFixed) {
             gToolRadius = FieldValue(input.values, kCircleSizeField);
             AddRadiusGuide(modeler, run);
         }
-        return 1;
+        return;
     }
     if (!GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (click == 1) {
         run.centre = input.position;
         run.placed = 1;
@@ -338,7 +335,7 @@ int ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click,
     } else if (click == 3) {
         if (GeoVec3Equal(run.centre, run.start) || GeoVec3Equal(run.start, input.position)) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         UpdateArc(run, modeler, input.position);
         if (run.arc.IsValid())
@@ -348,7 +345,6 @@ int ArcEvent(ArcRun& run, GKernova& modeler, const InputPoint& input, int click,
     } else {
         modeler.EndTool();
     }
-    return 1;
 }
 
 // ---- Arc tangent to an element ----------------------------------------------------------------
@@ -358,18 +354,18 @@ void UpdateTangentArc(TangentArcRun& run, const GeoVec3& cursor) {
     run.arc = run.element.IsValid() ? GeoSegMakeTangentArcFrom(run.element, cursor) : GeoSeg();
 }
 
-int TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click == 1) {
         if (!input.segment.IsValid() || !GeoVec3IsValid(input.position)) {
             modeler.SetClickCount(0); // no element: the tool keeps waiting for one
-            return 1;
+            return;
         }
         run.element = input.segment;
         if (GeoVec3Equal(input.position, run.element.StartPoint()))
             run.element.Reverse(); // continue from the end clicked
-        modeler.SetPickFilter(4095, 0);
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.ShowPrompt(std::string(gTextCommandEndpoint.Text()));
-        return 1;
+        return;
     }
     if (click == 2 && GeoVec3IsValid(input.position)) {
         UpdateTangentArc(run, input.position);
@@ -377,52 +373,49 @@ int TangentArcEvent(TangentArcRun& run, GKernova& modeler, const InputPoint& inp
             FinishWithArc(modeler, run.arc);
         else
             modeler.EndTool();
-        return 1;
+        return;
     }
     modeler.EndTool();
-    return 1;
 }
 
 } // namespace
 
-int StartCircleTool(GKernova& modeler, int mode) {
+void StartCircleTool(GKernova& modeler, ToolMode mode) {
     return StartCircleToolFor(modeler, mode, false, StartCircleTool);
 }
 
-int StartAuxCircleTool(GKernova& modeler, int mode) {
+void StartAuxCircleTool(GKernova& modeler, ToolMode mode) {
     return StartCircleToolFor(modeler, mode, false, StartAuxCircleTool, true);
 }
 
-int StartCircleDiameterTool(GKernova& modeler, int mode) {
+void StartCircleDiameterTool(GKernova& modeler, ToolMode mode) {
     return StartCircleToolFor(modeler, mode, true, StartCircleDiameterTool);
 }
 
-int StartCircleThreeObjectsTool(GKernova& modeler, int mode) {
+void StartCircleThreeObjectsTool(GKernova& modeler, ToolMode mode) {
     return StartThreeObjectToolFor(modeler, mode, false, StartCircleThreeObjectsTool);
 }
 
-int StartArcThreeObjectsTool(GKernova& modeler, int mode) {
+void StartArcThreeObjectsTool(GKernova& modeler, ToolMode mode) {
     return StartThreeObjectToolFor(modeler, mode, true, StartArcThreeObjectsTool);
 }
 
-int StartArcTool(GKernova& modeler, int mode) {
+void StartArcTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartArcTool);
     InstallToolRun(modeler, modeler.MakeToolState<ArcRun>(), ArcEvent, ArcPreview);
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
-    return 1;
 }
 
-int StartTangentArcTool(GKernova& modeler, int mode) {
+void StartTangentArcTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTangentArcTool);
     InstallToolRun(modeler, modeler.MakeToolState<TangentArcRun>(), TangentArcEvent, TangentArcPreview);
     modeler.SetToolValues(ToolValues::Empty());
     modeler.SetPickFilter(6, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
 void CirclePreview(CircleRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

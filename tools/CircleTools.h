@@ -60,14 +60,14 @@ struct TangentArcRun : ToolRunState {
     GeoSeg arc;
 };
 
-int StartCircleTool(GKernova& modeler, int mode);
+void StartCircleTool(GKernova& modeler, ToolMode mode);
 // The construction circle by centre and radius: the centre-and-point circle as a guide.
-int StartAuxCircleTool(GKernova& modeler, int mode);
-int StartCircleDiameterTool(GKernova& modeler, int mode);
-int StartCircleThreeObjectsTool(GKernova& modeler, int mode);
-int StartArcTool(GKernova& modeler, int mode);
-int StartArcThreeObjectsTool(GKernova& modeler, int mode);
-int StartTangentArcTool(GKernova& modeler, int mode);
+void StartAuxCircleTool(GKernova& modeler, ToolMode mode);
+void StartCircleDiameterTool(GKernova& modeler, ToolMode mode);
+void StartCircleThreeObjectsTool(GKernova& modeler, ToolMode mode);
+void StartArcTool(GKernova& modeler, ToolMode mode);
+void StartArcThreeObjectsTool(GKernova& modeler, ToolMode mode);
+void StartTangentArcTool(GKernova& modeler, ToolMode mode);
 
 // The previews: each places the run's geometry for the cursor as a click there would and
 // draws it when a device is given.

@@ -75,15 +75,15 @@ void TakeValues(const ToolValues& values) {
     memory.boreholeDiameter = FieldValue(values, kCircuitBoreField);
 }
 
-int CircuitEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (!replay) {
+void CircuitEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::New) {
         if (input.objectId == 0 || !modeler.FindObjectById(input.objectId))
-            return 1;
+            return;
         InputPoint edited = input;
         edited.values = CircuitValues();
         if (modeler.PromptValues(edited.values))
-            CircuitEvent(modeler, edited, click, 1);
-        return 1;
+            CircuitEvent(modeler, edited, click, ToolClick::Replay);
+        return;
     }
     TakeValues(input.values);
     if (modeler.HasSelection()) {
@@ -92,16 +92,15 @@ int CircuitEvent(GKernova& modeler, const InputPoint& input, int click, int repl
         modeler.Selection().DeleteAll();
         modeler.Refresh(RefreshKind::Redraw, 0);
         modeler.EndTool();
-        return 1;
+        return;
     }
     if (click < 1)
-        return 1;
+        return;
     GObject* hit = modeler.FindObjectById(input.objectId);
     GObject* source = hit ? GObjectRigidTop(hit) : nullptr;
     if (source)
         CircuitFromObject(modeler, source->GetId());
     modeler.EndTool();
-    return 1;
 }
 
 } // namespace
@@ -152,9 +151,9 @@ void CircuitFromSelection(GKernova& modeler) {
     modeler.AddObject(bores.CloneWithNewId(false));
 }
 
-int StartCircuitTool(GKernova& modeler, int) {
+void StartCircuitTool(GKernova& modeler, ToolMode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithoutRepeat(1);
+    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
     modeler.MakeToolState<CircuitRun>();
     modeler.SetToolEventCallback(CircuitEvent);
     modeler.SetPickFilter(kCircuitSourceFilter, 0);
@@ -163,7 +162,6 @@ int StartCircuitTool(GKernova& modeler, int) {
         InputPoint input;
         input.values = CircuitValues();
         if (modeler.PromptValues(input.values))
-            CircuitEvent(modeler, input, 1, 1);
+            CircuitEvent(modeler, input, 1, ToolClick::Replay);
     }
-    return 1;
 }

@@ -16,7 +16,7 @@ struct CircuitRun : ToolRunState {};
 
 // One use per start (the select tool follows): with a selection the value dialog at once,
 // else a click on an object and then the dialog.
-int StartCircuitTool(GKernova& modeler, int mode);
+void StartCircuitTool(GKernova& modeler, ToolMode mode);
 // The layout of the object with the id (its rigid unit as the caller found it), one undo step.
 void CircuitFromObject(GKernova& modeler, uint64_t sourceId);
 // The layout of the selection, one undo step.

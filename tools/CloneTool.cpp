@@ -18,7 +18,6 @@
 namespace {
 
 // Closed regions, operators, gears, areas and forms, loops and paths.
-constexpr uint32_t kCloneSourceFilter = 0x81F00000u;
 
 // The frame of a clone at the point: unit axes, flipped as the run says, turned by its angle.
 GeoAxes CloneFrameAt(const CloneRun& run, const GeoVec3& point) {
@@ -93,9 +92,9 @@ void PlaceClone(CloneRun& run, GKernova& modeler, const GeoVec3& position) {
     modeler.Refresh(RefreshKind::Redraw, 0);
 }
 
-int CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || click < 1)
-        return 1;
+void CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay || click < 1)
+        return;
     if (click == 1) {
         GObject* hit = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
         GObject* source = hit ? GObjectRigidTop(hit) : nullptr;
@@ -107,34 +106,32 @@ int CloneEvent(CloneRun& run, GKernova& modeler, const InputPoint& input, int cl
         }
         if (run.sourceId == 0) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         run.stage = 1;
         modeler.ShowPrompt(std::string(gTextCommandRefpos.Text()));
-        modeler.SetPickFilter(4095, 0);
-        return 1;
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
+        return;
     }
     if (click == 2) {
         run.reference = input.position;
         run.region.TransformToFrame(GeoAxesInitAt(run.reference));
         run.stage = 2;
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
-        return 1;
+        return;
     }
     PlaceClone(run, modeler, input.position);
-    return 1;
 }
 
 } // namespace
 
-int StartCloneTool(GKernova& modeler, int mode) {
+void StartCloneTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<CloneRun>(modeler, mode, StartCloneTool, CloneEvent, ClonePreview, ToolValues::Empty(),
                             gTextCommandContour);
     modeler.SetCatchFactor(2.0);
-    modeler.SetPickFilter(kCloneSourceFilter, 0);
+    modeler.SetPickFilter(kPickOutlinesAndPaths, 0);
     if (const std::shared_ptr<CloneRun> run = modeler.ToolState<CloneRun>())
-        modeler.SetToolValueCallback(ToolStateCallback(
+        modeler.SetToolKeyCallback(ToolStateCallback(
             run, [](const std::shared_ptr<CloneRun>& state, GKernova& m, int key, const InputPoint& input,
                     GDevice* device) { CloneKey(*state, m, key, input, device); }));
-    return 1;
 }

@@ -20,4 +20,4 @@ struct CloneRun : ToolRunState {
     bool flipY = false;
 };
 
-int StartCloneTool(GKernova& modeler, int mode);
+void StartCloneTool(GKernova& modeler, ToolMode mode);

@@ -134,21 +134,21 @@ void FinishManualContour(ManualContourRun& run, GKernova& modeler, int closure) 
     modeler.EndTool();
 }
 
-int ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoint& input, int click,
-                       int replay) {
-    if (replay || click == 0)
-        return 1;
+void ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoint& input, int click,
+                        ToolClick replay) {
+    if (replay == ToolClick::Replay || click == 0)
+        return;
     if (run.sections.empty()) {
         GeoSeg first = SectionAt(modeler, input);
         if (!first.IsValid()) {
             modeler.SetClickCount(0);
-            return 1;
+            return;
         }
         run.sections.push_back(std::move(first));
         run.picks.push_back(input.position);
         run.lastId = input.objectId;
         modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
-        return 1;
+        return;
     }
     const bool finished = GeoVec3Equal(input.position, run.picks.back()) ||
                           (input.objectId != 0 && input.objectId == run.lastId);
@@ -164,19 +164,18 @@ int ManualContourEvent(ManualContourRun& run, GKernova& modeler, const InputPoin
     }
     const int closure = CloseAt(run, input.position);
     if (closure < 0 && !finished && run.sections.size() < kManualContourMaxSections)
-        return 1;
+        return;
     FinishManualContour(run, modeler, closure);
-    return 1;
 }
 
 // ---- Outline around a point ---------------------------------------------------------------------
 
-int OutlineEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void OutlineEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click == 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     GPlane* plane = modeler.ActivePlane();
     if (!plane)
-        return 1;
+        return;
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     const GContourTrace trace = object ? GListTraceContourFrom(*plane, object, input.position)
                                        : GListTraceContourAt(*plane, input.position, kTraceSearchLength);
@@ -184,26 +183,25 @@ int OutlineEvent(GKernova& modeler, const InputPoint& input, int click, int) {
         // A part of an outline is no outline: the cut-short chain is reported, not added.
         modeler.ReportError(0, std::string(gTextTraceCut.Text()));
         modeler.EndTool();
-        return 1;
+        return;
     }
     if (trace.pieces.empty()) {
         modeler.SetClickCount(0);
-        return 1;
+        return;
     }
     AddChain(modeler, trace.pieces, trace.closed && ChainIsClosedContour(trace.pieces));
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Extract geometry ---------------------------------------------------------------------------
 
-int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1)
-        return 1;
+        return;
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object) {
         modeler.SetClickCount(0);
-        return 1;
+        return;
     }
     object->UpdateForOutput();
     const GeoBer region = object->GetRegion();
@@ -211,12 +209,11 @@ int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int) {
     modeler.BeginChange();
     modeler.AddObject(GArea(region, {}).CloneWithNewId(false));
     modeler.EndTool();
-    return 1;
 }
 
 // The start of the tools that act on one click, with a wide catch around the cursor.
-void StartOneClickTool(GKernova& modeler, int mode, CreationToolStarter starter,
-                       int (*event)(GKernova&, const InputPoint&, int, int), uint32_t mask,
+void StartOneClickTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
+                       void (*event)(GKernova&, const InputPoint&, int, ToolClick), uint32_t mask,
                        const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
     modeler.SetToolEventCallback(event);
@@ -248,27 +245,24 @@ bool OrientForJoin(GeoSeg& previous, GeoSeg& next, bool previousMayTurn) {
     return false;
 }
 
-int StartManualContourTool(GKernova& modeler, int mode) {
+void StartManualContourTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartManualContourTool);
     InstallToolRun(modeler, modeler.MakeToolState<ManualContourRun>(), ManualContourEvent,
                    ManualContourPreview);
-    modeler.SetPickFilter(kManualContourPickMask, 0);
+    modeler.SetPickFilter(kPickCurvesAndPaths, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
-    return 1;
 }
 
-int StartOutlineAroundPointTool(GKernova& modeler, int mode) {
+void StartOutlineAroundPointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    StartOneClickTool(modeler, mode, StartOutlineAroundPointTool, OutlineEvent, kOutlinePickMask,
+    StartOneClickTool(modeler, mode, StartOutlineAroundPointTool, OutlineEvent, kPickCurves,
                       gTextCommandLooppos);
-    return 1;
 }
 
-int StartExtractGeometryTool(GKernova& modeler, int mode) {
+void StartExtractGeometryTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    StartOneClickTool(modeler, mode, StartExtractGeometryTool, ExtractEvent, kExtractPickMask,
+    StartOneClickTool(modeler, mode, StartExtractGeometryTool, ExtractEvent, kPickOutlines,
                       gTextCommandArealoop1);
     modeler.SetHoverDrawMode(3);
-    return 1;
 }

@@ -11,10 +11,6 @@
 #include "modeler/GKernova.h"
 #include "modeler/ToolCallbacks.h"
 
-inline constexpr uint32_t kManualContourPickMask = 0x11F000u;
-inline constexpr uint32_t kOutlinePickMask = 0x1F000u;
-inline constexpr uint32_t kExtractPickMask = 0x81E00000u;
-
 // The most sections a manual contour takes: the click after the last one finishes it.
 inline constexpr size_t kManualContourMaxSections = 1023;
 
@@ -26,9 +22,9 @@ struct ManualContourRun : ToolRunState {
     uint64_t lastId = 0;
 };
 
-int StartManualContourTool(GKernova& modeler, int mode);
-int StartOutlineAroundPointTool(GKernova& modeler, int mode);
-int StartExtractGeometryTool(GKernova& modeler, int mode);
+void StartManualContourTool(GKernova& modeler, ToolMode mode);
+void StartOutlineAroundPointTool(GKernova& modeler, ToolMode mode);
+void StartExtractGeometryTool(GKernova& modeler, ToolMode mode);
 
 // Turns the two sections so that the first one's end meets the second one's start, trying end to
 // start, end to end (the second reversed), then, when the first may turn, start to start and start

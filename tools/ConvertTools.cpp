@@ -134,20 +134,19 @@ void ReportIfIncomplete(GKernova& modeler, bool complete) {
         modeler.ReportError(0, std::string(gTextConversionIncomplete.Text()));
 }
 
-int ConvertEvent(GKernova& modeler, const InputPoint& input, Target target, int replay) {
+void ConvertEvent(GKernova& modeler, const InputPoint& input, Target target, ToolClick replay) {
     double& tolerance = target == Target::Arcs ? gTolPolyarc : gChordTolerance;
-    if (replay && FieldSet(input.values, 1) && FieldValue(input.values, 1) > 0.0)
+    if (replay == ToolClick::Replay && FieldSet(input.values, 1) && FieldValue(input.values, 1) > 0.0)
         tolerance = FieldValue(input.values, 1);
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object)
-        return 1;
+        return;
     modeler.BeginChange();
     ReportIfIncomplete(modeler, Convert(modeler, *object, target));
     modeler.EndTool();
-    return 1;
 }
 
-void StartConversion(GKernova& modeler, int mode, CreationToolStarter starter, Target target) {
+void StartConversion(GKernova& modeler, ToolMode mode, CreationToolStarter starter, Target target) {
     double& tolerance = target == Target::Arcs ? gTolPolyarc : gChordTolerance;
     double& lastOption = target == Target::Arcs ? gLastArcOption : gLastLineOption;
     const double option = target == Target::Arcs ? gProgramOptions.tol_polyarc : gProgramOptions.tol_polyline;
@@ -173,11 +172,11 @@ void StartConversion(GKernova& modeler, int mode, CreationToolStarter starter, T
         return;
     }
     if (target == Target::Arcs)
-        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, int replay) {
+        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
             return ConvertEvent(m, input, Target::Arcs, replay);
         });
     else
-        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, int replay) {
+        modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int, ToolClick replay) {
             return ConvertEvent(m, input, Target::Lines, replay);
         });
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericTolerance.Text()), -1, tolerance}}));
@@ -195,14 +194,12 @@ bool ConvertObjectToLines(GKernova& modeler, GObject& object) {
     return Convert(modeler, object, Target::Lines);
 }
 
-int StartArcConversionTool(GKernova& modeler, int mode) {
+void StartArcConversionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartConversion(modeler, mode, StartArcConversionTool, Target::Arcs);
-    return 1;
 }
 
-int StartLineConversionTool(GKernova& modeler, int mode) {
+void StartLineConversionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartConversion(modeler, mode, StartLineConversionTool, Target::Lines);
-    return 1;
 }

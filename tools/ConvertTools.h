@@ -15,8 +15,8 @@ inline constexpr uint32_t kConvertPickMask = 0x2019F000u;
 // changed since the tool last started, else keeps what was typed.
 extern double gTolPolyarc;
 
-int StartArcConversionTool(GKernova& modeler, int mode);
-int StartLineConversionTool(GKernova& modeler, int mode);
+void StartArcConversionTool(GKernova& modeler, ToolMode mode);
+void StartLineConversionTool(GKernova& modeler, ToolMode mode);
 
 // Converts one object: its region's loops (two or more, the first closed) into a group of groups
 // or polylines, else its contour into one group of lines and arcs or one polyline, else a

@@ -369,47 +369,47 @@ void ChamferToolKey(GKernova& modeler, int key, const InputPoint&, GDevice*) {
     modeler.ClearOverlayDrawn();
 }
 
-int CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay) {
+void CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay) {
         TakeTypedValues(run, input.values);
         if (run.kind == CornerKind::Chamfer && FieldFixed(input.values, kCornerSizeField) &&
             FieldFixed(input.values, kChamferSecondField))
-            modeler.SetToolValueCallback(ChamferToolKey);
+            modeler.SetToolKeyCallback(ChamferToolKey);
         if (!ValueFixed(run, input.values))
-            return 1;
+            return;
         if (run.cornerMode) {
             ApplyAtCorner(run, modeler);
         } else if (run.picked == 2) {
             BuildBetween(run);
             ApplyBetween(run, modeler);
         }
-        return 1;
+        return;
     }
     if (click == 0)
-        return 1;
+        return;
     if (run.cornerMode) { // the click that sizes the corner
         CornerSizesFromCursor(run, modeler, input.position);
         ApplyAtCorner(run, modeler);
-        return 1;
+        return;
     }
     if (run.picked == 2) { // the click that sizes the corner element
         if (!ValueFixed(run, modeler.CurrentToolValues()))
             SizesFromCursor(run, modeler, input.position);
         BuildBetween(run);
         ApplyBetween(run, modeler);
-        return 1;
+        return;
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object || !input.segment.IsValid()) {
         modeler.SetClickCount(click - 1); // a click on nothing is not counted
-        return 1;
+        return;
     }
     const bool fixed = ValueFixed(run, modeler.CurrentToolValues());
     if (run.picked == 0) {
         const int kind = CornerPickKind(*object, input.position);
         if (kind == -1 && run.kind == CornerKind::Fillet) {
             modeler.EndTool(); // a loop clicked away from its corners has nothing to round
-            return 1;
+            return;
         }
         if (kind != 0) {
             run.cornerMode = true;
@@ -418,17 +418,17 @@ int CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int 
             run.corner = run.contour.NearestVertex(input.position);
             if (fixed) {
                 ApplyAtCorner(run, modeler);
-                return 1;
+                return;
             }
             if (run.kind != CornerKind::Relief)
                 InstallTrackingText(run, modeler);
-            return 1;
+            return;
         }
         TakeElement(input, run.firstPick, run.first, run.firstId);
         run.picked = 1;
         modeler.SetFirstReference(object);
         modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
-        return 1;
+        return;
     }
     TakeElement(input, run.secondPick, run.second, run.secondId);
     run.picked = 2;
@@ -441,10 +441,9 @@ int CornerEvent(CornerRun& run, GKernova& modeler, const InputPoint& input, int 
         BuildBetween(run);
         ApplyBetween(run, modeler);
     }
-    return 1;
 }
 
-void StartCornerTool(GKernova& modeler, int mode, CreationToolStarter starter, CornerKind kind) {
+void StartCornerTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter, CornerKind kind) {
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<CornerRun> run = modeler.MakeToolState<CornerRun>();
     run->kind = kind;
@@ -464,27 +463,24 @@ GeoVec3 CornerPickPoint(const GeoVec3& pick, const GeoSeg& element) {
     return pick;
 }
 
-int StartFilletTool(GKernova& modeler, int mode) {
+void StartFilletTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartFilletTool, CornerKind::Fillet);
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gFilletRadius}}));
-    return 1;
 }
 
-int StartChamferTool(GKernova& modeler, int mode) {
+void StartChamferTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartChamferTool, CornerKind::Chamfer);
     modeler.SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericCham1.Text()), 1, gChamferLength},
                           {0, std::string(gTextNumericAngle.Text()), 1, 45.0},
                           {0, std::string(gTextNumericCham2.Text()), 1, gChamferSecondLength}}));
-    return 1;
 }
 
-int StartReliefCornerTool(GKernova& modeler, int mode) {
+void StartReliefCornerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCornerTool(modeler, mode, StartReliefCornerTool, CornerKind::Relief);
     modeler.SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gCornerArcRadius}}));
-    return 1;
 }

@@ -43,9 +43,9 @@ struct CornerRun : ToolRunState {
     GeoSeg contour;
 };
 
-int StartFilletTool(GKernova& modeler, int mode);
-int StartChamferTool(GKernova& modeler, int mode);
-int StartReliefCornerTool(GKernova& modeler, int mode);
+void StartFilletTool(GKernova& modeler, ToolMode mode);
+void StartChamferTool(GKernova& modeler, ToolMode mode);
+void StartReliefCornerTool(GKernova& modeler, ToolMode mode);
 
 // Where a pick on the element counts: a pick on its start moves a tenth into it, one on its end
 // a tenth back, so that the side that stays is never in doubt; any other pick stays.

@@ -8,17 +8,8 @@
 #include "model/GTextFormat.h"
 #include "shapes/FormLimits.h"
 
-void BeginCreationTool(GKernova& modeler, int mode, CreationToolStarter starter) {
-    if (modeler.HasNoActivePlane() && modeler.BasePlane())
-        modeler.SetActivePlane(modeler.BasePlane());
-    modeler.StartToolWithAction(mode,
-                                [starter](GKernova& again, int repeatMode) { starter(again, repeatMode); });
-}
-
-void InstallPreview(GKernova& modeler, ToolPreviewFn preview) {
-    modeler.ExchangeOverlayHook(
-        [](GKernova& again, const InputPoint&, GDevice* device) { again.DispatchOverlay(device); });
-    modeler.SetToolPreviewCallback(std::move(preview));
+void BeginCreationTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter) {
+    modeler.StartToolInPlane(mode, starter);
 }
 
 bool TakeToolCount(GKernova& modeler, std::string_view label, double typed, int& count) {

@@ -5,14 +5,12 @@
 
 #include "modeler/GKernova.h"
 
-using CreationToolStarter = int (*)(GKernova& modeler, int mode);
+using CreationToolStarter = void (*)(GKernova& modeler, ToolMode mode);
 
 // Makes the base plane active when no plane is and starts the tool in the mode with the starter
 // as its repeat action (a mode-0 tool starts again with its last values). The starter then
 // makes the run's state and installs the event callback.
-void BeginCreationTool(GKernova& modeler, int mode, CreationToolStarter starter);
-// The container's overlay dispatch as the overlay hook, with the preview behind it.
-void InstallPreview(GKernova& modeler, ToolPreviewFn preview);
+void BeginCreationTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter);
 // The typed count as a tool takes it: the whole part of its magnitude. False, with a message
 // naming the field, for a count above kMaxCreatedCount (shapes/FormLimits.h): more objects than
 // one typed value may make at once.

@@ -150,9 +150,9 @@ void DistancePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input
     DimToolDrawPreview(device, distance.get());
 }
 
-int DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     const GeoVec3 position = DimToolFlat(input.position);
     if (click == 1) {
@@ -162,7 +162,7 @@ int DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
         if (store.firstSegment.curve && store.firstSegment.IsLine() && store.alignMode == kDimAlignFree)
             store.alignMode = kDimAlignNormalToFirst;
         DimToolPrompt(modeler, gTextDimPromptSegment2);
-        return 1;
+        return;
     }
     if (click == 2) {
         store.secondClick = position;
@@ -178,13 +178,13 @@ int DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
             } else {
                 DimToolPrompt(modeler, gTextDimPromptPosition);
             }
-            return 1;
+            return;
         }
         store.secondSegment = onCurve ? picked : GeoSeg();
         if (store.secondSegment.curve && store.secondSegment.IsLine() && store.alignMode == kDimAlignFree)
             store.alignMode = kDimAlignNormalToSecond;
         DimToolPrompt(modeler, gTextDimPromptPosition);
-        return 1;
+        return;
     }
     if (run.lengthOfFirst) {
         if (click == 3 && DimToolIsArcOrCircle(store.firstSegment) && IsFreeDirection(store)) {
@@ -192,10 +192,10 @@ int DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
             LengthFor(run, position);
             store.directionAngle = GeoVec3AngleXY(store.currentDirection);
             DimToolPrompt(modeler, gTextDimPromptPosition);
-            return 1;
+            return;
         }
         AddLength(run, modeler, position);
-        return 1;
+        return;
     }
     store.point1 = store.firstClick;
     store.point2 = store.secondClick;
@@ -204,15 +204,13 @@ int DistanceEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
         AddDraftObject(modeler, *distance);
     else
         modeler.EndTool();
-    return 1;
 }
 
-int StartDistance(GKernova& modeler, int mode, DimToolStarter starter, const GeoVec3& direction) {
+void StartDistance(GKernova& modeler, ToolMode mode, DimToolStarter starter, const GeoVec3& direction) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(
         modeler, mode, starter, DistanceEvent, DistancePreview, kDistancePickFilter, gTextDimPromptSegment1);
     DimToolSetup(run->store, direction);
-    return 1;
 }
 
 // ---- Length tools ---------------------------------------------------------------------------
@@ -222,23 +220,23 @@ void LengthToolPreview(DimToolRun& run, GKernova& modeler, const InputPoint& inp
         LengthPreview(run, modeler, input, device);
 }
 
-int LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     const GeoVec3 position = DimToolFlat(input.position);
     if (click == 1) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!picked.IsValid()) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         store.firstSegment = picked;
         store.currentDirection = store.toolDirection;
         modeler.AddPickFilterBits(kDimPositionPickBits);
         AfterLengthSegment(modeler, picked);
         DimToolPrompt(modeler, gTextDimPromptPosition);
-        return 1;
+        return;
     }
     if (click == 2 && DimToolIsArcOrCircle(store.firstSegment) && store.firstSegment.IsClosed() &&
         IsFreeDirection(store)) {
@@ -248,20 +246,18 @@ int LengthEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int
         if (GDimLenMeasuredPoints(store.firstSegment, position, direction, p1, p2) > 0) {
             store.currentDirection = direction;
             store.directionAngle = GeoVec3AngleXY(direction);
-            return 1;
+            return;
         }
     }
     store.alignMode |= kDimAlignSegmentLength;
     AddLength(run, modeler, position);
-    return 1;
 }
 
-int StartLength(GKernova& modeler, int mode, DimToolStarter starter, const GeoVec3& direction) {
+void StartLength(GKernova& modeler, ToolMode mode, DimToolStarter starter, const GeoVec3& direction) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(
         modeler, mode, starter, LengthEvent, LengthToolPreview, kLengthPickFilter, gTextDimPromptSegment);
     DimToolSetup(run->store, direction);
-    return 1;
 }
 
 // ---- Radius and diameter --------------------------------------------------------------------
@@ -282,21 +278,21 @@ void ArcPreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, GDe
 }
 
 template <bool Diameter>
-int ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     if (click == 1) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!DimToolIsArcOrCircle(picked)) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         store.firstSegment = picked;
         store.point1 = picked.Center();
         modeler.AddPickFilterBits(kDimPositionPickBits);
         DimToolPrompt(modeler, gTextDimPromptPosition);
-        return 1;
+        return;
     }
     const std::unique_ptr<GDimArc> dimension =
         ArcDimensionFor(Diameter, store.firstSegment, DimToolFlat(input.position));
@@ -304,49 +300,46 @@ int ArcEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int cl
         AddDraftObject(modeler, *dimension);
     else
         modeler.EndTool();
-    return 1;
 }
 
 } // namespace
 
-int StartDimDistTool(GKernova& modeler, int mode) {
+void StartDimDistTool(GKernova& modeler, ToolMode mode) {
     return StartDistance(modeler, mode, StartDimDistTool, GeoVec3{});
 }
 
-int StartDimDistHorizontalTool(GKernova& modeler, int mode) {
+void StartDimDistHorizontalTool(GKernova& modeler, ToolMode mode) {
     return StartDistance(modeler, mode, StartDimDistHorizontalTool, gUnitX);
 }
 
-int StartDimDistVerticalTool(GKernova& modeler, int mode) {
+void StartDimDistVerticalTool(GKernova& modeler, ToolMode mode) {
     return StartDistance(modeler, mode, StartDimDistVerticalTool, gUnitY);
 }
 
-int StartDimLenTool(GKernova& modeler, int mode) {
+void StartDimLenTool(GKernova& modeler, ToolMode mode) {
     return StartLength(modeler, mode, StartDimLenTool, GeoVec3{});
 }
 
-int StartDimLenHorizontalTool(GKernova& modeler, int mode) {
+void StartDimLenHorizontalTool(GKernova& modeler, ToolMode mode) {
     return StartLength(modeler, mode, StartDimLenHorizontalTool, gUnitX);
 }
 
-int StartDimLenVerticalTool(GKernova& modeler, int mode) {
+void StartDimLenVerticalTool(GKernova& modeler, ToolMode mode) {
     return StartLength(modeler, mode, StartDimLenVerticalTool, gUnitY);
 }
 
-int StartDimRadTool(GKernova& modeler, int mode) {
+void StartDimRadTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run =
         BeginDimTool(modeler, mode, StartDimRadTool, ArcEvent<false>, ArcPreview<false>, kCirclePickFilter,
                      gTextDimPromptCircle);
     run->store.firstSegment = GeoSeg();
-    return 1;
 }
 
-int StartDimDiaTool(GKernova& modeler, int mode) {
+void StartDimDiaTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run =
         BeginDimTool(modeler, mode, StartDimDiaTool, ArcEvent<true>, ArcPreview<true>, kCirclePickFilter,
                      gTextDimPromptCircle);
     run->store.firstSegment = GeoSeg();
-    return 1;
 }

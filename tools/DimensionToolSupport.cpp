@@ -54,14 +54,12 @@ void DimToolDrawPreview(GDevice* device, GDimen* dimension) {
     dimension->DrawDimension(*device);
 }
 
-std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, int mode, DimToolStarter starter,
+std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, ToolMode mode, DimToolStarter starter,
                                          DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
                                          const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<DimToolRun> run = modeler.MakeToolState<DimToolRun>();
     InstallToolRun(modeler, run, event, preview);
-    modeler.ExchangeOverlayHook(
-        [](GKernova& again, const InputPoint&, GDevice* device) { again.DispatchOverlay(device); });
     modeler.SetPickFilter(pickFilter, 0);
     DimToolPrompt(modeler, prompt);
     return run;

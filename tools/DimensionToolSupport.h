@@ -46,12 +46,12 @@ private:
 // Draws the temporary dimension in the preview pen (nothing without a device or dimension).
 void DimToolDrawPreview(GDevice* device, GDimen* dimension);
 
-using DimToolStarter = int (*)(GKernova&, int);
-using DimToolEventFn = int (*)(DimToolRun&, GKernova&, const InputPoint&, int, int);
+using DimToolStarter = void (*)(GKernova&, ToolMode);
+using DimToolEventFn = void (*)(DimToolRun&, GKernova&, const InputPoint&, int, ToolClick);
 using DimToolPreviewFn = void (*)(DimToolRun&, GKernova&, const InputPoint&, GDevice*);
 
 // Begins the tool with the starter as its repeat action, makes its run, installs its callbacks
 // and the preview, sets the pick filter and shows the prompt.
-std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, int mode, DimToolStarter starter,
+std::shared_ptr<DimToolRun> BeginDimTool(GKernova& modeler, ToolMode mode, DimToolStarter starter,
                                          DimToolEventFn event, DimToolPreviewFn preview, uint32_t pickFilter,
                                          const LocalizedText& prompt);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kAnglePickFilter = 0x1f23020;
 constexpr uint32_t kSecondLinePickFilter = 0x21020;
-constexpr uint32_t kLeaderPickFilter = 0x2000fff;
 // Half the length of the reference arrow's baseline.
 constexpr double kBaselineHalf = 20.0;
 
@@ -47,15 +46,15 @@ void AnglePreview(DimToolRun& run, GKernova& modeler, const InputPoint& input, G
     DimToolDrawPreview(device, angle.get());
 }
 
-int AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     const GeoVec3 position = DimToolFlat(input.position);
     if (run.arcAngle) {
         GDimAng angle(store.firstSegment, position, DimToolShiftHeld(modeler));
         AddDraftObject(modeler, angle);
-        return 1;
+        return;
     }
     if (click == 1) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
@@ -78,24 +77,23 @@ int AngleEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int 
         } else {
             modeler.EndTool(); // a full circle or no line
         }
-        return 1;
+        return;
     }
     if (click == 2) {
         const GeoSeg picked = SegmentUnderInput(modeler, input);
         if (!picked.curve || !picked.IsLine()) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         store.point2 = position;
         store.secondSegment = picked;
         modeler.AddPickFilterBits(kDimPositionPickBits);
         DimToolPrompt(modeler, gTextDimPromptPosition);
-        return 1;
+        return;
     }
     GDimAng angle(store.firstSegment, store.point1, store.secondSegment, store.point2, position,
                   DimToolShiftHeld(modeler));
     AddDraftObject(modeler, angle);
-    return 1;
 }
 
 // ---- Leaders --------------------------------------------------------------------------------
@@ -146,9 +144,9 @@ void RefArrowPreview(DimToolRun& run, GKernova& modeler, const InputPoint& input
     DrawNotePreview(device, note);
 }
 
-int RefArrowEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void RefArrowEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     const GeoVec3 position = DimToolFlat(input.position);
     if (click == 1) {
@@ -159,18 +157,17 @@ int RefArrowEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, i
             modeler.AddGuideVertical(store.leaderPoints[static_cast<size_t>(i)]);
         }
         DimToolPrompt(modeler, gTextCommandPoint2);
-        return 1;
+        return;
     }
     PlaceArrowTip(store, position);
     run.target = SegmentAtInput(modeler, input);
     const GeoVec3& p0 = store.leaderPoints[0];
     if (GeoVec3Equal(p0, store.leaderPoints[1]) || GeoVec3Equal(p0, store.leaderPoints[2])) {
         modeler.EndTool();
-        return 1;
+        return;
     }
     GDimNote note = ArrowNote(store, run.target);
     AddDraftObject(modeler, note);
-    return 1;
 }
 
 GDimNote LineNote(const DimToolStore& store, int count, const GeoSeg& target, bool lastMarked,
@@ -196,9 +193,9 @@ void AddGuidesAt(GKernova& modeler, const GeoVec3& point) {
     modeler.AddGuideVertical(point);
 }
 
-int RefLineEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void RefLineEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     DimToolStore& store = run.store;
     const GeoVec3 position = DimToolFlat(input.position);
     if (store.leaderCount < 1) {
@@ -208,7 +205,7 @@ int RefLineEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, in
         store.leaderStartsOnSymbol = PickedToleranceOrNote(modeler, input);
         AddGuidesAt(modeler, position);
         DimToolPrompt(modeler, gTextCommandPointNext);
-        return 1;
+        return;
     }
     const int count = store.leaderCount;
     const GeoVec3 previous = store.leaderPoints[static_cast<size_t>(count - 1)];
@@ -226,34 +223,31 @@ int RefLineEvent(DimToolRun& run, GKernova& modeler, const InputPoint& input, in
                GeoVec3Equal(position, store.leaderPoints[0]) || run.target.IsValid();
     }
     if (!ends)
-        return 1;
+        return;
     GDimNote note = LineNote(store, store.leaderCount, run.target, !onSymbol, store.firstSegment);
     AddDraftObject(modeler, note);
-    return 1;
 }
 
 } // namespace
 
-int StartDimAngTool(GKernova& modeler, int mode) {
+void StartDimAngTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     const std::shared_ptr<DimToolRun> run = BeginDimTool(modeler, mode, StartDimAngTool, AngleEvent,
                                                          AnglePreview, kAnglePickFilter, gTextDimPromptLine1);
     run->store.firstSegment = GeoSeg();
     run->store.secondSegment = GeoSeg();
-    return 1;
 }
 
-int StartRefArrowTool(GKernova& modeler, int mode) {
+void StartRefArrowTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    BeginDimTool(modeler, mode, StartRefArrowTool, RefArrowEvent, RefArrowPreview, kLeaderPickFilter,
-                 gTextCommandPoint1);
-    return 1;
+    BeginDimTool(modeler, mode, StartRefArrowTool, RefArrowEvent, RefArrowPreview,
+                 kPickGeometryAndAnnotations, gTextCommandPoint1);
 }
 
-int StartRefLineTool(GKernova& modeler, int mode) {
+void StartRefLineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    const std::shared_ptr<DimToolRun> run = BeginDimTool(
-        modeler, mode, StartRefLineTool, RefLineEvent, RefLinePreview, kLeaderPickFilter, gTextCommandPoint1);
+    const std::shared_ptr<DimToolRun> run =
+        BeginDimTool(modeler, mode, StartRefLineTool, RefLineEvent, RefLinePreview,
+                     kPickGeometryAndAnnotations, gTextCommandPoint1);
     run->store.leaderCount = 0;
-    return 1;
 }

@@ -22,20 +22,20 @@ struct DimToolRun : ToolRunState {
     GeoSeg target;
 };
 
-int StartDimDistTool(GKernova& modeler, int mode);
-int StartDimDistHorizontalTool(GKernova& modeler, int mode);
-int StartDimDistVerticalTool(GKernova& modeler, int mode);
-int StartDimLenTool(GKernova& modeler, int mode);
-int StartDimLenHorizontalTool(GKernova& modeler, int mode);
-int StartDimLenVerticalTool(GKernova& modeler, int mode);
-int StartDimRadTool(GKernova& modeler, int mode);
-int StartDimDiaTool(GKernova& modeler, int mode);
+void StartDimDistTool(GKernova& modeler, ToolMode mode);
+void StartDimDistHorizontalTool(GKernova& modeler, ToolMode mode);
+void StartDimDistVerticalTool(GKernova& modeler, ToolMode mode);
+void StartDimLenTool(GKernova& modeler, ToolMode mode);
+void StartDimLenHorizontalTool(GKernova& modeler, ToolMode mode);
+void StartDimLenVerticalTool(GKernova& modeler, ToolMode mode);
+void StartDimRadTool(GKernova& modeler, ToolMode mode);
+void StartDimDiaTool(GKernova& modeler, ToolMode mode);
 // Two lines picked on the sides whose angle is meant, or an arc; Shift at the text's click (and
 // in the preview) gives the reflex angle.
-int StartDimAngTool(GKernova& modeler, int mode);
+void StartDimAngTool(GKernova& modeler, ToolMode mode);
 // A horizontal baseline of length 40 at the first click, then the tip: the baseline end nearer
 // to the tip carries the leader.
-int StartRefArrowTool(GKernova& modeler, int mode);
+void StartRefArrowTool(GKernova& modeler, ToolMode mode);
 // A leader of up to kRefLineMaxPoints clicked points, ended by a double click, by a point on a
 // curve, on a note, or on the first point.
-int StartRefLineTool(GKernova& modeler, int mode);
+void StartRefLineTool(GKernova& modeler, ToolMode mode);

@@ -53,7 +53,7 @@ bool FinishWithDialog(GKernova& modeler, GObject& object) {
         AddDraftObject(modeler, object);
         return true;
     }
-    modeler.EndToolWithMode(1);
+    modeler.EndToolWithMode(ToolMode::ThenSelect);
     return false;
 }
 
@@ -124,7 +124,8 @@ int LeaderEndMark(const GeoSeg& segment, bool markFree, std::span<const GeoVec3>
 
 bool PickedToleranceOrNote(const GKernova& modeler, const InputPoint& input) {
     const GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
-    return dynamic_cast<const GDimNote*>(object) != nullptr || dynamic_cast<const GFormTol*>(object) != nullptr;
+    return dynamic_cast<const GDimNote*>(object) != nullptr ||
+           dynamic_cast<const GFormTol*>(object) != nullptr;
 }
 
 void LeaderFinish(GDimNote& note, bool firstEndMarked, const GeoSeg& target, bool lastEndMarked,

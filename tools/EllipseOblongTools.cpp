@@ -124,13 +124,13 @@ void UpdateEllipse(EllipseRun& run, GKernova& modeler, const GeoVec3& cursor) {
 
 void CreateEllipse(const EllipseRun& run, GKernova& modeler) {
     if (!run.segment.IsValid() || GeoVec3Equal(run.centre, run.major) || GeoVec3Equal(run.major, run.minor)) {
-        modeler.EndToolWithMode(0); // nothing; the command starts again
+        modeler.EndToolWithMode(ToolMode::Repeat); // nothing; the command starts again
         return;
     }
     modeler.FinishWithObject(GEllipse(run.segment, {}).CloneWithNewId(false));
 }
 
-int EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     int fixed = 0;
     if (FieldSet(values, kEllipseAngleField))
@@ -146,19 +146,19 @@ int EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, in
     gShapeAngle = FieldValue(values, kEllipseAngleField);
     gToolAngle = gShapeAngle * kRadiansPerDegree;
     if (!GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (click == 1) {
-        if (!replay)
+        if (replay == ToolClick::New)
             UpdateEllipse(run, modeler, input.position);
         if (fixed == 1 || fixed == 5) {
             const Axes axes = AxesOf(gToolAngle);
             modeler.AddGuideStraight(run.centre, axes.u, DegreesName(gShapeAngle));
             modeler.AddGuideStraight(run.centre, axes.v, DegreesName(gShapeAngle + 90.0));
-        } else if (!replay) {
+        } else if (replay == ToolClick::New) {
             GEditGuideContext context{&modeler, nullptr, run.centre};
             modeler.AddGuidesAtInput(context);
         }
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.stage = 1;
             modeler.SetToolTextCallback(ToolTextRadiusAngle);
             modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
@@ -170,7 +170,7 @@ int EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, in
         }
     } else if (click == 2) {
         UpdateEllipse(run, modeler, input.position);
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.stage = 2;
             modeler.SetToolTextCallback(ToolTextTwoRadii);
             modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
@@ -183,7 +183,6 @@ int EllipseEvent(EllipseRun& run, GKernova& modeler, const InputPoint& input, in
     } else if (click > 3) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 // ---- Oblongs ----------------------------------------------------------------------------------
@@ -289,7 +288,7 @@ bool CreateOblong(OblongRun& run, GKernova& modeler) {
     return FinishWithPlainGroup(modeler, std::move(pieces));
 }
 
-int OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     int fixed = 0;
     if (FieldSet(values, kOblongAngleField))
@@ -305,11 +304,11 @@ int OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int 
     gShapeAngle = FieldValue(values, kOblongAngleField);
     gToolAngle = gShapeAngle * kRadiansPerDegree;
     if (!GeoVec3IsValid(input.position))
-        return 1;
+        return;
     const int last = run.twoRadii ? 4 : 3;
     if (click > last) {
         modeler.EndTool();
-        return 1;
+        return;
     }
     bool create = click == last;
     if (click >= 1)
@@ -320,7 +319,7 @@ int OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int 
         else if (fixed & 2)
             modeler.AddGuideCircle(gLastToolDistance, run.p1,
                                    std::string(gTextNumericRadius.Text()) + FormatDouble(gLastToolDistance));
-        if (!replay) {
+        if (replay == ToolClick::New) {
             modeler.SetReferencePoint(run.p1);
             GEditGuideContext context{&modeler, nullptr, run.p1};
             modeler.AddGuidesAtInput(context);
@@ -330,14 +329,14 @@ int OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int 
         }
         create = fixed == all;
     } else if (click == 2) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.stage = 2;
             modeler.SetToolTextCallback(ToolTextRadius);
             modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         create = radiiFixed;
     } else if (click == 3 && run.twoRadii) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             modeler.AddGuideCircle(gToolRadius, run.p2,
                                    std::string(gTextNumericRadius.Text()) + FormatDouble(gToolRadius));
             run.stage = 3;
@@ -348,10 +347,9 @@ int OblongEvent(OblongRun& run, GKernova& modeler, const InputPoint& input, int 
     }
     if (create && !CreateOblong(run, modeler) && click >= last)
         modeler.EndTool();
-    return 1;
 }
 
-int StartOblongToolFor(GKernova& modeler, int mode, bool twoRadii, CreationToolStarter starter) {
+void StartOblongToolFor(GKernova& modeler, ToolMode mode, bool twoRadii, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<OblongRun> run = modeler.MakeToolState<OblongRun>();
@@ -370,10 +368,9 @@ int StartOblongToolFor(GKernova& modeler, int mode, bool twoRadii, CreationToolS
                                    {0, radius, 1, gToolRadius},
                                    {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}});
     modeler.SetToolValues(values);
-    modeler.SetToolValueCallback(OblongToolKey);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolKeyCallback(OblongToolKey);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
-    return 1;
 }
 
 } // namespace
@@ -404,7 +401,7 @@ std::array<GeoSeg, 4> OblongOutline(const GeoVec3& p1, const GeoVec3& p2, double
     return pieces;
 }
 
-int StartEllipseTool(GKernova& modeler, int mode) {
+void StartEllipseTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartEllipseTool);
     InstallToolRun(modeler, modeler.MakeToolState<EllipseRun>(), EllipseEvent, EllipseToolPreview);
@@ -412,9 +409,8 @@ int StartEllipseTool(GKernova& modeler, int mode) {
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericAngle.Text()), -1, gShapeAngle},
                                             {0, std::string(gTextNumericRadius1.Text()), 1, gToolRadius},
                                             {0, std::string(gTextNumericRadius2.Text()), 1, gToolRadius2}}));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
-    return 1;
 }
 
 void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -440,11 +436,11 @@ void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& in
     DrawPreview(*device, {run.segment, run.axisLine}, markers);
 }
 
-int StartOblongTool(GKernova& modeler, int mode) {
+void StartOblongTool(GKernova& modeler, ToolMode mode) {
     return StartOblongToolFor(modeler, mode, false, StartOblongTool);
 }
 
-int StartOblongTwoRadiiTool(GKernova& modeler, int mode) {
+void StartOblongTwoRadiiTool(GKernova& modeler, ToolMode mode) {
     return StartOblongToolFor(modeler, mode, true, StartOblongTwoRadiiTool);
 }
 

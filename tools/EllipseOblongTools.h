@@ -23,7 +23,7 @@ struct EllipseRun : ToolRunState {
     GeoSeg axisLine;                 // before the centre with one semi-axis fixed: that axis
 };
 
-int StartEllipseTool(GKernova& modeler, int mode);
+void StartEllipseTool(GKernova& modeler, ToolMode mode);
 void EllipseToolPreview(EllipseRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 
 // Fields of the oblong tools: base angle (degrees), base length, radius and (two radii) the
@@ -48,8 +48,8 @@ struct OblongRun : ToolRunState {
     std::array<GeoSeg, 4> outline;
 };
 
-int StartOblongTool(GKernova& modeler, int mode);
-int StartOblongTwoRadiiTool(GKernova& modeler, int mode);
+void StartOblongTool(GKernova& modeler, ToolMode mode);
+void StartOblongTwoRadiiTool(GKernova& modeler, ToolMode mode);
 void OblongToolPreview(OblongRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 // One radius: Tab mirrors the base angle. Two radii: Shift+Tab exchanges the radii, Tab flips
 // which end takes which radius.

@@ -81,9 +81,8 @@ void TakeFirstPoint(RadialFormRun& run, GKernova& modeler, const GeoVec3& point)
 }
 
 // A click that could not create (a count above the cap) is taken back.
-int Refuse(GKernova& modeler, int click) {
+void Refuse(GKernova& modeler, int click) {
     modeler.SetClickCount(click - 1);
-    return 1;
 }
 
 // ---- Bolt circle ---------------------------------------------------------------------------
@@ -164,41 +163,45 @@ void CreateHoleCircle(RadialFormRun& run, GKernova& modeler, const ToolValues& v
 // The bolt circle's and the spokes' clicks: the centre, the direction and first size, then the
 // second size; a fixed size makes the second click (or its replay) the last.
 template <class Shape>
-int CentreSizeSizeEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click, int replay,
-                        bool (*update)(RadialFormRun&, GKernova&, const ToolValues&, const GeoVec3&, Shape&),
-                        void (*create)(RadialFormRun&, GKernova&, const ToolValues&)) {
+void CentreSizeSizeEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click,
+                         ToolClick replay,
+                         bool (*update)(RadialFormRun&, GKernova&, const ToolValues&, const GeoVec3&, Shape&),
+                         void (*create)(RadialFormRun&, GKernova&, const ToolValues&)) {
     const ToolValues& values = input.values;
     const bool shortened = FieldFixed(values, kFormSize1Field) || FieldFixed(values, kFormSize2Field);
     if (click < 1)
-        return 1;
+        return;
     int count = 0;
-    if (!TakeFormCount(modeler, values, kFormCountField, count))
-        return replay ? 1 : Refuse(modeler, click);
+    if (!TakeFormCount(modeler, values, kFormCountField, count)) {
+        if (replay == ToolClick::New)
+            Refuse(modeler, click);
+        return;
+    }
     Shape shape;
     if (click == 1) {
-        if (!replay)
+        if (replay == ToolClick::New)
             TakeFirstPoint(run, modeler, input.position);
-        return 1;
+        return;
     }
     if (click == 2) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             update(run, modeler, values, input.position, shape);
             run.p2 = input.position;
             run.stage = 2;
         }
         if (shortened)
             create(run, modeler, values);
-        return 1;
+        return;
     }
-    if (!replay)
+    if (replay == ToolClick::New)
         update(run, modeler, values, input.position, shape);
     create(run, modeler, values);
-    return 1;
 }
 
-int HoleCircleEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    return CentreSizeSizeEvent<HoleCircleShape>(run, modeler, input, click, replay, UpdateHoleCircle,
-                                                CreateHoleCircle);
+void HoleCircleEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click,
+                     ToolClick replay) {
+    CentreSizeSizeEvent<HoleCircleShape>(run, modeler, input, click, replay, UpdateHoleCircle,
+                                         CreateHoleCircle);
 }
 
 // ---- Hole line -----------------------------------------------------------------------------
@@ -269,25 +272,29 @@ void CreateHoleLine(RadialFormRun& run, GKernova& modeler, const ToolValues& val
     FinishWithForm(modeler, *form);
 }
 
-int HoleLineEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void HoleLineEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click,
+                   ToolClick replay) {
     const ToolValues& values = input.values;
     if (click < 1)
-        return 1;
+        return;
     int count = 0;
-    if (!TakeFormCount(modeler, values, kFormCountField, count))
-        return replay ? 1 : Refuse(modeler, click);
+    if (!TakeFormCount(modeler, values, kFormCountField, count)) {
+        if (replay == ToolClick::New)
+            Refuse(modeler, click);
+        return;
+    }
     double bore = 0.0;
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             TakeFirstPoint(run, modeler, input.position);
             modeler.ShowPrompt(std::string(FieldFixed(values, kFormSize2Field)
                                                ? gTextCommandPosition.Text()
                                                : gTextCommandEndpoint.Text()));
         }
-        return 1;
+        return;
     }
     if (click == 2) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             // The end kept is the one the preview computes for the click, not the click itself.
             UpdateHoleLine(run, modeler, values, input.position, bore);
             run.stage = 2;
@@ -295,12 +302,11 @@ int HoleLineEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input
         }
         if (FieldFixed(values, kFormSize1Field))
             CreateHoleLine(run, modeler, values);
-        return 1;
+        return;
     }
-    if (!replay)
+    if (replay == ToolClick::New)
         UpdateHoleLine(run, modeler, values, input.position, bore);
     CreateHoleLine(run, modeler, values);
-    return 1;
 }
 
 // ---- Spokes --------------------------------------------------------------------------------
@@ -376,8 +382,9 @@ void CreateSpokes(RadialFormRun& run, GKernova& modeler, const ToolValues& value
     FinishWithForm(modeler, *form);
 }
 
-int SpokesEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    return CentreSizeSizeEvent<SpokesShape>(run, modeler, input, click, replay, UpdateSpokes, CreateSpokes);
+void SpokesEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click,
+                 ToolClick replay) {
+    CentreSizeSizeEvent<SpokesShape>(run, modeler, input, click, replay, UpdateSpokes, CreateSpokes);
 }
 
 // ---- Polylobular profile ---------------------------------------------------------------------
@@ -431,25 +438,28 @@ void PolylobPreview(RadialFormRun& run, GKernova& modeler, const InputPoint& inp
         device->DrawMarker(run.p1);
 }
 
-int PolylobEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void PolylobEvent(RadialFormRun& run, GKernova& modeler, const InputPoint& input, int click,
+                  ToolClick replay) {
     const ToolValues& values = input.values;
     if (click < 1)
-        return 1;
+        return;
     int count = 0;
-    if (!TakeFormCount(modeler, values, kFormCountField, count))
-        return replay ? 1 : Refuse(modeler, click);
+    if (!TakeFormCount(modeler, values, kFormCountField, count)) {
+        if (replay == ToolClick::New)
+            Refuse(modeler, click);
+        return;
+    }
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             TakeFirstPoint(run, modeler, input.position);
             modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
-        return 1;
+        return;
     }
     PolylobShape shape;
-    UpdatePolylob(run, modeler, values, replay ? run.p2 : input.position, shape);
+    UpdatePolylob(run, modeler, values, replay == ToolClick::Replay ? run.p2 : input.position, shape);
     std::unique_ptr<GPolylob> form = MakePolylob(shape);
     FinishWithForm(modeler, *form);
-    return 1;
 }
 
 // ---- Starters --------------------------------------------------------------------------------
@@ -461,7 +471,7 @@ double PolylobFreeRoot(int lobes, double head) {
     return std::min(head * 2.0 / 3.0, limit);
 }
 
-int StartHoleCircleTool(GKernova& modeler, int mode) {
+void StartHoleCircleTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<RadialFormRun>(
         modeler, mode, StartHoleCircleTool, HoleCircleEvent, HoleCirclePreview,
@@ -469,10 +479,9 @@ int StartHoleCircleTool(GKernova& modeler, int mode) {
                           {0, FormLabel(gTextNumericBore), 1, memory.boreDiameter},
                           {0, FormLabel(gTextNumericPcr), 1, memory.pitchRadius}}),
         gTextCommandPosition);
-    return 1;
 }
 
-int StartHoleLineTool(GKernova& modeler, int mode) {
+void StartHoleLineTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<RadialFormRun>(
         modeler, mode, StartHoleLineTool, HoleLineEvent, HoleLinePreview,
@@ -480,10 +489,9 @@ int StartHoleLineTool(GKernova& modeler, int mode) {
                           {0, FormLabel(gTextNumericBore), 1, memory.boreDiameter},
                           {0, FormLabel(gTextNumericDistance), 1, memory.holeDistance}}),
         gTextCommandStartpoint);
-    return 1;
 }
 
-int StartSpokesTool(GKernova& modeler, int mode) {
+void StartSpokesTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<RadialFormRun>(
         modeler, mode, StartSpokesTool, SpokesEvent, SpokesPreview,
@@ -491,10 +499,9 @@ int StartSpokesTool(GKernova& modeler, int mode) {
                           {0, FormLabel(gTextNumericRadius1), 1, memory.spokeRadius1},
                           {0, FormLabel(gTextNumericRadius2), 1, memory.spokeRadius2}}),
         gTextCommandPosition);
-    return 1;
 }
 
-int StartPolylobTool(GKernova& modeler, int mode) {
+void StartPolylobTool(GKernova& modeler, ToolMode mode) {
     const FormToolMemory& memory = gFormToolMemory;
     StartFormTool<RadialFormRun>(
         modeler, mode, StartPolylobTool, PolylobEvent, PolylobPreview,
@@ -502,5 +509,4 @@ int StartPolylobTool(GKernova& modeler, int mode) {
                           {0, FormLabel(gTextNumericHead), 1, memory.headDiameter},
                           {0, FormLabel(gTextNumericRoot), 1, memory.rootDiameter}}),
         gTextCommandCenter);
-    return 1;
 }

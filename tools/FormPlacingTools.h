@@ -48,8 +48,8 @@ void AppendFormToolValues(const ToolValues& values, std::string& text);
 // update runs for the cursor first (without drawing), so free values show what the cursor
 // measures now rather than at the last paint.
 template <class Run>
-void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
-                   int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+void StartFormTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
+                   void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                    void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*), const ToolValues& values,
                    const LocalizedText& prompt) {
     GKernovaActivation active(modeler);
@@ -64,7 +64,7 @@ void StartFormTool(GKernova& modeler, int mode, CreationToolStarter starter,
                 preview(*state, m, input, nullptr);
                 AppendFormToolValues(m.CurrentToolValues(), text);
             }));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
 // The label text of a field.
@@ -90,10 +90,10 @@ struct RadialFormRun : ToolRunState {
     GeoVec3 p2 = gUndefinedPoint;
 };
 
-int StartHoleCircleTool(GKernova& modeler, int mode);
-int StartHoleLineTool(GKernova& modeler, int mode);
-int StartSpokesTool(GKernova& modeler, int mode);
-int StartPolylobTool(GKernova& modeler, int mode);
+void StartHoleCircleTool(GKernova& modeler, ToolMode mode);
+void StartHoleLineTool(GKernova& modeler, ToolMode mode);
+void StartSpokesTool(GKernova& modeler, ToolMode mode);
+void StartPolylobTool(GKernova& modeler, ToolMode mode);
 
 // The root circle diameter of a polylobular profile whose root is free: two thirds of the head,
 // at most head x cos(pi / lobes), where the tangent between two tip circles meets the bisector.

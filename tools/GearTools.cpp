@@ -113,31 +113,30 @@ void SpurPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevi
     }
 }
 
-int SpurEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void SpurEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     TakeModule(values);
     const bool teethFixed = FieldFixed(values, kGearTeethField);
     if (click < 1)
-        return 1;
+        return;
     if (click == 1 && !teethFixed) {
-        if (!replay)
+        if (replay == ToolClick::New)
             TakeCentre(run, modeler, input.position);
-        return 1;
+        return;
     }
     if (click == 1) {
         run.p1 = input.position;
         run.stage = 0;
     }
-    const GeoVec3 at = replay && click > 1 ? run.p2 : input.position;
+    const GeoVec3 at = replay == ToolClick::Replay && click > 1 ? run.p2 : input.position;
     if (RefusedCount(modeler, values,
                      GearTeethForDistance(GeoVec3Distance(run.p1, at), gFormToolMemory.gearProfile.m), click))
-        return 1;
+        return;
     const std::unique_ptr<GSpur> spur = SpurFor(run, modeler, values, at);
     if (!spur)
-        return 1;
+        return;
     ForgetFreeCount(values);
     FinishWithGear(modeler, *spur);
-    return 1;
 }
 
 // ---- Ring gear ---------------------------------------------------------------------------------
@@ -188,45 +187,45 @@ void RingPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevi
     }
 }
 
-int RingEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RingEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     TakeModule(values);
     const bool teethFixed = FieldFixed(values, kGearTeethField);
     const bool radiusFixed = FieldFixed(values, kGearSizeField);
     if (click < 1)
-        return 1;
+        return;
     if (click == 1 && !(teethFixed && radiusFixed)) {
-        if (!replay)
+        if (replay == ToolClick::New)
             TakeCentre(run, modeler, input.position);
-        return 1;
+        return;
     }
     if (click == 1)
         run.p1 = input.position;
     if (click == 2 && !teethFixed && !radiusFixed) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             RingFor(run, modeler, values, input.position);
             run.p2 = input.position;
             run.stage = 2;
         }
-        return 1;
+        return;
     }
-    if (run.stage < 2 && !(replay && click > 1))
+    if (run.stage < 2 && !(replay == ToolClick::Replay && click > 1))
         run.p2 = input.position;
     if (RefusedCount(modeler, values, gFormToolMemory.toothCount, click))
-        return 1;
+        return;
     std::unique_ptr<GRing> ring;
     if (click == 1) {
         ring = std::make_unique<GRing>(gFormToolMemory.gearProfile, static_cast<int>(FieldValue(values, 1)),
                                        GeoAxesInitAt(run.p1), "", FieldValue(values, kGearSizeField));
     } else {
-        ring = RingFor(run, modeler, values, run.stage == 2 && !replay ? input.position : run.p2);
+        ring = RingFor(run, modeler, values,
+                       run.stage == 2 && replay == ToolClick::New ? input.position : run.p2);
     }
     if (!ring)
-        return 1;
+        return;
     if (!(click == 2 && radiusFixed && !teethFixed))
         ForgetFreeCount(values);
     FinishWithGear(modeler, *ring);
-    return 1;
 }
 
 // ---- Rack --------------------------------------------------------------------------------------
@@ -279,22 +278,22 @@ void RackPreview(GearRun& run, GKernova& modeler, const InputPoint& input, GDevi
         DrawFormPreview(*device, *rack);
 }
 
-int RackEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RackEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
     TakeModule(values);
     const bool teethFixed = FieldFixed(values, kGearTeethField);
-    if (click < 1 || (replay && click < 3))
-        return 1;
+    if (click < 1 || (replay == ToolClick::Replay && click < 3))
+        return;
     if (click == 1) {
         run.p1 = input.position;
         run.stage = 1;
         modeler.AddGuideCross(input.position);
-        return 1;
+        return;
     }
     if (click == 2) {
         if (!RackFor(run, values, input.position)) {
             modeler.SetClickCount(1);
-            return 1;
+            return;
         }
         run.p2 = input.position;
         if (teethFixed) {
@@ -306,14 +305,13 @@ int RackEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int clic
         }
         run.stage = 2;
         if (!(teethFixed && FieldFixed(values, kGearSizeField)))
-            return 1;
+            return;
     }
     const std::unique_ptr<GRack> rack = RackFor(run, values, click == 2 ? run.p2 : input.position);
     if (!rack)
-        return 1;
+        return;
     ForgetFreeCount(values);
     FinishWithGear(modeler, *rack);
-    return 1;
 }
 
 // ---- Pulley and sprocket ------------------------------------------------------------------------
@@ -385,46 +383,47 @@ void ChordWheelPreview(GearRun& run, GKernova& modeler, const InputPoint& input,
 }
 
 template <class Kind>
-int ChordWheelEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void ChordWheelEvent(GearRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const ToolValues& values = input.values;
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         gFormToolMemory.toothCount = static_cast<int>(std::fabs(FieldValue(values, kGearTeethField)));
         Kind::Remember(values);
     }
     if (click < 1) {
-        run.cursorPreview = run.cursorPreview || replay != 0;
-        return 1;
+        run.cursorPreview = run.cursorPreview || replay == ToolClick::Replay;
+        return;
     }
     const bool teethFixed = FieldFixed(values, kGearTeethField);
     if (click == 1 && !teethFixed) {
-        if (!replay)
+        if (replay == ToolClick::New)
             TakeCentre(run, modeler, input.position);
-        return 1;
+        return;
     }
     int count = 0;
     if (teethFixed && !TakeFormCount(modeler, values, kGearTeethField, count)) {
         modeler.SetClickCount(click - 1);
-        return 1;
+        return;
     }
     if (click == 1) {
         run.stage = 0;
         const auto wheel = ChordWheelFor<Kind>(run, modeler, values, input.position);
         FinishWithGear(modeler, *wheel);
-        return 1;
+        return;
     }
-    const auto wheel = ChordWheelFor<Kind>(run, modeler, values, replay ? run.p2 : input.position);
+    const auto wheel =
+        ChordWheelFor<Kind>(run, modeler, values, replay == ToolClick::Replay ? run.p2 : input.position);
     if (!wheel) {
         modeler.SetClickCount(click - 1);
-        return 1;
+        return;
     }
     FinishWithForm(modeler, *wheel);
-    return 1;
 }
 
 // The pulley and the sprocket show nothing at the cursor until a value entry before the first
 // click.
 template <class Kind>
-void StartChordWheelTool(GKernova& modeler, int mode, CreationToolStarter starter, const ToolValues& values) {
+void StartChordWheelTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
+                         const ToolValues& values) {
     StartFormTool<GearRun>(modeler, mode, starter, ChordWheelEvent<Kind>, ChordWheelPreview<Kind>, values,
                            gTextCommandCenter);
     if (const std::shared_ptr<GearRun> run = modeler.ToolState<GearRun>())
@@ -498,9 +497,10 @@ void FinishMesh(GearMeshRun& run, GKernova& modeler) {
     modeler.EndTool();
 }
 
-int GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || click < 1)
-        return 1;
+void GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input, int click,
+                   ToolClick replay) {
+    if (replay == ToolClick::Replay || click < 1)
+        return;
     if (click == 1) {
         run.stage = 1;
         GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
@@ -513,21 +513,20 @@ int GearMeshEvent(GearMeshRun& run, GKernova& modeler, const InputPoint& input, 
             run.movingCopy.reset(dynamic_cast<GGear*>(gear->CloneWithNewId(false).release()));
         }
         modeler.ShowPrompt(std::string(gTextCommandGearFix.Text()));
-        return 1;
+        return;
     }
     if (click == 2) {
         run.stage = 2;
         if (GearOfObject(modeler, input.objectId) && input.objectId != run.movingPickId)
             run.fixedPickId = input.objectId;
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
-        modeler.SetPickFilter(4095, 0);
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
         if (dynamic_cast<GRack*>(GearOfObject(modeler, run.movingPickId)))
             FinishMesh(run, modeler);
-        return 1;
+        return;
     }
     UpdateMesh(run, modeler, input);
     FinishMesh(run, modeler);
-    return 1;
 }
 
 ToolValueField TeethField() {
@@ -540,49 +539,43 @@ ToolValueField ModuleField() {
 
 } // namespace
 
-int StartSpurTool(GKernova& modeler, int mode) {
+void StartSpurTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<GearRun>(modeler, mode, StartSpurTool, SpurEvent, SpurPreview,
                            ToolValues::Make({TeethField(), ModuleField()}), gTextCommandCenter);
-    return 1;
 }
 
-int StartRingTool(GKernova& modeler, int mode) {
+void StartRingTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<GearRun>(
         modeler, mode, StartRingTool, RingEvent, RingPreview,
         ToolValues::Make(
             {TeethField(), ModuleField(), {0, FormLabel(gTextNumericRadius), 1, gFormToolMemory.ringRadius}}),
         gTextCommandPosition);
-    return 1;
 }
 
-int StartRackTool(GKernova& modeler, int mode) {
+void StartRackTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<GearRun>(
         modeler, mode, StartRackTool, RackEvent, RackPreview,
         ToolValues::Make(
             {TeethField(), ModuleField(), {0, FormLabel(gTextNumericHeight), 1, gFormToolMemory.height}}),
         gTextCommandPosition);
-    return 1;
 }
 
-int StartPulleyTool(GKernova& modeler, int mode) {
+void StartPulleyTool(GKernova& modeler, ToolMode mode) {
     StartChordWheelTool<PulleyWheel>(
         modeler, mode, StartPulleyTool,
         ToolValues::Make({TeethField(), {2, FormLabel(kBeltPitchLabel), 1, gFormToolMemory.beltPitch}}));
-    return 1;
 }
 
-int StartSprocketTool(GKernova& modeler, int mode) {
+void StartSprocketTool(GKernova& modeler, ToolMode mode) {
     StartChordWheelTool<SprocketWheel>(
         modeler, mode, StartSprocketTool,
         ToolValues::Make({TeethField(),
                           {2, FormLabel(gTextNumericSpitch), 1, gFormToolMemory.sprocketPitch},
                           {2, FormLabel(gTextNumericSroll), 1, gFormToolMemory.rollDiameter}}));
-    return 1;
 }
 
-int StartGearMeshTool(GKernova& modeler, int mode) {
+void StartGearMeshTool(GKernova& modeler, ToolMode mode) {
     StartFormTool<GearMeshRun>(modeler, mode, StartGearMeshTool, GearMeshEvent, GearMeshPreview,
                                ToolValues::Empty(), gTextCommandGearMove);
     modeler.SetPickFilter(static_cast<uint32_t>(kGearFilterBit), 0);
-    return 1;
 }

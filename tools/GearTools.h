@@ -32,11 +32,11 @@ int GearTeethForDistance(double distance, double module);
 // count) while the radius is below half the pitch, where no chord of that length fits.
 bool ChordTeethForRadius(double pitch, double radius, int& teeth);
 
-int StartSpurTool(GKernova& modeler, int mode);
-int StartRingTool(GKernova& modeler, int mode);
-int StartRackTool(GKernova& modeler, int mode);
-int StartPulleyTool(GKernova& modeler, int mode);
-int StartSprocketTool(GKernova& modeler, int mode);
+void StartSpurTool(GKernova& modeler, ToolMode mode);
+void StartRingTool(GKernova& modeler, ToolMode mode);
+void StartRackTool(GKernova& modeler, ToolMode mode);
+void StartPulleyTool(GKernova& modeler, ToolMode mode);
+void StartSprocketTool(GKernova& modeler, ToolMode mode);
 
 // The meshing tool's run: the ids of the picks (never pointers across events), a copy of the
 // gear to move that the previews mesh, its placement when picked and the transform of the
@@ -53,4 +53,4 @@ struct GearMeshRun : ToolRunState {
     ~GearMeshRun() override;
 };
 
-int StartGearMeshTool(GKernova& modeler, int mode);
+void StartGearMeshTool(GKernova& modeler, ToolMode mode);

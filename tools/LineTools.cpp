@@ -319,12 +319,12 @@ void AwaitFirstPoint(GKernova& modeler) {
     values.value[kLineLengthField - 1] = gToolLength;
     SetFixedReferenceDirection(modeler);
     if (AngleFixed(modeler))
-        modeler.SetToolValueCallback(LineToolKey); // Tab mirrors before the next click too
+        modeler.SetToolKeyCallback(LineToolKey); // Tab mirrors before the next click too
     modeler.SetClickCount(0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
 }
 
-void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, int replay) {
+void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, ToolClick replay) {
     if (AngleFixed(modeler) && LengthFixed(modeler)) {
         // Each click places one whole line at the click.
         if (UpdateLine(run, modeler, input.position))
@@ -332,7 +332,7 @@ void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, in
         AwaitFirstPoint(modeler);
         return;
     }
-    if (!replay) {
+    if (replay == ToolClick::New) {
         run.first = input.position;
         run.second = input.position;
         run.reference = input.segment;
@@ -354,7 +354,7 @@ void LineFirstPoint(LineRun& run, GKernova& modeler, const InputPoint& input, in
                                std::string(gTextNumericRadius.Text()) + FormatDouble(length));
         modeler.AddGuideCross(run.first);
         modeler.SetReferencePoint(run.first);
-    } else if (replay) {
+    } else if (replay == ToolClick::Replay) {
         // A value edit at the first point adds nothing.
     } else if (run.start == LineStart::Free) {
         GEditGuideContext context{&modeler, nullptr, run.first};
@@ -380,9 +380,9 @@ void LineSecondPoint(LineRun& run, GKernova& modeler, const InputPoint& input) {
     AwaitFirstPoint(modeler);
 }
 
-int LineEvent(LineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void LineEvent(LineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     TakeFixedValues(modeler);
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         if (!run.firstPlaced && input.segment.IsValid()) {
             // A relative angle typed with the cursor on a curve measures from its tangent there.
             run.reference = input.segment;
@@ -395,21 +395,20 @@ int LineEvent(LineRun& run, GKernova& modeler, const InputPoint& input, int clic
             run.firstPlaced = false;
             run.start = LineStart::Free;
             AwaitFirstPoint(modeler);
-            return 1;
+            return;
         }
     }
     if (AngleFixed(modeler))
-        modeler.SetToolValueCallback(LineToolKey);
+        modeler.SetToolKeyCallback(LineToolKey);
     if (click == 1)
         LineFirstPoint(run, modeler, input, replay);
     else if (click == 2)
         LineSecondPoint(run, modeler, input);
     else if (click != 0)
         modeler.EndTool();
-    return 1;
 }
 
-int StartLineToolFor(GKernova& modeler, int mode, bool centreLine, CreationToolStarter starter) {
+void StartLineToolFor(GKernova& modeler, ToolMode mode, bool centreLine, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     modeler.SetReferenceCurveMode(3);
@@ -417,23 +416,22 @@ int StartLineToolFor(GKernova& modeler, int mode, bool centreLine, CreationToolS
     run->centreLine = centreLine;
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return LineEvent(*state, m, input, click, replay); }));
+                ToolClick replay) { LineEvent(*state, m, input, click, replay); }));
     modeler.SetToolValues(LineToolValues(RememberedLineAngles()));
     modeler.SetToolPreviewCallback(
         ToolStateCallback(run, [](const std::shared_ptr<LineRun>& state, GKernova& m, const InputPoint& input,
                                   GDevice* device) { LineToolPreview(*state, m, input, device); }));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
 } // namespace
 
-int StartLineTool(GKernova& modeler, int mode) {
+void StartLineTool(GKernova& modeler, ToolMode mode) {
     return StartLineToolFor(modeler, mode, false, StartLineTool);
 }
 
-int StartCentreLineTool(GKernova& modeler, int mode) {
+void StartCentreLineTool(GKernova& modeler, ToolMode mode) {
     return StartLineToolFor(modeler, mode, true, StartCentreLineTool);
 }
 

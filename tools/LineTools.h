@@ -86,8 +86,8 @@ struct LineRun : ToolRunState {
     GeoSeg reference; // the curve under the first point
 };
 
-int StartLineTool(GKernova& modeler, int mode);
-int StartCentreLineTool(GKernova& modeler, int mode);
+void StartLineTool(GKernova& modeler, ToolMode mode);
+void StartCentreLineTool(GKernova& modeler, ToolMode mode);
 // Places the run's points for the cursor as the next click would (nothing before the first
 // point unless angle and length are fixed) and draws the rubber band on the device (when given).
 void LineToolPreview(LineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

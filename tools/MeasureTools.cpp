@@ -92,15 +92,14 @@ void AreaOverlay(GKernova& modeler, const InputPoint& input, GDevice* device) {
     device->SwapPen(saved);
 }
 
-int AreaEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void AreaEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !modeler.PickObjectCallback() || !IsBoundedElement(input.segment))
-        return 1;
+        return;
     // A copy: the callback may open a dialog, during which the container's callback could be
     // replaced.
     const PickObjectFn handOn = modeler.PickObjectCallback();
     handOn(modeler.FindObjectById(input.objectId));
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Ruler ----------------------------------------------------------------------------------------
@@ -121,9 +120,9 @@ void RulerPreview(RulerRun& run, GKernova& modeler, const InputPoint& input, GDe
     modeler.SetInfoText(RulerText(run.first, input.position, run.reference, input.segment));
 }
 
-int RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.first = input.position;
             run.reference = input.segment;
             run.start = input.dragSnapState == 1 || input.dragSnapState == 2
@@ -136,7 +135,6 @@ int RulerEvent(RulerRun& run, GKernova& modeler, const InputPoint& input, int cl
     } else if (click == 2) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 // ---- Gauge ----------------------------------------------------------------------------------------
@@ -226,9 +224,7 @@ void GaugeOverlay(GKernova& modeler, const InputPoint& input, GDevice* device) {
         modeler.SetInfoText(GaugeText(modeler, *object, input));
 }
 
-int IgnoreClick(GKernova&, const InputPoint&, int, int) {
-    return 1;
-}
+void IgnoreClick(GKernova&, const InputPoint&, int, ToolClick) {}
 
 } // namespace
 
@@ -283,32 +279,29 @@ std::string RulerText(const GeoVec3& from, const GeoVec3& to, const GeoSeg& refe
     return text;
 }
 
-int StartAreaPropertiesTool(GKernova& modeler, int mode) {
+void StartAreaPropertiesTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartAreaPropertiesTool);
     modeler.SetToolEventCallback(AreaEvent);
-    InstallPreview(modeler, AreaOverlay);
-    modeler.SetPickFilter(kAreaPickMask, 0);
+    modeler.SetToolPreviewCallback(AreaOverlay);
+    modeler.SetPickFilter(kPickOutlines, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
-int StartRulerTool(GKernova& modeler, int mode) {
+void StartRulerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartRulerTool);
     modeler.SetReferenceCurveMode(3); // a press dragged along or across a curve starts on it
     InstallToolRun(modeler, modeler.MakeToolState<RulerRun>(), RulerEvent, RulerPreview);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
-int StartGaugeTool(GKernova& modeler, int mode) {
+void StartGaugeTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartGaugeTool);
     modeler.SetToolEventCallback(IgnoreClick);
-    InstallPreview(modeler, GaugeOverlay);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolPreviewCallback(GaugeOverlay);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandObject.Text()));
-    return 1;
 }

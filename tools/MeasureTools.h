@@ -15,7 +15,6 @@
 class GObject;
 
 // Pick filter of the area tool: closed groups, operators, gears, areas and form objects, loops.
-inline constexpr uint32_t kAreaPickMask = 0x81E00000u;
 
 // The info text of the area properties of the object's region: its name, then area, centre of
 // gravity, static moments, second moments, principal moments and the principal-axis angle, in the
@@ -37,6 +36,6 @@ struct RulerRun : ToolRunState {
     GeoSeg reference;
 };
 
-int StartAreaPropertiesTool(GKernova& modeler, int mode);
-int StartRulerTool(GKernova& modeler, int mode);
-int StartGaugeTool(GKernova& modeler, int mode);
+void StartAreaPropertiesTool(GKernova& modeler, ToolMode mode);
+void StartRulerTool(GKernova& modeler, ToolMode mode);
+void StartGaugeTool(GKernova& modeler, ToolMode mode);

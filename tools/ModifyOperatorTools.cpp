@@ -27,12 +27,9 @@
 #include "tools/ToolMemory.h"
 
 double gOperatorToolValue = 0.0;
-int gExtractCounter = 0;
 
 namespace {
 
-constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
-constexpr uint32_t kExtractPickMask = 0x81F00000u;
 constexpr uint32_t kWallPickMask = 0xC1F1F000u;
 constexpr int kPreviewKind = 10;
 constexpr int kPointSymbolKind = 9;
@@ -81,7 +78,7 @@ GeoBer OperandRegion(GKernova& modeler, uint64_t pickedId) {
     return object ? object->GetRegion() : GeoBer(gUnitZ);
 }
 
-void StartOperatorTool(GKernova& modeler, int mode, CreationToolStarter self, bool linkHint) {
+void StartOperatorTool(GKernova& modeler, ToolMode mode, CreationToolStarter self, bool linkHint) {
     BeginCreationTool(modeler, mode, self);
     if (linkHint && FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
@@ -222,37 +219,36 @@ bool HasThickenOperand(const ModifyOperatorRun& run) {
 constexpr GrowTool kThicken{PickThickenOperand, HasThickenOperand, UpdateThicken, CreateThicken};
 constexpr GrowTool kWall{PickWallOperand, HasWallOperand, UpdateWall, CreateWall};
 
-int GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input,
-              int click, int replay) {
+void GrowEvent(const GrowTool& tool, ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input,
+               int click, ToolClick replay) {
     const bool fixed = FieldFixed(input.values, kOperatorValueField);
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         if (fixed)
             gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
         if (click == 2 || (click == 1 && fixed && tool.hasOperand(run)))
             tool.create(run, modeler, input.position);
-        return 1;
+        return;
     }
     if (click == 1) {
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
         if (!tool.pick(run, modeler, input)) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
-        modeler.SetPickFilter(kAnyCurvePickMask, 0);
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.SetCatchFactor(1.0);
         if (fixed) {
             gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
             tool.create(run, modeler, input.position);
         }
-        return 1;
+        return;
     }
     if (click == 2) {
         tool.update(run, modeler, input.position, ShiftHeld(modeler));
         tool.create(run, modeler, input.position);
     }
-    return 1;
 }
 
 // ---- Scale --------------------------------------------------------------------------------------
@@ -282,53 +278,53 @@ void CreateScale(ModifyOperatorRun& run, GKernova& modeler) {
     run.refPoint = gUndefinedPoint;
     run.operandId = 0;
     modeler.SetCatchFactor(2.0);
-    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.SetPickFilter(kPickOutlines, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
 }
 
-int ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void ScaleEvent(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, int click,
+                ToolClick replay) {
     const bool fixed = FieldFixed(input.values, kOperatorValueField);
-    if (replay && fixed)
+    if (replay == ToolClick::Replay && fixed)
         gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
-    if (click == 1 && !replay) {
+    if (click == 1 && replay == ToolClick::New) {
         run.fixPoint = input.position;
-        modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+        modeler.SetPickFilter(kPickOutlines, 0);
         modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
-        return 1;
+        return;
     }
-    if (click < 2 || replay)
-        return 1;
+    if (click < 2 || replay == ToolClick::Replay)
+        return;
     if (!HasOutline(run.region)) {
         modeler.SetCatchFactor(1.0);
         run.operandId = input.objectId;
         run.link = ModifierHeld(modeler, kModifierShift | kModifierCtrl);
         if (!modeler.HasSelection() && !modeler.FindObjectById(input.objectId)) {
             modeler.EndTool();
-            return 1;
+            return;
         }
         run.region = OperandRegion(modeler, input.objectId);
         if (!HasOutline(run.region))
-            return 1;
+            return;
         if (!fixed && GeoVec3Distance(input.position, run.fixPoint) <= gTolerance) {
             // No distance to measure the ratio by: the click is refused, the operand not taken.
             run.region = GeoBer(gUnitZ);
             run.operandId = 0;
             modeler.ReportError(0, std::string(gTextScaleOnFixedPoint.Text()));
-            return 1;
+            return;
         }
         run.refPoint = input.position;
         if (!fixed) {
-            modeler.SetPickFilter(kAnyCurvePickMask, 0);
+            modeler.SetPickFilter(kPickAnyGeometry, 0);
             modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
-            return 1;
+            return;
         }
         gOperatorToolValue = FieldValue(input.values, kOperatorValueField);
         CreateScale(run, modeler);
-        return 1;
+        return;
     }
     gOperatorToolValue = ScaleRatio(run, modeler, input.position);
     CreateScale(run, modeler);
-    return 1;
 }
 
 void ScalePreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -455,11 +451,10 @@ void PickCorner(FilletOperatorRun& run, GKernova& modeler, const InputPoint& inp
     run.region = object->GetRegion();
     run.refPoint = input.position;
     modeler.ShowPrompt(std::string(gTextCommandDistance.Text()));
-    InstallPreview(modeler, ToolStateCallback(modeler.ToolState<FilletOperatorRun>(),
-                                              [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m,
-                                                 const InputPoint& cursor, GDevice* device) {
-                                                  CornerPreview(*state, m, cursor, device);
-                                              }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        modeler.ToolState<FilletOperatorRun>(),
+        [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& cursor,
+           GDevice* device) { CornerPreview(*state, m, cursor, device); }));
     modeler.SetHoverDrawMode(kHoverHidden);
     modeler.SetCatchFactor(1.0);
 }
@@ -482,7 +477,7 @@ void RoundPickedCorner(FilletOperatorRun& run, GKernova& modeler, const GeoVec3&
     ToolValues& values = modeler.CurrentToolValues();
     values.lock[kFilletIndividualField - 1] = 1;
     values.value[kFilletIndividualField - 1] = radii.individual;
-    modeler.EndToolWithMode(0);
+    modeler.EndToolWithMode(ToolMode::Repeat);
     modeler.SetHoverDrawMode(kHoverHidden);
 }
 
@@ -512,35 +507,35 @@ void RoundAtClick(const FilletOperatorRun& run, GKernova& modeler, const InputPo
     }
     modeler.SetModified(true);
     modeler.EvaluateAndRefresh();
-    modeler.EndToolWithMode(0);
+    modeler.EndToolWithMode(ToolMode::Repeat);
     modeler.SetHoverDrawMode(kHoverHidden);
 }
 
-int FilletEvent(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void FilletEvent(FilletOperatorRun& run, GKernova& modeler, const InputPoint& input, int click,
+                 ToolClick replay) {
     const FilletRadii radii = FixedRadii(input.values);
     if (radii.anyFixed) {
-        if (click >= 1 || replay)
+        if (click >= 1 || replay == ToolClick::Replay)
             RoundAtClick(run, modeler, input, radii);
-        return 1;
+        return;
     }
-    if (replay)
-        return 1;
+    if (replay == ToolClick::Replay)
+        return;
     if (click == 1)
         PickCorner(run, modeler, input);
     else if (click == 2)
         RoundPickedCorner(run, modeler, input.position);
-    return 1;
 }
 
 // ---- Extract ------------------------------------------------------------------------------------
 
-int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (click != 1 || replay)
-        return 1;
+void ExtractEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (click != 1 || replay == ToolClick::Replay)
+        return;
     modeler.BeginChange();
     std::string name;
     if (GObject* picked = modeler.FindObjectById(input.objectId))
-        name = picked->Name() + "->E" + std::to_string(gExtractCounter++);
+        name = picked->Name() + "->E" + std::to_string(modeler.DocumentToolMemory<ExtractNumbering>().next++);
     auto op = std::make_unique<GOpExtract>(input.objectId, nullptr, name);
     auto reference = std::make_unique<GPoint>(input.position, "");
     reference->NewId(false);
@@ -550,7 +545,6 @@ int ExtractEvent(GKernova& modeler, const InputPoint& input, int click, int repl
     op->SetPlacement(placement);
     modeler.AddObject(OperatorOrPlainArea(modeler, std::move(op)));
     modeler.EndTool();
-    return 1;
 }
 
 // The contour of the object under the cursor that the click would extract: the one nearest the
@@ -577,46 +571,44 @@ void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint&
     DrawOperatorPreview(*device, run.preview);
 }
 
-int StartThickenTool(GKernova& modeler, int mode) {
+void StartThickenTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartThickenTool, true);
     const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
     modeler.SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return GrowEvent(kThicken, *state, m, input, click, replay); }));
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
-                                                      GKernova& m, const InputPoint& input, GDevice* device) {
-                       ThickenPreview(*state, m, input, device);
-                   }));
+                int click, ToolClick replay) { GrowEvent(kThicken, *state, m, input, click, replay); }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                GDevice* device) { ThickenPreview(*state, m, input, device); }));
     modeler.SetHoverDrawMode(3);
-    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.SetPickFilter(kPickOutlines, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
-    return 1;
 }
 
-int StartWallTool(GKernova& modeler, int mode) {
+void StartWallTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartWallTool, true);
     const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
     modeler.SetToolValues(
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), 1, gLastToolDistance}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return GrowEvent(kWall, *state, m, input, click, replay); }));
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
-                                                      GKernova& m, const InputPoint& input, GDevice* device) {
-                       if (!HasWallOperand(*state) || !device)
-                           return;
-                       UpdateWall(*state, m, input.position, ShiftHeld(m));
-                       DrawOperatorPreview(*device, state->preview);
-                   }));
+                int click, ToolClick replay) { GrowEvent(kWall, *state, m, input, click, replay); }));
+    modeler.SetToolPreviewCallback(
+        ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m,
+                                  const InputPoint& input, GDevice* device) {
+            if (!HasWallOperand(*state) || !device)
+                return;
+            UpdateWall(*state, m, input.position, ShiftHeld(m));
+            DrawOperatorPreview(*device, state->preview);
+        }));
     modeler.SetHoverDrawMode(3);
     modeler.SetPickFilter(kWallPickMask, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
-    return 1;
 }
 
-int StartFilletOperatorTool(GKernova& modeler, int mode) {
+void StartFilletOperatorTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartFilletOperatorTool, true);
     const std::shared_ptr<FilletOperatorRun> run = modeler.MakeToolState<FilletOperatorRun>();
     modeler.SetToolValues(
@@ -625,42 +617,37 @@ int StartFilletOperatorTool(GKernova& modeler, int mode) {
                           {0, std::string(gTextNumericRadConcave.Text()), 1, gFilletRadius}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return FilletEvent(*state, m, input, click, replay); }));
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<FilletOperatorRun>& state,
-                                                      GKernova& m, const InputPoint& input, GDevice* device) {
-                       RoundingPreview(*state, m, input, device);
-                   }));
+                int click, ToolClick replay) { FilletEvent(*state, m, input, click, replay); }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<FilletOperatorRun>& state, GKernova& m, const InputPoint& input,
+                GDevice* device) { RoundingPreview(*state, m, input, device); }));
     modeler.SetHoverDrawMode(kHoverBold);
-    modeler.SetPickFilter(kOutlineOperandPickMask, 0);
+    modeler.SetPickFilter(kPickOutlines, 0);
     modeler.ShowPrompt(std::string(gTextOutlineFirst.Text()));
-    return 1;
 }
 
-int StartScaleOperatorTool(GKernova& modeler, int mode) {
+void StartScaleOperatorTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartScaleOperatorTool, true);
     const std::shared_ptr<ModifyOperatorRun> run = modeler.MakeToolState<ModifyOperatorRun>();
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRatio.Text()), 1, 1.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return ScaleEvent(*state, m, input, click, replay); }));
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<ModifyOperatorRun>& state,
-                                                      GKernova& m, const InputPoint& input, GDevice* device) {
-                       ScalePreview(*state, m, input, device);
-                   }));
+                int click, ToolClick replay) { ScaleEvent(*state, m, input, click, replay); }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<ModifyOperatorRun>& state, GKernova& m, const InputPoint& input,
+                GDevice* device) { ScalePreview(*state, m, input, device); }));
     modeler.SetHoverDrawMode(3);
-    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandFixpos.Text()));
-    return 1;
 }
 
-int StartExtractTool(GKernova& modeler, int mode) {
+void StartExtractTool(GKernova& modeler, ToolMode mode) {
     StartOperatorTool(modeler, mode, StartExtractTool, false);
-    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, int replay) {
+    modeler.SetToolEventCallback([](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
         return ExtractEvent(m, input, click, replay);
     });
-    InstallPreview(modeler, ExtractPreview);
+    modeler.SetToolPreviewCallback(ExtractPreview);
     modeler.SetHoverDrawMode(5);
-    modeler.SetPickFilter(kExtractPickMask, 0);
+    modeler.SetPickFilter(kPickOutlinesAndPaths, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }

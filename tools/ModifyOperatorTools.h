@@ -19,10 +19,11 @@ class GDevice;
 
 // The value handed to the operators (thickness, ratio); it outlives a run.
 extern double gOperatorToolValue;
-// Extracts made in this program run; names the next extract.
-extern int gExtractCounter;
+// The number that names the next extract of a drawing: 0 in a new drawing, counted per drawing.
+struct ExtractNumbering : ToolDocumentMemory {
+    int next = 0;
+};
 
-inline constexpr uint32_t kOutlineOperandPickMask = 0x81E00000u;
 inline constexpr int kOperatorValueField = 1;
 
 struct ModifyOperatorRun : ToolRunState {
@@ -40,11 +41,11 @@ struct ModifyOperatorRun : ToolRunState {
     int rebuilds = 0;
 };
 
-int StartThickenTool(GKernova& modeler, int mode);
+void StartThickenTool(GKernova& modeler, ToolMode mode);
 // The operand grown by the cursor's signed distance (or the fixed value), drawn in the preview
 // pen; the value goes to gOperatorToolValue.
 void ThickenPreview(ModifyOperatorRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
-int StartWallTool(GKernova& modeler, int mode);
+void StartWallTool(GKernova& modeler, ToolMode mode);
 
 // The fillet operator tool. Without a fixed radius a corner is picked and the next click gives
 // the radius (0.707 of its distance from the corner): a fillet operator rounds that corner, the
@@ -61,6 +62,6 @@ struct FilletOperatorRun : ToolRunState {
 inline constexpr int kFilletIndividualField = 1;
 inline constexpr int kFilletConvexField = 2;
 inline constexpr int kFilletConcaveField = 3;
-int StartFilletOperatorTool(GKernova& modeler, int mode);
-int StartScaleOperatorTool(GKernova& modeler, int mode);
-int StartExtractTool(GKernova& modeler, int mode);
+void StartFilletOperatorTool(GKernova& modeler, ToolMode mode);
+void StartScaleOperatorTool(GKernova& modeler, ToolMode mode);
+void StartExtractTool(GKernova& modeler, ToolMode mode);

@@ -130,26 +130,26 @@ void CreateGroove(GrooveRun& run, GKernova& modeler, const InputPoint& input) {
     FinishWithPlainGroups(modeler, std::move(loops));
 }
 
-int GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const bool fixed = FieldFixed(input.values, kGrooveRadiusField);
     if (fixed) {
         gToolRadius = FieldValue(input.values, kGrooveRadiusField);
         if (click == 0) {
             modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
-            return 1;
+            return;
         }
     }
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             const GeoSeg picked = PickedContour(modeler, input);
             if (!picked.IsValid()) {
                 modeler.SetClickCount(0);
-                return 1;
+                return;
             }
             run.source = GeoSegApproximateArcs(picked, gArcFitTolerance);
             run.picked = true;
             run.key = PreviewKey{};
-            modeler.SetPickFilter(4095, 0);
+            modeler.SetPickFilter(kPickAnyGeometry, 0);
             modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
         }
         if (fixed)
@@ -159,7 +159,6 @@ int GrooveEvent(GrooveRun& run, GKernova& modeler, const InputPoint& input, int 
     } else if (click > 2) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 // ---- Offset curve -------------------------------------------------------------------------------
@@ -319,14 +318,14 @@ bool PickOffsetSource(OffsetRun& run, GKernova& modeler, const InputPoint& input
     return true;
 }
 
-int OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (click == 1 && !replay) {
+void OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (click == 1 && replay == ToolClick::New) {
         if (!PickOffsetSource(run, modeler, input)) {
             modeler.SetClickCount(0); // nothing usable: the tool keeps waiting for a pick
-            return 1;
+            return;
         }
         modeler.SetToolTextCallback(ToolTextDistance);
-        modeler.SetPickFilter(4095, 0);
+        modeler.SetPickFilter(kPickAnyGeometry, 0);
         modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
     } else if (click == 1) {
         gLastToolDistance = FieldValue(input.values, kOffsetDistanceField);
@@ -337,7 +336,6 @@ int OffsetEvent(OffsetRun& run, GKernova& modeler, const InputPoint& input, int 
     } else if (click > 2) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 } // namespace
@@ -365,17 +363,16 @@ GrooveBand GrooveBandOf(const GeoSeg& element, double radius) {
     return band;
 }
 
-int StartGrooveTool(GKernova& modeler, int mode) {
+void StartGrooveTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartGrooveTool);
     InstallToolRun(modeler, modeler.MakeToolState<GrooveRun>(), GrooveEvent, GroovePreview);
     modeler.SetToolValues(ToolValues::Make({{0, std::string(gTextNumericRadius.Text()), -1, gToolRadius}}));
     modeler.SetPickFilter(kGroovePickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
-int StartOffsetCurveTool(GKernova& modeler, int mode) {
+void StartOffsetCurveTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartOffsetCurveTool);
     InstallToolRun(modeler, modeler.MakeToolState<OffsetRun>(), OffsetEvent, OffsetCurvePreview);
@@ -383,7 +380,6 @@ int StartOffsetCurveTool(GKernova& modeler, int mode) {
         ToolValues::Make({{0, std::string(gTextNumericDistance.Text()), -1, gLastToolDistance}}));
     modeler.SetPickFilter(kOffsetPickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
 void GroovePreview(GrooveRun& run, GKernova& modeler, const InputPoint& input, GDevice* device) {

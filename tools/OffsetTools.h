@@ -59,7 +59,7 @@ struct GrooveBand {
 };
 GrooveBand GrooveBandOf(const GeoSeg& element, double radius);
 
-int StartGrooveTool(GKernova& modeler, int mode);
-int StartOffsetCurveTool(GKernova& modeler, int mode);
+void StartGrooveTool(GKernova& modeler, ToolMode mode);
+void StartOffsetCurveTool(GKernova& modeler, ToolMode mode);
 void GroovePreview(GrooveRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 void OffsetCurvePreview(OffsetRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
-constexpr uint32_t kFormObjectPickMask = 0x81E00000u;
 constexpr uint32_t kAnyObjectPickMask = 0x1FFFF800u;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr int kArrowKind = 4;
@@ -42,7 +40,7 @@ constinit const LocalizedText gTextPatternRefused{
     "Das Objekt kann nicht Operand eines Musters sein; es bleibt unverändert.",
     "The object cannot be the operand of a pattern; it stays as it is.", "{{tools.pattern_refused}}"};
 
-using PatternEvent = std::function<int(GKernova&, const InputPoint&, int, int)>;
+using PatternEvent = std::function<void(GKernova&, const InputPoint&, int, ToolClick)>;
 
 // The values dialog: confirmed, the values are stored and the event runs again as a replay of
 // the same click with them (true); cancelled, false.
@@ -53,7 +51,7 @@ bool AskValuesAndReplay(GKernova& modeler, const InputPoint& input, int click, c
     modeler.CurrentToolValues().StoreEntered(edited);
     InputPoint again = input;
     again.values = modeler.CurrentToolValues();
-    event(modeler, again, click, 1);
+    event(modeler, again, click, ToolClick::Replay);
     return true;
 }
 
@@ -66,7 +64,7 @@ int TypedCount(GKernova& modeler, const ToolValues& values) {
 }
 
 void SetObjectPickFilter(GKernova& modeler) {
-    modeler.SetPickFilter(FormObjectMode(modeler) ? kFormObjectPickMask : kAnyObjectPickMask, 0);
+    modeler.SetPickFilter(FormObjectMode(modeler) ? kPickOutlines : kAnyObjectPickMask, 0);
 }
 
 // The selection as one union operand with its own id (its members keep theirs).
@@ -239,11 +237,10 @@ void RotaryCopiesPreview(PatternRun& run, GKernova& modeler, const InputPoint& i
 using PatternPreview = void (*)(PatternRun&, GKernova&, const InputPoint&, GDevice*);
 
 void InstallPatternPreview(GKernova& modeler, PatternPreview preview) {
-    InstallPreview(modeler, ToolStateCallback(modeler.ToolState<PatternRun>(),
-                                              [preview](const std::shared_ptr<PatternRun>& state, GKernova& m,
-                                                        const InputPoint& input, GDevice* device) {
-                                                  preview(*state, m, input, device);
-                                              }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        modeler.ToolState<PatternRun>(),
+        [preview](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input,
+                  GDevice* device) { preview(*state, m, input, device); }));
 }
 
 // ---- Linear -------------------------------------------------------------------------------------
@@ -270,49 +267,49 @@ void SyncLinearValues(PatternRun& run, GKernova& modeler) {
         run.second = run.first + GeoVec3{std::cos(angle), std::sin(angle), 0.0} * distance;
 }
 
-int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay);
+void LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay);
 
 PatternEvent LinearReplay(const std::shared_ptr<PatternRun>& run) {
-    return [run](GKernova& m, const InputPoint& input, int click, int replay) {
+    return [run](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
         return LinearEvent(*run, m, input, click, replay);
     };
 }
 
-int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const bool stepFixed = FieldLock(input.values, kPatternAngleField) == 1 &&
                            FieldLock(input.values, kPatternDistanceField) == 1;
-    if (!replay && click == 2 && !stepFixed && GeoVec3IsValid(run.first))
+    if (replay == ToolClick::New && click == 2 && !stepFixed && GeoVec3IsValid(run.first))
         run.second = input.position; // the direction preview follows the cursor up to this click
     const bool stepKnown = stepFixed || Differ(run.first, run.second);
-    if (replay) {
+    if (replay == ToolClick::Replay) {
         const int typed = TypedCount(modeler, input.values);
         if (typed < 0)
-            return 1; // refused: the count stays as it was
+            return; // refused: the count stays as it was
         run.count = typed;
     }
     if (!stepKnown) {
-        if (click != 1 || replay)
-            return 1;
+        if (click != 1 || replay == ToolClick::Replay)
+            return;
         run.first = input.position;
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
         InstallPatternPreview(modeler, LinearDirectionPreview);
         modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
-        return 1;
+        return;
     }
     if (!GeoVec3IsValid(run.first))
         run.first = input.position;
     SyncLinearValues(run, modeler);
-    if (run.count == 0 && !replay &&
+    if (run.count == 0 && replay == ToolClick::New &&
         AskValuesAndReplay(modeler, input, click, LinearReplay(modeler.ToolState<PatternRun>())))
-        return 1;
+        return;
     SetObjectPickFilter(modeler);
     InstallPatternPreview(modeler, LinearCopiesPreview);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
     const GeoVec3 step = run.second - run.first;
     if (modeler.HasSelection() && click <= 2) {
         if (run.count == 0)
-            return 1;
+            return;
         modeler.BeginChange();
         if (FormObjectMode(modeler)) {
             auto op = std::make_unique<GOpLinPatt>(nullptr, nullptr, run.count, "");
@@ -325,14 +322,14 @@ int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
         }
         modeler.SetModified(true);
         modeler.EvaluateAndRefresh();
-        return 1;
+        return;
     }
     if (click <= 2)
-        return 1;
+        return;
     GObject* object = modeler.FindObjectById(input.objectId);
     if (!object || run.count == 0) {
         modeler.EvaluateAndRefresh();
-        return 1;
+        return;
     }
     modeler.BeginChange();
     if (FormObjectMode(modeler)) {
@@ -348,12 +345,11 @@ int LinearEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
     }
     modeler.SetModified(true);
     modeler.EvaluateAndRefresh();
-    return 1;
 }
 
 // ---- Rotary -------------------------------------------------------------------------------------
 
-int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay);
+void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay);
 
 bool StoreRotaryValues(PatternRun& run, GKernova& modeler, const ToolValues& values) {
     const int typed = TypedCount(modeler, values);
@@ -364,10 +360,10 @@ bool StoreRotaryValues(PatternRun& run, GKernova& modeler, const ToolValues& val
     return true;
 }
 
-int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay) {
+void RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay) {
         StoreRotaryValues(run, modeler, input.values);
-        return 1;
+        return;
     }
     const GeoGrd axis(GeoVec3IsValid(run.first) ? run.first : input.position, gUnitZ);
     if (click == 1) {
@@ -376,7 +372,7 @@ int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
         const GeoGrd centreAxis(run.first, gUnitZ);
         if (std::fabs(run.angle) >= 0.01 * gTolerance && run.count != 0) {
             if (!StoreRotaryValues(run, modeler, modeler.CurrentToolValues()))
-                return 1;
+                return;
             if (modeler.HasSelection()) {
                 modeler.BeginChange();
                 if (run.count == 0) {
@@ -396,17 +392,18 @@ int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
             }
             SetObjectPickFilter(modeler);
             modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-            return 1;
+            return;
         }
         const std::shared_ptr<PatternRun> state = modeler.ToolState<PatternRun>();
-        AskValuesAndReplay(modeler, input, 1, [state](GKernova& m, const InputPoint& again, int c, int r) {
-            return RotaryEvent(*state, m, again, c, r);
-        });
-        return 1;
+        AskValuesAndReplay(modeler, input, 1,
+                           [state](GKernova& m, const InputPoint& again, int c, ToolClick r) {
+                               return RotaryEvent(*state, m, again, c, r);
+                           });
+        return;
     }
     GObject* object = modeler.FindObjectById(input.objectId);
     if (!object)
-        return 1;
+        return;
     modeler.BeginChange();
     if (run.count == 0) {
         GObject* top = GObjectRigidTop(object);
@@ -425,19 +422,18 @@ int RotaryEvent(PatternRun& run, GKernova& modeler, const InputPoint& input, int
     }
     modeler.SetModified(true);
     modeler.EvaluateAndRefresh();
-    return 1;
 }
 
-void StartPattern(GKernova& modeler, int mode, CreationToolStarter self) {
-    modeler.StartToolWithAction(mode, [self](GKernova& again, int repeatMode) { self(again, repeatMode); });
+void StartPattern(GKernova& modeler, ToolMode mode, CreationToolStarter self) {
+    modeler.StartTool(mode, self);
     if (FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
-    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
 }
 
 } // namespace
 
-int StartLinearPatternTool(GKernova& modeler, int mode) {
+void StartLinearPatternTool(GKernova& modeler, ToolMode mode) {
     StartPattern(modeler, mode, StartLinearPatternTool);
     const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
     modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericCopys.Text()), 0, 3.0},
@@ -445,13 +441,12 @@ int StartLinearPatternTool(GKernova& modeler, int mode) {
                                             {0, std::string(gTextNumericDistance.Text()), 1, 0.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return LinearEvent(*state, m, input, click, replay); }));
+                ToolClick replay) { LinearEvent(*state, m, input, click, replay); }));
     InstallPatternPreview(modeler, LinearStartPreview);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
-int StartRotaryPatternTool(GKernova& modeler, int mode) {
+void StartRotaryPatternTool(GKernova& modeler, ToolMode mode) {
     StartPattern(modeler, mode, StartRotaryPatternTool);
     const std::shared_ptr<PatternRun> run = modeler.MakeToolState<PatternRun>();
     run->angle = std::numbers::pi / 2.0;
@@ -459,7 +454,6 @@ int StartRotaryPatternTool(GKernova& modeler, int mode) {
                                             {2, std::string(gTextNumericAngle.Text()), -1, 90.0}}));
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PatternRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return RotaryEvent(*state, m, input, click, replay); }));
+                ToolClick replay) { RotaryEvent(*state, m, input, click, replay); }));
     modeler.ShowPrompt(std::string(gTextCommandRotcent.Text()));
-    return 1;
 }

@@ -21,5 +21,5 @@ struct PatternRun : ToolRunState {
     double angle = 0.0;               // rotary step, radians
 };
 
-int StartLinearPatternTool(GKernova& modeler, int mode);
-int StartRotaryPatternTool(GKernova& modeler, int mode);
+void StartLinearPatternTool(GKernova& modeler, ToolMode mode);
+void StartRotaryPatternTool(GKernova& modeler, ToolMode mode);

@@ -49,23 +49,22 @@ void TakeFixedCoordinates(GKernova& modeler) {
         gToolPointY = values.value[kYField - 1];
 }
 
-int PointEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void PointEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     TakeFixedCoordinates(modeler);
     AddFixedCoordinateGuides(modeler);
     if (input.typed) {
         modeler.FinishWithObject(NewPoint(input.position));
-        return 1;
+        return;
     }
     const bool bothFixed = Locked(modeler, kXField) && Locked(modeler, kYField);
     if (click == 0 && !bothFixed)
-        return 1;
+        return;
     GeoVec3 position{gToolPointX, gToolPointY, 0.0};
     if (click != 0 && GeoVec3IsValid(input.position))
         position = PlacePoint(modeler, input.position);
     modeler.FinishWithObject(NewPoint(position));
     if (modeler.IsToolRunning())
         AddFixedCoordinateGuides(modeler); // they stay in view for the next point
-    return 1;
 }
 
 void PointPreview(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -95,8 +94,8 @@ void MidpointPreview(const MidpointRun& run, const InputPoint& input, GDevice* d
     device->SwapPen(saved);
 }
 
-int MidpointEvent(const std::shared_ptr<MidpointRun>& run, GKernova& modeler, const InputPoint& input,
-                  int click, int) {
+void MidpointEvent(const std::shared_ptr<MidpointRun>& run, GKernova& modeler, const InputPoint& input,
+                   int click, ToolClick) {
     if (click == 1) {
         run->first = input.position;
         modeler.SetToolPreviewCallback(ToolStateCallback(
@@ -106,7 +105,6 @@ int MidpointEvent(const std::shared_ptr<MidpointRun>& run, GKernova& modeler, co
     } else if (click >= 2) {
         modeler.FinishWithObject(NewPoint(GeoVec3Midpoint(input.position, run->first)));
     }
-    return 1;
 }
 
 // ---- Points on a contour -------------------------------------------------------------------
@@ -146,24 +144,23 @@ void PlaceContourPoints(ContourPointsRun& run, GKernova& modeler) {
     modeler.EvaluateAndRefresh();
 }
 
-int ContourPointsEvent(ContourPointsRun& run, GKernova& modeler, const InputPoint& input, int click,
-                       int replay) {
-    if (replay) {
+void ContourPointsEvent(ContourPointsRun& run, GKernova& modeler, const InputPoint& input, int click,
+                        ToolClick replay) {
+    if (replay == ToolClick::Replay) {
         int count = 0;
         if (!TakeToolCount(modeler, gTextNumericNumber.Text(), input.values.value[kCountField - 1], count))
-            return 1;
+            return;
         run.count = count;
     } else if (click > 0 && input.segment.IsValid()) {
         run.contour = input.segment;
         if (run.count == 0) {
             InputPoint asked = input;
             if (modeler.PromptValues(asked.values))
-                return ContourPointsEvent(run, modeler, asked, click, 1);
-            return 1; // cancelled: nothing, the tool waits for a contour
+                ContourPointsEvent(run, modeler, asked, click, ToolClick::Replay);
+            return; // cancelled: nothing, the tool waits for a contour
         }
     }
     PlaceContourPoints(run, modeler);
-    return 1;
 }
 
 } // namespace
@@ -179,39 +176,35 @@ GeoVec3 PlacePoint(GKernova& modeler, const GeoVec3& cursor) {
     return GeoVec3{gToolPointX, gToolPointY, 0.0};
 }
 
-int StartPointTool(GKernova& modeler, int mode) {
+void StartPointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPointTool);
     modeler.SetToolEventCallback(PointEvent);
     modeler.SetToolValues(ToolValues::Make({{0, "X", -1, gToolPointX}, {0, "Y", -1, gToolPointY}}));
     modeler.SetToolPreviewCallback(PointPreview);
-    modeler.SetPickFilter(4095, 0);
-    return 1;
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
 }
 
-int StartMidpointTool(GKernova& modeler, int mode) {
+void StartMidpointTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartMidpointTool);
     const std::shared_ptr<MidpointRun> run = modeler.MakeToolState<MidpointRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, MidpointEvent));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
-int StartContourPointsTool(GKernova& modeler, int mode) {
+void StartContourPointsTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     // Picks existing contours only: the active plane stays as it is.
-    modeler.StartToolWithAction(
-        mode, [](GKernova& again, int repeatMode) { StartContourPointsTool(again, repeatMode); });
+    modeler.StartTool(mode, StartContourPointsTool);
     const std::shared_ptr<ContourPointsRun> run = modeler.MakeToolState<ContourPointsRun>();
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<ContourPointsRun>& state, GKernova& m, const InputPoint& input,
-                int click, int replay) { return ContourPointsEvent(*state, m, input, click, replay); }));
+                int click, ToolClick replay) { ContourPointsEvent(*state, m, input, click, replay); }));
     modeler.SetToolValues(ToolValues::Make({{2, std::string(gTextNumericNumber.Text()), 0, 3.0}}));
     modeler.SetPickFilter(kContourFilter, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour.Text()));
-    return 1;
 }
 
 std::vector<GeoVec3> ContourPointPositions(const GeoSeg& contour, int count) {

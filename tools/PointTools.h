@@ -13,7 +13,7 @@
 // replacing the cursor's (its guide shows the line the point stays on); a point typed in the
 // coordinate entry is taken exactly, z included; X and Y both fixed in the value entry place
 // the point at once. Every point ends the tool, which starts again.
-int StartPointTool(GKernova& modeler, int mode);
+void StartPointTool(GKernova& modeler, ToolMode mode);
 // Where a click at the cursor places the point (z 0): the fixed coordinates replace the cursor's,
 // the free fields show the cursor's. Keeps gToolPointX and gToolPointY.
 GeoVec3 PlacePoint(GKernova& modeler, const GeoVec3& cursor);
@@ -23,7 +23,7 @@ struct MidpointRun : ToolRunState {
     GeoVec3 first = gUndefinedPoint;
 };
 // Two clicks; the point in the middle of them, then the tool starts again.
-int StartMidpointTool(GKernova& modeler, int mode);
+void StartMidpointTool(GKernova& modeler, ToolMode mode);
 
 // ---- Points on a contour ---------------------------------------------------------------------
 struct ContourPointsRun : ToolRunState {
@@ -36,7 +36,7 @@ struct ContourPointsRun : ToolRunState {
 // / (n - 1) on an open one (which gets a point at its end too); the tool then stays and puts the
 // same number on every further contour. A count above kMaxToolObjectCount is refused with a
 // message; a count of 0, a cancelled entry or a contour shorter than gTolerance make nothing.
-int StartContourPointsTool(GKernova& modeler, int mode);
+void StartContourPointsTool(GKernova& modeler, ToolMode mode);
 // The points of a contour as the tool places them (see above); empty for a count below 1 or a
 // contour shorter than gTolerance. Ellipses and free-form curves are spaced along their
 // approximation by lines and arcs within 0.1 x gArcFitTolerance.

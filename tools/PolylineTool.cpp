@@ -127,13 +127,14 @@ void FinishPolyline(const PolylineRun& run, GKernova& modeler) {
     modeler.FinishWithObject(GPolyline(run.points, {}).CloneWithNewId(false));
 }
 
-int PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay) {
+void PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input, int click,
+                   ToolClick replay) {
+    if (replay == ToolClick::Replay) {
         PolylineGuides(run, modeler);
-        return 1;
+        return;
     }
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (run.points.empty()) {
         run.points.push_back(input.position);
         run.rubber = input.position;
@@ -143,7 +144,7 @@ int PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input, 
         modeler.AddGuidesAtInput(context);
         modeler.SetReferencePoint(input.position);
         modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
-        return 1;
+        return;
     }
     const GeoVec3 placed = PlacePolylinePoint(run, modeler, input.position);
     // The second release of a double-click repeats the click before it.
@@ -154,11 +155,11 @@ int PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input, 
         // A first piece of no length: the click is not taken, the tool still waits for the
         // second point.
         modeler.SetClickCount(click - 1);
-        return 1;
+        return;
     }
     if (repeated) {
         FinishPolyline(run, modeler);
-        return 1;
+        return;
     }
     run.points.push_back(placed);
     run.rubber = placed;
@@ -170,7 +171,6 @@ int PolylineEvent(PolylineRun& run, GKernova& modeler, const InputPoint& input, 
     if (GeoVec3Equal(placed, run.points.front()) ||
         static_cast<int>(run.points.size()) >= kPolylineToolMaxPoints)
         FinishPolyline(run, modeler);
-    return 1;
 }
 
 void DrawPolylineRubberBand(const PolylineRun& run, GDevice& device) {
@@ -204,19 +204,18 @@ void PolylineToolPreview(PolylineRun& run, GKernova& modeler, const InputPoint& 
         DrawPolylineRubberBand(run, *device);
 }
 
-int StartPolylineTool(GKernova& modeler, int mode) {
+void StartPolylineTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolylineTool);
     modeler.SetReferenceCurveMode(3);
     const std::shared_ptr<PolylineRun> run = modeler.MakeToolState<PolylineRun>();
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input, int click,
-                int replay) { return PolylineEvent(*state, m, input, click, replay); }));
+                ToolClick replay) { PolylineEvent(*state, m, input, click, replay); }));
     modeler.SetToolValues(LineToolValues(RememberedLineAngles()));
     modeler.SetToolPreviewCallback(ToolStateCallback(
         run, [](const std::shared_ptr<PolylineRun>& state, GKernova& m, const InputPoint& input,
                 GDevice* device) { PolylineToolPreview(*state, m, input, device); }));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }

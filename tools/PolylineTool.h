@@ -26,7 +26,7 @@ struct PolylineRun : ToolRunState {
     std::vector<GObject*> lastPointGuides;
 };
 
-int StartPolylineTool(GKernova& modeler, int mode);
+void StartPolylineTool(GKernova& modeler, ToolMode mode);
 // Places the next point for the cursor as a click there would (see PlacePolylinePoint) and draws
 // the fixed pieces and the rubber piece; nothing before the first point.
 void PolylineToolPreview(PolylineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

@@ -247,12 +247,13 @@ void AddDiagonalGuides(GKernova& modeler, const GeoVec3& p0) {
     modeler.AddGuideStraight(p0, GeoVec3{1.0, -1.0, 0.0}, gTextSnapMdiag.Text());
 }
 
-int RectangleEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RectangleEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click,
+                    ToolClick replay) {
     const ToolValues& values = input.values;
     if (click == 1) {
-        if (!replay) {
+        if (replay == ToolClick::New) {
             if (!GeoVec3IsValid(input.position))
-                return 1;
+                return;
             run.p[0] = input.position;
         }
         run.stage = 1;
@@ -266,7 +267,6 @@ int RectangleEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input
     } else if (click >= 3) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 void BaseGuidesAtFirstPoint(const RectangleRun& run, GKernova& modeler, const ToolValues& values) {
@@ -290,7 +290,8 @@ void BaseGuidesAtFirstPoint(const RectangleRun& run, GKernova& modeler, const To
         modeler.AddGuideCircle(gToolLength, p0, gTextNumericRadius.Text());
 }
 
-int RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click,
+                        ToolClick replay) {
     const ToolValues& values = input.values;
     const bool angleSet = FieldSet(values, kBaseAngleField);
     const bool lengthSet = FieldSet(values, kBaseLengthField);
@@ -307,11 +308,11 @@ int RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& i
             run.stage = 0;
             BaseGuidesAtFirstPoint(run, modeler, values);
             CreateAt(run, modeler, input);
-            return 1;
+            return;
         }
-        if (!replay) {
+        if (replay == ToolClick::New) {
             if (!GeoVec3IsValid(input.position))
-                return 1;
+                return;
             run.p[0] = input.position;
             modeler.SetReferencePoint(run.p[0]);
             if (!angleSet) {
@@ -328,13 +329,13 @@ int RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& i
         else if (widthSet)
             modeler.SetToolTextCallback(ToolTextAngleLength);
     } else if (click == 2) {
-        if (!replay && GeoVec3IsValid(input.position))
+        if (replay == ToolClick::New && GeoVec3IsValid(input.position))
             UpdateRectangle(run, modeler, input.position);
         if (angleSet) {
             CreateRectangle(run, modeler); // the click was the opposite corner
-            return 1;
+            return;
         }
-        if (!replay) {
+        if (replay == ToolClick::New) {
             run.stage = 2;
             modeler.SetToolTextCallback(ToolTextLengthWidth);
             modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
@@ -354,15 +355,15 @@ int RectangleBaseEvent(RectangleRun& run, GKernova& modeler, const InputPoint& i
     } else if (click >= 4) {
         modeler.EndTool();
     }
-    return 1;
 }
 
-int RectangleAnyEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
+void RectangleAnyEvent(RectangleRun& run, GKernova& modeler, const InputPoint& input, int click,
+                       ToolClick replay) {
     return run.byBaseLine ? RectangleBaseEvent(run, modeler, input, click, replay)
                           : RectangleEvent(run, modeler, input, click, replay);
 }
 
-int StartRectangleToolFor(GKernova& modeler, int mode, bool byBaseLine, CreationToolStarter starter) {
+void StartRectangleToolFor(GKernova& modeler, ToolMode mode, bool byBaseLine, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, starter);
     const std::shared_ptr<RectangleRun> run = modeler.MakeToolState<RectangleRun>();
@@ -380,19 +381,18 @@ int StartRectangleToolFor(GKernova& modeler, int mode, bool byBaseLine, Creation
         modeler.SetToolValues(
             ToolValues::Make({{0, length + " X", 1, gToolLength}, {0, width + " Y", 1, gToolWidth}}));
     }
-    modeler.SetToolValueCallback(RectangleToolKey);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolKeyCallback(RectangleToolKey);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(byBaseLine ? gTextCommandBase1.Text() : gTextCommandPoint1.Text()));
-    return 1;
 }
 
 } // namespace
 
-int StartRectangleTool(GKernova& modeler, int mode) {
+void StartRectangleTool(GKernova& modeler, ToolMode mode) {
     return StartRectangleToolFor(modeler, mode, false, StartRectangleTool);
 }
 
-int StartRectangleBaseTool(GKernova& modeler, int mode) {
+void StartRectangleBaseTool(GKernova& modeler, ToolMode mode) {
     return StartRectangleToolFor(modeler, mode, true, StartRectangleBaseTool);
 }
 
@@ -502,15 +502,15 @@ void CreatePolygon(PolygonRun& run, GKernova& modeler, const InputPoint& input) 
     FinishWithPlainGroup(modeler, std::move(pieces));
 }
 
-int PolygonEvent(PolygonRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay) {
+void PolygonEvent(PolygonRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay) {
         TakeCornerCount(modeler, input.values);
         if (click <= 2)
-            return 1;
+            return;
     }
     if (click == 1) {
         if (!GeoVec3IsValid(input.position))
-            return 1;
+            return;
         run.centre = input.position;
         run.centrePlaced = true;
         GEditGuideContext context{&modeler, nullptr, run.centre};
@@ -524,7 +524,6 @@ int PolygonEvent(PolygonRun& run, GKernova& modeler, const InputPoint& input, in
     } else if (click > 2) {
         modeler.EndTool();
     }
-    return 1;
 }
 
 } // namespace
@@ -547,7 +546,7 @@ void PolygonToolPreview(PolygonRun& run, GKernova& modeler, const InputPoint& in
     device->SwapPen(saved);
 }
 
-int StartPolygonTool(GKernova& modeler, int mode) {
+void StartPolygonTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartPolygonTool);
     const std::shared_ptr<PolygonRun> run = modeler.MakeToolState<PolygonRun>();
@@ -557,7 +556,6 @@ int StartPolygonTool(GKernova& modeler, int mode) {
     modeler.SetToolValues(
         ToolValues::Make({{2, std::string(gTextNumericEdges.Text()), 0, static_cast<double>(gPolygonCorners)},
                           {0, std::string(gTextNumericAF.Text()), 1, gToolAcrossFlats}}));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
-    return 1;
 }

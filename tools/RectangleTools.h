@@ -30,8 +30,8 @@ struct RectangleRun : ToolRunState {
     int edgeTo = 1;
 };
 
-int StartRectangleTool(GKernova& modeler, int mode);
-int StartRectangleBaseTool(GKernova& modeler, int mode);
+void StartRectangleTool(GKernova& modeler, ToolMode mode);
+void StartRectangleBaseTool(GKernova& modeler, ToolMode mode);
 // Places the run's corners for the cursor as a click there would and draws the rubber band.
 void RectangleToolPreview(RectangleRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 // Tab: the next quadrant; Shift+Tab exchanges length and width (the remembered values and the
@@ -55,5 +55,5 @@ struct PolygonRun : ToolRunState {
 // written back.
 std::vector<GeoVec3> PolygonVertices(int n, const GeoVec3& centre, GeoVec3& towards, double halfWidth);
 
-int StartPolygonTool(GKernova& modeler, int mode);
+void StartPolygonTool(GKernova& modeler, ToolMode mode);
 void PolygonToolPreview(PolygonRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

@@ -20,11 +20,11 @@ inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 // Installs the run's event and preview callbacks (held weakly, see ToolStateCallback).
 template <class Run>
 void InstallToolRun(GKernova& modeler, const std::shared_ptr<Run>& run,
-                    int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                    void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                     void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input, int click,
-                     int replay) { return event(*state, m, input, click, replay); }));
+                     ToolClick replay) { event(*state, m, input, click, replay); }));
     modeler.SetToolPreviewCallback(ToolStateCallback(
         run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
                        GDevice* device) { preview(*state, m, input, device); }));

@@ -16,12 +16,9 @@
 #include "tools/CreationToolStart.h"
 #include "tools/DraftToolCommon.h"
 
-int gTitleBlockCounter = 0;
-
 namespace {
 
 constexpr uint32_t kHatchPickFilter = 0x81e1f000u;
-constexpr uint32_t kSheetPickFilter = 0xfffu;
 constexpr double kHatchPickRadiusFactor = 3.0;
 constexpr double kTraceSearchLength = 14560.0;
 
@@ -114,19 +111,18 @@ GeoBer HatchRegionAtInput(GKernova& modeler, GPlane& plane, const InputPoint& in
     return RegionOfChain(GListTraceContourFrom(plane, object, at));
 }
 
-int HatchEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void HatchEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1)
-        return 1;
+        return;
     if (GPlane* plane = modeler.ActivePlane()) {
         const GeoBer region = HatchRegionAtInput(modeler, *plane, input);
         if (region.Count() >= 1 && GeoBerIsSingleClosedCurve(region)) {
             GHatch hatch(region, {});
             AddDraftObject(modeler, hatch);
-            return 1;
+            return;
         }
     }
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Frame --------------------------------------------------------------------------------
@@ -141,37 +137,34 @@ void FramePreview(FrameToolRun& run, const InputPoint& input, GDevice* device) {
     device->SwapPen(saved);
 }
 
-int FrameEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void FrameEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     // One undo step: the dialog step takes the snapshot.
     GFrame frame(input.position, {});
     FinishWithDialog(modeler, frame);
-    return 1;
 }
 
 // ---- Title block and model file -----------------------------------------------------------
 
-int TitleBlockEvent(TitleBlockRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void TitleBlockEvent(TitleBlockRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     modeler.BeginChange();
     std::unique_ptr<GObject> copy = PlacedCopy(run.tmpl, input.position);
-    copy->SetName(std::string(gTextNameTitle.Text()) + std::to_string(gTitleBlockCounter));
-    ++gTitleBlockCounter;
+    int& number = modeler.DocumentToolMemory<TitleBlockNumbering>().next;
+    copy->SetName(std::string(gTextNameTitle.Text()) + std::to_string(number++));
     // Into the drafting group whatever the option says: a title block belongs to the drawing.
     modeler.AddObjectToList(modeler.DraftGroupOfActivePlane(), std::move(copy));
     modeler.EndTool();
-    return 1;
 }
 
-int PlaceFileEvent(PlaceFileRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void PlaceFileEvent(PlaceFileRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     modeler.BeginChange();
     modeler.AddObject(PlacedCopy(run.tmpl, input.position));
     modeler.EndTool();
-    return 1;
 }
 
 void TitleBlockPreview(TitleBlockRun& run, GKernova&, const InputPoint& input, GDevice* device) {
@@ -192,65 +185,59 @@ void FinishStart(GKernova& modeler, ToolEventFn event, uint32_t pickFilter, cons
 // rest of the start.
 template <class Run>
 void StartTemplateRun(GKernova& modeler, const std::shared_ptr<Run>& run,
-                      int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+                      void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                       void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*)) {
-    InstallPreview(modeler, ToolStateCallback(run, [preview](const std::shared_ptr<Run>& state, GKernova& m,
-                                                             const InputPoint& input, GDevice* device) {
-                       preview(*state, m, input, device);
-                   }));
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [preview](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
+                       GDevice* device) { preview(*state, m, input, device); }));
     FinishStart(modeler,
-                ToolStateCallback(
-                    run, [event](const std::shared_ptr<Run>& state, GKernova& m, const InputPoint& input,
-                                 int click, int replay) { return event(*state, m, input, click, replay); }),
-                kSheetPickFilter, gTextCommandPoint1);
+                ToolStateCallback(run, [event](const std::shared_ptr<Run>& state, GKernova& m,
+                                               const InputPoint& input, int click,
+                                               ToolClick replay) { event(*state, m, input, click, replay); }),
+                kPickAnyGeometry, gTextCommandPoint1);
 }
 
 } // namespace
 
-int StartHatchTool(GKernova& modeler, int mode) {
+void StartHatchTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartHatchTool);
     FinishStart(modeler, HatchEvent, kHatchPickFilter, gTextCommandContour);
     modeler.SetCatchFactor(kHatchPickRadiusFactor);
-    return 1;
 }
 
-int StartFrameTool(GKernova& modeler, int mode) {
+void StartFrameTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartFrameTool);
     const std::shared_ptr<FrameToolRun> run = modeler.MakeToolState<FrameToolRun>();
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<FrameToolRun>& state, GKernova&,
-                                                      const InputPoint& input, GDevice* device) {
-                       FramePreview(*state, input, device);
-                   }));
-    FinishStart(modeler, FrameEvent, kSheetPickFilter, gTextCommandPoint1);
-    return 1;
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<FrameToolRun>& state, GKernova&, const InputPoint& input,
+                GDevice* device) { FramePreview(*state, input, device); }));
+    FinishStart(modeler, FrameEvent, kPickAnyGeometry, gTextCommandPoint1);
 }
 
-int StartTitleBlockTool(GKernova& modeler, int mode) {
+void StartTitleBlockTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTitleBlockTool);
     const std::shared_ptr<TitleBlockRun> run = modeler.MakeToolState<TitleBlockRun>();
     StartTemplateRun(modeler, run, TitleBlockEvent, TitleBlockPreview);
     FillTemplate(modeler, run->tmpl, gProgramOptions.path_titleblock);
-    return 1;
 }
 
-int StartPlaceFileCommand(GKernova& modeler, int) {
-    modeler.StartSelectTool(1);
+void StartPlaceFileCommand(GKernova& modeler, ToolMode) {
+    modeler.StartSelectTool(ToolMode::ThenSelect);
     const std::string path = modeler.AskOpenModelFile();
     if (path.empty())
-        return 0;
-    return StartPlaceFileTool(modeler, path);
+        return;
+    StartPlaceFileTool(modeler, path);
 }
 
-int StartPlaceFileTool(GKernova& modeler, const std::string& path) {
+void StartPlaceFileTool(GKernova& modeler, const std::string& path) {
     GKernovaActivation active(modeler);
     if (modeler.HasNoActivePlane() && modeler.BasePlane())
         modeler.SetActivePlane(modeler.BasePlane());
-    modeler.StartToolWithoutRepeat(1);
+    modeler.StartToolWithoutRepeat(ToolMode::ThenSelect);
     const std::shared_ptr<PlaceFileRun> run = modeler.MakeToolState<PlaceFileRun>();
     StartTemplateRun(modeler, run, PlaceFileEvent, PlaceFilePreview);
     FillTemplate(modeler, run->tmpl, path);
-    return 1;
 }

@@ -10,26 +10,28 @@
 #include "drafting/sheet/GTitle.h"
 #include "modeler/GKernova.h"
 
-// The number appended to the name of the next title block placed: 0 at program start, never
-// reset, shared by all documents.
-extern int gTitleBlockCounter;
+// The number appended to the name of the next title block placed in a drawing: 0 in a new
+// drawing, counted per drawing.
+struct TitleBlockNumbering : ToolDocumentMemory {
+    int next = 0;
+};
 
 // Hatch: a click on a closed curve, area or rigid group, or inside an outline traced from the
 // curve under it (or around the point), adds a hatch of that region (AddDraftObject) and the
 // tool starts again; anything else adds nothing. Pick radius three times the usual.
-int StartHatchTool(GKernova& modeler, int mode);
+void StartHatchTool(GKernova& modeler, ToolMode mode);
 // Drawing frame: the default frame (DIN A3) follows the cursor with its reference point (the
 // inner frame's lower right corner); a click opens its dialog (FinishWithDialog), the whole
 // placement one undo step.
-int StartFrameTool(GKernova& modeler, int mode);
+void StartFrameTool(GKernova& modeler, ToolMode mode);
 // Title block: the template (the run's own) is read from the file of the option "path_titleblock" into an
 // empty title block (a file that does not open leaves it as it was) and previewed at paper
 // scale; a click adds a copy moved to the click (the template stays where it is), named
 // "titleblock" and the counter, at the end of the active plane's drafting group.
-int StartTitleBlockTool(GKernova& modeler, int mode);
+void StartTitleBlockTool(GKernova& modeler, ToolMode mode);
 // Placing a model file: the modeler's open-file dialog, then StartPlaceFileTool with the path;
 // a cancelled dialog leaves the select tool running.
-int StartPlaceFileCommand(GKernova& modeler, int mode);
+void StartPlaceFileCommand(GKernova& modeler, ToolMode mode);
 // As the title block (a template of the run's own), from the file at `path`, at model scale, as a plain group
 // (AddObject); nothing to repeat.
-int StartPlaceFileTool(GKernova& modeler, const std::string& path);
+void StartPlaceFileTool(GKernova& modeler, const std::string& path);

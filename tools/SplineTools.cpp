@@ -51,14 +51,14 @@ void FinishSpline(SplineRun& run, GKernova& modeler) {
     modeler.FinishWithObject(GSpline(run.points, run.type, {}).CloneWithNewId(false));
 }
 
-int SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click <= 0 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (click == 1 || run.points.empty()) {
         run.points.assign(1, input.position);
         MarkPoint(modeler, input.position, 1);
         modeler.ShowPrompt(std::string(gTextCommandPointNext.Text()));
-        return 1;
+        return;
     }
     run.points.push_back(input.position);
     MarkPoint(modeler, input.position, run.points.size());
@@ -70,19 +70,16 @@ int SplineEvent(SplineRun& run, GKernova& modeler, const InputPoint& input, int 
                GeoVec3Equal(run.points.back(), run.points.front())) {
         FinishSpline(run, modeler); // full, or closed on the first point
     }
-    return 1;
 }
 
-int StartSplineToolFor(GKernova& modeler, int mode, uint8_t type, CreationToolStarter starter) {
+void StartSplineToolFor(GKernova& modeler, ToolMode mode, uint8_t type, CreationToolStarter starter) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithAction(mode,
-                                [starter](GKernova& again, int repeatMode) { starter(again, repeatMode); });
+    modeler.StartTool(mode, starter);
     const std::shared_ptr<SplineRun> run = modeler.MakeToolState<SplineRun>();
     run->type = type;
     InstallToolRun(modeler, run, SplineEvent, SplinePreview);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
 // ---- Bézier ---------------------------------------------------------------------------------------
@@ -97,9 +94,9 @@ GeoSeg BezierCurve(const std::vector<GeoVec3>& p) {
     return GeoSeg();
 }
 
-int BezierEvent(BezierRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void BezierEvent(BezierRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click < 1 || click > 4 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     run.points.resize(static_cast<size_t>(click - 1));
     run.points.push_back(input.position);
     if (click == 1) {
@@ -113,14 +110,13 @@ int BezierEvent(BezierRun& run, GKernova& modeler, const InputPoint& input, int 
         const auto& p = run.points;
         modeler.FinishWithObject(GBezier(p[0], p[1], p[2], p[3], {}).CloneWithNewId(false));
     }
-    return 1;
 }
 
 // ---- Tangential connection ------------------------------------------------------------------------
 
-int ConnectionEvent(ConnectionRun& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void ConnectionEvent(ConnectionRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (!GeoVec3IsValid(input.position) || run.done)
-        return 1;
+        return;
     if (click == 1) {
         run.p[0] = input.position;
         run.first = input.segment;
@@ -129,12 +125,11 @@ int ConnectionEvent(ConnectionRun& run, GKernova& modeler, const InputPoint& inp
     } else if (click == 2) {
         if (GeoVec3Equal(input.position, run.p[0])) {
             run.done = true; // nothing to connect
-            return 1;
+            return;
         }
         run.p = TangentialConnection(run.first, run.p[0], input.segment, input.position);
         modeler.FinishWithObject(GBezier(run.p[0], run.p[1], run.p[2], run.p[3], {}).CloneWithNewId(false));
     }
-    return 1;
 }
 
 // The unit tangent of the contour at the point, turned to run away from the point into the
@@ -159,32 +154,28 @@ std::array<GeoVec3, 4> TangentialConnection(const GeoSeg& first, const GeoVec3& 
     return p;
 }
 
-int StartInterpolatingSplineTool(GKernova& modeler, int mode) {
+void StartInterpolatingSplineTool(GKernova& modeler, ToolMode mode) {
     return StartSplineToolFor(modeler, mode, 2, StartInterpolatingSplineTool);
 }
 
-int StartApproximatingSplineTool(GKernova& modeler, int mode) {
+void StartApproximatingSplineTool(GKernova& modeler, ToolMode mode) {
     return StartSplineToolFor(modeler, mode, 1, StartApproximatingSplineTool);
 }
 
-int StartBezierTool(GKernova& modeler, int mode) {
+void StartBezierTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithAction(mode,
-                                [](GKernova& again, int repeatMode) { StartBezierTool(again, repeatMode); });
+    modeler.StartTool(mode, StartBezierTool);
     InstallToolRun(modeler, modeler.MakeToolState<BezierRun>(), BezierEvent, BezierPreview);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
-int StartTangentialConnectionTool(GKernova& modeler, int mode) {
+void StartTangentialConnectionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
-    modeler.StartToolWithAction(
-        mode, [](GKernova& again, int repeatMode) { StartTangentialConnectionTool(again, repeatMode); });
+    modeler.StartTool(mode, StartTangentialConnectionTool);
     InstallToolRun(modeler, modeler.MakeToolState<ConnectionRun>(), ConnectionEvent, ConnectionPreview);
     modeler.SetPickFilter(3135, 0);
     modeler.ShowPrompt(std::string(gTextCommandContour1.Text()));
-    return 1;
 }
 
 void SplinePreview(SplineRun& run, GKernova&, const InputPoint& input, GDevice* device) {

@@ -41,10 +41,10 @@ struct ConnectionRun : ToolRunState {
 std::array<GeoVec3, 4> TangentialConnection(const GeoSeg& first, const GeoVec3& p1, const GeoSeg& second,
                                             const GeoVec3& p4);
 
-int StartInterpolatingSplineTool(GKernova& modeler, int mode);
-int StartApproximatingSplineTool(GKernova& modeler, int mode);
-int StartBezierTool(GKernova& modeler, int mode);
-int StartTangentialConnectionTool(GKernova& modeler, int mode);
+void StartInterpolatingSplineTool(GKernova& modeler, ToolMode mode);
+void StartApproximatingSplineTool(GKernova& modeler, ToolMode mode);
+void StartBezierTool(GKernova& modeler, ToolMode mode);
+void StartTangentialConnectionTool(GKernova& modeler, ToolMode mode);
 void SplinePreview(SplineRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 void BezierPreview(BezierRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);
 void ConnectionPreview(ConnectionRun& run, GKernova& modeler, const InputPoint& input, GDevice* device);

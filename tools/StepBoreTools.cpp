@@ -258,8 +258,8 @@ void PreviewRunningBore(GKernova& modeler, BorePhase phase, const InputPoint& in
 
 // ---- The clicks -------------------------------------------------------------------------------
 
-int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
-              int click, int replay) {
+void SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
+               int click, ToolClick replay) {
     StepToolRun& run = *shared;
     const int fixed = TakeFixedSlotValues(run, modeler);
     const GeoVec3 point = input.position;
@@ -267,7 +267,7 @@ int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, con
     case 1:
         UpdateSlot(run, modeler, SlotPhase::Start, point);
         AddFixedValueGuide(run, modeler, fixed);
-        if (!replay) {
+        if (replay == ToolClick::New) {
             modeler.SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
@@ -277,11 +277,11 @@ int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, con
             modeler.ShowPrompt(std::string(gTextCommandBase2.Text()));
         }
         if (fixed != kSlotAllFixed)
-            return 1;
+            return;
         break;
     case 2:
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         UpdateSlot(run, modeler, SlotPhase::Centre2, point);
         modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius1));
         modeler.SetToolTextCallback(ToolTextRadius);
@@ -289,39 +289,38 @@ int SlotEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, con
         // Only both diameters fixed spare the radius clicks: with one of them fixed the radius
         // point still gives the other.
         if ((fixed & kSlotDiametersFixed) != kSlotDiametersFixed)
-            return 1;
+            return;
         break;
     case 3:
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         run.radiusPoint = point;
         UpdateSlot(run, modeler, SlotPhase::Radius1, point);
         modeler.SetToolPreviewCallback(SlotPreview(shared, SlotPhase::Radius2));
         modeler.SetToolTextCallback(ToolTextRadius);
         modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kSlotInnerFixed))
-            return 1;
+            return;
         break;
     default:
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         if (click == 4)
             UpdateSlot(run, modeler, SlotPhase::Radius2, point);
         break;
     }
     FinishSlot(run, modeler, click);
-    return 1;
 }
 
-int BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
-              int click, int replay) {
+void BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, const InputPoint& input,
+               int click, ToolClick replay) {
     StepToolRun& run = *shared;
     const int fixed = TakeFixedBoreValues(run, modeler);
     const GeoVec3 point = input.position;
     switch (click) {
     case 1:
         UpdateBore(run, modeler, BorePhase::Start, point);
-        if (!replay) {
+        if (replay == ToolClick::New) {
             modeler.SetReferencePoint(run.firstCentre);
             GEditGuideContext context{&modeler, nullptr, run.firstCentre};
             modeler.AddGuidesAtInput(context);
@@ -330,28 +329,27 @@ int BoreEvent(const std::shared_ptr<StepToolRun>& shared, GKernova& modeler, con
             modeler.ShowPrompt(std::string(gTextCommandRadpoint.Text()));
         }
         if (!(fixed & kBoreOuterFixed))
-            return 1;
+            return;
         break;
     case 2:
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         run.secondCentre = point;
         UpdateBore(run, modeler, BorePhase::Radius1, point);
         modeler.SetToolPreviewCallback(BorePreview(shared, BorePhase::Radius2));
         modeler.SetToolTextCallback(ToolTextRadius);
         modeler.ShowPrompt(std::string(gTextCommandRad2point.Text()));
         if (!(fixed & kBoreOuterFixed))
-            return 1;
+            return;
         break;
     default:
-        if (replay)
-            return 1;
+        if (replay == ToolClick::Replay)
+            return;
         if (click == 3)
             UpdateBore(run, modeler, BorePhase::Radius2, point);
         break;
     }
     FinishBore(run, modeler);
-    return 1;
 }
 
 } // namespace
@@ -365,7 +363,7 @@ void StepBorePreviewDraw(const StepToolRun& run, const GeoVec3& centre, double r
 
 // ---- Two centres ------------------------------------------------------------------------------
 
-int StartStepSlotTool(GKernova& modeler, int mode) {
+void StartStepSlotTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepSlotTool);
     const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
@@ -376,15 +374,15 @@ int StartStepSlotTool(GKernova& modeler, int mode) {
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
         {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
     }));
-    InstallPreview(modeler, SlotPreview(run, SlotPhase::Start));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolPreviewCallback(SlotPreview(run, SlotPhase::Start));
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandBase1.Text()));
-    return 1;
 }
 
-int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
+void StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
-    return run ? SlotEvent(run, modeler, input, click, replay) : 0;
+    if (run)
+        SlotEvent(run, modeler, input, click, replay);
 }
 
 void StepSlotPreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device) {
@@ -405,7 +403,7 @@ void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice*
 
 // ---- One centre -------------------------------------------------------------------------------
 
-int StartStepBoreTool(GKernova& modeler, int mode) {
+void StartStepBoreTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartStepBoreTool);
     const std::shared_ptr<StepToolRun> run = modeler.MakeToolState<StepToolRun>();
@@ -414,15 +412,15 @@ int StartStepBoreTool(GKernova& modeler, int mode) {
         {0, std::string(gTextNumericDiamIn.Text()), 1, run->innerDiameter},
         {0, std::string(gTextNumericDiamOut.Text()), 1, run->outerDiameter},
     }));
-    InstallPreview(modeler, BorePreview(run, BorePhase::Start));
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolPreviewCallback(BorePreview(run, BorePhase::Start));
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandCenter.Text()));
-    return 1;
 }
 
-int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay) {
+void StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
     const std::shared_ptr<StepToolRun> run = modeler.ToolState<StepToolRun>();
-    return run ? BoreEvent(run, modeler, input, click, replay) : 0;
+    if (run)
+        BoreEvent(run, modeler, input, click, replay);
 }
 
 void StepBorePreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device) {

@@ -44,8 +44,8 @@ struct StepToolRun : ToolRunState {
 // a point at the outer radius. A value the user fixed replaces its click: with angle and
 // distance fixed the second centre follows from the first, with both diameters fixed no radius
 // point is asked for. The tool values are angle, distance, inner and outer diameter.
-int StartStepSlotTool(GKernova& modeler, int mode);
-int StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay);
+void StartStepSlotTool(GKernova& modeler, ToolMode mode);
+void StepSlotToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay);
 void StepSlotPreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device);
 void StepSlotPreviewCentre2(GKernova& modeler, const InputPoint& input, GDevice* device);
 void StepSlotPreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device);
@@ -55,8 +55,8 @@ void StepSlotPreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice*
 // Clicks: the centre, a point at the inner radius, a point at the outer radius; a fixed outer
 // diameter ends the input at once (the inner diameter then being its fixed value or 0). The
 // tool values are inner and outer diameter.
-int StartStepBoreTool(GKernova& modeler, int mode);
-int StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay);
+void StartStepBoreTool(GKernova& modeler, ToolMode mode);
+void StepBoreToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay);
 void StepBorePreviewStart(GKernova& modeler, const InputPoint& input, GDevice* device);
 void StepBorePreviewRadius1(GKernova& modeler, const InputPoint& input, GDevice* device);
 void StepBorePreviewRadius2(GKernova& modeler, const InputPoint& input, GDevice* device);

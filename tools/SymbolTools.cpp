@@ -17,9 +17,6 @@
 #include "tools/CreationToolStart.h"
 #include "tools/DraftToolCommon.h"
 
-uint32_t gDatumLetterCounter = 0;
-bool gDatumLetterPlaced = false;
-
 namespace {
 
 // Every object can be snapped to, dimensions and symbols too.
@@ -47,12 +44,12 @@ void DrawPreview(GDevice* device, GSymbol& symbol) {
 }
 
 template <class Event, class Preview>
-void StartSymbolTool(GKernova& modeler, int mode, CreationToolStarter starter, Event event, Preview preview,
-                     const LocalizedText& prompt) {
+void StartSymbolTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter, Event event,
+                     Preview preview, const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
     const Run run = modeler.MakeToolState<SymbolToolRun>();
     modeler.SetToolEventCallback(ToolStateCallback(run, event));
-    InstallPreview(modeler, ToolStateCallback(run, preview));
+    modeler.SetToolPreviewCallback(ToolStateCallback(run, preview));
     modeler.SetPickFilter(kSymbolPickFilter, 0);
     modeler.ShowPrompt(std::string(prompt.Text()));
 }
@@ -66,12 +63,11 @@ void RoughnessPreview(const Run&, GKernova&, const InputPoint& input, GDevice* d
     DrawPreview(device, symbol);
 }
 
-int RoughnessEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, int) {
+void RoughnessEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     GRoughness symbol(SymbolFrameAtInput(input), "");
     AddDraftObject(modeler, symbol);
-    return 1;
 }
 
 // ---- Edge symbol -------------------------------------------------------------------------------
@@ -90,9 +86,9 @@ void EdgeSymPreviewSecond(const Run& run, GKernova&, const InputPoint& input, GD
     DrawPreview(device, symbol);
 }
 
-int EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (!GeoVec3IsValid(input.position))
-        return 1;
+        return;
     if (click == 1) {
         run->edgeAnchor = input.position;
         modeler.SetToolPreviewCallback(ToolStateCallback(run, EdgeSymPreviewSecond));
@@ -100,7 +96,6 @@ int EdgeSymEvent(const Run& run, GKernova& modeler, const InputPoint& input, int
         GEdgeSym symbol(GeoAxesInitAt(run->edgeAnchor), input.position, "", "", "");
         AddDraftObject(modeler, symbol);
     }
-    return 1;
 }
 
 // ---- Datum symbol ------------------------------------------------------------------------------
@@ -119,52 +114,53 @@ GeoVec3 DatumBoxPoint(const InputPoint& input) {
     return line.PointAt(kDatumDistance);
 }
 
-void TolTargetPreview(const Run& run, GKernova&, const InputPoint& input, GDevice* device) {
+void TolTargetPreview(const Run& run, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
     run->datumBoxPoint = DatumBoxPoint(input);
+    const uint32_t next = modeler.DocumentToolMemory<DatumLettering>().next;
     GTolTarget symbol(input.segment, input.position, run->datumBoxPoint,
-                      kDatumLetters[gDatumLetterCounter % kDatumLetterCount], "target");
+                      kDatumLetters[next % kDatumLetterCount], "target");
     DrawPreview(device, symbol);
 }
 
-int TolTargetEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, int) {
+void TolTargetEvent(const Run& run, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
+        return;
     // The click's own square: a click where no preview ran (a typed point) gets the place of
     // its own point, never the one a preview left elsewhere.
     run->datumBoxPoint = DatumBoxPoint(input);
-    const char letter = kDatumLetters[gDatumLetterCounter % kDatumLetterCount];
-    gDatumLetterCounter = (gDatumLetterCounter + 1) % kDatumLetterCount;
-    gDatumLetterPlaced = true;
+    DatumLettering& lettering = modeler.DocumentToolMemory<DatumLettering>();
+    const char letter = kDatumLetters[lettering.next % kDatumLetterCount];
+    lettering.next = (lettering.next + 1) % kDatumLetterCount;
+    lettering.placed = true;
     GTolTarget symbol(input.segment, input.position, run->datumBoxPoint, letter, "");
     AddDraftObject(modeler, symbol);
-    return 1;
 }
 
 // ---- Form tolerance ----------------------------------------------------------------------------
 
-void FormTolPreview(const Run&, GKernova&, const InputPoint& input, GDevice* device) {
+void FormTolPreview(const Run&, GKernova& modeler, const InputPoint& input, GDevice* device) {
     if (!GeoVec3IsValid(input.position))
         return;
-    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter()), "form");
+    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter(modeler)), "form");
     DrawPreview(device, symbol);
 }
 
-int FormTolEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, int) {
+void FormTolEvent(const Run&, GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     if (click != 1 || !GeoVec3IsValid(input.position))
-        return 1;
-    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter()), "");
+        return;
+    GFormTol symbol(input.position, 0, "0.0", std::string(1, FormTolReferenceLetter(modeler)), "");
     FinishWithDialog(modeler, symbol);
-    return 1;
 }
 
 } // namespace
 
-char FormTolReferenceLetter() {
-    if (!gDatumLetterPlaced)
+char FormTolReferenceLetter(GKernova& modeler) {
+    const DatumLettering& lettering = modeler.DocumentToolMemory<DatumLettering>();
+    if (!lettering.placed)
         return kDatumLetters[0];
-    return kDatumLetters[(gDatumLetterCounter + kDatumLetterCount - 1) % kDatumLetterCount];
+    return kDatumLetters[(lettering.next + kDatumLetterCount - 1) % kDatumLetterCount];
 }
 
 GeoAxes SymbolFrameAtInput(const InputPoint& input) {
@@ -176,27 +172,23 @@ GeoAxes SymbolFrameAtInput(const InputPoint& input) {
     return frame;
 }
 
-int StartRoughnessTool(GKernova& modeler, int mode) {
+void StartRoughnessTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartSymbolTool(modeler, mode, StartRoughnessTool, RoughnessEvent, RoughnessPreview, gTextCommandSymbol);
-    return 1;
 }
 
-int StartEdgeSymTool(GKernova& modeler, int mode) {
+void StartEdgeSymTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartSymbolTool(modeler, mode, StartEdgeSymTool, EdgeSymEvent, EdgeSymPreviewFirst, gTextCommandSymbol);
-    return 1;
 }
 
-int StartTolTargetTool(GKernova& modeler, int mode) {
+void StartTolTargetTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartSymbolTool(modeler, mode, StartTolTargetTool, TolTargetEvent, TolTargetPreview,
                     gTextCommandReference);
-    return 1;
 }
 
-int StartFormTolTool(GKernova& modeler, int mode) {
+void StartFormTolTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartSymbolTool(modeler, mode, StartFormTolTool, FormTolEvent, FormTolPreview, gTextCommandSymbol);
-    return 1;
 }

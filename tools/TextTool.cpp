@@ -17,7 +17,6 @@ namespace {
 constexpr int kXField = 1;
 constexpr int kYField = 2;
 constexpr int kAngleField = 3;
-constexpr uint32_t kTextPickFilter = 0x2000fff;
 constexpr LocalizedText kNewTextString{"Text", "text", "Lorem ipsum dolor sit amet"};
 
 struct TextToolMemory {
@@ -132,11 +131,11 @@ void TextPreview(TextToolRun& run, GKernova& modeler, const InputPoint& input, G
     device->SwapPen(saved);
 }
 
-int TextEvent(GKernova& modeler, const InputPoint& input, int click, int) {
+void TextEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick) {
     AddFixedCoordinateGuides(modeler);
     const bool bothFixed = Locked(modeler, kXField) && Locked(modeler, kYField);
     if (click == 0 && !bothFixed)
-        return 1;
+        return;
     Placement placement = PlaceText(modeler, input);
     if (bothFixed) {
         placement.position = GeoVec3{Value(modeler, kXField), Value(modeler, kYField), 0.0};
@@ -159,7 +158,6 @@ int TextEvent(GKernova& modeler, const InputPoint& input, int click, int) {
         if (modeler.IsToolRunning())
             AddFixedCoordinateGuides(modeler);
     }
-    return 1;
 }
 
 } // namespace
@@ -190,17 +188,15 @@ void TextToolReset() {
     memory.trueTypeFont.reset();
 }
 
-int StartTextTool(GKernova& modeler, int mode) {
+void StartTextTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartTextTool);
     const std::shared_ptr<TextToolRun> run = modeler.MakeToolState<TextToolRun>();
     modeler.SetToolEventCallback(TextEvent);
     modeler.SetToolValues(ToolValues::Make(
         {{0, "X", -1, 0.0}, {0, "Y", -1, 0.0}, {0, std::string(gTextNumericAngle.Text()), -1, 0.0}}));
-    InstallPreview(modeler, ToolStateCallback(run, [](const std::shared_ptr<TextToolRun>& state, GKernova& m,
-                                                      const InputPoint& input, GDevice* device) {
-                       TextPreview(*state, m, input, device);
-                   }));
-    modeler.SetPickFilter(kTextPickFilter, 0);
-    return 1;
+    modeler.SetToolPreviewCallback(ToolStateCallback(
+        run, [](const std::shared_ptr<TextToolRun>& state, GKernova& m, const InputPoint& input,
+                GDevice* device) { TextPreview(*state, m, input, device); }));
+    modeler.SetPickFilter(kPickGeometryAndAnnotations, 0);
 }

@@ -19,7 +19,7 @@ struct TextToolRun : ToolRunState {
 // angle turns it, but a text over a curve follows the curve. The new text opens in the property
 // dialog (the modeler's EditObject): confirmed, it is added as one undo step and the tool starts
 // again; cancelled, nothing is added and the select tool follows.
-int StartTextTool(GKernova& modeler, int mode);
+void StartTextTool(GKernova& modeler, ToolMode mode);
 
 // What the next text will be: a TrueType text or not, and each kind's font. The tool fonts are
 // the "vfont" and "ttfont" options at their first use.

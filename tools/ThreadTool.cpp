@@ -24,7 +24,7 @@ void TakeFixedThreadValues(const GKernova& modeler) {
 
 } // namespace
 
-int StartThreadTool(GKernova& modeler, int mode) {
+void StartThreadTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     BeginCreationTool(modeler, mode, StartThreadTool);
     modeler.SetToolEventCallback(ThreadToolEvent);
@@ -32,19 +32,17 @@ int StartThreadTool(GKernova& modeler, int mode) {
         {0, std::string(gTextNumericDiameter.Text()), 1, gThreadToolDiameter},
         {0, std::string(gTextNumericPitch.Text()), 1, static_cast<double>(gThreadToolPitch)},
     }));
-    InstallPreview(modeler, ThreadToolPreview);
-    modeler.SetPickFilter(4095, 0);
+    modeler.SetToolPreviewCallback(ThreadToolPreview);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.ShowPrompt(std::string(gTextCommandPosition.Text()));
-    return 1;
 }
 
-int ThreadToolEvent(GKernova& modeler, const InputPoint& input, int, int replay) {
+void ThreadToolEvent(GKernova& modeler, const InputPoint& input, int, ToolClick replay) {
     TakeFixedThreadValues(modeler);
-    if (replay)
-        return 1;
+    if (replay == ToolClick::Replay)
+        return;
     GThread thread(input.position, {});
     modeler.FinishWithObject(thread.CloneWithNewId(false));
-    return 1;
 }
 
 void ThreadToolPreview(GKernova&, const InputPoint& input, GDevice* device) {

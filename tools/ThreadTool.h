@@ -5,9 +5,9 @@
 
 #include "modeler/GKernova.h"
 
-int StartThreadTool(GKernova& modeler, int mode);
-// A value edit (replay) takes the fixed values into the globals and nothing else; a click
-// places the thread and ends the tool.
-int ThreadToolEvent(GKernova& modeler, const InputPoint& input, int click, int replay);
+void StartThreadTool(GKernova& modeler, ToolMode mode);
+// A value edit (replay == ToolClick::Replay) takes the fixed values into the globals and nothing else; a
+// click places the thread and ends the tool.
+void ThreadToolEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick replay);
 // A thread at the cursor in the preview pen of the TrueType-text kind.
 void ThreadToolPreview(GKernova& modeler, const InputPoint& input, GDevice* device);

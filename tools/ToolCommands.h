@@ -1,7 +1,7 @@
 // The tools' command list: per command number the starter of its tool and the tool mode the
-// command starts it with (0 repeating, 1 one-shot). The application's command registry makes one
-// row of each (its tooltip and picture under the same number), and it and the tests start a tool
-// by its number through it.
+// command starts it with (repeating, or one-shot into the select tool). The application's command registry
+// makes one row of each (its tooltip and picture under the same number), and it and the tests start a tool by
+// its number through it.
 #pragma once
 
 #include <span>
@@ -18,7 +18,7 @@ enum class FormObjectSwitch { Keep, Clear, Set, OperatorOption };
 struct ToolCommand {
     int number = 0;
     CreationToolStarter starter = nullptr;
-    int mode = 0;
+    ToolMode mode = ToolMode::Repeat;
     FormObjectSwitch formObjects = FormObjectSwitch::Keep;
 };
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kRotateBasePickMask = 0x601FC3Eu;
-constexpr uint32_t kAnyCurvePickMask = 0xFFFu;
 constexpr uint32_t kMirrorAxisPickMask = 0x21C3Eu;
 constexpr int kCentreLineKind = 8;
 
@@ -48,27 +46,26 @@ constinit const LocalizedText gTextMirrorRefused{
 
 // ---- Rotate and scale ---------------------------------------------------------------------------
 
-int StartDragAboutPoint(GKernova& modeler, int mode, GDragMode dragMode, const LocalizedText& prompt,
-                        const LocalizedText& dragPrompt) {
+void StartDragAboutPoint(GKernova& modeler, ToolMode mode, GDragMode dragMode, const LocalizedText& prompt,
+                         const LocalizedText& dragPrompt) {
     modeler.StartToolWithoutRepeat(mode);
     if (FormObjectMode(modeler))
         modeler.SetLinkMarks(true);
-    modeler.SetBasePickFilter(kRotateBasePickMask, 0);
-    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+    modeler.SetBasePickFilter(kPickMovable, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     // The drag sub-mode offers the angle or the ratio as field 1.
     modeler.SetDragSubMode(dragMode);
     modeler.SetDragBasePoint(gUndefinedPoint);
-    modeler.SetToolEventCallback([&dragPrompt](GKernova& m, const InputPoint& input, int click, int replay) {
-        if (click != 1 || replay)
-            return 1;
-        // The centre is set: from now on the select tool's handlers turn or scale about it.
-        m.SetDragBasePoint(input.position);
-        m.ShowPrompt(std::string(dragPrompt.Text()));
-        m.SetToolEventCallback(nullptr);
-        return 1;
-    });
+    modeler.SetToolEventCallback(
+        [&dragPrompt](GKernova& m, const InputPoint& input, int click, ToolClick replay) {
+            if (click != 1 || replay == ToolClick::Replay)
+                return;
+            // The centre is set: from now on the select tool's handlers turn or scale about it.
+            m.SetDragBasePoint(input.position);
+            m.ShowPrompt(std::string(dragPrompt.Text()));
+            m.SetToolEventCallback(nullptr);
+        });
     modeler.ShowPrompt(std::string(prompt.Text()));
-    return 1;
 }
 
 // ---- Mirror ---------------------------------------------------------------------------------------
@@ -164,7 +161,7 @@ void MirrorClickedObject(GKernova& modeler, const MirrorRun& run, GObject& objec
 // The axis is complete: the selection is handled at once, then objects are clicked.
 void AxisComplete(GKernova& modeler, MirrorRun& run) {
     const GeoGrd axis = MirrorAxis(run.first, run.second);
-    modeler.SetPickFilter(kAnyCurvePickMask, 0);
+    modeler.SetPickFilter(kPickAnyGeometry, 0);
     modeler.SetToolPreviewCallback(nullptr);
     if (modeler.HasSelection()) {
         if (FormObjectMode(modeler))
@@ -177,7 +174,7 @@ void AxisComplete(GKernova& modeler, MirrorRun& run) {
     ShowObjectPrompt(modeler, run);
 }
 
-int MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int click) {
+void MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int click) {
     if (click == 1) {
         run.first = input.position;
         GObject* object = modeler.FindObjectById(input.objectId);
@@ -187,51 +184,49 @@ int MirrorEvent(MirrorRun& run, GKernova& modeler, const InputPoint& input, int 
             modeler.CountClick(); // the axis is complete: the next click is an object's
             // The selection is transformed itself here, also in form-object mode.
             const GeoGrd axis = MirrorAxis(run.first, run.second);
-            modeler.SetPickFilter(kAnyCurvePickMask, 0);
+            modeler.SetPickFilter(kPickAnyGeometry, 0);
             if (modeler.HasSelection()) {
                 MirrorSelection(modeler, axis, run.keepsCopy);
                 modeler.EvaluateAndRefresh();
             }
             AddAxisGuide(modeler, axis);
             ShowObjectPrompt(modeler, run);
-            return 1;
+            return;
         }
         // A free first point offers the guides through it, along which the second is found.
         GEditGuideContext context{&modeler, nullptr, run.first};
         modeler.AddGuidesAtInput(context);
-        InstallPreview(modeler, ToolStateCallback(modeler.ToolState<MirrorRun>(),
-                                                  [](const std::shared_ptr<MirrorRun>& state, GKernova&,
-                                                     const InputPoint& cursor, GDevice* device) {
-                                                      if (!device)
-                                                          return;
-                                                      state->second = cursor.position;
-                                                      const GPen saved = device->GetPen();
-                                                      GDeviceSetPreviewPen(*device, kCentreLineKind);
-                                                      device->DrawLine(state->first, state->second);
-                                                      device->SwapPen(saved);
-                                                  }));
+        modeler.SetToolPreviewCallback(ToolStateCallback(
+            modeler.ToolState<MirrorRun>(), [](const std::shared_ptr<MirrorRun>& state, GKernova&,
+                                               const InputPoint& cursor, GDevice* device) {
+                if (!device)
+                    return;
+                state->second = cursor.position;
+                const GPen saved = device->GetPen();
+                GDeviceSetPreviewPen(*device, kCentreLineKind);
+                device->DrawLine(state->first, state->second);
+                device->SwapPen(saved);
+            }));
         modeler.ShowPrompt(std::string(gTextCommandPoint2.Text()));
-        return 1;
+        return;
     }
     if (click == 2) {
         run.second = input.position;
         AxisComplete(modeler, run);
-        return 1;
+        return;
     }
     GObject* object = input.objectId != 0 ? modeler.FindObjectById(input.objectId) : nullptr;
     if (!object)
-        return 1;
+        return;
     modeler.BeginChange();
     MirrorClickedObject(modeler, run, *object);
     modeler.EvaluateAndRefresh();
     AddAxisGuide(modeler, MirrorAxis(run.first, run.second));
-    return 1;
 }
 
-int StartMirrorToolWith(GKernova& modeler, int mode, bool keepsCopy) {
+void StartMirrorToolWith(GKernova& modeler, ToolMode mode, bool keepsCopy) {
     if (keepsCopy) {
-        modeler.StartToolWithAction(
-            mode, [](GKernova& again, int repeatMode) { StartMirrorCopyTool(again, repeatMode); });
+        modeler.StartTool(mode, StartMirrorCopyTool);
         if (FormObjectMode(modeler))
             modeler.SetLinkMarks(true);
     } else {
@@ -241,10 +236,9 @@ int StartMirrorToolWith(GKernova& modeler, int mode, bool keepsCopy) {
     run->keepsCopy = keepsCopy;
     modeler.SetToolEventCallback(ToolStateCallback(
         run, [](const std::shared_ptr<MirrorRun>& state, GKernova& m, const InputPoint& input, int click,
-                int) { return MirrorEvent(*state, m, input, click); }));
+                ToolClick) { MirrorEvent(*state, m, input, click); }));
     modeler.SetPickFilter(kMirrorAxisPickMask, 0);
     modeler.ShowPrompt(std::string(gTextCommandAxis.Text()) + " / " + std::string(gTextCommandPoint1.Text()));
-    return 1;
 }
 
 } // namespace
@@ -256,18 +250,18 @@ GeoGrd MirrorAxis(const GeoVec3& first, const GeoVec3& second) {
     return GeoGrd(first, direction);
 }
 
-int StartRotateTool(GKernova& modeler, int mode) {
+void StartRotateTool(GKernova& modeler, ToolMode mode) {
     return StartDragAboutPoint(modeler, mode, GDragMode::Rotate, gTextCommandRotcent, gTextRotateDrag);
 }
 
-int StartScaleTool(GKernova& modeler, int mode) {
+void StartScaleTool(GKernova& modeler, ToolMode mode) {
     return StartDragAboutPoint(modeler, mode, GDragMode::Scale, gTextCommandFixpos, gTextScaleDrag);
 }
 
-int StartMirrorTool(GKernova& modeler, int mode) {
+void StartMirrorTool(GKernova& modeler, ToolMode mode) {
     return StartMirrorToolWith(modeler, mode, false);
 }
 
-int StartMirrorCopyTool(GKernova& modeler, int mode) {
+void StartMirrorCopyTool(GKernova& modeler, ToolMode mode) {
     return StartMirrorToolWith(modeler, mode, true);
 }

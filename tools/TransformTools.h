@@ -18,10 +18,10 @@ struct MirrorRun : ToolRunState {
     GeoVec3 second = gUndefinedPoint;
 };
 
-int StartRotateTool(GKernova& modeler, int mode);
-int StartScaleTool(GKernova& modeler, int mode);
-int StartMirrorTool(GKernova& modeler, int mode);
-int StartMirrorCopyTool(GKernova& modeler, int mode);
+void StartRotateTool(GKernova& modeler, ToolMode mode);
+void StartScaleTool(GKernova& modeler, ToolMode mode);
+void StartMirrorTool(GKernova& modeler, ToolMode mode);
+void StartMirrorCopyTool(GKernova& modeler, ToolMode mode);
 
 // The mirror axis through the first point towards the second; along X when they coincide.
 GeoGrd MirrorAxis(const GeoVec3& first, const GeoVec3& second);

@@ -95,16 +95,16 @@ void TrimPreview(CutRun& run, GKernova&, const InputPoint& input, GDevice* devic
         DrawPreview(*device, {run.kept}, {run.kept.StartPoint(), run.kept.EndPoint()});
 }
 
-int TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || click == 0)
-        return 1;
+void TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay || click == 0)
+        return;
     if (click == 1) {
         if (!IsBoundedElement(input.segment) || !ContourObject(modeler, input.objectId)) {
             modeler.SetClickCount(0); // nothing usable under the click: keep waiting
-            return 1;
+            return;
         }
         PickElement(run, modeler, input, kTrimCutterPickMask, gTextCommandPosition);
-        return 1;
+        return;
     }
     modeler.SetFirstReference(nullptr);
     UpdateTrim(run, input);
@@ -114,7 +114,6 @@ int TrimEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click
         modeler.SetModified(true);
     }
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Corner trim --------------------------------------------------------------------------------
@@ -141,12 +140,13 @@ void CornerTrimPreview(CornerTrimRun& run, GKernova&, const InputPoint& input, G
                      run.secondTrimmed.IsValid() ? run.secondTrimmed.EndPoint() : gUndefinedPoint});
 }
 
-int CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || click == 0)
-        return 1;
+void CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& input, int click,
+                     ToolClick replay) {
+    if (replay == ToolClick::Replay || click == 0)
+        return;
     if (!input.segment.IsValid() || !ContourObject(modeler, input.objectId)) {
         modeler.SetClickCount(click - 1); // a click on nothing is not counted
-        return 1;
+        return;
     }
     if (click == 1) {
         run.firstPick = input.position;
@@ -156,7 +156,7 @@ int CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& inp
         modeler.SetFirstReference(modeler.FindObjectById(run.firstId));
         modeler.SetHoverDrawMode(0);
         modeler.ShowPrompt(std::string(gTextCommandContour2.Text()));
-        return 1;
+        return;
     }
     modeler.SetSecondReference(modeler.FindObjectById(input.objectId));
     modeler.SetHoverDrawMode(2);
@@ -176,7 +176,6 @@ int CornerTrimEvent(CornerTrimRun& run, GKernova& modeler, const InputPoint& inp
         modeler.SetModified(true);
     }
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Delete section -----------------------------------------------------------------------------
@@ -218,13 +217,13 @@ void DeleteSectionPreview(SectionRun& run, GKernova& modeler, const InputPoint& 
                     {run.sectionStart, run.sectionEnd});
 }
 
-int DeleteSectionEvent(SectionRun& run, GKernova& modeler, const InputPoint& input, int, int replay) {
-    if (replay)
-        return 1;
+void DeleteSectionEvent(SectionRun& run, GKernova& modeler, const InputPoint& input, int, ToolClick replay) {
+    if (replay == ToolClick::Replay)
+        return;
     GObject* object = ContourObject(modeler, input.objectId);
     if (!input.segment.IsValid() || !object) {
         modeler.SetClickCount(0);
-        return 1;
+        return;
     }
     const GeoSeg contour = object->GetContour();
     FindSection(run, *object, contour, input.position);
@@ -256,7 +255,6 @@ int DeleteSectionEvent(SectionRun& run, GKernova& modeler, const InputPoint& inp
     }
     modeler.SetModified(true);
     modeler.EndTool();
-    return 1;
 }
 
 // ---- Split --------------------------------------------------------------------------------------
@@ -290,16 +288,16 @@ void SplitPreview(CutRun& run, GKernova&, const InputPoint& input, GDevice* devi
     device->SetColour(previous);
 }
 
-int SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click, int replay) {
-    if (replay || click == 0)
-        return 1;
+void SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int click, ToolClick replay) {
+    if (replay == ToolClick::Replay || click == 0)
+        return;
     if (click == 1) {
         if (!input.segment.IsValid() || !ContourObject(modeler, input.objectId)) {
             modeler.SetClickCount(0);
-            return 1;
+            return;
         }
         PickElement(run, modeler, input, kSplitterPickMask, gTextCommandSplitpos);
-        return 1;
+        return;
     }
     UpdateSplit(run, input);
     GObject* object = ContourObject(modeler, run.objectId);
@@ -312,13 +310,12 @@ int SplitEvent(CutRun& run, GKernova& modeler, const InputPoint& input, int clic
         modeler.SetModified(true);
     }
     modeler.EndTool();
-    return 1;
 }
 
 // The cutting tools' shared start: a repeating tool in the active plane picking contours.
 template <class Run>
-void StartCutTool(GKernova& modeler, int mode, CreationToolStarter starter,
-                  int (*event)(Run&, GKernova&, const InputPoint&, int, int),
+void StartCutTool(GKernova& modeler, ToolMode mode, CreationToolStarter starter,
+                  void (*event)(Run&, GKernova&, const InputPoint&, int, ToolClick),
                   void (*preview)(Run&, GKernova&, const InputPoint&, GDevice*),
                   const LocalizedText& prompt) {
     BeginCreationTool(modeler, mode, starter);
@@ -375,29 +372,25 @@ GObject* SetContourKeepingKind(GKernova& modeler, GObject& object, const GeoSeg&
     return &object;
 }
 
-int StartTrimTool(GKernova& modeler, int mode) {
+void StartTrimTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCutTool<CutRun>(modeler, mode, StartTrimTool, TrimEvent, TrimPreview, gTextCommandContour);
-    return 1;
 }
 
-int StartTrimCornerTool(GKernova& modeler, int mode) {
+void StartTrimCornerTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCutTool<CornerTrimRun>(modeler, mode, StartTrimCornerTool, CornerTrimEvent, CornerTrimPreview,
                                 gTextCommandContour1);
-    return 1;
 }
 
-int StartDeleteSectionTool(GKernova& modeler, int mode) {
+void StartDeleteSectionTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCutTool<SectionRun>(modeler, mode, StartDeleteSectionTool, DeleteSectionEvent, DeleteSectionPreview,
                              gTextCommandContour);
     modeler.SetHoverDrawMode(0); // the hovered contour shows only as the preview's rest
-    return 1;
 }
 
-int StartSplitTool(GKernova& modeler, int mode) {
+void StartSplitTool(GKernova& modeler, ToolMode mode) {
     GKernovaActivation active(modeler);
     StartCutTool<CutRun>(modeler, mode, StartSplitTool, SplitEvent, SplitPreview, gTextCommandSplitcnt);
-    return 1;
 }

@@ -51,10 +51,10 @@ struct SectionRun : ToolRunState {
     GeoVec3 sectionEnd = gUndefinedPoint;
 };
 
-int StartTrimTool(GKernova& modeler, int mode);
-int StartTrimCornerTool(GKernova& modeler, int mode);
-int StartDeleteSectionTool(GKernova& modeler, int mode);
-int StartSplitTool(GKernova& modeler, int mode);
+void StartTrimTool(GKernova& modeler, ToolMode mode);
+void StartTrimCornerTool(GKernova& modeler, ToolMode mode);
+void StartDeleteSectionTool(GKernova& modeler, ToolMode mode);
+void StartSplitTool(GKernova& modeler, ToolMode mode);
 
 // A bounded element of some length: the snapped element of a click that a trim, or a measuring
 // click, can work on (unbounded guides and empty pieces are not).

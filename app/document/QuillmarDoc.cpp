@@ -305,7 +305,7 @@ namespace {
 // the load finished.
 template <class Read> bool ImportThrough(QuillmarDoc& document, const std::string& path, Read read) {
     GKernovaActivation active(document);
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file)
         return false;
@@ -364,7 +364,7 @@ bool AddImported(QuillmarDoc& document, std::vector<std::unique_ptr<GObject>> gr
 
 bool QuillmarDoc::OnOpenDocument(const std::string& path, const std::string& autosaveFolder) {
     GKernovaActivation active(*this);
-    StartSelectTool(1);
+    StartSelectTool(ToolMode::ThenSelect);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
     if (!file)
         return false;

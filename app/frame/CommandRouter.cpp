@@ -69,7 +69,7 @@ void ExportModel(const CommandCall& call, const ForeignFiles& files,
         return;
     QuillmarDoc& document = *call.document;
     const CommandServices& services = *call.services;
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     std::string proposed = document.GetPlainTitle();
     if (const std::string::size_type dot = PathExtensionStart(proposed); dot != std::string::npos)
         proposed.erase(dot);
@@ -167,7 +167,9 @@ constexpr CommandRow AlsoButton(CommandRow row) {
 
 constexpr std::array kDocumentRows = {
     Button(C::Pointer,
-           [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartSelectTool(1); }); }),
+           [](const CommandCall& c) {
+               AfterEnd(c, [](QuillmarDoc& d) { d.StartSelectTool(ToolMode::ThenSelect); });
+           }),
     Button(C::SelectPath,
            [](const CommandCall& c) { AfterEnd(c, [](QuillmarDoc& d) { d.StartPathSelectTool(); }); }),
     Button(C::CheckPath,

@@ -54,7 +54,7 @@ std::string RevisedPath(const std::string& path, const std::function<bool(const 
 
 bool SaveDocumentTo(QuillmarDoc& document, std::string path, const SavingServices& services) {
     GKernovaActivation active(document);
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     const std::string& folder = services.autosaves.Folder();
     if (!folder.empty() && path.find(folder) != std::string::npos) {
         const AppStringId id = AppStringId::AutoSaveFolderRefused;
@@ -72,7 +72,7 @@ bool SaveDocumentTo(QuillmarDoc& document, std::string path, const SavingService
         document.UpdateModifiedMark();
         return false;
     }
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     document.SetPathName(path);
     document.UpdateTitleFromPath();
     document.Refresh(RefreshKind::Select, 0);
@@ -81,7 +81,7 @@ bool SaveDocumentTo(QuillmarDoc& document, std::string path, const SavingService
 }
 
 bool SaveDocument(QuillmarDoc& document, const SavingServices& services) {
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     if (gProgramOptions.revise && !document.PathName().empty() && FileExists(document.PathName()))
         document.SetPathName(RevisedPath(document.PathName(), FileExists));
     bool saved = false;
@@ -96,7 +96,7 @@ bool SaveDocument(QuillmarDoc& document, const SavingServices& services) {
 }
 
 bool SaveDocumentAs(QuillmarDoc& document, const SavingServices& services) {
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     std::string proposed = StripModifiedMark(document.PathName());
     if (proposed.empty())
         proposed = document.GetPlainTitle();

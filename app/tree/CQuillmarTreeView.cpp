@@ -654,7 +654,7 @@ void CQuillmarTreeView::keyPressEvent(QKeyEvent* event) {
     GKernovaActivation active(document_);
     switch (event->key()) {
     case Qt::Key_Escape:
-        document_.StartSelectTool(1);
+        document_.StartSelectTool(ToolMode::ThenSelect);
         return;
     case Qt::Key_F:
         ToggleGroupFlag('F');

@@ -370,7 +370,7 @@ TEST_F(LeadOnRectangle, DraggingPositionOrExitPicksOnlyClosedContours) {
         uint64_t filter;
     };
     // Handle 0 leaves the filter as the previous handle set it.
-    const Case cases[] = {{1, 0x81E00000u}, {2, 0}, {3, 0x81E00000u}, {0, 0x81E00000u}, {4, 0}, {0, 0}};
+    const Case cases[] = {{1, kPickOutlines}, {2, 0}, {3, kPickOutlines}, {0, kPickOutlines}, {4, 0}, {0, 0}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.handle);
         lead.activeHandle = row.handle;

@@ -160,8 +160,8 @@ TEST(ActiveDocument, EachViewDrawsItsGridInItsContainersColour) {
 
 // A tool that puts a point where it is clicked; with `between` set, the click first runs that.
 void StartPointTool(GKernova& model, std::function<void()> between = nullptr) {
-    model.StartToolWithoutRepeat(1);
-    model.SetToolEventCallback([between](GKernova& m, const InputPoint& input, int, int) {
+    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.SetToolEventCallback([between](GKernova& m, const InputPoint& input, int, ToolClick) {
         if (between)
             between();
         m.FinishWithObject(std::make_unique<GPoint>(input.position, "p"));
@@ -296,8 +296,8 @@ TEST(ActiveDocument, TheOuterContainerIsActiveAgainAfterAnEntryPointFailsOrThrow
 
     // A tool step that throws: A is active while it runs, B again when the exception leaves.
     ActiveState duringStep{nullptr, nullptr, nullptr};
-    a.StartToolWithoutRepeat(1);
-    a.SetToolEventCallback([&duringStep](GKernova&, const InputPoint&, int, int) -> int {
+    a.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    a.SetToolEventCallback([&duringStep](GKernova&, const InputPoint&, int, ToolClick) -> int {
         duringStep = ActiveState{};
         throw std::runtime_error("step failed");
     });
@@ -306,12 +306,12 @@ TEST(ActiveDocument, TheOuterContainerIsActiveAgainAfterAnEntryPointFailsOrThrow
     ExpectActive(ActiveState{}, &b);
 
     // A preview that throws while A draws.
-    a.StartToolWithoutRepeat(1);
+    a.StartToolWithoutRepeat(ToolMode::ThenSelect);
     a.SetToolPreviewCallback(
         [](GKernova&, const InputPoint&, GDevice*) { throw std::runtime_error("preview"); });
     EXPECT_THROW(a.DrawToolOverlay(), std::runtime_error);
     ExpectActive(ActiveState{}, &b);
-    a.StartSelectTool(1);
+    a.StartSelectTool(ToolMode::ThenSelect);
 }
 
 TEST(ActiveDocument, MakingAContainerInsideAnotherLeavesTheOuterOneActive) {

@@ -54,7 +54,7 @@ protected:
             ids.push_back(model.AddObject(std::make_unique<GLine>(P(0, y), P(50, y), name))->GetId());
         }
         model.ModelBox();
-        model.StartSelectTool(1);
+        model.StartSelectTool(ToolMode::ThenSelect);
     }
     GLine* Line(size_t index) { return GObjectAs<GLine>(model.FindObjectById(ids[index])); }
     void ExpectLine(size_t index, const GeoVec3& start, const GeoVec3& end) {
@@ -180,7 +180,7 @@ TEST_F(Dragging, RotateAndScaleSubModesTurnAndScaleAboutTheBasePoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.StartSelectTool(1);
+        model.StartSelectTool(ToolMode::ThenSelect);
         driver.Click(25, 0);
         model.SetDragSubMode(c.subMode);
         model.SetDragBasePoint(P(0, 0));
@@ -239,8 +239,8 @@ TEST_F(Dragging, RefusedValuesCancelTheToolOrEndThePress) {
     ExpectLine(0, P(20, 40), P(70, 40));
     // A running tool is cancelled for the select tool.
     int clicks = 0;
-    model.StartToolWithoutRepeat(0);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint&, int, int) {
+    model.StartToolWithoutRepeat(ToolMode::Repeat);
+    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint&, int, ToolClick) {
         ++clicks;
         return 1;
     });
@@ -292,9 +292,9 @@ TEST(CoordinateEntry, ATypedPointIsTheToolsNextClickWithoutACurve) {
     model.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "L"));
     model.ModelBox();
     std::vector<Click> clicks;
-    model.StartToolWithoutRepeat(0);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, int replay) {
-        EXPECT_EQ(replay, 0);
+    model.StartToolWithoutRepeat(ToolMode::Repeat);
+    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, ToolClick replay) {
+        EXPECT_EQ(replay, ToolClick::New);
         clicks.push_back({click, input.position, input.segment.IsValid()});
         return 1;
     });

@@ -45,7 +45,7 @@ protected:
         model.BeginChange();
         model.AddObject(std::make_unique<GArc>(GeoSegMakeCircle(P(200, 0), 20.0), "circle"));
         model.ModelBox();
-        model.StartSelectTool(1);
+        model.StartSelectTool(ToolMode::ThenSelect);
     }
     // The straight guides of the guide list and whether each passes through the point.
     std::vector<Guide> Straights(const GeoVec3& through) {

@@ -26,7 +26,7 @@ protected:
             lines.push_back(model.AddObject(std::make_unique<GLine>(P(0, y), P(50, y), name)));
         }
         model.ModelBox();
-        model.StartToolWithoutRepeat(1);
+        model.StartToolWithoutRepeat(ToolMode::ThenSelect);
     }
     std::vector<GObject*> Selected() {
         std::vector<GObject*> objects;
@@ -179,8 +179,8 @@ TEST(MouseKeyboardTool, ReleaseHandsThePressPointAndTheDragDirectionToTheTool) {
     GKernova model;
     HeadlessDriver driver(model, 10.0);
     std::vector<RecordedClick> clicks;
-    model.StartToolWithoutRepeat(1);
-    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, int) {
+    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.SetToolEventCallback([&clicks](GKernova&, const InputPoint& input, int click, ToolClick) {
         clicks.push_back({click, input.position, input.direction});
         return 1;
     });

@@ -30,8 +30,8 @@ protected:
         model.BeginChange();
         line = model.AddObject(std::make_unique<GLine>(P(0, 0), P(100, 0), "L"))->GetId();
         model.ModelBox();
-        model.StartToolWithoutRepeat(0);
-        model.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, int) {
+        model.StartToolWithoutRepeat(ToolMode::Repeat);
+        model.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
             clicks.push_back({input.dragSnapState, input.objectId, input.position});
             return 1;
         });
@@ -147,7 +147,7 @@ TEST_F(PressOverlay, ThePressTakesTheChosenLineOfTheHoverList) {
 TEST(RubberBand, IsDrawnFromThePressToTheCursorUntilTheRelease) {
     GKernova model;
     HeadlessDriver driver(model);
-    model.StartSelectTool(1);
+    model.StartSelectTool(ToolMode::ThenSelect);
     driver.Press(80, 150);
     driver.DragTo(-20, -20);
     driver.View().screenPolylines.clear();

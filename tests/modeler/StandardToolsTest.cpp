@@ -27,7 +27,7 @@ class DocumentLikeModel : public GKernova {
 public:
     void Refresh(RefreshKind kind, int64_t) override {
         if (kind == RefreshKind::Select)
-            StartSelectTool(1);
+            StartSelectTool(ToolMode::ThenSelect);
         else if (kind == RefreshKind::Plane)
             StartPlaneTool();
     }
@@ -52,8 +52,8 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
         uint64_t filter;
     };
     const Row rows[] = {
-        {"select tool", [](GKernova& m) { m.StartSelectTool(1); }, 0x1FFFFE3E, 0x1FFFFE3E},
-        {"move tool", [](GKernova& m) { m.StartMoveTool(); }, 0x0601FC3E, 4095},
+        {"select tool", [](GKernova& m) { m.StartSelectTool(ToolMode::ThenSelect); }, 0x1FFFFE3E, 0x1FFFFE3E},
+        {"move tool", [](GKernova& m) { m.StartMoveTool(); }, kPickMovable, kPickAnyGeometry},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -61,10 +61,10 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
         model.SetDragSubMode(GDragMode::Scale);
         model.SetDragBasePoint(P(1, 2));
         row.start(model);
-        EXPECT_EQ(model.ToolMode(), 1);
+        EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenSelect);
         EXPECT_EQ(model.BasePickFilter(), row.baseFilter);
         EXPECT_EQ(model.PickFilter(), row.filter);
-        EXPECT_EQ(model.DragPickFilter(), 4095u);
+        EXPECT_EQ(model.DragPickFilter(), kPickAnyGeometry);
         EXPECT_EQ(model.DragSubMode(), GDragMode::Move);
         EXPECT_FALSE(GeoVec3IsValid(model.DragBasePoint()));
         EXPECT_FALSE(model.IsDragPending());
@@ -84,7 +84,7 @@ TEST(StandardTools, SelectAndMoveToolsOfferTheMoveAndTheirFilters) {
 TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) {
     DocumentLikeModel model;
     HeadlessDriver driver(model);
-    model.StartSelectTool(1);
+    model.StartSelectTool(ToolMode::ThenSelect);
     const size_t before = PlanesBelow(model.LiveRoot()).size();
     model.StartPlaneCreateTool();
     EXPECT_TRUE(model.IsToolRunning());
@@ -100,7 +100,7 @@ TEST(StandardTools, PlaneCreationInsertsAPlaneAtTheClickAndThePlaneToolFollows) 
     EXPECT_NE(created->GetId(), 0u);
     EXPECT_FALSE(created->Name().empty());
     // The plane tool: no active plane, planes and their handles are picked.
-    EXPECT_EQ(model.ToolMode(), 2);
+    EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenPlane);
     EXPECT_EQ(model.ActivePlane(), nullptr);
     EXPECT_EQ(model.PickFilter(), uint64_t{1} << 32);
     EXPECT_FALSE(model.IsToolRunning());
@@ -149,7 +149,7 @@ protected:
         model.BeginChange();
         inPlane = model.AddObjectToList(plane, std::make_unique<GLine>(P(-30, -30), P(60, 60), "in plane"));
         model.ModelBox();
-        model.StartSelectTool(1);
+        model.StartSelectTool(ToolMode::ThenSelect);
     }
     std::vector<GObject*> Selected() {
         std::vector<GObject*> objects;
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(PlaneScene, AClickOnAPlaneChangesNothing) {
     model.SetActivePlane(plane);
-    model.StartSelectTool(1);
+    model.StartSelectTool(ToolMode::ThenSelect);
     driver.Click(255, 345);
     ASSERT_EQ(Selected(), std::vector<GObject*>{inPlane});
     const GeoAxes frameBefore = plane->Frame();

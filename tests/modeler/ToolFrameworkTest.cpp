@@ -13,23 +13,21 @@ namespace {
 // A line tool: mode 0 repeats through its own starter; each click finishes with a line.
 struct LineTool {
     int starts = 0;
-    int mode = 0;
+    ToolMode mode = ToolMode::Repeat;
     bool abortOnClick = false;
     ToolRepeatFn starter;
 
     LineTool() {
-        starter = [this](GKernova& modeler, int) {
+        starter = [this](GKernova& modeler, ToolMode) {
             ++starts;
             modeler.StartTool(mode, starter);
-            modeler.SetToolEventCallback([this](GKernova& m, const InputPoint&, int, int) {
+            modeler.SetToolEventCallback([this](GKernova& m, const InputPoint&, int, ToolClick) {
                 if (abortOnClick)
                     gAbortRequested.store(1);
                 m.FinishWithObject(std::make_unique<GLine>(gOrigin, gUnitX, "made"));
-                return 0;
             });
             modeler.SetToolValues(ToolValues::Make({{0, "Length", 1, 10.0}, {0, "Angle", -1, 0.0}}));
             modeler.ShowPrompt("point");
-            return 0;
         };
     }
 };
@@ -37,12 +35,12 @@ struct LineTool {
 TEST(ToolLifeCycle, RepeatingToolRestartsWithTheSameValuesAndLocks) {
     GKernova model;
     LineTool tool;
-    tool.starter(model, 0);
+    tool.starter(model, ToolMode::Repeat);
     model.CurrentToolValues().lock[0] = 1;
     model.CurrentToolValues().value[0] = 25.0;
     const ToolValues before = model.CurrentToolValues();
 
-    model.CallToolCallback(1, 0);
+    model.CallToolCallback(1, ToolClick::New);
     EXPECT_EQ(tool.starts, 2) << "restarted at once";
     EXPECT_NE(model.LiveRoot()->FindByName("made"), nullptr);
     EXPECT_EQ(model.CurrentToolValues().lock, before.lock);
@@ -55,8 +53,8 @@ TEST(ToolLifeCycle, AbortedToolNeitherRestartsNorKeepsItsRepeat) {
     GKernova model;
     LineTool tool;
     tool.abortOnClick = true;
-    tool.starter(model, 0);
-    model.CallToolCallback(1, 0);
+    tool.starter(model, ToolMode::Repeat);
+    model.CallToolCallback(1, ToolClick::New);
     EXPECT_EQ(tool.starts, 1);
     EXPECT_EQ(gAbortRequested.load(), 0) << "the end clears the flag";
     // No repeat command is left behind: a later end of the same mode-0 state restarts nothing.
@@ -67,8 +65,8 @@ TEST(ToolLifeCycle, AbortedToolNeitherRestartsNorKeepsItsRepeat) {
 TEST(ToolLifeCycle, ModeOneToolEndsWithFourEmptyFields) {
     GKernova model;
     LineTool tool;
-    tool.mode = 1;
-    tool.starter(model, 1);
+    tool.mode = ToolMode::ThenSelect;
+    tool.starter(model, ToolMode::ThenSelect);
     ASSERT_TRUE(model.HasToolValues());
     model.EndTool();
     EXPECT_EQ(tool.starts, 1);
@@ -90,14 +88,14 @@ TEST(ToolLifeCycle, BeginToolResetsTheToolState) {
     GKernova model;
     model.AttachDevice(&device);
     LineTool tool;
-    tool.starter(model, 0);
+    tool.starter(model, ToolMode::Repeat);
     model.SetReferencePoint(GeoVec3{1, 2, 3});
     model.SetCatchFactor(3.0);
     model.CountClick();
     EXPECT_EQ(device.GetPromptText(), "point");
     gAbortRequested.store(1);
-    model.BeginTool(5);
-    EXPECT_EQ(model.ToolMode(), 5);
+    model.BeginTool(ToolMode::ThenPlane);
+    EXPECT_EQ(model.CurrentToolMode(), ToolMode::ThenPlane);
     EXPECT_FALSE(model.IsToolRunning());
     EXPECT_EQ(model.ClickCount(), 0);
     EXPECT_EQ(model.TemplateHit().referencePoint, gUndefinedPoint);
@@ -124,39 +122,45 @@ TEST(ToolValuesSync, AngleFieldsConvertBetweenDegreesAndRadians) {
 }
 
 struct CallCounts {
-    int hook = 0;
-    int callback = 0;
+    int first = 0;
+    int second = 0;
 };
 
-TEST(CallToolCallback, ReachesHookOrCallbackAsInstalled) {
+TEST(CallToolCallback, ReachesTheCallbackInstalledLast) {
     struct Row {
         const char* name;
         std::function<void(GKernova&, CallCounts&)> install;
         CallCounts expected;
     };
-    const auto callback = [](CallCounts& counts) {
-        return [&counts](GKernova&, const InputPoint&, int, int) { return ++counts.callback; };
+    const auto counting = [](int& count) {
+        return [&count](GKernova&, const InputPoint&, int, ToolClick) { ++count; };
     };
     const Row rows[] = {
-        {"default hook forwards to the callback once",
-         [&](GKernova& m, CallCounts& c) { m.SetToolEventCallback(callback(c)); },
-         {0, 1}},
-        {"own hook only",
-         [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(callback(c));
-             m.SetToolEventHook([&c](GKernova&, const InputPoint&, int, int) { return ++c.hook; });
-         },
+        {"the callback once",
+         [&](GKernova& m, CallCounts& c) { m.SetToolEventCallback(counting(c.first)); },
          {1, 0}},
-        {"no hook, the callback still installed is called directly",
+        {"a second callback replaces the first",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(callback(c));
+             m.SetToolEventCallback(counting(c.first));
+             m.SetToolEventCallback(counting(c.second));
+         },
+         {0, 1}},
+        {"a cleared callback is not called",
+         [&](GKernova& m, CallCounts& c) {
+             m.SetToolEventCallback(counting(c.first));
              m.SetToolEventCallback(nullptr);
          },
-         {0, 1}},
-        {"after a reset neither is installed",
+         {0, 0}},
+        {"after a reset none is installed",
          [&](GKernova& m, CallCounts& c) {
-             m.SetToolEventCallback(callback(c));
+             m.SetToolEventCallback(counting(c.first));
              m.Reset();
+         },
+         {0, 0}},
+        {"a new tool begins without the last one's",
+         [&](GKernova& m, CallCounts& c) {
+             m.SetToolEventCallback(counting(c.first));
+             m.BeginTool(ToolMode::Repeat);
          },
          {0, 0}},
     };
@@ -165,26 +169,25 @@ TEST(CallToolCallback, ReachesHookOrCallbackAsInstalled) {
         GKernova model;
         CallCounts counts;
         row.install(model, counts);
-        model.CallToolCallback(1, 0);
-        EXPECT_EQ(counts.hook, row.expected.hook);
-        EXPECT_EQ(counts.callback, row.expected.callback);
+        model.CallToolCallback(1, ToolClick::New);
+        EXPECT_EQ(counts.first, row.expected.first);
+        EXPECT_EQ(counts.second, row.expected.second);
     }
 }
 
 TEST(CallToolCallback, PassesClickAndReplayUnchanged) {
     GKernova model;
     int click = 0;
-    int replay = 0;
-    model.SetToolEventCallback([&](GKernova&, const InputPoint&, int n, int r) {
+    ToolClick replay = ToolClick::New;
+    model.SetToolEventCallback([&](GKernova&, const InputPoint&, int n, ToolClick r) {
         click = n;
         replay = r;
-        return 0;
     });
     model.CountClick();
     model.CountClick();
-    model.CallToolCallback(model.ClickCount(), 1);
+    model.CallToolCallback(model.ClickCount(), ToolClick::Replay);
     EXPECT_EQ(click, 2);
-    EXPECT_EQ(replay, 1);
+    EXPECT_EQ(replay, ToolClick::Replay);
 }
 
 TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
@@ -201,12 +204,10 @@ TEST(CallToolCallback, OpenRotatedGroupGetsThePointInItsFrame) {
     model.SetActivePlane(plane);
     ASSERT_EQ(model.OpenGroup(), plane);
     GeoVec3 received = gUndefinedPoint;
-    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int, int) {
-        received = input.position;
-        return 0;
-    });
+    model.SetToolEventCallback(
+        [&](GKernova&, const InputPoint& input, int, ToolClick) { received = input.position; });
     model.PickAt(10, 0);
-    model.CallToolCallback(1, 0);
+    model.CallToolCallback(1, ToolClick::New);
     EXPECT_NEAR(received.x, 0.0, 1e-9);
     EXPECT_NEAR(received.y, -10.0, 1e-9);
 }
@@ -250,21 +251,20 @@ public:
 
 TEST(PromptToolValues, ReplaysTheCurrentClickWithTheStoredValues) {
     ConfirmingModel model;
-    model.StartToolWithoutRepeat(0);
+    model.StartToolWithoutRepeat(ToolMode::Repeat);
     model.SetToolValues(ToolValues::Make({{0, "Count", 0, 1.0}}));
     int click = 0;
-    int replay = 0;
+    ToolClick replay = ToolClick::New;
     double seen = 0.0;
-    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, int r) {
+    model.SetToolEventCallback([&](GKernova&, const InputPoint& input, int n, ToolClick r) {
         click = n;
         replay = r;
         seen = input.values.value[0];
-        return 0;
     });
     model.CountClick();
     model.PromptToolValues(0, 0);
     EXPECT_EQ(click, 1) << "the click count is passed unchanged";
-    EXPECT_EQ(replay, 1);
+    EXPECT_EQ(replay, ToolClick::Replay);
     EXPECT_EQ(seen, 4.0) << "a whole number is stored rounded and without sign";
     EXPECT_EQ(model.ClickCount(), 1);
 
@@ -279,15 +279,15 @@ TEST(ToolLifeCycle, BeginToolAfterEndToolDrawsTheOverlayOnce) {
     GKernova model;
     model.AttachDevice(&device);
     LineTool tool;
-    tool.mode = 1;
-    tool.starter(model, 1);
+    tool.mode = ToolMode::ThenSelect;
+    tool.starter(model, ToolMode::ThenSelect);
     model.EndTool();
     EXPECT_NE(model.ToolFlags() & 0x01, 0);
     model.Redraw(); // the view asks for a full redraw: the overlay is to be drawn anew
     ASSERT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
-    model.BeginTool(1);
+    model.BeginTool(ToolMode::ThenSelect);
     EXPECT_EQ(model.ModelerFlags() & GKernova::kOverlayDrawn, 0) << "the end drew it already";
-    model.BeginTool(1);
+    model.BeginTool(ToolMode::ThenSelect);
     EXPECT_NE(model.ModelerFlags() & GKernova::kOverlayDrawn, 0);
 }
 
@@ -295,7 +295,7 @@ TEST(ToolPreview, OverlayCallsThePreviewWithThePlanePoint) {
     SilentDevice device;
     GKernova model;
     model.AttachDevice(&device);
-    model.StartToolWithoutRepeat(0);
+    model.StartToolWithoutRepeat(ToolMode::Repeat);
     int previews = 0;
     GDevice* seenDevice = nullptr;
     model.SetToolPreviewCallback([&](GKernova&, const InputPoint&, GDevice* d) {
@@ -308,6 +308,28 @@ TEST(ToolPreview, OverlayCallsThePreviewWithThePlanePoint) {
     model.SetToolPreviewCallback(nullptr);
     model.DrawToolOverlay();
     EXPECT_EQ(previews, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Keys reach the running tool's key callback only: a repeating tool that ends keeps its own
+// across the restart (Tab still mirrors a fixed angle before the next click), while another
+// tool begins without it.
+TEST(ToolKeys, ReachTheRunningToolOnly) {
+    GKernova model;
+    LineTool tool;
+    tool.starter(model, ToolMode::Repeat);
+    int keys = 0;
+    model.SetToolKeyCallback([&keys](GKernova&, int, const InputPoint&, GDevice*) { ++keys; });
+    model.CallToolCallback(1, ToolClick::New); // a line: the tool ends and starts again
+    ASSERT_EQ(tool.starts, 2);
+    EXPECT_TRUE(model.DispatchToolKey(9));
+    EXPECT_EQ(keys, 1);
+    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    EXPECT_FALSE(model.DispatchToolKey(9));
+    EXPECT_EQ(keys, 1) << "the line tool's key callback left with it";
 }
 
 } // namespace

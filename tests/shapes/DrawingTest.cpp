@@ -123,8 +123,8 @@ TEST(GStepBoreDrawing, HandlesShowOnlyWhileEmphasisedAndNoToolRuns) {
     EXPECT_VEC_NEAR(attached.device.markers[3], GeoVec3{13, 0, 0}, 1e-12);
 
     attached.device.markers.clear();
-    model.StartToolWithoutRepeat(1);
-    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, int) { return 1; });
+    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
     ASSERT_TRUE(model.IsToolRunning());
     bore.Draw(attached.device);
     EXPECT_TRUE(attached.device.markers.empty()) << "a running tool hides the handles";
@@ -410,8 +410,8 @@ TEST(FormDragFeedback, NoMarksWhileAToolRunsOrOnAMarkedForm) {
 
     attached.device.marks.clear();
     hexagon.SetActiveHandle(102);
-    model.StartToolWithoutRepeat(1);
-    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, int) { return 1; });
+    model.StartToolWithoutRepeat(ToolMode::ThenSelect);
+    model.SetToolEventCallback([](GKernova&, const InputPoint&, int, ToolClick) { return 1; });
     ASSERT_TRUE(model.IsToolRunning());
     hexagon.Draw(attached.device);
     EXPECT_TRUE(attached.device.marks.empty()) << "a running tool hides the handles and their marks";

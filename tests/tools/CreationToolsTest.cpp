@@ -149,7 +149,7 @@ TEST(StepSlotTool, ClicksAndFixedValuesGiveTheBore) {
         SCOPED_TRACE(row.why);
         ToolSession session;
         GCNCKernova& model = session.model;
-        StartStepSlotTool(model, 1);
+        StartStepSlotTool(model, ToolMode::ThenSelect);
         for (const Fixed& value : row.fixed)
             Fix(model, value.field, value.value);
         const uint32_t undos = model.UndoCount();
@@ -175,7 +175,7 @@ TEST(StepSlotTool, SecondCentreOnTheFirstMakesNothingAndEndsAtTheFourthClick) {
     ToolSession session;
     GCNCKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
-    StartStepSlotTool(model, 1);
+    StartStepSlotTool(model, ToolMode::ThenSelect);
     driver.Click(3, 3);
     driver.Click(3, 3);
     driver.Click(6, 6);
@@ -202,7 +202,7 @@ TEST(StepSlotTool, BaseLineAngleReadsFromZeroToBelowThreeSixty) {
         ToolSession session;
         GCNCKernova& model = session.model;
         HeadlessDriver& driver = session.driver;
-        StartStepSlotTool(model, 1);
+        StartStepSlotTool(model, ToolMode::ThenSelect);
         driver.Click(0, 0);
         StepSlotPreviewCentre2(model, InputPoint::InputPointAt(row.cursor), nullptr);
         EXPECT_NEAR(model.CurrentToolValues().value[0], row.angle, 1e-9);
@@ -214,7 +214,7 @@ TEST(StepSlotTool, FixedAngleKeepsTheSecondCentreOnItsLine) {
     ToolSession session;
     GCNCKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
-    StartStepSlotTool(model, 1);
+    StartStepSlotTool(model, ToolMode::ThenSelect);
     Fix(model, 1, 0.0);
     driver.Click(0, 0);
     StepSlotPreviewCentre2(model, InputPoint::InputPointAt({6, 8, 0}), nullptr);
@@ -240,7 +240,7 @@ TEST(StepSlotTool, FixedAngleOrDistanceLeavesAGuideAtTheFirstCentre) {
             SCOPED_TRACE(std::string(row.why) + " (" + locale + ")");
             ToolSession session;
             GCNCKernova& model = session.model;
-            StartStepSlotTool(model, 1);
+            StartStepSlotTool(model, ToolMode::ThenSelect);
             for (const Fixed& value : row.fixed)
                 Fix(model, value.field, value.value);
             session.driver.Click(2, 2);
@@ -257,7 +257,7 @@ TEST(StepSlotTool, ModeZeroStartsAgainWithTheFixedValues) {
     UiLanguageScope english(1);
     ToolSession session;
     GCNCKernova& model = session.model;
-    StartStepSlotTool(model, 0);
+    StartStepSlotTool(model, ToolMode::Repeat);
     Fix(model, 1, 0);
     Fix(model, 2, 8);
     Fix(model, 3, 2);
@@ -275,7 +275,7 @@ TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
     ToolSession session;
     GCNCKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
-    StartStepSlotTool(model, 1);
+    StartStepSlotTool(model, ToolMode::ThenSelect);
     driver.Click(3, 3);
     const std::weak_ptr<StepToolRun> cancelled = model.ToolState<StepToolRun>();
     ASSERT_FALSE(cancelled.expired());
@@ -284,7 +284,7 @@ TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
     driver.Key(27, 3, 3); // Escape: the select tool follows
     EXPECT_TRUE(cancelled.expired()) << "a cancelled run is dropped";
 
-    StartStepSlotTool(model, 1);
+    StartStepSlotTool(model, ToolMode::ThenSelect);
     const std::weak_ptr<StepToolRun> fresh = model.ToolState<StepToolRun>();
     ASSERT_FALSE(fresh.expired());
     EXPECT_VEC_NEAR(fresh.lock()->firstCentre, GeoVec3{}, kClose) << "nothing of the cancelled run";
@@ -304,11 +304,11 @@ TEST(StepToolRun, EndingTheToolDropsItsRunAndTheNextStartBeginsFresh) {
 TEST(StepToolRun, TwoContainersRunningTheToolKeepTheirOwnPoints) {
     ToolSession a;
     ToolSession b;
-    StartStepSlotTool(a.model, 1);
-    StartStepBoreTool(b.model, 1);
+    StartStepSlotTool(a.model, ToolMode::ThenSelect);
+    StartStepBoreTool(b.model, ToolMode::ThenSelect);
     a.driver.Click(0, 0);
     b.driver.Click(50, 50); // the centre of b's round bore
-    StartStepSlotTool(b.model, 1);
+    StartStepSlotTool(b.model, ToolMode::ThenSelect);
     b.driver.Click(40, 40);
     b.driver.Click(40, 60);
     for (const GeoVec3& click : {GeoVec3{20, 0, 0}, GeoVec3{10, 4, 0}, GeoVec3{10, 7, 0}})
@@ -354,7 +354,7 @@ TEST(StepBoreTool, RadiusPointsOrFixedDiametersGiveARoundBore) {
         ToolSession session;
         GCNCKernova& model = session.model;
         HeadlessDriver& driver = session.driver;
-        StartStepBoreTool(model, 1);
+        StartStepBoreTool(model, ToolMode::ThenSelect);
         for (const Fixed& value : row.fixed)
             Fix(model, value.field, value.value);
         for (size_t i = 0; i < row.clicks.size(); ++i) {
@@ -377,10 +377,10 @@ TEST(ThreadTool, ValueEditChangesOnlyTheToolValuesAndTheClickPlacesTheThread) {
     HeadlessDriver& driver = session.driver;
     gThreadToolDiameter = 6.0;
     gThreadToolPitch = 1.0f;
-    StartThreadTool(model, 1);
+    StartThreadTool(model, ToolMode::ThenSelect);
     Fix(model, 1, 8.0);
     Fix(model, 2, 0.7);
-    model.CallToolCallback(model.ClickCount(), 1);
+    model.CallToolCallback(model.ClickCount(), ToolClick::Replay);
     EXPECT_EQ(gThreadToolPitch, 0.7f) << "the single-precision value nearest to 0.7";
     EXPECT_DOUBLE_EQ(gThreadToolDiameter, 8.0);
     EXPECT_TRUE(Find<GThread>(model).empty()) << "a value edit places nothing";
@@ -403,7 +403,7 @@ TEST(StepSlotTool, TrackingTextShowsTheBaseLineThenTheRadius) {
     ToolSession session;
     GCNCKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
-    StartStepSlotTool(model, 1);
+    StartStepSlotTool(model, ToolMode::ThenSelect);
     driver.Click(1, 1);
     EXPECT_NE(TrackingTextAt(model, driver, 4, 5).find("\nlength  :5.00\nangle   :53.13"), std::string::npos);
     driver.Click(21, 1);

@@ -74,7 +74,7 @@ TEST(LineTool, TwoClicksMakeOneLineOnTheCurrentLayerAndTheToolWaitsForTheNext) {
 
 TEST(LineTool, TwoClicksOnOnePointMakeNothing) {
     ToolSession session;
-    StartLineTool(session.model, 0);
+    StartLineTool(session.model, ToolMode::Repeat);
     const uint32_t undos = session.model.UndoCount();
     session.driver.Click(3, 3);
     session.driver.Click(3, 3);
@@ -92,7 +92,7 @@ TEST(LineTool, TwoClicksOnOnePointMakeNothing) {
 TEST(LineTool, APressAndReleaseWithoutAMoveOrPaintEndTheLineAtTheRelease) {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     session.driver.Click(0, 0);
     session.driver.MoveTo(4, 4);
     model.DrawToolOverlay(); // the rubber band at (4, 4)
@@ -115,7 +115,7 @@ TEST(LineTool, AFixedAngleTakesTheNearestOfItsFourDirections) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);
         ToolSession session;
-        StartLineTool(session.model, 0);
+        StartLineTool(session.model, ToolMode::Repeat);
         EnterValues(session.model, session.driver, {{kLineAngleField, 30.0}});
         session.driver.Click(0, 0);
         session.driver.Click(row.cursor.x, row.cursor.y);
@@ -129,7 +129,7 @@ TEST(LineTool, AFixedAngleTakesTheNearestOfItsFourDirections) {
 TEST(LineTool, FixedAngleAndLengthMakeALineAtEveryClickAndKeepTheirLocks) {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     EnterValues(model, session.driver, {{kLineAngleField, 30.0}, {kLineLengthField, 10.0}});
     const uint32_t undos = model.UndoCount();
     session.driver.Click(0, 0);
@@ -150,7 +150,7 @@ TEST(LineTool, FixedAngleAndLengthMakeALineAtEveryClickAndKeepTheirLocks) {
 TEST(LineTool, TabMirrorsTheFixedAngleInTurn) {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     EnterValues(model, session.driver, {{kLineAngleField, 30.0}});
     for (double shown : {150.0, -150.0, -30.0, 30.0}) {
         session.driver.Key(kKeyTab, 0, 0);
@@ -192,7 +192,7 @@ struct CurveStart : ::testing::Test {
 
 TEST_F(CurveStart, ADragAlongACircleStartsTheLineTangentToIt) {
     Add(std::make_unique<GArc>(GeoSegMakeCircle(GeoVec3{}, 10.0), "C"));
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     DragFrom({10, 0, 0}, {10, 20, 0}); // along the tangent at (10, 0)
     driver.Click(14, 25);
     const std::vector<LineEnds> lines = Lines(model);
@@ -208,7 +208,7 @@ TEST_F(CurveStart, ADragAlongACircleStartsTheLineTangentToIt) {
 
 TEST_F(CurveStart, ADragAcrossALineStartsTheLineSquareToIt) {
     Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 0, 0}, "L"));
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     DragFrom({50, 0, 0}, {55, 40, 0});
     driver.Click(60, 30);
     const std::vector<LineEnds> lines = Lines(model);
@@ -219,7 +219,7 @@ TEST_F(CurveStart, ADragAcrossALineStartsTheLineSquareToIt) {
 
 TEST_F(CurveStart, AFixedRelativeAngleMeasuresFromTheCurveUnderTheCursorAtTheEntry) {
     Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{100, 100, 0}, "diagonal"));
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     EnterValues(model, driver, {{kLineRelAngleField, 90.0}}, 50, 50); // the tangent runs at 45 degrees
     driver.Click(60, 60);                                             // a first point on the curve
     const std::vector<std::string> guides = GuideNames(model);
@@ -237,7 +237,7 @@ TEST_F(CurveStart, AFixedRelativeAngleMeasuresFromTheCurveUnderTheCursorAtTheEnt
 TEST(LineTool, AFixedRelativeAngleWithoutACurveRunsAndGuidesFromZero) {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     EnterValues(model, session.driver, {{kLineRelAngleField, 30.0}}, 40, 40);
     session.driver.Click(0, 0);
     const std::vector<std::string> guides = GuideNames(model);
@@ -269,7 +269,7 @@ TEST(LineTool, EscapeOrACancelledValueEntryAbandonsTheToolForGood) {
         SCOPED_TRACE(row.why);
         ToolSession session;
         ScriptedKernova& model = session.model;
-        StartLineTool(model, 0);
+        StartLineTool(model, ToolMode::Repeat);
         session.driver.Click(0, 0);
         const uint32_t undos = model.UndoCount();
         if (row.escape)
@@ -290,7 +290,7 @@ TEST(LineTool, TrackingTextShowsTheRubberBandsLengthAndAngle) {
     gProgramOptions.snap_digits = 3;
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartLineTool(model, 0);
+    StartLineTool(model, ToolMode::Repeat);
     session.driver.Click(1, 1);
     const std::string text = TrackingTextAt(model, session.driver, 4, 5);
     EXPECT_NE(text.find("\nlength  :5.000\nangle   :53.130"), std::string::npos) << text;
@@ -304,12 +304,12 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         EXPECT_EQ(found->starter, command.starter);
         // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
         // mirror tools, which never end by themselves; the title block, the drawing frame and a
-        // placed model file, one each) start with mode 1, the tools that repeat with 0.
+        // placed model file, one each) start one-shot, the tools that repeat repeating.
         // The circuit layout (1123) runs once whatever mode it is given.
         const std::set<int> oneShots{1107, 1109, 1123, 1126, 1127, 1128, 1129, 1130, 1131,
                                      1179, 1180, 1198, 1281, 1283, 1285, 1286, 32800};
         const bool oneShot = oneShots.contains(command.number);
-        EXPECT_EQ(found->mode, oneShot ? 1 : 0);
+        EXPECT_EQ(found->mode, oneShot ? ToolMode::ThenSelect : ToolMode::Repeat);
     }
     EXPECT_EQ(FindToolCommand(1073)->starter, &StartLineTool);
     EXPECT_EQ(FindToolCommand(1069)->starter, &StartCentreLineTool);

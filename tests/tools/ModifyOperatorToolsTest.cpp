@@ -31,11 +31,9 @@ constexpr double kClose = 1e-6;
 struct OperatorStateScope {
     bool parametric = gOperatorsParametric;
     double value = gOperatorToolValue;
-    int extracts = gExtractCounter;
     ~OperatorStateScope() {
         gOperatorsParametric = parametric;
         gOperatorToolValue = value;
-        gExtractCounter = extracts;
     }
 };
 
@@ -227,22 +225,32 @@ TEST_F(ModifySession, TheExtractPreviewShowsTheContourUnderTheCursor) {
     EXPECT_LT(device.drawn[0].origin.x, 10.0 + kClose) << "the plate's contour, not the other square's";
 }
 
-TEST_F(ModifySession, ExtractsAreNamedAfterTheirSourceAndCounted) {
-    gExtractCounter = 0;
-    for (const char* expected : {"Plate->E0", "Plate->E1"}) {
-        SCOPED_TRACE(expected);
-        ASSERT_TRUE(StartToolCommand(model, 1282));
-        driver.Click(0, 5);
+// Extracts are named after their source and the drawing's own count: a second drawing open
+// beside the first counts from 0 too.
+TEST_F(ModifySession, ExtractsAreNamedAfterTheirSourceAndCountedPerDrawing) {
+    ToolSession other;
+    AddToModel(other.model, std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {10, 10, 0}), "Plate"));
+    const struct {
+        ToolSession* drawing;
+        const char* expected;
+    } extracts[] = {{&session, "Plate->E0"}, {&other, "Plate->E0"}, {&session, "Plate->E1"}};
+    for (const auto& extract : extracts) {
+        SCOPED_TRACE(extract.expected);
+        ScriptedKernova& drawing = extract.drawing->model;
+        const size_t before = FindAll<GOpExtract>(drawing).size();
+        ASSERT_TRUE(StartToolCommand(drawing, 1282));
+        extract.drawing->driver.Click(0, 5);
+        const std::vector<GOpExtract*> made = FindAll<GOpExtract>(drawing);
+        ASSERT_EQ(made.size(), before + 1);
         bool found = false;
-        for (GOpExtract* op : FindAll<GOpExtract>(model)) {
-            found = found || op->Name() == expected;
+        for (GOpExtract* op : made) {
+            found = found || op->Name() == extract.expected;
             // The extract lies on the plate's outline and would be picked there in its place:
             // hidden, it leaves the next click to the plate.
             op->SetOn(false);
         }
         EXPECT_TRUE(found);
     }
-    EXPECT_EQ(gExtractCounter, 2);
 }
 
 // The point of the outline where a fillet of radius r in the corner of the square (0..10)² at

@@ -111,7 +111,7 @@ TEST_F(PatternSession, AnObjectThePatternOperatorRefusesStaysWhereItWas) {
     AnswerValues(4, 90);
     ASSERT_TRUE(StartToolCommand(model, 1286));
     driver.Click(0, 0);
-    model.SetPickFilter(0xFFF, 0); // the point is not offered by the form filter; force the click
+    model.SetPickFilter(kPickAnyGeometry, 0); // the point is not offered by the form filter; force the click
     driver.Click(10, 0);
     EXPECT_TRUE(FindAll<GOpRotPatt>(model).empty());
     EXPECT_EQ(point->Parent(), list);

@@ -47,7 +47,7 @@ TEST(PointTool, AFixedXReplacesTheClicksX) {
 
 TEST(PointTool, BothCoordinatesFixedInTheValueEntryPlaceThePointAtOnce) {
     ToolSession session;
-    StartPointTool(session.model, 0);
+    StartPointTool(session.model, ToolMode::Repeat);
     const uint32_t undos = session.model.UndoCount();
     EnterValues(session.model, session.driver, {{1, 5.0}, {2, -2.5}}, 30, 30);
     ASSERT_EQ(Points(session.model).size(), 1u);
@@ -57,7 +57,7 @@ TEST(PointTool, BothCoordinatesFixedInTheValueEntryPlaceThePointAtOnce) {
 
 TEST(PointTool, APointTypedWithEnterKeepsItsTypedZ) {
     ToolSession session;
-    StartPointTool(session.model, 0);
+    StartPointTool(session.model, ToolMode::Repeat);
     session.model.typedPoints = {GeoVec3{1.25, 2.5, 3.75}};
     session.driver.Key(kKeyEnter, 40, 40);
     ASSERT_EQ(Points(session.model).size(), 1u);
@@ -136,7 +136,7 @@ TEST(ContourPointsTool, AnOpenLineGetsPointsAtBothEndsAndOneGoesToTheMiddle) {
         SCOPED_TRACE(row.why);
         ContourModel line;
         line.Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
-        StartContourPointsTool(line.model, 0);
+        StartContourPointsTool(line.model, ToolMode::Repeat);
         line.AnswerCount(row.count);
         line.session.driver.Click(7, 0);
         const std::vector<GeoVec3> made = Points(line.model);
@@ -148,7 +148,7 @@ TEST(ContourPointsTool, AnOpenLineGetsPointsAtBothEndsAndOneGoesToTheMiddle) {
 
 TEST_F(ContourPoints, ACountAboveTheLimitIsRefusedWithAMessage) {
     Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
-    StartContourPointsTool(model, 0);
+    StartContourPointsTool(model, ToolMode::Repeat);
     const uint32_t undos = model.UndoCount();
     for (double count : {1e9, 10001.0, 1e300}) {
         SCOPED_TRACE(count);
@@ -167,7 +167,7 @@ TEST_F(ContourPoints, ACountAboveTheLimitIsRefusedWithAMessage) {
 
 TEST_F(ContourPoints, ACancelledCountMakesNothingAndTheToolWaits) {
     Add(std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, "L"));
-    StartContourPointsTool(model, 0);
+    StartContourPointsTool(model, ToolMode::Repeat);
     session.driver.Click(7, 0); // no answer: cancelled
     EXPECT_TRUE(Points(model).empty());
     EXPECT_TRUE(model.IsToolRunning());

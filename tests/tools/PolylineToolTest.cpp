@@ -51,7 +51,7 @@ TEST(PolylineTool, AClickOnTheFirstPointClosesIt) {
 
 TEST(PolylineTool, ADoubleClickEndsIt) {
     ToolSession session;
-    StartPolylineTool(session.model, 0);
+    StartPolylineTool(session.model, ToolMode::Repeat);
     for (const GeoVec3& p : {kA, kB, kC, kD})
         session.driver.Click(p.x, p.y);
     EXPECT_TRUE(Polylines(session.model).empty());
@@ -66,7 +66,7 @@ TEST(PolylineTool, ADoubleClickEndsIt) {
 TEST(PolylineTool, GuidesNameEveryPointAndPiece) {
     UiLanguageScope english(1);
     ToolSession session;
-    StartPolylineTool(session.model, 0);
+    StartPolylineTool(session.model, ToolMode::Repeat);
     for (const GeoVec3& p : {kA, kB, kC})
         session.driver.Click(p.x, p.y);
     EXPECT_EQ(session.model.Prompt(), "next point (doubleclick to finish)");
@@ -80,7 +80,7 @@ TEST(PolylineTool, AFixedLengthMakesEveryPieceThatLong) {
     UiLanguageScope english(1);
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartPolylineTool(model, 0);
+    StartPolylineTool(model, ToolMode::Repeat);
     EnterValues(model, session.driver, {{kLineLengthField, 10.0}}, 50, 50);
     for (const GeoVec3& p : {GeoVec3{0, 0, 0}, GeoVec3{3, 4, 0}, GeoVec3{30, 8, 0}, GeoVec3{20, 30, 0}})
         session.driver.Click(p.x, p.y);
@@ -99,7 +99,7 @@ TEST(PolylineTool, AFixedLengthMakesEveryPieceThatLong) {
 TEST(PolylineTool, AFixedRelativeAngleTurnsFromThePreviousPiece) {
     ToolSession session;
     ScriptedKernova& model = session.model;
-    StartPolylineTool(model, 0);
+    StartPolylineTool(model, ToolMode::Repeat);
     session.driver.Click(0, 0);
     session.driver.Click(10, 0);
     EnterValues(model, session.driver, {{kLineRelAngleField, 90.0}}, 10, 0);
@@ -115,7 +115,7 @@ TEST(PolylineTool, AFixedRelativeAngleTurnsFromThePreviousPiece) {
 
 TEST(PolylineTool, ASecondClickOnTheFirstPointIsNotTaken) {
     ToolSession session;
-    StartPolylineTool(session.model, 0);
+    StartPolylineTool(session.model, ToolMode::Repeat);
     session.driver.Click(kA.x, kA.y);
     session.driver.Click(kA.x, kA.y);
     EXPECT_TRUE(Polylines(session.model).empty());
@@ -128,7 +128,7 @@ TEST(PolylineTool, ASecondClickOnTheFirstPointIsNotTaken) {
 
 TEST(PolylineTool, TheThousandTwentyFourthPointFinishesIt) {
     ToolSession session;
-    StartPolylineTool(session.model, 0);
+    StartPolylineTool(session.model, ToolMode::Repeat);
     for (int i = 0; i < kPolylineToolMaxPoints; ++i) {
         EXPECT_TRUE(Polylines(session.model).empty()) << "before point " << i;
         session.driver.Click(i, (i % 2) * 5.0);

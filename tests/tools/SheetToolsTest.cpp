@@ -153,29 +153,39 @@ GeoVec3 FirstLineStart(GObject* list) {
     return lines.empty() ? gUndefinedPoint : lines.front()->GetContour().StartPoint();
 }
 
-// Title blocks placed one after the other, in two documents, are named "titleblock" and the
-// counter, continued across the documents; each holds the file's line once, moved to its own
-// click (a moved template would put the second one at the sum of the clicks).
-TEST(TitleBlockTool, CopiesAreNamedByTheCounterAndPlacedAtTheirClicks) {
+// Title blocks are named "titleblock" and the drawing's own count: two drawings open side by
+// side each start at 0, and the first drawing's second one is 1 whatever the other placed.
+// Each holds the file's line once, moved to its own click (a moved template would put the
+// second one at the sum of the clicks).
+TEST(TitleBlockTool, CopiesAreNamedByTheDrawingsCountAndPlacedAtTheirClicks) {
     UiLanguageScope english(1);
     ModelFile file("title.qmd");
     file.WriteLineDocument();
     TitleBlockPathScope option(file.Path());
-    const int first = gTitleBlockCounter;
-    const GeoVec3 clicks[2] = {{100, 0, 0}, {200, 40, 0}};
-    for (int document = 0; document < 2; ++document) {
-        SCOPED_TRACE(document);
-        ToolSession session;
+    ToolSession drawings[2];
+    const struct {
+        int drawing;
+        GeoVec3 click;
+        const char* name;
+    } placements[] = {
+        {0, {100, 0, 0}, "titleblock0"},
+        {1, {200, 40, 0}, "titleblock0"},
+        {0, {300, 80, 0}, "titleblock1"},
+    };
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        ToolSession& session = drawings[placement.drawing];
         ASSERT_TRUE(StartToolCommand(session.model, 1179));
-        session.driver.Click(clicks[document].x, clicks[document].y);
+        session.driver.Click(placement.click.x, placement.click.y);
         const std::vector<GTitle*> titles = FindAll<GTitle>(session.model);
-        ASSERT_EQ(titles.size(), 1u);
-        EXPECT_EQ(titles[0]->Name(), "titleblock" + std::to_string(first + document));
-        EXPECT_EQ(titles[0]->ChildCount(), 1);
-        EXPECT_TRUE(titles[0]->HasFlag(GOF_RIGID));
-        EXPECT_FALSE(titles[0]->HasState(GSF_EXPANDED));
-        EXPECT_EQ(titles[0]->Parent(), session.model.DraftGroupOfActivePlane());
-        EXPECT_VEC_NEAR(FirstLineStart(titles[0]), clicks[document], kClose);
+        ASSERT_FALSE(titles.empty());
+        GTitle* title = titles.back();
+        EXPECT_EQ(title->Name(), placement.name);
+        EXPECT_EQ(title->ChildCount(), 1);
+        EXPECT_TRUE(title->HasFlag(GOF_RIGID));
+        EXPECT_FALSE(title->HasState(GSF_EXPANDED));
+        EXPECT_EQ(title->Parent(), session.model.DraftGroupOfActivePlane());
+        EXPECT_VEC_NEAR(FirstLineStart(title), placement.click, kClose);
     }
 }
 

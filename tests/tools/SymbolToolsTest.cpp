@@ -36,25 +36,37 @@ struct SymbolToolSession : ::testing::Test {
     ToolMemoryScope memory;
     DialogKernova model;
     HeadlessDriver driver{model, 0.01};
-    uint32_t savedCounter = gDatumLetterCounter;
-    bool savedPlaced = gDatumLetterPlaced;
-
-    SymbolToolSession() {
-        gDatumLetterCounter = 0;
-        gDatumLetterPlaced = false;
-    }
-    ~SymbolToolSession() override {
-        gDatumLetterCounter = savedCounter;
-        gDatumLetterPlaced = savedPlaced;
-    }
 
     // Places datum symbols one after the other with the datum tool.
-    void PlaceDatums(int count) {
-        ASSERT_TRUE(StartToolCommand(model, 1169));
+    void PlaceDatums(int count) { PlaceDatumsIn(model, driver, count); }
+    static void PlaceDatumsIn(GKernova& drawing, HeadlessDriver& clicks, int count) {
+        ASSERT_TRUE(StartToolCommand(drawing, 1169));
         for (int i = 0; i < count; ++i)
-            driver.Click(5.0 * i, -200.0);
+            clicks.Click(5.0 * i, -200.0);
     }
 };
+
+// Two drawings open side by side letter their datums each from A, and a tolerance frame refers
+// to its own drawing's last datum.
+TEST_F(SymbolToolSession, EachDrawingLettersItsDatumsFromA) {
+    DialogKernova other;
+    HeadlessDriver otherDriver{other, 0.01};
+    PlaceDatums(2);
+    PlaceDatumsIn(other, otherDriver, 1);
+    PlaceDatums(1);
+    std::string letters;
+    for (const GTolTarget* datum : FindAll<GTolTarget>(model))
+        letters += datum->GetLabel();
+    EXPECT_EQ(letters, "ABC");
+    const std::vector<GTolTarget*> otherDatums = FindAll<GTolTarget>(other);
+    ASSERT_EQ(otherDatums.size(), 1u);
+    EXPECT_EQ(otherDatums[0]->GetLabel(), "A");
+    ASSERT_TRUE(StartToolCommand(other, 1170));
+    otherDriver.Click(300, 300);
+    const std::vector<GFormTol*> frames = FindAll<GFormTol>(other);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->GetRef(), "A");
+}
 
 // 25 datum symbols take the letters A to Z without I and O, then A again.
 TEST_F(SymbolToolSession, DatumLettersRunThroughTheAlphabetWithoutIAndO) {

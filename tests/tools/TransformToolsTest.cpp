@@ -248,7 +248,7 @@ struct DrawnRectangle {
         EXPECT_TRUE(StartToolCommand(model, 1077));
         driver.Click(0, 0);
         driver.Click(20, 10);
-        model.StartSelectTool(1);
+        model.StartSelectTool(ToolMode::ThenSelect);
         driver.Click(0, 5);
         const std::vector<GGroup*> groups = FindAll<GGroup>(model);
         EXPECT_EQ(groups.size(), 1u);

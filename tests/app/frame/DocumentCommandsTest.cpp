@@ -219,7 +219,7 @@ TEST_F(FrameTest, PictureCommandsRunThroughTheDocumentTable) {
     EXPECT_EQ(placed[0]->FileName(), "/pictures/plan.png");
     EXPECT_EQ(document.UndoCount(), undoSteps + 1);
 
-    document.StartSelectTool(1);
+    document.StartSelectTool(ToolMode::ThenSelect);
     ASSERT_TRUE(RunDocumentCommand(CommandId::AlignPicture, document, nullptr, &services));
     EXPECT_TRUE(document.IsToolRunning());
     EXPECT_EQ(document.PickFilter(), kImageOnlyFilter);

@@ -140,7 +140,7 @@ TEST_F(FrameTest, AToolStartedByItsNumberThroughTheFrameRunsAsStartedDirectly) {
         EXPECT_EQ(routed.UndoCount(), direct.UndoCount());
         // Both repeat: the tool is running again for the next object.
         EXPECT_TRUE(routed.IsToolRunning());
-        EXPECT_EQ(routed.ToolMode(), direct.ToolMode());
+        EXPECT_EQ(routed.CurrentToolMode(), direct.CurrentToolMode());
     }
     // The line of the first drawing runs between the two clicks.
     ASSERT_NE(lineDrawing, nullptr);

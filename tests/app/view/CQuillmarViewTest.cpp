@@ -65,7 +65,7 @@ protected:
     DrawingViewTest() {
         rectangle = AddRectangle(document);
         document.SetModified(false);
-        document.StartSelectTool(1);
+        document.StartSelectTool(ToolMode::ThenSelect);
         view = std::make_unique<CQuillmarView>(document, ViewServices{&messages, &runner, &cursor});
         view->resize(400, 300);
         view->show();
@@ -105,8 +105,8 @@ protected:
 
     // The running tool of a test: its clicks are recorded.
     void StartRecordingTool(const ToolValues& values) {
-        document.StartToolWithoutRepeat(1);
-        document.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, int) {
+        document.StartToolWithoutRepeat(ToolMode::ThenSelect);
+        document.SetToolEventCallback([this](GKernova&, const InputPoint& input, int, ToolClick) {
             clicks.push_back(input.position);
             return 1;
         });
