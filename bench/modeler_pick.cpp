@@ -191,9 +191,9 @@ BENCHMARK(BM_ModelBoxEveryObjectAgain)->Unit(benchmark::kMillisecond);
 void BM_PickAtMiddleAfterUndo(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
-    const uint64_t movedId = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject->GetId();
+    GObject* moved = pick.model.PickAt(kMiddle + 3.0, kMiddle + 1.5)->hitObject;
     pick.model.BeginChange();
-    pick.model.FindObjectById(movedId)->Move({0.0, 0.5, 0.0});
+    moved->Move({0.0, 0.5, 0.0});
     pick.model.SetModified(true);
     pick.model.BeginChange();
     bool undo = true;
@@ -228,12 +228,12 @@ void BM_ModelerUndoWorstStep(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
     GPlane* plane = pick.model.BasePlane();
-    std::vector<uint64_t> ids;
+    std::vector<GObject*> objects;
     for (GObject* child = plane->FirstChild(); child; child = child->Next())
-        ids.push_back(child->GetId());
+        objects.push_back(child);
     for (int i = 0; i < 50; ++i) {
         pick.model.BeginChange();
-        pick.model.FindObjectById(ids[static_cast<size_t>(i) * 1999 % ids.size()])->Move({0.0, 0.25, 0.0});
+        objects[static_cast<size_t>(i) * 1999 % objects.size()]->Move({0.0, 0.25, 0.0});
         pick.model.SetModified(true);
     }
     pick.model.BeginChange();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -201,11 +202,13 @@ private:
         const GSavedRef* stored = nullptr;
     };
 
-    static ChangedList* FindChangedList(std::vector<ChangedList>& lists, uint64_t id) {
-        const auto at =
-            std::lower_bound(lists.begin(), lists.end(), id,
-                             [](const ChangedList& entry, uint64_t key) { return entry.id < key; });
-        return at != lists.end() && at->id == id ? &*at : nullptr;
+    // The entries of the id: one per id, several for lists without one (id 0), which pair with
+    // the stored lists without one in order.
+    static std::span<ChangedList> ChangedListsOf(std::vector<ChangedList>& lists, uint64_t id) {
+        const auto [first, last] =
+            std::equal_range(lists.begin(), lists.end(), ChangedList{id, nullptr, nullptr},
+                             [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
+        return {first, last};
     }
 
     // Makes the children of the live list those of the stored one. Preconditions: the list is
@@ -223,22 +226,30 @@ private:
         for (GObject* child = list.first_; child; child = child->next_) {
             if (IsUnchanged(*child) && child->storedCopy_->liveMatch == &list)
                 child->storedCopy_->liveMatch = child;
-            else if (auto* changed = dynamic_cast<GList*>(child); changed && changed->GetId() != 0)
+            else if (auto* changed = dynamic_cast<GList*>(child))
                 changedLists.push_back({changed->GetId(), changed, nullptr});
         }
-        std::sort(changedLists.begin(), changedLists.end(),
-                  [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
-        for (const GSavedChunkRef& chunk : stored.chunks)
-            for (const GSavedRef& child : *chunk)
-                if (child->liveMatch == &list && child->childrenApart && child->copy)
-                    if (ChangedList* entry = FindChangedList(changedLists, child->copy->GetId());
-                        entry && !entry->stored && typeid(*entry->live) == typeid(*child->copy))
-                        entry->stored = &child;
+        std::stable_sort(changedLists.begin(), changedLists.end(),
+                         [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
+        for (const GSavedChunkRef& chunk : stored.chunks) {
+            for (const GSavedRef& child : *chunk) {
+                if (child->liveMatch != &list || !child->childrenApart || !child->copy)
+                    continue;
+                for (ChangedList& entry : ChangedListsOf(changedLists, child->copy->GetId())) {
+                    if (!entry.stored && typeid(*entry.live) == typeid(*child->copy)) {
+                        entry.stored = &child;
+                        break;
+                    }
+                }
+            }
+        }
         const auto stays = [&](GObject* live) {
             if (IsUnchanged(*live) && live->storedCopy_->liveMatch == live)
                 return true;
-            const ChangedList* entry = FindChangedList(changedLists, live->GetId());
-            return entry && entry->live == live && entry->stored;
+            for (const ChangedList& entry : ChangedListsOf(changedLists, live->GetId()))
+                if (entry.live == live)
+                    return entry.stored != nullptr;
+            return false;
         };
 
         // The stored children in order; every live child before the cursor has its place.
@@ -255,14 +266,15 @@ private:
                     placed = std::exchange(child->liveMatch, nullptr);
                 } else {
                     child->liveMatch = nullptr;
-                    ChangedList* entry = child->childrenApart && child->copy
-                                             ? FindChangedList(changedLists, child->copy->GetId())
-                                             : nullptr;
+                    ChangedList* entry = nullptr;
+                    if (child->childrenApart && child->copy)
+                        for (ChangedList& candidate : ChangedListsOf(changedLists, child->copy->GetId()))
+                            if (candidate.stored == &child)
+                                entry = &candidate;
                     if (entry && entry->stored == &child) {
                         if (entry->live == cursor)
                             cursor = cursor->next_;
                         placed = RestoreListInPlace(list, *entry->live, child);
-                        entry->stored = nullptr;
                         entry->live = nullptr;
                     } else {
                         std::unique_ptr<GObject> built = Build(child);
