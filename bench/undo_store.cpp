@@ -1,19 +1,26 @@
 // The undo store on a large model: one edit step (record the change, change one object, store
-// the state), one undo, and the memory that the stored states take next to the model's own,
-// counted by this program's operator new and delete.
+// the state), one undo, the worst of 50 undo and redo steps beside their median, and the memory
+// that the stored states take next to the model's own, counted by this program's operator new
+// and delete.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
+#include "model/GLine.h"
 #include "model/GList.h"
 #include "model/GModelContainer.h"
 #include "model/GRoot.h"
@@ -120,12 +127,17 @@ public:
     GStore store;
 };
 
-// 100,000 alternating lines and quarter arcs in one list below the root.
-void BuildModel(BenchContainer& container) {
+// The list below the root that holds the model, made as the first edit.
+GList* StartModel(BenchContainer& container) {
     container.store.StoreState();
     container.store.RecordChange();
-    auto* list =
-        static_cast<GList*>(container.store.LiveRoot()->InsertOwnedAfter(std::make_unique<GList>("plane")));
+    return static_cast<GList*>(
+        container.store.LiveRoot()->InsertOwnedAfter(std::make_unique<GList>("plane")));
+}
+
+// 100,000 alternating lines and quarter arcs in one list below the root.
+void BuildModel(BenchContainer& container) {
+    GList* list = StartModel(container);
     for (int i = 0; i < kObjectCount; ++i) {
         const GeoVec3 at{static_cast<double>(i % 300), static_cast<double>(i / 300), 0.0};
         GeoSeg segment = i % 2 == 0 ? GeoSeg(0.0, 0.8, GeoGrd(at, gUnitX))
@@ -199,13 +211,19 @@ void BM_UndoEditStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoEditStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_UndoStep(benchmark::State& state) {
-    BenchContainer container;
+// The model built by `build`, then 50 edits: false (and the benchmark failed) unless the
+// history is full.
+template <class Build> bool FillHistory(benchmark::State& state, BenchContainer& container, Build build) {
     container.store.SetCapacity(kUndoCapacity);
-    BuildModel(container);
+    build(container);
     for (uint32_t i = 0; i < kUndoCapacity; ++i)
         EditStep(container, static_cast<int>(i));
-    if (!HistoryIsFull(state, container))
+    return HistoryIsFull(state, container);
+}
+
+void BM_UndoStep(benchmark::State& state) {
+    BenchContainer container;
+    if (!FillHistory(state, container, BuildModel))
         return;
     for (auto _ : state) {
         container.store.Undo();
@@ -217,5 +235,57 @@ void BM_UndoStep(benchmark::State& state) {
         state.SkipWithError("undo and redo did not return to the newest state");
 }
 BENCHMARK(BM_UndoStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 100,000 of the model's own lines and arcs in one list below the root.
+void BuildRealModel(BenchContainer& container) {
+    GList* list = StartModel(container);
+    for (int i = 0; i < kObjectCount; ++i) {
+        const double x = i % 300;
+        const double y = i / 300;
+        std::unique_ptr<GObject> object;
+        if (i % 2 == 0)
+            object = std::make_unique<GLine>(GeoVec3{x, y, 0.0}, GeoVec3{x + 0.8, y, 0.0}, "Linie");
+        else
+            object = std::make_unique<GArc>(GeoSegMakeArcXY(x, y, 0.4, 0.0, 0.25 * M_PI), "Bogen");
+        list->InsertOwnedAfter(std::move(object))->NewId(false);
+    }
+}
+
+double Milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Every one of 50 undo steps and of the 50 redo steps back, each timed on its own: the worst
+// step beside the median (target: the worst within 50 ms).
+void BM_UndoWorstStep(benchmark::State& state) {
+    BenchContainer container;
+    if (!FillHistory(state, container, BuildRealModel))
+        return;
+    std::vector<double> steps;
+    for (auto _ : state) {
+        steps.clear();
+        for (uint32_t i = 0; i < kUndoCapacity; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            container.store.Undo();
+            steps.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        }
+        for (uint32_t i = 0; i < kUndoCapacity; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            container.store.Redo();
+            steps.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        }
+    }
+    if (container.store.RedoCount() != 0 || container.store.UndoCount() != kUndoCapacity) {
+        state.SkipWithError("undo and redo did not walk the whole history");
+        return;
+    }
+    std::sort(steps.begin(), steps.end());
+    state.counters["objects"] = kObjectCount;
+    state.counters["steps"] = static_cast<double>(steps.size());
+    state.counters["median_ms"] = steps[steps.size() / 2];
+    state.counters["worst_ms"] = steps.back();
+    state.counters["target_ms"] = 50.0;
+}
+BENCHMARK(BM_UndoWorstStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -43,8 +43,8 @@ GBox2 GArc::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
     const GCachedBoxWatch watch(*this); // the box it gives is its own, not the one it returns
-    const GBox2 box = SampledBoxIn(frame);
-    // SampledBoxIn has stored the box as the centre box (StoreBox).
+    const GBox2 box = ExactBoxIn(frame);
+    // ExactBoxIn has stored the box as the centre box (StoreBox).
     GBox2ExtendByPoint(centreBox, GeoVec3ToGlobal(segment.Center(), frame));
     return box;
 }

@@ -17,8 +17,9 @@ public:
     std::unique_ptr<GObject> Clone() const override;
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
-    // The sampled box in the frame (also the cached box); the centre box becomes it extended by
-    // the centre mapped through the frame. Empty when not displayed.
+    // The exact box in the frame (the end points and every axis-extreme point the arc passes;
+    // also the cached box); the centre box becomes it extended by the centre mapped through the
+    // frame. Empty when not displayed.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
     // The end points plus every axis-extreme point (centre +- r along X and Y) that lies on the
     // arc; no margin, not stored.

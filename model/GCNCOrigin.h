@@ -43,6 +43,7 @@ public:
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
     // The point's box grown by the mark unit of the model's device (0 without one).
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    bool BoxFollowsView() const override { return true; }
     // The origin mark in the effective pen with a black fill, a marker when emphasised, and the
     // code text beside it.
     void Draw(GDevice& device) override;

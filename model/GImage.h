@@ -97,6 +97,8 @@ public:
     // The box of the four corners mapped through the frame, stored as the cached box; empty
     // when not displayed.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    // The corners come from the picture's size, which the image list may learn later.
+    bool BoxFollowsView() const override { return true; }
     void BuildGuides(GEditGuideContext& context) override;
     void TrackHandle(const GHandleDrag& drag) override;
     void ApplyHandle(const GHandleDrag& drag) override;

@@ -20,6 +20,28 @@ GChildCopySource* gChildCopySource = nullptr;
 // The "open" children box of InvalidateBox: the practical range of the model.
 constexpr float kOpenBoxHalfSize = 14560.0f;
 
+// The most stale children a list notes one by one before it forms its box unions again from
+// all of them.
+constexpr size_t kMaxStaleChildren = 1024;
+
+// True when the part does not reach any side of the union: the union stays as it is when the
+// part is taken out, since other boxes reach every side. An empty part is inside everything.
+bool LiesInside(const GBox2& part, const GBox2& whole) {
+    if (part.IsEmpty())
+        return true;
+    return !whole.IsEmpty() && part.xmin > whole.xmin && part.xmax < whole.xmax && part.ymin > whole.ymin &&
+           part.ymax < whole.ymax;
+}
+
+// Field by field (the frame has padding that a byte comparison would read).
+bool SameAxes(const GeoAxes& a, const GeoAxes& b) {
+    const auto same = [](const GeoVec3& p, const GeoVec3& q) {
+        return p.x == q.x && p.y == q.y && p.z == q.z;
+    };
+    return a.mirrored == b.mirrored && same(a.origin, b.origin) && same(a.xAxis, b.xAxis) &&
+           same(a.yAxis, b.yAxis) && same(a.zAxis, b.zAxis);
+}
+
 // The root of the live tree above a list, told when objects leave the tree so that its image
 // index and current object never point at them.
 void TellRootOfDeparture(const GList& list, GObject* leaving) {
@@ -49,6 +71,7 @@ GList::~GList() {
     // the children are cut loose and deleted directly, which keeps dropping a large stored
     // state cheap.
     const bool inLiveModel = GObjectKernova(this) != nullptr;
+    GatherAllChildBoxes(BoxPass::Union);
     for (GObject* child = first_; child;) {
         GObject* next = child->next_;
         if (!inLiveModel) {
@@ -102,6 +125,11 @@ void GList::LinkAfter(GObject* object, GObject* reference) {
         reference->next_ = object;
     else
         first_ = object;
+    // The child has given nothing to this list's boxes yet.
+    object->givenBox_.SetEmpty();
+    object->givenCachedBox_.SetEmpty();
+    object->boxStale_ = false;
+    object->MarkBoxStale();
     GObjectTellListChildChanged(*this, *object);
 }
 
@@ -157,6 +185,7 @@ std::unique_ptr<GObject> GList::AdoptInstead(GObject* oldChild, GObject* newObje
     if (GModelContainer* container = GObjectKernova(oldChild))
         container->ForgetObject(oldChild);
     TellRootOfDeparture(*this, oldChild);
+    ChildLeavesBoxes(*oldChild);
     GObject* before = oldChild->previous_;
     if (oldChild->previous_)
         oldChild->previous_->next_ = oldChild->next_;
@@ -179,6 +208,7 @@ std::unique_ptr<GObject> GList::Unlink(GObject* child) {
     if (GModelContainer* container = GObjectKernova(child))
         container->ForgetObject(child);
     TellRootOfDeparture(*this, child);
+    ChildLeavesBoxes(*child);
     SetModified(true);
     if (child->previous_)
         child->previous_->next_ = child->next_;
@@ -195,6 +225,7 @@ std::unique_ptr<GObject> GList::Unlink(GObject* child) {
 }
 
 void GList::DeleteAll() {
+    GatherAllChildBoxes(BoxPass::Union);
     for (GObject* child = first_; child;) {
         GObject* next = child->next_;
         delete child;
@@ -214,6 +245,9 @@ void GList::SwapChildren(GList& other) {
     std::swap(first_, other.first_);
     std::swap(last_, other.last_);
     std::swap(cachedBox_, other.cachedBox_);
+    // What the children gave, they gave to the other list, maybe in another frame.
+    GatherAllChildBoxes(BoxPass::All);
+    other.GatherAllChildBoxes(BoxPass::All);
     MarkChanged();
     other.MarkChanged();
     for (GObject* child = first_; child; child = child->next_)
@@ -547,21 +581,96 @@ const GPen& GList::GetDefaultPen() const {
 
 // ---- Boxes, regeneration and view state -------------------------------------------------
 
+// The boxes of the children are kept between calls: a child gives its box again only when it
+// was marked stale since (a change, a box of its own that changed, a new frame), and the unions
+// take in just those children, unless one of them defined a side of a union before its change.
 GBox2 GList::GetBoxIn(const GeoAxes& frame) {
     const GCachedBoxWatch watch(*this);
     if (!IsDisplayed()) {
+        GatherAllChildBoxes(BoxPass::All);
         childrenBox_.SetEmpty();
         return GBox2{};
     }
+    if (boxPass_ != BoxPass::All && !SameAxes(frame, boxFrame_))
+        GatherAllChildBoxes(BoxPass::All);
+    if (boxPass_ == BoxPass::Changed)
+        for (const GObject* child : staleChildren_)
+            if (!LiesInside(child->givenBox_, givenUnion_) ||
+                !LiesInside(child->givenCachedBox_, cachedUnion_)) {
+                GatherAllChildBoxes(BoxPass::Union);
+                break;
+            }
+    gatheringBoxes_ = true;
     GBox2 box;
     GBox2 children;
-    for (GObject* child = first_; child; child = child->next_) {
-        box.Union(child->GetBoxIn(frame));
-        children.Union(child->GetCachedBox());
+    // Children whose box follows the view stay stale and are noted again.
+    size_t kept = 0;
+    if (boxPass_ == BoxPass::Changed) {
+        box = givenUnion_;
+        children = cachedUnion_;
+        for (GObject* child : staleChildren_) {
+            GatherChildBox(*child, frame, box, children);
+            if (child->boxStale_)
+                staleChildren_[kept++] = child;
+        }
+        staleChildren_.resize(kept);
+    } else {
+        staleChildren_.clear();
+        for (GObject* child = first_; child; child = child->next_) {
+            if (boxPass_ == BoxPass::All || child->boxStale_) {
+                GatherChildBox(*child, frame, box, children);
+                if (child->boxStale_)
+                    staleChildren_.push_back(child);
+            } else {
+                box.Union(child->givenBox_);
+                children.Union(child->givenCachedBox_);
+            }
+        }
     }
+    gatheringBoxes_ = false;
+    boxFrame_ = frame;
+    boxPass_ = BoxPass::Changed;
+    givenUnion_ = box;
+    cachedUnion_ = children;
     SetCachedBox(box);
     childrenBox_ = children;
     return cachedBox_;
+}
+
+void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children) {
+    child.givenBox_ = child.GetBoxIn(frame);
+    child.givenCachedBox_ = child.GetCachedBox();
+    child.boxStale_ = child.BoxFollowsView();
+    box.Union(child.givenBox_);
+    children.Union(child.givenCachedBox_);
+}
+
+void GList::ChildBoxStale(GObject& child) {
+    // While the children are gathered, the marks their new boxes set are cleared right after.
+    if (gatheringBoxes_ || boxPass_ != BoxPass::Changed)
+        return;
+    // Beyond a share of the children, forming the unions again costs less than the list.
+    if (staleChildren_.size() >= kMaxStaleChildren) {
+        GatherAllChildBoxes(BoxPass::Union);
+        return;
+    }
+    staleChildren_.push_back(&child);
+}
+
+void GList::GatherAllChildBoxes(BoxPass pass) {
+    if (boxPass_ > pass)
+        boxPass_ = pass;
+    staleChildren_.clear();
+}
+
+void GList::ChildLeavesBoxes(const GObject& child) {
+    if (boxPass_ != BoxPass::Changed)
+        return;
+    // A stale child that leaves is in staleChildren_; forming the unions again is cheaper than
+    // searching it there.
+    if (child.boxStale_ || !LiesInside(child.givenBox_, givenUnion_) ||
+        !LiesInside(child.givenCachedBox_, cachedUnion_))
+        GatherAllChildBoxes(BoxPass::Union);
 }
 
 GBox2 GList::GetBox2D() {

@@ -6,7 +6,9 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "kernel/GeoAxes.h"
 #include "model/GObject.h"
 
 // Stands in for the children of chosen lists while a list is copied (see
@@ -206,6 +208,7 @@ protected:
 
 private:
     friend class GListWalkGuard;
+    friend class GStore; // restores a live list in place: moves and relinks its children
 
     // Links the object into the chain after `reference` (null: at the front).
     void LinkAfter(GObject* object, GObject* reference);
@@ -224,10 +227,34 @@ private:
     // The parent's SetModified (true), except into an undo store.
     void MarkParentModified();
 
+    // How much of the children's boxes the next GetBoxIn gathers again.
+    enum class BoxPass : uint8_t {
+        All,     // every child's box is computed again (the frame is new or unknown)
+        Union,   // the stale children are computed, the unions formed again from every child
+        Changed, // only the stale children (staleChildren_) are computed and added
+    };
+    // A child's box went stale: noted while only changed children are gathered.
+    void ChildBoxStale(GObject& child) override;
+    // From now on the unions are formed again from every child (a child that defined a side of
+    // them changed or left).
+    void GatherAllChildBoxes(BoxPass pass);
+    // The child leaves the unions: only a child strictly inside them leaves them as they are.
+    void ChildLeavesBoxes(const GObject& child);
+    // Computes the child's box in the frame, keeps what it gave and adds it to the unions.
+    static void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
+
     GObject* first_ = nullptr;
     GObject* last_ = nullptr;
     GBox2 childrenBox_;
     bool beingWalked_ = false;
+    bool gatheringBoxes_ = false;
+    BoxPass boxPass_ = BoxPass::All;
+    // The frame of the last GetBoxIn and the unions it formed (of the children's GetBoxIn and
+    // of their GetCachedBox); the children marked stale since, while boxPass_ is Changed.
+    GeoAxes boxFrame_;
+    GBox2 givenUnion_;
+    GBox2 cachedUnion_;
+    std::vector<GObject*> staleChildren_;
 };
 
 // Sets a list's walk flag for the life of the guard.

@@ -49,6 +49,12 @@ public:
     // Called after the list's children were exchanged with another list's or reordered as a
     // whole.
     virtual void ListRearranged(const GList& list) { (void)list; }
+    // Called when a new list took over every child of `before` at once, in the same order (an
+    // undo step restores a list in place so); `before` is about to go.
+    virtual void ListReplaced(const GList& before, const GList& after) {
+        (void)before;
+        (void)after;
+    }
     // The kind of the running interactive transform; the automatic guides are skipped while
     // the user rotates.
     virtual GDragMode TransformKind() const = 0;

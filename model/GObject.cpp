@@ -508,6 +508,9 @@ void GObject::SetMarked(bool marked) {
 GDrawMode GObject::SetDrawMode(GDrawMode mode) {
     const GDrawMode previous = drawMode_;
     drawMode_ = static_cast<GDrawMode>(static_cast<uint8_t>(mode) & 7);
+    // A hidden object gives the empty box.
+    if ((previous == GDrawMode::DRAW_HIDDEN) != (drawMode_ == GDrawMode::DRAW_HIDDEN))
+        MarkBoxStale();
     return previous;
 }
 
@@ -638,9 +641,11 @@ GCachedBoxWatch::~GCachedBoxWatch() {
         return;
     const GBox2 after = object_.GetCachedBox();
     // Bit for bit: a box of NaNs counts as changed only when its bits did.
-    if (std::memcmp(&before_, &after, sizeof(GBox2)) != 0)
+    if (std::memcmp(&before_, &after, sizeof(GBox2)) != 0) {
+        object_.MarkBoxStale();
         if (const auto* list = dynamic_cast<const GList*>(object_.Parent()))
             GObjectTellListChildChanged(*list, object_);
+    }
 }
 
 void GObject::SetSelectionMark(uint32_t bits) {
@@ -820,6 +825,20 @@ void GObject::MarkChanged() {
     // Above a stored state the walk reaches the undo store itself, whose stamp nothing reads.
     for (GObject* object = this; object; object = object->parent_)
         object->changeStamp_ = TakeChangeStamp();
+    MarkBoxStale();
+}
+
+void GObject::MarkBoxStale() {
+    // The walk goes on above an object that is marked already: a list that gathers its
+    // children's boxes its own way (not through GList::GetBoxIn) never clears its children's
+    // marks, and its own mark must still be set.
+    for (GObject* object = this; object; object = object->parent_) {
+        if (object->boxStale_)
+            continue;
+        object->boxStale_ = true;
+        if (object->parent_)
+            object->parent_->ChildBoxStale(*object);
+    }
 }
 
 bool GObject::IsEmphasised() const {

@@ -284,6 +284,9 @@ public:
     // The cached box when on, else the empty box (lists recompute it from their children).
     virtual GBox2 GetBoxIn(const GeoAxes& frame);
     virtual GBox2 GetBox2D();
+    // True when the box depends on the view (a marker or handle size in device units, the pick
+    // size) besides the object: its list computes it again whenever it gathers boxes.
+    virtual bool BoxFollowsView() const { return false; }
     virtual void BuildGuides(GEditGuideContext& context);
     virtual void TrackHandle(const GHandleDrag& drag);
     virtual void ApplyHandle(const GHandleDrag& drag);
@@ -419,6 +422,12 @@ public:
     const GPen& Pen() const { return pen_; }
     GBox2 CachedBox() const { return cachedBox_; }
     void SetCachedBox(const GBox2& box);
+    // The box the object gives (GetBoxIn, GetCachedBox) may have changed: the object and every
+    // ancestor are marked, so that each list gathers again only the children marked since it
+    // last gathered them (GList::GetBoxIn). Every change that renews the change stamp marks.
+    void MarkBoxStale();
+    // True from a mark until the object's list gathers its box again.
+    bool IsBoxStale() const { return boxStale_; }
 
     // The pen parts as machining code reads them: 0 for a plane, the raw pen field for a
     // machining object, the resolved value for any other object.
@@ -486,6 +495,8 @@ protected:
     // The line type or width: own, else the parent's, else the layer's, else the kind pen's.
     int ResolveStylePart(int (GPen::*part)() const, int (*layerPart)(const LayerEntry&)) const;
     void TransformRefPositions(const GeoAxes& frame);
+    // A child's box went stale; lists note the child to gather it again, the base keeps nothing.
+    virtual void ChildBoxStale(GObject& child) { static_cast<void>(child); }
 
 private:
     friend class GList;
@@ -494,6 +505,13 @@ private:
     std::string name_;
     uint64_t id_ = 0;
     GBox2 cachedBox_;
+    // What the object gave its list when the list last gathered the children's boxes: its
+    // GetBoxIn in the list's frame and its GetCachedBox. The list takes a changed child out of
+    // its unions, or forms them again, from these without asking the children. A copy starts
+    // stale and has given nothing.
+    GBox2 givenBox_;
+    GBox2 givenCachedBox_;
+    bool boxStale_ = true;
     uint8_t flags_ = kNewObjectFlags;
     uint8_t display_ = 0;
     GDrawMode drawMode_ = GDrawMode::DRAW_NORMAL;

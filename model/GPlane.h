@@ -78,6 +78,7 @@ public:
     const GPen& GetDefaultPen() const override;
     // The children's box in the frame composed with the plane's, extended by the axes symbol.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    bool BoxFollowsView() const override { return true; }
     // Normal mode reaches the children too.
     GDrawMode SetDrawMode(GDrawMode mode) override;
     void UpdateViewState(const GObject* activePlane, uint64_t filter) override;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKVoid.h"
@@ -108,6 +109,17 @@ const GPen& GSegment::GetDefaultPen() const {
 
 GBox2 GSegment::SampledBoxIn(const GeoAxes& frame) {
     const GBox2 box = SampledBox(segment.TransformedCopy(frame));
+    SetCachedBox(box);
+    StoreBox(box);
+    return box;
+}
+
+GBox2 GSegment::ExactBoxIn(const GeoAxes& frame) {
+    GBox2 box;
+    if (segment.IsValid()) {
+        const GeoBox3 exact = segment.TransformedCopy(frame).BoundingBox();
+        box = GBox2FromCorners({exact.xmin, exact.ymin, 0.0}, {exact.xmax, exact.ymax, 0.0});
+    }
     SetCachedBox(box);
     StoreBox(box);
     return box;

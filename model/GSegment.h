@@ -58,6 +58,10 @@ public:
     // chord of 2 % of the parameter length and grown by that much; stored as the cached box
     // (through StoreBox as well). The empty box for an invalid segment.
     GBox2 SampledBoxIn(const GeoAxes& frame);
+    // The box of the segment mapped through the frame from the curve's extreme points, with no
+    // margin: exact for lines, circles and ellipses; stored as the cached box (through StoreBox
+    // as well). The empty box for an invalid segment.
+    GBox2 ExactBoxIn(const GeoAxes& frame);
     // The box of the two end points mapped through the frame, grown by 100 gTolerance; stored
     // as the cached box.
     GBox2 EndPointsBoxIn(const GeoAxes& frame);

@@ -66,6 +66,7 @@ public:
     // The flattened curve in the frame grown by gPickSize (also the cached box); the control box
     // adds the control points. Empty when not displayed.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
+    bool BoxFollowsView() const override { return true; }
     // While one end of the spline is dragged onto the first or last control point, the other end
     // becomes a guide point (to close the spline); then the automatic guides.
     void BuildGuides(GEditGuideContext& context) override;

@@ -1,10 +1,14 @@
 // The undo store: storing states, undo, redo and the bookkeeping of the reachable states.
 #include "model/GStore.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "model/GModelContainer.h"
 #include "model/GRoot.h"
 
 struct GSavedObject;
@@ -20,6 +24,10 @@ struct GSavedObject {
     std::unique_ptr<GObject> copy; // null for the model root: the state itself is its copy
     bool childrenApart = false;    // the children are in `chunks`, not in `copy`
     std::vector<GSavedChunkRef> chunks;
+    // Working mark while a live list is restored in place (null otherwise): the list being
+    // restored when this copy is among the children it gets, then the live child that equals
+    // this copy and stays.
+    mutable GObject* liveMatch = nullptr;
 };
 
 namespace {
@@ -106,15 +114,29 @@ public:
         built_.clear();
         std::unique_ptr<GObject> copy = BuildFrom(state, tree.get());
         auto root = std::unique_ptr<GRoot>(static_cast<GRoot*>(copy.release()));
-        if (state.currentObjectId_ != 0) {
-            root->currentObject_ = root->FindById(state.currentObjectId_);
-            root->currentObjectId_ = root->currentObject_ ? state.currentObjectId_ : 0;
-        }
-        // The stamps are final only now: linking the children marked their lists.
-        Remember(*root, tree);
-        for (auto& [object, saved] : built_)
-            Remember(*object, std::move(saved));
+        FinishRoot(*root, state, tree);
+        return root;
+    }
+
+    // The live root turned into the state's model in place: a new root copied from the state
+    // takes over the children of the live one, every object that still equals its stored copy
+    // in the state stays as it is (with its boxes, caches and index entries), lists that
+    // changed below them are restored in place the same way, and only the objects that differ
+    // are built from their stored copies or deleted. The result is the model a full copy of the
+    // state would give; the old root goes out empty.
+    std::unique_ptr<GRoot> RestoreRoot(std::unique_ptr<GRoot> live, const GRoot& state,
+                                       const GSavedRef& tree) {
         built_.clear();
+        bool apart = false;
+        auto root = std::unique_ptr<GRoot>(static_cast<GRoot*>(CopyWithoutChildren(state, apart).release()));
+        root->currentObject_ = nullptr;
+        root->currentObjectId_ = 0;
+        TakeOverChildren(*live, *root);
+        if (GModelContainer* container = root->Container())
+            container->ListReplaced(*live, *root);
+        live.reset();
+        RestoreChildren(*root, *tree);
+        FinishRoot(*root, state, tree);
         return root;
     }
 
@@ -135,6 +157,189 @@ public:
     }
 
 private:
+    // The current object found again by id, and every object built from a stored copy keeps
+    // that copy for the next state.
+    void FinishRoot(GRoot& root, const GRoot& state, const GSavedRef& tree) {
+        if (state.currentObjectId_ != 0) {
+            root.currentObject_ = root.FindById(state.currentObjectId_);
+            root.currentObjectId_ = root.currentObject_ ? state.currentObjectId_ : 0;
+        }
+        // The stamps are final only now: linking the children marked their lists.
+        Remember(root, tree);
+        for (auto& [object, saved] : built_)
+            Remember(*object, std::move(saved));
+        built_.clear();
+    }
+
+    static bool IsUnchanged(const GObject& live) {
+        return live.storedCopy_ && live.storedStamp_ == live.changeStamp_;
+    }
+
+    // Moves every child of `from` to `to` (which has none) in order, with what they gave to the
+    // boxes of `from`.
+    static void TakeOverChildren(GList& from, GList& to) {
+        to.first_ = std::exchange(from.first_, nullptr);
+        to.last_ = std::exchange(from.last_, nullptr);
+        for (GObject* child = to.first_; child; child = child->next_)
+            child->parent_ = &to;
+        to.childrenBox_ = from.childrenBox_;
+        to.boxPass_ = std::exchange(from.boxPass_, GList::BoxPass::All);
+        to.boxFrame_ = from.boxFrame_;
+        to.givenUnion_ = from.givenUnion_;
+        to.cachedUnion_ = from.cachedUnion_;
+        to.staleChildren_ = std::move(from.staleChildren_);
+        from.staleChildren_.clear();
+    }
+
+    // How far ahead of its place a child that stays is looked for before it is moved there.
+    static constexpr int kLookAhead = 8;
+
+    // The changed live lists of a list that a stored list of the same id and class may restore
+    // in place, by id; `stored` is the stored list chosen for each.
+    struct ChangedList {
+        uint64_t id = 0;
+        GList* live = nullptr;
+        const GSavedRef* stored = nullptr;
+    };
+
+    // The entries of the id: one per id, several for lists without one (id 0), which pair with
+    // the stored lists without one in order.
+    static std::span<ChangedList> ChangedListsOf(std::vector<ChangedList>& lists, uint64_t id) {
+        const auto [first, last] =
+            std::equal_range(lists.begin(), lists.end(), ChangedList{id, nullptr, nullptr},
+                             [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
+        return {first, last};
+    }
+
+    // Makes the children of the live list those of the stored one. Preconditions: the list is
+    // in the live tree (its own fields already those of the stored list) and `stored` keeps its
+    // children apart.
+    void RestoreChildren(GList& list, const GSavedObject& stored) {
+        // The stored children note the list; a live child that did not change since its stored
+        // copy was taken, and whose copy the list gets, stays.
+        for (const GSavedChunkRef& chunk : stored.chunks)
+            for (const GSavedRef& child : *chunk)
+                child->liveMatch = &list;
+        // A live list that does not equal a stored child (it changed, or the state holds an
+        // older copy of it) may be restored in place from the stored list of its id.
+        std::vector<ChangedList> changedLists;
+        for (GObject* child = list.first_; child; child = child->next_) {
+            if (IsUnchanged(*child) && child->storedCopy_->liveMatch == &list)
+                child->storedCopy_->liveMatch = child;
+            else if (auto* changed = dynamic_cast<GList*>(child))
+                changedLists.push_back({changed->GetId(), changed, nullptr});
+        }
+        std::stable_sort(changedLists.begin(), changedLists.end(),
+                         [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
+        for (const GSavedChunkRef& chunk : stored.chunks) {
+            for (const GSavedRef& child : *chunk) {
+                if (child->liveMatch != &list || !child->childrenApart || !child->copy)
+                    continue;
+                for (ChangedList& entry : ChangedListsOf(changedLists, child->copy->GetId())) {
+                    if (!entry.stored && typeid(*entry.live) == typeid(*child->copy)) {
+                        entry.stored = &child;
+                        break;
+                    }
+                }
+            }
+        }
+        const auto stays = [&](GObject* live) {
+            if (IsUnchanged(*live) && live->storedCopy_->liveMatch == live)
+                return true;
+            for (const ChangedList& entry : ChangedListsOf(changedLists, live->GetId()))
+                if (entry.live == live)
+                    return entry.stored != nullptr;
+            return false;
+        };
+
+        // The stored children in order; every live child before the cursor has its place.
+        GObject* cursor = list.first_;
+        std::vector<GObject*> leaving;
+        for (const GSavedChunkRef& chunk : stored.chunks) {
+            for (const GSavedRef& child : *chunk) {
+                while (cursor && !stays(cursor)) {
+                    leaving.push_back(cursor);
+                    cursor = cursor->next_;
+                }
+                GObject* placed = nullptr;
+                if (child->liveMatch != &list) {
+                    placed = std::exchange(child->liveMatch, nullptr);
+                } else {
+                    child->liveMatch = nullptr;
+                    ChangedList* entry = nullptr;
+                    if (child->childrenApart && child->copy)
+                        for (ChangedList& candidate : ChangedListsOf(changedLists, child->copy->GetId()))
+                            if (candidate.stored == &child)
+                                entry = &candidate;
+                    if (entry && entry->stored == &child) {
+                        if (entry->live == cursor)
+                            cursor = cursor->next_;
+                        placed = RestoreListInPlace(list, *entry->live, child);
+                        entry->live = nullptr;
+                    } else {
+                        std::unique_ptr<GObject> built = Build(child);
+                        if (!built)
+                            continue;
+                        list.LinkAfter(built.release(), cursor ? cursor->previous_ : list.last_);
+                        continue;
+                    }
+                }
+                placed->SetSelectionMark(0); // stored states never show a selection
+                if (placed == cursor) {
+                    cursor = cursor->next_;
+                    continue;
+                }
+                // Out of order: when the child comes a few places after the cursor, the children
+                // before it are the ones out of place (as after a child was moved back); they
+                // leave and come in again at their own turn. Else the child moves here.
+                const auto reusedAsItIs = [&](GObject* live) {
+                    return IsUnchanged(*live) && live->storedCopy_->liveMatch == live;
+                };
+                GObject* ahead = cursor;
+                for (int i = 0;
+                     ahead && ahead != placed && i < kLookAhead && (reusedAsItIs(ahead) || !stays(ahead));
+                     ++i)
+                    ahead = ahead->next_;
+                if (ahead == placed && placed->parent_ == &list) {
+                    while (cursor != placed) {
+                        GObject* displaced = cursor;
+                        cursor = cursor->next_;
+                        if (stays(displaced))
+                            static_cast<void>(list.Unlink(displaced).release());
+                        else
+                            leaving.push_back(displaced);
+                    }
+                    cursor = cursor->next_;
+                } else if (placed->next_ != cursor || placed->parent_ != &list) {
+                    if (placed->parent_ == &list)
+                        static_cast<void>(list.Unlink(placed).release());
+                    list.LinkAfter(placed, cursor ? cursor->previous_ : list.last_);
+                }
+            }
+        }
+        for (; cursor; cursor = cursor->next_)
+            leaving.push_back(cursor);
+        for (GObject* child : leaving) {
+            if (child->storedCopy_ && child->storedCopy_->liveMatch == child)
+                child->storedCopy_->liveMatch = nullptr;
+            delete child;
+        }
+    }
+
+    // A changed live list of the same id and class as the stored one: a copy of the stored list
+    // without children takes the live list's place and its children, which are then restored.
+    GObject* RestoreListInPlace(GList& parent, GList& live, const GSavedRef& stored) {
+        std::unique_ptr<GObject> copy = stored->copy->Clone();
+        auto* restored = static_cast<GList*>(copy.get());
+        TakeOverChildren(live, *restored);
+        if (GModelContainer* container = GObjectKernova(&live))
+            container->ListReplaced(live, *restored);
+        const std::unique_ptr<GObject> old = parent.AdoptInstead(&live, copy.release());
+        RestoreChildren(*restored, *stored);
+        built_.emplace_back(restored, stored);
+        return restored;
+    }
+
     // The object's stored copy while it has not changed since it was taken, else a new one made
     // by `make`, which the object keeps.
     template <class Make> static const GSavedRef& Remembered(GObject& live, Make make) {
@@ -373,14 +578,18 @@ void GStore::Redo() {
 }
 
 void GStore::RestoreLiveRoot() {
-    liveRoot_.reset();
-    if (!current_)
-        return;
-    const auto tree = stateTrees_.find(current_);
-    if (tree == stateTrees_.end()) {
-        liveRoot_ = CloneRoot(*current_);
+    const auto tree = current_ ? stateTrees_.find(current_) : stateTrees_.end();
+    if (!current_ || tree == stateTrees_.end() || !liveRoot_) {
+        // The whole tree goes at once, its objects untold: the container forgets it as a whole.
+        if (liveRoot_)
+            if (GModelContainer* container = liveRoot_->Container())
+                container->ForgetObject(liveRoot_.get());
+        liveRoot_.reset();
+        if (current_)
+            liveRoot_ = tree == stateTrees_.end() ? CloneRoot(*current_)
+                                                  : Copier().BuildRoot(*current_, tree->second);
         return;
     }
     Copier copier;
-    liveRoot_ = copier.BuildRoot(*current_, tree->second);
+    liveRoot_ = copier.RestoreRoot(std::move(liveRoot_), *current_, tree->second);
 }

@@ -21,7 +21,7 @@ struct GSavedObject;
 // object's change stamp tells), and the child sequences of large lists in chunks, so that a
 // small edit of a large model stores the changed objects, their ancestors and the chunks of
 // sequences around them. Undo and redo build the live root from the tree as a full copy of the
-// state would have been built.
+// state would have been built, restoring the live tree in place: what did not change stays.
 //
 // Only states that can still be reached are kept: exactly `UndoCount` states precede the
 // current one whenever no change is pending (a state older than the reach of undo is deleted at
@@ -52,10 +52,12 @@ public:
     // to the capacity); drops the redo states; clears the clean flag.
     void RecordChange();
     // One step back; a pending change is stored first, so that redo returns to it. Nothing
-    // without undo steps. The live root is replaced: pointers into it become invalid.
+    // without undo steps. The live root is replaced; of the objects below it, those that equal
+    // their stored copies in the state stay (pointers to them stay valid, and so do their boxes
+    // and caches), every other one is deleted and built again from the state.
     void Undo();
     // One step forward to the next stored state, when there is one; the live root is then
-    // replaced. Without a next state nothing changes, so a pending change is never lost.
+    // replaced as by Undo. Without a next state nothing changes, so a pending change is never lost.
     void Redo();
 
     GRoot* LiveRoot() const { return liveRoot_.get(); }

@@ -326,8 +326,8 @@ void GKernova::SetModified(bool modified) {
 
 template <class Step> void GKernova::StepHistory(Step step) {
     ResetInputState();
-    // The step replaces the live model: every list the index knows goes.
-    pickIndex_.Clear();
+    // The step restores the live model in place and tells the index of every object it
+    // replaces: the index follows, as it follows an edit.
     DeleteGuides();
     const RememberedIds ids = RememberIds();
     const bool baseWasActive = ids.activePlane != 0 && ids.activePlane == ids.basePlane;

@@ -707,6 +707,7 @@ public:
     // The pick index follows the changes of the lists it holds.
     void ListChildChanged(const GList& list, GObject& child) override;
     void ListRearranged(const GList& list) override;
+    void ListReplaced(const GList& before, const GList& after) override;
 
     // ---- What a raster view asks (GKernovaView.cpp) -----------------------------------------
     void SetPickSwitch(bool on) override;

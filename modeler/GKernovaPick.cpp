@@ -82,6 +82,10 @@ void GKernova::ListRearranged(const GList& list) {
     pickIndex_.Drop(list);
 }
 
+void GKernova::ListReplaced(const GList& before, const GList& after) {
+    pickIndex_.MoveIndex(before, after);
+}
+
 SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, const SnapQuery& query) {
     PickHit* record = query.context;
     if (!record)

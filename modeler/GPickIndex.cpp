@@ -283,6 +283,16 @@ void GPickIndex::Drop(const GList& list) {
     grids_.erase(found);
 }
 
+void GPickIndex::MoveIndex(const GList& before, const GList& after) {
+    const auto found = grids_.find(&before);
+    if (found == grids_.end() || &before == &after)
+        return;
+    std::unique_ptr<ListGrid> grid = std::move(found->second);
+    grids_.erase(found);
+    Drop(after);
+    grids_.emplace(&after, std::move(grid));
+}
+
 bool GPickIndex::IsIndexed(const GList& list) const {
     return grids_.contains(&list);
 }

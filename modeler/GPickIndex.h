@@ -5,9 +5,9 @@
 // model container is told of: a child linked in or giving another box (ChildChanged), a child
 // leaving (Forget), the children exchanged or reordered as a whole (Drop). A change touches the
 // entries of the objects concerned only; the grid itself is built again when so many entries
-// have changed that testing them one by one would cost more. A replaced model tree (undo,
-// redo, a new document) is dropped with Clear. The index never dereferences an object it holds
-// unless asked for candidates or told of a change by a live list.
+// have changed that testing them one by one would cost more. A list restored in place by an
+// undo step hands its index on (MoveIndex); a new document drops every index (Clear). The index never
+// dereferences an object it holds unless asked for candidates or told of a change by a live list.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +43,9 @@ public:
     void Forget(const GObject& object);
     // The list's children were exchanged or reordered as a whole: its index is built again.
     void Drop(const GList& list);
+    // Another list took over every child of `before` in the same order: the index of `before`
+    // becomes that of `after`, entries and all.
+    void MoveIndex(const GList& before, const GList& after);
     // True when the list has an index that follows its changes (for tests).
     bool IsIndexed(const GList& list) const;
 

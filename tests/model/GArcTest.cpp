@@ -2,11 +2,13 @@
 // the centre, handle markers, filters and the region of a full circle.
 #include "model/GArc.h"
 
+#include <cmath>
 #include <numbers>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoBer.h"
+#include "kernel/GeoGrd.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/model/CurveEditRequests.h"
 #include "tests/model/RecordingDevice.h"
@@ -135,6 +137,67 @@ TEST(GArcBox, QuarterAndHalfArcBoxes) {
 
     GArc half(GeoSegMakeArc(gOrigin, r, 0.0, kPi), "h");
     EXPECT_BOX2_EQ(half.GetBox2D(), -5.0f, 5.0f, 0.0f, 5.0f);
+}
+
+// The box an arc gives is spanned by its end points and the axis-extreme points (centre +- r
+// along X and Y) that it passes, with no margin: a sampled box misses the extremes between its
+// samples and a grown one overshoots them.
+TEST(GArcBox, BoxInAFrameIsSpannedByTheExtremePointsItPasses) {
+    constexpr double kDeg = kPi / 180.0;
+    const double s30 = 1.5;                       // 3 sin 30°
+    const double c30 = 1.5 * std::numbers::sqrt3; // 3 cos 30°
+    const double c45 = 1.5 * std::numbers::sqrt2; // 3 cos 45°
+    const double tinyEnd = 45.0 * kDeg + 1e-4;    // a tiny arc from 45°
+    struct Row {
+        const char* name;
+        GeoSeg arc; // about (1, 2) with radius 3
+        double xmin, xmax, ymin, ymax;
+    };
+    const Row rows[] = {
+        {"crosses 0°: the right extreme", GeoSegMakeArcXY(1, 2, 3, -30 * kDeg, 30 * kDeg), 1 + c30, 4,
+         2 - s30, 2 + s30},
+        {"crosses 90°: the top extreme", GeoSegMakeArcXY(1, 2, 3, 60 * kDeg, 120 * kDeg), 1 - s30, 1 + s30,
+         2 + c30, 5},
+        {"crosses 180°: the left extreme", GeoSegMakeArcXY(1, 2, 3, 150 * kDeg, 210 * kDeg), -2, 1 - c30,
+         2 - s30, 2 + s30},
+        {"crosses 270°: the bottom extreme", GeoSegMakeArcXY(1, 2, 3, 240 * kDeg, 300 * kDeg), 1 - s30,
+         1 + s30, -1, 2 - c30},
+        {"clockwise over 0°", GeoSegMakeArcXY(1, 2, 3, 30 * kDeg, -30 * kDeg), 1 + c30, 4, 2 - s30, 2 + s30},
+        {"three quarters from 45° over 90°, 180° and 270°", GeoSegMakeArcXY(1, 2, 3, 45 * kDeg, 315 * kDeg),
+         -2, 1 + c45, -1, 5},
+        {"full circle", GeoSegMakeCircle(GeoVec3(1, 2, 0), 3), -2, 4, -1, 5},
+        {"tiny arc: its two end points", GeoSegMakeArcXY(1, 2, 3, 45 * kDeg, tinyEnd),
+         1 + 3 * std::cos(tinyEnd), 1 + c45, 2 + c45, 2 + 3 * std::sin(tinyEnd)},
+    };
+    // Stored as floats: within a few of their units of the exact values.
+    const auto expectBox = [](const GBox2& box, double xmin, double xmax, double ymin, double ymax) {
+        EXPECT_NEAR(box.xmin, xmin, 1e-6);
+        EXPECT_NEAR(box.xmax, xmax, 1e-6);
+        EXPECT_NEAR(box.ymin, ymin, 1e-6);
+        EXPECT_NEAR(box.ymax, ymax, 1e-6);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GArc arc(row.arc, "a");
+        expectBox(arc.GetBoxIn(GeoAxesInitIdentity()), row.xmin, row.xmax, row.ymin, row.ymax);
+        // In a frame moved by (10, -5) the box moves with it.
+        GArc moved(row.arc, "m");
+        expectBox(moved.GetBoxIn(GeoAxesInitAt(GeoVec3(10, -5, 0))), row.xmin + 10, row.xmax + 10,
+                  row.ymin - 5, row.ymax - 5);
+    }
+}
+
+// Turned by 90° about Z, the quarter arc of the first quadrant lies in the second: the extremes
+// are those of the mapped arc, not the mapped extremes of the original.
+TEST(GArcBox, BoxInARotatedFrameIsThatOfTheMappedArc) {
+    GArc arc(QuarterArc(5.0), "q");
+    GeoAxes frame = GeoAxesInitIdentity();
+    GeoAxesRotateAboutAxis(frame, 0.5 * kPi, GeoGrd(gOrigin, gUnitZ));
+    const GBox2 box = arc.GetBoxIn(frame);
+    EXPECT_NEAR(box.xmin, -5.0, 1e-6);
+    EXPECT_NEAR(box.xmax, 0.0, 1e-6);
+    EXPECT_NEAR(box.ymin, 0.0, 1e-6);
+    EXPECT_NEAR(box.ymax, 5.0, 1e-6);
 }
 
 TEST(GArcBox, CentreBoxAddsTheCentreAndIsTheCachedBox) {

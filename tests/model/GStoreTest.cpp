@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "kernel/GeoAxes.h"
@@ -349,3 +351,95 @@ TEST(GStore, ChangesInPlaceOfEachClassComeBackWithRedo) {
 }
 
 } // namespace
+
+std::vector<GObject*> Children(const GObject& list) {
+    std::vector<GObject*> children;
+    for (GObject* child = list.FirstChild(); child; child = child->Next())
+        children.push_back(child);
+    return children;
+}
+
+// Undo and redo restore the live model in place: every object that equals its copy in the
+// state reached stays the same object (its boxes, caches and index entries with it), and only
+// the objects the step touched are deleted or built anew. Lists above a change are restored in
+// place too, so that the objects beside the change in a sublist stay as well.
+TEST(GStore, UndoAndRedoKeepTheObjectsTheStepDidNotTouch) {
+    struct Step {
+        const char* what;
+        size_t touched; // the child the step changes or removes; none for an insertion
+        std::function<void(GList& list, const std::vector<GObject*>& children)> change;
+    };
+    constexpr size_t kNone = SIZE_MAX;
+    const Step steps[] = {
+        {"rename one leaf", 120,
+         [](GList&, const std::vector<GObject*>& children) { children[120]->SetName("x"); }},
+        {"rename a leaf in the sublist", kNone,
+         [](GList& list, const std::vector<GObject*>&) { list.LastChild()->LastChild()->SetName("x"); }},
+        {"insert a leaf in the middle", kNone,
+         [](GList& list, const std::vector<GObject*>& children) {
+             list.InsertOwnedAfter(std::make_unique<TestLeaf>("new"), children[200]);
+         }},
+        {"delete a leaf", 7,
+         [](GList& list, const std::vector<GObject*>& children) {
+             static_cast<void>(list.Unlink(children[7]));
+         }},
+        {"move a leaf to the front", 250,
+         [](GList& list, const std::vector<GObject*>& children) {
+             list.MoveChildBefore(children[250], list.FirstChild());
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        FakeModelContainer container;
+        GStore& store = container.store;
+        const auto live = [&] { return static_cast<GList*>(store.LiveRoot()->FirstChild()); };
+        container.Edit([&](GRoot& root) {
+            auto* list = static_cast<GList*>(root.InsertOwnedAfter(std::make_unique<TestList>("many")));
+            list->NewId(false);
+            for (int i = 0; i < 300; ++i)
+                list->InsertOwnedAfter(std::make_unique<TestLeaf>("n" + std::to_string(i)))->NewId(false);
+            auto* inner = static_cast<GList*>(list->InsertOwnedAfter(std::make_unique<TestList>("inner")));
+            inner->NewId(false);
+            for (int i = 0; i < 3; ++i)
+                inner->InsertOwnedAfter(std::make_unique<TestLeaf>("i" + std::to_string(i)))->NewId(false);
+        });
+        store.StoreState();
+        const std::vector<GObject*> before = Children(*live());
+        const std::vector<std::string> namesBefore = ListNames(*live());
+        GObject* innerFirst = live()->LastChild()->FirstChild();
+
+        container.Edit([&](GRoot&) { step.change(*live(), before); });
+        store.StoreState();
+        const std::vector<GObject*> after = Children(*live());
+        const std::vector<std::string> namesAfter = ListNames(*live());
+        container.forgotten.clear();
+
+        store.Undo();
+        ASSERT_EQ(ListNames(*live()), namesBefore);
+        EXPECT_EQ(ListNames(*live()->LastChild()), (std::vector<std::string>{"i0", "i1", "i2"}));
+        const std::vector<GObject*> undone = Children(*live());
+        // The sublist is the last child: restored in place, a new object holding the old leaves.
+        for (size_t i = 0; i + 1 < before.size(); ++i) {
+            if (i != step.touched) {
+                EXPECT_EQ(undone[i], before[i]) << "child " << i << " was built again by undo";
+            }
+        }
+        EXPECT_EQ(live()->LastChild()->FirstChild(), innerFirst)
+            << "the sublist's first leaf was built again";
+        for (const GObject* gone : container.forgotten) {
+            for (size_t i = 0; i + 1 < before.size(); ++i) {
+                EXPECT_TRUE(i == step.touched || gone != before[i])
+                    << "untouched child " << i << " was forgotten";
+            }
+        }
+
+        store.Redo();
+        ASSERT_EQ(ListNames(*live()), namesAfter);
+        const std::vector<GObject*> redone = Children(*live());
+        for (size_t i = 0; i + 1 < after.size(); ++i) {
+            if (std::find(undone.begin(), undone.end(), after[i]) != undone.end()) {
+                EXPECT_EQ(redone[i], after[i]) << "child " << i << " was built again by redo";
+            }
+        }
+    }
+}

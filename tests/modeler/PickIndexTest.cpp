@@ -193,4 +193,44 @@ TEST_F(PickIndexEdits, MovedLineIsPickedAtItsNewPlace) {
     EXPECT_NE(model.PickAt(1002.5, 1)->hitObject, moved);
 }
 
+// Undo and redo of that move: the step restores the plane in place, and the index follows the
+// one line it replaced, which is picked where the step put it and nowhere else; the lines the
+// step did not touch are still the objects the index holds.
+TEST_F(PickIndexEdits, UndoneMoveIsPickedAtItsOldPlaceAndRedoneAtItsNew) {
+    GPlane* plane = model.BasePlane();
+    for (int i = 0; i < 400; ++i)
+        plane
+            ->InsertOwnedAfter(
+                std::make_unique<GLine>(GeoVec3{i * 10.0, 0, 0}, GeoVec3{i * 10.0 + 5, 0, 0}, "L"))
+            ->NewId(false);
+    model.SetModified(true);
+    model.ModelBox();
+    GObject* neighbour = model.PickAt(992.5, 1)->hitObject;
+    const uint64_t movedId = model.PickAt(1002.5, 1)->hitObject->GetId();
+    model.BeginChange();
+    model.FindObjectById(movedId)->Move({0, 500, 0});
+    model.SetModified(true);
+    model.ModelBox();
+    ASSERT_EQ(model.PickAt(1002.5, 501)->hitObject->GetId(), movedId);
+
+    struct Step {
+        const char* what;
+        void (GKernova::*step)();
+        double at, away;
+    };
+    const Step steps[] = {{"undo", &GKernova::Undo, 1, 501}, {"redo", &GKernova::Redo, 501, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (model.*step.step)();
+        model.ModelBox();
+        const PickHit* hit = model.PickAt(1002.5, step.at);
+        ASSERT_TRUE(hit && hit->hitObject);
+        EXPECT_EQ(hit->hitObject->GetId(), movedId);
+        const PickHit* away = model.PickAt(1002.5, step.away);
+        EXPECT_TRUE(!away || !away->hitObject || away->hitObject->GetId() != movedId);
+        EXPECT_EQ(model.PickAt(992.5, 1)->hitObject, neighbour) << "an untouched line was built again";
+        ExpectIndexMatchesWalk(*model.BasePlane(), "plane");
+    }
+}
+
 } // namespace
