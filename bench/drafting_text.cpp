@@ -1,7 +1,9 @@
 // TrueType texts: 2,000 characters of DejaVu Sans laid out and united into the text's region,
 // once from an empty glyph cache (every distinct character's outline converted into lines and
 // arcs) and once laid out again after a change of placement (no glyph rebuilt), next to FreeType's own
-// decomposition of the same glyphs' outlines, which no conversion can beat.
+// decomposition of the same glyphs' outlines, which no conversion can beat. And typing: one
+// character put into the middle of the same text (and taken out again), laid out and drawn,
+// beside the whole text laid out from its string and drawn.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include "drafting/fonts/GTTFont.h"
 #include "drafting/fonts/TTGlyphSource.h"
 #include "drafting/text/GTTText.h"
+#include "model/GDevice.h"
 
 namespace {
 
@@ -155,5 +158,77 @@ void BM_FreeTypeDecomposition(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCharacters);
 }
 BENCHMARK(BM_FreeTypeDecomposition)->Unit(benchmark::kMillisecond);
+
+// A screen's worth of drawing without a screen: the filled loops are flattened at the chord
+// tolerance of a view that shows the whole paragraph on 1,500 pixels (half a pixel), and the
+// points are only counted.
+class FlatteningDevice : public GDevice {
+public:
+    FlatteningDevice() { SetChordTolerance(0.05); }
+    int64_t points = 0;
+    void MoveTo(const GeoVec3&) override { ++points; }
+    void LineTo(const GeoVec3&) override { ++points; }
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+};
+
+// The paragraph with one character more in its middle.
+const std::string& TypedParagraph() {
+    static const std::string text = [] {
+        std::string made = Paragraph();
+        made.insert(1000, "x");
+        return made;
+    }();
+    return text;
+}
+
+void BM_TypeOneCharacterAndDraw(benchmark::State& state) {
+    GTTText text(DejaVuSans(), GeoAxesInitIdentity(), Paragraph(), "typed");
+    text.UpdateForOutput();
+    // The edited text must be the text laid out from its string before it is timed.
+    text.SetText(TypedParagraph());
+    text.UpdateForOutput();
+    GTTText fresh(DejaVuSans(), GeoAxesInitIdentity(), TypedParagraph(), "fresh");
+    fresh.UpdateForOutput();
+    if (text.GetRegion().Count() != fresh.GetRegion().Count() ||
+        text.GetRegion().BoundingBox3().xmax != fresh.GetRegion().BoundingBox3().xmax) {
+        state.SkipWithError("the edited text differs from the text laid out from its string");
+        return;
+    }
+    FlatteningDevice device;
+    bool typed = true;
+    for (auto _ : state) {
+        typed = !typed;
+        text.SetText(typed ? TypedParagraph() : Paragraph());
+        text.Draw(device);
+    }
+    benchmark::DoNotOptimize(device.points);
+}
+BENCHMARK(BM_TypeOneCharacterAndDraw)->Unit(benchmark::kMillisecond);
+
+// The floor of the typing above without its incremental layout: the whole text laid out from
+// its string (the outlines converted already) and drawn.
+void BM_FullLayoutAndDraw(benchmark::State& state) {
+    FlatteningDevice device;
+    bool typed = true;
+    for (auto _ : state) {
+        typed = !typed;
+        GTTText text(DejaVuSans(), GeoAxesInitIdentity(), typed ? TypedParagraph() : Paragraph(), "full");
+        text.Draw(device);
+    }
+    benchmark::DoNotOptimize(device.points);
+}
+BENCHMARK(BM_FullLayoutAndDraw)->Unit(benchmark::kMillisecond);
+
+// The redraw alone, nothing laid out: what typing costs at the least.
+void BM_DrawOnly(benchmark::State& state) {
+    GTTText text(DejaVuSans(), GeoAxesInitIdentity(), Paragraph(), "drawn");
+    text.UpdateForOutput();
+    FlatteningDevice device;
+    for (auto _ : state)
+        text.Draw(device);
+    benchmark::DoNotOptimize(device.points);
+}
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // DXF export speed: 200,000 lines and arcs written as DXF text, beside a bare "%.8f" formatting
-// of the same numbers with their group codes, both reported in MB/s of text made.
+// of the same numbers with their group codes, both reported in MB/s of text made; and a drawing
+// of 2,000 TrueType labels beside one of 2,000 lines, each written whole.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "drafting/text/GTTText.h"
 #include "exchange/DxfWriter.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GLine.h"
 #include "model/GList.h"
+#include "model/GRoot.h"
+#include "modeler/GKernova.h"
 
 namespace {
 
@@ -94,7 +98,84 @@ void BM_BareFormatting(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 
+// ---- Texts beside lines ----------------------------------------------------------------------
+
+constexpr int kLabels = 2000;
+
+// 2,000 labels "P1" .. "P2000" of DejaVu Sans 3.5 mm high on a grid of 40 columns, or 2,000
+// lines at the same places.
+std::unique_ptr<GKernova> LabelDrawing(bool texts) {
+    auto model = std::make_unique<GKernova>();
+    GKernovaActivation activation(*model);
+    GFont font("DejaVu Sans");
+    font.height = 3.5f;
+    for (int i = 0; i < kLabels; ++i) {
+        const GeoVec3 at((i % 40) * 20.0, (i / 40) * 8.0, 0.0);
+        if (texts)
+            model->AddObject(
+                std::make_unique<GTTText>(font, GeoAxesInitAt(at), "P" + std::to_string(i + 1), "label"));
+        else
+            model->AddObject(std::make_unique<GLine>(at, at + GeoVec3(12.0, 3.5, 0.0), "line"));
+    }
+    return model;
+}
+
+std::string WriteModel(GKernova& model) {
+    GKernovaActivation activation(model);
+    std::string text;
+    DxfWriter(nullptr, DxfLineEnds::CrLf).Write(*model.LiveRoot(), text);
+    return text;
+}
+
+// The entities of one kind in a written text.
+int CountEntities(const std::string& text, const std::string& kind) {
+    int count = 0;
+    const std::string marker = "\r\n" + kind + "\r\n";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        ++count;
+    return count;
+}
+
+void WriteDrawing(benchmark::State& state, bool texts, bool laidOut) {
+    std::unique_ptr<GKernova> model = LabelDrawing(texts);
+    // Every label is written (one closed polyline or more), every line as one LINE.
+    const std::string check = WriteModel(*model);
+    if (CountEntities(check, texts ? "POLYLINE" : "LINE") < kLabels) {
+        state.SkipWithError("the written text lacks labels or lines");
+        return;
+    }
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (!laidOut) {
+            // As after a file was read: every text still to be laid out.
+            state.PauseTiming();
+            model = LabelDrawing(texts);
+            state.ResumeTiming();
+        }
+        const std::string text = WriteModel(*model);
+        bytes += static_cast<int64_t>(text.size());
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["objects"] = kLabels;
+}
+
+void BM_DxfWriteTwoThousandLines(benchmark::State& state) {
+    WriteDrawing(state, false, true);
+}
+
+void BM_DxfWriteTwoThousandTexts(benchmark::State& state) {
+    WriteDrawing(state, true, true);
+}
+
+void BM_DxfWriteTwoThousandTextsNotLaidOut(benchmark::State& state) {
+    WriteDrawing(state, true, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_DxfWriteTwoThousandLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DxfWriteTwoThousandTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DxfWriteTwoThousandTextsNotLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DxfWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFormatting)->Unit(benchmark::kMillisecond)->UseRealTime();

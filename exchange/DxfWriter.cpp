@@ -123,6 +123,8 @@ std::string_view DxfStyleLineTypeName(int lineType) {
 DxfWriter::DxfWriter(const LayerTable* layers, DxfLineEnds lineEnds)
     : layers_(layers), lineEnd_(lineEnds == DxfLineEnds::CrLf ? "\r\n" : "\n") {}
 
+DxfWriter::~DxfWriter() = default;
+
 std::string DxfWriter::LayerName(int layerIndex) const {
     if (!layers_ || !LayerTable::IsUsableIndex(layerIndex))
         return "0";
@@ -330,23 +332,29 @@ void DxfWriter::WriteListed(GObject& object) {
         WriteEntities(static_cast<GList&>(object));
 }
 
-// The object draws its output on a group device in its own frame; what the device collected
-// (polylines of the strokes, points of the marks) is written with the object's layer, colour and
-// line type.
+// The object draws its output on the writer's group device in its own frame; what the device
+// collected (polylines of the strokes, points of the marks) is written with the object's layer,
+// colour and line type, and then dropped. Setting the frame resets what an object's drawing
+// leaves in the device's frames; pens leave no trace in what it collects.
 void DxfWriter::WriteDrawn(GObject& object) {
-    GGroupDevice device;
+    if (!device_ || !device_->Target())
+        device_ = std::make_unique<GGroupDevice>();
+    GGroupDevice& device = *device_;
     device.SetViewFrame(object.GetChildFrame());
     object.Output(device);
     device.Flush();
-    const GGroup* collected = device.Target();
+    GGroup* collected = device.Target();
     if (!collected)
         return;
+    // What the device collects are polylines and points only, which are written without
+    // drawing anything on it.
     const GObject* outerSource = styleSource_;
     if (!styleSource_)
         styleSource_ = &object;
     for (GObject* child = collected->FirstChild(); child; child = child->Next())
         WriteListed(*child);
     styleSource_ = outerSource;
+    collected->DeleteAll();
 }
 
 void DxfWriter::WriteObject(GObject& object) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kernel/GeoBox3.h"
 
 class GClipboard;
+class GGroupDevice;
 class GKernova;
 class GList;
 class GObject;
@@ -59,6 +61,9 @@ public:
     // `layers`: the model's layer table (null: only layer "0" is written and every entity is on
     // it). The table is read at every Write.
     DxfWriter(const LayerTable* layers, DxfLineEnds lineEnds);
+    ~DxfWriter();
+    DxfWriter(const DxfWriter&) = delete;
+    DxfWriter& operator=(const DxfWriter&) = delete;
 
     // Appends the whole file for the list's children to `out`: a file of release 12 (no classes
     // or objects, names in the code page Windows-1252 that the header declares). The header's
@@ -105,6 +110,10 @@ private:
     const GObject* styleSource_ = nullptr;
     // The box of the entities written so far.
     GeoBox3 drawn_;
+    // The device every drawn object (texts, dimensions, hatches, frames) draws its output on,
+    // made at the first and emptied after each: a device holds a flattening buffer far larger
+    // than a short text's strokes.
+    std::unique_ptr<GGroupDevice> device_;
 };
 
 // Writes the list's file to the stream and checks that every byte arrived (the stream is

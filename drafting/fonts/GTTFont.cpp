@@ -2,8 +2,12 @@
 // builds glyphs from them.
 #include "drafting/fonts/GTTFont.h"
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drafting/fonts/TTGlyphSource.h"
@@ -11,14 +15,13 @@
 #include "kernel/GeoSegBezierFactory.h"
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoVec3.h"
 #include "model/ProgramOptions.h"
 
 namespace {
 
 uint64_t gOutlineBuilds = 0;
 
-// The fitting tolerance of the outline pieces, in millimetres.
-constexpr double kOutlineFitTolerance = 0.01;
 // Two lines whose unit directions have a larger dot product (within about 2 degrees) are one.
 constexpr double kCollinearDot = 0.9993908;
 
@@ -53,8 +56,8 @@ public:
             Append(GeoSegMakeLine(current_, to));
         current_ = to;
     }
-    void AddFitted(const GeoSeg& curve, const GeoVec3& to) {
-        for (GeoSeg& piece : GeoSegFitArcs(curve, kOutlineFitTolerance, false))
+    void AddFitted(const GeoSeg& curve, double tolerance, const GeoVec3& to) {
+        for (GeoSeg& piece : GeoSegFitArcs(curve, tolerance, false))
             Append(std::move(piece));
         current_ = to;
     }
@@ -93,7 +96,97 @@ private:
     std::vector<GeoSeg> pieces_;
 };
 
+// A glyph outline converted in the face's own units (x already scaled by the width factor and
+// slanted), its reference point at the middle of the black box.
+struct UnitOutline {
+    std::shared_ptr<const GeoBer> region;
+    double top = 0.0;
+    double bottom = 0.0;
+    double centre = 0.0;
+    double advance = 0.0;
+};
+
+// What an outline in face units depends on: the face (its file and whether it is emboldened),
+// the width factor, the slant and the character; the height only scales it.
+struct OutlineKey {
+    std::string facePath;
+    bool emboldened = false;
+    float scalex = 1.0f;
+    float slant = 0.0f;
+    uint32_t code = 0;
+    bool operator==(const OutlineKey&) const = default;
+};
+
+struct OutlineKeyHash {
+    size_t operator()(const OutlineKey& key) const {
+        size_t hash = std::hash<std::string>()(key.facePath);
+        const auto mix = [&hash](size_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        };
+        mix(key.emboldened ? 1 : 0);
+        mix(std::hash<float>()(key.scalex));
+        mix(std::hash<float>()(key.slant));
+        mix(key.code);
+        return hash;
+    }
+};
+
+// Outlines kept for the program's life, shared by every font. A program that meets more
+// distinct glyphs than this starts the cache again rather than grow without end.
+constexpr size_t kOutlineCacheCapacity = 65536;
+
+std::unordered_map<OutlineKey, UnitOutline, OutlineKeyHash>& OutlineCache() {
+    static std::unordered_map<OutlineKey, UnitOutline, OutlineKeyHash> cache;
+    return cache;
+}
+
+// Converted at the tolerance in force, which the caller refines.
+const UnitOutline& FaceUnitOutline(const TTFace& face, float scalex, float slant, uint32_t code) {
+    OutlineKey key{face.FilePath(), face.IsEmboldened(), scalex, slant, code};
+    auto& cache = OutlineCache();
+    if (auto found = cache.find(key); found != cache.end())
+        return found->second;
+    if (cache.size() >= kOutlineCacheCapacity)
+        cache.clear();
+    const TTGlyphOutline outline = face.Outline(code);
+    TTOutlineScale scale;
+    scale.unit = 1.0;
+    scale.xscale = scalex;
+    scale.slantFactor = std::tan(slant * std::numbers::pi / 180.0);
+    scale.fitTolerance = face.CellHeightUnits() * kTTOutlineRelativeTolerance;
+    UnitOutline made;
+    // The reference point is the middle of the black box, so that a glyph turned along a path
+    // turns about its middle.
+    made.centre = (outline.xMin + outline.xMax) * 0.5 * scale.xscale;
+    made.top = outline.yMax;
+    made.bottom = outline.yMin;
+    made.advance = outline.advance * scale.xscale;
+    made.region = std::make_shared<GeoBer>(TTOutlineRegion(outline, scale, made.centre));
+    ++gOutlineBuilds;
+    return cache.emplace(std::move(key), std::move(made)).first->second;
+}
+
 } // namespace
+
+double TTTextHeightLimit() {
+    return gSearchRange;
+}
+
+std::string TTTextHeightClamp(float& height) {
+    const double limit = TTTextHeightLimit();
+    if (std::isfinite(height) && std::fabs(height) <= limit)
+        return {};
+    const float was = height;
+    height = static_cast<float>(std::isnan(was) ? limit : std::copysign(limit, was));
+    // Numbers with a '.' whatever the user's locale, as everywhere in the program's messages.
+    const auto number = [](double value) {
+        char digits[64];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        return std::string(digits, result.ptr);
+    };
+    return "a text height of " + number(was) + " mm is beyond what the drawing can show: " + number(height) +
+           " mm is used";
+}
 
 GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scale, double shiftX) {
     const auto point = [&](double x, double y) {
@@ -130,14 +223,15 @@ GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scal
                     control = ProjectOnLine(control, start, runTangent);
                 if (GeoVec3Dot(d2, d1) < -0.97) // the curve turns back on itself
                     control = ProjectOnLine((start + end) * 0.5, end, d2);
-                builder.AddFitted(GeoSegMakeQuadBezier(start, control, end), end);
+                builder.AddFitted(GeoSegMakeQuadBezier(start, control, end), scale.fitTolerance, end);
                 break;
             }
             case TTOutlineStep::Kind::Cubic: {
                 inQuadraticRun = false;
                 const GeoVec3 end = point(step.x3, step.y3);
                 builder.AddFitted(
-                    GeoSegMakeCubicBezier(start, point(step.x1, step.y1), point(step.x2, step.y2), end), end);
+                    GeoSegMakeCubicBezier(start, point(step.x1, step.y1), point(step.x2, step.y2), end),
+                    scale.fitTolerance, end);
                 break;
             }
             }
@@ -183,6 +277,7 @@ GTTFont::GTTFont(const GTTFont& other) : GFont(other) {}
 GTTFont::~GTTFont() = default;
 
 void GTTFont::Activate() {
+    TTTextHeightClamp(height);
     const bool sameFace = face_ && cacheValues_.font == font && cacheValues_.bold == bold;
     if (!sameFace)
         face_ = TTFaceFind(font, bold);
@@ -197,6 +292,11 @@ void GTTFont::Activate() {
     scale_.slantFactor = std::tan(slant * std::numbers::pi / 180.0);
 }
 
+void GTTFont::ScaleSize(double factor) {
+    GFont::ScaleSize(factor);
+    TTTextHeightClamp(height);
+}
+
 void GTTFont::Release() {
     // The face stays shared through the face cache; the glyph cache is kept for the next build
     // with the same values.
@@ -207,24 +307,26 @@ std::unique_ptr<GGlyph> GTTFont::MakeGlyph(uint32_t previous, uint32_t code) {
         return std::make_unique<GTTGlyph>();
     auto found = cache_.find(code);
     if (found == cache_.end()) {
+        // Scaled at the refined tolerance the outline was converted at, so that the pieces of
+        // a small text's glyphs are kept as the face has them.
         const GeoToleranceScope fine(gTolerance * 0.01);
-        const TTGlyphOutline outline = face_->Outline(code);
+        const UnitOutline& outline = FaceUnitOutline(*face_, scalex, slant, code);
+        // One face unit is scale_.unit millimetres in both directions: the width factor is in
+        // the outline already.
+        const double unit = scale_.unit;
         CachedGlyph made;
-        // The reference point is the middle of the black box, so that a glyph turned along a
-        // path turns about its middle.
-        const double centre = (outline.xMin + outline.xMax) * 0.5 * scale_.xscale;
-        made.top = static_cast<float>(outline.yMax * scale_.unit);
-        made.bottom = static_cast<float>(outline.yMin * scale_.unit);
-        made.centre = static_cast<float>(centre);
-        made.advance = static_cast<float>(outline.advance * scale_.xscale);
-        auto region = std::make_shared<GeoBer>(TTOutlineRegion(outline, scale_, centre));
+        made.top = static_cast<float>(outline.top * unit);
+        made.bottom = static_cast<float>(outline.bottom * unit);
+        made.centre = static_cast<float>(outline.centre * unit);
+        made.advance = static_cast<float>(outline.advance * unit);
+        auto region = std::make_shared<GeoBer>(*outline.region);
+        region->ScaleAbout(gOrigin, unit);
         auto boxes = std::make_shared<std::vector<GeoBox3>>();
         for (const GeoSeg& loop : region->segments)
             for (const GeoSeg& piece : loop.Explode())
                 boxes->push_back(piece.BoundingBox());
         made.region = std::move(region);
         made.pieceBoxes = std::move(boxes);
-        ++gOutlineBuilds;
         found = cache_.emplace(code, std::move(made)).first;
     }
     const CachedGlyph& cached = found->second;

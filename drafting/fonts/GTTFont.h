@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     const std::vector<GeoBox3>& PieceBoxes() const;
 
     const GeoBer& Region() const override;
+    // The region as the font shares it among the glyphs of one character (null without one):
+    // two glyphs with the same shared region have the same outline.
+    std::shared_ptr<const GeoBer> SharedRegion() const { return region_; }
     void Move(const GeoVec3& vector) override { OwnRegion().Translate(vector); }
     void MoveBack(const GeoVec3& vector) override { OwnRegion().TranslateBack(vector); }
     void Transform(const GeoAxes& frame) override { OwnRegion().TransformFromFrame(frame); }
@@ -44,21 +48,38 @@ private:
     std::shared_ptr<const std::vector<GeoBox3>> pieceBoxes_;
 };
 
-// The scales of one font activation. One font unit is `unit` millimetres vertically: the face's
-// cell (clipping ascent plus descent) spans 156 units of a cell whose hundredth is height / 100,
-// so unit = 156 / cell * height / 100. Horizontally it is multiplied by scalex; a point at height
-// y is moved right by y * tan(slant) before that.
+// How face outlines map into the units of a region. A face point (x, y) becomes
+// ((x + y * slantFactor) * xscale, y * unit). For a text one font unit is `unit` millimetres
+// vertically: the face's cell (clipping ascent plus descent) spans 156 units of a cell whose
+// hundredth is height / 100, so unit = 156 / cell * height / 100; xscale is unit * scalex.
+// Curved pieces are fitted within `fitTolerance`, in the region's units.
 struct TTOutlineScale {
     double unit = 0.0;
     double xscale = 0.0;
     double slantFactor = 0.0;
+    double fitTolerance = 0.01;
 };
 
-// The face's contours in model units, shifted left by `shiftX`: each quadratic and cubic piece
-// fitted by lines and arcs within 0.01 mm, consecutive lines within about 2 degrees of each
-// other merged, every contour closed and made counter-clockwise. Contours that close on
-// nothing are left out. The region nests them: outer loops counter-clockwise, holes clockwise.
+// The face's contours in the scale's units, shifted left by `shiftX`: each quadratic and cubic
+// piece fitted by lines and arcs within the scale's tolerance, consecutive lines within about 2
+// degrees of each other merged, every contour closed and made counter-clockwise. Contours that
+// close on nothing are left out. The region nests them: outer loops counter-clockwise, holes
+// clockwise.
 GeoBer TTOutlineRegion(const TTGlyphOutline& outline, const TTOutlineScale& scale, double shiftX);
+
+// The largest text height in millimetres a TrueType text is laid out at: the reach of the
+// drawing's quasi-infinite lines, beyond which no view or export shows a letter whole. Taller
+// texts are clamped to it; so are heights that are not finite numbers.
+double TTTextHeightLimit();
+// The height clamped into the limit, and a message saying so when it had to be (empty when the
+// height is kept).
+std::string TTTextHeightClamp(float& height);
+
+// The relative accuracy of a glyph outline: curves are fitted within this fraction of the
+// face's cell (ascent plus descent, 1.56 times the text height), whatever the height, so that a
+// glyph's outline is converted once per face and character and only scaled for each height. A
+// letter 10 mm high keeps within 0.001 mm of its curves, one 100 mm high within 0.01 mm.
+inline constexpr double kTTOutlineRelativeTolerance = 5e-5;
 
 // A TrueType font: the face named by `font` (fontconfig finds a substitute for a name it does not
 // know; the name itself is kept as written), bold from the family's bold face or, when it has
@@ -75,12 +96,15 @@ public:
 
     std::unique_ptr<GFont> Clone() const override { return std::make_unique<GTTFont>(*this); }
     // Finds the face and sets the scales; the glyph cache is dropped when the values it was
-    // built for changed.
+    // built for changed. A height beyond TTTextHeightLimit is clamped first.
     void Activate() override;
+    // Scales height and spacing; the height stays within TTTextHeightLimit.
+    void ScaleSize(double factor) override;
     void Release() override;
-    // The glyph: its outline built once per font values and character (the cache) and copied
-    // for every further use; kerning against `previous` added to `left`. Built with gTolerance
-    // at a hundredth of its value.
+    // The glyph: its outline converted once per face, width factor, slant and character in the
+    // face's own units (shared by every font of the program) and scaled to the height once per
+    // font values and character; further uses share it. Kerning against `previous` is added to
+    // `left`. Converted with gTolerance at a hundredth of its value.
     std::unique_ptr<GGlyph> MakeGlyph(uint32_t previous, uint32_t code) override;
 
     // The face in use while active (null otherwise, or when no font can be opened).
@@ -102,5 +126,6 @@ private:
     GFont cacheValues_;
 };
 
-// How many glyph outlines were converted since the program started (the glyph cache's misses).
+// How many glyph outlines were converted since the program started (the misses of the cache of
+// outlines in face units).
 uint64_t GTTFontOutlineBuildCount();

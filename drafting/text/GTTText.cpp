@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drafting/text/GVText.h"
@@ -84,15 +86,17 @@ double TouchMargin() {
     return 2.0 * gTolerance + gChordTolerance;
 }
 
-// Unites regions that overlap, pair by pair. The letters of a text lie apart, but their boxes
-// often overlap their neighbours' (a T's bar over the next letter): only where the boxes of
-// single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
+// Unites regions that overlap, pair by pair, in place: a region that took part in a union is
+// marked in `merged` (one of the two then holds the union, the other nothing). The letters of a text lie
+// apart, but their boxes often overlap their neighbours' (a T's bar over the next letter): only where the
+// boxes of single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
 // unless kerned, slanted or emboldened letters really touch.
 // `pieces` holds the grown piece boxes of each region.
 // The reach of a region takes an arc's whole circle, and a glyph's nearly straight arcs have
 // circles metres across: whether two letters' pieces can meet at all is asked of the box of
 // their piece boxes first.
-GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>& pieces) {
+void UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>& pieces,
+                std::vector<bool>& merged) {
     std::vector<GeoBox3> reach(regions.size());
     std::vector<GeoBox3> extent(regions.size());
     for (size_t i = 0; i < regions.size(); ++i) {
@@ -103,12 +107,13 @@ GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>
         reach[i] = GeoBerUniteReach(regions[i]);
         pieces[i] = PieceBoxes(regions[i], TouchMargin());
         extent[i] = PiecesBox(pieces[i]);
+        merged[i] = true;
     };
     // Pairs are found by a sweep over the boxes sorted by their left side, so that a page of
     // text compares each letter with its neighbours only.
     std::vector<size_t> order(regions.size());
-    for (bool merged = regions.size() > 1; merged;) {
-        merged = false;
+    for (bool anyMerged = regions.size() > 1; anyMerged;) {
+        anyMerged = false;
         std::iota(order.begin(), order.end(), size_t{0});
         std::sort(order.begin(), order.end(),
                   [&](size_t a, size_t b) { return reach[a].xmin < reach[b].xmin; });
@@ -124,21 +129,45 @@ GeoBer UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>
                     !AnyOverlap(pieces[j], reach[j], pieces[k], reach[k]) ||
                     !GeoBerUniteIfOverlapping(regions[j], regions[k]))
                     continue;
-                merged = true;
+                anyMerged = true;
                 remember(j);
                 remember(k);
             }
         }
     }
-    std::vector<GeoSeg> loops;
-    for (GeoBer& region : regions)
-        for (GeoSeg& loop : region.segments)
-            if (loop.IsValid())
-                loops.push_back(std::move(loop));
-    GeoBer united;
-    united.segments = std::move(loops);
-    return united;
 }
+
+// The valid loops of a region.
+std::vector<const GeoSeg*> ValidLoops(const GeoBer& region) {
+    std::vector<const GeoSeg*> loops;
+    for (const GeoSeg& loop : region.segments)
+        if (loop.IsValid())
+            loops.push_back(&loop);
+    return loops;
+}
+
+bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
+    return a.origin == b.origin && a.xAxis == b.xAxis && a.yAxis == b.yAxis && a.zAxis == b.zAxis &&
+           a.mirrored == b.mirrored;
+}
+
+// A placed glyph is found again by its shared outline and its placement in the text frame.
+struct PlacementKey {
+    const GeoBer* source = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;
+    bool operator==(const PlacementKey&) const = default;
+};
+
+struct PlacementKeyHash {
+    size_t operator()(const PlacementKey& key) const {
+        size_t hash = std::hash<const void*>()(key.source);
+        for (const float value : {key.x, key.y, key.angle})
+            hash ^= std::hash<float>()(value) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        return hash;
+    }
+};
 
 } // namespace
 
@@ -223,27 +252,138 @@ GeoBer GTTText::PlacedGlyphRegion(const GGlyph& glyph) const {
     return region;
 }
 
+std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions() {
+    std::vector<PlacedGlyph> placed;
+    if (IsTextEmpty())
+        return placed;
+    // The last build's glyphs, by outline and placement; none when the text frame moved, turned
+    // or was mirrored since, since every glyph then lies elsewhere.
+    std::unordered_map<PlacementKey, size_t, PlacementKeyHash> before;
+    if (SameFrame(placedFrame_, Frame()))
+        for (size_t i = 0; i < placedGlyphs_.size(); ++i)
+            if (const PlacedGlyph& old = placedGlyphs_[i]; old.source)
+                before.emplace(PlacementKey{old.source.get(), old.x, old.y, old.angle}, i);
+    for (const auto& glyph : Glyphs()) {
+        if (!glyph || glyph->Region().Count() == 0)
+            continue;
+        PlacedGlyph& entry = placed.emplace_back();
+        const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get());
+        entry.source = outline ? outline->SharedRegion() : nullptr;
+        entry.x = glyph->x;
+        entry.y = glyph->y;
+        entry.angle = glyph->angle;
+        if (entry.source) {
+            const auto found = before.find(PlacementKey{entry.source.get(), entry.x, entry.y, entry.angle});
+            if (found != before.end()) {
+                PlacedGlyph& old = placedGlyphs_[found->second];
+                entry.region = std::move(old.region);
+                entry.pieceBoxes = std::move(old.pieceBoxes);
+                entry.loops = std::move(old.loops);
+                before.erase(found);
+                continue;
+            }
+        }
+        entry.region = PlacedGlyphRegion(*glyph);
+        if (outline) {
+            const GeoAxes frame = GlyphModelFrame(*glyph);
+            for (const GeoBox3& box : outline->PieceBoxes())
+                entry.pieceBoxes.push_back(PlacedBox(box, frame, TouchMargin()));
+        } else {
+            entry.pieceBoxes = PieceBoxes(entry.region, TouchMargin());
+        }
+    }
+    return placed;
+}
+
+void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, const std::vector<GeoBer>& united,
+                          const std::vector<bool>& merged) {
+    std::unordered_map<const GObject*, size_t> position;
+    size_t count = 0;
+    for (GObject* child = FirstChild(); child; child = child->Next())
+        position.emplace(child, count++);
+    // Loops are kept where their glyph stands alone as it did, with as many loops, and the
+    // kept loops follow each other in the order they had; otherwise every loop is made anew.
+    std::unordered_set<const GObject*> kept;
+    bool inOrder = true;
+    size_t last = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        std::vector<GObject*>& loops = placed[i].loops;
+        const std::vector<const GeoSeg*> contours = ValidLoops(united[i]);
+        bool keep = !merged[i] && !loops.empty() && loops.size() == contours.size();
+        // A loop is kept only while it is still the loop of its contour: a child here, not
+        // reversed or replaced since by an operation of the area.
+        for (size_t j = 0; keep && j < loops.size(); ++j) {
+            // The address is looked up among the children before the object is touched.
+            const auto* loop = position.contains(loops[j]) ? dynamic_cast<const GLoop*>(loops[j]) : nullptr;
+            keep = loop && loop->IsInner() == (contours[j]->Orientation(gUnitZ) < 0) &&
+                   loop->GetContour().PieceCount() == contours[j]->PieceCount() &&
+                   GeoVec3Equal(loop->GetContour().StartPoint(), contours[j]->StartPoint());
+        }
+        if (!keep) {
+            loops.clear();
+            continue;
+        }
+        for (const GObject* loop : loops) {
+            const size_t at = position.at(loop);
+            inOrder = inOrder && (kept.empty() || at > last);
+            last = at;
+            kept.insert(loop);
+        }
+    }
+    if (!inOrder) {
+        kept.clear();
+        for (PlacedGlyph& entry : placed)
+            entry.loops.clear();
+    }
+    for (GObject* child = FirstChild(); child;) {
+        GObject* next = child->Next();
+        if (!kept.contains(child))
+            Unlink(child);
+        child = next;
+    }
+    // The region's contours follow the loops in child order, each as it was given.
+    GeoBer region;
+    GObject* previous = nullptr;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const std::vector<const GeoSeg*> contours = ValidLoops(united[i]);
+        for (const GeoSeg* contour : contours)
+            region.segments.push_back(*contour);
+        if (!placed[i].loops.empty()) {
+            previous = placed[i].loops.back();
+            continue;
+        }
+        for (const GeoSeg* contour : contours) {
+            // Unnamed, so that the fresh id brings a default name of its own.
+            auto loop = std::make_unique<GLoop>(*contour, std::string_view{});
+            loop->NewId(false);
+            loop->SetInner(contour->Orientation(gUnitZ) < 0);
+            previous = previous ? InsertOwnedAfter(std::move(loop), previous)
+                                : InsertOwnedBefore(std::move(loop), nullptr);
+            if (!merged[i])
+                placed[i].loops.push_back(previous);
+        }
+    }
+    StoreRegion(std::move(region), IsRegionValid());
+}
+
 bool GTTText::UpdateForOutput() {
     LayoutLines();
     if (TextState() & kGeometryBuilt)
         return false;
-    std::vector<GeoBer> placed;
+    std::vector<PlacedGlyph> placed = PlaceGlyphRegions();
+    std::vector<GeoBer> regions;
     std::vector<std::vector<GeoBox3>> pieces;
-    if (!IsTextEmpty()) {
-        for (const auto& glyph : Glyphs()) {
-            if (!glyph || glyph->Region().Count() == 0)
-                continue;
-            placed.push_back(PlacedGlyphRegion(*glyph));
-            auto& boxes = pieces.emplace_back();
-            const GeoAxes frame = GlyphModelFrame(*glyph);
-            if (const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get()))
-                for (const GeoBox3& box : outline->PieceBoxes())
-                    boxes.push_back(PlacedBox(box, frame, TouchMargin()));
-            else
-                boxes = PieceBoxes(placed.back(), TouchMargin());
-        }
+    regions.reserve(placed.size());
+    pieces.reserve(placed.size());
+    for (const PlacedGlyph& entry : placed) {
+        regions.push_back(entry.region);
+        pieces.push_back(entry.pieceBoxes);
     }
-    TakeRegion(UniteApart(placed, pieces));
+    std::vector<bool> merged(regions.size(), false);
+    UniteApart(regions, pieces, merged);
+    UpdateLoops(placed, regions, merged);
+    placedGlyphs_ = std::move(placed);
+    placedFrame_ = Frame();
     SetBits(kGeometryBuilt);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "drafting/fonts/GTTFont.h"
 #include "drafting/text/GTextObject.h"
@@ -64,13 +65,40 @@ public:
     void Move(const GeoVec3& vector) override;
 
 protected:
-    GTTText(const GTTText& other) = default;
+    // A copy lays itself out anew: the placed glyphs of the original name its own loops.
+    GTTText(const GTTText& other) : GTextObject(other) {}
     // The region is rebuilt at once after a mirror, turn or scaling.
     void AfterTransform() override { UpdateForOutput(); }
 
 private:
+    // One glyph's region as the last region build placed it, kept so that an edit lays out
+    // again only the glyphs it moved or changed.
+    struct PlacedGlyph {
+        // The outline the glyph shares with its font's other glyphs of the character, kept
+        // alive so that its address names the outline as long as the entry lives.
+        std::shared_ptr<const GeoBer> source;
+        float x = 0.0f;
+        float y = 0.0f;
+        float angle = 0.0f;
+        GeoBer region;
+        // The grown boxes of the region's pieces.
+        std::vector<GeoBox3> pieceBoxes;
+        // The loop children made of the region when it was united with no other glyph.
+        std::vector<GObject*> loops;
+    };
+
     // The placed region of one glyph in the model.
     GeoBer PlacedGlyphRegion(const GGlyph& glyph) const;
+    // The placed glyphs of the current layout, taken from the last build where the outline and
+    // the placement are the same and the text frame did not change.
+    std::vector<PlacedGlyph> PlaceGlyphRegions();
+    // Makes the loop children those of the united region: the loops of glyphs that were placed
+    // and united alone before and are again are kept, the others made anew.
+    void UpdateLoops(std::vector<PlacedGlyph>& placed, const std::vector<GeoBer>& united,
+                     const std::vector<bool>& merged);
+
+    std::vector<PlacedGlyph> placedGlyphs_;
+    GeoAxes placedFrame_;
 };
 
 // The name of the default TrueType face that new texts and records without a font get.

@@ -40,6 +40,61 @@ bool IsLayoutControl(uint32_t code) {
     return code == 0 || code == 10 || code == 13;
 }
 
+// The character that starts at a byte of a text, as the glyphs are built: its code, the code
+// before it (0 at the start) and its length in bytes; a length of 0 where no character starts.
+struct DecodedCharacter {
+    uint32_t code = 0;
+    uint32_t previous = 0;
+    size_t length = 0;
+};
+
+std::vector<DecodedCharacter> DecodeCharacters(std::string_view text) {
+    std::vector<DecodedCharacter> decoded(text.size());
+    uint32_t previous = 0;
+    for (size_t position = 0; position < text.size();) {
+        const size_t first = position;
+        const uint32_t code = GTextDecodeCharacter(text, position);
+        decoded[first] = DecodedCharacter{code, previous, position - first};
+        previous = code;
+    }
+    return decoded;
+}
+
+// The glyphs of the old text that the new text can keep, at the new text's byte indices: those
+// of the characters in the bytes both texts begin or end with, decoded alike and after the same
+// character (a glyph's kerning depends on the one before).
+std::vector<std::unique_ptr<GGlyph>>
+KeptGlyphs(std::string_view oldText, std::vector<std::unique_ptr<GGlyph>>& old, std::string_view newText) {
+    const size_t shorter = std::min(oldText.size(), newText.size());
+    size_t prefix = 0;
+    while (prefix < shorter && oldText[prefix] == newText[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
+        ++suffix;
+    const std::vector<DecodedCharacter> before = DecodeCharacters(oldText);
+    const std::vector<DecodedCharacter> after = DecodeCharacters(newText);
+    std::vector<std::unique_ptr<GGlyph>> kept(newText.size());
+    for (size_t at = 0; at < newText.size(); ++at) {
+        const DecodedCharacter& character = after[at];
+        if (character.length == 0)
+            continue;
+        size_t from = 0;
+        if (at + character.length <= prefix)
+            from = at;
+        else if (at >= newText.size() - suffix)
+            from = at + oldText.size() - newText.size();
+        else
+            continue;
+        const DecodedCharacter& was = before[from];
+        if (was.length == character.length && was.code == character.code &&
+            was.previous == character.previous)
+            kept[at] = std::move(old[from]);
+    }
+    return kept;
+}
+
 } // namespace
 
 uint32_t GTextDecodeCharacter(std::string_view text, size_t& position) {
@@ -90,10 +145,20 @@ void GText::SetText(std::string_view text) {
         return;
     if (isEmpty_ && text.empty())
         return;
+    // Typing changes a character or two of a long text: the glyphs of the rest are kept for the
+    // next build.
+    std::vector<std::unique_ptr<GGlyph>> old;
+    std::string oldText;
+    if ((state_ & kGlyphsBuilt) && !isEmpty_ && !text.empty() && glyphs_.size() == text_.size()) {
+        old = std::move(glyphs_);
+        oldText = std::move(text_);
+    }
     DropGlyphs();
     isEmpty_ = text.empty();
     text_ = isEmpty_ ? std::string(".") : std::string(text);
     lineCount_ = 1 + static_cast<uint32_t>(std::count(text_.begin(), text_.end(), '\n'));
+    if (!old.empty())
+        keptGlyphs_ = KeptGlyphs(oldText, old, text_);
 }
 
 void GText::SetFont(const GFont& font) {
@@ -105,6 +170,7 @@ void GText::SetFont(const GFont& font) {
 
 void GText::DropGlyphs() {
     glyphs_.clear();
+    keptGlyphs_.clear();
     ClearBits(kGlyphsBuilt | kLaidOut | kGeometryBuilt);
 }
 
@@ -165,14 +231,19 @@ GeoAxes GText::GlyphModelFrame(const GGlyph& glyph) const {
 void GText::BuildGlyphs() {
     if (!font_ || ((state_ & kGlyphsBuilt) && (state_ & kLaidOut)))
         return;
+    std::vector<std::unique_ptr<GGlyph>> kept = std::move(keptGlyphs_);
     DropGlyphs();
+    if (kept.size() != text_.size())
+        kept.clear();
     font_->Activate();
     glyphs_.resize(text_.size());
     uint32_t previous = 0;
     for (size_t position = 0; position < text_.size();) {
         const size_t first = position;
         const uint32_t code = GTextDecodeCharacter(text_, position);
-        if (!IsLayoutControl(code))
+        if (!kept.empty() && kept[first])
+            glyphs_[first] = std::move(kept[first]);
+        else if (!IsLayoutControl(code))
             glyphs_[first] = font_->MakeGlyph(previous, code);
         previous = code;
     }

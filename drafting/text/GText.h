@@ -234,6 +234,9 @@ private:
     GeoSeg originGuide_;
     uint32_t lineCount_ = 1;
     std::vector<std::unique_ptr<GGlyph>> glyphs_;
+    // Glyphs of the text before the last SetText that the next build takes over (indexed like
+    // glyphs_); empty when there are none. A change of font drops them.
+    std::vector<std::unique_ptr<GGlyph>> keptGlyphs_;
     std::vector<float> lineWidths_;
     // The y of each line's baseline in the text frame, alignment included.
     std::vector<float> lineOffsets_;

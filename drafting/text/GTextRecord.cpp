@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "drafting/fonts/GTTFont.h"
 #include "drafting/text/GText.h"
 #include "model/GObject.h"
 #include "model/GRecordKeywords.h"
@@ -187,5 +188,8 @@ void GText::ReadTextBody(std::FILE* file, GModelContainer* container, GFont& fon
         SetAngle(kReadCurveMark);
     else
         SetAngle(std::fabs(read.angle) > kTwoPi ? std::fmod(read.angle, kTwoPi) : read.angle);
+    if (kind == RecordKind::TrueType)
+        if (const std::string clamped = TTTextHeightClamp(font.height); !clamped.empty())
+            GRecordReadReport(file, clamped);
     SetFont(font);
 }

@@ -93,7 +93,8 @@ TEST(TTTextObject, BreakUpMakesOneAreaPerLetter) {
 }
 
 // Scaling by 2 doubles the height and the spacing, and the glyphs are built again at the new
-// size (not the old outlines stretched): the H is twice as high and twice as wide.
+// size from the outlines converted before (an outline is converted once and scaled for every
+// height): the H is twice as high and twice as wide.
 TEST(TTTextObject, ScalingRebuildsTheGlyphsAtTheNewSize) {
     GFont font = DejaVuSans(10);
     font.spacex = 1.0f;
@@ -103,10 +104,10 @@ TEST(TTTextObject, ScalingRebuildsTheGlyphsAtTheNewSize) {
     text->Scale(gOrigin, 2.0);
     EXPECT_FLOAT_EQ(text->GetFont()->height, 20.0f);
     EXPECT_FLOAT_EQ(text->GetFont()->spacex, 2.0f);
-    EXPECT_GT(GTTFontOutlineBuildCount(), built);
     const GeoBox3 after = RegionBox(*text);
     EXPECT_NEAR(after.ymax - after.ymin, 2.0 * (before.ymax - before.ymin), 1e-3);
     EXPECT_NEAR(after.xmax - after.xmin, 2.0 * (before.xmax - before.xmin), 1e-3);
+    EXPECT_EQ(GTTFontOutlineBuildCount(), built) << "no outline is converted again for a new size";
 }
 
 // A move shifts the laid-out text as it stands: the region, the handles and the outline box end

@@ -1,0 +1,122 @@
+// Editing a TrueType text lays out again only what the edit changed, and what it keeps is what
+// a text laid out from scratch has: glyphs, their places, the region and its loop objects.
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/GPath.h"
+#include "tests/drafting/TextTestSupport.h"
+
+namespace {
+
+void ExpectSamePoint(const GeoVec3& a, const GeoVec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
+}
+
+// The edited text against one made from its string: the same glyph in every slot with the same
+// metrics and place, the same region contour by contour, and loop child i holding contour i
+// with its inner flag.
+void ExpectSameAsFreshLayout(GTTText& edited, const GFont& font, const GeoAxes& frame) {
+    edited.UpdateForOutput();
+    auto fresh = MakeText(edited.GetText(), font, frame);
+    ASSERT_EQ(edited.Glyphs().size(), fresh->Glyphs().size());
+    for (size_t i = 0; i < fresh->Glyphs().size(); ++i) {
+        const GGlyph* a = edited.Glyphs()[i].get();
+        const GGlyph* b = fresh->Glyphs()[i].get();
+        ASSERT_EQ(a == nullptr, b == nullptr) << "slot " << i;
+        if (!a)
+            continue;
+        EXPECT_EQ(a->left, b->left) << "slot " << i;
+        EXPECT_EQ(a->right, b->right) << "slot " << i;
+        EXPECT_EQ(a->x, b->x) << "slot " << i;
+        EXPECT_EQ(a->y, b->y) << "slot " << i;
+    }
+    const GeoBer& region = edited.GetRegion();
+    const GeoBer& expected = fresh->GetRegion();
+    ASSERT_EQ(region.Count(), expected.Count());
+    for (unsigned i = 0; i < region.Count(); ++i) {
+        ASSERT_EQ(region.segments[i].PieceCount(), expected.segments[i].PieceCount()) << "loop " << i;
+        ExpectSamePoint(region.segments[i].StartPoint(), expected.segments[i].StartPoint(), "loop start");
+        ExpectSamePoint(
+            region.segments[i].PointAt(region.segments[i].t0 + 0.37 * region.segments[i].Length()),
+            expected.segments[i].PointAt(expected.segments[i].t0 + 0.37 * expected.segments[i].Length()),
+            "point along the loop");
+    }
+    unsigned child = 0;
+    for (GObject* object = edited.FirstChild(); object; object = object->Next(), ++child) {
+        const auto* loop = dynamic_cast<const GLoop*>(object);
+        ASSERT_NE(loop, nullptr) << "child " << child << " is a loop";
+        ASSERT_LT(child, region.Count());
+        // A closed contour starts where it ends, whichever way the loop runs it.
+        ExpectSamePoint(loop->GetContour().StartPoint(), region.segments[child].StartPoint(),
+                        "loop child's contour");
+        EXPECT_EQ(loop->IsInner(), region.segments[child].Orientation(gUnitZ) < 0) << "child " << child;
+    }
+    EXPECT_EQ(child, region.Count());
+}
+
+// Random typing, deleting, replacing and line breaks, with letters that kern (A V W), letters
+// with holes, and a character of two bytes: after every edit the text is what a text made from
+// its string is.
+TEST(TTTextEdit, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
+    const unsigned seed = 20261216;
+    std::printf("seed %u\n", seed);
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"A", "V", "W", "o", "8", " ", "\n", "\xC3\xA9", "g", "AV"};
+    const GFont font = DejaVuSans(4.0f);
+    const GeoAxes frame = GeoAxesFromAngle(GeoVec3(3, -2, 0), 0.25);
+    std::string string = "VAWo8 go\nAVAV Wg 8o\nlast line AV";
+    GTTText text(font, frame, string, "edited");
+    text.UpdateForOutput();
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+        // Edits fall on character boundaries of the string; the two-byte character is kept whole.
+        std::vector<size_t> starts;
+        for (size_t at = 0; at <= string.size(); ++at)
+            if (at == string.size() || (static_cast<unsigned char>(string[at]) & 0xC0) != 0x80)
+                starts.push_back(at);
+        const size_t at = starts[random() % starts.size()];
+        const int kind = static_cast<int>(random() % 3);
+        const std::string piece = pieces[random() % pieces.size()];
+        if (kind != 0 && at < string.size()) {
+            size_t end = at + 1;
+            while (end < string.size() && (static_cast<unsigned char>(string[end]) & 0xC0) == 0x80)
+                ++end;
+            string.erase(at, end - at);
+        }
+        if (kind != 1 || string.size() < 4)
+            string.insert(at, piece);
+        text.SetText(string);
+        ExpectSameAsFreshLayout(text, font, frame);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Typing one letter at the end of a three-line text converts no outline that the text had, and
+// keeps the loop objects of every letter before it: only the new letter's loops are new.
+TEST(TTTextEdit, TypingAtTheEndKeepsTheLoopsOfTheLettersBefore) {
+    const GFont font = DejaVuSans(5.0f);
+    auto text = MakeText("Hello\nWorld\nago", font);
+    std::vector<uint64_t> idsBefore;
+    for (GObject* object = text->FirstChild(); object; object = object->Next())
+        idsBefore.push_back(object->GetId());
+    const uint64_t built = GTTFontOutlineBuildCount();
+    text->SetText("Hello\nWorld\nagog");
+    text->UpdateForOutput();
+    EXPECT_EQ(GTTFontOutlineBuildCount(), built) << "g and o were converted before";
+    std::vector<uint64_t> idsAfter;
+    for (GObject* object = text->FirstChild(); object; object = object->Next())
+        idsAfter.push_back(object->GetId());
+    // A g has one loop (its bowl's counter is a hole: two).
+    ASSERT_GT(idsAfter.size(), idsBefore.size());
+    EXPECT_EQ(std::vector<uint64_t>(idsAfter.begin(), idsAfter.begin() + static_cast<long>(idsBefore.size())),
+              idsBefore);
+    ExpectSameAsFreshLayout(*text, font, GeoAxesInitIdentity());
+}
+
+} // namespace
