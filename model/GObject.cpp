@@ -14,6 +14,7 @@
 #include "model/DrawStyle.h"
 #include "model/GList.h"
 #include "model/GModelContainer.h"
+#include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "model/LayerTable.h"
@@ -27,6 +28,9 @@ int64_t gObjectNameCounter = 0;
 
 // The source of change stamps: every value is handed out once (2^64 changes cannot happen).
 uint64_t gNextChangeStamp = 1;
+// Changes of what an object draws that take no change stamp, and whether they are counted.
+uint64_t gDrawnStateChanges = 0;
+int gDrawnChangesUncounted = 0;
 
 uint64_t TakeChangeStamp() {
     return gNextChangeStamp++;
@@ -379,6 +383,23 @@ uint64_t GObjectChangeCount() {
     return gObjectChangeCount;
 }
 
+uint64_t GObjectDrawnStateChanges() {
+    return gDrawnStateChanges;
+}
+
+void GObjectNoteDrawnChange() {
+    if (gDrawnChangesUncounted == 0)
+        ++gDrawnStateChanges;
+}
+
+GDrawnChangesUncounted::GDrawnChangesUncounted() {
+    ++gDrawnChangesUncounted;
+}
+
+GDrawnChangesUncounted::~GDrawnChangesUncounted() {
+    --gDrawnChangesUncounted;
+}
+
 void GObject::SetModified(bool modified) {
     if (modified)
         ++gObjectChangeCount;
@@ -508,6 +529,8 @@ void GObject::SetMarked(bool marked) {
 GDrawMode GObject::SetDrawMode(GDrawMode mode) {
     const GDrawMode previous = drawMode_;
     drawMode_ = static_cast<GDrawMode>(static_cast<uint8_t>(mode) & 7);
+    if (drawMode_ != previous)
+        GObjectNoteDrawnChange();
     return previous;
 }
 
@@ -644,7 +667,10 @@ GCachedBoxWatch::~GCachedBoxWatch() {
 }
 
 void GObject::SetSelectionMark(uint32_t bits) {
-    selectionMark_ = bits & SelectableMask();
+    const uint32_t mark = bits & SelectableMask();
+    if (mark != selectionMark_)
+        GObjectNoteDrawnChange();
+    selectionMark_ = mark;
 }
 
 bool GObjectPassesSelectionTests(const GObject* object) {
@@ -782,6 +808,8 @@ void GObject::SetDisplay(uint8_t bits, bool on) {
     // drawing call.
     if ((display ^ display_) & GDF_IS_ACTIVE_PLANE)
         MarkChanged();
+    if (display != display_)
+        GObjectNoteDrawnChange();
     display_ = display;
 }
 
