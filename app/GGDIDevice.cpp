@@ -151,6 +151,37 @@ QSize GGDIDevice::ClientSize() const {
 
 // ---- Primitives -------------------------------------------------------------------------------
 
+QPainter* GGDIDevice::DrawingContext() const {
+    if (countingDamage_ && painter_)
+        AddDamage(QRect(QPoint(0, 0), ClientSize()));
+    return painter_;
+}
+
+QRect GGDIDevice::PenReach(double x0, double y0, double x1, double y1) const {
+    // Wide pens reach half their width beyond the points, round caps as far; one more pixel
+    // for the rounding of the raster. Far points are held just outside the client area, where
+    // nothing is drawn.
+    const double margin = PixelWidthOf(pen.LineWidth()) + 2;
+    const QSize size = ClientSize();
+    const auto clampX = [&](double x) { return static_cast<int>(std::clamp(x, -1.0, size.width() + 1.0)); };
+    const auto clampY = [&](double y) { return static_cast<int>(std::clamp(y, -1.0, size.height() + 1.0)); };
+    return QRect(QPoint(clampX(std::min(x0, x1) - margin), clampY(std::min(y0, y1) - margin)),
+                 QPoint(clampX(std::max(x0, x1) + margin), clampY(std::max(y0, y1) + margin)));
+}
+
+void GGDIDevice::AddDamage(double x0, double y0, double x1, double y1) const {
+    if (countingDamage_)
+        overlayDamage_ |= PenReach(x0, y0, x1, y1);
+}
+
+void GGDIDevice::AddDamage(const QRect& rect) const {
+    AddDamage(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
+void GGDIDevice::AddDamageLine(const QPoint& p, const QPoint& q) const {
+    AddDamage(p.x(), p.y(), q.x(), q.y());
+}
+
 void GGDIDevice::MoveTo(const GeoVec3& point) {
     if (painter_)
         current_ = ToPixel(point);
@@ -160,13 +191,18 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
     if (!painter_)
         return;
     const QPoint next = ToPixel(point);
-    painter_->drawLine(current_, next);
+    AddDamageLine(current_, next);
+    // While a part of the view is drawn, a line that cannot reach it is left to the clip.
+    if (drawnPart_.isEmpty() ||
+        drawnPart_.intersects(PenReach(current_.x(), current_.y(), next.x(), next.y())))
+        painter_->drawLine(current_, next);
     current_ = next;
 }
 
 void GGDIDevice::DrawMark(const QPoint& centre) {
-    painter_->drawEllipse(
-        QRect(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+    const QRect mark(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
+    AddDamage(mark);
+    painter_->drawEllipse(mark);
 }
 
 void GGDIDevice::DrawPointMark(const GeoVec3& point) {
@@ -180,21 +216,30 @@ void GGDIDevice::DrawScreenMarker(const GeoVec3& point) {
 }
 
 void GGDIDevice::DrawPixel(const GeoVec3& point) {
-    if (painter_)
-        painter_->fillRect(QRect(ToPixel(point), QSize(1, 1)), QColor(255, 0, 0));
+    if (!painter_)
+        return;
+    const QRect pixel(ToPixel(point), QSize(1, 1));
+    AddDamage(pixel);
+    painter_->fillRect(pixel, QColor(255, 0, 0));
 }
 
 void GGDIDevice::DrawCross(const GeoVec3& point, int halfSizePixels) {
     if (!painter_)
         return;
     const QPoint c = ToPixel(point);
+    AddDamage(QRect(c.x() - halfSizePixels, c.y() - halfSizePixels, 2 * halfSizePixels + 1,
+                    2 * halfSizePixels + 1));
     painter_->drawLine(c.x() - halfSizePixels, c.y(), c.x() + halfSizePixels, c.y());
     painter_->drawLine(c.x(), c.y() - halfSizePixels, c.x(), c.y() + halfSizePixels);
 }
 
 void GGDIDevice::DrawScreenLine(const GeoVec3& p, const GeoVec3& q) {
-    if (painter_)
-        painter_->drawLine(ScreenToPixel(p), ScreenToPixel(q));
+    if (!painter_)
+        return;
+    const QPoint from = ScreenToPixel(p);
+    const QPoint to = ScreenToPixel(q);
+    AddDamageLine(from, to);
+    painter_->drawLine(from, to);
 }
 
 bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinates) {
@@ -203,6 +248,13 @@ bool GGDIDevice::MapPoints(int count, const GeoVec3* points, bool viewCoordinate
     pixels_.clear();
     for (int i = 0; i < count; ++i)
         pixels_.push_back(viewCoordinates ? ScreenToPixel(points[i]) : ToPixel(points[i]));
+    if (countingDamage_) {
+        const auto [left, right] = std::minmax_element(
+            pixels_.begin(), pixels_.end(), [](const QPoint& a, const QPoint& b) { return a.x() < b.x(); });
+        const auto [top, bottom] = std::minmax_element(
+            pixels_.begin(), pixels_.end(), [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+        AddDamage(left->x(), top->y(), right->x(), bottom->y());
+    }
     return true;
 }
 
@@ -241,6 +293,10 @@ void GGDIDevice::FillRegion(const GeoBer& region) {
         path.addPolygon(loop);
         path.closeSubpath();
     }
+    if (countingDamage_) {
+        const QRectF bounds = path.boundingRect();
+        AddDamage(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    }
     painter_->drawPath(path);
 }
 
@@ -252,11 +308,118 @@ void GGDIDevice::FillClient(const GColour& colour) {
     const QSize size = ClientSize();
     if (size.isEmpty())
         return;
+    AddDamage(QRect(QPoint(0, 0), size));
     PainterStateGuard guard(*painter_);
     painter_->fillRect(QRect(QPoint(0, 0), size), QtColourOf(colour));
     painter_->setPen(QPen(Qt::black, 0));
     painter_->setBrush(Qt::NoBrush);
     painter_->drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
+}
+
+GGDIDevice::ModelImageKey GGDIDevice::CurrentModelImageKey() const {
+    ModelImageKey key;
+    key.size = window_ ? window_->size() : QSize();
+    key.pixelRatio = window_ ? window_->devicePixelRatioF() : 1.0;
+    size_t i = 0;
+    for (const GeoAxes* frame : {&modelFrame, &auxFrame, &viewFrame}) {
+        key.frames[i++] = frame->mirrored;
+        for (const GeoVec3* v : {&frame->origin, &frame->xAxis, &frame->yAxis, &frame->zAxis}) {
+            key.frames[i++] = v->x;
+            key.frames[i++] = v->y;
+            key.frames[i++] = v->z;
+        }
+    }
+    key.originX = OriginX();
+    key.originY = OriginY();
+    key.scale = GetScale();
+    key.markUnit = markUnit;
+    key.screenScale = screenScale;
+    key.chordTolerance = chordTolerance;
+    key.gridSpacing = gridSpacing;
+    key.gridType = gridType;
+    key.interactionMode = interactionMode;
+    for (int w = 0; w < kLineWidthSlots; ++w)
+        key.lineWidths[static_cast<size_t>(w)] = LineWidthPixels(w);
+    if (modeler)
+        key.model = modeler->ViewModelKey();
+    return key;
+}
+
+std::optional<QPoint> GGDIDevice::PanBetween(const ModelImageKey& drawn, const ModelImageKey& now) {
+    ModelImageKey moved = drawn;
+    moved.originX = now.originX;
+    moved.originY = now.originY;
+    if (!(moved == now) || now.interactionMode != static_cast<int>(GViewMode::Pan))
+        return std::nullopt;
+    // A point keeps its view coordinates: its pixel moves by the origin's change in pixels.
+    const double dx = (drawn.originX - now.originX) * now.scale;
+    const double dy = (now.originY - drawn.originY) * now.scale;
+    const double rx = std::round(dx);
+    const double ry = std::round(dy);
+    constexpr double kWholePixel = 1e-6;
+    if (std::abs(dx - rx) > kWholePixel || std::abs(dy - ry) > kWholePixel)
+        return std::nullopt;
+    if (std::abs(rx) >= now.size.width() || std::abs(ry) >= now.size.height())
+        return std::nullopt;
+    return QPoint(static_cast<int>(rx), static_cast<int>(ry));
+}
+
+void GGDIDevice::DrawModelImage(const QRegion* part) {
+    const QSize size = window_->size();
+    if (modelImage_.size() != size)
+        modelImage_ = QImage(size, QImage::Format_RGB32);
+    QPainter painter(&modelImage_);
+    if (part) {
+        painter.setClipRegion(*part);
+        drawnPart_ = *part;
+    }
+    QPainter* const lent = painter_;
+    SetDrawingContext(&painter);
+    FillClient(CurrentDrawStyle().background);
+    DrawView(GViewLayers::Model);
+    modelEndPen_ = pen;
+    modelEndCurrent_ = current_;
+    SetDrawingContext(lent);
+    painter.end();
+    drawnPart_ = QRegion();
+    ++modelImagesDrawn_;
+}
+
+void GGDIDevice::PanModelImage(const QPoint& shift) {
+    const QSize size = modelImage_.size();
+    const QRect all(QPoint(0, 0), size);
+    const QImage before = modelImage_.copy();
+    {
+        QPainter painter(&modelImage_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(shift, before);
+    }
+    // Drawn again: what the move uncovered, the old one-pixel frame where it moved to, and the
+    // frame at the edges.
+    QRegion part(all);
+    part -= all.translated(shift);
+    for (const QRect& edge :
+         {QRect(all.topLeft(), QSize(size.width(), 1)), QRect(all.bottomLeft(), QSize(size.width(), 1)),
+          QRect(all.topLeft(), QSize(1, size.height())), QRect(all.topRight(), QSize(1, size.height()))}) {
+        part += edge;
+        part += edge.translated(shift) & all;
+    }
+    DrawModelImage(&part);
+}
+
+void GGDIDevice::DrawOverlay() {
+    QPainter painter(&backBuffer_);
+    QPainter* const lent = painter_;
+    SetDrawingContext(&painter);
+    // The overlay starts from the pen and point the model's drawing left, as in one frame.
+    SwapPen(modelEndPen_);
+    current_ = modelEndCurrent_;
+    overlayDamage_ = QRect();
+    countingDamage_ = true;
+    DrawView(GViewLayers::Overlay);
+    countingDamage_ = false;
+    overlayDamage_ &= QRect(QPoint(0, 0), backBuffer_.size());
+    SetDrawingContext(lent);
 }
 
 void GGDIDevice::Redraw(bool plainModelOnly) {
@@ -267,18 +430,46 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
         return;
     if (backBuffer_.size() != size)
         backBuffer_ = QImage(size, QImage::Format_RGB32);
-    QPainter painter(&backBuffer_);
-    QPainter* const lent = painter_;
-    SetDrawingContext(&painter);
-    FillClient(CurrentDrawStyle().background);
-    if (plainModelOnly)
+    if (plainModelOnly) {
+        modelImageValid_ = false;
+        QPainter painter(&backBuffer_);
+        QPainter* const lent = painter_;
+        SetDrawingContext(&painter);
+        FillClient(CurrentDrawStyle().background);
         DrawModelPlain();
-    else
-        DrawView();
-    SetDrawingContext(lent);
-    painter.end();
+        SetDrawingContext(lent);
+        painter.end();
+        ++framesDrawn_;
+        window_->update();
+        return;
+    }
+
+    const ModelImageKey key = CurrentModelImageKey();
+    const bool reusable = reuseAllowed_ && modelImageValid_ && modelImage_.size() == size;
+    QRect changed;
+    if (reusable && key == modelKey_) {
+        // The model is the image's: only the pixels the last overlay covered come back.
+        QPainter painter(&backBuffer_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(overlayDamage_.topLeft(), modelImage_, overlayDamage_);
+        changed = overlayDamage_;
+    } else {
+        const std::optional<QPoint> shift = reusable ? PanBetween(modelKey_, key) : std::nullopt;
+        if (shift)
+            PanModelImage(*shift);
+        else
+            DrawModelImage(nullptr);
+        backBuffer_ = modelImage_.copy();
+        changed = QRect(QPoint(0, 0), size);
+    }
+    // Drawing the model may change what the key reads (the objects a tool hides are hidden and
+    // shown again): the key is taken after it.
+    modelKey_ = CurrentModelImageKey();
+    modelImageValid_ = true;
+    DrawOverlay();
+    changed |= overlayDamage_;
     ++framesDrawn_;
-    window_->update();
+    window_->update(changed);
 }
 
 void GGDIDevice::ResizeToWindow() {
@@ -336,6 +527,8 @@ int GGDIDevice::DrawLabel(double viewX, double viewY, const std::string& title,
     }
     const int right = left + width + 6;
     const int bottom = top + height + 3;
+    // The rounded box reaches 3 pixels beyond the text's; the text stays inside it.
+    AddDamage(QRect(QPoint(left - 4, top - 4), QPoint(right + 4, bottom + 4)));
     if (rounded)
         painter_->drawRoundedRect(QRect(QPoint(left - 3, top - 3), QPoint(right + 3, bottom + 3)), 6, 6);
     else

@@ -1,7 +1,13 @@
 // The screen device: the raster device drawn with QPainter. A window device draws each frame into
-// a back buffer (a QImage of the window's size) that the window shows in one piece; a device
-// without a window (printing, dialog previews, tests) draws into the painter lent to it. While no
-// painter is lent every primitive does nothing.
+// a back buffer (a QImage of the window's size) that the window shows; a device without a window
+// (printing, dialog previews, tests) draws into the painter lent to it. While no painter is lent
+// every primitive does nothing.
+//
+// A window device keeps the model it drew (background, images, grid, objects) as an image of its
+// own. Where its window allows it (ModelImageReuse: the mouse moves), a frame whose model and
+// view are those of the image only puts back the pixels the last overlay covered and draws the
+// overlay again; a frame panned by whole pixels moves the image and draws the model into the
+// uncovered strip only. Every other frame draws the model again.
 #pragma once
 
 #include <array>
@@ -15,6 +21,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -63,9 +70,32 @@ public:
     // Lends a painter as the drawing context (a preview's or a printer's), null to take it
     // back. The current pen is selected into it.
     void SetDrawingContext(QPainter* painter);
-    QPainter* DrawingContext() const { return painter_; }
+    // Whoever draws into the context directly while the overlay is drawn makes the whole frame
+    // the overlay's.
+    QPainter* DrawingContext() const;
     // The last frame drawn by Redraw.
     const QImage& BackBuffer() const { return backBuffer_; }
+    // The model as the last frame drew it, without the overlay.
+    const QImage& ModelImage() const { return modelImage_; }
+    // The next frame draws the model again, whatever it shows.
+    void InvalidateModelImage() { modelImageValid_ = false; }
+    // How many times the model (or a panned strip of it) has been drawn into the model image.
+    uint64_t ModelImagesDrawn() const { return modelImagesDrawn_; }
+    // While one lives, the frames drawn may keep the model image when neither the model nor the
+    // view changed (or the view was only panned); outside one every frame draws the model.
+    class ModelImageReuse {
+    public:
+        explicit ModelImageReuse(GGDIDevice& device) : device_(device), before_(device.reuseAllowed_) {
+            device_.reuseAllowed_ = true;
+        }
+        ~ModelImageReuse() { device_.reuseAllowed_ = before_; }
+        ModelImageReuse(const ModelImageReuse&) = delete;
+        ModelImageReuse& operator=(const ModelImageReuse&) = delete;
+
+    private:
+        GGDIDevice& device_;
+        bool before_;
+    };
     // How many frames Redraw has drawn into the back buffer: a caller tells by it whether an
     // operation drew the view.
     uint64_t FramesDrawn() const { return framesDrawn_; }
@@ -81,6 +111,44 @@ public:
     static QBrush QtBrushOf(const GPen& pen);
 
 private:
+    // What the model image was drawn for: the size, the view (mapping, frames, line widths,
+    // scales, grid, interaction mode) and the host's model.
+    struct ModelImageKey {
+        QSize size;
+        qreal pixelRatio = 1.0;
+        std::array<double, 3 * 13> frames{};
+        double originX = 0.0;
+        double originY = 0.0;
+        double scale = 0.0;
+        double markUnit = 0.0;
+        double screenScale = 0.0;
+        double chordTolerance = 0.0;
+        double gridSpacing = 0.0;
+        int gridType = 0;
+        int interactionMode = 0;
+        std::array<int32_t, kLineWidthSlots> lineWidths{};
+        GViewModelKey model;
+        bool operator==(const ModelImageKey&) const = default;
+    };
+    ModelImageKey CurrentModelImageKey() const;
+    // The pixels by which the image of `drawn` moves to become that of `now` when the two
+    // differ in the origin alone by whole pixels; nullopt otherwise.
+    static std::optional<QPoint> PanBetween(const ModelImageKey& drawn, const ModelImageKey& now);
+    // The model drawn into the model image: all of it, or the part the region covers.
+    void DrawModelImage(const QRegion* part);
+    // The model image moved by the pixels, the uncovered strips and the old frame drawn again.
+    void PanModelImage(const QPoint& shift);
+    // The overlay drawn over the back buffer, its pixels counted in overlayDamage_.
+    void DrawOverlay();
+    // The pixels a line of the current pen between the corners may cover, held to the client
+    // area and a pixel beyond.
+    QRect PenReach(double x0, double y0, double x1, double y1) const;
+    // Widens the overlay's damage by the rectangle (corners in pixels, inclusive) and the
+    // current pen's width.
+    void AddDamage(double x0, double y0, double x1, double y1) const;
+    void AddDamage(const QRect& rect) const;
+    void AddDamageLine(const QPoint& p, const QPoint& q) const;
+
     QPoint ToPixel(const GeoVec3& modelPoint) const;
     QPoint ScreenToPixel(const GeoVec3& viewPoint) const;
     QSize ClientSize() const;
@@ -103,4 +171,18 @@ private:
     std::vector<int> loopCounts_;
     std::function<std::optional<QPoint>()> cursorSource_;
     uint64_t framesDrawn_ = 0;
+
+    QImage modelImage_;
+    bool modelImageValid_ = false;
+    bool reuseAllowed_ = false;
+    ModelImageKey modelKey_;
+    uint64_t modelImagesDrawn_ = 0;
+    // The pen and current point the model's drawing left: the overlay starts from them.
+    GPen modelEndPen_{};
+    QPoint modelEndCurrent_;
+    // While the overlay is drawn, the pixels it may have covered (empty when not counting).
+    mutable bool countingDamage_ = false;
+    mutable QRect overlayDamage_;
+    // While only a part of the model image is drawn (a panned strip), that part.
+    QRegion drawnPart_;
 };

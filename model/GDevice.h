@@ -45,6 +45,17 @@ enum class GViewGuideKey : uint8_t {
     Vertical,
 };
 
+// What a drawing of the model depends on besides the view: the model root and its change stamp
+// (renewed by every change in the tree), the objects' drawn states that take no stamp
+// (GObjectDrawnStateChanges), and the objects the container hides while a tool runs.
+struct GViewModelKey {
+    const void* root = nullptr;
+    uint64_t rootStamp = 0;
+    uint64_t drawnStates = 0;
+    std::array<const void*, 2> hidden{};
+    bool operator==(const GViewModelKey&) const = default;
+};
+
 // What a device asks of the model container it shows. The modeler's container implements it;
 // GDevice::AttachModeler links the two both ways.
 class GDeviceHost {
@@ -104,9 +115,15 @@ public:
     // The guide list's box is opened again (after guides were added by a key).
     virtual void InvalidateGuideBox() {}
     // The model drawn by the view: its raster images first, then the model (plain: its output
-    // alone; otherwise with the tool overlay, the preview and the input point).
+    // alone; otherwise as the view shows it, without the objects a running tool hides).
     virtual void DrawViewImages(GDevice&) {}
     virtual void DrawViewModel(GDevice&, bool) {}
+    // What the full view draws over the model, each time afresh: the preview, the running
+    // tool's overlay and the input point. The model drawn (not plain) leaves these out.
+    virtual void DrawViewOverlay(GDevice&) {}
+    // What the model drawn by DrawViewModel depends on besides the objects' own state: a view
+    // that keeps its drawing of the model as an image draws it again when the key changes.
+    virtual GViewModelKey ViewModelKey() const { return {}; }
     // Runs the view's own drawing (grid, marks) with the host's document active, so that it
     // reads that document's drawing style; a host without documents just runs it.
     virtual void DrawInDocument(const std::function<void()>& draw) { draw(); }

@@ -7,6 +7,7 @@
 #include "model/DrawStyle.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
+#include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
@@ -910,6 +911,8 @@ GBox2 GList::StoreBox(const GBox2& box) {
 }
 
 void GList::SetSelectionMark(uint32_t bits) {
+    if (selectionMark_ != bits)
+        GObjectNoteDrawnChange();
     selectionMark_ = bits;
     ForEachChild([&](GObject* child) { child->SetSelectionMark(bits); });
 }

@@ -14,6 +14,7 @@
 #include "model/DrawStyle.h"
 #include "model/GList.h"
 #include "model/GModelContainer.h"
+#include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "model/LayerTable.h"
@@ -27,6 +28,9 @@ int64_t gObjectNameCounter = 0;
 
 // The source of change stamps: every value is handed out once (2^64 changes cannot happen).
 uint64_t gNextChangeStamp = 1;
+// Changes of what an object draws that take no change stamp, and whether they are counted.
+uint64_t gDrawnStateChanges = 0;
+int gDrawnChangesUncounted = 0;
 
 uint64_t TakeChangeStamp() {
     return gNextChangeStamp++;
@@ -379,6 +383,23 @@ uint64_t GObjectChangeCount() {
     return gObjectChangeCount;
 }
 
+uint64_t GObjectDrawnStateChanges() {
+    return gDrawnStateChanges;
+}
+
+void GObjectNoteDrawnChange() {
+    if (gDrawnChangesUncounted == 0)
+        ++gDrawnStateChanges;
+}
+
+GDrawnChangesUncounted::GDrawnChangesUncounted() {
+    ++gDrawnChangesUncounted;
+}
+
+GDrawnChangesUncounted::~GDrawnChangesUncounted() {
+    --gDrawnChangesUncounted;
+}
+
 void GObject::SetModified(bool modified) {
     if (modified)
         ++gObjectChangeCount;
@@ -511,6 +532,8 @@ GDrawMode GObject::SetDrawMode(GDrawMode mode) {
     // A hidden object gives the empty box.
     if ((previous == GDrawMode::DRAW_HIDDEN) != (drawMode_ == GDrawMode::DRAW_HIDDEN))
         MarkBoxStale();
+    if (drawMode_ != previous)
+        GObjectNoteDrawnChange();
     return previous;
 }
 
@@ -649,7 +672,10 @@ GCachedBoxWatch::~GCachedBoxWatch() {
 }
 
 void GObject::SetSelectionMark(uint32_t bits) {
-    selectionMark_ = bits & SelectableMask();
+    const uint32_t mark = bits & SelectableMask();
+    if (mark != selectionMark_)
+        GObjectNoteDrawnChange();
+    selectionMark_ = mark;
 }
 
 bool GObjectPassesSelectionTests(const GObject* object) {
@@ -787,6 +813,8 @@ void GObject::SetDisplay(uint8_t bits, bool on) {
     // drawing call.
     if ((display ^ display_) & GDF_IS_ACTIVE_PLANE)
         MarkChanged();
+    if (display != display_)
+        GObjectNoteDrawnChange();
     display_ = display;
 }
 

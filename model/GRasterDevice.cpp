@@ -622,23 +622,29 @@ void GRasterDevice::DrawModelPlain() {
     }
 }
 
-void GRasterDevice::DrawView() {
+void GRasterDevice::DrawView(GViewLayers layers) {
     if (modeler)
-        modeler->DrawInDocument([this] { DrawViewInDocument(); });
+        modeler->DrawInDocument([this, layers] { DrawViewInDocument(layers); });
     else
-        DrawViewInDocument();
+        DrawViewInDocument(layers);
 }
 
-void GRasterDevice::DrawViewInDocument() {
+void GRasterDevice::DrawViewInDocument(GViewLayers layers) {
     GDevice* hostDevice = modeler ? modeler->CurrentDevice() : nullptr;
-    if (hostDevice)
-        modeler->DrawViewImages(*hostDevice);
-    if (gridType != 0) {
-        SetColour(CurrentDrawStyle().gridColour);
-        DrawGrid(GetVisibleBox(), gridSpacing, gridBudget_);
+    if ((static_cast<uint8_t>(layers) & static_cast<uint8_t>(GViewLayers::Model)) != 0) {
+        if (hostDevice)
+            modeler->DrawViewImages(*hostDevice);
+        if (gridType != 0) {
+            SetColour(CurrentDrawStyle().gridColour);
+            DrawGrid(GetVisibleBox(), gridSpacing, gridBudget_);
+        }
+        if (hostDevice)
+            modeler->DrawViewModel(*hostDevice, false);
     }
+    if ((static_cast<uint8_t>(layers) & static_cast<uint8_t>(GViewLayers::Overlay)) == 0)
+        return;
     if (hostDevice)
-        modeler->DrawViewModel(*hostDevice, false);
+        modeler->DrawViewOverlay(*hostDevice);
     if (Mode() == GViewMode::RotationCentreChosen)
         DrawPointSymbol(rotationCentre_);
     if (Mode() == GViewMode::Rotate) {

@@ -44,6 +44,15 @@ enum class GViewMode : int {
     RotationEnded = 5,
 };
 
+// The parts of the full view: the model (images, grid, the objects) and what is drawn over it
+// afresh on every frame (the preview, the tool's overlay, the input point, the interaction
+// marks).
+enum class GViewLayers : uint8_t {
+    Model = 1,
+    Overlay = 2,
+    Both = 3,
+};
+
 // The pixel rectangle of a view: corners ordered, width and height.
 struct GViewport {
     int32_t x0 = 0;
@@ -133,8 +142,9 @@ public:
     void SetPickPixels(float pixels);
     // The model alone (printing, plain repaints): images, then the model's output.
     void DrawModelPlain();
-    // The full view: images, grid, the model with the tool overlay, the interaction marks.
-    void DrawView();
+    // The full view: images, grid, the model, then the overlay (the tool's overlay, the
+    // interaction marks); the layers asked for only.
+    void DrawView(GViewLayers layers = GViewLayers::Both);
 
     // ---- State ------------------------------------------------------------------------------
     const GViewport& Viewport() const { return viewport_; }
@@ -156,7 +166,7 @@ public:
 
 private:
     // DrawView inside the host's document.
-    void DrawViewInDocument();
+    void DrawViewInDocument(GViewLayers layers);
     // The dependent fields of a new scale.
     void ApplyScaleDependents();
     void ApplyPickRadius();

@@ -721,6 +721,13 @@ void GKernova::Redraw() {
 void GKernova::DrawToolOverlay() {
     if (!device_)
         return;
+    DrawToolModel();
+    DrawToolOverlayTop();
+}
+
+void GKernova::DrawToolModel() {
+    if (!device_)
+        return;
     GKernovaActivation active(*this);
     GObject* references[] = {firstReference_, secondReference_};
     GDrawMode savedModes[2] = {GDrawMode::DRAW_NORMAL, GDrawMode::DRAW_NORMAL};
@@ -729,10 +736,16 @@ void GKernova::DrawToolOverlay() {
             savedModes[i] = references[i]->SetDrawMode(GDrawMode::DRAW_HIDDEN);
     if (GRoot* root = LiveRoot())
         root->Draw(*device_);
-    previewList_->Draw(*device_);
     for (int i = 0; i < 2; ++i)
         if (references[i])
             references[i]->SetDrawMode(savedModes[i]);
+}
+
+void GKernova::DrawToolOverlayTop() {
+    if (!device_)
+        return;
+    GKernovaActivation active(*this);
+    previewList_->Draw(*device_);
     // The running tool's preview, or the overlay of the press under way instead.
     if (ToolPreviewFn overlay = pressOverlay_ ? pressOverlay_ : previewCallback_)
         overlay(*this, InputPointInPlane(), device_);

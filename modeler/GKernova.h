@@ -310,8 +310,13 @@ public:
     void SetDeviceGrid(int kind, double spacing, uint8_t flag);
     void Redraw();
     // Draws the live model and the preview list on the device, in this container's layers and
-    // drawing style.
+    // drawing style: DrawToolModel, then DrawToolOverlayTop.
     void DrawToolOverlay();
+    // The live model, without the running tool's reference objects.
+    void DrawToolModel();
+    // What is drawn over the model: the preview list, the tool's overlay hook or preview, the
+    // input point's marker.
+    void DrawToolOverlayTop();
     void DrawImages();
     uint8_t ModelerFlags() const { return flags_; }
     void SetSelectionMode(bool on);
@@ -733,6 +738,8 @@ public:
     void InvalidateGuideBox() override { RefreshGuides(); }
     void DrawViewImages(GDevice& device) override;
     void DrawViewModel(GDevice& device, bool plain) override;
+    void DrawViewOverlay(GDevice& device) override;
+    GViewModelKey ViewModelKey() const override;
     void DrawInDocument(const std::function<void()>& draw) override;
 
 private:

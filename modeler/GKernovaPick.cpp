@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/GeoPlane.h"
+#include "model/GObjectDrawn.h"
 #include "model/GPickHits.h"
 #include "model/GRoot.h"
 #include "model/GSegment.h"
@@ -14,7 +15,10 @@ double GKernova::CatchRadius() const {
     return device_ ? device_->GetPickRadius() * catchFactor_ : gProgramOptions.snap_radius;
 }
 
+// The hover modes are set again on every move; the view learns of them from ViewModelKey, not
+// from the count of drawn changes.
 void GKernova::SetHoverMode(GObject* object, GDrawMode mode) {
+    const GDrawnChangesUncounted uncounted;
     object->SetDrawMode(mode);
     if (std::find(hoverModes_.begin(), hoverModes_.end(), object) == hoverModes_.end())
         hoverModes_.push_back(object);
@@ -23,6 +27,7 @@ void GKernova::SetHoverMode(GObject* object, GDrawMode mode) {
 // Only the pick changes draw modes for hovering, so only the objects it changed need going
 // back: a walk over the whole model on every mouse move would cost more than the pick itself.
 void GKernova::RestoreHoverModes() {
+    const GDrawnChangesUncounted uncounted;
     for (GObject* object : hoverModes_)
         object->SetDrawMode(GDrawMode::DRAW_NORMAL);
     hoverModes_.clear();

@@ -1,10 +1,26 @@
 // What the model container does for a raster view: the pick switch, the hover emphasis, the
 // input point, the guides of the view keys, the arrow-key moves of the selection and the
 // drawing of the model on the view.
+#include <cstdint>
+
+#include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
+
+namespace {
+
+// A 64-bit mixing step (splitmix64's finaliser): distinct inputs give distinct outputs, and a
+// digest of several values made with it tells two sets apart but for a chance of 2^-64.
+uint64_t Mix(uint64_t value) {
+    value += 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+} // namespace
 
 void GKernova::SetPickSwitch(bool on) {
     pickOptions_ = on ? static_cast<uint8_t>(pickOptions_ | 1u) : static_cast<uint8_t>(pickOptions_ & ~1u);
@@ -95,9 +111,29 @@ void GKernova::DrawInDocument(const std::function<void()>& draw) {
 void GKernova::DrawViewModel(GDevice& device, bool plain) {
     GKernovaActivation active(*this);
     if (!plain) {
-        DrawToolOverlay();
+        DrawToolModel();
         return;
     }
     if (GRoot* root = LiveRoot())
         root->Output(device);
+}
+
+void GKernova::DrawViewOverlay(GDevice&) {
+    DrawToolOverlayTop();
+}
+
+GViewModelKey GKernova::ViewModelKey() const {
+    GViewModelKey key;
+    GRoot* root = LiveRoot();
+    key.root = root;
+    key.rootStamp = root ? root->ChangeStamp() : 0;
+    // The count of drawn changes leaves out the hover modes the pick sets again on every move:
+    // the objects in a hover mode and their modes are mixed in instead.
+    uint64_t digest = Mix(GObjectDrawnStateChanges());
+    for (const GObject* object : hoverModes_)
+        digest = Mix(digest ^ Mix(reinterpret_cast<uintptr_t>(object) ^
+                                  (static_cast<uint64_t>(object->DrawMode()) << 56)));
+    key.drawnStates = digest;
+    key.hidden = {firstReference_, secondReference_};
+    return key;
 }

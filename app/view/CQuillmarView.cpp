@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -145,16 +146,29 @@ void CQuillmarView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int buttons = ModelButtons(event->buttons());
     const int modifiers = ModelModifiers(event->modifiers());
-    device_->OnMouseMove(at.x(), at.y(), buttons, modifiers);
+    {
+        // A move draws over the model image: the model is drawn again only when it or the view
+        // changed (a pan draws the uncovered strip).
+        const GGDIDevice::ModelImageReuse reuse(*device_);
+        device_->OnMouseMove(at.x(), at.y(), buttons, modifiers);
+    }
     if (coordinatesChanged)
         coordinatesChanged(document_.InputPointInPlane().position);
     // Qt delivers the release of a press to the view even outside it; a release the view never
     // saw was taken by a dialog that the press opened (the value prompt of the right button),
-    // and is finished here.
+    // and is finished here, with a full redraw like every release.
+    bool released = false;
     for (const int button : {kButtonLeft, kButtonMiddle, kButtonRight}) {
-        if ((buttonsDown_ & button) != 0 && (buttons & button) == 0)
+        if ((buttonsDown_ & button) != 0 && (buttons & button) == 0) {
             ButtonUp(button, at, modifiers);
+            released = true;
+        }
     }
+    if (released) {
+        FinishHandler(frames);
+        return;
+    }
+    const GGDIDevice::ModelImageReuse reuse(*device_);
     FinishHandler(frames);
 }
 
@@ -280,7 +294,7 @@ void CQuillmarView::keyReleaseEvent(QKeyEvent* event) {
 
 // ---- Paint and size ---------------------------------------------------------------------------
 
-void CQuillmarView::paintEvent(QPaintEvent*) {
+void CQuillmarView::paintEvent(QPaintEvent* event) {
     // The back buffer is drawn by the handlers; a view shown for the first time or resized
     // draws its first frame of the new size here.
     if (device_->BackBuffer().size() != size()) {
@@ -288,7 +302,8 @@ void CQuillmarView::paintEvent(QPaintEvent*) {
         device_->Redraw(false);
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, device_->BackBuffer());
+    const QRect part = event->rect();
+    painter.drawImage(part.topLeft(), device_->BackBuffer(), part);
 }
 
 void CQuillmarView::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,9 @@
 // The drawing view: the window in which the model is drawn and through which the mouse and the
 // keyboard reach the model. It owns the screen device, makes it the document's current device,
 // translates the window system's events into the model layer's input codes and hands them to the
-// device's interaction handlers; every handled event ends in a full redraw of the model into the
-// device's back buffer, which the view shows.
+// device's interaction handlers; every handled event ends in a redraw into the device's back
+// buffer, which the view shows: a mouse move draws the overlay over the device's image of the
+// model (the model itself only when it or the view changed), every other event the whole model.
 #pragma once
 
 #include <cstdint>

@@ -598,3 +598,189 @@ TEST_F(DrawingViewTest, AClickOfTheAreaToolOnAnOutlineOpensTheAreaReportOfThatOu
     Release(QPoint(x, y), Qt::LeftButton);
     EXPECT_EQ(reportedAreas.size(), 1u);
 }
+
+// ---- The model kept as an image -----------------------------------------------------------------
+
+namespace {
+
+// Lines and arcs in pens of their own (wide, dashed, coloured) that cross the rectangle and each
+// other, so that what is drawn later covers what was drawn before.
+void AddCrossingCurves(GKernova& model) {
+    struct Curve {
+        GeoSeg segment;
+        GColour colour;
+        int lineType;
+        int widthIndex;
+    };
+    const Curve curves[] = {
+        {GeoSegMakeLineXY(-5, -5, 105, 55), GColour(200, 0, 0, 1), 0, 6},
+        {GeoSegMakeLineXY(-5, 55, 105, -5), GColour(0, 120, 0, 1), 2, 3},
+        {GeoSegMakeLineXY(50, -5, 50, 55), GColour(0, 0, 220, 1), 3, 5},
+        {GeoSegMakeArc(GeoVec3{30, 25, 0}, 18.0, 0.3, 5.0), GColour(160, 0, 160, 1), 0, 4},
+        {GeoSegMakeArc(GeoVec3{70, 20, 0}, 12.0, -1.0, 2.5), GColour(0, 140, 140, 1), 4, 7},
+    };
+    for (const Curve& curve : curves) {
+        model.BeginChange();
+        GObject* path =
+            model.AddObject(std::make_unique<GPath>(std::span<const GeoSeg>(&curve.segment, 1), "C"));
+        path->SetColour(curve.colour);
+        path->SetLineType(curve.lineType);
+        path->SetLineWidth(curve.widthIndex);
+    }
+}
+
+} // namespace
+
+class ModelImageViewTest : public DrawingViewTest {
+protected:
+    ModelImageViewTest() {
+        AddCrossingCurves(document);
+        Device().SetGrid(10.0, 1, 0);
+        document.Refresh(RefreshKind::Redraw, 0);
+    }
+
+    QPoint PixelOf(double x, double y) {
+        int px = 0;
+        int py = 0;
+        Device().ModelToPixel(x, y, px, py);
+        return {px, py};
+    }
+
+    // The frame the view shows must be the frame that drawing everything afresh gives, pixel for
+    // pixel. The full redraw leaves the view as it was (the same model, overlay and pointer).
+    void ExpectSameAsFullRedraw(const char* when) {
+        const QImage shown = Device().BackBuffer().copy();
+        Device().InvalidateModelImage();
+        document.Redraw();
+        const QImage& full = Device().BackBuffer();
+        ASSERT_EQ(shown.size(), full.size()) << when;
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << when << ": " << differing
+                                << " pixels differ from a full redraw, the first at (" << first.x() << ", "
+                                << first.y() << ")";
+    }
+
+    // A move that the model image serves: the model is not drawn again.
+    void MoveOverTheImage(const QPoint& at, Qt::MouseButtons buttons, const char* when) {
+        const uint64_t modelDrawn = Device().ModelImagesDrawn();
+        const uint64_t frames = Device().FramesDrawn();
+        Move(at, buttons);
+        EXPECT_GT(Device().FramesDrawn(), frames) << when << ": the move drew a frame";
+        EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << when << ": the model was drawn again";
+    }
+};
+
+// The snap marker on an object and off it, the rubber band of a left drag and the preview of a
+// running tool (a wide line and a marker following the pointer) are drawn over the model image;
+// each frame is the full redraw's, so also the overlay of the move before is gone. Moving onto
+// an object draws the model again with the object highlighted, moving along it or through empty
+// space does not.
+TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheFullRedrawsPixels) {
+    Move(PixelOf(20, 40), Qt::NoButton);
+    ExpectSameAsFullRedraw("the first move");
+
+    const QPoint onEdge = PixelOf(0, 25);
+    Move(onEdge, Qt::NoButton);
+    ExpectSameAsFullRedraw("onto the rectangle's edge, highlighted");
+    MoveOverTheImage(onEdge + QPoint(0, 4), Qt::NoButton, "along the rectangle's edge");
+    EXPECT_NE(Device().BackBuffer(), Device().ModelImage()) << "the snap marker is drawn over the model";
+    ExpectSameAsFullRedraw("the snap marker moved along the edge");
+    Move(onEdge + QPoint(30, -40), Qt::NoButton);
+    MoveOverTheImage(onEdge + QPoint(34, -44), Qt::NoButton, "through empty space");
+    ExpectSameAsFullRedraw("off the objects, the marker gone");
+    Move(PixelOf(50, 40), Qt::NoButton);
+    ExpectSameAsFullRedraw("onto the dotted line");
+
+    const QPoint pressed = PixelOf(-2, 52);
+    Move(pressed, Qt::NoButton);
+    Press(pressed, Qt::LeftButton, Qt::NoButton);
+    Move(pressed + QPoint(3, 3), Qt::LeftButton);
+    MoveOverTheImage(PixelOf(60, 10), Qt::LeftButton, "the rubber band opened");
+    ExpectSameAsFullRedraw("the rubber band");
+    MoveOverTheImage(PixelOf(30, 30), Qt::LeftButton, "the rubber band closed in");
+    ExpectSameAsFullRedraw("the smaller rubber band");
+    Release(PixelOf(30, 30), Qt::LeftButton);
+
+    StartRecordingTool(ToolValues::Empty());
+    document.SetToolPreviewCallback([](GKernova&, const InputPoint& input, GDevice* device) {
+        if (!device || !GeoVec3IsValid(input.position))
+            return;
+        GPen wide;
+        wide.Set(GColour(250, 120, 0, 1), 0, 8, GColour());
+        device->SwapPen(wide);
+        device->DrawLine(GeoVec3{10, 10, 0}, input.position);
+        device->DrawMarker(input.position);
+    });
+    // Below the drawing, away from every object.
+    Move(PixelOf(20, -15), Qt::NoButton);
+    Move(PixelOf(30, -16), Qt::NoButton);
+    MoveOverTheImage(PixelOf(60, -18), Qt::NoButton, "the preview follows");
+    ExpectSameAsFullRedraw("the tool's preview");
+    MoveOverTheImage(PixelOf(40, -15), Qt::NoButton, "the preview shrinks");
+    ExpectSameAsFullRedraw("the shorter preview");
+}
+
+// What changes the drawn model between two moves, without anything else drawing the view in
+// between, is in the next frame: an object moved, an object emphasised (a state no change stamp
+// records), the move taken back by undo.
+TEST_F(ModelImageViewTest, AMoveAfterAnEditOrItsUndoShowsTheModelAsItIsNow) {
+    const QPoint away = PixelOf(20, 40);
+    Move(away, Qt::NoButton);
+    MoveOverTheImage(away + QPoint(5, 0), Qt::NoButton, "before the edit");
+    const QImage before = Device().ModelImage().copy();
+
+    document.BeginChange();
+    rectangle->Move(GeoVec3{12, -9, 0});
+    document.SetModified(true);
+    Move(away, Qt::NoButton);
+    EXPECT_NE(Device().ModelImage(), before) << "the moved rectangle is drawn";
+    const QImage moved = Device().ModelImage().copy();
+    ExpectSameAsFullRedraw("after the rectangle moved");
+
+    MoveOverTheImage(away + QPoint(5, 0), Qt::NoButton, "after the edit");
+    rectangle->SetEmphasised(true);
+    Move(away, Qt::NoButton);
+    ExpectSameAsFullRedraw("after the rectangle was emphasised");
+    rectangle->SetEmphasised(false);
+
+    document.Undo();
+    Move(away + QPoint(5, 0), Qt::NoButton);
+    EXPECT_NE(Device().ModelImage(), moved) << "the rectangle is back where it was";
+    ExpectSameAsFullRedraw("after the undo");
+}
+
+// A middle drag pans: the image moves with the pointer and only the uncovered strips are drawn
+// (once per move); when the button goes up the view is the full redraw's.
+TEST_F(ModelImageViewTest, APanMovesTheModelImageAndDrawsTheUncoveredStrip) {
+    const QPoint start = PixelOf(50, 25);
+    Move(start, Qt::NoButton);
+    Press(start, Qt::MiddleButton, Qt::NoButton);
+    Move(start + QPoint(1, 1), Qt::MiddleButton);
+    const QImage beforePan = Device().ModelImage().copy();
+    const uint64_t modelDrawn = Device().ModelImagesDrawn();
+    const QPoint shift(37, -23);
+    Move(start + QPoint(1, 1) + shift, Qt::MiddleButton);
+    ASSERT_EQ(Device().Mode(), GViewMode::Pan);
+    EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "one strip drawn for the move";
+    // Inside the old image, away from its one-pixel frame, the pixels moved with the pointer.
+    const QImage& panned = Device().ModelImage();
+    int compared = 0;
+    int moved = 0;
+    for (int y = 2; y < beforePan.height() - 2; ++y)
+        for (int x = 2; x < beforePan.width() - 2; ++x) {
+            const QPoint to = QPoint(x, y) + shift;
+            if (to.x() < 2 || to.y() < 2 || to.x() >= panned.width() - 2 || to.y() >= panned.height() - 2)
+                continue;
+            ++compared;
+            moved += beforePan.pixel(x, y) == panned.pixel(to) ? 1 : 0;
+        }
+    EXPECT_EQ(moved, compared) << "the image moved by the pan";
+    ExpectSameAsFullRedraw("during the pan");
+    Release(start + QPoint(1, 1) + shift, Qt::MiddleButton);
+    ExpectSameAsFullRedraw("after the pan");
+}

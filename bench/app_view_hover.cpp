@@ -1,0 +1,108 @@
+// The mouse moving over the drawing view (hover: the pick under the pointer and its snap marker)
+// on drawings of 1,000, 10,000 and 100,000 lines and arcs in a 1600 x 1000 view, each move the
+// whole path of a Qt mouse event through the view. Beside it, in the same run:
+// - overlay_alone_ms: the same moves over an empty drawing, where a frame is the overlay alone;
+// - full_redraw_ms: the same moves with the model image dropped before each, so that each draws
+//   the whole model as every move did before the view kept it;
+// - ratio_to_overlay: the hover's time per move over overlay_alone_ms;
+// - model_draws: how often per move the model was drawn (0 when the image served every move).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "app/GGDIDevice.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/view/CQuillmarView.h"
+#include "bench/AppViewModel.h"
+#include "platform/ScriptedServices.h"
+
+namespace {
+
+// The pointer's path: a spiral over the middle of the view, a few pixels a step (beyond the
+// view's two-pixel threshold), so that it crosses objects and empty space alike.
+std::vector<QPoint> PointerPath() {
+    std::vector<QPoint> path;
+    constexpr int kSteps = 512;
+    for (int i = 0; i < kSteps; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / 64.0;
+        const double r = 60.0 + 300.0 * i / kSteps;
+        path.emplace_back(kViewBenchWidth / 2 + static_cast<int>(r * std::cos(t)),
+                          kViewBenchHeight / 2 + static_cast<int>(r * std::sin(t)));
+    }
+    return path;
+}
+
+void MoveTo(CQuillmarView& view, const QPoint& at) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+// A shown view of the document, its select tool running.
+struct HoverView {
+    explicit HoverView(int objects) {
+        made = BuildViewBenchModel(document, objects);
+        document.StartSelectTool(1);
+        view = std::make_unique<CQuillmarView>(document, ViewServices{});
+        view->resize(kViewBenchWidth, kViewBenchHeight);
+        view->show();
+        QApplication::processEvents();
+    }
+    ScriptedMessageService messages;
+    QuillmarDoc document{messages};
+    std::unique_ptr<CQuillmarView> view;
+    int made = 0;
+};
+
+// Milliseconds per move over the path, the model image dropped before each move when asked.
+double MillisecondsPerMove(HoverView& hover, const std::vector<QPoint>& path, int moves, bool dropImage) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i) {
+        if (dropImage)
+            hover.view->Device().InvalidateModelImage();
+        MoveTo(*hover.view, path[static_cast<size_t>(i) % path.size()]);
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / moves;
+}
+
+void BM_ViewHoverMove(benchmark::State& state) {
+    const std::vector<QPoint> path = PointerPath();
+    HoverView empty(0);
+    MillisecondsPerMove(empty, path, 64, false);
+    const double overlayAlone = MillisecondsPerMove(empty, path, 2 * static_cast<int>(path.size()), false);
+
+    HoverView hover(static_cast<int>(state.range(0)));
+    const double fullRedraw = MillisecondsPerMove(hover, path, 8, true);
+    MillisecondsPerMove(hover, path, 16, false);
+
+    GGDIDevice& device = hover.view->Device();
+    const uint64_t framesBefore = device.FramesDrawn();
+    const uint64_t modelBefore = device.ModelImagesDrawn();
+    size_t next = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        MoveTo(*hover.view, path[next]);
+        next = (next + 1) % path.size();
+        benchmark::DoNotOptimize(device.BackBuffer().constBits());
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    if (device.FramesDrawn() - framesBefore < static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("a move did not draw a frame");
+    const double perMove = spent.count() / static_cast<double>(state.iterations());
+    state.counters["objects"] = hover.made;
+    state.counters["overlay_alone_ms"] = overlayAlone;
+    state.counters["full_redraw_ms"] = fullRedraw;
+    state.counters["ratio_to_overlay"] = perMove / overlayAlone;
+    state.counters["model_draws"] = static_cast<double>(device.ModelImagesDrawn() - modelBefore) /
+                                    static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ViewHoverMove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
