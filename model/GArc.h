@@ -3,20 +3,20 @@
 
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
+
+inline constexpr GObjectKind kArcKind{"#ARC", &gTextNameArc};
 
 // Handles: bit 1 the start point, bit 2 the end point, bit 4 the middle point (the point at
 // (t0 + t1) / 2) (SelectableMask 7); the pick mark uses the same numbers, 3 for the arc as a
 // whole. Besides the cached box an arc keeps a centre box: the box of the last GetBoxIn
 // extended by the centre, which GetCachedBox answers and the window selection tests.
-class GArc : public GSegment {
+class GArc : public GObjectClass<GArc, GSegment, kArcKind> {
 public:
     GArc(const GeoSeg& segment, std::string_view name);
     GArc(GeoSeg&& segment, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The sampled box in the frame (also the cached box); the centre box becomes it extended by
     // the centre mapped through the frame. Empty when not displayed.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
@@ -53,6 +53,7 @@ public:
 protected:
     // The centre box is not copied.
     GArc(const GArc& other);
+    friend GObjectClass;
 
 private:
     GBox2 centreBox;

@@ -13,7 +13,7 @@
 
 namespace {
 
-int64_t gListNameCounter = 1;
+constexpr GNameCounter gListNameCounter{1};
 
 GChildCopySource* gChildCopySource = nullptr;
 
