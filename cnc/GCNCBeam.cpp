@@ -29,7 +29,7 @@
 
 namespace {
 
-int64_t gBeamNameCounter = 1;
+constexpr GNameCounter gBeamNameCounter{1};
 
 constexpr GeoVec3 kMarker[] = {{0, 0, 0},  {0, 2, 0},    {1, 2.8, 0}, {1, 6, 0},
                                {-1, 6, 0}, {-1, 2.8, 0}, {0, 2, 0}};

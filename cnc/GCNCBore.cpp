@@ -22,7 +22,7 @@
 
 namespace {
 
-int64_t gCNCBoreNameCounter = 1;
+constexpr GNameCounter gCNCBoreNameCounter{1};
 
 double Fine() {
     return 0.01 * gTolerance;

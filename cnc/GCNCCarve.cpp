@@ -21,7 +21,7 @@
 namespace {
 
 // The number the next default name of an engraving set gets.
-int64_t gCNCCarveNameCounter = 1;
+constexpr GNameCounter gCNCCarveNameCounter{1};
 
 double Fine() {
     return 0.01 * gTolerance;

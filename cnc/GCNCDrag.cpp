@@ -25,7 +25,7 @@
 
 namespace {
 
-int64_t gDragNameCounter = 1;
+constexpr GNameCounter gDragNameCounter{1};
 
 constexpr GeoVec3 kMarker[] = {{-1, 0, 0}, {1, 2, 0}, {1, 5, 0}, {-1, 5, 0}, {-1, 0, 0}};
 constexpr GCNCMarkerLine kMarkerLines[] = {{{-1, 1, 0}, {1, 3, 0}}};

@@ -33,7 +33,7 @@ struct RecordKeyword {
 
 // The CNC records and the class each creates, the object read from its record after creation.
 const RecordKeyword kRecordKeywords[] = {
-    {"#CNCORIGIN", [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
+    {GCNCOrigin::kRecordToken, [] { return std::unique_ptr<GObject>(new GCNCOrigin(std::string_view{})); }},
     {"#CNCBEAM", [] { return std::unique_ptr<GObject>(new GCNCBeam(std::string_view{})); }},
     {"#CNCDRAG", [] { return std::unique_ptr<GObject>(new GCNCDrag(std::string_view{})); }},
     {"#CNCMILLLEAD", [] { return std::unique_ptr<GObject>(new GCNCMillLead()); }},

@@ -19,9 +19,9 @@
 
 namespace {
 
-int64_t gMillLeadNameCounter = 1;
-int64_t gBeamLeadNameCounter = 1;
-int64_t gBeginNameCounter = 1;
+constexpr GNameCounter gMillLeadNameCounter{1};
+constexpr GNameCounter gBeamLeadNameCounter{1};
+constexpr GNameCounter gBeginNameCounter{1};
 
 double Fine() {
     return 0.01 * gTolerance;

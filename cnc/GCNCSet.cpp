@@ -19,7 +19,7 @@
 
 namespace {
 
-int64_t gCNCSetNameCounter = 1;
+constexpr GNameCounter gCNCSetNameCounter{1};
 
 // A list that holds a set anywhere in its tree.
 bool IsListWithSet(const GObject* object) {

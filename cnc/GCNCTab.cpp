@@ -14,8 +14,8 @@
 namespace {
 
 // Milling and drag-knife tabs share one counter, the two group classes another.
-int64_t gTabNameCounter = 1;
-int64_t gTabGroupNameCounter = 1;
+constexpr GNameCounter gTabNameCounter{1};
+constexpr GNameCounter gTabGroupNameCounter{1};
 
 // The icons in tab units: x along the contour, y away from it.
 constexpr GeoVec3 kMillTabIcon[] = {

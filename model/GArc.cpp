@@ -8,30 +8,11 @@
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 
-namespace {
+GArc::GArc(const GeoSeg& curve, std::string_view name) : GObjectClass(curve, name) {}
 
-// Counter of the default names "Bogen1", "Bogen2", ...; process-wide, never reset.
-int64_t gArcNameCounter = 1;
+GArc::GArc(GeoSeg&& curve, std::string_view name) : GObjectClass(std::move(curve), name) {}
 
-} // namespace
-
-GArc::GArc(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
-
-GArc::GArc(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
-
-GArc::GArc(const GArc& other) : GSegment(other) {}
-
-std::unique_ptr<GObject> GArc::Clone() const {
-    return std::unique_ptr<GObject>(new GArc(*this));
-}
-
-std::string GArc::MakeDefaultName() {
-    return BuildDefaultName(gTextNameArc, gArcNameCounter);
-}
-
-void GArc::SetDefaultName() {
-    AssignDefaultName(gTextNameArc, gArcNameCounter);
-}
+GArc::GArc(const GArc& other) : GObjectClass(other) {}
 
 GBox2 GArc::StoreBox(const GBox2& box) {
     const GCachedBoxWatch watch(*this);

@@ -3,20 +3,20 @@
 
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
+
+inline constexpr GObjectKind kArcKind{"#ARC", &gTextNameArc};
 
 // Handles: bit 1 the start point, bit 2 the end point, bit 4 the middle point (the point at
 // (t0 + t1) / 2) (SelectableMask 7); the pick mark uses the same numbers, 3 for the arc as a
 // whole. Besides the cached box an arc keeps a centre box: the box of the last GetBoxIn
 // extended by the centre, which GetCachedBox answers and the window selection tests.
-class GArc : public GSegment {
+class GArc : public GObjectClass<GArc, GSegment, kArcKind> {
 public:
     GArc(const GeoSeg& segment, std::string_view name);
     GArc(GeoSeg&& segment, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The exact box in the frame (the end points and every axis-extreme point the arc passes;
     // also the cached box); the centre box becomes it extended by the centre mapped through the
     // frame. Empty when not displayed.
@@ -54,6 +54,7 @@ public:
 protected:
     // The centre box is not copied.
     GArc(const GArc& other);
+    friend GObjectClass;
 
 private:
     GBox2 centreBox;

@@ -11,7 +11,7 @@
 
 namespace {
 
-int64_t gAreaNameCounter = 1;
+constexpr GNameCounter gAreaNameCounter{1};
 
 } // namespace
 

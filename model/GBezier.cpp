@@ -18,9 +18,6 @@
 
 namespace {
 
-// Counter of the default names "Bezier1", "Bezier2", ...; process-wide, never reset.
-int64_t gBezierNameCounter = 1;
-
 const GeoBz2* BezierOf(const GeoSeg& segment) {
     const int type = segment.CurveType();
     return type == CURVE_BEZIER2 || type == CURVE_BEZIER3 ? static_cast<const GeoBz2*>(segment.curve.get())
@@ -49,25 +46,13 @@ void GBezierGetControlPoints(const GeoSeg& segment, std::array<GeoVec3, 4>& poin
 
 GBezier::GBezier(const GeoVec3& p0, const GeoVec3& p1, const GeoVec3& p2, const GeoVec3& p3,
                  std::string_view name)
-    : GSegment(GeoSegMakeCubicBezier(p0, p1, p2, p3), name) {}
+    : GObjectClass(GeoSegMakeCubicBezier(p0, p1, p2, p3), name) {}
 
-GBezier::GBezier(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
+GBezier::GBezier(const GeoSeg& curve, std::string_view name) : GObjectClass(curve, name) {}
 
-GBezier::GBezier(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
+GBezier::GBezier(GeoSeg&& curve, std::string_view name) : GObjectClass(std::move(curve), name) {}
 
-GBezier::GBezier(const GBezier& other) : GSegment(other) {}
-
-std::unique_ptr<GObject> GBezier::Clone() const {
-    return std::unique_ptr<GObject>(new GBezier(*this));
-}
-
-std::string GBezier::MakeDefaultName() {
-    return BuildDefaultName(gTextNameBezier, gBezierNameCounter);
-}
-
-void GBezier::SetDefaultName() {
-    AssignDefaultName(gTextNameBezier, gBezierNameCounter);
-}
+GBezier::GBezier(const GBezier& other) : GObjectClass(other) {}
 
 std::array<GeoVec3, 4> GBezier::ControlPoints() const {
     std::array<GeoVec3, 4> points{};

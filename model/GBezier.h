@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
 
 // The four control points P0..P3 of a Bezier segment: a cubic curve's start, first and second
@@ -12,11 +13,13 @@
 // other curve leaves the array as the caller initialised it.
 void GBezierGetControlPoints(const GeoSeg& segment, std::array<GeoVec3, 4>& points);
 
+inline constexpr GObjectKind kBezierKind{"#BEZIER", &gTextNameBezier};
+
 // Handles (SelectableMask 0x3F): bit 1 the segment's start point, 2 its end point, 4 P0, 8 P1,
 // 16 P2, 32 P3. Pick marks: 1 start, 2 end, 3 the whole curve, 4 + i control point Pi. The
 // segment's ends equal P0 and P3 unless the curve is trimmed. Besides the cached box a Bezier
 // curve keeps a control box: the box of the last GetBoxIn extended by P1 and P2.
-class GBezier : public GSegment {
+class GBezier : public GObjectClass<GBezier, GSegment, kBezierKind> {
 public:
     static constexpr std::string_view kRecordKeyword = "BEZIER";
 
@@ -36,9 +39,6 @@ public:
     GeoVec3 SecondControlPoint() const;
     GeoVec3 LastPoint() const;
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The labelled body: the four control points of the whole curve, with the segment's start
     // ("xst"/"yst") before them and its end ("xet"/"yet") after them where the curve is trimmed.
     // A quadratic curve is written as the cubic of the same shape; a curve of any other kind
@@ -76,6 +76,7 @@ public:
 protected:
     // The control box is not copied.
     GBezier(const GBezier& other);
+    friend GObjectClass;
 
 private:
     GBox2 controlBox;

@@ -17,8 +17,6 @@
 
 namespace {
 
-int64_t gOriginNameCounter = 1;
-
 // The mark unit of the container's device, 0 when there is no container or device.
 double MarkUnitOf(const GModelContainer* container) {
     const GDevice* device = container ? container->CurrentDevice() : nullptr;
@@ -45,22 +43,10 @@ GCNCOrigin* FindOrigin(GObject* list, const std::string_view* code) {
 
 } // namespace
 
-GCNCOrigin::GCNCOrigin(std::string_view name) : GPoint(gUndefinedPoint, name) {}
+GCNCOrigin::GCNCOrigin(std::string_view name) : GObjectClass(gUndefinedPoint, name) {}
 
 GCNCOrigin::GCNCOrigin(const GeoVec3& position, std::string_view codeText, std::string_view name)
-    : GPoint(position, name), code(codeText) {}
-
-std::unique_ptr<GObject> GCNCOrigin::Clone() const {
-    return std::unique_ptr<GObject>(new GCNCOrigin(*this));
-}
-
-std::string GCNCOrigin::MakeDefaultName() {
-    return BuildDefaultName(gTextNameOrigin, gOriginNameCounter);
-}
-
-void GCNCOrigin::SetDefaultName() {
-    AssignDefaultName(gTextNameOrigin, gOriginNameCounter);
-}
+    : GObjectClass(position, name), code(codeText) {}
 
 void GCNCOrigin::EmitOriginCode(GCNCCodeTarget* program) const {
     if (!program)
@@ -85,7 +71,7 @@ void GCNCOrigin::Notify(const GNotification& notification) {
 }
 
 void GCNCOrigin::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CNCORIGIN", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f  cz %16.10f", point.x, point.y, point.z);
     WriteFormatted(file, "\n\tcode ");
     WriteQuotedText(file, code);

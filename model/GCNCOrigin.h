@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "kernel/GeoAxes.h"
+#include "model/GObjectClass.h"
 #include "model/GPoint.h"
 
 class GCNCCodeTarget;
 
-class GCNCOrigin : public GPoint {
+inline constexpr GObjectKind kCNCOriginKind{"#CNCORIGIN", &gTextNameOrigin};
+
+class GCNCOrigin : public GObjectClass<GCNCOrigin, GPoint, kCNCOriginKind> {
 public:
     // At gUndefinedPoint with an empty code: how the record factory makes an origin before
     // reading its record.
@@ -28,9 +31,6 @@ public:
     // the end of the program; nothing without a program.
     void EmitOriginCode(GCNCCodeTarget* program) const;
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // NOTIFY_REPLACE_ID as every object; NOTIFY_GENERATE_CODE emits the origin into the
     // program of the model's container while the origin is displayed.
     void Notify(const GNotification& notification) override;
@@ -54,6 +54,7 @@ public:
 
 protected:
     GCNCOrigin(const GCNCOrigin& other) = default;
+    friend GObjectClass;
 
 private:
     std::string code;

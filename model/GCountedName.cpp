@@ -1,15 +1,14 @@
 // Trailing numbers of names and the two name counters.
 #include "model/GCountedName.h"
 
-uint32_t gNameCounter = 1;
-uint32_t gNameCounterAlt = 0;
+constinit const GNameCounter gNameCounter{1};
+constinit const GNameCounter gNameCounterAlt{0};
 
 namespace {
 
-std::string AppendCounter(std::string_view text, uint32_t& counter) {
+std::string AppendCounter(std::string_view text, const GNameCounter& counter) {
     std::string name(text);
-    name += std::to_string(counter);
-    ++counter;
+    name += std::to_string(GCurrentNameCounts().Take(counter, text));
     return name;
 }
 

@@ -486,6 +486,7 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
         std::fseek(file, start, SEEK_SET);
         return failed;
     }
+    GRecordRenamePending(read, &model);
 
     GDocumentRead result;
     result.read = true;
@@ -503,6 +504,10 @@ GDocumentRead GReadDocument(GDocumentModel& model, std::FILE* file, std::string_
     read.Unlink(readPlane).reset();
     while (GObject* child = read.FirstChild())
         root->InsertOwnedAfter(read.Unlink(child));
+    // The model read is a new document: its default names are counted on from the names it
+    // holds, so that a new object never takes the name of one read.
+    model.NameCounts().Clear();
+    model.NameCounts().NoteNamesBelow(*root);
     model.SetModelName(name);
     model.SetActivePlane(basePlane);
     std::vector<uint64_t> known{root->GetId()};
@@ -542,6 +547,7 @@ GDocumentRead GImportStream(GDocumentModel& model, std::FILE* file, GList& targe
         read.ReadRecord(file, &model);
         if (context.failed)
             return Failed(file, name, context.problem, context.problemOffset);
+        GRecordRenamePending(read, &model);
         TakeProblem(result, file, context);
         target.DeleteAll();
         // The ids the model holds already: an imported object with one of them is renewed, so

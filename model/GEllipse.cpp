@@ -20,9 +20,6 @@
 
 namespace {
 
-// Counter of the default names "Ellipse1", "Ellipse2", ...; process-wide, never reset.
-int64_t gEllipseNameCounter = 1;
-
 const GeoEll* EllipseOf(const GeoSeg& segment) {
     return segment.CurveType() == CURVE_ELLIPSE ? static_cast<const GeoEll*>(segment.curve.get()) : nullptr;
 }
@@ -35,21 +32,9 @@ struct EllipseValues {
 
 } // namespace
 
-GEllipse::GEllipse(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
+GEllipse::GEllipse(const GeoSeg& curve, std::string_view name) : GObjectClass(curve, name) {}
 
-GEllipse::GEllipse(const GEllipse& other) : GSegment(other) {}
-
-std::unique_ptr<GObject> GEllipse::Clone() const {
-    return std::unique_ptr<GObject>(new GEllipse(*this));
-}
-
-std::string GEllipse::MakeDefaultName() {
-    return BuildDefaultName(gTextNameEllipse, gEllipseNameCounter);
-}
-
-void GEllipse::SetDefaultName() {
-    AssignDefaultName(gTextNameEllipse, gEllipseNameCounter);
-}
+GEllipse::GEllipse(const GEllipse& other) : GObjectClass(other) {}
 
 double GEllipse::MajorAxisAngle() const {
     const GeoEll* ellipse = EllipseOf(segment);

@@ -4,13 +4,16 @@
 
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
+
+inline constexpr GObjectKind kEllipseKind{"#ELLIPSE", &gTextNameEllipse};
 
 // Handles: bit 1 the start point, bit 2 the end point (SelectableMask 3); the pick mark uses
 // the same numbers, 3 for the curve as a whole. Every drag moves the whole curve. Besides the
 // cached box an ellipse keeps a centre box: the box of the last GetBoxIn extended by the
 // centre, which GetCachedBox answers and the window selection tests.
-class GEllipse : public GSegment {
+class GEllipse : public GObjectClass<GEllipse, GSegment, kEllipseKind> {
 public:
     static constexpr std::string_view kRecordKeyword = "ELLIPSE";
 
@@ -21,9 +24,6 @@ public:
     double MajorAxisAngle() const;
     GeoVec3 Centre() const { return segment.Center(); }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The labelled body: centre, angle of the first axis, semi-axes, the start and end
     // parameters as GeoSegMakeEllipseArcXY takes them and the sense (-1 clockwise about +Z);
     // an offset curve adds its offset distance "d". Older versions read the compact row.
@@ -55,6 +55,7 @@ public:
 protected:
     // The centre box is not copied.
     GEllipse(const GEllipse& other);
+    friend GObjectClass;
 
 private:
     GBox2 centreBox;

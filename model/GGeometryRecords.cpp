@@ -70,7 +70,7 @@ void GSegment::ReadTwoPointBody(std::FILE* file) {
 }
 
 void GLine::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "LINE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteTwoPointBody(file, version);
 }
 
@@ -82,7 +82,7 @@ void GLine::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- Arcs -------------------------------------------------------------------------------------
 
 void GArc::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "ARC", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     const GeoVec3 c = segment.Center();
     const GeoVec3 s = segment.StartPoint();
     const GeoVec3 centre{GRecordTenDecimals(c.x), GRecordTenDecimals(c.y), 0.0};

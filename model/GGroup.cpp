@@ -12,7 +12,7 @@
 
 namespace {
 
-int64_t gGroupNameCounter = 1;
+constexpr GNameCounter gGroupNameCounter{1};
 
 // A curve object for one simple piece of a curve: lines and circles get their own classes.
 std::unique_ptr<GObject> CurveObjectFor(const GeoSeg& piece) {

@@ -15,11 +15,6 @@
 
 namespace {
 
-// Counters of the default names, one per class; process-wide, never reset.
-int64_t gStraightNameCounter = 1;
-int64_t gCircleNameCounter = 1;
-int64_t gCenterNameCounter = 1;
-
 // The whole line through the segment's curve with the reach interval.
 GeoSeg WithReach(const GeoSeg& segment) {
     GeoSeg reaching = segment;
@@ -92,25 +87,13 @@ GObject* GGuide::PickGuide(const GeoGrd& pickLine, double tolerance, PickHit& re
 // ---- GStraight -------------------------------------------------------------------------------
 
 GStraight::GStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view name)
-    : GGuide(WithReach(GeoSegMakeInfiniteLine(point, direction)), name) {}
+    : GObjectClass(WithReach(GeoSegMakeInfiniteLine(point, direction)), name) {}
 
-GStraight::GStraight(const GeoSeg& curve, std::string_view name) : GGuide(WithReach(curve), name) {}
+GStraight::GStraight(const GeoSeg& curve, std::string_view name) : GObjectClass(WithReach(curve), name) {}
 
 std::unique_ptr<GStraight> GStraight::ThroughPoints(const GeoVec3& p, const GeoVec3& q,
                                                     std::string_view name) {
     return std::make_unique<GStraight>(p, q - p, name);
-}
-
-std::unique_ptr<GObject> GStraight::Clone() const {
-    return std::unique_ptr<GObject>(new GStraight(*this));
-}
-
-std::string GStraight::MakeDefaultName() {
-    return BuildDefaultName(gTextNameStraight, gStraightNameCounter);
-}
-
-void GStraight::SetDefaultName() {
-    AssignDefaultName(gTextNameStraight, gStraightNameCounter);
 }
 
 GBox2 GStraight::GetBoxIn(const GeoAxes& frame) {
@@ -135,18 +118,18 @@ GObject* GStraight::Pick(const GeoGrd& pickLine, double tolerance, PickHit& reco
 
 // ---- GCircle ---------------------------------------------------------------------------------
 
-GCircle::GCircle(const GeoSeg& curve, std::string_view name) : GGuide(curve, name) {
+GCircle::GCircle(const GeoSeg& curve, std::string_view name) : GObjectClass(curve, name) {
     if (segment.IsValid())
         segment.SetInterval(0.0, 2.0 * std::numbers::pi * Radius());
     UpdateCachedBox();
 }
 
 GCircle::GCircle(const GeoVec3& centre, double radius, std::string_view name)
-    : GGuide(GeoSegMakeCircle(centre, radius), name) {
+    : GObjectClass(GeoSegMakeCircle(centre, radius), name) {
     UpdateCachedBox();
 }
 
-GCircle::GCircle(const GCircle& other) : GGuide(other) {
+GCircle::GCircle(const GCircle& other) : GObjectClass(other) {
     UpdateCachedBox();
 }
 
@@ -158,18 +141,6 @@ void GCircle::UpdateCachedBox() {
     GBox2 box;
     box.AroundPoint(segment.Radius(), segment.Center());
     SetCachedBox(box);
-}
-
-std::unique_ptr<GObject> GCircle::Clone() const {
-    return std::unique_ptr<GObject>(new GCircle(*this));
-}
-
-std::string GCircle::MakeDefaultName() {
-    return BuildDefaultName(gTextNameCircle, gCircleNameCounter);
-}
-
-void GCircle::SetDefaultName() {
-    AssignDefaultName(gTextNameCircle, gCircleNameCounter);
 }
 
 void GCircle::Draw(GDevice& device) {
@@ -188,24 +159,12 @@ GObject* GCircle::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record
 // ---- GCenter ---------------------------------------------------------------------------------
 
 GCenter::GCenter(const GeoSeg& curve, std::string_view name)
-    : GGuide(GeoSegMakeLine(curve.StartPoint(), curve.EndPoint()), name) {
+    : GObjectClass(GeoSegMakeLine(curve.StartPoint(), curve.EndPoint()), name) {
     SetPen(KindPen(DrawStyleKind::CentreLine));
 }
 
 GCenter::GCenter(const GeoVec3& p, const GeoVec3& q, std::string_view name)
     : GCenter(GeoSegMakeLine(p, q), name) {}
-
-std::unique_ptr<GObject> GCenter::Clone() const {
-    return std::unique_ptr<GObject>(new GCenter(*this));
-}
-
-std::string GCenter::MakeDefaultName() {
-    return BuildDefaultName(gTextNameCenter, gCenterNameCounter);
-}
-
-void GCenter::SetDefaultName() {
-    AssignDefaultName(gTextNameCenter, gCenterNameCounter);
-}
 
 const GPen& GCenter::GetDefaultPen() const {
     return CurrentDrawStyle().Pen(DrawStyleKind::CentreLine);

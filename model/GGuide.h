@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/GList.h"
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
 
 // The reach of a straight guide along its direction, and the half-side of the square that
@@ -45,8 +46,10 @@ protected:
     GObject* PickGuide(const GeoGrd& pickLine, double tolerance, PickHit& record, uint32_t snapMask);
 };
 
+inline constexpr GObjectKind kStraightKind{"#STRAIGHT", &gTextNameStraight};
+
 // The quasi-infinite straight guide, parameter range [-kGuideReach, kGuideReach].
-class GStraight : public GGuide {
+class GStraight : public GObjectClass<GStraight, GGuide, kStraightKind> {
 public:
     // Through the point along the direction; a zero direction gives the empty segment.
     GStraight(const GeoVec3& point, const GeoVec3& direction, std::string_view name);
@@ -56,9 +59,6 @@ public:
     // The given segment's curve with the reach interval.
     GStraight(const GeoSeg& segment, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "STRAIGHT": the two-point body of the ends of its interval.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
@@ -74,11 +74,14 @@ public:
 
 protected:
     GStraight(const GStraight& other) = default;
+    friend GObjectClass;
 };
+
+inline constexpr GObjectKind kCircleKind{"#CIRCLE", &gTextNameCircle};
 
 // The full circle guide, interval [0, 2 pi r]; cached box the square of half-side r about its
 // centre.
-class GCircle : public GGuide {
+class GCircle : public GObjectClass<GCircle, GGuide, kCircleKind> {
 public:
     // The segment's curve as a full circle, its radius the distance from its centre to its start.
     GCircle(const GeoSeg& segment, std::string_view name);
@@ -88,9 +91,6 @@ public:
     GeoVec3 Centre() const { return segment.Center(); }
     double Radius() const;
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "CIRCLE": centre and radius.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
@@ -102,22 +102,22 @@ public:
 
 protected:
     GCircle(const GCircle& other);
+    friend GObjectClass;
 
 private:
     void UpdateCachedBox();
 };
 
+inline constexpr GObjectKind kCenterKind{"#CENTER", &gTextNameCenter};
+
 // The centre line between two points; printed and exported like a curve. Handles: bit 1 the
 // start, bit 2 the end.
-class GCenter : public GGuide {
+class GCenter : public GObjectClass<GCenter, GGuide, kCenterKind> {
 public:
     // From the segment's start point to its end point, in the centre-line pen.
     GCenter(const GeoSeg& segment, std::string_view name);
     GCenter(const GeoVec3& p, const GeoVec3& q, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "CENTER": the two-point body.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     void ReadRecord(std::FILE* file, GModelContainer* container) override;
@@ -133,6 +133,7 @@ public:
 
 protected:
     GCenter(const GCenter& other) = default;
+    friend GObjectClass;
 };
 
 // The modeler's temporary guides of one model: straight and circle guides, lines and points.

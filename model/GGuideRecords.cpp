@@ -9,7 +9,7 @@
 #include "kernel/GeoSegFactory.h"
 
 void GStraight::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "STRAIGHT", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteTwoPointBody(file, version);
 }
 
@@ -19,7 +19,7 @@ void GStraight::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GCenter::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CENTER", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteTwoPointBody(file, version);
 }
 
@@ -29,7 +29,7 @@ void GCenter::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GCircle::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CIRCLE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     const GeoVec3 centre = Centre();
     if (version < kCurrentFileVersion) {
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f %16d\n", centre.x, centre.y, Radius(),

@@ -24,8 +24,6 @@ std::vector<std::string>& DataTable() {
     return table;
 }
 
-int64_t gImageNameCounter = 1;
-
 // Foot of the point on the line through a and b.
 GeoVec3 FootOn(const GeoVec3& a, const GeoVec3& b, const GeoVec3& point) {
     const GeoVec3 u = GeoVec3Normalized(b - a);
@@ -51,19 +49,19 @@ int32_t GImageDataCount() {
 
 // ---- Construction -----------------------------------------------------------------------------
 
-GImage::GImage(std::string_view name) : GObject(name) {
+GImage::GImage(std::string_view name) : GObjectClass(name) {
     UpdateCorners();
 }
 
 GImage::GImage(const GeoAxes& frame, double size, std::string_view fileName, std::string_view name)
-    : GObject(name), frame_(frame), fileName_(fileName) {
+    : GObjectClass(name), frame_(frame), fileName_(fileName) {
     length_ = width_ = -size / std::sqrt(2.0);
     angle_ = GeoVec3AngleXY(frame_.xAxis);
     UpdateCorners();
 }
 
 GImage::GImage(const GImage& other)
-    : GObject(other), frame_(other.frame_), length_(other.length_), width_(other.width_),
+    : GObjectClass(other), frame_(other.frame_), length_(other.length_), width_(other.width_),
       aspect_(other.aspect_), ratio_(other.ratio_), fix_(other.fix_), angle_(other.angle_),
       opacity_(other.opacity_), givenCache_(other.givenCache_), dataIndex_(other.dataIndex_),
       fileName_(other.fileName_) {
@@ -74,18 +72,6 @@ GImage::~GImage() {
     ReleaseKey();
     if (GRoot* root = TopRoot())
         root->ForgetImage(this);
-}
-
-std::unique_ptr<GObject> GImage::Clone() const {
-    return std::unique_ptr<GObject>(new GImage(*this));
-}
-
-std::string GImage::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePicture, gImageNameCounter);
-}
-
-void GImage::SetDefaultName() {
-    AssignDefaultName(gTextNamePicture, gImageNameCounter);
 }
 
 const GPen& GImage::GetDefaultPen() const {

@@ -17,6 +17,7 @@
 
 #include "model/GImageList.h"
 #include "model/GObject.h"
+#include "model/GObjectClass.h"
 
 // The embedded picture data of the process: texts added in order and kept for the whole run,
 // shared by all documents. The table grows as far as memory allows.
@@ -33,7 +34,9 @@ inline constexpr int32_t kImageHandleCount = 16;
 inline constexpr uint64_t kImageFilterBits = 0x8000C3E;
 inline constexpr uint64_t kImageOnlyFilter = 0x8000000;
 
-class GImage : public GObject {
+inline constexpr GObjectKind kImageKind{"#PICTURE", &gTextNamePicture};
+
+class GImage : public GObjectClass<GImage, GObject, kImageKind> {
 public:
     // Identity frame, not sized yet (length and width -1), aspect and ratio 1, opacity 1, no
     // key, no data.
@@ -82,11 +85,6 @@ public:
     GImageCorners Corners() const { return {handles_[0], handles_[1], handles_[2], handles_[3]}; }
 
     // ---- Overrides of the object interface ---------------------------------------------------
-    // The copy has no cache key of its own yet: it acquires one at its first draw, so that every
-    // reference given back was taken.
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // NOTIFY_REGENERATED regenerates; the rest as GObject.
     void Notify(const GNotification& notification) override;
     // "PICTURE": placement, sizes, ratio, fix flag, opacity, the file name escaped and the
@@ -121,7 +119,10 @@ public:
     uint32_t Roles() const override { return static_cast<uint32_t>(GObjectRole::Image); }
 
 protected:
+    // The copy has no cache key of its own yet: it acquires one at its first draw, so that every
+    // reference given back was taken.
     GImage(const GImage& other);
+    friend GObjectClass;
 
 private:
     // Gives the cache reference back to the cache that handed it out and forgets both.

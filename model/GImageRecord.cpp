@@ -6,7 +6,7 @@
 #include "model/GRecordWriter.h"
 
 void GImage::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "PICTURE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "\n\t      cx %16.10f  cy %16.10f", frame_.origin.x, frame_.origin.y);
     WriteFormatted(file, "\n\t   angle %16.10f  inv %d", GeoVec3AngleXY(frame_.xAxis),
                    frame_.mirrored != 0 ? 1 : 0);

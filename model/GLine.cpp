@@ -6,31 +6,12 @@
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 
-namespace {
-
-// Counter of the default names "Linie1", "Linie2", ...; process-wide, never reset.
-int64_t gLineNameCounter = 1;
-
-} // namespace
-
 GLine::GLine(const GeoVec3& p, const GeoVec3& q, std::string_view name)
-    : GSegment(GeoSegMakeLine(p, q), name) {}
+    : GObjectClass(GeoSegMakeLine(p, q), name) {}
 
-GLine::GLine(const GeoSeg& curve, std::string_view name) : GSegment(curve, name) {}
+GLine::GLine(const GeoSeg& curve, std::string_view name) : GObjectClass(curve, name) {}
 
-GLine::GLine(GeoSeg&& curve, std::string_view name) : GSegment(std::move(curve), name) {}
-
-std::unique_ptr<GObject> GLine::Clone() const {
-    return std::unique_ptr<GObject>(new GLine(*this));
-}
-
-std::string GLine::MakeDefaultName() {
-    return BuildDefaultName(gTextNameLine, gLineNameCounter);
-}
-
-void GLine::SetDefaultName() {
-    AssignDefaultName(gTextNameLine, gLineNameCounter);
-}
+GLine::GLine(GeoSeg&& curve, std::string_view name) : GObjectClass(std::move(curve), name) {}
 
 GBox2 GLine::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())

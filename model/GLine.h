@@ -3,20 +3,20 @@
 
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
+
+inline constexpr GObjectKind kLineKind{"#LINE", &gTextNameLine};
 
 // Handles: bit 1 the start point, bit 2 the end point (SelectableMask 3); the pick mark uses
 // the same numbers, 3 for the line as a whole. A line is never filled.
-class GLine : public GSegment {
+class GLine : public GObjectClass<GLine, GSegment, kLineKind> {
 public:
     // The segment from p to q, [0, |q - p|].
     GLine(const GeoVec3& p, const GeoVec3& q, std::string_view name);
     GLine(const GeoSeg& segment, std::string_view name);
     GLine(GeoSeg&& segment, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The box of the two end points (grown by 100 gTolerance), when displayed.
     GBox2 GetBoxIn(const GeoAxes& frame) override;
     // The box of the two end points, no margin.
@@ -39,4 +39,5 @@ public:
 
 protected:
     GLine(const GLine& other) = default;
+    friend GObjectClass;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-int64_t gListNameCounter = 1;
+constexpr GNameCounter gListNameCounter{1};
 
 GChildCopySource* gChildCopySource = nullptr;
 

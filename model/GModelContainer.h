@@ -13,6 +13,7 @@
 #include "kernel/GDragTransform.h"
 #include "kernel/GeoVec3.h"
 #include "model/Fwd.h"
+#include "model/GNameCounts.h"
 
 class GCNCCodeTarget;
 class GDevice;
@@ -138,4 +139,11 @@ public:
     }
     // True while no plane is active. A container without planes never has one active.
     virtual bool HasNoActivePlane() const { return false; }
+
+    // The default-name counts of the document the container holds: the objects of its model,
+    // and those made while it is active, are named from them.
+    GNameCounts& NameCounts() { return nameCounts_; }
+
+private:
+    GNameCounts nameCounts_;
 };

@@ -24,7 +24,7 @@ uint64_t gNextObjectId = kFirstObjectId;
 
 namespace {
 
-int64_t gObjectNameCounter = 0;
+constexpr GNameCounter gObjectNameCounter{0};
 
 // The source of change stamps: every value is handed out once (2^64 changes cannot happen).
 uint64_t gNextChangeStamp = 1;
@@ -198,24 +198,24 @@ NameParts SplitTrailingDigits(std::string_view name) {
 
 } // namespace
 
-std::string GObject::BuildDefaultName(const LocalizedText& typeName, int64_t& counter) const {
+std::string GObject::BuildDefaultName(const LocalizedText& typeName, const GNameCounter& counter) const {
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return std::string(parts.stem) + IncrementDecimal(parts.digits);
-    return NumberedTypeName(typeName.Text(), counter++);
+    return NumberedTypeName(typeName.Text(), GNameCountsFor(*this).Take(counter, typeName.Text()));
 }
 
-void GObject::AssignDefaultName(const LocalizedText& typeName, int64_t& counter) {
+void GObject::AssignDefaultName(const LocalizedText& typeName, const GNameCounter& counter) {
     if (name_.empty()) {
         // A numbered name is never empty: the name changes, no comparison needed.
-        GWriteNumberedName(name_, typeName.Text(), counter++);
+        GWriteNumberedName(name_, typeName.Text(), GNameCountsFor(*this).Take(counter, typeName.Text()));
         MarkChanged();
         return;
     }
     const NameParts parts = SplitTrailingDigits(name_);
     if (!parts.stem.empty() && parts.stem != typeName.Text())
         return;
-    SetName(NumberedTypeName(typeName.Text(), counter++));
+    SetName(NumberedTypeName(typeName.Text(), GNameCountsFor(*this).Take(counter, typeName.Text())));
 }
 
 // ---- Searching --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "kernel/GeoVec3.h"
 #include "model/Fwd.h"
 #include "model/GInteraction.h"
+#include "model/GNameCounts.h"
 #include "model/GPen.h"
 #include "model/GRefPos.h"
 
@@ -481,14 +482,15 @@ protected:
     // in no list and no selection, view-visible, not modified, not emphasised, DRAW_NORMAL.
     GObject(const GObject& other);
 
-    // The default-name rules, shared by every class with a name table of its own.
+    // The default-name rules, shared by every class with a name table of its own. The counter
+    // is the class's key; its count is the one of the object's document (GNameCountsFor).
     // Build: a name of a foreign stem followed by digits n gives the stem followed by n + 1
-    // (no digits count as 0) and leaves the counter; otherwise the type name followed by the
-    // counter, and the counter advances.
-    std::string BuildDefaultName(const LocalizedText& typeName, int64_t& counter) const;
-    // Assign: a name of a foreign stem stays; otherwise the type name followed by the counter,
-    // and the counter advances.
-    void AssignDefaultName(const LocalizedText& typeName, int64_t& counter);
+    // (no digits count as 0) and leaves the count; otherwise the type name followed by the
+    // count, and the count advances.
+    std::string BuildDefaultName(const LocalizedText& typeName, const GNameCounter& counter) const;
+    // Assign: a name of a foreign stem stays; otherwise the type name followed by the count,
+    // and the count advances.
+    void AssignDefaultName(const LocalizedText& typeName, const GNameCounter& counter);
 
     // The not-found and pen-adjusting parts of pen resolution, for classes that override it.
     GPen AdjustPenForView(GPen pen) const;

@@ -233,20 +233,23 @@ bool GObject::ReadRecordHeader(std::FILE* file, GModelContainer* container) {
     // one whose name an object of the document holds already (a drawing inserted twice) when
     // that name is made of the type name; a name unique in its document stays, so that it
     // survives every reopen, and a name the user gave keeps its text. The pieces of a path,
-    // which share their kind's name, keep the names they were written with.
-    const GRecordReadContext* context = GRecordCurrentReadContext();
+    // which share their kind's name, keep the names they were written with. Within a read the
+    // names are given once the whole text is read (GRecordRenamePending), so that none is taken
+    // from an object later in the text.
+    GRecordReadContext* context = GRecordCurrentReadContext();
     const bool keepName = context && context->piecesKeepNames;
     if (container && container->RenameOnRead() && (name.empty() || (!keepName && GRecordNameTaken(name)))) {
-        SetDefaultName();
-        // The class's counter may stand below a number the document's names hold already (a
-        // name given with its number): the next numbers are taken until one is free. A class
-        // that gives the same name again has no numbers to go through.
-        for (std::string previous; GRecordNameTaken(Name()) && Name() != previous;) {
-            previous = Name();
+        if (context) {
+            context->pendingRenames[this] = GetId();
+        } else {
+            GNameCountScope counts(container->NameCounts());
             SetDefaultName();
         }
     }
     GRecordNoteName(Name());
+    // The document's next default names of this kind pass the number of the name read.
+    if (container)
+        container->NameCounts().NoteName(Name());
     return wellFormed;
 }
 

@@ -26,8 +26,8 @@
 
 namespace {
 
-int64_t gPathNameCounter = 1;
-int64_t gLoopNameCounter = 1;
+constexpr GNameCounter gPathNameCounter{1};
+constexpr GNameCounter gLoopNameCounter{1};
 
 bool PointsTouch(const GeoVec3& a, const GeoVec3& b) {
     return std::fabs(a.x - b.x) < gTolerance && std::fabs(a.y - b.y) < gTolerance &&
@@ -455,6 +455,8 @@ void GPath::ReadChildrenAndRebuild(std::FILE* file, GModelContainer* container) 
     const bool keptNames = std::exchange(context.piecesKeepNames, true);
     GList::ReadRecord(file, container);
     context.piecesKeepNames = keptNames;
+    if (ownScope && !ownContext.failed)
+        GRecordRenamePending(*this, container);
     // The pieces stay as they were written (their names, flags and ids, and neighbouring arcs
     // of one circle as separate pieces); only the region is built from them. Children of other
     // kinds, or pieces that run against the chain, are rebuilt into a chain of lines and arcs.

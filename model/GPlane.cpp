@@ -18,7 +18,7 @@
 
 namespace {
 
-int64_t gPlaneNameCounter = 1;
+constexpr GNameCounter gPlaneNameCounter{1};
 
 // The handle bit of the hit list's second mask word, and the category the handle hits get.
 constexpr uint64_t kHandleMaskBit = 0x100000000ull;

@@ -14,28 +14,10 @@
 #include "model/GSelection.h"
 #include "model/LocalizedText.h"
 
-namespace {
-
-int64_t gPointNameCounter = 1;
-
-} // namespace
-
-GPoint::GPoint(const GeoVec3& position, std::string_view name) : GObject(name), point(position) {}
-
-std::unique_ptr<GObject> GPoint::Clone() const {
-    return std::unique_ptr<GObject>(new GPoint(*this));
-}
-
-std::string GPoint::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePoint, gPointNameCounter);
-}
-
-void GPoint::SetDefaultName() {
-    AssignDefaultName(gTextNamePoint, gPointNameCounter);
-}
+GPoint::GPoint(const GeoVec3& position, std::string_view name) : GObjectClass(name), point(position) {}
 
 void GPoint::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "POINT", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     if (version < kCurrentFileVersion)
         WriteFormatted(file, "\t%16.10f %16.10f %16.10f\n", point.x, point.y, point.z);
     else

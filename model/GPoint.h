@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "model/GObject.h"
+#include "model/GObjectClass.h"
+
+inline constexpr GObjectKind kPointKind{"#POINT", &gTextNamePoint};
 
 // `point` lies in the coordinates of the point's parent frame. Transforms change nothing, and
 // mark nothing modified, while the point is frozen (GObjectIsFrozen).
-class GPoint : public GObject {
+class GPoint : public GObjectClass<GPoint, GObject, kPointKind> {
 public:
     GPoint(const GeoVec3& point, std::string_view name);
 
@@ -19,9 +22,6 @@ public:
         MarkChanged();
     }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "POINT": the header, then "\tpx %16.10f py %16.10f pz %16.10f\n" (the compact row
     // "\t%16.10f %16.10f %16.10f\n" while an old version is written).
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -50,6 +50,7 @@ public:
 
 protected:
     GPoint(const GPoint& other) = default;
+    friend GObjectClass;
     // Shared by the transforms: false (nothing happens) while the point is frozen.
     bool IsMovable() const { return !GObjectIsFrozen(this); }
     // The tests of Pick before the distance: the record asks for points, displayed, shown.

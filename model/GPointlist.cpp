@@ -20,33 +20,14 @@
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
-namespace {
+GPointlist::GPointlist(std::string_view name) : GObjectClass(name) {}
 
-// Counter of the default names "Punktliste1", "Punktliste2", ...; process-wide, never reset.
-int64_t gPointlistNameCounter = 1;
-
-} // namespace
-
-GPointlist::GPointlist(std::string_view name) : GObject(name) {}
-
-GPointlist::GPointlist(std::span<const GeoVec3> initial, std::string_view name) : GObject(name) {
+GPointlist::GPointlist(std::span<const GeoVec3> initial, std::string_view name) : GObjectClass(name) {
     SetPoints(initial);
 }
 
-GPointlist::GPointlist(const GPointlist& other) : GObject(other), points(other.points) {
+GPointlist::GPointlist(const GPointlist& other) : GObjectClass(other), points(other.points) {
     pointMarks.Reset(PointCount());
-}
-
-std::unique_ptr<GObject> GPointlist::Clone() const {
-    return std::unique_ptr<GObject>(new GPointlist(*this));
-}
-
-std::string GPointlist::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePointlist, gPointlistNameCounter);
-}
-
-void GPointlist::SetDefaultName() {
-    AssignDefaultName(gTextNamePointlist, gPointlistNameCounter);
 }
 
 void GPointlist::SetPoints(std::span<const GeoVec3> newPoints) {

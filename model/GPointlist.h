@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "model/GObject.h"
+#include "model/GObjectClass.h"
 #include "model/GVertexMarks.h"
+
+inline constexpr GObjectKind kPointlistKind{"#POINTLIST", &gTextNamePointlist};
 
 // The points lie in the list's parent frame. Every transform of the list (Move, Mirror, Rotate,
 // Scale, TransformByFrame) moves all its points with its reference positions. The selection
 // mark is -1 for the whole list and kPointlistPartlySelected when the point marks name the
 // selected points; GOF_RIGID makes every drag move all points. pickedPoint: 0 none, 1 every
 // point, i + 2 point i.
-class GPointlist : public GObject {
+class GPointlist : public GObjectClass<GPointlist, GObject, kPointlistKind> {
 public:
     static constexpr std::string_view kRecordKeyword = "POINTLIST";
     static constexpr uint32_t kPointlistPartlySelected = 0xF0F0F0F0u;
@@ -31,9 +34,6 @@ public:
     int32_t PickedPoint() const { return pickedPoint; }
     void SetPickedPoint(int32_t value) { pickedPoint = value; }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "num", "fig" (GOF_RIGID) and every point (labelled at every version). A "num" above the
     // points read keeps the points read; below it, the first "num" of them.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -72,6 +72,7 @@ public:
 protected:
     // The point marks are not copied (all clear), nor is the picked point.
     GPointlist(const GPointlist& other);
+    friend GObjectClass;
 
 private:
     // Every point through the function, if the list may move.

@@ -27,9 +27,6 @@
 
 namespace {
 
-// Counter of the default names "Polylinie1", "Polylinie2", ...; process-wide, never reset.
-int64_t gPolylineNameCounter = 1;
-
 // Polylines with this many vertices or more keep no vertex marks after SetPointCount.
 constexpr int kMarkedVertexLimit = 4096;
 
@@ -82,34 +79,22 @@ int VertexCountOf(const GeoSeg& segment) {
 // ---- Construction --------------------------------------------------------------------------
 
 GPolyline::GPolyline(std::span<const GeoVec3> points, std::string_view name)
-    : GSegment(GeoSegMakePolyline(points), name) {
+    : GObjectClass(GeoSegMakePolyline(points), name) {
     // A single point makes no segment but stays one vertex.
     count = points.size() == 1 ? 1 : VertexCountOf(segment);
     vertexMarks.Reset(count);
 }
 
 GPolyline::GPolyline(const GeoSeg& source, std::string_view name)
-    : GSegment(GeoSegFlattenToPolyline(source, gArcFitTolerance), name) {
+    : GObjectClass(GeoSegFlattenToPolyline(source, gArcFitTolerance), name) {
     count = VertexCountOf(segment);
     vertexMarks.Reset(count);
 }
 
-GPolyline::GPolyline() : GSegment(GeoSeg(0.0, 0.0, std::make_unique<GeoKVoid>()), {}) {}
+GPolyline::GPolyline() : GObjectClass(GeoSeg(0.0, 0.0, std::make_unique<GeoKVoid>()), {}) {}
 
-GPolyline::GPolyline(const GPolyline& other) : GSegment(other), count(other.count) {
+GPolyline::GPolyline(const GPolyline& other) : GObjectClass(other), count(other.count) {
     vertexMarks.Reset(count);
-}
-
-std::unique_ptr<GObject> GPolyline::Clone() const {
-    return std::unique_ptr<GObject>(new GPolyline(*this));
-}
-
-std::string GPolyline::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePolyline, gPolylineNameCounter);
-}
-
-void GPolyline::SetDefaultName() {
-    AssignDefaultName(gTextNamePolyline, gPolylineNameCounter);
 }
 
 // ---- Vertices ------------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
 #include "model/GVertexMarks.h"
+
+inline constexpr GObjectKind kPolylineKind{"#POLYLINE", &gTextNamePolyline};
 
 // The vertices are the corner points of the segment, read back from it on demand (so every
 // transform of the curve moves them); a closed polyline repeats its first vertex as its last.
@@ -17,7 +20,7 @@
 // the vertex marks name the selected vertices. Pick marks: 1 the whole polyline, 2 + i vertex i.
 // A polyline without vertex marks (no vertices, or SetPointCount to 4096 or more) shows no
 // vertex markers, cannot be picked and takes no part in window selection.
-class GPolyline : public GSegment {
+class GPolyline : public GObjectClass<GPolyline, GSegment, kPolylineKind> {
 public:
     static constexpr std::string_view kRecordKeyword = "POLYLINE";
     static constexpr uint32_t kPolylinePartlySelected = 0xDDDDDDDDu;
@@ -49,9 +52,6 @@ public:
     // Nothing for an index outside the vertices.
     virtual void SetPoint(int i, const GeoVec3& point);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "num", "rigid" and every vertex (labelled at every version). A "num" above the vertices
     // read keeps the vertices read; below it, the first "num" of them.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -92,6 +92,7 @@ public:
 protected:
     // The vertex marks are not copied (all clear).
     GPolyline(const GPolyline& other);
+    friend GObjectClass;
 
 private:
     int count = 0;

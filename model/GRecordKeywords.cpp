@@ -38,18 +38,23 @@ struct KeywordEntry {
 constexpr std::array kKeywords{
     KeywordEntry{"#PLANE", [] { return std::unique_ptr<GObject>(new GPlane(GeoAxes{}, "")); }},
     KeywordEntry{"#GROUP", [] { return std::unique_ptr<GObject>(new GGroup("")); }},
-    KeywordEntry{"#POINT", [] { return std::unique_ptr<GObject>(new GPoint(gOrigin, "")); }},
-    KeywordEntry{"#POINTLIST", [] { return std::unique_ptr<GObject>(new GPointlist("")); }},
-    KeywordEntry{"#LINE", [] { return std::unique_ptr<GObject>(new GLine(gOrigin, gOrigin, "")); }},
-    KeywordEntry{"#ARC", [] { return std::unique_ptr<GObject>(new GArc(GeoSeg(), "")); }},
-    KeywordEntry{"#ELLIPSE", [] { return std::unique_ptr<GObject>(new GEllipse(GeoSeg(), "")); }},
-    KeywordEntry{"#BEZIER", [] { return std::unique_ptr<GObject>(new GBezier(GeoSeg(), "")); }},
-    KeywordEntry{"#SPLINE", [] { return std::unique_ptr<GObject>(new GSpline({}, 0, "")); }},
-    KeywordEntry{"#POLYLINE", [] { return std::unique_ptr<GObject>(new GPolyline(GeoSeg(), "")); }},
-    KeywordEntry{"#CENTER", [] { return std::unique_ptr<GObject>(new GCenter(gOrigin, gOrigin, "")); }},
-    KeywordEntry{"#STRAIGHT", [] { return std::unique_ptr<GObject>(new GStraight(gOrigin, gUnitX, "")); }},
-    KeywordEntry{"#CIRCLE", [] { return std::unique_ptr<GObject>(new GCircle(gOrigin, 1.0, "")); }},
-    KeywordEntry{"#PICTURE", [] { return std::unique_ptr<GObject>(new GImage("")); }},
+    KeywordEntry{GPoint::kRecordToken, [] { return std::unique_ptr<GObject>(new GPoint(gOrigin, "")); }},
+    KeywordEntry{GPointlist::kRecordToken, [] { return std::unique_ptr<GObject>(new GPointlist("")); }},
+    KeywordEntry{GLine::kRecordToken,
+                 [] { return std::unique_ptr<GObject>(new GLine(gOrigin, gOrigin, "")); }},
+    KeywordEntry{GArc::kRecordToken, [] { return std::unique_ptr<GObject>(new GArc(GeoSeg(), "")); }},
+    KeywordEntry{GEllipse::kRecordToken, [] { return std::unique_ptr<GObject>(new GEllipse(GeoSeg(), "")); }},
+    KeywordEntry{GBezier::kRecordToken, [] { return std::unique_ptr<GObject>(new GBezier(GeoSeg(), "")); }},
+    KeywordEntry{GSpline::kRecordToken, [] { return std::unique_ptr<GObject>(new GSpline({}, 0, "")); }},
+    KeywordEntry{GPolyline::kRecordToken,
+                 [] { return std::unique_ptr<GObject>(new GPolyline(GeoSeg(), "")); }},
+    KeywordEntry{GCenter::kRecordToken,
+                 [] { return std::unique_ptr<GObject>(new GCenter(gOrigin, gOrigin, "")); }},
+    KeywordEntry{GStraight::kRecordToken,
+                 [] { return std::unique_ptr<GObject>(new GStraight(gOrigin, gUnitX, "")); }},
+    KeywordEntry{GCircle::kRecordToken,
+                 [] { return std::unique_ptr<GObject>(new GCircle(gOrigin, 1.0, "")); }},
+    KeywordEntry{GImage::kRecordToken, [] { return std::unique_ptr<GObject>(new GImage("")); }},
     KeywordEntry{"#LINK", [] { return std::unique_ptr<GObject>(new GLink(0)); }},
     KeywordEntry{"#PATH", [] { return std::unique_ptr<GObject>(new GPath("")); }},
     KeywordEntry{"#LOOP", [] { return std::unique_ptr<GObject>(new GLoop("")); }},
@@ -196,6 +201,37 @@ void GRecordNoteNamesBelow(const GObject& top, const GObject* skipped) {
         GRecordNoteNamesBelow(*child, skipped);
 }
 
+namespace {
+
+void RenamePendingBelow(GObject& object, GRecordReadContext& context, GNameCounts& counts) {
+    const auto pending = context.pendingRenames.find(&object);
+    if (pending != context.pendingRenames.end() && pending->second == object.GetId()) {
+        object.SetDefaultName();
+        // The class's count may stand below a number the names hold already (a name given with
+        // its number): the next numbers are taken until one is free. A class that gives the same
+        // name again has no numbers to go through.
+        for (std::string previous; context.takenNames.contains(object.Name()) && object.Name() != previous;) {
+            previous = object.Name();
+            object.SetDefaultName();
+        }
+        context.takenNames.insert(object.Name());
+        counts.NoteName(object.Name());
+    }
+    for (GObject* child = object.SearchFirstChild(); child; child = child->Next())
+        RenamePendingBelow(*child, context, counts);
+}
+
+} // namespace
+
+void GRecordRenamePending(GObject& top, GModelContainer* container) {
+    if (!gReadContext || !container || gReadContext->pendingRenames.empty())
+        return;
+    // The objects are read for the container's document: it counts their default names.
+    GNameCountScope counts(container->NameCounts());
+    RenamePendingBelow(top, *gReadContext, container->NameCounts());
+    gReadContext->pendingRenames.clear();
+}
+
 std::string GSkippedRecordsText(const GSkippedRecords& skipped) {
     const bool one = skipped.count == 1;
     return std::to_string(skipped.count) + (one ? " record" : " records") + " of unknown kind " +
@@ -203,11 +239,16 @@ std::string GSkippedRecordsText(const GSkippedRecords& skipped) {
 }
 
 void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
-    // A read that installed no context (a list read on its own) gets one for this block.
-    GRecordReadContext ownContext;
-    std::optional<GRecordReadScope> ownScope;
-    if (!gReadContext)
-        ownScope.emplace(ownContext);
+    // A read that installed no context (a list read on its own) gets one for this block, and
+    // renames what it read once the block is read.
+    if (!gReadContext) {
+        GRecordReadContext ownContext;
+        GRecordReadScope ownScope(ownContext);
+        ReadRecord(file, container);
+        if (!ownContext.failed)
+            GRecordRenamePending(*this, container);
+        return;
+    }
     GRecordReadContext& context = *gReadContext;
 
     // The default plane below this list: its guides group is recognised by name, and the first

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct GRecordReadContext {
     // Set while the pieces of a path are read: they share their kind's name by design, and each
     // keeps the name it was written with.
     bool piecesKeepNames = false;
+    // The objects read that take their default names once the whole text is read (a container
+    // that renames on reading, see GRecordRenamePending), each with the id it was read with: a
+    // name given while reading could be one that an object later in the text holds.
+    std::unordered_map<const GObject*, uint64_t> pendingRenames;
 
     // Records the problem, at the stream's current offset, unless an earlier one is kept; a
     // failing problem replaces a kept one that did not fail.
@@ -104,6 +109,11 @@ void GRecordNoteName(const std::string& name);
 // Enters the names of the object and of everything below it, except the subtree `skipped`
 // (which the read replaces; may be null), into the installed read's taken names.
 void GRecordNoteNamesBelow(const GObject& top, const GObject* skipped);
+// Gives every object below `top` (itself included) that the installed read marked for renaming
+// its default name, counted by the container's document, taking further numbers until the name
+// is one that no object of the document or of the read holds; then forgets the marks. Called by
+// the owner of a read once its records are read (nothing without a read or a container).
+void GRecordRenamePending(GObject& top, GModelContainer* container);
 // "3 records of unknown kind STEPBORE were skipped" (one record: "1 record ... was skipped").
 std::string GSkippedRecordsText(const GSkippedRecords& skipped);
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-// Counter of the default names "Kurve1", "Kurve2", ...; process-wide, never reset.
-int64_t gSegmentNameCounter = 1;
+// Counter of the default names "Kurve1", "Kurve2", ...; each document counts its own.
+constexpr GNameCounter gSegmentNameCounter{1};
 
 // The sampled box of a segment: at most 50 points at a chord of 2 % of the parameter length,
 // grown by the same amount. The empty box for an invalid segment.

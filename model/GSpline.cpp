@@ -27,9 +27,6 @@
 
 namespace {
 
-// Counter of the default names "Spline1", "Spline2", ...; process-wide, never reset.
-int64_t gSplineNameCounter = 1;
-
 // Control points from index 30 on have no handle bit.
 constexpr int kSplineHandlePoints = 30;
 
@@ -53,7 +50,7 @@ GeoSeg EmptySegment() {
 // ---- Construction --------------------------------------------------------------------------
 
 GSpline::GSpline(std::span<const GeoVec3> controlPoints, uint8_t splineType, std::string_view name)
-    : GSegment(EmptySegment(), name), type(splineType) {
+    : GObjectClass(EmptySegment(), name), type(splineType) {
     if (controlPoints.size() < 2)
         return;
     const size_t count = std::min<size_t>(controlPoints.size(), kSplineMaxPoints);
@@ -62,12 +59,12 @@ GSpline::GSpline(std::span<const GeoVec3> controlPoints, uint8_t splineType, std
 }
 
 GSpline::GSpline(const GSpline& other, const GeoSeg& curve)
-    : GSegment(curve, {}), type(other.type), points(other.points) {
+    : GObjectClass(curve, {}), type(other.type), points(other.points) {
     if (points.size() < 2)
         MakeEmpty();
 }
 
-GSpline::GSpline(const GSpline& other) : GSegment(other), type(other.type), points(other.points) {
+GSpline::GSpline(const GSpline& other) : GObjectClass(other), type(other.type), points(other.points) {
     if (points.size() > kSplineMaxPoints)
         points.resize(kSplineMaxPoints);
     if (points.size() < 2)
@@ -77,18 +74,6 @@ GSpline::GSpline(const GSpline& other) : GSegment(other), type(other.type), poin
 void GSpline::MakeEmpty() {
     points.clear();
     AssignSegment(EmptySegment());
-}
-
-std::unique_ptr<GObject> GSpline::Clone() const {
-    return std::unique_ptr<GObject>(new GSpline(*this));
-}
-
-std::string GSpline::MakeDefaultName() {
-    return BuildDefaultName(gTextNameSpline, gSplineNameCounter);
-}
-
-void GSpline::SetDefaultName() {
-    AssignDefaultName(gTextNameSpline, gSplineNameCounter);
 }
 
 void GSpline::BuildCurve(const GeoVec3& start, const GeoVec3& end) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GObjectClass.h"
 #include "model/GSegment.h"
 
 // How the curve is made from the control points; every value other than 1 and 2 is global.
@@ -19,6 +20,8 @@ enum class SplineType : uint8_t {
 
 inline constexpr int kSplineMaxPoints = 32;
 
+inline constexpr GObjectKind kSplineKind{"#SPLINE", &gTextNameSpline};
+
 // The control points are the source of the curve: a drag, Scale, Rebuild or SetType builds the
 // curve again (through the current start and end points, so a trimmed spline stays trimmed);
 // Move, Mirror, Rotate, TransformByFrame and Reverse apply the same change to the points and the
@@ -27,7 +30,7 @@ inline constexpr int kSplineMaxPoints = 32;
 //
 // Handles: bit 0 the start point, bit 1 the end point, bit 2 + i control point i (points from 30
 // on have no bit). Pick marks: 1 start, 2 end, 3 the whole curve, 4 + i control point i.
-class GSpline : public GSegment {
+class GSpline : public GObjectClass<GSpline, GSegment, kSplineKind> {
 public:
     static constexpr std::string_view kRecordKeyword = "SPLINE";
 
@@ -56,9 +59,6 @@ public:
     // Nothing for an index outside the list.
     virtual void SetPoint(int i, const GeoVec3& point);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The labelled body: "num", "type", "rigid", the start point, every control point, the end
     // point. A body with more than 32 control points keeps the first 32.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -100,6 +100,7 @@ public:
 
 protected:
     GSpline(const GSpline& other);
+    friend GObjectClass;
 
 private:
     // No control points and the empty segment.

@@ -64,6 +64,8 @@ void GClipboard::Read(std::FILE* file, GKernova* modeler) {
         if (GRoot* root = modeler->LiveRoot())
             GRecordNoteNamesBelow(*root, nullptr);
     list_.ReadRecord(file, modeler);
+    if (!context.failed)
+        GRecordRenamePending(list_, modeler);
 }
 
 void GClipboard::Copy(GKernova& modeler) {

@@ -23,17 +23,19 @@ GKernovaActivation* gInnermostActivation = nullptr;
 
 GKernovaActivation::GKernovaActivation(GKernova& container) noexcept
     : previousKernova_(gCurrentKernova), previousLayers_(gLayerTable), previousStyle_(gActiveDrawStyle),
-      outer_(gInnermostActivation) {
+      previousNames_(gActiveNameCounts), outer_(gInnermostActivation) {
     gInnermostActivation = this;
     gCurrentKernova = &container;
     gLayerTable = &container.Layers();
     gActiveDrawStyle = &container.DrawOptions();
+    gActiveNameCounts = &container.NameCounts();
 }
 
 GKernovaActivation::~GKernovaActivation() {
     gCurrentKernova = previousKernova_;
     gLayerTable = previousLayers_;
     gActiveDrawStyle = previousStyle_;
+    gActiveNameCounts = previousNames_;
     gInnermostActivation = outer_;
 }
 
@@ -44,11 +46,13 @@ void GKernovaActivation::Forget(const GKernova& container) noexcept {
             scope->previousKernova_ = nullptr;
             scope->previousLayers_ = nullptr;
             scope->previousStyle_ = nullptr;
+            scope->previousNames_ = nullptr;
         }
     if (names(gCurrentKernova)) {
         gCurrentKernova = nullptr;
         gLayerTable = nullptr;
         gActiveDrawStyle = nullptr;
+        gActiveNameCounts = nullptr;
     }
 }
 
@@ -153,6 +157,7 @@ void GKernova::Reset() {
 
     basePlane_ = nullptr;
     activePlane_ = nullptr;
+    NameCounts().Clear(); // a new model numbers its default names from the start
     store_->Reset(this);
     store_->SetCapacity(static_cast<uint32_t>(gProgramOptions.max_undos));
     store_->SetClean(true);

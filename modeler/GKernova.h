@@ -896,6 +896,7 @@ private:
     GKernova* previousKernova_;
     LayerTable* previousLayers_;
     DrawStyle* previousStyle_;
+    GNameCounts* previousNames_;
     GKernovaActivation* outer_; // the scope this one nests in
 };
 

@@ -16,7 +16,7 @@ constexpr int kAirfoilMissingError = 2;
 } // namespace
 
 void GAirfoil::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "AIRFOIL", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\tprofile ");
     WriteQuotedText(file, profile.name);

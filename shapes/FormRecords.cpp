@@ -230,7 +230,7 @@ void WriteTwoPoints(std::FILE* file, const GeoVec3& first, const GeoVec3& second
 // ---- The placed forms -----------------------------------------------------------------------
 
 void GPulley::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "PULLEY", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t      z %d p %8.3f", static_cast<int32_t>(z), p);
     WriteFormatted(file, "\n");
@@ -241,7 +241,7 @@ void GPulley::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GRect::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "RECTANGLE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t length %16.10f", length);
     WriteFormatted(file, "\n\t  width %16.10f", width);
@@ -270,7 +270,7 @@ void GRect::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GHoleCircle::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "HOLECIRCLE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t pitrad %16.10f", pitrad);
     WriteFormatted(file, "\n\t    num %d", static_cast<int32_t>(num));
@@ -284,7 +284,7 @@ void GHoleCircle::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GSpokes::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "SPOKES", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t    num %d", static_cast<int32_t>(num));
     WriteFormatted(file, "\n\t     ri %16.10f", ri);
@@ -302,7 +302,7 @@ void GSpokes::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GPolygon::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "POLYGON", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t    num %d", num);
     WriteFormatted(file, "\n\t radius %16.10f", radius);
@@ -322,7 +322,7 @@ void GPolygon::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GTrapez::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "TRAPEZ", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\tlength1 %10.4f", length1);
     WriteFormatted(file, "\n\tlength2 %10.4f", length2);
@@ -345,7 +345,7 @@ void GTrapez::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GPolylob::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "POLYLOB", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t    num %d", num);
     WriteFormatted(file, "\n\t r_tip  %16.10f", tip);
@@ -363,7 +363,7 @@ void GPolylob::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- The two-point forms ----------------------------------------------------------------------
 
 void GHoleLine::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "HOLELINE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteTwoPoints(file, first, second);
     WriteFormatted(file, "\n\t   cent %d", cent ? 1 : 0);
     WriteFormatted(file, "\n\t    num %d", static_cast<int32_t>(num));
@@ -387,7 +387,7 @@ void GHoleLine::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GOblong::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "OBLONG", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteTwoPoints(file, first, second);
     WriteFormatted(file, "\n\t   rad1 %16.10f", rad1);
     WriteFormatted(file, "\n\t   rad2 %16.10f", rad2);
@@ -415,7 +415,7 @@ void GOblong::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- The arc forms ----------------------------------------------------------------------------
 
 void GSector::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "SECTOR", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteArcKeys(file, arc,
                  "  \t     cx %16.10f  cy %16.10f\n\t     x1 %16.10f  y1 %16.10f\n\t    len %15.10f dir %3d");
     WriteFormatted(file, "\n");
@@ -428,7 +428,7 @@ void GSector::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GCirCap::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CIRCAP", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteArcKeys(file, arc, "\tcx %16.10f cy %16.10f\n\tx1 %16.10f y1 %16.10f\n\tlen %15.10f dir %3d\n");
     WriteFormatted(file, "\n");
 }
@@ -442,7 +442,7 @@ void GCirCap::ReadRecord(std::FILE* file, GModelContainer* container) {
 // ---- The clone --------------------------------------------------------------------------------
 
 void GClone::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CLONE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "  \t  refID %16" PRIX64, refID);
     WriteFormatted(file, "\n\t  posID %16" PRIX64, posID);
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f", placement.origin.x, placement.origin.y);

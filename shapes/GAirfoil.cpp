@@ -18,12 +18,6 @@
 
 double gDefaultAirfoilLength = 100.0;
 
-namespace {
-
-int64_t gAirfoilNameCounter = 1;
-
-} // namespace
-
 GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance) {
     const std::vector<GeoVec3>& points = profile.points;
     const size_t n = points.size();
@@ -62,18 +56,18 @@ GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, dou
     return GeoSegMakeCompoundTaking(std::move(pieces));
 }
 
-GAirfoil::GAirfoil(std::string_view name) : GPosForm(name) {
+GAirfoil::GAirfoil(std::string_view name) : GObjectClass(name) {
     BuildShape();
 }
 
 GAirfoil::GAirfoil(std::string_view profileName, const GeoAxes& frame, std::string_view name)
-    : GPosForm(frame, name), len(gDefaultAirfoilLength) {
+    : GObjectClass(frame, name), len(gDefaultAirfoilLength) {
     AirfoilListFind(profileName, profile);
     BuildShape();
 }
 
 GAirfoil::GAirfoil(const GAirfoil& other)
-    : GPosForm(other), profile(other.profile), len(other.len), scy(other.scy), tol(other.tol) {
+    : GObjectClass(other), profile(other.profile), len(other.len), scy(other.scy), tol(other.tol) {
     BuildShape();
 }
 
@@ -85,18 +79,6 @@ void GAirfoil::SetParams(std::string_view profileName, double length, double thi
     scy = thicknessScale;
     tol = tolerance;
     BuildShape();
-}
-
-std::unique_ptr<GObject> GAirfoil::Clone() const {
-    return std::unique_ptr<GObject>(new GAirfoil(*this));
-}
-
-std::string GAirfoil::MakeDefaultName() {
-    return BuildDefaultName(gTextNameAirfoil, gAirfoilNameCounter);
-}
-
-void GAirfoil::SetDefaultName() {
-    AssignDefaultName(gTextNameAirfoil, gAirfoilNameCounter);
 }
 
 void GAirfoil::BuildShape() {

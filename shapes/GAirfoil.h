@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/AirfoilList.h"
 #include "shapes/GPosForm.h"
 
@@ -18,12 +19,14 @@ extern double gDefaultAirfoilLength;
 // differ. The empty segment for fewer than two points.
 GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance);
 
+inline constexpr GObjectKind kAirfoilKind{"#AIRFOIL", &gTextNameAirfoil};
+
 // Handles (code 100 + index, local points): 0 the origin (moves the airfoil), 1 the end of the
 // chord (turns the airfoil and sets its length).
 //
 // The outline is fitted within `tol` when it is a positive number, otherwise within the
 // program's line-and-arc tolerance (gArcFitTolerance).
-class GAirfoil : public GPosForm {
+class GAirfoil : public GObjectClass<GAirfoil, GPosForm, kAirfoilKind> {
 public:
     static constexpr int kHandleCount = 2;
 
@@ -42,9 +45,6 @@ public:
     // report); the numbers are stored as given; rebuilt.
     void SetParams(std::string_view profileName, double length, double thicknessScale, double tolerance);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // "AIRFOIL": the profile's name (escaped), len, scy and tol. Reading looks the name up in
     // the list, after trying a plain file of that name in gAirfoilFolder; an unknown profile
@@ -68,6 +68,7 @@ public:
 
 protected:
     GAirfoil(const GAirfoil& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

@@ -9,32 +9,17 @@
 #include "model/LocalizedText.h"
 #include "shapes/FormRecordFrame.h"
 
-namespace {
-
-constexpr LocalizedText kTypeName{"Rohteil", "blank", "{{name.cncblank}}"};
-int64_t gBlankNameCounter = 1;
-
-} // namespace
-
-GCNCBlank::GCNCBlank(std::string_view name) : GOpExtract(name) {
+GCNCBlank::GCNCBlank(std::string_view name) : GOperatorClass(name) {
     flags &= ~kLoopOnly;
 }
 
 GCNCBlank::GCNCBlank(uint64_t sourceId, GObject* referencePoint, std::string_view name)
-    : GOpExtract(sourceId, referencePoint, name) {
+    : GOperatorClass(sourceId, referencePoint, name) {
     flags &= ~kLoopOnly;
 }
 
-GCNCBlank::GCNCBlank(const GCNCBlank& other) : GOpExtract(other) {
+GCNCBlank::GCNCBlank(const GCNCBlank& other) : GOperatorClass(other) {
     flags &= ~kLoopOnly;
-}
-
-std::string GCNCBlank::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gBlankNameCounter);
-}
-
-void GCNCBlank::SetDefaultName() {
-    AssignDefaultName(kTypeName, gBlankNameCounter);
 }
 
 const GPen& GCNCBlank::GetDefaultPen() const {

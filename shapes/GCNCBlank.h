@@ -6,21 +6,18 @@
 
 #include "shapes/GOpExtract.h"
 
+inline constexpr LocalizedText kCNCBlankTypeName{"Rohteil", "blank", "{{name.cncblank}}"};
+inline constexpr GObjectKind kCNCBlankKind{"#CNCBLANK", &kCNCBlankTypeName};
+
 // At every code generation the CNC container clears its stock region and, before any set is
 // cut, asks the objects to publish their stock (NOTIFY_PREPARE_CODE): a displayed blank hands
 // over its outline, wherever it stands in the tree. A hidden or deleted blank bounds nothing.
-class GCNCBlank : public GOpExtract {
+class GCNCBlank : public GOperatorClass<GCNCBlank, GOpExtract, kCNCBlankKind> {
 public:
     explicit GCNCBlank(std::string_view name);
     // The source id and reference point as for the extract; the whole region, not one loop.
     GCNCBlank(uint64_t sourceId, GObject* referencePoint, std::string_view name);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     const GPen& GetDefaultPen() const override;
     // The extract's evaluation, then its region reduced to the blank outline.
     void Regenerate(GModelContainer* container) override;
@@ -28,7 +25,6 @@ public:
 
 protected:
     // "CNCBLANK": the source id only; the operator's record frame adds the operand block.
-    std::string_view RecordKeyword() const override { return "CNCBLANK"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GCNCBlank(const GCNCBlank& other);

@@ -12,38 +12,24 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Park-Position", "park position", "{{name.cncpark}}"};
 constexpr LocalizedText kTextSecondPark{"zweite Park-Position: neue Kennung statt 4097",
                                         "second park position: given a new id instead of 4097",
                                         "{{error.secondpark}}"};
 constexpr LocalizedText kTextParkExists{"Das Modell hat schon eine Park-Position",
                                         "The model already has a park position", "{{error.parkexists}}"};
-int64_t gParkNameCounter = 1;
 
 } // namespace
 
-GCNCPark::GCNCPark(std::string_view name) : GPoint(gUndefinedPoint, name) {
+GCNCPark::GCNCPark(std::string_view name) : GObjectClass(gUndefinedPoint, name) {
     SetIdRaisingCounter(kParkPositionId);
 }
 
-GCNCPark::GCNCPark(const GeoVec3& position, std::string_view name) : GPoint(position, name) {
+GCNCPark::GCNCPark(const GeoVec3& position, std::string_view name) : GObjectClass(position, name) {
     SetIdRaisingCounter(kParkPositionId);
 }
 
-GCNCPark::GCNCPark(const GCNCPark& other) : GPoint(other), vector(other.vector) {
+GCNCPark::GCNCPark(const GCNCPark& other) : GObjectClass(other), vector(other.vector) {
     SetIdRaisingCounter(kParkPositionId);
-}
-
-std::unique_ptr<GObject> GCNCPark::Clone() const {
-    return std::unique_ptr<GObject>(new GCNCPark(*this));
-}
-
-std::string GCNCPark::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gParkNameCounter);
-}
-
-void GCNCPark::SetDefaultName() {
-    AssignDefaultName(kTypeName, gParkNameCounter);
 }
 
 uint64_t GCNCPark::NewId(bool forceName) {
@@ -95,7 +81,7 @@ void GCNCPark::Draw(GDevice& device) {
 }
 
 void GCNCPark::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CNCPARK", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "\n\t    cx %16.10f  cy %16.10f  cz %16.10f", point.x, point.y, point.z);
     WriteFormatted(file, "\n\t    rx %16.10f  ry %16.10f  rz %16.10f\n", vector.x, vector.y, vector.z);
 }

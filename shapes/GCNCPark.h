@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GPoint.h"
 
 inline constexpr uint64_t kParkPositionId = 4097;
 
-class GCNCPark : public GPoint {
+inline constexpr LocalizedText kCNCParkTypeName{"Park-Position", "park position", "{{name.cncpark}}"};
+inline constexpr GObjectKind kCNCParkKind{"#CNCPARK", &kCNCParkTypeName};
+
+class GCNCPark : public GObjectClass<GCNCPark, GPoint, kCNCParkKind> {
 public:
     // At the undefined point, a zero vector.
     explicit GCNCPark(std::string_view name);
@@ -23,9 +27,6 @@ public:
         MarkChanged();
     }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The id stays 4097; an unnamed (or forced) park takes its default name.
     uint64_t NewId(bool forceName) override;
     // The parent's fill when it has one (unless a plane), else red.
@@ -43,6 +44,7 @@ public:
 
 protected:
     GCNCPark(const GCNCPark& other);
+    friend GObjectClass;
 
 private:
     GeoVec3 vector = gZeroVector;

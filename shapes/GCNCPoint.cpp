@@ -9,28 +9,9 @@
 #include "model/LocalizedText.h"
 #include "shapes/GCNCPark.h"
 
-namespace {
+GCNCPoint::GCNCPoint(std::string_view name) : GObjectClass(gUndefinedPoint, name) {}
 
-constexpr LocalizedText kTypeName{"NC-Punkt", "NC point", "{{name.cncpoint}}"};
-int64_t gCNCPointNameCounter = 1;
-
-} // namespace
-
-GCNCPoint::GCNCPoint(std::string_view name) : GPoint(gUndefinedPoint, name) {}
-
-GCNCPoint::GCNCPoint(const GeoVec3& position, std::string_view name) : GPoint(position, name) {}
-
-std::unique_ptr<GObject> GCNCPoint::Clone() const {
-    return std::unique_ptr<GObject>(new GCNCPoint(*this));
-}
-
-std::string GCNCPoint::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gCNCPointNameCounter);
-}
-
-void GCNCPoint::SetDefaultName() {
-    AssignDefaultName(kTypeName, gCNCPointNameCounter);
-}
+GCNCPoint::GCNCPoint(const GeoVec3& position, std::string_view name) : GObjectClass(position, name) {}
 
 GColour GCNCPoint::GetFillColour() const {
     return GCNCMarkedPointFill(*this);
@@ -49,7 +30,7 @@ void GCNCPoint::Draw(GDevice& device) {
 }
 
 void GCNCPoint::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "CNCPOINT", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f  cz %16.10f", point.x, point.y, point.z);
     WriteFormatted(file, "\n\t    use %d\n\tcomment %d", use ? 1 : 0, comment ? 1 : 0);
     WriteFormatted(file, "\n\tcode ");

@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "model/GPoint.h"
 
-class GCNCPoint : public GPoint {
+inline constexpr LocalizedText kCNCPointTypeName{"NC-Punkt", "NC point", "{{name.cncpoint}}"};
+inline constexpr GObjectKind kCNCPointKind{"#CNCPOINT", &kCNCPointTypeName};
+
+class GCNCPoint : public GObjectClass<GCNCPoint, GPoint, kCNCPointKind> {
 public:
     // At the undefined point; empty code, not used, a comment.
     explicit GCNCPoint(std::string_view name);
@@ -28,9 +32,6 @@ public:
         MarkChanged();
     }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The parent's fill when it has one (unless a plane), else red.
     GColour GetFillColour() const override;
     // A cross with the letters N and C beside it, then a marker.
@@ -43,6 +44,7 @@ public:
 
 protected:
     GCNCPoint(const GCNCPoint& other) = default;
+    friend GObjectClass;
 
 private:
     std::string code;

@@ -15,21 +15,15 @@
 #include "modeler/GKernova.h"
 #include "shapes/FormGeometry.h"
 
-namespace {
-
-int64_t gCirCapNameCounter = 1;
-
-} // namespace
-
-GCirCap::GCirCap(std::string_view name) : GArcForm(name) {}
+GCirCap::GCirCap(std::string_view name) : GObjectClass(name) {}
 
 GCirCap::GCirCap(const GeoVec3& first, const GeoVec3& middle, const GeoVec3& end, std::string_view name)
-    : GArcForm(name) {
+    : GObjectClass(name) {
     SetArcThrough(first, middle, end);
     BuildShape();
 }
 
-GCirCap::GCirCap(const GCirCap& other) : GArcForm(other) {
+GCirCap::GCirCap(const GCirCap& other) : GObjectClass(other) {
     BuildShape();
 }
 
@@ -45,18 +39,6 @@ GCirCap::Points GCirCap::GetPoints() const {
 void GCirCap::SetPoints(const Points& points) {
     SetArcThrough(points.start, points.middle, points.end);
     BuildShape();
-}
-
-std::unique_ptr<GObject> GCirCap::Clone() const {
-    return std::unique_ptr<GObject>(new GCirCap(*this));
-}
-
-std::string GCirCap::MakeDefaultName() {
-    return BuildDefaultName(gTextNameCircap, gCirCapNameCounter);
-}
-
-void GCirCap::SetDefaultName() {
-    AssignDefaultName(gTextNameCircap, gCirCapNameCounter);
 }
 
 void GCirCap::BuildShape() {

@@ -4,7 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GArcForm.h"
+
+inline constexpr GObjectKind kCirCapKind{"#CIRCAP", &gTextNameCircap};
 
 // The outline is the arc followed by the chord back to its start, counter-clockwise seen from
 // +Z for an arc stored about either sense. Three collinear points are made into a very flat
@@ -12,7 +15,7 @@
 //
 // Handles (code 100 + index, model points): 0 the start, 1 the arc's middle, 2 the end,
 // 3 the centre.
-class GCirCap : public GArcForm {
+class GCirCap : public GObjectClass<GCirCap, GArcForm, kCirCapKind> {
 public:
     static constexpr int kHandleCount = 4;
 
@@ -32,9 +35,6 @@ public:
     void SetPoints(const Points& points);
     void SetArc(const GeoSeg& segment) { arc = segment; }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -48,6 +48,7 @@ protected:
     // An end turns about and slides along the other end; the middle slides across the chord.
     void DrawHandleFeedback(GDevice& device) override;
     GCirCap(const GCirCap& other);
+    friend GObjectClass;
 
 private:
     void SetArcThrough(const GeoVec3& start, GeoVec3 middle, const GeoVec3& end);

@@ -17,22 +17,20 @@ uint64_t gClonePosCounter = 0x2222;
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Klon", "clone", "{{name.clone}}"};
 constexpr LocalizedText kTextRotation{".Drehung", ".rotation", "{{snap.rotation}}"};
 constexpr LocalizedText kTextScale{".Skalierung", ".scale", "{{snap.scale}}"};
-int64_t gCloneNameCounter = 1;
 // The scale handle lies 0.8 s along both axes: 0.8 sqrt(2) s from the origin.
 const double kScaleHandleReach = 0.8 * std::numbers::sqrt2;
 
 } // namespace
 
-GClone::GClone(std::string_view name) : GPosForm(name) {}
+GClone::GClone(std::string_view name) : GDefaultNames(name) {}
 
 GClone::GClone(const GeoVec3& position, uint64_t sourceId, std::string_view name)
-    : GPosForm(GeoAxesInitAt(position), name), refID(sourceId), posID(gClonePosCounter++) {}
+    : GDefaultNames(GeoAxesInitAt(position), name), refID(sourceId), posID(gClonePosCounter++) {}
 
 GClone::GClone(const GClone& other)
-    : GPosForm(other), refID(other.refID), posID(other.posID != 0 ? other.posID : other.refID),
+    : GDefaultNames(other), refID(other.refID), posID(other.posID != 0 ? other.posID : other.refID),
       flips(other.flips), angle(other.angle), scale(other.scale) {}
 
 std::unique_ptr<GObject> GClone::Clone() const {
@@ -54,14 +52,6 @@ void GClone::SetCloneAngle(double radians) {
 void GClone::SetCloneScale(double factor) {
     scale = factor;
     BuildShape();
-}
-
-std::string GClone::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gCloneNameCounter);
-}
-
-void GClone::SetDefaultName() {
-    AssignDefaultName(kTypeName, gCloneNameCounter);
 }
 
 GeoAxes GClone::CloneFrame() const {

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GPosForm.h"
 
 // The clone position counter: the key of the reference position that the next clone made by
 // the clone tool anchors at; 8738 (0x2222) at start, advanced by each such clone, never saved.
 extern uint64_t gClonePosCounter;
+
+inline constexpr LocalizedText kCloneTypeName{"Klon", "clone", "{{name.clone}}"};
+inline constexpr GObjectKind kCloneKind{"#CLONE", &kCloneTypeName};
 
 // A source point x appears at origin + R(angle) F (x - anchor), scaled about the origin, where F
 // flips the local x and y as the flags say and the anchor is the source's reference position
@@ -20,7 +24,7 @@ extern uint64_t gClonePosCounter;
 // Handles (local, s = handle size): 0 the origin (moves the clone), 1 (s, 0) and 2 (0, s) turn
 // it, 3 (0.8 s, 0.8 s) scales it, 4 (0.5 s, 0.1 s) flips y and 5 (0.1 s, 0.5 s) flips x when
 // dragged across the clone's x, respectively y, axis.
-class GClone : public GPosForm {
+class GClone : public GDefaultNames<GPosForm, kCloneKind> {
 public:
     explicit GClone(std::string_view name);
     // At the position, of the source, anchored at the key taken from gClonePosCounter.
@@ -43,8 +47,6 @@ public:
     GObject* FindSource() const;
 
     std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The name, then ".(" source name ")", or ".(?)" when the source is gone.
     std::string GetLabel() const override;
     void BuildShape() override;

@@ -16,21 +16,15 @@
 #include "modeler/GKernova.h"
 #include "shapes/FormLimits.h"
 
-namespace {
-
-int64_t gHoleCircleNameCounter = 1;
-
-} // namespace
-
-GHoleCircle::GHoleCircle(std::string_view name) : GRadialPattern(name) {}
+GHoleCircle::GHoleCircle(std::string_view name) : GObjectClass(name) {}
 
 GHoleCircle::GHoleCircle(const GeoAxes& frame, double pitchRadius, double holeRadius, std::string_view name)
-    : GRadialPattern(frame, name), pitrad(pitchRadius), rad(holeRadius) {
+    : GObjectClass(frame, name), pitrad(pitchRadius), rad(holeRadius) {
     BuildShape();
 }
 
 GHoleCircle::GHoleCircle(const GHoleCircle& other)
-    : GRadialPattern(other), pitrad(other.pitrad), rad(other.rad) {
+    : GObjectClass(other), pitrad(other.pitrad), rad(other.rad) {
     BuildShape();
 }
 
@@ -44,18 +38,6 @@ bool GHoleCircle::SetParams(const Params& params) {
     rad = params.rad;
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GHoleCircle::Clone() const {
-    return std::unique_ptr<GObject>(new GHoleCircle(*this));
-}
-
-std::string GHoleCircle::MakeDefaultName() {
-    return BuildDefaultName(gTextNameHolecirc, gHoleCircleNameCounter);
-}
-
-void GHoleCircle::SetDefaultName() {
-    AssignDefaultName(gTextNameHolecirc, gHoleCircleNameCounter);
 }
 
 void GHoleCircle::BuildShape() {

@@ -6,7 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GRadialPattern.h"
+
+inline constexpr GObjectKind kHoleCircleKind{"#HOLECIRCLE", &gTextNameHolecirc};
 
 // Holes that stay apart are separate loops; touching or overlapping holes are united (into a
 // ring with a hole in the middle when they close round). num 0 or a hole radius within the fine
@@ -15,7 +18,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre, 1 the centre of hole 0, 2 the point
 // of hole 0's circle at 45 degrees.
-class GHoleCircle : public GRadialPattern {
+class GHoleCircle : public GObjectClass<GHoleCircle, GRadialPattern, kHoleCircleKind> {
 public:
     static constexpr int kHandleCount = 3;
 
@@ -33,9 +36,6 @@ public:
     // The values as passed; rebuilds. False when num is above the count cap.
     bool SetParams(const Params& params);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -52,6 +52,7 @@ protected:
     // away from the centre, its circle point slides away from hole 0's centre.
     void DrawHandleFeedback(GDevice& device) override;
     GHoleCircle(const GHoleCircle& other);
+    friend GObjectClass;
 
 private:
     double pitrad = 0.0;

@@ -13,22 +13,16 @@
 #include "modeler/GKernova.h"
 #include "shapes/FormLimits.h"
 
-namespace {
-
-int64_t gHoleLineNameCounter = 1;
-
-} // namespace
-
-GHoleLine::GHoleLine(std::string_view name) : GTwoPointForm(name, gOrigin, gOrigin) {}
+GHoleLine::GHoleLine(std::string_view name) : GObjectClass(name, gOrigin, gOrigin) {}
 
 GHoleLine::GHoleLine(const GeoVec3& firstCentre, const GeoVec3& lastCentre, double holeRadius,
                      std::string_view name)
-    : GTwoPointForm(name, firstCentre, lastCentre), rad(holeRadius), num(FormStartCount()) {
+    : GObjectClass(name, firstCentre, lastCentre), rad(holeRadius), num(FormStartCount()) {
     BuildShape();
 }
 
 GHoleLine::GHoleLine(const GHoleLine& other)
-    : GTwoPointForm(other), cent(other.cent), rad(other.rad), num(other.num) {
+    : GObjectClass(other), cent(other.cent), rad(other.rad), num(other.num) {
     BuildShape();
 }
 
@@ -44,18 +38,6 @@ bool GHoleLine::SetParams(const Params& params) {
     cent = params.cent;
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GHoleLine::Clone() const {
-    return std::unique_ptr<GObject>(new GHoleLine(*this));
-}
-
-std::string GHoleLine::MakeDefaultName() {
-    return BuildDefaultName(gTextNameHoleline, gHoleLineNameCounter);
-}
-
-void GHoleLine::SetDefaultName() {
-    AssignDefaultName(gTextNameHoleline, gHoleLineNameCounter);
 }
 
 GeoVec3 GHoleLine::Direction() const {

@@ -7,7 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GTwoPointForm.h"
+
+inline constexpr GObjectKind kHoleLineKind{"#HOLELINE", &gTextNameHoleline};
 
 // Holes that stay apart are separate loops, touching ones are united; coincident end points
 // give one hole. num 0 or a hole radius within the fine tolerance of 0 gives no loops; a num
@@ -15,7 +18,7 @@
 //
 // Handles (code 100 + index, model points): 0 p1, 1 p2, 2 a point of the first hole's circle,
 // 3 a point of the last hole's circle, 4 the middle (only with `cent`).
-class GHoleLine : public GTwoPointForm {
+class GHoleLine : public GObjectClass<GHoleLine, GTwoPointForm, kHoleLineKind> {
 public:
     // Points at the origin, everything 0; no outline.
     explicit GHoleLine(std::string_view name);
@@ -34,9 +37,6 @@ public:
     // The values as passed; rebuilds. False when num is above the count cap.
     bool SetParams(const Params& params);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -54,6 +54,7 @@ protected:
     // its hole centre.
     void DrawHandleFeedback(GDevice& device) override;
     GHoleLine(const GHoleLine& other);
+    friend GObjectClass;
     void ScaleSizes(double factor) override;
     std::string_view HandleSuffix(int index) const override;
 

@@ -17,22 +17,16 @@
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
-namespace {
-
-int64_t gOblongNameCounter = 1;
-
-} // namespace
-
-GOblong::GOblong(std::string_view name) : GTwoPointForm(name, gOrigin, gOrigin) {}
+GOblong::GOblong(std::string_view name) : GObjectClass(name, gOrigin, gOrigin) {}
 
 GOblong::GOblong(const GeoVec3& firstCentre, const GeoVec3& secondCentre, bool symmetric,
                  std::string_view name, double firstRadius, double secondRadius)
-    : GTwoPointForm(name, firstCentre, secondCentre), rad1(firstRadius), rad2(secondRadius), sym(symmetric) {
+    : GObjectClass(name, firstCentre, secondCentre), rad1(firstRadius), rad2(secondRadius), sym(symmetric) {
     BuildShape();
 }
 
 GOblong::GOblong(const GOblong& other)
-    : GTwoPointForm(other), rad1(other.rad1), rad2(other.rad2), sym(other.sym) {
+    : GObjectClass(other), rad1(other.rad1), rad2(other.rad2), sym(other.sym) {
     BuildShape();
 }
 
@@ -47,18 +41,6 @@ void GOblong::SetParams(const Params& params) {
     rad2 = params.rad2;
     sym = params.sym;
     BuildShape();
-}
-
-std::unique_ptr<GObject> GOblong::Clone() const {
-    return std::unique_ptr<GObject>(new GOblong(*this));
-}
-
-std::string GOblong::MakeDefaultName() {
-    return BuildDefaultName(gTextNameLong, gOblongNameCounter);
-}
-
-void GOblong::SetDefaultName() {
-    AssignDefaultName(gTextNameLong, gOblongNameCounter);
 }
 
 GeoVec3 GOblong::Axis() const {

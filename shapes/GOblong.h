@@ -6,7 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GTwoPointForm.h"
+
+inline constexpr GObjectKind kOblongKind{"#OBLONG", &gTextNameLong};
 
 // The outline runs counter-clockwise seen from +Z: the tangent from the second circle back to
 // the first, the cap about the first centre (on the side away from the second), the other
@@ -16,7 +19,7 @@
 //
 // Handles (code 100 + index, model points): 0 the first centre, 1 the second, 2 the back of
 // the first circle, 3 the front of the second, 4 the middle of the centres.
-class GOblong : public GTwoPointForm {
+class GOblong : public GObjectClass<GOblong, GTwoPointForm, kOblongKind> {
 public:
     static constexpr int kHandleCount = 5;
 
@@ -39,9 +42,6 @@ public:
     // The radius the second end is built with: rad1 when symmetric.
     double SecondEndRadius() const { return sym ? rad1 : rad2; }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -57,6 +57,7 @@ protected:
     // first; the back and front points slide along the centre line.
     void DrawHandleFeedback(GDevice& device) override;
     GOblong(const GOblong& other);
+    friend GObjectClass;
     void ScaleSizes(double factor) override;
     std::string_view HandleSuffix(int index) const override;
 

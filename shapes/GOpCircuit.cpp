@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Leiterbahn", "circuit", "{{name.circuit}}"};
-int64_t gCircuitNameCounter = 1;
-
 // Calls take(leaf) for every object below the start (lists entered; links followed to their
 // final target when asked, else taken as leaves) that is not a list, once each; `skip` and
 // whatever lies below it are left out. The visited set ends cycles through links and keeps an
@@ -76,7 +73,7 @@ void GOpCircuitCollectPoints(GObject& object, GList& target) {
 
 GOpCircuit::GOpCircuit(double trackWidth, GObject* object, std::string_view name, double padDiameter,
                        double drillDiameter)
-    : GOperator(name), w(trackWidth), od(padDiameter), id(drillDiameter) {
+    : GOperatorClass(name), w(trackWidth), od(padDiameter), id(drillDiameter) {
     TakeOperand(object);
     Regenerate(nullptr);
 }
@@ -94,14 +91,6 @@ void GOpCircuit::SetPadDiameter(double diameter) {
 void GOpCircuit::SetDrillDiameter(double diameter) {
     id = diameter;
     SetModified(true);
-}
-
-std::string GOpCircuit::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gCircuitNameCounter);
-}
-
-void GOpCircuit::SetDefaultName() {
-    AssignDefaultName(kTypeName, gCircuitNameCounter);
 }
 
 GeoBer GOpCircuit::Copper() const {

@@ -8,14 +8,17 @@
 
 #include "shapes/GOperator.h"
 
+inline constexpr LocalizedText kOpCircuitTypeName{"Leiterbahn", "circuit", "{{name.circuit}}"};
+inline constexpr GObjectKind kOpCircuitKind{"#CIRCUIT", &kOpCircuitTypeName};
+
 // The operand is normally a link to the group or plane that holds the layout. The operators
 // read no operand region: they walk the tree below the operand list (links followed, lists
 // entered) and take every point and curve object they find, shown or not. A walk enters every
 // object once and never the operator itself, so an operator inside the plane it links ends.
-class GOpCircuit : public GOperator {
+class GOpCircuit : public GOperatorClass<GOpCircuit, GOperator, kOpCircuitKind> {
 public:
     // Track width 1.27, pad 2.0, drill 1.0, no operands.
-    explicit GOpCircuit(std::string_view name) : GOperator(name) {}
+    explicit GOpCircuit(std::string_view name) : GOperatorClass(name) {}
     // The object as operand; evaluated at once.
     GOpCircuit(double trackWidth, GObject* object, std::string_view name, double padDiameter,
                double drillDiameter);
@@ -27,20 +30,12 @@ public:
     void SetPadDiameter(double diameter);
     void SetDrillDiameter(double diameter);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
-
     // The tracks (bands of the width) and the pads (discs of the diameter) of the layout.
     GeoBer Copper() const;
     // The discs of the drill diameter at every point.
     GeoBer Holes() const;
 
 protected:
-    std::string_view RecordKeyword() const override { return "CIRCUIT"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpCircuit(const GOpCircuit& other) = default;

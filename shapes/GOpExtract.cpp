@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Extrakt", "extract", "{{name.extract}}"};
-int64_t gExtractNameCounter = 1;
-
 bool IsAncestorOf(const GObject* candidate, const GObject* object) {
     for (const GObject* o = object->Parent(); o; o = o->Parent())
         if (o == candidate)
@@ -22,7 +19,7 @@ bool IsAncestorOf(const GObject* candidate, const GObject* object) {
 } // namespace
 
 GOpExtract::GOpExtract(uint64_t sourceId, GObject* referencePoint, std::string_view name)
-    : GOperator(name), refID(sourceId), flags(kLoopOnly) {
+    : GOperatorClass(name), refID(sourceId), flags(kLoopOnly) {
     if (auto* point = dynamic_cast<GPoint*>(referencePoint); point && TakeOperand(point))
         placement.origin = point->GetPoint();
 }
@@ -45,14 +42,6 @@ void GOpExtract::SetPlaced(bool placed) {
 void GOpExtract::SetLoopOnly(bool loopOnly) {
     flags = loopOnly ? (flags | kLoopOnly) : (flags & ~kLoopOnly);
     SetModified(true);
-}
-
-std::string GOpExtract::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gExtractNameCounter);
-}
-
-void GOpExtract::SetDefaultName() {
-    AssignDefaultName(kTypeName, gExtractNameCounter);
 }
 
 GPoint* GOpExtract::ReferencePoint() const {

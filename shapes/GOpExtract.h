@@ -10,13 +10,16 @@
 
 class GPoint;
 
+inline constexpr LocalizedText kOpExtractTypeName{"Extrakt", "extract", "{{name.extract}}"};
+inline constexpr GObjectKind kOpExtractKind{"#EXTRACT", &kOpExtractTypeName};
+
 // Its operand is the reference point: a point on the source's outline that anchors the copy.
 // The reference point stays on the source (the extract's own transforms do not move it);
 // dragging it onto another object re-binds the extract to that object.
-class GOpExtract : public GOperator {
+class GOpExtract : public GOperatorClass<GOpExtract, GOperator, kOpExtractKind> {
 public:
     // No source, identity placement, both flags clear, no operands.
-    explicit GOpExtract(std::string_view name) : GOperator(name) {}
+    explicit GOpExtract(std::string_view name) : GOperatorClass(name) {}
     // The source id; with a point (a child of a list) that point becomes the reference point
     // and the placement's origin. Loop flag set. Neither switched on nor evaluated.
     GOpExtract(uint64_t sourceId, GObject* referencePoint, std::string_view name);
@@ -35,13 +38,6 @@ public:
     GObject* FindSource(GList& root, const GPoint* reference);
     // The first point among the operands, or null.
     GPoint* ReferencePoint() const;
-
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
 
     // Needs the model's root; nothing without a source, or when the source contains the
     // extract. The source is brought up to date and its region (or loop) copied, snapped to the
@@ -62,7 +58,6 @@ public:
     void Scale(const GeoVec3&, double) override {}
 
 protected:
-    std::string_view RecordKeyword() const override { return "EXTRACT"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpExtract(const GOpExtract& other) = default;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Verrundung", "fillet", "{{name.fillet}}"};
-int64_t gFilletNameCounter = 1;
-
 double RadiusOrUnused(double radius) {
     return radius > 0.0 ? radius : -1.0;
 }
@@ -30,14 +27,14 @@ GeoSeg OffsetLoop(const GeoSeg& loop, const GeoVec3& normal, double distance) {
 } // namespace
 
 GOpFillet::GOpFillet(double convex, double concave, double individual, GObject* object, std::string_view name)
-    : GOperator(name), rConvex(RadiusOrUnused(convex)), rConcave(RadiusOrUnused(concave)),
+    : GOperatorClass(name), rConvex(RadiusOrUnused(convex)), rConcave(RadiusOrUnused(concave)),
       rIndivid(RadiusOrUnused(individual)) {
     TakeOutlineOperand(object);
     SwitchOn(true);
 }
 
 GOpFillet::GOpFillet(GObject* object, GObject* point, double individual, std::string_view name)
-    : GOperator(name), rIndivid(RadiusOrUnused(individual)) {
+    : GOperatorClass(name), rIndivid(RadiusOrUnused(individual)) {
     if (object && point && TakeOutlineOperand(object) && operands.MoveChildAfter(point, operands.LastChild()))
         point->SetOn(true);
     SwitchOn(true);
@@ -59,14 +56,6 @@ void GOpFillet::SetRadiusConcave(double radius) {
 void GOpFillet::SetRadiusIndividual(double radius) {
     rIndivid = RadiusOrUnused(radius);
     SetModified(true);
-}
-
-std::string GOpFillet::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gFilletNameCounter);
-}
-
-void GOpFillet::SetDefaultName() {
-    AssignDefaultName(kTypeName, gFilletNameCounter);
 }
 
 void GOpFillet::Scale(const GeoVec3& centre, double factor) {

@@ -13,10 +13,13 @@
 // the operator does to its outline operands, and what a preview of it shows.
 void GOpFilletRoundCorners(GeoBer& region, double convex, double concave);
 
-class GOpFillet : public GOperator {
+inline constexpr LocalizedText kOpFilletTypeName{"Verrundung", "fillet", "{{name.fillet}}"};
+inline constexpr GObjectKind kOpFilletKind{"#FILLET", &kOpFilletTypeName};
+
+class GOpFillet : public GOperatorClass<GOpFillet, GOperator, kOpFilletKind> {
 public:
     // All three radii -1, no operands.
-    explicit GOpFillet(std::string_view name) : GOperator(name) {}
+    explicit GOpFillet(std::string_view name) : GOperatorClass(name) {}
     // The object as operand (TakeOutlineOperand), then switched on.
     GOpFillet(double convex, double concave, double individual, GObject* object, std::string_view name);
     // The object, then the point (which stays on) as operands; the individual radius alone.
@@ -29,17 +32,10 @@ public:
     void SetRadiusConcave(double radius);
     void SetRadiusIndividual(double radius);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The operator's scaling, and the radii scaled with it (-1 stays not positive).
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
-    std::string_view RecordKeyword() const override { return "FILLET"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpFillet(const GOpFillet& other) = default;

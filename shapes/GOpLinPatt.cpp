@@ -6,15 +6,8 @@
 #include "model/LocalizedText.h"
 #include "shapes/GOpRepeat.h"
 
-namespace {
-
-constexpr LocalizedText kTypeName{"Lin-Muster", "lin-pattern", "{{name.linpattern}}"};
-int64_t gLinPattNameCounter = 1;
-
-} // namespace
-
 GOpLinPatt::GOpLinPatt(GObject* object, GObject* line, int32_t count, std::string_view name)
-    : GOperator(name), num(count) {
+    : GOperatorClass(name), num(count) {
     TakeOutlineOperand(object);
     if (line && TakeOperand(line))
         step = line->GetContour().EndPoint() - line->GetContour().StartPoint();
@@ -34,14 +27,6 @@ void GOpLinPatt::SetStep(const GeoVec3& vector) {
             line->SetContour(GeoSegMakeLine(start, start + vector));
         }
     SetModified(true);
-}
-
-std::string GOpLinPatt::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gLinPattNameCounter);
-}
-
-void GOpLinPatt::SetDefaultName() {
-    AssignDefaultName(kTypeName, gLinPattNameCounter);
 }
 
 void GOpLinPatt::Scale(const GeoVec3& centre, double factor) {

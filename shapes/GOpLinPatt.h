@@ -6,14 +6,17 @@
 
 #include "shapes/GOperator.h"
 
+inline constexpr LocalizedText kOpLinPattTypeName{"Lin-Muster", "lin-pattern", "{{name.linpattern}}"};
+inline constexpr GObjectKind kOpLinPattKind{"#TRANS_PATT", &kOpLinPattTypeName};
+
 // Operands: outlines and one line (GLine; the last one wins), whose start-to-end vector is the
 // step, read again at every evaluation. The result holds the base outline and `num` copies at 1
 // to `num` steps; overlapping copies merge. A count above kMaxCreatedCount (FormLimits.h) gives
 // no result.
-class GOpLinPatt : public GOperator {
+class GOpLinPatt : public GOperatorClass<GOpLinPatt, GOperator, kOpLinPattKind> {
 public:
     // No copies, a zero step, no operands.
-    explicit GOpLinPatt(std::string_view name) : GOperator(name) {}
+    explicit GOpLinPatt(std::string_view name) : GOperatorClass(name) {}
     // The object as first operand (TakeOutlineOperand), the line after it; the step from the
     // line; switched on.
     GOpLinPatt(GObject* object, GObject* line, int32_t count, std::string_view name);
@@ -26,17 +29,10 @@ public:
     void SetStep(const GeoVec3& vector);
     int ElementCount() const override { return num; }
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The operator's scaling, and the step scaled with it.
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
-    std::string_view RecordKeyword() const override { return "TRANS_PATT"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpLinPatt(const GOpLinPatt& other) = default;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Spiegelung", "mirror", "{{name.mirror}}"};
-int64_t gMirrorNameCounter = 1;
-
 bool HoldsLink(const GObject& list) {
     for (GObject* child = list.FirstChild(); child; child = child->Next())
         if (dynamic_cast<GLink*>(child) || HoldsLink(*child))
@@ -22,7 +19,7 @@ bool HoldsLink(const GObject& list) {
 } // namespace
 
 GOpMirror::GOpMirror(GObject* object, GObject* line, bool keepCopy, std::string_view name)
-    : GOperator(name), copy(keepCopy ? 1 : 0) {
+    : GOperatorClass(name), copy(keepCopy ? 1 : 0) {
     TakeOutlineOperand(object);
     TakeOperand(line);
     SwitchOn(true);
@@ -31,14 +28,6 @@ GOpMirror::GOpMirror(GObject* object, GObject* line, bool keepCopy, std::string_
 void GOpMirror::SetKeepsCopy(bool keepCopy) {
     copy = keepCopy ? 1 : 0;
     SetModified(true);
-}
-
-std::string GOpMirror::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gMirrorNameCounter);
-}
-
-void GOpMirror::SetDefaultName() {
-    AssignDefaultName(kTypeName, gMirrorNameCounter);
 }
 
 void GOpMirror::TransformSelected(const TransformRequest& request) {

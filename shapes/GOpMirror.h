@@ -6,30 +6,26 @@
 
 #include "shapes/GOperator.h"
 
+inline constexpr LocalizedText kOpMirrorTypeName{"Spiegelung", "mirror", "{{name.mirror}}"};
+inline constexpr GObjectKind kOpMirrorKind{"#MIRROR", &kOpMirrorTypeName};
+
 // Operands: outlines and one centre line (GCenter; the last one wins). Without a line of
 // length, or with a line that stands upright, there is no mirror plane: the evaluation gives
 // no result, so the previous region stays and the operator stays stale.
-class GOpMirror : public GOperator {
+class GOpMirror : public GOperatorClass<GOpMirror, GOperator, kOpMirrorKind> {
 public:
     // With the copy kept, no operands.
-    explicit GOpMirror(std::string_view name) : GOperator(name) {}
+    explicit GOpMirror(std::string_view name) : GOperatorClass(name) {}
     // The object as first operand (TakeOutlineOperand), the line after it; switched on.
     GOpMirror(GObject* object, GObject* line, bool keepCopy, std::string_view name);
 
     bool KeepsCopy() const { return copy != 0; }
     void SetKeepsCopy(bool keepCopy);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // Nothing happens without the copy, or when an operand (or anything below one) is a link.
     void TransformSelected(const TransformRequest& request) override;
 
 protected:
-    std::string_view RecordKeyword() const override { return "MIRROR"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpMirror(const GOpMirror& other) = default;

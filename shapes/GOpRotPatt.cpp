@@ -6,16 +6,9 @@
 #include "model/LocalizedText.h"
 #include "shapes/GOpRepeat.h"
 
-namespace {
-
-constexpr LocalizedText kTypeName{"Rot-Muster", "rot-pattern", "{{name.rotpattern}}"};
-int64_t gRotPattNameCounter = 1;
-
-} // namespace
-
 GOpRotPatt::GOpRotPatt(GObject* object, GObject* centre, double stepAngle, uint32_t count,
                        std::string_view name)
-    : GOperator(name), angle(stepAngle), num(count) {
+    : GOperatorClass(name), angle(stepAngle), num(count) {
     TakeOutlineOperand(object);
     TakeOperand(centre);
     SwitchOn(true);
@@ -29,14 +22,6 @@ void GOpRotPatt::SetCount(uint32_t count) {
 void GOpRotPatt::SetAngle(double stepAngle) {
     angle = stepAngle;
     SetModified(true);
-}
-
-std::string GOpRotPatt::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gRotPattNameCounter);
-}
-
-void GOpRotPatt::SetDefaultName() {
-    AssignDefaultName(kTypeName, gRotPattNameCounter);
 }
 
 GOpResult GOpRotPatt::Combine(GModelContainer* container) {

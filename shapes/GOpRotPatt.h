@@ -5,14 +5,17 @@
 
 #include "shapes/GOperator.h"
 
+inline constexpr LocalizedText kOpRotPattTypeName{"Rot-Muster", "rot-pattern", "{{name.rotpattern}}"};
+inline constexpr GObjectKind kOpRotPattKind{"#ROT_PATT", &kOpRotPattTypeName};
+
 // Operands: outlines and one point, the centre (the last point wins; (0, 0, 0) without one).
 // The result holds the base outline and `num` copies at 1 to `num` times `angle` about the
 // vertical axis through the centre; a copy that falls on the base merges with it. A count
 // above kMaxCreatedCount (FormLimits.h) gives no result.
-class GOpRotPatt : public GOperator {
+class GOpRotPatt : public GOperatorClass<GOpRotPatt, GOperator, kOpRotPattKind> {
 public:
     // No copies, angle 0, no operands.
-    explicit GOpRotPatt(std::string_view name) : GOperator(name) {}
+    explicit GOpRotPatt(std::string_view name) : GOperatorClass(name) {}
     // The object as first operand (TakeOutlineOperand), the centre after it; switched on.
     GOpRotPatt(GObject* object, GObject* centre, double stepAngle, uint32_t count, std::string_view name);
 
@@ -22,15 +25,7 @@ public:
     void SetAngle(double stepAngle);
     int ElementCount() const override { return static_cast<int>(num); }
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
-
 protected:
-    std::string_view RecordKeyword() const override { return "ROT_PATT"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpRotPatt(const GOpRotPatt& other) = default;

@@ -4,15 +4,8 @@
 #include "model/GPoint.h"
 #include "model/LocalizedText.h"
 
-namespace {
-
-constexpr LocalizedText kTypeName{"Skalierung", "scale", "{{name.scale}}"};
-int64_t gScaleNameCounter = 1;
-
-} // namespace
-
 GOpScale::GOpScale(GObject* object, GObject* centre, double factor, std::string_view name)
-    : GOperator(name), ratio(factor) {
+    : GOperatorClass(name), ratio(factor) {
     TakeOutlineOperand(object);
     TakeOperand(centre);
     SwitchOn(true);
@@ -21,14 +14,6 @@ GOpScale::GOpScale(GObject* object, GObject* centre, double factor, std::string_
 void GOpScale::SetRatio(double factor) {
     ratio = factor;
     SetModified(true);
-}
-
-std::string GOpScale::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gScaleNameCounter);
-}
-
-void GOpScale::SetDefaultName() {
-    AssignDefaultName(kTypeName, gScaleNameCounter);
 }
 
 GOpResult GOpScale::Combine(GModelContainer* container) {

@@ -4,15 +4,8 @@
 #include "kernel/GeoBerOffset.h"
 #include "model/LocalizedText.h"
 
-namespace {
-
-constexpr LocalizedText kTypeName{"Dick", "thick", "{{name.thick}}"};
-int64_t gThickNameCounter = 1;
-
-} // namespace
-
 GOpThick::GOpThick(GObject* object, double thickness, bool sharpCorners, std::string_view name)
-    : GOperator(name), t(thickness), sharp(sharpCorners ? 1 : 0) {
+    : GOperatorClass(name), t(thickness), sharp(sharpCorners ? 1 : 0) {
     TakeOutlineOperand(object);
     SwitchOn(true);
 }
@@ -25,14 +18,6 @@ void GOpThick::SetThickness(double thickness) {
 void GOpThick::SetSharp(bool sharpCorners) {
     sharp = sharpCorners ? 1 : 0;
     SetModified(true);
-}
-
-std::string GOpThick::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gThickNameCounter);
-}
-
-void GOpThick::SetDefaultName() {
-    AssignDefaultName(kTypeName, gThickNameCounter);
 }
 
 void GOpThick::Scale(const GeoVec3& centre, double factor) {

@@ -6,10 +6,13 @@
 
 #include "shapes/GOperator.h"
 
-class GOpThick : public GOperator {
+inline constexpr LocalizedText kOpThickTypeName{"Dick", "thick", "{{name.thick}}"};
+inline constexpr GObjectKind kOpThickKind{"#THICK", &kOpThickTypeName};
+
+class GOpThick : public GOperatorClass<GOpThick, GOperator, kOpThickKind> {
 public:
     // Thickness 0, round corners, no operands.
-    explicit GOpThick(std::string_view name) : GOperator(name) {}
+    explicit GOpThick(std::string_view name) : GOperatorClass(name) {}
     // The object as operand (TakeOutlineOperand), then switched on.
     GOpThick(GObject* object, double thickness, bool sharpCorners, std::string_view name);
 
@@ -18,17 +21,10 @@ public:
     bool Sharp() const { return sharp != 0; }
     void SetSharp(bool sharpCorners);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The operator's scaling, and the thickness scaled with it.
     void Scale(const GeoVec3& centre, double factor) override;
 
 protected:
-    std::string_view RecordKeyword() const override { return "THICK"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpThick(const GOpThick& other) = default;

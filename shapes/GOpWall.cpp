@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr LocalizedText kTypeName{"Wand", "wall", "{{name.wall}}"};
-int64_t gWallNameCounter = 1;
-
 // The first loop of the path's offset by the distance (left of the travel for a positive one).
 GeoSeg OffsetPath(const GeoSeg& path, double distance, int cornerMode) {
     if (distance == 0.0)
@@ -31,7 +28,7 @@ GeoSeg Reversed(GeoSeg segment) {
 } // namespace
 
 GOpWall::GOpWall(double thickness, GObject* object, int32_t side, bool sharpCorners, std::string_view name)
-    : GOperator(name), t(thickness), dir(side), sharp(sharpCorners ? 1 : 0) {
+    : GOperatorClass(name), t(thickness), dir(side), sharp(sharpCorners ? 1 : 0) {
     if (object && (dynamic_cast<GArea*>(object) || object->GetContour().IsValid()))
         if (TakeOperand(object))
             TakePenOf(*object);
@@ -51,14 +48,6 @@ void GOpWall::SetSide(int32_t side) {
 void GOpWall::SetSharp(bool sharpCorners) {
     sharp = sharpCorners ? 1 : 0;
     SetModified(true);
-}
-
-std::string GOpWall::MakeDefaultName() {
-    return BuildDefaultName(kTypeName, gWallNameCounter);
-}
-
-void GOpWall::SetDefaultName() {
-    AssignDefaultName(kTypeName, gWallNameCounter);
 }
 
 void GOpWall::Scale(const GeoVec3& centre, double factor) {

@@ -6,10 +6,13 @@
 
 #include "shapes/GOperator.h"
 
-class GOpWall : public GOperator {
+inline constexpr LocalizedText kOpWallTypeName{"Wand", "wall", "{{name.wall}}"};
+inline constexpr GObjectKind kOpWallKind{"#WALL", &kOpWallTypeName};
+
+class GOpWall : public GOperatorClass<GOpWall, GOperator, kOpWallKind> {
 public:
     // Thickness 0, centred, round corners, no operands.
-    explicit GOpWall(std::string_view name) : GOperator(name) {}
+    explicit GOpWall(std::string_view name) : GOperatorClass(name) {}
     // The object as operand when it is an area or has a valid contour (open paths too); then
     // switched on. Side: -1 outside, 1 inside, any other value centred.
     GOpWall(double thickness, GObject* object, int32_t side, bool sharpCorners, std::string_view name);
@@ -21,12 +24,6 @@ public:
     bool Sharp() const { return sharp != 0; }
     void SetSharp(bool sharpCorners);
 
-    std::unique_ptr<GObject> Clone() const override { return CloneOperator(*this); }
-    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
-        return CloneOperatorWithNewId(*this, forceName);
-    }
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // The operator's scaling, and the thickness scaled with it.
     void Scale(const GeoVec3& centre, double factor) override;
 
@@ -35,7 +32,6 @@ public:
     void AddWall(GeoBer& result, const GeoBer& region) const;
 
 protected:
-    std::string_view RecordKeyword() const override { return "WALL"; }
     void WriteRecordBody(std::FILE* file) const override;
     void ReadRecordBody(std::FILE* file) override;
     GOpWall(const GOpWall& other) = default;

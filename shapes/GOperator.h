@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kernel/GeoBer.h"
+#include "model/GObjectClass.h"
 #include "shapes/GFormObj.h"
 #include "shapes/GOpList.h"
 
@@ -224,6 +225,24 @@ protected:
     GOpList operands;
     GeoBer fallback_;
     bool fallbackIsOwn_ = false;
+};
+
+// The boilerplate of a concrete operator `Derived`: its default names and record keyword from the
+// kind, and its copies, which copy the operands too (with new ids when the copy gets one).
+template <class Derived, class Base, const GObjectKind& Kind>
+class GOperatorClass : public GDefaultNames<Base, Kind> {
+public:
+    std::unique_ptr<GObject> Clone() const override {
+        return GOperator::CloneOperator(static_cast<const Derived&>(*this));
+    }
+    std::unique_ptr<GObject> CloneWithNewId(bool forceName) override {
+        return GOperator::CloneOperatorWithNewId(static_cast<const Derived&>(*this), forceName);
+    }
+
+protected:
+    using GDefaultNames<Base, Kind>::GDefaultNames;
+    GOperatorClass(const GOperatorClass&) = default;
+    std::string_view RecordKeyword() const override { return this->kRecordKeyword; }
 };
 
 // Brings an operand up to date before its region is read: an operator evaluates, a unit group

@@ -16,21 +16,15 @@
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
-namespace {
-
-int64_t gPolygonNameCounter = 1;
-
-} // namespace
-
-GPolygon::GPolygon(std::string_view name) : GPosForm(name) {}
+GPolygon::GPolygon(std::string_view name) : GObjectClass(name) {}
 
 GPolygon::GPolygon(const GeoAxes& frame, int32_t corners, double circumradius, std::string_view name)
-    : GPosForm(frame, name), num(corners), radius(circumradius) {
+    : GObjectClass(frame, name), num(corners), radius(circumradius) {
     BuildShape();
 }
 
 GPolygon::GPolygon(const GPolygon& other)
-    : GPosForm(other), num(other.num), radius(other.radius), param(other.param), corner(other.corner) {
+    : GObjectClass(other), num(other.num), radius(other.radius), param(other.param), corner(other.corner) {
     BuildShape();
 }
 
@@ -49,18 +43,6 @@ bool GPolygon::SetFields(int32_t newNum, double newRadius, double newParam, uint
     corner = static_cast<uint8_t>(newCorner & 7);
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GPolygon::Clone() const {
-    return std::unique_ptr<GObject>(new GPolygon(*this));
-}
-
-std::string GPolygon::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePolygon, gPolygonNameCounter);
-}
-
-void GPolygon::SetDefaultName() {
-    AssignDefaultName(gTextNamePolygon, gPolygonNameCounter);
 }
 
 double GPolygon::Inradius() const {

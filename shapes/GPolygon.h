@@ -6,8 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/FormGeometry.h"
 #include "shapes/GPosForm.h"
+
+inline constexpr GObjectKind kPolygonKind{"#POLYGON", &gTextNamePolygon};
 
 // Corner k lies at the angle pi/num + k 2pi/num. A polygon of fewer than three corners, or of
 // a radius within the fine tolerance of 0, has no loops (a negative num included); a num above
@@ -16,7 +19,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre, 1 the middle of the first side,
 // 2 the first corner.
-class GPolygon : public GPosForm {
+class GPolygon : public GObjectClass<GPolygon, GPosForm, kPolygonKind> {
 public:
     static constexpr int kHandleCount = 3;
 
@@ -38,9 +41,6 @@ public:
     // The raw fields as a record stores them; rebuilds.
     bool SetFields(int32_t num, double radius, double param, uint8_t corner);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -62,6 +62,7 @@ protected:
     // the centre.
     void DrawHandleFeedback(GDevice& device) override;
     GPolygon(const GPolygon& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

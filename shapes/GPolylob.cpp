@@ -20,8 +20,6 @@
 
 namespace {
 
-int64_t gPolylobNameCounter = 1;
-
 // Passes of the root radius correction; the last pass's pieces are used when lobes still
 // cross after it.
 constexpr int kMaxRootRaises = 1001;
@@ -42,17 +40,17 @@ bool Cross(const GeoSeg& a, const GeoSeg& b) {
 
 } // namespace
 
-GPolylob::GPolylob(std::string_view name) : GPosForm(name) {}
+GPolylob::GPolylob(std::string_view name) : GObjectClass(name) {}
 
 GPolylob::GPolylob(const GeoAxes& frame, int32_t lobes, double headRadius, double rootRadius,
                    double tipRadius, std::string_view name)
-    : GPosForm(frame, name), num(lobes == INT32_MIN ? INT32_MAX : std::abs(lobes)), tip(std::fabs(tipRadius)),
-      root(std::fabs(rootRadius)), head(std::fabs(headRadius)) {
+    : GObjectClass(frame, name), num(lobes == INT32_MIN ? INT32_MAX : std::abs(lobes)),
+      tip(std::fabs(tipRadius)), root(std::fabs(rootRadius)), head(std::fabs(headRadius)) {
     BuildShape();
 }
 
 GPolylob::GPolylob(const GPolylob& other)
-    : GPosForm(other), num(other.num), tip(other.tip), root(other.root), head(other.head) {
+    : GObjectClass(other), num(other.num), tip(other.tip), root(other.root), head(other.head) {
     BuildShape();
 }
 
@@ -71,18 +69,6 @@ bool GPolylob::SetParams(const Params& params) {
 
 double GPolylob::RootLimit() const {
     return tip + std::cos(std::numbers::pi / std::max(num, 2)) * (head - tip);
-}
-
-std::unique_ptr<GObject> GPolylob::Clone() const {
-    return std::unique_ptr<GObject>(new GPolylob(*this));
-}
-
-std::string GPolylob::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePolylob, gPolylobNameCounter);
-}
-
-void GPolylob::SetDefaultName() {
-    AssignDefaultName(gTextNamePolylob, gPolylobNameCounter);
 }
 
 void GPolylob::BuildShape() {

@@ -8,7 +8,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GPosForm.h"
+
+inline constexpr GObjectKind kPolylobKind{"#POLYLOB", &gTextNamePolylob};
 
 // Building corrects what cannot be built and stores the corrected values: fewer than two lobes
 // become two, a root radius above the root limit becomes the limit, and while neighbouring
@@ -18,7 +21,7 @@
 //
 // Handles (code 100 + index, local points): 0 the origin, 1 the root circle midway between two
 // lobes, 2 the head point of the first lobe, 3 the junction where the first tip arc ends.
-class GPolylob : public GPosForm {
+class GPolylob : public GObjectClass<GPolylob, GPosForm, kPolylobKind> {
 public:
     static constexpr int kHandleCount = 4;
 
@@ -43,9 +46,6 @@ public:
     // crosses the bisector between them: tip + cos(pi/num) (head - tip).
     double RootLimit() const;
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -63,6 +63,7 @@ protected:
     // origin.
     void DrawHandleFeedback(GDevice& device) override;
     GPolylob(const GPolylob& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

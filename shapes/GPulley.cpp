@@ -18,8 +18,6 @@ double gDefaultPulleyPitch = 3.0;
 
 namespace {
 
-int64_t gPulleyNameCounter = 1;
-
 constexpr uint32_t kMinTeeth = 12;
 // The circumference iteration settles in a few dozen rounds for every profile; a case that
 // does not is ended here with its last radius rather than run on.
@@ -59,15 +57,15 @@ const BeltProfile& BeltProfileForPitch(double pitch) {
     return kBeltProfiles[2];
 }
 
-GPulley::GPulley(std::string_view name) : GToothedWheel(name) {}
+GPulley::GPulley(std::string_view name) : GObjectClass(name) {}
 
 GPulley::GPulley(const GeoAxes& frame, std::string_view name)
-    : GToothedWheel(frame, name), z(static_cast<uint32_t>(std::max(gDefaultToothCount, 0))),
+    : GObjectClass(frame, name), z(static_cast<uint32_t>(std::max(gDefaultToothCount, 0))),
       p(gDefaultPulleyPitch) {
     BuildShape();
 }
 
-GPulley::GPulley(const GPulley& other) : GToothedWheel(other), z(other.z), p(other.p) {
+GPulley::GPulley(const GPulley& other) : GObjectClass(other), z(other.z), p(other.p) {
     BuildShape();
 }
 
@@ -76,18 +74,6 @@ bool GPulley::SetParams(uint32_t toothCount, double pitch) {
     p = pitch;
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GPulley::Clone() const {
-    return std::unique_ptr<GObject>(new GPulley(*this));
-}
-
-std::string GPulley::MakeDefaultName() {
-    return BuildDefaultName(gTextNamePulley, gPulleyNameCounter);
-}
-
-void GPulley::SetDefaultName() {
-    AssignDefaultName(gTextNamePulley, gPulleyNameCounter);
 }
 
 void GPulley::BuildShape() {

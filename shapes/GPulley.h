@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GToothedWheel.h"
 
 // The count that new pulleys, sprockets and gears get, and the pitch of new pulleys; the
@@ -32,6 +33,8 @@ struct BeltProfile {
 // The profile for a pitch: below 4.0 the 3.0 profile, below 6.5 the 5.0 profile, else 8.0.
 const BeltProfile& BeltProfileForPitch(double pitch);
 
+inline constexpr GObjectKind kPulleyKind{"#PULLEY", &gTextNamePulley};
+
 // A build raises z to at least 12 and snaps p to its profile's pitch (both stored). A z above
 // kMaxCreatedCount builds nothing and is reported by CountRefused. The outer radius comes from
 // a fixed-point iteration on the circumference that stops when it settles, and after a fixed
@@ -40,7 +43,7 @@ const BeltProfile& BeltProfileForPitch(double pitch);
 // Handles (code 100 + index, local points; written only when at least four are asked for):
 // 0 the centre, 1 the bottom of groove 0, 2 the root circle half a pitch further, 3 the pitch
 // circle on the axis of groove 0.
-class GPulley : public GToothedWheel {
+class GPulley : public GObjectClass<GPulley, GToothedWheel, kPulleyKind> {
 public:
     static constexpr int kHandleCount = 4;
 
@@ -57,9 +60,6 @@ public:
     // Stores both and rebuilds (which corrects them); false when z is above the count cap.
     bool SetParams(uint32_t toothCount, double pitch);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -71,6 +71,7 @@ public:
 
 protected:
     GPulley(const GPulley& other);
+    friend GObjectClass;
     int64_t WheelToothCount() const override { return z; }
     double WheelPitchRadius() const override { return rp; }
     // Snap points every half pitch.

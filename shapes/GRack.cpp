@@ -19,8 +19,6 @@
 
 namespace {
 
-int64_t gRackNameCounter = 1;
-
 constexpr double kPi = std::numbers::pi;
 
 // A corner of the polyline before -> corner -> after rounded with the radius: the arc from the
@@ -64,34 +62,22 @@ void AppendValid(std::vector<GeoSeg>& chain, const GeoSeg& piece) {
 
 } // namespace
 
-GRack::GRack(std::string_view name) : GGear(name) {
+GRack::GRack(std::string_view name) : GObjectClass(name) {
     z = 5;
     BuildShape();
 }
 
 GRack::GRack(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name,
              double height)
-    : GGear(given, count, frame, name) {
+    : GObjectClass(given, count, frame, name) {
     z = std::max(count, kMinTeeth);
     const double least = (profile.c + 2.0) * profile.m;
     t = height > least ? height : (profile.c + 2.1) * profile.m;
     BuildShape();
 }
 
-GRack::GRack(const GRack& other) : GGear(other), t(other.t) {
+GRack::GRack(const GRack& other) : GObjectClass(other), t(other.t) {
     BuildShape();
-}
-
-std::unique_ptr<GObject> GRack::Clone() const {
-    return std::unique_ptr<GObject>(new GRack(*this));
-}
-
-std::string GRack::MakeDefaultName() {
-    return BuildDefaultName(gTextNameRack, gRackNameCounter);
-}
-
-void GRack::SetDefaultName() {
-    AssignDefaultName(gTextNameRack, gRackNameCounter);
 }
 
 double GRack::Length() const {

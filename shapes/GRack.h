@@ -6,7 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GGear.h"
+
+inline constexpr GObjectKind kRackKind{"#RACK", &gTextNameRack};
 
 // Local geometry: the bar's bottom edge runs along the x axis from 0 to L = z m pi, the datum
 // line (tooth thickness half a pitch) lies at y = t, the teeth point to +y; a tooth space is
@@ -18,7 +21,7 @@
 // the bottom-left corner, 2 (L - e, 0) and 3 (L, e) about the bottom-right corner, 4 (0, 0) and
 // 5 (L, 0) move by those corners, 6 (0, t) and 7 (L, t) set the tooth count with the other end
 // fixed, 8 (trunc(z/2) m pi, t) the height (below the bottom edge it turns the rack over).
-class GRack : public GGear {
+class GRack : public GObjectClass<GRack, GGear, kRackKind> {
 public:
     static constexpr int kHandleCount = 9;
     static constexpr int32_t kMinTeeth = 1;
@@ -41,9 +44,6 @@ public:
     bool MeshWith(const GGear& other, const GeoVec3& point) override;
 
     // ---- Overrides -------------------------------------------------------------------------
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // Raises z to 1 and t to (c + 1.1) m (the bar below the root line at least 0.1 m high).
     void BuildShape() override;
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -60,6 +60,7 @@ public:
 
 protected:
     GRack(const GRack& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

@@ -15,8 +15,6 @@
 
 namespace {
 
-int64_t gRectNameCounter = 1;
-
 // The concave corner arc reaches 1/sqrt 2 of its radius further into the sides than a round
 // corner of the same size, so its bound is smaller by that factor.
 constexpr double kConcaveBound = 0.7071067811865476;
@@ -32,13 +30,14 @@ GeoAxes FrameFromDirections(const GeoVec3& origin, const GeoVec3& xDirection, co
 
 } // namespace
 
-GRect::GRect(std::string_view name) : GPosForm(name) {}
+GRect::GRect(std::string_view name) : GObjectClass(name) {}
 
-GRect::GRect(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c, std::string_view name) : GPosForm(name) {
+GRect::GRect(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c, std::string_view name)
+    : GObjectClass(name) {
     SetFromThreePoints(a, b, c);
 }
 
-GRect::GRect(const GeoVec3& p, const GeoVec3& q, std::string_view name) : GPosForm(name) {
+GRect::GRect(const GeoVec3& p, const GeoVec3& q, std::string_view name) : GObjectClass(name) {
     const double dx = q.x - p.x;
     const double dy = q.y - p.y;
     placement = FrameFromDirections(p, gUnitX * (dx < 0.0 ? -1.0 : 1.0), gUnitY * (dy < 0.0 ? -1.0 : 1.0));
@@ -48,7 +47,7 @@ GRect::GRect(const GeoVec3& p, const GeoVec3& q, std::string_view name) : GPosFo
 }
 
 GRect::GRect(const GRect& other)
-    : GPosForm(other), length(other.length), width(other.width), param(other.param), corner(other.corner),
+    : GObjectClass(other), length(other.length), width(other.width), param(other.param), corner(other.corner),
       centerh(other.centerh), centerv(other.centerv) {
     BuildShape();
 }
@@ -85,18 +84,6 @@ void GRect::SetFields(double newLength, double newWidth, double newParam, uint8_
     centerh = newCenterh;
     centerv = newCenterv;
     BuildShape();
-}
-
-std::unique_ptr<GObject> GRect::Clone() const {
-    return std::unique_ptr<GObject>(new GRect(*this));
-}
-
-std::string GRect::MakeDefaultName() {
-    return BuildDefaultName(gTextNameRect, gRectNameCounter);
-}
-
-void GRect::SetDefaultName() {
-    AssignDefaultName(gTextNameRect, gRectNameCounter);
 }
 
 GRect::Extents GRect::GetExtents() const {

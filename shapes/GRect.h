@@ -7,8 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/FormGeometry.h"
 #include "shapes/GPosForm.h"
+
+inline constexpr GObjectKind kRectKind{"#RECTANGLE", &gTextNameRect};
 
 // The outline runs counter-clockwise seen from +Z for either sign of the normal, for mirrored
 // placements and for negative lengths read from a record: the corners are ordered by the
@@ -18,7 +21,7 @@
 // Handles (code 100 + index, local points): 0 to 3 the corners (x0,y0) (x1,y0) (x1,y1)
 // (x0,y1); 4 to 11 two rotation ticks at each corner, h = 0.2 min(length, width) along the
 // sides; 12 to 15 the side middles; 16 the origin; 17 and 18 the direction handles h X and h Y.
-class GRect : public GPosForm {
+class GRect : public GObjectClass<GRect, GPosForm, kRectKind> {
 public:
     static constexpr int kHandleCount = 19;
 
@@ -50,9 +53,6 @@ public:
     // The raw fields as a record stores them (the corner as three bits, lengths signed).
     void SetFields(double length, double width, double param, uint8_t corner, bool centerh, bool centerv);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -80,6 +80,7 @@ protected:
     // side and a direction handle turns about the origin.
     void DrawHandleFeedback(GDevice& device) override;
     GRect(const GRect& other);
+    friend GObjectClass;
     GeoBer PlacedRegion(GeoBer region) const override;
     std::string_view HandleSuffix(int index) const override;
 

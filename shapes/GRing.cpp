@@ -20,8 +20,6 @@
 
 namespace {
 
-int64_t gRingNameCounter = 1;
-
 constexpr double kPi = std::numbers::pi;
 
 // The involute of the base circle that leaves it at the angle and unwinds clockwise (its polar
@@ -41,7 +39,7 @@ double RingRootRadius(const GearProfile& p, int32_t z) {
 
 } // namespace
 
-GRing::GRing(std::string_view name) : GGear(name) {
+GRing::GRing(std::string_view name) : GObjectClass(name) {
     z = kMinCreatedTeeth;
     R = RootRadius() + 0.5 * profile.m;
     BuildShape();
@@ -49,25 +47,13 @@ GRing::GRing(std::string_view name) : GGear(name) {
 
 GRing::GRing(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name,
              double rimRadius)
-    : GGear(given, count, frame, name), R(std::fabs(rimRadius)) {
+    : GObjectClass(given, count, frame, name), R(std::fabs(rimRadius)) {
     z = std::max(count, kMinCreatedTeeth);
     BuildShape();
 }
 
-GRing::GRing(const GRing& other) : GGear(other), R(other.R) {
+GRing::GRing(const GRing& other) : GObjectClass(other), R(other.R) {
     BuildShape();
-}
-
-std::unique_ptr<GObject> GRing::Clone() const {
-    return std::unique_ptr<GObject>(new GRing(*this));
-}
-
-std::string GRing::MakeDefaultName() {
-    return BuildDefaultName(gTextNameRing, gRingNameCounter);
-}
-
-void GRing::SetDefaultName() {
-    AssignDefaultName(gTextNameRing, gRingNameCounter);
 }
 
 double GRing::BaseRadius() const {

@@ -7,7 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GGear.h"
+
+inline constexpr GObjectKind kRingKind{"#RING", &gTextNameRing};
 
 // Local geometry: the first tooth space is centred on the +x axis, the first tooth at pi/z.
 // Radii: reference r0 = z m / 2, base r0 cos a, tip (inner) m ((z - 2)/2 - x + k) raised to the
@@ -16,7 +19,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre (move), 1 (0.9 ra, 0) and 2 0.9 ra at
 // pi/z (turn), 3 (r0, 0) (tooth count), 4 r0 - x m at 2 pi/z (profile shift), 5 (R, 0) (rim).
-class GRing : public GGear {
+class GRing : public GObjectClass<GRing, GGear, kRingKind> {
 public:
     static constexpr int kHandleCount = 6;
     // The build keeps at least 6 teeth; the constructors and the count handle at least 7.
@@ -49,9 +52,6 @@ public:
     double PitchRadius() const override { return (0.5 * z - profile.x) * profile.m; }
 
     // ---- Overrides -------------------------------------------------------------------------
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // Raises z to 6, the tip to the base circle and R to root + m / 2, then builds.
     void BuildShape() override;
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -66,6 +66,7 @@ public:
 
 protected:
     GRing(const GRing& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

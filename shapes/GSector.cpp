@@ -16,22 +16,16 @@
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
-namespace {
-
-int64_t gSectorNameCounter = 1;
-
-} // namespace
-
-GSector::GSector(std::string_view name) : GArcForm(name) {}
+GSector::GSector(std::string_view name) : GObjectClass(name) {}
 
 GSector::GSector(const GeoVec3& centre, const GeoVec3& start, const GeoVec3& end, const GeoVec3& normal,
                  std::string_view name)
-    : GArcForm(name) {
+    : GObjectClass(name) {
     arc = GeoSegMakeArcCenterStartEnd(centre, start, end, normal);
     BuildShape();
 }
 
-GSector::GSector(const GSector& other) : GArcForm(other) {
+GSector::GSector(const GSector& other) : GObjectClass(other) {
     BuildShape();
 }
 
@@ -45,18 +39,6 @@ void GSector::SetPoints(const Points& points) {
     else
         arc = GeoSegMakeArcCenterStartEnd(points.centre, points.start, points.end, points.normal);
     BuildShape();
-}
-
-std::unique_ptr<GObject> GSector::Clone() const {
-    return std::unique_ptr<GObject>(new GSector(*this));
-}
-
-std::string GSector::MakeDefaultName() {
-    return BuildDefaultName(gTextNameSector, gSectorNameCounter);
-}
-
-void GSector::SetDefaultName() {
-    AssignDefaultName(gTextNameSector, gSectorNameCounter);
 }
 
 void GSector::BuildShape() {

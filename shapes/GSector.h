@@ -4,7 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GArcForm.h"
+
+inline constexpr GObjectKind kSectorKind{"#SECTOR", &gTextNameSector};
 
 // The outline is centre -> start -> arc -> end -> centre, counter-clockwise seen from +Z for
 // an arc stored about either sense. An arc that is not a circle or is shorter than the fine
@@ -12,7 +15,7 @@
 //
 // Handles (code 100 + index, model points): 0 the centre, 1 the start, 2 the end, 3 the arc's
 // middle, 4 and 5 the middles of the two radii.
-class GSector : public GArcForm {
+class GSector : public GObjectClass<GSector, GArcForm, kSectorKind> {
 public:
     static constexpr int kHandleCount = 6;
 
@@ -36,9 +39,6 @@ public:
     // The arc as a record gives it; no rebuild (the reader's clone builds).
     void SetArc(const GeoSeg& segment) { arc = segment; }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -53,4 +53,5 @@ protected:
     // and slides towards the centre, the ray middles turn about it.
     void DrawHandleFeedback(GDevice& device) override;
     GSector(const GSector& other);
+    friend GObjectClass;
 };

@@ -21,8 +21,6 @@
 
 namespace {
 
-int64_t gSpokesNameCounter = 1;
-
 // The corner of a spoke edge of the half width at the radius (on the +y side).
 GeoVec3 EdgeCorner(double radius, double width) {
     return {std::sqrt(std::max(0.0, radius * radius - 0.25 * width * width)), 0.5 * width, 0.0};
@@ -41,18 +39,18 @@ std::optional<GeoVec3> LineCrossing(const GeoVec3& a, const GeoVec3& b, const Ge
 
 } // namespace
 
-GSpokes::GSpokes(std::string_view name) : GRadialPattern(name) {}
+GSpokes::GSpokes(std::string_view name) : GObjectClass(name) {}
 
 GSpokes::GSpokes(const GeoAxes& frame, double r1, double r2, double innerWidth, double outerWidth,
                  double cornerRadius, std::string_view name)
-    : GRadialPattern(frame, name), ri(std::min(std::fabs(r1), std::fabs(r2))),
+    : GObjectClass(frame, name), ri(std::min(std::fabs(r1), std::fabs(r2))),
       ra(std::max(std::fabs(r1), std::fabs(r2))), wi(std::fabs(innerWidth)), wa(std::fabs(outerWidth)),
       rad(std::fabs(cornerRadius)) {
     BuildShape();
 }
 
 GSpokes::GSpokes(const GSpokes& other)
-    : GRadialPattern(other), ri(other.ri), ra(other.ra), wi(other.wi), wa(other.wa), rad(other.rad) {
+    : GObjectClass(other), ri(other.ri), ra(other.ra), wi(other.wi), wa(other.wa), rad(other.rad) {
     BuildShape();
 }
 
@@ -69,18 +67,6 @@ bool GSpokes::SetParams(const Params& params) {
     rad = std::fabs(params.rad);
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GSpokes::Clone() const {
-    return std::unique_ptr<GObject>(new GSpokes(*this));
-}
-
-std::string GSpokes::MakeDefaultName() {
-    return BuildDefaultName(gTextNameSpokes, gSpokesNameCounter);
-}
-
-void GSpokes::SetDefaultName() {
-    AssignDefaultName(gTextNameSpokes, gSpokesNameCounter);
 }
 
 double GSpokes::LimitedWidth(double width, double radius) const {

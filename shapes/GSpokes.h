@@ -8,8 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/FormLimits.h"
 #include "shapes/GRadialPattern.h"
+
+inline constexpr GObjectKind kSpokesKind{"#SPOKES", &gTextNameSpokes};
 
 // The widths wi (at ri) and wa (at ra) are sizes as stored; the build uses each limited to
 // 0 ... 2 r sin(pi / max(num, 2)), the width at which neighbouring spokes touch (for one or two
@@ -20,7 +23,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre, 1 the inner and 2 the outer corner of
 // spoke 0's +y edge, 3 the middle of spoke 0's axis, 4 the middle of the first window.
-class GSpokes : public GRadialPattern {
+class GSpokes : public GObjectClass<GSpokes, GRadialPattern, kSpokesKind> {
 public:
     static constexpr int kHandleCount = 5;
 
@@ -44,9 +47,6 @@ public:
     // Rebuilds; false when num is above the count cap.
     bool SetParams(const Params& params);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -70,6 +70,7 @@ protected:
     // towards the centre, the spoke and window middles turn about it.
     void DrawHandleFeedback(GDevice& device) override;
     GSpokes(const GSpokes& other);
+    friend GObjectClass;
 
 private:
     double ri = 0.0;

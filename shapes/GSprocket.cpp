@@ -16,8 +16,6 @@ double gDefaultSprocketPitch = 12.7;
 
 namespace {
 
-int64_t gSprocketNameCounter = 1;
-
 // The point of the circle about the origin of radius r that lies on the circle about c of
 // radius s, on the clockwise side of c as seen from the origin.
 GeoVec3 CircleCrossingBeforeCentre(double r, const GeoVec3& c, double s) {
@@ -36,16 +34,16 @@ GeoVec3 MirroredIn(const GeoVec3& point, const GeoVec3& direction) {
 
 } // namespace
 
-GSprocket::GSprocket(std::string_view name) : GToothedWheel(name) {}
+GSprocket::GSprocket(std::string_view name) : GObjectClass(name) {}
 
 GSprocket::GSprocket(const GeoAxes& frame, double rollerRadius, std::string_view name)
-    : GToothedWheel(frame, name), z(gDefaultToothCount), p(gDefaultSprocketPitch), rr(rollerRadius),
+    : GObjectClass(frame, name), z(gDefaultToothCount), p(gDefaultSprocketPitch), rr(rollerRadius),
       ha(rollerRadius) {
     BuildShape();
 }
 
 GSprocket::GSprocket(const GSprocket& other)
-    : GToothedWheel(other), z(other.z), p(other.p), rr(other.rr), sc(other.sc), ha(other.ha), rk(other.rk) {
+    : GObjectClass(other), z(other.z), p(other.p), rr(other.rr), sc(other.sc), ha(other.ha), rk(other.rk) {
     BuildShape();
 }
 
@@ -58,18 +56,6 @@ bool GSprocket::SetParams(const SprocketParams& params) {
     rk = params.rk;
     BuildShape();
     return !CountRefused();
-}
-
-std::unique_ptr<GObject> GSprocket::Clone() const {
-    return std::unique_ptr<GObject>(new GSprocket(*this));
-}
-
-std::string GSprocket::MakeDefaultName() {
-    return BuildDefaultName(gTextNameSprocket, gSprocketNameCounter);
-}
-
-void GSprocket::SetDefaultName() {
-    AssignDefaultName(gTextNameSprocket, gSprocketNameCounter);
 }
 
 void GSprocket::BuildShape() {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GToothedWheel.h"
 
 // The pitch of new sprockets; the sprocket tool stores the last locked value in it. Not saved.
@@ -23,6 +24,8 @@ struct SprocketParams {
     double ha = 0.0;
     double rk = 0.0;
 };
+
+inline constexpr GObjectKind kSprocketKind{"#SPROCKET", &gTextNameSprocket};
 
 // A build raises z to at least 6 (compared signed, so a negative count read from a file is
 // raised too) and bounds the other parameters, storing what it used: sc (bolt play) within
@@ -39,7 +42,7 @@ struct SprocketParams {
 // Handles (code 100 + index, local points; written only when at least four are asked for):
 // 0 the centre, 1 at 0.9 (pitch radius - rr) on the x axis and 2 the same distance on the
 // direction pi/z (both turn the sprocket), 3 the first roller centre (tooth count).
-class GSprocket : public GToothedWheel {
+class GSprocket : public GObjectClass<GSprocket, GToothedWheel, kSprocketKind> {
 public:
     static constexpr int kHandleCount = 4;
     static constexpr int32_t kMinTeeth = 6;
@@ -57,9 +60,6 @@ public:
     // The radius of the circle through the roller centres: (p/2) / sin(pi/z).
     double PitchRadius() const { return pitchRadius; }
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // "SPROCKET": its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -71,6 +71,7 @@ public:
 
 protected:
     GSprocket(const GSprocket& other);
+    friend GObjectClass;
     int64_t WheelToothCount() const override { return z; }
     double WheelPitchRadius() const override { return pitchRadius; }
     // Snap points every half tooth pitch: the roller centres and the tooth centres.

@@ -25,8 +25,6 @@
 
 namespace {
 
-int64_t gSpurNameCounter = 1;
-
 constexpr double kPi = std::numbers::pi;
 
 // The curve of the centres of the rounding circles touching the flank from inside the tooth
@@ -75,29 +73,17 @@ bool GearRingPairAccepted(const GearProfile& ring, int32_t ringTeeth, int32_t pi
     return inv > 0.01 * gTolerance;
 }
 
-GSpur::GSpur(std::string_view name) : GGear(name) {
+GSpur::GSpur(std::string_view name) : GObjectClass(name) {
     BuildShape();
 }
 
 GSpur::GSpur(const GearProfile& given, int32_t count, const GeoAxes& frame, std::string_view name)
-    : GGear(given, count, frame, name) {
+    : GObjectClass(given, count, frame, name) {
     BuildShape();
 }
 
-GSpur::GSpur(const GSpur& other) : GGear(other) {
+GSpur::GSpur(const GSpur& other) : GObjectClass(other) {
     BuildShape();
-}
-
-std::unique_ptr<GObject> GSpur::Clone() const {
-    return std::unique_ptr<GObject>(new GSpur(*this));
-}
-
-std::string GSpur::MakeDefaultName() {
-    return BuildDefaultName(gTextNameGear, gSpurNameCounter);
-}
-
-void GSpur::SetDefaultName() {
-    AssignDefaultName(gTextNameGear, gSpurNameCounter);
 }
 
 double GSpur::BaseRadius() const {

@@ -7,7 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/GGear.h"
+
+inline constexpr GObjectKind kSpurKind{"#SPUR", &gTextNameGear};
 
 // Local geometry: the first tooth space is centred on the +x axis, the first tooth at pi/z;
 // reference radius r0 = z m / 2, base radius r0 cos a, tip m (z/2 + 1 + x - k), root
@@ -15,7 +18,7 @@
 //
 // Handles (code 100 + index, local points): 0 the centre (move), 1 (0.9 rf, 0) and 2 0.9 rf at
 // pi/z (turn), 3 (r0, 0) (tooth count), 4 r0 + x m at 2 pi/z (profile shift).
-class GSpur : public GGear {
+class GSpur : public GObjectClass<GSpur, GGear, kSpurKind> {
 public:
     static constexpr int kHandleCount = 5;
     static constexpr int32_t kMinTeeth = 3;
@@ -43,9 +46,6 @@ public:
     double PitchRadius() const override { return (0.5 * z + profile.x) * profile.m; }
 
     // ---- Overrides -------------------------------------------------------------------------
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // Clamps the profile, raises z to 3 and builds; a root radius below 0, a fillet that does
     // not reach the flank, or teeth cut off at their foot (see GearSpurOutline) give no outline
     // (never the outline of earlier parameters).
@@ -62,6 +62,7 @@ public:
 
 protected:
     GSpur(const GSpur& other);
+    friend GObjectClass;
     std::string_view HandleSuffix(int index) const override;
 
 private:

@@ -25,8 +25,6 @@
 
 namespace {
 
-int64_t gStepBoreNameCounter = 1;
-
 constexpr int32_t HandleCode(StepBoreHandle handle) {
     return kFormHandleDrag + static_cast<int32_t>(handle);
 }
@@ -50,34 +48,23 @@ std::array<GeoSeg, 4> SlotOutline(const GeoVec3& p1, const GeoVec3& p2, double r
 
 GStepBore::GStepBore(const GeoVec3& first, const GeoVec3& second, double radiusA, double radiusB,
                      std::string_view name)
-    : GList(name, true), p1(first), p2(second), ri(std::min(std::fabs(radiusA), std::fabs(radiusB))),
+    : GObjectClass(name, true), p1(first), p2(second), ri(std::min(std::fabs(radiusA), std::fabs(radiusB))),
       ra(std::max(std::fabs(radiusA), std::fabs(radiusB))), hole(GeoVec3Equal(first, second)) {
     Rebuild();
 }
 
 GStepBore::GStepBore(const GeoVec3& centre, double radius, std::string_view name)
-    : GList(name, true), p1(centre), p2(centre), ri(std::fabs(radius)), ra(std::fabs(radius)), hole(true) {
+    : GObjectClass(name, true), p1(centre), p2(centre), ri(std::fabs(radius)), ra(std::fabs(radius)),
+      hole(true) {
     Rebuild();
 }
 
-GStepBore::GStepBore(std::string_view name) : GList(name, false) {}
+GStepBore::GStepBore(std::string_view name) : GObjectClass(name, false) {}
 
 GStepBore::GStepBore(const GStepBore& other)
-    : GList(other), p1(other.p1), p2(other.p2), ri(other.ri), ra(other.ra), hole(other.hole) {
+    : GObjectClass(other), p1(other.p1), p2(other.p2), ri(other.ri), ra(other.ra), hole(other.hole) {
     SetState(GSF_EXPANDED, other.HasState(GSF_EXPANDED));
     Rebuild();
-}
-
-std::unique_ptr<GObject> GStepBore::Clone() const {
-    return std::unique_ptr<GObject>(new GStepBore(*this));
-}
-
-std::string GStepBore::MakeDefaultName() {
-    return BuildDefaultName(gTextNameStepbore, gStepBoreNameCounter);
-}
-
-void GStepBore::SetDefaultName() {
-    AssignDefaultName(gTextNameStepbore, gStepBoreNameCounter);
 }
 
 void GStepBore::Rebuild() {
@@ -380,7 +367,7 @@ std::unique_ptr<GObject> GStepBore::ConvertToGroup() {
 // ---- Record -----------------------------------------------------------------------------------
 
 void GStepBore::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "STEPBORE", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     WriteFormatted(file, "  \t     x1 %16.10f  y1 %16.10f", p1.x, p1.y);
     if (!hole)
         WriteFormatted(file, "\n\t     x2 %16.10f  y2 %16.10f", p2.x, p2.y);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/GList.h"
+#include "model/GObjectClass.h"
 
 // Handle indices of the characteristic points (a pick stores kFormHandleDrag + index).
 enum class StepBoreHandle : int32_t {
@@ -19,6 +20,8 @@ enum class StepBoreHandle : int32_t {
     Middle = 4,
 };
 
+inline constexpr GObjectKind kStepBoreKind{"#STEPBORE", &gTextNameStepbore};
+
 // Children after Rebuild, for ri and then ra: a round bore has one full circle each; a slot
 // has one closed counter-clockwise outline each (line B1-A1, half circle about p1 from A1 to
 // A2, line A2-B2, half circle about p2 from B2 to B1, where A and B lie r to the left and
@@ -28,7 +31,7 @@ enum class StepBoreHandle : int32_t {
 //
 // Transforms move the centres (and Scale the radii) and rebuild; they do nothing on a frozen
 // bore (its parent, unless a plane, frozen, or GOF_FIXED or GOF_FOREIGN_PLANE on the bore).
-class GStepBore : public GList {
+class GStepBore : public GObjectClass<GStepBore, GList, kStepBoreKind> {
 public:
     static constexpr int kHandleCount = 5;
 
@@ -57,9 +60,6 @@ public:
     // returns 5. With less room nothing is written and the room is returned.
     int GetCharacteristicPoints(std::span<GeoVec3> out) const;
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "STEPBORE": the header, "x1"/"y1", "x2"/"y2" unless round, "ri", "ra", "hole".
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
     // The header and the keys until the next record; a round bore takes p1 for p2. Then the
@@ -94,6 +94,7 @@ public:
 protected:
     // The fields copied, the handle cleared, the children regenerated (not copied).
     GStepBore(const GStepBore& other);
+    friend GObjectClass;
 
 private:
     // The direction angle of p2 - p1 in the plane; 0 for coincident centres.

@@ -12,20 +12,14 @@
 double gThreadToolDiameter = 6.0;
 float gThreadToolPitch = 1.0f;
 
-namespace {
-
-int64_t gThreadNameCounter = 1;
-
-} // namespace
-
 GThread::GThread(const GeoVec3& centre, std::string_view name)
-    : GArc(GeoSeg(), name), dn(gThreadToolDiameter), pitch(gThreadToolPitch) {
+    : GObjectClass(GeoSeg(), name), dn(gThreadToolDiameter), pitch(gThreadToolPitch) {
     SetCachedBox(GBox2{});
     dk = ThreadCoreDiameter(dn, pitch, false);
     AssignSegment(GeoSegMakeCircle(centre, dk / 2.0));
 }
 
-GThread::GThread(std::string_view name) : GArc(GeoSeg(), name) {}
+GThread::GThread(std::string_view name) : GObjectClass(GeoSeg(), name) {}
 
 GeoVec3 GThread::Centre() const {
     return segment.Center();
@@ -59,25 +53,13 @@ void GThread::Clamp() {
 }
 
 GThread::GThread(const GThread& other)
-    : GArc(other), dn(other.dn), dk(other.dk), pitch(other.pitch), t1(other.t1), t2(other.t2), t3(other.t3),
-      f(other.f), external(other.external) {
+    : GObjectClass(other), dn(other.dn), dk(other.dk), pitch(other.pitch), t1(other.t1), t2(other.t2),
+      t3(other.t3), f(other.f), external(other.external) {
     Clamp();
 }
 
-std::unique_ptr<GObject> GThread::Clone() const {
-    return std::unique_ptr<GObject>(new GThread(*this));
-}
-
-std::string GThread::MakeDefaultName() {
-    return BuildDefaultName(gTextNameThread, gThreadNameCounter);
-}
-
-void GThread::SetDefaultName() {
-    AssignDefaultName(gTextNameThread, gThreadNameCounter);
-}
-
 void GThread::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "THREAD", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     const GeoVec3 centre = Centre();
     WriteFormatted(file, "\n\t     cx %16.10f  cy %16.10f", centre.x, centre.y);
     WriteFormatted(file, "\n\t  dn %9.3f dk %9.3f", dn, dk);

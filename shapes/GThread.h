@@ -6,17 +6,20 @@
 #include <string_view>
 
 #include "model/GArc.h"
+#include "model/GObjectClass.h"
 
 // The nominal diameter and pitch of the thread creation command, kept between its runs; a new
 // thread made at a position takes them.
 extern double gThreadToolDiameter;
 extern float gThreadToolPitch;
 
+inline constexpr GObjectKind kThreadKind{"#THREAD", &gTextNameThread};
+
 // The thread fields follow one clamping rule (Clamp), which copies apply: a negative pitch
 // becomes 0.001, a core diameter above the nominal one is derived from the nominal diameter
 // and pitch again, and the depths fall in order (t1 <= 0, t2 <= t1, t3 <= t2). Reading a
 // record does not clamp: the record is taken as it was written.
-class GThread : public GArc {
+class GThread : public GObjectClass<GThread, GArc, kThreadKind> {
 public:
     // An internal thread about the centre with the creation command's nominal diameter and
     // pitch, the core diameter derived from them and all depths 0; the curve is the core
@@ -53,10 +56,6 @@ public:
     void RebuildCircle(const GeoVec3& centre);
     void Clamp();
 
-    // A copy (see the copy constructor).
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     // "THREAD": the header, then the centre ("cx", "cy"), "dn", "dk", "p", "f", "out" and the
     // three depths in fixed formats; no line feed after the last line.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -75,6 +74,7 @@ protected:
     // The curve object part and the fields copied, then clamped; the curve is copied, not
     // rebuilt.
     GThread(const GThread& other);
+    friend GObjectClass;
 
 private:
     // The symbol's two diameters: the full circle first, the three-quarter circle second.

@@ -14,16 +14,14 @@
 
 namespace {
 
-int64_t gTrapezNameCounter = 1;
-
 constexpr double kConcaveBound = 0.7071067811865476;
 
 } // namespace
 
-GTrapez::GTrapez(std::string_view name) : GPosForm(name) {}
+GTrapez::GTrapez(std::string_view name) : GObjectClass(name) {}
 
 GTrapez::GTrapez(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c, std::string_view name)
-    : GPosForm(name) {
+    : GObjectClass(name) {
     const GeoVec3 along = b - a;
     const double baseLength = GeoVec3Length(along);
     const GeoVec3 unit = baseLength > GeoLengthFloor() ? along * (1.0 / baseLength) : gUnitX;
@@ -39,8 +37,8 @@ GTrapez::GTrapez(const GeoVec3& a, const GeoVec3& b, const GeoVec3& c, std::stri
 }
 
 GTrapez::GTrapez(const GTrapez& other)
-    : GPosForm(other), length1(other.length1), length2(other.length2), width(other.width), param(other.param),
-      corner(other.corner) {
+    : GObjectClass(other), length1(other.length1), length2(other.length2), width(other.width),
+      param(other.param), corner(other.corner) {
     BuildShape();
 }
 
@@ -61,18 +59,6 @@ void GTrapez::SetFields(double newLength1, double newLength2, double newWidth, d
     param = newParam;
     corner = static_cast<uint8_t>(newCorner & 7);
     BuildShape();
-}
-
-std::unique_ptr<GObject> GTrapez::Clone() const {
-    return std::unique_ptr<GObject>(new GTrapez(*this));
-}
-
-std::string GTrapez::MakeDefaultName() {
-    return BuildDefaultName(gTextNameTrapez, gTrapezNameCounter);
-}
-
-void GTrapez::SetDefaultName() {
-    AssignDefaultName(gTextNameTrapez, gTrapezNameCounter);
 }
 
 double GTrapez::LimitedCornerSize() const {

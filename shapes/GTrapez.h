@@ -7,8 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "model/GObjectClass.h"
 #include "shapes/FormGeometry.h"
 #include "shapes/GPosForm.h"
+
+inline constexpr GObjectKind kTrapezKind{"#TRAPEZ", &gTextNameTrapez};
 
 // The outline runs counter-clockwise seen from +Z for either sign of the normal and for
 // mirrored placements: the corners are ordered by the corner-sense test in the placement and
@@ -18,7 +21,7 @@
 // (h, 0) and (0, h) with h = 0.2 min(width, max(length1, length2)), which is kept as the
 // handle size; 3 and 4 the base corners, 5 and 6 the top corners (each pair exchanged with
 // the corner order), 7 the middle of the top.
-class GTrapez : public GPosForm {
+class GTrapez : public GObjectClass<GTrapez, GPosForm, kTrapezKind> {
 public:
     static constexpr int kHandleCount = 8;
 
@@ -42,9 +45,6 @@ public:
     // The raw fields as a record stores them; rebuilds.
     void SetFields(double length1, double length2, double width, double param, uint8_t corner);
 
-    std::unique_ptr<GObject> Clone() const override;
-    std::string MakeDefaultName() override;
-    void SetDefaultName() override;
     void BuildShape() override;
     // The form's own record: its parameters, from which reading rebuilds the outline.
     void WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) override;
@@ -63,6 +63,7 @@ protected:
     // corners slide along X, the top corners outwards and up, the top middle along Y.
     void DrawHandleFeedback(GDevice& device) override;
     GTrapez(const GTrapez& other);
+    friend GObjectClass;
     GeoBer PlacedRegion(GeoBer region) const override;
     std::string_view HandleSuffix(int index) const override;
 

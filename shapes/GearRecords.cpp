@@ -94,7 +94,7 @@ int32_t ReadToothCount(std::FILE* file) {
 } // namespace
 
 void GSpur::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "SPUR", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t      z %d ", z);
     WriteProfile(file, profile, GearRecordKind::Toothed);
@@ -119,7 +119,7 @@ void GSpur::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GRack::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "RACK", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t      z %d t %16.10f", z, t);
     WriteProfile(file, profile, GearRecordKind::Rack);
@@ -146,7 +146,7 @@ void GRack::ReadRecord(std::FILE* file, GModelContainer* container) {
 }
 
 void GRing::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "RING", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t      z %d R %16.10f", z, R);
     WriteProfile(file, profile, GearRecordKind::Toothed);

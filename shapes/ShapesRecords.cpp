@@ -18,14 +18,13 @@
 #include "shapes/GOpCircuit.h"
 #include "shapes/GOpCircuitBore.h"
 #include "shapes/GOpCircuitPath.h"
+#include "shapes/GOpCut.h"
 #include "shapes/GOpExtract.h"
 #include "shapes/GOpFillet.h"
-#include "shapes/GOpInt.h"
 #include "shapes/GOpLinPatt.h"
 #include "shapes/GOpMirror.h"
 #include "shapes/GOpRotPatt.h"
 #include "shapes/GOpScale.h"
-#include "shapes/GOpSub.h"
 #include "shapes/GOpThick.h"
 #include "shapes/GOpWall.h"
 #include "shapes/GOperator.h"
@@ -45,54 +44,53 @@
 
 namespace {
 
-// The record maker of a class made by its constructor that takes only a name.
-template <class T> void RegisterNamed(GKernovaServices& services, std::string_view keyword) {
-    services.RegisterRecord(keyword, [] { return std::unique_ptr<GObject>(new T(std::string_view{})); });
+// The record maker of a class made by its constructor that takes only a name, under the class's
+// record keyword.
+template <class T> void RegisterNamed(GKernovaServices& services) {
+    services.RegisterRecord(T::kRecordToken,
+                            [] { return std::unique_ptr<GObject>(new T(std::string_view{})); });
 }
 
 } // namespace
 
 void ShapesRegisterRecords(GKernovaServices& services) {
-    services.RegisterRecord("#STEPBORE",
-                            [] { return std::unique_ptr<GObject>(new GStepBore(std::string_view{})); });
-    services.RegisterRecord("#CNCPARK",
-                            [] { return std::unique_ptr<GObject>(new GCNCPark(std::string_view{})); });
-    services.RegisterRecord("#CNCPOINT",
-                            [] { return std::unique_ptr<GObject>(new GCNCPoint(std::string_view{})); });
-    RegisterNamed<GCNCBlank>(services, "#CNCBLANK");
-    services.RegisterRecord("#THREAD",
-                            [] { return std::unique_ptr<GObject>(new GThread(std::string_view{})); });
-    RegisterNamed<GPulley>(services, "#PULLEY");
-    RegisterNamed<GHoleLine>(services, "#HOLELINE");
-    RegisterNamed<GRect>(services, "#RECTANGLE");
-    RegisterNamed<GClone>(services, "#CLONE");
-    RegisterNamed<GHoleCircle>(services, "#HOLECIRCLE");
-    RegisterNamed<GOblong>(services, "#OBLONG");
-    RegisterNamed<GSpokes>(services, "#SPOKES");
-    RegisterNamed<GSector>(services, "#SECTOR");
-    RegisterNamed<GPolygon>(services, "#POLYGON");
-    RegisterNamed<GCirCap>(services, "#CIRCAP");
-    RegisterNamed<GTrapez>(services, "#TRAPEZ");
-    RegisterNamed<GPolylob>(services, "#POLYLOB");
-    RegisterNamed<GSpur>(services, "#SPUR");
-    RegisterNamed<GRack>(services, "#RACK");
-    RegisterNamed<GRing>(services, "#RING");
-    RegisterNamed<GOpAdd>(services, "#ADD");
-    RegisterNamed<GOpSub>(services, "#SUB");
-    RegisterNamed<GOpInt>(services, "#INTER");
-    RegisterNamed<GOpThick>(services, "#THICK");
-    RegisterNamed<GOpWall>(services, "#WALL");
-    RegisterNamed<GOpFillet>(services, "#FILLET");
-    RegisterNamed<GOpScale>(services, "#SCALE");
-    RegisterNamed<GOpMirror>(services, "#MIRROR");
-    RegisterNamed<GOpLinPatt>(services, "#TRANS_PATT");
-    RegisterNamed<GOpRotPatt>(services, "#ROT_PATT");
-    RegisterNamed<GOpExtract>(services, "#EXTRACT");
-    RegisterNamed<GOpCircuit>(services, "#CIRCUIT");
-    RegisterNamed<GOpCircuitBore>(services, "#CIRCUIT_BORE");
-    RegisterNamed<GOpCircuitPath>(services, "#CIRCUIT_PATH");
-    RegisterNamed<GSprocket>(services, "#SPROCKET");
-    RegisterNamed<GAirfoil>(services, "#AIRFOIL");
+    RegisterNamed<GStepBore>(services);
+    RegisterNamed<GCNCPark>(services);
+    RegisterNamed<GCNCPoint>(services);
+    RegisterNamed<GCNCBlank>(services);
+    RegisterNamed<GThread>(services);
+    RegisterNamed<GPulley>(services);
+    RegisterNamed<GHoleLine>(services);
+    RegisterNamed<GRect>(services);
+    RegisterNamed<GClone>(services);
+    RegisterNamed<GHoleCircle>(services);
+    RegisterNamed<GOblong>(services);
+    RegisterNamed<GSpokes>(services);
+    RegisterNamed<GSector>(services);
+    RegisterNamed<GPolygon>(services);
+    RegisterNamed<GCirCap>(services);
+    RegisterNamed<GTrapez>(services);
+    RegisterNamed<GPolylob>(services);
+    RegisterNamed<GSpur>(services);
+    RegisterNamed<GRack>(services);
+    RegisterNamed<GRing>(services);
+    RegisterNamed<GOpAdd>(services);
+    RegisterNamed<GOpSub>(services);
+    RegisterNamed<GOpInt>(services);
+    RegisterNamed<GOpThick>(services);
+    RegisterNamed<GOpWall>(services);
+    RegisterNamed<GOpFillet>(services);
+    RegisterNamed<GOpScale>(services);
+    RegisterNamed<GOpMirror>(services);
+    RegisterNamed<GOpLinPatt>(services);
+    RegisterNamed<GOpRotPatt>(services);
+    RegisterNamed<GOpExtract>(services);
+    RegisterNamed<GOpCircuit>(services);
+    RegisterNamed<GOpCircuitBore>(services);
+    services.RegisterRecord("#CIRCUIT_PATH",
+                            [] { return std::unique_ptr<GObject>(new GOpCircuitPath(std::string_view{})); });
+    RegisterNamed<GSprocket>(services);
+    RegisterNamed<GAirfoil>(services);
 }
 
 std::shared_ptr<const GKernovaServices> ShapesServices() {

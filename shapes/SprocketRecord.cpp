@@ -9,7 +9,7 @@
 #include "shapes/GSprocket.h"
 
 void GSprocket::WriteRecord(std::FILE* file, GModelContainer*, int32_t version) {
-    WriteRecordHeader(file, "SPROCKET", version);
+    WriteRecordHeader(file, kRecordKeyword, version);
     FormRecordWritePlacement(file, placement);
     WriteFormatted(file, "\n\t      z %d p %8.3f", z, p);
     WriteFormatted(file, "\n\t      rr %8.3f sc %8.3f ha %8.3f rk %8.3f", rr, sc, ha, rk);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"W-Maß", "dim-ang", "{{name.dimang}}"};
-int64_t gAngleNameCounter = 1;
+constexpr GNameCounter gAngleNameCounter{1};
 
 GeoVec3 Flat(const GeoVec3& point) {
     return GeoVec3{point.x, point.y, 0.0};

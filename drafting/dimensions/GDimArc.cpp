@@ -23,8 +23,8 @@ constexpr int kCircleType = 6;
 
 constexpr LocalizedText kDiaName{"D-Ma\xC3\x9F", "dim-dia", "{{name.dimdia}}"};
 constexpr LocalizedText kRadName{"R-Ma\xC3\x9F", "dim-rad", "{{name.dimrad}}"};
-int64_t gDimDiaNameCounter = 1;
-int64_t gDimRadNameCounter = 1;
+constexpr GNameCounter gDimDiaNameCounter{1};
+constexpr GNameCounter gDimRadNameCounter{1};
 
 bool OnSegment(const GeoSeg& segment, const GeoVec3& point) {
     return GDimen::IsSetPoint(point) && segment.DistanceTo(point) <= gTolerance;

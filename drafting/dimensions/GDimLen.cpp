@@ -10,7 +10,7 @@
 namespace {
 
 constexpr LocalizedText kLenName{"L-Ma\xC3\x9F", "dim-len", "{{name.dimlen}}"};
-int64_t gDimLenNameCounter = 1;
+constexpr GNameCounter gDimLenNameCounter{1};
 
 constexpr int kCircleType = 6;
 

@@ -311,7 +311,7 @@ void GDimLin::ReadLinearFields(std::FILE* file, GModelContainer* container, bool
 
 namespace {
 constexpr LocalizedText kDistName{"A-Ma\xC3\x9F", "dim-dist", "{{name.dimdist}}"};
-int64_t gDimDistNameCounter = 1;
+constexpr GNameCounter gDimDistNameCounter{1};
 } // namespace
 
 GDimDist::GDimDist() = default;

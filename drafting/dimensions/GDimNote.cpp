@@ -25,7 +25,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"Notiz", "note", "{{name.dimnote}}"};
-int64_t gNoteNameCounter = 1;
+constexpr GNameCounter gNoteNameCounter{1};
 
 uint32_t PointBit(size_t index) {
     return index < 32 ? (1u << index) : 0u;

@@ -32,7 +32,7 @@ const std::array<PaperFormat, kPaperFormatCount> PaperFormats = {{
 
 namespace {
 
-int64_t gFrameNameCounter = 1;
+constexpr GNameCounter gFrameNameCounter{1};
 
 constexpr uint64_t kFrameHitKindCorner = 6;
 constexpr uint64_t kFrameHitKindEdge = 1;

@@ -15,7 +15,7 @@
 
 namespace {
 
-int64_t gGridNameCounter = 1;
+constexpr GNameCounter gGridNameCounter{1};
 
 constexpr uint32_t kDefaultMinimumSpacing = 5;
 

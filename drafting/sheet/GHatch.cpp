@@ -16,7 +16,7 @@
 
 namespace {
 
-int64_t gHatchNameCounter = 1;
+constexpr GNameCounter gHatchNameCounter{1};
 
 // The loops' extents across the lines, so that each scan line asks only the loops it can meet.
 struct LoopSpan {

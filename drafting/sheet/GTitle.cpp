@@ -7,7 +7,7 @@
 
 namespace {
 
-int64_t gTitleNameCounter = 1;
+constexpr GNameCounter gTitleNameCounter{1};
 
 // Runs the drawing with the device's view frame normalised to unit axes, and restores it.
 template <class Draw> void AtPaperScale(GDevice& device, Draw draw) {

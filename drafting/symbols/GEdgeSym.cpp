@@ -22,7 +22,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"Kante", "edge", "{{name.edgesym}}"};
-int64_t gEdgeSymNameCounter = 1;
+constexpr GNameCounter gEdgeSymNameCounter{1};
 
 // The smallest turn of the frame a record keeps: below it "%9.3f" writes 0.
 constexpr double kSmallestWrittenAngle = 0.0005;

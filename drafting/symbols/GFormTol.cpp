@@ -19,7 +19,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"FormLage", "tol-shape", "{{name.formtol}}"};
-int64_t gFormTolNameCounter = 1;
+constexpr GNameCounter gFormTolNameCounter{1};
 
 // The hit kinds of the rotation handle and of the attachment point (frame point 5).
 constexpr uint64_t kRotationHandleKind = 4;

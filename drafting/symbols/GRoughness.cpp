@@ -18,7 +18,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"Oberfl", "roughness", "{{name.roughness}}"};
-int64_t gRoughnessNameCounter = 1;
+constexpr GNameCounter gRoughnessNameCounter{1};
 
 // tan 30 degrees: the legs lean 30 degrees from the symbol's Y axis.
 constexpr double kLegSlope = 0.5773502691896257;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr LocalizedText kTypeName{"Bezug", "tol-target", "{{name.target}}"};
 constexpr LocalizedText kGuideOn{".auf", ".on", "{{snap.on}}"};
-int64_t gTolTargetNameCounter = 1;
+constexpr GNameCounter gTolTargetNameCounter{1};
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // 2 pi in single precision, the period by which a turned direction is reduced.

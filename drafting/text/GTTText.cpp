@@ -25,7 +25,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
-int64_t gTextNameCounter = 1;
+constexpr GNameCounter gTextNameCounter{1};
 
 // The boxes of the simple pieces of a region's loops, grown by `margin`.
 std::vector<GeoBox3> PieceBoxes(const GeoBer& region, double margin) {

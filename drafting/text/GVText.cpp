@@ -17,7 +17,7 @@
 namespace {
 
 constexpr LocalizedText kTypeName{"Text", "text", "{{name.text}}"};
-int64_t gStrokeTextNameCounter = 1;
+constexpr GNameCounter gStrokeTextNameCounter{1};
 
 } // namespace
 

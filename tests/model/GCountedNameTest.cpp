@@ -31,13 +31,19 @@ TEST(SplitTrailingNumber, MovesTheFinalDigitsOutOfTheName) {
 }
 
 TEST(MakeCountedName, NumbersConsecutiveNamesAndKeepsTheTwoCountersApart) {
-    // The counters are never reset during a run, so the names follow from their current values:
-    // in a fresh process the first call gives "Group1".
-    const uint32_t first = gNameCounter;
-    const uint32_t firstAlt = gNameCounterAlt;
-    EXPECT_EQ(MakeCountedName("Group"), "Group" + std::to_string(first));
-    EXPECT_EQ(MakeCountedName("Group"), "Group" + std::to_string(first + 1));
-    EXPECT_EQ(MakeCountedNameAlt("Tool"), "Tool" + std::to_string(firstAlt));
-    EXPECT_EQ(MakeCountedName(""), std::to_string(first + 2));
-    EXPECT_EQ(gNameCounterAlt, firstAlt + 1);
+    // A document's counts start afresh whatever other documents counted before: the first
+    // counted name is "Group1", the first of the second counter "Tool0".
+    GNameCounts other;
+    {
+        GNameCountScope active(other);
+        MakeCountedName("Group");
+        MakeCountedNameAlt("Tool");
+    }
+    GNameCounts document;
+    GNameCountScope active(document);
+    EXPECT_EQ(MakeCountedName("Group"), "Group1");
+    EXPECT_EQ(MakeCountedName("Group"), "Group2");
+    EXPECT_EQ(MakeCountedNameAlt("Tool"), "Tool0");
+    EXPECT_EQ(MakeCountedName(""), "3");
+    EXPECT_EQ(MakeCountedNameAlt("Tool"), "Tool1");
 }

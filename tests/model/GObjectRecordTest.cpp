@@ -337,8 +337,14 @@ TEST_F(GObjectRecordHeader, RenameOnReadRenamesOnlyNamesTakenAlready) {
         TestTextStream stream("ID 9 name \"" + row.stored + "\" #");
         TestLeaf leaf;
         leaf.ReadRecordHeader(stream.get(), &container);
+        // The read's owner names what it read once the whole text is read.
+        GRecordRenamePending(leaf, &container);
         TestLeaf reference;
-        reference.SetDefaultName(); // the next number the counter gives, then one more
+        {
+            // The next number the container's counter gives, then one more.
+            const GNameCountScope counts(container.NameCounts());
+            reference.SetDefaultName();
+        }
         if (!row.renumbered) {
             EXPECT_EQ(leaf.Name(), row.stored);
             continue;

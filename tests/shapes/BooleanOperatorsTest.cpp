@@ -12,8 +12,7 @@
 #include "model/GPlane.h"
 #include "modeler/GKernova.h"
 #include "shapes/GOpAdd.h"
-#include "shapes/GOpInt.h"
-#include "shapes/GOpSub.h"
+#include "shapes/GOpCut.h"
 #include "tests/shapes/OperatorTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
 

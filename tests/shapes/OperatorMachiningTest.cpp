@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/GPlane.h"
-#include "shapes/GOpInt.h"
+#include "shapes/GOpCut.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/cncconfig/CodeListScope.h"
 #include "tests/shapes/OperatorTestSupport.h"

@@ -10,7 +10,6 @@
 #include "kernel/GeoSegCornerPick.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
-#include "model/GCountedName.h"
 #include "model/GLine.h"
 #include "model/GPath.h"
 #include "model/GRasterDevice.h"
@@ -24,19 +23,16 @@ namespace {
 
 constexpr double kClose = 1e-6;
 
-// A session whose counted names start afresh, as after the program starts (the corner sizes are
-// put back by the session's tool memory).
+// A session of a new document, whose counted names start afresh (the corner sizes are put back
+// by the session's tool memory).
 struct CornerSession : ::testing::Test {
     ToolSession session;
     ScriptedKernova& model = session.model;
     HeadlessDriver& driver = session.driver;
-    const uint32_t savedCounter = gNameCounter;
     UiLanguageScope english{1};
     GLine* a = nullptr;
     GLine* b = nullptr;
 
-    CornerSession() { gNameCounter = 1; }
-    ~CornerSession() override { gNameCounter = savedCounter; }
     // The two lines of a right-angled corner at (10,0).
     void AddCorner() {
         a = static_cast<GLine*>(

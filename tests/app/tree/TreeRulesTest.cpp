@@ -18,8 +18,8 @@
 #include "shapes/GCNCBlank.h"
 #include "shapes/GClone.h"
 #include "shapes/GOpAdd.h"
+#include "shapes/GOpCut.h"
 #include "shapes/GOpExtract.h"
-#include "shapes/GOpSub.h"
 
 namespace {
 
