@@ -220,6 +220,9 @@ double GeoToleranceFloor(double extent) {
 
 GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, bool splitCompounds,
                                     size_t budget) {
+    // Each trial that runs out costs the whole budget: a step of 4 keeps the trials few and the
+    // result within 4 times the finest tolerance that fits.
+    constexpr double kCoarsening = 4.0;
     GeoArcFit fit;
     fit.tolerance = std::isfinite(tolerance) ? std::max(std::fabs(tolerance), gTolerance) : gTolerance;
     for (;;) {
@@ -235,7 +238,7 @@ GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, boo
                 GeoSegFitLines(segment, static_cast<int>(std::min<size_t>(budget, INT32_MAX)), fit.tolerance);
             return fit;
         }
-        fit.tolerance *= 2.0;
+        fit.tolerance *= kCoarsening;
         fit.coarsened = true;
     }
 }

@@ -62,8 +62,8 @@ struct GeoArcFit {
 };
 
 // GeoSegFitArcs (from depth 0) at the tolerance raised to gTolerance, unless the fit would
-// spend more than the budget on the curve's free-form pieces: then at the tolerance doubled as
-// often as it takes to stay within it. Lines and arcs of the segment cost nothing, so a long
+// spend more than the budget on the curve's free-form pieces: then at the tolerance made 4
+// times coarser as often as it takes to stay within it. Lines and arcs of the segment cost nothing, so a long
 // chain of them is never coarsened. Used where an outside input may ask for any precision
 // (export, shapes built from files) and the caller reports a coarsened fit.
 GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, bool splitCompounds,

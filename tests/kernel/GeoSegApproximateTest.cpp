@@ -682,8 +682,8 @@ TEST(GeoSegFitArcsWithinBudget, ACurveThatFitsWithinTheBudgetIsFittedAsWithoutOn
         EXPECT_VEC_NEAR(fit.pieces[i].EndPoint(), unbounded[i].EndPoint(), 1e-12);
 }
 
-// Over its budget the fit doubles the tolerance until it fits: the result keeps the tolerance
-// it reports, and half of it would not have fitted.
+// Over its budget the fit coarsens the tolerance until it fits: the result keeps the tolerance
+// it reports, and a quarter of it would not have fitted.
 TEST(GeoSegFitArcsWithinBudget, OverItsBudgetTheFitCoarsensToAToleranceThatFitsAndKeepsIt) {
     const GeoSeg ellipse = GeoSegMakeEllipseXY(0, 0, 0.3, 100, 30);
     constexpr size_t kBudget = 24;
@@ -694,7 +694,7 @@ TEST(GeoSegFitArcsWithinBudget, OverItsBudgetTheFitCoarsensToAToleranceThatFitsA
     for (const GeoSeg& piece : fit.pieces)
         for (double f : {0.25, 0.5, 0.75})
             EXPECT_LE(ellipse.DistanceTo(piece.PointAt(piece.t0 + f * (piece.t1 - piece.t0))), fit.tolerance);
-    EXPECT_TRUE(GeoSegFitArcsWithinBudget(ellipse, 0.5 * fit.tolerance, true, kBudget).coarsened);
+    EXPECT_TRUE(GeoSegFitArcsWithinBudget(ellipse, 0.25 * fit.tolerance, true, kBudget).coarsened);
 }
 
 // A long chain of lines and arcs costs nothing: it is never coarsened, however long.
@@ -708,13 +708,14 @@ TEST(GeoSegFitArcsWithinBudget, LinesAndArcsOfACompoundAreNeverCoarsened) {
     ExpectChainOfLinesAndArcs(fit.pieces, chain);
 }
 
-// The spline of a point list with one outlier: within the default budget, whole, and coarser
-// than asked (unbounded, its fit takes some 28,000 pieces and several times the budget's work).
+// The spline of a point list with one outlier (unbounded, its fit takes some 28,000 pieces):
+// within a budget it is whole and coarser than asked.
 TEST(GeoSegFitArcsWithinBudget, ASplineWithAnOutlierIsFittedWithinTheBudget) {
     const GeoSeg spline = SplineWithOutlier();
-    const GeoArcFit fit = GeoSegFitArcsWithinBudget(spline, 0.01, true);
+    constexpr size_t kBudget = 2048;
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(spline, 0.01, true, kBudget);
     EXPECT_TRUE(fit.coarsened);
-    EXPECT_LE(fit.pieces.size(), 4 * kArcFitBudget);
+    EXPECT_LE(fit.pieces.size(), 4 * kBudget);
     ExpectChainOfLinesAndArcs(fit.pieces, spline);
 }
 

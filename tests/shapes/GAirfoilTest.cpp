@@ -23,6 +23,7 @@
 #include "model/GRoot.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/UiLanguageScope.h"
@@ -493,3 +494,69 @@ TEST(AirfoilRecord, PlainFileOfTheAirfoilFolderIsLookedFor) {
 }
 
 } // namespace
+
+// ---- Tolerances and profiles that would cost without limit -----------------------------------
+
+namespace {
+
+// The section's profile with one y that lost its decimal point (0.03 read as 300000).
+AirfoilProfile ProfileWithALostDecimalPoint() {
+    AirfoilProfile profile;
+    profile.name = "lost point";
+    for (int k = 60; k >= 0; --k)
+        profile.points.push_back({StationX(k), SectionHalfThickness(StationX(k), 0.12), 0.0});
+    for (int k = 1; k <= 60; ++k)
+        profile.points.push_back({StationX(k), -SectionHalfThickness(StationX(k), 0.12), 0.0});
+    profile.points[20].y = 300000.0;
+    return profile;
+}
+
+} // namespace
+
+// A stored tolerance of 1e-9 mm on a chord of 100 mm is far below what the drawing can show
+// (fitting within it took 19 s and 620 MB): it is read as the floor, and the read says so.
+TEST(AirfoilRecord, AToleranceFinerThanTheAirfoilCanShowIsRaisedToTheFloorWithAProblem) {
+    AirfoilListScope scope;
+    const std::string text =
+        std::regex_replace(DocumentNaming("Dummy"), std::regex("tol +0\\.0100000000"), "tol 0.000000001");
+    ASSERT_NE(text.find("tol 0.000000001"), std::string::npos) << text;
+    ErrorRecordingModel read;
+    const GDocumentRead outcome = ReadShapesDocument(read, text);
+    ASSERT_TRUE(outcome.read);
+    EXPECT_NE(outcome.problem.find("tolerance"), std::string::npos) << outcome.problem;
+    GAirfoil* back = OnlyAirfoil(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->Tolerance(), gTolerance);
+    EXPECT_DOUBLE_EQ(back->FittedTolerance(), gTolerance);
+    EXPECT_EQ(OutlinePieces(*back).size(), OutlinePieces(*Airfoil("Dummy", 100, 1, gTolerance)).size());
+}
+
+// Typed in, the same tolerance is raised and reported to the modeler; a usable one stays.
+TEST(AirfoilProfiles, SettingAToleranceBelowTheFloorRaisesItAndReportsIt) {
+    AirfoilListScope scope;
+    ErrorRecordingModel model;
+    model.AddObject(Airfoil("Dummy", 100, 1));
+    GAirfoil* airfoil = OnlyAirfoil(model);
+    ASSERT_NE(airfoil, nullptr);
+    airfoil->SetParams("Dummy", 100, 1, 0.001);
+    EXPECT_DOUBLE_EQ(airfoil->Tolerance(), 0.001);
+    EXPECT_TRUE(model.errors.empty());
+    airfoil->SetParams("Dummy", 100, 1, 1e-9);
+    EXPECT_DOUBLE_EQ(airfoil->Tolerance(), gTolerance);
+    ASSERT_EQ(model.errors.size(), 1u);
+    EXPECT_EQ(model.errors[0].first, 0);
+    EXPECT_NE(model.errors[0].second.find("tolerance"), std::string::npos) << model.errors[0].second;
+}
+
+// A profile point 300000 chords away makes an outline 30 km tall (building it took 55 s and
+// 1 GB): it is built within the fit's budget, coarser than asked, and still closes.
+TEST(AirfoilProfiles, AProfileWithALostDecimalPointIsBuiltWithinTheBudget) {
+    AirfoilListScope scope;
+    AirfoilListAppend(ProfileWithALostDecimalPoint());
+    const auto airfoil = Airfoil("lost point", 100, 1, 0.01);
+    EXPECT_GT(airfoil->FittedTolerance(), 0.01);
+    const std::vector<GeoSeg> pieces = OutlinePieces(*airfoil);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(pieces.size(), 4 * kArcFitBudget);
+    EXPECT_VEC_NEAR(pieces.front().StartPoint(), pieces.back().EndPoint(), 1e-6);
+}
