@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,86 @@ TEST(AirfoilProfiles, LongLinesAreReadWhole) {
     EXPECT_EQ(AirfoilListName(0), name);
     ASSERT_EQ(gAirfoilList[0].points.size(), 3u);
     EXPECT_DOUBLE_EQ(gAirfoilList[0].points[1].y, 0.05);
+}
+
+// The profile text with its line of the number (counted from 1) replaced.
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+    std::string result;
+    std::istringstream lines(text);
+    std::string each;
+    for (int k = 1; std::getline(lines, each); ++k)
+        result += (k == number ? line : each) + "\n";
+    return result;
+}
+
+// A coordinate far beyond the profile's others (a lost decimal point) refuses that profile,
+// naming the file's line and the coordinate; the profiles around it read as before, and a
+// section given in millimetres is not taken for one.
+TEST(AirfoilProfiles, FarOutlyingCoordinateRefusesTheProfileNamingTheLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names; // the profiles read
+        std::string refusal;            // what the one refusal holds; empty when none
+        bool firstRefused = false;      // the file's first profile is the one refused
+    };
+    const std::string library = "# library\n";
+    std::string millimetres = "mm\n";
+    for (int k = 20; k >= 0; --k)
+        millimetres += Pair(100.0 * k / 20.0, 100.0 * SectionHalfThickness(k / 20.0, 0.12));
+    const Case cases[] = {
+        {"sane library", library + OneRunProfile("one") + "#\n" + TwoRunProfile("two"), {"one", "two"}, ""},
+        {"sane millimetres", millimetres, {"mm"}, ""},
+        {"lost decimal point in y",
+         library + WithLine(OneRunProfile("slip"), 40, "  0.3000000  300000") + "#\n" +
+             OneRunProfile("after"),
+         {"after"},
+         "profile \"slip\", line 41: y 300000 lies outside",
+         true},
+        {"lost decimal point in x",
+         library + WithLine(OneRunProfile("slip"), 7, "  950000  0.0100000"),
+         {},
+         "profile \"slip\", line 8: x 950000 lies outside",
+         true},
+        {"two runs, lower run",
+         WithLine(TwoRunProfile("runs"), 70, "  0.0100000  -1e5"),
+         {},
+         "line 70: y -100000",
+         true},
+        {"not a number",
+         OneRunProfile("one") + "#\n" + WithLine(OneRunProfile("nan"), 3, " 0.99 nan"),
+         {"one"},
+         "line 126: y nan lies outside"},
+        {"empty", "", {}, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        AirfoilListScope scope;
+        ScratchFolder folder;
+        const std::string path = folder.Write("p.dat", row.text);
+        std::vector<std::string> refused;
+        ASSERT_TRUE(AirfoilListLoad(path, &refused));
+        std::vector<std::string> names;
+        for (const AirfoilProfile& profile : gAirfoilList)
+            names.push_back(profile.name);
+        EXPECT_EQ(names, row.names);
+        if (row.refusal.empty()) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            continue;
+        }
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].rfind(path, 0), 0u) << refused[0];
+        EXPECT_NE(refused[0].find(row.refusal), std::string::npos) << refused[0];
+        if (!row.firstRefused)
+            continue;
+        // A file of the folder is refused alike and joins no list.
+        AirfoilListClear();
+        refused.clear();
+        AirfoilListAddFile(path, &refused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find(row.refusal), std::string::npos) << refused[0];
+        EXPECT_EQ(AirfoilListCount(), 0u);
+    }
 }
 
 TEST(AirfoilProfiles, FolderFilesJoinInNameOrderAndTheFirstOfANameWins) {
