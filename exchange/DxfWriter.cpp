@@ -24,6 +24,7 @@
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
+#include "model/GTextFormat.h"
 #include "model/LayerTable.h"
 #include "model/TextEncoding.h"
 #include "modeler/GClipboard.h"
@@ -99,12 +100,29 @@ double AngleDeg(const GeoAxes& frame, const GeoVec3& fromCentre) {
 std::string DxfWriteReport::Message() const {
     if (status == DxfWriteStatus::Failed)
         return problem;
-    if (notApproximated.empty())
-        return {};
-    std::string text = "not written, no lines and arcs replace them:";
-    for (const std::string& name : notApproximated)
-        text += " \"" + name + "\"";
+    std::string text;
+    if (!notApproximated.empty()) {
+        text = "not written, no lines and arcs replace them:";
+        for (const std::string& name : notApproximated)
+            text += " \"" + name + "\"";
+    }
+    if (!coarsened.empty()) {
+        text += text.empty() ? "" : "; ";
+        text += "written coarser, within the arc tolerance they would take too many pieces:";
+        for (const std::string& entry : coarsened)
+            text += " " + entry;
+    }
     return text;
+}
+
+std::vector<GeoSeg> DxfWriteReport::FitArcs(const GeoSeg& curve, const std::string& name) {
+    GeoArcFit fit = GeoSegFitArcsWithinBudget(curve, gArcFitTolerance, true);
+    if (fit.coarsened) {
+        const std::string entry = "\"" + name + "\" (" + FormatDouble(fit.tolerance) + " mm)";
+        if (std::find(coarsened.begin(), coarsened.end(), entry) == coarsened.end())
+            coarsened.push_back(entry);
+    }
+    return std::move(fit.pieces);
 }
 
 std::string_view DxfStyleLineTypeName(int lineType) {
@@ -427,7 +445,7 @@ void DxfWriter::WriteCircleOrArc(const GObject& object, const GeoSeg& source, bo
 // nothing could be fitted is named in the report instead of leaving a silent gap.
 void DxfWriter::WriteLineArc(const GObject& object) {
     const GeoSeg& contour = object.GetContour();
-    const std::vector<GeoSeg> pieces = GeoSegFitArcs(contour, gArcFitTolerance, true);
+    const std::vector<GeoSeg> pieces = report_.FitArcs(contour, object.GetName());
     if (pieces.empty()) {
         report_.notApproximated.push_back(object.GetName());
         return;
@@ -442,7 +460,11 @@ void DxfWriter::WriteLineArc(const GObject& object) {
 
 void DxfWriter::WritePolyline(const GObject& object) {
     const GeoSeg& contour = object.GetContour();
-    std::vector<GeoVec3> points = contour.Flattened(2, gChordTolerance);
+    std::vector<GeoVec3> points;
+    const GeoFlattening flattening = GeoSegFlattenInto(contour, 2, gChordTolerance, points);
+    if (flattening.coarsened)
+        report_.coarsened.push_back("\"" + object.GetName() + "\" (" + FormatDouble(flattening.tolerance) +
+                                    " mm)");
     const bool closed = contour.IsClosed();
     if (closed && points.size() > 1 && GeoVec3Equal(points.back(), points.front()))
         points.pop_back();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/GeoBox3.h"
+#include "kernel/GeoSeg.h"
 
 class GClipboard;
 class GGroupDevice;
@@ -43,10 +44,18 @@ struct DxfWriteReport {
     std::string problem;
     // The names of the curves that no run of lines and arcs could replace, in list order.
     std::vector<std::string> notApproximated;
+    // The curves written within a coarser tolerance than the arc-fit tolerance, since within
+    // it they would take more pieces than a curve may (GeoSegFitArcsWithinBudget): the name in
+    // quotes and the tolerance kept, in list order.
+    std::vector<std::string> coarsened;
 
     bool IsComplete() const { return status == DxfWriteStatus::Complete; }
-    // The problem for a failed write; the curves left out for a partial one; else empty.
+    // The problem for a failed write; the curves left out for a partial one and the curves
+    // written coarser; else empty.
     std::string Message() const;
+    // The curve's lines and arcs within the arc-fit tolerance, or within the coarser one that
+    // its budget allows, which is then noted under the name.
+    std::vector<GeoSeg> FitArcs(const GeoSeg& curve, const std::string& name);
 };
 
 // The DXF line-type name of a pen line-type code: 2 "DASHED", 3 "DOTTED", 4 "CENTER", every

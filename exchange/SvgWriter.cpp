@@ -181,7 +181,7 @@ private:
 
     // The box of the pieces as the element writes them: lines, arcs, and other curves fitted to
     // them.
-    static void ExtendByPieces(GeoBox3& box, const GeoSeg& segment) {
+    void ExtendByPieces(GeoBox3& box, const GeoSeg& segment) {
         if (!segment.IsValid())
             return;
         if (segment.CurveType() == kLineType) {
@@ -196,7 +196,7 @@ private:
                     ExtendByPieces(box, piece);
                     continue;
                 }
-                for (const GeoSeg& fitted : GeoSegFitArcs(piece, gArcFitTolerance, true))
+                for (const GeoSeg& fitted : report_.FitArcs(piece, name_))
                     if (fitted.CurveType() == kLineType || fitted.CurveType() == kCircleType)
                         ExtendByPieces(box, fitted);
             }
@@ -204,6 +204,7 @@ private:
     }
 
     void Element(const GeoSeg& segment, const GPen& pen, const std::string& name) {
+        name_ = name;
         GeoBox3 box = GeoBox3Empty();
         ExtendByPieces(box, segment);
         if (!GeoBox3IsEmpty(box))
@@ -258,7 +259,7 @@ private:
                 Arc(piece, piece.EndPoint(), piece.Length() > std::numbers::pi * piece.Radius());
             }
         } else {
-            for (const GeoSeg& fitted : GeoSegFitArcs(piece, gArcFitTolerance, true))
+            for (const GeoSeg& fitted : report_.FitArcs(piece, name_))
                 if (fitted.CurveType() == kLineType || fitted.CurveType() == kCircleType)
                     Piece(fitted);
         }
@@ -282,6 +283,11 @@ private:
     double xmin_ = 0.0;
     double ymax_ = 0.0;
     GeoBox3 drawn_ = GeoBox3Empty(); // of the strokes written so far, in the model
+    std::string name_;               // of the element being written
+    DxfWriteReport report_;
+
+public:
+    const DxfWriteReport& Report() const { return report_; }
 };
 
 } // namespace
@@ -367,15 +373,19 @@ std::string_view PenDashArrayText(const GPen& pen) {
     }
 }
 
-void SvgWriteList(GList& list, DxfLineEnds lineEnds, std::string& out) {
-    SvgWriter(lineEnds, out).Document(list);
+DxfWriteReport SvgWriteList(GList& list, DxfLineEnds lineEnds, std::string& out) {
+    SvgWriter writer(lineEnds, out);
+    writer.Document(list);
+    return writer.Report();
 }
 
 DxfWriteReport SvgExportModel(GKernova& model, const std::string& path) {
     return ExchangeExportModel(model, path, [](std::FILE* file, GRoot& root) {
         std::string text;
-        SvgWriteList(root, DxfLineEnds::CrLf, text);
-        return ExchangeWriteText(file, text);
+        const DxfWriteReport fitted = SvgWriteList(root, DxfLineEnds::CrLf, text);
+        DxfWriteReport report = ExchangeWriteText(file, text);
+        report.coarsened = fitted.coarsened;
+        return report;
     });
 }
 

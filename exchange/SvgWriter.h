@@ -30,8 +30,9 @@ std::string_view PenDashArrayText(const GPen& pen);
 // The document for the list: the canvas is the box of the list's geometry, its width and height
 // given in millimetres ("mm") over a view box of the same numbers, so that the drawing shows at
 // true size; y points down from the canvas's top edge. Numbers have six decimals whatever the
-// locale.
-void SvgWriteList(GList& list, DxfLineEnds lineEnds, std::string& out);
+// locale. Curves that within the arc-fit tolerance would take more pieces than a curve may are
+// written coarser; the report names them (DxfWriteReport::coarsened).
+DxfWriteReport SvgWriteList(GList& list, DxfLineEnds lineEnds, std::string& out);
 
 // The model's live root with CR LF, through a temporary file that replaces the target only when
 // it is complete.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "kernel/GeoEll.h"
@@ -11,6 +12,7 @@
 #include "kernel/GeoHlx.h"
 #include "kernel/GeoKVoid.h"
 #include "kernel/GeoKrs.h"
+#include "kernel/GeoSegApproximate.h"
 
 // Built from the default line (zero direction) so that the direction stays zero: the
 // origin-direction constructor would turn a zero direction into the unit X axis.
@@ -397,53 +399,13 @@ int GeoSeg::Polygonize(int nStart, int capacity, GeoVec3* out, double chordToler
     return Curve().SamplePolyline(nStart, capacity, out, tolerance, t0, t1);
 }
 
-namespace {
-
-// The whole flattening of a simple segment. A circle or a line fills the buffer only when the
-// room cut its steps; the adaptive flattenings of other curves give each start interval a share
-// of the room, so one interval may run out while the buffer is far from full: they are flattened
-// again with twice the room until every start interval had ample room.
-std::vector<GeoVec3> FlattenedSimple(const GeoSeg& segment, int nStart, double chordTolerance) {
-    const bool exactCount = segment.IsLine() || segment.IsCircle();
-    const long long intervals = std::clamp(nStart, 5, 64);
-    std::vector<GeoVec3> points(static_cast<size_t>(std::max(64, 2 * std::max(nStart, 1))));
-    for (;;) {
-        const int capacity = static_cast<int>(points.size());
-        const int count = segment.Polygonize(nStart, capacity, points.data(), chordTolerance);
-        const bool roomy = exactCount ? count < capacity : count * intervals < capacity;
-        if (roomy || count <= 0) {
-            points.resize(static_cast<size_t>(std::max(count, 0)));
-            points.shrink_to_fit();
-            return points;
-        }
-        points.resize(points.size() * 2);
-    }
-}
-
-} // namespace
-
 // A compound is flattened piece by piece, each piece to the chord tolerance on its own: the
 // compound's own flattening shares one buffer among its pieces and would cut long chains of
 // curved pieces coarser than asked.
 std::vector<GeoVec3> GeoSeg::Flattened(int nStart, double chordTolerance) const {
-    if (CurveType() != CURVE_COMPOUND)
-        return FlattenedSimple(*this, nStart, chordTolerance);
-    const std::vector<GeoSeg> pieces = Explode();
-    if (pieces.empty())
-        return {};
-    // The start count is shared out as the compound shares it: every piece at least 2.
-    const int joints = static_cast<int>(pieces.size());
-    const int perPiece = std::max(2, (nStart + joints - 1) / joints);
     std::vector<GeoVec3> points;
-    for (const GeoSeg& piece : pieces) {
-        const std::vector<GeoVec3> own = FlattenedSimple(piece, perPiece, chordTolerance);
-        if (own.empty())
-            continue;
-        // Each piece starts where the previous one ended: the joint appears once.
-        const size_t skip = points.empty() ? 0 : 1;
-        points.insert(points.end(), own.begin() + static_cast<std::ptrdiff_t>(std::min(skip, own.size())),
-                      own.end());
-    }
+    GeoSegFlattenInto(*this, nStart, chordTolerance, points, std::numeric_limits<size_t>::max());
+    points.shrink_to_fit();
     return points;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
@@ -72,30 +74,45 @@ std::vector<GeoSeg> SingleLine(const GeoVec3& p, const GeoVec3& q) {
     return out;
 }
 
-void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
-             std::vector<GeoSeg>& out);
+// One approximation: the tolerance and the compound mode it was asked for, and the work it may
+// spend on free-form pieces (biarc trials and the lines of flattened pieces; lines and arcs
+// that are only copied cost nothing). Once the work exceeds the budget the fit gives up.
+struct FitRun {
+    double tolerance;
+    bool splitCompounds;
+    size_t budget;
+    size_t work = 0;
+
+    bool Exhausted() const { return work > budget; }
+    void Spend(size_t amount) { work += amount; }
+};
+
+void FitInto(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out);
+
+void AppendLines(FitRun& run, std::vector<GeoSeg>& out, std::vector<GeoSeg>&& lines) {
+    run.Spend(lines.size());
+    AppendPieces(out, std::move(lines));
+}
 
 // Halves the segment at its middle parameter and fits both halves one level deeper. A piece
 // too short to be split (within gTolerance of its ends) comes back whole as the first half and
 // is fitted again, so the depth limit ends the recursion.
-void FitHalves(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
-               std::vector<GeoSeg>& out) {
+void FitHalves(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
     GeoSeg first(segment);
     GeoSeg second;
     first.SplitAt(0.5 * (segment.t0 + segment.t1), second);
     if (first.IsValid())
-        FitInto(first, tolerance, splitCompounds, depth + 1, out);
-    if (second.IsValid())
-        FitInto(second, tolerance, splitCompounds, depth + 1, out);
+        FitInto(run, first, depth + 1, out);
+    if (second.IsValid() && !run.Exhausted())
+        FitInto(run, second, depth + 1, out);
 }
 
-void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth,
-             std::vector<GeoSeg>& out) {
+void FitInto(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
     // An empty segment (or a curve that cannot be evaluated) has nothing to approximate.
-    if (!segment.Curve().IsValid())
+    if (run.Exhausted() || !segment.Curve().IsValid())
         return;
     if (!segment.IsPlanar()) {
-        AppendPieces(out, GeoSegFitLines(segment, kNonPlanarLinePoints, tolerance));
+        AppendLines(run, out, GeoSegFitLines(segment, kNonPlanarLinePoints, run.tolerance));
         return;
     }
     const int type = segment.CurveType();
@@ -106,12 +123,12 @@ void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int d
     if (depth > kMaxFitDepth) {
         // Neither a biarc nor sixteen halvings fitted this piece (a kink, a cusp, noise). Passing
         // it on would leave a free-form piece in a result that must hold lines and arcs only.
-        AppendPieces(out, GeoSegFitLines(segment, kDepthLimitLinePoints, tolerance));
+        AppendLines(run, out, GeoSegFitLines(segment, kDepthLimitLinePoints, run.tolerance));
         return;
     }
-    if (type == CURVE_COMPOUND && splitCompounds) {
+    if (type == CURVE_COMPOUND && run.splitCompounds) {
         for (const GeoSeg& piece : segment.ExplodeOneLevel())
-            FitInto(piece, tolerance, splitCompounds, depth + 1, out);
+            FitInto(run, piece, depth + 1, out);
         return;
     }
     // Between the ends of a segment that covers half a closed curve or more the end tangents
@@ -119,21 +136,62 @@ void FitInto(const GeoSeg& segment, double tolerance, bool splitCompounds, int d
     // before a biarc is tried.
     const GeoKrv& curve = segment.Curve();
     if (curve.IsClosed() && segment.t1 - segment.t0 >= 0.5 * curve.Period()) {
-        FitHalves(segment, tolerance, splitCompounds, depth, out);
+        FitHalves(run, segment, depth, out);
         return;
     }
+    run.Spend(1);
     std::vector<GeoSeg> biarc = GeoSegFitBiarc(segment);
     if (biarc.empty()) {
         // Only a non-planar curve has no biarc, and those were flattened above; kept as a guard
         // so that no piece can vanish from the result.
-        AppendPieces(out, GeoSegFitLines(segment, kDepthLimitLinePoints, tolerance));
+        AppendLines(run, out, GeoSegFitLines(segment, kDepthLimitLinePoints, run.tolerance));
         return;
     }
-    if (BiarcFits(segment, biarc, tolerance)) {
+    if (BiarcFits(segment, biarc, run.tolerance)) {
         AppendPieces(out, std::move(biarc));
         return;
     }
-    FitHalves(segment, tolerance, splitCompounds, depth, out);
+    FitHalves(run, segment, depth, out);
+}
+
+// A circle or a line fills its room only when the room cut its steps; the adaptive flattenings
+// of other curves give each start interval a share of the room, so one interval may run out
+// while the room is far from full.
+// Appends the flattening of one simple piece to `out`, its first point left out when `joined`
+// (the previous piece ended there). The piece is sampled into room at the end of `out` that
+// doubles until the count proves that no start interval spent its share of the room (the
+// kernel's flattening stops refining an interval there). False, with `out` as it was, when the
+// piece would take the points beyond `limit`.
+bool AppendSimplePiece(const GeoSeg& piece, int nStart, double chordTolerance, bool joined, size_t limit,
+                       std::vector<GeoVec3>& out) {
+    const bool exactCount = piece.IsLine() || piece.IsCircle();
+    const size_t intervals = static_cast<size_t>(std::max(nStart, 5));
+    const size_t base = out.size();
+    size_t room = static_cast<size_t>(std::max(64, 2 * std::max(nStart, 1)));
+    for (;;) {
+        // Room beyond what the limit could prove is never taken.
+        if (base > limit || room / intervals > limit - base || room > static_cast<size_t>(INT32_MAX)) {
+            out.resize(base);
+            return false;
+        }
+        out.resize(base + room);
+        const int count = piece.Polygonize(nStart, static_cast<int>(room), out.data() + base, chordTolerance);
+        const size_t written = static_cast<size_t>(std::max(count, 0));
+        const bool roomy = exactCount ? written < room : written * intervals < room;
+        if (roomy || count <= 0) {
+            const size_t skip = joined && written > 0 ? 1 : 0;
+            if (written - skip > limit - base) {
+                out.resize(base);
+                return false;
+            }
+            std::copy(out.begin() + static_cast<std::ptrdiff_t>(base + skip),
+                      out.begin() + static_cast<std::ptrdiff_t>(base + written),
+                      out.begin() + static_cast<std::ptrdiff_t>(base));
+            out.resize(base + written - skip);
+            return true;
+        }
+        room *= 2;
+    }
 }
 
 } // namespace
@@ -148,8 +206,41 @@ GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance) {
 
 std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth) {
     std::vector<GeoSeg> out;
-    FitInto(segment, tolerance, splitCompounds, depth, out);
+    FitRun run{tolerance, splitCompounds, std::numeric_limits<size_t>::max()};
+    FitInto(run, segment, depth, out);
     return out;
+}
+
+double GeoToleranceFloor(double extent) {
+    // The relative resolution of coordinates after the squares and roots of a biarc fit.
+    constexpr double kRelativeResolution = 1e-9;
+    const double byExtent = std::isfinite(extent) ? std::fabs(extent) * kRelativeResolution : 0.0;
+    return std::max(gTolerance, byExtent);
+}
+
+GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, bool splitCompounds,
+                                    size_t budget) {
+    // Each trial that runs out costs the whole budget: a step of 4 keeps the trials few and the
+    // result within 4 times the finest tolerance that fits.
+    constexpr double kCoarsening = 4.0;
+    GeoArcFit fit;
+    fit.tolerance = std::isfinite(tolerance) ? std::max(std::fabs(tolerance), gTolerance) : gTolerance;
+    for (;;) {
+        FitRun run{fit.tolerance, splitCompounds, budget};
+        FitInto(run, segment, 0, fit.pieces);
+        if (!run.Exhausted())
+            return fit;
+        fit.pieces.clear();
+        if (fit.tolerance > gInfinite) {
+            // Beyond the drawing range no tolerance helps (a curve that is no curve at all):
+            // lines through its flattening, whole and within the budget.
+            fit.pieces =
+                GeoSegFitLines(segment, static_cast<int>(std::min<size_t>(budget, INT32_MAX)), fit.tolerance);
+            return fit;
+        }
+        fit.tolerance *= kCoarsening;
+        fit.coarsened = true;
+    }
 }
 
 // The joint circle: for end points P0, P1 and unit end tangents t0, t1, every point J of the
@@ -241,6 +332,51 @@ std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double 
     for (int i = 0; i + 1 < count; ++i)
         lines.push_back(GeoSegMakeLine(points[i], points[i + 1]));
     return lines;
+}
+
+// ---- Flattening within a ceiling ----------------------------------------------------------
+
+GeoFlattening GeoSegFlattenInto(const GeoSeg& segment, int nStart, double chordTolerance,
+                                std::vector<GeoVec3>& out, size_t ceiling) {
+    out.clear();
+    GeoFlattening result;
+    result.tolerance = std::max(std::fabs(chordTolerance), gTolerance);
+    if (!std::isfinite(result.tolerance))
+        result.tolerance = gTolerance;
+    std::vector<GeoSeg> exploded;
+    if (segment.CurveType() == CURVE_COMPOUND)
+        exploded = segment.Explode();
+    const size_t pieceCount = segment.CurveType() == CURVE_COMPOUND ? exploded.size() : 1;
+    // The start count is shared out as the compound shares it: every piece at least 2.
+    const int perPiece = segment.CurveType() == CURVE_COMPOUND
+                             ? std::max(2, (nStart + static_cast<int>(std::max<size_t>(pieceCount, 1)) - 1) /
+                                               static_cast<int>(std::max<size_t>(pieceCount, 1)))
+                             : nStart;
+    // Every simple piece takes a few points at any tolerance: those are the curve's own size,
+    // never a reason to coarsen.
+    constexpr size_t kLeastPointsPerPiece = 8;
+    const size_t limit = ceiling > std::numeric_limits<size_t>::max() / 2
+                             ? ceiling
+                             : ceiling + kLeastPointsPerPiece * pieceCount;
+    for (;;) {
+        bool fits = true;
+        if (segment.CurveType() != CURVE_COMPOUND) {
+            fits = AppendSimplePiece(segment, perPiece, result.tolerance, false, limit, out);
+        } else {
+            for (const GeoSeg& piece : exploded) {
+                fits = AppendSimplePiece(piece, perPiece, result.tolerance, !out.empty(), limit, out);
+                if (!fits)
+                    break;
+            }
+        }
+        if (fits || result.tolerance > gInfinite) {
+            result.count = out.size();
+            return result;
+        }
+        out.clear();
+        result.tolerance *= 2.0;
+        result.coarsened = true;
+    }
 }
 
 // ---- Self-crossings ------------------------------------------------------------------------

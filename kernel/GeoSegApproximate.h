@@ -42,6 +42,33 @@ GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance);
 std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds,
                                   int depth = 0);
 
+// The finest tolerance that a fit or flattening of geometry of this extent (its largest
+// coordinate or size, mm) can keep: gTolerance, the distance below which the program takes
+// points as equal, or for geometry beyond a few kilometres a billionth of its extent, what the
+// arithmetic of a fit in double precision still resolves. A finer tolerance shows nothing more
+// and costs without limit. A non-finite extent gives gTolerance.
+double GeoToleranceFloor(double extent);
+
+// The work a fit may spend on one curve's free-form pieces by default (biarc trials and lines
+// of flattened pieces): some tens of milliseconds and a few megabytes.
+inline constexpr size_t kArcFitBudget = size_t{1} << 14;
+
+// The outcome of a fit within a budget: the pieces, the tolerance they keep and whether it had
+// to be coarser than the one asked for.
+struct GeoArcFit {
+    std::vector<GeoSeg> pieces;
+    double tolerance = 0.0;
+    bool coarsened = false;
+};
+
+// GeoSegFitArcs (from depth 0) at the tolerance raised to gTolerance, unless the fit would
+// spend more than the budget on the curve's free-form pieces: then at the tolerance made 4
+// times coarser as often as it takes to stay within it. Lines and arcs of the segment cost nothing, so a long
+// chain of them is never coarsened. Used where an outside input may ask for any precision
+// (export, shapes built from files) and the caller reports a coarsened fit.
+GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, bool splitCompounds,
+                                    size_t budget = kArcFitBudget);
+
 // The biarc of the segment: 0, 1 or 2 pieces, with no tolerance test.
 // - A line or circle (type 5 or 6): one copy of it.
 // - A non-planar curve: nothing.
@@ -68,6 +95,29 @@ void GeoSegLineIfFlat(GeoSeg& segment, const GeoVec3& p, const GeoVec3& q);
 // chords only get longer. Empty when the flattening gives fewer than two points (a segment
 // shorter than the fine tolerance, an invalid curve, maxPoints below 2).
 std::vector<GeoSeg> GeoSegFitLines(const GeoSeg& segment, int maxPoints, double chordTolerance);
+
+// ---- Flattening within a ceiling ---------------------------------------------------------
+
+// The most points one curve is flattened into for drawing or export (6 MB); a finer
+// flattening would show nothing more on any device.
+inline constexpr size_t kFlattenPointCeiling = size_t{1} << 18;
+
+// The outcome of a flattening within a ceiling: the points written, the tolerance they keep
+// and whether it had to be coarser than the one asked for.
+struct GeoFlattening {
+    size_t count = 0;
+    double tolerance = 0.0;
+    bool coarsened = false;
+};
+
+// GeoSeg::Flattened written into `out` (its points replaced, its room kept and grown only
+// when needed, by doubling), unless that takes more than `ceiling` points beyond the few that
+// every simple piece needs at any tolerance: then within the tolerance doubled as often as it
+// takes to stay within the ceiling. A curve's points thus follow from its length and the
+// tolerance, up to a bound. The room taken while a simple piece is sampled is a few times its
+// points at most.
+GeoFlattening GeoSegFlattenInto(const GeoSeg& segment, int nStart, double chordTolerance,
+                                std::vector<GeoVec3>& out, size_t ceiling = kFlattenPointCeiling);
 
 // ---- Self-crossing check ---------------------------------------------------------------------
 

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <unordered_map>
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegApproximate.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 
@@ -25,9 +28,20 @@ const GPen& MarkerPen() {
     return CurrentDrawStyle().Pen(DrawStyleKind::Marker);
 }
 
-// The largest flattening buffer (4M points, 96 MB). A curve that would need more is far finer
-// than any device can show; it is then drawn with this many points.
-constexpr size_t kMaxFlattenPoints = size_t{1} << 22;
+// What a device's flattening buffer was used for since a curve last filled a quarter of its
+// room: the most points of one curve and the points flattened in all. Kept beside the devices
+// (one entry per device that flattened, dropped with it).
+struct FlattenRoomUse {
+    size_t largestCurve = 0;
+    size_t pointsFlattened = 0;
+};
+std::unordered_map<const GDevice*, FlattenRoomUse> gFlattenRoomUse;
+
+// Room of the flattening buffer that a device always may keep (24 KB).
+constexpr size_t kKeptFlattenPoints = 1024;
+// A buffer that the curves flattened since it last was needed did not fill a quarter of is
+// cut down to their need after this many times its room in points.
+constexpr size_t kTrimAfterRoomsFlattened = 16;
 
 // Maps the point through the frame: origin + x X + y Y + z Z.
 GeoVec3 ToFrame(const GeoVec3& point, const GeoAxes& frame) {
@@ -46,9 +60,10 @@ bool IsMultipleOf(double x, double step) {
 
 GDevice::GDevice()
     : modelFrame(GeoAxesInitIdentity()), auxFrame(GeoAxesInitIdentity()), viewFrame(GeoAxesInitIdentity()),
-      pointBuffer(kCurveSampleCapacity) {}
+      pointBuffer() {}
 
 GDevice::~GDevice() {
+    gFlattenRoomUse.erase(this);
     if (modeler != nullptr && modeler->CurrentDevice() == this)
         modeler->SetCurrentDevice(nullptr);
 }
@@ -216,25 +231,29 @@ void GDevice::DrawInfiniteLine(const GeoGrd& line) {
 }
 
 int GDevice::Flatten(const GeoSeg& segment, int nStart, double tolerance) {
-    // The kernel's flattening gives each start interval of each simple piece an even share of
-    // the capacity and stops refining an interval when its share is spent. A count below the
-    // smallest share proves that no share was spent; otherwise the curve is flattened again
-    // into twice the room until the count no longer changes.
-    const int startIntervals = std::max(nStart, 5);
-    const size_t pieces = static_cast<size_t>(std::max(1, segment.CountSimplePieces()));
-    int count =
-        segment.Polygonize(nStart, static_cast<int>(pointBuffer.size()), pointBuffer.data(), tolerance);
-    if (static_cast<size_t>(count) < pointBuffer.size() / (pieces * startIntervals))
-        return count;
-    while (pointBuffer.size() < kMaxFlattenPoints) {
-        pointBuffer.resize(std::min(pointBuffer.size() * 2, kMaxFlattenPoints));
-        const int finer =
-            segment.Polygonize(nStart, static_cast<int>(pointBuffer.size()), pointBuffer.data(), tolerance);
-        if (finer == count)
-            return finer;
-        count = finer;
+    // Within the ceiling of points per curve (a coarser tolerance beyond it). The buffer grows
+    // by doubling to the largest curve and keeps that room for the next one, so no draw grows it
+    // again; room far beyond what the curves drawn since need is given back once the device has
+    // flattened many times that room's worth of points without needing it, so a view does not
+    // keep the room of a curve that is gone, while one that keeps drawing the curve keeps it.
+    const GeoFlattening flattening = GeoSegFlattenInto(segment, nStart, tolerance, pointBuffer);
+    FlattenRoomUse& use = gFlattenRoomUse[this];
+    const size_t needed = flattening.count;
+    if (needed * 4 >= pointBuffer.capacity()) {
+        use = FlattenRoomUse{};
+    } else {
+        use.largestCurve = std::max(use.largestCurve, needed);
+        use.pointsFlattened += needed + 1;
+        if (pointBuffer.capacity() > kKeptFlattenPoints &&
+            use.pointsFlattened > kTrimAfterRoomsFlattened * pointBuffer.capacity()) {
+            std::vector<GeoVec3> smaller;
+            smaller.reserve(std::max(use.largestCurve, kKeptFlattenPoints));
+            smaller.assign(pointBuffer.begin(), pointBuffer.end());
+            pointBuffer.swap(smaller);
+            use = FlattenRoomUse{};
+        }
     }
-    return count;
+    return static_cast<int>(std::min(needed, static_cast<size_t>(INT32_MAX)));
 }
 
 void GDevice::DrawSegment(const GeoSeg& segment) {

@@ -3,6 +3,7 @@
 // rows of versions 0 and 1 (read, and written only while an old version is set).
 #include <cinttypes>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "kernel/GeoKrs.h"
@@ -20,6 +21,7 @@
 #include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 
 namespace {
@@ -128,6 +130,15 @@ void GArc::ReadRecord(std::FILE* file, GModelContainer* container) {
     const GeoVec3 centre{cx, cy, 0.0};
     const GeoVec3 normal{0.0, 0.0, dir < 0 ? -1.0 : 1.0};
     const GeoVec3 startVector{x1 - cx, y1 - cy, 0.0};
+    // An arc runs at most once round its circle: a longer length (a damaged or hand-edited
+    // file) would draw the circle over and over; it is read as the full circle.
+    const double fullCircle = 2.0 * std::numbers::pi * GeoVec3Length(startVector);
+    if (fullCircle > 0.0 && (std::fabs(length) > fullCircle + gTolerance || !std::isfinite(length))) {
+        GRecordReadReport(file, "arc \"" + GetName() + "\": length " + FormatDouble(length) +
+                                    " is longer than its full circle " + FormatDouble(fullCircle) +
+                                    "; it is read as the full circle");
+        length = std::isfinite(length) && length < 0.0 ? -fullCircle : fullCircle;
+    }
     AssignSegment(GeoSeg(0.0, length, std::make_unique<GeoKrs>(centre, normal, startVector)));
 }
 

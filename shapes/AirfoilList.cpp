@@ -106,6 +106,42 @@ std::optional<std::vector<GeoVec3>> FromTwoRuns(const std::vector<GeoVec3>& pair
     return points;
 }
 
+// The scale of a profile's coordinates: the median distance of its points from the leading edge
+// along the chord, and at least one chord length (a profile in chord units or in millimetres).
+double ProfileScale(const std::vector<GeoVec3>& pairs, size_t first) {
+    std::vector<double> along;
+    along.reserve(pairs.size() - first);
+    for (size_t k = first; k < pairs.size(); ++k)
+        along.push_back(std::fabs(pairs[k].x));
+    const auto middle = along.begin() + static_cast<std::ptrdiff_t>(along.size() / 2);
+    std::nth_element(along.begin(), middle, along.end());
+    return std::max(1.0, *middle);
+}
+
+// The number of the line that begins at the position, counted from 1 at the file's start; the
+// file is left where it was.
+long LineNumberAt(std::FILE* file, long position) {
+    const long resume = std::ftell(file);
+    long line = 1;
+    if (position < 0 || resume < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return 0;
+    for (long at = 0; at < position; ++at) {
+        const int c = std::fgetc(file);
+        if (c == EOF)
+            break;
+        if (c == '\n')
+            ++line;
+    }
+    std::fseek(file, resume, SEEK_SET);
+    return line;
+}
+
+std::string CoordinateText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
 } // namespace
 
 const AirfoilProfile& AirfoilDummyProfile() {
@@ -132,7 +168,7 @@ std::string AirfoilNormalisedPath(std::string_view path) {
     return normalised;
 }
 
-bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry) {
+bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry, std::string* refusal) {
     if (file == nullptr)
         return false;
     // The name: the first line that is neither empty nor a comment.
@@ -150,6 +186,7 @@ bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry) {
     entry.name = name;
 
     std::vector<GeoVec3> pairs;
+    std::vector<long> pairLines; // where each pair's line begins in the file
     for (;;) {
         const long lineStart = std::ftell(file);
         const std::optional<std::string> line = ReadLine(file);
@@ -168,10 +205,27 @@ bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry) {
         if (!pair)
             break;
         pairs.push_back(*pair);
+        pairLines.push_back(lineStart);
     }
     if (pairs.size() < 2)
         return false;
-    std::vector<GeoVec3> points = FromTwoRuns(pairs).value_or(std::move(pairs));
+    std::optional<std::vector<GeoVec3>> twoRuns = FromTwoRuns(pairs);
+    // A coordinate far beyond the others (a lost decimal point) would make an outline of a
+    // different size entirely: the profile is refused, naming the line.
+    const size_t first = twoRuns ? 1 : 0;
+    const double bound = kAirfoilOutlierFactor * ProfileScale(pairs, first);
+    for (size_t k = first; k < pairs.size(); ++k) {
+        const bool xOut = !(std::fabs(pairs[k].x) <= bound);
+        if (!xOut && std::fabs(pairs[k].y) <= bound)
+            continue;
+        if (refusal != nullptr)
+            *refusal = "line " + std::to_string(LineNumberAt(file, pairLines[k])) + ": " +
+                       (xOut ? "x " + CoordinateText(pairs[k].x) : "y " + CoordinateText(pairs[k].y)) +
+                       " lies outside the profile's range of +-" + CoordinateText(bound) + " (" +
+                       CoordinateText(kAirfoilOutlierFactor) + " times its points' typical x)";
+        return false;
+    }
+    std::vector<GeoVec3> points = twoRuns ? std::move(*twoRuns) : std::move(pairs);
     if (points.size() > kAirfoilMaxPoints)
         points.resize(kAirfoilMaxPoints);
     if (points.size() < 2)
@@ -180,7 +234,22 @@ bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry) {
     return true;
 }
 
-bool AirfoilListLoad(std::string_view path) {
+namespace {
+
+// Reads the next profile; a refused one is noted with the file's path and the profile's name.
+bool ReadProfileNoting(std::FILE* file, std::string_view path, AirfoilProfile& entry,
+                       std::vector<std::string>* refused) {
+    std::string refusal;
+    if (AirfoilReadProfile(file, entry, &refusal))
+        return true;
+    if (!refusal.empty() && refused != nullptr)
+        refused->push_back(std::string(path) + ", profile \"" + entry.name + "\", " + refusal);
+    return false;
+}
+
+} // namespace
+
+bool AirfoilListLoad(std::string_view path, std::vector<std::string>* refused) {
     const FileHandle file = OpenRegularFile(path);
     if (!file)
         return false;
@@ -188,16 +257,16 @@ bool AirfoilListLoad(std::string_view path) {
     AirfoilProfile entry;
     // A read error ends the loop as the end of the file does.
     while (!std::feof(file.get()) && !std::ferror(file.get()))
-        if (AirfoilReadProfile(file.get(), entry))
+        if (ReadProfileNoting(file.get(), path, entry, refused))
             profiles.push_back(entry);
     gAirfoilList = std::move(profiles);
     return true;
 }
 
-void AirfoilListAddFile(std::string_view path) {
+void AirfoilListAddFile(std::string_view path, std::vector<std::string>* refused) {
     const FileHandle file = OpenRegularFile(path);
     AirfoilProfile entry;
-    if (!file || !AirfoilReadProfile(file.get(), entry))
+    if (!file || !ReadProfileNoting(file.get(), path, entry, refused))
         return;
     const bool known = std::any_of(gAirfoilList.begin(), gAirfoilList.end(),
                                    [&](const AirfoilProfile& listed) { return listed.name == entry.name; });
@@ -205,7 +274,7 @@ void AirfoilListAddFile(std::string_view path) {
         gAirfoilList.push_back(std::move(entry));
 }
 
-void AirfoilListAddFolder(std::string_view folder) {
+void AirfoilListAddFolder(std::string_view folder, std::vector<std::string>* refused) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::directory_iterator it(AirfoilNormalisedPath(folder), error), end;
@@ -214,7 +283,7 @@ void AirfoilListAddFolder(std::string_view folder) {
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files)
-        AirfoilListAddFile(file.string());
+        AirfoilListAddFile(file.string(), refused);
 }
 
 void AirfoilListAddPlainFile(std::string_view fileName) {

@@ -25,6 +25,10 @@
 #include "kernel/GeoVec3.h"
 
 inline constexpr size_t kAirfoilMaxPoints = 256;
+// A profile whose coordinate lies further from the origin than this many times its points'
+// median x (and at least one chord length) is refused: such a point is a slip (a lost decimal
+// point), and the outline through it would be of another size entirely.
+inline constexpr double kAirfoilOutlierFactor = 100.0;
 
 struct AirfoilProfile {
     std::string name;
@@ -44,20 +48,23 @@ extern std::string gAirfoilFolder;
 const AirfoilProfile& AirfoilDummyProfile();
 
 // Reads the next profile of the file into the entry. False at the end of the file, or when the
-// profile has fewer than two points (the entry then keeps its old points under the new name).
-bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry);
+// profile has fewer than two points (the entry then keeps its old points under the new name), or
+// when a coordinate lies beyond kAirfoilOutlierFactor; the refusal then names the line (counted
+// from the file's start) and the coordinate, and the entry keeps its old points as well.
+bool AirfoilReadProfile(std::FILE* file, AirfoilProfile& entry, std::string* refusal = nullptr);
 
 // A path as the user or an older settings file gives it: "\" separators become "/".
 std::string AirfoilNormalisedPath(std::string_view path);
 
 // Replaces the list by every profile of the library file. False, with the list unchanged, when
-// the path names no regular file that opens.
-bool AirfoilListLoad(std::string_view path);
+// the path names no regular file that opens. Each refused profile adds the file's path, the
+// profile's name and why to `refused`.
+bool AirfoilListLoad(std::string_view path, std::vector<std::string>* refused = nullptr);
 // Appends the first profile of the file unless the list holds its name already. Nothing for a
-// path that names no regular file that opens.
-void AirfoilListAddFile(std::string_view path);
+// path that names no regular file that opens; a refused profile is noted as AirfoilListLoad does.
+void AirfoilListAddFile(std::string_view path, std::vector<std::string>* refused = nullptr);
 // AirfoilListAddFile for every regular "*.dat" file of the folder, in name order.
-void AirfoilListAddFolder(std::string_view folder);
+void AirfoilListAddFolder(std::string_view folder, std::vector<std::string>* refused = nullptr);
 // AirfoilListAddFile for the file of that name in gAirfoilFolder, when the name is a plain file
 // name (no separator, not "." or ".."); a path from a document is never opened.
 void AirfoilListAddPlainFile(std::string_view fileName);

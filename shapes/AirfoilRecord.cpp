@@ -2,8 +2,10 @@
 // three numbers. Reading looks the profile up by name; a path from the document is never opened.
 #include <string>
 
+#include "model/GRecordKeywords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "modeler/GKernova.h"
 #include "shapes/FormRecordFrame.h"
 #include "shapes/GAirfoil.h"
@@ -49,5 +51,11 @@ void GAirfoil::ReadRecord(std::FILE* file, GModelContainer* container) {
     if (profileName != profile.name && !AirfoilListFind(profileName, profile))
         if (auto* modeler = dynamic_cast<GKernova*>(container))
             modeler->ReportError(kAirfoilMissingError, GetName() + "." + profileName);
+    if (const std::string raised = RaiseToleranceToFloor(); !raised.empty())
+        GRecordReadReport(file, raised);
     BuildShape();
+    if (fitted > tol && tol > 0.0)
+        GRecordReadReport(file, GetName() + ": the outline needs more pieces than a curve may have within " +
+                                    FormatDouble(tol) + " mm; it is fitted within " + FormatDouble(fitted) +
+                                    " mm");
 }

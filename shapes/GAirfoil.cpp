@@ -1,6 +1,7 @@
 // The airfoil form: outline, handles, guides and drawing.
 #include "shapes/GAirfoil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,12 +14,35 @@
 #include "model/GInteraction.h"
 #include "model/GModelContainer.h"
 #include "model/GPickHits.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "modeler/GKernova.h"
 
 double gDefaultAirfoilLength = 100.0;
 
-GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance) {
+namespace {
+
+// The fit's budget for each side of the outline: a profile of 256 points within the finest
+// tolerance of a chord of some metres takes a few hundred pieces; every trial of the spline,
+// which is searched as one curve, costs more than that of a single piece.
+constexpr size_t kOutlineFitBudget = 4096;
+
+// The modeler's error code of an invalid parameter (its text follows the message).
+constexpr int kInvalidParameterError = 0;
+
+} // namespace
+
+double AirfoilExtent(const AirfoilProfile& profile, double len, double scy) {
+    double extent = 0.0;
+    for (const GeoVec3& point : profile.points)
+        extent = std::max({extent, std::fabs(len * point.x), std::fabs(len * scy * point.y)});
+    return extent;
+}
+
+GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance,
+                      double* fitted) {
+    if (fitted != nullptr)
+        *fitted = tolerance;
     const std::vector<GeoVec3>& points = profile.points;
     const size_t n = points.size();
     if (n < 2 || !std::isfinite(len) || !std::isfinite(scy))
@@ -44,12 +68,19 @@ GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, dou
     GeoSeg second;
     if (edge != 0 && edge != n - 1)
         first.SplitAtPoint(scaled[edge], second);
-    std::vector<GeoSeg> pieces = GeoSegFitArcs(first, tolerance, false);
+    // Both halves at one tolerance: the coarser of the two, when either had to be coarsened.
+    GeoArcFit front = GeoSegFitArcsWithinBudget(first, tolerance, false, kOutlineFitBudget);
+    GeoArcFit back;
     if (second.IsValid()) {
-        std::vector<GeoSeg> after = GeoSegFitArcs(second, tolerance, false);
-        pieces.insert(pieces.end(), std::make_move_iterator(after.begin()),
-                      std::make_move_iterator(after.end()));
+        back = GeoSegFitArcsWithinBudget(second, front.tolerance, false, kOutlineFitBudget);
+        if (back.coarsened && !front.coarsened)
+            front = GeoSegFitArcsWithinBudget(first, back.tolerance, false, kOutlineFitBudget);
     }
+    if (fitted != nullptr)
+        *fitted = std::max(front.tolerance, back.tolerance);
+    std::vector<GeoSeg> pieces = std::move(front.pieces);
+    pieces.insert(pieces.end(), std::make_move_iterator(back.pieces.begin()),
+                  std::make_move_iterator(back.pieces.end()));
     // The open trailing edge is closed by a straight line.
     if (!closed)
         pieces.push_back(GeoSegMakeLine(scaled.back(), scaled.front()));
@@ -78,14 +109,32 @@ void GAirfoil::SetParams(std::string_view profileName, double length, double thi
     len = length;
     scy = thicknessScale;
     tol = tolerance;
+    if (const std::string raised = RaiseToleranceToFloor(); !raised.empty())
+        if (auto* modeler = dynamic_cast<GKernova*>(GObjectKernova(this)))
+            modeler->ReportError(kInvalidParameterError, raised);
     BuildShape();
+}
+
+double GAirfoil::ToleranceFloor() const {
+    return GeoToleranceFloor(AirfoilExtent(profile, len, scy));
+}
+
+std::string GAirfoil::RaiseToleranceToFloor() {
+    const double floor = ToleranceFloor();
+    if (!(tol > 0.0 && tol < floor))
+        return {};
+    const std::string text = GetName() + ": tolerance " + FormatDouble(tol) +
+                             " mm is finer than the airfoil's size can show; " + FormatDouble(floor) +
+                             " mm is used";
+    tol = floor;
+    return text;
 }
 
 void GAirfoil::BuildShape() {
     MarkChanged();
     // The stored tolerance is the fit's when it is a usable length.
     const double fit = std::isfinite(tol) && tol > 0.0 ? tol : gArcFitTolerance;
-    const GeoSeg outline = AirfoilOutline(profile, len, scy, fit);
+    const GeoSeg outline = AirfoilOutline(profile, len, scy, fit, &fitted);
     if (!outline.IsValid()) {
         SetEmptyRegion();
         return;

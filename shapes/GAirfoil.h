@@ -17,7 +17,14 @@ extern double gDefaultAirfoilLength;
 // (x len, y len scy), split at the leading edge (the point of smallest x) and fitted by lines
 // and arcs within the tolerance, closed by a straight line over the trailing edge when its ends
 // differ. The empty segment for fewer than two points.
-GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance);
+// The fit keeps the tolerance unless it would spend more than its budget on the curve (a
+// profile with a stray point, a tolerance far finer than the chord): it is then made coarser
+// until it fits, and `fitted` (when given) receives the tolerance kept.
+GeoSeg AirfoilOutline(const AirfoilProfile& profile, double len, double scy, double tolerance,
+                      double* fitted = nullptr);
+// The largest coordinate of the outline of the profile at the chord length and thickness
+// scale (mm).
+double AirfoilExtent(const AirfoilProfile& profile, double len, double scy);
 
 inline constexpr GObjectKind kAirfoilKind{"#AIRFOIL", &gTextNameAirfoil};
 
@@ -25,7 +32,9 @@ inline constexpr GObjectKind kAirfoilKind{"#AIRFOIL", &gTextNameAirfoil};
 // chord (turns the airfoil and sets its length).
 //
 // The outline is fitted within `tol` when it is a positive number, otherwise within the
-// program's line-and-arc tolerance (gArcFitTolerance).
+// program's line-and-arc tolerance (gArcFitTolerance). A positive `tol` finer than the
+// airfoil's extent can show (GeoToleranceFloor) is raised to that floor wherever it is read or
+// set, with a message that says so.
 class GAirfoil : public GObjectClass<GAirfoil, GPosForm, kAirfoilKind> {
 public:
     static constexpr int kHandleCount = 2;
@@ -41,8 +50,14 @@ public:
     double Length() const { return len; }
     double ThicknessScale() const { return scy; }
     double Tolerance() const { return tol; }
+    // The tolerance the outline was fitted within: the one asked for, or a coarser one when
+    // the fit would have exceeded its budget.
+    double FittedTolerance() const { return fitted; }
+    // The finest tolerance worth fitting this airfoil within (GeoToleranceFloor of its extent).
+    double ToleranceFloor() const;
     // A new profile name is looked up in the list (Dummy when it is not there, without a
-    // report); the numbers are stored as given; rebuilt.
+    // report); the numbers are stored as given, except a tolerance below the floor, which is
+    // raised to it and reported to the modeler (error 0); rebuilt.
     void SetParams(std::string_view profileName, double length, double thicknessScale, double tolerance);
 
     void BuildShape() override;
@@ -73,11 +88,15 @@ protected:
 
 private:
     GeoSeg ChordAxis() const;
+    // Raises a positive tolerance below the floor to it; the text that says so, empty when
+    // the tolerance stays.
+    std::string RaiseToleranceToFloor();
 
     AirfoilProfile profile;
     double len = 1.0;
     double scy = 1.0;
     double tol = 0.01;
+    double fitted = 0.0;
     // The hover text of the chord handle, ".angle" and ".length" in the language of the moment.
     mutable std::string handleText;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -14,9 +15,12 @@
 
 #include "kernel/GeoEll.h"
 #include "kernel/GeoHlx.h"
+#include "kernel/GeoKrs.h"
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
+#include "kernel/GeoSpline.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
@@ -635,4 +639,136 @@ TEST_F(GeoSegSelfCrossingsTest, EveryCrossingIsFoundBeyondTheThirtyTheCheckShows
     for (int k = 0; k < kTeeth; ++k)
         EXPECT_VEC_NEAR(all[static_cast<size_t>(k)], P(k + 0.5, 0.0), 1e-9);
     EXPECT_EQ(Crossings(zigzag).size(), static_cast<size_t>(kSelfCrossMaxPoints));
+}
+
+// ---- Work and point ceilings -------------------------------------------------------------
+
+namespace {
+
+// The pieces form one chain from the curve's start to its end, of lines and arcs only.
+void ExpectChainOfLinesAndArcs(const std::vector<GeoSeg>& pieces, const GeoSeg& curve) {
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_VEC_NEAR(pieces.front().StartPoint(), curve.StartPoint(), 1e-6);
+    EXPECT_VEC_NEAR(pieces.back().EndPoint(), curve.EndPoint(), 1e-6);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(pieces[i].IsLine() || pieces[i].IsCircle());
+        if (i > 0) {
+            EXPECT_VEC_NEAR(pieces[i].StartPoint(), pieces[i - 1].EndPoint(), 1e-6);
+        }
+    }
+}
+
+// A spline through points of a gentle wave of which one lies 1e7 away (a stray point): its
+// flanks are steep and its tip is sharp at the scale of the tolerance.
+GeoSeg SplineWithOutlier() {
+    std::vector<GeoVec3> points;
+    for (int i = 0; i < 30; ++i)
+        points.push_back(P(i, std::sin(0.3 * i)));
+    points[12].y = 1e7;
+    return GeoSegMakeInterpolatingSpline(points);
+}
+
+} // namespace
+
+TEST(GeoSegFitArcsWithinBudget, ACurveThatFitsWithinTheBudgetIsFittedAsWithoutOne) {
+    const GeoSeg quarter = EllipseSegment(100.0, 30.0, 0.5 * kPi);
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(quarter, 0.001, true);
+    EXPECT_FALSE(fit.coarsened);
+    EXPECT_DOUBLE_EQ(fit.tolerance, 0.001);
+    const std::vector<GeoSeg> unbounded = GeoSegFitArcs(quarter, 0.001, true);
+    ASSERT_EQ(fit.pieces.size(), unbounded.size());
+    for (size_t i = 0; i < unbounded.size(); ++i)
+        EXPECT_VEC_NEAR(fit.pieces[i].EndPoint(), unbounded[i].EndPoint(), 1e-12);
+}
+
+// Over its budget the fit coarsens the tolerance until it fits: the result keeps the tolerance
+// it reports, and a quarter of it would not have fitted.
+TEST(GeoSegFitArcsWithinBudget, OverItsBudgetTheFitCoarsensToAToleranceThatFitsAndKeepsIt) {
+    const GeoSeg ellipse = GeoSegMakeEllipseXY(0, 0, 0.3, 100, 30);
+    constexpr size_t kBudget = 24;
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(ellipse, 1e-4, true, kBudget);
+    EXPECT_TRUE(fit.coarsened);
+    EXPECT_GT(fit.tolerance, 1e-4);
+    ExpectChainOfLinesAndArcs(fit.pieces, ellipse);
+    for (const GeoSeg& piece : fit.pieces)
+        for (double f : {0.25, 0.5, 0.75})
+            EXPECT_LE(ellipse.DistanceTo(piece.PointAt(piece.t0 + f * (piece.t1 - piece.t0))), fit.tolerance);
+    EXPECT_TRUE(GeoSegFitArcsWithinBudget(ellipse, 0.25 * fit.tolerance, true, kBudget).coarsened);
+}
+
+// A long chain of lines and arcs costs nothing: it is never coarsened, however long.
+TEST(GeoSegFitArcsWithinBudget, LinesAndArcsOfACompoundAreNeverCoarsened) {
+    std::vector<GeoSeg> pieces;
+    for (int i = 0; i < 400; ++i)
+        pieces.push_back(GeoSegMakeArcXY(2.0 * i + 1.0, 0, 1.0, kPi, 0.0));
+    const GeoSeg chain = GeoSegMakeCompound(pieces);
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(chain, 1e-4, true, 16);
+    EXPECT_FALSE(fit.coarsened);
+    ExpectChainOfLinesAndArcs(fit.pieces, chain);
+}
+
+// The spline of a point list with one outlier (unbounded, its fit takes some 28,000 pieces):
+// within a budget it is whole and coarser than asked.
+TEST(GeoSegFitArcsWithinBudget, ASplineWithAnOutlierIsFittedWithinTheBudget) {
+    const GeoSeg spline = SplineWithOutlier();
+    constexpr size_t kBudget = 2048;
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(spline, 0.01, true, kBudget);
+    EXPECT_TRUE(fit.coarsened);
+    EXPECT_LE(fit.pieces.size(), 4 * kBudget);
+    ExpectChainOfLinesAndArcs(fit.pieces, spline);
+}
+
+TEST(GeoToleranceFloor, IsTheEqualityToleranceOrABillionthOfTheExtent) {
+    EXPECT_DOUBLE_EQ(GeoToleranceFloor(100.0), gTolerance);
+    EXPECT_DOUBLE_EQ(GeoToleranceFloor(-100.0), gTolerance);
+    EXPECT_DOUBLE_EQ(GeoToleranceFloor(3e7), 3e7 * 1e-9);
+    EXPECT_DOUBLE_EQ(GeoToleranceFloor(std::numeric_limits<double>::infinity()), gTolerance);
+    EXPECT_DOUBLE_EQ(GeoToleranceFloor(std::numeric_limits<double>::quiet_NaN()), gTolerance);
+}
+
+TEST(GeoSegFlattenInto, ASaneCurveGivesTheWholeFlatteningAndReusesTheRoom) {
+    const GeoSeg ellipse = GeoSegMakeEllipseXY(0, 0, 0.2, 50, 20);
+    std::vector<GeoVec3> out;
+    const GeoFlattening first = GeoSegFlattenInto(ellipse, 2, 0.001, out);
+    EXPECT_FALSE(first.coarsened);
+    EXPECT_EQ(first.count, out.size());
+    const std::vector<GeoVec3> whole = ellipse.Flattened(2, 0.001);
+    ASSERT_EQ(out.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_VEC_NEAR(out[i], whole[i], 0.0);
+    const GeoVec3* room = out.data();
+    const size_t capacity = out.capacity();
+    GeoSegFlattenInto(ellipse, 2, 0.001, out);
+    EXPECT_EQ(out.data(), room);
+    EXPECT_EQ(out.capacity(), capacity);
+}
+
+// An arc of length 1e7 on radius 40 winds 40,000 times round: within the ceiling it is
+// flattened coarser, every chord within the tolerance reported, ending at its end point.
+TEST(GeoSegFlattenInto, ACurveBeyondTheCeilingIsFlattenedCoarserWithinIt) {
+    const GeoSeg spun(0.0, 1e7, std::make_unique<GeoKrs>(gOrigin, gUnitZ, GeoVec3{40, 0, 0}));
+    std::vector<GeoVec3> out;
+    const GeoFlattening flattening = GeoSegFlattenInto(spun, 2, 0.05, out);
+    EXPECT_TRUE(flattening.coarsened);
+    EXPECT_GT(flattening.tolerance, 0.05);
+    EXPECT_LE(out.size(), kFlattenPointCeiling + 8);
+    EXPECT_GT(out.size(), kFlattenPointCeiling / 4);
+    EXPECT_VEC_NEAR(out.back(), spun.EndPoint(), 1e-6);
+    for (size_t i = 1; i < out.size(); i += 997)
+        EXPECT_LE(40.0 - GeoVec3Length(GeoVec3Midpoint(out[i - 1], out[i])), flattening.tolerance);
+}
+
+// Lines are a curve's own points: a chain of more lines than the ceiling is never coarsened.
+TEST(GeoSegFlattenInto, AChainOfMoreLinesThanTheCeilingKeepsEveryCorner) {
+    std::vector<GeoVec3> corners;
+    for (int i = 0; i <= 3000; ++i)
+        corners.push_back(P(i, i % 2));
+    const GeoSeg zigzag = GeoSegMakePolyline(corners);
+    std::vector<GeoVec3> out;
+    const GeoFlattening flattening = GeoSegFlattenInto(zigzag, 2, 0.01, out, 1000);
+    EXPECT_FALSE(flattening.coarsened);
+    ASSERT_EQ(out.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); i += 101)
+        EXPECT_VEC_NEAR(out[i], corners[i], 1e-12);
 }

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
 #include "tests/model/RecordingDevice.h"
@@ -270,6 +275,88 @@ TEST(GDeviceFlattening, FineCurveGetsAsManyPointsAsItsToleranceNeeds) {
         worstSagitta = std::max(worstSagitta, radius - GeoVec3Length(GeoVec3Midpoint(line.from, line.to)));
     EXPECT_LE(worstSagitta, 1e-4 * 1.01);
     EXPECT_VEC_NEAR(lines.back().to, GeoVec3(radius, 0, 0), 1e-6);
+}
+
+namespace {
+
+// Counts the points a drawing ends in and shows the room of the flattening buffer.
+class PointCountingDevice : public GDevice {
+public:
+    size_t points = 0;
+    void MoveTo(const GeoVec3&) override { ++points; }
+    void LineTo(const GeoVec3&) override { ++points; }
+    void DrawPointMark(const GeoVec3&) override {}
+    void DrawPixel(const GeoVec3&) override {}
+    size_t Room() const { return pointBuffer.capacity(); }
+    // The points of one drawing of the segment.
+    size_t Draw(const GeoSeg& segment) {
+        points = 0;
+        DrawSegment(segment);
+        return points;
+    }
+};
+
+// 3000 half circles of radius 1 in a row, like the teeth of a large gear: a curve of many
+// pieces, each flattened on its own.
+GeoSeg ManyPieceCurve() {
+    std::vector<GeoSeg> pieces;
+    for (int i = 0; i < 3000; ++i)
+        pieces.push_back(GeoSegMakeArcXY(2.0 * i + 1.0, 0, 1.0, std::numbers::pi, 0.0));
+    return GeoSegMakeCompound(pieces);
+}
+
+} // namespace
+
+// Drawing the same curve again takes no more room: the buffer grew to the curve once, by
+// doubling, and stays within twice its points.
+TEST(GDeviceFlattening, TheBufferGrowsToTheLargestCurveOnceNotOnEveryDraw) {
+    PointCountingDevice device;
+    device.SetChordTolerance(0.001);
+    const GeoSeg curve = ManyPieceCurve();
+    const size_t points = device.Draw(curve);
+    ASSERT_GT(points, 3000u);
+    const size_t room = device.Room();
+    EXPECT_LE(room, 2 * points + 128);
+    for (int draw = 1; draw < 40; ++draw) {
+        SCOPED_TRACE(draw);
+        ASSERT_EQ(device.Draw(curve), points);
+        ASSERT_EQ(device.Room(), room);
+    }
+}
+
+// An arc that winds 40,000 times round its circle would take four million points; it is drawn
+// within the ceiling of points per curve, at a coarser tolerance, and still ends at its end.
+TEST(GDeviceFlattening, ACurveBeyondTheCeilingIsDrawnWithinIt) {
+    PointCountingDevice device;
+    device.SetChordTolerance(0.05);
+    const GeoSeg spun(0.0, 1e7, std::make_unique<GeoKrs>(gOrigin, gUnitZ, GeoVec3{40, 0, 0}));
+    const size_t points = device.Draw(spun);
+    EXPECT_LE(points, kFlattenPointCeiling + 8);
+    EXPECT_GT(points, kFlattenPointCeiling / 4);
+}
+
+// After a large curve the device keeps its room while it has use for it, and gives it back
+// once it has drawn many times that room in smaller curves.
+TEST(GDeviceFlattening, TheRoomOfACurveThatIsGoneIsGivenBack) {
+    PointCountingDevice device;
+    device.SetChordTolerance(0.05);
+    // 800 turns: some 70,000 points.
+    const GeoSeg turns(0.0, 2e5, std::make_unique<GeoKrs>(gOrigin, gUnitZ, GeoVec3{40, 0, 0}));
+    const size_t largePoints = device.Draw(turns);
+    const size_t largeRoom = device.Room();
+    ASSERT_GE(largeRoom, largePoints);
+    const GeoSeg small = GeoSegMakeCircle(gOrigin, 40.0);
+    device.SetChordTolerance(1e-4);
+    const size_t smallPoints = device.Draw(small);
+    ASSERT_LT(smallPoints * 4, largeRoom);
+    EXPECT_EQ(device.Room(), largeRoom);
+    // Sixteen rooms' worth and a little more.
+    const size_t draws = 17 * largeRoom / smallPoints + 2;
+    for (size_t i = 0; i < draws && device.Room() == largeRoom; ++i)
+        device.Draw(small);
+    EXPECT_LT(device.Room(), largeRoom);
+    EXPECT_LE(device.Room(), std::max<size_t>(2 * smallPoints, 1024));
+    EXPECT_EQ(device.Draw(small), smallPoints);
 }
 
 TEST(GDeviceFillClosedSegment, FillsFullCircleButNotHalfCircle) {

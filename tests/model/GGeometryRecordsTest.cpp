@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "kernel/GeoSegCurveFactory.h"
@@ -85,6 +86,45 @@ TEST(GeometryRecords, ArcDirectionWordReadsNegativeAsClockwiseAndAnyOtherAsCount
         ASSERT_NE(arc, nullptr);
         EXPECT_NEAR(arc->EndPoint().x, 0.0, 1e-9);
         EXPECT_NEAR(arc->EndPoint().y, row.endY, 1e-9);
+    }
+}
+
+// An arc's length beyond its full circle (a damaged file: 1e7 on radius 40 would be drawn
+// 40,000 times round) is read as the full circle, and the read says so; lengths within one
+// turn, also a whole turn written with rounding, stay as written.
+TEST(GeometryRecords, ArcLongerThanItsFullCircleIsReadAsTheFullCircleWithAProblem) {
+    const double fullCircle = 2.0 * std::numbers::pi * 40.0;
+    struct Case {
+        const char* length;
+        double expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"1e7", fullCircle, true},
+        {"-1e7", fullCircle, true},
+        {"300", fullCircle, true},
+        {"100", 100.0, false},
+        {"251.3274122872", 251.3274122872, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.length);
+        GRecordReadContext context;
+        std::unique_ptr<GObject> object;
+        {
+            GRecordReadScope scope(context);
+            object = ReadOne("#ARC", std::string(" ID 5 name \"Spin\" # cx 0 cy 0 x1 40 y1 0 len ") +
+                                         row.length + "\n#END");
+        }
+        auto* arc = dynamic_cast<GArc*>(object.get());
+        ASSERT_NE(arc, nullptr);
+        const GeoSeg& contour = arc->GetContour();
+        EXPECT_NEAR(std::fabs(contour.t1 - contour.t0), row.expected, 1e-9);
+        if (row.reported) {
+            EXPECT_NE(context.problem.find("Spin"), std::string::npos) << context.problem;
+            EXPECT_NE(context.problem.find("full circle"), std::string::npos) << context.problem;
+        } else {
+            EXPECT_EQ(context.problem, "");
+        }
     }
 }
 

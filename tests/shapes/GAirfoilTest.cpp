@@ -12,6 +12,7 @@
 #include <fstream>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "model/GRoot.h"
 #include "tests/shapes/FormTestSupport.h"
 #include "tests/shapes/ShapesTestSupport.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/support/GermanNumericLocale.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/UiLanguageScope.h"
@@ -295,6 +297,86 @@ TEST(AirfoilProfiles, LongLinesAreReadWhole) {
     EXPECT_DOUBLE_EQ(gAirfoilList[0].points[1].y, 0.05);
 }
 
+// The profile text with its line of the number (counted from 1) replaced.
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+    std::string result;
+    std::istringstream lines(text);
+    std::string each;
+    for (int k = 1; std::getline(lines, each); ++k)
+        result += (k == number ? line : each) + "\n";
+    return result;
+}
+
+// A coordinate far beyond the profile's others (a lost decimal point) refuses that profile,
+// naming the file's line and the coordinate; the profiles around it read as before, and a
+// section given in millimetres is not taken for one.
+TEST(AirfoilProfiles, FarOutlyingCoordinateRefusesTheProfileNamingTheLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names; // the profiles read
+        std::string refusal;            // what the one refusal holds; empty when none
+        bool firstRefused = false;      // the file's first profile is the one refused
+    };
+    const std::string library = "# library\n";
+    std::string millimetres = "mm\n";
+    for (int k = 20; k >= 0; --k)
+        millimetres += Pair(100.0 * k / 20.0, 100.0 * SectionHalfThickness(k / 20.0, 0.12));
+    const Case cases[] = {
+        {"sane library", library + OneRunProfile("one") + "#\n" + TwoRunProfile("two"), {"one", "two"}, ""},
+        {"sane millimetres", millimetres, {"mm"}, ""},
+        {"lost decimal point in y",
+         library + WithLine(OneRunProfile("slip"), 40, "  0.3000000  300000") + "#\n" +
+             OneRunProfile("after"),
+         {"after"},
+         "profile \"slip\", line 41: y 300000 lies outside",
+         true},
+        {"lost decimal point in x",
+         library + WithLine(OneRunProfile("slip"), 7, "  950000  0.0100000"),
+         {},
+         "profile \"slip\", line 8: x 950000 lies outside",
+         true},
+        {"two runs, lower run",
+         WithLine(TwoRunProfile("runs"), 70, "  0.0100000  -1e5"),
+         {},
+         "line 70: y -100000",
+         true},
+        {"not a number",
+         OneRunProfile("one") + "#\n" + WithLine(OneRunProfile("nan"), 3, " 0.99 nan"),
+         {"one"},
+         "line 126: y nan lies outside"},
+        {"empty", "", {}, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        AirfoilListScope scope;
+        ScratchFolder folder;
+        const std::string path = folder.Write("p.dat", row.text);
+        std::vector<std::string> refused;
+        ASSERT_TRUE(AirfoilListLoad(path, &refused));
+        std::vector<std::string> names;
+        for (const AirfoilProfile& profile : gAirfoilList)
+            names.push_back(profile.name);
+        EXPECT_EQ(names, row.names);
+        if (row.refusal.empty()) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            continue;
+        }
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].rfind(path, 0), 0u) << refused[0];
+        EXPECT_NE(refused[0].find(row.refusal), std::string::npos) << refused[0];
+        if (!row.firstRefused)
+            continue;
+        // A file of the folder is refused alike and joins no list.
+        AirfoilListClear();
+        refused.clear();
+        AirfoilListAddFile(path, &refused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find(row.refusal), std::string::npos) << refused[0];
+        EXPECT_EQ(AirfoilListCount(), 0u);
+    }
+}
+
 TEST(AirfoilProfiles, FolderFilesJoinInNameOrderAndTheFirstOfANameWins) {
     AirfoilListScope scope;
     ScratchFolder folder;
@@ -493,3 +575,69 @@ TEST(AirfoilRecord, PlainFileOfTheAirfoilFolderIsLookedFor) {
 }
 
 } // namespace
+
+// ---- Tolerances and profiles that would cost without limit -----------------------------------
+
+namespace {
+
+// The section's profile with one y that lost its decimal point (0.03 read as 300000).
+AirfoilProfile ProfileWithALostDecimalPoint() {
+    AirfoilProfile profile;
+    profile.name = "lost point";
+    for (int k = 60; k >= 0; --k)
+        profile.points.push_back({StationX(k), SectionHalfThickness(StationX(k), 0.12), 0.0});
+    for (int k = 1; k <= 60; ++k)
+        profile.points.push_back({StationX(k), -SectionHalfThickness(StationX(k), 0.12), 0.0});
+    profile.points[20].y = 300000.0;
+    return profile;
+}
+
+} // namespace
+
+// A stored tolerance of 1e-9 mm on a chord of 100 mm is far below what the drawing can show
+// (fitting within it took 19 s and 620 MB): it is read as the floor, and the read says so.
+TEST(AirfoilRecord, AToleranceFinerThanTheAirfoilCanShowIsRaisedToTheFloorWithAProblem) {
+    AirfoilListScope scope;
+    const std::string text =
+        std::regex_replace(DocumentNaming("Dummy"), std::regex("tol +0\\.0100000000"), "tol 0.000000001");
+    ASSERT_NE(text.find("tol 0.000000001"), std::string::npos) << text;
+    ErrorRecordingModel read;
+    const GDocumentRead outcome = ReadShapesDocument(read, text);
+    ASSERT_TRUE(outcome.read);
+    EXPECT_NE(outcome.problem.find("tolerance"), std::string::npos) << outcome.problem;
+    GAirfoil* back = OnlyAirfoil(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->Tolerance(), gTolerance);
+    EXPECT_DOUBLE_EQ(back->FittedTolerance(), gTolerance);
+    EXPECT_EQ(OutlinePieces(*back).size(), OutlinePieces(*Airfoil("Dummy", 100, 1, gTolerance)).size());
+}
+
+// Typed in, the same tolerance is raised and reported to the modeler; a usable one stays.
+TEST(AirfoilProfiles, SettingAToleranceBelowTheFloorRaisesItAndReportsIt) {
+    AirfoilListScope scope;
+    ErrorRecordingModel model;
+    model.AddObject(Airfoil("Dummy", 100, 1));
+    GAirfoil* airfoil = OnlyAirfoil(model);
+    ASSERT_NE(airfoil, nullptr);
+    airfoil->SetParams("Dummy", 100, 1, 0.001);
+    EXPECT_DOUBLE_EQ(airfoil->Tolerance(), 0.001);
+    EXPECT_TRUE(model.errors.empty());
+    airfoil->SetParams("Dummy", 100, 1, 1e-9);
+    EXPECT_DOUBLE_EQ(airfoil->Tolerance(), gTolerance);
+    ASSERT_EQ(model.errors.size(), 1u);
+    EXPECT_EQ(model.errors[0].first, 0);
+    EXPECT_NE(model.errors[0].second.find("tolerance"), std::string::npos) << model.errors[0].second;
+}
+
+// A profile point 300000 chords away makes an outline 30 km tall (building it took 55 s and
+// 1 GB): it is built within the fit's budget, coarser than asked, and still closes.
+TEST(AirfoilProfiles, AProfileWithALostDecimalPointIsBuiltWithinTheBudget) {
+    AirfoilListScope scope;
+    AirfoilListAppend(ProfileWithALostDecimalPoint());
+    const auto airfoil = Airfoil("lost point", 100, 1, 0.01);
+    EXPECT_GT(airfoil->FittedTolerance(), 0.01);
+    const std::vector<GeoSeg> pieces = OutlinePieces(*airfoil);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(pieces.size(), 4 * kArcFitBudget);
+    EXPECT_VEC_NEAR(pieces.front().StartPoint(), pieces.back().EndPoint(), 1e-6);
+}
