@@ -48,7 +48,7 @@ void MoveTo(CQuillmarView& view, const QPoint& at) {
 struct HoverView {
     explicit HoverView(int objects) {
         made = BuildViewBenchModel(document, objects);
-        document.StartSelectTool(1);
+        document.StartSelectTool(ToolMode::ThenSelect);
         view = std::make_unique<CQuillmarView>(document, ViewServices{});
         view->resize(kViewBenchWidth, kViewBenchHeight);
         view->show();

@@ -73,7 +73,7 @@ void BM_ThickenPreviewPerMove(benchmark::State& state) {
     ToolMemoryScope memory;
     GKernova model;
     NullDevice device;
-    StartThickenTool(model, 1);
+    StartThickenTool(model, ToolMode::ThenSelect);
     const std::shared_ptr<ModifyOperatorRun> run = model.ToolState<ModifyOperatorRun>();
     run->region = GeoBer(ToolsBenchContour());
     int64_t move = 0;

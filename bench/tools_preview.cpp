@@ -32,7 +32,7 @@ void BM_OffsetCurvePreviewPerMove(benchmark::State& state) {
     ToolMemoryScope memory;
     GKernova model;
     NullDevice device;
-    StartOffsetCurveTool(model, 1);
+    StartOffsetCurveTool(model, ToolMode::ThenSelect);
     const std::shared_ptr<OffsetRun> run = model.ToolState<OffsetRun>();
     run->source = ToolsBenchContour();
     run->sourceRegion = GeoBer(run->source);
@@ -50,7 +50,7 @@ void BM_GroovePreviewPerMove(benchmark::State& state) {
     ToolMemoryScope memory;
     GKernova model;
     NullDevice device;
-    StartGrooveTool(model, 1);
+    StartGrooveTool(model, ToolMode::ThenSelect);
     const std::shared_ptr<GrooveRun> run = model.ToolState<GrooveRun>();
     run->source = ToolsBenchContour();
     run->picked = true;

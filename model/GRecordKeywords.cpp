@@ -244,7 +244,8 @@ void GList::ReadRecord(std::FILE* file, GModelContainer* container) {
     if (!gReadContext) {
         GRecordReadContext ownContext;
         GRecordReadScope ownScope(ownContext);
-        ReadRecord(file, container);
+        // The block only: a derived class has read its own part of the record already.
+        GList::ReadRecord(file, container);
         if (!ownContext.failed)
             GRecordRenamePending(*this, container);
         return;

@@ -119,6 +119,13 @@ GBox2 GSegment::ExactBoxIn(const GeoAxes& frame) {
     if (segment.IsValid()) {
         const GeoBox3 exact = segment.TransformedCopy(frame).BoundingBox();
         box = GBox2FromCorners({exact.xmin, exact.ymin, 0.0}, {exact.xmax, exact.ymax, 0.0});
+        // The box is held in floats: rounded to the nearest one, an extreme point of a large
+        // curve may fall outside it, and a pick or window at the curve's edge would miss it.
+        // One step outward keeps every point of the curve inside.
+        box.xmin = std::nextafter(box.xmin, -HUGE_VALF);
+        box.ymin = std::nextafter(box.ymin, -HUGE_VALF);
+        box.xmax = std::nextafter(box.xmax, HUGE_VALF);
+        box.ymax = std::nextafter(box.ymax, HUGE_VALF);
     }
     SetCachedBox(box);
     StoreBox(box);

@@ -169,12 +169,17 @@ TEST(GArcBox, BoxInAFrameIsSpannedByTheExtremePointsItPasses) {
         {"tiny arc: its two end points", GeoSegMakeArcXY(1, 2, 3, 45 * kDeg, tinyEnd),
          1 + 3 * std::cos(tinyEnd), 1 + c45, 2 + c45, 2 + 3 * std::sin(tinyEnd)},
     };
-    // Stored as floats: within a few of their units of the exact values.
+    // Stored as floats, rounded outward: the box holds the exact extremes (up to the double
+    // arithmetic of the mapping) and lies within a few float units of them.
     const auto expectBox = [](const GBox2& box, double xmin, double xmax, double ymin, double ymax) {
-        EXPECT_NEAR(box.xmin, xmin, 1e-6);
-        EXPECT_NEAR(box.xmax, xmax, 1e-6);
-        EXPECT_NEAR(box.ymin, ymin, 1e-6);
-        EXPECT_NEAR(box.ymax, ymax, 1e-6);
+        EXPECT_LE(box.xmin, xmin + 1e-12);
+        EXPECT_GE(box.xmax, xmax - 1e-12);
+        EXPECT_LE(box.ymin, ymin + 1e-12);
+        EXPECT_GE(box.ymax, ymax - 1e-12);
+        EXPECT_NEAR(box.xmin, xmin, 4e-6);
+        EXPECT_NEAR(box.xmax, xmax, 4e-6);
+        EXPECT_NEAR(box.ymin, ymin, 4e-6);
+        EXPECT_NEAR(box.ymax, ymax, 4e-6);
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
