@@ -75,6 +75,24 @@ enum class AppStringId : int32_t {
     RecentFilesEmpty = 8934,
     NotImported = 8936,        // "%s": the kinds an import left out, each with its count
     HpglDefaultScaling = 8937, // a plot scaled by SC without IP
+    // The line and arc property dialogs.
+    LineProperties = 9770,
+    ArcProperties = 9771,
+    GeometryFrame = 9772,
+    StartingPoint = 9773,
+    Endpoint = 9774,
+    PolarDescription = 9775,
+    CoordinateX = 9776,
+    CoordinateY = 9777,
+    AngleLabel = 9778,
+    LengthLabel = 9779,
+    StartingAngle = 9780,
+    EndAngle = 9781,
+    CenterLabel = 9782,
+    RadiusLabel = 9783,
+    ClosedCircle = 9784,
+    Clockwise = 9785,
+    CounterClockwise = 9786,
 };
 
 struct AppString {

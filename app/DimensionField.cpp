@@ -32,6 +32,16 @@ FieldTextReading ReadFieldTextStrict(std::string_view text) {
     return {FieldTextStatus::Value, reading.value};
 }
 
+void ReportRefusedEntry(const FieldMessageSink& sink, std::string_view text, std::string_view kept) {
+    const std::string keptText(kept);
+    if (TrimBlanks(text).empty())
+        sink(kMessageFieldNeedsValue,
+             FormatText(std::string(AppText(AppStringId::FieldNeedsValue)).c_str(), keptText.c_str()));
+    else
+        sink(kMessageFieldNotANumber, FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(),
+                                                 std::string(text).c_str(), keptText.c_str()));
+}
+
 DimensionField::DimensionField(TextField& field, int precision, FieldValueRule rule, FieldSign sign,
                                FieldMessageSink sink)
     : field_(field), precision_(precision), rule_(rule), sign_(sign), sink_(std::move(sink)),
@@ -66,12 +76,7 @@ bool DimensionField::Read() {
     }
     const std::string kept =
         IsValueSet(value_) ? FormatNumber(precision_, value_) : std::string(kNoValueText);
-    if (TrimBlanks(text).empty())
-        sink_(kMessageFieldNeedsValue,
-              FormatText(std::string(AppText(AppStringId::FieldNeedsValue)).c_str(), kept.c_str()));
-    else
-        sink_(kMessageFieldNotANumber, FormatText(std::string(AppText(AppStringId::FieldNotANumber)).c_str(),
-                                                  text.c_str(), kept.c_str()));
+    ReportRefusedEntry(sink_, text, kept);
     Show(value_);
     return false;
 }

@@ -48,6 +48,10 @@ using FieldMessageSink = std::function<void(int32_t messageId, const std::string
 inline constexpr int32_t kMessageFieldNotANumber = static_cast<int32_t>(AppStringId::FieldNotANumber);
 inline constexpr int32_t kMessageFieldNeedsValue = static_cast<int32_t>(AppStringId::FieldNeedsValue);
 
+// Shows the one message of a refused entry: that a value is needed when `text` is blank, else
+// that `text` is no number; either names `kept`, the text of the value the field keeps.
+void ReportRefusedEntry(const FieldMessageSink& sink, std::string_view text, std::string_view kept);
+
 class DimensionField {
 public:
     // `precision` as FormatNumber takes it; `sink` must be set. The field starts without a value.
