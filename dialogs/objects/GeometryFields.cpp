@@ -1,6 +1,7 @@
 // The number fields of the geometry frames.
 #include "dialogs/objects/GeometryFields.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
+#include "app/document/CDialogGetValue.h"
+#include "app/document/QuillmarDoc.h"
 #include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 
@@ -17,6 +20,12 @@ namespace {
 constexpr int kDecimals = 4;
 
 } // namespace
+
+FieldMessageSink DocumentFieldMessages(GCNCKernova& model) {
+    if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
+        return WarningMessageSink(document->Messages());
+    return [](int32_t id, const std::string& text) { std::fprintf(stderr, "%d\t%s\n", id, text.c_str()); };
+}
 
 void BuildControlsAt(ControlDialog& dialog, std::span<const ControlSpec> frame, QPoint origin) {
     std::vector<ControlSpec> placed(frame.begin(), frame.end());
