@@ -20,6 +20,7 @@
 #include "model/GArc.h"
 #include "model/GGuide.h"
 #include "model/GLine.h"
+#include "shapes/GThread.h"
 #include "tests/support/GeoTestAssert.h"
 
 namespace {
@@ -211,6 +212,20 @@ TEST(CDialogArcEdit, AClosedCircleStaysAnArc) {
     EXPECT_TRUE(edited->GetContour().IsCircle());
     EXPECT_NEAR(edited->GetContour().Radius(), 10.0, 1e-12);
     EXPECT_VEC_NEAR(edited->GetContour().StartPoint(), edited->GetContour().EndPoint(), 1e-9);
+}
+
+TEST(CDialogArcEdit, ARenamedThreadKeepsItsCircleAndItsClass) {
+    auto thread = std::make_unique<GThread>(P(1.23456789, 2), "Thread_1");
+    const GeoSeg circle = thread->GetContour();
+    OpenDialog dialog(kArcDialogId, std::move(thread));
+    EXPECT_TRUE(dialog.widget->Control<QAbstractButton>(kArcClosedCircleId)->isChecked());
+    dialog.TypeInto(kObjectName, "M8");
+    ASSERT_TRUE(dialog.Ok());
+    EXPECT_TRUE(dialog.dialog->Changed());
+    std::unique_ptr<GObject> edited = dialog.dialog->TakeObject();
+    ASSERT_NE(dynamic_cast<GThread*>(edited.get()), nullptr);
+    EXPECT_EQ(edited->GetContour().Radius(), circle.Radius());
+    EXPECT_VEC_NEAR(edited->GetContour().Center(), circle.Center(), 0.0);
 }
 
 TEST(CDialogArcEdit, CancelAfterEditsWritesNothing) {
