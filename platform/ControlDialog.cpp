@@ -3,6 +3,8 @@
 
 #include <QFontMetrics>
 
+#include "platform/ControlNotifications.h"
+
 ControlDialog::ControlDialog(QWidget* parent) : QDialog(parent) {}
 
 QString ControlDialog::ControlName(int id) {
@@ -40,4 +42,10 @@ void ControlDialog::PlaceControl(int id, QWidget* widget, const QRect& dialogUni
         widget->setObjectName(ControlName(id));
     widget->setParent(this);
     widget->setGeometry(ToPixels(dialogUnits));
+}
+
+ControlNotifications& ControlDialog::Notifications() {
+    if (notifications_ == nullptr)
+        notifications_ = new ControlNotifications(*this);
+    return *notifications_;
 }

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+class ControlNotifications;
+
 // A rectangle in dialog units as pixels of the font: a horizontal unit is a quarter of the font's
 // average character width, a vertical unit an eighth of its line height, so a layout keeps its
 // proportions when the font grows. Panes and pages that are no dialogs place their controls so too.
@@ -42,6 +44,12 @@ public:
     // and stacking order stay.
     void MoveTopLeftTo(const QPoint& screenPoint);
 
+    // The notifications of the dialog's controls by id, made when first asked for (after the
+    // controls exist); one per dialog, so one NotificationBlock holds back all of them.
+    ControlNotifications& Notifications();
+
 private:
     void PlaceControl(int id, QWidget* widget, const QRect& dialogUnits);
+
+    ControlNotifications* notifications_ = nullptr; // a child object of the dialog
 };

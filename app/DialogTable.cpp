@@ -1,0 +1,182 @@
+// The builder of dialogs declared as tables, and the moving of values between a record and the
+// controls.
+#include "app/DialogTable.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ComboFields.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "app/palette/OwnControls.h"
+
+namespace {
+
+QString TextOf(const ControlSpec& spec) {
+    return spec.text == AppStringId{} ? QString() : QStringFromUtf8(AppText(spec.text));
+}
+
+QWidget* MakeWidget(ControlDialog& dialog, const ControlSpec& spec) {
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return new QLabel(TextOf(spec));
+    case ControlKind::GroupBox:
+        return new QGroupBox(TextOf(spec));
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit();
+        edit->setReadOnly((spec.flags & kControlReadOnly) != 0);
+        return edit;
+    }
+    case ControlKind::ValueEdit: {
+        auto* edit = new CBkEdit();
+        edit->setReadOnly((spec.flags & kControlReadOnly) != 0);
+        return edit;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(TextOf(spec));
+    case ControlKind::RadioButton:
+        return new QRadioButton(TextOf(spec));
+    case ControlKind::ListCombo:
+        return new QComboBox();
+    case ControlKind::EditCombo: {
+        auto* combo = new QComboBox();
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        return combo;
+    }
+    case ControlKind::ColourButton:
+        return new CColorButton();
+    case ControlKind::Button:
+        return new QPushButton(TextOf(spec));
+    case ControlKind::OkButton: {
+        auto* button = new QPushButton(TextOf(spec));
+        button->setDefault(true);
+        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
+        return button;
+    }
+    case ControlKind::CancelButton: {
+        auto* button = new QPushButton(TextOf(spec));
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
+        return button;
+    }
+    }
+    return new QLabel();
+}
+
+} // namespace
+
+QWidget* BuildControl(ControlDialog& dialog, const ControlSpec& spec) {
+    QWidget* widget = dialog.AddControl(spec.id, MakeWidget(dialog, spec), spec.rect);
+    if ((spec.flags & kControlDisabled) != 0)
+        widget->setEnabled(false);
+    if ((spec.flags & kControlHidden) != 0)
+        widget->hide();
+    // A frame lies under the controls inside it, which are built after it.
+    if (spec.kind == ControlKind::GroupBox)
+        widget->lower();
+    return widget;
+}
+
+std::vector<QWidget*> BuildControls(ControlDialog& dialog, std::span<const ControlSpec> specs) {
+    std::vector<QWidget*> widgets;
+    widgets.reserve(specs.size());
+    QButtonGroup* group = nullptr;
+    for (const ControlSpec& spec : specs) {
+        QWidget* widget = BuildControl(dialog, spec);
+        if (spec.kind == ControlKind::RadioButton) {
+            if (group == nullptr || (spec.flags & kControlGroupStart) != 0)
+                group = new QButtonGroup(&dialog);
+            group->addButton(static_cast<QRadioButton*>(widget));
+        } else {
+            group = nullptr;
+        }
+        widgets.push_back(widget);
+    }
+    return widgets;
+}
+
+void SetDialogFrame(ControlDialog& dialog, AppStringId title, int width, int height) {
+    dialog.setWindowTitle(QStringFromUtf8(AppText(title)));
+    dialog.SetSizeInDialogUnits(width, height);
+}
+
+QString ControlState(const QWidget& control) {
+    if (const auto* colour = dynamic_cast<const CColorButton*>(&control)) {
+        const std::optional<QColor> chosen = colour->Colour();
+        return chosen ? chosen->name() : QString();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control))
+        return QString::number(combo->currentIndex()) + QLatin1Char('\n') + combo->currentText();
+    return {};
+}
+
+void ShowControlValue(QWidget& control, const ControlValue& value, int decimals, bool itemData) {
+    if (auto* colour = dynamic_cast<CColorButton*>(&control)) {
+        if (const auto* chosen = std::get_if<std::optional<QColor>>(&value))
+            colour->SetColour(*chosen);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&control)) {
+        if (const bool* checked = std::get_if<bool>(&value))
+            button->setChecked(*checked);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+        LineEditField field(*edit);
+        if (const auto* text = std::get_if<std::string>(&value))
+            field.SetText(*text);
+        else if (const double* number = std::get_if<double>(&value))
+            dynamic_cast<CBkEdit*>(edit) != nullptr ? WriteDoubleOrUndefined(&field, decimals, *number)
+                                                    : WriteDoubleToWindow(&field, decimals, *number);
+        else if (const int* whole = std::get_if<int>(&value))
+            WriteIntToWindow(&field, *whole);
+    } else if (auto* combo = qobject_cast<QComboBox*>(&control)) {
+        ComboBoxField field(*combo);
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            WriteTextToCombo(&field, *text);
+        } else if (const int* whole = std::get_if<int>(&value)) {
+            // A value the list does not hold shows no selection.
+            combo->setCurrentIndex(-1);
+            if (itemData)
+                SelectComboByItemData(&field, *whole);
+            else if (*whole >= 0 && *whole < combo->count())
+                combo->setCurrentIndex(*whole);
+        } else if (const double* number = std::get_if<double>(&value)) {
+            SelectComboByValue(&field, decimals, *number);
+        }
+    }
+}
+
+ControlValue ReadControlValue(const QWidget& control, const ControlValue& like, bool itemData) {
+    if (const auto* colour = dynamic_cast<const CColorButton*>(&control))
+        return colour->Colour();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->isChecked();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
+        const LineEditField field(const_cast<QLineEdit&>(*edit));
+        if (std::holds_alternative<double>(like))
+            return ReadDoubleFromWindow(&field);
+        if (std::holds_alternative<int>(like))
+            return ReadIntFromWindow(&field);
+        return ReadTextFromWindow(&field);
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        const ComboBoxField field(const_cast<QComboBox&>(*combo));
+        if (std::holds_alternative<std::string>(like))
+            return ReadTextFromCombo(&field);
+        if (std::holds_alternative<double>(like))
+            return ReadDoubleFromCombo(&field);
+        const int index = field.SelectedIndex();
+        if (!itemData)
+            return index;
+        return index < 0 ? 0 : field.EntryData(index);
+    }
+    return std::monostate{};
+}
