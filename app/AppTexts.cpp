@@ -122,6 +122,16 @@ constexpr std::array kTable = {
     AppString{AppStringId::HpglDefaultScaling,
               "SC ohne IP: skaliert auf P1 (603, 521) und P2 (10603, 7721) des Plotters (A4)",
               "SC without IP: scaled onto the plotter's P1 (603, 521) and P2 (10603, 7721) (A4)"},
+    AppString{AppStringId::ObjectName, "Name:", "Name:"},
+    AppString{AppStringId::ObjectLayer, "Layer:", "Layer:"},
+    AppString{AppStringId::ObjectVisible, "Sichtbar", "Visible"},
+    AppString{AppStringId::ObjectFixed, "Fixiert", "Fixed"},
+    AppString{AppStringId::ObjectSnap, "Fangen", "Snap"},
+    AppString{AppStringId::ObjectLineStyle, "Linie:", "Line:"},
+    AppString{AppStringId::ObjectLineWidth, "Breite:", "Width:"},
+    AppString{AppStringId::ObjectColour, "Farbe:", "Colour:"},
+    AppString{AppStringId::ObjectFill, "Füllung:", "Fill:"},
+    AppString{AppStringId::AreaPropertiesTitle, "Eigenschaften Umriss/Bereich", "Area Properties"},
 };
 
 static_assert(

@@ -75,6 +75,17 @@ enum class AppStringId : int32_t {
     RecentFilesEmpty = 8934,
     NotImported = 8936,        // "%s": the kinds an import left out, each with its count
     HpglDefaultScaling = 8937, // a plot scaled by SC without IP
+    // The object property dialogs: the attribute controls every one of them shows.
+    ObjectName = 9700,
+    ObjectLayer = 9701,
+    ObjectVisible = 9702,
+    ObjectFixed = 9703,
+    ObjectSnap = 9704,
+    ObjectLineStyle = 9705,
+    ObjectLineWidth = 9706,
+    ObjectColour = 9707,
+    ObjectFill = 9708,
+    AreaPropertiesTitle = 9709, // the dialog of closed contours and areas
 };
 
 struct AppString {

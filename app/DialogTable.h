@@ -37,6 +37,7 @@
 
 #include "app/AppTexts.h"
 #include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
 
 class QWidget;

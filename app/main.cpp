@@ -7,7 +7,10 @@
 #include <QMainWindow>
 
 #include "app/QuillmarApp.h"
+#include "app/document/ObjectEditDialog.h"
 #include "app/view/CQuillmarView.h"
+#include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/objects/RegisterObjectDialogs.h"
 #include "platform/ClipboardService.h"
 #include "platform/CursorService.h"
 #include "platform/DialogRunner.h"
@@ -22,6 +25,8 @@ int main(int argc, char* argv[]) {
     // Qt set the process's locale from the environment; numbers in files keep their '.'.
     std::setlocale(LC_NUMERIC, "C");
 
+    RegisterObjectDialogs(ObjectDialogRegistry::Program());
+    RegisterCncDialogs(ObjectDialogRegistry::Program());
     QtDialogRunner dialogs;
     QtMessageService boxes(dialogs);
     MessageService* messages = &boxes;

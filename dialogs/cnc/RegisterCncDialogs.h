@@ -1,0 +1,8 @@
+// The registration of the CNC dialogs with the property dispatcher.
+#pragma once
+
+class ObjectDialogRegistry;
+
+// Registers the factory of every CNC operation editor and CNC auxiliary dialog this library holds
+// under its template id; the program calls it once at start-up.
+void RegisterCncDialogs(ObjectDialogRegistry& registry);
