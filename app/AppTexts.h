@@ -41,6 +41,25 @@ enum class AppStringId : int32_t {
     AreaCreatePoint = 9611,
     AreaCreateAxes = 9612,
     DialogCancel = 9613,
+    // The group, point and guide property dialogs.
+    GroupPropertiesTitle = 9730,
+    PointPropertiesTitle = 9731,
+    GuideLinePropertiesTitle = 9732,
+    GuideCirclePropertiesTitle = 9733,
+    GroupRigid = 9734,
+    GroupFormFinder = 9735,
+    GroupObjectCount = 9736,
+    GroupPathCount = 9737,
+    GroupOpenPaths = 9738,
+    GroupClosedPaths = 9739,
+    PointPosition = 9740,
+    GeometryFrame = 9741,
+    ReferencePoint = 9742,
+    CentrePoint = 9743,
+    CoordinateX = 9744,
+    CoordinateY = 9745,
+    GuideAngle = 9746,
+    GuideRadius = 9747,
     // Saving and the settings files of the main frame.
     NotSavedBefore = 8791,     // "The model", then the title in quotes
     NotSavedAfter = 8792,      // after the title: the question to save before the program exits

@@ -2,9 +2,17 @@
 #include "dialogs/objects/RegisterObjectDialogs.h"
 
 #include "app/document/ObjectEditDialog.h"
+#include "dialogs/objects/CDialogCircleEdit.h"
+#include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/CDialogPointEdit.h"
+#include "dialogs/objects/CDialogStraightEdit.h"
 #include "model/GObject.h"
 
 void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kAreaDialogId, MakeAreaDialog);
+    registry.Register(kPointDialogId, MakePointDialog);
+    registry.Register(kGuideLineDialogId, MakeGuideLineDialog);
+    registry.Register(kGuideCircleDialogId, MakeGuideCircleDialog);
+    registry.Register(kGroupDialogId, MakeGroupDialog);
 }

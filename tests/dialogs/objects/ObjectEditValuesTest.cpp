@@ -16,23 +16,9 @@
 #include "model/GLine.h"
 #include "model/GPath.h"
 #include "model/GPoint.h"
+#include "tests/dialogs/objects/DialogTestShapes.h"
 
 namespace {
-
-void AddLine(GList& list, const GeoVec3& p, const GeoVec3& q) {
-    list.InsertOwnedAfter(std::make_unique<GLine>(p, q, "l"));
-}
-
-// The square 0..10 as four lines, and an open line beside it: one closed contour, one open chain.
-std::unique_ptr<GGroup> SquareAndOpenLine() {
-    auto group = std::make_unique<GGroup>("g");
-    AddLine(*group, {0, 0, 0}, {10, 0, 0});
-    AddLine(*group, {10, 0, 0}, {10, 10, 0});
-    AddLine(*group, {10, 10, 0}, {0, 10, 0});
-    AddLine(*group, {0, 10, 0}, {0, 0, 0});
-    AddLine(*group, {20, 0, 0}, {30, 0, 0});
-    return group;
-}
 
 const GColour kRedFill(255, 0, 0, 0xFF);
 
