@@ -26,6 +26,9 @@ public:
     CDialogPointEdit(GCNCKernova& model, std::unique_ptr<GPoint> point);
     ~CDialogPointEdit() override;
 
+    // The position box is the point's own: a point's position stays editable whatever the opener
+    // says of the geometry frame.
+    void SetGeometryFrameEnabled(bool) override {}
     void InitDialog() override;
     // A typed coordinate that does not read whole as a number is refused and the dialog stays open.
     void accept() override;

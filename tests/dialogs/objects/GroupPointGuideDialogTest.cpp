@@ -265,12 +265,15 @@ TEST(GuideCircleDialog, TypedRadiusAndCentreAreWritten) {
 
 TEST(PointDialog, MovedPointKeepsItsZ) {
     Drawing drawing;
-    const RunResult result =
-        RunDialog(OpenDialog(drawing, kPointDialogId, std::make_unique<GPoint>(GeoVec3{1, 2, 7.5}, "p")),
-                  [](CDialogObjectEdit& dialog) {
-                      EXPECT_EQ(TextOf(dialog, kPointX), "1.0000");
-                      Type(dialog, kPointX, "3.5");
-                  });
+    std::unique_ptr<ObjectEditDialog> pointDialog =
+        OpenDialog(drawing, kPointDialogId, std::make_unique<GPoint>(GeoVec3{1, 2, 7.5}, "p"));
+    // The position box is not the geometry frame: the opener's flag leaves it editable.
+    pointDialog->SetGeometryFrameEnabled(false);
+    const RunResult result = RunDialog(std::move(pointDialog), [](CDialogObjectEdit& dialog) {
+        EXPECT_TRUE(dialog.Control<QLineEdit>(kPointX)->isEnabled());
+        EXPECT_EQ(TextOf(dialog, kPointX), "1.0000");
+        Type(dialog, kPointX, "3.5");
+    });
     ASSERT_TRUE(result.changed);
     const GeoVec3 p = static_cast<const GPoint&>(*result.object).GetPoint();
     EXPECT_EQ(p.x, 3.5);
