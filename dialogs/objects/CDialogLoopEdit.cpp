@@ -60,15 +60,15 @@ void CDialogLoopEdit::InitDialog() {
     fill_->Show(shownFill_);
 }
 
+GColour CDialogLoopEdit::EditedFill() const {
+    const FillValues read = fill_->Read(shownFill_);
+    return read.fill != shownFill_.fill ? ColourWord(read.fill) : Object()->Pen().fill;
+}
+
 void CDialogLoopEdit::OnOk() {
     const ObjectAttributes after = GetAttributes();
-    const GColour ownFill = Object()->Pen().fill;
-    GColour newFill = ownFill;
-    const FillValues read = fill_->Read(shownFill_);
-    if (read.fill != shownFill_.fill) {
-        newFill = ColourWord(read.fill);
-    }
-    const bool fillChanged = !(newFill == ownFill);
+    const GColour newFill = EditedFill();
+    const bool fillChanged = !(newFill == Object()->Pen().fill);
     if (!AttributesChanged(after) && !fillChanged)
         return;
     ObjectAttributesApply(*Object(), after);

@@ -39,6 +39,9 @@ protected:
     // Writes the attributes and the fill when either changed. An untouched fill button leaves the
     // object's own fill word as it is (an inherited fill stays inherited).
     void OnOk() override;
+    // The fill word OK writes: the button's colour (0 for automatic) when the user changed it,
+    // else the object's own fill word as it is.
+    GColour EditedFill() const;
 
 private:
     FillValues shownFill_;

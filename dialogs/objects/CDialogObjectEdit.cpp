@@ -126,6 +126,7 @@ CDialogObjectEdit::CDialogObjectEdit(GCNCKernova& model, std::unique_ptr<GObject
 CDialogObjectEdit::~CDialogObjectEdit() = default;
 
 bool CDialogObjectEdit::Run(DialogRunner& runner) {
+    runner_ = &runner;
     InitDialog();
     return runner.Run(*this) == QDialog::Accepted;
 }

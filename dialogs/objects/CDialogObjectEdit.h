@@ -134,6 +134,8 @@ protected:
     // Writes `after` when it differs from the object's own attributes; true when it wrote.
     bool WriteAttributesIfChanged(const ObjectAttributes& after);
     void SetChanged() { changed_ = true; }
+    // The runner the dialog runs on (for the messages it shows); null before Run.
+    DialogRunner* Runner() const { return runner_; }
 
 private:
     GCNCKernova& model_;
@@ -142,6 +144,7 @@ private:
     QPoint topLeft_;
     bool geometryFrame_ = true;
     bool changed_ = false;
+    DialogRunner* runner_ = nullptr;
     AttributeValues shown_;
     std::unique_ptr<DialogBinder<AttributeValues>> attributes_;
 };

@@ -3,12 +3,20 @@
 
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
+#include "dialogs/objects/CDialogCircleEdit.h"
+#include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/CDialogPointEdit.h"
+#include "dialogs/objects/CDialogStraightEdit.h"
 #include "model/GObject.h"
 
 void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kAreaDialogId, MakeAreaDialog);
     registry.Register(kLineDialogId, MakeLineDialog);
     registry.Register(kArcDialogId, MakeArcDialog);
+    registry.Register(kPointDialogId, MakePointDialog);
+    registry.Register(kGuideLineDialogId, MakeGuideLineDialog);
+    registry.Register(kGuideCircleDialogId, MakeGuideCircleDialog);
+    registry.Register(kGroupDialogId, MakeGroupDialog);
 }

@@ -1,0 +1,62 @@
+// The own controls of an object dialog bound to their record, and its number fields that need a
+// value (coordinates, angles, radii): a text the user typed is taken only when it reads whole as a
+// number; anything else, "- ? -" and an empty field included, is refused with a message that
+// names it, and the field shows the value it keeps again.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <variant>
+
+#include <QLineEdit>
+
+#include "app/DialogTable.h"
+#include "app/DimensionField.h"
+
+class DialogRunner;
+class GCNCKernova;
+class MessageService;
+
+// Checks the text of one edit against the value it keeps. True when the text reads whole as a
+// number; otherwise the message, the kept value written back (with `decimals`) and the focus on
+// the field, and false.
+bool AcceptTypedNumber(QLineEdit& edit, int decimals, double kept, const FieldMessageSink& sink);
+
+// A dialog's own controls bound to their record V, with the values they were shown. On OK the
+// number rows the user changed (DialogBinder::Touched) are checked as AcceptTypedNumber against the
+// value shown; rows left alone keep their exact value and are not read.
+template <class V> class OwnFields {
+public:
+    OwnFields(ControlDialog& dialog, std::span<const DialogRow<V>> rows)
+        : rows_(rows), binder_(rows, BuildControls(dialog, ControlSpecs(rows))) {}
+
+    void Show(const V& values) {
+        shown_ = values;
+        binder_.Show(shown_);
+    }
+    const V& Shown() const { return shown_; }
+    // The values shown, with what the user changed.
+    V Read() const { return binder_.Read(shown_); }
+
+    // False at the first typed number that is refused.
+    bool AcceptTypedNumbers(const FieldMessageSink& sink) const {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            const auto* member = std::get_if<double V::*>(&rows_[i].value.member);
+            auto* edit = qobject_cast<QLineEdit*>(binder_.Widget(i));
+            if (member == nullptr || edit == nullptr || !binder_.Touched(i))
+                continue;
+            if (!AcceptTypedNumber(*edit, rows_[i].value.decimals, shown_.**member, sink))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::span<const DialogRow<V>> rows_;
+    DialogBinder<V> binder_;
+    V shown_{};
+};
+
+// Where an object dialog shows a refused entry: through the document's message service when the
+// model is a document, else (a bare model) in a message box run through the dialog's runner.
+FieldMessageSink ObjectDialogMessageSink(GCNCKernova& model, DialogRunner* runner);
