@@ -46,11 +46,12 @@ geometry "$window"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 wait_until 60 "the blue outline" outline_shown
 read -r xmin ymin xmax ymax <<<"$box"
-middle_y=$(((ymin + ymax) / 2))
+# A point on the outline's top edge, high enough in the window that the dialog fits below it.
+edge_x=$((xmin + 20))
 
 case $case_name in
 at_pointer)
-  open_area_dialog "$xmin" "$middle_y"
+  open_area_dialog "$edge_x" "$ymin"
   near "$dialog_x" $((pointer_x + 10)) && near "$dialog_y" $((pointer_y + 10)) ||
     fail "the dialog's corner is at $dialog_x $dialog_y, not at the pointer + 10"
   probed_control 1300
@@ -62,8 +63,8 @@ at_pointer)
   [ "$control_value" = 'Outline 1' ] || fail "the name field held '$control_value' when it closed"
   ;;
 right_edge)
-  # The window moved right so that the outline's left edge lies 50 pixels from the screen's edge.
-  shift_x=$((screen_width - 50 - xmin))
+  # The window moved right so that the point on the edge lies 50 pixels from the screen's edge.
+  shift_x=$((screen_width - 50 - edge_x))
   xdotool windowmove "$window" $((win_x + shift_x)) "$win_y"
   moved() {
     geometry "$window"
@@ -71,7 +72,7 @@ right_edge)
     [ "$X" -eq $((win_x + shift_x)) ]
   }
   wait_until 60 "the window to move" moved
-  open_area_dialog $((screen_width - 50)) "$middle_y"
+  open_area_dialog $((screen_width - 50)) "$ymin"
   [ $((dialog_x + dialog_w)) -eq "$screen_width" ] ||
     fail "the dialog ends at $((dialog_x + dialog_w)), the screen at $screen_width"
   near "$dialog_y" $((pointer_y + 10)) || fail "the dialog's top is $dialog_y, not the pointer's + 10"
