@@ -2,6 +2,8 @@
 // controls.
 #include "app/DialogTable.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +80,9 @@ QWidget* BuildControl(ControlDialog& dialog, const ControlSpec& spec) {
         widget->setEnabled(false);
     if ((spec.flags & kControlHidden) != 0)
         widget->hide();
+    // A combo box's rectangle reaches down over its open list; the box itself is one line high.
+    if (spec.kind == ControlKind::ListCombo || spec.kind == ControlKind::EditCombo)
+        widget->resize(widget->width(), std::min(widget->height(), widget->sizeHint().height()));
     // A frame lies under the controls inside it, which are built after it.
     if (spec.kind == ControlKind::GroupBox)
         widget->lower();

@@ -2,8 +2,10 @@
 #include "platform/ControlDialog.h"
 
 #include <QFontMetrics>
+#include <QTimer>
 
 #include "platform/ControlNotifications.h"
+#include "platform/DialogProbe.h"
 
 ControlDialog::ControlDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -48,4 +50,18 @@ ControlNotifications& ControlDialog::Notifications() {
     if (notifications_ == nullptr)
         notifications_ = new ControlNotifications(*this);
     return *notifications_;
+}
+
+void ControlDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Once the window system has placed the window and its frame.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            RecordDialogForProbe(*this, "shown");
+    });
+}
+
+void ControlDialog::hideEvent(QHideEvent* event) {
+    RecordDialogForProbe(*this, "closed");
+    QDialog::hideEvent(event);
 }

@@ -48,6 +48,11 @@ public:
     // controls exist); one per dialog, so one NotificationBlock holds back all of them.
     ControlNotifications& Notifications();
 
+protected:
+    // Both record the dialog for the whole-program tests' probe (DialogProbe.h).
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void PlaceControl(int id, QWidget* widget, const QRect& dialogUnits);
 

@@ -40,7 +40,9 @@ struct Fixture {
             {kEdit, ControlNotice::FocusOut},        {kCheck, ControlNotice::Click},
             {kList, ControlNotice::SelectionChange}, {kButton, ControlNotice::Click},
         };
-        for (const auto& [id, notice] : sources) {
+        for (const auto& source : sources) {
+            const int id = source.first;
+            const ControlNotice notice = source.second;
             EXPECT_TRUE(dialog.Notifications().On(id, notice, [this, id, notice] {
                 seen.push_back(std::to_string(id) + ":" + std::to_string(static_cast<int>(notice)));
             }));

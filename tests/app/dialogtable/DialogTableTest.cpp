@@ -127,6 +127,10 @@ TEST(DialogTable, BuildsEveryControlByIdWhereTheTableSays) {
     }
     EXPECT_EQ(dialog.Control<QWidget>(kName)->geometry(), dialog.ToPixels(QRect(40, 7, 120, 12)));
     EXPECT_EQ(dialog.size(), dialog.ToPixels(QRect(0, 0, 200, 144)).size());
+    // A list's rectangle reaches over its open list; the box is one line high.
+    const QWidget* layers = dialog.Control<QWidget>(kLayer);
+    EXPECT_EQ(layers->y(), dialog.ToPixels(QRect(40, 38, 80, 100)).y());
+    EXPECT_EQ(layers->height(), layers->sizeHint().height());
     dialog.show();
     EXPECT_FALSE(dialog.Control<QWidget>(kStyle)->isVisible()) << "a hidden row is built but not shown";
     EXPECT_TRUE(dialog.Control<QWidget>(kLayer)->isVisible());

@@ -1,0 +1,68 @@
+# Working a dialog by its control ids in a whole-program test, sourced after ProgramSession.sh:
+#   source "$(dirname "$0")/../ProgramSession.sh" CASE
+#   source "$(dirname "$0")/../DialogProbe.sh"
+# xdotool sees windows, not Qt's controls; the program's dialog probe (platform/DialogProbe.h)
+# tells where they are: with QUILLMAR_DIALOG_PROBE set, every dialog appends its title, frame
+# rectangle and each control's id, screen rectangle, visibility, enabled state and value to the
+# file when it shows and again when it closes. These helpers read that file:
+#   wait_for_probed_dialog TITLE     waits until the dialog has shown; sets dialog_x, dialog_y,
+#                                    dialog_w, dialog_h (its frame on the screen)
+#   probed_control ID [shown|closed] the control in the dialog's last record of that event
+#                                    (shown by default); sets control_x, control_y, control_w,
+#                                    control_h, control_visible, control_enabled, control_value
+#   click_control ID                 clicks the middle of the control
+#   type_into_control ID TEXT        clicks the control, selects its text and types TEXT
+#   wait_for_probed_close TITLE      waits until the dialog has closed (its values then are the
+#                                    ones it closed with: probed_control ID closed)
+# shellcheck shell=bash
+export QUILLMAR_DIALOG_PROBE=$work/dialogs.probe
+probed_title=
+
+# The last record "dialog EVENT TITLE" of the probe file and its controls, one line each.
+probe_record() {
+  [ -f "$QUILLMAR_DIALOG_PROBE" ] || return 0
+  awk -F'\t' -v event="$1" -v title="$2" '
+    $1 == "dialog" { inside = ($2 == event && $3 == title); if (inside) { record = $0 "\n" } next }
+    inside && $1 == "end" { inside = 0; last = record; next }
+    inside { record = record $0 "\n" }
+    END { printf "%s", last }' "$QUILLMAR_DIALOG_PROBE"
+}
+
+probed_dialog_is() {
+  local record
+  record=$(probe_record "$1" "$2")
+  seen="probe: $(tail -n 1 "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || echo nothing)"
+  [ -n "$record" ] || return 1
+  read -r dialog_x dialog_y dialog_w dialog_h <<<"$(head -n 1 <<<"$record" | cut -f 4)"
+}
+
+wait_for_probed_dialog() {
+  probed_title=$1
+  wait_until 60 "the dialog '$1' in the probe" probed_dialog_is shown "$1"
+}
+
+wait_for_probed_close() {
+  wait_until 60 "the dialog '$1' to close" probed_dialog_is closed "$1"
+}
+
+probed_control() {
+  local line
+  line=$(probe_record "${2:-shown}" "$probed_title" | awk -F'\t' -v id="$1" '$1 == "control" && $2 == id')
+  [ -n "$line" ] || fail "no control $1 in the ${2:-shown} dialog '$probed_title'"
+  read -r control_x control_y control_w control_h <<<"$(cut -f 3 <<<"$line")"
+  control_visible=$(cut -f 4 <<<"$line")
+  control_enabled=$(cut -f 5 <<<"$line")
+  control_value=$(cut -f 6- <<<"$line")
+}
+
+click_control() {
+  probed_control "$1"
+  [ "$control_visible" = 1 ] && [ "$control_enabled" = 1 ] || fail "control $1 cannot be clicked (visible $control_visible, enabled $control_enabled)"
+  xdotool mousemove $((control_x + control_w / 2)) $((control_y + control_h / 2)) click 1
+}
+
+type_into_control() {
+  click_control "$1"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+}
