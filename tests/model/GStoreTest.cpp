@@ -171,6 +171,24 @@ TEST(GStore, StatesCarryNoSelection) {
     EXPECT_EQ(container.store.LiveRoot()->FirstChild()->SelectionMark(), 0u);
 }
 
+// The same in a large model, where undo restores only the part of the root's children that the
+// step changed: a selected object elsewhere loses its mark all the same.
+TEST(GStore, StatesCarryNoSelectionAlsoFarFromTheChange) {
+    FakeModelContainer container;
+    container.Edit([&](GRoot& root) {
+        for (int i = 0; i < 1000; ++i)
+            root.InsertOwnedAfter(std::make_unique<TestLeaf>("n" + std::to_string(i)));
+    });
+    container.Edit([&](GRoot& root) { root.LastChild()->SetName("renamed"); });
+    container.store.StoreState();
+    container.store.LiveRoot()->FirstChild()->SetSelectionMark(1);
+    container.store.Undo();
+    const GObject* first = container.store.LiveRoot()->FirstChild();
+    EXPECT_EQ(first->GetName(), "n0");
+    EXPECT_EQ(first->SelectionMark(), 0u);
+    EXPECT_EQ(container.store.LiveRoot()->LastChild()->GetName(), "n999");
+}
+
 TEST(GStore, RecordingClearsCleanAndModelMarksStopBelowTheStore) {
     FakeModelContainer container;
     GStore& store = container.store;
