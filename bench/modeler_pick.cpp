@@ -223,7 +223,8 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
 
 // Undo and redo as the user gives them (the modeler's step: the store's restore, the view
 // state, the model box), after 50 edits of one object each: every step timed on its own, the
-// worst beside the median (target: the worst within 50 ms). Runs last, after the undo pick.
+// worst beside the median (target: the worst within 50 ms), and beside them a bare pass over
+// the 100,000 objects. Runs last, after the undo pick.
 void BM_ModelerUndoWorstStep(benchmark::State& state) {
     PickModel& pick = Model();
     CheckModel(state, pick);
@@ -238,7 +239,14 @@ void BM_ModelerUndoWorstStep(benchmark::State& state) {
     }
     pick.model.BeginChange();
     std::vector<double> steps;
+    double walk = 0.0;
     for (auto _ : state) {
+        const auto walkStart = std::chrono::steady_clock::now();
+        uint64_t stamps = 0;
+        for (const GObject* child = pick.model.BasePlane()->FirstChild(); child; child = child->Next())
+            stamps += child->ChangeStamp();
+        benchmark::DoNotOptimize(stamps);
+        walk = Milliseconds(std::chrono::steady_clock::now() - walkStart);
         steps.clear();
         for (void (GKernova::*step)() : {&GKernova::Undo, &GKernova::Redo}) {
             for (int i = 0; i < 50; ++i) {
@@ -256,6 +264,7 @@ void BM_ModelerUndoWorstStep(benchmark::State& state) {
     state.counters["median_ms"] = steps[steps.size() / 2];
     state.counters["worst_ms"] = steps.back();
     state.counters["target_ms"] = 50.0;
+    state.counters["walk_ms"] = walk;
 }
 BENCHMARK(BM_ModelerUndoWorstStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "kernel/GeoAxes.h"
 #include "kernel/GeoGrd.h"
 #include "kernel/GeoKrs.h"
 #include "kernel/GeoSeg.h"
@@ -23,6 +24,7 @@
 #include "model/GLine.h"
 #include "model/GList.h"
 #include "model/GModelContainer.h"
+#include "model/GPlane.h"
 #include "model/GRoot.h"
 #include "model/GStore.h"
 
@@ -127,12 +129,13 @@ public:
     GStore store;
 };
 
-// The list below the root that holds the model, made as the first edit.
+// The plane below the root that holds the model, made as the first edit. (Objects outside a
+// plane are frozen below the fixed root: a move would leave them as they are.)
 GList* StartModel(BenchContainer& container) {
     container.store.StoreState();
     container.store.RecordChange();
-    return static_cast<GList*>(
-        container.store.LiveRoot()->InsertOwnedAfter(std::make_unique<GList>("plane")));
+    return static_cast<GList*>(container.store.LiveRoot()->InsertOwnedAfter(
+        std::make_unique<GPlane>(GeoAxesInitIdentity(), "plane")));
 }
 
 // 100,000 alternating lines and quarter arcs in one list below the root.
@@ -211,12 +214,14 @@ void BM_UndoEditStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoEditStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The model built by `build`, then 50 edits: false (and the benchmark failed) unless the
-// history is full.
+// The model built by `build`, then 51 edits: the first is stored with the model, the other 50
+// fill the history, so that every step undone is an edit of the model and the model's creation
+// is out of reach (BM_UndoWholeModelStep times that step). False (and the benchmark failed)
+// unless the history is full.
 template <class Build> bool FillHistory(benchmark::State& state, BenchContainer& container, Build build) {
     container.store.SetCapacity(kUndoCapacity);
     build(container);
-    for (uint32_t i = 0; i < kUndoCapacity; ++i)
+    for (uint32_t i = 0; i <= kUndoCapacity; ++i)
         EditStep(container, static_cast<int>(i));
     return HistoryIsFull(state, container);
 }
@@ -255,20 +260,47 @@ double Milliseconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Every one of 50 undo steps and of the 50 redo steps back, each timed on its own: the worst
-// step beside the median (target: the worst within 50 ms).
+// A pass over the live model's objects that reads each one: the least that a step touching
+// every object would cost.
+double WalkMilliseconds(const BenchContainer& container) {
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t stamps = 0;
+    for (const GObject* object = container.store.LiveRoot()->FirstChild()->FirstChild(); object;
+         object = object->Next())
+        stamps += object->ChangeStamp();
+    benchmark::DoNotOptimize(stamps);
+    return Milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+// The sum of the start points' x over the model: tells which state the live model is in.
+double ModelSum(const BenchContainer& container) {
+    double sum = 0.0;
+    for (const GObject* object = container.store.LiveRoot()->FirstChild()->FirstChild(); object;
+         object = object->Next())
+        sum += object->GetContour().StartPoint().x;
+    return sum;
+}
+
+// Every one of 50 undo steps of one-object edits and of the 50 redo steps back, each timed on
+// its own: the worst step beside the median (target: the worst within 50 ms), and beside them a
+// pass over the 100,000 objects.
 void BM_UndoWorstStep(benchmark::State& state) {
     BenchContainer container;
     if (!FillHistory(state, container, BuildRealModel))
         return;
     std::vector<double> steps;
+    double walk = 0.0;
+    const double newest = ModelSum(container);
+    double oldest = newest;
     for (auto _ : state) {
+        walk = WalkMilliseconds(container);
         steps.clear();
         for (uint32_t i = 0; i < kUndoCapacity; ++i) {
             const auto start = std::chrono::steady_clock::now();
             container.store.Undo();
             steps.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
         }
+        oldest = ModelSum(container);
         for (uint32_t i = 0; i < kUndoCapacity; ++i) {
             const auto start = std::chrono::steady_clock::now();
             container.store.Redo();
@@ -279,13 +311,63 @@ void BM_UndoWorstStep(benchmark::State& state) {
         state.SkipWithError("undo and redo did not walk the whole history");
         return;
     }
+    // The 50 edits moved objects by 0.05 in all; undo takes it back and redo gives it again.
+    if (std::fabs(newest - oldest - 0.05) > 1e-6 || ModelSum(container) != newest) {
+        state.SkipWithError("undo and redo did not give back the edited model");
+        return;
+    }
     std::sort(steps.begin(), steps.end());
     state.counters["objects"] = kObjectCount;
     state.counters["steps"] = static_cast<double>(steps.size());
     state.counters["median_ms"] = steps[steps.size() / 2];
     state.counters["worst_ms"] = steps.back();
     state.counters["target_ms"] = 50.0;
+    state.counters["walk_ms"] = walk;
 }
 BENCHMARK(BM_UndoWorstStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The step that made the 100,000 objects, undone (every object deleted) and redone (every
+// object built from its stored copy), beside its floor: the same objects cloned and deleted
+// bare, outside any model.
+void BM_UndoWholeModelStep(benchmark::State& state) {
+    BenchContainer container;
+    container.store.SetCapacity(kUndoCapacity);
+    BuildRealModel(container);
+    container.store.StoreState();
+    double undo = 0.0;
+    double redo = 0.0;
+    double cloneFloor = 0.0;
+    double deleteFloor = 0.0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<GObject>> copies;
+        copies.reserve(kObjectCount);
+        auto start = std::chrono::steady_clock::now();
+        for (const GObject* object = container.store.LiveRoot()->FirstChild()->FirstChild(); object;
+             object = object->Next())
+            copies.push_back(object->Clone());
+        cloneFloor = Milliseconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        copies.clear();
+        deleteFloor = Milliseconds(std::chrono::steady_clock::now() - start);
+
+        start = std::chrono::steady_clock::now();
+        container.store.Undo();
+        undo = Milliseconds(std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        container.store.Redo();
+        redo = Milliseconds(std::chrono::steady_clock::now() - start);
+    }
+    const GObject* list = container.store.LiveRoot()->FirstChild();
+    if (!list || static_cast<const GList*>(list)->ChildCount() != kObjectCount) {
+        state.SkipWithError("redo did not bring the model back");
+        return;
+    }
+    state.counters["objects"] = kObjectCount;
+    state.counters["undo_ms"] = undo;
+    state.counters["delete_floor_ms"] = deleteFloor;
+    state.counters["redo_ms"] = redo;
+    state.counters["clone_floor_ms"] = cloneFloor;
+}
+BENCHMARK(BM_UndoWholeModelStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -126,6 +126,9 @@ void GList::LinkAfter(GObject* object, GObject* reference) {
         reference->next_ = object;
     else
         first_ = object;
+    ChildrenRelinked();
+    if (object->mayShowSelection_)
+        NoteSelectionShown();
     // The child has given nothing to this list's boxes yet.
     object->givenBox_.SetEmpty();
     object->givenCachedBox_.SetEmpty();
@@ -222,6 +225,7 @@ std::unique_ptr<GObject> GList::Unlink(GObject* child) {
     child->parent_ = nullptr;
     child->previous_ = nullptr;
     child->next_ = nullptr;
+    ChildrenRelinked();
     return std::unique_ptr<GObject>(child);
 }
 
@@ -246,6 +250,12 @@ void GList::SwapChildren(GList& other) {
     std::swap(first_, other.first_);
     std::swap(last_, other.last_);
     std::swap(cachedBox_, other.cachedBox_);
+    if (mayShowSelection_ || other.mayShowSelection_) {
+        NoteSelectionShown();
+        other.NoteSelectionShown();
+    }
+    ChildrenRelinked();
+    other.ChildrenRelinked();
     // What the children gave, they gave to the other list, maybe in another frame.
     GatherAllChildBoxes(BoxPass::All);
     other.GatherAllChildBoxes(BoxPass::All);
@@ -277,6 +287,7 @@ void GList::ReverseChildOrder() {
     for (GObject* child = first_; child; child = child->previous_)
         std::swap(child->previous_, child->next_);
     std::swap(first_, last_);
+    ChildrenRelinked();
     MarkChanged();
     TellRearranged(*this);
 }
@@ -904,6 +915,16 @@ int GList::GetCheckState(uint32_t mask) {
     return sum != 0 ? 2 : 0;
 }
 
+void GList::ChildLeftStoredCopy(GObject& child) {
+    if (childrenAsStored_)
+        changedSinceStored_.push_back(&child);
+}
+
+void GList::ChildrenRelinked() {
+    childrenAsStored_ = false;
+    changedSinceStored_.clear();
+}
+
 GBox2 GList::StoreBox(const GBox2& box) {
     const GCachedBoxWatch watch(*this);
     childrenBox_ = box;
@@ -914,7 +935,16 @@ void GList::SetSelectionMark(uint32_t bits) {
     if (selectionMark_ != bits)
         GObjectNoteDrawnChange();
     selectionMark_ = bits;
-    ForEachChild([&](GObject* child) { child->SetSelectionMark(bits); });
+    if (bits != 0) {
+        ForEachChild([&](GObject* child) { child->SetSelectionMark(bits); });
+        NoteSelectionShown();
+        return;
+    }
+    // Without the note no child has a mark to clear: a cleared selection costs no walk.
+    if (!mayShowSelection_)
+        return;
+    ForEachChild([&](GObject* child) { child->SetSelectionMark(0); });
+    mayShowSelection_ = false;
 }
 
 void GList::Select(int mode, GSelectListBase* list, GObject* plane) {

@@ -235,6 +235,10 @@ private:
     };
     // A child's box went stale: noted while only changed children are gathered.
     void ChildBoxStale(GObject& child) override;
+    // Noted while the children match the stored copy of the list.
+    void ChildLeftStoredCopy(GObject& child) override;
+    // The children were linked, unlinked or reordered: they no longer match a stored copy.
+    void ChildrenRelinked();
     // From now on the unions are formed again from every child (a child that defined a side of
     // them changed or left).
     void GatherAllChildBoxes(BoxPass pass);
@@ -255,6 +259,11 @@ private:
     GBox2 givenUnion_;
     GBox2 cachedUnion_;
     std::vector<GObject*> staleChildren_;
+    // Set by the undo store when the children are, in order, the objects that keep the stored
+    // children of the list's stored copy as theirs; cleared by any link, unlink or reordering.
+    // While it is set, the children that changed since are noted (each once).
+    bool childrenAsStored_ = false;
+    std::vector<GObject*> changedSinceStored_;
 };
 
 // Sets a list's walk flag for the life of the guard.

@@ -16,6 +16,7 @@
 #include "model/GModelContainer.h"
 #include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
+#include "model/GSavedObject.h"
 #include "model/GSelection.h"
 #include "model/LayerTable.h"
 #include "model/LocalizedText.h"
@@ -117,8 +118,8 @@ GObject::GObject(const GObject& other)
     : name_(other.name_), id_(other.id_), cachedBox_(other.cachedBox_),
       flags_(other.flags_ | GOF_VIEW_VISIBLE), display_(other.display_ & (GDF_IS_ACTIVE_PLANE | GDF_OUTPUT)),
       drawMode_(GDrawMode::DRAW_NORMAL), state_(other.state_ & static_cast<uint8_t>(~GSF_MODIFIED)),
-      layer_(other.layer_), usedMark_(other.usedMark_), selectionMark_(other.selectionMark_),
-      pen_(other.pen_), changeStamp_(TakeChangeStamp()) {
+      layer_(other.layer_), usedMark_(other.usedMark_), mayShowSelection_(other.mayShowSelection_),
+      selectionMark_(other.selectionMark_), pen_(other.pen_), changeStamp_(TakeChangeStamp()) {
     if (other.refPositions_)
         refPositions_ = std::make_unique<GRefPosList>(other.refPositions_->Copy());
 }
@@ -134,6 +135,8 @@ GObject::~GObject() {
     if (selectionEntry_ && selectionEntry_->Target() == this)
         GSelection::Drop(selectionEntry_);
     selectionEntry_ = nullptr;
+    if (storedCopy_ && storedCopy_->holder == this)
+        storedCopy_->holder = nullptr;
 }
 
 // ---- Identity and naming ----------------------------------------------------------------
@@ -676,6 +679,18 @@ void GObject::SetSelectionMark(uint32_t bits) {
     if (mark != selectionMark_)
         GObjectNoteDrawnChange();
     selectionMark_ = mark;
+    // A class that keeps marks of its points as well clears them in its own override.
+    if (bits != 0)
+        NoteSelectionShown();
+    else
+        mayShowSelection_ = false;
+}
+
+void GObject::NoteSelectionShown() {
+    // The walk goes on above an object that has the note already: an object that owns lists
+    // without being one clears its own note without theirs.
+    for (GObject* object = this; object; object = object->parent_)
+        object->mayShowSelection_ = true;
 }
 
 bool GObjectPassesSelectionTests(const GObject* object) {
@@ -851,8 +866,11 @@ void GObject::StoreLayer(int layer) {
 
 void GObject::MarkChanged() {
     // Above a stored state the walk reaches the undo store itself, whose stamp nothing reads.
-    for (GObject* object = this; object; object = object->parent_)
+    for (GObject* object = this; object; object = object->parent_) {
+        if (object->parent_ && object->storedCopy_ && object->storedStamp_ == object->changeStamp_)
+            object->parent_->ChildLeftStoredCopy(*object);
         object->changeStamp_ = TakeChangeStamp();
+    }
     MarkBoxStale();
 }
 

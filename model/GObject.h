@@ -499,6 +499,12 @@ protected:
     void TransformRefPositions(const GeoAxes& frame);
     // A child's box went stale; lists note the child to gather it again, the base keeps nothing.
     virtual void ChildBoxStale(GObject& child) { static_cast<void>(child); }
+    // A child that equalled its stored copy changed: lists whose children match their stored
+    // copy note it for the undo store, the base keeps nothing.
+    virtual void ChildLeftStoredCopy(GObject& child) { static_cast<void>(child); }
+    // Something at or below this object may now show a selection (its mark, or marks of its
+    // points): notes it here and on every ancestor.
+    void NoteSelectionShown();
 
 private:
     friend class GList;
@@ -520,6 +526,9 @@ private:
     uint8_t state_ = GSF_LAYER_VISIBLE;
     uint8_t layer_ = 0;
     bool usedMark_ = false;
+    // False only when neither this object nor anything below it carries a selection mark or a
+    // point mark: a list clears it when it clears the marks of all its children.
+    bool mayShowSelection_ = false;
     uint32_t selectionMark_ = 0;
     GSelection* selectionEntry_ = nullptr; // a view: GSelection states who owns the entry
     std::unique_ptr<GRefPosList> refPositions_;

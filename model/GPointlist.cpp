@@ -103,12 +103,17 @@ void GPointlist::Draw(GDevice& device) {
     // The effective pen shows the selected colour while the selection mark is set: each point
     // borrows the mark of its own bit. The base setter leaves the point marks alone.
     const uint32_t savedMark = SelectionMark();
+    bool pointMarked = false;
     for (int i = 0; i < PointCount(); ++i) {
+        pointMarked = pointMarked || pointMarks.IsSet(i);
         GObject::SetSelectionMark(pointMarks.IsSet(i) ? 1u : 0u);
         device.SwapPen(GetEffectivePen());
         device.DrawMarker(points[static_cast<size_t>(i)]);
     }
     GObject::SetSelectionMark(savedMark);
+    // Clearing the borrowed mark cleared the note of the point marks with it.
+    if (pointMarked)
+        NoteSelectionShown();
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
@@ -221,6 +226,7 @@ void GPointlist::SelectInRect(SelectionBox& box) {
     for (int i = 0; i < PointCount(); ++i) {
         if (box.ContainsPoint(GeoVec3ToGlobal(points[static_cast<size_t>(i)], frame))) {
             pointMarks.Set(i, true);
+            NoteSelectionShown();
             some = true;
         } else {
             all = false;

@@ -292,6 +292,7 @@ void GPolyline::SelectInRect(SelectionBox& box) {
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (box.ContainsPoint(GeoVec3ToGlobal(vertices[i], frame))) {
             vertexMarks.Set(static_cast<int>(i), true);
+            NoteSelectionShown();
             some = true;
         } else {
             all = false;

@@ -5,30 +5,13 @@
 #include <cstdint>
 #include <span>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model/GModelContainer.h"
 #include "model/GRoot.h"
-
-struct GSavedObject;
-using GSavedRef = std::shared_ptr<const GSavedObject>;
-// A run of consecutive children of one list, shared by every stored list that has the run.
-using GSavedChunk = std::vector<GSavedRef>;
-using GSavedChunkRef = std::shared_ptr<const GSavedChunk>;
-
-// One object as stored, shared by every state in which it did not change. A list whose class
-// copies its children through GList is copied without them and keeps their stored copies in
-// chunks; any other object's copy holds its whole subtree.
-struct GSavedObject {
-    std::unique_ptr<GObject> copy; // null for the model root: the state itself is its copy
-    bool childrenApart = false;    // the children are in `chunks`, not in `copy`
-    std::vector<GSavedChunkRef> chunks;
-    // Working mark while a live list is restored in place (null otherwise): the list being
-    // restored when this copy is among the children it gets, then the live child that equals
-    // this copy and stays.
-    mutable GObject* liveMatch = nullptr;
-};
+#include "model/GSavedObject.h"
 
 namespace {
 
@@ -83,7 +66,7 @@ public:
             // Stored states never show a selection.
             saved->copy->SetSelectionMark(0);
             if (saved->childrenApart)
-                saved->chunks = SaveChildren(live, live.storedCopy_.get());
+                saved->chunks = SaveChildren(live, *saved);
             return saved;
         });
     }
@@ -102,7 +85,7 @@ public:
         tree = Remembered(live, [&]() -> GSavedRef {
             auto saved = std::make_shared<GSavedObject>();
             saved->childrenApart = true;
-            saved->chunks = SaveChildren(live, live.storedCopy_.get());
+            saved->chunks = SaveChildren(live, *saved);
             return saved;
         });
         return state;
@@ -131,11 +114,13 @@ public:
         auto root = std::unique_ptr<GRoot>(static_cast<GRoot*>(CopyWithoutChildren(state, apart).release()));
         root->currentObject_ = nullptr;
         root->currentObjectId_ = 0;
+        // The tree the live children were stored or built as.
+        const GSavedRef was = live->storedCopy_;
         TakeOverChildren(*live, *root);
         if (GModelContainer* container = root->Container())
             container->ListReplaced(*live, *root);
         live.reset();
-        RestoreChildren(*root, *tree);
+        RestoreChildren(*root, *tree, was.get());
         FinishRoot(*root, state, tree);
         return root;
     }
@@ -150,9 +135,14 @@ public:
         if (!building_ || &original != buildingOriginal_ || !building_->childrenApart)
             return false;
         const GSavedObject* node = building_;
-        for (const GSavedChunkRef& chunk : node->chunks)
-            for (const GSavedRef& child : *chunk)
-                append(Build(child));
+        for (const GSavedChunkRef& chunk : node->chunks) {
+            for (const GSavedRef& child : *chunk) {
+                std::unique_ptr<GObject> built = Build(child);
+                if (!built)
+                    incomplete_.insert(node);
+                append(std::move(built));
+            }
+        }
         return true;
     }
 
@@ -176,7 +166,7 @@ private:
     }
 
     // Moves every child of `from` to `to` (which has none) in order, with what they gave to the
-    // boxes of `from`.
+    // boxes of `from` and what `from` noted of them for the undo store.
     static void TakeOverChildren(GList& from, GList& to) {
         to.first_ = std::exchange(from.first_, nullptr);
         to.last_ = std::exchange(from.last_, nullptr);
@@ -189,6 +179,10 @@ private:
         to.cachedUnion_ = from.cachedUnion_;
         to.staleChildren_ = std::move(from.staleChildren_);
         from.staleChildren_.clear();
+        to.childrenAsStored_ = std::exchange(from.childrenAsStored_, false);
+        to.changedSinceStored_ = std::move(from.changedSinceStored_);
+        from.changedSinceStored_.clear();
+        to.mayShowSelection_ = from.mayShowSelection_;
     }
 
     // How far ahead of its place a child that stays is looked for before it is moved there.
@@ -213,17 +207,115 @@ private:
 
     // Makes the children of the live list those of the stored one. Preconditions: the list is
     // in the live tree (its own fields already those of the stored list) and `stored` keeps its
-    // children apart.
-    void RestoreChildren(GList& list, const GSavedObject& stored) {
-        // The stored children note the list; a live child that did not change since its stored
-        // copy was taken, and whose copy the list gets, stays.
+    // children apart; `was`, when given, is the stored copy the list had before.
+    void RestoreChildren(GList& list, const GSavedObject& stored, const GSavedObject* was) {
+        if (was && was->childrenApart && list.childrenAsStored_ && !list.mayShowSelection_ &&
+            RestoreChangedRuns(list, stored, *was))
+            return;
+        std::vector<const GSavedRef*> entries;
         for (const GSavedChunkRef& chunk : stored.chunks)
             for (const GSavedRef& child : *chunk)
-                child->liveMatch = &list;
+                entries.push_back(&child);
+        RestoreRun(list, list.first_, nullptr, entries, stored);
+        // Every child kept was cleared of its marks, every other one is a copy of a stored one.
+        list.mayShowSelection_ = false;
+    }
+
+    // The restore of a list whose children are still those of its stored copy `was`, except
+    // the ones noted as changed since: the chunks that `was` and `stored` share hold the same
+    // children in both, so only the runs of chunks between them and the changed children are
+    // restored, and a small edit of a large list costs no walk over its children. False, with
+    // nothing changed, when a live child of a run is not found where `was` says.
+    bool RestoreChangedRuns(GList& list, const GSavedObject& stored, const GSavedObject& was) {
+        const std::vector<GSavedChunkRef>& before = was.chunks;
+        const std::vector<GSavedChunkRef>& after = stored.chunks;
+        std::unordered_map<const GSavedChunk*, size_t> placeBefore;
+        placeBefore.reserve(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            placeBefore.emplace(before[i].get(), i);
+
+        // The runs between the shared chunks, in order: before[beforeBegin, beforeEnd) gives way
+        // to after[afterBegin, afterEnd).
+        struct Run {
+            size_t beforeBegin, beforeEnd, afterBegin, afterEnd;
+            GObject* first = nullptr;
+            GObject* end = nullptr;
+        };
+        std::vector<Run> runs;
+        size_t nextBefore = 0;
+        size_t nextAfter = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const auto found = placeBefore.find(after[i].get());
+            if (found == placeBefore.end() || found->second < nextBefore)
+                continue;
+            if (found->second > nextBefore || i > nextAfter)
+                runs.push_back({nextBefore, found->second, nextAfter, i});
+            nextBefore = found->second + 1;
+            nextAfter = i + 1;
+        }
+        if (nextBefore < before.size() || nextAfter < after.size())
+            runs.push_back({nextBefore, before.size(), nextAfter, after.size()});
+
+        // Each run's live children: from the child that keeps the first copy of its first chunk
+        // before to the one of the shared chunk after it.
+        const auto liveChild = [&](const GSavedChunkRef& chunk) -> GObject* {
+            GObject* live = chunk->front()->holder;
+            return live && live->parent_ == &list && live->storedCopy_ == chunk->front() ? live : nullptr;
+        };
+        std::unordered_set<const GSavedObject*> inRuns;
+        for (Run& run : runs) {
+            if (run.beforeEnd < before.size() && !(run.end = liveChild(before[run.beforeEnd])))
+                return false;
+            run.first = run.end;
+            if (run.beforeBegin < run.beforeEnd && !(run.first = liveChild(before[run.beforeBegin])))
+                return false;
+            for (size_t i = run.beforeBegin; i < run.beforeEnd; ++i)
+                for (const GSavedRef& child : *before[i])
+                    inRuns.insert(child.get());
+        }
+        std::vector<GObject*> changed = std::move(list.changedSinceStored_);
+        list.changedSinceStored_.clear();
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        for (const GObject* child : changed)
+            if (child->parent_ != &list || !child->storedCopy_)
+                return false;
+        // The changed children of the runs go with their runs, which may delete them.
+        std::erase_if(changed,
+                      [&](const GObject* child) { return inRuns.contains(child->storedCopy_.get()); });
+
+        std::vector<const GSavedRef*> entries;
+        for (const Run& run : runs) {
+            entries.clear();
+            for (size_t i = run.afterBegin; i < run.afterEnd; ++i)
+                for (const GSavedRef& child : *after[i])
+                    entries.push_back(&child);
+            RestoreRun(list, run.first, run.end, entries, stored);
+        }
+        // A changed child in a shared chunk stands where its stored copy stands in both.
+        for (GObject* child : changed) {
+            const GSavedRef copy = child->storedCopy_;
+            const GSavedRef* entry = &copy;
+            RestoreRun(list, child, child->next_, std::span(&entry, 1), stored);
+        }
+        return true;
+    }
+
+    // Makes the live children from `first` up to `end` (null: the last child) the objects of
+    // the stored children `entries`, which replace them in `stored`: a live child that did not
+    // change since its stored copy was taken, and whose copy is among the entries, stays;
+    // changed lists whose stored list is among the entries are restored in place; every other
+    // entry is built from its copy, and every other live child is deleted.
+    void RestoreRun(GList& list, GObject* first, GObject* end, std::span<const GSavedRef* const> entries,
+                    const GSavedObject& stored) {
+        // The stored children note the list; a live child that did not change since its stored
+        // copy was taken, and whose copy the list gets, stays.
+        for (const GSavedRef* child : entries)
+            (*child)->liveMatch = &list;
         // A live list that does not equal a stored child (it changed, or the state holds an
         // older copy of it) may be restored in place from the stored list of its id.
         std::vector<ChangedList> changedLists;
-        for (GObject* child = list.first_; child; child = child->next_) {
+        for (GObject* child = first; child != end; child = child->next_) {
             if (IsUnchanged(*child) && child->storedCopy_->liveMatch == &list)
                 child->storedCopy_->liveMatch = child;
             else if (auto* changed = dynamic_cast<GList*>(child))
@@ -231,93 +323,95 @@ private:
         }
         std::stable_sort(changedLists.begin(), changedLists.end(),
                          [](const ChangedList& a, const ChangedList& b) { return a.id < b.id; });
-        for (const GSavedChunkRef& chunk : stored.chunks) {
-            for (const GSavedRef& child : *chunk) {
-                if (child->liveMatch != &list || !child->childrenApart || !child->copy)
-                    continue;
-                for (ChangedList& entry : ChangedListsOf(changedLists, child->copy->GetId())) {
-                    if (!entry.stored && typeid(*entry.live) == typeid(*child->copy)) {
-                        entry.stored = &child;
-                        break;
-                    }
+        for (const GSavedRef* entry : entries) {
+            const GSavedRef& child = *entry;
+            if (child->liveMatch != &list || !child->childrenApart || !child->copy)
+                continue;
+            const GObject& copy = *child->copy;
+            for (ChangedList& changed : ChangedListsOf(changedLists, copy.GetId())) {
+                const GObject& live = *changed.live;
+                if (!changed.stored && typeid(live) == typeid(copy)) {
+                    changed.stored = &child;
+                    break;
                 }
             }
         }
         const auto stays = [&](GObject* live) {
             if (IsUnchanged(*live) && live->storedCopy_->liveMatch == live)
                 return true;
-            for (const ChangedList& entry : ChangedListsOf(changedLists, live->GetId()))
-                if (entry.live == live)
-                    return entry.stored != nullptr;
+            for (const ChangedList& changed : ChangedListsOf(changedLists, live->GetId()))
+                if (changed.live == live)
+                    return changed.stored != nullptr;
             return false;
         };
 
         // The stored children in order; every live child before the cursor has its place.
-        GObject* cursor = list.first_;
+        GObject* cursor = first;
         std::vector<GObject*> leaving;
-        for (const GSavedChunkRef& chunk : stored.chunks) {
-            for (const GSavedRef& child : *chunk) {
-                while (cursor && !stays(cursor)) {
-                    leaving.push_back(cursor);
-                    cursor = cursor->next_;
-                }
-                GObject* placed = nullptr;
-                if (child->liveMatch != &list) {
-                    placed = std::exchange(child->liveMatch, nullptr);
+        for (const GSavedRef* entry : entries) {
+            const GSavedRef& child = *entry;
+            while (cursor != end && !stays(cursor)) {
+                leaving.push_back(cursor);
+                cursor = cursor->next_;
+            }
+            GObject* placed = nullptr;
+            if (child->liveMatch != &list) {
+                placed = std::exchange(child->liveMatch, nullptr);
+            } else {
+                child->liveMatch = nullptr;
+                ChangedList* changed = nullptr;
+                if (child->childrenApart && child->copy)
+                    for (ChangedList& candidate : ChangedListsOf(changedLists, child->copy->GetId()))
+                        if (candidate.stored == &child)
+                            changed = &candidate;
+                if (changed) {
+                    if (changed->live == cursor)
+                        cursor = cursor->next_;
+                    placed = RestoreListInPlace(list, *changed->live, child);
+                    changed->live = nullptr;
                 } else {
-                    child->liveMatch = nullptr;
-                    ChangedList* entry = nullptr;
-                    if (child->childrenApart && child->copy)
-                        for (ChangedList& candidate : ChangedListsOf(changedLists, child->copy->GetId()))
-                            if (candidate.stored == &child)
-                                entry = &candidate;
-                    if (entry && entry->stored == &child) {
-                        if (entry->live == cursor)
-                            cursor = cursor->next_;
-                        placed = RestoreListInPlace(list, *entry->live, child);
-                        entry->live = nullptr;
-                    } else {
-                        std::unique_ptr<GObject> built = Build(child);
-                        if (!built)
-                            continue;
-                        list.LinkAfter(built.release(), cursor ? cursor->previous_ : list.last_);
+                    std::unique_ptr<GObject> built = Build(child);
+                    if (!built) {
+                        incomplete_.insert(&stored);
                         continue;
                     }
-                }
-                placed->SetSelectionMark(0); // stored states never show a selection
-                if (placed == cursor) {
-                    cursor = cursor->next_;
+                    list.LinkAfter(built.release(), cursor ? cursor->previous_ : list.last_);
                     continue;
                 }
-                // Out of order: when the child comes a few places after the cursor, the children
-                // before it are the ones out of place (as after a child was moved back); they
-                // leave and come in again at their own turn. Else the child moves here.
-                const auto reusedAsItIs = [&](GObject* live) {
-                    return IsUnchanged(*live) && live->storedCopy_->liveMatch == live;
-                };
-                GObject* ahead = cursor;
-                for (int i = 0;
-                     ahead && ahead != placed && i < kLookAhead && (reusedAsItIs(ahead) || !stays(ahead));
-                     ++i)
-                    ahead = ahead->next_;
-                if (ahead == placed && placed->parent_ == &list) {
-                    while (cursor != placed) {
-                        GObject* displaced = cursor;
-                        cursor = cursor->next_;
-                        if (stays(displaced))
-                            static_cast<void>(list.Unlink(displaced).release());
-                        else
-                            leaving.push_back(displaced);
-                    }
+            }
+            placed->SetSelectionMark(0); // stored states never show a selection
+            if (placed == cursor) {
+                cursor = cursor->next_;
+                continue;
+            }
+            // Out of order: when the child comes a few places after the cursor, the children
+            // before it are the ones out of place (as after a child was moved back); they leave
+            // and come in again at their own turn. Else the child moves here.
+            const auto reusedAsItIs = [&](GObject* live) {
+                return IsUnchanged(*live) && live->storedCopy_->liveMatch == live;
+            };
+            GObject* ahead = cursor;
+            for (int i = 0;
+                 ahead != end && ahead != placed && i < kLookAhead && (reusedAsItIs(ahead) || !stays(ahead));
+                 ++i)
+                ahead = ahead->next_;
+            if (ahead == placed && placed->parent_ == &list) {
+                while (cursor != placed) {
+                    GObject* displaced = cursor;
                     cursor = cursor->next_;
-                } else if (placed->next_ != cursor || placed->parent_ != &list) {
-                    if (placed->parent_ == &list)
-                        static_cast<void>(list.Unlink(placed).release());
-                    list.LinkAfter(placed, cursor ? cursor->previous_ : list.last_);
+                    if (stays(displaced))
+                        static_cast<void>(list.Unlink(displaced).release());
+                    else
+                        leaving.push_back(displaced);
                 }
+                cursor = cursor->next_;
+            } else if (placed->next_ != cursor || placed->parent_ != &list) {
+                if (placed->parent_ == &list)
+                    static_cast<void>(list.Unlink(placed).release());
+                list.LinkAfter(placed, cursor ? cursor->previous_ : list.last_);
             }
         }
-        for (; cursor; cursor = cursor->next_)
+        for (; cursor != end; cursor = cursor->next_)
             leaving.push_back(cursor);
         for (GObject* child : leaving) {
             if (child->storedCopy_ && child->storedCopy_->liveMatch == child)
@@ -331,18 +425,19 @@ private:
     GObject* RestoreListInPlace(GList& parent, GList& live, const GSavedRef& stored) {
         std::unique_ptr<GObject> copy = stored->copy->Clone();
         auto* restored = static_cast<GList*>(copy.get());
+        const GSavedRef was = live.storedCopy_;
         TakeOverChildren(live, *restored);
         if (GModelContainer* container = GObjectKernova(&live))
             container->ListReplaced(live, *restored);
         const std::unique_ptr<GObject> old = parent.AdoptInstead(&live, copy.release());
-        RestoreChildren(*restored, *stored);
+        RestoreChildren(*restored, *stored, was.get());
         built_.emplace_back(restored, stored);
         return restored;
     }
 
     // The object's stored copy while it has not changed since it was taken, else a new one made
     // by `make`, which the object keeps.
-    template <class Make> static const GSavedRef& Remembered(GObject& live, Make make) {
+    template <class Make> const GSavedRef& Remembered(GObject& live, Make make) {
         static const GSavedRef none;
         if (live.storedCopy_ && live.storedStamp_ == live.changeStamp_)
             return live.storedCopy_;
@@ -353,9 +448,20 @@ private:
         return live.storedCopy_;
     }
 
-    static void Remember(GObject& live, GSavedRef saved) {
+    // The object keeps the copy as its own; a list whose children are kept apart and are all
+    // in the copy matches it from now on.
+    void Remember(GObject& live, GSavedRef saved) {
+        if (live.storedCopy_ && live.storedCopy_->holder == &live)
+            live.storedCopy_->holder = nullptr;
+        saved->holder = &live;
         live.storedCopy_ = std::move(saved);
         live.storedStamp_ = live.changeStamp_;
+        if (live.storedCopy_->childrenApart) {
+            // Only a list's copy keeps its children apart.
+            auto& list = static_cast<GList&>(live);
+            list.childrenAsStored_ = !incomplete_.contains(live.storedCopy_.get());
+            list.changedSinceStored_.clear();
+        }
     }
 
     // Clone, except that a list whose class copies its children through GList comes without
@@ -369,8 +475,10 @@ private:
         return copy;
     }
 
-    std::vector<GSavedChunkRef> SaveChildren(const GObject& list, const GSavedObject* before) {
+    // The chunks of the list's children for its new stored copy `saved`.
+    std::vector<GSavedChunkRef> SaveChildren(const GObject& list, const GSavedObject& saved) {
         // The chunks of the list's copy stored before, by their first child, to share.
+        const GSavedObject* before = list.storedCopy_.get();
         std::unordered_map<const GSavedObject*, const GSavedChunkRef*> earlier;
         if (before)
             for (const GSavedChunkRef& chunk : before->chunks)
@@ -388,18 +496,21 @@ private:
             } else {
                 auto chunk = std::make_shared<GSavedChunk>();
                 chunk->reserve(pending.size());
-                for (const GSavedRef* saved : pending)
-                    chunk->push_back(*saved);
+                for (const GSavedRef* child : pending)
+                    chunk->push_back(*child);
                 chunks.push_back(std::move(chunk));
             }
             pending.clear();
         };
         for (GObject* child = list.FirstChild(); child; child = child->Next()) {
-            const GSavedRef& saved = Save(*child);
-            if (!saved)
+            const GSavedRef& childCopy = Save(*child);
+            if (!childCopy) {
+                // A child without a copy stays in the live list only.
+                incomplete_.insert(&saved);
                 continue;
-            pending.push_back(&saved);
-            if (EndsChunk(saved.get()) || pending.size() >= kLargestChunk)
+            }
+            pending.push_back(&childCopy);
+            if (EndsChunk(childCopy.get()) || pending.size() >= kLargestChunk)
                 close();
         }
         close();
@@ -432,6 +543,9 @@ private:
     const GObject* buildingOriginal_ = nullptr;
     const GSavedObject* building_ = nullptr;
     std::vector<std::pair<GObject*, GSavedRef>> built_;
+    // The stored lists whose live list holds another set of children than their chunks (a
+    // child without a copy, a copy that could not be built).
+    std::unordered_set<const GSavedObject*> incomplete_;
 };
 
 GStore::GStore() : GList({}, true) {}

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <string>
 
 #include "kernel/GeoAxes.h"
 #include "model/GImage.h"
@@ -167,6 +169,24 @@ TEST(GStore, StatesCarryNoSelection) {
     AddNamed(container, "b");
     container.store.Undo();
     EXPECT_EQ(container.store.LiveRoot()->FirstChild()->SelectionMark(), 0u);
+}
+
+// The same in a large model, where undo restores only the part of the root's children that the
+// step changed: a selected object elsewhere loses its mark all the same.
+TEST(GStore, StatesCarryNoSelectionAlsoFarFromTheChange) {
+    FakeModelContainer container;
+    container.Edit([&](GRoot& root) {
+        for (int i = 0; i < 1000; ++i)
+            root.InsertOwnedAfter(std::make_unique<TestLeaf>("n" + std::to_string(i)));
+    });
+    container.Edit([&](GRoot& root) { root.LastChild()->SetName("renamed"); });
+    container.store.StoreState();
+    container.store.LiveRoot()->FirstChild()->SetSelectionMark(1);
+    container.store.Undo();
+    const GObject* first = container.store.LiveRoot()->FirstChild();
+    EXPECT_EQ(first->GetName(), "n0");
+    EXPECT_EQ(first->SelectionMark(), 0u);
+    EXPECT_EQ(container.store.LiveRoot()->LastChild()->GetName(), "n999");
 }
 
 TEST(GStore, RecordingClearsCleanAndModelMarksStopBelowTheStore) {
@@ -440,6 +460,154 @@ TEST(GStore, UndoAndRedoKeepTheObjectsTheStepDidNotTouch) {
             if (std::find(undone.begin(), undone.end(), after[i]) != undone.end()) {
                 EXPECT_EQ(redone[i], after[i]) << "child " << i << " was built again by redo";
             }
+        }
+    }
+}
+
+namespace {
+
+// The model as text: name and id of every object, the children of a list in brackets. Marks
+// are left out: stored states never show a selection.
+void DumpInto(const GObject& object, std::string& text) {
+    text += object.GetName() + "#" + std::to_string(object.GetId());
+    if (!object.FirstChild())
+        return;
+    text += "[";
+    for (const GObject* child = object.FirstChild(); child; child = child->Next()) {
+        DumpInto(*child, text);
+        text += ",";
+    }
+    text += "]";
+}
+
+std::string Dump(const GObject& object) {
+    std::string text;
+    DumpInto(object, text);
+    return text;
+}
+
+bool AnyMarked(const GObject& object) {
+    if (object.SelectionMark() != 0)
+        return true;
+    for (const GObject* child = object.FirstChild(); child; child = child->Next())
+        if (AnyMarked(*child))
+            return true;
+    return false;
+}
+
+// The objects of a live model, lists included, in tree order.
+void Collect(GObject& object, std::vector<GObject*>& objects) {
+    for (GObject* child = object.FirstChild(); child; child = child->Next()) {
+        objects.push_back(child);
+        Collect(*child, objects);
+    }
+}
+
+} // namespace
+
+// Undo and redo restore only what differs from the state reached, finding it from the changes
+// noted since the live objects matched their stored copies. Seeded random edits of a large list
+// with sublists (renames, insertions, deletions, moves, edits inside sublists), changes in place
+// that no step records (as the modeler's view state makes them) and selection marks, between
+// random undo and redo steps: after every step the live model equals the model as it was stored
+// for the state reached, and shows no selection.
+TEST(GStore, UndoAndRedoAfterSeededEditsAndUnrecordedChangesGiveTheStoredModel) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+        FakeModelContainer container;
+        GStore& store = container.store;
+        store.SetCapacity(1000);
+        store.StoreState();
+        // The model stored as each state, oldest first; `current` is the state the live model is.
+        std::vector<std::string> stored{Dump(*store.LiveRoot())};
+        int names = 0;
+        const auto leaf = [&] {
+            auto made = std::make_unique<TestLeaf>("n" + std::to_string(names++));
+            made->NewId(false);
+            return made;
+        };
+        container.Edit([&](GRoot& root) {
+            auto* list = static_cast<GList*>(root.InsertOwnedAfter(std::make_unique<TestList>("many")));
+            list->NewId(false);
+            for (int i = 0; i < 1500; ++i) {
+                if (i % 300 == 150) {
+                    auto* inner =
+                        static_cast<GList*>(list->InsertOwnedAfter(std::make_unique<TestList>("inner")));
+                    inner->NewId(false);
+                    for (int j = 0; j < 40; ++j)
+                        inner->InsertOwnedAfter(leaf());
+                } else {
+                    list->InsertOwnedAfter(leaf());
+                }
+            }
+            root.InsertOwnedAfter(leaf());
+        });
+        store.StoreState();
+        stored.push_back(Dump(*store.LiveRoot()));
+        size_t current = 1;
+
+        for (int step = 0; step < 150; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            std::vector<GObject*> objects;
+            Collect(*store.LiveRoot(), objects);
+            // Undone down to the empty model, only redo is left.
+            const size_t kind = objects.empty() ? 7 : below(8);
+            GObject* some = objects.empty() ? nullptr : objects[below(objects.size())];
+            switch (kind) {
+            case 0:
+            case 1: { // an edit, stored at once
+                container.Edit([&](GRoot&) {
+                    auto* list = dynamic_cast<GList*>(some->Parent());
+                    switch (below(4)) {
+                    case 0:
+                        some->SetName("r" + std::to_string(names++));
+                        break;
+                    case 1:
+                        list->InsertOwnedAfter(leaf(), some);
+                        break;
+                    case 2:
+                        if (!dynamic_cast<GList*>(some))
+                            static_cast<void>(list->Unlink(some));
+                        break;
+                    default:
+                        list->MoveChildBefore(some, list->FirstChild());
+                        break;
+                    }
+                });
+                store.StoreState();
+                stored.resize(current + 1);
+                stored.push_back(Dump(*store.LiveRoot()));
+                current = stored.size() - 1;
+                break;
+            }
+            case 2: // a change in place that no step records; the next step gives it up
+                some->SetName("v" + std::to_string(names++));
+                break;
+            case 3: // a selection
+                some->SetSelectionMark(1);
+                break;
+            case 4:
+            case 5:
+                if (store.UndoCount() > 0) {
+                    --current;
+                    store.Undo();
+                    EXPECT_EQ(Dump(*store.LiveRoot()), stored[current]) << "after undo";
+                    EXPECT_FALSE(AnyMarked(*store.LiveRoot())) << "after undo";
+                }
+                break;
+            default:
+                if (store.RedoCount() > 0) {
+                    ++current;
+                    store.Redo();
+                    EXPECT_EQ(Dump(*store.LiveRoot()), stored[current]) << "after redo";
+                    EXPECT_FALSE(AnyMarked(*store.LiveRoot())) << "after redo";
+                }
+                break;
+            }
+            if (HasFailure())
+                return;
         }
     }
 }
