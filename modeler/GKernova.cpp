@@ -213,7 +213,7 @@ void GKernova::ReportError(int, const std::string&) {}
 void GKernova::ShowStatusText(const std::string&) {}
 void GKernova::Refresh(RefreshKind, int64_t) {}
 void GKernova::NoOpHook(int, int, int, int) {}
-int GKernova::EditObject(GObject*) {
+int GKernova::EditObject(std::unique_ptr<GObject>&) {
     return 1;
 }
 bool GKernova::PromptPoint(GeoVec3&) {

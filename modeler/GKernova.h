@@ -142,8 +142,13 @@ public:
     virtual void ShowStatusText(const std::string& text);
     virtual void Refresh(RefreshKind kind, int64_t argument);
     virtual void NoOpHook(int a, int b, int c, int d);
-    // 1: the object was changed.
-    virtual int EditObject(GObject* object);
+    // The object's property dialog over `object` (a copy the caller owns): 1 the object was
+    // changed, 2 confirmed unchanged, 0 cancelled or no dialog, plus the operator bits 4, 8, 16.
+    // The dialog may replace the object: afterwards the pointer holds the object it left.
+    virtual int EditObject(std::unique_ptr<GObject>& object);
+    // The select tool's double click picked the object (after its plane was activated): the
+    // user interface opens its property dialog; nothing without one.
+    virtual void ObjectDoubleClicked(uint64_t) {}
     virtual bool PromptPoint(GeoVec3& point);
     // The index of the chosen name, -1 for none.
     virtual int ChooseCandidate(const std::vector<std::string>& names);

@@ -261,6 +261,8 @@ void GKernova::SelectDoubleClick(double x, double y, int) {
             ExpandToCurrentObject();
             Refresh(RefreshKind::Select, 0);
         }
+        if (!picked->HasRole(GObjectRole::Plane))
+            ObjectDoubleClicked(GObjectRigidTop(picked)->GetId());
     }
     draggedObject_ = nullptr;
     cursorPoint_ = gUndefinedPoint;
@@ -429,8 +431,8 @@ int GKernova::EditObjectById(uint64_t id) {
     std::unique_ptr<GObject> clone = object->Clone();
     if (!clone)
         return 0;
-    const int result = EditObject(clone.get());
-    if ((result & 1) != 0) {
+    const int result = EditObject(clone);
+    if ((result & 1) != 0 && clone) {
         BeginChange();
         clone->SetSelectionMark(object->SelectionMark());
         if (GObject* replaced = ReplaceObject(object, std::move(clone))) {

@@ -189,7 +189,7 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
     GKernovaActivation active(*this);
     if (!object)
         return false;
-    if (EditObject(object.get()) == 1) {
+    if (EditObject(object) == 1 && object) {
         BeginChange();
         AddObject(std::move(object));
         EndTool();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "drafting/dimensions/GDimNote.h"
 #include "drafting/symbols/GFormTol.h"
@@ -49,8 +50,10 @@ GObject* AddDraftObject(GKernova& modeler, GObject& object) {
 }
 
 bool FinishWithDialog(GKernova& modeler, GObject& object) {
-    if (modeler.EditObject(&object) == 1) {
-        AddDraftObject(modeler, object);
+    // The dialog edits a copy, which it may replace by another object.
+    std::unique_ptr<GObject> edited = object.Clone();
+    if (modeler.EditObject(edited) == 1 && edited) {
+        AddDraftObject(modeler, *edited);
         return true;
     }
     modeler.EndToolWithMode(ToolMode::ThenSelect);

@@ -5,6 +5,7 @@
 #include "app/document/CDialogCoordinates.h"
 #include "app/document/CDialogGetValue.h"
 #include "app/document/CDialogSelectSnap.h"
+#include "app/document/ObjectEditDialog.h"
 #include "app/document/PromptPlacement.h"
 #include "platform/CursorService.h"
 
@@ -31,4 +32,9 @@ int DialogPrompts::ChooseCandidate(const std::vector<std::string>& names) {
 
 AreaReportRequest DialogPrompts::ReportArea(const GObject& object) {
     return RunAreaReport(runner_, &object, TopLeft(), parent_);
+}
+
+bool DialogPrompts::RunObjectDialog(ObjectEditDialog& dialog) {
+    dialog.SetTopLeft(TopLeft());
+    return dialog.Run(runner_);
 }

@@ -1,6 +1,6 @@
 // The document's prompts as the program's dialogs: the value prompt, the coordinates, the
-// candidate list and the area report, each opened with its top-left corner 10 pixels right of
-// and below the pointer, over the drawing view.
+// candidate list, the area report and the objects' property dialogs, each opened with its top-left corner 10
+// pixels right of and below the pointer, over the drawing view.
 #pragma once
 
 #include <string>
@@ -23,6 +23,7 @@ public:
     bool PromptPoint(GeoVec3& point) override;
     int ChooseCandidate(const std::vector<std::string>& names) override;
     AreaReportRequest ReportArea(const GObject& object) override;
+    bool RunObjectDialog(ObjectEditDialog& dialog) override;
 
 private:
     QPoint TopLeft() const;

@@ -1,4 +1,4 @@
-// The registry of the object property dialogs.
+// The registry of the property dialogs, filled by the dialog libraries at start-up.
 #include "app/document/ObjectEditDialog.h"
 
 void ObjectDialogRegistry::Register(int templateId, ObjectDialogFactory factory) {
@@ -14,7 +14,7 @@ void ObjectDialogRegistry::Register(int templateId, ObjectDialogFactory factory)
 const ObjectDialogFactory* ObjectDialogRegistry::Find(int templateId) const {
     for (const auto& [id, factory] : factories_) {
         if (id == templateId)
-            return &factory;
+            return factory ? &factory : nullptr;
     }
     return nullptr;
 }

@@ -14,7 +14,10 @@
 #include "app/AppTexts.h"
 #include "app/GDIImageList.h"
 #include "app/document/ImportMessage.h"
+#include "app/document/ObjectDialogTable.h"
+#include "app/document/ObjectEditDialog.h"
 #include "app/frame/Autosaver.h"
+#include "app/frame/CommandRouter.h"
 #include "drafting/DraftingRecords.h"
 #include "exchange/DxfImport.h"
 #include "exchange/ExchangeText.h"
@@ -24,6 +27,7 @@
 #include "exchange/SvgReader.h"
 #include "model/GGroup.h"
 #include "model/GObject.h"
+#include "model/GRoot.h"
 #include "model/ProgramOptions.h"
 #include "model/TextEncoding.h"
 #include "modeler/GAreaCentroid.h"
@@ -253,8 +257,44 @@ bool QuillmarDoc::PromptValues(ToolValues& values) {
     return true;
 }
 
-int QuillmarDoc::EditObject(GObject*) {
-    return 0;
+int QuillmarDoc::EditObject(std::unique_ptr<GObject>& object) {
+    if (!object || !prompts_)
+        return 0;
+    GKernovaActivation active(*this);
+    const ObjectDialogRow row = ObjectDialogRowOf(*object);
+    const ObjectDialogFactory* factory = ObjectDialogRegistry::Program().Find(row.templateId);
+    if (row.templateId == 0 || factory == nullptr)
+        return 0;
+    const std::string name = object->GetName();
+    const bool rigid = object->HasFlag(GOF_RIGID);
+    const bool editable = !object->IsGenerated();
+    std::unique_ptr<ObjectEditDialog> dialog = (*factory)(*this, std::move(object));
+    if (!dialog)
+        return 0;
+    dialog->SetGeometryFrameEnabled(editable);
+    const bool confirmed = prompts_->RunObjectDialog(*dialog);
+    const bool changed = dialog->Changed();
+    const int flags = dialog->ResultFlags();
+    object = dialog->TakeObject();
+    dialog.reset();
+    if (changed)
+        ModelBox();
+    if (row.machiningOperation && changed && LiveRoot())
+        LiveRoot()->Notify(GNotification{GNotifyCode::NOTIFY_REGENERATED, 0, 0, this});
+    bool renamed = false;
+    if (object) {
+        renamed = object->GetName() != name || (row.group && object->HasFlag(GOF_RIGID) != rigid);
+        object->ApplyLayerMask(Layers().VisibleMask());
+    }
+    if (!confirmed)
+        return 0;
+    if (!changed && !renamed)
+        return 2 | flags;
+    if (commandPrologue)
+        commandPrologue();
+    else
+        EndCommand(*this, nullptr);
+    return 1 | flags;
 }
 
 bool QuillmarDoc::PromptPoint(GeoVec3& point) {

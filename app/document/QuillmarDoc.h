@@ -21,6 +21,7 @@
 #include "platform/FileDialogService.h"
 
 class GObject;
+class ObjectEditDialog;
 class QuillmarDoc;
 class MessageService;
 class QWidget;
@@ -40,6 +41,9 @@ public:
     // Shows the area report of the object; what the user asked to add on closing it (nothing
     // when the report was cancelled).
     virtual AreaReportRequest ReportArea(const GObject& object) = 0;
+    // Runs an object's property dialog with its top-left corner 10 pixels right of and below
+    // the pointer: true when it ended with OK.
+    virtual bool RunObjectDialog(ObjectEditDialog& dialog) = 0;
 };
 
 // The number of value fields a prompt shows: the leading run of non-empty labels, so a later
@@ -115,11 +119,18 @@ public:
     // The open dialog of native drawings (the model file a part is placed from); empty when it
     // was cancelled or no file dialog is set.
     std::string AskOpenModelFile() override;
-    // The property dialog of the object: none is built yet, so the answer is always "nothing
-    // changed" (0). A right-click on an object and a tool's dialog step then leave the model,
-    // its undo steps and its modified mark as they were, and no tool adds an object whose
-    // contents no dialog has shown.
-    int EditObject(GObject* object) override;
+    // The property dispatcher: runs the dialog of the object's class (ObjectDialogRowOf, the
+    // factories of ObjectDialogRegistry::Program) over `object` through the prompts, and answers
+    // 0 when it was cancelled or there is no dialog (no registered factory, no prompts), 1 when
+    // OK changed the object (its dialog wrote into it, its name changed, or a group's Rigid flag
+    // was switched), 2 when OK changed nothing; plus the operator dialogs' bits 4, 8 and 16.
+    // Afterwards `object` holds what the dialog left (it may replace the object) with the
+    // visible-layer mask applied, also after Cancel. A change of a machining operation makes
+    // every operation recompute (NOTIFY_REGENERATED from the root); any change first runs the
+    // prologue of a new command (the generated program is dropped).
+    int EditObject(std::unique_ptr<GObject>& object) override;
+    // A double click on an object (in the drawing or the model tree) opens its property dialog.
+    void ObjectDoubleClicked(uint64_t id) override { EditObjectById(id); }
     // The area report of the object; "Create Point" and "Create Axis" add the group of the
     // centre of gravity and the principal axes after the object as one undo step. Nothing
     // without a drawing view or prompts.
@@ -142,6 +153,9 @@ public:
     std::function<void()> codeRefresh;
     // The tool palette, called at every refresh after the model tree and the G-code view.
     std::function<void()> paletteRefresh;
+    // The prologue of every new command, run when a property dialog changed an object (the
+    // window's EndCommand); unset, the document ends the command without its windows.
+    std::function<void()> commandPrologue;
 
     // ---- Files ------------------------------------------------------------------------------
     // Reads the native document at `path` into this drawing: false, without a message, when the

@@ -215,6 +215,7 @@ ChildFrame& MainFrame::AddChild(std::unique_ptr<QuillmarDoc> document) {
     child->CodeView()->files = setup_.files;
     child->CodeView()->shell = setup_.shell;
     doc.files = setup_.files;
+    doc.commandPrologue = [&doc, child] { EndCommand(doc, child); };
     child->CodeView()->handOver.autoSaveFolder = setup_.autoSaveFolder;
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);

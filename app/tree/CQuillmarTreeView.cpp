@@ -35,6 +35,10 @@ namespace {
 const QColor kSelectedText(224, 112, 0);
 const QColor kInsertMark(57, 114, 184);
 
+// The bits of a property dialog's result that say what an operator shows (its current state, its
+// result, its operands).
+constexpr int kOperatorChoiceBits = 4 | 8 | 16;
+
 // The marks an item shows in its font and colour.
 enum ItemMark : uint8_t { kMarkSelected = 1, kMarkCurrent = 2, kMarkDropTarget = 4 };
 
@@ -531,6 +535,15 @@ void CQuillmarTreeView::mousePressEvent(QMouseEvent* event) {
     renameTimer_.stop();
     pressOnKeyboardItem_ = pressItem_ != nullptr && pressItem_ == currentItem() &&
                            event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    // The right button opens the object's property dialog under the select tool; the check boxes
+    // follow an operator whose dialog chose what it shows.
+    if (GObject* object = ObjectOfItem(pressItem_); object != nullptr && event->button() == Qt::RightButton) {
+        GKernovaActivation active(document_);
+        document_.StartSelectTool(ToolMode::ThenSelect);
+        if ((document_.EditObjectById(object->GetId()) & kOperatorChoiceBits) != 0)
+            RefreshChecks();
+        pressItem_ = itemAt(point);
+    }
     QTreeWidget::mousePressEvent(event);
     if (pressItem_ == nullptr && event->button() == Qt::LeftButton) {
         GKernovaActivation active(document_);
@@ -644,6 +657,9 @@ void CQuillmarTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
         document_.SetCurrentObject(object);
     document_.Refresh(RefreshKind::Select, 0);
     RevealCurrentItem();
+    // Then, as in the drawing, the object's property dialog.
+    if (object != plane && object != document_.Program())
+        document_.ObjectDoubleClicked(object->GetId());
 }
 
 void CQuillmarTreeView::keyPressEvent(QKeyEvent* event) {

@@ -229,7 +229,7 @@ public:
     explicit EditingModel(std::shared_ptr<const GKernovaServices> services = nullptr)
         : GKernova(std::move(services)) {}
     int answer = 0;
-    int EditObject(GObject* object) override {
+    int EditObject(std::unique_ptr<GObject>& object) override {
         if ((answer & 1) != 0)
             object->SetName("edited");
         return answer;

@@ -49,7 +49,7 @@ class DialogKernova : public ScriptedKernova {
 public:
     int dialogAnswer = 1;
     int dialogs = 0;
-    int EditObject(GObject*) override {
+    int EditObject(std::unique_ptr<GObject>&) override {
         ++dialogs;
         return dialogAnswer;
     }

@@ -74,6 +74,7 @@ public:
         ++areaReports;
         return area;
     }
+    bool RunObjectDialog(ObjectEditDialog&) override { return accept; }
 
     bool accept = true;
     int candidate = 0;
@@ -390,9 +391,10 @@ TEST_F(QuillmarDocFile, EntryPointsWorkOnTheDocumentAndGiveBackTheContainerActiv
     EXPECT_EQ(gLayerTable, &other.Layers());
 }
 
-// No object has a property dialog yet: asking for one answers "nothing changed", so editing an
-// object by id leaves the model, its undo steps and the title's modified mark alone.
-TEST(QuillmarDocPropertyDialogs, EditingAnObjectChangesNothingUntilItsDialogExists) {
+// A document without a drawing view has no prompts to show a property dialog through: asking
+// for one answers 0, so editing an object by id leaves the model, its undo steps and the title's
+// modified mark alone.
+TEST(QuillmarDocPropertyDialogs, EditingAnObjectWithoutADrawingViewChangesNothing) {
     ScriptedMessageService messages;
     QuillmarDoc document(messages);
     document.FinishLoad("/tmp/rect.riro");

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "app/document/DialogPrompts.h"
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/ChildFrame.h"
 #include "app/tree/CQuillmarTreeView.h"
@@ -30,6 +32,7 @@
 #include "shapes/GClone.h"
 #include "shapes/GOpAdd.h"
 #include "shapes/GRect.h"
+#include "tests/app/document/FakeObjectDialogs.h"
 #include "tests/support/SaveTestSupport.h"
 
 namespace {
@@ -334,6 +337,31 @@ TEST_F(TreeView, DoubleClickMakesTheObjectCurrentAndTakesBackTheSelectionOfItsFi
     ASSERT_NE(Tree().CurrentItem(), nullptr);
     EXPECT_EQ(Tree().CurrentItem()->data(0, CQuillmarTreeView::kIdRole).toULongLong(), line->GetId());
     EXPECT_FALSE(ItemOf(other)->font(0).underline());
+}
+
+// After the plane activation a double click opens the object's property dialog, and so does the
+// right button; on the plane's own item a double click only activates the plane.
+TEST_F(TreeView, DoubleClickAndRightButtonOnAnObjectOpenItsPropertyDialog) {
+    ScriptedDialogRunner runner;
+    ScriptedCursorService cursor;
+    DialogPrompts prompts(runner, messages, cursor, nullptr);
+    doc->SetPrompts(&prompts);
+    DialogScript script;
+    const FakeObjectDialogs dialogs(script);
+    GObject* line = AddLine(0, "a");
+
+    DoubleClick(RowPoint(Tree().topLevelItem(0)));
+    EXPECT_TRUE(script.opened.empty()) << "the base plane";
+    DoubleClick(RowPoint(ItemOf(line)));
+    EXPECT_EQ(script.opened, std::vector<int>{317});
+    EXPECT_EQ(doc->CurrentObject(), line) << "the plane activation came first";
+
+    script = DialogScript{};
+    const QPoint row = RowPoint(ItemOf(line));
+    Send(Tree().viewport(), QEvent::MouseButtonPress, row, Qt::RightButton, Qt::RightButton);
+    Send(Tree().viewport(), QEvent::MouseButtonRelease, row, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(script.opened, std::vector<int>{317});
+    doc->SetPrompts(nullptr);
 }
 
 TEST_F(TreeView, SelectionMadeInTheModelShowsAtTheNextRefresh) {
