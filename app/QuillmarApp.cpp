@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
@@ -104,12 +106,23 @@ std::vector<QuillmarDoc*> QuillmarApp::Documents() const {
     return mainWindow_ ? mainWindow_->Documents() : std::vector<QuillmarDoc*>{};
 }
 
-void QuillmarApp::RequestQuit() {
+void QuillmarApp::RequestQuit(std::function<void()> afterClose) {
     quitRequested_ = true;
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
         dialog->reject();
+    // A modal dialog runs its own event loop over a drawing (a property dialog over its object):
+    // closing the main window from within that loop would delete the drawing under the code that
+    // waits for the dialog. The window is closed once that loop has returned.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(
+            10, QCoreApplication::instance(),
+            [this, afterClose = std::move(afterClose)]() mutable { RequestQuit(std::move(afterClose)); });
+        return;
+    }
     if (mainWindow_)
         mainWindow_->close();
+    if (afterClose)
+        afterClose();
 }
 
 void QuillmarApp::Exit() {

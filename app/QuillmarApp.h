@@ -49,8 +49,9 @@ public:
     // start-up message waited).
     bool Start();
     // Asked to end from outside (SIGTERM, SIGINT): the open modal dialog is dismissed and the
-    // main window is closed, as File > Exit closes it.
-    void RequestQuit();
+    // main window is closed, as File > Exit closes it, then afterClose runs. Asked from within a
+    // modal dialog's event loop, the window is closed once that loop has returned.
+    void RequestQuit(std::function<void()> afterClose = {});
     bool IsQuitRequested() const { return quitRequested_; }
     // Exit: writes the settings files and reports the ones that could not be written; after a
     // complete start also releases the AutoSave folder.

@@ -52,9 +52,10 @@ int main(int argc, char* argv[]) {
     // asks whether to save it, so no work is lost. After the window closed nobody may be there to
     // answer a message: the exit's messages go to the log and standard error instead.
     const TerminationSignals terminationSignals([&](int) {
-        app.RequestQuit();
-        if (app.MainWindow() == nullptr || !app.MainWindow()->isVisible())
-            boxes.SetUnattended(true);
+        app.RequestQuit([&] {
+            if (app.MainWindow() == nullptr || !app.MainWindow()->isVisible())
+                boxes.SetUnattended(true);
+        });
     });
 
     // The first argument that Qt left is a native document to open.

@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <map>
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/AppSettings.h"
 #include "app/QuillmarApp.h"
 #include "app/StaticTables.h"
+#include "app/frame/MainFrame.h"
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 #include "platform/ScriptedServices.h"
@@ -133,6 +138,34 @@ TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleas
     // The settings are still written; the AutoSave folder of a start that ended early stays.
     EXPECT_TRUE(fs::exists(userData + "/Quillmar.copt"));
     EXPECT_TRUE(fs::is_directory(autoSave));
+}
+
+TEST_F(QuillmarAppTest, QuitRequestedInAModalDialogClosesTheWindowOnlyAfterTheDialogReturned) {
+    WithInstallFolder();
+    ScriptedMessageService messages;
+    QuillmarApp app(Environment(), messages, files);
+    ASSERT_TRUE(app.Start());
+    app.Frame()->NewDocument();
+    ASSERT_EQ(app.Frame()->ChildFrames().size(), 1u);
+    QPointer<ChildFrame> drawing = app.Frame()->ChildFrames().front();
+
+    // As in the program: the main loop runs a property dialog over the drawing, and the signal
+    // arrives while the dialog's own loop runs.
+    bool drawingAliveAfterDialog = false;
+    QEventLoop mainLoop;
+    QTimer::singleShot(0, &mainLoop, [&] {
+        QDialog dialog(app.MainWindow());
+        QTimer::singleShot(0, &dialog, [&] { app.RequestQuit(); });
+        dialog.exec();
+        drawingAliveAfterDialog = !drawing.isNull();
+        QTimer::singleShot(200, &mainLoop, &QEventLoop::quit);
+    });
+    mainLoop.exec();
+
+    EXPECT_TRUE(drawingAliveAfterDialog) << "the drawing was closed under the running dialog";
+    EXPECT_FALSE(app.MainWindow()->isVisible()) << "the window closes once the dialog returned";
+    EXPECT_TRUE(drawing.isNull());
+    app.Exit();
 }
 
 TEST_F(QuillmarAppTest, AfterACompleteStartAnEmptyAutoSaveFolderIsRemovedAndAFilledOneKept) {
