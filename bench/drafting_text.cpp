@@ -2,8 +2,8 @@
 // once from an empty glyph cache (every distinct character's outline converted into lines and
 // arcs) and once laid out again after a change of placement (no glyph rebuilt), next to FreeType's own
 // decomposition of the same glyphs' outlines, which no conversion can beat. And typing: one
-// character put into the middle of the same text (and taken out again), laid out and drawn,
-// beside the whole text laid out from its string and drawn.
+// character put into the middle of the same text (and taken out again), laid out alone and laid
+// out and drawn, beside the whole text laid out from its string and drawn, and the drawing alone.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -205,6 +205,20 @@ void BM_TypeOneCharacterAndDraw(benchmark::State& state) {
     benchmark::DoNotOptimize(device.points);
 }
 BENCHMARK(BM_TypeOneCharacterAndDraw)->Unit(benchmark::kMillisecond);
+
+// The typing above without the redraw: what the layout of one keystroke costs.
+void BM_TypeOneCharacter(benchmark::State& state) {
+    GTTText text(DejaVuSans(), GeoAxesInitIdentity(), Paragraph(), "typed");
+    text.UpdateForOutput();
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        text.SetText(typed ? TypedParagraph() : Paragraph());
+        text.UpdateForOutput();
+        benchmark::DoNotOptimize(text.GetRegion().Count());
+    }
+}
+BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);
 
 // The floor of the typing above without its incremental layout: the whole text laid out from
 // its string (the outlines converted already) and drawn.

@@ -1,6 +1,7 @@
 // DXF export speed: 200,000 lines and arcs written as DXF text, beside a bare "%.8f" formatting
 // of the same numbers with their group codes, both reported in MB/s of text made; and a drawing
-// of 2,000 TrueType labels beside one of 2,000 lines, each written whole.
+// of 2,000 TrueType labels and one of 2,000 single-stroke labels beside one of 2,000 lines, each
+// written whole, with the floor of the texts' bytes: their vertices formatted bare.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
 #include "exchange/DxfWriter.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -102,18 +104,22 @@ void BM_BareFormatting(benchmark::State& state) {
 
 constexpr int kLabels = 2000;
 
-// 2,000 labels "P1" .. "P2000" of DejaVu Sans 3.5 mm high on a grid of 40 columns, or 2,000
-// lines at the same places.
-std::unique_ptr<GKernova> LabelDrawing(bool texts) {
+enum class Labels { Lines, TrueType, Strokes };
+
+// 2,000 labels "P1" .. "P2000" of DejaVu Sans 3.5 mm high on a grid of 40 columns, the same in
+// the default single-stroke font, or 2,000 lines at the same places.
+std::unique_ptr<GKernova> LabelDrawing(Labels kind) {
     auto model = std::make_unique<GKernova>();
     GKernovaActivation activation(*model);
     GFont font("DejaVu Sans");
     font.height = 3.5f;
     for (int i = 0; i < kLabels; ++i) {
         const GeoVec3 at((i % 40) * 20.0, (i / 40) * 8.0, 0.0);
-        if (texts)
-            model->AddObject(
-                std::make_unique<GTTText>(font, GeoAxesInitAt(at), "P" + std::to_string(i + 1), "label"));
+        const std::string label = "P" + std::to_string(i + 1);
+        if (kind == Labels::TrueType)
+            model->AddObject(std::make_unique<GTTText>(font, GeoAxesInitAt(at), label, "label"));
+        else if (kind == Labels::Strokes)
+            model->AddObject(std::make_unique<GVText>(GeoAxesInitAt(at), label, "label"));
         else
             model->AddObject(std::make_unique<GLine>(at, at + GeoVec3(12.0, 3.5, 0.0), "line"));
     }
@@ -136,11 +142,11 @@ int CountEntities(const std::string& text, const std::string& kind) {
     return count;
 }
 
-void WriteDrawing(benchmark::State& state, bool texts, bool laidOut) {
-    std::unique_ptr<GKernova> model = LabelDrawing(texts);
-    // Every label is written (one closed polyline or more), every line as one LINE.
+void WriteDrawing(benchmark::State& state, Labels kind, bool laidOut) {
+    std::unique_ptr<GKernova> model = LabelDrawing(kind);
+    // Every label is written (one polyline or more), every line as one LINE.
     const std::string check = WriteModel(*model);
-    if (CountEntities(check, texts ? "POLYLINE" : "LINE") < kLabels) {
+    if (CountEntities(check, kind == Labels::Lines ? "LINE" : "POLYLINE") < kLabels) {
         state.SkipWithError("the written text lacks labels or lines");
         return;
     }
@@ -149,7 +155,7 @@ void WriteDrawing(benchmark::State& state, bool texts, bool laidOut) {
         if (!laidOut) {
             // As after a file was read: every text still to be laid out.
             state.PauseTiming();
-            model = LabelDrawing(texts);
+            model = LabelDrawing(kind);
             state.ResumeTiming();
         }
         const std::string text = WriteModel(*model);
@@ -158,18 +164,46 @@ void WriteDrawing(benchmark::State& state, bool texts, bool laidOut) {
     }
     state.SetBytesProcessed(bytes);
     state.counters["objects"] = kLabels;
+    state.counters["bytes_per_object"] = static_cast<double>(check.size()) / kLabels;
 }
 
 void BM_DxfWriteTwoThousandLines(benchmark::State& state) {
-    WriteDrawing(state, false, true);
+    WriteDrawing(state, Labels::Lines, true);
 }
 
 void BM_DxfWriteTwoThousandTexts(benchmark::State& state) {
-    WriteDrawing(state, true, true);
+    WriteDrawing(state, Labels::TrueType, true);
 }
 
 void BM_DxfWriteTwoThousandTextsNotLaidOut(benchmark::State& state) {
-    WriteDrawing(state, true, false);
+    WriteDrawing(state, Labels::TrueType, false);
+}
+
+void BM_DxfWriteTwoThousandStrokeTexts(benchmark::State& state) {
+    WriteDrawing(state, Labels::Strokes, true);
+}
+
+// The floor of the TrueType labels' text: as many VERTEX records as their export holds, each
+// with its two coordinates formatted by snprintf, and nothing else.
+void BM_BareVerticesOfTwoThousandTexts(benchmark::State& state) {
+    const std::unique_ptr<GKernova> model = LabelDrawing(Labels::TrueType);
+    const int vertices = CountEntities(WriteModel(*model), "VERTEX");
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        std::string text;
+        char record[128];
+        for (int i = 0; i < vertices; ++i) {
+            const double x = i * 0.001;
+            const int length = std::snprintf(
+                record, sizeof record,
+                "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n%.8f\r\n 20\r\n%.8f\r\n 30\r\n0.0\r\n", x, x + 1.0);
+            text.append(record, static_cast<size_t>(length));
+        }
+        bytes += static_cast<int64_t>(text.size());
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["vertices"] = vertices;
 }
 
 } // namespace
@@ -177,5 +211,7 @@ void BM_DxfWriteTwoThousandTextsNotLaidOut(benchmark::State& state) {
 BENCHMARK(BM_DxfWriteTwoThousandLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DxfWriteTwoThousandTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DxfWriteTwoThousandTextsNotLaidOut)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DxfWriteTwoThousandStrokeTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareVerticesOfTwoThousandTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DxfWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFormatting)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -460,7 +460,7 @@ void DxfWriter::WriteLineArc(const GObject& object) {
 
 void DxfWriter::WritePolyline(const GObject& object) {
     const GeoSeg& contour = object.GetContour();
-    std::vector<GeoVec3> points;
+    std::vector<GeoVec3>& points = polylinePoints_;
     const GeoFlattening flattening = GeoSegFlattenInto(contour, 2, gChordTolerance, points);
     if (flattening.coarsened)
         report_.coarsened.push_back("\"" + object.GetName() + "\" (" + FormatDouble(flattening.tolerance) +

@@ -123,6 +123,9 @@ private:
     // made at the first and emptied after each: a device holds a flattening buffer far larger
     // than a short text's strokes.
     std::unique_ptr<GGroupDevice> device_;
+    // The points of the polyline being written, kept for the next: flattening takes room in
+    // steps of many points per piece, which a buffer made for each polyline pays again.
+    std::vector<GeoVec3> polylinePoints_;
 };
 
 // Writes the list's file to the stream and checks that every byte arrived (the stream is

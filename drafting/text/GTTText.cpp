@@ -91,18 +91,13 @@ double TouchMargin() {
 // apart, but their boxes often overlap their neighbours' (a T's bar over the next letter): only where the
 // boxes of single pieces meet is the boundary searched for crossings, so a line of text costs no boolean
 // unless kerned, slanted or emboldened letters really touch.
-// `pieces` holds the grown piece boxes of each region.
+// `pieces` holds the grown piece boxes of each region, `reach` and `extent` their reach and the
+// box of their piece boxes (all kept up to date as regions merge).
 // The reach of a region takes an arc's whole circle, and a glyph's nearly straight arcs have
 // circles metres across: whether two letters' pieces can meet at all is asked of the box of
 // their piece boxes first.
 void UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>& pieces,
-                std::vector<bool>& merged) {
-    std::vector<GeoBox3> reach(regions.size());
-    std::vector<GeoBox3> extent(regions.size());
-    for (size_t i = 0; i < regions.size(); ++i) {
-        reach[i] = GeoBerUniteReach(regions[i]);
-        extent[i] = PiecesBox(pieces[i]);
-    }
+                std::vector<GeoBox3>& reach, std::vector<GeoBox3>& extent, std::vector<bool>& merged) {
     const auto remember = [&](size_t i) {
         reach[i] = GeoBerUniteReach(regions[i]);
         pieces[i] = PieceBoxes(regions[i], TouchMargin());
@@ -115,8 +110,10 @@ void UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>&
     for (bool anyMerged = regions.size() > 1; anyMerged;) {
         anyMerged = false;
         std::iota(order.begin(), order.end(), size_t{0});
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return reach[a].xmin < reach[b].xmin; });
+        // Ties keep the regions' order, so that a cluster unites alike whatever else the text holds.
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return reach[a].xmin < reach[b].xmin || (reach[a].xmin == reach[b].xmin && a < b);
+        });
         for (size_t first = 0; first < order.size(); ++first) {
             const size_t j = order[first];
             if (regions[j].Count() == 0)
@@ -137,14 +134,35 @@ void UniteApart(std::vector<GeoBer>& regions, std::vector<std::vector<GeoBox3>>&
     }
 }
 
-// The valid loops of a region.
-std::vector<const GeoSeg*> ValidLoops(const GeoBer& region) {
-    std::vector<const GeoSeg*> loops;
-    for (const GeoSeg& loop : region.segments)
+// Appends the valid loops of a region to another.
+void AppendValidLoops(const GeoBer& from, GeoBer& to) {
+    for (const GeoSeg& loop : from.segments)
         if (loop.IsValid())
-            loops.push_back(&loop);
-    return loops;
+            to.segments.push_back(loop);
 }
+
+// A point along a contour away from its start, which tells a contour reversed or replaced
+// from the one it was.
+GeoVec3 ContourMark(const GeoSeg& contour) {
+    return contour.PointAt(contour.t0 + 0.37 * (contour.t1 - contour.t0));
+}
+
+// The glyphs joined by pairs that may meet, as sets (union by the smaller root).
+struct Clusters {
+    std::vector<size_t> parent;
+    explicit Clusters(size_t count) : parent(count) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+    size_t Root(size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    }
+    void Join(size_t a, size_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    }
+};
 
 bool SameFrame(const GeoAxes& a, const GeoAxes& b) {
     return a.origin == b.origin && a.xAxis == b.xAxis && a.yAxis == b.yAxis && a.zAxis == b.zAxis &&
@@ -252,8 +270,9 @@ GeoBer GTTText::PlacedGlyphRegion(const GGlyph& glyph) const {
     return region;
 }
 
-std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions() {
+std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions(std::vector<bool>& made) {
     std::vector<PlacedGlyph> placed;
+    made.clear();
     if (IsTextEmpty())
         return placed;
     // The last build's glyphs, by outline and placement; none when the text frame moved, turned
@@ -266,23 +285,24 @@ std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions() {
     for (const auto& glyph : Glyphs()) {
         if (!glyph || glyph->Region().Count() == 0)
             continue;
-        PlacedGlyph& entry = placed.emplace_back();
         const auto* outline = dynamic_cast<const GTTGlyph*>(glyph.get());
-        entry.source = outline ? outline->SharedRegion() : nullptr;
-        entry.x = glyph->x;
-        entry.y = glyph->y;
-        entry.angle = glyph->angle;
-        if (entry.source) {
-            const auto found = before.find(PlacementKey{entry.source.get(), entry.x, entry.y, entry.angle});
+        const std::shared_ptr<const GeoBer> source = outline ? outline->SharedRegion() : nullptr;
+        if (source) {
+            const auto found = before.find(PlacementKey{source.get(), glyph->x, glyph->y, glyph->angle});
             if (found != before.end()) {
-                PlacedGlyph& old = placedGlyphs_[found->second];
-                entry.region = std::move(old.region);
-                entry.pieceBoxes = std::move(old.pieceBoxes);
-                entry.loops = std::move(old.loops);
+                placed.push_back(std::move(placedGlyphs_[found->second]));
+                made.push_back(false);
                 before.erase(found);
                 continue;
             }
         }
+        PlacedGlyph& entry = placed.emplace_back();
+        made.push_back(true);
+        entry.source = source;
+        entry.x = glyph->x;
+        entry.y = glyph->y;
+        entry.angle = glyph->angle;
+        entry.serial = ++nextSerial_;
         entry.region = PlacedGlyphRegion(*glyph);
         if (outline) {
             const GeoAxes frame = GlyphModelFrame(*glyph);
@@ -291,33 +311,164 @@ std::vector<GTTText::PlacedGlyph> GTTText::PlaceGlyphRegions() {
         } else {
             entry.pieceBoxes = PieceBoxes(entry.region, TouchMargin());
         }
+        entry.extent = PiecesBox(entry.pieceBoxes);
+        entry.reach = GeoBerUniteReach(entry.region);
     }
     return placed;
 }
 
-void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, const std::vector<GeoBer>& united,
-                          const std::vector<bool>& merged) {
+GeoBer GTTText::UniteClusters(std::vector<PlacedGlyph>& placed, const std::vector<bool>& made,
+                              size_t builtContours) {
+    // The neighbours among the glyphs kept are those of the last build still here (a serial
+    // stays with its entry); pairs with a new glyph are found by a sweep over the boxes of the
+    // glyphs' pieces sorted by their left side, so a page of text compares each new letter
+    // with the letters beside it only.
+    std::unordered_map<uint64_t, size_t> indexOf;
+    indexOf.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        indexOf.emplace(placed[i].serial, i);
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (!made[i])
+            std::erase_if(placed[i].neighbours, [&](uint64_t serial) { return !indexOf.contains(serial); });
+    if (std::find(made.begin(), made.end(), true) != made.end()) {
+        std::vector<size_t> order(placed.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return placed[a].extent.xmin < placed[b].extent.xmin ||
+                   (placed[a].extent.xmin == placed[b].extent.xmin && a < b);
+        });
+        for (size_t first = 0; first < order.size(); ++first) {
+            PlacedGlyph& a = placed[order[first]];
+            for (size_t second = first + 1;
+                 second < order.size() && placed[order[second]].extent.xmin <= a.extent.xmax; ++second) {
+                PlacedGlyph& b = placed[order[second]];
+                if ((!made[order[first]] && !made[order[second]]) || !GeoBox3Overlap(a.extent, b.extent) ||
+                    !GeoBox3Overlap(a.reach, b.reach) ||
+                    !AnyOverlap(a.pieceBoxes, a.reach, b.pieceBoxes, b.reach))
+                    continue;
+                a.neighbours.push_back(b.serial);
+                b.neighbours.push_back(a.serial);
+            }
+        }
+    }
+    Clusters clusters(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (const uint64_t serial : placed[i].neighbours)
+            clusters.Join(i, indexOf.at(serial));
+    std::vector<std::vector<size_t>> members(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        members[clusters.Root(i)].push_back(i);
+
+    // The contours of the last build are taken over only while the stored region is still the
+    // one it made: as many contours, each kept glyph's where it put them, through the same
+    // points (an operation of the area may have reversed or replaced one since).
+    bool storedIsBuilt = m_region.segments.size() == builtContours;
+    for (size_t i = 0; storedIsBuilt && i < placed.size(); ++i) {
+        const PlacedGlyph& entry = placed[i];
+        for (size_t j = 0; storedIsBuilt && !made[i] && j < entry.marks.size(); ++j) {
+            const size_t at = entry.firstContour + j;
+            storedIsBuilt = at < m_region.segments.size() &&
+                            GeoVec3Equal(ContourMark(m_region.segments[at]), entry.marks[j]);
+        }
+    }
+
+    // A cluster is the same as before when it has the same glyphs, all kept: the same first
+    // glyph and size, no glyph new.
+    std::vector<bool> clean(placed.size(), false);
+    std::vector<GeoBer> contributed(placed.size());
+    for (const std::vector<size_t>& cluster : members) {
+        if (cluster.empty())
+            continue;
+        const uint64_t first = placed[cluster.front()].serial;
+        const bool same = storedIsBuilt && std::all_of(cluster.begin(), cluster.end(), [&](size_t i) {
+                              return !made[i] && placed[i].cluster == placed[cluster.front()].cluster &&
+                                     placed[i].clusterSize == cluster.size();
+                          });
+        for (const size_t i : cluster) {
+            placed[i].cluster = first;
+            placed[i].clusterSize = cluster.size();
+            clean[i] = same;
+        }
+        if (same)
+            continue;
+        // Loops made of a union are not the loops of whatever the glyph gives now.
+        for (const size_t i : cluster)
+            if (placed[i].merged)
+                placed[i].loops.clear();
+        if (cluster.size() == 1) {
+            PlacedGlyph& alone = placed[cluster.front()];
+            alone.merged = false;
+            AppendValidLoops(alone.region, contributed[cluster.front()]);
+            continue;
+        }
+        std::vector<GeoBer> regions;
+        std::vector<std::vector<GeoBox3>> pieces;
+        std::vector<GeoBox3> reach;
+        std::vector<GeoBox3> extent;
+        for (const size_t i : cluster) {
+            regions.push_back(placed[i].region);
+            pieces.push_back(placed[i].pieceBoxes);
+            reach.push_back(placed[i].reach);
+            extent.push_back(placed[i].extent);
+        }
+        std::vector<bool> merged(cluster.size(), false);
+        UniteApart(regions, pieces, reach, extent, merged);
+        for (size_t k = 0; k < cluster.size(); ++k) {
+            placed[cluster[k]].merged = merged[k];
+            if (merged[k])
+                placed[cluster[k]].loops.clear();
+            AppendValidLoops(regions[k], contributed[cluster[k]]);
+        }
+    }
+
+    // The region holds each glyph's contours in glyph order; a clean glyph's are moved out of
+    // the stored region, where the last build put them.
+    GeoBer region;
+    region.segments.reserve(builtContours + placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        PlacedGlyph& entry = placed[i];
+        const size_t at = region.segments.size();
+        if (clean[i]) {
+            for (size_t j = 0; j < entry.inner.size(); ++j)
+                region.segments.push_back(std::move(m_region.segments[entry.firstContour + j]));
+        } else {
+            entry.inner.clear();
+            entry.marks.clear();
+            for (GeoSeg& contour : contributed[i].segments) {
+                entry.inner.push_back(contour.Orientation(gUnitZ) < 0);
+                entry.marks.push_back(ContourMark(contour));
+                region.segments.push_back(std::move(contour));
+            }
+        }
+        entry.firstContour = at;
+    }
+    return region;
+}
+
+void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region) {
     std::unordered_map<const GObject*, size_t> position;
     size_t count = 0;
     for (GObject* child = FirstChild(); child; child = child->Next())
         position.emplace(child, count++);
-    // Loops are kept where their glyph stands alone as it did, with as many loops, and the
-    // kept loops follow each other in the order they had; otherwise every loop is made anew.
+    // Loops are kept where their glyph's contours are those they were made of (its cluster
+    // unchanged, or the glyph standing alone as it did: the others' loops were dropped), and
+    // the kept loops follow each other in the order they had; otherwise every loop is made anew.
     std::unordered_set<const GObject*> kept;
     bool inOrder = true;
     size_t last = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
-        std::vector<GObject*>& loops = placed[i].loops;
-        const std::vector<const GeoSeg*> contours = ValidLoops(united[i]);
-        bool keep = !merged[i] && !loops.empty() && loops.size() == contours.size();
+        PlacedGlyph& entry = placed[i];
+        std::vector<GObject*>& loops = entry.loops;
+        bool keep = !loops.empty() && loops.size() == entry.inner.size();
         // A loop is kept only while it is still the loop of its contour: a child here, not
         // reversed or replaced since by an operation of the area.
         for (size_t j = 0; keep && j < loops.size(); ++j) {
+            const GeoSeg& contour = region.segments[entry.firstContour + j];
             // The address is looked up among the children before the object is touched.
             const auto* loop = position.contains(loops[j]) ? dynamic_cast<const GLoop*>(loops[j]) : nullptr;
-            keep = loop && loop->IsInner() == (contours[j]->Orientation(gUnitZ) < 0) &&
-                   loop->GetContour().PieceCount() == contours[j]->PieceCount() &&
-                   GeoVec3Equal(loop->GetContour().StartPoint(), contours[j]->StartPoint());
+            keep = loop && loop->IsInner() == entry.inner[j] &&
+                   loop->GetContour().PieceCount() == contour.PieceCount() &&
+                   GeoVec3Equal(loop->GetContour().StartPoint(), contour.StartPoint());
         }
         if (!keep) {
             loops.clear();
@@ -341,26 +492,21 @@ void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, const std::vector<Ge
             Unlink(child);
         child = next;
     }
-    // The region's contours follow the loops in child order, each as it was given.
-    GeoBer region;
+    // The loops follow the region's contours in child order, each as it was given.
     GObject* previous = nullptr;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const std::vector<const GeoSeg*> contours = ValidLoops(united[i]);
-        for (const GeoSeg* contour : contours)
-            region.segments.push_back(*contour);
-        if (!placed[i].loops.empty()) {
-            previous = placed[i].loops.back();
+    for (PlacedGlyph& entry : placed) {
+        if (!entry.loops.empty()) {
+            previous = entry.loops.back();
             continue;
         }
-        for (const GeoSeg* contour : contours) {
+        for (size_t j = 0; j < entry.inner.size(); ++j) {
             // Unnamed, so that the fresh id brings a default name of its own.
-            auto loop = std::make_unique<GLoop>(*contour, std::string_view{});
+            auto loop = std::make_unique<GLoop>(region.segments[entry.firstContour + j], std::string_view{});
             loop->NewId(false);
-            loop->SetInner(contour->Orientation(gUnitZ) < 0);
+            loop->SetInner(entry.inner[j]);
             previous = previous ? InsertOwnedAfter(std::move(loop), previous)
                                 : InsertOwnedBefore(std::move(loop), nullptr);
-            if (!merged[i])
-                placed[i].loops.push_back(previous);
+            entry.loops.push_back(previous);
         }
     }
     StoreRegion(std::move(region), IsRegionValid());
@@ -370,18 +516,12 @@ bool GTTText::UpdateForOutput() {
     LayoutLines();
     if (TextState() & kGeometryBuilt)
         return false;
-    std::vector<PlacedGlyph> placed = PlaceGlyphRegions();
-    std::vector<GeoBer> regions;
-    std::vector<std::vector<GeoBox3>> pieces;
-    regions.reserve(placed.size());
-    pieces.reserve(placed.size());
-    for (const PlacedGlyph& entry : placed) {
-        regions.push_back(entry.region);
-        pieces.push_back(entry.pieceBoxes);
-    }
-    std::vector<bool> merged(regions.size(), false);
-    UniteApart(regions, pieces, merged);
-    UpdateLoops(placed, regions, merged);
+    size_t builtContours = 0;
+    for (const PlacedGlyph& entry : placedGlyphs_)
+        builtContours += entry.inner.size();
+    std::vector<bool> made;
+    std::vector<PlacedGlyph> placed = PlaceGlyphRegions(made);
+    UpdateLoops(placed, UniteClusters(placed, made, builtContours));
     placedGlyphs_ = std::move(placed);
     placedFrame_ = Frame();
     SetBits(kGeometryBuilt);

@@ -72,7 +72,7 @@ protected:
 
 private:
     // One glyph's region as the last region build placed it, kept so that an edit lays out
-    // again only the glyphs it moved or changed.
+    // again only the glyphs it moved or changed, together with what the build made of it.
     struct PlacedGlyph {
         // The outline the glyph shares with its font's other glyphs of the character, kept
         // alive so that its address names the outline as long as the entry lives.
@@ -81,24 +81,46 @@ private:
         float y = 0.0f;
         float angle = 0.0f;
         GeoBer region;
-        // The grown boxes of the region's pieces.
+        // The grown boxes of the region's pieces, their box and the reach of the region.
         std::vector<GeoBox3> pieceBoxes;
-        // The loop children made of the region when it was united with no other glyph.
+        GeoBox3 extent;
+        GeoBox3 reach;
+        // Names the entry while it is kept from build to build.
+        uint64_t serial = 0;
+        // The serials of the glyphs whose pieces come near enough to be united with this one.
+        std::vector<uint64_t> neighbours;
+        // The glyphs joined by neighbours make a cluster, united on its own: the serial of its
+        // first glyph and its size in the last build.
+        uint64_t cluster = 0;
+        size_t clusterSize = 0;
+        // The contours this glyph gave the region (its own, or the union it took part in held
+        // by one of the cluster's glyphs): where they start there and whether each is a hole.
+        size_t firstContour = 0;
+        std::vector<bool> inner;
+        // A point along each of them, which tells them from contours replaced since.
+        std::vector<GeoVec3> marks;
+        bool merged = false;
+        // The loop children made of those contours.
         std::vector<GObject*> loops;
     };
 
     // The placed region of one glyph in the model.
     GeoBer PlacedGlyphRegion(const GGlyph& glyph) const;
     // The placed glyphs of the current layout, taken from the last build where the outline and
-    // the placement are the same and the text frame did not change.
-    std::vector<PlacedGlyph> PlaceGlyphRegions();
-    // Makes the loop children those of the united region: the loops of glyphs that were placed
-    // and united alone before and are again are kept, the others made anew.
-    void UpdateLoops(std::vector<PlacedGlyph>& placed, const std::vector<GeoBer>& united,
-                     const std::vector<bool>& merged);
+    // the placement are the same and the text frame did not change; `made` marks the others.
+    std::vector<PlacedGlyph> PlaceGlyphRegions(std::vector<bool>& made);
+    // The region of the placed glyphs: a cluster that is the same as in the last build keeps its
+    // contours (taken out of the stored region), every other cluster is united anew.
+    // `builtContours` is the number of contours the last build stored.
+    GeoBer UniteClusters(std::vector<PlacedGlyph>& placed, const std::vector<bool>& made,
+                         size_t builtContours);
+    // Makes the loop children those of the united region: the loops of glyphs whose contours
+    // are the same as before are kept, the others made anew.
+    void UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region);
 
     std::vector<PlacedGlyph> placedGlyphs_;
     GeoAxes placedFrame_;
+    uint64_t nextSerial_ = 0;
 };
 
 // The name of the default TrueType face that new texts and records without a font get.

@@ -61,13 +61,22 @@ void ExpectSameAsFreshLayout(GTTText& edited, const GFont& font, const GeoAxes& 
 
 // Random typing, deleting, replacing and line breaks, with letters that kern (A V W), letters
 // with holes, and a character of two bytes: after every edit the text is what a text made from
-// its string is.
-TEST(TTTextEdit, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
+// its string is. With letters drawn together (a negative spacing) they overlap their neighbours,
+// so an edit joins, splits and re-unites the runs of touching letters.
+struct RandomEditCase {
+    const char* name;
+    float spacing;
+};
+
+class TTTextRandomEdits : public ::testing::TestWithParam<RandomEditCase> {};
+
+TEST_P(TTTextRandomEdits, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
     const unsigned seed = 20261216;
     std::printf("seed %u\n", seed);
     std::mt19937 random(seed);
     const std::vector<std::string> pieces = {"A", "V", "W", "o", "8", " ", "\n", "\xC3\xA9", "g", "AV"};
-    const GFont font = DejaVuSans(4.0f);
+    GFont font = DejaVuSans(4.0f);
+    font.spacex = GetParam().spacing;
     const GeoAxes frame = GeoAxesFromAngle(GeoVec3(3, -2, 0), 0.25);
     std::string string = "VAWo8 go\nAVAV Wg 8o\nlast line AV";
     GTTText text(font, frame, string, "edited");
@@ -95,6 +104,41 @@ TEST(TTTextEdit, EditedTextEqualsAFreshLayoutAfterRandomEdits) {
         if (HasFailure())
             return;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(TTTextEdit, TTTextRandomEdits,
+                         ::testing::Values(RandomEditCase{"LettersApart", 0.0f},
+                                           RandomEditCase{"LettersTouching", -0.8f}),
+                         [](const ::testing::TestParamInfo<RandomEditCase>& edits) {
+                             return std::string(edits.param.name);
+                         });
+
+// Letters drawn together make one region per word; typing into one word unites that word
+// again and keeps the loop objects of every other word, which stay as they were.
+TEST(TTTextEdit, TypingIntoOneWordOfTouchingLettersKeepsTheLoopsOfTheOtherWords) {
+    GFont font = DejaVuSans(5.0f);
+    font.spacex = -0.8f;
+    auto text = MakeText("mmm www\nmmm www", font);
+    // Each word's letters run into each other: four words, four loops or more, fewer than
+    // the letters' own loops.
+    ASSERT_GE(text->GetRegion().Count(), 4u);
+    ASSERT_LT(text->GetRegion().Count(), 12u);
+    std::vector<uint64_t> before;
+    for (GObject* object = text->FirstChild(); object; object = object->Next())
+        before.push_back(object->GetId());
+    // The last word changes; what the three words before it have is kept.
+    text->SetText("mmm www\nmmm wwwm");
+    text->UpdateForOutput();
+    std::vector<uint64_t> after;
+    for (GObject* object = text->FirstChild(); object; object = object->Next())
+        after.push_back(object->GetId());
+    ASSERT_GE(after.size(), 3u);
+    const std::vector<uint64_t> firstThreeBefore(before.begin(), before.end() - 1);
+    const std::vector<uint64_t> firstThreeAfter(after.begin(),
+                                                after.begin() + static_cast<long>(firstThreeBefore.size()));
+    EXPECT_EQ(firstThreeAfter, firstThreeBefore);
+    EXPECT_NE(after.back(), before.back()) << "the changed word's loop is made anew";
+    ExpectSameAsFreshLayout(*text, font, GeoAxesInitIdentity());
 }
 
 // Typing one letter at the end of a three-line text converts no outline that the text had, and
