@@ -75,6 +75,8 @@ enum class AppStringId : int32_t {
     RecentFilesEmpty = 8934,
     NotImported = 8936,        // "%s": the kinds an import left out, each with its count
     HpglDefaultScaling = 8937, // a plot scaled by SC without IP
+    ExportNotes = 8938,        // followed by the file and the writer's notes (curves left out or coarser)
+    ProfilesRefused = 8939,    // followed by one refused airfoil profile a line: file, name, line, why
 };
 
 struct AppString {
