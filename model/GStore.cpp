@@ -235,8 +235,9 @@ private:
             for (const GSavedRef& child : *chunk) {
                 if (child->liveMatch != &list || !child->childrenApart || !child->copy)
                     continue;
-                for (ChangedList& entry : ChangedListsOf(changedLists, child->copy->GetId())) {
-                    if (!entry.stored && typeid(*entry.live) == typeid(*child->copy)) {
+                const auto& copy = *child->copy;
+                for (ChangedList& entry : ChangedListsOf(changedLists, copy.GetId())) {
+                    if (!entry.stored && typeid(*entry.live) == typeid(copy)) {
                         entry.stored = &child;
                         break;
                     }

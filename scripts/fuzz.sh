@@ -14,7 +14,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf hpgl point_list svg)
+  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf
+    clipboard_paste hpgl point_list svg text)
 fi
 
 scripts/setup.sh
