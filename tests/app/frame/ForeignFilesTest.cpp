@@ -227,6 +227,13 @@ TEST_F(FrameTest, AnExportWrittenCoarserNamesTheCurveAndTheToleranceKept) {
         {CommandId::ExportDxf, "wave.dxf", true},
         {CommandId::ExportDxf, "sane.dxf", false},
     };
+    // An arc tolerance of 0.01 mm, whatever an earlier test left: within the options' default of
+    // 0.1 mm the thrown wave still fits within the budget.
+    struct KeptArcFitTolerance {
+        double tolerance = gArcFitTolerance;
+        ~KeptArcFitTolerance() { gArcFitTolerance = tolerance; }
+    } keptArcFitTolerance;
+    gArcFitTolerance = 0.01;
     MainFrame& main = StartFrame();
     const CommandServices services{messages, files, clipboard};
     for (const Case& row : cases) {
