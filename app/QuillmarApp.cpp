@@ -61,6 +61,13 @@ bool QuillmarApp::Start() {
     }
     autoSaveFolder = AutoSaveFolder(userDataFolder);
     load_ = LoadSettingsFiles(userDataFolder, installPath);
+    if (!load_.refusedProfiles.empty()) {
+        std::string text(AppText(AppStringId::ProfilesRefused));
+        for (const std::string& refusal : load_.refusedProfiles)
+            text += refusal + "\n";
+        messages_.Show(static_cast<int32_t>(AppStringId::ProfilesRefused), text, MessageButtons::Ok,
+                       MessageIcon::Warning);
+    }
     gUiLevel = static_cast<int32_t>(ReadSettingDword(environment_.userSettingsFile, "Toolbox"));
     if (quitRequested_)
         return false;

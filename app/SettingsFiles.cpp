@@ -91,10 +91,11 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
     // The airfoil profiles: the library the options name, then the first profile of every
     // "*.dat" file in the install folder's "Airfoil" folder whose name the list does not hold.
     if (!gProgramOptions.path_airfoils.empty())
-        AirfoilListLoad(gProgramOptions.path_airfoils);
-    gAirfoilFolder = installFolder.empty() ? std::string() : (std::filesystem::path(installFolder) / "Airfoil").string();
+        AirfoilListLoad(gProgramOptions.path_airfoils, &load.refusedProfiles);
+    gAirfoilFolder =
+        installFolder.empty() ? std::string() : (std::filesystem::path(installFolder) / "Airfoil").string();
     if (!gAirfoilFolder.empty())
-        AirfoilListAddFolder(gAirfoilFolder);
+        AirfoilListAddFolder(gAirfoilFolder, &load.refusedProfiles);
     // The user's stroke fonts: every "*.zkv" of the install folder's "ZKV" folder, after the
     // built-in fonts.
     if (!installFolder.empty())

@@ -34,6 +34,9 @@ struct SettingsLoad {
     // defaults, and exit leaves these files as they are.
     std::vector<SettingsFileProblem> unreadable;
     bool machineListRead = false;
+    // The airfoil profiles that were refused (the library's and the install folder's), each
+    // with its file, name, line and why.
+    std::vector<std::string> refusedProfiles;
 
     const SettingsFileProblem* Unreadable(SettingsFileKind kind) const;
 };

@@ -87,27 +87,38 @@ struct FitRun {
     void Spend(size_t amount) { work += amount; }
 };
 
-void FitInto(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out);
+void FitInto(FitRun& run, GeoSeg& segment, int depth, std::vector<GeoSeg>& out);
 
 void AppendLines(FitRun& run, std::vector<GeoSeg>& out, std::vector<GeoSeg>&& lines) {
     run.Spend(lines.size());
     AppendPieces(out, std::move(lines));
 }
 
-// Halves the segment at its middle parameter and fits both halves one level deeper. A piece
-// too short to be split (within gTolerance of its ends) comes back whole as the first half and
-// is fitted again, so the depth limit ends the recursion.
-void FitHalves(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
-    GeoSeg first(segment);
-    GeoSeg second;
-    first.SplitAt(0.5 * (segment.t0 + segment.t1), second);
-    if (first.IsValid())
-        FitInto(run, first, depth + 1, out);
-    if (second.IsValid() && !run.Exhausted())
-        FitInto(run, second, depth + 1, out);
+// Halves the segment at its middle parameter and fits both halves one level deeper. The halves
+// are the segment itself with its interval narrowed, so that the curve (a spline of hundreds of
+// points, say) is never copied; the segment gets its interval back before the call returns. A
+// piece too short to be split (its middle within gTolerance of its ends) is fitted whole one
+// level deeper, so the depth limit ends the recursion.
+void FitHalves(FitRun& run, GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
+    const double t0 = segment.t0;
+    const double t1 = segment.t1;
+    const double middle = 0.5 * (t0 + t1);
+    if (!(t0 + gTolerance < middle && middle < t1 - gTolerance)) {
+        FitInto(run, segment, depth + 1, out);
+        return;
+    }
+    segment.t1 = middle;
+    FitInto(run, segment, depth + 1, out);
+    segment.t0 = middle;
+    segment.t1 = t1;
+    if (!run.Exhausted())
+        FitInto(run, segment, depth + 1, out);
+    segment.t0 = t0;
 }
 
-void FitInto(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
+// Fits the segment into `out`. The segment may be narrowed while its pieces are fitted, and is
+// as it was on return.
+void FitInto(FitRun& run, GeoSeg& segment, int depth, std::vector<GeoSeg>& out) {
     // An empty segment (or a curve that cannot be evaluated) has nothing to approximate.
     if (run.Exhausted() || !segment.Curve().IsValid())
         return;
@@ -127,7 +138,7 @@ void FitInto(FitRun& run, const GeoSeg& segment, int depth, std::vector<GeoSeg>&
         return;
     }
     if (type == CURVE_COMPOUND && run.splitCompounds) {
-        for (const GeoSeg& piece : segment.ExplodeOneLevel())
+        for (GeoSeg& piece : segment.ExplodeOneLevel())
             FitInto(run, piece, depth + 1, out);
         return;
     }
@@ -207,7 +218,8 @@ GeoSeg GeoSegApproximateArcs(const GeoSeg& segment, double tolerance) {
 std::vector<GeoSeg> GeoSegFitArcs(const GeoSeg& segment, double tolerance, bool splitCompounds, int depth) {
     std::vector<GeoSeg> out;
     FitRun run{tolerance, splitCompounds, std::numeric_limits<size_t>::max()};
-    FitInto(run, segment, depth, out);
+    GeoSeg working(segment);
+    FitInto(run, working, depth, out);
     return out;
 }
 
@@ -225,9 +237,10 @@ GeoArcFit GeoSegFitArcsWithinBudget(const GeoSeg& segment, double tolerance, boo
     constexpr double kCoarsening = 4.0;
     GeoArcFit fit;
     fit.tolerance = std::isfinite(tolerance) ? std::max(std::fabs(tolerance), gTolerance) : gTolerance;
+    GeoSeg working(segment);
     for (;;) {
         FitRun run{fit.tolerance, splitCompounds, budget};
-        FitInto(run, segment, 0, fit.pieces);
+        FitInto(run, working, 0, fit.pieces);
         if (!run.Exhausted())
             return fit;
         fit.pieces.clear();

@@ -14,7 +14,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf hpgl point_list svg)
+  targets=(document document_import program_options controller_config macros machine_list technology tool_csv dxf
+    clipboard_paste hpgl point_list svg text)
 fi
 
 scripts/setup.sh
@@ -27,6 +28,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DQUILLMAR_SANITIZE=ON -DQUILLMAR_FUZZ=ON -DQUILLMAR_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
+# fontconfig keeps its configuration for the life of the process (the text and clipboard
+# targets lay out TrueType texts): the system libraries' leak suppressions cover it.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"

@@ -62,7 +62,8 @@ constexpr ForeignFiles kSvgFiles{AppStringId::FilterSvg, "svg"};
 constexpr ForeignFiles kPointsFiles{AppStringId::FilterPoints, "txt"};
 
 // File > Export: the whole model into the chosen file, written whole or not at all; the
-// drawing's path, title and state stay. A failed write is reported and the old file stays.
+// drawing's path, title and state stay. A failed write is reported and the old file stays; a
+// file written with curves left out or written coarser than the tolerance names them.
 void ExportModel(const CommandCall& call, const ForeignFiles& files,
                  DxfWriteReport (*write)(GKernova&, const std::string&)) {
     if (call.services == nullptr)
@@ -77,9 +78,15 @@ void ExportModel(const CommandCall& call, const ForeignFiles& files,
     if (!chosen)
         return;
     const DxfWriteReport written = write(document, *chosen);
-    if (written.status == DxfWriteStatus::Failed)
+    if (written.status == DxfWriteStatus::Failed) {
         services.messages.Show(static_cast<int32_t>(AppStringId::ExportFailed),
                                std::string(AppText(AppStringId::ExportFailed)) + written.problem,
+                               MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    if (const std::string notes = written.Message(); !notes.empty())
+        services.messages.Show(static_cast<int32_t>(AppStringId::ExportNotes),
+                               std::string(AppText(AppStringId::ExportNotes)) + *chosen + ":\n" + notes,
                                MessageButtons::Ok, MessageIcon::Warning);
 }
 

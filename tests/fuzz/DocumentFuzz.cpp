@@ -1,10 +1,15 @@
 // The native document reader, entered as the application opens a file: a CNC model container
-// made with the services of every library reads the text; the model it holds then is written
-// back, so that a read leaving the model inconsistent (a dangling link, a broken list) shows too.
+// made with the services of every library reads the text; the model it holds is then laid out
+// through its boxes and drawn on a group device, as a window draws it (so that a value that makes
+// an object's outline or flattening costly shows), and written back, so that a read leaving the
+// model inconsistent (a dangling link, a broken list) shows too.
 #include <cstddef>
 #include <cstdint>
 
 #include "cnc/GCNCKernova.h"
+#include "kernel/GeoAxes.h"
+#include "model/GGroupDevice.h"
+#include "model/GRoot.h"
 #include "shapes/ShapesRecords.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -12,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GCNCKernova model(ShapesServices());
     FuzzInputStream input(data, size);
     model.ReadDocument(input.get(), "fuzz");
+    if (GRoot* root = model.LiveRoot()) {
+        root->GetBoxIn(GeoAxesInitIdentity());
+        GGroupDevice device;
+        root->Output(device);
+    }
     FuzzOutputStream output;
     model.WriteDocument(output.get());
     return 0;

@@ -59,6 +59,49 @@ std::string TwoThousandTextsDxf() {
     return text + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A native document of one model block holding the given records.
+std::string Document(const std::string& records) {
+    return "#FILEVERSION 2\n#MODEL\n\n#BEGIN\n" + records + "#END\n";
+}
+
+// The built-in profile on a chord of 100 mm to be fitted within 1e-9 mm: the fit once took
+// 19 s and 620 MB.
+std::string AirfoilToleranceDocument() {
+    return Document("#AIRFOIL  \n        ID 1EB19\n      name \"wing\"\n"
+                    "#   \t     cx     0.0000000000  cy     0.0000000000\n"
+                    "\t  angle     0.0000000000 inv 0\n"
+                    "\tprofile \"Dummy\"\n"
+                    "\t    len   100.0000000000\n"
+                    "\t    scy     1.0000000000 tol     0.0000000010\n");
+}
+
+// An arc of length 1e7 mm on radius 40 (some 40,000 turns): read as it stood, it once drew as
+// 4 million points (5.8 s, 406 MB).
+std::string LongArcDocument() {
+    return Document("#ARC      \n        ID 1E9D2\n      name \"spun\"\n"
+                    "# \tcx     0.0000000000 cy     0.0000000000\n"
+                    "\tx1    40.0000000000 y1     0.0000000000\n"
+                    "       len 10000000.0000000000\n"
+                    "       dir 1\n");
+}
+
+// A TrueType text of 66 characters at a height of 9e7 mm: its layout once ran for more than
+// 300 s.
+std::string HugeTextDocument() {
+    std::string line;
+    while (line.size() < 66)
+        line += "Quillmar AVWy 0123456789 ";
+    line.resize(66);
+    return Document("#TT_TEXT  \n        ID 1E9D3\n      name \"huge\"\n"
+                    "# \tcx     0.0000000000 cy     0.0000000000 angle     0.0000000000\n"
+                    "    height 90000000.000\n"
+                    "    tangle 12.566\n"
+                    "    alignh 1\n"
+                    "      font \"DejaVu Sans\"\n"
+                    "      text \"" +
+                    line + "\"\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +110,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
-    const bool written = Write(folder, "svg", "huge_circle_radius.svg", HugeCircleSvg()) &&
-                         Write(folder, "svg", "gaps_of_523_objects.svg", GapsOf523ObjectsSvg()) &&
-                         Write(folder, "dxf", "two_thousand_texts.dxf", TwoThousandTextsDxf());
+    const bool written =
+        Write(folder, "svg", "huge_circle_radius.svg", HugeCircleSvg()) &&
+        Write(folder, "svg", "gaps_of_523_objects.svg", GapsOf523ObjectsSvg()) &&
+        Write(folder, "dxf", "two_thousand_texts.dxf", TwoThousandTextsDxf()) &&
+        Write(folder, "document", "airfoil_tolerance_1e-9.riro", AirfoilToleranceDocument()) &&
+        Write(folder, "document", "arc_of_length_1e7.riro", LongArcDocument()) &&
+        Write(folder, "text", "text_of_66_characters_at_height_9e7.riro", HugeTextDocument());
     return written ? 0 : 1;
 }

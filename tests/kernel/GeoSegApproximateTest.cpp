@@ -21,6 +21,7 @@
 #include "kernel/GeoSegCurveFactory.h"
 #include "kernel/GeoSegFactory.h"
 #include "kernel/GeoSpline.h"
+#include "kernel/GeoVrb.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/GeoTestCurves.h"
 
@@ -716,6 +717,54 @@ TEST(GeoSegFitArcsWithinBudget, ASplineWithAnOutlierIsFittedWithinTheBudget) {
     const GeoArcFit fit = GeoSegFitArcsWithinBudget(spline, 0.01, true, kBudget);
     EXPECT_TRUE(fit.coarsened);
     EXPECT_LE(fit.pieces.size(), 4 * kBudget);
+    ExpectChainOfLinesAndArcs(fit.pieces, spline);
+}
+
+namespace {
+
+// A compound that counts how often it is copied.
+class CountedCompound : public GeoVrb {
+public:
+    explicit CountedCompound(const GeoVrb& compound, int& clones) : GeoVrb(compound), clones_(clones) {}
+    std::unique_ptr<GeoKrv> Clone() const override {
+        ++clones_;
+        return std::make_unique<CountedCompound>(*this, clones_);
+    }
+
+private:
+    int& clones_;
+};
+
+} // namespace
+
+// A spline fitted as one curve is halved many times; the halves are the segment itself narrowed,
+// never copies of the whole spline: one working copy per fit, whatever the number of halvings
+// and coarsening trials. The pieces are those of the same spline fitted without counting.
+TEST(GeoSegFitArcs, HalvingASplineNeverCopiesIt) {
+    std::vector<GeoVec3> points;
+    for (int i = 0; i <= 200; ++i)
+        points.push_back(P(0.5 * i, 10.0 * std::sin(0.21 * i) + 0.3 * std::cos(1.7 * i)));
+    const GeoSeg spline = GeoSegMakeInterpolatingSpline(points);
+    ASSERT_EQ(spline.CurveType(), CURVE_COMPOUND);
+    int clones = 0;
+    const GeoSeg counted(
+        spline.t0, spline.t1,
+        std::make_unique<CountedCompound>(static_cast<const GeoVrb&>(spline.Curve()), clones));
+    ASSERT_EQ(clones, 0);
+
+    const std::vector<GeoSeg> pieces = GeoSegFitArcs(counted, 1e-4, false);
+    EXPECT_LE(clones, 1);
+    EXPECT_GT(pieces.size(), 100u) << "the fit halved the spline many times";
+    ExpectChainOfLinesAndArcs(pieces, spline);
+    const std::vector<GeoSeg> plain = GeoSegFitArcs(spline, 1e-4, false);
+    ASSERT_EQ(pieces.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        EXPECT_VEC_NEAR(pieces[i].EndPoint(), plain[i].EndPoint(), 1e-12);
+
+    clones = 0;
+    const GeoArcFit fit = GeoSegFitArcsWithinBudget(counted, 1e-6, false, 64);
+    EXPECT_TRUE(fit.coarsened);
+    EXPECT_LE(clones, 1);
     ExpectChainOfLinesAndArcs(fit.pieces, spline);
 }
 

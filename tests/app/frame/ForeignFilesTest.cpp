@@ -15,9 +15,11 @@
 #include "app/document/SvgImportChoice.h"
 #include "app/frame/CommandRouter.h"
 #include "exchange/SvgReader.h"
+#include "kernel/GeoSegApproximate.h"
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
+#include "model/GSpline.h"
 #include "tests/app/frame/FrameFixture.h"
 
 namespace {
@@ -208,5 +210,66 @@ TEST_F(FrameTest, EachExportWritesAFileItsImportReadsBack) {
         EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ExportFailed));
         EXPECT_FALSE(std::ifstream(lost).good());
         messages.shown.clear();
+    }
+}
+
+// A spline through a gentle wave, once with one point thrown 1e7 mm out (a lost decimal point):
+// its lines and arcs within the arc tolerance would be far too many, so DXF writes it coarser,
+// and the message after the export names it with the tolerance kept. The same wave without the
+// throw is written as drawn, without a message.
+TEST_F(FrameTest, AnExportWrittenCoarserNamesTheCurveAndTheToleranceKept) {
+    struct Case {
+        CommandId exportId;
+        const char* file;
+        bool thrown;
+    };
+    const Case cases[] = {
+        {CommandId::ExportDxf, "wave.dxf", true},
+        {CommandId::ExportDxf, "sane.dxf", false},
+    };
+    // An arc tolerance of 0.01 mm, whatever an earlier test left: within the options' default of
+    // 0.1 mm the thrown wave still fits within the budget.
+    struct KeptArcFitTolerance {
+        double tolerance = gArcFitTolerance;
+        ~KeptArcFitTolerance() { gArcFitTolerance = tolerance; }
+    } keptArcFitTolerance;
+    gArcFitTolerance = 0.01;
+    MainFrame& main = StartFrame();
+    const CommandServices services{messages, files, clipboard};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.file);
+        QuillmarDoc& document = main.NewDocument();
+        std::vector<GeoVec3> points;
+        for (int i = 0; i < 30; ++i)
+            points.push_back({static_cast<double>(i), std::sin(0.3 * i), 0.0});
+        if (row.thrown)
+            points[12].y = 1e7;
+        {
+            GKernovaActivation active(document);
+            document.BeginChange();
+            document.AddObject(std::make_unique<GSpline>(points, uint8_t{2}, "stray wave"));
+            document.AddObject(std::make_unique<GLine>(GeoVec3{0, -5, 0}, GeoVec3{29, -5, 0}, "edge"));
+        }
+        const std::string path = File(row.file);
+        files.answers = {path};
+        messages.shown.clear();
+        ASSERT_TRUE(RunDocumentCommand(row.exportId, document, nullptr, &services));
+        EXPECT_TRUE(std::ifstream(path).good()) << "the file is written";
+        if (!row.thrown) {
+            EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ExportNotes));
+        const std::string& text = messages.shown[0].text;
+        const std::string heading = std::string(AppText(AppStringId::ExportNotes)) + path + ":\n";
+        EXPECT_EQ(text.rfind(heading, 0), 0u) << text;
+        EXPECT_EQ(text.find("\"edge\""), std::string::npos) << text;
+        const std::string named = "\"stray wave\" (";
+        const std::string::size_type at = text.find(named);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string kept = text.substr(at + named.size());
+        EXPECT_NE(kept.find(" mm)"), std::string::npos) << text;
+        EXPECT_GT(std::stod(kept), gArcFitTolerance) << text;
     }
 }

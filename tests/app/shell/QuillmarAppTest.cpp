@@ -2,8 +2,11 @@
 // start-up message in the chosen language, the one exit message, and a start that ends early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QEventLoop>
@@ -18,6 +21,7 @@
 #include "model/LocalizedText.h"
 #include "platform/MessageService.h"
 #include "platform/ScriptedServices.h"
+#include "shapes/AirfoilList.h"
 #include "tests/support/SaveTestSupport.h"
 #include "tests/support/UiLanguageScope.h"
 
@@ -117,6 +121,43 @@ TEST_F(QuillmarAppTest, ExitNamesTheFilesItCouldNotWriteInOneMessage) {
                                           "/Quillmar.ctcl\t (Tool List and Material Storage)\n" + userData +
                                           "/Quillmar.ccnf\t (G-Code and Machine Configuration)\n" + userData +
                                           "/Quillmar.copt\t (Program Options and Colors)\n");
+}
+
+// A profile of the install folder with a lost decimal point is refused at start-up: one message
+// names the file, the profile, the line and the coordinate; the folder's other profiles are
+// listed and start-up goes on.
+TEST_F(QuillmarAppTest, AProfileRefusedAtStartUpIsNamedInOneMessage) {
+    WithInstallFolder();
+    const std::string airfoils = variables["QUILLMAR_INSTALL_DIR"] + "/Airfoil";
+    fs::create_directories(airfoils);
+    const auto profile = [](const std::string& name, const std::string& y) {
+        return name + "\n1.0 0.001\n0.5 " + y + "\n0.0 0.0\n0.5 -0.05\n1.0 -0.001\n";
+    };
+    PutFileBytes(airfoils + "/a.dat", profile("Kept", "0.05"));
+    PutFileBytes(airfoils + "/b.dat", profile("Slip", "300000"));
+    PutFileBytes(airfoils + "/c.dat", profile("After", "0.06"));
+    const std::vector<AirfoilProfile> listBefore = gAirfoilList;
+    const std::string folderBefore = gAirfoilFolder;
+    ScriptedMessageService messages;
+    QuillmarApp app(Environment(), messages, files);
+    ASSERT_TRUE(app.Start());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ProfilesRefused));
+    const std::string& text = messages.shown[0].text;
+    const std::string named = "These airfoil profiles were not read:\n" + airfoils +
+                              "/b.dat, profile \"Slip\", line 3: y 300000 lies outside";
+    EXPECT_EQ(text.rfind(named, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    std::vector<std::string> names;
+    for (const AirfoilProfile& listed : gAirfoilList)
+        names.push_back(listed.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "After"}));
+    ASSERT_NE(app.MainWindow(), nullptr);
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+    app.Exit();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    gAirfoilList = listBefore;
+    gAirfoilFolder = folderBefore;
 }
 
 TEST_F(QuillmarAppTest, QuitRequestedDuringTheStartUpMessageEndsStartUpAndReleasesNothing) {
