@@ -26,6 +26,12 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kMaxCoordinate = 1e9;
 constexpr int kCircleType = 6;
 
+// A plotter draws at most one turn, however far an arc's or a wedge's sweep goes; a sweep of
+// many turns would otherwise be flattened turn by turn.
+double OneTurnAtMost(double sweep) {
+    return std::clamp(sweep, -2.0 * std::numbers::pi, 2.0 * std::numbers::pi);
+}
+
 constexpr int Code(char a, char b) {
     return (static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b);
 }
@@ -310,6 +316,8 @@ void GHPGL::Wedge(double r, double start, double sweep) {
     double radius = 0.0;
     if (!FigureAtPen(r, c, radius) || std::abs(sweep) < 1e-12)
         return;
+    start = std::fmod(start, 2.0 * std::numbers::pi);
+    sweep = OneTurnAtMost(sweep);
     GeoSeg arc = sweep >= 0 ? GeoSegMakeArc(c, radius, start, start + sweep)
                             : GeoSegMakeArc(c, radius, start + sweep, start).Reverse();
     Append(std::make_unique<GLine>(GeoSegMakeLine(c, arc.StartPoint()), Name(gTextNameLine)));
@@ -330,6 +338,7 @@ void GHPGL::ArcAroundCentre(const GeoVec3& centre, bool relative, double sweep) 
     if (radius < gTolerance || std::abs(sweep) < 1e-12)
         return;
     const double a0 = GeoVec3AngleXY(s - c);
+    sweep = OneTurnAtMost(sweep);
     GeoSeg arc = sweep >= 0 ? GeoSegMakeArcXY(c.x, c.y, radius, a0, a0 + sweep)
                             : GeoSegMakeArcXY(c.x, c.y, radius, a0 + sweep, a0).Reverse();
     const GeoVec3 end = arc.EndPoint();

@@ -85,6 +85,12 @@ TEST(HpglReader, CommandTextsGiveTheirObjects) {
          "line line1 (0.0000,-2.5000) (0.0000,-5.0000)\n"},
         {"PD to the pen's own position is a point", "PU40,40;PD40,40;PU;", "point point0 (1.0000,1.0000)\n"},
         {"PD then PU makes nothing", "PD;PU;", ""},
+        {"a wedge sweeping many turns draws one", "PU0,0;WG400,0,5e49;",
+         "line line0 (0.0000,0.0000) (10.0000,0.0000)\n"
+         "arc arc1 c(0.0000,0.0000) r10.0000 (10.0000,0.0000) mid(-10.0000,0.0000) (10.0000,0.0000)\n"
+         "line line2 (10.0000,0.0000) (0.0000,0.0000)\n"},
+        {"an arc about the centre sweeping many turns draws one", "PU400,0;PD;AA0,0,-7200;PU;",
+         "arc arc0 c(0.0000,0.0000) r10.0000 (10.0000,0.0000) mid(-10.0000,0.0000) (10.0000,0.0000)\n"},
         {"a relative rectangle", "PU40,40;ER40,80;",
          "polyline polyline0 (1.0000,1.0000) (2.0000,1.0000) "
          "(2.0000,3.0000) (1.0000,3.0000) (1.0000,1.0000)\n"},

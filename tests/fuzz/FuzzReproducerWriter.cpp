@@ -29,6 +29,12 @@ std::string HugeCircleSvg() {
            "<line x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\"/></svg>\n";
 }
 
+// A wedge of radius 3 plotter units whose sweep is 5.6e49 degrees (a run of fives in a damaged
+// plot): its circle was flattened turn by turn until the tolerance gave up.
+std::string ManyTurnWedgeHpgl() {
+    return "IN;SP1;PU0,0;WG3,10," + std::string(50, '5') + ";PU;\n";
+}
+
 // 523 objects on a grid whose neighbours' corners miss each other by a hair: 300 squares (rects,
 // each a group of four edges) and 223 short lines joining them, all within the clean-up's
 // tolerance of each other at their corners, so that every pair of groups was once compared.
@@ -113,6 +119,7 @@ int main(int argc, char** argv) {
     const bool written =
         Write(folder, "svg", "huge_circle_radius.svg", HugeCircleSvg()) &&
         Write(folder, "svg", "gaps_of_523_objects.svg", GapsOf523ObjectsSvg()) &&
+        Write(folder, "hpgl", "wedge_of_many_turns.plt", ManyTurnWedgeHpgl()) &&
         Write(folder, "dxf", "two_thousand_texts.dxf", TwoThousandTextsDxf()) &&
         Write(folder, "document", "airfoil_tolerance_1e-9.riro", AirfoilToleranceDocument()) &&
         Write(folder, "document", "arc_of_length_1e7.riro", LongArcDocument()) &&
