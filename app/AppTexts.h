@@ -94,7 +94,8 @@ enum class AppStringId : int32_t {
     RecentFilesEmpty = 8934,
     NotImported = 8936,        // "%s": the kinds an import left out, each with its count
     HpglDefaultScaling = 8937, // a plot scaled by SC without IP
-<<<<<<< HEAD
+    ExportNotes = 8938,        // followed by the file and the writer's notes (curves left out or coarser)
+    ProfilesRefused = 8939,    // followed by one refused airfoil profile a line: file, name, line, why
     // The object property dialogs: the attribute controls every one of them shows.
     ObjectName = 9700,
     ObjectLayer = 9701,
@@ -118,10 +119,6 @@ enum class AppStringId : int32_t {
     ClosedCircle = 9784,
     Clockwise = 9785,
     CounterClockwise = 9786,
-=======
-    ExportNotes = 8938,        // followed by the file and the writer's notes (curves left out or coarser)
-    ProfilesRefused = 8939,    // followed by one refused airfoil profile a line: file, name, line, why
->>>>>>> s98-limits
 };
 
 struct AppString {
