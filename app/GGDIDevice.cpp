@@ -364,14 +364,65 @@ std::optional<QPoint> GGDIDevice::PanBetween(const ModelImageKey& drawn, const M
     return QPoint(static_cast<int>(rx), static_cast<int>(ry));
 }
 
+int GGDIDevice::DrawnReachPixels() const {
+    // Point symbols reach 1.5 mark units from their point, markers 4 pixels and half their pen;
+    // three mark units and the widest pen hold them all.
+    const double markPixels = std::min(3.0 * markUnit * GetScale(), 1e6);
+    return static_cast<int>(std::ceil(markPixels)) + PixelWidthOf(kLineWidthSlots - 1) + 2;
+}
+
+GBox2 GGDIDevice::ViewBoxOf(const QRect& pixels) const {
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    PixelToModel(pixels.left(), pixels.bottom() + 1, x0, y0);
+    PixelToModel(pixels.right() + 1, pixels.top(), x1, y1);
+    return GBox2FromCorners({x0, y0, 0.0}, {x1, y1, 0.0});
+}
+
+std::optional<QRegion> GGDIDevice::HoverChangePart(const std::vector<GBox2>& now) const {
+    const QRect all(QPoint(0, 0), window_->size());
+    const int reach = DrawnReachPixels();
+    // Pixel columns and rows as far as the box reaches, held to a little beyond the view so that
+    // far boxes stay within integers.
+    const auto column = [&](double x) {
+        return std::clamp((x - OriginX()) * GetScale(), -2.0 * reach, all.width() + 2.0 * reach);
+    };
+    const auto row = [&](double y) {
+        return std::clamp((OriginY() - y) * GetScale(), -2.0 * reach, all.height() + 2.0 * reach);
+    };
+    QRegion part;
+    for (const std::vector<GBox2>* boxes : {&hoveredBoxes_, &now})
+        for (const GBox2& box : *boxes) {
+            if (box.IsEmpty())
+                continue;
+            const QRect drawn(QPoint(static_cast<int>(std::floor(column(box.xmin))),
+                                     static_cast<int>(std::floor(row(box.ymax)))),
+                              QPoint(static_cast<int>(std::ceil(column(box.xmax))),
+                                     static_cast<int>(std::ceil(row(box.ymin)))));
+            part += drawn.adjusted(-reach, -reach, reach, reach) & all;
+        }
+    const QRect bounds = part.boundingRect();
+    if (2LL * bounds.width() * bounds.height() > static_cast<long long>(all.width()) * all.height())
+        return std::nullopt;
+    return part;
+}
+
 void GGDIDevice::DrawModelImage(const QRegion* part) {
     const QSize size = window_->size();
     if (modelImage_.size() != size)
         modelImage_ = QImage(size, QImage::Format_RGB32);
     QPainter painter(&modelImage_);
+    modelPartDrawn_ = QRect(QPoint(0, 0), size);
     if (part) {
         painter.setClipRegion(*part);
         drawnPart_ = *part;
+        modelPartDrawn_ = part->boundingRect();
+        // An object drawn within a box apart from the part, grown by the farthest a mark or a
+        // pen reaches beyond a drawn box, cannot reach the part.
+        const int reach = DrawnReachPixels();
+        SetDrawArea(ViewBoxOf(modelPartDrawn_.adjusted(-reach, -reach, reach, reach)));
     }
     QPainter* const lent = painter_;
     SetDrawingContext(&painter);
@@ -382,6 +433,7 @@ void GGDIDevice::DrawModelImage(const QRegion* part) {
     SetDrawingContext(lent);
     painter.end();
     drawnPart_ = QRegion();
+    SetDrawArea(std::nullopt);
     ++modelImagesDrawn_;
 }
 
@@ -444,15 +496,30 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
         return;
     }
 
+    // Gathering the boxes of changed objects renews their change stamps: it comes before the key.
+    std::vector<GBox2> hoveredNow;
+    const bool hoveredKnown = modeler && modeler->HoveredDrawnBoxes(hoveredNow);
     const ModelImageKey key = CurrentModelImageKey();
     const bool reusable = reuseAllowed_ && modelImageValid_ && modelImage_.size() == size;
+    ModelImageKey hoverAside = modelKey_;
+    hoverAside.model.hovered = key.model.hovered;
+    const bool hoverChangedAlone = reusable && !(key == modelKey_) && hoverAside == key;
+    const std::optional<QRegion> hoverPart =
+        hoverChangedAlone && hoveredKnown && hoveredBoxesKnown_ ? HoverChangePart(hoveredNow) : std::nullopt;
     QRect changed;
-    if (reusable && key == modelKey_) {
-        // The model is the image's: only the pixels the last overlay covered come back.
+    if (reusable && (key == modelKey_ || hoverPart)) {
+        // The model is the image's, or is once the part where the hover changed is drawn again:
+        // that part and the pixels the last overlay covered come back.
+        QRegion back(overlayDamage_);
+        if (hoverPart && !hoverPart->isEmpty()) {
+            DrawModelImage(&*hoverPart);
+            back += *hoverPart;
+        }
         QPainter painter(&backBuffer_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(overlayDamage_.topLeft(), modelImage_, overlayDamage_);
-        changed = overlayDamage_;
+        for (const QRect& rect : back)
+            painter.drawImage(rect.topLeft(), modelImage_, rect);
+        changed = back.boundingRect();
     } else {
         const std::optional<QPoint> shift = reusable ? PanBetween(modelKey_, key) : std::nullopt;
         if (shift)
@@ -466,6 +533,9 @@ void GGDIDevice::Redraw(bool plainModelOnly) {
     // shown again): the key is taken after it.
     modelKey_ = CurrentModelImageKey();
     modelImageValid_ = true;
+    // Where the hovered objects are drawn in the image, for the next hover change.
+    hoveredBoxes_ = std::move(hoveredNow);
+    hoveredBoxesKnown_ = hoveredKnown;
     DrawOverlay();
     changed |= overlayDamage_;
     ++framesDrawn_;

@@ -7,7 +7,9 @@
 // own. Where its window allows it (ModelImageReuse: the mouse moves), a frame whose model and
 // view are those of the image only puts back the pixels the last overlay covered and draws the
 // overlay again; a frame panned by whole pixels moves the image and draws the model into the
-// uncovered strip only. Every other frame draws the model again.
+// uncovered strip only; a frame where only the hovered objects changed draws the model again
+// where they were and are, the objects apart from there left out. Every other frame draws the
+// model again.
 #pragma once
 
 #include <array>
@@ -79,8 +81,11 @@ public:
     const QImage& ModelImage() const { return modelImage_; }
     // The next frame draws the model again, whatever it shows.
     void InvalidateModelImage() { modelImageValid_ = false; }
-    // How many times the model (or a panned strip of it) has been drawn into the model image.
+    // How many times the model (or a part of it) has been drawn into the model image.
     uint64_t ModelImagesDrawn() const { return modelImagesDrawn_; }
+    // The pixels the last drawing of the model covered: the whole image, a panned strip or the
+    // part where the hover changed.
+    QRect ModelPartDrawn() const { return modelPartDrawn_; }
     // While one lives, the frames drawn may keep the model image when neither the model nor the
     // view changed (or the view was only panned); outside one every frame draws the model.
     class ModelImageReuse {
@@ -138,6 +143,14 @@ private:
     void DrawModelImage(const QRegion* part);
     // The model image moved by the pixels, the uncovered strips and the old frame drawn again.
     void PanModelImage(const QPoint& shift);
+    // The pixels where the hovered objects were drawn when the image was and are drawn now (the
+    // drawn boxes given), with the reach of marks and pens; nullopt when more than half the view.
+    std::optional<QRegion> HoverChangePart(const std::vector<GBox2>& now) const;
+    // How far in pixels what an object draws may reach beyond its drawn box (marks, symbols,
+    // pen widths).
+    int DrawnReachPixels() const;
+    // The view box of the pixel rectangle.
+    GBox2 ViewBoxOf(const QRect& pixels) const;
     // The overlay drawn over the back buffer, its pixels counted in overlayDamage_.
     void DrawOverlay();
     // The pixels a line of the current pen between the corners may cover, held to the client
@@ -185,4 +198,9 @@ private:
     mutable QRect overlayDamage_;
     // While only a part of the model image is drawn (a panned strip), that part.
     QRegion drawnPart_;
+    QRect modelPartDrawn_;
+    // The drawn boxes of the objects hovered over when the model image was drawn (view
+    // coordinates), and whether they were known.
+    std::vector<GBox2> hoveredBoxes_;
+    bool hoveredBoxesKnown_ = false;
 };

@@ -5,7 +5,10 @@
 // - full_redraw_ms: the same moves with the model image dropped before each, so that each draws
 //   the whole model as every move did before the view kept it;
 // - ratio_to_overlay: the hover's time per move over overlay_alone_ms;
-// - model_draws: how often per move the model was drawn (0 when the image served every move).
+// - model_draws: how often per move the model was drawn, in whole or in part (0 when the image
+//   served every move);
+// - drawn_share: the share of the view's pixels the model was drawn into per move (the part where
+//   the hover changed; 1 for a move that drew it all).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,11 +89,16 @@ void BM_ViewHoverMove(benchmark::State& state) {
     const uint64_t framesBefore = device.FramesDrawn();
     const uint64_t modelBefore = device.ModelImagesDrawn();
     size_t next = 0;
+    double drawnPixels = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const uint64_t drawnBefore = device.ModelImagesDrawn();
         MoveTo(*hover.view, path[next]);
         next = (next + 1) % path.size();
         benchmark::DoNotOptimize(device.BackBuffer().constBits());
+        if (device.ModelImagesDrawn() != drawnBefore)
+            drawnPixels +=
+                static_cast<double>(device.ModelPartDrawn().width()) * device.ModelPartDrawn().height();
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     if (device.FramesDrawn() - framesBefore < static_cast<uint64_t>(state.iterations()))
@@ -101,6 +109,8 @@ void BM_ViewHoverMove(benchmark::State& state) {
     state.counters["full_redraw_ms"] = fullRedraw;
     state.counters["ratio_to_overlay"] = perMove / overlayAlone;
     state.counters["model_draws"] = static_cast<double>(device.ModelImagesDrawn() - modelBefore) /
+                                    static_cast<double>(state.iterations());
+    state.counters["drawn_share"] = drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) /
                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ViewHoverMove)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,8 @@ public:
     // The curve, then for a markable arc: all handle markers when emphasised, else markers at
     // the marked end points of an open arc.
     void Draw(GDevice& device) override;
+    // The centre box: the markers of an emphasised arc stand on the arc and at its centre.
+    std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     // Markers at the start point and the centre, and for an open arc at the end and middle
     // points, filled with the background colour.
     void DrawPoints(GDevice& device) override;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,11 +48,13 @@ enum class GViewGuideKey : uint8_t {
 
 // What a drawing of the model depends on besides the view: the model root and its change stamp
 // (renewed by every change in the tree), the objects' drawn states that take no stamp
-// (GObjectDrawnStateChanges), and the objects the container hides while a tool runs.
+// (GObjectDrawnStateChanges), the objects the pointer hovers over with their draw modes, and
+// the objects the container hides while a tool runs.
 struct GViewModelKey {
     const void* root = nullptr;
     uint64_t rootStamp = 0;
     uint64_t drawnStates = 0;
+    uint64_t hovered = 0;
     std::array<const void*, 2> hidden{};
     bool operator==(const GViewModelKey&) const = default;
 };
@@ -124,6 +127,13 @@ public:
     // What the model drawn by DrawViewModel depends on besides the objects' own state: a view
     // that keeps its drawing of the model as an image draws it again when the key changes.
     virtual GViewModelKey ViewModelKey() const { return {}; }
+    // The drawn boxes (GObject::DrawnBox, view coordinates) of the objects the pointer hovers
+    // over, so that a view can draw again only where the hover changed; false when one of them
+    // may draw beyond any box it knows.
+    virtual bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
+        boxes.clear();
+        return false;
+    }
     // Runs the view's own drawing (grid, marks) with the host's document active, so that it
     // reads that document's drawing style; a host without documents just runs it.
     virtual void DrawInDocument(const std::function<void()>& draw) { draw(); }
@@ -305,6 +315,11 @@ public:
     int GetGridType() const { return gridType; }
     uint8_t GetGridSnap() const { return gridSnap; }
     void SetGrid(double spacing, int type, uint8_t snap);
+    // While set, only what reaches this box (view coordinates, grown by the reach of marks and
+    // pens) needs drawing: a list may leave out the children that draw within boxes apart from
+    // it (GObject::DrawnBox). Unset, everything is drawn.
+    const std::optional<GBox2>& DrawArea() const { return drawArea_; }
+    void SetDrawArea(const std::optional<GBox2>& area) { drawArea_ = area; }
 
 protected:
     // Flattens [t0, t1] of the segment into pointBuffer within the tolerance and returns the
@@ -341,6 +356,8 @@ private:
     // in the marker colour, line type 1, width index 3.
     void DrawArrowTable(const GeoVec3* table, int count, const GeoVec3& position, const GeoVec3& direction,
                         const GeoAxes& frame);
+
+    std::optional<GBox2> drawArea_;
 };
 
 // The 41 points of the axes symbol of DrawSymbolMark in units of the symbol's size: 2 the

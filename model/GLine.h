@@ -26,6 +26,8 @@ public:
     // The line, then for a markable line markers (filled with the background colour) at the
     // marked end points, or at both when emphasised.
     void Draw(GDevice& device) override;
+    // The line and the markers at its ends.
+    std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     // Moves the dragged end point (the other stays), or the whole line when both are dragged;
     // nothing, not even the modified mark, when neither is.
     void TransformSelected(const TransformRequest& request) override;

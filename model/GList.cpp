@@ -5,6 +5,7 @@
 #include "kernel/GeoBer.h"
 #include "kernel/GeoSeg.h"
 #include "model/DrawStyle.h"
+#include "model/GDevice.h"
 #include "model/GLink.h"
 #include "model/GModelContainer.h"
 #include "model/GObjectDrawn.h"
@@ -747,10 +748,51 @@ void GList::ApplyLayerMask(uint32_t visibleLayers) {
 
 // ---- Drawing ----------------------------------------------------------------------------
 
+// While the device draws a part of the view, children whose drawn boxes lie apart from it are
+// left out, provided the boxes were gathered in the frame the list is drawn in and the child has
+// not changed since. The last shown child is always drawn, so that the drawing ends with the pen
+// and point a whole drawing ends with.
 void GList::Draw(GDevice& device) {
-    for (GObject* child = first_; child; child = child->next_)
-        if (child->IsDisplayed())
+    const std::optional<GBox2>& area = device.DrawArea();
+    if (!area || !AreChildBoxesCurrentIn(device.GetViewFrame())) {
+        for (GObject* child = first_; child; child = child->next_)
+            if (child->IsDisplayed())
+                child->Draw(device);
+        return;
+    }
+    GObject* lastLeftOut = nullptr;
+    for (GObject* child = first_; child; child = child->next_) {
+        if (!child->IsDisplayed())
+            continue;
+        lastLeftOut = nullptr;
+        if (IsDrawnApart(*child, *area))
+            lastLeftOut = child;
+        else
             child->Draw(device);
+    }
+    if (lastLeftOut)
+        lastLeftOut->Draw(device);
+}
+
+bool GList::AreChildBoxesCurrentIn(const GeoAxes& frame) const {
+    return boxPass_ == BoxPass::Changed && SameAxes(frame, boxFrame_);
+}
+
+bool GList::IsDrawnApart(const GObject& child, const GBox2& area) {
+    if (child.boxStale_ && !child.BoxFollowsView())
+        return false;
+    const std::optional<GBox2> drawn = child.DrawnBox();
+    return drawn && GBoxesApart(*drawn, area);
+}
+
+std::optional<GBox2> GObjectDrawnBoxInView(const GObject& object) {
+    const GObject* child = &object;
+    for (const GObject* parent = object.Parent(); parent; child = parent, parent = parent->Parent()) {
+        const auto* list = dynamic_cast<const GList*>(parent);
+        if (!list || !list->AreChildBoxesGathered() || (child->IsBoxStale() && !child->BoxFollowsView()))
+            return std::nullopt;
+    }
+    return object.DrawnBox();
 }
 
 void GList::DrawPoints(GDevice& device) {

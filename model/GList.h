@@ -6,6 +6,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kernel/GeoAxes.h"
@@ -117,6 +118,9 @@ public:
     // answers add up to more than 0; else 0.
     int GetCheckState(uint32_t mask) override;
     GBox2 GetCachedBox() const override { return childrenBox_; }
+    // True while the boxes the last GetBoxIn gathered stand: only children marked stale since
+    // have boxes to gather again.
+    bool AreChildBoxesGathered() const { return boxPass_ == BoxPass::Changed; }
     GBox2 StoreBox(const GBox2& box) override;
     void SetSelectionMark(uint32_t bits) override;
     void Select(int mode, GSelectListBase* list, GObject* plane) override;
@@ -244,6 +248,10 @@ private:
     void GatherAllChildBoxes(BoxPass pass);
     // The child leaves the unions: only a child strictly inside them leaves them as they are.
     void ChildLeavesBoxes(const GObject& child);
+    // The gathered boxes stand and were gathered in the frame.
+    bool AreChildBoxesCurrentIn(const GeoAxes& frame) const;
+    // True when the child's drawn box, as last gathered, lies apart from the area.
+    static bool IsDrawnApart(const GObject& child, const GBox2& area);
     // Computes the child's box in the frame, keeps what it gave and adds it to the unions.
     static void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
 
@@ -265,6 +273,11 @@ private:
     bool childrenAsStored_ = false;
     std::vector<GObject*> changedSinceStored_;
 };
+
+// The object's drawn box (GObject::DrawnBox) in view coordinates, when every list above it has
+// its children's boxes gathered and none of them, nor the object, changed since; nullopt
+// otherwise.
+std::optional<GBox2> GObjectDrawnBoxInView(const GObject& object);
 
 // Sets a list's walk flag for the life of the guard.
 class GListWalkGuard {

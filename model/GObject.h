@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -314,6 +315,12 @@ public:
     // ---- Drawing --------------------------------------------------------------------------
 
     virtual void Draw(GDevice& device);
+    // A box in view coordinates that holds all the object draws as it is now, the reach of its
+    // marks and pen aside (a device allows for those in pixels), taken from the box its list
+    // last gathered; nullopt when the object may draw beyond any box it knows (guides across
+    // the view, symbols, control polygons, the children of a list). A redraw of part of the
+    // view leaves out only objects whose drawn box lies apart from that part.
+    virtual std::optional<GBox2> DrawnBox() const { return std::nullopt; }
     virtual void DrawPoints(GDevice& device);
     virtual void Output(GDevice& device) { Draw(device); }
     virtual void DrawCached(GDevice& device) { Draw(device); }

@@ -36,6 +36,8 @@ public:
     bool IsFlatIn(const GeoPlane& plane) const override;
     // A vertex mark in the effective pen (left installed).
     void Draw(GDevice& device) override;
+    // The point's mark.
+    std::optional<GBox2> DrawnBox() const override { return GetCachedBox(); }
     void Move(const GeoVec3& vector) override;
     void TransformSelected(const TransformRequest& request) override;
     // Reflects the point in the vertical plane through the line, only below a drawing plane;

@@ -745,6 +745,7 @@ public:
     void DrawViewModel(GDevice& device, bool plain) override;
     void DrawViewOverlay(GDevice& device) override;
     GViewModelKey ViewModelKey() const override;
+    bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
     void DrawInDocument(const std::function<void()>& draw) override;
 
 private:

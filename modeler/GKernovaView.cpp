@@ -3,6 +3,7 @@
 // drawing of the model on the view.
 #include <cstdint>
 
+#include "model/GList.h"
 #include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
 #include "model/GSelection.h"
@@ -129,11 +130,26 @@ GViewModelKey GKernova::ViewModelKey() const {
     key.rootStamp = root ? root->ChangeStamp() : 0;
     // The count of drawn changes leaves out the hover modes the pick sets again on every move:
     // the objects in a hover mode and their modes are mixed in instead.
-    uint64_t digest = Mix(GObjectDrawnStateChanges());
+    key.drawnStates = GObjectDrawnStateChanges();
+    uint64_t digest = Mix(0);
     for (const GObject* object : hoverModes_)
         digest = Mix(digest ^ Mix(reinterpret_cast<uintptr_t>(object) ^
                                   (static_cast<uint64_t>(object->DrawMode()) << 56)));
-    key.drawnStates = digest;
+    key.hovered = digest;
     key.hidden = {firstReference_, secondReference_};
     return key;
+}
+
+bool GKernova::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
+    GKernovaActivation active(*this);
+    boxes.clear();
+    // The boxes of what changed since they were last gathered are gathered now.
+    ModelBox();
+    for (const GObject* object : hoverModes_) {
+        const std::optional<GBox2> box = GObjectDrawnBoxInView(*object);
+        if (!box)
+            return false;
+        boxes.push_back(*box);
+    }
+    return true;
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "app/GGDIDevice.h"
@@ -26,8 +27,10 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CQuillmarView.h"
 #include "kernel/GeoSegFactory.h"
+#include "model/GArc.h"
 #include "model/GGroup.h"
 #include "model/GImage.h"
+#include "model/GLine.h"
 #include "model/GPath.h"
 #include "model/GPoint.h"
 #include "model/GRasterDevice.h"
@@ -665,13 +668,18 @@ protected:
                                 << first.y() << ")";
     }
 
-    // A move that the model image serves: the model is not drawn again.
+    // A move that the model image serves: the model is not drawn again, unless where the object
+    // under the pointer changed.
     void MoveOverTheImage(const QPoint& at, Qt::MouseButtons buttons, const char* when) {
         const uint64_t modelDrawn = Device().ModelImagesDrawn();
         const uint64_t frames = Device().FramesDrawn();
         Move(at, buttons);
         EXPECT_GT(Device().FramesDrawn(), frames) << when << ": the move drew a frame";
-        EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << when << ": the model was drawn again";
+        if (Device().ModelImagesDrawn() != modelDrawn) {
+            EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << when;
+            EXPECT_NE(Device().ModelPartDrawn(), QRect(QPoint(0, 0), Device().ModelImage().size()))
+                << when << ": the whole model was drawn again";
+        }
     }
 };
 
@@ -700,9 +708,11 @@ TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheF
     Move(pressed, Qt::NoButton);
     Press(pressed, Qt::LeftButton, Qt::NoButton);
     Move(pressed + QPoint(3, 3), Qt::LeftButton);
-    MoveOverTheImage(PixelOf(60, 10), Qt::LeftButton, "the rubber band opened");
+    // The pointer passes over the paths here, whose hover draws the whole model (a path draws
+    // beyond any box of its own): only the pixels are judged.
+    Move(PixelOf(60, 10), Qt::LeftButton);
     ExpectSameAsFullRedraw("the rubber band");
-    MoveOverTheImage(PixelOf(30, 30), Qt::LeftButton, "the rubber band closed in");
+    Move(PixelOf(30, 30), Qt::LeftButton);
     ExpectSameAsFullRedraw("the smaller rubber band");
     Release(PixelOf(30, 30), Qt::LeftButton);
 
@@ -729,7 +739,8 @@ TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheF
 // between, is in the next frame: an object moved, an object emphasised (a state no change stamp
 // records), the move taken back by undo.
 TEST_F(ModelImageViewTest, AMoveAfterAnEditOrItsUndoShowsTheModelAsItIsNow) {
-    const QPoint away = PixelOf(20, 40);
+    // Below the drawing, out of every object's pick radius, also of the moved rectangle's.
+    const QPoint away = PixelOf(20, -15);
     Move(away, Qt::NoButton);
     MoveOverTheImage(away + QPoint(5, 0), Qt::NoButton, "before the edit");
     const QImage before = Device().ModelImage().copy();
@@ -783,4 +794,82 @@ TEST_F(ModelImageViewTest, APanMovesTheModelImageAndDrawsTheUncoveredStrip) {
     ExpectSameAsFullRedraw("during the pan");
     Release(start + QPoint(1, 1) + shift, Qt::MiddleButton);
     ExpectSameAsFullRedraw("after the pan");
+}
+
+namespace {
+
+// A dense drawing over the rectangle: short lines and arcs in pens of their own (wide, dashed,
+// coloured), each crossing many drawn before and after it, and last a wide line across them all.
+std::vector<GObject*> AddDenseCurves(GKernova& model, unsigned seed) {
+    std::vector<GObject*> made;
+    unsigned state = seed;
+    const auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 240; ++i) {
+        const double x = 2 + next(96);
+        const double y = 2 + next(46);
+        std::unique_ptr<GObject> object;
+        if (i % 2 == 0)
+            object = std::make_unique<GLine>(GeoVec3{x, y, 0}, GeoVec3{x + next(16) - 8, y + next(16) - 8, 0},
+                                             "L");
+        else {
+            const double start = next(360) * std::numbers::pi / 180.0;
+            object =
+                std::make_unique<GArc>(GeoSegMakeArcXY(x, y, 1 + next(6), start, start + 0.3 + next(5)), "A");
+        }
+        model.BeginChange();
+        GObject* added = model.AddObject(std::move(object));
+        added->SetColour(GColour(static_cast<uint8_t>(next(200)), static_cast<uint8_t>(next(200)),
+                                 static_cast<uint8_t>(next(200)), 1));
+        added->SetLineType(next(5));
+        added->SetLineWidth(3 + next(7));
+        made.push_back(added);
+    }
+    model.BeginChange();
+    GObject* across = model.AddObject(std::make_unique<GLine>(GeoVec3{-4, 3, 0}, GeoVec3{104, 47, 0}, "L"));
+    across->SetColour(GColour(250, 160, 0, 1));
+    across->SetLineWidth(9);
+    made.push_back(across);
+    return made;
+}
+
+} // namespace
+
+// In a dense drawing almost every move changes the object under the pointer. Such a move draws
+// the model again only where the old and the new hovered object are drawn, leaving out the
+// objects apart from there, and still shows the full redraw's pixels: the objects drawn after
+// the hovered one stay over it, the highlight and markers of the object left are gone.
+TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOnlyTheirPart) {
+    // The second seed's drawing comes over the first's, denser still.
+    for (const unsigned seed : {7u, 1234u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::vector<GObject*> curves = AddDenseCurves(document, seed);
+        document.SetModified(false);
+        Move(PixelOf(50, -20), Qt::NoButton);
+        Move(PixelOf(50, -21), Qt::NoButton);
+        ExpectSameAsFullRedraw("before hovering");
+        const QRect whole(QPoint(0, 0), Device().ModelImage().size());
+        // Objects far apart, each hovered at the middle of its box, then the pointer off them all.
+        // (The wide line across them all would make half the view: that draws the whole model.)
+        for (const size_t index : {size_t{10}, size_t{101}, size_t{57}, size_t{200}, size_t{33}}) {
+            const GBox2 box = curves[index]->GetCachedBox();
+            const QPoint at = PixelOf(0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax));
+            SCOPED_TRACE(testing::Message()
+                         << "object " << index << " at (" << at.x() << ", " << at.y() << ")");
+            const uint64_t modelDrawn = Device().ModelImagesDrawn();
+            Move(at, Qt::NoButton);
+            EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the hover change drew the model";
+            const QRect part = Device().ModelPartDrawn();
+            EXPECT_LT(2 * part.width() * part.height(), whole.width() * whole.height())
+                << "only a part drawn: " << part.width() << " x " << part.height();
+            ExpectSameAsFullRedraw("onto the object");
+        }
+        const uint64_t modelDrawn = Device().ModelImagesDrawn();
+        Move(PixelOf(50, -20), Qt::NoButton);
+        EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the highlight left the object";
+        EXPECT_NE(Device().ModelPartDrawn(), whole);
+        ExpectSameAsFullRedraw("off the objects into empty space");
+    }
 }
