@@ -79,11 +79,7 @@ ArcGeometryFrame::ArcGeometryFrame(ControlDialog& dialog, QPoint origin, const A
     BuildControlsAt(dialog, kFrameControls, origin);
     ShowAll();
     ControlNotifications& notifications = dialog.Notifications();
-    for (const Binding& field : kFields) {
-        notifications.On(field.id, ControlNotice::Change, [this, id = field.id] {
-            fields_.Typed(id, [this](int typing) { ShowAll(typing); });
-        });
-    }
+    fields_.FollowTyping(notifications, [this](int typing) { ShowAll(typing); });
     // A click on a box gives its values, whether it left the box checked or not: the boxes
     // always show the mode, so a given value is dropped only by giving another one.
     for (const BoxOfSelector& box : kBoxes) {

@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include "app/DimensionField.h"
+#include "platform/ControlNotifications.h"
 
 class ControlDialog;
 class GCNCKernova;
@@ -91,6 +92,14 @@ public:
             values_.Type(binding.value, *reading);
             fields_.Took(id, *reading);
             followed(values_.Value(binding.value) == *reading ? id : 0);
+        }
+    }
+
+    // Every field's change notice goes to Typed, with `followed` showing the frame again.
+    void FollowTyping(ControlNotifications& notifications, std::function<void(int typing)> followed) {
+        for (const Binding& binding : bindings_) {
+            notifications.On(binding.id, ControlNotice::Change,
+                             [this, id = binding.id, followed] { Typed(id, followed); });
         }
     }
 

@@ -63,11 +63,7 @@ LineGeometryFrame::LineGeometryFrame(ControlDialog& dialog, QPoint origin, const
     BuildControlsAt(dialog, kFrameControls, origin);
     ShowAll();
     ControlNotifications& notifications = dialog.Notifications();
-    for (const Binding& field : kFields) {
-        notifications.On(field.id, ControlNotice::Change, [this, id = field.id] {
-            fields_.Typed(id, [this](int typing) { ShowAll(typing); });
-        });
-    }
+    fields_.FollowTyping(notifications, [this](int typing) { ShowAll(typing); });
     for (const BoxOfSelector& box : kBoxes) {
         notifications.On(box.id, ControlNotice::Click, [this, box] {
             values_.Click(box.selector, dialog_.Control<QCheckBox>(box.id)->isChecked());
