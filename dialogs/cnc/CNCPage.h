@@ -1,0 +1,63 @@
+// The parameter pages of the CNC operation editors and what they use of the editor that owns
+// them. A page object lives as long as its editor and keeps its values; its window, a child of
+// the editor's tab control, is built and destroyed again whenever the editor rebuilds its tabs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QPointer>
+
+class ControlDialog;
+class CPageCNCMill;
+class GCNCKernova;
+class QWidget;
+struct CNCMachiningParams;
+
+class CNCPageOwner {
+public:
+    virtual ~CNCPageOwner() = default;
+
+    // The model the edited operation belongs to: configuration, tool table, material list.
+    virtual GCNCKernova& Model() const = 0;
+    // The material chosen in the editor; "- ? -" for none.
+    virtual const std::string& Material() const = 0;
+    // The editor's working copy of the operation's parameters; the operation itself changes only
+    // on OK.
+    virtual CNCMachiningParams& WorkingCopy() = 0;
+    // True while the path type machines an area (pocket, expose, face milling).
+    virtual bool MachinesArea() const = 0;
+    // The tool pages whose window exists, in the order roughing, finishing, bore, thread, pocket,
+    // carve, edge.
+    virtual std::vector<CPageCNCMill*> ToolPagesWithWindow() = 0;
+};
+
+class CNCPage {
+public:
+    CNCPage() = default;
+    CNCPage(const CNCPage&) = delete;
+    CNCPage& operator=(const CNCPage&) = delete;
+    virtual ~CNCPage();
+
+    // Builds the window as a child of `parent` (its controls, then InitWindow) and returns it.
+    // A window built before is destroyed first.
+    ControlDialog& CreateWindow(QWidget* parent);
+    // Destroys the window; the page keeps its values.
+    void DestroyWindow();
+    // Null while the page has no window.
+    ControlDialog* Window() const { return window_.data(); }
+
+    // Shows the page's values from the owner's working copy (and its own records) in its window.
+    virtual void ShowValues() = 0;
+    // Reads the window's controls into the working copy (and the page's own records).
+    virtual void ReadValues() = 0;
+
+protected:
+    // Adds the page's controls to the new window; its size in dialog units is the page's.
+    virtual void BuildControls(ControlDialog& window) = 0;
+    // Runs once the controls exist: fills lists, connects notifications, shows the values.
+    virtual void InitWindow() = 0;
+
+private:
+    QPointer<ControlDialog> window_;
+};
