@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/objects/GeometryFields.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 
 namespace {
 
@@ -24,6 +25,6 @@ std::unique_ptr<ArcGeometryFrame> CDialogArcEdit::MakeFrame(const GeoSeg& contou
 }
 
 std::unique_ptr<ObjectEditDialog> MakeArcDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
-    FieldMessageSink sink = DocumentFieldMessages(model);
+    FieldMessageSink sink = ObjectDialogMessageSink(model, nullptr);
     return std::make_unique<CDialogArcEdit>(model, std::move(object), std::move(sink));
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/objects/GeometryFields.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 
 namespace {
 
@@ -25,6 +26,6 @@ std::unique_ptr<LineGeometryFrame> CDialogLineEdit::MakeFrame(const GeoSeg& cont
 }
 
 std::unique_ptr<ObjectEditDialog> MakeLineDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
-    FieldMessageSink sink = DocumentFieldMessages(model);
+    FieldMessageSink sink = ObjectDialogMessageSink(model, nullptr);
     return std::make_unique<CDialogLineEdit>(model, std::move(object), std::move(sink));
 }

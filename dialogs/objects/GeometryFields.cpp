@@ -1,7 +1,6 @@
 // The number fields of the geometry frames.
 #include "dialogs/objects/GeometryFields.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -10,8 +9,7 @@
 #include "app/DialogTable.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
-#include "app/document/CDialogGetValue.h"
-#include "app/document/QuillmarDoc.h"
+#include "dialogs/objects/ObjectDialogFields.h"
 #include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 
@@ -20,12 +18,6 @@ namespace {
 constexpr int kDecimals = 4;
 
 } // namespace
-
-FieldMessageSink DocumentFieldMessages(GCNCKernova& model) {
-    if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
-        return WarningMessageSink(document->Messages());
-    return [](int32_t id, const std::string& text) { std::fprintf(stderr, "%d\t%s\n", id, text.c_str()); };
-}
 
 void BuildControlsAt(ControlDialog& dialog, std::span<const ControlSpec> frame, QPoint origin) {
     std::vector<ControlSpec> placed(frame.begin(), frame.end());
@@ -77,12 +69,6 @@ void GeometryFields::Took(int id, double value) {
 
 bool GeometryFields::Accept(int id) {
     LineEditField field(Edit(id));
-    const std::string text = field.Text();
     const std::string shown = shown_[id].text;
-    if (text == shown || ReadFieldTextStrict(text).status == FieldTextStatus::Value)
-        return true;
-    ReportRefusedEntry(sink_, text, shown);
-    field.SetText(shown);
-    MarkUndefinedField(&field);
-    return false;
+    return field.Text() == shown || TakeTypedNumberOrRestore(field, shown, sink_);
 }

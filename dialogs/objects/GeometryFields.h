@@ -17,13 +17,8 @@
 #include "platform/ControlNotifications.h"
 
 class ControlDialog;
-class GCNCKernova;
 class QLineEdit;
 struct ControlSpec;
-
-// Where the refusals of a dialog on the model are shown: the document's message service as a
-// warning; on a model that is no document (the dialogs opened in tests) on standard error.
-FieldMessageSink DocumentFieldMessages(GCNCKernova& model);
 
 // Builds the controls of a frame declared with its own top-left corner at 0, 0, moved to `origin`
 // (dialog units) on the dialog.

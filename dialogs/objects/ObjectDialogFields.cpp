@@ -1,24 +1,33 @@
 // Refusing typed numbers that do not read whole in the object dialogs.
 #include "dialogs/objects/ObjectDialogFields.h"
 
+#include <cstdio>
 #include <string>
 
 #include <QLineEdit>
 
+#include "app/NumberFormat.h"
+#include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "app/document/CDialogGetValue.h"
 #include "app/document/QuillmarDoc.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
+bool TakeTypedNumberOrRestore(TextField& field, const std::string& keptText, const FieldMessageSink& sink) {
+    const std::string typed = field.Text();
+    if (ReadFieldTextStrict(typed).status == FieldTextStatus::Value)
+        return true;
+    ReportRefusedEntry(sink, typed, keptText);
+    field.SetText(keptText);
+    MarkUndefinedField(&field);
+    return false;
+}
+
 bool AcceptTypedNumber(QLineEdit& edit, int decimals, double kept, const FieldMessageSink& sink) {
     LineEditField view(edit);
-    const std::string typed = view.Text();
-    DimensionField field(view, decimals, FieldValueRule::Required, FieldSign::Signed, sink);
-    // The field learns the value it keeps, then gets the typed text back to judge it.
-    field.Show(kept);
-    view.SetText(typed);
-    if (field.Read())
+    const std::string keptText = IsValueSet(kept) ? FormatNumber(decimals, kept) : std::string(kNoValueText);
+    if (TakeTypedNumberOrRestore(view, keptText, sink))
         return true;
     edit.setFocus();
     edit.selectAll();
@@ -28,9 +37,13 @@ bool AcceptTypedNumber(QLineEdit& edit, int decimals, double kept, const FieldMe
 FieldMessageSink ObjectDialogMessageSink(GCNCKernova& model, DialogRunner* runner) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return WarningMessageSink(document->Messages());
+    if (runner == nullptr) {
+        // A dialog driven without a runner (widget tests) has nowhere to show a box.
+        return
+            [](int32_t id, const std::string& text) { std::fprintf(stderr, "%d\t%s\n", id, text.c_str()); };
+    }
     return [runner](int32_t id, const std::string& text) {
-        QtDialogRunner ownRunner;
-        QtMessageService boxes(runner != nullptr ? *runner : ownRunner);
+        QtMessageService boxes(*runner);
         boxes.Show(id, text, MessageButtons::Ok, MessageIcon::Warning);
     };
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <variant>
 
 #include <QLineEdit>
@@ -16,6 +17,12 @@
 class DialogRunner;
 class GCNCKernova;
 class MessageService;
+class TextField;
+
+// The one way an object dialog refuses a typed number: true when the field's text reads whole as
+// a number; otherwise one message naming the text and `keptText`, the field gets `keptText` back,
+// and false.
+bool TakeTypedNumberOrRestore(TextField& field, const std::string& keptText, const FieldMessageSink& sink);
 
 // Checks the text of one edit against the value it keeps. True when the text reads whole as a
 // number; otherwise the message, the kept value written back (with `decimals`) and the focus on
@@ -58,5 +65,7 @@ private:
 };
 
 // Where an object dialog shows a refused entry: through the document's message service when the
-// model is a document, else (a bare model) in a message box run through the dialog's runner.
+// model is a document, else (a bare model) in a message box run through the dialog's runner; a
+// bare model without a runner (a dialog driven directly by a widget test) writes it to standard
+// error.
 FieldMessageSink ObjectDialogMessageSink(GCNCKernova& model, DialogRunner* runner);
