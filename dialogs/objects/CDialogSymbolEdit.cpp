@@ -379,6 +379,7 @@ CDialogFormTolEdit::CDialogFormTolEdit(GCNCKernova& model, std::unique_ptr<GForm
           model, std::move(tolerance),
           SymbolLayout(kFormToleranceDialogId, AppStringId::ShapeToleranceTitle, 190, kDialogOk)),
       fields_(*this, kFormRows) {
+    Control<QWidget>(kObjectLineStyle)->hide();
     auto* diameter = Control<QPushButton>(kFormDiameter);
     diameter->setCheckable(true);
     diameter->setIconSize(QSize(16, 16));

@@ -12,17 +12,63 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "dialogs/objects/CDialogDimenEdit.h"
 #include "dialogs/objects/CDialogFrameEdit.h"
 #include "dialogs/objects/CDialogHatchEdit.h"
 #include "dialogs/objects/CDialogNoteEdit.h"
+#include "dialogs/objects/CDialogSymbolEdit.h"
+#include "drafting/dimensions/GDimLin.h"
 #include "drafting/dimensions/GDimNote.h"
 #include "drafting/sheet/GFrame.h"
 #include "drafting/sheet/GHatch.h"
+#include "drafting/symbols/GEdgeSym.h"
+#include "drafting/symbols/GFormTol.h"
+#include "drafting/symbols/GRoughness.h"
+#include "drafting/symbols/GTolTarget.h"
 #include "model/ProgramOptions.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
+
+template <class T> std::unique_ptr<GObject> Make() {
+    return std::make_unique<T>();
+}
+
+TEST(DraftingDialogs, EachClassOpensItsDialogTitledInBothLanguages) {
+    const struct {
+        int templateId;
+        std::unique_ptr<GObject> (*make)();
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {kDimensionDialogId, Make<GDimLen>, "Dimensioning Properties", "Eigenschaften Bema\xC3\x9Fung"},
+        {kNoteDialogId, Make<GDimNote>, "Note Properties", "Eigenschaften Notiz"},
+        {kRoughnessDialogId, Make<GRoughness>, "Surface Symbol Properties",
+         "Eigenschaften Oberfl\xC3\xA4"
+         "chensymbol"},
+        {kEdgeSymbolDialogId, Make<GEdgeSym>, "Edge Symbol Properties", "Eigenschaften Kantensymbol"},
+        {kDatumDialogId, Make<GTolTarget>, "Tolerance Reference Properties", "Eigenschaften Toleranzbezug"},
+        {kFormToleranceDialogId, Make<GFormTol>, "Shape Tolerance Properties", "Eigenschaften Formtoleranz"},
+        {kFrameDialogId, Make<GFrame>, "Frame Properties", "Eigenschaften Rahmen"},
+        {kHatchDialogId, Make<GHatch>, "Hatch Properties", "Eigenschaften Schraffur"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        Drawing drawing;
+        for (const int language : {0, 1}) {
+            const UiLanguageScope scope(language);
+            const auto dialog = OpenDialog(drawing, c.templateId, c.make());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dynamic_cast<CDialogObjectEdit&>(*dialog).windowTitle().toStdString(),
+                      language == 0 ? c.german : c.english);
+        }
+        // Another class is not the dialog's.
+        EXPECT_EQ(OpenDialog(drawing, c.templateId,
+                             c.templateId == kHatchDialogId ? Make<GFrame>() : Make<GHatch>()),
+                  nullptr);
+    }
+}
 
 template <class T> const T& As(const RunResult& result) {
     return dynamic_cast<const T&>(*result.object);
