@@ -35,13 +35,13 @@ constexpr std::array kDimRows = {
     Row{{-1, ControlKind::GroupBox, {7, 178, 196, 72}, AppStringId::DimensionArrows}},
     Row{{kDimArrowsInside, ControlKind::RadioButton, {84, 190, 10, 10}}, Bind(&DimFields::arrowPlacement)},
     Row{{kDimArrowsOutside, ControlKind::RadioButton, {84, 208, 10, 10}}, Bind(&DimFields::arrowPlacement)},
-    Row{{kDimArrowsAutomatic, ControlKind::RadioButton, {84, 226, 52, 10}, AppStringId::ArrowsAutomatic},
+    Row{{kDimArrowsAutomatic, ControlKind::RadioButton, {84, 226, 60, 10}, AppStringId::ArrowsAutomatic},
         Bind(&DimFields::arrowPlacement)},
     Row{{kDimInsidePicture, ControlKind::Label, {96, 188, 32, 14}}},
     Row{{kDimOutsidePicture, ControlKind::Label, {96, 206, 32, 14}}},
-    Row{{kDimArrowSizePicture, ControlKind::Label, {140, 188, 12, 12}}},
-    Row{{kDimOvershootPicture, ControlKind::Label, {140, 206, 12, 12}}},
-    Row{{kDimGapPicture, ControlKind::Label, {140, 224, 12, 12}}},
+    Row{{kDimArrowSizePicture, ControlKind::Label, {148, 188, 12, 12}}},
+    Row{{kDimOvershootPicture, ControlKind::Label, {148, 206, 12, 12}}},
+    Row{{kDimGapPicture, ControlKind::Label, {148, 224, 12, 12}}},
     Row{{-1, ControlKind::GroupBox, {210, 7, 200, 46}, AppStringId::DimTextDetails}},
     Row{{-1, ControlKind::Label, {216, 20, 30, 8}, AppStringId::DimPrefix}},
     Row{{kDimPrefix, ControlKind::Edit, {250, 18, 60, 12}}, Bind(&DimFields::before)},
@@ -83,13 +83,13 @@ constexpr std::array kSizeRows = {
     SizeRow{{kDimLineWidth, ControlKind::ListCombo, {56, 134, 50, 100}}, Bind(&DimSizeFields::lineWidth)},
     SizeRow{{-1, ControlKind::Label, {14, 154, 40, 8}, AppStringId::DimTextHeight}},
     SizeRow{{kDimHeight, ControlKind::EditCombo, {56, 152, 50, 120}}, BindNumber(&DimSizeFields::height, 1)},
-    SizeRow{{-1, ControlKind::Label, {116, 154, 40, 8}, AppStringId::DimToleranceHeight}},
+    SizeRow{{-1, ControlKind::Label, {112, 154, 44, 8}, AppStringId::DimToleranceHeight}},
     SizeRow{{kDimToleranceHeight, ControlKind::ListCombo, {156, 152, 40, 60}},
             Bind(&DimSizeFields::toleranceHeight)},
     SizeRow{{kDimArrows, ControlKind::ListCombo, {14, 190, 60, 80}}, Bind(&DimSizeFields::marker)},
-    SizeRow{{kDimArrowSize, ControlKind::Edit, {154, 188, 42, 12}}, BindNumber(&DimSizeFields::arrowSize, 4)},
-    SizeRow{{kDimOvershoot, ControlKind::Edit, {154, 206, 42, 12}}, BindNumber(&DimSizeFields::overshoot, 4)},
-    SizeRow{{kDimGap, ControlKind::Edit, {154, 224, 42, 12}}, BindNumber(&DimSizeFields::gap, 4)},
+    SizeRow{{kDimArrowSize, ControlKind::Edit, {162, 188, 36, 12}}, BindNumber(&DimSizeFields::arrowSize, 4)},
+    SizeRow{{kDimOvershoot, ControlKind::Edit, {162, 206, 36, 12}}, BindNumber(&DimSizeFields::overshoot, 4)},
+    SizeRow{{kDimGap, ControlKind::Edit, {162, 224, 36, 12}}, BindNumber(&DimSizeFields::gap, 4)},
 };
 
 constexpr ObjectDialogLayout kDimLayout{
@@ -164,16 +164,8 @@ void CDialogDimenEdit::InitDialog() {
         return;
     const GDimen& dimension = Dimension();
 
-    auto* frames = Control<QComboBox>(kDimFrame);
-    frames->clear();
-    frames->setIconSize(QSize(48, 20));
-    for (const int frame : {0, 1, 2})
-        frames->addItem(DimFramePicture(frame), QString());
-    auto* arrows = Control<QComboBox>(kDimArrows);
-    arrows->clear();
-    arrows->setIconSize(QSize(32, 16));
-    for (const int marker : {0, 1, 2, 3})
-        arrows->addItem(EndMarkPicture(marker), QString());
+    FillPictureBox(*Control<QComboBox>(kDimFrame), QSize(48, 20), std::array{0, 1, 2}, DimFramePicture);
+    FillPictureBox(*Control<QComboBox>(kDimArrows), QSize(32, 16), std::array{0, 1, 2, 3}, EndMarkPicture);
     FillTexts(*Control<QComboBox>(kDimLineWidth), kLineWidths);
     FillTexts(*Control<QComboBox>(kDimHeight), kHeights);
     FillTexts(*Control<QComboBox>(kDimToleranceHeight), kToleranceHeights);

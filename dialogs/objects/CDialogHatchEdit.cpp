@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
+#include "dialogs/objects/DraftingPictures.h"
+
 namespace {
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
@@ -77,13 +79,8 @@ void CDialogHatchEdit::InitDialog() {
     CDialogObjectEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    for (const int id : {kHatchStyle1, kHatchStyle2}) {
-        auto* box = Control<QComboBox>(id);
-        box->clear();
-        box->setIconSize(QSize(32, 8));
-        for (int type = 0; type < 4; ++type)
-            box->addItem(LineStylePicture(type), QString());
-    }
+    for (const int id : {kHatchStyle1, kHatchStyle2})
+        FillPictureBox(*Control<QComboBox>(id), QSize(32, 8), std::array{0, 1, 2, 3}, LineStylePicture);
     family1_.Show(HatchFamilyShown(opened1_));
     family2_.Show(HatchFamilyShown(opened2_));
     for (const int id : kFamily2Controls)

@@ -67,13 +67,8 @@ void CDialogNoteEdit::InitDialog() {
     CDialogObjectEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    for (const int id : {kNoteMark1, kNoteMark2}) {
-        auto* box = Control<QComboBox>(id);
-        box->clear();
-        box->setIconSize(QSize(32, 16));
-        for (const int marker : kNoteMarks)
-            box->addItem(EndMarkPicture(marker), QString());
-    }
+    for (const int id : {kNoteMark1, kNoteMark2})
+        FillPictureBox(*Control<QComboBox>(id), QSize(32, 16), kNoteMarks, EndMarkPicture);
     const GDimNote& note = Note();
     marks_.Show(
         {note.IsLocal(), NoteEntryOfMark(note.FirstEnd().marker), NoteEntryOfMark(note.LastEnd().marker)});

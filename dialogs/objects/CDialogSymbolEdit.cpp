@@ -35,6 +35,11 @@ constexpr ObjectDialogLayout SymbolLayout(int templateId, AppStringId title, int
     return {templateId, title, 210, height, QPoint(7, 7), QPoint(93, height - 20), okId};
 }
 
+// The values of the picture boxes.
+constexpr std::array kFirst3 = {0, 1, 2};
+constexpr std::array kLays = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr std::array kCharacteristics = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
 int LineCount(const TextPair& pair) {
     return (pair.first.empty() ? 0 : 1) + (pair.second.empty() ? 0 : 1);
 }
@@ -45,14 +50,6 @@ TextPair StoredPair(const TextPair& read, const TextPair& stored) {
     const TextPair shownStored{DraftTextShown(stored.first), DraftTextShown(stored.second)};
     const TextPair placed = PlaceLoneLine(read, shownStored);
     return {DraftTextStored(placed.first, stored.first), DraftTextStored(placed.second, stored.second)};
-}
-
-// Fills a picture box: one entry per picture, no text.
-template <class Picture> void FillPictureBox(QComboBox& box, QSize size, int count, Picture picture) {
-    box.clear();
-    box.setIconSize(size);
-    for (int index = 0; index < count; ++index)
-        box.addItem(picture(index), QString());
 }
 
 } // namespace
@@ -150,9 +147,9 @@ void CDialogRoughEdit::InitDialog() {
     CDialogSymbolEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    FillPictureBox(*Control<QComboBox>(kRoughExtension), QSize(24, 24), 3, RoughnessExtensionPicture);
-    FillPictureBox(*Control<QComboBox>(kRoughType), QSize(48, 48), 3, RoughnessTypePicture);
-    FillPictureBox(*Control<QComboBox>(kRoughLay), QSize(16, 16), 8, RoughnessLayPicture);
+    FillPictureBox(*Control<QComboBox>(kRoughExtension), QSize(24, 24), kFirst3, RoughnessExtensionPicture);
+    FillPictureBox(*Control<QComboBox>(kRoughType), QSize(48, 48), kFirst3, RoughnessTypePicture);
+    FillPictureBox(*Control<QComboBox>(kRoughLay), QSize(16, 16), kLays, RoughnessLayPicture);
     Control<QLabel>(kRoughBarLine)->setPixmap(RoughnessBarLinePicture());
 
     const GRoughness& symbol = Roughness();
@@ -358,8 +355,8 @@ constexpr std::array kFormRows = {
     FormRow{{kFormDiameter, ControlKind::Button, {58, 119, 16, 14}}, Bind(&FormToleranceFields::diameter)},
     FormRow{{kFormValue, ControlKind::Edit, {78, 120, 50, 12}}, Bind(&FormToleranceFields::value)},
     FormRow{{kFormRef, ControlKind::Edit, {132, 120, 64, 12}}, Bind(&FormToleranceFields::ref)},
-    FormRow{{-1, ControlKind::Label, {132, 136, 64, 8}, AppStringId::MultipleReferences}},
-    FormRow{{-1, ControlKind::Label, {132, 146, 64, 8}, AppStringId::SeparateByBar}},
+    FormRow{{-1, ControlKind::Label, {100, 136, 96, 8}, AppStringId::MultipleReferences}},
+    FormRow{{-1, ControlKind::Label, {100, 146, 96, 8}, AppStringId::SeparateByBar}},
 };
 
 // The diameter sign at the front of a stored value, as the value holds it (the diameter byte or
@@ -395,7 +392,8 @@ void CDialogFormTolEdit::InitDialog() {
     CDialogSymbolEdit::InitDialog();
     if (Object() == nullptr)
         return;
-    FillPictureBox(*Control<QComboBox>(kFormCharacteristic), QSize(16, 16), 14, FormCharacteristicPicture);
+    FillPictureBox(*Control<QComboBox>(kFormCharacteristic), QSize(16, 16), kCharacteristics,
+                   FormCharacteristicPicture);
     const GFormTol& tolerance = Tolerance();
     const std::string_view prefix = DiameterPrefixOf(tolerance.GetValue());
     FormToleranceFields shown;

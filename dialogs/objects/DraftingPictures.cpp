@@ -1,10 +1,12 @@
 // The pictures of the drafting dialogs.
 #include "dialogs/objects/DraftingPictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 
+#include <QComboBox>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +50,15 @@ void CentredText(QPainter& painter, const QRectF& box, const QString& text, int 
 }
 
 } // namespace
+
+void FillPictureBox(QComboBox& box, QSize size, std::span<const int> values,
+                    const std::function<QIcon(int)>& picture) {
+    box.clear();
+    box.setIconSize(size);
+    for (const int value : values)
+        box.addItem(picture(value), QString());
+    box.resize(box.width(), std::max(box.height(), box.sizeHint().height()));
+}
 
 QIcon DimFramePicture(int frame) {
     return QIcon(Drawn(48, 20, [frame](QPainter& painter) {

@@ -4,8 +4,18 @@
 // characteristics with the diameter sign. An index outside a picture set gives an empty picture.
 #pragma once
 
+#include <functional>
+#include <span>
+
 #include <QIcon>
 #include <QPixmap>
+
+class QComboBox;
+
+// Fills a picture box: one entry per value, showing picture(value) at `size` and no text; the box
+// grows to the height of its pictures.
+void FillPictureBox(QComboBox& box, QSize size, std::span<const int> values,
+                    const std::function<QIcon(int)>& picture);
 
 // The text frame of a dimension (48 x 20): 0 none (a crossed box), 1 rectangle, 2 rounded oblong.
 QIcon DimFramePicture(int frame);
