@@ -115,7 +115,7 @@ CDialogObjectEdit::CDialogObjectEdit(GCNCKernova& model, std::unique_ptr<GObject
     attributes_ = std::make_unique<DialogBinder<AttributeValues>>(
         rows, BuildControls(*this, SpecsAt(rows, layout.attributes)));
     const QPoint b = layout.buttons;
-    BuildControl(*this, {kDialogOk, ControlKind::OkButton, {b.x(), b.y(), 52, 14}, AppStringId::DialogOk});
+    BuildControl(*this, {layout.okId, ControlKind::OkButton, {b.x(), b.y(), 52, 14}, AppStringId::DialogOk});
     BuildControl(
         *this,
         {kDialogCancel, ControlKind::CancelButton, {b.x() + 58, b.y(), 52, 14}, AppStringId::DialogCancel});

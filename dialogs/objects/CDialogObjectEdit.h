@@ -68,8 +68,9 @@ struct ObjectDialogLayout {
     AppStringId title{};
     int width = 0;
     int height = 0;
-    QPoint attributes; // top-left corner of the attribute block
-    QPoint buttons;    // top-left corner of OK and Cancel (side by side, 110 x 14)
+    QPoint attributes;    // top-left corner of the attribute block
+    QPoint buttons;       // top-left corner of OK and Cancel (side by side, 110 x 14)
+    int okId = kDialogOk; // the OK button's control id (the default button)
 };
 
 // The top-left corner for a dialog of `size` (frame included) asked for at `wanted`: moved left

@@ -4,11 +4,16 @@
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
+#include "dialogs/objects/CDialogDimenEdit.h"
+#include "dialogs/objects/CDialogFrameEdit.h"
 #include "dialogs/objects/CDialogGroupEdit.h"
+#include "dialogs/objects/CDialogHatchEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/CDialogNoteEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
+#include "dialogs/objects/CDialogSymbolEdit.h"
 #include "model/GObject.h"
 
 void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
@@ -19,4 +24,12 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kGuideLineDialogId, MakeGuideLineDialog);
     registry.Register(kGuideCircleDialogId, MakeGuideCircleDialog);
     registry.Register(kGroupDialogId, MakeGroupDialog);
+    registry.Register(kDimensionDialogId, MakeDimensionDialog);
+    registry.Register(kNoteDialogId, MakeNoteDialog);
+    registry.Register(kRoughnessDialogId, MakeRoughnessDialog);
+    registry.Register(kEdgeSymbolDialogId, MakeEdgeSymbolDialog);
+    registry.Register(kDatumDialogId, MakeDatumDialog);
+    registry.Register(kFormToleranceDialogId, MakeFormToleranceDialog);
+    registry.Register(kHatchDialogId, MakeHatchDialog);
+    registry.Register(kFrameDialogId, MakeFrameDialog);
 }

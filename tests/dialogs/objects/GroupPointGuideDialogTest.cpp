@@ -30,66 +30,10 @@
 #include "model/GPoint.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/objects/DialogTestShapes.h"
+#include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
-
-// A drawing whose messages the test reads.
-struct Drawing {
-    ScriptedMessageService messages;
-    QuillmarDoc model{messages};
-};
-
-std::unique_ptr<ObjectEditDialog> OpenDialog(Drawing& drawing, int templateId,
-                                             std::unique_ptr<GObject> object) {
-    ObjectDialogRegistry registry;
-    RegisterObjectDialogs(registry);
-    const ObjectDialogFactory* factory = registry.Find(templateId);
-    EXPECT_NE(factory, nullptr) << templateId;
-    return factory ? (*factory)(drawing.model, std::move(object)) : nullptr;
-}
-
-using Edit = std::function<void(CDialogObjectEdit&)>;
-
-struct RunResult {
-    bool ok = false;
-    bool changed = false;
-    std::unique_ptr<GObject> object;
-};
-
-// Runs the dialog: `edit` as the user, then a click on OK; a dialog still open after that is
-// cancelled.
-RunResult RunDialog(std::unique_ptr<ObjectEditDialog> dialog, const Edit& edit) {
-    auto& widget = dynamic_cast<CDialogObjectEdit&>(*dialog);
-    ScriptedDialogRunner runner;
-    runner.script = [&](QDialog&) {
-        widget.show();
-        edit(widget);
-        QTest::mouseClick(widget.Control<QPushButton>(kDialogOk), Qt::LeftButton);
-        if (widget.isVisible())
-            QTest::mouseClick(widget.Control<QPushButton>(kDialogCancel), Qt::LeftButton);
-        return widget.result();
-    };
-    RunResult result;
-    result.ok = dialog->Run(runner);
-    result.changed = dialog->Changed();
-    result.object = dialog->TakeObject();
-    return result;
-}
-
-void Type(CDialogObjectEdit& dialog, int id, const char* text) {
-    QLineEdit* edit = dialog.Control<QLineEdit>(id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
-std::string TextOf(CDialogObjectEdit& dialog, int id) {
-    if (auto* edit = dialog.Control<QLineEdit>(id))
-        return edit->text().toStdString();
-    return dialog.Control<QLabel>(id)->text().toStdString();
-}
 
 // Three direct children, the last a group of five lines.
 std::unique_ptr<GGroup> GroupOfThreeWithANestedFive() {
