@@ -4,11 +4,16 @@
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
+#include "dialogs/objects/CDialogExtractEdit.h"
+#include "dialogs/objects/CDialogFilletEdit.h"
 #include "dialogs/objects/CDialogGroupEdit.h"
+#include "dialogs/objects/CDialogLinPattEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
+#include "dialogs/objects/OperatorParameterDialogs.h"
 #include "model/GObject.h"
 
 void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
@@ -19,4 +24,10 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kGuideLineDialogId, MakeGuideLineDialog);
     registry.Register(kGuideCircleDialogId, MakeGuideCircleDialog);
     registry.Register(kGroupDialogId, MakeGroupDialog);
+    registry.Register(kBooleDialogId, MakeBooleDialog);
+    registry.Register(kMirrorDialogId, MakeMirrorDialog);
+    registry.Register(kFilletDialogId, MakeFilletDialog);
+    RegisterOperatorParameterDialogs(registry);
+    registry.Register(kLinPattDialogId, MakeLinPattDialog);
+    registry.Register(kExtractDialogId, MakeExtractDialog);
 }
