@@ -8,23 +8,13 @@
 #              with Enter is the one the saved file holds.
 source "$(dirname "$0")/../../app/ProgramSession.sh" "$1"
 source "$(dirname "$0")/../../app/DialogProbe.sh"
+source "$(dirname "$0")/OutlineDrawing.sh"
 program=$2
 fixture=$3
 pixels="$4 $5"
 
 use_install_folder_in_english
 use_screenshots
-
-# The box of the blue outline (RGB 0, 0, 255) in the main window's part of the screen.
-outline_shown() {
-  screenshot
-  local right=$((win_x + win_w - 1))
-  [ "$right" -lt "$screen_width" ] || right=$((screen_width - 1))
-  # shellcheck disable=SC2086
-  box=$($pixels "$shot" "$screen_width" box 0 0 255 "$win_x" "$win_y" "$right" $((win_y + win_h - 1)))
-  seen="outline $box"
-  [ "$box" != none ]
-}
 
 open_thickening_dialog() {
   xdotool mousemove "$edge_x" "$ymin" click --repeat 2 --delay 80 1
@@ -34,14 +24,7 @@ open_thickening_dialog() {
 # The thickness the file holds, as written.
 thickness_in_file() { awk '$1 == "t" { print $2; exit }' "$1"; }
 
-cp "$fixture" "$work/thick.riro"
-start_program "$program" "$work/thick.riro"
-pid=$!
-wait_for_window 'thick - Quillmar'
-geometry "$window"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-wait_until 60 "the blue outline" outline_shown
-read -r xmin ymin xmax ymax <<<"$box"
+start_on_outline "$fixture" "$program"
 edge_x=$((xmin + 20))
 
 case $case_name in
@@ -50,7 +33,8 @@ thickness)
   probed_control 1718
   [ "$control_value" = 1.2346 ] || fail "the thickness field shows '$control_value'"
   probed_control 2086
-  [ "$control_enabled" = 1 ] || fail "'Current State' is disabled"
+  [ "$control_enabled" = 1 ] && [ "$control_value" = 1 ] ||
+    fail "'Current State' is not chosen and enabled (enabled $control_enabled, checked $control_value)"
   click_control 1
   wait_for_probed_close 'Thickening Properties'
   # The dialog opened again: the first one's OK has been handled by then.
