@@ -5,15 +5,20 @@
 #include "dialogs/objects/CDialogArcEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
 #include "dialogs/objects/CDialogDimenEdit.h"
+#include "dialogs/objects/CDialogExtractEdit.h"
+#include "dialogs/objects/CDialogFilletEdit.h"
 #include "dialogs/objects/CDialogFrameEdit.h"
 #include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogHatchEdit.h"
+#include "dialogs/objects/CDialogLinPattEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/CDialogNoteEdit.h"
+#include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
 #include "dialogs/objects/CDialogSymbolEdit.h"
+#include "dialogs/objects/OperatorParameterDialogs.h"
 #include "model/GObject.h"
 
 void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
@@ -32,4 +37,10 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kFormToleranceDialogId, MakeFormToleranceDialog);
     registry.Register(kHatchDialogId, MakeHatchDialog);
     registry.Register(kFrameDialogId, MakeFrameDialog);
+    registry.Register(kBooleDialogId, MakeBooleDialog);
+    registry.Register(kMirrorDialogId, MakeMirrorDialog);
+    registry.Register(kFilletDialogId, MakeFilletDialog);
+    RegisterOperatorParameterDialogs(registry);
+    registry.Register(kLinPattDialogId, MakeLinPattDialog);
+    registry.Register(kExtractDialogId, MakeExtractDialog);
 }

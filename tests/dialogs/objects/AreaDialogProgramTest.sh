@@ -9,6 +9,7 @@
 #               ends at the screen's right edge.
 source "$(dirname "$0")/../../app/ProgramSession.sh" "$1"
 source "$(dirname "$0")/../../app/DialogProbe.sh"
+source "$(dirname "$0")/OutlineDrawing.sh"
 program=$2
 fixture=$3
 pixels="$4 $5"
@@ -19,17 +20,6 @@ use_screenshots
 # Within 2 pixels.
 near() { [ $(($1 - $2)) -ge -2 ] && [ $(($1 - $2)) -le 2 ]; }
 
-# The box of the blue outline (RGB 0, 0, 255) in the main window's part of the screen.
-outline_shown() {
-  screenshot
-  local right=$((win_x + win_w - 1))
-  [ "$right" -lt "$screen_width" ] || right=$((screen_width - 1))
-  # shellcheck disable=SC2086
-  box=$($pixels "$shot" "$screen_width" box 0 0 255 "$win_x" "$win_y" "$right" $((win_y + win_h - 1)))
-  seen="outline $box"
-  [ "$box" != none ]
-}
-
 # Double-clicks the point and waits for the dialog.
 open_area_dialog() {
   pointer_x=$1 pointer_y=$2
@@ -38,14 +28,7 @@ open_area_dialog() {
   echo "pointer $pointer_x $pointer_y, dialog $dialog_x $dialog_y $dialog_w $dialog_h"
 }
 
-cp "$fixture" "$work/rect.riro"
-start_program "$program" "$work/rect.riro"
-pid=$!
-wait_for_window 'rect - Quillmar'
-geometry "$window"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-wait_until 60 "the blue outline" outline_shown
-read -r xmin ymin xmax ymax <<<"$box"
+start_on_outline "$fixture" "$program"
 # A point on the outline's top edge, high enough in the window that the dialog fits below it.
 edge_x=$((xmin + 20))
 

@@ -1,0 +1,91 @@
+// The operator dialog base, and the boolean and mirror dialogs.
+#include "dialogs/objects/CDialogOperatorEdit.h"
+
+#include <array>
+#include <string>
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "model/GObject.h"
+
+namespace {
+
+constexpr int kDisplayTop = kOperatorDisplayTop;
+
+constexpr std::array<ControlSpec, 3> kDisplayControls = {{
+    {kOperatorCurrentState,
+     ControlKind::RadioButton,
+     {7, kDisplayTop, 76, 10},
+     AppStringId::DisplayCurrentState},
+    {kOperatorResult, ControlKind::RadioButton, {86, kDisplayTop, 48, 10}, AppStringId::DisplayResult},
+    {kOperatorOperands, ControlKind::RadioButton, {137, kDisplayTop, 66, 10}, AppStringId::DisplayOperands},
+}};
+
+constexpr ObjectDialogLayout kBooleLayout =
+    OperatorDialogLayout(kBooleDialogId, AppStringId::BooleanPropertiesTitle, 0);
+constexpr ObjectDialogLayout kMirrorLayout =
+    OperatorDialogLayout(kMirrorDialogId, AppStringId::MirrorPropertiesTitle, 0);
+
+} // namespace
+
+CDialogOperatorEdit::CDialogOperatorEdit(GCNCKernova& model, std::unique_ptr<GObject> object,
+                                         const ObjectDialogLayout& layout, bool showVisible)
+    : CDialogLoopEdit(model, std::move(object), layout, kOperatorFillAt) {
+    BuildControls(*this, kDisplayControls);
+    if (!showVisible)
+        Control<QWidget>(kObjectVisible)->hide();
+}
+
+CDialogOperatorEdit::~CDialogOperatorEdit() = default;
+
+void CDialogOperatorEdit::InitDialog() {
+    CDialogLoopEdit::InitDialog();
+    Control<QRadioButton>(kOperatorCurrentState)->setChecked(true);
+    EnableDisplayChoice();
+    Notifications().On(kObjectVisible, ControlNotice::Click, [this] { EnableDisplayChoice(); });
+}
+
+void CDialogOperatorEdit::EnableDisplayChoice() {
+    const bool visible = Control<QCheckBox>(kObjectVisible)->isChecked();
+    for (const ControlSpec& spec : kDisplayControls)
+        Control<QWidget>(spec.id)->setEnabled(visible);
+}
+
+FieldMessageSink CDialogOperatorEdit::Messages() {
+    return
+        [this](int32_t id, const std::string& text) { ObjectDialogMessageSink(Model(), Runner())(id, text); };
+}
+
+void CDialogOperatorEdit::accept() {
+    if (Object() != nullptr && !AcceptEntries())
+        return;
+    CDialogLoopEdit::accept();
+}
+
+void CDialogOperatorEdit::OnOk() {
+    int chosen = 0;
+    for (const ControlSpec& spec : kDisplayControls) {
+        if (Control<QRadioButton>(spec.id)->isChecked())
+            break;
+        ++chosen;
+    }
+    display_ = OperatorDisplayOf(Control<QCheckBox>(kObjectVisible)->isChecked(), chosen);
+
+    const ObjectAttributes after = GetAttributes();
+    const GColour fill = EditedFill();
+    if (!AttributesChanged(after) && fill == Object()->Pen().fill && !OwnValuesDiffer())
+        return;
+    ObjectAttributesApply(*Object(), after);
+    Object()->SetFillColour(fill);
+    WriteOwnValues();
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeBooleDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return std::make_unique<CDialogOperatorEdit>(model, std::move(object), kBooleLayout, false);
+}
+
+std::unique_ptr<ObjectEditDialog> MakeMirrorDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return std::make_unique<CDialogOperatorEdit>(model, std::move(object), kMirrorLayout, false);
+}
