@@ -34,6 +34,17 @@ GeoAxes EditedPlacement(const GeoAxes& current, const PlacementFields& shown, co
     return placement;
 }
 
+GeoAxes PlacementAt(const PlacementFields& fields) {
+    return GeoAxesFromAngle({fields.x, fields.y, 0.0}, fields.angleDeg / kDegreesPerRadian);
+}
+
+bool PlacementFieldsDiffer(const PlacementFields& shown, const PlacementFields& edited,
+                           double angleTolerance) {
+    return GeoDiffersAtDigits(4, edited.x, shown.x) || GeoDiffersAtDigits(4, edited.y, shown.y) ||
+           GeoDiffersBy(edited.angleDeg / kDegreesPerRadian, shown.angleDeg / kDegreesPerRadian,
+                        angleTolerance);
+}
+
 GeoVec3 CentringShift(const GeoAxes& placement, bool oldH, bool newH, bool oldV, bool newV, double length,
                       double width) {
     const double along = (int(newH) - int(oldH)) * 0.5 * length;

@@ -28,6 +28,12 @@ PlacementFields PlacementFieldsOf(const GeoAxes& placement);
 // differs from `shown`, and when the angle differs the x axis becomes (cos a, sin a, 0) and the y
 // axis z x x with the placement's own z axis (a mirrored placement stays mirrored).
 GeoAxes EditedPlacement(const GeoAxes& current, const PlacementFields& shown, const PlacementFields& edited);
+// The unmirrored placement at (x, y, 0) turned by the angle.
+GeoAxes PlacementAt(const PlacementFields& fields);
+// Whether the edited fields differ from those shown: x or y by more than 0.0001, the angle (in
+// radians) by more than `angleTolerance`.
+bool PlacementFieldsDiffer(const PlacementFields& shown, const PlacementFields& edited,
+                           double angleTolerance);
 
 // ---- Rectangle ----------------------------------------------------------------------------
 
