@@ -4,12 +4,13 @@
 #   RectDialogProgramTest.sh CASE PROGRAM FIXTURE PYTHON PIXELS
 #   length  a double-click on the outline of the 40 x 20 rectangle opens "Rectangle Properties"
 #           at the pointer + (10, 10) (moved up to end 30 pixels above the window's bottom); Length 60 and OK make the outline 1.5 times as wide; Edit >
-#           Undo makes it 40 wide again; the window above the drawing (the tool palette with its
-#           undo count) changed with the edit.
+#           Undo makes it 40 wide again and gives the palette's undo count the pixels it had
+#           before the edit: the edit was one undo step.
 source "$(dirname "$0")/../../app/ProgramSession.sh" "$1"
 source "$(dirname "$0")/../../app/DialogProbe.sh"
 program=$2
 fixture=$3
+python=$4
 pixels="$4 $5"
 
 use_install_folder_in_english
@@ -36,7 +37,22 @@ outline_width_is() {
   near $((x1 - x0)) "$1"
 }
 
-# The window's rows above the drawing near the outline (menus and the tool palette).
+# The box "X0 Y0 X1 Y1" of the pixels in which two crops of the palette differ, "none" when they
+# do not, or only of those inside the box given as the third argument.
+differing_box() {
+  "$python" - "$1" "$2" "$win_w" ${3:-} <<'PY'
+import sys
+a, b, w = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), int(sys.argv[3])
+h = len(a) // (3 * w)
+x0, y0, x1, y1 = [int(v) for v in sys.argv[4:8]] if len(sys.argv) > 4 else (0, 0, w - 1, h - 1)
+found = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+         if a[3 * (y * w + x):3 * (y * w + x) + 3] != b[3 * (y * w + x):3 * (y * w + x) + 3]]
+print("%d %d %d %d" % (min(p[0] for p in found), min(p[1] for p in found), max(p[0] for p in found),
+                       max(p[1] for p in found)) if found else "none")
+PY
+}
+
+# The window's rows above the drawing tabs (menus and the tool palette).
 palette_pixels() {
   xdotool mousemove "$win_x" $((win_y + win_h - 5))
   sleep 0.5
@@ -55,8 +71,12 @@ length)
   read -r xmin ymin xmax ymax <<<"$box"
   width40=$((xmax - xmin))
   [ "$width40" -gt 40 ] || fail "the outline is only $width40 pixels wide"
-  palette_rows=$((ymin - 40 - win_y))
-  [ "$palette_rows" -gt 30 ] || fail "the outline starts $ymin, too near the window's top $win_y"
+  # The rows above the drawing tabs: from the top of the drawing's paper (RGB 255, 255, 244).
+  # shellcheck disable=SC2086
+  read -r _ paper_top _ _ <<<"$($pixels "$shot" "$screen_width" box 255 255 244 "$win_x" "$win_y" \
+    $((win_x + win_w - 1)) $((win_y + win_h - 1)))"
+  palette_rows=$((paper_top - 40 - win_y))
+  [ "$palette_rows" -gt 50 ] || fail "the drawing starts at $paper_top, too near the window's top $win_y"
   palette_pixels "$work/palette-before.rgb"
 
   pointer_x=$((xmin + width40 / 4)) pointer_y=$ymin
@@ -76,7 +96,9 @@ length)
   xdotool mousemove $((xmax + 100)) $((ymin - 30)) click 1
   wait_until 60 "the outline 60 wide" outline_width_is $((width40 * 3 / 2))
   palette_pixels "$work/palette-edited.rgb"
-  ! cmp -s "$work/palette-before.rgb" "$work/palette-edited.rgb" || fail "the palette's undo count did not change"
+  # Only the undo count changed with the edit (nothing was undone, so the redo count stays).
+  undo_text=$(differing_box "$work/palette-before.rgb" "$work/palette-edited.rgb")
+  [ "$undo_text" != none ] || fail "the palette's undo count did not change"
 
   focus_window "$window"
   xdotool key alt+e
@@ -84,6 +106,10 @@ length)
   xdotool key u
   xdotool mousemove $((xmax + 100)) $((ymin - 30)) click 1
   wait_until 60 "the outline 40 wide again" outline_width_is "$width40"
+  # One Undo gives the undo count back the pixels it had before the edit: the edit was one step.
+  palette_pixels "$work/palette-undone.rgb"
+  [ "$(differing_box "$work/palette-before.rgb" "$work/palette-undone.rgb" "$undo_text")" = none ] ||
+    fail "after one Undo the palette's undo count ($undo_text) differs from before the edit"
   # The drawing was edited, so closing it would ask to save: the session's end closes it.
   ;;
 *)
