@@ -64,15 +64,17 @@ void CDialogRectEdit::CentringClicked() {
     const std::optional<double> angle = Reading(kFormAngle);
     const std::optional<double> length = Reading(kRectLength);
     const std::optional<double> width = Reading(kRectWidth);
-    if (x && y && angle && length && width) {
-        // The origin and the axes as the fields give them.
-        const GeoAxes placement =
-            EditedPlacement(Rect().GetPlacement(), ShownPlacement(), PlacementFields{*x, *y, *angle});
-        const GeoVec3 origin =
-            placement.origin + CentringShift(placement, centerH_, h, centerV_, v, *length, *width);
-        ShowNumber(kFormX, origin.x);
-        ShowNumber(kFormY, origin.y);
-    }
+    // While a field is no number the origin cannot move; the states then stay as the X and Y
+    // fields stand for them, and a later click moves by what the boxes then differ from them.
+    if (!x || !y || !angle || !length || !width)
+        return;
+    // The origin and the axes as the fields give them.
+    const GeoAxes placement =
+        EditedPlacement(Rect().GetPlacement(), ShownPlacement(), PlacementFields{*x, *y, *angle});
+    const GeoVec3 origin =
+        placement.origin + CentringShift(placement, centerH_, h, centerV_, v, *length, *width);
+    ShowNumber(kFormX, origin.x);
+    ShowNumber(kFormY, origin.y);
     centerH_ = h;
     centerV_ = v;
 }

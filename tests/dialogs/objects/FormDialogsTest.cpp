@@ -199,6 +199,37 @@ TEST_F(FormDialogs, AnUntouchedOkAnswersTwoAndLeavesNoUndoStep) {
     }
 }
 
+// One field typed: that value is written, every field left alone keeps its exact value (none of
+// these has four decimals).
+TEST_F(FormDialogs, AnEditedFieldLeavesTheOthersExact) {
+    const double odd = 1.0 / 3.0;
+    auto rect = std::make_unique<GRect>(GeoVec3{odd, 2 * odd, 0}, GeoVec3{40 + odd, 2 * odd, 0},
+                                        GeoVec3{0, 7 * odd, 0}, "r");
+    rect->SetParams({40.123456789, 20.0 * odd, 1, 0.123456789, 0, 0});
+    const GeoAxes placement = rect->GetPlacement();
+    const uint64_t rectId = Add(std::move(rect));
+    EXPECT_EQ(EditObject(rectId, [](CDialogObjectEdit& dialog) { Type(dialog, kRectWidth, "7"); }), 1);
+    const GRect& edited = Find<GRect>(rectId);
+    EXPECT_EQ(edited.GetParams().width, 7.0);
+    EXPECT_EQ(edited.GetParams().length, 40.123456789);
+    EXPECT_EQ(edited.GetParams().param, 0.123456789);
+    EXPECT_EQ(edited.GetPlacement().origin.x, placement.origin.x);
+    EXPECT_EQ(edited.GetPlacement().origin.y, placement.origin.y);
+    EXPECT_EQ(edited.GetPlacement().xAxis.x, placement.xAxis.x);
+
+    const uint64_t polygonId = Add(Hexagon(10.0 + odd));
+    EXPECT_EQ(EditObject(polygonId, [](CDialogObjectEdit& dialog) { Type(dialog, kPolygonCount, "8"); }), 1);
+    EXPECT_EQ(Find<GPolygon>(polygonId).GetParams().num, 8);
+    EXPECT_EQ(Find<GPolygon>(polygonId).GetParams().radius, 10.0 + odd);
+
+    const uint64_t sectorId = Add(std::make_unique<GSector>(GeoVec3{odd, odd, 0}, GeoVec3{5 + odd, odd, 0},
+                                                            GeoVec3{odd, 5 + odd, 0}, gUnitZ, "s"));
+    EXPECT_EQ(EditObject(sectorId, [](CDialogObjectEdit& dialog) { Type(dialog, kSectorOpening, "45"); }), 1);
+    const GeoSeg sector = Find<GSector>(sectorId).GetSegment();
+    EXPECT_NEAR(sector.Center().x, odd, 1e-12);
+    EXPECT_NEAR(sector.Length() / sector.Radius(), kPi / 4, 1e-12);
+}
+
 TEST_F(FormDialogs, PolygonWrenchSizeAndRadiusFollowWhenLeftByTabOrEnter) {
     const uint64_t id = Add(Hexagon(10.0));
     std::string wrench;
