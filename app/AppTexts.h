@@ -208,6 +208,36 @@ enum class AppStringId : int32_t {
     HatchDistance = 10074,
     HatchOffset = 10075,
     PaperFormatNotListed = 10076, // followed by the name as typed
+    // The rectangle, trapezoid, polygon, circular cap, sector and polylobular profile dialogs.
+    CornerRadius = 601, // the corner parameter's label for each corner mode
+    CornerLength = 602,
+    CornerReliefRadius = 603,
+    RectanglePropertiesTitle = 9950,
+    TrapezPropertiesTitle = 9951,
+    PolygonPropertiesTitle = 9952,
+    CirCapPropertiesTitle = 9953,
+    SectorPropertiesTitle = 9954,
+    PolylobPropertiesTitle = 9955,
+    DimensionsFrame = 9956,
+    LengthX = 9957,
+    WidthY = 9958,
+    Centered = 9959,
+    CornerShape = 9960,
+    CornerCaption = 9961,
+    BaseLength = 9962,
+    HeightLabel = 9963,
+    TopLength = 9964,
+    CornerCount = 9965,
+    WrenchSize = 9966,
+    OuterRadius = 9967,
+    TipCount = 9968,
+    HeadDiameter = 9969,
+    RootDiameter = 9970,
+    Centerpoint = 9971,
+    BaseAngle = 9972,
+    OpeningAngle = 9973,
+    ChordCaption = 9974,
+    DegreeSign = 9975,
 };
 
 struct AppString {

@@ -13,11 +13,6 @@
 #include "kernel/GeoAssert.h"
 #include "platform/ControlDialog.h"
 
-namespace {
-
-constexpr int kDecimals = 4;
-
-} // namespace
 
 void BuildControlsAt(ControlDialog& dialog, std::span<const ControlSpec> frame, QPoint origin) {
     std::vector<ControlSpec> placed(frame.begin(), frame.end());
@@ -35,14 +30,14 @@ QLineEdit& GeometryFields::Edit(int id) const {
     return *edit;
 }
 
-void GeometryFields::Show(int id, double value) {
+void GeometryFields::Show(int id, double value, int decimals) {
     LineEditField field(Edit(id));
     // A field that already stands for the value keeps its text ("30" typed stays "30").
     if (const std::optional<double> reading = Reading(id); reading && *reading == value) {
         shown_[id] = {field.Text(), value};
         return;
     }
-    WriteDoubleToWindow(&field, kDecimals, value);
+    WriteDoubleToWindow(&field, decimals, value);
     MarkUndefinedField(&field);
     shown_[id] = {field.Text(), value};
 }

@@ -29,10 +29,10 @@ public:
     // The fields are the dialog's edit controls, found by id; `sink` shows the refusals.
     GeometryFields(ControlDialog& dialog, FieldMessageSink sink);
 
-    // Shows the value with four decimals, unless the field's text already stands for exactly that
-    // value; a field whose value did not change keeps its text and caret and sends no change
-    // notice.
-    void Show(int id, double value);
+    // Shows the value with four decimals (or `decimals`: 0 for a count), unless the field's text
+    // already stands for exactly that value; a field whose value did not change keeps its text and
+    // caret and sends no change notice.
+    void Show(int id, double value, int decimals = 4);
     void SetEnabled(int id, bool enabled);
 
     // The value the field stands for: the exact value shown while it shows that text, else the

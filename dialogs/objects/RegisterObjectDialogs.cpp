@@ -3,6 +3,7 @@
 
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
+#include "dialogs/objects/CDialogCirCapEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
 #include "dialogs/objects/CDialogDimenEdit.h"
 #include "dialogs/objects/CDialogExtractEdit.h"
@@ -16,8 +17,13 @@
 #include "dialogs/objects/CDialogNoteEdit.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
+#include "dialogs/objects/CDialogPolygonEdit.h"
+#include "dialogs/objects/CDialogPolylobEdit.h"
+#include "dialogs/objects/CDialogRectEdit.h"
+#include "dialogs/objects/CDialogSectorEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
 #include "dialogs/objects/CDialogSymbolEdit.h"
+#include "dialogs/objects/CDialogTrapezEdit.h"
 #include "dialogs/objects/OperatorParameterDialogs.h"
 #include "model/GObject.h"
 
@@ -43,4 +49,10 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     RegisterOperatorParameterDialogs(registry);
     registry.Register(kLinPattDialogId, MakeLinPattDialog);
     registry.Register(kExtractDialogId, MakeExtractDialog);
+    registry.Register(kRectDialogId, MakeRectDialog);
+    registry.Register(kTrapezDialogId, MakeTrapezDialog);
+    registry.Register(kPolygonDialogId, MakePolygonDialog);
+    registry.Register(kCirCapDialogId, MakeCirCapDialog);
+    registry.Register(kSectorDialogId, MakeSectorDialog);
+    registry.Register(kPolylobDialogId, MakePolylobDialog);
 }
