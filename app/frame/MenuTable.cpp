@@ -120,6 +120,7 @@ constexpr std::array kRows = {
     Item(C::UserManual),
     Item(C::KeyboardCommands),
     Item(C::CheckUpdates),
+    Item(C::WebSite),
     Item(C::SupportInfo),
     Item(C::About),
 };
