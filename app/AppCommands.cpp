@@ -447,8 +447,12 @@ void AppCommands::ShowAbout() {
 }
 
 void AppCommands::StartUpdateCheck(bool fromMenu) {
-    if (UpdateCheckRunning())
+    // The menu asking while the start-up check runs makes that check report its outcome.
+    if (UpdateCheckRunning()) {
+        reportAll_ = reportAll_ || fromMenu;
         return;
+    }
+    reportAll_ = fromMenu;
     if (setup_.fetcher == nullptr) {
         FinishUpdateCheck(std::nullopt, fromMenu);
         return;
@@ -457,12 +461,12 @@ void AppCommands::StartUpdateCheck(bool fromMenu) {
         worker_.join();
     finished_ = false;
     cancel_ = false;
-    worker_ = std::thread([this, addresses = setup_.update, fetcher = setup_.fetcher, fromMenu] {
+    worker_ = std::thread([this, addresses = setup_.update, fetcher = setup_.fetcher] {
         std::optional<std::string> answer = fetcher->Fetch(addresses, cancel_);
         finished_ = true;
         // Back on the user-interface thread; dropped when the commands are gone by then.
         QMetaObject::invokeMethod(
-            this, [this, answer = std::move(answer), fromMenu] { FinishUpdateCheck(answer, fromMenu); },
+            this, [this, answer = std::move(answer)] { FinishUpdateCheck(answer, reportAll_); },
             Qt::QueuedConnection);
     });
 }

@@ -148,4 +148,5 @@ private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
+    bool reportAll_ = false; // the running check was asked for from the menu (user-interface thread only)
 };

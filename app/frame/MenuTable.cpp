@@ -115,7 +115,7 @@ constexpr std::array kRows = {
     Item(C::TechnologyImport),
     Item(C::ExportTools),
 
-    Menu("Help", "Hilfe"),
+    Menu("&Help", "&Hilfe"),
     Item(C::QuickStart),
     Item(C::UserManual),
     Item(C::KeyboardCommands),

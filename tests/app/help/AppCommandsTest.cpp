@@ -231,6 +231,24 @@ TEST_F(HelpCommandsTest, TheCheckRunsOffTheUserInterfaceThread) {
     EXPECT_EQ(dialogs_.runs, 1);
 }
 
+TEST_F(HelpCommandsTest, TheMenuAskingWhileTheStartUpCheckRunsGetsItsOutcome) {
+    AppCommands commands(setup_, nullptr);
+    fetcher_.answer = std::nullopt;
+    fetcher_.hold = true;
+    bool done = false;
+    commands.updateCheckDone = [&done] { done = true; };
+    commands.StartUpdateCheck(false);
+    commands.StartUpdateCheck(true);
+    fetcher_.hold = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].id, static_cast<int32_t>(AppStringId::UpdateCheckFailed));
+}
+
 TEST_F(HelpCommandsTest, ClosingWhileTheRequestWaitsEndsIt) {
     fetcher_.hold = true;
     {
