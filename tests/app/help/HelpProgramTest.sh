@@ -7,6 +7,8 @@
 #   update_newer   the start-up check against a loopback server naming 2.14.2 shows "Update Check"
 #   update_silent  a server that never answers: the menu's check returns at once, the keyboard
 #                  overview opens meanwhile, and the failure is reported within 20 seconds
+#   colours_black  Options > Colours: the background made black (Enter leaves the dialog open),
+#                  OK, and the drawing area shows black
 source "$(dirname "$0")/../ProgramSession.sh" "$1"
 source "$(dirname "$0")/../DialogProbe.sh"
 program=$2
@@ -79,6 +81,39 @@ update_silent)
   log_holds 10081 && fail "the failure came before the overview opened"
   wait_until 20 "the failure of the update check" log_holds 10081
   xdotool key Return
+  stop_program "$pid" TERM
+  ;;
+colours_black)
+  use_screenshots
+  start_program "$program"
+  pid=$!
+  wait_for_window Quillmar
+  main_window=$window
+  focus_window "$main_window"
+  xdotool key ctrl+n
+  wait_until 30 "a drawing" window_shown " - Quillmar$"
+  focus_window "$main_window"
+  xdotool key --delay 300 alt+o Return
+  wait_for_probed_dialog "Color Presets"
+  click_control 1900
+  # The first swatch of the popup below the button is black.
+  sleep 1
+  xdotool mousemove $((control_x + 12)) $((control_y + control_h + 12)) click 1
+  sleep 1
+  xdotool key Return
+  sleep 1
+  window_shown "^Color Presets\$" || fail "Enter closed the dialog"
+  click_control 1586
+  wait_for_probed_close "Color Presets"
+  geometry "$main_window"
+  at_x=$((X + 600))
+  at_y=$((Y + HEIGHT - 150))
+  drawing_is_black() {
+    screenshot
+    seen="pixel ($at_x, $at_y): $("$python" "$(dirname "$0")/../view/ScreenPixels.py" "$shot" "$screen_width" pixel "$at_x" "$at_y")"
+    [ "$seen" = "pixel ($at_x, $at_y): 0 0 0" ]
+  }
+  wait_until 20 "a black drawing area" drawing_is_black
   stop_program "$pid" TERM
   ;;
 *)
