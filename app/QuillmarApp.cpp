@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
+#include "app/AppCommands.h"
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "app/AppTexts.h"
@@ -20,6 +22,7 @@
 #include "app/palette/PaletteIcons.h"
 #include "app/view/CQuillmarView.h"
 #include "model/LocalizedText.h"
+#include "model/ProgramOptions.h"
 #include "platform/MessageService.h"
 
 int32_t gUiLevel = -1;
@@ -87,7 +90,10 @@ bool QuillmarApp::Start() {
     setup.appLook = appLook;
     setup.drawingViews = drawingViews_;
     setup.version = version;
+    commands_ = std::make_unique<AppCommands>(HelpSetupOf(), nullptr);
+    setup.appCommands = commands_.get();
     mainWindow_ = std::make_unique<MainFrame>(std::move(setup));
+    commands_->SetWindow(mainWindow_.get());
     // The window comes back where the user left it; the first start fills the screen.
     const std::string geometry = ReadSettingString(environment_.userSettingsFile, "WindowGeometry");
     if (!geometry.empty() &&
@@ -97,8 +103,31 @@ bool QuillmarApp::Start() {
         mainWindow_->showMaximized();
     // The drawings of a run that ended without closing them come back, modified.
     mainWindow_->RecoverAutosaveFiles();
+    // Off the user-interface thread; silent unless it finds a newer release.
+    if (gProgramOptions.check_update && versionFetcher != nullptr)
+        commands_->StartUpdateCheck(false);
     started_ = true;
     return true;
+}
+
+AppCommandsSetup QuillmarApp::HelpSetupOf() const {
+    AppCommandsSetup help;
+    help.messages = &messages_;
+    help.dialogs = desktop_.dialogs;
+    help.shell = desktop_.shell;
+    help.installPath = installPath;
+    help.autoSaveFolder = autoSaveFolder;
+    help.version = version;
+    help.windowsProduct = (QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelType() +
+                           QStringLiteral(" ") + QSysInfo::kernelVersion() + QStringLiteral(")"))
+                              .toStdString();
+    help.update =
+        ReadUpdateAddresses(environment_.systemSettingsFile, environment_.variable("QUILLMAR_UPDATE_URL"),
+                            environment_.variable("QUILLMAR_UPDATE_CAINFO"));
+    help.fetcher = versionFetcher;
+    help.files = &files_;
+    help.printPdf = environment_.variable("QUILLMAR_PRINT_PDF");
+    return help;
 }
 
 QMainWindow* QuillmarApp::MainWindow() const {

@@ -13,7 +13,10 @@
 #include "app/frame/ChildFrame.h"
 #include "platform/PlatformServices.h"
 
+class AppCommands;
+struct AppCommandsSetup;
 class FileDialogService;
+class VersionFetcher;
 class MainFrame;
 class MessageService;
 class QuillmarDoc;
@@ -71,14 +74,21 @@ public:
     std::string version = "2.14.1.beta2";
     uint32_t appLook = 259;
     int32_t newDocumentKind = 0;
+    // Asks the maker's server for the current release (the program gives libcurl's); null: no
+    // check at start-up, and the menu's check reports that it got no answer.
+    VersionFetcher* versionFetcher = nullptr;
+    AppCommands* Commands() const { return commands_.get(); }
 
 private:
+    AppCommandsSetup HelpSetupOf() const;
+
     AppEnvironment environment_;
     MessageService& messages_;
     FileDialogService& files_;
     DrawingViewFactory drawingViews_;
     PlatformServices desktop_;
     SettingsLoad load_;
+    std::unique_ptr<AppCommands> commands_; // outlives the main window that calls it
     std::unique_ptr<MainFrame> mainWindow_;
     bool started_ = false;
     bool quitRequested_ = false;

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "app/QuillmarApp.h"
+#include "app/UpdateCheck.h"
 #include "app/document/ObjectEditDialog.h"
 #include "app/view/CQuillmarView.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
     QtClipboardService clipboard;
     QtCursorService cursor;
     QtShellService shell;
+    // Made before the application, whose update check may still be running when it ends.
+    CurlVersionFetcher versionFetcher;
     // Every drawing tab shows its document in a drawing view; all windows share these services.
     const ViewServices viewServices{messages, &dialogs, &cursor};
     QuillmarApp app(
@@ -57,6 +60,8 @@ int main(int argc, char* argv[]) {
                 boxes.SetUnattended(true);
         });
     });
+
+    app.versionFetcher = &versionFetcher;
 
     // The first argument that Qt left is a native document to open.
     const bool started = app.Start();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -25,6 +26,8 @@ QString ValueOf(const QWidget& control) {
         value = combo->currentText();
     else if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         value = button->isCheckable() ? QString::number(button->isChecked() ? 1 : 0) : button->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(&control))
+        value = label->text();
     value.replace(QRegularExpression(QStringLiteral("[\t\r\n]")), QStringLiteral(" "));
     return value;
 }

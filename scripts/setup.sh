@@ -12,6 +12,7 @@ packages=(
   qt6-svg-dev       # the palette's button pictures (SVG files of the program's data)
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
+  libcurl4-openssl-dev  # the update check's https request
 )
 program_only=false
 case "${1:-}" in
@@ -33,6 +34,7 @@ $program_only || packages+=(
   libdxflib-dev     # the bare DXF parse the import benchmark compares with (bench/exchange_dxf.cpp only)
   libxml2-utils     # xmllint checks that the SVG export is well-formed (tests/exchange/SvgWriterTest.cpp)
   librsvg2-bin      # rsvg-convert renders the SVG export to check its size and strokes (same tests)
+  poppler-utils openssl  # the printing tests read the PDF's page size and pixels; the update tests' certificate
 )
 
 missing=()

@@ -21,8 +21,6 @@ constexpr CommandRow Later(C id, std::string_view english, std::string_view germ
 }
 
 constexpr std::array kLaterRows = {
-    Later(C::FilePrint, "Print...", "Drucken...", CommandArea::Document),
-    Later(C::Colours, "Colours...", "Farben..."),
     Later(C::Presets, "Presets...", "Voreinstellungen..."),
     Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
     Later(C::Machines, "Machines...", "Maschinen..."),
@@ -34,12 +32,6 @@ constexpr std::array kLaterRows = {
     Later(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
     Later(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
     Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
-    Later(C::QuickStart, "Quick Start...", "Schnelleinstieg..."),
-    Later(C::UserManual, "User Manual...", "Bedienungsanleitung..."),
-    Later(C::KeyboardCommands, "Keyboard Commands...", "Übersicht Tastatur-Befehle..."),
-    Later(C::CheckUpdates, "Check for Updates...", "nach Updates suchen..."),
-    Later(C::SupportInfo, "Support-Info...", "Support-Info..."),
-    Later(C::About, "About Quillmar...", "&Info über Quillmar..."),
 };
 
 // The menu texts of the tools that have a menu item besides their palette button.
@@ -79,8 +71,9 @@ CommandRow ToolRow(const ToolCommand& tool) {
 
 std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
-    for (std::span<const CommandRow> area : {MainFrame::CommandRows(), DocumentCommandRows(),
-                                             PaletteCommandRows(), std::span<const CommandRow>(kLaterRows)})
+    for (std::span<const CommandRow> area :
+         {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
+          std::span<const CommandRow>(kLaterRows)})
         rows.insert(rows.end(), area.begin(), area.end());
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));

@@ -32,8 +32,9 @@ using CommandValue = std::variant<std::monostate, int, bool, double, ColourChoic
 enum class CommandArea { Frame, Document, Palette, Tool };
 
 // When a command is offered: always, only with a vendor look of the installation, or not yet
-// (its dialog or reader is not built; the row has no handler and nothing shows it).
-enum class CommandOffer { Always, VendorLook, NotBuilt };
+// (its dialog or reader is not built; the row has no handler and nothing shows it), or when the
+// application lends the frame its own commands (Help, colour presets).
+enum class CommandOffer { Always, VendorLook, NotBuilt, Application };
 
 // Everything a handler may reach. `frame` is null when a drawing's command runs without the
 // main frame; `document` and `windows` are null without an open drawing; `services` may be null
@@ -84,3 +85,5 @@ std::string CommandMenuText(const CommandRow& row, int32_t language);
 // The rows of each area, assembled by CommandRegistry.
 std::span<const CommandRow> DocumentCommandRows();
 std::span<const CommandRow> PaletteCommandRows();
+// The Help menu's and Options > Colours rows (AppCommandRows.cpp).
+std::span<const CommandRow> HelpCommandRows();

@@ -454,6 +454,8 @@ bool MainFrame::IsOffered(CommandId id) const {
     const CommandRow* row = FindCommand(id);
     if (row == nullptr || !IsBuilt(*row))
         return false;
+    if (row->offer == CommandOffer::Application && setup_.appCommands == nullptr)
+        return false;
     return row->offer != CommandOffer::VendorLook || IsVendorLookOffered(setup_.vendorCode);
 }
 

@@ -28,6 +28,7 @@ class CDialogSketcher;
 class CDialogSketcherPro;
 class CSketcher;
 class ClipboardService;
+class AppCommands;
 class DialogRunner;
 class EscapeFilter;
 class FileDialogService;
@@ -53,6 +54,7 @@ struct MainFrameSetup {
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
     std::string version;                   // the program version the palette panes show
+    AppCommands* appCommands = nullptr;    // Help commands and colour presets; null: not offered
 };
 
 class MainFrame : public QMainWindow {
@@ -97,6 +99,7 @@ public:
     // status bar, the looks, the toolbox levels, the languages and the settings files.
     static std::span<const CommandRow> CommandRows();
     QAction* Action(CommandId id) const;
+    AppCommands* Application() const { return setup_.appCommands; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------

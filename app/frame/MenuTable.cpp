@@ -115,11 +115,12 @@ constexpr std::array kRows = {
     Item(C::TechnologyImport),
     Item(C::ExportTools),
 
-    Menu("Help", "Hilfe"),
+    Menu("&Help", "&Hilfe"),
     Item(C::QuickStart),
     Item(C::UserManual),
     Item(C::KeyboardCommands),
     Item(C::CheckUpdates),
+    Item(C::WebSite),
     Item(C::SupportInfo),
     Item(C::About),
 };

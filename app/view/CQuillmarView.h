@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "app/view/PrintPaper.h"
 #include "kernel/GBox2.h"
 #include "kernel/GeoVec3.h"
 
@@ -57,6 +58,9 @@ public:
     GGDIDevice& Device() const { return *device_; }
     // The buttons (1, 2, 4) whose press the view handled and whose release it has not yet.
     int ButtonsDown() const { return buttonsDown_; }
+
+    // The paper and scale the print dialog last confirmed for this drawing.
+    PrintChoice printChoice;
 
     // Called after every mouse move with the current input point in the working frame, for the
     // coordinate display of the window around the view.

@@ -26,6 +26,8 @@ mkdir -p "$HOME"
 unset XDG_CONFIG_HOME LC_ALL LC_MESSAGES LANGUAGE QUILLMAR_INSTALL_DIR
 export XDG_CONFIG_DIRS=$work/system-config
 export QUILLMAR_MESSAGE_LOG=$work/messages.log
+# The start-up update check asks a loopback port that nobody serves, never the network.
+export QUILLMAR_UPDATE_URL=${QUILLMAR_UPDATE_URL:-https://127.0.0.1:9/api/currentVersion/}
 export LANG=C.UTF-8
 
 # The programs started by start_program that have not been waited for.

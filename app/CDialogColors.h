@@ -1,0 +1,50 @@
+// "Color Presets": the 21 colour buttons over a working copy of the drawing style, a live preview
+// of sample objects in those colours, Factory Reset, and OK (1586) as the only way to apply.
+#pragma once
+
+#include <array>
+
+#include "app/ColourPresets.h"
+#include "platform/ControlDialog.h"
+
+class CColorButton;
+class MessageService;
+
+namespace colours_ids {
+inline constexpr int kPreview = 1804;
+inline constexpr int kFactoryReset = 1587;
+inline constexpr int kApply = 1586;
+} // namespace colours_ids
+
+class CDialogColors : public ControlDialog {
+public:
+    // The working copy starts as the style's colours; `messages` asks the Factory Reset question.
+    CDialogColors(const DrawStyle& style, MessageService& messages, QWidget* parent = nullptr);
+
+    // The edited copy (read after OK).
+    const DrawStyle& Working() const { return working_; }
+    CColorButton* Button(int id) const;
+    QWidget* Preview() const { return preview_; }
+    // The buttons' colours into the working copy (with the contrast rule), then back into the
+    // buttons, and the preview repainted.
+    void ReadButtons();
+    void FactoryReset();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void LoadButtons();
+
+    DrawStyle working_;
+    MessageService& messages_;
+    std::array<CColorButton*, 21> buttons_{};
+    QWidget* preview_ = nullptr;
+};
+
+// Paints the preview's samples of the style into a rectangle of the painter (background, grid
+// dots in the grid colour, markers, points, guides, centre lines, axis crosses, a line, an
+// outline with its fill, text, dimension, hatching, CAM symbol and blank, selected and dimmed).
+class QPainter;
+class QRect;
+void PaintColourPreview(QPainter& painter, const QRect& area, const DrawStyle& style);

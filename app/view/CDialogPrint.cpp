@@ -1,0 +1,424 @@
+// The print dialog.
+#include "app/view/CDialogPrint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QWheelEvent>
+
+#include "app/AppTexts.h"
+#include "app/GGDIDevice.h"
+#include "app/NumberFormat.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "drafting/sheet/GFrame.h"
+#include "kernel/GeoVec3.h"
+#include "model/DrawStyle.h"
+#include "model/GGroup.h"
+#include "model/GRoot.h"
+#include "modeler/GKernova.h"
+
+namespace {
+
+QString Text(AppStringId id) {
+    return QStringFromUtf8(std::string(AppText(id)));
+}
+
+// The preview sheet: the model drawn plainly by the dialog's preview device, panned with the
+// middle button and zoomed with the wheel.
+class PreviewSheet : public QWidget {
+public:
+    PreviewSheet(GKernova& modeler, GGDIDevice& device) : modeler_(modeler), device_(device) {}
+
+    std::function<void()> viewChanged; // a pan or a zoom by the mouse
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        device_.SetViewport(0, 0, width(), height());
+        device_.SetDrawingContext(&painter);
+        {
+            const CurrentDeviceScope current(modeler_, &device_);
+            device_.FillClient(CurrentDrawStyle().background);
+            device_.DrawModelPlain();
+        }
+        device_.SetDrawingContext(nullptr);
+    }
+    void mousePressEvent(QMouseEvent* event) override { last_ = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        if ((event->buttons() & Qt::MiddleButton) != 0) {
+            device_.Pan(at.x() - last_.x(), at.y() - last_.y());
+            if (viewChanged)
+                viewChanged();
+            update();
+        }
+        last_ = at;
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        device_.ZoomAt(at.x(), at.y(), std::pow(1.1, -event->angleDelta().y() / 120.0));
+        if (viewChanged)
+            viewChanged();
+        update();
+        event->accept();
+    }
+
+private:
+    GKernova& modeler_;
+    GGDIDevice& device_;
+    QPoint last_;
+};
+
+QRadioButton* AddRadio(ControlDialog& dialog, int id, const QString& text, const QRect& rect) {
+    return dialog.AddControl(id, new QRadioButton(text), rect);
+}
+
+} // namespace
+
+PrinterChoices SystemPrinters() {
+    PrinterChoices printers;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        printers.names.push_back(name.toStdString());
+    printers.defaultName = QPrinterInfo::defaultPrinterName().toStdString();
+    return printers;
+}
+
+CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintChoice& choice, bool camSymbols,
+                           const PrinterChoices& printers, QWidget* parent)
+    : ControlDialog(parent), modeler_(modeler), screen_(screen), choice_(choice), view_(modeler.Print()),
+      preview_(std::make_unique<GGDIDevice>(nullptr)) {
+    setWindowTitle(Text(AppStringId::PrintTitle));
+    SetSizeInDialogUnits(400, 250);
+    using namespace print_ids;
+
+    // The printer: the system's, the default preselected (names compared without case), else the
+    // first; the PDF file last.
+    AddControl(-1, new QLabel(Text(AppStringId::PrintPrinter)), QRect(7, 9, 40, 9));
+    auto* printerBox = AddControl(kPrinter, new QComboBox, QRect(50, 7, 150, 80));
+    int selected = -1;
+    for (const std::string& name : printers.names) {
+        printerBox->addItem(QString::fromStdString(name));
+        if (selected < 0 && QString::fromStdString(name).compare(QString::fromStdString(printers.defaultName),
+                                                                 Qt::CaseInsensitive) == 0)
+            selected = printerBox->count() - 1;
+    }
+    if (printers.pdf) {
+        printerBox->addItem(Text(AppStringId::PrintPdfFile));
+        pdf_ = true;
+    }
+    printerBox->setCurrentIndex(selected >= 0 ? selected : (printerBox->count() > 0 ? 0 : -1));
+    connect(
+        AddControl(kProperties, new QPushButton(Text(AppStringId::PrintProperties)), QRect(205, 6, 60, 14)),
+        &QPushButton::clicked, this, &CDialogPrint::ShowPageSetup);
+
+    // Paper and orientation.
+    auto* paperBox = AddControl(kPaper, new QComboBox, QRect(50, 25, 60, 80));
+    for (const PrintPaper& paper : kPrintPapers)
+        paperBox->addItem(QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
+    AddControl(kPaperLabel, new QLabel, QRect(115, 27, 150, 9));
+    AddControl(-1, new QGroupBox(Text(AppStringId::PrintOrientation)), QRect(7, 42, 125, 40));
+    auto* orientation = new QButtonGroup(this);
+    orientation->addButton(
+        AddRadio(*this, kPortrait, Text(AppStringId::PrintPortrait), QRect(14, 54, 110, 10)), kPortrait);
+    orientation->addButton(
+        AddRadio(*this, kLandscape, Text(AppStringId::PrintLandscape), QRect(14, 67, 110, 10)), kLandscape);
+
+    // The print area.
+    AddControl(-1, new QGroupBox(Text(AppStringId::PrintArea)), QRect(7, 86, 125, 95));
+    areas_ = new QButtonGroup(this);
+    areas_->setExclusive(false); // a pan or zoom of the preview unchecks them all
+    areas_->addButton(
+        AddRadio(*this, kCurrentView, Text(AppStringId::PrintCurrentView), QRect(14, 98, 110, 10)),
+        kCurrentView);
+    int frames = 0;
+    CountFramesInList(modeler_.LiveRoot(), frames);
+    areas_->addButton(
+        AddRadio(*this, kCurrentDrawing,
+                 Text(frames == 0 ? AppStringId::CurrentWorkplane : AppStringId::PrintCurrentDrawing),
+                 QRect(14, 111, 110, 10)),
+        kCurrentDrawing);
+    areas_->addButton(AddRadio(*this, kScale, Text(AppStringId::PrintScale), QRect(14, 124, 50, 10)), kScale);
+    AddControl(kNumerator, new QLineEdit, QRect(22, 137, 40, 12));
+    AddControl(-1, new QLabel(QStringLiteral(":")), QRect(65, 139, 5, 9));
+    AddControl(kDenominator, new QLineEdit, QRect(72, 137, 40, 12));
+    areas_->addButton(AddRadio(*this, kFitToPage, Text(AppStringId::PrintFitToPage), QRect(14, 155, 110, 10)),
+                      kFitToPage);
+    AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10))
+        ->setChecked(camSymbols);
+    AddControl(-1, new QLabel(Text(AppStringId::PrintCopies)), QRect(7, 203, 70, 9));
+    auto* copies = AddControl(kCopies, new QSpinBox, QRect(80, 201, 40, 12));
+    copies->setRange(1, 999);
+    copies->setValue(1);
+
+    // The preview inside its frame.
+    AddControl(kPreviewFrame, new QWidget, QRect(140, 25, 253, 200))->hide();
+    auto* sheet = new PreviewSheet(modeler_, *preview_);
+    previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
+    sheet->viewChanged = [this] {
+        view_.trueScale = 0;
+        for (QAbstractButton* button : areas_->buttons())
+            button->setChecked(false);
+        Control<QLineEdit>(kNumerator)->setEnabled(false);
+        Control<QLineEdit>(kDenominator)->setEnabled(false);
+    };
+
+    auto* print = AddControl(1, new QPushButton(Text(AppStringId::PrintButton)), QRect(283, 230, 50, 14));
+    auto* cancel = AddControl(2, new QPushButton(Text(AppStringId::DialogCancel)), QRect(343, 230, 50, 14));
+    print->setDefault(true);
+    connect(print, &QPushButton::clicked, this, [this] {
+        const double a = ReadScaleField(kNumerator);
+        const double c = ReadScaleField(kDenominator);
+        const GBox2 box = preview_->GetVisibleBox();
+        view_.xmin = box.xmin;
+        view_.xmax = box.xmax;
+        view_.ymin = box.ymin;
+        view_.ymax = box.ymax;
+        view_.scale = a / c;
+        choice_.numerator = a;
+        choice_.denominator = c;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The starting values: the paper of the print view (or the drawing's paper by name), the
+    // scale ratio, the area.
+    const PrintPaper* named = FindPrintPaper(choice_.paperName);
+    landscape_ = view_.pheight < view_.pwidth;
+    paper_ = OrientPaper(view_.pwidth, view_.pheight, landscape_);
+    if (named != nullptr)
+        paperBox->setCurrentIndex(static_cast<int>(named - kPrintPapers.data()));
+    for (const auto& [id, value] :
+         {std::pair{kNumerator, choice_.numerator}, {kDenominator, choice_.denominator}}) {
+        LineEditField field(*Control<QLineEdit>(id));
+        WriteDoubleToWindow(&field, 0, value);
+    }
+    Control<QRadioButton>(landscape_ ? kLandscape : kPortrait)->setChecked(true);
+    preview_->SetViewport(0, 0, 200, 200);
+    GBox2 printBox;
+    printBox.xmin = view_.xmin;
+    printBox.xmax = view_.xmax;
+    printBox.ymin = view_.ymin;
+    printBox.ymax = view_.ymax;
+    {
+        const CurrentDeviceScope current(modeler_, preview_.get());
+        preview_->SetViewFrame(view_.frame);
+    }
+    PlacePreview();
+    if (printBox.IsEmpty()) {
+        ApplyArea(kCurrentView);
+    } else {
+        preview_->FitBox(printBox);
+        if (view_.trueScale != 0)
+            Control<QRadioButton>(kScale)->setChecked(true);
+    }
+    Control<QLineEdit>(kNumerator)->setEnabled(view_.trueScale != 0);
+    Control<QLineEdit>(kDenominator)->setEnabled(view_.trueScale != 0);
+    UpdatePaper();
+
+    connect(paperBox, &QComboBox::currentTextChanged, this,
+            [this](const QString& name) { SetPaper(name.toStdString()); });
+    connect(orientation, &QButtonGroup::idClicked, this, [this](int id) { SetLandscape(id == kLandscape); });
+    connect(areas_, &QButtonGroup::idClicked, this, &CDialogPrint::ApplyArea);
+    for (int id : {kNumerator, kDenominator}) {
+        connect(Control<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
+            if (initialised_)
+                ApplyArea(print_ids::kScale);
+        });
+    }
+    initialised_ = true;
+}
+
+CDialogPrint::~CDialogPrint() {
+    // The drawing's device is current again, whatever the preview did.
+    if (modeler_.CurrentDevice() != &screen_)
+        modeler_.AttachDevice(&screen_);
+}
+
+GRasterDevice& CDialogPrint::PreviewDevice() const {
+    return *preview_;
+}
+
+bool CDialogPrint::HasPrinter() const {
+    return Control<QComboBox>(print_ids::kPrinter)->currentIndex() >= 0;
+}
+
+bool CDialogPrint::PdfSelected() const {
+    const auto* box = Control<QComboBox>(print_ids::kPrinter);
+    return pdf_ && box->currentIndex() == box->count() - 1;
+}
+
+bool CDialogPrint::CamSymbols() const {
+    return Control<QCheckBox>(print_ids::kCamSymbols)->isChecked();
+}
+
+PrintJob CDialogPrint::Job() const {
+    PrintJob job;
+    if (HasPrinter() && !PdfSelected())
+        job.printerName = Control<QComboBox>(print_ids::kPrinter)->currentText().toStdString();
+    job.copies = Control<QSpinBox>(print_ids::kCopies)->value();
+    job.landscape = landscape_;
+    job.paperName = choice_.paperName;
+    job.paper = paper_;
+    job.view = view_;
+    return job;
+}
+
+double CDialogPrint::ReadScaleField(int id) const {
+    const LineEditField field(*Control<QLineEdit>(id));
+    const double value = ReadDoubleFromWindow(&field);
+    return value == kNoValue || std::abs(value) < 0.01 * gTolerance ? 1.0 : value;
+}
+
+void CDialogPrint::SetPaper(const std::string& name) {
+    choice_.paperName = name;
+    UpdatePaper();
+    if (initialised_ && view_.trueScale != 0)
+        ApplyScale();
+}
+
+void CDialogPrint::SetLandscape(bool landscape) {
+    landscape_ = landscape;
+    UpdatePaper();
+}
+
+void CDialogPrint::UpdatePaper() {
+    if (const PrintPaper* paper = FindPrintPaper(choice_.paperName))
+        paper_ = PaperSides{paper->longSide, paper->shortSide};
+    paper_ = OrientPaper(paper_.width, paper_.height, landscape_);
+    Control<QRadioButton>(print_ids::kLandscape)->setChecked(landscape_);
+    Control<QRadioButton>(print_ids::kPortrait)->setChecked(!landscape_);
+    Control<QLabel>(print_ids::kPaperLabel)
+        ->setText(QString::fromStdString(PaperLabel(choice_.paperName, paper_)));
+    view_.pwidth = paper_.width;
+    view_.pheight = paper_.height;
+    PlacePreview();
+}
+
+void CDialogPrint::PlacePreview() {
+    // The sheet keeps the paper's proportions inside the frame.
+    const QRect frame = Control<QWidget>(print_ids::kPreviewFrame)->geometry();
+    QRect sheet = frame;
+    if (landscape_) {
+        const int height =
+            static_cast<int>(std::lround(frame.width() * double(paper_.height) / paper_.width));
+        sheet = QRect(frame.left(), frame.top() + (frame.height() - height) / 2, frame.width(), height);
+    } else {
+        const int width =
+            static_cast<int>(std::lround(frame.height() * double(paper_.width) / paper_.height));
+        sheet = QRect(frame.left() + (frame.width() - width) / 2, frame.top(), width, frame.height());
+    }
+    const GBox2 box = preview_->GetVisibleBox();
+    previewWidget_->setGeometry(sheet);
+    preview_->SetViewport(0, 0, sheet.width(), sheet.height());
+    if (!box.IsEmpty())
+        preview_->FitBox(box);
+    previewWidget_->show();
+    previewWidget_->update();
+}
+
+void CDialogPrint::ApplyArea(int radioId) {
+    using namespace print_ids;
+    for (QAbstractButton* button : areas_->buttons())
+        button->setChecked(areas_->id(button) == radioId);
+    const bool scaled = radioId == kScale;
+    Control<QLineEdit>(kNumerator)->setEnabled(scaled);
+    Control<QLineEdit>(kDenominator)->setEnabled(scaled);
+    view_.trueScale = scaled ? 1 : 0;
+    {
+        const CurrentDeviceScope current(modeler_, preview_.get());
+        switch (radioId) {
+        case kCurrentView:
+            preview_->SetViewFrame(screen_.GetModelFrame());
+            view_.frame = screen_.GetModelFrame();
+            preview_->FitBox(screen_.GetVisibleBox());
+            break;
+        case kCurrentDrawing: {
+            int frames = 0;
+            CountFramesInList(modeler_.LiveRoot(), frames);
+            GGroup* drawing = frames > 0 ? modeler_.DraftGroupOfActivePlane() : nullptr;
+            if (drawing != nullptr) {
+                view_.frame = drawing->GetChildFrame();
+                preview_->SetViewFrame(view_.frame);
+                preview_->FitBox(drawing->GetCachedBox());
+            } else {
+                view_.frame = screen_.GetAuxFrame();
+                preview_->SetViewFrame(view_.frame);
+                preview_->FitBox(modeler_.ModelBox());
+            }
+            break;
+        }
+        case kFitToPage:
+            preview_->FitBox(modeler_.ModelBox());
+            break;
+        default:
+            break;
+        }
+    }
+    if (scaled)
+        ApplyScale();
+    previewWidget_->update();
+}
+
+void CDialogPrint::ApplyScale() {
+    const double a = ReadScaleField(print_ids::kNumerator);
+    const double c = ReadScaleField(print_ids::kDenominator);
+    const double scale = a / c;
+    const GBox2 box = preview_->GetVisibleBox();
+    const double paperWidthMm = paper_.width / 10.0;
+    // The sheet shows one model unit as `scale` millimetres of paper.
+    if (!box.IsEmpty() && paperWidthMm > 0.0) {
+        const GViewport& port = preview_->Viewport();
+        preview_->ZoomAt(port.width / 2, port.height / 2, (box.xmax - box.xmin) / paperWidthMm * scale);
+    }
+    view_.scale = scale;
+    choice_.numerator = a;
+    choice_.denominator = c;
+    previewWidget_->update();
+}
+
+void CDialogPrint::ShowPageSetup() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintJob job = Job();
+    if (PdfSelected())
+        job.pdfFile = "page-setup.pdf"; // the PDF engine's page setup; nothing is written
+    ConfigurePrinter(printer, job);
+    QPageSetupDialog setup(&printer, this);
+    if (setup.exec() != QDialog::Accepted)
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+    paper_ = PaperSides{static_cast<int32_t>(std::lround(size.width() * 10)),
+                        static_cast<int32_t>(std::lround(size.height() * 10))};
+    landscape_ = layout.orientation() == QPageLayout::Landscape;
+    const std::string name = layout.pageSize().name().toStdString();
+    auto* paperBox = Control<QComboBox>(print_ids::kPaper);
+    const int index = paperBox->findText(QString::fromStdString(name));
+    choice_.paperName = name;
+    if (index >= 0) {
+        const QSignalBlocker quiet(paperBox);
+        paperBox->setCurrentIndex(index);
+    }
+    UpdatePaper();
+    for (int id :
+         {print_ids::kCurrentView, print_ids::kCurrentDrawing, print_ids::kScale, print_ids::kFitToPage}) {
+        if (Control<QRadioButton>(id)->isChecked()) {
+            ApplyArea(id);
+            break;
+        }
+    }
+}

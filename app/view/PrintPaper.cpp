@@ -1,0 +1,44 @@
+// The paper table and the print box arithmetic.
+#include "app/view/PrintPaper.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const PrintPaper* FindPrintPaper(std::string_view name) {
+    for (const PrintPaper& paper : kPrintPapers) {
+        if (paper.name == name)
+            return &paper;
+    }
+    return nullptr;
+}
+
+PaperSides OrientPaper(int32_t a, int32_t b, bool landscape) {
+    const int32_t larger = std::max(a, b);
+    const int32_t smaller = std::min(a, b);
+    return landscape ? PaperSides{larger, smaller} : PaperSides{smaller, larger};
+}
+
+std::string PaperLabel(std::string_view name, const PaperSides& sides) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*s %dmm x %dmm",
+                  static_cast<int>(std::min<std::size_t>(name.size(), 48)), name.data(), sides.width / 10,
+                  sides.height / 10);
+    return text;
+}
+
+GBox2 TrueScalePrintBox(const GBox2& box, double widthMm, double heightMm, double scale) {
+    const double dx = box.xmax - box.xmin;
+    const double dy = box.ymax - box.ymin;
+    if (box.IsEmpty() || !(dx > 0.0) || !(dy > 0.0) || !(scale > 0.0) || !(widthMm > 0.0) ||
+        !(heightMm > 0.0))
+        return box;
+    const double factor = std::min(widthMm / dx, heightMm / dy) / scale;
+    const double cx = (box.xmin + box.xmax) / 2.0;
+    const double cy = (box.ymin + box.ymax) / 2.0;
+    GBox2 scaled = box;
+    scaled.xmin = static_cast<float>(cx - dx * factor / 2.0);
+    scaled.xmax = static_cast<float>(cx + dx * factor / 2.0);
+    scaled.ymin = static_cast<float>(cy - dy * factor / 2.0);
+    scaled.ymax = static_cast<float>(cy + dy * factor / 2.0);
+    return scaled;
+}

@@ -1,0 +1,49 @@
+// Printing the model's print view on one page: the printer set up from a print job (a printer
+// of the system or a PDF file, paper in millimetres, orientation, copies) and the page drawn by
+// a temporary device that becomes the modeler's current device only while it draws.
+#pragma once
+
+#include <string>
+
+#include "app/view/PrintPaper.h"
+#include "model/GDocument.h"
+
+class GKernova;
+class QPrinter;
+
+// What the print dialog hands to the printing: where, how many, which paper and which part of
+// the model.
+struct PrintJob {
+    std::string printerName; // a printer of the system; unused when pdfFile is set
+    std::string pdfFile;     // prints into this PDF file when not empty
+    int copies = 1;
+    bool landscape = true;
+    std::string paperName = "A4";
+    PaperSides paper; // oriented, tenths of a millimetre
+    PrintView view;   // print box and frame, true scale and scale
+};
+
+// Sets the printer up for the job: the output (PDF file or the named printer), the paper of the
+// job's size in millimetres with its orientation, no margins, and the copies.
+void ConfigurePrinter(QPrinter& printer, const PrintJob& job);
+
+// Draws the print view on one page of the printer: a device without a window draws into the
+// printer's painter; with the true-scale switch the print box is first scaled so that one model
+// unit measures `scale` millimetres. The modeler's device is the temporary one only while the
+// page draws and is the previous one again on every path. False, with the problem, when the
+// printer could not be started.
+bool PrintModelPage(GKernova& modeler, QPrinter& printer, const PrintView& view, std::string& problem);
+
+// Sets the modeler's current device for the length of a scope and restores the previous one on
+// every path.
+class CurrentDeviceScope {
+public:
+    CurrentDeviceScope(GKernova& modeler, class GDevice* device);
+    ~CurrentDeviceScope();
+    CurrentDeviceScope(const CurrentDeviceScope&) = delete;
+    CurrentDeviceScope& operator=(const CurrentDeviceScope&) = delete;
+
+private:
+    GKernova& modeler_;
+    GDevice* previous_;
+};

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The Help menu of the started program, driven through the menus' keyboard access and judged by
+# the message log, the dialog probe and what a recording opener received:
+#   HelpProgramTest.sh CASE PROGRAM PYTHON HTTPS_SERVER
+# Cases:
+#   manual         User Manual without the file: message 452; with it: the opener gets its path
+#   update_newer   the start-up check against a loopback server naming 2.14.2 shows "Update Check"
+#   update_silent  a server that never answers: the menu's check returns at once, the keyboard
+#                  overview opens meanwhile, and the failure is reported within 20 seconds
+#   colours_black  Options > Colours: the background made black (Enter leaves the dialog open),
+#                  OK, and the drawing area shows black
+source "$(dirname "$0")/../ProgramSession.sh" "$1"
+source "$(dirname "$0")/../DialogProbe.sh"
+program=$2
+python=$3
+server_script=$4
+
+use_install_folder_in_english
+
+# The Help menu's items by their place (alt+h opens it with the first item active).
+help_item() {
+  focus_window "$main_window"
+  local downs=""
+  for ((i = 1; i < $1; i++)); do downs+=" Down"; done
+  # shellcheck disable=SC2086
+  xdotool key --delay 300 alt+h $downs Return
+}
+
+# A loopback HTTPS server with a certificate of its own; sets the update address for the program.
+serve_update() {
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
+    -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1 || fail "no certificate"
+  start_program "$python" "$server_script" "$work/cert.pem" "$work/key.pem" "$@" >"$work/port"
+  wait_until 30 "the server's port" test -s "$work/port"
+  export QUILLMAR_UPDATE_URL="https://127.0.0.1:$(head -n 1 "$work/port")/api/currentVersion/"
+  export QUILLMAR_UPDATE_CAINFO=$work/cert.pem
+}
+
+case $case_name in
+manual)
+  # A recording opener in place of the desktop's.
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  export PATH=$work/bin:$PATH
+  start_program "$program"
+  pid=$!
+  wait_for_window Quillmar
+  main_window=$window
+  help_item 2
+  wait_until 30 "message 452" log_holds 452
+  log_is $'452\tThe file:\n\nUser_Manual.pdf\n\ncould not be found!\n' || fail "message log: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  xdotool key Return
+  printf '%%PDF-1.4\n' >"$QUILLMAR_INSTALL_DIR/User_Manual.pdf"
+  help_item 2
+  wait_until 30 "the opener to receive the manual" test -s "$work/opened"
+  [ "$(cat "$work/opened")" = "$QUILLMAR_INSTALL_DIR/User_Manual.pdf" ] || fail "opened: $(cat "$work/opened")"
+  stop_program "$pid" TERM
+  ;;
+update_newer)
+  serve_update answer 2.14.2
+  start_program "$program"
+  pid=$!
+  wait_for_probed_dialog "Update Check"
+  probed_control 2338
+  [ "$control_value" = "2.14.2" ] || fail "the dialog shows version '$control_value'"
+  click_control 2
+  wait_for_probed_close "Update Check"
+  stop_program "$pid" TERM
+  ;;
+update_silent)
+  serve_update silent
+  start_program "$program"
+  pid=$!
+  wait_for_window Quillmar
+  main_window=$window
+  help_item 4
+  # The window answers the keyboard while the request waits.
+  help_item 3
+  wait_until 10 "the keyboard overview" window_shown "Overview of Keyboard Commands"
+  log_holds 10081 && fail "the failure came before the overview opened"
+  wait_until 20 "the failure of the update check" log_holds 10081
+  xdotool key Return
+  stop_program "$pid" TERM
+  ;;
+colours_black)
+  use_screenshots
+  start_program "$program"
+  pid=$!
+  wait_for_window Quillmar
+  main_window=$window
+  focus_window "$main_window"
+  xdotool key ctrl+n
+  wait_until 30 "a drawing" window_shown " - Quillmar$"
+  focus_window "$main_window"
+  xdotool key --delay 300 alt+o Return
+  wait_for_probed_dialog "Color Presets"
+  click_control 1900
+  # The first swatch of the popup below the button is black.
+  sleep 1
+  xdotool mousemove $((control_x + 12)) $((control_y + control_h + 12)) click 1
+  sleep 1
+  xdotool key Return
+  sleep 1
+  window_shown "^Color Presets\$" || fail "Enter closed the dialog"
+  click_control 1586
+  wait_for_probed_close "Color Presets"
+  geometry "$main_window"
+  at_x=$((X + 600))
+  at_y=$((Y + HEIGHT - 150))
+  drawing_is_black() {
+    screenshot
+    seen="pixel ($at_x, $at_y): $("$python" "$(dirname "$0")/../view/ScreenPixels.py" "$shot" "$screen_width" pixel "$at_x" "$at_y")"
+    [ "$seen" = "pixel ($at_x, $at_y): 0 0 0" ]
+  }
+  wait_until 20 "a black drawing area" drawing_is_black
+  stop_program "$pid" TERM
+  ;;
+*)
+  fail "unknown case"
+  ;;
+esac
