@@ -1,0 +1,85 @@
+// Driving an object property dialog as a user does, by control id on Qt's offscreen platform:
+// the dialog made by its registered factory over a document, a script of edits, then OK (or the
+// button the dialog confirms with) and Cancel when it stayed open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/document/ObjectEditDialog.h"
+#include "app/document/QuillmarDoc.h"
+#include "dialogs/objects/CDialogObjectEdit.h"
+#include "dialogs/objects/RegisterObjectDialogs.h"
+#include "platform/ScriptedServices.h"
+
+// A drawing whose messages and file dialogs the test scripts.
+struct DriverDrawing {
+    DriverDrawing() { model.files = &files; }
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    QuillmarDoc model{messages};
+};
+
+inline std::unique_ptr<ObjectEditDialog> OpenObjectDialog(DriverDrawing& drawing, int templateId,
+                                                          std::unique_ptr<GObject> object) {
+    ObjectDialogRegistry registry;
+    RegisterObjectDialogs(registry);
+    const ObjectDialogFactory* factory = registry.Find(templateId);
+    EXPECT_NE(factory, nullptr) << templateId;
+    return factory ? (*factory)(drawing.model, std::move(object)) : nullptr;
+}
+
+struct DialogRun {
+    bool ok = false;
+    bool changed = false;
+    std::unique_ptr<GObject> object;
+};
+
+// Runs the dialog: `edit` as the user, then a click on the button `okId`; a dialog still open after
+// that is cancelled.
+inline DialogRun RunObjectDialog(std::unique_ptr<ObjectEditDialog> dialog,
+                                 const std::function<void(CDialogObjectEdit&)>& edit, int okId = kDialogOk) {
+    DialogRun run;
+    if (dialog == nullptr)
+        return run;
+    auto& widget = dynamic_cast<CDialogObjectEdit&>(*dialog);
+    ScriptedDialogRunner runner;
+    runner.script = [&](QDialog&) {
+        widget.show();
+        QApplication::setActiveWindow(&widget);
+        edit(widget);
+        if (widget.isVisible())
+            QTest::mouseClick(widget.Control<QPushButton>(okId), Qt::LeftButton);
+        if (widget.isVisible())
+            QTest::mouseClick(widget.Control<QPushButton>(kDialogCancel), Qt::LeftButton);
+        return widget.result();
+    };
+    run.ok = dialog->Run(runner);
+    run.changed = dialog->Changed();
+    run.object = dialog->TakeObject();
+    return run;
+}
+
+// Replaces a field's text as typed and leaves the field (its focus-out runs).
+inline void TypeInto(CDialogObjectEdit& dialog, int id, const char* text) {
+    QLineEdit* edit = dialog.Control<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+    edit->clearFocus();
+}
+
+inline std::string FieldText(const CDialogObjectEdit& dialog, int id) {
+    const QLineEdit* edit = dialog.Control<QLineEdit>(id);
+    return edit != nullptr ? edit->text().toStdString() : std::string("<no field>");
+}
