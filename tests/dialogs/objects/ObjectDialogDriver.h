@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/document/DialogPrompts.h"
 #include "app/document/ObjectEditDialog.h"
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
@@ -83,3 +84,43 @@ inline std::string FieldText(const CDialogObjectEdit& dialog, int id) {
     const QLineEdit* edit = dialog.Control<QLineEdit>(id);
     return edit != nullptr ? edit->text().toStdString() : std::string("<no field>");
 }
+
+// A document whose property dispatcher runs the program's object dialogs over scripted services:
+// an edit by id goes the whole way (dialog, replacement of the object, undo step).
+struct DocumentUnderEdit {
+    DocumentUnderEdit() {
+        document.SetPrompts(&prompts);
+        document.files = &files;
+        RegisterObjectDialogs(ObjectDialogRegistry::Program());
+    }
+
+    // Adds the object as one undo step; its id.
+    uint64_t Add(std::unique_ptr<GObject> object) {
+        document.BeginChange();
+        return document.AddObject(std::move(object))->GetId();
+    }
+
+    // Opens the object's dialog through the dispatcher, runs `edit`, then clicks `okId`; the
+    // dispatcher's answer (0 cancelled, 1 changed, 2 unchanged).
+    int Edit(uint64_t id, const std::function<void(CDialogObjectEdit&)>& edit, int okId = kDialogOk) {
+        runner.script = [&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CDialogObjectEdit&>(shown);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            edit(dialog);
+            if (dialog.isVisible())
+                QTest::mouseClick(dialog.Control<QPushButton>(okId), Qt::LeftButton);
+            if (dialog.isVisible())
+                QTest::mouseClick(dialog.Control<QPushButton>(kDialogCancel), Qt::LeftButton);
+            return dialog.result();
+        };
+        return document.EditObjectById(id);
+    }
+
+    ScriptedMessageService messages;
+    ScriptedDialogRunner runner;
+    ScriptedCursorService cursor;
+    ScriptedFileDialogService files;
+    DialogPrompts prompts{runner, messages, cursor, nullptr};
+    QuillmarDoc document{messages};
+};
