@@ -282,6 +282,29 @@ TEST(SplineDialog, UntouchedOkOnAnUntrimmedSplineWritesNothing) {
     EXPECT_FALSE(run.changed);
 }
 
+TEST(SplineDialog, ATrimmedSplineShowsItsStartAndUntouchedOkKeepsIt) {
+    DriverDrawing drawing;
+    const std::vector<GeoVec3> points = PointsOf(5);
+    auto spline = std::make_unique<GSpline>(points, 0, "s");
+    const GeoSeg& whole = spline->GetContour();
+    const GeoVec3 start = whole.PointAt(whole.t0 + 0.3 * (whole.t1 - whole.t0));
+    spline->BuildCurve(start, points.back());
+    bool trimmedStart = false;
+    bool trimmedEnd = true;
+    bool startShown = false;
+    const DialogRun run = RunObjectDialog(
+        OpenObjectDialog(drawing, kSplineDialogId, std::move(spline)), [&](CDialogObjectEdit& dialog) {
+            trimmedStart = dialog.Control<QCheckBox>(kSplineTrimStart)->isChecked();
+            trimmedEnd = dialog.Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+            startShown = dialog.Control<QWidget>(kSplineStartX)->isVisibleTo(&dialog);
+        });
+    EXPECT_TRUE(trimmedStart);
+    EXPECT_FALSE(trimmedEnd);
+    EXPECT_TRUE(startShown);
+    EXPECT_FALSE(run.changed);
+    ExpectSamePoint(run.object->GetContour().StartPoint(), start);
+}
+
 TEST(SplineDialog, TheTypeBoxSetsTheSplineType) {
     DriverDrawing drawing;
     auto spline = std::make_unique<GSpline>(PointsOf(4), 0, "s");

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "app/QuillmarApp.h"
 #include "dialogs/objects/CDialogTextEdit.h"
 #include "dialogs/objects/TextEditValues.h"
 #include "drafting/fonts/TTGlyphSource.h"
@@ -289,4 +290,50 @@ TEST(TextDialog, TrueTypeOnAStrokeTextReplacesItAsOneUndoStep) {
     const auto* back = dynamic_cast<const GVText*>(edit.document.FindObjectById(id));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetText(), "Ström\nmar");
+}
+
+TEST(TextDialog, TrueTypeIsHiddenAtTheLiteLevel) {
+    struct Case {
+        int level;
+        bool shown;
+    };
+    const int saved = gUiLevel;
+    for (const Case c : {Case{2, false}, Case{1, true}, Case{0, true}}) {
+        SCOPED_TRACE(c.level);
+        gUiLevel = c.level;
+        DriverDrawing drawing;
+        bool shown = !c.shown;
+        RunObjectDialog(
+            OpenObjectDialog(drawing, kTextDialogId, StrokeText()),
+            [&](CDialogObjectEdit& dialog) {
+                shown = dialog.Control<QWidget>(kTextTrueTypeKind)->isVisibleTo(&dialog);
+            },
+            kTextOk);
+        EXPECT_EQ(shown, c.shown);
+    }
+    gUiLevel = saved;
+}
+
+TEST(TextDialog, AStrokeTextOpensWithItsControlsAndUntouchedOkWritesNothing) {
+    DriverDrawing drawing;
+    bool fillShown = true;
+    bool boldShown = true;
+    bool strokeChecked = false;
+    std::string text;
+    const DialogRun run = RunObjectDialog(
+        OpenObjectDialog(drawing, kTextDialogId, StrokeText()),
+        [&](CDialogObjectEdit& dialog) {
+            fillShown = dialog.Control<QWidget>(kLoopFill)->isVisibleTo(&dialog);
+            boldShown = dialog.Control<QWidget>(kTextBold)->isVisibleTo(&dialog);
+            strokeChecked = dialog.Control<QPushButton>(kTextStrokeKind)->isChecked();
+            text = dialog.Control<QPlainTextEdit>(kTextField)->toPlainText().toStdString();
+        },
+        kTextOk);
+    EXPECT_FALSE(fillShown);
+    EXPECT_FALSE(boldShown);
+    EXPECT_TRUE(strokeChecked);
+    EXPECT_EQ(text, "Ström\nmar");
+    EXPECT_TRUE(run.ok);
+    EXPECT_FALSE(run.changed);
+    EXPECT_NE(dynamic_cast<GVText*>(run.object.get()), nullptr);
 }
