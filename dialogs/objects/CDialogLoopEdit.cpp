@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::array kFillRows = {
-    DialogRow<FillValues>{{-1, ControlKind::Label, {0, 2, 32, 8}, AppStringId::ObjectFill}},
+    DialogRow<FillValues>{{kLoopFillLabel, ControlKind::Label, {0, 2, 32, 8}, AppStringId::ObjectFill}},
     DialogRow<FillValues>{{kLoopFill, ControlKind::ColourButton, {34, 0, 60, 14}}, Bind(&FillValues::fill)},
     DialogRow<FillValues>{
         {kLoopFillMode, ControlKind::ListCombo, {100, 0, 60, 80}, AppStringId{}, kControlHidden},

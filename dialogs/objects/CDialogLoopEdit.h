@@ -13,6 +13,7 @@
 
 enum LoopControl : int {
     kLoopFillMode = 1254,
+    kLoopFillLabel = 1860, // shown and hidden with the fill button where a dialog needs it
     kLoopFill = 1255,
 };
 

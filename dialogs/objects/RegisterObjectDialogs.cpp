@@ -3,14 +3,17 @@
 
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
+#include "dialogs/objects/CDialogBezierEdit.h"
 #include "dialogs/objects/CDialogCirCapEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
 #include "dialogs/objects/CDialogDimenEdit.h"
+#include "dialogs/objects/CDialogEllipseEdit.h"
 #include "dialogs/objects/CDialogExtractEdit.h"
 #include "dialogs/objects/CDialogFilletEdit.h"
 #include "dialogs/objects/CDialogFrameEdit.h"
 #include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogHatchEdit.h"
+#include "dialogs/objects/CDialogImageEdit.h"
 #include "dialogs/objects/CDialogLinPattEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
@@ -18,11 +21,14 @@
 #include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogPolygonEdit.h"
+#include "dialogs/objects/CDialogPolylineEdit.h"
 #include "dialogs/objects/CDialogPolylobEdit.h"
 #include "dialogs/objects/CDialogRectEdit.h"
 #include "dialogs/objects/CDialogSectorEdit.h"
+#include "dialogs/objects/CDialogSplineEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
 #include "dialogs/objects/CDialogSymbolEdit.h"
+#include "dialogs/objects/CDialogTextEdit.h"
 #include "dialogs/objects/CDialogTrapezEdit.h"
 #include "dialogs/objects/OperatorParameterDialogs.h"
 #include "model/GObject.h"
@@ -55,4 +61,10 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kCirCapDialogId, MakeCirCapDialog);
     registry.Register(kSectorDialogId, MakeSectorDialog);
     registry.Register(kPolylobDialogId, MakePolylobDialog);
+    registry.Register(kEllipseDialogId, MakeEllipseDialog);
+    registry.Register(kBezierDialogId, MakeBezierDialog);
+    registry.Register(kSplineDialogId, MakeSplineDialog);
+    registry.Register(kPolylineDialogId, MakePolylineDialog);
+    registry.Register(kImageDialogId, MakeImageDialog);
+    registry.Register(kTextDialogId, MakeTextDialog);
 }

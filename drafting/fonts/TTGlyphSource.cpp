@@ -2,6 +2,7 @@
 // reading the cell metrics and the kerning pairs.
 #include "drafting/fonts/TTGlyphSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -228,6 +229,29 @@ std::shared_ptr<const TTFace> TTFaceFind(std::string_view family, bool bold) {
     std::shared_ptr<const TTFace> face = TTFaceOpenFirstUsable(files, bold && !boldFound);
     cache.emplace(key, face);
     return face;
+}
+
+std::vector<std::string> TTScalableFamilies() {
+    std::vector<std::string> families;
+    if (!FcInit())
+        return families;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+                families.emplace_back(reinterpret_cast<const char*>(family));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::sort(families.begin(), families.end());
+    families.erase(std::unique(families.begin(), families.end()), families.end());
+    return families;
 }
 
 void TTFaceCacheClear() {

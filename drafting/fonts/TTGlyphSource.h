@@ -76,5 +76,8 @@ std::shared_ptr<const TTFace> TTFaceFind(std::string_view family, bool bold);
 // The first of the font files (in order) that FreeType opens as a scalable face, emboldened when
 // `embolden` is set; null when none does.
 std::shared_ptr<const TTFace> TTFaceOpenFirstUsable(std::span<const std::string> files, bool embolden);
+// The families of the installed scalable outline fonts, sorted by name, each once (a family
+// with several names in fontconfig is listed by its first); empty when fontconfig has none.
+std::vector<std::string> TTScalableFamilies();
 // Drops the shared faces (they close when their last user lets go).
 void TTFaceCacheClear();

@@ -8,7 +8,9 @@
 #   open_picture     File > Open of a PNG places the picture at the next click, and its pixels
 #                    are drawn;
 #   two_pictures     two pictures opened one after the other, each in a drawing of its own whose
-#                    insert tool waits: each drawing's click places its own picture.
+#                    insert tool waits: each drawing's click places its own picture;
+#   picture_file_undo a placed picture given another file in its property dialog shows the new
+#                    file's pixels; Undo shows the first picture again.
 source "$(dirname "$0")/../ProgramSession.sh" "$1"
 program=$2
 fixture=$3
@@ -180,6 +182,44 @@ two_pictures)
   wait_for_window '\*Quillmar2 - Quillmar'
   wait_for_colour "30 160 60" "the second picture in the second drawing"
   [ "$(colour_box "200 30 180")" = none ] || fail "the first picture shows in the second drawing"
+  stop_answering_no
+  ;;
+picture_file_undo)
+  source "$(dirname "$0")/../DialogProbe.sh"
+  first=$work/violet.png
+  second=$work/green.png
+  make_picture "$first" "200 30 180"
+  make_picture "$second" "30 160 60"
+  cp "$fixture" "$work/rect.riro"
+  start_with "$work/rect.riro"
+  wait_for_window 'rect - Quillmar'
+  main_window=$window
+  geometry "$window"
+  win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+  open_file "$first"
+  wait_for_window 'Quillmar1 - Quillmar'
+  view_middle
+  xdotool mousemove "$mid_x" "$mid_y" click 1
+  wait_for_window '\*Quillmar1 - Quillmar'
+  wait_for_colour "200 30 180" "the first picture"
+  read -r px0 py0 px1 py1 <<<"$box"
+  # A double-click on the picture's lower edge, away from its handles, opens its dialog.
+  xdotool key Escape
+  xdotool mousemove $((px0 + (px1 - px0) * 3 / 10)) "$py1" click --repeat 2 --delay 80 1
+  wait_for_probed_dialog 'Raster Image Properties'
+  click_control 2006
+  wait_for_dialog Open
+  xdotool type --delay 20 "$second"
+  xdotool key Return
+  wait_until 60 "the Open dialog to close" window_gone '^Open$'
+  click_control 1
+  wait_for_probed_close 'Raster Image Properties'
+  wait_for_colour "30 160 60" "the second picture in place of the first"
+  [ "$(colour_box "200 30 180")" = none ] || fail "the first picture still shows after the new file"
+  focus_window "$main_window"
+  xdotool key ctrl+z
+  wait_for_colour "200 30 180" "the first picture again after Undo"
+  [ "$(colour_box "30 160 60")" = none ] || fail "the second picture still shows after Undo"
   stop_answering_no
   ;;
 *)

@@ -1,0 +1,175 @@
+// The spline property dialog.
+#include "dialogs/objects/CDialogSplineEdit.h"
+
+#include <array>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "dialogs/objects/TypedDialogFactory.h"
+#include "model/GSpline.h"
+
+namespace {
+
+constexpr ObjectDialogLayout kSplineLayout{
+    kSplineDialogId, AppStringId::SplinePropertiesTitle, 210, 320, QPoint(7, 7), QPoint(93, 300)};
+
+constexpr PointListTexts kSplineTexts{AppStringId::InsertPoint, AppStringId::DeletePoint,
+                                      AppStringId::ClosedSplinecurve};
+
+constexpr std::array kTypeNames = {AppStringId::SplineLocalInterpolating,
+                                   AppStringId::SplineGlobalInterpolating, AppStringId::SplineApproximating};
+
+// The curve type of a piecewise cubic.
+constexpr int kCubicType = 8;
+
+// Whether an end that is not trimmed follows the end control point: always, except on a closed
+// curve other than a piecewise cubic, whose ends stay where they are.
+bool EndsFollowPoints(const GeoSeg& curve) {
+    return curve.CurveType() == kCubicType || curve.t1 - curve.t0 <= 0.01 * gTolerance ||
+           !GeoVec3Equal(curve.StartPoint(), curve.EndPoint());
+}
+
+} // namespace
+
+int SplineTypeOfEntry(int entry) {
+    return entry == 0 ? 2 : entry == 2 ? 1 : 0;
+}
+
+int SplineEntryOfType(int type) {
+    return type == 0 ? 1 : type == 1 ? 2 : 0;
+}
+
+CDialogSplineEdit::CDialogSplineEdit(GCNCKernova& model, std::unique_ptr<GSpline> spline)
+    : CDialogPointListEdit(model, std::move(spline), kSplineLayout, kSplineTexts, kSplineMaxPoints) {
+    BuildControls(
+        *this,
+        std::vector<ControlSpec>{
+            {-1, ControlKind::Label, {14, 116, 44, 8}, AppStringId::SplineTypeLabel},
+            {kSplineType, ControlKind::ListCombo, {60, 114, 124, 60}},
+            {kSplineTrimStart, ControlKind::CheckBox, {14, 236, 120, 10}, AppStringId::TrimmedStartingPoint},
+            {kSplineStartX, ControlKind::Edit, {40, 247, 64, 12}},
+            {kSplineStartY, ControlKind::Edit, {108, 247, 64, 12}},
+            {kSplineTrimEnd, ControlKind::CheckBox, {14, 263, 120, 10}, AppStringId::TrimmedEndpoint},
+            {kSplineEndX, ControlKind::Edit, {40, 274, 64, 12}},
+            {kSplineEndY, ControlKind::Edit, {108, 274, 64, 12}},
+        });
+    startX_ = CoordinateField(Control<QLineEdit>(kSplineStartX));
+    startY_ = CoordinateField(Control<QLineEdit>(kSplineStartY));
+    endX_ = CoordinateField(Control<QLineEdit>(kSplineEndX));
+    endY_ = CoordinateField(Control<QLineEdit>(kSplineEndY));
+    Notifications().On(kSplineTrimStart, ControlNotice::Click, [this] { OnTrimBox(); });
+    Notifications().On(kSplineTrimEnd, ControlNotice::Click, [this] { OnTrimBox(); });
+
+    // Every control point the spline has (the rows scroll through all of them).
+    const GSpline& own = Spline();
+    const GeoSeg& contour = own.GetContour();
+    start_ = contour.StartPoint();
+    end_ = contour.EndPoint();
+    type_ = own.Type();
+    const std::vector<GeoVec3>& points = own.ControlPoints();
+    if (!points.empty()) {
+        startTrimmedAtOpen_ = !GeoVec3Equal(points.front(), start_);
+        endTrimmedAtOpen_ = !GeoVec3Equal(points.back(), end_);
+        if (GeoVec3Equal(points.front(), points.back()) && GeoVec3Equal(start_, end_))
+            startTrimmedAtOpen_ = endTrimmedAtOpen_ = false;
+    }
+    trimStart_ = startTrimmedAtOpen_;
+    trimEnd_ = endTrimmedAtOpen_;
+    SetList(points, contour, own.HasFlag(GOF_RIGID), GeoVec3Equal(start_, end_));
+}
+
+CDialogSplineEdit::~CDialogSplineEdit() = default;
+
+GSpline& CDialogSplineEdit::Spline() const {
+    return static_cast<GSpline&>(*Object());
+}
+
+void CDialogSplineEdit::InitDialog() {
+    // Insert finds its points on the whole curve, not only on the trimmed piece.
+    Curve().ExtendBothEnds(14560.0);
+    auto* types = Control<QComboBox>(kSplineType);
+    types->clear();
+    for (AppStringId name : kTypeNames)
+        types->addItem(QString::fromUtf8(AppText(name).data(), static_cast<qsizetype>(AppText(name).size())));
+    CDialogPointListEdit::InitDialog();
+}
+
+bool CDialogSplineEdit::ReadOwnControls() {
+    type_ = SplineTypeOfEntry(Control<QComboBox>(kSplineType)->currentIndex());
+    trimStart_ = Control<QCheckBox>(kSplineTrimStart)->isChecked();
+    trimEnd_ = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    const std::vector<GeoVec3>& points = Points();
+    if (points.empty())
+        return true;
+    const FieldMessageSink sink = MessageSink();
+    const bool follow = EndsFollowPoints(Curve());
+    if (trimStart_) {
+        if (!startX_.Read(start_.x, sink) || !startY_.Read(start_.y, sink))
+            return false;
+    } else if (follow) {
+        start_ = points.front();
+    }
+    if (trimEnd_) {
+        if (!endX_.Read(end_.x, sink) || !endY_.Read(end_.y, sink))
+            return false;
+    } else if (follow) {
+        end_ = points.back();
+    }
+    return true;
+}
+
+void CDialogSplineEdit::RefreshOwnControls() {
+    Control<QComboBox>(kSplineType)->setCurrentIndex(SplineEntryOfType(type_));
+    const bool open = !Closed();
+    auto* trimStart = Control<QCheckBox>(kSplineTrimStart);
+    auto* trimEnd = Control<QCheckBox>(kSplineTrimEnd);
+    trimStart->setEnabled(open && GeometryFrameEnabled());
+    trimEnd->setEnabled(open && GeometryFrameEnabled());
+    trimStart->setChecked(trimStart_ && open);
+    trimEnd->setChecked(trimEnd_ && open);
+    startX_.Show(start_.x);
+    startY_.Show(start_.y);
+    endX_.Show(end_.x);
+    endY_.Show(end_.y);
+    OnTrimBox();
+}
+
+void CDialogSplineEdit::OnTrimBox() {
+    const bool start = Control<QCheckBox>(kSplineTrimStart)->isChecked();
+    const bool end = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    startX_.Edit()->setVisible(start);
+    startY_.Edit()->setVisible(start);
+    endX_.Edit()->setVisible(end);
+    endY_.Edit()->setVisible(end);
+}
+
+void CDialogSplineEdit::OnOk() {
+    const ObjectAttributes after = GetAttributes();
+    GSpline& spline = Spline();
+    const std::vector<GeoVec3>& own = spline.ControlPoints();
+    const std::vector<GeoVec3>& points = Points();
+    const bool trimStart = Control<QCheckBox>(kSplineTrimStart)->isChecked();
+    const bool trimEnd = Control<QCheckBox>(kSplineTrimEnd)->isChecked();
+    bool same = !AttributesChanged(after) && type_ == spline.Type() && points.size() == own.size() &&
+                Rigid() == spline.HasFlag(GOF_RIGID) && trimStart == startTrimmedAtOpen_ &&
+                trimEnd == endTrimmedAtOpen_;
+    for (size_t i = 0; same && i < points.size(); ++i)
+        same = GeoVec3Equal(points[i], own[i]);
+    if (same && trimStart)
+        same = GeoVec3Equal(start_, spline.GetContour().StartPoint());
+    if (same && trimEnd)
+        same = GeoVec3Equal(end_, spline.GetContour().EndPoint());
+    if (same)
+        return;
+    ObjectAttributesApply(spline, after);
+    spline.Rebuild(points, start_, end_);
+    spline.SetType(static_cast<uint8_t>(type_));
+    spline.SetFlags(GOF_RIGID, Rigid());
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeSplineDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return MakeDialogFor<CDialogSplineEdit, GSpline>(model, std::move(object));
+}

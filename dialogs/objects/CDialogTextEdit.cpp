@@ -1,0 +1,389 @@
+// The text property dialog.
+#include "dialogs/objects/CDialogTextEdit.h"
+
+#include <array>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/QuillmarApp.h"
+#include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/TextEditValues.h"
+#include "drafting/fonts/GTTFont.h"
+#include "drafting/fonts/GVFont.h"
+#include "drafting/fonts/TTGlyphSource.h"
+#include "drafting/text/GTTText.h"
+#include "drafting/text/GVText.h"
+
+namespace {
+
+using Row = DialogRow<TextFields>;
+
+constexpr std::array kFieldRows = {
+    Row{{-1, ControlKind::GroupBox, {7, 166, 160, 90}, AppStringId::TextParameters}},
+    Row{{-1, ControlKind::Label, {14, 180, 60, 8}, AppStringId::TextHeight}},
+    Row{{kTextHeight, ControlKind::Edit, {78, 178, 50, 12}}, BindNumber(&TextFields::height, 2)},
+    Row{{-1, ControlKind::Label, {14, 194, 60, 8}, AppStringId::TextWidth}},
+    Row{{kTextWidth, ControlKind::Edit, {78, 192, 50, 12}}, BindNumber(&TextFields::widthPercent, 0)},
+    Row{{-1, ControlKind::Label, {14, 208, 60, 8}, AppStringId::TextLetterspacing}},
+    Row{{kTextSpacing, ControlKind::Edit, {78, 206, 50, 12}}, BindNumber(&TextFields::spacing, 2)},
+    Row{{-1, ControlKind::Label, {14, 222, 60, 8}, AppStringId::TextItalic}},
+    Row{{kTextItalic, ControlKind::Edit, {78, 220, 50, 12}}, BindNumber(&TextFields::italicDeg, 0)},
+    Row{{-1, ControlKind::Label, {14, 236, 60, 8}, AppStringId::TextLineSpacing}},
+    Row{{kTextLineSpacing, ControlKind::Edit, {78, 234, 50, 12}},
+        BindNumber(&TextFields::lineSpacingPercent, 0)},
+    Row{{-1, ControlKind::GroupBox, {172, 166, 165, 42}, AppStringId::WritingDirection}},
+    Row{{kTextAlongCurve, ControlKind::RadioButton, {178, 178, 70, 10}, AppStringId::AlongCurve}},
+    Row{{kTextAtAngle, ControlKind::RadioButton, {178, 192, 40, 10}, AppStringId::AngleLabel}},
+    Row{{kTextInvers, ControlKind::CheckBox, {252, 178, 30, 10}}},
+    Row{{kTextAngle, ControlKind::Edit, {222, 190, 40, 12}}, BindNumber(&TextFields::angleDeg, -4)},
+    Row{{kTextLetterGroup, ControlKind::GroupBox, {172, 210, 165, 46}, AppStringId::LetterAlignment}},
+    Row{{kTextLetterPerpendicular,
+         ControlKind::RadioButton,
+         {178, 222, 150, 10},
+         AppStringId::PerpendicularToWritingDir,
+         kControlGroupStart}},
+    Row{{kTextLetterAtAngle, ControlKind::RadioButton, {178, 238, 40, 10}, AppStringId::AngleLabel}},
+    Row{{kTextLetterAngle, ControlKind::Edit, {222, 236, 40, 12}},
+        BindNumber(&TextFields::letterAngleDeg, -4)},
+    Row{{kTextMirrored, ControlKind::CheckBox, {7, 262, 80, 10}, AppStringId::TextMirrored}},
+};
+
+// The push-like buttons with their pictures, in their exclusive groups.
+struct IconButton {
+    int id;
+    TextButtonIcon icon;
+    QRect rect;
+    int group; // 0 kind, 1 horizontal alignment, 2 weight, 3 vertical alignment
+    int value; // what the button stands for in its group
+};
+constexpr std::array kIconButtons = {
+    IconButton{kTextStrokeKind, TextButtonIcon::StrokeFont, {210, 7, 30, 18}, 0, 0},
+    IconButton{kTextTrueTypeKind, TextButtonIcon::TrueTypeFont, {242, 7, 30, 18}, 0, 1},
+    IconButton{kTextAlignLeft, TextButtonIcon::AlignLeft, {210, 46, 24, 16}, 1, 0},
+    IconButton{kTextAlignCentre, TextButtonIcon::AlignCentre, {236, 46, 24, 16}, 1, 1},
+    IconButton{kTextAlignRight, TextButtonIcon::AlignRight, {262, 46, 24, 16}, 1, 2},
+    IconButton{kTextNormal, TextButtonIcon::Normal, {292, 46, 20, 16}, 2, 0},
+    IconButton{kTextBold, TextButtonIcon::Bold, {314, 46, 20, 16}, 2, 1},
+    IconButton{kTextAlignTop, TextButtonIcon::AlignTop, {210, 66, 18, 18}, 3, 4},
+    IconButton{kTextAlignMiddle, TextButtonIcon::AlignMiddle, {230, 66, 18, 18}, 3, 8},
+    IconButton{kTextAlignBase, TextButtonIcon::AlignBase, {250, 66, 18, 18}, 3, 16},
+    IconButton{kTextAlignBottom, TextButtonIcon::AlignBottom, {270, 66, 18, 18}, 3, 32},
+};
+
+// The attribute block, the fill row below it, OK (1723) and Cancel at the bottom right; the
+// base's OK (id 1) is kept hidden, so that Enter outside the text field confirms nothing.
+constexpr ObjectDialogLayout kTextLayout{
+    kTextDialogId, AppStringId::TextPropertiesTitle, 345, 282, QPoint(7, 7), QPoint(227, 262)};
+constexpr QPoint kTextFillAt(210, 90);
+
+constexpr double kAlongCurveFieldDeg = 720.0;
+
+} // namespace
+
+QString TrueTypeFamilyShown(const QStringList& families, const std::string& name) {
+    const QString wanted = QString::fromStdString(name);
+    auto startingWith = [&families](const QString& prefix) -> QString {
+        if (prefix.isEmpty())
+            return {};
+        for (const QString& family : families) {
+            if (family.startsWith(prefix, Qt::CaseInsensitive))
+                return family;
+        }
+        return {};
+    };
+    if (QString found = startingWith(wanted); !found.isEmpty())
+        return found;
+    // A name that is not installed shows as the face that draws it.
+    if (const std::shared_ptr<const TTFace> face = TTFaceFind(name, false)) {
+        if (QString found = startingWith(QString::fromStdString(face->FamilyName())); !found.isEmpty())
+            return found;
+    }
+    return wanted;
+}
+
+CDialogTextEdit::CDialogTextEdit(GCNCKernova& model, std::unique_ptr<GObject> text)
+    : CDialogLoopEdit(model, std::move(text), kTextLayout, kTextFillAt), fields_(*this, kFieldRows) {
+    std::array<QButtonGroup*, 4> groups{};
+    for (QButtonGroup*& group : groups)
+        group = new QButtonGroup(this);
+    for (const IconButton& button : kIconButtons) {
+        auto* push =
+            static_cast<QPushButton*>(BuildControl(*this, {button.id, ControlKind::Button, button.rect}));
+        push->setCheckable(true);
+        push->setAutoDefault(false);
+        push->setIcon(TextIcon(button.icon));
+        push->setIconSize(push->size() - QSize(4, 4));
+        groups[static_cast<size_t>(button.group)]->addButton(push, button.value);
+    }
+    BuildControls(*this, std::vector<ControlSpec>{
+                             {kTextStrokeFonts, ControlKind::EditCombo, {210, 28, 124, 120}},
+                             {kTextTrueTypeFonts, ControlKind::EditCombo, {210, 28, 124, 120}},
+                             {kTextAngleUnit, ControlKind::Label, {264, 192, 10, 8}},
+                             {kTextLetterAngleUnit, ControlKind::Label, {264, 238, 10, 8}},
+                         });
+    Control<QLabel>(kTextAngleUnit)->setText(QStringLiteral("°"));
+    Control<QLabel>(kTextLetterAngleUnit)->setText(QStringLiteral("°"));
+    Control<QCheckBox>(kTextInvers)->setText(QStringLiteral("inv"));
+    for (const auto& [id, unit, top] :
+         {std::tuple{kTextHeight, "mm", 180}, std::tuple{kTextWidth, "%", 194},
+          std::tuple{kTextSpacing, "mm", 208}, std::tuple{kTextItalic, "°", 222},
+          std::tuple{kTextLineSpacing, "%", 236}}) {
+        (void)id;
+        AddControl(-1, new QLabel(QString::fromUtf8(unit)), QRect(132, top, 14, 8));
+    }
+    auto* field = AddControl(kTextField, new QPlainTextEdit, QRect(7, 110, 330, 52));
+    field->setTabChangesFocus(true);
+    auto* ok = static_cast<QPushButton*>(
+        BuildControl(*this, {kTextOk, ControlKind::Button, {227, 262, 52, 14}, AppStringId::DialogOk}));
+    ok->setAutoDefault(false);
+    auto* baseOk = Control<QPushButton>(kDialogOk);
+    baseOk->setDefault(false);
+    baseOk->hide();
+    Control<QPushButton>(kDialogCancel)->setAutoDefault(false);
+
+    Notifications().On(kTextStrokeKind, ControlNotice::Click, [this] { OnFontKind(); });
+    Notifications().On(kTextTrueTypeKind, ControlNotice::Click, [this] { OnFontKind(); });
+    Notifications().On(kTextAlongCurve, ControlNotice::Click, [this] { OnWritingDirection(); });
+    Notifications().On(kTextAtAngle, ControlNotice::Click, [this] { OnWritingDirection(); });
+    Notifications().On(kTextLetterPerpendicular, ControlNotice::Click, [this] { OnLetterAlignment(); });
+    Notifications().On(kTextLetterAtAngle, ControlNotice::Click, [this] { OnLetterAlignment(); });
+    Notifications().On(kTextOk, ControlNotice::Click, [this] { accept(); });
+}
+
+CDialogTextEdit::~CDialogTextEdit() = default;
+
+GText* CDialogTextEdit::TextPart() const {
+    return dynamic_cast<GText*>(Object());
+}
+
+QString CDialogTextEdit::ComboText(int id) const {
+    return Control<QComboBox>(id)->currentText();
+}
+
+void CDialogTextEdit::InitDialog() {
+    CDialogLoopEdit::InitDialog();
+    const GText* text = TextPart();
+    if (text == nullptr)
+        return;
+    invers_ = text->IsInvers();
+    writingAngle_ = text->GetAngle();
+
+    auto* strokeFonts = Control<QComboBox>(kTextStrokeFonts);
+    strokeFonts->clear();
+    for (const std::string& name : VectorFontListNames())
+        strokeFonts->addItem(QString::fromStdString(name));
+    // Every installed scalable family, each drawn in its own face.
+    auto* trueTypeFonts = Control<QComboBox>(kTextTrueTypeFonts);
+    trueTypeFonts->clear();
+    QStringList families;
+    for (const std::string& family : TTScalableFamilies()) {
+        const QString name = QString::fromStdString(family);
+        families.append(name);
+        trueTypeFonts->addItem(name);
+        trueTypeFonts->setItemData(trueTypeFonts->count() - 1, QFont(name), Qt::FontRole);
+    }
+
+    const bool isStroke = dynamic_cast<const GVText*>(Object()) != nullptr;
+    trueType_ = !isStroke;
+    trueTypeAtOpen_ = trueType_;
+    Control<QPushButton>(isStroke ? kTextStrokeKind : kTextTrueTypeKind)->setChecked(true);
+    OnFontKind();
+
+    const GFont& font = *text->GetFont();
+    ShowFont(font);
+    const std::string trueTypeName = isStroke ? GTTTextDefaultFontName() : font.font;
+    trueTypeFonts->setCurrentText(TrueTypeFamilyShown(families, trueTypeName));
+    if (isStroke) {
+        const int entry = strokeFonts->findText(QString::fromStdString(font.font), Qt::MatchStartsWith);
+        if (entry >= 0)
+            strokeFonts->setCurrentIndex(entry);
+        else
+            strokeFonts->setCurrentText(QString::fromStdString(font.font));
+    } else if (strokeFonts->count() > 0) {
+        strokeFonts->setCurrentIndex(0);
+    }
+    shownFontName_ = ComboText(isStroke ? kTextStrokeFonts : kTextTrueTypeFonts);
+
+    auto* field = Control<QPlainTextEdit>(kTextField);
+    shownText_ = QString::fromStdString(text->GetText());
+    field->setPlainText(shownText_);
+    field->selectAll();
+    field->ensureCursorVisible();
+    field->setFocus();
+
+    Control<QPushButton>(kTextTrueTypeKind)->setVisible(gUiLevel != 2);
+}
+
+void CDialogTextEdit::ShowFont(const GFont& font) {
+    const GText* text = TextPart();
+    shownAlongCurve_ = IsAlongCurveAngle(writingAngle_);
+    shownLetterAtAngle_ = !IsAlongCurveAngle(font.tangle);
+    fields_.Show({font.height, font.scalex * 100.0, font.spacex, font.slant, font.linespace * 100.0,
+                  shownAlongCurve_ ? kAlongCurveFieldDeg : ShownTextAngleDeg(writingAngle_),
+                  ShownTextAngleDeg(font.tangle)});
+    for (const IconButton& button : kIconButtons) {
+        const bool checked = (button.group == 1 && button.value == font.alignh) ||
+                             (button.group == 3 && button.value == font.alignv) ||
+                             (button.group == 2 && button.value == (font.bold ? 1 : 0));
+        if (button.group != 0)
+            Control<QPushButton>(button.id)->setChecked(checked);
+    }
+    Control<QRadioButton>(shownAlongCurve_ ? kTextAlongCurve : kTextAtAngle)->setChecked(true);
+    Control<QCheckBox>(kTextInvers)->setChecked(invers_);
+    Control<QRadioButton>(shownLetterAtAngle_ ? kTextLetterAtAngle : kTextLetterPerpendicular)
+        ->setChecked(true);
+    Control<QCheckBox>(kTextMirrored)->setChecked(text != nullptr && text->IsMirrored());
+    OnWritingDirection();
+}
+
+void CDialogTextEdit::OnFontKind() {
+    const bool stroke = Control<QPushButton>(kTextStrokeKind)->isChecked();
+    const bool trueType = Control<QPushButton>(kTextTrueTypeKind)->isChecked();
+    if (!stroke && !trueType)
+        return;
+    trueType_ = trueType;
+    Control<QWidget>(kTextStrokeFonts)->setVisible(stroke);
+    for (int id :
+         {static_cast<int>(kLoopFillLabel), static_cast<int>(kLoopFill), static_cast<int>(kTextNormal),
+          static_cast<int>(kTextBold), static_cast<int>(kTextTrueTypeFonts)})
+        Control<QWidget>(id)->setVisible(trueType);
+}
+
+void CDialogTextEdit::OnWritingDirection() {
+    const bool alongCurve = Control<QRadioButton>(kTextAlongCurve)->isChecked();
+    Control<QWidget>(kTextInvers)->setVisible(alongCurve);
+    Control<QWidget>(kTextAngle)->setVisible(!alongCurve);
+    Control<QWidget>(kTextAngleUnit)->setVisible(!alongCurve);
+    auto* angle = Control<QLineEdit>(kTextAngle);
+    if (alongCurve) {
+        ShowControlValue(*angle, kAlongCurveFieldDeg, -4, false);
+    } else {
+        ShowControlValue(*angle, ShownTextAngleDeg(writingAngle_), -4, false);
+        invers_ = false;
+    }
+    OnLetterAlignment();
+}
+
+void CDialogTextEdit::OnLetterAlignment() {
+    const GText* text = TextPart();
+    const bool atAngle = Control<QRadioButton>(kTextLetterAtAngle)->isChecked();
+    Control<QWidget>(kTextLetterAngle)->setVisible(atAngle);
+    Control<QWidget>(kTextLetterAngleUnit)->setVisible(atAngle);
+    if (atAngle && text != nullptr)
+        ShowControlValue(*Control<QLineEdit>(kTextLetterAngle), ShownTextAngleDeg(text->GetFont()->tangle),
+                         -4, false);
+    // The Mirrored box keeps what the user chose.
+}
+
+GFont CDialogTextEdit::ReadFont() const {
+    const GText* text = TextPart();
+    GFont font = text != nullptr ? GFont(*text->GetFont()) : GFont();
+    const TextFields read = fields_.Read();
+    const TextFields& shown = fields_.Shown();
+    if (read.height != shown.height)
+        font.height = static_cast<float>(read.height);
+    if (read.widthPercent != shown.widthPercent)
+        font.scalex = static_cast<float>(read.widthPercent / 100.0);
+    if (read.spacing != shown.spacing)
+        font.spacex = static_cast<float>(read.spacing);
+    if (read.lineSpacingPercent != shown.lineSpacingPercent)
+        font.linespace = static_cast<float>(read.lineSpacingPercent / 100.0);
+    if (read.italicDeg != shown.italicDeg)
+        font.slant = TextSlantOf(read.italicDeg);
+    const bool letterAtAngle = Control<QRadioButton>(kTextLetterAtAngle)->isChecked();
+    if (letterAtAngle != shownLetterAtAngle_ ||
+        (letterAtAngle && read.letterAngleDeg != shown.letterAngleDeg))
+        font.tangle = LetterAngleOf(letterAtAngle, read.letterAngleDeg);
+    for (const IconButton& button : kIconButtons) {
+        if (!Control<QPushButton>(button.id)->isChecked())
+            continue;
+        if (button.group == 1)
+            font.alignh = button.value;
+        else if (button.group == 3)
+            font.alignv = button.value;
+    }
+    font.bold = Control<QPushButton>(kTextBold)->isChecked();
+    const QString name = ComboText(trueType_ ? kTextTrueTypeFonts : kTextStrokeFonts);
+    if (trueType_ != trueTypeAtOpen_ || name != shownFontName_)
+        font.font = name.toStdString();
+    return font;
+}
+
+void CDialogTextEdit::accept() {
+    if (Object() != nullptr && !fields_.AcceptTypedNumbers(ObjectDialogMessageSink(Model(), Runner())))
+        return;
+    CDialogLoopEdit::accept();
+}
+
+void CDialogTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && Control<QPlainTextEdit>(kTextField)->hasFocus()) {
+        event->accept();
+        return;
+    }
+    CDialogLoopEdit::keyPressEvent(event);
+}
+
+void CDialogTextEdit::OnOk() {
+    GText* text = TextPart();
+    if (text == nullptr) {
+        CDialogLoopEdit::OnOk();
+        return;
+    }
+    const ObjectAttributes after = GetAttributes();
+    const GColour fill = EditedFill();
+    const GFont font = ReadFont();
+    const TextFields read = fields_.Read();
+    const bool alongCurve = Control<QRadioButton>(kTextAlongCurve)->isChecked();
+    // An untouched direction keeps the stored angle exactly (a text along its curve keeps its mark).
+    double angle = text->GetAngle();
+    if (alongCurve != shownAlongCurve_ || (!alongCurve && read.angleDeg != fields_.Shown().angleDeg))
+        angle = WritingAngleOf(alongCurve ? kAlongCurveFieldDeg : read.angleDeg);
+    const bool invers = alongCurve && Control<QCheckBox>(kTextInvers)->isChecked();
+    const bool mirrored = Control<QCheckBox>(kTextMirrored)->isChecked();
+    const QString typed = Control<QPlainTextEdit>(kTextField)->toPlainText();
+    const std::string content = typed != shownText_ ? typed.toStdString() : text->GetText();
+    const bool kindChanged = trueType_ != trueTypeAtOpen_;
+    const bool changed = AttributesChanged(after) || !font.Equals(*text->GetFont()) ||
+                         !(fill == Object()->Pen().fill) || invers != text->IsInvers() ||
+                         angle != text->GetAngle() || mirrored != text->IsMirrored() ||
+                         content != text->GetText() || kindChanged;
+    if (!changed)
+        return;
+    ObjectAttributesApply(*Object(), after);
+    Object()->SetFillColour(fill);
+    text->SetInvers(invers);
+    text->SetAngle(angle);
+    text->SetMirrored(mirrored);
+    text->SetText(content);
+    if (auto* stroke = dynamic_cast<GVText*>(Object()); stroke != nullptr && trueType_) {
+        GTTText converted(*stroke);
+        converted.SetFont(GTTFont(font));
+        ObjectAttributesApply(converted, after);
+        converted.SetFillColour(fill);
+        ReplaceEditedObject(converted);
+    } else if (auto* outline = dynamic_cast<GTTText*>(Object()); outline != nullptr && !trueType_) {
+        GVText converted(*outline);
+        converted.SetFont(GVFont(font));
+        ObjectAttributesApply(converted, after);
+        ReplaceEditedObject(converted);
+    } else if (trueType_) {
+        text->SetFont(GTTFont(font));
+    } else {
+        text->SetFont(GVFont(font));
+    }
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeTextDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    if (dynamic_cast<GText*>(object.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<CDialogTextEdit>(model, std::move(object));
+}
