@@ -1,0 +1,69 @@
+// The CNC operation editor base.
+#include "dialogs/cnc/CDialogCNCEdit.h"
+
+#include <cstdio>
+
+#include "app/document/QuillmarDoc.h"
+#include "dialogs/cnc/MillParameterCheck.h"
+#include "model/LocalizedText.h"
+#include "platform/DialogRunner.h"
+#include "platform/MessageService.h"
+
+int PlungeModeWithin(int mode, int mask) {
+    const int allowed = mode & mask;
+    return allowed != 0 ? allowed : kPlungeVertical;
+}
+
+std::string PlungeDescription(const CNCMachiningParams& params, int language) {
+    const auto text = [language](AppStringId id) { return std::string(AppText(id, language)); };
+    char buffer[128];
+    switch (params.entryMode) {
+    case kPlungeVertical:
+        return text(AppStringId::PlungeVertical);
+    case kPlungeHelix:
+        std::snprintf(buffer, sizeof buffer, "%s \u00f8%gmm %g\u00b0", text(AppStringId::PlungeHelix).c_str(),
+                      params.diameter, params.angle);
+        return buffer;
+    case kPlungeRamp:
+        std::snprintf(buffer, sizeof buffer, "%s %g\u00b0", text(AppStringId::PlungeRamp).c_str(),
+                      params.angle);
+        return buffer;
+    case kPlungeSwing:
+        std::snprintf(buffer, sizeof buffer, "%s %gmm %g\u00b0", text(AppStringId::PlungeSwing).c_str(),
+                      params.length, params.angle);
+        return buffer;
+    default:
+        return {};
+    }
+}
+
+CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems) {
+    if (problems.empty())
+        return CheckAnswer::Accept;
+    const std::string text = ParameterWarningText(problems, gUiLanguage);
+    switch (messages.Show(static_cast<int32_t>(AppStringId::CheckHeading), text,
+                          MessageButtons::AbortRetryIgnore, MessageIcon::Warning)) {
+    case MessageAnswer::Ignore:
+        return CheckAnswer::Accept;
+    case MessageAnswer::Retry:
+        return CheckAnswer::Retry;
+    default:
+        return CheckAnswer::Abort;
+    }
+}
+
+CDialogCNCEdit::CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> object,
+                               const ObjectDialogLayout& layout)
+    : CDialogObjectEdit(model, std::move(object), layout) {
+    working_.Init();
+}
+
+CDialogCNCEdit::~CDialogCNCEdit() = default;
+
+CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
+    if (auto* document = dynamic_cast<QuillmarDoc*>(&Model()))
+        return AskAboutProblems(document->Messages(), problems);
+    QtDialogRunner ownRunner;
+    QtMessageService boxes(Runner() != nullptr ? *Runner() : ownRunner);
+    return AskAboutProblems(boxes, problems);
+}
