@@ -11,30 +11,29 @@
 
 int PlungeModeWithin(int mode, int mask) {
     const int allowed = mode & mask;
-    return allowed != 0 ? allowed : kPlungeVertical;
+    return allowed != 0 ? allowed : PlungeBit(CNCPlungeMode::Vertical);
 }
 
 std::string PlungeDescription(const CNCMachiningParams& params, int language) {
     const auto text = [language](AppStringId id) { return std::string(AppText(id, language)); };
     char buffer[128];
-    switch (params.entryMode) {
-    case kPlungeVertical:
-        return text(AppStringId::PlungeVertical);
-    case kPlungeHelix:
-        std::snprintf(buffer, sizeof buffer, "%s \u00f8%gmm %g\u00b0", text(AppStringId::PlungeHelix).c_str(),
-                      params.diameter, params.angle);
+    switch (static_cast<CNCPlungeMode>(params.entryMode)) {
+    case CNCPlungeMode::Vertical:
+        return text(AppStringId::PlungeDescVertical);
+    case CNCPlungeMode::Helix:
+        std::snprintf(buffer, sizeof buffer, "%s \u00f8%gmm %g\u00b0",
+                      text(AppStringId::PlungeDescHelix).c_str(), params.diameter, params.angle);
         return buffer;
-    case kPlungeRamp:
-        std::snprintf(buffer, sizeof buffer, "%s %g\u00b0", text(AppStringId::PlungeRamp).c_str(),
+    case CNCPlungeMode::Ramp:
+        std::snprintf(buffer, sizeof buffer, "%s %g\u00b0", text(AppStringId::PlungeDescRamp).c_str(),
                       params.angle);
         return buffer;
-    case kPlungeSwing:
-        std::snprintf(buffer, sizeof buffer, "%s %gmm %g\u00b0", text(AppStringId::PlungeSwing).c_str(),
+    case CNCPlungeMode::Swinging:
+        std::snprintf(buffer, sizeof buffer, "%s %gmm %g\u00b0", text(AppStringId::PlungeDescSwing).c_str(),
                       params.length, params.angle);
         return buffer;
-    default:
-        return {};
     }
+    return {};
 }
 
 CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems) {

@@ -11,6 +11,7 @@
 #include "app/AppTexts.h"
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CNCPage.h"
+#include "dialogs/cnc/CNCPlungeValues.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class MessageService;
@@ -24,14 +25,6 @@ enum CNCEditControl : int {
     kCncPlunge = 1903,
     kCncPlungeText = 1920,
     kCncMaterial = 1766,
-};
-
-// The plunge modes; a sum of them is a plunge-mode mask.
-enum CNCPlungeMode : int {
-    kPlungeVertical = 1,
-    kPlungeHelix = 2,
-    kPlungeRamp = 4,
-    kPlungeSwing = 8,
 };
 
 // The mode reduced to the modes the mask allows; vertical when none is left.

@@ -21,11 +21,14 @@
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCPlunge.h"
+#include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/MillPathTypes.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
+#include "platform/DialogRunner.h"
 
 namespace {
 
@@ -35,10 +38,10 @@ constexpr std::array kMillRows = {
     ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 66}, AppStringId::MillStartEnd},
     ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
     ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::MillUnitMm},
+    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::MillimetreUnit},
     ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::MillStartHeight},
     ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::MillUnitMm},
+    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::MillimetreUnit},
     ControlSpec{kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton},
     ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
     ControlSpec{kMillMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
@@ -81,7 +84,7 @@ CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCM
 
     const GCNCMill& edited = Mill();
     working_.Assign(edited.params);
-    control_ = edited.control;
+    relay_.Control() = edited.control;
     roughPage_ = working_.roughOn;
     finishPage_ = working_.finishOn;
     edgePage_ = working_.edgeType;
@@ -93,6 +96,7 @@ CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCM
 CDialogCNCMillEdit::~CDialogCNCMillEdit() {
     // The page windows are children of the tabs; the pages go before the widgets they point to.
     pages_ = {};
+    relay_.DestroyWindow();
 }
 
 GCNCMill& CDialogCNCMillEdit::Mill() const {
@@ -133,12 +137,8 @@ void CDialogCNCMillEdit::InitDialog() {
     SetChecked(kCncFormFinder, Mill().HasFlag(GOF_UNIT));
 
     material_ = Model().Material();
-    auto* materials = Control<QComboBox>(kCncMaterial);
-    materials->clear();
-    materials->addItem(QStringFromUtf8(kCNCNoName));
-    for (const CNCMaterial& material : gToolTable.materials.materials)
-        materials->addItem(QStringFromUtf8(material.name));
-    materials->setCurrentIndex(materials->findText(QStringFromUtf8(material_), Qt::MatchExactly));
+    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    FillMaterialCombo(&materials, gToolTable.materials, material_);
 
     SetChecked(kMillRough, roughPage_);
     SetChecked(kMillFinish, finishPage_);
@@ -157,6 +157,7 @@ void CDialogCNCMillEdit::InitDialog() {
     Notifications().On(kMillEdge, ControlNotice::Click, [this] { OnEdge(); });
     Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { OnMaterialChange(); });
     Notifications().On(kMillApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
+    Notifications().On(kCncPlunge, ControlNotice::Click, [this] { OnPlunge(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChange(index); });
 
     BuildTabs();
@@ -256,8 +257,8 @@ void CDialogCNCMillEdit::ReadControls() {
         else
             working_.edgeType = 0;
     }
-    if (pages_.relay && pages_.relay->Window() != nullptr)
-        pages_.relay->ReadValues();
+    if (relay_.Window() != nullptr)
+        relay_.ReadRelays();
 }
 
 void CDialogCNCMillEdit::OnRough() {
@@ -306,7 +307,8 @@ void CDialogCNCMillEdit::BuildTabs() {
         return;
     buildingTabs_ = true;
     tabs_->clear();
-    for (CNCPage* page : {pages_.rough.get(), pages_.finish.get(), pages_.edge.get(), pages_.relay.get()}) {
+    for (CNCPage* page :
+         {pages_.rough.get(), pages_.finish.get(), pages_.edge.get(), static_cast<CNCPage*>(&relay_)}) {
         if (page != nullptr)
             page->DestroyWindow();
     }
@@ -320,7 +322,7 @@ void CDialogCNCMillEdit::BuildTabs() {
         {pages_.rough.get(), roughPage_, AppStringId::TabRoughing},
         {pages_.finish.get(), finishPage_, AppStringId::TabFinishing},
         {pages_.edge.get(), edgePage_ != 0, AppStringId::TabEdgeProcessing},
-        {pages_.relay.get(), true, AppStringId::TabRelays},
+        {&relay_, true, AppStringId::TabRelays},
     };
     for (const auto& slot : slots) {
         if (slot.page == nullptr || !slot.on)
@@ -351,6 +353,21 @@ void CDialogCNCMillEdit::OnMaterialChange() {
     if (chosen == material_)
         return;
     material_ = chosen;
+}
+
+void CDialogCNCMillEdit::OnPlunge() {
+    // The tool that plunges first: the roughing tool, else the finishing one.
+    double toolDiameter = 1.0;
+    if (roughPage_)
+        toolDiameter = working_.roughTool.dia;
+    else if (finishPage_)
+        toolDiameter = working_.finishTool.dia;
+    QtDialogRunner ownRunner;
+    DialogRunner& runner = Runner() != nullptr ? *Runner() : ownRunner;
+    if (const std::optional<PlungeBlock> block =
+            RunPlungeDialog(runner, toolDiameter, PlungeBlock::From(working_), plungeMask_, this))
+        block->StoreIn(working_);
+    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
 }
 
 void CDialogCNCMillEdit::OnApplyCuttingData() {
@@ -392,7 +409,7 @@ void CDialogCNCMillEdit::OnOk() {
     const bool unit = Checked(kCncFormFinder);
     // The material counts: a new material alone is a change the document has to keep.
     const bool unchanged = !AttributesChanged(after) && mill.params.Equals(working_) &&
-                           mill.control.Equals(control_) && rigid == mill.HasFlag(GOF_RIGID) &&
+                           mill.control.Equals(relay_.Control()) && rigid == mill.HasFlag(GOF_RIGID) &&
                            unit == mill.HasFlag(GOF_UNIT) && material_ == Model().Material();
     if (unchanged)
         return;
@@ -400,7 +417,7 @@ void CDialogCNCMillEdit::OnOk() {
     mill.SetFlags(GOF_RIGID, rigid);
     mill.SetFlags(GOF_UNIT, unit);
     mill.params.Assign(working_);
-    mill.control = control_;
+    mill.control = relay_.Control();
     if (material_ != Model().Material())
         Model().SetMaterial(material_);
     SetChanged();

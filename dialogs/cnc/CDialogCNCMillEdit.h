@@ -13,6 +13,7 @@
 
 #include "cncconfig/CNCMachiningParams.h"
 #include "dialogs/cnc/CDialogCNCEdit.h"
+#include "dialogs/cnc/CPageCNCCtrl.h"
 
 class GCNCMill;
 class QButtonGroup;
@@ -30,12 +31,12 @@ enum MillControl : int {
     kMillTabs = 1371,
 };
 
-// The pages of the milling editor's tabs; a page the build does not hold is null and has no tab.
+// The process pages of the milling editor's tabs; a page the build does not hold is null and has
+// no tab. The relay page is the editor's own and always has its tab.
 struct MillPages {
     std::unique_ptr<CNCPage> rough;
     std::unique_ptr<CNCPage> finish;
     std::unique_ptr<CNCPage> edge;
-    std::unique_ptr<CNCPage> relay;
 };
 
 class CDialogCNCMillEdit;
@@ -58,8 +59,9 @@ public:
     // ends the dialog and writes what changed.
     void accept() override;
 
-    // The relay and control block the relay page edits; written into the operation on OK.
-    CNCParamBlock& ControlBlock() { return control_; }
+    // The relay page with the copy of the operation's relay and control block it edits; the block
+    // is written into the operation on OK.
+    CPageCNCCtrl& RelayPage() { return relay_; }
     // The pages in tab order (only those with a tab).
     const std::vector<CNCPage*>& TabPages() const { return tabPages_; }
 
@@ -80,6 +82,7 @@ private:
     void OnEdge();
     void OnPathTypeButton(int type);
     void OnMaterialChange();
+    void OnPlunge();
     void OnApplyCuttingData();
     std::vector<AppStringId> CheckParameters() const;
 
@@ -92,7 +95,7 @@ private:
     bool rebuildTabs_ = true;
     bool buildingTabs_ = false;
     MillPages pages_;
-    CNCParamBlock control_;
+    CPageCNCCtrl relay_;
     QTabWidget* tabs_ = nullptr;
     QButtonGroup* pathButtons_ = nullptr;
     std::vector<CNCPage*> tabPages_;
