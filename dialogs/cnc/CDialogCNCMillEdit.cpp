@@ -94,6 +94,9 @@ CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCM
 }
 
 CDialogCNCMillEdit::~CDialogCNCMillEdit() {
+    // The tabs outlive this part of the editor and report their pages going: nobody listens.
+    tabs_->disconnect(this);
+    tabPages_.clear();
     // The page windows are children of the tabs; the pages go before the widgets they point to.
     pages_ = {};
     relay_.DestroyWindow();
