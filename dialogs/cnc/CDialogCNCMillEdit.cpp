@@ -23,6 +23,8 @@
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogCNCPlunge.h"
 #include "dialogs/cnc/CNCLists.h"
+#include "dialogs/cnc/CPageCNCFinish.h"
+#include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "dialogs/cnc/MillPathIcons.h"
 #include "dialogs/cnc/MillPathTypes.h"
@@ -63,8 +65,24 @@ constexpr QRect kTabsAt(7, 166, 366, 236);
 
 } // namespace
 
-MillPages MakeMillPages(CDialogCNCMillEdit&) {
-    return {};
+MillPages MakeMillPages(CDialogCNCMillEdit& editor) {
+    // Each page edits its tool block of the working copy and lists the tool types of its process.
+    const auto prepare = [&editor](CPageCNCMill& page, int32_t kind, int32_t typeMask,
+                                   const CNCToolParams& tool) {
+        page.SetOwner(&editor);
+        page.SetKind(kind);
+        page.SetTypeMask(typeMask);
+        page.SetToolRecord(tool);
+    };
+    const CNCMachiningParams& working = editor.WorkingCopy();
+    auto rough = std::make_unique<CPageCNCRough>();
+    prepare(*rough, kToolPageRough, 0x8E3D, working.roughTool);
+    auto finish = std::make_unique<CPageCNCFinish>();
+    prepare(*finish, kToolPageFinish, 0x8E1D, working.finishTool);
+    MillPages pages;
+    pages.rough = std::move(rough);
+    pages.finish = std::move(finish);
+    return pages;
 }
 
 CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCMill> mill,
@@ -180,7 +198,13 @@ void CDialogCNCMillEdit::UpdateControlStates() {
 }
 
 std::vector<CPageCNCMill*> CDialogCNCMillEdit::ToolPagesWithWindow() {
-    return {};
+    std::vector<CPageCNCMill*> pages;
+    for (CNCPage* page : {pages_.rough.get(), pages_.finish.get(), pages_.edge.get()}) {
+        auto* toolPage = dynamic_cast<CPageCNCMill*>(page);
+        if (toolPage != nullptr && toolPage->Window() != nullptr)
+            pages.push_back(toolPage);
+    }
+    return pages;
 }
 
 void CDialogCNCMillEdit::SetPathType(int type) {
@@ -356,6 +380,15 @@ void CDialogCNCMillEdit::OnMaterialChange() {
     if (chosen == material_)
         return;
     material_ = chosen;
+    // Each page lists its own kind's tools with their data for the new material, then loads its
+    // tool with those data into the working copy.
+    const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();
+    for (CPageCNCMill* page : pages) {
+        page->RefillToolCombo();
+        page->ShowToolData();
+    }
+    for (CPageCNCMill* page : pages)
+        page->ApplySelectedTool();
 }
 
 void CDialogCNCMillEdit::OnPlunge() {

@@ -33,26 +33,10 @@
 #include "model/GGroup.h"
 #include "platform/ScriptedServices.h"
 #include "tests/cnc/MillTestSet.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
-
-// The configuration's spindle range and the material list, restored after each test.
-class TechnologyScope {
-public:
-    TechnologyScope()
-        : spindle_(gCNCConfig.spindle), revMin_(gCNCConfig.rev_min), materials_(gToolTable.materials) {}
-    ~TechnologyScope() {
-        gCNCConfig.spindle = spindle_;
-        gCNCConfig.rev_min = revMin_;
-        gToolTable.materials = materials_;
-    }
-
-private:
-    int32_t spindle_;
-    double revMin_;
-    CNCMaterialList materials_;
-};
 
 struct Drawing {
     ScriptedMessageService messages;
@@ -199,7 +183,7 @@ TEST(MillEditor, TheDispatcherRowOfMillingOpensIt) {
 
 TEST(MillEditor, WarningListsEveryProblemOnceWithTheVariantsOfPathTypeAndSpindle) {
     const UiLanguageScope english(1);
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     gCNCConfig.rev_min = 100.0;
     struct Case {
         const char* why;
@@ -235,7 +219,7 @@ TEST(MillEditor, WarningListsEveryProblemOnceWithTheVariantsOfPathTypeAndSpindle
 }
 
 TEST(MillEditor, AbortCancelsIgnoreWritesAsItStands) {
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     gCNCConfig.spindle = 1;
     struct Case {
         MessageAnswer answer;
@@ -264,7 +248,7 @@ TEST(MillEditor, AbortCancelsIgnoreWritesAsItStands) {
 
 TEST(MillEditor, RetryKeepsEveryTabAndEveryValueHiddenTabsIncluded) {
     const UiLanguageScope english(1);
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     Drawing drawing;
     drawing.messages.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
     auto mill = OutsideContour();
@@ -293,7 +277,7 @@ TEST(MillEditor, RetryKeepsEveryTabAndEveryValueHiddenTabsIncluded) {
 }
 
 TEST(MillEditor, AValueTypedAndNeverLeftReachesTheWorkingCopyOnTabChange) {
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     Drawing drawing;
     drawing.messages.answers = {MessageAnswer::Ignore};
     RunEditor(drawing, OutsideContour(), [](CDialogCNCMillEdit& editor) {
@@ -326,7 +310,7 @@ TEST(MillEditor, FinishChecksRoughAndUncheckingRoughUnchecksFinish) {
 
 TEST(MillEditor, FaceMillingHidesEdgeAndPlungeAndStoresVerticalPlunge) {
     const UiLanguageScope english(1);
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     Drawing drawing;
     drawing.messages.answers = {MessageAnswer::Ignore};
     auto mill = OutsideContour();
@@ -386,7 +370,7 @@ TEST(MillEditor, TheRelaysTabIsAlwaysThereAndLast) {
 }
 
 TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
-    const TechnologyScope technology;
+    const ToolTableScope technology;
     gToolTable.materials.materials.resize(2);
     gToolTable.materials.materials[0].name = "Aluminium";
     gToolTable.materials.materials[1].name = "Stahl";
@@ -411,6 +395,33 @@ TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
         EXPECT_TRUE(result.changed);
         EXPECT_EQ(drawing.model.Material(), "Stahl");
     }
+}
+
+// The warning of the example as the user gets there: the XY infeed typed into the roughing page
+// and never left, then OK.
+TEST(MillEditor, TheInfeedTypedIntoTheRoughingPageIsChecked) {
+    const ToolTableScope technology;
+    gCNCConfig.spindle = 1;
+    gCNCConfig.rev_min = 100.0;
+    Drawing drawing;
+    drawing.messages.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+    auto mill = PocketWithoutSpeed();
+    mill->params.rough.stepxy = 2.0;
+    const RunResult result = RunEditor(
+        drawing, std::move(mill),
+        [&](CDialogCNCMillEdit& editor) {
+            EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Relays"}));
+            Type(editor, 1600, "4");
+            Click(editor, kDialogOk);
+            ASSERT_EQ(drawing.messages.shown.size(), 1u);
+            EXPECT_EQ(drawing.messages.shown[0].text,
+                      "The following Parameters have not yet been set correctly:\n\n- Material\n"
+                      "- roughing revs are not defined\n- roughing revs are out of spindle range\n"
+                      "- XY infeed roughing is larger than cutter radius\n");
+        },
+        MakeMillPages);
+    EXPECT_TRUE(result.changed);
+    EXPECT_DOUBLE_EQ(result.mill->params.rough.stepxy, 4.0);
 }
 
 } // namespace
