@@ -103,7 +103,7 @@ constexpr std::array kTable = {
     AppString{AppStringId::PlungeHelix, "Helix", "Helix"},
     AppString{AppStringId::PlungeCenterAngle, "Steigungswinkel", "Center Angle"},
     AppString{AppStringId::DegreeUnit, "°", "°"},
-    AppString{AppStringId::PlungeCenterDiameter, "Mittendurchmesser", "Center Diameter"},
+    AppString{AppStringId::PlungeCenterDiameter, "Durchmesser", "Center Diameter"},
     AppString{AppStringId::MillimetreUnit, "mm", "mm"},
     AppString{AppStringId::PlungeRamp, "Rampe", "Ramp"},
     AppString{AppStringId::PlungeSwinging, "Pendelnd", "Swinging"},
