@@ -23,6 +23,7 @@
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogCNCPlunge.h"
 #include "dialogs/cnc/CNCLists.h"
+#include "dialogs/cnc/CPageCNCEdge.h"
 #include "dialogs/cnc/CPageCNCFinish.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/MillParameterCheck.h"
@@ -40,10 +41,10 @@ constexpr std::array kMillRows = {
     ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 66}, AppStringId::MillStartEnd},
     ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
     ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::MillimetreUnit},
+    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
     ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::MillStartHeight},
     ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::MillimetreUnit},
+    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
     ControlSpec{kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton},
     ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
     ControlSpec{kMillMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
@@ -79,9 +80,12 @@ MillPages MakeMillPages(CDialogCNCMillEdit& editor) {
     prepare(*rough, kToolPageRough, 0x8E3D, working.roughTool);
     auto finish = std::make_unique<CPageCNCFinish>();
     prepare(*finish, kToolPageFinish, 0x8E1D, working.finishTool);
+    auto edge = std::make_unique<CPageCNCEdge>();
+    prepare(*edge, kToolPageEdge, 0x827D, working.edgeTool);
     MillPages pages;
     pages.rough = std::move(rough);
     pages.finish = std::move(finish);
+    pages.edge = std::move(edge);
     return pages;
 }
 
@@ -417,7 +421,10 @@ std::vector<AppStringId> CDialogCNCMillEdit::CheckParameters() const {
     context.spindleControl = gCNCConfig.spindle != 0;
     context.revMin = gCNCConfig.rev_min;
     context.revMax = gCNCConfig.rev_max;
-    context.edgeInfeedShown = false;
+    // The edge page offers its step only for multiple passes; which tab is in front does not count.
+    const ControlDialog* edgeWindow = pages_.edge ? pages_.edge->Window() : nullptr;
+    const QWidget* edgeStep = edgeWindow ? edgeWindow->Control<QWidget>(EdgePageControl::kStep) : nullptr;
+    context.edgeInfeedShown = edgeStep != nullptr && edgeStep->isVisibleTo(edgeWindow);
     context.tolerance = gTolerance;
     return MillParameterProblems(working_, context);
 }

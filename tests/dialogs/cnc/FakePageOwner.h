@@ -41,7 +41,9 @@ public:
     void Open(CPageCNCMill& page, int32_t mask) {
         page.SetOwner(this);
         page.SetTypeMask(mask);
-        page.SetToolRecord(page.Kind() == 1 ? params.finishTool : params.roughTool);
+        page.SetToolRecord(page.Kind() == 1   ? params.finishTool
+                           : page.Kind() == 2 ? params.edgeTool
+                                              : params.roughTool);
         pages.push_back(&page);
         page.CreateWindow(&host);
     }
