@@ -261,6 +261,23 @@ TEST_F(ToolPageTest, ShowingTheSameValuesAgainChangesNoField) {
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(ToolPageTest, ApplyingTheSelectedToolLoadsItsTableValuesAgain) {
+    CPageCNCFinish finish;
+    owner.Open(finish, kFinishingMask);
+    ChooseEntry(finish, IndexOfNumber(finish, 3));
+    // As after the tool table was edited: the tool's values change, the page applies its tool.
+    gToolTable.tools[1].D = 7.0;
+    gToolTable.tools[1].materials.front().rough.feed_xy = 25.0;
+    finish.ApplySelectedTool();
+    EXPECT_EQ(owner.params.finishTool.name, "Mill6");
+    EXPECT_EQ(owner.params.finishTool.kind, 1);
+    EXPECT_DOUBLE_EQ(owner.params.finishTool.dia, 7.0);
+    EXPECT_DOUBLE_EQ(owner.params.finishTool.feedxy, 25.0);
+    EXPECT_EQ(ToolListOf(finish).currentData().toInt(), 3);
+    // The rough block stays.
+    EXPECT_EQ(owner.params.roughTool.name, "- ? -");
+}
+
 TEST_F(ToolPageTest, ARefilledListKeepsItsToolAndMarksByItsOwnKind) {
     CNCTool& mill6 = gToolTable.tools[1];
     CNCCuttingEntry wood;
