@@ -278,6 +278,26 @@ TEST_F(ToolPageTest, ApplyingTheSelectedToolLoadsItsTableValuesAgain) {
     EXPECT_EQ(owner.params.roughTool.name, "- ? -");
 }
 
+TEST_F(ToolPageTest, APageWithoutWindowKeepsItsValuesAndTouchesNoControl) {
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    ChooseEntry(rough, IndexOfNumber(rough, 3));
+    rough.ReadValues();
+    // The editor rebuilds its tabs: the window goes, the page object stays.
+    rough.DestroyWindow();
+    const CNCMachiningParams before = owner.params;
+    rough.RefillToolCombo();
+    rough.ShowValues();
+    rough.ReadValues();
+    rough.AdoptToolSelection(2);
+    EXPECT_TRUE(owner.params.Equals(before));
+    EXPECT_EQ(rough.ToolRecord().name, "Mill6");
+    // A new window shows the tool again.
+    rough.CreateWindow(&owner.host);
+    EXPECT_EQ(ToolListOf(rough).currentData().toInt(), 3);
+    EXPECT_EQ(TextOf(rough, kDiameter), "6.000");
+}
+
 TEST_F(ToolPageTest, ARefilledListKeepsItsToolAndMarksByItsOwnKind) {
     CNCTool& mill6 = gToolTable.tools[1];
     CNCCuttingEntry wood;
