@@ -98,6 +98,38 @@ TEST_F(ToolPageTest, ChoosingAToolLoadsTheGroupAndTheWorkingCopy) {
     EXPECT_FALSE(Shows(rough, kTipDiameter));
 }
 
+TEST_F(ToolPageTest, TheGroupFollowsTheConfiguration) {
+    struct Case {
+        bool spindleLeft, process1, process2;
+        int32_t feedUnit;
+        const char* unit;
+    };
+    const Case cases[] = {{false, true, false, 2, "mm/min"}, {true, false, true, 0, "mm/s"}};
+    gCNCConfig.name_process1 = "Coolant";
+    gCNCConfig.name_process2 = "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        gCNCConfig.spindle_left = c.spindleLeft;
+        gCNCConfig.process1 = c.process1;
+        gCNCConfig.process2 = c.process2;
+        gCNCConfig.feed_unit = c.feedUnit;
+        CPageCNCRough rough;
+        owner.Open(rough, kRoughingMask);
+        EXPECT_EQ(rough.Window()->Control<QWidget>(kCounterClockwise)->isEnabled(), c.spindleLeft);
+        EXPECT_EQ(Shows(rough, kProcess1), c.process1);
+        EXPECT_EQ(Shows(rough, kProcess2), c.process2);
+        EXPECT_EQ(rough.Window()->Control<QAbstractButton>(kProcess1)->text().toStdString(), "Coolant");
+        EXPECT_EQ(rough.Window()->Control<QAbstractButton>(kProcess2)->text().toStdString(),
+                  "Process Relay2");
+        EXPECT_EQ(TextOf(rough, kFeedXyUnit), c.unit);
+        EXPECT_EQ(TextOf(rough, kFeedZUnit), c.unit);
+        // The dialogs of these buttons are not part of the program yet.
+        for (int id : {kToolStorage, kToolChanger, kCalculate})
+            EXPECT_FALSE(Shows(rough, id)) << id;
+        owner.pages.clear();
+    }
+}
+
 TEST_F(ToolPageTest, ShapeRowsFollowTheToolType) {
     CPageCNCRough rough;
     owner.Open(rough, -1);
