@@ -114,7 +114,7 @@ void CPageCNCMill::InitWindow() {
     relayBox(kProcess2, gCNCConfig.name_process2, 2, gCNCConfig.process2);
 
     if (owner_ != nullptr)
-        FillToolCombo(toolList_.get(), owner_->Material(), typeMask_, kind_);
+        FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
     MergeToolDefaults();
 
     ControlNotifications& notifications = window->Notifications();
@@ -221,8 +221,9 @@ void CPageCNCMill::ReadToolData() {
     record_.kind = kind_;
     // The entry's tool is found by its number, never by its caption: "T5: - EM Name" names an
     // end mill "Name", whatever its characters look like.
-    const int index = toolList_ ? toolList_->SelectedIndex() : -1;
-    const int32_t number = index > 0 ? toolList_->EntryData(index) : 0;
+    ComboBoxField* list = ToolList();
+    const int index = list != nullptr ? list->SelectedIndex() : -1;
+    const int32_t number = index > 0 ? list->EntryData(index) : 0;
     if (const CNCTool* tool = number != 0 ? gToolTable.FindByNumber(number) : nullptr) {
         record_.number = number;
         record_.type = tool->typ;
@@ -262,10 +263,11 @@ void CPageCNCMill::ApplySelectedTool() {
 }
 
 void CPageCNCMill::AdoptToolSelection(int32_t number) {
-    if (owner_ == nullptr || number <= 0 || !toolList_)
+    ComboBoxField* list = ToolList();
+    if (owner_ == nullptr || number <= 0 || list == nullptr)
         return;
-    const int index = toolList_->SelectedIndex();
-    if (index > 0 && toolList_->EntryData(index) > 0)
+    const int index = list->SelectedIndex();
+    if (index > 0 && list->EntryData(index) > 0)
         return;
     selected_ = number;
     ShowToolData();
@@ -274,7 +276,7 @@ void CPageCNCMill::AdoptToolSelection(int32_t number) {
 void CPageCNCMill::RefillToolCombo() {
     if (owner_ == nullptr)
         return;
-    FillToolCombo(toolList_.get(), owner_->Material(), typeMask_, kind_);
+    FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
     SelectListEntry(selected_);
 }
 
@@ -286,10 +288,11 @@ void CPageCNCMill::ShowToolShapeFields(int32_t type) {
 }
 
 void CPageCNCMill::OnToolComboChange() {
-    if (owner_ == nullptr || !toolList_)
+    ComboBoxField* list = ToolList();
+    if (owner_ == nullptr || list == nullptr)
         return;
-    const int index = toolList_->SelectedIndex();
-    const int32_t number = index > 0 ? toolList_->EntryData(index) : 0;
+    const int index = list->SelectedIndex();
+    const int32_t number = index > 0 ? list->EntryData(index) : 0;
     if (number < 0 || number != selected_) {
         selected_ = number;
         ShowToolData();
@@ -301,10 +304,14 @@ void CPageCNCMill::OnToolComboChange() {
 }
 
 void CPageCNCMill::SelectListEntry(int32_t number) const {
-    SelectToolComboItem(toolList_.get(), number);
+    SelectToolComboItem(ToolList(), number);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------
+
+ComboBoxField* CPageCNCMill::ToolList() const {
+    return Window() != nullptr ? toolList_.get() : nullptr;
+}
 
 TextField* CPageCNCMill::Field(int id) const {
     if (Window() == nullptr)

@@ -169,6 +169,9 @@ private:
     // and cut direction.
     void ShowRecord(int tipAnglePrecision);
     void OnToolComboChange();
+    // The view of the tool list; null while the page has no window (the views of a destroyed
+    // window are not used again).
+    ComboBoxField* ToolList() const;
     void SelectListEntry(int32_t number) const;
     double KeepShown(int id, double read);
 
@@ -179,7 +182,8 @@ private:
     int32_t typeMask_ = -1;
     InfeedControls infeed_;
 
-    // The views of the window's edits and of the tool list; made anew with each window.
+    // The views of the window's edits and of the tool list; made anew with each window and read
+    // only through Field and ToolList, which answer null while the page has no window.
     std::map<int, std::unique_ptr<LineEditField>> fields_;
     std::unique_ptr<ComboBoxField> toolList_;
     // Per edit: the text last shown from a value, and that value.

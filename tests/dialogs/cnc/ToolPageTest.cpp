@@ -98,6 +98,38 @@ TEST_F(ToolPageTest, ChoosingAToolLoadsTheGroupAndTheWorkingCopy) {
     EXPECT_FALSE(Shows(rough, kTipDiameter));
 }
 
+TEST_F(ToolPageTest, TheGroupFollowsTheConfiguration) {
+    struct Case {
+        bool spindleLeft, process1, process2;
+        int32_t feedUnit;
+        const char* unit;
+    };
+    const Case cases[] = {{false, true, false, 2, "mm/min"}, {true, false, true, 0, "mm/s"}};
+    gCNCConfig.name_process1 = "Coolant";
+    gCNCConfig.name_process2 = "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        gCNCConfig.spindle_left = c.spindleLeft;
+        gCNCConfig.process1 = c.process1;
+        gCNCConfig.process2 = c.process2;
+        gCNCConfig.feed_unit = c.feedUnit;
+        CPageCNCRough rough;
+        owner.Open(rough, kRoughingMask);
+        EXPECT_EQ(rough.Window()->Control<QWidget>(kCounterClockwise)->isEnabled(), c.spindleLeft);
+        EXPECT_EQ(Shows(rough, kProcess1), c.process1);
+        EXPECT_EQ(Shows(rough, kProcess2), c.process2);
+        EXPECT_EQ(rough.Window()->Control<QAbstractButton>(kProcess1)->text().toStdString(), "Coolant");
+        EXPECT_EQ(rough.Window()->Control<QAbstractButton>(kProcess2)->text().toStdString(),
+                  "Process Relay2");
+        EXPECT_EQ(TextOf(rough, kFeedXyUnit), c.unit);
+        EXPECT_EQ(TextOf(rough, kFeedZUnit), c.unit);
+        // The dialogs of these buttons are not part of the program yet.
+        for (int id : {kToolStorage, kToolChanger, kCalculate})
+            EXPECT_FALSE(Shows(rough, id)) << id;
+        owner.pages.clear();
+    }
+}
+
 TEST_F(ToolPageTest, ShapeRowsFollowTheToolType) {
     CPageCNCRough rough;
     owner.Open(rough, -1);
@@ -259,6 +291,43 @@ TEST_F(ToolPageTest, ShowingTheSameValuesAgainChangesNoField) {
     rough.ReadValues();
     rough.ShowValues();
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ToolPageTest, ApplyingTheSelectedToolLoadsItsTableValuesAgain) {
+    CPageCNCFinish finish;
+    owner.Open(finish, kFinishingMask);
+    ChooseEntry(finish, IndexOfNumber(finish, 3));
+    // As after the tool table was edited: the tool's values change, the page applies its tool.
+    gToolTable.tools[1].D = 7.0;
+    gToolTable.tools[1].materials.front().rough.feed_xy = 25.0;
+    finish.ApplySelectedTool();
+    EXPECT_EQ(owner.params.finishTool.name, "Mill6");
+    EXPECT_EQ(owner.params.finishTool.kind, 1);
+    EXPECT_DOUBLE_EQ(owner.params.finishTool.dia, 7.0);
+    EXPECT_DOUBLE_EQ(owner.params.finishTool.feedxy, 25.0);
+    EXPECT_EQ(ToolListOf(finish).currentData().toInt(), 3);
+    // The rough block stays.
+    EXPECT_EQ(owner.params.roughTool.name, "- ? -");
+}
+
+TEST_F(ToolPageTest, APageWithoutWindowKeepsItsValuesAndTouchesNoControl) {
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    ChooseEntry(rough, IndexOfNumber(rough, 3));
+    rough.ReadValues();
+    // The editor rebuilds its tabs: the window goes, the page object stays.
+    rough.DestroyWindow();
+    const CNCMachiningParams before = owner.params;
+    rough.RefillToolCombo();
+    rough.ShowValues();
+    rough.ReadValues();
+    rough.AdoptToolSelection(2);
+    EXPECT_TRUE(owner.params.Equals(before));
+    EXPECT_EQ(rough.ToolRecord().name, "Mill6");
+    // A new window shows the tool again.
+    rough.CreateWindow(&owner.host);
+    EXPECT_EQ(ToolListOf(rough).currentData().toInt(), 3);
+    EXPECT_EQ(TextOf(rough, kDiameter), "6.000");
 }
 
 TEST_F(ToolPageTest, ARefilledListKeepsItsToolAndMarksByItsOwnKind) {
