@@ -58,6 +58,8 @@ public:
     // A copy whose bore parameters are validated for its thread setting, with clones of the
     // children.
     std::unique_ptr<GObject> Clone() const override;
+    // The bore record gives the holes' depths and its cycles their steps.
+    bool CutsStageLevels() const override { return false; }
     std::string MakeDefaultName() override;
     void SetDefaultName() override;
 

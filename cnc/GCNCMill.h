@@ -70,6 +70,9 @@ public:
     double LargestToolDiameter() const;
     // The depths the roughing (and the edge processing) need are defined.
     bool ParamsComplete() const;
+    // The passes descend level by level to the stages' depths in their step downs, so those must
+    // be defined before anything is cut.
+    virtual bool CutsStageLevels() const { return true; }
 
     // ---- Entry values ------------------------------------------------------------------------
     // The entry angle in degrees, kept within 1..89.

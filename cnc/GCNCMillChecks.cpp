@@ -11,8 +11,12 @@
 #include "cncconfig/CNCTexts.h"
 #include "cncconfig/CNCUndefined.h"
 #include "model/GSegmentChain.h"
+#include "model/LocalizedText.h"
 
 namespace {
+
+constexpr LocalizedText kTextInfeedMissing{"Zustellung Z nicht angegeben", "step down not specified",
+                                           "{{mill.stepdown_missing}}"};
 
 double Fine() {
     return 0.01 * gTolerance;
@@ -63,6 +67,19 @@ std::vector<std::string> GCNCMill::ParameterRefusals() const {
         // feed across.
         if ((use.sideways && !GCNCFeedUsable(tool.feedxy)) || !GCNCFeedUsable(tool.feedz))
             refusals.push_back(label + std::string(gTextCncFeedMissing.Text()));
+        // Where the program sets the speed, the marker would start the spindle at a clamped speed
+        // or not at all; with a manual spindle no speed is written.
+        if (gCNCConfig.spindle != 0 && !CNCIsDefined(tool.rev))
+            refusals.push_back(label + std::string(gTextErrorCncRevs.Text()));
+    }
+    // Without a depth there are no levels; without a step down the levels would be one pass at
+    // the full depth, which the user never asked for.
+    if (CutsStageLevels()) {
+        if (!ParamsComplete())
+            refusals.emplace_back(gTextErrorCncDepth.Text());
+        if ((params.roughOn && !CNCIsDefined(params.rough.stepz)) ||
+            (params.finishOn && !CNCIsDefined(params.finish.stepz)))
+            refusals.emplace_back(kTextInfeedMissing.Text());
     }
     GCNCAddTravelHeightRefusals(params.bstep, refusals);
     // The material top is z = 0: a tool that rapids down to a feed start at or below it runs

@@ -18,6 +18,8 @@ MessageAnswer MessageDismissAnswer(MessageButtons buttons) {
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
         return MessageAnswer::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return MessageAnswer::Abort;
     }
     return MessageAnswer::Cancel;
 }
@@ -34,6 +36,8 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -73,6 +77,12 @@ MessageAnswer QtMessageService::Show(int32_t id, const std::string& text, Messag
         return MessageAnswer::No;
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
+    case QMessageBox::Abort:
+        return MessageAnswer::Abort;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    case QMessageBox::Ignore:
+        return MessageAnswer::Ignore;
     default:
         return MessageDismissAnswer(buttons);
     }

@@ -7,16 +7,17 @@
 
 class DialogRunner;
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
 enum class MessageIcon { Information, Warning, Error, Question };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 class MessageService {
 public:
     virtual ~MessageService() = default;
     // Shows the text (UTF-8) of string `id` and returns the button that closed the message. A
     // message closed without a button (the window's close box, Escape) answers Cancel when it
-    // has a Cancel button, No when it asks yes or no, otherwise Ok.
+    // has a Cancel button, No when it asks yes or no, Abort when it offers Abort, Retry and
+    // Ignore, otherwise Ok.
     virtual MessageAnswer Show(int32_t id, const std::string& text, MessageButtons buttons,
                                MessageIcon icon) = 0;
 };

@@ -2,9 +2,10 @@
 #include "dialogs/cnc/RegisterCncDialogs.h"
 
 #include "app/document/ObjectEditDialog.h"
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "model/GObject.h"
 
 void RegisterCncDialogs(ObjectDialogRegistry& registry) {
-    // No CNC dialog is built yet: their rows of the dispatcher open nothing and answer 0. Each
-    // editor adds its line here, e.g. registry.Register(1583, MakeDragEditor).
-    static_cast<void>(registry);
+    // Each editor adds its line here; a row without one opens nothing and answers 0.
+    registry.Register(kMillDialogId, MakeMillEditor);
 }

@@ -209,6 +209,37 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
          true,
          nullptr,
          {"invalid geometry to machine \"part\": open contour"}},
+        // Values an editor let through undefined (its warning answered with Ignore).
+        {"speed undefined where the program sets it",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) {
+             gCNCConfig.spindle = 1;
+             s.params.roughTool.rev = CNCUndefined;
+         },
+         {"T3 Mill6: spindle speed is not defined"}},
+        {"depth undefined",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.rough.depth = CNCUndefined; },
+         {"milling depth not specified"}},
+        {"step down undefined: not one pass at the full depth",
+         CNCPathOutside,
+         kRectangle,
+         false,
+         [](GCNCMill& s) { s.params.rough.stepz = CNCUndefined; },
+         {"step down not specified"}},
+        {"finishing step down undefined",
+         CNCPathPocketParallel,
+         kRectangle,
+         false,
+         [](GCNCMill& s) {
+             s.params.finishOn = true;
+             s.params.finish.stepz = CNCUndefined;
+         },
+         {"step down not specified"}},
         {"depth 0",
          CNCPathOutside,
          kRectangle,
@@ -225,7 +256,9 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
     for (const RefusedCase& row : cases) {
         SCOPED_TRACE(row.name);
         CodeListScope scope;
+        const int32_t spindle = gCNCConfig.spindle; // a row may switch the spindle control on
         const Outcome outcome = Generate(row.pathType, row.corners, row.open, row.change);
+        gCNCConfig.spindle = spindle;
         EXPECT_TRUE(Reports(outcome, row.message));
         EXPECT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
         EXPECT_TRUE(outcome.run.moves.empty()) << outcome.text;

@@ -358,8 +358,9 @@ TEST(MillLevels, StepsFromTheStartDownToTheDepth) {
 }
 
 // A zero or negative step must end: one level at the depth, never an endless loop.
+// An undefined step down is refused before anything is cut (GCNCMillChecksTest).
 TEST_F(MillProgram, ZeroAndNegativeStepsFinish) {
-    for (double step : {0.0, -1.0, CNCUndefined}) {
+    for (double step : {0.0, -1.0}) {
         SCOPED_TRACE(step);
         GCNCCodeResetEmitter();
         GCNCResetToolPosition();

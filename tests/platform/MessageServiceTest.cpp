@@ -38,6 +38,11 @@ TEST(QtMessageService, ShowsTheTextAndAnswersWithTheButtonClicked) {
         {"question dismissed means Cancel", MessageButtons::YesNoCancel, QMessageBox::NoButton,
          MessageAnswer::Cancel},
         {"yes-or-no dismissed means No", MessageButtons::YesNo, QMessageBox::NoButton, MessageAnswer::No},
+        {"Abort clicked", MessageButtons::AbortRetryIgnore, QMessageBox::Abort, MessageAnswer::Abort},
+        {"Retry clicked", MessageButtons::AbortRetryIgnore, QMessageBox::Retry, MessageAnswer::Retry},
+        {"Ignore clicked", MessageButtons::AbortRetryIgnore, QMessageBox::Ignore, MessageAnswer::Ignore},
+        {"abort-retry-ignore dismissed means Abort: nothing is written", MessageButtons::AbortRetryIgnore,
+         QMessageBox::NoButton, MessageAnswer::Abort},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);

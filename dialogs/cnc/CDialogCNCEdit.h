@@ -1,0 +1,78 @@
+// The base of the CNC operation editors of milling-type sets (milling, drilling, carving): the
+// working copy of the set's machining parameters, the plunge modes the path type allows, the
+// material chosen in the editor, which pages exist, the controls the editors share, and how the
+// answer to the parameter warning decides between staying, cancelling and writing.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "app/AppTexts.h"
+#include "cncconfig/CNCMachiningParams.h"
+#include "dialogs/cnc/CNCPage.h"
+#include "dialogs/cnc/CNCPlungeValues.h"
+#include "dialogs/objects/CDialogObjectEdit.h"
+
+class MessageService;
+
+// Control ids every milling-type editor binds.
+enum CNCEditControl : int {
+    kCncRigid = 1309,
+    kCncFormFinder = 1310,
+    kCncRetreatHeight = 1385,
+    kCncStartHeight = 1402,
+    kCncPlunge = 1903,
+    kCncPlungeText = 1920,
+    kCncMaterial = 1766,
+};
+
+// The mode reduced to the modes the mask allows; vertical when none is left.
+int PlungeModeWithin(int mode, int mask);
+
+// The text that describes the plunge strategy of the parameters: "vertical", "Helix ø4mm 5°",
+// "Ramp 5°", "swing 6mm 5°" (in the language); empty for a mode that is no single strategy.
+std::string PlungeDescription(const CNCMachiningParams& params, int language);
+
+// What the editor does after its check.
+enum class CheckAnswer {
+    Accept, // no problem, or the user chose Ignore: the values are written as they stand
+    Retry,  // the editor stays open with every value
+    Abort,  // the editor closes as with Cancel
+};
+
+// With problems: shows the warning (heading and one line each) with Abort, Retry and Ignore and
+// turns the answer into what the editor does; without: Accept, and nothing is shown.
+CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems);
+
+class CDialogCNCEdit : public CDialogObjectEdit, public CNCPageOwner {
+public:
+    CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> object, const ObjectDialogLayout& layout);
+    ~CDialogCNCEdit() override;
+
+    // ---- CNCPageOwner ----
+    GCNCKernova& Model() const override { return CDialogObjectEdit::Model(); }
+    const std::string& Material() const override { return material_; }
+    CNCMachiningParams& WorkingCopy() override { return working_; }
+    bool MachinesArea() const override { return machinesArea_; }
+
+    int PlungeMask() const { return plungeMask_; }
+
+    // Sets every control of the editor and of its pages with a window from the working copy and
+    // shows, hides, enables and disables what depends on the path type and the processes.
+    virtual void UpdateControlStates() = 0;
+
+protected:
+    // The service the warning goes through: the document's, else a message box of its own.
+    CheckAnswer AnswerProblems(std::span<const AppStringId> problems);
+
+    CNCMachiningParams working_;
+    int plungeMask_ = 0;
+    std::string material_;
+    bool machinesArea_ = false;
+    bool roughPage_ = false;
+    bool finishPage_ = false;
+    bool pocketPage_ = false;
+    bool carvePage_ = false;
+    int edgePage_ = 0;
+};

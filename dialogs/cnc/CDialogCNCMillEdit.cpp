@@ -1,0 +1,474 @@
+// The milling operation editor.
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
+
+#include <array>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "app/ComboFields.h"
+#include "app/NumericFields.h"
+#include "app/QuillmarApp.h"
+#include "app/WidgetFields.h"
+#include "cnc/GCNCKernova.h"
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogCNCPlunge.h"
+#include "dialogs/cnc/CNCLists.h"
+#include "dialogs/cnc/CPageCNCEdge.h"
+#include "dialogs/cnc/CPageCNCFinish.h"
+#include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/MillParameterCheck.h"
+#include "dialogs/cnc/MillPathIcons.h"
+#include "dialogs/cnc/MillPathTypes.h"
+#include "kernel/GeoVec3.h"
+#include "model/LocalizedText.h"
+#include "platform/DialogRunner.h"
+
+namespace {
+
+constexpr std::array kMillRows = {
+    ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
+    ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+    ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 66}, AppStringId::MillStartEnd},
+    ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
+    ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::MillStartHeight},
+    ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton},
+    ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
+    ControlSpec{kMillMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+    ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
+    ControlSpec{kMillApplyCuttingData, ControlKind::Button, {174, 94, 28, 14}, AppStringId::MillApplyData},
+    ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MillGroup},
+    ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 48, 10}, AppStringId::MillRough},
+    ControlSpec{kMillFinish, ControlKind::CheckBox, {270, 102, 48, 10}, AppStringId::MillFinish},
+    ControlSpec{kMillEdge, ControlKind::CheckBox, {322, 102, 46, 10}, AppStringId::MillEdge},
+    ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, AppStringId::MillPathType},
+    ControlSpec{kMillPathName, ControlKind::Label, {50, 124, 200, 8}},
+};
+
+// The attribute block at the top left, the tabs below the path buttons, OK and Cancel last.
+constexpr ObjectDialogLayout kMillLayout{kMillDialogId,   AppStringId::MillEditTitle, 380, 428, QPoint(7, 7),
+                                         QPoint(262, 408)};
+constexpr QRect kPathButtonsAt(7, 136, 24, 24); // the first button; each next one 28 units right
+constexpr QRect kTabsAt(7, 166, 366, 236);
+
+} // namespace
+
+MillPages MakeMillPages(CDialogCNCMillEdit& editor) {
+    // Each page edits its tool block of the working copy and lists the tool types of its process.
+    const auto prepare = [&editor](CPageCNCMill& page, int32_t kind, int32_t typeMask,
+                                   const CNCToolParams& tool) {
+        page.SetOwner(&editor);
+        page.SetKind(kind);
+        page.SetTypeMask(typeMask);
+        page.SetToolRecord(tool);
+    };
+    const CNCMachiningParams& working = editor.WorkingCopy();
+    auto rough = std::make_unique<CPageCNCRough>();
+    prepare(*rough, kToolPageRough, 0x8E3D, working.roughTool);
+    auto finish = std::make_unique<CPageCNCFinish>();
+    prepare(*finish, kToolPageFinish, 0x8E1D, working.finishTool);
+    auto edge = std::make_unique<CPageCNCEdge>();
+    prepare(*edge, kToolPageEdge, 0x827D, working.edgeTool);
+    MillPages pages;
+    pages.rough = std::move(rough);
+    pages.finish = std::move(finish);
+    pages.edge = std::move(edge);
+    return pages;
+}
+
+CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCMill> mill,
+                                       const MillPageFactory& pages)
+    : CDialogCNCEdit(model, std::move(mill), kMillLayout) {
+    BuildControls(*this, kMillRows);
+    pathButtons_ = new QButtonGroup(this);
+    pathButtons_->setExclusive(true);
+    for (const MillPathTypeRow& row : kMillPathTypes) {
+        auto* button =
+            AddControl(row.buttonId, new QPushButton(this), kPathButtonsAt.translated(28 * row.type, 0));
+        button->setCheckable(true);
+        button->setToolTip(QStringFromUtf8(AppText(row.name)));
+        pathButtons_->addButton(button, row.type);
+    }
+    tabs_ = AddControl(kMillTabs, new QTabWidget(this), kTabsAt);
+
+    const GCNCMill& edited = Mill();
+    working_.Assign(edited.params);
+    relay_.Control() = edited.control;
+    roughPage_ = working_.roughOn;
+    finishPage_ = working_.finishOn;
+    edgePage_ = working_.edgeType;
+    machinesArea_ = false;
+    if (pages)
+        pages_ = pages(*this);
+}
+
+CDialogCNCMillEdit::~CDialogCNCMillEdit() {
+    // The tabs outlive this part of the editor and report their pages going: nobody listens.
+    tabs_->disconnect(this);
+    tabPages_.clear();
+    // The page windows are children of the tabs; the pages go before the widgets they point to.
+    pages_ = {};
+    relay_.DestroyWindow();
+}
+
+GCNCMill& CDialogCNCMillEdit::Mill() const {
+    return static_cast<GCNCMill&>(*Object());
+}
+
+bool CDialogCNCMillEdit::Checked(int id) const {
+    return Control<QAbstractButton>(id)->isChecked();
+}
+
+void CDialogCNCMillEdit::SetChecked(int id, bool checked) {
+    Control<QAbstractButton>(id)->setChecked(checked);
+}
+
+void CDialogCNCMillEdit::ShowHeight(int id, double value) {
+    auto* edit = Control<QLineEdit>(id);
+    LineEditField field(*edit);
+    WriteDoubleOrUndefined(&field, 3, value);
+    shownHeights_[id] = edit->text();
+}
+
+void CDialogCNCMillEdit::ReadHeight(int id, double& value) {
+    auto* edit = Control<QLineEdit>(id);
+    // A field the user left as shown keeps the exact value behind its three decimals.
+    if (edit->text() == shownHeights_[id])
+        return;
+    LineEditField field(*edit);
+    value = ReadDoubleMarked(&field);
+    shownHeights_[id] = edit->text();
+}
+
+void CDialogCNCMillEdit::InitDialog() {
+    CDialogCNCEdit::InitDialog();
+    if (Object() == nullptr)
+        return;
+    const NotificationBlock block(Notifications());
+    SetChecked(kCncRigid, Mill().HasFlag(GOF_RIGID));
+    SetChecked(kCncFormFinder, Mill().HasFlag(GOF_UNIT));
+
+    material_ = Model().Material();
+    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    FillMaterialCombo(&materials, gToolTable.materials, material_);
+
+    SetChecked(kMillRough, roughPage_);
+    SetChecked(kMillFinish, finishPage_);
+    SetChecked(kMillEdge, edgePage_ != 0);
+
+    for (const MillPathTypeRow& row : kMillPathTypes) {
+        auto* button = Control<QPushButton>(row.buttonId);
+        const int side = MillPathIconSide(Control<QPushButton>(kMillPathTypes[0].buttonId)->height());
+        button->setIcon(MillPathIcon(row.type, side));
+        button->setIconSize(QSize(side, side));
+        Notifications().On(row.buttonId, ControlNotice::Click,
+                           [this, type = row.type] { OnPathTypeButton(type); });
+    }
+    Notifications().On(kMillRough, ControlNotice::Click, [this] { OnRough(); });
+    Notifications().On(kMillFinish, ControlNotice::Click, [this] { OnFinish(); });
+    Notifications().On(kMillEdge, ControlNotice::Click, [this] { OnEdge(); });
+    Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { OnMaterialChange(); });
+    Notifications().On(kMillApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
+    Notifications().On(kCncPlunge, ControlNotice::Click, [this] { OnPlunge(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChange(index); });
+
+    BuildTabs();
+    UpdateControlStates();
+}
+
+void CDialogCNCMillEdit::UpdateControlStates() {
+    const NotificationBlock block(Notifications());
+    for (const MillPathTypeRow& row : kMillPathTypes)
+        SetChecked(row.buttonId, row.type == working_.pathType);
+    ShowHeight(kCncRetreatHeight, working_.bstep);
+    ShowHeight(kCncStartHeight, working_.mstart);
+    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
+    for (CNCPage* page : tabPages_)
+        page->ShowValues();
+    SetPathType(working_.pathType);
+}
+
+std::vector<CPageCNCMill*> CDialogCNCMillEdit::ToolPagesWithWindow() {
+    std::vector<CPageCNCMill*> pages;
+    for (CNCPage* page : {pages_.rough.get(), pages_.finish.get(), pages_.edge.get()}) {
+        auto* toolPage = dynamic_cast<CPageCNCMill*>(page);
+        if (toolPage != nullptr && toolPage->Window() != nullptr)
+            pages.push_back(toolPage);
+    }
+    return pages;
+}
+
+void CDialogCNCMillEdit::SetPathType(int type) {
+    const MillPathTypeRow& row = MillPathType(type);
+    working_.pathType = row.type;
+    {
+        const NotificationBlock block(Notifications());
+        SetChecked(row.buttonId, true);
+    }
+    Control<QLabel>(kMillPathName)->setText(QStringFromUtf8(AppText(row.name)));
+    plungeMask_ = row.plungeMask;
+    machinesArea_ = row.machinesArea;
+    // At the Lite level no plunge strategy is offered for any path type.
+    const bool plungeShown = row.plungeControls && gUiLevel != 2;
+    Control<QWidget>(kCncPlunge)->setVisible(plungeShown);
+    Control<QWidget>(kCncPlungeText)->setVisible(plungeShown);
+    Control<QWidget>(kMillRough)->setVisible(true);
+    Control<QWidget>(kMillFinish)->setVisible(row.finishBox);
+    Control<QWidget>(kMillEdge)->setVisible(row.edgeBox);
+
+    // The boxes' handlers bring the page flags in line with the boxes; a hidden box keeps its
+    // state for a path type that shows it again, but its page goes.
+    rebuildTabs_ = false;
+    OnRough();
+    if (row.type >= 1 && row.type <= 8)
+        OnFinish();
+    if (row.type == CNCPathDrill)
+        finishPage_ = false;
+    if ((row.type >= 1 && row.type <= 7) || row.type == CNCPathDrill)
+        OnEdge();
+    if (row.type == CNCPathCenter) {
+        finishPage_ = false;
+        edgePage_ = 0;
+    }
+    if (row.type == CNCPathFace)
+        edgePage_ = 0;
+    rebuildTabs_ = true;
+    BuildTabs();
+}
+
+void CDialogCNCMillEdit::OnPathTypeButton(int type) {
+    ReadControls();
+    SetPathType(type);
+    UpdateControlStates();
+}
+
+void CDialogCNCMillEdit::ReadControls() {
+    if (const int checked = pathButtons_->checkedId(); checked >= 0)
+        working_.pathType = checked;
+    ReadHeight(kCncRetreatHeight, working_.bstep);
+    ReadHeight(kCncStartHeight, working_.mstart);
+    working_.entryMode = PlungeModeWithin(working_.entryMode, plungeMask_);
+
+    working_.roughOn = Checked(kMillRough);
+    working_.finishOn = Checked(kMillFinish);
+    if (!Checked(kMillEdge))
+        working_.edgeType = 0;
+    else if (working_.edgeType == 0)
+        working_.edgeType = 1;
+
+    // A page without a window has no tab: its process is off.
+    if (pages_.rough) {
+        if (pages_.rough->Window() != nullptr)
+            pages_.rough->ReadValues();
+        else
+            working_.roughOn = false;
+    }
+    if (pages_.finish) {
+        if (pages_.finish->Window() != nullptr)
+            pages_.finish->ReadValues();
+        else
+            working_.finishOn = false;
+    }
+    if (pages_.edge) {
+        if (pages_.edge->Window() != nullptr)
+            pages_.edge->ReadValues();
+        else
+            working_.edgeType = 0;
+    }
+    if (relay_.Window() != nullptr)
+        relay_.ReadRelays();
+}
+
+void CDialogCNCMillEdit::OnRough() {
+    ReadControls();
+    const bool rough = Checked(kMillRough);
+    roughPage_ = rough;
+    working_.roughToolOn = rough;
+    working_.roughOn = rough;
+    // Finishing always comes with roughing.
+    if (!rough) {
+        finishPage_ = false;
+        working_.finishToolOn = false;
+        working_.finishOn = false;
+        SetChecked(kMillFinish, false);
+    }
+    BuildTabs();
+}
+
+void CDialogCNCMillEdit::OnFinish() {
+    ReadControls();
+    const bool finish = Checked(kMillFinish);
+    finishPage_ = finish;
+    working_.finishToolOn = finish;
+    working_.finishOn = finish;
+    if (finish) {
+        roughPage_ = true;
+        working_.roughToolOn = true;
+        working_.roughOn = true;
+        SetChecked(kMillRough, true);
+    }
+    BuildTabs();
+}
+
+void CDialogCNCMillEdit::OnEdge() {
+    ReadControls();
+    const bool edge = Checked(kMillEdge);
+    working_.edgeToolOn = edge;
+    if (working_.edgeType == 0 && edge)
+        working_.edgeType = 1;
+    edgePage_ = edge ? working_.edgeType : 0;
+    BuildTabs();
+}
+
+void CDialogCNCMillEdit::BuildTabs() {
+    if (!rebuildTabs_)
+        return;
+    buildingTabs_ = true;
+    tabs_->clear();
+    for (CNCPage* page :
+         {pages_.rough.get(), pages_.finish.get(), pages_.edge.get(), static_cast<CNCPage*>(&relay_)}) {
+        if (page != nullptr)
+            page->DestroyWindow();
+    }
+    tabPages_.clear();
+    // The relay tab is always there and always last.
+    const struct {
+        CNCPage* page;
+        bool on;
+        AppStringId text;
+    } slots[] = {
+        {pages_.rough.get(), roughPage_, AppStringId::TabRoughing},
+        {pages_.finish.get(), finishPage_, AppStringId::TabFinishing},
+        {pages_.edge.get(), edgePage_ != 0, AppStringId::TabEdgeProcessing},
+        {&relay_, true, AppStringId::TabRelays},
+    };
+    for (const auto& slot : slots) {
+        if (slot.page == nullptr || !slot.on)
+            continue;
+        ControlDialog& window = slot.page->CreateWindow(tabs_);
+        slot.page->ShowValues();
+        tabs_->addTab(&window, QStringFromUtf8(AppText(slot.text)));
+        tabPages_.push_back(slot.page);
+    }
+    tabs_->setCurrentIndex(tabPages_.empty() ? -1 : 0);
+    currentTab_ = tabs_->currentIndex();
+    buildingTabs_ = false;
+}
+
+void CDialogCNCMillEdit::OnTabChange(int index) {
+    if (buildingTabs_)
+        return;
+    // The page the user leaves hands over what was typed into it, even into a field not left.
+    if (currentTab_ >= 0 && currentTab_ < static_cast<int>(tabPages_.size()))
+        tabPages_[static_cast<size_t>(currentTab_)]->ReadValues();
+    currentTab_ = index;
+    for (CNCPage* page : tabPages_)
+        page->ShowValues();
+}
+
+void CDialogCNCMillEdit::OnMaterialChange() {
+    const std::string chosen = Control<QComboBox>(kCncMaterial)->currentText().toStdString();
+    if (chosen == material_)
+        return;
+    material_ = chosen;
+    // Each page lists its own kind's tools with their data for the new material, then loads its
+    // tool with those data into the working copy.
+    const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();
+    for (CPageCNCMill* page : pages) {
+        page->RefillToolCombo();
+        page->ShowToolData();
+    }
+    for (CPageCNCMill* page : pages)
+        page->ApplySelectedTool();
+}
+
+void CDialogCNCMillEdit::OnPlunge() {
+    // The tool that plunges first: the roughing tool, else the finishing one.
+    double toolDiameter = 1.0;
+    if (roughPage_)
+        toolDiameter = working_.roughTool.dia;
+    else if (finishPage_)
+        toolDiameter = working_.finishTool.dia;
+    QtDialogRunner ownRunner;
+    DialogRunner& runner = Runner() != nullptr ? *Runner() : ownRunner;
+    if (const std::optional<PlungeBlock> block =
+            RunPlungeDialog(runner, toolDiameter, PlungeBlock::From(working_), plungeMask_, this))
+        block->StoreIn(working_);
+    Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
+}
+
+void CDialogCNCMillEdit::OnApplyCuttingData() {
+    working_.ApplyCuttingData(Control<QComboBox>(kCncMaterial)->currentText().toStdString());
+    UpdateControlStates();
+}
+
+std::vector<AppStringId> CDialogCNCMillEdit::CheckParameters() const {
+    MillCheckContext context;
+    context.material = material_;
+    context.spindleControl = gCNCConfig.spindle != 0;
+    context.revMin = gCNCConfig.rev_min;
+    context.revMax = gCNCConfig.rev_max;
+    // The edge page offers its step only for multiple passes; which tab is in front does not count.
+    const ControlDialog* edgeWindow = pages_.edge ? pages_.edge->Window() : nullptr;
+    const QWidget* edgeStep = edgeWindow ? edgeWindow->Control<QWidget>(EdgePageControl::kStep) : nullptr;
+    context.edgeInfeedShown = edgeStep != nullptr && edgeStep->isVisibleTo(edgeWindow);
+    context.tolerance = gTolerance;
+    return MillParameterProblems(working_, context);
+}
+
+void CDialogCNCMillEdit::accept() {
+    if (Object() == nullptr)
+        return;
+    ReadControls();
+    switch (AnswerProblems(CheckParameters())) {
+    case CheckAnswer::Retry:
+        return;
+    case CheckAnswer::Abort:
+        reject();
+        return;
+    case CheckAnswer::Accept:
+        break;
+    }
+    CDialogCNCEdit::accept();
+}
+
+void CDialogCNCMillEdit::OnOk() {
+    GCNCMill& mill = Mill();
+    const ObjectAttributes after = GetAttributes();
+    const bool rigid = Checked(kCncRigid);
+    const bool unit = Checked(kCncFormFinder);
+    // The material counts: a new material alone is a change the document has to keep.
+    const bool unchanged = !AttributesChanged(after) && mill.params.Equals(working_) &&
+                           mill.control.Equals(relay_.Control()) && rigid == mill.HasFlag(GOF_RIGID) &&
+                           unit == mill.HasFlag(GOF_UNIT) && material_ == Model().Material();
+    if (unchanged)
+        return;
+    WriteAttributesIfChanged(after);
+    mill.SetFlags(GOF_RIGID, rigid);
+    mill.SetFlags(GOF_UNIT, unit);
+    mill.params.Assign(working_);
+    mill.control = relay_.Control();
+    if (material_ != Model().Material())
+        Model().SetMaterial(material_);
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeMillEditor(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    if (dynamic_cast<GCNCMill*>(object.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<CDialogCNCMillEdit>(
+        model, std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(object.release())));
+}

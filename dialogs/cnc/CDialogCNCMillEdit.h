@@ -1,0 +1,108 @@
+// The property dialog of a milling operation: the path type by ten buttons, which of roughing,
+// finishing and edge processing run, the heights, the plunge strategy, the material and the
+// relays, with a tab per process page. OK reads every control and page into the working copy,
+// checks it and writes it into the operation.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "cncconfig/CNCMachiningParams.h"
+#include "dialogs/cnc/CDialogCNCEdit.h"
+#include "dialogs/cnc/CPageCNCCtrl.h"
+
+class GCNCMill;
+class QButtonGroup;
+class QTabWidget;
+
+inline constexpr int kMillDialogId = 1603;
+
+enum MillControl : int {
+    kMillMaterialLabel = 1870,
+    kMillApplyCuttingData = 2378,
+    kMillRough = 2104,
+    kMillFinish = 1407,
+    kMillEdge = 1938,
+    kMillPathName = 1411,
+    kMillTabs = 1371,
+};
+
+// The process pages of the milling editor's tabs; a page the build does not hold is null and has
+// no tab. The relay page is the editor's own and always has its tab.
+struct MillPages {
+    std::unique_ptr<CNCPage> rough;
+    std::unique_ptr<CNCPage> finish;
+    std::unique_ptr<CNCPage> edge;
+};
+
+class CDialogCNCMillEdit;
+// Makes the pages for their editor (they keep it as their owner).
+using MillPageFactory = std::function<MillPages(CDialogCNCMillEdit&)>;
+// The program's pages.
+MillPages MakeMillPages(CDialogCNCMillEdit& editor);
+
+class CDialogCNCMillEdit : public CDialogCNCEdit {
+public:
+    CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCMill> mill,
+                       const MillPageFactory& pages = MakeMillPages);
+    ~CDialogCNCMillEdit() override;
+
+    void InitDialog() override;
+    void UpdateControlStates() override;
+    std::vector<CPageCNCMill*> ToolPagesWithWindow() override;
+
+    // OK: reads every control and page, checks the values and, unless the user retries or aborts,
+    // ends the dialog and writes what changed.
+    void accept() override;
+
+    // The relay page with the copy of the operation's relay and control block it edits; the block
+    // is written into the operation on OK.
+    CPageCNCCtrl& RelayPage() { return relay_; }
+    // The pages in tab order (only those with a tab).
+    const std::vector<CNCPage*>& TabPages() const { return tabPages_; }
+
+protected:
+    // Writes the attributes, the flags, the working copy, the relay block and the material when
+    // any of them differs from the operation and the document.
+    void OnOk() override;
+
+private:
+    GCNCMill& Mill() const;
+
+    void ReadControls();
+    void SetPathType(int type);
+    void BuildTabs();
+    void OnTabChange(int index);
+    void OnRough();
+    void OnFinish();
+    void OnEdge();
+    void OnPathTypeButton(int type);
+    void OnMaterialChange();
+    void OnPlunge();
+    void OnApplyCuttingData();
+    std::vector<AppStringId> CheckParameters() const;
+
+    // Shows a height and remembers its text, so an untouched field keeps its exact value.
+    void ShowHeight(int id, double value);
+    void ReadHeight(int id, double& value);
+    bool Checked(int id) const;
+    void SetChecked(int id, bool checked);
+
+    bool rebuildTabs_ = true;
+    bool buildingTabs_ = false;
+    MillPages pages_;
+    CPageCNCCtrl relay_;
+    QTabWidget* tabs_ = nullptr;
+    QButtonGroup* pathButtons_ = nullptr;
+    std::vector<CNCPage*> tabPages_;
+    int currentTab_ = -1;
+    std::map<int, QString> shownHeights_;
+};
+
+// The milling editor over the object; null when the object is no milling operation (drilling and
+// carving sets have editors of their own).
+std::unique_ptr<ObjectEditDialog> MakeMillEditor(GCNCKernova& model, std::unique_ptr<GObject> object);

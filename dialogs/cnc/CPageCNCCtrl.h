@@ -1,0 +1,49 @@
+// The relay page of the CNC operation editors: which of the machine's relays 1 to 8 the
+// operation switches on when its cycle starts and off when it ends. The page holds the editor's
+// copy of the operation's control block ("#CNC_CONTROL"); only relays that the configuration
+// declares in use can be ticked, and they carry the configuration's names.
+#pragma once
+
+#include <array>
+
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachiningParams.h"
+#include "dialogs/cnc/CNCPage.h"
+
+// The check boxes of relay 1 .. 8, for the start and for the end of the cycle.
+inline constexpr std::array<int, kCNCRelayCount> kRelayStartBoxIds = {1398, 1401, 1403, 1406,
+                                                                      1408, 1410, 1412, 1413};
+inline constexpr std::array<int, kCNCRelayCount> kRelayEndBoxIds = {1414, 1415, 1416, 1417,
+                                                                    1418, 1419, 1420, 1421};
+
+class CPageCNCCtrl : public CNCPage {
+public:
+    // The page reads the relays' use and names from `config`, which outlives it (the active
+    // configuration in the program). The block starts idle: no relay, voltages 0.
+    explicit CPageCNCCtrl(const CNCConfig& config = gCNCConfig) : config_(config) {}
+
+    // The editor copies the operation's block in before it shows the page and takes it back
+    // after reading the page.
+    CNCParamBlock& Control() { return control_; }
+    const CNCParamBlock& Control() const { return control_; }
+
+    // Ticks each box whose relay is in use and whose flag is set in the block; a flag of a relay
+    // not in use shows unticked. Nothing without a window.
+    void ShowRelays();
+    // Sets the sixteen flags from the boxes, disabled ones included, so a flag of a relay not in
+    // use is cleared. Nothing without a window.
+    void ReadRelays();
+
+    void ShowValues() override { ShowRelays(); }
+    void ReadValues() override { ReadRelays(); }
+
+protected:
+    void BuildControls(ControlDialog& window) override;
+    // Captions from the configured names (an empty name gives an empty caption), boxes enabled
+    // for the relays in use; the ticks come from ShowRelays.
+    void InitWindow() override;
+
+private:
+    const CNCConfig& config_;
+    CNCParamBlock control_;
+};

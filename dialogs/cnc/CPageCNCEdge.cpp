@@ -1,0 +1,221 @@
+// The edge processing page.
+#include "dialogs/cnc/CPageCNCEdge.h"
+
+#include <initializer_list>
+#include <optional>
+
+#include <QWidget>
+
+#include "app/DialogTable.h"
+#include "dialogs/cnc/CNCEdgeValues.h"
+#include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+using namespace EdgePageControl;
+using S = AppStringId;
+constexpr ControlKind kLabel = ControlKind::Label;
+constexpr ControlKind kValue = ControlKind::ValueEdit;
+
+// Template 677 right of the tool group. "Chamfer" and "Fillet" come first in the table so that
+// they form one radio group, and "Bottom Up" and "Top Down" another; their places are below.
+constexpr ControlSpec kEdgePath[] = {
+    {kChamfer, ControlKind::RadioButton, {182, 76, 60, 10}, S::EdgeChamfer},
+    {kFillet, ControlKind::RadioButton, {182, 116, 60, 10}, S::EdgeFillet},
+    {kBottomUp, ControlKind::RadioButton, {192, 176, 70, 10}, S::EdgeBottomUp, kControlGroupStart},
+    {kTopDown, ControlKind::RadioButton, {270, 176, 70, 10}, S::EdgeTopDown},
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, S::MillingPathGroup},
+    {kPreMachiningGroup, ControlKind::GroupBox, {180, 12, 172, 60}, S::EdgePreMachining},
+    {kToolDiameterLabel, kLabel, {184, 26, 75, 8}, S::EdgeToolDiameter},
+    {kToolDiameter, kValue, {260, 24, 34, 12}},
+    {kToolDiameterUnit, kLabel, {297, 26, 16, 8}, S::UnitMillimetre},
+    {kDepthFromLabel, kLabel, {184, 42, 75, 8}, S::EdgeDepthFrom},
+    {kDepthFrom, kValue, {260, 40, 34, 12}},
+    {kDepthFromUnit, kLabel, {297, 42, 16, 8}, S::UnitMillimetre},
+    {kDepthToLabel, kLabel, {184, 58, 75, 8}, S::DepthTo},
+    {kDepthTo, kValue, {260, 56, 34, 12}},
+    {kDepthToUnit, kLabel, {297, 58, 16, 8}, S::UnitMillimetre},
+    {kWidthLabel, kLabel, {192, 90, 60, 8}, S::EdgeWidth},
+    {kWidth, kValue, {254, 88, 40, 12}},
+    {kWidthUnit, kLabel, {297, 90, 16, 8}, S::UnitMillimetre},
+    {kHeightLabel, kLabel, {192, 104, 60, 8}, S::EdgeHeight},
+    {kHeight, kValue, {254, 102, 40, 12}},
+    {kHeightUnit, kLabel, {297, 104, 16, 8}, S::UnitMillimetre},
+    {kRadiusLabel, kLabel, {192, 130, 60, 8}, S::RadiusLabel},
+    {kRadius, kValue, {254, 128, 40, 12}},
+    {kRadiusUnit, kLabel, {297, 130, 16, 8}, S::UnitMillimetre},
+    {kStepLabel, kLabel, {182, 148, 70, 8}, S::EdgeMultipassStep},
+    {kStep, kValue, {254, 146, 40, 12}},
+    {kStepUnit, kLabel, {297, 148, 16, 8}, S::UnitMillimetre},
+    {kStepHint, kLabel, {315, 148, 37, 8}},
+    {kDirectionLabel, kLabel, {182, 164, 120, 8}, S::EdgeMultipassDirection},
+};
+
+// The edits whose focus takes the page's values into the working copy.
+constexpr int kEdgeValueEdits[] = {kToolDiameter, kDepthFrom, kDepthTo, kWidth, kHeight, kRadius, kStep};
+
+void EnableControls(const ControlDialog& window, std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids)
+        window.Control<QWidget>(id)->setEnabled(enabled);
+}
+
+} // namespace
+
+CPageCNCEdge::CPageCNCEdge() {
+    SetKind(kToolPageEdge);
+    SetInfeedControls({kStep, kStepHint, 0, 0});
+}
+
+void CPageCNCEdge::BuildControls(ControlDialog& window) {
+    CPageCNCMill::BuildControls(window);
+    ::BuildControls(window, kEdgePath);
+}
+
+void CPageCNCEdge::InitWindow() {
+    CPageCNCMill::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    ControlNotifications& notifications = window->Notifications();
+    for (int id : kEdgeValueEdits)
+        notifications.On(id, ControlNotice::FocusIn, [this] { ReadValues(); });
+    for (int id : {kChamfer, kFillet})
+        notifications.On(id, ControlNotice::Click, [this] { OnEdgeShape(); });
+    notifications.On(kWidth, ControlNotice::Change, [this] { OnWidthChange(); });
+    ShowValues();
+}
+
+void CPageCNCEdge::ShowToolData() {
+    CPageCNCMill::ShowToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    EnableControls(*Window(), {kChamfer, kFillet}, true);
+    ApplyEdgeTool();
+}
+
+void CPageCNCEdge::ShowEdgeShapeRows(bool chamfer, bool fillet) const {
+    ShowControls({kWidthLabel, kWidth, kWidthUnit, kHeightLabel, kHeight, kHeightUnit}, chamfer);
+    ShowControls({ToolPageControl::kRadiusLabel, ToolPageControl::kRadius, ToolPageControl::kRadiusUnit,
+                  kRadiusLabel, kRadius, kRadiusUnit},
+                 fillet);
+}
+
+void CPageCNCEdge::ApplyEdgeTool() {
+    ControlDialog* window = Window();
+    if (Owner() == nullptr || window == nullptr)
+        return;
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    const CNCToolParams& tool = params.edgeTool;
+    const EdgeShapeState state = EdgeShapeFor(tool.type, params.edgeType);
+    NotificationBlock quiet(window->Notifications());
+
+    EnableControls(*window, {kChamfer}, state.chamferEnabled);
+    EnableControls(*window, {kFillet}, state.filletEnabled);
+    SetChecked(kChamfer, state.chamferChecked);
+    SetChecked(kFillet, state.filletChecked);
+    EnableControls(*window, {kHeight}, state.heightTyped);
+    EnableControls(*window, {kRadius}, state.radiusTyped);
+    ShowEdgeShapeRows(state.chamferRows, state.filletRows);
+    ShowControls({kStepLabel, kStep, kStepUnit, kStepHint, kDirectionLabel, kBottomUp, kTopDown},
+                 state.multipassRows);
+
+    if (IsVShapedEdgeTool(tool.type)) {
+        ShowNumber(kWidth, 3, params.edge.radius);
+        // Derived from the tool, so shown with one decimal more than a typed value.
+        const std::optional<double> height = ChamferHeight(params.edge.radius, tool.angle);
+        if (height)
+            ShowPlainNumber(kHeight, 4, *height);
+        else
+            ShowNumber(kHeight, 4, CNCUndefined);
+    } else if (tool.type == CNCToolFillet) {
+        if (CNCIsDefined(tool.radius))
+            ShowPlainNumber(kRadius, 4, tool.radius);
+        else
+            ShowNumber(kRadius, 4, CNCUndefined);
+    } else {
+        ShowNumber(kWidth, 3, params.edge.radius);
+        ShowNumber(kHeight, 3, params.edge.chamz);
+        ShowNumber(kRadius, 3, params.edge.radius);
+    }
+}
+
+void CPageCNCEdge::ShowPreMachining() {
+    ControlDialog* window = Window();
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    // Filled while enabled, so that a read-only field still shows the first process's values.
+    EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, true);
+    ShowNumber(kToolDiameter, 3, params.roughTool.dia);
+    ShowNumber(kDepthFrom, 3, params.rough.start);
+    ShowNumber(kDepthTo, 3, params.rough.depth);
+    EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, !params.roughOn);
+}
+
+void CPageCNCEdge::ShowValues() {
+    MergeToolDefaults();
+    ControlDialog* window = Window();
+    if (Owner() == nullptr || window == nullptr)
+        return;
+    NotificationBlock quiet(window->Notifications());
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    ApplyEdgeTool();
+    ShowPreMachining();
+    ShowNumber(kStep, 3, params.edge.stepxy);
+    ShowSuggestedValue(kStepHint, params.edge.stepxy);
+    SetChecked(kBottomUp, params.edge.dirz == 2);
+    SetChecked(kTopDown, params.edge.dirz == 1);
+}
+
+void CPageCNCEdge::ReadValues() {
+    ReadToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    params.edgeTool.Assign(ToolRecord());
+    const CNCToolParams& tool = params.edgeTool;
+    // Neither shape checked (an operation without one yet) leaves the type for the first click.
+    if (IsChecked(kChamfer))
+        params.edgeType = 1;
+    else if (IsChecked(kFillet))
+        params.edgeType = 2;
+    if (!params.roughOn) {
+        params.roughTool.dia = ReadNumber(kToolDiameter);
+        params.rough.start = ReadNumber(kDepthFrom);
+        params.rough.depth = ReadNumber(kDepthTo);
+    }
+    if (params.edgeType == 1) {
+        const double width = ReadNumber(kWidth);
+        params.edge.radius = width;
+        if (!IsVShapedEdgeTool(tool.type))
+            params.edge.chamz = ReadNumber(kHeight);
+        else if (const std::optional<double> height = ChamferHeight(width, tool.angle))
+            params.edge.chamz = *height;
+    } else if (params.edgeType == 2) {
+        params.edge.radius = tool.type == CNCToolFillet ? tool.radius : ReadNumber(kRadius);
+    }
+    params.edge.stepxy = ReadNumber(kStep);
+    params.edge.dirz = IsChecked(kBottomUp) ? 2 : 1;
+}
+
+void CPageCNCEdge::OnEdgeShape() {
+    ReadValues();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    if (!IsChecked(kChamfer) && !IsChecked(kFillet))
+        SetChecked(kChamfer, true);
+    params.edgeType = IsChecked(kFillet) ? 2 : 1;
+    ShowValues();
+}
+
+void CPageCNCEdge::OnWidthChange() {
+    ControlDialog* window = Window();
+    if (Owner() == nullptr || window == nullptr)
+        return;
+    const double angle = Owner()->WorkingCopy().edgeTool.angle;
+    if (window->Control<QWidget>(kHeight)->isEnabled())
+        return;
+    const std::optional<double> height = ChamferHeight(ReadNumber(kWidth), angle);
+    if (height)
+        ShowPlainNumber(kHeight, 4, *height);
+}

@@ -1,0 +1,75 @@
+// The finishing page.
+#include "dialogs/cnc/CPageCNCFinish.h"
+
+#include "app/DialogTable.h"
+#include "dialogs/cnc/CPageCNCRough.h"
+#include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+using namespace MillPathControl;
+
+constexpr ControlSpec kFinishPath[] = {
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, AppStringId::MillingPathGroup},
+    {kInfeedXyLabel, ControlKind::Label, {182, 32, 64, 8}, AppStringId::InfeedXY},
+    {kInfeedXy, ControlKind::ValueEdit, {248, 30, 40, 12}},
+    {kInfeedXyUnit, ControlKind::Label, {292, 32, 14, 8}, AppStringId::UnitMillimetre},
+    {kInfeedXyHint, ControlKind::Label, {308, 32, 44, 8}},
+    {kInfeedZLabel, ControlKind::Label, {182, 48, 64, 8}, AppStringId::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {248, 46, 40, 12}},
+    {kInfeedZUnit, ControlKind::Label, {292, 48, 14, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {308, 48, 44, 8}},
+    {kBackToStart, ControlKind::CheckBox, {182, 66, 120, 10}, AppStringId::BackToStart},
+};
+
+constexpr int kFinishValueEdits[] = {kInfeedXy, kInfeedZ};
+
+} // namespace
+
+CPageCNCFinish::CPageCNCFinish() {
+    SetKind(kToolPageFinish);
+}
+
+void CPageCNCFinish::BuildControls(ControlDialog& window) {
+    CPageCNCMill::BuildControls(window);
+    ::BuildControls(window, kFinishPath);
+}
+
+void CPageCNCFinish::InitWindow() {
+    CPageCNCMill::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    ControlNotifications& notifications = window->Notifications();
+    for (int id : kFinishValueEdits)
+        notifications.On(id, ControlNotice::FocusIn, [this] { ReadValues(); });
+    ShowValues();
+}
+
+void CPageCNCFinish::ShowValues() {
+    // The infeeds shown below replace any suggestion.
+    MergeToolDefaults(false);
+    if (Owner() == nullptr)
+        return;
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    ShowNumber(ToolPageControl::kDiameter, 3, params.finishTool.dia);
+    ShowNumber(kInfeedXy, 3, params.finish.stepxy);
+    ShowNumber(kInfeedZ, 3, params.finish.stepz);
+    ShowSuggestedValue(kInfeedXyHint, params.finish.stepxy);
+    ShowSuggestedValue(kInfeedZHint, params.finish.stepz);
+    ShowControls({kInfeedXyLabel, kInfeedXy, kInfeedXyUnit, kInfeedXyHint}, Owner()->MachinesArea());
+    ShowControls({kBackToStart}, params.pathType == CNCPathCenter);
+    ShowCheck(kBackToStart, params.back);
+}
+
+void CPageCNCFinish::ReadValues() {
+    ReadToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    params.finishTool.Assign(ToolRecord());
+    params.finish.stepxy = ReadNumber(kInfeedXy);
+    params.finish.stepz = ReadNumber(kInfeedZ);
+    ReadCheck(kBackToStart, params.back);
+}

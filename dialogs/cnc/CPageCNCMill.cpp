@@ -1,0 +1,457 @@
+// The tool group of the CNC parameter pages.
+#include "dialogs/cnc/CPageCNCMill.h"
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/AppTexts.h"
+#include "app/ComboFields.h"
+#include "app/DialogTable.h"
+#include "app/FeedUnits.h"
+#include "app/NumericFields.h"
+#include "app/ProcessRelayLabel.h"
+#include "app/WidgetFields.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+using namespace ToolPageControl;
+
+// The tool group on the left of every page. The buttons of the tool storage, the tool changer
+// and the cutting-data calculator are built hidden: their dialogs are not part of the program yet.
+constexpr ControlSpec kToolGroup[] = {
+    {-1, ControlKind::GroupBox, {4, 2, 168, 190}, AppStringId::ToolGroup},
+    {kToolStorage, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolStorageButton, kControlHidden},
+    {kToolChanger, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolChangerButton, kControlHidden},
+    {kCalculate, ControlKind::Button, {90, 14, 76, 14}, AppStringId::CalculateCuttingParams, kControlHidden},
+    {kToolList, ControlKind::ListCombo, {10, 32, 156, 120}},
+    {-1, ControlKind::Label, {10, 50, 68, 8}, AppStringId::ToolDiameter},
+    {kDiameter, ControlKind::ValueEdit, {80, 48, 50, 12}},
+    {-1, ControlKind::Label, {134, 50, 30, 8}, AppStringId::UnitMillimetre},
+    {kTipAngleLabel, ControlKind::Label, {10, 64, 68, 8}, AppStringId::ToolTipAngle},
+    {kTipAngle, ControlKind::ValueEdit, {80, 62, 50, 12}},
+    {kTipAngleUnit, ControlKind::Label, {134, 64, 30, 8}, AppStringId::UnitDegree},
+    {kRadiusLabel, ControlKind::Label, {10, 78, 68, 8}, AppStringId::RadiusLabel},
+    {kRadius, ControlKind::ValueEdit, {80, 76, 50, 12}},
+    {kRadiusUnit, ControlKind::Label, {134, 78, 30, 8}, AppStringId::UnitMillimetre},
+    {kTipDiameterLabel, ControlKind::Label, {10, 92, 68, 8}, AppStringId::ToolTipDiameter},
+    {kTipDiameter, ControlKind::ValueEdit, {80, 90, 50, 12}},
+    {kTipDiameterUnit, ControlKind::Label, {134, 92, 30, 8}, AppStringId::UnitMillimetre},
+    {-1, ControlKind::Label, {10, 106, 68, 8}, AppStringId::SpinDirection},
+    {kClockwise, ControlKind::RadioButton, {80, 106, 36, 10}, AppStringId::Clockwise},
+    {kCounterClockwise, ControlKind::RadioButton, {118, 106, 46, 10}, AppStringId::CounterClockwise},
+    {-1, ControlKind::Label, {10, 122, 68, 8}, AppStringId::SpindleSpeed},
+    {kSpeed, ControlKind::ValueEdit, {80, 120, 50, 12}},
+    {-1, ControlKind::Label, {134, 122, 30, 8}, AppStringId::UnitRevsPerMinute},
+    {kFeedXyLabel, ControlKind::Label, {10, 136, 68, 8}, AppStringId::FeedRateXY},
+    {kFeedXy, ControlKind::ValueEdit, {80, 134, 50, 12}},
+    {kFeedXyUnit, ControlKind::Label, {134, 136, 34, 8}},
+    {kFeedZLabel, ControlKind::Label, {10, 150, 68, 8}, AppStringId::FeedRateZ},
+    {kFeedZ, ControlKind::ValueEdit, {80, 148, 50, 12}},
+    {kFeedZUnit, ControlKind::Label, {134, 150, 34, 8}},
+    {kClimb, ControlKind::RadioButton, {10, 164, 76, 10}, AppStringId::ClimbMilling},
+    {kUpCut, ControlKind::RadioButton, {90, 164, 76, 10}, AppStringId::UpCutMilling},
+    {kProcess1, ControlKind::CheckBox, {10, 178, 76, 10}},
+    {kProcess2, ControlKind::CheckBox, {90, 178, 76, 10}},
+};
+
+// The edits whose focus takes the group's values into the record.
+constexpr int kToolValueEdits[] = {kDiameter, kSpeed, kFeedXy, kFeedZ};
+
+} // namespace
+
+CPageCNCMill::CPageCNCMill() = default;
+CPageCNCMill::~CPageCNCMill() = default;
+
+void CPageCNCMill::ShowValues() {
+    MergeToolDefaults();
+}
+
+void CPageCNCMill::ReadValues() {
+    ReadToolData();
+}
+
+void CPageCNCMill::BuildControls(ControlDialog& window) {
+    window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
+    ::BuildControls(window, kToolGroup);
+}
+
+void CPageCNCMill::InitWindow() {
+    ControlDialog* window = Window();
+    fields_.clear();
+    shown_.clear();
+    checksShown_.clear();
+    toolList_.reset();
+    if (window == nullptr)
+        return;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const QString name = edit->objectName();
+        if (name.startsWith(QLatin1Char('c')))
+            fields_[name.mid(1).toInt()] = std::make_unique<LineEditField>(*edit);
+    }
+    if (auto* combo = window->Control<QComboBox>(kToolList))
+        toolList_ = std::make_unique<ComboBoxField>(*combo);
+
+    SetLabelText(kFeedXyUnit, FeedUnitName());
+    SetLabelText(kFeedZUnit, FeedUnitName());
+    if (auto* ccw = window->Control<QAbstractButton>(kCounterClockwise))
+        ccw->setEnabled(gCNCConfig.spindle_left);
+    const auto relayBox = [&](int id, const std::string& name, int number, bool used) {
+        if (auto* box = window->Control<QAbstractButton>(id)) {
+            box->setText(QStringFromUtf8(ProcessRelayLabel(name, number)));
+            box->setVisible(used);
+        }
+    };
+    relayBox(kProcess1, gCNCConfig.name_process1, 1, gCNCConfig.process1);
+    relayBox(kProcess2, gCNCConfig.name_process2, 2, gCNCConfig.process2);
+
+    if (owner_ != nullptr)
+        FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
+    MergeToolDefaults();
+
+    ControlNotifications& notifications = window->Notifications();
+    notifications.On(kToolList, ControlNotice::SelectionChange, [this] { OnToolComboChange(); });
+    for (int id : kToolValueEdits)
+        notifications.On(id, ControlNotice::FocusIn, [this] { ReadToolData(); });
+}
+
+// ---- The tool ----------------------------------------------------------------------------------
+
+CNCToolParams& CPageCNCMill::OwnerToolBlock() const {
+    CNCMachiningParams& params = owner_->WorkingCopy();
+    if (kind_ == kToolPageFinish)
+        return params.finishTool;
+    if (kind_ == kToolPageEdge)
+        return params.edgeTool;
+    return params.roughTool;
+}
+
+void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
+    if (owner_ == nullptr)
+        return;
+    selected_ = 0;
+    // A record without a name is no tool of the table, whatever unnamed tools the table holds.
+    const CNCTool* tool = record_.name == kCNCNoName ? nullptr : gToolTable.FindByName(record_.name);
+    if (tool != nullptr) {
+        selected_ = tool->number;
+        const auto complete = [](double& value, double fromTool) {
+            if (!CNCIsDefined(value))
+                value = fromTool;
+        };
+        complete(record_.dia, tool->D);
+        complete(record_.angle, tool->W);
+        complete(record_.radius, tool->r);
+        complete(record_.tip, tool->d);
+        if (suggestInfeeds) {
+            const CNCCuttingData data = tool->CuttingData(owner_->Material(), kind_);
+            ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, data.step_xy);
+            ShowSuggestion(infeed_.zEdit, infeed_.zHint, data.step_z);
+        }
+    }
+    SelectListEntry(selected_);
+    ShowToolShapeFields(record_.type);
+
+    ShowRecord(2);
+    SetLabelText(kFeedXyUnit, FeedUnitName());
+    SetLabelText(kFeedZUnit, FeedUnitName());
+}
+
+void CPageCNCMill::ShowToolData() {
+    if (owner_ == nullptr)
+        return;
+    // Number 0 is the list's entry for no tool.
+    CNCTool* tool = nullptr;
+    for (CNCTool& candidate : gToolTable.tools) {
+        if (selected_ != 0 && candidate.number == selected_) {
+            tool = &candidate;
+            break;
+        }
+    }
+    SelectListEntry(selected_);
+    if (tool == nullptr)
+        return;
+    ShowToolShapeFields(tool->typ);
+    // The owner's material becomes the tool's, so that the loads below take its cutting data.
+    tool->SelectMaterialOrNone(owner_->Material());
+    record_.kind = kind_;
+    record_.LoadFromTool(*tool);
+
+    // The record holds the tool's own shape values now.
+    ShowRecord(3);
+
+    const CNCCuttingData data = tool->CuttingData(owner_->Material(), kind_);
+    double stepXy = data.step_xy;
+    if (owner_->WorkingCopy().pathType == CNCPathPocketParallel && stepXy > tool->D / 2.0)
+        stepXy = tool->D / 2.0;
+    ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, stepXy);
+    ShowSuggestion(infeed_.zEdit, infeed_.zHint, data.step_z);
+
+    CNCToolParams& block = OwnerToolBlock();
+    block.kind = kind_;
+    block.LoadFromTool(*tool);
+}
+
+void CPageCNCMill::ShowRecord(int tipAnglePrecision) {
+    ShowNumber(kDiameter, 3, record_.dia);
+    ShowNumber(kTipAngle, tipAnglePrecision, record_.angle);
+    ShowNumber(kRadius, 3, record_.radius);
+    ShowNumber(kTipDiameter, 3, record_.tip);
+    SetChecked(kClockwise, record_.rot == 1);
+    SetChecked(kCounterClockwise, record_.rot == -1);
+    ShowNumber(kSpeed, 0, record_.rev);
+    ShowFeed(kFeedXy, record_.feedxy);
+    ShowFeed(kFeedZ, record_.feedz);
+    SetChecked(kProcess1, record_.process1);
+    SetChecked(kProcess2, record_.process2);
+    SetChecked(kClimb, record_.dir == 1);
+    SetChecked(kUpCut, record_.dir == -1);
+}
+
+void CPageCNCMill::ReadToolData() {
+    if (owner_ == nullptr || Window() == nullptr)
+        return;
+    record_.kind = kind_;
+    // The entry's tool is found by its number, never by its caption: "T5: - EM Name" names an
+    // end mill "Name", whatever its characters look like.
+    ComboBoxField* list = ToolList();
+    const int index = list != nullptr ? list->SelectedIndex() : -1;
+    const int32_t number = index > 0 ? list->EntryData(index) : 0;
+    if (const CNCTool* tool = number != 0 ? gToolTable.FindByNumber(number) : nullptr) {
+        record_.number = number;
+        record_.type = tool->typ;
+        record_.name = tool->name;
+    } else if (record_.name != kCNCNoName && gToolTable.FindByName(record_.name) != nullptr) {
+        // The entry for no tool drops the tool the record named. A record that names no tool of
+        // the table keeps its name, type and number, so an untouched page changes nothing.
+        record_.number = 0;
+        record_.type = CNCToolUnknown;
+        record_.name = UnknownToolName();
+    }
+    record_.dia = ReadNumber(kDiameter);
+    record_.angle = ReadNumber(kTipAngle);
+    record_.tip = ReadNumber(kTipDiameter);
+    record_.radius = ReadNumber(kRadius);
+    record_.rot = IsChecked(kCounterClockwise) ? -1 : 1;
+    record_.rev = ReadNumber(kSpeed);
+    record_.feedxy = ReadFeed(kFeedXy);
+    record_.feedz = ReadFeed(kFeedZ);
+    record_.process1 = IsChecked(kProcess1);
+    record_.process2 = IsChecked(kProcess2);
+    record_.dir = IsChecked(kClimb) ? 1 : -1;
+    if (CNCIsDefined(record_.dia) && record_.dia < 0.01)
+        record_.dia = 0.01;
+}
+
+void CPageCNCMill::ApplySelectedTool() {
+    if (owner_ == nullptr)
+        return;
+    if (const CNCTool* tool = gToolTable.FindByNumber(selected_)) {
+        CNCToolParams& block = OwnerToolBlock();
+        block.kind = kind_;
+        block.LoadFromTool(*tool);
+        record_.name = tool->name;
+    }
+    MergeToolDefaults();
+}
+
+void CPageCNCMill::AdoptToolSelection(int32_t number) {
+    ComboBoxField* list = ToolList();
+    if (owner_ == nullptr || number <= 0 || list == nullptr)
+        return;
+    const int index = list->SelectedIndex();
+    if (index > 0 && list->EntryData(index) > 0)
+        return;
+    selected_ = number;
+    ShowToolData();
+}
+
+void CPageCNCMill::RefillToolCombo() {
+    if (owner_ == nullptr)
+        return;
+    FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
+    SelectListEntry(selected_);
+}
+
+void CPageCNCMill::ShowToolShapeFields(int32_t type) {
+    const ToolShapeRows rows = ToolShapeRowsOfType(type);
+    ShowControls({kTipAngleLabel, kTipAngle, kTipAngleUnit}, rows.tipAngle);
+    ShowControls({kRadiusLabel, kRadius, kRadiusUnit}, rows.radius);
+    ShowControls({kTipDiameterLabel, kTipDiameter, kTipDiameterUnit}, rows.tipDiameter);
+}
+
+void CPageCNCMill::OnToolComboChange() {
+    ComboBoxField* list = ToolList();
+    if (owner_ == nullptr || list == nullptr)
+        return;
+    const int index = list->SelectedIndex();
+    const int32_t number = index > 0 ? list->EntryData(index) : 0;
+    if (number < 0 || number != selected_) {
+        selected_ = number;
+        ShowToolData();
+    }
+    if (number < 0)
+        return;
+    for (CPageCNCMill* page : owner_->ToolPagesWithWindow())
+        page->AdoptToolSelection(number);
+}
+
+void CPageCNCMill::SelectListEntry(int32_t number) const {
+    SelectToolComboItem(ToolList(), number);
+}
+
+// ---- Fields ------------------------------------------------------------------------------------
+
+ComboBoxField* CPageCNCMill::ToolList() const {
+    return Window() != nullptr ? toolList_.get() : nullptr;
+}
+
+TextField* CPageCNCMill::Field(int id) const {
+    if (Window() == nullptr)
+        return nullptr;
+    const auto found = fields_.find(id);
+    return found == fields_.end() ? nullptr : found->second.get();
+}
+
+void CPageCNCMill::ShowNumber(int id, int precision, double value) {
+    if (TextField* field = Field(id)) {
+        WriteDoubleOrUndefined(field, precision, value);
+        shown_[id] = {field->Text(), value};
+    }
+}
+
+void CPageCNCMill::ShowFeed(int id, double feedMmPerS) {
+    if (TextField* field = Field(id)) {
+        WriteFeedToWindow(field, 3, feedMmPerS);
+        shown_[id] = {field->Text(), feedMmPerS};
+    }
+}
+
+void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
+    if (TextField* field = Field(id)) {
+        WriteDoubleToWindow(field, precision, value);
+        shown_[id] = {field->Text(), value};
+    }
+}
+
+double CPageCNCMill::KeepShown(int id, double read) {
+    const TextField* field = Field(id);
+    const auto shown = shown_.find(id);
+    if (field != nullptr && shown != shown_.end() && shown->second.first == field->Text())
+        return shown->second.second;
+    return read;
+}
+
+double CPageCNCMill::ReadNumber(int id) {
+    return KeepShown(id, ReadDoubleMarked(Field(id)));
+}
+
+double CPageCNCMill::ReadFeed(int id) {
+    return KeepShown(id, ReadFeedFromWindow(Field(id)));
+}
+
+double CPageCNCMill::ReadPlainNumber(int id) {
+    return KeepShown(id, ReadDoubleFromWindow(Field(id)));
+}
+
+void CPageCNCMill::ShowControls(std::initializer_list<int> ids, bool shown) const {
+    if (Window() == nullptr)
+        return;
+    for (int id : ids) {
+        if (auto* control = Window()->Control<QWidget>(id))
+            control->setVisible(shown);
+    }
+}
+
+void CPageCNCMill::SetChecked(int id, bool checked) const {
+    if (Window() == nullptr)
+        return;
+    if (auto* button = Window()->Control<QAbstractButton>(id)) {
+        // A radio button of an exclusive group refuses to be unchecked; the record may check
+        // neither button of a pair (a cut direction that is not set).
+        QButtonGroup* group = button->group();
+        const bool exclusive = group != nullptr && group->exclusive();
+        if (exclusive)
+            group->setExclusive(false);
+        button->setChecked(checked);
+        if (exclusive)
+            group->setExclusive(true);
+    }
+}
+
+void CPageCNCMill::ShowCheck(int id, bool checked) {
+    SetChecked(id, checked);
+    checksShown_[id] = checked;
+}
+
+void CPageCNCMill::ReadCheck(int id, bool& target) const {
+    const bool checked = IsChecked(id);
+    const auto shown = checksShown_.find(id);
+    if (Window() != nullptr && (shown == checksShown_.end() || shown->second != checked))
+        target = checked;
+}
+
+bool CPageCNCMill::IsChecked(int id) const {
+    if (Window() == nullptr)
+        return false;
+    const auto* button = Window()->Control<QAbstractButton>(id);
+    return button != nullptr && button->isChecked();
+}
+
+void CPageCNCMill::SetLabelText(int id, std::string_view text) const {
+    if (Window() == nullptr)
+        return;
+    if (auto* label = Window()->Control<QLabel>(id)) {
+        const QString wanted = QStringFromUtf8(text);
+        if (label->text() != wanted)
+            label->setText(wanted);
+    }
+}
+
+void CPageCNCMill::ShowSuggestion(int editId, int hintId, double value) {
+    if (TextField* edit = Field(editId)) {
+        if (ReadDoubleMarked(edit) < 0.0) {
+            WriteDoubleOrUndefined(edit, 3, value);
+            // The suggestion is no value of the working copy: it is read back as typed.
+            shown_.erase(editId);
+        }
+    }
+    ShowSuggestedValue(hintId, value);
+}
+
+void CPageCNCMill::ShowSuggestedValue(int hintId, double value) const {
+    SetLabelText(hintId, SuggestedValueText(value));
+}
+
+// ---- The list ----------------------------------------------------------------------------------
+
+void FillToolCombo(ComboField* combo, std::string_view material, int32_t typeMask, int32_t kind) {
+    if (combo == nullptr)
+        return;
+    combo->Clear();
+    for (const ToolListEntry& entry : ToolListEntries(gCNCConfig, gToolTable, material, typeMask, kind)) {
+        const int index = combo->AddEntry(entry.caption);
+        if (index >= 0)
+            combo->SetEntryData(index, entry.number);
+    }
+    combo->Select(0);
+}
+
+void SelectToolComboItem(ComboField* combo, int32_t number) {
+    if (combo == nullptr)
+        return;
+    combo->Select(0);
+    for (int index = 0; index < combo->Count(); ++index) {
+        if (combo->EntryData(index) == number) {
+            combo->Select(index);
+            return;
+        }
+    }
+}

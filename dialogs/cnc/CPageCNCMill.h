@@ -1,0 +1,199 @@
+// The tool and technology page of the CNC operation editors: the "Tool" group that every
+// parameter page shows on its left (tool list, diameter and shape values, spin direction, speed,
+// feeds, cut direction, process relays) and that chooses the tool of one process from the tool
+// table with its cutting data for the editor's material. The pages of the processes derive from
+// it and add their own values beside the group.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cncconfig/CNCMachiningParams.h"
+#include "dialogs/cnc/CNCPage.h"
+#include "dialogs/cnc/ToolList.h"
+
+class ComboField;
+class ComboBoxField;
+class LineEditField;
+class TextField;
+
+// Control ids of the "Tool" group, the same in every page.
+namespace ToolPageControl {
+inline constexpr int kToolStorage = 1569;
+inline constexpr int kToolChanger = 1570;
+inline constexpr int kToolList = 1582;
+inline constexpr int kCalculate = 1583;
+inline constexpr int kDiameter = 1869;
+inline constexpr int kTipAngleLabel = 2348;
+inline constexpr int kTipAngle = 2349;
+inline constexpr int kTipAngleUnit = 2350;
+inline constexpr int kRadiusLabel = 2344;
+inline constexpr int kRadius = 2345;
+inline constexpr int kRadiusUnit = 2346;
+inline constexpr int kTipDiameterLabel = 2340;
+inline constexpr int kTipDiameter = 1330;
+inline constexpr int kTipDiameterUnit = 2342;
+inline constexpr int kClockwise = 1643;
+inline constexpr int kCounterClockwise = 1644;
+inline constexpr int kSpeed = 1590;
+inline constexpr int kFeedXyLabel = 2182;
+inline constexpr int kFeedXy = 1593;
+inline constexpr int kFeedXyUnit = 1936;
+inline constexpr int kFeedZLabel = 2183;
+inline constexpr int kFeedZ = 1596;
+inline constexpr int kFeedZUnit = 1935;
+inline constexpr int kClimb = 1640;
+inline constexpr int kUpCut = 1641;
+inline constexpr int kProcess1 = 2025;
+inline constexpr int kProcess2 = 2026;
+} // namespace ToolPageControl
+
+// The tool kinds of a page: which cutting data apply and which tool block of the working copy
+// the page feeds.
+inline constexpr int32_t kToolPageRough = 0;
+inline constexpr int32_t kToolPageFinish = 1;
+inline constexpr int32_t kToolPageEdge = 2;
+
+class CPageCNCMill : public CNCPage {
+public:
+    CPageCNCMill();
+    ~CPageCNCMill() override;
+
+    // The editor sets these before it builds the page's window. Without an owner every operation
+    // of the page does nothing.
+    void SetOwner(CNCPageOwner* owner) { owner_ = owner; }
+    CNCPageOwner* Owner() const { return owner_; }
+    void SetKind(int32_t kind) { kind_ = kind; }
+    int32_t Kind() const { return kind_; }
+    // Bit t set lists the tools of type t; -1 lists all.
+    void SetTypeMask(int32_t mask) { typeMask_ = mask; }
+    int32_t TypeMask() const { return typeMask_; }
+    // The page's tool record: the working copy's tool block of the page's kind as the page edits it.
+    void SetToolRecord(const CNCToolParams& record) { record_ = record; }
+    const CNCToolParams& ToolRecord() const { return record_; }
+    // The number of the tool chosen in the list; 0 for none.
+    int32_t SelectedNumber() const { return selected_; }
+
+    // The page alone shows and reads its tool group.
+    void ShowValues() override;
+    void ReadValues() override;
+
+    // Shows the tool of the selected number from the tool table: its list entry, shape rows,
+    // values and cutting data for the owner's material; loads the page's record and the owner's
+    // tool block of the page's kind from it and suggests the infeeds of its data. A number the
+    // table lacks only selects its entry.
+    virtual void ShowToolData();
+    // Completes the record's undefined shape values from the table's tool of the record's name,
+    // suggests that tool's infeeds, and shows the record.
+    void MergeToolDefaults() { MergeToolDefaults(true); }
+    // Reads the group's controls into the record. The tool is the one of the selected entry's
+    // number; the edits give its values.
+    void ReadToolData();
+    // Loads the tool of the selected number into the owner's tool block of the page's kind and
+    // the record's name, then MergeToolDefaults.
+    void ApplySelectedTool();
+    // A tool chosen on a page of the same editor: taken when this page has none yet.
+    void AdoptToolSelection(int32_t number);
+    // Fills the list anew for the owner's material, the page's mask and kind; the selected tool
+    // stays selected.
+    void RefillToolCombo();
+    // Shows the shape rows of the tool type and hides the others.
+    void ShowToolShapeFields(int32_t type);
+
+protected:
+    // The ids of the infeed edits and their hints beside the group, which the tool's suggestions
+    // fill; a page without them leaves the ids it lacks at 0.
+    struct InfeedControls {
+        int xyEdit = 1600;
+        int xyHint = 2294;
+        int zEdit = 1604;
+        int zHint = 2295;
+    };
+    void SetInfeedControls(const InfeedControls& controls) { infeed_ = controls; }
+
+    // The page's size in dialog units; the derived pages add their group right of the tool group.
+    static constexpr int kPageWidth = 360;
+    static constexpr int kPageHeight = 196;
+
+    // MergeToolDefaults; without the suggestions for a page that shows its infeeds right after,
+    // so that showing the same values again writes no field twice.
+    void MergeToolDefaults(bool suggestInfeeds);
+
+    // Builds the tool group (the derived pages call it before adding their own controls).
+    void BuildControls(ControlDialog& window) override;
+    // Fills the list, shows the tool and connects the group's notifications.
+    void InitWindow() override;
+
+    // ---- The page's fields -----------------------------------------------------------------------
+    // The edit of the id, null while there is no window or no such edit.
+    TextField* Field(int id) const;
+    // Shows a value in a value edit ("- ? -" for none) and remembers the text as standing for it.
+    void ShowNumber(int id, int precision, double value);
+    // The same for a feed in mm/s, shown in the feed unit.
+    void ShowFeed(int id, double feedMmPerS);
+    // The same with the text of FormatNumber, without the "- ? -" of a value that is not set.
+    void ShowPlainNumber(int id, int precision, double value);
+    // The value of a value edit: the value it was shown with while it shows that text still (so an
+    // untouched field gives back exactly what it got), else its text read as ReadDoubleMarked.
+    double ReadNumber(int id);
+    // The same for a feed edit.
+    double ReadFeed(int id);
+    // The same with ReadDoubleFromWindow: the sign is kept and nothing is marked.
+    double ReadPlainNumber(int id);
+    // Shows or hides the controls of the ids.
+    void ShowControls(std::initializer_list<int> ids, bool shown) const;
+    void SetChecked(int id, bool checked) const;
+    // Checks or unchecks the box and remembers what it showed.
+    void ShowCheck(int id, bool checked);
+    // Takes the box's state into `target` only when the user changed it since ShowCheck, so that
+    // of two pages showing one option only the page where it was switched writes it.
+    void ReadCheck(int id, bool& target) const;
+    bool IsChecked(int id) const;
+    // Sets a label's text when it differs.
+    void SetLabelText(int id, std::string_view text) const;
+    // Writes the value into the edit when the edit shows no value; then the hint shows it.
+    void ShowSuggestion(int editId, int hintId, double value);
+    // The hint's "(%.2f)" or "(-)".
+    void ShowSuggestedValue(int hintId, double value) const;
+
+    // The owner's tool block of the page's kind.
+    CNCToolParams& OwnerToolBlock() const;
+
+private:
+    // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
+    // and cut direction.
+    void ShowRecord(int tipAnglePrecision);
+    void OnToolComboChange();
+    // The view of the tool list; null while the page has no window (the views of a destroyed
+    // window are not used again).
+    ComboBoxField* ToolList() const;
+    void SelectListEntry(int32_t number) const;
+    double KeepShown(int id, double read);
+
+    CNCPageOwner* owner_ = nullptr;
+    CNCToolParams record_;
+    int32_t kind_ = kToolPageRough;
+    int32_t selected_ = 0;
+    int32_t typeMask_ = -1;
+    InfeedControls infeed_;
+
+    // The views of the window's edits and of the tool list; made anew with each window and read
+    // only through Field and ToolList, which answer null while the page has no window.
+    std::map<int, std::unique_ptr<LineEditField>> fields_;
+    std::unique_ptr<ComboBoxField> toolList_;
+    // Per edit: the text last shown from a value, and that value.
+    std::map<int, std::pair<std::string, double>> shown_;
+    // Per check box of ShowCheck: the state it showed.
+    std::map<int, bool> checksShown_;
+};
+
+// Fills a tool list with ToolListEntries for the active configuration and tool table (item data
+// = tool number) and selects entry 0.
+void FillToolCombo(ComboField* combo, std::string_view material, int32_t typeMask, int32_t kind);
+// Selects entry 0, then the first entry whose item data is the number.
+void SelectToolComboItem(ComboField* combo, int32_t number);

@@ -1,0 +1,158 @@
+// The roughing page.
+#include "dialogs/cnc/CPageCNCRough.h"
+
+#include "app/DialogTable.h"
+#include "app/QuillmarApp.h"
+#include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+using namespace MillPathControl;
+
+constexpr ControlSpec kRoughPath[] = {
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, AppStringId::MillingPathGroup},
+    {kAngleLabel, ControlKind::Label, {182, 16, 64, 8}, AppStringId::AngleToXAxis},
+    {kAngle, ControlKind::ValueEdit, {248, 14, 40, 12}},
+    {kAngleUnit, ControlKind::Label, {292, 16, 10, 8}, AppStringId::UnitDegree},
+    {kInfeedXyLabel, ControlKind::Label, {182, 32, 64, 8}, AppStringId::InfeedXY},
+    {kInfeedXy, ControlKind::ValueEdit, {248, 30, 40, 12}},
+    {kInfeedXyUnit, ControlKind::Label, {292, 32, 14, 8}, AppStringId::UnitMillimetre},
+    {kInfeedXyHint, ControlKind::Label, {308, 32, 44, 8}},
+    {kDepthFromLabel, ControlKind::Label, {182, 48, 64, 8}, AppStringId::DepthFrom},
+    {kFaceDepthLabel, ControlKind::Label, {182, 48, 64, 8}, AppStringId::DepthFaceMilling},
+    {kStart, ControlKind::ValueEdit, {248, 46, 40, 12}},
+    {kDepthTo, ControlKind::Label, {292, 48, 10, 8}, AppStringId::DepthTo},
+    {kStartUnit, ControlKind::Label, {292, 48, 14, 8}, AppStringId::UnitMillimetre},
+    {kDepth, ControlKind::ValueEdit, {304, 46, 32, 12}},
+    {kDepthUnit, ControlKind::Label, {338, 48, 14, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZLabel, ControlKind::Label, {182, 64, 64, 8}, AppStringId::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {248, 62, 40, 12}},
+    {kInfeedZUnit, ControlKind::Label, {292, 64, 14, 8}, AppStringId::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {308, 64, 44, 8}},
+    {kBackToStart, ControlKind::CheckBox, {182, 82, 120, 10}, AppStringId::BackToStart},
+    {kAllowance, ControlKind::CheckBox, {182, 98, 150, 10}, AppStringId::AllowanceForFinishing},
+    {kGapXyLabel, ControlKind::Label, {192, 114, 40, 8}, AppStringId::AxesXY},
+    {kGapXy, ControlKind::ValueEdit, {248, 112, 40, 12}},
+    {kGapXyUnit, ControlKind::Label, {292, 114, 14, 8}, AppStringId::UnitMillimetre},
+    {kGapZLabel, ControlKind::Label, {192, 130, 40, 8}, AppStringId::AxisZ},
+    {kGapZ, ControlKind::ValueEdit, {248, 128, 40, 12}},
+    {kGapZUnit, ControlKind::Label, {292, 130, 14, 8}, AppStringId::UnitMillimetre},
+};
+
+// The edits whose focus takes the page's values into the working copy.
+constexpr int kRoughValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth, kGapXy, kGapZ};
+
+// The user-interface level that hides the advanced options.
+constexpr int32_t kUiLevelLite = 2;
+
+// Drills, taps and reamers cut no XY infeed.
+bool CutsNoXyInfeed(int32_t toolType) {
+    return toolType == CNCToolDrill || toolType == CNCToolTap || toolType == CNCToolReamer;
+}
+
+} // namespace
+
+CPageCNCRough::CPageCNCRough() {
+    SetKind(kToolPageRough);
+}
+
+void CPageCNCRough::BuildControls(ControlDialog& window) {
+    CPageCNCMill::BuildControls(window);
+    ::BuildControls(window, kRoughPath);
+}
+
+void CPageCNCRough::InitWindow() {
+    CPageCNCMill::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    ControlNotifications& notifications = window->Notifications();
+    for (int id : kRoughValueEdits)
+        notifications.On(id, ControlNotice::FocusIn, [this] { ReadValues(); });
+    notifications.On(kAllowance, ControlNotice::Click, [this] { OnAllowance(); });
+    ShowValues();
+}
+
+void CPageCNCRough::ShowValues() {
+    // The infeeds shown below replace any suggestion.
+    MergeToolDefaults(false);
+    if (Owner() == nullptr)
+        return;
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    const int32_t pathType = params.pathType;
+    const bool area = Owner()->MachinesArea();
+    ShowNumber(ToolPageControl::kDiameter, 3, params.roughTool.dia);
+
+    bool hint = area;
+    if (CutsNoXyInfeed(params.roughTool.type)) {
+        ShowControls({kInfeedXyLabel, kInfeedXy, kInfeedXyUnit}, false);
+        hint = false;
+    } else {
+        ShowControls({kInfeedXyLabel, kInfeedXy, kInfeedXyUnit}, area);
+    }
+    ShowControls({kInfeedXyHint}, hint);
+
+    // A contour-parallel pocket steps at most half the cutter; the capped value is what the
+    // field holds, so the next read stores it.
+    double stepXy = params.rough.stepxy;
+    const double halfCutter = params.roughTool.dia / 2.0;
+    if (pathType == CNCPathPocketParallel && CNCIsDefined(params.roughTool.dia) && stepXy > halfCutter)
+        stepXy = halfCutter;
+    ShowNumber(kInfeedXy, 3, stepXy);
+    ShowNumber(kStart, 3, params.rough.start);
+    ShowNumber(kDepth, 3, params.rough.depth);
+    ShowNumber(kInfeedZ, 3, params.rough.stepz);
+    ShowSuggestedValue(kInfeedXyHint, params.rough.stepxy);
+    ShowSuggestedValue(kInfeedZHint, params.rough.stepz);
+
+    angleShown_ = pathType == CNCPathPocketAxis || pathType == CNCPathExpose || pathType == CNCPathFace;
+    if (angleShown_)
+        ShowPlainNumber(kAngle, 4, params.rough.angle);
+    else
+        ShowNumber(kAngle, 4, CNCUndefined);
+    ShowControls({kAngle, kAngleLabel, kAngleUnit}, angleShown_);
+
+    const bool face = pathType == CNCPathFace;
+    ShowControls({kDepth, kDepthFromLabel, kDepthUnit, kDepthTo}, !face);
+    ShowControls({kFaceDepthLabel, kStartUnit}, face);
+
+    ShowControls({kBackToStart}, pathType == CNCPathCenter);
+    ShowCheck(kBackToStart, params.back);
+
+    const bool lite = gUiLevel == kUiLevelLite;
+    ShowControls({kAllowance}, !lite);
+    SetChecked(kAllowance, !lite && params.gapOn);
+    const bool allowanceRows = !lite && params.gapOn;
+    ShowControls({kGapXyLabel, kGapXy, kGapXyUnit}, allowanceRows && !face);
+    ShowControls({kGapZLabel, kGapZ, kGapZUnit},
+                 allowanceRows && pathType >= CNCPathPocketParallel && pathType <= CNCPathFace);
+    ShowNumber(kGapXy, 3, params.gapxy);
+    ShowNumber(kGapZ, 3, params.gapz);
+}
+
+void CPageCNCRough::ReadValues() {
+    ReadToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    params.roughTool.Assign(ToolRecord());
+    params.rough.stepxy = ReadNumber(kInfeedXy);
+    // The angle row of the other path types shows no angle; the stored one stays.
+    if (angleShown_)
+        params.rough.angle = ReadPlainNumber(kAngle);
+    params.rough.start = ReadNumber(kStart);
+    params.rough.depth = ReadNumber(kDepth);
+    params.rough.stepz = ReadNumber(kInfeedZ);
+    ReadCheck(kBackToStart, params.back);
+    params.gapOn = IsChecked(kAllowance);
+    params.gapxy = ReadNumber(kGapXy);
+    params.gapz = ReadNumber(kGapZ);
+    if (params.pathType == CNCPathFace)
+        params.rough.depth = params.rough.start;
+}
+
+void CPageCNCRough::OnAllowance() {
+    ReadValues();
+    ShowValues();
+}

@@ -1,0 +1,136 @@
+// The milling editor's parameter check.
+#include "dialogs/cnc/MillParameterCheck.h"
+
+#include <optional>
+
+#include "cncconfig/CNCMachiningParams.h"
+#include "cncconfig/CNCTool.h"
+#include "cncconfig/CNCUndefined.h"
+
+namespace {
+
+// A diameter, speed or feed is undefined only as the exact marker.
+bool Undefined(double value) {
+    return value == CNCUndefined;
+}
+
+// Drills, taps and reamers only plunge: they need no feed across.
+bool OnlyPlunges(int type) {
+    return type == 1 || type == 7 || type == 12;
+}
+
+// The lines of one tool block that is in use.
+struct ToolLines {
+    AppStringId diameter;
+    AppStringId revs;
+    AppStringId feedXY;
+    std::optional<AppStringId> feedZ; // the edge tool's Z feed is not checked
+    AppStringId revsRange;
+    bool feedXYForEveryType;
+};
+
+void CheckTool(const CNCToolParams& tool, const ToolLines& lines, const MillCheckContext& context,
+               std::vector<AppStringId>& problems) {
+    if (Undefined(tool.dia))
+        problems.push_back(lines.diameter);
+    if (Undefined(tool.rev))
+        problems.push_back(lines.revs);
+    if (Undefined(tool.feedxy) && (lines.feedXYForEveryType || !OnlyPlunges(tool.type)))
+        problems.push_back(lines.feedXY);
+    if (lines.feedZ && Undefined(tool.feedz))
+        problems.push_back(*lines.feedZ);
+    if (context.spindleControl && (tool.rev > context.revMax || tool.rev < context.revMin))
+        problems.push_back(lines.revsRange);
+}
+
+} // namespace
+
+std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
+                                               const MillCheckContext& context) {
+    using Id = AppStringId;
+    const double fine = 0.01 * context.tolerance;
+    std::vector<AppStringId> problems;
+
+    if (context.material.empty() || context.material == kCNCNoName)
+        problems.push_back(Id::CheckMaterial);
+    if (params.bstep < -fine)
+        problems.push_back(Id::CheckBackstep);
+
+    if (params.roughToolOn)
+        CheckTool(params.roughTool,
+                  {Id::CheckRoughDiameter, Id::CheckRoughRevs, Id::CheckRoughFeedXY, Id::CheckRoughFeedZ,
+                   Id::CheckRoughRevsRange, false},
+                  context, problems);
+    if (params.finishToolOn)
+        CheckTool(params.finishTool,
+                  {Id::CheckFinishDiameter, Id::CheckFinishRevs, Id::CheckFinishFeedXY, Id::CheckFinishFeedZ,
+                   Id::CheckFinishRevsRange, false},
+                  context, problems);
+    if (params.edgeToolOn)
+        CheckTool(params.edgeTool,
+                  {Id::CheckEdgeDiameter, Id::CheckEdgeRevs, Id::CheckEdgeFeed, std::nullopt,
+                   Id::CheckEdgeRevsRange, true},
+                  context, problems);
+
+    // Whatever the plunge mode and whether roughing is on: a helix wider than the cutter would
+    // leave a core standing.
+    if (params.diameter > params.roughTool.dia)
+        problems.push_back(Id::CheckHelixDiameter);
+
+    const int type = params.pathType;
+    if (type >= CNCPathPocketParallel && type <= CNCPathFace) {
+        const double roughDia = params.roughTool.dia;
+        if (params.roughOn) {
+            const double step = params.rough.stepxy;
+            if (step < 0.01)
+                problems.push_back(Id::CheckRoughStepXY);
+            if (type == CNCPathPocketParallel && step > 0.5 * roughDia)
+                problems.push_back(Id::CheckRoughStepOverRadius);
+            if (type == CNCPathPocketAxis && step > roughDia)
+                problems.push_back(Id::CheckRoughStepOverDiameter);
+        }
+        if (params.finishOn) {
+            const double step = params.finish.stepxy;
+            if (step < 0.01)
+                problems.push_back(Id::CheckFinishStepXY);
+            // Finishing without a tool of its own cuts with the roughing tool.
+            if (type == CNCPathPocketParallel) {
+                if ((params.finishToolOn && step > 0.5 * params.finishTool.dia) ||
+                    (!params.finishToolOn && params.roughToolOn && step > 0.5 * roughDia))
+                    problems.push_back(Id::CheckFinishStepOverRadius);
+            } else if (type == CNCPathPocketAxis && params.finishToolOn) {
+                if (step > params.finishTool.dia || (params.roughToolOn && step > roughDia))
+                    problems.push_back(Id::CheckFinishStepOverDiameter);
+            }
+        }
+    }
+
+    if (params.edgeType != 0) {
+        if (context.edgeInfeedShown && params.edge.stepxy < 0.01)
+            problems.push_back(Id::CheckEdgeStep);
+        if (params.roughOn) {
+            const double millingDepth = params.rough.depth - params.rough.start;
+            if (params.edgeType == 1 && params.edge.chamz > millingDepth + fine)
+                problems.push_back(Id::CheckChamferDepth);
+            if (params.edgeType == 2 && params.edge.radius > millingDepth + fine)
+                problems.push_back(Id::CheckFilletDepth);
+        }
+    }
+
+    if (params.roughOn) {
+        if (type != CNCPathFace && params.rough.depth < 0.01)
+            problems.push_back(Id::CheckDepth);
+        if (params.rough.stepz < 0.01)
+            problems.push_back(Id::CheckRoughStepZ);
+    }
+    if (params.finishOn && (Undefined(params.finish.stepz) || params.finish.stepz < 0.01))
+        problems.push_back(Id::CheckFinishStepZ);
+    return problems;
+}
+
+std::string ParameterWarningText(std::span<const AppStringId> problems, int language) {
+    std::string text(AppText(AppStringId::CheckHeading, language));
+    for (const AppStringId id : problems)
+        text += AppText(id, language);
+    return text;
+}

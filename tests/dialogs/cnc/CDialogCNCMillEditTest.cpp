@@ -1,0 +1,427 @@
+// The milling editor as a user drives it, by control id on Qt's offscreen platform: the warning
+// and its three answers, the coupling of the process boxes, the path types that hide controls,
+// the order of the tabs, the page host that hands typed values to the working copy, and the
+// change test with the material in it. Small stand-in pages carry one field each, so the host is
+// judged without the tool pages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/DialogTable.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "app/document/ObjectEditDialog.h"
+#include "app/document/QuillmarDoc.h"
+#include "cnc/GCNCDrag.h"
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/RegisterCncDialogs.h"
+#include "model/GGroup.h"
+#include "platform/ScriptedServices.h"
+#include "tests/cnc/MillTestSet.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+struct Drawing {
+    ScriptedMessageService messages;
+    QuillmarDoc model{messages};
+};
+
+// A page of one value field (id `fieldId`) that shows and reads one value of the working copy.
+class OneFieldPage : public CNCPage {
+public:
+    OneFieldPage(CNCPageOwner& owner, int fieldId, std::function<double&(CNCMachiningParams&)> value)
+        : owner_(owner), fieldId_(fieldId), value_(std::move(value)) {}
+
+    void ShowValues() override {
+        LineEditField field(*Window()->Control<QLineEdit>(fieldId_));
+        WriteDoubleOrUndefined(&field, 3, value_(owner_.WorkingCopy()));
+    }
+    void ReadValues() override {
+        LineEditField field(*Window()->Control<QLineEdit>(fieldId_));
+        value_(owner_.WorkingCopy()) = ReadDoubleMarked(&field);
+    }
+
+protected:
+    void BuildControls(ControlDialog& window) override {
+        BuildControl(window, {fieldId_, ControlKind::ValueEdit, {10, 10, 60, 12}});
+    }
+    void InitWindow() override { ShowValues(); }
+
+private:
+    CNCPageOwner& owner_;
+    int fieldId_;
+    std::function<double&(CNCMachiningParams&)> value_;
+};
+
+constexpr int kRoughDepthField = 5001;
+constexpr int kFinishStepField = 5002;
+constexpr int kEdgeStepField = 5003;
+
+MillPages OneFieldPages(CDialogCNCMillEdit& editor) {
+    MillPages pages;
+    pages.rough = std::make_unique<OneFieldPage>(
+        editor, kRoughDepthField, [](CNCMachiningParams& p) -> double& { return p.rough.depth; });
+    pages.finish = std::make_unique<OneFieldPage>(
+        editor, kFinishStepField, [](CNCMachiningParams& p) -> double& { return p.finish.stepz; });
+    pages.edge = std::make_unique<OneFieldPage>(
+        editor, kEdgeStepField, [](CNCMachiningParams& p) -> double& { return p.edge.stepxy; });
+    return pages;
+}
+
+// A complete outside contour: tool 3, D 6 at 12000/min, depth 6 in steps of 2, parentless as
+// the dispatcher hands it over.
+std::unique_ptr<GCNCMill> OutsideContour() {
+    GGroup plane("plane");
+    GCNCMill& set = AddMill6Set(plane, "mill", CNCPathOutside, 6.0, 2.0);
+    set.params.rough.stepxy = 2.0;
+    std::unique_ptr<GObject> copy = set.Clone();
+    return std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(copy.release()));
+}
+
+// The pocket of the warning example: no speed, XY infeed 4 with a cutter of 6.
+std::unique_ptr<GCNCMill> PocketWithoutSpeed() {
+    auto mill = OutsideContour();
+    mill->params.pathType = CNCPathPocketParallel;
+    mill->params.roughTool.rev = CNCUndefined;
+    mill->params.rough.depth = 5.0;
+    mill->params.rough.stepz = 1.0;
+    mill->params.rough.stepxy = 4.0;
+    return mill;
+}
+
+using Edit = std::function<void(CDialogCNCMillEdit&)>;
+
+struct RunResult {
+    bool ok = false;
+    bool changed = false;
+    std::unique_ptr<GCNCMill> mill;
+};
+
+void Click(CDialogCNCMillEdit& editor, int id) {
+    auto* button = editor.Control<QAbstractButton>(id);
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types into a field and leaves the caret in it: the field is never left.
+void Type(CDialogCNCMillEdit& editor, int id, const char* text) {
+    QLineEdit* edit = editor.Control<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+std::string Text(CDialogCNCMillEdit& editor, int id) {
+    if (auto* edit = editor.Control<QLineEdit>(id))
+        return edit->text().toStdString();
+    return editor.Control<QLabel>(id)->text().toStdString();
+}
+
+std::vector<std::string> TabTexts(CDialogCNCMillEdit& editor) {
+    std::vector<std::string> texts;
+    auto* tabs = editor.Control<QTabWidget>(kMillTabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        texts.push_back(tabs->tabText(i).toStdString());
+    return texts;
+}
+
+void SelectTab(CDialogCNCMillEdit& editor, int index) {
+    auto* tabs = editor.Control<QTabWidget>(kMillTabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+}
+
+// Opens the editor through the registration, runs `edit` as the user, clicks OK and cancels a
+// dialog still open after that.
+RunResult RunEditor(Drawing& drawing, std::unique_ptr<GCNCMill> mill, const Edit& edit,
+                    const MillPageFactory& pages = OneFieldPages) {
+    auto editor = std::make_unique<CDialogCNCMillEdit>(drawing.model, std::move(mill), pages);
+    ScriptedDialogRunner runner;
+    runner.script = [&](QDialog&) {
+        editor->show();
+        edit(*editor);
+        Click(*editor, kDialogOk);
+        if (editor->isVisible())
+            Click(*editor, kDialogCancel);
+        return editor->result();
+    };
+    RunResult result;
+    result.ok = editor->Run(runner);
+    result.changed = editor->Changed();
+    std::unique_ptr<GObject> object = editor->TakeObject();
+    result.mill.reset(static_cast<GCNCMill*>(object.release()));
+    return result;
+}
+
+TEST(MillEditor, TheDispatcherRowOfMillingOpensIt) {
+    Drawing drawing;
+    ObjectDialogRegistry registry;
+    RegisterCncDialogs(registry);
+    const ObjectDialogFactory* factory = registry.Find(kMillDialogId);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_NE(dynamic_cast<CDialogCNCMillEdit*>((*factory)(drawing.model, OutsideContour()).get()), nullptr);
+    EXPECT_EQ((*factory)(drawing.model, std::make_unique<GCNCDrag>()), nullptr);
+}
+
+TEST(MillEditor, WarningListsEveryProblemOnceWithTheVariantsOfPathTypeAndSpindle) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    gCNCConfig.rev_min = 100.0;
+    struct Case {
+        const char* why;
+        int pathButton; // -1: the operation's own path type 5
+        int spindle;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"pocket with spindle control", -1, 1,
+         "- Material\n- roughing revs are not defined\n- roughing revs are out of spindle range\n"
+         "- XY infeed roughing is larger than cutter radius\n"},
+        {"axis-parallel pocket allows the step over", 1591, 1,
+         "- Material\n- roughing revs are not defined\n- roughing revs are out of spindle range\n"},
+        {"no spindle control, no range", -1, 0,
+         "- Material\n- roughing revs are not defined\n- XY infeed roughing is larger than cutter radius\n"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        gCNCConfig.spindle = row.spindle;
+        Drawing drawing;
+        drawing.messages.answers = {MessageAnswer::Abort};
+        const RunResult result = RunEditor(drawing, PocketWithoutSpeed(), [&](CDialogCNCMillEdit& editor) {
+            if (row.pathButton >= 0)
+                Click(editor, row.pathButton);
+        });
+        ASSERT_EQ(drawing.messages.shown.size(), 1u);
+        EXPECT_EQ(drawing.messages.shown[0].id, 2699);
+        EXPECT_EQ(drawing.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+        EXPECT_EQ(drawing.messages.shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(drawing.messages.shown[0].text,
+                  "The following Parameters have not yet been set correctly:\n\n" + row.lines);
+    }
+}
+
+TEST(MillEditor, AbortCancelsIgnoreWritesAsItStands) {
+    const ToolTableScope technology;
+    gCNCConfig.spindle = 1;
+    struct Case {
+        MessageAnswer answer;
+        bool ok;
+        bool changed;
+        double bstep;
+    };
+    const Case cases[] = {
+        {MessageAnswer::Abort, false, false, 10.0},
+        {MessageAnswer::Ignore, true, true, 12.0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        Drawing drawing;
+        drawing.messages.answers = {row.answer};
+        const RunResult result = RunEditor(drawing, PocketWithoutSpeed(), [](CDialogCNCMillEdit& editor) {
+            Type(editor, kCncRetreatHeight, "12");
+        });
+        EXPECT_EQ(result.ok, row.ok);
+        EXPECT_EQ(result.changed, row.changed);
+        EXPECT_DOUBLE_EQ(result.mill->params.bstep, row.bstep);
+        // Ignore writes the undefined speed as it stands; program generation refuses it.
+        EXPECT_EQ(result.mill->params.roughTool.rev, CNCUndefined);
+    }
+}
+
+TEST(MillEditor, RetryKeepsEveryTabAndEveryValueHiddenTabsIncluded) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    Drawing drawing;
+    drawing.messages.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+    auto mill = OutsideContour();
+    mill->params.finishOn = true;
+    mill->params.finishToolOn = true;
+    mill->params.finishTool = mill->params.roughTool;
+    mill->params.finish.stepz = 1.0;
+    const RunResult result = RunEditor(drawing, std::move(mill), [](CDialogCNCMillEdit& editor) {
+        Type(editor, kRoughDepthField, "7");
+        SelectTab(editor, 1);
+        Type(editor, kFinishStepField, "0.5");
+        Type(editor, kCncRetreatHeight, "15");
+        Click(editor, kDialogOk); // the material is missing: Retry
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Finishing", "Relays"}));
+        EXPECT_EQ(editor.Control<QTabWidget>(kMillTabs)->currentIndex(), 1);
+        // The roughing page showed the working copy again when its tab was left.
+        EXPECT_EQ(Text(editor, kRoughDepthField), "7.000");
+        EXPECT_EQ(Text(editor, kFinishStepField), "0.5");
+        EXPECT_EQ(Text(editor, kCncRetreatHeight), "15");
+    });
+    EXPECT_TRUE(result.ok);
+    EXPECT_DOUBLE_EQ(result.mill->params.rough.depth, 7.0);
+    EXPECT_DOUBLE_EQ(result.mill->params.finish.stepz, 0.5);
+    EXPECT_DOUBLE_EQ(result.mill->params.bstep, 15.0);
+}
+
+TEST(MillEditor, AValueTypedAndNeverLeftReachesTheWorkingCopyOnTabChange) {
+    const ToolTableScope technology;
+    Drawing drawing;
+    drawing.messages.answers = {MessageAnswer::Ignore};
+    RunEditor(drawing, OutsideContour(), [](CDialogCNCMillEdit& editor) {
+        Type(editor, kRoughDepthField, "7");
+        SelectTab(editor, 1); // Relays
+        // The pages show the working copy again: the roughing page kept what was typed.
+        SelectTab(editor, 0);
+        EXPECT_EQ(Text(editor, kRoughDepthField), "7.000");
+        EXPECT_DOUBLE_EQ(editor.WorkingCopy().rough.depth, 7.0);
+    });
+}
+
+TEST(MillEditor, FinishChecksRoughAndUncheckingRoughUnchecksFinish) {
+    const UiLanguageScope english(1);
+    Drawing drawing;
+    auto mill = OutsideContour();
+    mill->params.roughOn = false;
+    mill->params.roughToolOn = false;
+    RunEditor(drawing, std::move(mill), [](CDialogCNCMillEdit& editor) {
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Relays"}));
+        Click(editor, kMillFinish);
+        EXPECT_TRUE(editor.Control<QCheckBox>(kMillRough)->isChecked());
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Finishing", "Relays"}));
+        Click(editor, kMillRough);
+        EXPECT_FALSE(editor.Control<QCheckBox>(kMillFinish)->isChecked());
+        EXPECT_FALSE(editor.WorkingCopy().finishOn);
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Relays"}));
+    });
+}
+
+TEST(MillEditor, FaceMillingHidesEdgeAndPlungeAndStoresVerticalPlunge) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    Drawing drawing;
+    drawing.messages.answers = {MessageAnswer::Ignore};
+    auto mill = OutsideContour();
+    mill->params.entryMode = 2; // helix
+    mill->params.diameter = 4.0;
+    mill->params.edgeType = 1;
+    mill->params.edgeToolOn = true;
+    mill->params.edgeTool = mill->params.roughTool;
+    const RunResult result = RunEditor(drawing, std::move(mill), [](CDialogCNCMillEdit& editor) {
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Edge Processing", "Relays"}));
+        Click(editor, 1596);
+        EXPECT_EQ(Text(editor, kMillPathName), "Face Milling");
+        EXPECT_FALSE(editor.Control<QWidget>(kMillEdge)->isVisible());
+        EXPECT_FALSE(editor.Control<QWidget>(kCncPlunge)->isVisible());
+        EXPECT_FALSE(editor.Control<QWidget>(kCncPlungeText)->isVisible());
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Relays"}));
+        // Back to a contour: the boxes return with their states, the edge tab with them.
+        Click(editor, 1588);
+        EXPECT_TRUE(editor.Control<QWidget>(kMillEdge)->isVisible());
+        EXPECT_TRUE(editor.Control<QCheckBox>(kMillEdge)->isChecked());
+        EXPECT_TRUE(editor.Control<QWidget>(kCncPlunge)->isVisible());
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Edge Processing", "Relays"}));
+        Click(editor, 1596);
+    });
+    EXPECT_EQ(result.mill->params.pathType, CNCPathFace);
+    EXPECT_EQ(result.mill->params.entryMode, 1);
+    EXPECT_EQ(result.mill->params.edgeType, 0);
+}
+
+TEST(MillEditor, TheRelaysTabIsAlwaysThereAndLast) {
+    const UiLanguageScope english(1);
+    Drawing drawing;
+    auto mill = OutsideContour();
+    mill->params.finishOn = true;
+    mill->params.finishToolOn = true;
+    mill->params.edgeType = 2;
+    mill->params.edgeToolOn = true;
+    RunEditor(drawing, std::move(mill), [](CDialogCNCMillEdit& editor) {
+        struct Step {
+            int button;
+            std::vector<std::string> tabs;
+        };
+        const Step steps[] = {
+            {1588, {"Roughing", "Finishing", "Edge Processing", "Relays"}},
+            {1584, {"Roughing", "Relays"}}, // a centre path has neither finishing nor edge
+            {1598, {"Roughing", "Edge Processing", "Relays"}},
+            {1589, {"Roughing", "Finishing", "Edge Processing", "Relays"}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.button);
+            Click(editor, step.button);
+            EXPECT_EQ(TabTexts(editor), step.tabs);
+        }
+        Click(editor, kMillRough);
+        EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Edge Processing", "Relays"}));
+    });
+}
+
+TEST(MillEditor, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
+    const ToolTableScope technology;
+    gToolTable.materials.materials.resize(2);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    gToolTable.materials.materials[1].name = "Stahl";
+    {
+        Drawing drawing;
+        drawing.model.SetMaterial("Aluminium");
+        const RunResult result = RunEditor(drawing, OutsideContour(), [](CDialogCNCMillEdit&) {});
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty());
+        EXPECT_FALSE(result.changed);
+    }
+    {
+        Drawing drawing;
+        drawing.model.SetMaterial("Aluminium");
+        const RunResult result = RunEditor(drawing, OutsideContour(), [](CDialogCNCMillEdit& editor) {
+            auto* materials = editor.Control<QComboBox>(kCncMaterial);
+            EXPECT_EQ(materials->currentText().toStdString(), "Aluminium");
+            materials->setCurrentIndex(materials->findText("Stahl"));
+            editor.Notifications().Deliver(kCncMaterial, ControlNotice::SelectionChange);
+        });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(result.changed);
+        EXPECT_EQ(drawing.model.Material(), "Stahl");
+    }
+}
+
+// The warning of the example as the user gets there: the XY infeed typed into the roughing page
+// and never left, then OK.
+TEST(MillEditor, TheInfeedTypedIntoTheRoughingPageIsChecked) {
+    const ToolTableScope technology;
+    gCNCConfig.spindle = 1;
+    gCNCConfig.rev_min = 100.0;
+    Drawing drawing;
+    drawing.messages.answers = {MessageAnswer::Retry, MessageAnswer::Ignore};
+    auto mill = PocketWithoutSpeed();
+    mill->params.rough.stepxy = 2.0;
+    const RunResult result = RunEditor(
+        drawing, std::move(mill),
+        [&](CDialogCNCMillEdit& editor) {
+            EXPECT_EQ(TabTexts(editor), (std::vector<std::string>{"Roughing", "Relays"}));
+            Type(editor, 1600, "4");
+            Click(editor, kDialogOk);
+            ASSERT_EQ(drawing.messages.shown.size(), 1u);
+            EXPECT_EQ(drawing.messages.shown[0].text,
+                      "The following Parameters have not yet been set correctly:\n\n- Material\n"
+                      "- roughing revs are not defined\n- roughing revs are out of spindle range\n"
+                      "- XY infeed roughing is larger than cutter radius\n");
+        },
+        MakeMillPages);
+    EXPECT_TRUE(result.changed);
+    EXPECT_DOUBLE_EQ(result.mill->params.rough.stepxy, 4.0);
+}
+
+} // namespace

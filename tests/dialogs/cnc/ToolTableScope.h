@@ -1,0 +1,56 @@
+// The technology globals a tool page reads (tool table, configuration, language and level), saved
+// for the length of a test and restored on every path, with builders of the tools the tests list.
+#pragma once
+
+#include <string>
+
+#include "app/QuillmarApp.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/LocalizedText.h"
+
+class ToolTableScope {
+public:
+    ToolTableScope() : tools_(gToolTable), config_(gCNCConfig), language_(gUiLanguage), level_(gUiLevel) {
+        gToolTable = CNCToolTable();
+        gCNCConfig = CNCConfig();
+        gUiLanguage = 1;
+        gUiLevel = 1;
+    }
+    ~ToolTableScope() {
+        gToolTable = tools_;
+        gCNCConfig = config_;
+        gUiLanguage = language_;
+        gUiLevel = level_;
+    }
+    ToolTableScope(const ToolTableScope&) = delete;
+    ToolTableScope& operator=(const ToolTableScope&) = delete;
+
+private:
+    CNCToolTable tools_;
+    CNCConfig config_;
+    int32_t language_;
+    int32_t level_;
+};
+
+inline CNCTool MakeTool(int32_t number, const std::string& name, int32_t type, double diameter) {
+    CNCTool tool;
+    tool.number = number;
+    tool.name = name;
+    tool.typ = type;
+    tool.D = diameter;
+    return tool;
+}
+
+// Rough data for the material: speed, feeds and infeeds.
+inline CNCCuttingEntry RoughData(const std::string& material, double revs, double stepXy, double stepZ) {
+    CNCCuttingEntry entry;
+    entry.name = material;
+    entry.rough.revs = revs;
+    entry.rough.feed_xy = 20.0;
+    entry.rough.feed_z = 5.0;
+    entry.rough.step_xy = stepXy;
+    entry.rough.step_z = stepZ;
+    entry.rough.direction = 1;
+    return entry;
+}
