@@ -604,6 +604,11 @@ GBox2 GList::GetBoxIn(const GeoAxes& frame) {
         childrenBox_.SetEmpty();
         return GBox2{};
     }
+    SetCachedBox(GatherBoxIn(frame));
+    return cachedBox_;
+}
+
+GBox2 GList::GatherBoxIn(const GeoAxes& frame) {
     if (boxPass_ != BoxPass::All && !SameAxes(frame, boxFrame_))
         GatherAllChildBoxes(BoxPass::All);
     if (boxPass_ == BoxPass::Changed)
@@ -645,9 +650,8 @@ GBox2 GList::GetBoxIn(const GeoAxes& frame) {
     boxPass_ = BoxPass::Changed;
     givenUnion_ = box;
     cachedUnion_ = children;
-    SetCachedBox(box);
     childrenBox_ = children;
-    return cachedBox_;
+    return box;
 }
 
 void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children) {

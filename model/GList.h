@@ -203,6 +203,10 @@ protected:
     virtual void PlaceAfter(GObject* object, GObject* reference);
     virtual void PlaceBefore(GObject* object, GObject* reference);
 
+    // The union of the displayed list's children's boxes in the frame, gathered as GetBoxIn
+    // gathers them but not cached: a list that adds to it caches its own box, once.
+    GBox2 GatherBoxIn(const GeoAxes& frame);
+
     // Calls visit(child) for every child, first to last; the next child is taken after the
     // visit, so a visit must not delete the child's successor.
     template <class Visit> void ForEachChild(Visit visit) {

@@ -154,7 +154,10 @@ GBox2 GPlane::GetBoxIn(const GeoAxes& frame) {
     if (!IsDisplayed())
         return GBox2{};
     const GeoAxes composed = GeoAxesComposeCopy(m_frame, frame);
-    GBox2 box = GList::GetBoxIn(composed);
+    // The children's box is not cached on its own: caching it and then the box with the symbol
+    // would change the cached box twice on every call, each change renewing the change stamps
+    // up to the root.
+    GBox2 box = GatherBoxIn(composed);
     if (const double markUnit = DeviceMarkUnit(*this); markUnit != 0.0)
         m_handleSize = 6.0 * markUnit;
     // The box holds the whole axes symbol at its handle size, whose arrow heads and letters

@@ -873,3 +873,26 @@ TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOn
         ExpectSameAsFullRedraw("off the objects into empty space");
     }
 }
+
+// The rectangle alone, inside the box of the base plane's axes symbol at its corner: the plane's
+// box is more than its children's. Gathering the boxes for a hover must not take that box as
+// changed on every move, or every move would draw the whole model again.
+TEST_F(DrawingViewTest, MovesThroughEmptySpaceBesideThePlanesAxesSymbolDrawNoModel) {
+    const auto pixelOf = [this](double x, double y) {
+        int px = 0;
+        int py = 0;
+        Device().ModelToPixel(x, y, px, py);
+        return QPoint(px, py);
+    };
+    Move(pixelOf(50, 25), Qt::NoButton);
+    Move(pixelOf(52, 25), Qt::NoButton);
+    const uint64_t modelDrawn = Device().ModelImagesDrawn();
+    const uint64_t frames = Device().FramesDrawn();
+    const uint64_t rootStamp = document.LiveRoot()->ChangeStamp();
+    // Inside the rectangle, away from its edges: nothing under the pointer.
+    for (const QPoint& at : {pixelOf(40, 20), pixelOf(60, 30), pixelOf(45, 28), pixelOf(55, 18)})
+        Move(at, Qt::NoButton);
+    EXPECT_GT(Device().FramesDrawn(), frames) << "the moves drew frames";
+    EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << "the model image served every move";
+    EXPECT_EQ(document.LiveRoot()->ChangeStamp(), rootStamp) << "hovering changed nothing in the model";
+}
