@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
             const double dy = std::max({0.0, -point.y, point.y - height});
             const double distance = std::hypot(dx, dy);
             if (std::abs(distance - clearance) > 0.001) {
-                std::printf("canonical line %d: the cutting point (%.4f, %.4f, %.4f) lies %.4f from the rectangle\n",
-                            move.canonLine, point.x, point.y, point.z, distance);
+                std::printf(
+                    "canonical line %d: the cutting point (%.4f, %.4f, %.4f) lies %.4f from the rectangle\n",
+                    move.canonLine, point.x, point.y, point.z, distance);
                 return 1;
             }
         }

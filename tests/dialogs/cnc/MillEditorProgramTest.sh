@@ -67,11 +67,19 @@ sleep 0.5
 click "${gcode_update[@]}"
 sleep 1
 click "${save_button[@]}"
-wait_for_dialog 'Save G-Code'
+# The program may count as out of date (drawing it can touch the model's boxes): its question
+# is answered with Yes, which generates it again before the file dialog.
+save_or_question() { window_shown '^Save As$' || window_shown '^Quillmar$'; }
+wait_until 60 "the file dialog or the out-of-date question" save_or_question
+if window_shown '^Quillmar$'; then
+  focus_window "$found_window"
+  xdotool key y
+fi
+wait_for_dialog 'Save As'
 xdotool type --delay 10 "$saved"
 xdotool key Return
 wait_until 60 "the saved program" test -s "$saved"
 
 "$checker" "$saved" 50 30 3 6 || fail "the saved program: $(cat "$saved")"
-stop_program "$pid" KILL 2>/dev/null || true
+stop_program "$pid"
 echo "PASS (road)"
