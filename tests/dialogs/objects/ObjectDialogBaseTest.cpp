@@ -22,6 +22,7 @@
 #include "kernel/GeoSegFactory.h"
 #include "model/GPath.h"
 #include "platform/ScriptedServices.h"
+#include "tests/dialogs/objects/ObjectDialogDriver.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -37,41 +38,15 @@ std::unique_ptr<GLoop> Square(const char* name) {
 }
 
 // A drawing with layers 2 "Cut" and 5 "Text" named; 3 exists unnamed.
-struct Drawing {
+struct LayeredDrawing {
     GCNCKernova model;
-    Drawing() {
+    LayeredDrawing() {
         model.Layers().entries[2].name = "Cut";
         model.Layers().entries[5].name = "Text";
     }
 };
 
-// What a user does in the dialog before OK.
-using Edit = std::function<void(CDialogObjectEdit&)>;
-
-struct RunResult {
-    bool ok = false;
-    bool changed = false;
-    std::unique_ptr<GObject> object;
-};
-
-// Runs the dialog with the script: `edit`, then a click on OK (or on Cancel).
-RunResult RunDialog(std::unique_ptr<ObjectEditDialog> dialog, const Edit& edit, bool cancel = false) {
-    auto& widget = dynamic_cast<CDialogObjectEdit&>(*dialog);
-    ScriptedDialogRunner runner;
-    runner.script = [&](QDialog&) {
-        widget.show();
-        edit(widget);
-        QTest::mouseClick(widget.Control<QPushButton>(cancel ? kDialogCancel : kDialogOk), Qt::LeftButton);
-        return widget.result();
-    };
-    RunResult result;
-    result.ok = dialog->Run(runner);
-    result.changed = dialog->Changed();
-    result.object = dialog->TakeObject();
-    return result;
-}
-
-std::unique_ptr<ObjectEditDialog> AreaDialog(Drawing& drawing, std::unique_ptr<GObject> object) {
+std::unique_ptr<ObjectEditDialog> AreaDialog(LayeredDrawing& drawing, std::unique_ptr<GObject> object) {
     ObjectDialogRegistry registry;
     RegisterObjectDialogs(registry);
     const ObjectDialogFactory* factory = registry.Find(kAreaDialogId);
@@ -88,7 +63,7 @@ void TypeName(CDialogObjectEdit& dialog, const QString& name) {
 } // namespace
 
 TEST(ObjectDialogBase, TheLayerBoxListsNoLayerAndTheNamedLayers) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     auto dialog = AreaDialog(drawing, Square("A"));
     RunDialog(std::move(dialog), [](CDialogObjectEdit& d) {
         const auto* layers = d.Control<QComboBox>(kObjectLayer);
@@ -100,7 +75,7 @@ TEST(ObjectDialogBase, TheLayerBoxListsNoLayerAndTheNamedLayers) {
 }
 
 TEST(ObjectDialogBase, AnAreaDialogShowsTheObjectsAttributesAndFill) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     const UiLanguageScope language(1);
     auto loop = Square("Kontur ä");
     loop->SetLayer(5);
@@ -152,7 +127,7 @@ TEST(ObjectDialogBase, AnUntouchedOkWritesNothingAndReportsNoChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Drawing drawing;
+        LayeredDrawing drawing;
         auto loop = Square("A");
         c.prepare(*loop);
         const GPen pen = loop->Pen();
@@ -172,7 +147,7 @@ TEST(ObjectDialogBase, AnUntouchedOkWritesNothingAndReportsNoChange) {
 }
 
 TEST(ObjectDialogBase, ARenamedObjectOnAnUnnamedLayerStaysOnItsLayer) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     auto loop = Square("A");
     loop->SetLayer(3);
     RunResult result = RunDialog(AreaDialog(drawing, std::move(loop)),
@@ -231,7 +206,7 @@ TEST(ObjectDialogBase, WhatTheUserChangesIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Drawing drawing;
+        LayeredDrawing drawing;
         auto loop = Square("A");
         loop->SetLayer(5);
         loop->SetFlags(GOF_FOREIGN_PLANE, true);
@@ -245,7 +220,7 @@ TEST(ObjectDialogBase, WhatTheUserChangesIsWritten) {
 }
 
 TEST(ObjectDialogBase, ADialogWithoutAFillControlKeepsTheFill) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     auto loop = Square("A");
     GPen pen = loop->Pen();
     pen.fill = GColour(40, 50, 60, 0xFF);
@@ -260,7 +235,7 @@ TEST(ObjectDialogBase, ADialogWithoutAFillControlKeepsTheFill) {
 }
 
 TEST(ObjectDialogBase, NamesStayUtf8AndTheLimitCountsCharacters) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     RunResult result = RunDialog(AreaDialog(drawing, Square("A")), [](CDialogObjectEdit& d) {
         auto* edit = d.Control<QLineEdit>(kObjectName);
         edit->selectAll();
@@ -274,14 +249,14 @@ TEST(ObjectDialogBase, NamesStayUtf8AndTheLimitCountsCharacters) {
 }
 
 TEST(ObjectDialogBase, CancelAfterEditsWritesNothing) {
-    Drawing drawing;
-    RunResult result = RunDialog(
+    LayeredDrawing drawing;
+    RunResult result = RunObjectDialog(
         AreaDialog(drawing, Square("A")),
         [](CDialogObjectEdit& d) {
             TypeName(d, QStringLiteral("B"));
             d.Control<CColorButton>(kLoopFill)->ChooseEntry(0);
         },
-        true);
+        kDialogCancel);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.object->Name(), "A");
@@ -290,7 +265,7 @@ TEST(ObjectDialogBase, CancelAfterEditsWritesNothing) {
 TEST(ObjectDialogBase, TheAttributeFrameDisablesTheControlsInsideItOnly) {
     for (const bool enabled : {true, false}) {
         SCOPED_TRACE(enabled);
-        Drawing drawing;
+        LayeredDrawing drawing;
         const ObjectDialogLayout layout{
             9999, AppStringId::AreaPropertiesTitle, 210, 200, QPoint(7, 100), QPoint(93, 184)};
         CDialogObjectEdit dialog(drawing.model, Square("A"), layout);
@@ -335,7 +310,7 @@ TEST(ObjectDialogPlacement, KeepsTheDialogOnTheScreenAndAboveTheMainWindowsBotto
 }
 
 TEST(ObjectDialogPlacement, TheDialogOpensWherePlaced) {
-    Drawing drawing;
+    LayeredDrawing drawing;
     auto dialog = AreaDialog(drawing, Square("A"));
     auto& widget = dynamic_cast<CDialogObjectEdit&>(*dialog);
     dialog->SetTopLeft(QPoint(40, 30));
