@@ -32,14 +32,7 @@ void CompleteFromToolTable(CNCToolParams& tool) {
     if (!entry)
         return;
     tool.number = entry->number;
-    const auto fill = [](double& field, double value) {
-        if (!CNCIsDefined(field))
-            field = value;
-    };
-    fill(tool.dia, entry->D);
-    fill(tool.angle, entry->W);
-    fill(tool.tip, entry->d);
-    fill(tool.radius, entry->r);
+    tool.CompleteShapeFrom(*entry);
 }
 
 // Reads the rest of a compact tool line after the name: the on flag (when asked), rot, dir,

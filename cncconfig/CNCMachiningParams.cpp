@@ -41,6 +41,17 @@ bool CNCToolParams::Equals(const CNCToolParams& other) const {
            process1 == other.process1 && process2 == other.process2;
 }
 
+void CNCToolParams::CompleteShapeFrom(const CNCTool& tool) {
+    const auto complete = [](double& value, double fromTool) {
+        if (!CNCIsDefined(value))
+            value = fromTool;
+    };
+    complete(dia, tool.D);
+    complete(angle, tool.W);
+    complete(tip, tool.d);
+    complete(radius, tool.r);
+}
+
 void CNCToolParams::LoadFromTool(const CNCTool& tool) {
     CNCCuttingData data;
     if (const CNCCuttingEntry* entry = tool.SelectedEntry()) {

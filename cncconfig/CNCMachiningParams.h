@@ -56,6 +56,8 @@ struct CNCToolParams {
     // the rough data when the finish data is empty). The speed is clamped to the configuration's
     // spindle range (undefined becomes rev_min), feeds are capped at its rapid speeds.
     void LoadFromTool(const CNCTool& tool);
+    // The tool's diameter, tip angle, tip diameter and corner radius where the block has none.
+    void CompleteShapeFrom(const CNCTool& tool);
     // Takes the tool's geometry and the cutting data of the named material into the block and
     // the stage; values the tool has no data for stay. Nothing happens without a tool.
     void ApplyCuttingData(CNCStepParams& stage, int32_t pathType, std::string_view materialName,

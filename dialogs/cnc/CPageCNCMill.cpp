@@ -142,14 +142,7 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
     const CNCTool* tool = record_.name == kCNCNoName ? nullptr : gToolTable.FindByName(record_.name);
     if (tool != nullptr) {
         selected_ = tool->number;
-        const auto complete = [](double& value, double fromTool) {
-            if (!CNCIsDefined(value))
-                value = fromTool;
-        };
-        complete(record_.dia, tool->D);
-        complete(record_.angle, tool->W);
-        complete(record_.radius, tool->r);
-        complete(record_.tip, tool->d);
+        record_.CompleteShapeFrom(*tool);
         if (suggestInfeeds) {
             const CNCCuttingData data = tool->CuttingData(owner_->Material(), kind_);
             ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, data.step_xy);

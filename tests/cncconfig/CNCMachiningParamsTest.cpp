@@ -103,6 +103,21 @@ TEST(CNCToolParamsLoadFromTool, TakesGeometryAndClampsSpeedsAndFeedsToTheConfigu
     }
 }
 
+TEST(CNCToolParamsCompleteShapeFrom, TakesOnlyTheShapeValuesTheBlockHasNone) {
+    const CNCTool tool = EndMill(CNCCuttingData(), CNCCuttingData());
+    CNCToolParams block;
+    block.dia = 8.0;
+    block.radius = 0.0;
+    block.rev = 1234.0;
+    block.CompleteShapeFrom(tool);
+    EXPECT_EQ(block.dia, 8.0);
+    EXPECT_EQ(block.radius, 0.0) << "a radius of 0 is a value";
+    EXPECT_EQ(block.angle, 30.0);
+    EXPECT_EQ(block.tip, 5.0);
+    EXPECT_EQ(block.rev, 1234.0);
+    EXPECT_EQ(block.number, -1) << "the block keeps its own number";
+}
+
 TEST(CNCToolParamsLoadFromTool, TheFinishSlotFallsBackToRoughDataOnlyWhenItHasNone) {
     TechnologyScope scope;
     CNCToolParams finish;
