@@ -604,7 +604,9 @@ GBox2 GList::GetBoxIn(const GeoAxes& frame) {
         childrenBox_.SetEmpty();
         return GBox2{};
     }
-    SetCachedBox(GatherBoxIn(frame));
+    // The gathered box is the children's: a change of a child renewed the change stamps itself,
+    // and a box that follows the view (a symbol at a size in pixels) is no change of the list.
+    SetViewCachedBox(GatherBoxIn(frame));
     return cachedBox_;
 }
 

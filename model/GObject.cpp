@@ -662,6 +662,13 @@ void GObject::SetCachedBox(const GBox2& box) {
     MarkChanged();
 }
 
+void GObject::SetViewCachedBox(const GBox2& box) {
+    if (SameBox(cachedBox_, box))
+        return;
+    const GCachedBoxWatch watch(*this);
+    cachedBox_ = box;
+}
+
 GCachedBoxWatch::~GCachedBoxWatch() {
     if (!object_.Parent())
         return;

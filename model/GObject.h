@@ -430,6 +430,10 @@ public:
     const GPen& Pen() const { return pen_; }
     GBox2 CachedBox() const { return cachedBox_; }
     void SetCachedBox(const GBox2& box);
+    // For a box that follows the view as well as the object, such as a symbol drawn at a size in
+    // pixels: the lists and the container learn of the new box as with SetCachedBox, but no
+    // change stamp is renewed, since a zoom or another device changes nothing in the drawing.
+    void SetViewCachedBox(const GBox2& box);
     // The box the object gives (GetBoxIn, GetCachedBox) may have changed: the object and every
     // ancestor are marked, so that each list gathers again only the children marked since it
     // last gathered them (GList::GetBoxIn). Every change that renews the change stamp marks.

@@ -165,7 +165,9 @@ GBox2 GPlane::GetBoxIn(const GeoAxes& frame) {
     // finds the handles of a plane with no children.
     for (const GeoVec3& unit : GDeviceAxesSymbolPoints())
         GBox2ExtendByPoint(box, GeoVec3ToGlobal(unit * m_handleSize, composed));
-    SetCachedBox(box);
+    // The symbol's size follows the view; the children's part of the box renewed the stamps
+    // itself when a child changed.
+    SetViewCachedBox(box);
     return box;
 }
 

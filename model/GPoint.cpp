@@ -54,7 +54,11 @@ GBox2 GPoint::PointBoxIn(const GeoAxes& frame, double margin) {
         return GBox2{};
     GBox2 box = GBox2FromPoint(GeoVec3ToGlobal(point, frame));
     box.Grow(margin);
-    SetCachedBox(box);
+    // A margin is the size of a mark on the device, which follows the view.
+    if (margin != 0.0)
+        SetViewCachedBox(box);
+    else
+        SetCachedBox(box);
     StoreBox(box);
     return box;
 }

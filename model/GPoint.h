@@ -57,8 +57,8 @@ protected:
     bool IsMovable() const { return !GObjectIsFrozen(this); }
     // The tests of Pick before the distance: the record asks for points, displayed, shown.
     bool IsPointPickable(const PickHit& record) const;
-    // The box of the point mapped through the frame, grown by the margin, stored and returned;
-    // empty when not displayed.
+    // The box of the point mapped through the frame, grown by the margin (a mark's size on the
+    // device, so the box follows the view), stored and returned; empty when not displayed.
     GBox2 PointBoxIn(const GeoAxes& frame, double margin);
 
     GeoVec3 point;

@@ -117,9 +117,11 @@ void GenerateAndShow(QuillmarDoc& document, DocumentWindows* windows) {
     }
     std::string text;
     document.AssembleProgram(text);
+    // Drawn before it is shown: the drawing gathers the boxes the generation changed, and the
+    // program shown after it is the current drawing's.
+    document.Refresh(RefreshKind::Redraw, 0);
     if (windows != nullptr)
         windows->ShowProgram(text);
-    document.Refresh(RefreshKind::Redraw, 0);
 }
 
 // How the rows run: most end the running command first, the long ones in a busy scope.

@@ -197,11 +197,12 @@ void CQuillmarGcodeView::UpdateStaleMark() {
 void CQuillmarGcodeView::SimulateAndRedraw(double time) {
     const bool wasCurrent = !IsStale();
     document_.SimulateUntil(time);
-    // The simulation state lives in the program; stepping through it is no change of the model.
-    if (wasCurrent && stampRoot_ != nullptr)
-        stamp_ = stampRoot_->ChangeStamp();
     if (document_.DrawingView() != nullptr)
         document_.Redraw();
+    // The simulation state lives in the program; stepping through it is no change of the model,
+    // and neither is drawing it, which may gather the boxes the generation left to gather.
+    if (wasCurrent && stampRoot_ != nullptr)
+        stamp_ = stampRoot_->ChangeStamp();
 }
 
 void CQuillmarGcodeView::SeekTime(double time) {

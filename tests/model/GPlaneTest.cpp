@@ -6,6 +6,7 @@
 
 #include "kernel/GeoGrd.h"
 #include "model/DrawStyle.h"
+#include "model/GCNCOrigin.h"
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "model/GInteraction.h"
@@ -52,6 +53,44 @@ TEST(GPlaneBox, AnEmptyPlaneBoxHoldsItsWholeAxesSymbol) {
             EXPECT_LE(p.y, box.ymax + 1e-4);
         }
     }
+}
+
+// A model shown on a device whose mark unit the test sets, as a zoom does.
+class ZoomedContainer : public FakeModelContainer {
+public:
+    GDevice* CurrentDevice() const override { return const_cast<RecordingDevice*>(&device); }
+    RecordingDevice device;
+};
+
+// A plane's axes symbol and an origin's mark keep their size on the screen, so their boxes follow
+// the zoom. A zoom changes nothing in the drawing: the boxes and the model's box follow it, the
+// change stamps stay (a program generated before it still matches the drawing, and the undo
+// store keeps no new copy).
+TEST(GPlaneBox, FollowsTheZoomWithoutCountingAsAChangeOfTheDrawing) {
+    ZoomedContainer model;
+    GRoot& root = *model.LiveRoot();
+    auto& plane =
+        *static_cast<GPlane*>(root.InsertOwnedAfter(std::make_unique<GPlane>(FrameAt({100, 0, 0}), "p")));
+    plane.SetId(5000);
+    auto& origin = *static_cast<GCNCOrigin*>(
+        root.InsertOwnedAfter(std::make_unique<GCNCOrigin>(GeoVec3{-50, 0, 0}, "G54", "o")));
+    model.device.SetMarkUnit(1.0);
+    const GBox2 before = root.GetBoxIn(GeoAxesInitIdentity());
+    const uint64_t stamps[] = {root.ChangeStamp(), plane.ChangeStamp(), origin.ChangeStamp()};
+
+    model.device.SetMarkUnit(4.0);
+    const GBox2 after = root.GetBoxIn(GeoAxesInitIdentity());
+    EXPECT_GT(after.xmax, before.xmax) << "the plane's symbol at four times the size";
+    EXPECT_LT(after.xmin, before.xmin) << "the origin's mark at four times the size";
+    EXPECT_EQ(plane.CachedBox().xmax, after.xmax);
+    EXPECT_EQ(root.ChangeStamp(), stamps[0]);
+    EXPECT_EQ(plane.ChangeStamp(), stamps[1]);
+    EXPECT_EQ(origin.ChangeStamp(), stamps[2]);
+
+    // A change of the drawing still renews them.
+    plane.SetFrame(FrameAt({120, 0, 0}));
+    EXPECT_NE(root.ChangeStamp(), stamps[0]);
+    EXPECT_GT(root.GetBoxIn(GeoAxesInitIdentity()).xmax, after.xmax);
 }
 
 // Drags the X tip of the plane toward (1, 1) in its own frame, which records X as the axis of

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/AppTexts.h"
 #include "app/frame/SplitterLayout.h"
@@ -214,6 +215,31 @@ TEST_F(GcodeView, ModelChangesAfterGenerationMarkTheProgramStaleUntilTheNextUpda
         messages.shown.clear();
         frame.reset();
     }
+}
+
+// The axes symbol of a plane keeps its size on the screen, so its box follows the zoom. A zoom
+// and the redraws after it change nothing in the drawing: a program generated before them is
+// still the drawing's program and is saved without the question whether to generate it again.
+TEST_F(GcodeView, ZoomingAndRedrawingTheDrawingKeepsTheProgramCurrent) {
+    gCNCConfig.fileext = "nc";
+    CQuillmarGcodeView& view = Generated();
+    ASSERT_FALSE(view.IsStale());
+    QWidget* drawing = frame->ActiveChild()->DrawingView();
+    ASSERT_NE(drawing, nullptr);
+    const QPoint centre = drawing->rect().center();
+    for (const int delta : {120, 120, -120, 240}) {
+        QWheelEvent wheel(QPointF(centre), QPointF(drawing->mapToGlobal(centre)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(drawing, &wheel);
+        drawing->repaint();
+        QApplication::processEvents();
+        EXPECT_FALSE(view.IsStale()) << "after a wheel turn of " << delta;
+    }
+
+    files.answers.push_back(File("zoomed"));
+    Press(view, CQuillmarGcodeView::kSave);
+    EXPECT_FALSE(Shown(AppStringId::ProgramStale));
+    EXPECT_EQ(ReadFile(File("zoomed.nc")), view.Text()->toPlainText().toStdString());
 }
 
 } // namespace

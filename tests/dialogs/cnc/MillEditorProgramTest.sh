@@ -67,19 +67,20 @@ sleep 0.5
 click "${gcode_update[@]}"
 sleep 1
 click "${save_button[@]}"
-# The program may count as out of date (drawing it can touch the model's boxes): its question
-# is answered with Yes, which generates it again before the file dialog.
-save_or_question() { window_shown '^Save As$' || window_shown '^Quillmar$'; }
-wait_until 60 "the file dialog or the out-of-date question" save_or_question
-if window_shown '^Quillmar$'; then
-  focus_window "$found_window"
-  xdotool key y
-fi
+# The program was generated after the edit: Save goes straight to the file dialog, without the
+# question whether to generate an out-of-date program again.
 wait_for_dialog 'Save As'
 xdotool type --delay 10 "$saved"
 xdotool key Return
 wait_until 60 "the saved program" test -s "$saved"
+! grep -q '^9620	' "$QUILLMAR_MESSAGE_LOG" || fail "the fresh program was called out of date"
 
 "$checker" "$saved" 50 30 3 6 || fail "the saved program: $(cat "$saved")"
-stop_program "$pid"
+# The edited drawing is not saved: SIGTERM asks, No ends the program.
+kill -s TERM "$pid"
+wait_for_window Quillmar
+focus_window "$window"
+xdotool key --window "$window" n
+wait_for_exit "$pid"
+[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after No"
 echo "PASS (road)"
