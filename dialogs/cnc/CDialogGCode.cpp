@@ -20,13 +20,7 @@
 
 namespace {
 
-constexpr int32_t kUiLevelLite = 2;
-
-using S = AppStringId;
-constexpr ControlKind kLabel = ControlKind::Label;
-constexpr ControlKind kEdit = ControlKind::Edit;
-constexpr ControlKind kCheck = ControlKind::CheckBox;
-constexpr ControlKind kRadio = ControlKind::RadioButton;
+using namespace ConfigTable;
 constexpr ControlKind kList = ControlKind::ListCombo;
 constexpr ControlKind kGroup = ControlKind::GroupBox;
 
@@ -92,10 +86,6 @@ constexpr QRect kTabsAt(214, 116, 350, 240);
 constexpr int kDialogWidth = 572;
 constexpr int kDialogHeight = 384;
 
-bool IsLite() {
-    return gUiLevel == kUiLevelLite;
-}
-
 QComboBox* List(ControlDialog& dialog, int id) {
     return dialog.Control<QComboBox>(id);
 }
@@ -131,7 +121,7 @@ CDialogGCode::CDialogGCode(const CNCConfig& config, MessageService& messages, QW
 
     tabs_ = AddControl(kGCodeTabs, new QTabWidget, kTabsAt);
     tabs_->addTab(&spindle_.CreateWindow(tabs_), QStringFromUtf8(AppText(S::TabMillingSpindle)));
-    if (!IsLite()) {
+    if (!IsLiteLevel()) {
         beam_.emplace(config_);
         tabs_->addTab(&beam_->CreateWindow(tabs_), QStringFromUtf8(AppText(S::TabBeam)));
     }

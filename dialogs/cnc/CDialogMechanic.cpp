@@ -25,12 +25,7 @@
 
 namespace {
 
-constexpr int32_t kUiLevelLite = 2;
-
-using S = AppStringId;
-constexpr ControlKind kLabel = ControlKind::Label;
-constexpr ControlKind kValue = ControlKind::ValueEdit;
-constexpr ControlKind kCheck = ControlKind::CheckBox;
+using namespace ConfigTable;
 
 constexpr int kAxisLabels[3] = {3201, 3202, 3203};
 
@@ -86,10 +81,6 @@ constexpr ControlSpec kControls[] = {
     {kDialogCancel, ControlKind::CancelButton, {257, 264, 60, 14}, S::DialogCancel},
 };
 
-bool IsLite() {
-    return gUiLevel == kUiLevelLite;
-}
-
 QLineEdit* Edit(const ControlDialog& dialog, int id) {
     return dialog.Control<QLineEdit>(id);
 }
@@ -125,7 +116,7 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
     SetChecked(*this, kMechServo, config_.spindle == 2);
     OnSpindleKind();
 
-    if (!IsLite()) {
+    if (!IsLiteLevel()) {
         SetChecked(*this, kMechChanger, config_.use_changer);
         config_.num_changer = std::clamp<uint32_t>(config_.num_changer, 2, kCNCMaxChangerSize);
         SetControlText(*this, kMechCapacity,
@@ -279,7 +270,7 @@ void CDialogMechanic::accept() {
         c.rev_min = c.rev_max = ReadValue(kMechFixedSpeedValue, config_.rev_min);
     }
     // At Lite the changer is hidden: what is stored stays as it is.
-    if (!IsLite()) {
+    if (!IsLiteLevel()) {
         c.use_changer = IsChecked(*this, kMechChanger);
         c.num_changer = capacity;
     }

@@ -16,11 +16,7 @@ namespace {
 constexpr int32_t kUiLevelLite = 2;
 constexpr int kCodeColumnLabel = 1929;
 
-using S = AppStringId;
-constexpr ControlKind kLabel = ControlKind::Label;
-constexpr ControlKind kEdit = ControlKind::Edit;
-constexpr ControlKind kCheck = ControlKind::CheckBox;
-constexpr ControlKind kRadio = ControlKind::RadioButton;
+using namespace ConfigTable;
 
 // Template 344. Each radio pair is a group of its own.
 constexpr ControlSpec kSpindleControls[] = {
@@ -67,10 +63,6 @@ constexpr ControlSpec kBeamControls[] = {
 
 constexpr int kPageWidth = 340;
 constexpr int kPageHeight = 216;
-
-bool IsLite() {
-    return gUiLevel == kUiLevelLite;
-}
 
 // A code edit enabled by its box: the stored code while ticked, "- ? -" otherwise.
 void ShowCodeOfBox(ControlDialog& window, int box, int edit, const std::string& code) {
@@ -119,7 +111,7 @@ void CPageSpindle::ShowValues() {
     SetControlText(*window, kSpinOff, config_.cmd_spin_off);
     SetChecked(*window, config_.speed_first ? kSpeedBeforeCode : kCodeBeforeSpeed, true);
     SetChecked(*window, kSpinWait, config_.spindle_wait);
-    SetChecked(*window, kToolChange, config_.toolchange && !IsLite());
+    SetChecked(*window, kToolChange, config_.toolchange && !IsLiteLevel());
     SetChecked(*window, config_.toolchange_inv ? kToolBeforeCode : kCodeBeforeTool, true);
     SetChecked(*window, config_.toolfromchanger ? kToolFromChanger : kToolFromStorage, true);
     SetChecked(*window, kG43, config_.toolchange_G43 != 0);
@@ -136,7 +128,7 @@ void CPageSpindle::ShowValues() {
 }
 
 bool CPageSpindle::ToolChangeOn() const {
-    return Window() != nullptr && !IsLite() && IsChecked(*Window(), kToolChange);
+    return Window() != nullptr && !IsLiteLevel() && IsChecked(*Window(), kToolChange);
 }
 
 void CPageSpindle::UpdateCcw() {
@@ -150,7 +142,7 @@ void CPageSpindle::UpdatePause() {
 void CPageSpindle::UpdateToolChange() {
     ControlDialog& window = *Window();
     const bool on = ToolChangeOn();
-    EnableControls(window, {kToolChange}, !IsLite());
+    EnableControls(window, {kToolChange}, !IsLiteLevel());
     EnableControls(window, {kToolChangeCode}, on);
     ShowControls(window,
                  {kCodeBeforeTool, kToolBeforeCode, kToolNumberLabel, kToolFromStorage, kToolFromChanger,
@@ -194,7 +186,7 @@ bool CPageSpindle::Store(MessageService& messages) {
     if (c.spindle_wait && !ReadProgramText(*window, kSpinWaitCode, messages, true, c.cmd_wait))
         return false;
     // At Lite the tool change is hidden: what is stored stays as it is.
-    if (!IsLite()) {
+    if (!IsLiteLevel()) {
         c.toolchange = ToolChangeOn();
         if (c.toolchange && !ReadProgramText(*window, kToolChangeCode, messages, true, c.cmd_toolchange))
             return false;

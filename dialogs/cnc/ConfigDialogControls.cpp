@@ -8,10 +8,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "app/QuillmarApp.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "platform/ControlDialog.h"
 #include "platform/MessageService.h"
+
+bool IsLiteLevel() {
+    constexpr int32_t kUiLevelLite = 2;
+    return gUiLevel == kUiLevelLite;
+}
 
 bool IsChecked(const ControlDialog& dialog, int id) {
     const auto* button = dialog.Control<QAbstractButton>(id);

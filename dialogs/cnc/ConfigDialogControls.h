@@ -8,9 +8,23 @@
 #include <string_view>
 
 #include "app/AppTexts.h"
+#include "app/DialogTable.h"
 
 class ControlDialog;
 class MessageService;
+
+// The short names the tables of these dialogs use.
+namespace ConfigTable {
+using S = AppStringId;
+inline constexpr ControlKind kLabel = ControlKind::Label;
+inline constexpr ControlKind kEdit = ControlKind::Edit;
+inline constexpr ControlKind kValue = ControlKind::ValueEdit;
+inline constexpr ControlKind kCheck = ControlKind::CheckBox;
+inline constexpr ControlKind kRadio = ControlKind::RadioButton;
+} // namespace ConfigTable
+
+// Whether the user-interface level is Lite, which hides the tool change, the changer and the beam.
+bool IsLiteLevel();
 
 bool IsChecked(const ControlDialog& dialog, int id);
 void SetChecked(ControlDialog& dialog, int id, bool checked);
