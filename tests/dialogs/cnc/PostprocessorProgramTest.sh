@@ -8,36 +8,14 @@
 # the interpreter (CHECKER).
 source "$(dirname "$0")/../../app/ProgramSession.sh" postprocessor
 source "$(dirname "$0")/../../app/DialogProbe.sh"
+source "$(dirname "$0")/MillDrawingSession.sh"
 program=$1
 fixture=$2
 tools=$3
 checker=$4
 
-use_install_folder_in_english
-mkdir -p "$HOME/Documents/Quillmar"
-cp "$tools" "$HOME/Documents/Quillmar/Quillmar.ctcl"
-cp "$fixture" "$work/mill.riro"
 saved=$work/prog.ngc
-
-# The palette's CAM page, its "G-Code Update" button and the program's Save button with the main
-# window at the screen's corner, 1280 x 1000 pixels.
-cam_page=(744 37)
-gcode_update=(865 130)
-save_button=(998 194)
-
-click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
-
-start_program "$program" "$work/mill.riro"
-pid=$!
-wait_for_window 'mill - Quillmar'
-main=$window
-xdotool windowmove "$main" 0 0 windowsize "$main" 1280 1000
-at_corner() {
-  geometry "$main"
-  seen="window $X $Y $WIDTH x $HEIGHT"
-  [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1000 ]
-}
-wait_until 60 "the window at the corner" at_corner
+open_mill_drawing "$program" "$fixture" "$tools"
 focus_window "$main"
 
 # The "Options" menu by its access key, the menu to its right ("CNC Configuration"), whose
@@ -60,11 +38,12 @@ wait_for_probed_dialog "$postprocessor_title"
 
 type_into_control 1469 ngc
 probed_control 1468
-[ "$control_value" = 1 ] || click_control 1468
-# The increment list: its last entry is 10.
-click_control 1461
+[ "$control_value" = 0 ] || fail "numbering is on before the test turns it on"
+# The box's click enables the lists, which the probe recorded disabled: the keyboard goes on from
+# the box to the number of digits and then to the increment, whose last entry is 10.
+click_control 1468
 sleep 0.3
-xdotool key End Return
+xdotool key Tab Tab End
 sleep 0.3
 click_control 1586
 wait_for_probed_close "$postprocessor_title"
@@ -74,23 +53,7 @@ probed_control 1461 closed
 [[ $control_value == *10* ]] || fail "the dialog closed with the increment '$control_value'"
 
 focus_window "$main"
-click "${cam_page[@]}"
-sleep 0.5
-click "${gcode_update[@]}"
-sleep 1
-click "${save_button[@]}"
-# The program may count as out of date (drawing it can touch the model's boxes): its question
-# is answered with Yes, which generates it again before the file dialog.
-save_or_question() { window_shown '^Save As$' || window_shown '^Quillmar$'; }
-wait_until 60 "the file dialog or the out-of-date question" save_or_question
-if window_shown '^Quillmar$'; then
-  focus_window "$found_window"
-  xdotool key y
-fi
-wait_for_dialog 'Save As'
-xdotool type --delay 10 "$saved"
-xdotool key Return
-wait_until 60 "the saved program" test -s "$saved"
+save_generated_program "$saved"
 
 "$checker" "$saved" 10 || fail "the saved program: $(cat "$saved")"
 stop_program "$pid"
