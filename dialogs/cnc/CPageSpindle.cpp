@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kUiLevelLite = 2;
 constexpr int kCodeColumnLabel = 1929;
 
 using namespace ConfigTable;
