@@ -9,6 +9,7 @@
 #include "app/QuillmarApp.h"
 #include "app/UpdateCheck.h"
 #include "app/document/ObjectEditDialog.h"
+#include "app/frame/MenuDialogs.h"
 #include "app/view/CQuillmarView.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
 
     RegisterObjectDialogs(ObjectDialogRegistry::Program());
     RegisterCncDialogs(ObjectDialogRegistry::Program());
+    RegisterCncMenuDialogs(MenuDialogRegistry::Program());
     QtDialogRunner dialogs;
     QtMessageService boxes(dialogs);
     MessageService* messages = &boxes;

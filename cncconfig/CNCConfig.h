@@ -140,6 +140,9 @@ public:
     // Copies every field (line_no included), recomputes `resolution` from the copied `digits` and
     // replaces the own macros by a deep copy of the source's. Assigning to itself changes nothing.
     void Assign(const CNCConfig& source);
+    // Makes this configuration the one in use: gCNCConfig becomes a copy of it, and so does the
+    // configuration of the first active machine of gCNCMachineList when the list has one.
+    void MakeActive() const;
 
     const CNCMacro* Macros() const { return macros_.get(); }
     CNCMacro* Macros() { return macros_.get(); }

@@ -193,6 +193,12 @@ void CNCMachinesInit() {
     gDefaultCNCMachine = CNCMachine();
 }
 
+void CNCConfig::MakeActive() const {
+    gCNCConfig.Assign(*this);
+    if (const int32_t active = CNCMachineActiveIndex(); active >= 0)
+        gCNCMachineList.items[static_cast<size_t>(active)].config.Assign(*this);
+}
+
 int32_t CNCMachineActiveIndex() {
     for (int32_t i = 0; i < gCNCMachineList.Count(); ++i) {
         if (gCNCMachineList.items[static_cast<size_t>(i)].active)

@@ -8,6 +8,7 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MenuDialogs.h"
 #include "tools/ToolCommands.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr std::array kLaterRows = {
     Later(C::Presets, "Presets...", "Voreinstellungen..."),
     Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
     Later(C::Machines, "Machines...", "Maschinen..."),
-    Later(C::Mechanics, "Mechanics...", "Mechanik..."),
-    Later(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
-    Later(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
-    Later(C::Macros, "G Code Macros...", "G-Code Makros..."),
     Later(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
     Later(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
     Later(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
@@ -73,7 +70,7 @@ std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
     for (std::span<const CommandRow> area :
          {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
-          std::span<const CommandRow>(kLaterRows)})
+          MenuDialogCommandRows(), std::span<const CommandRow>(kLaterRows)})
         rows.insert(rows.end(), area.begin(), area.end());
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));

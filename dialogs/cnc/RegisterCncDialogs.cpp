@@ -2,10 +2,35 @@
 #include "dialogs/cnc/RegisterCncDialogs.h"
 
 #include "app/document/ObjectEditDialog.h"
+#include "app/frame/MenuDialogs.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CDialogControl.h"
+#include "dialogs/cnc/CDialogGCode.h"
+#include "dialogs/cnc/CDialogMacros.h"
+#include "dialogs/cnc/CDialogMechanic.h"
 #include "model/GObject.h"
+#include "platform/DialogRunner.h"
 
 void RegisterCncDialogs(ObjectDialogRegistry& registry) {
     // Each editor adds its line here; a row without one opens nothing and answers 0.
     registry.Register(kMillDialogId, MakeMillEditor);
+}
+
+namespace {
+
+// Runs the dialog over the active configuration; after OK its working copy becomes the active one
+// (and the active machine's).
+template <class Dialog> void RunOnActiveConfiguration(const MenuDialogCall& call) {
+    Dialog dialog(gCNCConfig, call.messages, call.parent);
+    if (call.runner.Run(dialog) == QDialog::Accepted)
+        dialog.WorkingCopy().MakeActive();
+}
+
+} // namespace
+
+void RegisterCncMenuDialogs(MenuDialogRegistry& registry) {
+    registry.Register(CommandId::Mechanics, RunOnActiveConfiguration<CDialogMechanic>);
+    registry.Register(CommandId::Switches, RunOnActiveConfiguration<CDialogControl>);
+    registry.Register(CommandId::Postprocessor, RunOnActiveConfiguration<CDialogGCode>);
+    registry.Register(CommandId::Macros, RunOnActiveConfiguration<CDialogMacros>);
 }

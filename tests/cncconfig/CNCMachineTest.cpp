@@ -3,6 +3,7 @@
 #include "cncconfig/CNCMachine.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,50 @@ TEST(CNCSettingsFiles, TheTechnologyFileGoesToTheFolderGivenNeverToAMachinesPath
     EXPECT_NE(gToolTable.FindByName("Saved"), nullptr);
     EXPECT_FALSE(CNCTechnologyLoadFromFolders({foreign.string()}));
     std::filesystem::remove_all(root);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CNCConfigMakeActive, TheConfigurationInUseAndTheFirstActiveMachineTakeACopy) {
+    struct Case {
+        const char* name;
+        std::vector<bool> active;
+        std::vector<bool> takesCopy;
+    };
+    const Case cases[] = {
+        {"second active", {false, true, false}, {false, true, false}},
+        {"first of two active", {true, false, true}, {true, false, false}},
+        {"none active", {false, false}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TechnologyScope scope;
+        std::vector<CNCMachine> machines;
+        for (size_t i = 0; i < c.active.size(); ++i)
+            machines.push_back(Machine("M" + std::to_string(i), c.active[i]));
+        gCNCMachineList = ListOf(machines);
+
+        CNCConfig edited;
+        edited.fileext = "ngc";
+        edited.num_step = 10;
+        edited.SetMacros(std::make_unique<CNCMacro>("@Park", "G0 Z5", false));
+        edited.MakeActive();
+
+        EXPECT_EQ(gCNCConfig.fileext, "ngc");
+        EXPECT_EQ(gCNCConfig.num_step, 10);
+        ASSERT_NE(gCNCConfig.Macros(), nullptr);
+        EXPECT_EQ(gCNCConfig.Macros()->Name(), "@Park");
+        // A deep copy: the edited record keeps its own list.
+        EXPECT_NE(gCNCConfig.Macros(), edited.Macros());
+        for (size_t i = 0; i < c.takesCopy.size(); ++i) {
+            SCOPED_TRACE(i);
+            const CNCConfig& config = gCNCMachineList.GetAt(static_cast<int32_t>(i)).config;
+            EXPECT_EQ(config.fileext == "ngc", c.takesCopy[i]);
+            EXPECT_EQ(config.Macros() != nullptr, c.takesCopy[i]);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,279 @@
+// The mechanics dialog: its table of controls, the spindle and changer rules, the feed unit of the
+// rapid fields, and OK.
+#include "dialogs/cnc/CDialogMechanic.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/AppTexts.h"
+#include "app/DialogTable.h"
+#include "app/NumberFormat.h"
+#include "app/NumericFields.h"
+#include "app/QuillmarApp.h"
+#include "app/StaticTables.h"
+#include "app/WidgetFields.h"
+#include "dialogs/cnc/ConfigDialogControls.h"
+#include "dialogs/cnc/ConfigDialogValues.h"
+#include "kernel/GeoVec3.h"
+#include "model/GTextFormat.h"
+#include "platform/ControlNotifications.h"
+#include "platform/MessageService.h"
+
+namespace {
+
+using namespace ConfigTable;
+
+constexpr int kAxisLabels[3] = {3201, 3202, 3203};
+
+// Template 373.
+constexpr ControlSpec kControls[] = {
+    {-1, ControlKind::GroupBox, {7, 7, 150, 64}, S::LinearAxesGroup},
+    {-1, kLabel, {70, 17, 60, 8}, S::Travels},
+    {kAxisLabels[0], kLabel, {13, 29, 50, 8}},
+    {kMechRangeX, kValue, {70, 27, 50, 12}},
+    {-1, kLabel, {124, 29, 14, 8}, S::UnitMillimetre},
+    {kAxisLabels[1], kLabel, {13, 43, 50, 8}},
+    {kMechRangeY, kValue, {70, 41, 50, 12}},
+    {-1, kLabel, {124, 43, 14, 8}, S::UnitMillimetre},
+    {kAxisLabels[2], kLabel, {13, 57, 50, 8}},
+    {kMechRangeZ, kValue, {70, 55, 50, 12}},
+    {-1, kLabel, {124, 57, 14, 8}, S::UnitMillimetre},
+    {-1, kLabel, {164, 11, 60, 8}, S::FeedUnitLabel},
+    {kMechFeedUnit, ControlKind::EditCombo, {228, 9, 60, 80}},
+    {-1, kLabel, {164, 29, 60, 8}, S::RapidFeed},
+    {-1, kLabel, {210, 29, 14, 8}, S::AxesXY},
+    {kMechRapidXY, kValue, {228, 27, 50, 12}},
+    {kMechRapidXYUnit, kLabel, {282, 29, 34, 8}},
+    {-1, kLabel, {210, 43, 14, 8}, S::AxisZ},
+    {kMechRapidZ, kValue, {228, 41, 50, 12}},
+    {kMechRapidZUnit, kLabel, {282, 43, 34, 8}},
+    {-1, ControlKind::GroupBox, {7, 76, 310, 92}, S::SpindleGroup},
+    {kMechFixedSpeed, ControlKind::RadioButton, {13, 88, 160, 10}, S::FixedSpindleSpeed},
+    {kMechProgramSpeed, ControlKind::RadioButton, {13, 114, 160, 10}, S::ProgramSpindleSpeed},
+    {kMechFixedSpeedValue, kValue, {180, 86, 50, 12}},
+    {kMechFixedSpeedUnit, kLabel, {234, 88, 20, 8}, S::UnitRevsPerMinute},
+    {kMechMinSpeedLabel, kLabel, {23, 128, 80, 8}, S::MinSpindleSpeed},
+    {kMechMinSpeed, kValue, {106, 126, 50, 12}},
+    {kMechMinSpeedUnit, kLabel, {160, 128, 20, 8}, S::UnitRevsPerMinute},
+    {kMechMaxSpeedLabel, kLabel, {23, 142, 80, 8}, S::MaxSpindleSpeed},
+    {kMechMaxSpeed, kValue, {106, 140, 50, 12}},
+    {kMechMaxSpeedUnit, kLabel, {160, 142, 20, 8}, S::UnitRevsPerMinute},
+    {kMechServo, kCheck, {13, 155, 200, 10}, S::ServoSpindle},
+    {kMechChanger, kCheck, {13, 176, 160, 10}, S::ToolChangerAtc},
+    {kMechCapacityLabel, kLabel, {180, 178, 40, 8}, S::ChangerCapacity},
+    {kMechCapacity, kValue, {224, 176, 30, 12}},
+    {-1, ControlKind::GroupBox, {7, 194, 310, 64}, S::ZHeightsGroup},
+    {-1, kLabel, {13, 208, 140, 8}, S::SafetyHeight},
+    {kMechSafetyZ, kValue, {156, 206, 50, 12}},
+    {-1, kLabel, {210, 208, 14, 8}, S::UnitMillimetre},
+    {kMechMachineZero, kCheck, {228, 207, 86, 10}, S::MachineZero},
+    {-1, kLabel, {13, 224, 140, 8}, S::RetreatHeight},
+    {kMechBackstep, kValue, {156, 222, 50, 12}},
+    {-1, kLabel, {210, 224, 14, 8}, S::UnitMillimetre},
+    {-1, kLabel, {13, 240, 140, 8}, S::MillingStartZ},
+    {kMechMillStart, kValue, {156, 238, 50, 12}},
+    {-1, kLabel, {210, 240, 14, 8}, S::UnitMillimetre},
+    {kMechOk, ControlKind::OkButton, {193, 264, 60, 14}, S::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {257, 264, 60, 14}, S::DialogCancel},
+};
+
+QLineEdit* Edit(const ControlDialog& dialog, int id) {
+    return dialog.Control<QLineEdit>(id);
+}
+
+} // namespace
+
+CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messages, QWidget* parent)
+    : ControlDialog(parent), messages_(messages), shownUnit_(config.feed_unit) {
+    config_.Assign(config);
+    ::BuildControls(*this, kControls);
+    SetDialogFrame(*this, S::MechanicTitle, 324, 284);
+    setWindowTitle(windowTitle() + QStringLiteral(": ") + QStringFromUtf8(config_.machine));
+    const char* axes[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i)
+        SetCaption(*this, kAxisLabels[i], std::string(axes[i]) + std::string(AppText(S::AxisWord)));
+
+    ShowValue(kMechRangeX, 1, config_.range_x);
+    ShowValue(kMechRangeY, 1, config_.range_y);
+    ShowValue(kMechRangeZ, 1, config_.range_z);
+    ShowRapids(config_.rapid_xy, config_.rapid_z);
+    ShowValue(kMechBackstep, 2, config_.backstep);
+    ShowValue(kMechMillStart, 2, config_.millstart);
+    SetChecked(*this, kMechMachineZero, config_.safety_max);
+    OnMachineZero();
+
+    auto* units = Control<QComboBox>(kMechFeedUnit);
+    for (const std::string_view name : gFeedUnitNames)
+        units->addItem(QStringFromUtf8(name));
+    units->setCurrentIndex(config_.feed_unit >= 0 && config_.feed_unit <= 4 ? config_.feed_unit : -1);
+    OnFeedUnitChange();
+
+    SetChecked(*this, config_.spindle == 0 ? kMechFixedSpeed : kMechProgramSpeed, true);
+    SetChecked(*this, kMechServo, config_.spindle == 2);
+    OnSpindleKind();
+
+    if (!IsLiteLevel()) {
+        SetChecked(*this, kMechChanger, config_.use_changer);
+        config_.num_changer = std::clamp<uint32_t>(config_.num_changer, 2, kCNCMaxChangerSize);
+        SetControlText(*this, kMechCapacity,
+                       config_.use_changer ? std::to_string(config_.num_changer) : std::string(kNoValueText));
+        shown_[kMechCapacity] = Edit(*this, kMechCapacity)->text();
+    } else {
+        ShowControls(*this, {kMechChanger}, false);
+        SetChecked(*this, kMechChanger, false);
+    }
+    ShowControls(*this, {kMechCapacityLabel, kMechCapacity}, IsChecked(*this, kMechChanger));
+
+    ControlNotifications& notices = Notifications();
+    notices.On(kMechMachineZero, ControlNotice::Click, [this] { OnMachineZero(); });
+    for (const int id : {kMechFixedSpeed, kMechProgramSpeed, kMechServo})
+        notices.On(id, ControlNotice::Click, [this] { OnSpindleKind(); });
+    notices.On(kMechChanger, ControlNotice::Click, [this] { OnToolChanger(); });
+    notices.On(kMechFeedUnit, ControlNotice::SelectionChange, [this] { OnFeedUnitChange(); });
+}
+
+void CDialogMechanic::ShowValue(int id, int precision, double value) {
+    LineEditField field(*Edit(*this, id));
+    WriteDoubleOrUndefined(&field, precision, value);
+    shown_[id] = Edit(*this, id)->text();
+}
+
+double CDialogMechanic::ReadValue(int id, double shownValue) const {
+    const auto shown = shown_.find(id);
+    if (shown != shown_.end() && shown->second == Edit(*this, id)->text())
+        return shownValue;
+    LineEditField field(*Edit(*this, id));
+    return ReadDoubleFromWindow(&field);
+}
+
+double CDialogMechanic::ReadRapid(int id, double stored) const {
+    const double shown = ReadValue(id, SpeedInUnit(stored, shownUnit_));
+    if (!IsValueSet(shown))
+        return shown;
+    const auto unchanged = shown_.find(id);
+    if (unchanged != shown_.end() && unchanged->second == Edit(*this, id)->text())
+        return stored;
+    return SpeedFromUnit(shown, shownUnit_);
+}
+
+void CDialogMechanic::ShowRapids(double xy, double z) {
+    for (const auto& [id, speed] : {std::pair{kMechRapidXY, xy}, std::pair{kMechRapidZ, z}}) {
+        if (!IsValueSet(speed) || speed < 0.0) {
+            ShowValue(id, 2, speed);
+            continue;
+        }
+        // Six significant digits without trailing zeros: 100 mm/s reads "6000" in mm/min.
+        LineEditField field(*Edit(*this, id));
+        field.SetText(CNCPlainNumber(SpeedInUnit(speed, shownUnit_)));
+        MarkUndefinedField(&field);
+        shown_[id] = Edit(*this, id)->text();
+    }
+}
+
+void CDialogMechanic::OnMachineZero() {
+    const bool machineZero = IsChecked(*this, kMechMachineZero);
+    EnableControls(*this, {kMechSafetyZ}, !machineZero);
+    // The field is written while enabled, so the stored height replaces one typed before.
+    ShowValue(kMechSafetyZ, 3, SafetyHeightShown(config_.safety_z, config_.range_z));
+}
+
+void CDialogMechanic::OnSpindleKind() {
+    const bool fixed = IsChecked(*this, kMechFixedSpeed);
+    const bool program = IsChecked(*this, kMechProgramSpeed);
+    const bool servo = IsChecked(*this, kMechServo);
+    ShowControls(*this, {kMechFixedSpeedValue, kMechFixedSpeedUnit}, fixed);
+    ShowControls(*this,
+                 {kMechMinSpeed, kMechMaxSpeed, kMechMinSpeedLabel, kMechMinSpeedUnit, kMechMaxSpeedLabel,
+                  kMechMaxSpeedUnit},
+                 !fixed);
+    ShowControls(*this, {kMechFixedSpeed}, !servo);
+    ShowControls(*this, {kMechServo}, !fixed);
+    SetChecked(*this, kMechProgramSpeed, !fixed);
+    SetChecked(*this, kMechFixedSpeed, !program || fixed);
+    SetChecked(*this, kMechServo, servo && !fixed);
+    ShowValue(kMechFixedSpeedValue, 1, config_.rev_min);
+    ShowValue(kMechMinSpeed, 1, config_.rev_min);
+    ShowValue(kMechMaxSpeed, 1, config_.rev_max);
+}
+
+void CDialogMechanic::OnToolChanger() {
+    const bool on = IsChecked(*this, kMechChanger);
+    // Only the working copy changes: the menu's tool changer command follows the active
+    // configuration, which the caller sets after OK.
+    if (const std::optional<uint32_t> capacity = ChangerCapacityOfText(ControlText(*this, kMechCapacity)))
+        config_.num_changer = *capacity;
+    config_.use_changer = on;
+    ShowControls(*this, {kMechCapacityLabel, kMechCapacity}, on);
+    if (on && IsNoValueText(ControlText(*this, kMechCapacity))) {
+        SetControlText(*this, kMechCapacity, std::to_string(config_.num_changer));
+        shown_[kMechCapacity] = Edit(*this, kMechCapacity)->text();
+    }
+}
+
+void CDialogMechanic::OnFeedUnitChange() {
+    const int32_t unit = FeedUnitOfIndex(Control<QComboBox>(kMechFeedUnit)->currentIndex(), shownUnit_);
+    if (unit != shownUnit_) {
+        // The speeds shown (typed ones included) in mm/s, then shown again in the new unit.
+        const double xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
+        const double z = ReadRapid(kMechRapidZ, config_.rapid_z);
+        const bool xyTyped = shown_[kMechRapidXY] != Edit(*this, kMechRapidXY)->text();
+        const bool zTyped = shown_[kMechRapidZ] != Edit(*this, kMechRapidZ)->text();
+        if (xyTyped)
+            config_.rapid_xy = xy;
+        if (zTyped)
+            config_.rapid_z = z;
+        shownUnit_ = unit;
+        ShowRapids(config_.rapid_xy, config_.rapid_z);
+    }
+    const QString name = QStringFromUtf8(gFeedUnitNames[static_cast<size_t>(shownUnit_)]);
+    Control<QLabel>(kMechRapidXYUnit)->setText(name);
+    Control<QLabel>(kMechRapidZUnit)->setText(name);
+}
+
+void CDialogMechanic::accept() {
+    CNCConfig c;
+    c.Assign(config_);
+    uint32_t capacity = c.num_changer;
+    if (IsChecked(*this, kMechChanger)) {
+        const std::string typed = ControlText(*this, kMechCapacity);
+        const std::optional<uint32_t> read = ChangerCapacityOfText(typed);
+        if (!read) {
+            messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
+                           FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
+                                      std::to_string(c.num_changer).c_str()),
+                           MessageButtons::Ok, MessageIcon::Warning);
+            Edit(*this, kMechCapacity)->setFocus();
+            return;
+        }
+        capacity = *read;
+    }
+    c.range_x = ReadValue(kMechRangeX, config_.range_x);
+    c.range_y = ReadValue(kMechRangeY, config_.range_y);
+    c.range_z = ReadValue(kMechRangeZ, config_.range_z);
+    c.rapid_xy = ReadRapid(kMechRapidXY, config_.rapid_xy);
+    c.rapid_z = ReadRapid(kMechRapidZ, config_.rapid_z);
+    c.feed_unit = shownUnit_;
+    c.safety_z = ReadValue(kMechSafetyZ, SafetyHeightShown(config_.safety_z, config_.range_z));
+    c.safety_max = IsChecked(*this, kMechMachineZero);
+    c.backstep = ReadValue(kMechBackstep, config_.backstep);
+    c.millstart = ReadValue(kMechMillStart, config_.millstart);
+    c.safety_z = SafetyHeightToStore(c.safety_max, c.safety_z);
+    c.spindle = SpindleKindOfButtons(IsChecked(*this, kMechFixedSpeed), IsChecked(*this, kMechServo));
+    if (c.spindle != 0) {
+        c.rev_min = ReadValue(kMechMinSpeed, config_.rev_min);
+        c.rev_max = ReadValue(kMechMaxSpeed, config_.rev_max);
+    } else {
+        c.rev_min = c.rev_max = ReadValue(kMechFixedSpeedValue, config_.rev_min);
+    }
+    // At Lite the changer is hidden: what is stored stays as it is.
+    if (!IsLiteLevel()) {
+        c.use_changer = IsChecked(*this, kMechChanger);
+        c.num_changer = capacity;
+    }
+    config_ = std::move(c);
+    ControlDialog::accept();
+}

@@ -1,0 +1,51 @@
+# The milling drawing in the whole program, for the tests that work on it; sourced after
+# tests/app/ProgramSession.sh and tests/app/DialogProbe.sh:
+#   open_mill_drawing PROGRAM FIXTURE TOOLS   installs TOOLS as the technology file, starts PROGRAM
+#                                             on a copy of FIXTURE (mill.riro) and puts its window
+#                                             at the screen's corner, 1280 x 1000; sets pid, main
+#   save_generated_program PATH               "G-Code Update" on the CAM page, then the program's
+#                                             Save into PATH; waits for the file
+# shellcheck shell=bash
+
+# With the window at the corner: the tree's operation, the palette's CAM page and its "G-Code
+# Update" button, and the program's Save button.
+operation_in_tree=(115 211)
+cam_page=(744 37)
+gcode_update=(865 130)
+save_button=(998 194)
+
+click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
+
+open_mill_drawing() {
+  use_install_folder_in_english
+  mkdir -p "$HOME/Documents/Quillmar"
+  cp "$3" "$HOME/Documents/Quillmar/Quillmar.ctcl"
+  cp "$2" "$work/mill.riro"
+  start_program "$1" "$work/mill.riro"
+  pid=$!
+  wait_for_window 'mill - Quillmar'
+  main=$window
+  xdotool windowmove "$main" 0 0 windowsize "$main" 1280 1000
+  wait_until 60 "the window at the corner" main_at_corner
+}
+
+main_at_corner() {
+  geometry "$main"
+  seen="window $X $Y $WIDTH x $HEIGHT"
+  [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 1000 ]
+}
+
+save_generated_program() {
+  click "${cam_page[@]}"
+  sleep 0.5
+  click "${gcode_update[@]}"
+  sleep 1
+  click "${save_button[@]}"
+  # The program was generated after the last edit: Save goes straight to the file dialog, without
+  # the question whether to generate an out-of-date program again.
+  wait_for_dialog 'Save As'
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  wait_until 60 "the saved program" test -s "$1"
+  ! grep -q '^9620	' "$QUILLMAR_MESSAGE_LOG" || fail "the freshly generated program was called out of date"
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The postprocessor dialog in the whole program, under an X server of its own, worked through
+# the menu and the dialog probe:
+#   PostprocessorProgramTest.sh PROGRAM FIXTURE TOOLS CHECKER
+# "G Code Postprocessor..." of the "CNC Configuration" menu opens the dialog over the active
+# configuration; the extension "ngc", numbering on with the increment 10 and OK make it the one in
+# use. "G-Code Update" on the CAM page and the program's Save then write prog.ngc, whose lines must be numbered in steps of 10 and run through
+# the interpreter (CHECKER).
+source "$(dirname "$0")/../../app/ProgramSession.sh" postprocessor
+source "$(dirname "$0")/../../app/DialogProbe.sh"
+source "$(dirname "$0")/MillDrawingSession.sh"
+program=$1
+fixture=$2
+tools=$3
+checker=$4
+
+saved=$work/prog.ngc
+open_mill_drawing "$program" "$fixture" "$tools"
+focus_window "$main"
+
+# The "Options" menu by its access key, the menu to its right ("CNC Configuration"), whose
+# third item is the postprocessor (Mechanics and Switches and Relays come first).
+xdotool key alt+o
+sleep 0.5
+xdotool key Right
+sleep 0.3
+xdotool key Down Down Return
+postprocessor_shown() {
+  local title
+  title=$(awk -F'\t' '$1 == "dialog" && $2 == "shown" && index($3, "CNC Configuration: G Code Post Processor") == 1 { t = $3 } END { print t }' \
+    "$QUILLMAR_DIALOG_PROBE" 2>/dev/null)
+  seen="probe: $(tail -n 1 "$QUILLMAR_DIALOG_PROBE" 2>/dev/null || echo nothing)"
+  [ -n "$title" ] || return 1
+  postprocessor_title=$title
+}
+wait_until 60 "the postprocessor dialog" postprocessor_shown
+wait_for_probed_dialog "$postprocessor_title"
+
+type_into_control 1469 ngc
+probed_control 1468
+[ "$control_value" = 0 ] || fail "numbering is on before the test turns it on"
+# The box's click enables the lists, which the probe recorded disabled: the keyboard goes on from
+# the box to the number of digits and then to the increment, whose last entry is 10.
+click_control 1468
+sleep 0.3
+xdotool key Tab Tab End
+sleep 0.3
+click_control 1586
+wait_for_probed_close "$postprocessor_title"
+probed_control 1469 closed
+[ "$control_value" = ngc ] || fail "the dialog closed with the extension '$control_value'"
+probed_control 1461 closed
+[[ $control_value == *10* ]] || fail "the dialog closed with the increment '$control_value'"
+
+focus_window "$main"
+save_generated_program "$saved"
+
+"$checker" "$saved" 10 || fail "the saved program: $(cat "$saved")"
+stop_program "$pid"
+echo "PASS (postprocessor)"
