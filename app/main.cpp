@@ -9,8 +9,10 @@
 #include "app/QuillmarApp.h"
 #include "app/UpdateCheck.h"
 #include "app/document/ObjectEditDialog.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/view/CQuillmarView.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/cnc/TechnologyCommands.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "platform/ClipboardService.h"
 #include "platform/CursorService.h"
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
 
     RegisterObjectDialogs(ObjectDialogRegistry::Program());
     RegisterCncDialogs(ObjectDialogRegistry::Program());
+    RegisterTechnologyDialogs(FrameDialogRegistry::Program());
     QtDialogRunner dialogs;
     QtMessageService boxes(dialogs);
     MessageService* messages = &boxes;

@@ -7,6 +7,7 @@
 
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/frame/MainFrame.h"
 #include "tools/ToolCommands.h"
 
@@ -28,10 +29,20 @@ constexpr std::array kLaterRows = {
     Later(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
     Later(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
     Later(C::Macros, "G Code Macros...", "G-Code Makros..."),
-    Later(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
-    Later(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
-    Later(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
     Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
+};
+
+// A menu item whose dialog lives above the application: the program registers its opener
+// (FrameDialogs.h).
+constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german) {
+    return {id, CommandArea::Frame,   english, german,        {}, {}, 0,
+            0,  CommandOffer::Always, false,   RunFrameDialog};
+}
+
+constexpr std::array kFrameDialogRows = {
+    FrameDialog(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
+    FrameDialog(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
+    FrameDialog(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
 };
 
 // The menu texts of the tools that have a menu item besides their palette button.
@@ -73,7 +84,7 @@ std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
     for (std::span<const CommandRow> area :
          {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
-          std::span<const CommandRow>(kLaterRows)})
+          std::span<const CommandRow>(kLaterRows), std::span<const CommandRow>(kFrameDialogRows)})
         rows.insert(rows.end(), area.begin(), area.end());
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));
