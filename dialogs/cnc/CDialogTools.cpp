@@ -178,7 +178,10 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const ToolStorageOpti
     auto* changer = Control<QWidget>(kToolChanger);
     changer->setEnabled(gCNCConfig.use_changer);
     changer->setVisible(gCNCConfig.use_changer && options_.changerButton && gUiLevel != 2);
-    Control<QWidget>(kToolShop)->setVisible(!options_.toolShopAddress.empty());
+    Control<QWidget>(kToolShop)->setVisible(!options_.toolShopAddress.empty() && services_.shell != nullptr);
+    // Without a file dialog there is nothing to import or export from.
+    Control<QWidget>(kCsvImport)->setVisible(services_.files != nullptr);
+    Control<QWidget>(kCsvExport)->setVisible(services_.files != nullptr);
     Control<QWidget>(kApplyTool)->setVisible(options_.applyTool);
 
     // A row's field taking the focus selects its row: the dialog opens with the focus on OK so

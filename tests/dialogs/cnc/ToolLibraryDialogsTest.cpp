@@ -22,6 +22,7 @@
 #include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/CToolComboBox.h"
 #include "dialogs/cnc/ScrolledRows.h"
+#include "dialogs/cnc/TechnologyCommands.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
 
@@ -436,6 +437,31 @@ TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
     Click(other, ToolStorageControl::kCsvImport);
     EXPECT_EQ(other.Working().Count(), 2);
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
+    const ToolTableScope scope;
+    EXPECT_EQ(ToolShopAddress("QRV"), "");
+    EXPECT_EQ(ToolShopAddress(""), "");
+    const std::string address = ToolShopAddress("VLM");
+    ASSERT_TRUE(address.starts_with("https://")) << address;
+
+    ScriptedShellService shell;
+    ScriptedMessageService messages;
+    CDialogTools without(Numbered({1}), {}, {nullptr, &messages, nullptr, &shell});
+    EXPECT_TRUE(without.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
+
+    ToolStorageOptions options;
+    options.toolShopAddress = address;
+    CDialogTools vendor(Numbered({1}), options, {nullptr, &messages, nullptr, &shell});
+    EXPECT_FALSE(vendor.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
+    Click(vendor, ToolStorageControl::kToolShop);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{address});
+    EXPECT_TRUE(messages.shown.empty());
+    shell.starts = false;
+    Click(vendor, ToolStorageControl::kToolShop);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Website unavailable!");
 }
 
 } // namespace
