@@ -370,9 +370,11 @@ TEST(CDialogTools, TheWheelOverAFocusedTypeListChangesNothing) {
     auto* list = dialog.Control<CToolComboBox>(kType[2]);
     ASSERT_NE(list, nullptr);
     const int before = list->currentIndex();
+    // Two notches one way: a list that took them would show another type.
     Turn(*list, -120);
-    Turn(*list, 120);
+    Turn(*list, -120);
     EXPECT_EQ(list->currentIndex(), before);
+    EXPECT_EQ(dialog.Working().tools[2].typ, CNCToolEndMill);
     EXPECT_EQ(dialog.Rows().Pager().Top(), 0);
 }
 
