@@ -9,9 +9,10 @@
 #include "app/QuillmarApp.h"
 #include "app/UpdateCheck.h"
 #include "app/document/ObjectEditDialog.h"
-#include "app/frame/MenuDialogs.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/view/CQuillmarView.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/cnc/TechnologyCommands.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "platform/ClipboardService.h"
 #include "platform/CursorService.h"
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
 
     RegisterObjectDialogs(ObjectDialogRegistry::Program());
     RegisterCncDialogs(ObjectDialogRegistry::Program());
-    RegisterCncMenuDialogs(MenuDialogRegistry::Program());
+    RegisterTechnologyDialogs(FrameDialogRegistry::Program());
+    RegisterCncMenuDialogs(FrameDialogRegistry::Program());
     QtDialogRunner dialogs;
     QtMessageService boxes(dialogs);
     MessageService* messages = &boxes;

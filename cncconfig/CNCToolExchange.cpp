@@ -212,6 +212,15 @@ std::string CsvText(const std::string& text) {
 
 } // namespace
 
+bool CNCToolCsvIsValueColumn(std::string_view header) {
+    for (const ColumnNames& row : kColumnNames) {
+        if (row.column != Column::typ &&
+            std::find(row.names.begin(), row.names.end(), header) != row.names.end())
+            return true;
+    }
+    return false;
+}
+
 bool CNCToolTableImportText(CNCToolTable& table, FILE* stream) {
     if (stream == nullptr)
         return false;

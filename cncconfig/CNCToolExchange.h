@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "cncconfig/CNCToolTable.h"
 
@@ -15,6 +16,10 @@
 // a decimal comma counts as a decimal point; the last line needs no line break. Lines before
 // the first header and columns no header names are ignored. False only for a null stream.
 bool CNCToolTableImportText(CNCToolTable& table, FILE* stream);
+
+// Whether the import reads the column of that header name as a number ("D1", "SL", "N" ...); the
+// name and type columns are texts.
+bool CNCToolCsvIsValueColumn(std::string_view header);
 
 // Writes every tool as semicolon-separated text: two title lines (with the time `when` in the
 // C library's ctime form), the column header, one line per tool. Undefined values are "-"; in

@@ -19,6 +19,7 @@ MessageAnswer MessageDismissAnswer(MessageButtons buttons) {
     case MessageButtons::YesNoCancel:
         return MessageAnswer::Cancel;
     case MessageButtons::AbortRetryIgnore:
+    case MessageButtons::AbortRetry:
         return MessageAnswer::Abort;
     }
     return MessageAnswer::Cancel;
@@ -38,6 +39,8 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::AbortRetry:
+        return QMessageBox::Abort | QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }

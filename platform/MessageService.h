@@ -7,7 +7,7 @@
 
 class DialogRunner;
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, AbortRetry };
 enum class MessageIcon { Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
@@ -16,8 +16,8 @@ public:
     virtual ~MessageService() = default;
     // Shows the text (UTF-8) of string `id` and returns the button that closed the message. A
     // message closed without a button (the window's close box, Escape) answers Cancel when it
-    // has a Cancel button, No when it asks yes or no, Abort when it offers Abort, Retry and
-    // Ignore, otherwise Ok.
+    // has a Cancel button, No when it asks yes or no, Abort when it offers Abort (with Retry,
+    // and Ignore or not), otherwise Ok.
     virtual MessageAnswer Show(int32_t id, const std::string& text, MessageButtons buttons,
                                MessageIcon icon) = 0;
 };

@@ -7,8 +7,8 @@
 
 #include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRouter.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MenuDialogs.h"
 #include "tools/ToolCommands.h"
 
 namespace {
@@ -25,10 +25,24 @@ constexpr std::array kLaterRows = {
     Later(C::Presets, "Presets...", "Voreinstellungen..."),
     Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
     Later(C::Machines, "Machines...", "Maschinen..."),
-    Later(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
-    Later(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
-    Later(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
     Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
+};
+
+// A menu item whose dialog lives above the application: the program registers its opener
+// (FrameDialogs.h).
+constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german) {
+    return {id, CommandArea::Frame,   english, german,        {}, {}, 0,
+            0,  CommandOffer::Always, false,   RunFrameDialog};
+}
+
+constexpr std::array kFrameDialogRows = {
+    FrameDialog(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
+    FrameDialog(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
+    FrameDialog(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
+    FrameDialog(C::Mechanics, "Mechanics...", "Mechanik..."),
+    FrameDialog(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
+    FrameDialog(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
+    FrameDialog(C::Macros, "G Code Macros...", "G-Code Makros..."),
 };
 
 // The menu texts of the tools that have a menu item besides their palette button.
@@ -70,7 +84,7 @@ std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
     for (std::span<const CommandRow> area :
          {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
-          MenuDialogCommandRows(), std::span<const CommandRow>(kLaterRows)})
+          std::span<const CommandRow>(kLaterRows), std::span<const CommandRow>(kFrameDialogRows)})
         rows.insert(rows.end(), area.begin(), area.end());
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));

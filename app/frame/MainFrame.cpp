@@ -45,6 +45,7 @@
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "app/palette/CSketcher.h"
 #include "app/view/CQuillmarView.h"
+#include "cncconfig/CNCConfig.h"
 #include "exchange/GDXF.h"
 #include "exchange/SvgReader.h"
 #include "model/GTextFormat.h"
@@ -456,6 +457,9 @@ bool MainFrame::IsOffered(CommandId id) const {
         return false;
     if (row->offer == CommandOffer::Application && setup_.appCommands == nullptr)
         return false;
+    // The tool changer has no place in the Lite level's menu.
+    if (id == CommandId::ToolChanger && gUiLevel == 2)
+        return false;
     return row->offer != CommandOffer::VendorLook || IsVendorLookOffered(setup_.vendorCode);
 }
 
@@ -529,6 +533,13 @@ void MainFrame::BuildMenus() {
                     action->setChecked(!statusBar()->isHidden());
                 }
                 action->setEnabled(documentOpen || !row.needsDocument);
+                if (child.id == CommandId::ToolChanger) {
+                    // Offered while the active configuration uses a changer, which may change
+                    // between two openings of the menu.
+                    action->setEnabled(gCNCConfig.use_changer);
+                    connect(menu, &QMenu::aboutToShow, action,
+                            [action] { action->setEnabled(gCNCConfig.use_changer); });
+                }
                 const CommandId id = child.id;
                 connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
                 actions_[id] = action;

@@ -100,6 +100,8 @@ public:
     static std::span<const CommandRow> CommandRows();
     QAction* Action(CommandId id) const;
     AppCommands* Application() const { return setup_.appCommands; }
+    ShellService* Shell() const { return setup_.shell; }
+    const std::string& VendorCode() const { return setup_.vendorCode; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------

@@ -55,6 +55,7 @@ public:
     const std::string& Material() const override { return material_; }
     CNCMachiningParams& WorkingCopy() override { return working_; }
     bool MachinesArea() const override { return machinesArea_; }
+    DialogRunner* PageDialogs() const override { return Runner(); }
 
     int PlungeMask() const { return plungeMask_; }
 

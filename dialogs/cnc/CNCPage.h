@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class ControlDialog;
+class DialogRunner;
 class CPageCNCMill;
 class GCNCKernova;
 class QWidget;
@@ -30,6 +31,9 @@ public:
     // The tool pages whose window exists, in the order roughing, finishing, bore, thread, pocket,
     // carve, edge.
     virtual std::vector<CPageCNCMill*> ToolPagesWithWindow() = 0;
+    // The runner of the dialogs a page opens (tool storage, changer, calculator); null lets them
+    // run modally by themselves.
+    virtual DialogRunner* PageDialogs() const { return nullptr; }
 };
 
 class CNCPage {

@@ -13,25 +13,31 @@
 #include "app/ComboFields.h"
 #include "app/DialogTable.h"
 #include "app/FeedUnits.h"
+#include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/ProcessRelayLabel.h"
 #include "app/WidgetFields.h"
+#include "app/document/QuillmarDoc.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CDialogMillCalc.h"
+#include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CDialogTools.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
+#include "platform/DialogRunner.h"
 
 namespace {
 
 using namespace ToolPageControl;
 
-// The tool group on the left of every page. The buttons of the tool storage, the tool changer
-// and the cutting-data calculator are built hidden: their dialogs are not part of the program yet.
+// The tool group on the left of every page. The tool storage and the tool changer share a place:
+// the configuration's changer decides which of them shows.
 constexpr ControlSpec kToolGroup[] = {
     {-1, ControlKind::GroupBox, {4, 2, 168, 190}, AppStringId::ToolGroup},
-    {kToolStorage, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolStorageButton, kControlHidden},
-    {kToolChanger, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolChangerButton, kControlHidden},
-    {kCalculate, ControlKind::Button, {90, 14, 76, 14}, AppStringId::CalculateCuttingParams, kControlHidden},
+    {kToolStorage, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolStorageButton},
+    {kToolChanger, ControlKind::Button, {10, 14, 76, 14}, AppStringId::ToolChangerButton},
+    {kCalculate, ControlKind::Button, {90, 14, 76, 14}, AppStringId::CalculateCuttingParams},
     {kToolList, ControlKind::ListCombo, {10, 32, 156, 120}},
     {-1, ControlKind::Label, {10, 50, 68, 8}, AppStringId::ToolDiameter},
     {kDiameter, ControlKind::ValueEdit, {80, 48, 50, 12}},
@@ -113,11 +119,17 @@ void CPageCNCMill::InitWindow() {
     relayBox(kProcess1, gCNCConfig.name_process1, 1, gCNCConfig.process1);
     relayBox(kProcess2, gCNCConfig.name_process2, 2, gCNCConfig.process2);
 
+    ShowControls({kToolStorage}, !gCNCConfig.use_changer);
+    ShowControls({kToolChanger}, gCNCConfig.use_changer);
+    ShowCalculateButton(true);
     if (owner_ != nullptr)
         FillToolCombo(ToolList(), owner_->Material(), typeMask_, kind_);
     MergeToolDefaults();
 
     ControlNotifications& notifications = window->Notifications();
+    notifications.On(kToolStorage, ControlNotice::Click, [this] { OnToolStorage(); });
+    notifications.On(kToolChanger, ControlNotice::Click, [this] { OnToolChanger(); });
+    notifications.On(kCalculate, ControlNotice::Click, [this] { OnCalculateCuttingParams(); });
     notifications.On(kToolList, ControlNotice::SelectionChange, [this] { OnToolComboChange(); });
     for (int id : kToolValueEdits)
         notifications.On(id, ControlNotice::FocusIn, [this] { ReadToolData(); });
@@ -140,6 +152,7 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
     selected_ = 0;
     // A record without a name is no tool of the table, whatever unnamed tools the table holds.
     const CNCTool* tool = record_.name == kCNCNoName ? nullptr : gToolTable.FindByName(record_.name);
+    ShowCalculateButton(tool == nullptr);
     if (tool != nullptr) {
         selected_ = tool->number;
         record_.CompleteShapeFrom(*tool);
@@ -169,6 +182,7 @@ void CPageCNCMill::ShowToolData() {
         }
     }
     SelectListEntry(selected_);
+    ShowCalculateButton(tool == nullptr);
     if (tool == nullptr)
         return;
     ShowToolShapeFields(tool->typ);
@@ -253,6 +267,88 @@ void CPageCNCMill::ApplySelectedTool() {
         record_.name = tool->name;
     }
     MergeToolDefaults();
+}
+
+void CPageCNCMill::ShowCalculateButton(bool toolMissing) const {
+    ShowControls({kCalculate}, toolMissing && owner_ != nullptr && owner_->Material() != kCNCNoName);
+}
+
+ToolStorageServices CPageCNCMill::DialogServices() const {
+    ToolStorageServices services;
+    if (owner_ == nullptr)
+        return services;
+    services.runner = owner_->PageDialogs();
+    if (auto* document = dynamic_cast<QuillmarDoc*>(&owner_->Model()))
+        services.messages = &document->Messages();
+    return services;
+}
+
+void CPageCNCMill::OnToolStorage() {
+    if (owner_ == nullptr)
+        return;
+    ReadToolData();
+    ToolStorageOptions options;
+    options.applyTool = true;
+    options.material = owner_->Material();
+    options.kind = kind_ == kToolPageFinish ? 1 : 0;
+    options.toolNumber = selected_;
+    QtDialogRunner ownRunner;
+    ToolStorageServices services = DialogServices();
+    if (services.runner == nullptr)
+        services.runner = &ownRunner;
+    std::optional<ToolStorageResult> result = RunToolStorage(gToolTable, options, services, Window());
+    if (!result)
+        return;
+    gToolTable = std::move(result->technology);
+    if (result->result == kToolStorageApplied)
+        selected_ = result->currentNumber;
+    RefillToolCombo();
+    ApplySelectedTool();
+    if (result->result == kToolStorageApplied) {
+        ShowToolData();
+        MergeToolDefaults();
+    }
+}
+
+void CPageCNCMill::OnToolChanger() {
+    if (owner_ == nullptr)
+        return;
+    ReadToolData();
+    QtDialogRunner ownRunner;
+    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    if (std::optional<ToolChangerResult> result =
+            RunToolChanger(*runner, gToolTable, gToolTable.changer, nullptr, Window())) {
+        gToolTable.changer = result->pockets;
+        RefillToolCombo();
+        ApplySelectedTool();
+    }
+}
+
+void CPageCNCMill::OnCalculateCuttingParams() {
+    if (owner_ == nullptr)
+        return;
+    const CNCTool* tool = gToolTable.FindByNumber(selected_);
+    const int32_t materialIndex = gToolTable.materials.IndexOfName(owner_->Material());
+    std::optional<CNCMaterial> material;
+    if (owner_->Material() != kCNCNoName && materialIndex >= 0)
+        material = gToolTable.materials.materials[static_cast<size_t>(materialIndex)];
+    QtDialogRunner ownRunner;
+    DialogRunner* runner = owner_->PageDialogs() != nullptr ? owner_->PageDialogs() : &ownRunner;
+    const std::optional<CuttingResult> result =
+        RunMillCalc(*runner, tool != nullptr ? *tool : CNCTool{}, material, kind_, Window());
+    if (!result)
+        return;
+    ShowNumber(kSpeed, 0, RoundToSignificantKeepUndefined(3, result->speed));
+    ShowFeed(kFeedXy, RoundToSignificant(2, result->feedXy));
+    ShowFeed(kFeedZ, RoundToSignificant(2, result->feedZ));
+    CNCMachiningParams& params = owner_->WorkingCopy();
+    CNCStepParams& steps = kind_ == kToolPageFinish ? params.finish
+                           : kind_ == kToolPageEdge ? params.edge
+                                                    : params.rough;
+    steps.stepxy = result->infeedXy;
+    steps.stepz = result->infeedZ;
+    ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, result->infeedXy);
+    ShowSuggestion(infeed_.zEdit, infeed_.zHint, result->infeedZ);
 }
 
 void CPageCNCMill::AdoptToolSelection(int32_t number) {

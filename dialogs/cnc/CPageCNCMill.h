@@ -21,6 +21,7 @@ class ComboField;
 class ComboBoxField;
 class LineEditField;
 class TextField;
+struct ToolStorageServices;
 
 // Control ids of the "Tool" group, the same in every page.
 namespace ToolPageControl {
@@ -165,6 +166,16 @@ protected:
     CNCToolParams& OwnerToolBlock() const;
 
 private:
+    // The buttons of the tool storage, the tool changer and the calculator. Each dialog edits the
+    // tool table as a whole; its OK writes the program's table and the page shows the result.
+    void OnToolStorage();
+    void OnToolChanger();
+    void OnCalculateCuttingParams();
+    // The calculator is offered for a tool the table lacks while a material is chosen.
+    void ShowCalculateButton(bool toolMissing) const;
+    // The owner's dialog runner and the document's messages.
+    ToolStorageServices DialogServices() const;
+
     // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
     // and cut direction.
     void ShowRecord(int tipAnglePrecision);

@@ -2,7 +2,7 @@
 #include "dialogs/cnc/RegisterCncDialogs.h"
 
 #include "app/document/ObjectEditDialog.h"
-#include "app/frame/MenuDialogs.h"
+#include "app/frame/FrameDialogs.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogGCode.h"
@@ -20,15 +20,17 @@ namespace {
 
 // Runs the dialog over the active configuration; after OK its working copy becomes the active one
 // (and the active machine's).
-template <class Dialog> void RunOnActiveConfiguration(const MenuDialogCall& call) {
-    Dialog dialog(gCNCConfig, call.messages, call.parent);
-    if (call.runner.Run(dialog) == QDialog::Accepted)
+template <class Dialog> void RunOnActiveConfiguration(const FrameDialogCall& call) {
+    if (call.runner == nullptr || call.messages == nullptr)
+        return;
+    Dialog dialog(gCNCConfig, *call.messages, call.parent);
+    if (call.runner->Run(dialog) == QDialog::Accepted)
         dialog.WorkingCopy().MakeActive();
 }
 
 } // namespace
 
-void RegisterCncMenuDialogs(MenuDialogRegistry& registry) {
+void RegisterCncMenuDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::Mechanics, RunOnActiveConfiguration<CDialogMechanic>);
     registry.Register(CommandId::Switches, RunOnActiveConfiguration<CDialogControl>);
     registry.Register(CommandId::Postprocessor, RunOnActiveConfiguration<CDialogGCode>);

@@ -7,9 +7,9 @@ class ObjectDialogRegistry;
 // under its template id; the program calls it once at start-up.
 void RegisterCncDialogs(ObjectDialogRegistry& registry);
 
-class MenuDialogRegistry;
+class FrameDialogRegistry;
 
 // Registers the controller configuration dialogs under their menu commands (mechanics, switches
 // and relays, postprocessor, macros): each runs over the active configuration and, after OK, makes
 // its working copy the active one.
-void RegisterCncMenuDialogs(MenuDialogRegistry& registry);
+void RegisterCncMenuDialogs(FrameDialogRegistry& registry);

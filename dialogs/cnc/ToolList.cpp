@@ -41,8 +41,9 @@ std::string NumberPrefix(int32_t number, ToolCaptionNumbering numbering) {
     return text.data();
 }
 
-// The first three characters of a type name, counted as characters of the UTF-8 text so that a
-// German name is never cut inside one.
+} // namespace
+
+// Counted as characters of the UTF-8 text, so that a German name is never cut inside one.
 std::string_view TypeAbbreviation(std::string_view typeName) {
     size_t end = 0;
     for (int characters = 0; characters < 3 && end < typeName.size(); ++characters) {
@@ -52,8 +53,6 @@ std::string_view TypeAbbreviation(std::string_view typeName) {
     }
     return typeName.substr(0, end);
 }
-
-} // namespace
 
 void ToolTypeNames(std::span<std::string> names) {
     constexpr size_t kNamedTypes = 13;

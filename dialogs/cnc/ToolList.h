@@ -22,6 +22,9 @@ inline constexpr int32_t kEmptyToolType = 15;
 // language; names[13] becomes empty when the span reaches it; later entries stay as they are.
 void ToolTypeNames(std::span<std::string> names);
 
+// The first three characters of a type name: its two-letter code and the blank after it.
+std::string_view TypeAbbreviation(std::string_view typeName);
+
 // The name of the list's first entry, which stands for no tool: "- Unknown -".
 std::string_view UnknownToolName();
 

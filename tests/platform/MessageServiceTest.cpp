@@ -43,6 +43,10 @@ TEST(QtMessageService, ShowsTheTextAndAnswersWithTheButtonClicked) {
         {"Ignore clicked", MessageButtons::AbortRetryIgnore, QMessageBox::Ignore, MessageAnswer::Ignore},
         {"abort-retry-ignore dismissed means Abort: nothing is written", MessageButtons::AbortRetryIgnore,
          QMessageBox::NoButton, MessageAnswer::Abort},
+        {"Retry clicked where Ignore is not offered", MessageButtons::AbortRetry, QMessageBox::Retry,
+         MessageAnswer::Retry},
+        {"abort-retry dismissed means Abort", MessageButtons::AbortRetry, QMessageBox::NoButton,
+         MessageAnswer::Abort},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);

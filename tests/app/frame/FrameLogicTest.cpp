@@ -42,8 +42,7 @@ bool OfferedSoFar(CommandId id) {
         CommandId::LevelBasic,       CommandId::LevelProfessional, CommandId::Colours,
         CommandId::Presets,          CommandId::VendorSetup,       CommandId::Machines,
         CommandId::Mechanics,        CommandId::Switches,          CommandId::Postprocessor,
-        CommandId::Macros,           CommandId::MaterialStorage,   CommandId::ToolStorage,
-        CommandId::ToolChanger,      CommandId::ExportTools,       CommandId::QuickStart,
+        CommandId::Macros,           CommandId::ExportTools,       CommandId::QuickStart,
         CommandId::UserManual,       CommandId::KeyboardCommands,  CommandId::CheckUpdates,
         CommandId::WebSite,          CommandId::SupportInfo,       CommandId::About,
     };

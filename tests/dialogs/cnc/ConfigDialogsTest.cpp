@@ -18,7 +18,7 @@
 
 #include "app/DialogTable.h"
 #include "app/QuillmarApp.h"
-#include "app/frame/MenuDialogs.h"
+#include "app/frame/FrameDialogs.h"
 #include "cncconfig/CNCMachine.h"
 #include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogGCode.h"
@@ -634,9 +634,9 @@ TEST(ConfigurationMenuDialogs, OkMakesTheWorkingCopyActiveAndCancelChangesNothin
     active.active = true;
     gCNCMachineList.items = {CNCMachine{CNCMachineUnbound{}}, active};
     gCNCConfig.fileext = "nc";
-    MenuDialogRegistry registry;
+    FrameDialogRegistry registry;
     RegisterCncMenuDialogs(registry);
-    const MenuDialogRun* run = registry.Find(CommandId::Postprocessor);
+    const FrameDialogOpener* run = registry.Find(CommandId::Postprocessor);
     ASSERT_NE(run, nullptr);
     for (const CommandId id : {CommandId::Mechanics, CommandId::Switches, CommandId::Macros})
         EXPECT_NE(registry.Find(id), nullptr) << static_cast<int>(id);
@@ -651,7 +651,10 @@ TEST(ConfigurationMenuDialogs, OkMakesTheWorkingCopyActiveAndCancelChangesNothin
             Click(shown, ok ? kGCodeOk : kDialogCancel);
             return shown.result();
         };
-        (*run)(MenuDialogCall{runner, messages, nullptr});
+        FrameDialogCall call;
+        call.runner = &runner;
+        call.messages = &messages;
+        (*run)(call);
         EXPECT_EQ(gCNCConfig.fileext, ok ? "ngc" : "nc");
         EXPECT_EQ(gCNCMachineList.items[1].config.fileext == "ngc", ok);
         EXPECT_NE(gCNCMachineList.items[0].config.fileext, "ngc");

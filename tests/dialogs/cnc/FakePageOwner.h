@@ -48,8 +48,11 @@ public:
         page.CreateWindow(&host);
     }
 
+    DialogRunner* PageDialogs() const override { return dialogs; }
+
     std::string material = "- ? -";
     CNCMachiningParams params;
+    DialogRunner* dialogs = nullptr; // the runner of the dialogs the pages open
     std::vector<CPageCNCMill*> pages;
     QWidget host;
 

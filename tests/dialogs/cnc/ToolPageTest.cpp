@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/NumericFields.h"
+#include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/CPageCNCFinish.h"
 #include "dialogs/cnc/CPageCNCRough.h"
 #include "platform/ControlNotifications.h"
+#include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/FakePageOwner.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
 
@@ -123,9 +125,11 @@ TEST_F(ToolPageTest, TheGroupFollowsTheConfiguration) {
                   "Process Relay2");
         EXPECT_EQ(TextOf(rough, kFeedXyUnit), c.unit);
         EXPECT_EQ(TextOf(rough, kFeedZUnit), c.unit);
-        // The dialogs of these buttons are not part of the program yet.
-        for (int id : {kToolStorage, kToolChanger, kCalculate})
-            EXPECT_FALSE(Shows(rough, id)) << id;
+        // Without a changer in use the tool storage takes the changer's place; a page without a
+        // tool of the table offers the calculator for the chosen material.
+        EXPECT_TRUE(Shows(rough, kToolStorage));
+        EXPECT_FALSE(Shows(rough, kToolChanger));
+        EXPECT_TRUE(Shows(rough, kCalculate));
         owner.pages.clear();
     }
 }
@@ -349,6 +353,61 @@ TEST_F(ToolPageTest, ARefilledListKeepsItsToolAndMarksByItsOwnKind) {
     EXPECT_EQ(ToolListOf(finish).currentText().toStdString(), "T03: EM Mill6");
     rough.ReadToolData();
     EXPECT_EQ(rough.ToolRecord().name, "Mill6");
+}
+
+// The tool storage opened from the page: a tool chosen there and handed over with "Apply Tool"
+// becomes the page's tool, found by its number (the table's order is not the numbers' order).
+TEST_F(ToolPageTest, ApplyToolFromTheStorageSelectsThatToolOnThePage) {
+    std::swap(gToolTable.tools[0], gToolTable.tools[2]); // 4 Ball3, 3 Mill6, 2 Mill4
+    ScriptedDialogRunner runner;
+    std::vector<int32_t> openedWith;
+    runner.script = [&openedWith](QDialog& dialog) {
+        auto& storage = dynamic_cast<CDialogTools&>(dialog);
+        openedWith.push_back(storage.CurrentNumber());
+        EXPECT_FALSE(storage.Control<QWidget>(ToolStorageControl::kApplyTool)->isHidden());
+        storage.Control<QAbstractButton>(ToolStorageControl::kRowButton[0])->click();
+        storage.Control<QAbstractButton>(ToolStorageControl::kApplyTool)->click();
+        return dialog.result();
+    };
+    owner.dialogs = &runner;
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    ChooseEntry(rough, IndexOfNumber(rough, 2));
+    ASSERT_TRUE(Shows(rough, kToolStorage));
+    Click(rough, kToolStorage);
+    EXPECT_EQ(openedWith, std::vector<int32_t>{2}) << "the storage opens on the page's tool, by its number";
+    EXPECT_EQ(ToolListOf(rough).currentData().toInt(), 4);
+    EXPECT_TRUE(ToolListOf(rough).currentText().startsWith(QStringLiteral("T04: ")));
+    EXPECT_EQ(TextOf(rough, kDiameter), "3.000");
+    EXPECT_EQ(owner.params.roughTool.name, "Ball3");
+}
+
+TEST_F(ToolPageTest, ButtonsFollowTheChangerTheMaterialAndTheTool) {
+    const struct {
+        const char* name;
+        bool useChanger;
+        const char* material;
+        int32_t tool; // chosen in the list; 0 none
+        bool storage, changer, calculate;
+    } rows[] = {
+        {"no changer, a material, no tool", false, "Steel", 0, true, false, true},
+        {"a changer in use", true, "Steel", 0, false, true, true},
+        {"no material: nothing to calculate", false, "- ? -", 0, true, false, false},
+        {"a tool of the table has its data", false, "Steel", 3, true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        gCNCConfig.use_changer = row.useChanger;
+        owner.material = row.material;
+        CPageCNCRough rough;
+        owner.Open(rough, kRoughingMask);
+        if (row.tool != 0)
+            ChooseEntry(rough, IndexOfNumber(rough, row.tool));
+        EXPECT_EQ(Shows(rough, kToolStorage), row.storage);
+        EXPECT_EQ(Shows(rough, kToolChanger), row.changer);
+        EXPECT_EQ(Shows(rough, kCalculate), row.calculate);
+        owner.pages.clear();
+    }
 }
 
 } // namespace

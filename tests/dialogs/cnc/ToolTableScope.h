@@ -54,3 +54,15 @@ inline CNCCuttingEntry RoughData(const std::string& material, double revs, doubl
     entry.rough.direction = 1;
     return entry;
 }
+
+// A material with vc 200 m/min and fz 0.01, 0.02, 0.05 mm at 1, 3 and 10 mm: a 6 mm cutter then
+// takes fz 0.02 + 3 x 0.03 / 7.
+inline CNCMaterial CuttingMaterial(const std::string& name) {
+    CNCMaterial material;
+    material.name = name;
+    material.vc = 200.0;
+    material.fz1 = 0.01;
+    material.fz3 = 0.02;
+    material.fz10 = 0.05;
+    return material;
+}

@@ -1,0 +1,8 @@
+// The tool type list that ignores the mouse wheel.
+#include "dialogs/cnc/CToolComboBox.h"
+
+#include <QWheelEvent>
+
+void CToolComboBox::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}

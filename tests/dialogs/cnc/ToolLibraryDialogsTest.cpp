@@ -1,0 +1,469 @@
+// The tool library's dialogs worked by control id on the offscreen platform: the calculator, the
+// tool changer, the material list and the tool storage with its nested dialogs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/AppTexts.h"
+#include "app/DialogTable.h"
+#include "app/palette/OwnControls.h"
+#include "cncconfig/CNCMachine.h"
+#include "dialogs/cnc/CDialogMaterial.h"
+#include "dialogs/cnc/CDialogMillCalc.h"
+#include "dialogs/cnc/CDialogToolChanger.h"
+#include "dialogs/cnc/CDialogTools.h"
+#include "dialogs/cnc/CToolComboBox.h"
+#include "dialogs/cnc/ScrolledRows.h"
+#include "dialogs/cnc/TechnologyCommands.h"
+#include "platform/ScriptedServices.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
+
+namespace {
+
+QString TextOf(const ControlDialog& dialog, int id) {
+    return dialog.Control<QLineEdit>(id)->text();
+}
+
+void Type(ControlDialog& dialog, int id, const QString& text) {
+    dialog.Control<QLineEdit>(id)->setText(text);
+}
+
+void Click(ControlDialog& dialog, int id) {
+    dialog.Control<QAbstractButton>(id)->click();
+}
+
+void Choose(ControlDialog& dialog, int id, int index) {
+    auto* combo = dialog.Control<QComboBox>(id);
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+void Turn(QWidget& target, int delta) {
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &wheel);
+}
+
+CNCMaterial CalcMaterial() {
+    return CuttingMaterial("Alu");
+}
+
+void SetAllFactors(CNCConfig& config, double value) {
+    config.corr_power = config.corr_vc_rough = config.corr_fz_rough = config.corr_xy_rough =
+        config.corr_z_rough = value;
+}
+
+// ---- Calculator ------------------------------------------------------------------------------------
+
+TEST(CDialogMillCalc, SixMillimetreCutterShowsTheLimitedSpeedAndRoundedResults) {
+    const ToolTableScope scope;
+    SetAllFactors(gCNCConfig, 1.0);
+    gCNCConfig.rev_min = 100.0;
+    gCNCConfig.rev_max = 10000.0;
+    CNCTool tool = MakeTool(1, "Mill", CNCToolEndMill, 6.0);
+    tool.nz = 2;
+    CDialogMillCalc calc(tool, CalcMaterial(), 0, gCNCConfig);
+    using namespace MillCalcControl;
+    const struct {
+        int id;
+        const char* text;
+    } rows[] = {
+        {kTheoreticalSpeed, "10600"}, {kSpeed, "10000"}, {kFeedXy, "660"},  {kFeedZ, "330"},
+        {kInfeedXy, "6.0"},           {kInfeedZ, "6.0"}, {kVc, "200.0000"}, {kFz, "0.0329"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(TextOf(calc, row.id), QString::fromLatin1(row.text));
+    }
+    EXPECT_FALSE(calc.Control<QLabel>(kSpindleLimit)->isHidden());
+    EXPECT_EQ(calc.Control<QLabel>(kSpindleLimit)->text(), QStringLiteral("! Spindle limit !"));
+}
+
+TEST(CDialogMillCalc, WithoutAMaterialNothingIsComputed) {
+    const ToolTableScope scope;
+    gToolTable.materials.materials = {CalcMaterial()};
+    CDialogMillCalc calc(MakeTool(1, "Mill", CNCToolEndMill, 6.0), std::nullopt, 0, gCNCConfig);
+    using namespace MillCalcControl;
+    for (const int id : {kTheoreticalSpeed, kSpeed, kFeedXy, kFeedZ, kInfeedXy, kInfeedZ, kVc}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(TextOf(calc, id), QStringLiteral("- ? -"));
+    }
+    EXPECT_TRUE(calc.Control<QLabel>(kSpindleLimit)->isHidden());
+    EXPECT_FALSE(calc.Result().has_value());
+}
+
+TEST(RunMillCalc, ApplyRecomputesAndStoresTheFactorsInTheConfigurationAndTheActiveMachine) {
+    const ToolTableScope scope;
+    const CNCMachine savedMachine = gCNCMachine;
+    gCNCConfig.rev_max = 1e6;
+    gCNCMachine.config = gCNCConfig;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        auto& calc = dynamic_cast<CDialogMillCalc&>(dialog);
+        // Typed and applied at once, without leaving the field: Apply still calculates.
+        Type(calc, MillCalcControl::kVcFactor, "0.5");
+        Type(calc, MillCalcControl::kInfeedXyFactor, "0.25");
+        Click(calc, MillCalcControl::kApply);
+        return dialog.result();
+    };
+    CNCTool tool = MakeTool(1, "Mill", CNCToolEndMill, 6.0);
+    tool.nz = 2;
+    const std::optional<CuttingResult> result = RunMillCalc(runner, tool, CalcMaterial(), 0);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_NEAR(result->speed, 0.5 * 200000.0 / (6.0 * 3.14159265358979), 1e-6);
+    EXPECT_DOUBLE_EQ(result->infeedXy, 1.5);
+    EXPECT_DOUBLE_EQ(gCNCConfig.corr_vc_rough, 0.5);
+    EXPECT_DOUBLE_EQ(gCNCMachine.config.corr_vc_rough, 0.5);
+    EXPECT_DOUBLE_EQ(gCNCMachine.config.corr_xy_rough, 0.25);
+    gCNCMachine = savedMachine;
+}
+
+TEST(RunMillCalc, CancelLeavesTheConfigurationAsItWas) {
+    const ToolTableScope scope;
+    const CNCConfig before = gCNCConfig;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        Type(static_cast<ControlDialog&>(dialog), MillCalcControl::kVcFactor, "3");
+        Click(static_cast<ControlDialog&>(dialog), kDialogCancel);
+        return dialog.result();
+    };
+    EXPECT_FALSE(RunMillCalc(runner, MakeTool(1, "M", 2, 6.0), CalcMaterial(), 0).has_value());
+    EXPECT_DOUBLE_EQ(gCNCConfig.corr_vc_rough, before.corr_vc_rough);
+}
+
+// ---- Tool changer ----------------------------------------------------------------------------------
+
+TEST(CDialogToolChanger, TheConfiguredSizeCutsTheSlotsAndOkWritesThatMany) {
+    const ToolTableScope scope;
+    gCNCConfig.use_changer = true;
+    gCNCConfig.num_changer = 8;
+    gToolTable.tools = {MakeTool(3, "Mill", CNCToolEndMill, 6.0), MakeTool(4, "", CNCToolDrill, 3.0)};
+    CNCToolChanger sixteen;
+    sixteen.Resize(16);
+    sixteen.slots[0] = 1;
+    sixteen.slots[7] = 2;
+    sixteen.slots[12] = 1;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        auto& changer = dynamic_cast<CDialogToolChanger&>(dialog);
+        EXPECT_EQ(changer.Control<QComboBox>(ToolChangerControl::kFirstList)->itemText(1),
+                  QStringLiteral("T03: EM  Mill"));
+        EXPECT_EQ(changer.Control<QComboBox>(ToolChangerControl::kFirstList)->itemText(2),
+                  QStringLiteral("?"));
+        EXPECT_TRUE(changer.Control<QScrollBar>(ToolChangerControl::kScrollBar)->isHidden());
+        EXPECT_TRUE(changer.Control<QWidget>(ToolChangerControl::kFirstList + 8)->isHidden());
+        Choose(changer, ToolChangerControl::kFirstList + 1, 2);
+        Click(changer, kDialogOk);
+        return dialog.result();
+    };
+    const std::optional<ToolChangerResult> result = RunToolChanger(runner, gToolTable, sixteen, nullptr);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->pockets.slots, (std::vector<int32_t>{1, 2, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(gToolTable.changer.Size(), 0) << "the dialog hands the pockets back and writes nothing";
+}
+
+// ---- Material list ---------------------------------------------------------------------------------
+
+TEST(CDialogMaterial, ARenamedMaterialAndItsValuesComeBackAfterOkOnly) {
+    const ToolTableScope scope;
+    CNCMaterialList list = gToolTable.materials;
+    ASSERT_GE(list.Count(), 2);
+    list.SetCurrent(-1);
+    CDialogMaterial dialog(list, gCNCConfig);
+    using namespace MaterialControl;
+    Click(dialog, kFirstSelector + 1);
+    EXPECT_TRUE(dialog.Control<QLineEdit>(kVc)->isEnabled());
+    Type(dialog, kFirstName + 1, "Brass");
+    Type(dialog, kVc, "123.5");
+    Click(dialog, kFirstSelector);
+    EXPECT_FALSE(dialog.Control<QAbstractButton>(kFirstSelector + 1)->isChecked());
+    EXPECT_EQ(dialog.Materials().materials[1].name, "Brass");
+    EXPECT_DOUBLE_EQ(dialog.Materials().materials[1].vc, 123.5);
+    EXPECT_EQ(dialog.Control<CBkEdit>(kFirstName)->BackgroundColour(), QColor(204, 228, 247));
+}
+
+// ---- Tool storage ----------------------------------------------------------------------------------
+
+CNCToolTable Numbered(const std::vector<int32_t>& numbers) {
+    CNCToolTable table;
+    int count = 0;
+    for (const int32_t number : numbers) {
+        CNCTool tool = MakeTool(number, "Tool" + std::to_string(++count), CNCToolEndMill, 6.0);
+        tool.L1 = 20.0;
+        tool.L2 = 50.0;
+        tool.index = count;
+        table.tools.push_back(tool);
+    }
+    return table;
+}
+
+std::vector<int32_t> NumbersOf(const CNCToolTable& table) {
+    std::vector<int32_t> numbers;
+    for (const CNCTool& tool : table.tools)
+        numbers.push_back(tool.number);
+    return numbers;
+}
+
+TEST(CDialogTools, NumberingButtonsWorkOnTheRows) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    const struct {
+        const char* name;
+        int button;
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+        QString firstRow;
+    } rows[] = {
+        {"section renumber keeps the gaps", kSectionRenumber, {1, 1, 4, 3, 10}, {1, 2, 4, 5, 10}, "T01"},
+        {"renumber", kRenumber, {1, 1, 4, 3, 10}, {1, 2, 3, 4, 5}, "T01"},
+        {"sort", kSort, {3, 1, 2}, {1, 2, 3}, "T01"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CNCToolTable table = Numbered(row.before);
+        table.SetCurrent(0);
+        CDialogTools dialog(table, {}, {});
+        Click(dialog, row.button);
+        EXPECT_EQ(NumbersOf(dialog.Working()), row.after);
+        EXPECT_EQ(TextOf(dialog, kNumber[0]), row.firstRow);
+        EXPECT_EQ(dialog.Working().current, 0);
+        EXPECT_EQ(dialog.CurrentNumber(), 1);
+    }
+}
+
+TEST(CDialogTools, TypedNumbersReadAsTheirDigits) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CDialogTools dialog(Numbered({1, 2}), {}, {});
+    Type(dialog, kNumber[0], "T007");
+    Type(dialog, kNumber[1], "A-12");
+    Click(dialog, kRowButton[1]);
+    EXPECT_EQ(NumbersOf(dialog.Working()), (std::vector<int32_t>{7, 12}));
+    EXPECT_EQ(TextOf(dialog, kNumber[0]), QStringLiteral("T07"));
+}
+
+TEST(CDialogTools, ReadBackDerivesTheValuesOfTheTypeAndHidesRows) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    const struct {
+        const char* name;
+        int32_t type;
+        std::array<const char*, 4> rows;
+        const char* flutes;
+        double D, r, L1;
+        int32_t nz;
+        bool xyFeedShown;
+    } cases[] = {
+        {"ball cutter", CNCToolBall, {"6", "20", "", "50"}, "2", 6.0, 3.0, 20.0, 2, true},
+        {"engraver", CNCToolEngraver, {"6", "90", "0.2", "30"}, "1", 6.0, -9999.0, 2.9, 1, true},
+        {"drill", CNCToolDrill, {"8", "30", "", "60"}, "5", 8.0, -9999.0, 30.0, 2, false},
+        {"end mill without flutes", CNCToolEndMill, {"6", "20", "", "50"}, "", 6.0, -9999.0, 20.0, -1, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        CNCToolTable table = Numbered({1});
+        table.tools[0].typ = row.type;
+        table.SetCurrent(0);
+        CDialogTools dialog(table, {}, {});
+        for (size_t i = 0; i < 4; ++i) {
+            if (!dialog.Control<QLineEdit>(kDimension[i])->isHidden())
+                Type(dialog, kDimension[i], QString::fromLatin1(row.rows[i]));
+        }
+        Type(dialog, kFlutes, QString::fromLatin1(row.flutes));
+        EXPECT_EQ(dialog.Control<QWidget>(kFeedXy)->isHidden(), !row.xyFeedShown);
+        EXPECT_EQ(dialog.Control<QWidget>(kInfeedXy)->isHidden(), !row.xyFeedShown);
+        dialog.ReadRows();
+        const CNCTool& tool = dialog.Working().tools[0];
+        EXPECT_NEAR(tool.D, row.D, 1e-9);
+        EXPECT_NEAR(tool.r, row.r, 1e-9);
+        EXPECT_NEAR(tool.L1, row.L1, 1e-9);
+        EXPECT_EQ(tool.nz, row.nz);
+    }
+}
+
+TEST(CDialogTools, TypesTheListsDoNotOfferSurviveAReadBack) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CNCToolTable table = Numbered({1, 2});
+    table.tools[0].typ = CNCToolRoughing;
+    table.tools[1].typ = CNCToolEdgeProbe;
+    CDialogTools dialog(table, {}, {});
+    Click(dialog, kRowButton[0]);
+    Click(dialog, kRowButton[1]);
+    dialog.ReadRows();
+    EXPECT_EQ(dialog.Working().tools[0].typ, CNCToolRoughing);
+    EXPECT_EQ(dialog.Working().tools[1].typ, CNCToolEdgeProbe);
+    Choose(dialog, kType[0], 2);
+    EXPECT_EQ(dialog.Working().tools[0].typ, CNCToolEndMill) << "a type the user chose is taken";
+}
+
+TEST(CDialogTools, DuplicateNumbersAreRedAndRefusedWithRetryOrAbortOnly) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Retry};
+    CDialogTools dialog(Numbered({5, 5, 6}), {}, {nullptr, &messages, nullptr, nullptr});
+    std::vector<int> endings;
+    QObject::connect(&dialog, &QDialog::finished, [&endings](int result) { endings.push_back(result); });
+    EXPECT_EQ(dialog.Control<CBkEdit>(kNumber[0])->BackgroundColour(), QColor(255, 32, 32));
+    EXPECT_EQ(dialog.Control<CBkEdit>(kNumber[1])->BackgroundColour(), QColor(255, 32, 32));
+    EXPECT_EQ(dialog.Control<CBkEdit>(kNumber[2])->BackgroundColour(), QColor(255, 255, 255));
+    Click(dialog, kDialogOk);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetry);
+    EXPECT_EQ(messages.shown[0].id, 8855);
+    EXPECT_TRUE(endings.empty()) << "Retry keeps the dialog open";
+    EXPECT_EQ(NumbersOf(dialog.Working()), (std::vector<int32_t>{5, 5, 6}));
+    EXPECT_EQ(TextOf(dialog, kNumber[1]), QStringLiteral("T05"));
+
+    messages.answers = {MessageAnswer::Abort};
+    Click(dialog, kDialogOk);
+    EXPECT_EQ(endings, std::vector<int>{QDialog::Rejected});
+}
+
+TEST(CDialogTools, OtherProblemsMayBeIgnored) {
+    const ToolTableScope scope;
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Ignore};
+    CNCToolTable table = Numbered({0, 2});
+    CDialogTools dialog(table, {}, {nullptr, &messages, nullptr, nullptr});
+    Click(dialog, kDialogOk);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(CDialogTools, ThirteenToolsScrollOneRowPerNotch) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CNCToolTable table = Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    CDialogTools dialog(table, {}, {});
+    const QScrollBar* bar = dialog.Control<QScrollBar>(kScrollBar);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 1);
+    const struct {
+        int delta;
+        int top;
+    } steps[] = {{-120, 1}, {-120, 1}, {120, 0}, {120, 0}};
+    for (const auto& step : steps) {
+        // A turn over a row's field reaches the dialog (an edit leaves the wheel to its parent).
+        Turn(dialog, step.delta);
+        EXPECT_EQ(dialog.Rows().Pager().Top(), step.top);
+        EXPECT_EQ(bar->value(), step.top);
+        EXPECT_EQ(TextOf(dialog, kNumber[0]), QString::asprintf("T%02d", step.top + 1));
+    }
+}
+
+TEST(CDialogTools, TheWheelOverAFocusedTypeListChangesNothing) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CDialogTools dialog(Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), {}, {});
+    auto* list = dialog.Control<CToolComboBox>(kType[2]);
+    ASSERT_NE(list, nullptr);
+    const int before = list->currentIndex();
+    // Two notches one way: a list that took them would show another type.
+    Turn(*list, -120);
+    Turn(*list, -120);
+    EXPECT_EQ(list->currentIndex(), before);
+    EXPECT_EQ(dialog.Working().tools[2].typ, CNCToolEndMill);
+    EXPECT_EQ(dialog.Rows().Pager().Top(), 0);
+}
+
+TEST(CDialogTools, ACurrentToolFurtherDownOpensInTheSeventhRow) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CNCToolTable table = Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    table.SetCurrent(10);
+    CDialogTools dialog(table, {}, {});
+    EXPECT_EQ(dialog.Rows().Pager().Top(), 4);
+    EXPECT_TRUE(dialog.Control<QAbstractButton>(kRowButton[6])->isChecked());
+    EXPECT_EQ(TextOf(dialog, kNumber[6]), QStringLiteral("T11"));
+}
+
+TEST(CDialogTools, TheOpenersToolIsFoundByItsNumberNotItsPosition) {
+    const ToolTableScope scope;
+    ToolStorageOptions options;
+    options.toolNumber = 2;
+    CDialogTools dialog(Numbered({3, 1, 2}), options, {});
+    EXPECT_EQ(dialog.Working().current, 2);
+    EXPECT_EQ(dialog.CurrentNumber(), 2);
+}
+
+TEST(CDialogTools, CancelOfTheStorageUndoesWhatTheNestedMaterialListConfirmed) {
+    const ToolTableScope scope;
+    const std::string firstBefore = gToolTable.materials.materials.at(0).name;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        if (auto* storage = dynamic_cast<CDialogTools*>(&dialog)) {
+            Click(*storage, ToolStorageControl::kMaterialEditor);
+            EXPECT_EQ(storage->Working().materials.materials[0].name, "Renamed");
+            EXPECT_EQ(storage->Control<QComboBox>(ToolStorageControl::kMaterial)->itemText(1),
+                      QStringLiteral("Renamed"));
+            Click(*storage, kDialogCancel);
+        } else if (auto* materials = dynamic_cast<CDialogMaterial*>(&dialog)) {
+            Click(*materials, MaterialControl::kFirstSelector);
+            Type(*materials, MaterialControl::kFirstName, "Renamed");
+            Click(*materials, kDialogOk);
+        }
+        return dialog.result();
+    };
+    EXPECT_FALSE(RunToolStorage(gToolTable, {}, {&runner, nullptr, nullptr, nullptr}).has_value());
+    EXPECT_EQ(runner.runs, 2);
+    EXPECT_EQ(gToolTable.materials.materials.at(0).name, firstBefore);
+}
+
+TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
+    const ToolTableScope scope;
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    const std::string folder = testing::TempDir();
+    const std::string good = folder + "/tools-export.csv";
+    files.answers = {good, folder + "/missing/none.csv"};
+    CDialogTools dialog(Numbered({1, 2}), {}, {nullptr, &messages, &files, nullptr});
+    Click(dialog, ToolStorageControl::kCsvExport);
+    Click(dialog, ToolStorageControl::kCsvExport);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::StorageCsvExportFailed));
+
+    CDialogTools other(CNCToolTable{}, {}, {nullptr, &messages, &files, nullptr});
+    files.answers = {good};
+    Click(other, ToolStorageControl::kCsvImport);
+    EXPECT_EQ(other.Working().Count(), 2);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
+    const ToolTableScope scope;
+    EXPECT_EQ(ToolShopAddress("QRV"), "");
+    EXPECT_EQ(ToolShopAddress(""), "");
+    const std::string address = ToolShopAddress("VLM");
+    ASSERT_TRUE(address.starts_with("https://")) << address;
+
+    ScriptedShellService shell;
+    ScriptedMessageService messages;
+    CDialogTools without(Numbered({1}), {}, {nullptr, &messages, nullptr, &shell});
+    EXPECT_TRUE(without.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
+
+    ToolStorageOptions options;
+    options.toolShopAddress = address;
+    CDialogTools vendor(Numbered({1}), options, {nullptr, &messages, nullptr, &shell});
+    EXPECT_FALSE(vendor.Control<QWidget>(ToolStorageControl::kToolShop)->isHidden());
+    Click(vendor, ToolStorageControl::kToolShop);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{address});
+    EXPECT_TRUE(messages.shown.empty());
+    shell.starts = false;
+    Click(vendor, ToolStorageControl::kToolShop);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Website unavailable!");
+}
+
+} // namespace
