@@ -164,6 +164,10 @@ protected:
     // The owner's tool block of the page's kind.
     CNCToolParams& OwnerToolBlock() const;
 
+    // Runs after the group has handled a tool chosen from the list (the chosen tool shown and
+    // offered to the other pages); a page whose values depend on the tool follows it here.
+    virtual void OnToolChosen() {}
+
 private:
     // Shows the record in the group: shape values, spin direction, speed, feeds, process relays
     // and cut direction.
