@@ -182,16 +182,8 @@ void CDialogCNCCarveEdit::accept() {
     if (Object() == nullptr)
         return;
     ReadControls();
-    switch (AnswerProblems(CheckParameters())) {
-    case CheckAnswer::Retry:
-        return;
-    case CheckAnswer::Abort:
-        reject();
-        return;
-    case CheckAnswer::Accept:
-        break;
-    }
-    CDialogCNCEdit::accept();
+    if (ProceedAfterCheck(CheckParameters()))
+        CDialogCNCEdit::accept();
 }
 
 void CDialogCNCCarveEdit::OnOk() {

@@ -246,16 +246,8 @@ void CDialogCNCDrillEdit::accept() {
     if (Object() == nullptr)
         return;
     ReadControls();
-    switch (AnswerProblems(CheckParameters())) {
-    case CheckAnswer::Retry:
-        return;
-    case CheckAnswer::Abort:
-        reject();
-        return;
-    case CheckAnswer::Accept:
-        break;
-    }
-    CDialogCNCEdit::accept();
+    if (ProceedAfterCheck(CheckParameters()))
+        CDialogCNCEdit::accept();
 }
 
 void CDialogCNCDrillEdit::OnOk() {

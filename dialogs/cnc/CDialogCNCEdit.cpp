@@ -77,6 +77,19 @@ CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems
     return AskAboutProblems(boxes, problems);
 }
 
+bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
+    switch (AnswerProblems(problems)) {
+    case CheckAnswer::Retry:
+        return false;
+    case CheckAnswer::Abort:
+        reject();
+        return false;
+    case CheckAnswer::Accept:
+        break;
+    }
+    return true;
+}
+
 void CDialogCNCEdit::RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot> slots) {
     rebuildingTabs_ = true;
     tabs.clear();

@@ -72,6 +72,11 @@ protected:
     // The service the warning goes through: the document's, else a message box of its own.
     CheckAnswer AnswerProblems(std::span<const AppStringId> problems);
 
+    // Asks about the problems and turns the answer into the dialog's course: true when the values
+    // are to be written; false when the editor stays open (Retry) or was closed as cancelled
+    // (Abort).
+    bool ProceedAfterCheck(std::span<const AppStringId> problems);
+
     // ---- Shared by the drilling and carving editors ------------------------------------------
     // One tab of the editor: its page, whether its process runs, its title.
     struct TabSlot {

@@ -282,34 +282,41 @@ void CPageCNCCarve::ReadValues() {
     }
 }
 
+namespace {
+
+// The fields the coupling reads: the carving depth range, the width and the tool's tip angle.
+struct CarveReadings {
+    double from, to, width, angle;
+};
+
+} // namespace
+
+void CPageCNCCarve::WriteCoupled(int id, double value) {
+    coupling_ = true;
+    WriteDoubleToWindow(Field(id), 3, value);
+    coupling_ = false;
+}
+
 void CPageCNCCarve::OnDepthChange() {
     if (coupling_ || Window() == nullptr)
         return;
-    const double from = ReadDoubleMarked(Field(kStart));
-    const double to = ReadDoubleMarked(Field(kDepth));
-    const double width = ReadDoubleMarked(Field(kWidth));
-    const double angle = ReadDoubleMarked(Field(ToolPageControl::kTipAngle));
-    const double computed = VCarveWidthForDepth(CNCIsDefined(from) ? from : 0.0, to, angle);
-    if (!CNCIsDefined(computed) || VCarveValuesAgree(width, computed))
-        return;
-    coupling_ = true;
-    WriteDoubleToWindow(Field(kWidth), 3, computed);
-    coupling_ = false;
+    const CarveReadings r{ReadDoubleMarked(Field(kStart)), ReadDoubleMarked(Field(kDepth)),
+                          ReadDoubleMarked(Field(kWidth)),
+                          ReadDoubleMarked(Field(ToolPageControl::kTipAngle))};
+    const double width = VCarveWidthForDepth(CNCIsDefined(r.from) ? r.from : 0.0, r.to, r.angle);
+    if (CNCIsDefined(width) && !VCarveValuesAgree(r.width, width))
+        WriteCoupled(kWidth, width);
 }
 
 void CPageCNCCarve::OnWidthChange() {
     if (coupling_ || Window() == nullptr)
         return;
-    const double from = ReadDoubleMarked(Field(kStart));
-    const double to = ReadDoubleMarked(Field(kDepth));
-    const double width = ReadDoubleMarked(Field(kWidth));
-    const double angle = ReadDoubleMarked(Field(ToolPageControl::kTipAngle));
-    const double computed = VCarveDepthForWidth(CNCIsDefined(from) ? from : 0.0, width, angle);
-    if (!CNCIsDefined(computed) || VCarveValuesAgree(to, computed))
-        return;
-    coupling_ = true;
-    WriteDoubleToWindow(Field(kDepth), 3, computed);
-    coupling_ = false;
+    const CarveReadings r{ReadDoubleMarked(Field(kStart)), ReadDoubleMarked(Field(kDepth)),
+                          ReadDoubleMarked(Field(kWidth)),
+                          ReadDoubleMarked(Field(ToolPageControl::kTipAngle))};
+    const double depth = VCarveDepthForWidth(CNCIsDefined(r.from) ? r.from : 0.0, r.width, r.angle);
+    if (CNCIsDefined(depth) && !VCarveValuesAgree(r.to, depth))
+        WriteCoupled(kDepth, depth);
 }
 
 void CPageCNCCarve::OnToolFieldKillFocus() {

@@ -96,6 +96,8 @@ private:
     // ends the coupling with its own recompute: the field it writes does not answer back.
     void OnDepthChange();
     void OnWidthChange();
+    // Writes the value into the field with the coupling held, so the field does not answer.
+    void WriteCoupled(int id, double value);
     void OnToolFieldKillFocus();
     void ShowCutterHints();
 
