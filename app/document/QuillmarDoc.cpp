@@ -126,6 +126,10 @@ std::shared_ptr<const GKernovaServices> DocumentServices() {
 bool CommandAwaitsPropertyDialog(int command) {
     static constexpr std::array kAwaiting = {
         1110, // text
+        1144, // drilling and thread milling set
+        1145, // drag-knife set
+        1146, // laser, plasma or waterjet set
+        1147, // engraving set
         1170, // form tolerance
         1180, // drawing frame
     };
