@@ -21,17 +21,36 @@ void GatherTabs(GObject* object, std::vector<GCNCTab*>& tabs) {
         GatherTabs(child, tabs);
 }
 
-// The first milling group of the subtree, depth first.
-GCNCMillMTab* FirstMillGroup(GObject* list) {
+// The first tab group of the subtree of the class, depth first.
+template <class Group> Group* FirstGroupOf(GObject* list) {
     for (GObject* child = list->FirstChild(); child; child = child->Next()) {
-        if (auto* group = GObjectAs<GCNCMillMTab>(child))
+        if (auto* group = GObjectAs<Group>(child))
             return group;
-        if (GObjectAs<GList>(child)) {
-            if (GCNCMillMTab* found = FirstMillGroup(child))
+        if (GObjectAs<GList>(child) && !GObjectAs<GCNCMTab>(child)) {
+            if (Group* found = FirstGroupOf<Group>(child))
                 return found;
         }
     }
     return nullptr;
+}
+
+// The group of the tab's kind in the set, made (with its own id, after the set's other
+// children) when the set has none: beam tabs share a beam tab group, every other tab a milling
+// tab group.
+GCNCMTab* GroupForTab(GCNCSet& set, const GCNCTab& tab, bool& created) {
+    const bool beam = GObjectAs<GCNCBeamTab>(&tab) != nullptr;
+    GCNCMTab* group = beam ? static_cast<GCNCMTab*>(FirstGroupOf<GCNCBeamMTab>(&set))
+                           : static_cast<GCNCMTab*>(FirstGroupOf<GCNCMillMTab>(&set));
+    if (group)
+        return group;
+    std::unique_ptr<GCNCMTab> made;
+    if (beam)
+        made = std::make_unique<GCNCBeamMTab>();
+    else
+        made = std::make_unique<GCNCMillMTab>();
+    made->NewId(false);
+    created = true;
+    return static_cast<GCNCMTab*>(set.InsertOwnedAfter(std::move(made)));
 }
 
 void GatherEmptyGroups(GObject* object, std::vector<GObject*>& empty) {
@@ -69,11 +88,7 @@ void GroupSelectedTabs(GKernova& modeler) {
         GCNCSet* set = GCNCSetOwning(tab);
         if (!set)
             continue;
-        GCNCMillMTab* group = FirstMillGroup(set);
-        if (!group) {
-            group = static_cast<GCNCMillMTab*>(set->InsertOwnedAfter(std::make_unique<GCNCMillMTab>()));
-            changed = true;
-        }
+        GCNCMTab* group = GroupForTab(*set, *tab, changed);
         if (group && tab->Parent() != group) {
             group->MoveChildAfter(tab);
             changed = true;

@@ -8,6 +8,9 @@
 #include "tools/AuxTools.h"
 #include "tools/BaseLineFormTools.h"
 #include "tools/BooleanTools.h"
+#include "tools/CNCAuxTools.h"
+#include "tools/CNCSetTools.h"
+#include "tools/CNCTabTools.h"
 #include "tools/CircleTools.h"
 #include "tools/CircuitTool.h"
 #include "tools/CleanupTools.h"
@@ -37,6 +40,7 @@
 namespace {
 
 constexpr std::array kToolCommands = {
+    ToolCommand{1060, StartDeleteTool, ToolMode::ThenSelect},
     ToolCommand{1063, StartPointTool},
     ToolCommand{1064, StartMidpointTool},
     ToolCommand{1065, StartContourPointsTool},
@@ -90,6 +94,20 @@ constexpr std::array kToolCommands = {
     ToolCommand{1136, StartGaugeTool},
     ToolCommand{1137, StartRulerTool},
     ToolCommand{1138, StartAreaPropertiesTool},
+    ToolCommand{1140, StartBlankTool, ToolMode::ThenSelect, FormObjectSwitch::OperatorOption},
+    ToolCommand{1143, StartMillSetTool, ToolMode::ThenSelect},
+    ToolCommand{1144, StartBoreSetTool, ToolMode::ThenSelect},
+    ToolCommand{1145, StartDragSetTool, ToolMode::ThenSelect},
+    ToolCommand{1146, StartBeamSetTool, ToolMode::ThenSelect},
+    ToolCommand{1147, StartCarveSetTool, ToolMode::ThenSelect},
+    ToolCommand{1149, StartAddContoursTool},
+    ToolCommand{1150, StartOriginTool, ToolMode::ThenSelect},
+    ToolCommand{1151, StartDeleteOperationTool},
+    ToolCommand{1152, StartLeadTool},
+    ToolCommand{1153, StartStartPointTool},
+    ToolCommand{1154, StartTabTool},
+    ToolCommand{1155, StartMultiTabTool},
+    ToolCommand{1157, StartGroupTabsTool, ToolMode::ThenSelect},
     ToolCommand{1160, StartDimDistTool},
     ToolCommand{1161, StartDimDistHorizontalTool},
     ToolCommand{1162, StartDimDistVerticalTool},

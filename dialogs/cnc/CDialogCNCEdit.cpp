@@ -3,9 +3,19 @@
 
 #include <cstdio>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/NumericFields.h"
+#include "app/QuillmarApp.h"
+#include "app/WidgetFields.h"
 #include "app/document/QuillmarDoc.h"
+#include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "model/LocalizedText.h"
+#include "platform/ControlDialog.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
 
@@ -65,4 +75,84 @@ CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems
     QtDialogRunner ownRunner;
     QtMessageService boxes(Runner() != nullptr ? *Runner() : ownRunner);
     return AskAboutProblems(boxes, problems);
+}
+
+bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
+    switch (AnswerProblems(problems)) {
+    case CheckAnswer::Retry:
+        return false;
+    case CheckAnswer::Abort:
+        reject();
+        return false;
+    case CheckAnswer::Accept:
+        break;
+    }
+    return true;
+}
+
+void CDialogCNCEdit::RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot> slots) {
+    rebuildingTabs_ = true;
+    tabs.clear();
+    for (const TabSlot& slot : slots)
+        slot.page->DestroyWindow();
+    tabbedPages_.clear();
+    for (const TabSlot& slot : slots) {
+        if (!slot.on)
+            continue;
+        ControlDialog& window = slot.page->CreateWindow(&tabs);
+        slot.page->ShowValues();
+        tabs.addTab(&window, QStringFromUtf8(AppText(slot.text)));
+        tabbedPages_.push_back(slot.page);
+    }
+    tabs.setCurrentIndex(tabbedPages_.empty() ? -1 : 0);
+    frontTab_ = tabs.currentIndex();
+    rebuildingTabs_ = false;
+}
+
+void CDialogCNCEdit::SwitchTab(int index) {
+    if (rebuildingTabs_)
+        return;
+    if (frontTab_ >= 0 && frontTab_ < static_cast<int>(tabbedPages_.size()))
+        tabbedPages_[static_cast<size_t>(frontTab_)]->ReadValues();
+    frontTab_ = index;
+    for (CNCPage* page : tabbedPages_)
+        page->ShowValues();
+}
+
+void CDialogCNCEdit::ShowHeightField(int id, double value) {
+    auto* edit = Control<QLineEdit>(id);
+    LineEditField field(*edit);
+    WriteDoubleOrUndefined(&field, 3, value);
+    shownHeightTexts_[id] = edit->text();
+}
+
+void CDialogCNCEdit::ReadHeightField(int id, double& value) {
+    auto* edit = Control<QLineEdit>(id);
+    if (edit->text() == shownHeightTexts_[id])
+        return;
+    LineEditField field(*edit);
+    value = ReadDoubleMarked(&field);
+    shownHeightTexts_[id] = edit->text();
+}
+
+bool CDialogCNCEdit::BoxChecked(int id) const {
+    return Control<QAbstractButton>(id)->isChecked();
+}
+
+void CDialogCNCEdit::CheckBox(int id, bool checked) {
+    Control<QAbstractButton>(id)->setChecked(checked);
+}
+
+void CDialogCNCEdit::ChangeMaterial() {
+    const std::string chosen = Control<QComboBox>(kCncMaterial)->currentText().toStdString();
+    if (chosen == material_)
+        return;
+    material_ = chosen;
+    const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();
+    for (CPageCNCMill* page : pages) {
+        page->RefillToolCombo();
+        page->ShowToolData();
+    }
+    for (CPageCNCMill* page : pages)
+        page->ApplySelectedTool();
 }

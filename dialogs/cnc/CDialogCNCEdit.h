@@ -4,9 +4,14 @@
 // answer to the parameter warning decides between staying, cancelling and writing.
 #pragma once
 
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+#include <QString>
 
 #include "app/AppTexts.h"
 #include "cncconfig/CNCMachiningParams.h"
@@ -15,6 +20,7 @@
 #include "dialogs/objects/CDialogObjectEdit.h"
 
 class MessageService;
+class QTabWidget;
 
 // Control ids every milling-type editor binds.
 enum CNCEditControl : int {
@@ -67,6 +73,35 @@ protected:
     // The service the warning goes through: the document's, else a message box of its own.
     CheckAnswer AnswerProblems(std::span<const AppStringId> problems);
 
+    // Asks about the problems and turns the answer into the dialog's course: true when the values
+    // are to be written; false when the editor stays open (Retry) or was closed as cancelled
+    // (Abort).
+    bool ProceedAfterCheck(std::span<const AppStringId> problems);
+
+    // ---- Shared by the drilling and carving editors ------------------------------------------
+    // One tab of the editor: its page, whether its process runs, its title.
+    struct TabSlot {
+        CNCPage* page;
+        bool on;
+        AppStringId text;
+    };
+    // Destroys every slot's page window, then builds a window and a tab for each slot that is on,
+    // in order, each filled from the working copy; the first tab is in front.
+    void RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot> slots);
+    // The tab in front changed: the page the user leaves hands over what was typed into it, then
+    // every tab's page shows its values again.
+    void SwitchTab(int index);
+    // The pages with a tab, in tab order.
+    const std::vector<CNCPage*>& TabbedPages() const { return tabbedPages_; }
+    // Shows a height and remembers its text, so an untouched field keeps its exact value.
+    void ShowHeightField(int id, double value);
+    void ReadHeightField(int id, double& value);
+    bool BoxChecked(int id) const;
+    void CheckBox(int id, bool checked);
+    // The material chosen in the list: each tool page lists its tools with their data for the
+    // new material and loads its tool with those data into the working copy.
+    void ChangeMaterial();
+
     CNCMachiningParams working_;
     int plungeMask_ = 0;
     std::string material_;
@@ -76,4 +111,10 @@ protected:
     bool pocketPage_ = false;
     bool carvePage_ = false;
     int edgePage_ = 0;
+
+private:
+    std::vector<CNCPage*> tabbedPages_;
+    int frontTab_ = -1;
+    bool rebuildingTabs_ = false;
+    std::map<int, QString> shownHeightTexts_;
 };

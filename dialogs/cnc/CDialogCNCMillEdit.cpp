@@ -136,23 +136,6 @@ void CDialogCNCMillEdit::SetChecked(int id, bool checked) {
     Control<QAbstractButton>(id)->setChecked(checked);
 }
 
-void CDialogCNCMillEdit::ShowHeight(int id, double value) {
-    auto* edit = Control<QLineEdit>(id);
-    LineEditField field(*edit);
-    WriteDoubleOrUndefined(&field, 3, value);
-    shownHeights_[id] = edit->text();
-}
-
-void CDialogCNCMillEdit::ReadHeight(int id, double& value) {
-    auto* edit = Control<QLineEdit>(id);
-    // A field the user left as shown keeps the exact value behind its three decimals.
-    if (edit->text() == shownHeights_[id])
-        return;
-    LineEditField field(*edit);
-    value = ReadDoubleMarked(&field);
-    shownHeights_[id] = edit->text();
-}
-
 void CDialogCNCMillEdit::InitDialog() {
     CDialogCNCEdit::InitDialog();
     if (Object() == nullptr)
@@ -193,8 +176,8 @@ void CDialogCNCMillEdit::UpdateControlStates() {
     const NotificationBlock block(Notifications());
     for (const MillPathTypeRow& row : kMillPathTypes)
         SetChecked(row.buttonId, row.type == working_.pathType);
-    ShowHeight(kCncRetreatHeight, working_.bstep);
-    ShowHeight(kCncStartHeight, working_.mstart);
+    ShowHeightField(kCncRetreatHeight, working_.bstep);
+    ShowHeightField(kCncStartHeight, working_.mstart);
     Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
     for (CNCPage* page : tabPages_)
         page->ShowValues();
@@ -258,8 +241,8 @@ void CDialogCNCMillEdit::OnPathTypeButton(int type) {
 void CDialogCNCMillEdit::ReadControls() {
     if (const int checked = pathButtons_->checkedId(); checked >= 0)
         working_.pathType = checked;
-    ReadHeight(kCncRetreatHeight, working_.bstep);
-    ReadHeight(kCncStartHeight, working_.mstart);
+    ReadHeightField(kCncRetreatHeight, working_.bstep);
+    ReadHeightField(kCncStartHeight, working_.mstart);
     working_.entryMode = PlungeModeWithin(working_.entryMode, plungeMask_);
 
     working_.roughOn = Checked(kMillRough);
@@ -433,16 +416,8 @@ void CDialogCNCMillEdit::accept() {
     if (Object() == nullptr)
         return;
     ReadControls();
-    switch (AnswerProblems(CheckParameters())) {
-    case CheckAnswer::Retry:
-        return;
-    case CheckAnswer::Abort:
-        reject();
-        return;
-    case CheckAnswer::Accept:
-        break;
-    }
-    CDialogCNCEdit::accept();
+    if (ProceedAfterCheck(CheckParameters()))
+        CDialogCNCEdit::accept();
 }
 
 void CDialogCNCMillEdit::OnOk() {

@@ -86,9 +86,6 @@ private:
     void OnApplyCuttingData();
     std::vector<AppStringId> CheckParameters() const;
 
-    // Shows a height and remembers its text, so an untouched field keeps its exact value.
-    void ShowHeight(int id, double value);
-    void ReadHeight(int id, double& value);
     bool Checked(int id) const;
     void SetChecked(int id, bool checked);
 
@@ -100,7 +97,6 @@ private:
     QButtonGroup* pathButtons_ = nullptr;
     std::vector<CNCPage*> tabPages_;
     int currentTab_ = -1;
-    std::map<int, QString> shownHeights_;
 };
 
 // The milling editor over the object; null when the object is no milling operation (drilling and

@@ -386,10 +386,11 @@ void CPageCNCMill::OnToolComboChange() {
         selected_ = number;
         ShowToolData();
     }
-    if (number < 0)
-        return;
-    for (CPageCNCMill* page : owner_->ToolPagesWithWindow())
-        page->AdoptToolSelection(number);
+    if (number >= 0) {
+        for (CPageCNCMill* page : owner_->ToolPagesWithWindow())
+            page->AdoptToolSelection(number);
+    }
+    OnToolChosen();
 }
 
 void CPageCNCMill::SelectListEntry(int32_t number) const {

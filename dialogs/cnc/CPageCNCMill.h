@@ -165,6 +165,10 @@ protected:
     // The owner's tool block of the page's kind.
     CNCToolParams& OwnerToolBlock() const;
 
+    // Runs after the group has handled a tool chosen from the list (the chosen tool shown and
+    // offered to the other pages); a page whose values depend on the tool follows it here.
+    virtual void OnToolChosen() {}
+
 private:
     // The buttons of the tool storage, the tool changer and the calculator. Each dialog edits the
     // tool table as a whole; its OK writes the program's table and the page shows the result.

@@ -3,6 +3,8 @@
 
 #include "app/document/ObjectEditDialog.h"
 #include "app/frame/FrameDialogs.h"
+#include "dialogs/cnc/CDialogCNCCarveEdit.h"
+#include "dialogs/cnc/CDialogCNCDrillEdit.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogGCode.h"
@@ -14,6 +16,8 @@
 void RegisterCncDialogs(ObjectDialogRegistry& registry) {
     // Each editor adds its line here; a row without one opens nothing and answers 0.
     registry.Register(kMillDialogId, MakeMillEditor);
+    registry.Register(kDrillDialogId, MakeDrillEditor);
+    registry.Register(kCarveDialogId, MakeCarveEditor);
 }
 
 namespace {

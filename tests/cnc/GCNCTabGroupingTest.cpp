@@ -59,14 +59,20 @@ TEST_F(TabGrouping, SelectedTabsShareOneNewGroupAndAgainNoSecond) {
     EXPECT_EQ(group->ChildCount(), 2);
 }
 
-TEST_F(TabGrouping, BeamTabJoinsAMillingGroupAndTakesItsWidth) {
+TEST_F(TabGrouping, BeamTabJoinsABeamGroupOfItsOwnAndTakesItsValues) {
     auto* beam = AddTab(std::make_unique<GCNCBeamTab>(GeoVec3{3, 0, 0}, gUnitX, "b"));
+    Select(first);
     Select(beam);
     GroupSelectedTabs(modeler);
-    auto* group = GObjectAs<GCNCMillMTab>(beam->Parent());
+    auto* group = GObjectAs<GCNCBeamMTab>(beam->Parent());
     ASSERT_NE(group, nullptr);
+    EXPECT_NE(group->GetId(), 0u);
+    EXPECT_EQ(group->ChildCount(), 1);
+    EXPECT_NE(GObjectAs<GCNCMillMTab>(first->Parent()), nullptr) << "the milling tab has a milling group";
     group->width = 4.0;
+    group->overhang = 2.5;
     EXPECT_DOUBLE_EQ(GCNCTabWidth(*beam), 4.0);
+    EXPECT_DOUBLE_EQ(GCNCBeamTabOverhang(*beam), 2.5);
 }
 
 TEST_F(TabGrouping, SelectingTheSetGroupsAllItsTabsAndAnEmptyGroupIsDeleted) {

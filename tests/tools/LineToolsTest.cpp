@@ -305,8 +305,10 @@ TEST(ToolCommands, EveryNumberFindsItsStarterAndUnknownNumbersNone) {
         // The one-shot commands (heal, merge doubles; the pattern tools, rotate, scale and the
         // mirror tools, which never end by themselves; the title block, the drawing frame and a
         // placed model file, one each) start one-shot, the tools that repeat repeating.
-        // The circuit layout (1123) runs once whatever mode it is given.
-        const std::set<int> oneShots{1107, 1109, 1123, 1126, 1127, 1128, 1129, 1130, 1131,
+        // The circuit layout (1123) runs once whatever mode it is given. Delete (1060), the
+        // blank, the machining sets, the origin and group tabs act once.
+        const std::set<int> oneShots{1060, 1107, 1109, 1123, 1126, 1127, 1128, 1129, 1130,
+                                     1131, 1140, 1143, 1144, 1145, 1146, 1147, 1150, 1157,
                                      1179, 1180, 1198, 1281, 1283, 1285, 1286, 32800};
         const bool oneShot = oneShots.contains(command.number);
         EXPECT_EQ(found->mode, oneShot ? ToolMode::ThenSelect : ToolMode::Repeat);

@@ -1,0 +1,279 @@
+// The drilling and thread editor.
+#include "dialogs/cnc/CDialogCNCDrillEdit.h"
+
+#include <array>
+
+#include <QComboBox>
+#include <QMetaObject>
+#include <QTabWidget>
+
+#include "app/ComboFields.h"
+#include "app/WidgetFields.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCKernova.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CNCLists.h"
+#include "dialogs/cnc/CPageCNCMill.h"
+#include "dialogs/cnc/DrillParameterCheck.h"
+#include "dialogs/cnc/MillParameterCheck.h"
+#include "kernel/GeoVec3.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+constexpr int kMaterialLabel = 1870;
+constexpr int kApplyCuttingData = 2378;
+
+constexpr std::array kDrillRows = {
+    ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
+    ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 50}, AppStringId::MillStartEnd},
+    ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
+    ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::StartMachiningAt},
+    ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{kMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+    ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
+    ControlSpec{kApplyCuttingData,
+                ControlKind::Button,
+                {174, 94, 28, 14},
+                AppStringId::MillApplyData,
+                kControlHidden},
+    ControlSpec{-1, ControlKind::GroupBox, {212, 76, 160, 26}, AppStringId::MachiningGroup},
+    ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, AppStringId::DrillBore},
+    ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, AppStringId::DrillThread},
+    ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, AppStringId::MillEdge},
+};
+
+constexpr ObjectDialogLayout kDrillLayout{
+    kDrillDialogId, AppStringId::DrillEditTitle, 380, 372, QPoint(7, 7), QPoint(262, 352)};
+constexpr QRect kTabsAt(7, 110, 366, 236);
+
+} // namespace
+
+CDialogCNCDrillEdit::CDialogCNCDrillEdit(GCNCKernova& model, std::unique_ptr<GCNCBore> bore)
+    : CDialogCNCEdit(model, std::move(bore), kDrillLayout), threadTable_(gMetricThreadTable()) {
+    BuildControls(*this, kDrillRows);
+    tabs_ = AddControl(kDrillTabs, new QTabWidget(this), kTabsAt);
+    const GCNCBore& set = Set();
+    working_.Assign(set.params);
+    relay_.Control() = set.control;
+    bore_.Assign(set.bore);
+    recommendedCore_ = bore_.dc;
+    boreOn_ = working_.roughOn;
+    threadOn_ = working_.finishOn;
+    edgeOn_ = working_.edgeType;
+    // A drilling set machines holes, no area.
+    machinesArea_ = false;
+
+    const auto prepare = [this](CPageCNCMill& page, int32_t mask, const CNCToolParams& tool) {
+        page.SetOwner(this);
+        page.SetTypeMask(mask);
+        page.SetToolRecord(tool);
+    };
+    prepare(borePage_, kBoreToolTypes, working_.roughTool);
+    prepare(threadPage_, kThreadToolTypes, working_.finishTool);
+    prepare(edgePage_, kDrillEdgeToolTypes, working_.edgeTool);
+    borePage_.SetHost(this);
+    threadPage_.SetHost(this);
+}
+
+CDialogCNCDrillEdit::~CDialogCNCDrillEdit() {
+    tabs_->disconnect(this);
+    // The page windows are children of the tabs; they go before the widgets they point to.
+    for (CNCPage* page : std::initializer_list<CNCPage*>{&borePage_, &threadPage_, &edgePage_, &relay_})
+        page->DestroyWindow();
+}
+
+GCNCBore& CDialogCNCDrillEdit::Set() const {
+    return static_cast<GCNCBore&>(*Object());
+}
+
+void CDialogCNCDrillEdit::InitDialog() {
+    CDialogCNCEdit::InitDialog();
+    if (Object() == nullptr)
+        return;
+    const NotificationBlock block(Notifications());
+    CheckBox(kCncRigid, Set().HasFlag(GOF_RIGID));
+    material_ = Model().Material();
+    ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
+    FillMaterialCombo(&materials, gToolTable.materials, material_);
+
+    // An outer thread has no core hole and no edge; their boxes are not offered.
+    const bool inner = !bore_.out;
+    CheckBox(kDrillBore, boreOn_ && inner);
+    CheckBox(kDrillThread, threadOn_);
+    CheckBox(kDrillEdge, edgeOn_ != 0 && inner);
+    Control<QWidget>(kDrillBore)->setVisible(inner);
+    Control<QWidget>(kDrillEdge)->setVisible(inner);
+
+    Notifications().On(kDrillBore, ControlNotice::Click, [this] { OnBore(); });
+    Notifications().On(kDrillThread, ControlNotice::Click, [this] { OnThread(); });
+    Notifications().On(kDrillEdge, ControlNotice::Click, [this] { OnEdge(); });
+    Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { ChangeMaterial(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { SwitchTab(index); });
+
+    BuildTabs();
+    UpdateControlStates();
+}
+
+void CDialogCNCDrillEdit::UpdateControlStates() {
+    const NotificationBlock block(Notifications());
+    ShowHeightField(kCncRetreatHeight, working_.bstep);
+    ShowHeightField(kCncStartHeight, working_.mstart);
+    for (CNCPage* page : TabbedPages())
+        page->ShowValues();
+}
+
+std::vector<CPageCNCMill*> CDialogCNCDrillEdit::ToolPagesWithWindow() {
+    std::vector<CPageCNCMill*> pages;
+    for (CPageCNCMill* page :
+         {static_cast<CPageCNCMill*>(&borePage_), static_cast<CPageCNCMill*>(&threadPage_),
+          static_cast<CPageCNCMill*>(&edgePage_)}) {
+        if (page->Window() != nullptr)
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+void CDialogCNCDrillEdit::SetRecommendedCore(double diameter) {
+    recommendedCore_ = diameter;
+    borePage_.ShowThreadCoreHint();
+}
+
+void CDialogCNCDrillEdit::ReadControls() {
+    ReadHeightField(kCncRetreatHeight, working_.bstep);
+    ReadHeightField(kCncStartHeight, working_.mstart);
+    // The editor offers no plunge strategy; the stored one stays as it is.
+    working_.roughOn = BoxChecked(kDrillBore);
+    working_.finishOn = BoxChecked(kDrillThread);
+    if (!BoxChecked(kDrillEdge))
+        working_.edgeType = 0;
+    else if (working_.edgeType == 0)
+        working_.edgeType = 1;
+
+    // A page without a window has no tab: its process is off.
+    if (borePage_.Window() != nullptr)
+        borePage_.ReadValues();
+    else
+        working_.roughOn = false;
+    if (threadPage_.Window() != nullptr)
+        threadPage_.ReadValues();
+    else
+        working_.finishOn = false;
+    if (edgePage_.Window() != nullptr)
+        edgePage_.ReadValues();
+    else
+        working_.edgeType = 0;
+    if (relay_.Window() != nullptr)
+        relay_.ReadRelays();
+    // A process whose box is not offered never runs.
+    if (bore_.out) {
+        working_.roughOn = false;
+        working_.roughToolOn = false;
+        working_.edgeType = 0;
+        working_.edgeToolOn = false;
+    }
+}
+
+void CDialogCNCDrillEdit::BuildTabs() {
+    RebuildTabs(*tabs_, {{&borePage_, boreOn_, AppStringId::TabBoreMilling},
+                         {&threadPage_, threadOn_, AppStringId::TabThreadMilling},
+                         {&edgePage_, edgeOn_ != 0, AppStringId::TabEdgeProcessing},
+                         {&relay_, true, AppStringId::TabRelays}});
+}
+
+void CDialogCNCDrillEdit::OnBore() {
+    ReadControls();
+    boreOn_ = BoxChecked(kDrillBore);
+    working_.roughToolOn = boreOn_;
+    working_.roughOn = boreOn_;
+    BuildTabs();
+}
+
+void CDialogCNCDrillEdit::OnThread() {
+    ReadControls();
+    threadOn_ = BoxChecked(kDrillThread);
+    working_.finishToolOn = threadOn_;
+    working_.finishOn = threadOn_;
+    BuildTabs();
+}
+
+void CDialogCNCDrillEdit::OnEdge() {
+    ReadControls();
+    const bool edge = BoxChecked(kDrillEdge);
+    working_.edgeToolOn = edge;
+    // A new edge process starts as a chamfer.
+    if (working_.edgeType == 0 && edge)
+        working_.edgeType = 1;
+    edgeOn_ = edge ? working_.edgeType : 0;
+    BuildTabs();
+}
+
+void CDialogCNCDrillEdit::ThreadSideChanged(bool outer) {
+    Control<QWidget>(kDrillBore)->setVisible(!outer);
+    Control<QWidget>(kDrillEdge)->setVisible(!outer);
+    if (outer) {
+        CheckBox(kDrillBore, false);
+        CheckBox(kDrillEdge, false);
+        boreOn_ = false;
+        edgeOn_ = 0;
+    }
+    ReadControls();
+    // The click came from the thread page, whose window the rebuild replaces: rebuild once the
+    // click has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { BuildTabs(); }, Qt::QueuedConnection);
+}
+
+std::vector<AppStringId> CDialogCNCDrillEdit::CheckParameters() const {
+    DrillCheckContext context;
+    context.common.material = material_;
+    context.common.spindleControl = gCNCConfig.spindle != 0;
+    context.common.revMin = gCNCConfig.rev_min;
+    context.common.revMax = gCNCConfig.rev_max;
+    const ControlDialog* edgeWindow = edgePage_.Window();
+    const QWidget* edgeStep = edgeWindow ? edgeWindow->Control<QWidget>(EdgePageControl::kStep) : nullptr;
+    context.common.edgeInfeedShown = edgeStep != nullptr && edgeStep->isVisibleTo(edgeWindow);
+    context.common.tolerance = gTolerance;
+    context.recommendedCore = recommendedCore_;
+    return DrillParameterProblems(working_, bore_, context);
+}
+
+void CDialogCNCDrillEdit::accept() {
+    if (Object() == nullptr)
+        return;
+    ReadControls();
+    if (ProceedAfterCheck(CheckParameters()))
+        CDialogCNCEdit::accept();
+}
+
+void CDialogCNCDrillEdit::OnOk() {
+    GCNCBore& set = Set();
+    const ObjectAttributes after = GetAttributes();
+    const bool rigid = BoxChecked(kCncRigid);
+    // The material counts: a new material alone is a change the document has to keep.
+    const bool unchanged = !AttributesChanged(after) && set.params.Equals(working_) &&
+                           set.bore.Equals(bore_) && set.control.Equals(relay_.Control()) &&
+                           rigid == set.HasFlag(GOF_RIGID) && material_ == Model().Material();
+    if (unchanged)
+        return;
+    WriteAttributesIfChanged(after);
+    set.SetFlags(GOF_RIGID, rigid);
+    set.params.Assign(working_);
+    set.control = relay_.Control();
+    set.bore.Assign(bore_);
+    set.bore.Validate(threadOn_);
+    if (material_ != Model().Material())
+        Model().SetMaterial(material_);
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeDrillEditor(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    if (dynamic_cast<GCNCBore*>(object.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<CDialogCNCDrillEdit>(
+        model, std::unique_ptr<GCNCBore>(static_cast<GCNCBore*>(object.release())));
+}

@@ -1,0 +1,325 @@
+// The bottom and carving pages.
+#include "dialogs/cnc/CarvePages.h"
+
+#include <cmath>
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include "app/DialogTable.h"
+#include "app/NumericFields.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/MillPathIcons.h"
+#include "dialogs/cnc/VCarveValues.h"
+#include "platform/ControlDialog.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+using namespace CarvePageControl;
+using Id = AppStringId;
+
+constexpr ControlSpec kPatternRows[] = {
+    {kOffset, ControlKind::RadioButton, {248, 12, 48, 14}, Id::PatternOffset},
+    {kAxis, ControlKind::RadioButton, {300, 12, 48, 14}, Id::PatternAxis},
+    {kPatternName, ControlKind::Label, {182, 30, 170, 8}},
+    {kInfeedXyLabel, ControlKind::Label, {182, 46, 64, 8}, Id::InfeedXY},
+    {kInfeedXy, ControlKind::ValueEdit, {248, 44, 40, 12}},
+    {kInfeedXyUnit, ControlKind::Label, {292, 46, 14, 8}, Id::UnitMillimetre},
+    {kInfeedXyHint, ControlKind::Label, {308, 46, 44, 8}},
+    {kAngleLabel, ControlKind::Label, {182, 62, 64, 8}, Id::AngleToXAxis},
+    {kAngle, ControlKind::ValueEdit, {248, 60, 40, 12}},
+    {kAngleUnit, ControlKind::Label, {292, 62, 14, 8}, Id::UnitDegree},
+};
+
+constexpr ControlSpec kBottomRows[] = {
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
+    {1924, ControlKind::Label, {182, 78, 64, 8}, Id::CarvingTipAngle},
+    {kCarvingTipAngle, ControlKind::ValueEdit, {248, 76, 40, 12}},
+    {1953, ControlKind::Label, {292, 78, 14, 8}, Id::UnitDegree},
+    {1923, ControlKind::Label, {182, 94, 64, 8}, Id::DepthFrom},
+    {kStart, ControlKind::ValueEdit, {248, 92, 40, 12}},
+    {1952, ControlKind::Label, {292, 94, 14, 8}, Id::UnitMillimetre},
+    {1950, ControlKind::Label, {182, 110, 64, 8}, Id::DepthTo},
+    {kDepth, ControlKind::ValueEdit, {248, 108, 40, 12}},
+    {1951, ControlKind::Label, {292, 110, 14, 8}, Id::UnitMillimetre},
+    {1944, ControlKind::Label, {182, 126, 64, 8}, Id::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {248, 124, 40, 12}},
+    {1946, ControlKind::Label, {292, 126, 14, 8}, Id::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {308, 126, 44, 8}},
+};
+
+constexpr ControlSpec kCarveRows[] = {
+    {-1, ControlKind::GroupBox, {176, 2, 180, 190}, Id::MillingPathGroup},
+    {-1, ControlKind::Label, {182, 14, 64, 8}, Id::FloorCorners},
+    {-1, ControlKind::Label, {182, 80, 64, 8}, Id::CarvingPath},
+    {1924, ControlKind::Label, {182, 94, 64, 8}, Id::CarvingDepthFrom},
+    {kStart, ControlKind::ValueEdit, {248, 92, 40, 12}},
+    {1952, ControlKind::Label, {292, 94, 14, 8}, Id::UnitMillimetre},
+    {1950, ControlKind::Label, {182, 110, 64, 8}, Id::CarvingToMax},
+    {kDepth, ControlKind::ValueEdit, {248, 108, 40, 12}},
+    {1951, ControlKind::Label, {292, 110, 14, 8}, Id::UnitMillimetre},
+    {1953, ControlKind::Label, {182, 126, 64, 8}, Id::CarvingMaxWidth},
+    {kWidth, ControlKind::ValueEdit, {248, 124, 40, 12}},
+    {1954, ControlKind::Label, {292, 126, 14, 8}, Id::UnitMillimetre},
+    {1944, ControlKind::Label, {182, 142, 64, 8}, Id::InfeedZ},
+    {kInfeedZ, ControlKind::ValueEdit, {248, 140, 40, 12}},
+    {1946, ControlKind::Label, {292, 142, 14, 8}, Id::UnitMillimetre},
+    {kInfeedZHint, ControlKind::Label, {308, 142, 44, 8}},
+    {1949, ControlKind::Label, {182, 158, 64, 8}, Id::PathAccuracy},
+    {kAccuracy, ControlKind::ValueEdit, {248, 156, 40, 12}},
+    {1955, ControlKind::Label, {292, 158, 14, 8}, Id::UnitMillimetre},
+};
+
+constexpr int kBottomValueEdits[] = {kInfeedXy, kCarvingTipAngle, kInfeedZ, kStart, kDepth};
+constexpr int kCarveValueEdits[] = {kInfeedXy, kAngle, kInfeedZ, kStart, kDepth, kWidth, kAccuracy};
+
+} // namespace
+
+// ---- The pattern ---------------------------------------------------------------------------------
+
+void CNCPatternPage::BuildPattern(ControlDialog& window, AppStringId caption) {
+    BuildControl(window, {-1, ControlKind::Label, {182, 16, 62, 8}, caption});
+    ::BuildControls(window, kPatternRows);
+}
+
+void CNCPatternPage::InitWindow() {
+    CPageCNCMill::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    for (const int type : {CNCPathPocketParallel, CNCPathPocketAxis}) {
+        auto* button = window->Control<QAbstractButton>(type == CNCPathPocketParallel ? kOffset : kAxis);
+        const int side = MillPathIconSide(button->height());
+        button->setIcon(MillPathIcon(type, side));
+        button->setIconSize(QSize(side, side));
+    }
+    window->Notifications().On(kOffset, ControlNotice::Click, [this] { OnPattern(); });
+    window->Notifications().On(kAxis, ControlNotice::Click, [this] { OnPattern(); });
+}
+
+int32_t CNCPatternPage::PatternOfButtons() const {
+    return IsChecked(kOffset) ? CNCPathPocketParallel : CNCPathPocketAxis;
+}
+
+void CNCPatternPage::ShowPattern(int32_t pathType) {
+    const bool axis = pathType == CNCPathPocketAxis;
+    SetChecked(kOffset, !axis);
+    SetChecked(kAxis, axis);
+    SetLabelText(kPatternName, AppText(axis ? Id::PathPocketAxis : Id::PathPocketParallel));
+    ShowControls({kAngle, kAngleLabel, kAngleUnit}, axis);
+}
+
+void CNCPatternPage::OnPattern() {
+    if (Owner() == nullptr)
+        return;
+    ReadValues();
+    Owner()->WorkingCopy().pathType = PatternOfButtons();
+    ShowValues();
+}
+
+// ---- The bottom page -----------------------------------------------------------------------------
+
+CPageCNCPocket::CPageCNCPocket() {
+    SetKind(kToolPageRough);
+}
+
+void CPageCNCPocket::BuildControls(ControlDialog& window) {
+    CPageCNCMill::BuildControls(window);
+    ::BuildControls(window, kBottomRows);
+    BuildPattern(window, Id::Pattern);
+}
+
+void CPageCNCPocket::InitWindow() {
+    CNCPatternPage::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    for (int id : kBottomValueEdits)
+        window->Notifications().On(id, ControlNotice::FocusIn, [this] { ReadValues(); });
+    ShowValues();
+}
+
+void CPageCNCPocket::ShowValues() {
+    MergeToolDefaults(false);
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    // With the carving page the carving tool gives the angle; without it the user types it here.
+    const bool carving = Host() != nullptr && Host()->CarvePagePresent();
+    const double tipAngle = carving ? Host()->CarveTipAngle() : params.finishTool.angle;
+    Window()->Control<QWidget>(kCarvingTipAngle)->setEnabled(!carving);
+    if (CNCIsDefined(tipAngle))
+        ShowPlainNumber(kCarvingTipAngle, 2, tipAngle);
+    else
+        ShowNumber(kCarvingTipAngle, 2, CNCUndefined);
+    ShowNumber(kInfeedXy, 3, params.rough.stepxy);
+    ShowNumber(kStart, 3, params.rough.start);
+    ShowNumber(kDepth, 3, params.rough.depth);
+    ShowNumber(kInfeedZ, 3, params.rough.stepz);
+    ShowSuggestedValue(kInfeedXyHint, params.rough.stepxy);
+    ShowSuggestedValue(kInfeedZHint, params.rough.stepz);
+    if (params.pathType == CNCPathPocketAxis)
+        ShowPlainNumber(kAngle, 2, params.rough.angle);
+    else
+        ShowNumber(kAngle, 2, CNCUndefined);
+    ShowPattern(params.pathType);
+}
+
+void CPageCNCPocket::ReadValues() {
+    ReadToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    params.roughTool.Assign(ToolRecord());
+    params.pathType = PatternOfButtons();
+    params.rough.stepxy = ReadNumber(kInfeedXy);
+    // Only the axis-parallel pattern shows the angle; the stored one stays otherwise.
+    if (params.pathType == CNCPathPocketAxis)
+        params.rough.angle = ReadPlainNumber(kAngle);
+    params.rough.start = ReadNumber(kStart);
+    params.rough.depth = ReadNumber(kDepth);
+    params.rough.stepz = ReadNumber(kInfeedZ);
+    if (Host() != nullptr && Host()->CarvePagePresent()) {
+        params.finish.start = params.rough.start;
+        params.finish.depth = params.rough.depth;
+        params.finish.stepz = params.rough.stepz;
+    } else {
+        params.finishTool.angle = ReadNumber(kCarvingTipAngle);
+    }
+}
+
+void CPageCNCPocket::OnToolChosen() {
+    const int32_t type = ToolRecord().type;
+    ShowControls({ToolPageControl::kTipDiameterLabel, ToolPageControl::kTipDiameter,
+                  ToolPageControl::kTipDiameterUnit},
+                 type == CNCToolChamfer || type == CNCToolFillet || type == CNCToolEngraver);
+}
+
+// ---- The carving page ----------------------------------------------------------------------------
+
+CPageCNCCarve::CPageCNCCarve() {
+    SetKind(kToolPageFinish);
+}
+
+void CPageCNCCarve::BuildControls(ControlDialog& window) {
+    CPageCNCMill::BuildControls(window);
+    ::BuildControls(window, kCarveRows);
+    BuildPattern(window, Id::FloorPattern);
+}
+
+void CPageCNCCarve::InitWindow() {
+    CNCPatternPage::InitWindow();
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    ControlNotifications& notifications = window->Notifications();
+    for (int id : kCarveValueEdits)
+        notifications.On(id, ControlNotice::FocusIn, [this] { ReadValues(); });
+    notifications.On(kDepth, ControlNotice::Change, [this] { OnDepthChange(); });
+    notifications.On(kWidth, ControlNotice::Change, [this] { OnWidthChange(); });
+    notifications.On(ToolPageControl::kDiameter, ControlNotice::FocusOut, [this] { OnToolFieldKillFocus(); });
+    notifications.On(ToolPageControl::kTipDiameter, ControlNotice::FocusOut,
+                     [this] { OnToolFieldKillFocus(); });
+    ShowValues();
+}
+
+void CPageCNCCarve::ShowCutterHints() {
+    ShowSuggestedValue(kInfeedXyHint, cutter_.halfWidth);
+    ShowSuggestedValue(kInfeedZHint, cutter_.depth);
+}
+
+void CPageCNCCarve::ShowToolData() {
+    CPageCNCMill::ShowToolData();
+    const CNCTool* tool = gToolTable.FindByNumber(SelectedNumber());
+    if (tool == nullptr || Window() == nullptr)
+        return;
+    CNCVCutterDepth(cutter_, tool->D, CNCIsDefined(tool->d) ? tool->d : 0.0, tool->W);
+    ShowCutterHints();
+}
+
+void CPageCNCCarve::ShowValues() {
+    MergeToolDefaults(false);
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    const CNCMachiningParams& params = Owner()->WorkingCopy();
+    const CNCToolParams& tool = params.finishTool;
+    CNCVCutterDepth(cutter_, tool.dia, CNCIsDefined(tool.tip) ? tool.tip : 0.0, tool.angle);
+    ShowNumber(kInfeedXy, 3, params.finish.stepxy);
+    ShowNumber(kStart, 3, params.finish.start);
+    ShowNumber(kDepth, 3, params.finish.depth);
+    ShowNumber(kInfeedZ, 3, params.finish.stepz);
+    ShowNumber(kAccuracy, 3, params.tol);
+    ShowCutterHints();
+    if (params.pathType == CNCPathPocketAxis)
+        ShowPlainNumber(kAngle, 2, params.finish.angle);
+    else
+        ShowNumber(kAngle, 2, CNCUndefined);
+    ShowPattern(params.pathType);
+    // The width follows the depth just shown.
+    OnDepthChange();
+}
+
+void CPageCNCCarve::ReadValues() {
+    ReadToolData();
+    if (Owner() == nullptr || Window() == nullptr)
+        return;
+    CNCMachiningParams& params = Owner()->WorkingCopy();
+    params.finishTool.Assign(ToolRecord());
+    params.finishToolOn = true;
+    params.pathType = PatternOfButtons();
+    params.finish.stepxy = ReadNumber(kInfeedXy);
+    if (params.pathType == CNCPathPocketAxis)
+        params.finish.angle = ReadPlainNumber(kAngle);
+    params.finish.start = ReadNumber(kStart);
+    params.finish.depth = ReadNumber(kDepth);
+    params.finish.stepz = ReadNumber(kInfeedZ);
+    params.tol = ReadNumber(kAccuracy);
+    if (Host() != nullptr && Host()->BottomPagePresent()) {
+        params.rough.start = params.finish.start;
+        params.rough.depth = params.finish.depth;
+        params.rough.stepz = params.finish.stepz;
+    }
+}
+
+namespace {
+
+// The fields the coupling reads: the carving depth range, the width and the tool's tip angle.
+struct CarveReadings {
+    double from, to, width, angle;
+};
+
+} // namespace
+
+void CPageCNCCarve::WriteCoupled(int id, double value) {
+    coupling_ = true;
+    WriteDoubleToWindow(Field(id), 3, value);
+    coupling_ = false;
+}
+
+void CPageCNCCarve::OnDepthChange() {
+    if (coupling_ || Window() == nullptr)
+        return;
+    const CarveReadings r{ReadDoubleMarked(Field(kStart)), ReadDoubleMarked(Field(kDepth)),
+                          ReadDoubleMarked(Field(kWidth)),
+                          ReadDoubleMarked(Field(ToolPageControl::kTipAngle))};
+    const double width = VCarveWidthForDepth(CNCIsDefined(r.from) ? r.from : 0.0, r.to, r.angle);
+    if (CNCIsDefined(width) && !VCarveValuesAgree(r.width, width))
+        WriteCoupled(kWidth, width);
+}
+
+void CPageCNCCarve::OnWidthChange() {
+    if (coupling_ || Window() == nullptr)
+        return;
+    const CarveReadings r{ReadDoubleMarked(Field(kStart)), ReadDoubleMarked(Field(kDepth)),
+                          ReadDoubleMarked(Field(kWidth)),
+                          ReadDoubleMarked(Field(ToolPageControl::kTipAngle))};
+    const double depth = VCarveDepthForWidth(CNCIsDefined(r.from) ? r.from : 0.0, r.width, r.angle);
+    if (CNCIsDefined(depth) && !VCarveValuesAgree(r.to, depth))
+        WriteCoupled(kDepth, depth);
+}
+
+void CPageCNCCarve::OnToolFieldKillFocus() {
+    ReadValues();
+    ShowValues();
+}

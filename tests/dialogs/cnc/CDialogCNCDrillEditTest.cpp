@@ -1,0 +1,262 @@
+// The drilling and thread editor as a user drives it, by control id on Qt's offscreen platform:
+// the thread sizes and pitches with the recommended core, a drill chosen for the core hole, the
+// outer thread that leaves no core hole and no edge, the stored plunge strategy and the change
+// test with the material in it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/ObjectEditDialog.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCMill.h"
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
+#include "cncconfig/CNCUndefined.h"
+#include "dialogs/cnc/CDialogCNCDrillEdit.h"
+#include "dialogs/cnc/RegisterCncDialogs.h"
+#include "tests/dialogs/cnc/CncEditorDriver.h"
+#include "tests/dialogs/cnc/ToolTableScope.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+using namespace BorePageControl;
+using ThreadPageControl::kOuter;
+using ThreadPageControl::kPitch;
+using ThreadPageControl::kSize;
+
+// A set as the dispatcher hands it over: an M8 x 1.25 thread over a core hole of 6.8 milled with
+// an end mill D 6 (tool 3), 12 deep, the thread to 10, a chamfer on the rim; material "Steel".
+std::unique_ptr<GCNCBore> ThreadedBore() {
+    auto set = std::make_unique<GCNCBore>("holes");
+    CNCMachiningParams& params = set->params;
+    params.pathType = CNCPathDrill;
+    params.roughToolOn = true;
+    params.roughOn = true;
+    params.roughTool.type = CNCToolEndMill;
+    params.roughTool.name = "Mill6";
+    params.roughTool.number = 3;
+    params.roughTool.dia = 6.0;
+    params.roughTool.rev = 8000.0;
+    params.roughTool.feedxy = 20.0;
+    params.roughTool.feedz = 5.0;
+    params.rough.stepxy = 1.0;
+    params.rough.stepz = 1.0;
+    params.rough.depth = 12.0; // the core depth, as the drilling page derives it
+    params.finishToolOn = true;
+    params.finishOn = true;
+    params.finishTool = params.roughTool;
+    params.finishTool.type = 8;
+    params.finishTool.name = "Thread5";
+    params.finishTool.number = 5;
+    params.finishTool.dia = 5.0;
+    params.finish.stepxy = 0.5;
+    params.edgeToolOn = true;
+    params.edgeType = 1;
+    params.edgeTool = params.roughTool;
+    params.edgeTool.dia = 10.0;
+    params.edge.stepxy = 0.5;
+    set->bore.dn = 8.0;
+    set->bore.p = 1.25;
+    set->bore.dc = 6.8;
+    set->bore.t2 = 10.0;
+    set->bore.t3 = 12.0;
+    return set;
+}
+
+struct DrillEditorTest : testing::Test {
+    DrillEditorTest() {
+        for (CNCTool tool : {MakeTool(3, "Mill6", CNCToolEndMill, 6.0), MakeTool(5, "Thread5", 8, 5.0),
+                             MakeTool(7, "Drill5", CNCToolDrill, 5.0)}) {
+            tool.materials.push_back(RoughData("Steel", 8000, 1.0, 1.0));
+            tool.materials.push_back(RoughData("Brass", 12000, 1.0, 1.0));
+            gToolTable.tools.push_back(tool);
+        }
+        gToolTable.materials.materials.resize(2);
+        gToolTable.materials.materials[0].name = "Steel";
+        gToolTable.materials.materials[1].name = "Brass";
+        drawing.model.SetMaterial("Steel");
+    }
+
+    EditorRun<GCNCBore> Run(std::unique_ptr<GCNCBore> set,
+                            const std::function<void(CDialogCNCDrillEdit&)>& edit) {
+        return RunCncEditor<CDialogCNCDrillEdit, GCNCBore>(drawing, std::move(set), edit);
+    }
+
+    const UiLanguageScope english{1};
+    ToolTableScope scope;
+    EditorDrawing drawing;
+};
+
+ControlDialog& ThreadWindow(CDialogCNCDrillEdit& editor) {
+    return *editor.ThreadPage().Window();
+}
+
+ControlDialog& BoreWindow(CDialogCNCDrillEdit& editor) {
+    return *editor.BorePage().Window();
+}
+
+TEST_F(DrillEditorTest, TheDispatcherRowOfDrillingOpensIt) {
+    ObjectDialogRegistry registry;
+    RegisterCncDialogs(registry);
+    const ObjectDialogFactory* factory = registry.Find(kDrillDialogId);
+    ASSERT_NE(factory, nullptr);
+    EXPECT_NE(dynamic_cast<CDialogCNCDrillEdit*>((*factory)(drawing.model, ThreadedBore()).get()), nullptr);
+    EXPECT_EQ((*factory)(drawing.model, std::make_unique<GCNCMill>()), nullptr);
+}
+
+TEST_F(DrillEditorTest, ChoosingASizeListsItsPitchesTakesTheCoarseOneAndShowsTheCore) {
+    const struct {
+        const char* size;
+        std::vector<std::string> pitches;
+        std::string pitch;
+        std::string hint;
+    } cases[] = {
+        {"M8", {"1.25", "1", "0.75", "0.5", "0.35"}, "1.25", "(6.647)"},
+        {"M1", {"0.25", "0.2"}, "0.25", "(0.729)"},
+        {"M12", {"1.75", "1.5", "1.25", "1", "0.75"}, "1.75", "(10.106)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        auto set = ThreadedBore();
+        set->bore.dn = 10.0; // another size first: the choice forgets its pitch
+        set->bore.p = 1.5;
+        Run(std::move(set), [&](CDialogCNCDrillEdit& editor) {
+            ChooseListEntry(ThreadWindow(editor), kSize, c.size);
+            EXPECT_EQ(ListEntries(ThreadWindow(editor), kPitch), c.pitches);
+            EXPECT_EQ(ControlText(ThreadWindow(editor), kPitch), c.pitch);
+            EXPECT_TRUE(ControlShown(BoreWindow(editor), kCoreHint));
+            EXPECT_EQ(ControlText(BoreWindow(editor), kCoreHint), c.hint);
+        });
+    }
+}
+
+TEST_F(DrillEditorTest, WithoutTheThreadTheCoreHintIsHidden) {
+    auto set = ThreadedBore();
+    set->params.finishOn = false;
+    set->params.finishToolOn = false;
+    Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
+        EXPECT_EQ(TabTitles(editor, kDrillTabs),
+                  (std::vector<std::string>{"Drilling / Bore Milling", "Edge Processing", "Relays"}));
+        EXPECT_FALSE(ControlShown(BoreWindow(editor), kCoreHint));
+    });
+}
+
+TEST_F(DrillEditorTest, ATypedSizeIsTakenWithoutAListChoice) {
+    for (const char* typed : {"8", "M8"}) {
+        SCOPED_TRACE(typed);
+        auto set = ThreadedBore();
+        set->bore.dn = 10.0;
+        set->bore.p = 1.25;
+        set->bore.dc = 8.6;
+        drawing.messages.answers = {MessageAnswer::Ignore};
+        const auto result = Run(std::move(set), [&](CDialogCNCDrillEdit& editor) {
+            TypeInto(ThreadWindow(editor), kSize, typed);
+        });
+        EXPECT_TRUE(result.changed);
+        EXPECT_DOUBLE_EQ(result.set->bore.dn, 8.0);
+        EXPECT_DOUBLE_EQ(result.set->bore.p, 1.25);
+    }
+}
+
+TEST_F(DrillEditorTest, AStoredSizeTheTableLacksShowsAsStoredAndKeepsItsPitch) {
+    auto set = ThreadedBore();
+    set->bore.dn = 13.0;
+    set->bore.p = 1.3;
+    set->bore.dc = 11.6;
+    const auto result = Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
+        EXPECT_EQ(ControlText(ThreadWindow(editor), kSize), "M13");
+        EXPECT_EQ(ThreadWindow(editor).Control<QComboBox>(kSize)->currentIndex(), -1);
+        EXPECT_EQ(ControlText(ThreadWindow(editor), kPitch), "1.3");
+    });
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.changed);
+    EXPECT_DOUBLE_EQ(result.set->bore.dn, 13.0);
+    EXPECT_DOUBLE_EQ(result.set->bore.p, 1.3);
+}
+
+TEST_F(DrillEditorTest, ADrillDrillsTheCoreAtItsDiameterWithoutXyFeed) {
+    auto set = ThreadedBore();
+    set->params.finishOn = false;
+    set->params.finishToolOn = false;
+    set->params.edgeType = 0;
+    set->params.edgeToolOn = false;
+    drawing.messages.answers = {MessageAnswer::Ignore};
+    const auto result = Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
+        ControlDialog& page = BoreWindow(editor);
+        EXPECT_TRUE(ControlShown(page, ToolPageControl::kFeedXy));
+        EXPECT_TRUE(page.Control<QWidget>(kMilling)->isEnabled());
+        auto* tools = page.Control<QComboBox>(ToolPageControl::kToolList);
+        tools->setCurrentIndex(tools->findData(7));
+        page.Notifications().Deliver(ToolPageControl::kToolList, ControlNotice::SelectionChange);
+        EXPECT_TRUE(page.Control<QAbstractButton>(kDrilling)->isChecked());
+        EXPECT_FALSE(page.Control<QAbstractButton>(kMilling)->isChecked());
+        EXPECT_FALSE(page.Control<QWidget>(kMilling)->isEnabled());
+        EXPECT_FALSE(page.Control<QWidget>(kCore)->isEnabled());
+        EXPECT_EQ(ControlText(page, kCore), "5.000");
+        EXPECT_FALSE(ControlShown(page, ToolPageControl::kFeedXy));
+        EXPECT_TRUE(ControlShown(page, kChipBreak));
+        EXPECT_FALSE(ControlShown(page, kInfeedXy));
+        EXPECT_FALSE(ControlShown(page, kCounterbore));
+        EXPECT_TRUE(ControlShown(page, kRetract));
+    });
+    EXPECT_TRUE(result.changed);
+    EXPECT_TRUE(result.set->bore.drill);
+    EXPECT_DOUBLE_EQ(result.set->bore.dc, 5.0);
+    EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
+}
+
+TEST_F(DrillEditorTest, AnOuterThreadLeavesNoCoreHoleAndNoEdge) {
+    drawing.messages.answers = {MessageAnswer::Ignore};
+    const auto result = Run(ThreadedBore(), [](CDialogCNCDrillEdit& editor) {
+        EXPECT_EQ(TabTitles(editor, kDrillTabs),
+                  (std::vector<std::string>{"Drilling / Bore Milling", "Thread Milling", "Edge Processing",
+                                            "Relays"}));
+        SelectTabAt(editor, kDrillTabs, 1);
+        ClickControl(ThreadWindow(editor), kOuter);
+        EXPECT_EQ(TabTitles(editor, kDrillTabs), (std::vector<std::string>{"Thread Milling", "Relays"}));
+        EXPECT_FALSE(ControlShown(editor, kDrillBore));
+        EXPECT_FALSE(ControlShown(editor, kDrillEdge));
+        EXPECT_FALSE(editor.Control<QAbstractButton>(kDrillBore)->isChecked());
+        EXPECT_FALSE(editor.Control<QAbstractButton>(kDrillEdge)->isChecked());
+    });
+    EXPECT_TRUE(result.changed);
+    EXPECT_TRUE(result.set->bore.out);
+    EXPECT_FALSE(result.set->params.roughOn);
+    EXPECT_EQ(result.set->params.edgeType, 0);
+    EXPECT_TRUE(result.set->params.finishOn);
+}
+
+TEST_F(DrillEditorTest, UntouchedOkKeepsThePlungeAndANewMaterialAloneIsAChange) {
+    const struct {
+        const char* why;
+        const char* material;
+        bool changed;
+    } cases[] = {
+        {"untouched", nullptr, false},
+        {"new material", "Brass", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EditorDrawing own;
+        own.model.SetMaterial("Steel");
+        auto set = ThreadedBore();
+        set->params.entryMode = 2;
+        set->params.diameter = 3.0;
+        const auto result =
+            RunCncEditor<CDialogCNCDrillEdit, GCNCBore>(own, std::move(set), [&](auto& editor) {
+                if (c.material != nullptr)
+                    ChooseListEntry(editor, kCncMaterial, c.material);
+            });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(own.messages.shown.empty())
+            << (own.messages.shown.empty() ? "" : own.messages.shown[0].text);
+        EXPECT_EQ(result.changed, c.changed);
+        EXPECT_EQ(result.set->params.entryMode, 2);
+        EXPECT_EQ(own.model.Material(), c.material != nullptr ? c.material : "Steel");
+    }
+}
+
+} // namespace

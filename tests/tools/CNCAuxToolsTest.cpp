@@ -1,0 +1,202 @@
+// The blank, origin, lead and start-point tools, driven through the container's mouse entry
+// points.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCLead.h"
+#include "model/GArea.h"
+#include "model/GCNCOrigin.h"
+#include "model/GLine.h"
+#include "shapes/GCNCBlank.h"
+#include "tests/tools/CNCToolTestSupport.h"
+#include "tools/BooleanTools.h"
+#include "tools/CNCAuxTools.h"
+#include "tools/CNCSetTools.h"
+#include "tools/CNCToolMemory.h"
+
+namespace {
+
+struct ParametricScope {
+    bool parametric = gOperatorsParametric;
+    ~ParametricScope() { gOperatorsParametric = parametric; }
+};
+
+TEST(OriginTool, TheFirstOriginOpensThePlaneAsG54TheNextFollowsTheCurrentObjectAsG55) {
+    CamSession s;
+    AddToModel(s.model, std::make_unique<GLine>(GeoVec3{0, 50, 0}, GeoVec3{10, 50, 0}, "marker"));
+    s.RunAndClick(1150, 5, 5);
+    EXPECT_FALSE(s.model.IsToolRunning()) << "one-shot";
+    s.RunAndClick(1150, 100, 5);
+    const std::vector<GCNCOrigin*> origins = FindAll<GCNCOrigin>(s.model);
+    ASSERT_EQ(origins.size(), 2u);
+    EXPECT_EQ(ChildNames(*s.model.BasePlane()), (std::vector<std::string>{"G54", "marker", "G55"}));
+    EXPECT_EQ(origins[0]->Code(), "G54");
+    EXPECT_EQ(origins[1]->Code(), "G55");
+    EXPECT_NEAR(origins[1]->GetPoint().x, 100.0, 1e-9);
+}
+
+TEST(OriginTool, NamesFollowTheFirstFreeWorkOffsetAndStartOverWhenAllAreTaken) {
+    struct Case {
+        std::vector<std::string> taken;
+        const char* next;
+    };
+    const Case cases[] = {{{}, "G54"},
+                          {{"G54"}, "G55"},
+                          {{"G54", "G56"}, "G55"},
+                          {{"G54", "G55", "G56", "G57", "G58"}, "G59"},
+                          {{"G54", "G55", "G56", "G57", "G58", "G59"}, "G54"}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.next);
+        CamSession s;
+        for (const std::string& code : row.taken)
+            AddToModel(s.model, std::make_unique<GCNCOrigin>(GeoVec3{0, 0, 0}, code, code));
+        EXPECT_EQ(NextOriginName(s.model), row.next);
+    }
+}
+
+struct LeadToolTest : ::testing::Test {
+    CamSession s;
+    uint64_t setId = 0;
+
+    void SetUp() override {
+        s.AddRectangle(0, 0, 20, 10, "rect");
+        GCNCMill* set = s.MillAt(10, 0);
+        ASSERT_NE(set, nullptr);
+        setId = set->GetId();
+    }
+    std::vector<GCNCLead*> Leads() { return FindAll<GCNCLead>(s.model); }
+};
+
+TEST_F(LeadToolTest, ASecondLeadOnThePieceIsRefusedWithTheMessageAndOneLeadStays) {
+    const uint32_t undos = s.model.UndoCount();
+    s.RunAndClick(1152, 10, 0);
+    ASSERT_EQ(Leads().size(), 1u);
+    EXPECT_NE(GObjectAs<GCNCMillLead>(Leads()[0]), nullptr);
+    EXPECT_EQ(Leads()[0]->Parent()->GetId(), setId);
+    EXPECT_EQ(s.model.UndoCount(), undos + 1);
+    EXPECT_TRUE(s.model.IsToolRunning()) << "the tool repeats";
+    s.Click(20, 5);
+    EXPECT_EQ(Leads().size(), 1u);
+    ASSERT_EQ(s.model.messages.size(), 1u);
+    EXPECT_EQ(s.model.messages[0].rfind("6:", 0), 0u);
+    EXPECT_EQ(s.model.UndoCount(), undos + 1);
+}
+
+TEST_F(LeadToolTest, AStartPointOnAPieceWithALeadIsRefused) {
+    s.RunAndClick(1152, 10, 0);
+    s.RunAndClick(1153, 20, 5);
+    EXPECT_TRUE(FindAll<GCNCBegin>(s.model).empty());
+    ASSERT_EQ(s.model.messages.size(), 1u);
+    EXPECT_EQ(s.model.messages[0].rfind("6:", 0), 0u);
+}
+
+TEST_F(LeadToolTest, AStartPointLandsOnTheContourOfItsSet) {
+    s.RunAndClick(1153, 10, 10);
+    const std::vector<GCNCBegin*> starts = FindAll<GCNCBegin>(s.model);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]->Parent()->GetId(), setId);
+    EXPECT_NEAR(starts[0]->position.x, 10.0, 1e-9);
+    EXPECT_NEAR(starts[0]->position.y, 10.0, 1e-9);
+    EXPECT_TRUE(s.model.messages.empty());
+}
+
+TEST_F(LeadToolTest, AClickOnAContourOfNoSetMakesNothingAndKeepsWaiting) {
+    s.AddRectangle(40, 0, 60, 10, "free");
+    const uint32_t undos = s.model.UndoCount();
+    for (const int command : {1152, 1153}) {
+        SCOPED_TRACE(command);
+        s.RunAndClick(command, 50, 0);
+        EXPECT_TRUE(Leads().empty());
+        EXPECT_EQ(s.model.UndoCount(), undos);
+        EXPECT_TRUE(s.model.messages.empty());
+        EXPECT_TRUE(s.model.IsToolRunning());
+    }
+}
+
+TEST(LeadTool, TheLeadAndTheNextTabKindFollowTheSetClass) {
+    struct Case {
+        const char* what;
+        CreationToolStarter makeSet;
+        bool beamLead;
+        CNCTabKind tabKind;
+    };
+    const Case cases[] = {{"milling", StartMillSetTool, false, CNCTabKind::Mill},
+                          {"beam", StartBeamSetTool, true, CNCTabKind::Beam},
+                          {"drag knife", StartDragSetTool, false, CNCTabKind::Mill}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        CamSession s;
+        s.AddRectangle(0, 0, 20, 10, "rect");
+        row.makeSet(s.model, ToolMode::ThenSelect);
+        s.Click(10, 0);
+        CNCToolMemoryOf(s.model).tabKind = row.beamLead ? CNCTabKind::Mill : CNCTabKind::Beam;
+        s.RunAndClick(1152, 10, 10);
+        const std::vector<GCNCLead*> leads = FindAll<GCNCLead>(s.model);
+        ASSERT_EQ(leads.size(), 1u);
+        EXPECT_EQ(GObjectAs<GCNCBeamLead>(leads[0]) != nullptr, row.beamLead);
+        EXPECT_EQ(CNCToolMemoryOf(s.model).tabKind, row.tabKind);
+    }
+}
+
+TEST_F(LeadToolTest, ThePreviewIsGreenOverAFreePieceAndRedOverOneWithALead) {
+    PreviewRecorder recorder;
+    recorder.SetViewport(0, 0, 400, 400);
+    recorder.SetPickSize(0.01);
+    GDevice* previous = s.model.AttachDevice(&recorder);
+    const GColour green{0, 255, 0, 255};
+    const GColour red{255, 0, 0, 255};
+    auto firstColourAt = [&](double x, double y) {
+        recorder.drawn.clear();
+        s.model.OnViewMouseMove(GeoVec3{x, y, 0}, 0, false);
+        s.model.DispatchOverlay(&recorder);
+        return recorder.drawn.empty() ? GColour{} : recorder.drawn.front().pen.colour;
+    };
+    ASSERT_TRUE(StartToolCommand(s.model, 1152));
+    EXPECT_EQ(firstColourAt(10, 0), green);
+    s.model.OnViewLeftDown(GeoVec3{10, 0, 0}, 0);
+    s.model.OnViewLeftUp(GeoVec3{10, 0, 0}, 0);
+    ASSERT_EQ(Leads().size(), 1u);
+    EXPECT_EQ(firstColourAt(20, 5), red);
+    s.model.AttachDevice(previous);
+}
+
+TEST(BlankTool, TheBlankStaysAnOperatorOnlyWithFormObjectsOn) {
+    for (const bool parametric : {true, false}) {
+        SCOPED_TRACE(parametric);
+        ParametricScope scope;
+        gOperatorsParametric = parametric;
+        CamSession s;
+        s.AddRectangle(0, 0, 20, 10, "rect");
+        const uint32_t undos = s.model.UndoCount();
+        s.RunAndClick(1140, 10, 0);
+        EXPECT_EQ(FindAll<GCNCBlank>(s.model).size(), parametric ? 1u : 0u);
+        std::vector<GArea*> areas;
+        for (GArea* area : FindAll<GArea>(s.model))
+            if (!GObjectAs<GCNCBlank>(area))
+                areas.push_back(area);
+        ASSERT_EQ(areas.size(), parametric ? 0u : 1u);
+        if (!parametric) {
+            EXPECT_NEAR(std::fabs(areas[0]->GetRegion().AreaProperties().area), 200.0, 1e-6);
+        }
+        EXPECT_EQ(s.model.UndoCount(), undos + 1);
+        EXPECT_FALSE(s.model.IsToolRunning());
+    }
+}
+
+TEST(BlankTool, AClickOnNothingKeepsTheToolWaiting) {
+    CamSession s;
+    s.AddRectangle(0, 0, 20, 10, "rect");
+    const uint32_t undos = s.model.UndoCount();
+    s.RunAndClick(1140, 50, 50);
+    EXPECT_EQ(s.model.UndoCount(), undos);
+    EXPECT_TRUE(s.model.IsToolRunning());
+    s.Click(10, 0);
+    EXPECT_EQ(s.model.UndoCount(), undos + 1) << "the next click on the outline is taken";
+}
+
+} // namespace

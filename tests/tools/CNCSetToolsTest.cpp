@@ -1,0 +1,390 @@
+// The machining-set tools, add contours, delete operation and delete, driven through the
+// container's mouse entry points with the property dialog and the questions answered by the test.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCDrag.h"
+#include "cnc/GCNCTab.h"
+#include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GLink.h"
+#include "model/GPoint.h"
+#include "tests/tools/CNCToolTestSupport.h"
+#include "tools/CNCSetTools.h"
+#include "tools/CNCToolMemory.h"
+
+namespace {
+
+// The rectangle 0..20 x 0..10 after a marker line, clicked on its bottom edge.
+struct SetToolTest : ::testing::Test {
+    CamSession s;
+    CamKernova& model = s.model;
+    GObject* before = nullptr;
+    uint64_t beforeId = 0;
+    GObject* rect = nullptr;
+    uint64_t rectId = 0;
+    static constexpr double kEdgeX = 10.0;
+    static constexpr double kEdgeY = 0.0;
+
+    void SetUp() override {
+        before = AddToModel(model, std::make_unique<GLine>(GeoVec3{0, 50, 0}, GeoVec3{10, 50, 0}, "marker"));
+        beforeId = before->GetId();
+        rect = s.AddRectangle(0, 0, 20, 10, "rect");
+        rectId = rect->GetId();
+    }
+    GObject* Rect() const { return model.FindObjectById(rectId); }
+};
+
+TEST_F(SetToolTest, MillingOnAFreeContourTakesItAfterTheCurrentObjectAndOneUndoRestores) {
+    const uint32_t undos = model.UndoCount();
+    GCNCMill* set = s.MillAt(kEdgeX, kEdgeY);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(model.dialogs, 1);
+    EXPECT_TRUE(model.questions.empty());
+    // The contour itself became the set's child, and the set stands where the contour stood.
+    EXPECT_EQ(Rect()->Parent(), set);
+    EXPECT_EQ(set->ChildCount(), 1);
+    EXPECT_EQ(set->Previous(), model.FindObjectById(beforeId));
+    EXPECT_EQ(set->Parent(), model.BasePlane());
+    EXPECT_EQ(model.UndoCount(), undos + 1);
+    EXPECT_FALSE(model.IsToolRunning()) << "one-shot: the select tool follows";
+
+    model.Undo();
+    EXPECT_TRUE(FindAll<GCNCSet>(model).empty());
+    ASSERT_NE(Rect(), nullptr);
+    EXPECT_EQ(Rect()->Parent(), model.BasePlane());
+    EXPECT_EQ(ChildNames(*model.BasePlane()), (std::vector<std::string>{"marker", "rect"}));
+}
+
+TEST_F(SetToolTest, ShiftOrCtrlOrTheLinkOptionGiveALinkAndTheContourStays) {
+    struct Case {
+        const char* what;
+        int modifiers;
+        bool linkOption;
+    };
+    const Case cases[] = {{"shift", HeadlessDriver::kShift, false},
+                          {"ctrl", HeadlessDriver::kCtrl, false},
+                          {"cnc_link", 0, true}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        CamSession session;
+        gProgramOptions.cnc_link = row.linkOption;
+        GObject* contour = session.AddRectangle(0, 0, 20, 10, "rect");
+        session.RunAndClick(1143, kEdgeX, kEdgeY, row.modifiers);
+        const std::vector<GCNCMill*> sets = FindAll<GCNCMill>(session.model);
+        ASSERT_EQ(sets.size(), 1u);
+        ASSERT_EQ(sets[0]->ChildCount(), 1);
+        const auto* link = GObjectAs<GLink>(sets[0]->FirstChild());
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->TargetId(), contour->GetId());
+        EXPECT_EQ(session.model.FindObjectById(contour->GetId())->Parent(), session.model.BasePlane());
+        EXPECT_TRUE(session.model.questions.empty());
+    }
+}
+
+TEST_F(SetToolTest, AContourOfAnotherSetAsksFirstCancelMakesNothingOkGivesALink) {
+    GCNCMill* first = s.MillAt(kEdgeX, kEdgeY);
+    ASSERT_NE(first, nullptr);
+    const uint64_t firstId = first->GetId();
+    const std::string expected = "5:rect";
+
+    model.questionAnswer = false;
+    const uint32_t undos = model.UndoCount();
+    s.RunAndClick(1143, kEdgeX, kEdgeY);
+    EXPECT_EQ(model.questions, std::vector<std::string>{expected});
+    EXPECT_EQ(FindAll<GCNCMill>(model).size(), 1u);
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_EQ(model.dialogs, 1) << "no dialog after Cancel";
+    EXPECT_FALSE(model.IsToolRunning());
+
+    model.questionAnswer = true;
+    s.RunAndClick(1143, kEdgeX, kEdgeY);
+    ASSERT_EQ(FindAll<GCNCMill>(model).size(), 2u);
+    GCNCMill* second = CamSession::NewestOf(FindAll<GCNCMill>(model));
+    ASSERT_NE(second->GetId(), firstId);
+    const auto* link = GObjectAs<GLink>(second->FirstChild());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->TargetId(), rectId);
+    EXPECT_EQ(Rect()->Parent()->GetId(), firstId) << "the contour stays in its first set";
+    // The new set follows the set holding the current object.
+    EXPECT_EQ(second->Previous()->GetId(), firstId);
+}
+
+TEST_F(SetToolTest, ACancelledEditorLeavesNoSetNoStepAndTheSelectTool) {
+    model.dialogAnswer = 0;
+    const uint32_t undos = model.UndoCount();
+    s.RunAndClick(1143, kEdgeX, kEdgeY);
+    EXPECT_EQ(model.dialogs, 1);
+    EXPECT_TRUE(FindAll<GCNCSet>(model).empty());
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_EQ(Rect()->Parent(), model.BasePlane());
+    EXPECT_FALSE(model.IsToolRunning());
+}
+
+// A dialog that replaces the set by an object of another class: the tool keeps nothing.
+class ReplacingKernova : public CamKernova {
+public:
+    int EditObject(std::unique_ptr<GObject>& object) override {
+        object = std::make_unique<GPoint>(GeoVec3{1, 1, 0}, "p");
+        return 1;
+    }
+};
+
+TEST(SetToolDialog, AnEditorThatLeavesAnotherClassKeepsNothing) {
+    ProgramOptionsScope options;
+    ToolMemoryScope memory;
+    ReplacingKernova model;
+    HeadlessDriver driver(model, 0.01);
+    GObject* rect =
+        AddToModel(model, std::make_unique<GLoop>(GeoSegMakeRectangle({0, 0, 0}, {20, 10, 0}), "r"));
+    const uint64_t id = rect->GetId();
+    const uint32_t undos = model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(model, 1143));
+    driver.Click(10, 0);
+    EXPECT_TRUE(FindAll<GCNCSet>(model).empty());
+    EXPECT_TRUE(FindAll<GPoint>(model).empty());
+    EXPECT_EQ(model.UndoCount(), undos);
+    EXPECT_EQ(model.FindObjectById(id)->Parent(), model.BasePlane());
+    EXPECT_FALSE(model.IsToolRunning());
+}
+
+TEST_F(SetToolTest, AClickOnNothingKeepsTheToolWaiting) {
+    ASSERT_TRUE(StartToolCommand(model, 1143));
+    s.Click(100, 100);
+    EXPECT_EQ(model.dialogs, 0);
+    EXPECT_TRUE(model.IsToolRunning());
+    s.Click(kEdgeX, kEdgeY);
+    EXPECT_EQ(FindAll<GCNCMill>(model).size(), 1u) << "the next click is taken as the first";
+}
+
+TEST_F(SetToolTest, TheCamFolderOptionPutsSetsInOneFolderOfThePlaneInCreationOrder) {
+    struct Case {
+        const char* what;
+        bool planeActive;
+    };
+    const Case cases[] = {{"active plane", true}, {"no active plane: the base plane's folder", false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        CamSession session;
+        gProgramOptions.folder_CAM = true;
+        session.AddRectangle(0, 0, 20, 10, "a");
+        session.AddRectangle(30, 0, 50, 10, "b");
+        if (!row.planeActive)
+            session.model.SetActivePlane(nullptr);
+        ASSERT_EQ(session.model.HasNoActivePlane(), !row.planeActive);
+        GCNCMill* first = session.MillAt(10, 0);
+        GCNCMill* second = session.MillAt(40, 0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        std::vector<GGroup*> folders;
+        for (GGroup* group : FindAll<GGroup>(session.model))
+            if (group->Name() == "CAM")
+                folders.push_back(group);
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_EQ(folders[0]->Parent(), session.model.BasePlane());
+        EXPECT_EQ(folders[0]->GetId(), session.model.BasePlane()->CamId());
+        EXPECT_FALSE(folders[0]->HasFlag(GOF_RIGID));
+        ASSERT_EQ(folders[0]->ChildCount(), 2);
+        EXPECT_EQ(folders[0]->FirstChild(), first);
+        EXPECT_EQ(folders[0]->LastChild(), second);
+        EXPECT_EQ(first->FirstChild()->Name(), "a");
+        EXPECT_EQ(second->FirstChild()->Name(), "b");
+    }
+}
+
+TEST_F(SetToolTest, TheTopologyOptionMakesTheSetAUnit) {
+    for (const bool topology : {false, true}) {
+        SCOPED_TRACE(topology);
+        CamSession session;
+        gProgramOptions.cnc_topology = topology;
+        session.AddRectangle(0, 0, 20, 10, "a");
+        GCNCMill* set = session.MillAt(10, 0);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->HasFlag(GOF_UNIT), topology);
+    }
+}
+
+TEST_F(SetToolTest, MillingAndBeamSetsChooseTheTabKindOfTheirDrawingOnly) {
+    CamSession other;
+    CNCToolMemoryOf(model).tabKind = CNCTabKind::Beam;
+    CNCToolMemoryOf(other.model).tabKind = CNCTabKind::Beam;
+    ASSERT_NE(s.MillAt(kEdgeX, kEdgeY), nullptr);
+    EXPECT_EQ(CNCToolMemoryOf(model).tabKind, CNCTabKind::Mill);
+    EXPECT_EQ(CNCToolMemoryOf(other.model).tabKind, CNCTabKind::Beam) << "another drawing keeps its kind";
+}
+
+TEST(SetTools, EachSetToolMakesItsClassWithTheContourItTakes) {
+    struct Case {
+        const char* what;
+        CreationToolStarter starter;
+        bool (*isClass)(const GObject*);
+    };
+    const Case cases[] = {
+        {"engraving", StartCarveSetTool, [](const GObject* o) { return GObjectAs<GCNCCarve>(o) != nullptr; }},
+        {"drag knife", StartDragSetTool, [](const GObject* o) { return GObjectAs<GCNCDrag>(o) != nullptr; }},
+        {"beam", StartBeamSetTool, [](const GObject* o) { return GObjectAs<GCNCBeam>(o) != nullptr; }},
+        {"drilling", StartBoreSetTool, [](const GObject* o) { return GObjectAs<GCNCBore>(o) != nullptr; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        CamSession session;
+        GObject* rect = session.AddRectangle(0, 0, 20, 10, "rect");
+        row.starter(session.model, ToolMode::ThenSelect);
+        session.Click(10, 0);
+        const std::vector<GCNCSet*> sets = FindAll<GCNCSet>(session.model);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_TRUE(row.isClass(sets[0]));
+        EXPECT_EQ(sets[0]->FirstChild(), session.model.FindObjectById(rect->GetId()));
+    }
+}
+
+TEST(SetTools, DrillingOnEmptySpaceOrAnOpenArcTakesAPointAtTheClick) {
+    CamSession session;
+    StartBoreSetTool(session.model, ToolMode::ThenSelect);
+    session.Click(70, 30);
+    const std::vector<GCNCBore*> sets = FindAll<GCNCBore>(session.model);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0]->ChildCount(), 1);
+    const auto* point = GObjectAs<GPoint>(sets[0]->FirstChild());
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->GetPoint().x, 70.0, 1e-9);
+    EXPECT_NEAR(point->GetPoint().y, 30.0, 1e-9);
+}
+
+// ---- Add contours ---------------------------------------------------------------------------
+
+struct AddContoursTest : SetToolTest {
+    GObject* loose = nullptr;
+    uint64_t looseId = 0;
+    uint64_t setId = 0;
+    GeoVec3 marker;
+
+    void SetUp() override {
+        SetToolTest::SetUp();
+        loose = s.AddRectangle(40, 0, 60, 10, "loose");
+        looseId = loose->GetId();
+        GCNCMill* set = s.MillAt(kEdgeX, kEdgeY);
+        ASSERT_NE(set, nullptr);
+        setId = set->GetId();
+        marker = set->position;
+    }
+    GCNCSet* Set() const { return GObjectAs<GCNCSet>(model.FindObjectById(setId)); }
+};
+
+TEST_F(AddContoursTest, AContourThenTheSetMovesTheContourInAsOneStep) {
+    const uint32_t undos = model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(model, 1149));
+    s.Click(50, 0);
+    EXPECT_EQ(model.PickFilter() & 0xFFFFFFFFu, 0x10000000u) << "waits for the set";
+    s.Click(marker.x, marker.y);
+    ASSERT_NE(Set(), nullptr);
+    EXPECT_EQ(model.FindObjectById(looseId)->Parent(), Set());
+    EXPECT_EQ(ChildNames(*Set()), (std::vector<std::string>{"rect", "loose"}));
+    EXPECT_EQ(model.UndoCount(), undos + 1);
+    EXPECT_TRUE(model.IsToolRunning()) << "the tool repeats";
+    model.Undo();
+    EXPECT_EQ(model.FindObjectById(looseId)->Parent(), model.BasePlane());
+}
+
+TEST_F(AddContoursTest, WithShiftAtTheContourTheSetGetsALink) {
+    ASSERT_TRUE(StartToolCommand(model, 1149));
+    s.Click(50, 0, HeadlessDriver::kShift);
+    s.Click(marker.x, marker.y);
+    ASSERT_EQ(Set()->ChildCount(), 2);
+    const auto* link = GObjectAs<GLink>(Set()->LastChild());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->TargetId(), looseId);
+    EXPECT_EQ(model.FindObjectById(looseId)->Parent(), model.BasePlane());
+}
+
+TEST_F(AddContoursTest, AContourInsideASetIsRefusedWithTheMessage) {
+    ASSERT_TRUE(StartToolCommand(model, 1149));
+    s.Click(kEdgeX, 10);
+    ASSERT_EQ(model.messages.size(), 1u);
+    EXPECT_EQ(model.messages[0].rfind("5:", 0), 0u);
+    EXPECT_NE(model.messages[0].find("already assigned"), std::string::npos);
+    EXPECT_EQ(model.PickFilter() & 0xFFFFFFFFu, 0xC1F1F800u) << "back waiting for a contour";
+}
+
+TEST_F(AddContoursTest, TheSelectionMovesIntoTheClickedSetInSelectionOrder) {
+    GObject* other = s.AddRectangle(70, 0, 90, 10, "other");
+    model.SetSelectionMode(true);
+    model.SelectObject(other, 1);
+    model.SelectObject(model.FindObjectById(looseId), 1);
+    ASSERT_TRUE(StartToolCommand(model, 1149));
+    s.Click(marker.x, marker.y);
+    EXPECT_EQ(ChildNames(*Set()), (std::vector<std::string>{"rect", "other", "loose"}));
+    EXPECT_FALSE(model.SelectionNotEmpty());
+}
+
+TEST_F(AddContoursTest, TheFirstContourBelongsToItsOwnDrawingsRun) {
+    CamSession other;
+    other.AddRectangle(40, 0, 60, 10, "elsewhere");
+    ASSERT_TRUE(StartToolCommand(model, 1149));
+    s.Click(50, 0);
+    ASSERT_TRUE(StartToolCommand(other.model, 1149));
+    other.Click(50, 0);
+    // The set click of the first drawing takes the first drawing's contour.
+    s.Click(marker.x, marker.y);
+    EXPECT_EQ(model.FindObjectById(looseId)->Parent(), Set());
+}
+
+// ---- Delete operation and delete ---------------------------------------------------------------
+
+TEST_F(SetToolTest, DeletingASetKeepsItsChildrenInAFolderNamedLikeItAndUndoRestores) {
+    for (const int command : {1151, 1060}) {
+        SCOPED_TRACE(command);
+        CamSession session;
+        session.AddRectangle(0, 0, 20, 10, "rect");
+        GCNCMill* set = session.MillAt(kEdgeX, kEdgeY);
+        ASSERT_NE(set, nullptr);
+        session.model.BeginChange();
+        session.model.AddObjectToList(set, std::make_unique<GCNCMillTab>(GeoVec3{5, 0, 0}, gUnitX, "tab"));
+        session.model.ModelBox();
+        const std::string name = set->Name();
+        const GeoVec3 marker = set->position;
+        const uint32_t undos = session.model.UndoCount();
+        session.RunAndClick(command, marker.x, marker.y);
+        EXPECT_TRUE(FindAll<GCNCSet>(session.model).empty());
+        std::vector<GGroup*> folders;
+        for (GGroup* group : FindAll<GGroup>(session.model))
+            if (group->Name() == name)
+                folders.push_back(group);
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_EQ(ChildNames(*folders[0]), (std::vector<std::string>{"rect", "tab"}));
+        EXPECT_EQ(session.model.UndoCount(), undos + 1);
+        session.model.Undo();
+        ASSERT_EQ(FindAll<GCNCSet>(session.model).size(), 1u);
+        EXPECT_EQ(ChildNames(*FindAll<GCNCSet>(session.model)[0]), (std::vector<std::string>{"rect", "tab"}));
+    }
+}
+
+TEST_F(SetToolTest, DeleteRemovesAPlainObjectAndIgnoresThePlane) {
+    const uint32_t undos = model.UndoCount();
+    s.RunAndClick(1060, kEdgeX, kEdgeY);
+    EXPECT_EQ(Rect(), nullptr);
+    EXPECT_EQ(model.UndoCount(), undos + 1);
+    EXPECT_FALSE(model.IsToolRunning()) << "delete ends after one pick";
+    EXPECT_NE(model.FindObjectById(beforeId), nullptr);
+}
+
+TEST_F(SetToolTest, DeleteWithASelectionDeletesItAtOnceAsOneStep) {
+    model.SetSelectionMode(true);
+    model.SelectObject(rect, 1);
+    model.SelectObject(before, 1);
+    const uint32_t undos = model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(model, 1060));
+    EXPECT_EQ(Rect(), nullptr);
+    EXPECT_EQ(model.FindObjectById(beforeId), nullptr);
+    EXPECT_EQ(model.UndoCount(), undos + 1);
+    model.Undo();
+    EXPECT_NE(Rect(), nullptr);
+}
+
+} // namespace

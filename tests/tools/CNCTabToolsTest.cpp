@@ -1,0 +1,211 @@
+// The holding-tab tools driven through the container's mouse entry points, with the value entry
+// answered by the test.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cnc/GCNCBeam.h"
+#include "cnc/GCNCTab.h"
+#include "model/GGroup.h"
+#include "tests/tools/CNCToolTestSupport.h"
+#include "tools/CNCSetTools.h"
+#include "tools/CNCTabTools.h"
+
+namespace {
+
+// A milling set on the square 0..25 x 0..25.
+struct TabToolTest : ::testing::Test {
+    CamSession s;
+    uint64_t squareId = 0;
+    uint64_t setId = 0;
+
+    void SetUp() override {
+        GObject* square = s.AddRectangle(0, 0, 25, 25, "square");
+        squareId = square->GetId();
+        GCNCMill* set = s.MillAt(10, 0);
+        ASSERT_NE(set, nullptr);
+        setId = set->GetId();
+    }
+    GCNCSet* Set() { return GObjectAs<GCNCSet>(s.model.FindObjectById(setId)); }
+    // The arc-length parameters of the tabs on the square's contour, in the group's order.
+    std::vector<double> TabParameters(const GObject& group) {
+        const GeoSeg contour = s.model.FindObjectById(squareId)->GetContour();
+        std::vector<double> parameters;
+        for (const GObject* child = group.FirstChild(); child; child = child->Next()) {
+            const auto* tab = GObjectAs<GCNCTab>(child);
+            if (tab)
+                parameters.push_back(contour.NearestParameter(tab->position));
+        }
+        return parameters;
+    }
+};
+
+// The distance from a to b along a closed contour of length 100 in its running direction.
+double AheadBy(double a, double b) {
+    return std::fmod(b - a + 200.0, 100.0);
+}
+
+TEST_F(TabToolTest, MultipleTabsLieEvenlyFromTheClickInOneGroupAsOneUndoStep) {
+    struct Case {
+        double number;
+        int tabs;
+        GeoVec3 click;
+    };
+    const Case cases[] = {{4, 4, {0, 0, 0}},
+                          {4, 4, {10, 0, 0}},
+                          {3, 3, {25, 5, 0}},
+                          {250, 100, {10, 0, 0}},
+                          {0, 1, {10, 0, 0}}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.number);
+        const uint32_t undos = s.model.UndoCount();
+        ASSERT_TRUE(StartToolCommand(s.model, 1155));
+        EnterValues(s.model, s.driver, {{4, row.number}});
+        s.Click(row.click.x, row.click.y);
+        const std::vector<GCNCMillMTab*> groups = FindAll<GCNCMillMTab>(s.model);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups[0]->Parent(), Set());
+        ASSERT_EQ(groups[0]->ChildCount(), row.tabs);
+        const std::vector<double> at = TabParameters(*groups[0]);
+        const GeoSeg contour = s.model.FindObjectById(squareId)->GetContour();
+        EXPECT_NEAR(AheadBy(contour.NearestParameter(row.click), at.front()), 0.0, 1e-6);
+        for (size_t k = 1; k < at.size(); ++k)
+            EXPECT_NEAR(AheadBy(at[k - 1], at[k]), 100.0 / row.tabs, 1e-6) << "tab " << k;
+        EXPECT_EQ(s.model.UndoCount(), undos + 1);
+        s.model.Undo();
+        EXPECT_TRUE(FindAll<GCNCMTab>(s.model).empty());
+        EXPECT_TRUE(FindAll<GCNCTab>(s.model).empty());
+    }
+}
+
+TEST_F(TabToolTest, DeletingTheSetAfterTabsKeepsTheSquareAndTheGroupInAFolder) {
+    ASSERT_TRUE(StartToolCommand(s.model, 1155));
+    EnterValues(s.model, s.driver, {{4, 4}});
+    s.Click(0, 0);
+    ASSERT_EQ(FindAll<GCNCMillMTab>(s.model).size(), 1u);
+    const std::string name = Set()->Name();
+    const GeoVec3 marker = Set()->position;
+    s.RunAndClick(1151, marker.x, marker.y);
+    EXPECT_TRUE(FindAll<GCNCSet>(s.model).empty());
+    GGroup* folder = nullptr;
+    for (GGroup* group : FindAll<GGroup>(s.model))
+        if (group->Name() == name)
+            folder = group;
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->ChildCount(), 2);
+    EXPECT_EQ(folder->FirstChild()->GetId(), squareId);
+    EXPECT_NE(GObjectAs<GCNCMillMTab>(folder->LastChild()), nullptr);
+    EXPECT_EQ(GObjectAs<GCNCMillMTab>(folder->LastChild())->ChildCount(), 4);
+    s.model.Undo();
+    ASSERT_NE(Set(), nullptr);
+    EXPECT_EQ(s.model.FindObjectById(squareId)->Parent(), Set());
+}
+
+TEST_F(TabToolTest, ASingleTabTakesTheEnteredValuesAndTheDrawingRemembersThem) {
+    CamSession other;
+    ASSERT_TRUE(StartToolCommand(s.model, 1154));
+    EnterValues(s.model, s.driver, {{1, 3.0}, {2, 2.5}, {3, 1}});
+    s.Click(25, 10);
+    const std::vector<GCNCMillTab*> tabs = FindAll<GCNCMillTab>(s.model);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs[0]->Parent(), Set());
+    EXPECT_DOUBLE_EQ(GCNCTabWidth(*tabs[0]), 3.0);
+    EXPECT_DOUBLE_EQ(GCNCMillTabHeight(*tabs[0]), 2.5);
+    EXPECT_TRUE(GCNCMillTabIsTriangular(*tabs[0]));
+    EXPECT_DOUBLE_EQ(s.model.tabWidth, 3.0);
+    EXPECT_DOUBLE_EQ(s.model.tabHeight, 2.5);
+    EXPECT_EQ(s.model.tabForm, 1);
+    EXPECT_DOUBLE_EQ(other.model.tabWidth, 1.0) << "another drawing keeps its values";
+    // The restarted tool offers the remembered values.
+    ASSERT_TRUE(s.model.HasToolValues());
+    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[0], 3.0);
+}
+
+TEST_F(TabToolTest, AClickOffEverySetMakesNoTabButRemembersTheValues) {
+    s.AddRectangle(40, 0, 60, 10, "free");
+    const uint32_t undos = s.model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(s.model, 1154));
+    EnterValues(s.model, s.driver, {{1, 4.0}});
+    s.Click(50, 0);
+    EXPECT_TRUE(FindAll<GCNCTab>(s.model).empty());
+    EXPECT_EQ(s.model.UndoCount(), undos);
+    EXPECT_DOUBLE_EQ(s.model.tabWidth, 4.0);
+}
+
+TEST(TabTools, TheFieldsFollowTheSetKindAndEachKindKeepsItsOwnValues) {
+    CamSession s;
+    s.AddRectangle(0, 0, 20, 10, "mill");
+    s.AddRectangle(40, 0, 60, 10, "beam");
+    ASSERT_NE(s.MillAt(10, 0), nullptr);
+    StartBeamSetTool(s.model, ToolMode::ThenSelect);
+    s.Click(50, 0);
+    ASSERT_EQ(FindAll<GCNCBeam>(s.model).size(), 1u);
+    s.model.tabHeight = 1.5;
+
+    ASSERT_TRUE(StartToolCommand(s.model, 1154));
+    EXPECT_EQ(s.model.CurrentToolValues().label[1], "overhang") << "the beam set was made last";
+    EnterValues(s.model, s.driver, {{1, 3.0}, {2, 2.0}, {3, 0.8}});
+    s.Click(50, 10);
+    const std::vector<GCNCBeamTab*> beamTabs = FindAll<GCNCBeamTab>(s.model);
+    ASSERT_EQ(beamTabs.size(), 1u);
+    EXPECT_DOUBLE_EQ(GCNCBeamTabOverhang(*beamTabs[0]), 2.0);
+    EXPECT_DOUBLE_EQ(GCNCBeamTabRadius(*beamTabs[0]), 0.8);
+
+    // Over the milling set the fields switch to width, height and form with the milling values.
+    s.driver.MoveTo(10, 10);
+    s.model.DrawToolOverlay();
+    const ToolValues& mill = s.model.CurrentToolValues();
+    EXPECT_EQ(mill.label[1], "height");
+    EXPECT_DOUBLE_EQ(mill.value[0], 3.0);
+    EXPECT_DOUBLE_EQ(mill.value[1], 1.5);
+    // And back over the beam set the beam values return.
+    s.driver.MoveTo(50, 10);
+    s.model.DrawToolOverlay();
+    EXPECT_EQ(s.model.CurrentToolValues().label[1], "overhang");
+    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[1], 2.0);
+    EXPECT_DOUBLE_EQ(s.model.CurrentToolValues().value[2], 0.8);
+}
+
+TEST(TabTools, GroupTabsPutsBeamTabsIntoABeamGroupAndLeavesATabOfNoSetAlone) {
+    CamSession s;
+    s.AddRectangle(0, 0, 20, 10, "rect");
+    StartBeamSetTool(s.model, ToolMode::ThenSelect);
+    s.Click(10, 0);
+    for (const double x : {5.0, 15.0}) {
+        ASSERT_TRUE(StartToolCommand(s.model, 1154));
+        s.Click(x, 0);
+    }
+    AddToModel(s.model, std::make_unique<GCNCMillTab>(GeoVec3{90, 90, 0}, gUnitX, "loose"));
+    ASSERT_EQ(FindAll<GCNCBeamTab>(s.model).size(), 2u);
+    s.model.SetSelectionMode(true);
+    for (GCNCTab* tab : FindAll<GCNCTab>(s.model))
+        s.model.Selection().SetSelected(tab, 1, nullptr);
+    const uint32_t undos = s.model.UndoCount();
+    ASSERT_TRUE(StartToolCommand(s.model, 1157));
+    EXPECT_TRUE(FindAll<GCNCMillMTab>(s.model).empty());
+    const std::vector<GCNCBeamMTab*> groups = FindAll<GCNCBeamMTab>(s.model);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->ChildCount(), 2);
+    EXPECT_NE(groups[0]->GetId(), 0u);
+    EXPECT_EQ(FindAll<GCNCMillTab>(s.model)[0]->Parent(), s.model.BasePlane());
+    EXPECT_EQ(s.model.UndoCount(), undos + 1);
+    EXPECT_FALSE(s.model.IsToolRunning());
+}
+
+TEST(TabTools, TypedCountsAreHeldBetweenOneAndTheCap) {
+    struct Case {
+        double typed;
+        int count;
+    };
+    const Case cases[] = {{-5, 1}, {0, 1}, {0.9, 1}, {1, 1}, {4.7, 4}, {100, 100}, {250, 100}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(TabCountOf(row.typed), row.count);
+    }
+}
+
+} // namespace
