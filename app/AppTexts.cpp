@@ -866,6 +866,36 @@ constexpr std::array kTable = {
               "Printing could not be started:\n"},
     AppString{AppStringId::PrintArea, "Druckbereich", "Print Area"},
     AppString{AppStringId::PrintOrientation, "Ausrichtung", "Orientation"},
+    AppString{AppStringId::BlankPropertiesTitle, "Eigenschaften Rohteil", "Blank Properties"},
+    AppString{AppStringId::BlankReference, "Bezug", "Reference"},
+    AppString{AppStringId::OriginPropertiesTitle, "Werkstück-Nullpunkt", "Workpiece Origin Properties"},
+    AppString{AppStringId::OriginPosition, "Position im CAD-Modell", "Position in CAD Model"},
+    AppString{AppStringId::OriginBlankSurface, "Z = 0.0:\nRohteil-Oberfläche", "Z = 0.0:\nBlank Surface"},
+    AppString{AppStringId::OriginCodeEntry, "optionaler G-Code Eintrag", "Optional G-Code Entry"},
+    AppString{AppStringId::BeginPropertiesTitle, "Eigenschaften Startposition", "Startposition Properties"},
+    AppString{AppStringId::BeginPath, "Kontur", "Path"},
+    AppString{AppStringId::TabPropertiesTitle, "Eigenschaften Haltesteg", "Tab Properties"},
+    AppString{AppStringId::TabGroupPropertiesTitle, "Eigensch. Haltesteg-Gruppe", "Tab Group Properties"},
+    AppString{AppStringId::TabParameters, "Parameter", "Parameters"},
+    AppString{AppStringId::TabWidth, "Breite", "Width"},
+    AppString{AppStringId::TabHeight, "Resthöhe", "Height"},
+    AppString{AppStringId::TabForm, "Form", "Form"},
+    AppString{AppStringId::LeadPropertiesTitle, "Eigenschaften Anfahrbogen", "Lead Properties"},
+    AppString{AppStringId::LeadIn, "Anfahrbogen", "Lead In"},
+    AppString{AppStringId::LeadLength, "Länge", "Length"},
+    AppString{AppStringId::LeadDistance, "Abstand", "Distance"},
+    AppString{AppStringId::LeadZRamp, "Z-Rampe bei An- und Abfahrbogen", "Z Ramp for Lead In and Out"},
+    AppString{AppStringId::LeadOut, "Abfahrbogen", "Lead Out"},
+    AppString{AppStringId::LeadOverlap, "Überlappung", "Overlap"},
+    AppString{AppStringId::OriginCodeOneLine,
+              "Der G-Code-Eintrag muss eine einzige Zeile sein; er enthielt einen Zeilenumbruch und "
+              "behält seinen Wert.",
+              "The G-code entry must be a single line; it held a line break and keeps its value."},
+    AppString{
+        AppStringId::TabValueNegative,
+        "\"%s\" ist negativ: Breite und Höhe eines Haltestegs sind nie negativ. Das Feld behält "
+        "seinen Wert %s.",
+        "\"%s\" is negative: a tab's width and height are never negative. The field keeps its value %s."},
 };
 
 static_assert(

@@ -80,6 +80,11 @@ void GCNCKernova::InvalidateAll() {
     GKernova::InvalidateAll();
 }
 
+void GCNCKernova::EditedObjectPlaced(GObject& placed) {
+    if (auto* tab = GObjectAs<GCNCTab>(&placed))
+        GCNCTabValuesToGroup(*tab);
+}
+
 std::unique_ptr<GObject> GCNCKernova::CreateObjectForKeyword(std::string_view keyword, std::FILE* file) {
     if (std::unique_ptr<GObject> object = GKernova::CreateObjectForKeyword(file, keyword))
         return object;

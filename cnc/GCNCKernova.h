@@ -26,6 +26,8 @@ public:
     // Also while automatic regeneration is off.
     void RegenerateAll() override;
     void InvalidateAll() override;
+    // An edited tab in a tab group hands its values to the group, whose values its members use.
+    void EditedObjectPlaced(GObject& placed) override;
 
     // ---- Document -------------------------------------------------------------------------
     // The CNC records of the native document; null for a keyword that is not one of them.

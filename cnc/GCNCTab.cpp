@@ -308,6 +308,19 @@ void GCNCBeamTabSetRadius(GCNCBeamTab& tab, double radius) {
         group->radius = radius;
 }
 
+void GCNCTabValuesToGroup(GCNCTab& tab) {
+    if (!tab.FindTabGroup())
+        return;
+    GCNCTabSetWidth(tab, tab.width);
+    if (auto* mill = GObjectAs<GCNCMillTab>(&tab)) {
+        GCNCMillTabSetHeight(*mill, mill->height);
+        GCNCMillTabSetTriangular(*mill, mill->triag);
+    } else if (auto* beam = GObjectAs<GCNCBeamTab>(&tab)) {
+        GCNCBeamTabSetOverhang(*beam, beam->overhang);
+        GCNCBeamTabSetRadius(*beam, beam->radius);
+    }
+}
+
 // ---- Direction of a new tab ----------------------------------------------------------------
 
 GeoVec3 GCNCTabPositionOnObject(GObject& object, const GeoVec3& point) {

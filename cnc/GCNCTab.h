@@ -192,6 +192,10 @@ void GCNCMillTabSetHeight(GCNCMillTab& tab, double height);
 void GCNCMillTabSetTriangular(GCNCMillTab& tab, bool triangular);
 void GCNCBeamTabSetOverhang(GCNCBeamTab& tab, double overhang);
 void GCNCBeamTabSetRadius(GCNCBeamTab& tab, double radius);
+// Writes the tab's own values into the group holding it, where the group is of the tab's kind
+// (width into any group): a tab edited on a copy that stood for its group's values gives them
+// back. Nothing for a tab in no group.
+void GCNCTabValuesToGroup(GCNCTab& tab);
 
 // The object the record keyword of a tab or tab group creates ("#CNCTAB", "#CNCMILLTAB",
 // "#CNCFIX": milling tab; "#CNCBEAMTAB": beam tab; "#CNCDRAGTAB": drag-knife tab;

@@ -146,6 +146,10 @@ public:
     // changed, 2 confirmed unchanged, 0 cancelled or no dialog, plus the operator bits 4, 8, 16.
     // The dialog may replace the object: afterwards the pointer holds the object it left.
     virtual int EditObject(std::unique_ptr<GObject>& object);
+    // An edited copy has just taken its object's place (EditObjectById), within the edit's undo
+    // step: a container whose objects share values with the lists holding them carries the
+    // copy's values over here. Nothing here.
+    virtual void EditedObjectPlaced(GObject&) {}
     // The select tool's double click picked the object (after its plane was activated): the
     // user interface opens its property dialog; nothing without one.
     virtual void ObjectDoubleClicked(uint64_t) {}

@@ -437,6 +437,7 @@ int GKernova::EditObjectById(uint64_t id) {
         clone->SetSelectionMark(object->SelectionMark());
         if (GObject* replaced = ReplaceObject(object, std::move(clone))) {
             replaced->SetModified(true);
+            EditedObjectPlaced(*replaced);
             ApplyDisplayChoice(Services(), *replaced, result);
         }
         RegenerateAll();

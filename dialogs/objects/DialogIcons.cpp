@@ -129,3 +129,22 @@ QIcon TextIcon(TextButtonIcon icon) {
     painter.end();
     return QIcon(picture);
 }
+
+QIcon TabFormIcon(bool triangular) {
+    QPixmap picture = Blank();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(QColor(190, 160, 110));
+    // The stock's floor left and right of the cut, with the tab standing in the cut between.
+    QPolygonF outline;
+    outline << QPointF(2, 40) << QPointF(2, 34) << QPointF(12, 34);
+    if (triangular)
+        outline << QPointF(24, 14);
+    else
+        outline << QPointF(12, 14) << QPointF(36, 14);
+    outline << QPointF(36, 34) << QPointF(46, 34) << QPointF(46, 40);
+    painter.drawPolygon(outline);
+    painter.end();
+    return QIcon(picture);
+}

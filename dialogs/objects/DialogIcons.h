@@ -1,5 +1,6 @@
 // The pictures of the object dialogs' icon buttons, drawn for this program: the image dialog's
-// file button and the text dialog's font kind, alignment and weight buttons.
+// file button, the text dialog's font kind, alignment and weight buttons and the tab dialogs'
+// form buttons.
 #pragma once
 
 #include <QIcon>
@@ -23,3 +24,6 @@ enum class TextButtonIcon {
 
 // The picture of a text dialog button.
 QIcon TextIcon(TextButtonIcon icon);
+
+// A holding tab's cross-section over the cut: a rectangular bridge, or a triangular one.
+QIcon TabFormIcon(bool triangular);

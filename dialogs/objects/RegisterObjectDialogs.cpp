@@ -3,7 +3,9 @@
 
 #include "app/document/ObjectEditDialog.h"
 #include "dialogs/objects/CDialogArcEdit.h"
+#include "dialogs/objects/CDialogBeginEdit.h"
 #include "dialogs/objects/CDialogBezierEdit.h"
+#include "dialogs/objects/CDialogBlankEdit.h"
 #include "dialogs/objects/CDialogCirCapEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
 #include "dialogs/objects/CDialogDimenEdit.h"
@@ -14,11 +16,14 @@
 #include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogHatchEdit.h"
 #include "dialogs/objects/CDialogImageEdit.h"
+#include "dialogs/objects/CDialogLeadEdit.h"
 #include "dialogs/objects/CDialogLinPattEdit.h"
 #include "dialogs/objects/CDialogLineEdit.h"
 #include "dialogs/objects/CDialogLoopEdit.h"
+#include "dialogs/objects/CDialogMillTabEdit.h"
 #include "dialogs/objects/CDialogNoteEdit.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
+#include "dialogs/objects/CDialogOriginEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogPolygonEdit.h"
 #include "dialogs/objects/CDialogPolylineEdit.h"
@@ -67,4 +72,10 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kPolylineDialogId, MakePolylineDialog);
     registry.Register(kImageDialogId, MakeImageDialog);
     registry.Register(kTextDialogId, MakeTextDialog);
+    registry.Register(kMillTabDialogId, MakeMillTabDialog);
+    registry.Register(kMillTabGroupDialogId, MakeMillTabGroupDialog);
+    registry.Register(kLeadDialogId, MakeLeadDialog);
+    registry.Register(kBlankDialogId, MakeBlankDialog);
+    registry.Register(kOriginDialogId, MakeOriginDialog);
+    registry.Register(kBeginDialogId, MakeBeginDialog);
 }

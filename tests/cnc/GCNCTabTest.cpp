@@ -2,6 +2,9 @@
 // and snapping onto the set's contour.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "cnc/GCNCKernova.h"
 #include "cnc/GCNCTab.h"
 #include "model/GInteraction.h"
 #include "model/GLine.h"
@@ -193,4 +196,104 @@ TEST(GCNCTab, TabWithoutSetKeepsItsPlace) {
     tab.SnapToContour();
     EXPECT_VEC_NEAR(tab.position, GeoVec3(3, 2, 0), 0.0);
     EXPECT_VEC_NEAR(tab.direction, GeoVec3(0, 1, 0), 0.0);
+}
+
+namespace {
+
+// A container whose "dialog" sets the copy's own values as a tab dialog does on OK.
+class TabEditingKernova : public GCNCKernova {
+public:
+    std::function<void(GCNCTab&)> dialog;
+    int EditObject(std::unique_ptr<GObject>& object) override {
+        auto* tab = GObjectAs<GCNCTab>(object.get());
+        if (!tab || !dialog)
+            return 0;
+        dialog(*tab);
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(GCNCTab, AnEditedTabInAGroupGivesItsValuesToTheGroupInTheEditsUndoStep) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<GCNCMTab>()> group;
+        std::function<void(GCNCTab&)> edit;
+        std::function<void(const GCNCMTab&, const GCNCTab& member, bool edited)> check;
+    } cases[] = {
+        {"milling tab",
+         [] {
+             auto group = std::make_unique<GCNCMillMTab>("g");
+             group->width = 4.0;
+             group->height = 2.5;
+             group->triag = true;
+             group->InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{0, 0, 0}, gUnitX, "t"));
+             group->InsertOwnedAfter(std::make_unique<GCNCMillTab>(GeoVec3{5, 0, 0}, gUnitX, "u"),
+                                     group->LastChild());
+             return group;
+         },
+         [](GCNCTab& tab) {
+             auto& mill = static_cast<GCNCMillTab&>(tab);
+             mill.width = 6.0;
+             mill.height = 3.0;
+             mill.triag = false;
+         },
+         [](const GCNCMTab& group, const GCNCTab& member, bool edited) {
+             const auto& mill = static_cast<const GCNCMillMTab&>(group);
+             EXPECT_EQ(mill.width, edited ? 6.0 : 4.0);
+             EXPECT_EQ(mill.height, edited ? 3.0 : 2.5);
+             EXPECT_EQ(mill.triag, !edited);
+             EXPECT_EQ(GCNCMillTabHeight(static_cast<const GCNCMillTab&>(member)), edited ? 3.0 : 2.5);
+         }},
+        {"beam tab",
+         [] {
+             auto group = std::make_unique<GCNCBeamMTab>("g");
+             group->width = 2.0;
+             group->overhang = 1.5;
+             group->radius = 0.25;
+             group->InsertOwnedAfter(std::make_unique<GCNCBeamTab>(GeoVec3{0, 0, 0}, gUnitX, "t"));
+             group->InsertOwnedAfter(std::make_unique<GCNCBeamTab>(GeoVec3{5, 0, 0}, gUnitX, "u"),
+                                     group->LastChild());
+             return group;
+         },
+         [](GCNCTab& tab) {
+             auto& beam = static_cast<GCNCBeamTab&>(tab);
+             beam.width = 2.0;
+             beam.overhang = 0.75;
+             beam.radius = 0.5;
+         },
+         [](const GCNCMTab& group, const GCNCTab& member, bool edited) {
+             const auto& beam = static_cast<const GCNCBeamMTab&>(group);
+             EXPECT_EQ(beam.width, 2.0);
+             EXPECT_EQ(beam.overhang, edited ? 0.75 : 1.5);
+             EXPECT_EQ(beam.radius, edited ? 0.5 : 0.25);
+             EXPECT_EQ(GCNCBeamTabRadius(static_cast<const GCNCBeamTab&>(member)), edited ? 0.5 : 0.25);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabEditingKernova model;
+        model.dialog = c.edit;
+        model.BeginChange();
+        const uint64_t groupId = model.AddObject(c.group())->GetId();
+        auto group = [&] { return GObjectAs<GCNCMTab>(model.FindObjectById(groupId)); };
+        const uint64_t editedId = group()->FirstChild()->GetId();
+        const uint64_t otherId = group()->LastChild()->GetId();
+        const uint32_t steps = model.UndoCount();
+        EXPECT_EQ(model.EditObjectById(editedId), 1);
+        EXPECT_EQ(model.UndoCount(), steps + 1);
+        c.check(*group(), *GObjectAs<GCNCTab>(model.FindObjectById(otherId)), true);
+        model.Undo();
+        c.check(*group(), *GObjectAs<GCNCTab>(model.FindObjectById(otherId)), false);
+    }
+
+    // A tab in no group keeps its edited values to itself.
+    TabEditingKernova model;
+    model.dialog = [](GCNCTab& tab) { tab.width = 9.0; };
+    model.BeginChange();
+    const uint64_t id =
+        model.AddObject(std::make_unique<GCNCMillTab>(GeoVec3{0, 0, 0}, gUnitX, "t"))->GetId();
+    EXPECT_EQ(model.EditObjectById(id), 1);
+    EXPECT_EQ(GObjectAs<GCNCTab>(model.FindObjectById(id))->width, 9.0);
 }

@@ -1,0 +1,45 @@
+// The stock blank property dialog.
+#include "dialogs/objects/CDialogBlankEdit.h"
+
+#include <vector>
+
+#include <QLineEdit>
+
+#include "app/WidgetFields.h"
+#include "cnc/GCNCKernova.h"
+#include "dialogs/objects/TypedDialogFactory.h"
+#include "shapes/GCNCBlank.h"
+
+namespace {
+
+// The attribute block, the fill row, the reference, and OK (1586) and Cancel at the bottom right.
+constexpr ObjectDialogLayout kBlankLayout{
+    kBlankDialogId, AppStringId::BlankPropertiesTitle, 210, 150, QPoint(7, 7), QPoint(93, 130), kBlankOk};
+constexpr QPoint kBlankFillAt(7, 91);
+
+// The name shown for a referenced object that the model no longer holds.
+constexpr const char* kMissingReference = "--?--";
+
+} // namespace
+
+CDialogBlankEdit::CDialogBlankEdit(GCNCKernova& model, std::unique_ptr<GCNCBlank> blank)
+    : CDialogLoopEdit(model, std::move(blank), kBlankLayout, kBlankFillAt) {
+    BuildControls(
+        *this, std::vector<ControlSpec>{
+                   {-1, ControlKind::Label, {7, 111, 40, 8}, AppStringId::BlankReference},
+                   {kBlankReference, ControlKind::Edit, {50, 109, 153, 12}, AppStringId{}, kControlReadOnly},
+               });
+}
+
+void CDialogBlankEdit::InitDialog() {
+    CDialogLoopEdit::InitDialog();
+    if (Object() == nullptr)
+        return;
+    const GObject* source = Model().FindObjectById(static_cast<const GCNCBlank&>(*Object()).SourceId());
+    LineEditField reference(*Control<QLineEdit>(kBlankReference));
+    reference.SetText(source != nullptr ? source->GetName() : kMissingReference);
+}
+
+std::unique_ptr<ObjectEditDialog> MakeBlankDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return MakeDialogFor<CDialogBlankEdit, GCNCBlank>(model, std::move(object));
+}

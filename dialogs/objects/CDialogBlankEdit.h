@@ -1,0 +1,26 @@
+// "Blank Properties" (1596) of the stock blank: the attributes, the fill and the name of the object
+// whose outline the blank takes ("--?--" when the model no longer holds it). The reference is
+// shown only; it cannot be changed here. The dialog confirms with its default button 1586.
+#pragma once
+
+#include <memory>
+
+#include "dialogs/objects/CDialogLoopEdit.h"
+
+class GCNCBlank;
+
+inline constexpr int kBlankDialogId = 1596;
+
+enum BlankControl : int {
+    kBlankReference = 1311,
+    kBlankOk = 1586,
+};
+
+class CDialogBlankEdit : public CDialogLoopEdit {
+public:
+    CDialogBlankEdit(GCNCKernova& model, std::unique_ptr<GCNCBlank> blank);
+
+    void InitDialog() override;
+};
+
+std::unique_ptr<ObjectEditDialog> MakeBlankDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

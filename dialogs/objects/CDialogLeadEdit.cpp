@@ -1,0 +1,212 @@
+// The milling lead property dialog.
+#include "dialogs/objects/CDialogLeadEdit.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "app/DimensionField.h"
+#include "app/NumberFormat.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "cnc/GCNCLead.h"
+#include "dialogs/objects/TypedDialogFactory.h"
+#include "kernel/GeoVec3.h"
+
+namespace {
+
+using Row = DialogRow<LeadInFields>;
+
+constexpr int kLeadDecimals = 3;
+
+constexpr std::array kLeadInRows = {
+    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 54}, AppStringId::LeadIn}},
+    Row{{-1, ControlKind::Label, {14, 106, 50, 8}, AppStringId::LeadLength}},
+    Row{{kLeadInLength, ControlKind::ValueEdit, {70, 104, 60, 12}},
+        BindNumber(&LeadInFields::length, kLeadDecimals)},
+    Row{{-1, ControlKind::Label, {134, 106, 14, 8}, AppStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 120, 50, 8}, AppStringId::LeadDistance}},
+    Row{{kLeadInDistance, ControlKind::ValueEdit, {70, 118, 60, 12}},
+        BindNumber(&LeadInFields::distance, kLeadDecimals)},
+    Row{{-1, ControlKind::Label, {134, 120, 14, 8}, AppStringId::UnitMillimetre}},
+    Row{{kLeadRamp, ControlKind::CheckBox, {14, 132, 180, 10}, AppStringId::LeadZRamp},
+        Bind(&LeadInFields::ramp)},
+};
+
+// The lead-out box: its controls are enabled and filled by ShowLeadOut.
+const std::vector<ControlSpec> kLeadOutControls = {
+    {-1, ControlKind::GroupBox, {7, 148, 196, 66}},
+    {kLeadOut, ControlKind::CheckBox, {14, 156, 90, 10}, AppStringId::LeadOut},
+    {kLeadOutLengthLabel, ControlKind::Label, {24, 171, 44, 8}, AppStringId::LeadLength},
+    {kLeadOutLength, ControlKind::ValueEdit, {70, 169, 60, 12}},
+    {kLeadOutLengthUnit, ControlKind::Label, {134, 171, 14, 8}, AppStringId::UnitMillimetre},
+    {kLeadOutDistanceLabel, ControlKind::Label, {24, 185, 44, 8}, AppStringId::LeadDistance},
+    {kLeadOutDistance, ControlKind::ValueEdit, {70, 183, 60, 12}},
+    {kLeadOutDistanceUnit, ControlKind::Label, {134, 185, 14, 8}, AppStringId::UnitMillimetre},
+    {kLeadOverlapUsed, ControlKind::CheckBox, {14, 199, 54, 10}, AppStringId::LeadOverlap},
+    {kLeadOverlap, ControlKind::ValueEdit, {70, 197, 60, 12}},
+    {kLeadOverlapUnit, ControlKind::Label, {134, 199, 14, 8}, AppStringId::UnitMillimetre},
+};
+
+constexpr ObjectDialogLayout kLeadLayout{
+    kLeadDialogId, AppStringId::LeadPropertiesTitle, 210, 240, QPoint(7, 7), QPoint(93, 220)};
+
+// A value farther than 0.01 x gTolerance from the unset value.
+bool Defined(double value) {
+    return std::fabs(value - kNoValue) > 0.01 * gTolerance;
+}
+
+// The text a field shows after it was written.
+std::string TextOf(const QLineEdit& edit) {
+    return edit.text().toStdString();
+}
+
+} // namespace
+
+LeadEditValues LeadEditValuesOf(const GCNCLead& lead) {
+    return {lead.lenIn, lead.offIn, lead.IsRamp(), lead.exitOn, lead.overlap, lead.lenOut, lead.offOut};
+}
+
+bool LeadEditValuesDiffer(const GCNCLead& lead, const LeadEditValues& values) {
+    const LeadEditValues stored = LeadEditValuesOf(lead);
+    if (values.lenIn != stored.lenIn || values.offIn != stored.offIn || values.ramp != stored.ramp ||
+        values.exitOn != stored.exitOn)
+        return true;
+    return values.exitOn && (values.overlap != stored.overlap || values.lenOut != stored.lenOut ||
+                             values.offOut != stored.offOut);
+}
+
+CDialogLeadEdit::CDialogLeadEdit(GCNCKernova& model, std::unique_ptr<GCNCLead> lead)
+    : CDialogObjectEdit(model, std::move(lead), kLeadLayout), fields_(*this, kLeadInRows) {
+    BuildControls(*this, kLeadOutControls);
+    if (Object() != nullptr) {
+        cachedLenOut_ = Lead().lenOut;
+        cachedOffOut_ = Lead().offOut;
+    }
+    Notifications().On(kLeadOut, ControlNotice::Click, [this] { OnLeadOutOption(); });
+    Notifications().On(kLeadOverlapUsed, ControlNotice::Click, [this] { OnLeadOutOption(); });
+}
+
+CDialogLeadEdit::~CDialogLeadEdit() = default;
+
+GCNCLead& CDialogLeadEdit::Lead() const {
+    return static_cast<GCNCLead&>(*Object());
+}
+
+void CDialogLeadEdit::InitDialog() {
+    CDialogObjectEdit::InitDialog();
+    if (Object() == nullptr)
+        return;
+    fields_.Show({Lead().lenIn, Lead().offIn, Lead().IsRamp()});
+    ShowLeadOut(Lead().exitOn, Lead().exitOn && Lead().overlap > 0.0);
+}
+
+void CDialogLeadEdit::ShowLeadOut(bool exitOn, bool overlapOn) {
+    Control<QCheckBox>(kLeadOut)->setChecked(exitOn);
+    for (const int id : {kLeadOutLengthLabel, kLeadOutLength, kLeadOutLengthUnit, kLeadOutDistanceLabel,
+                         kLeadOutDistance, kLeadOutDistanceUnit})
+        Control<QWidget>(id)->setEnabled(exitOn);
+    const bool overlapUsed = exitOn && overlapOn;
+    Control<QCheckBox>(kLeadOverlapUsed)->setChecked(overlapUsed);
+    Control<QWidget>(kLeadOverlap)->setEnabled(overlapUsed);
+    Control<QWidget>(kLeadOverlapUnit)->setEnabled(overlapUsed);
+    const auto show = [this](int id, double value, std::string& shown) {
+        auto* edit = Control<QLineEdit>(id);
+        LineEditField field(*edit);
+        WriteDoubleOrUndefined(&field, kLeadDecimals, value);
+        shown = TextOf(*edit);
+    };
+    show(kLeadOutLength, cachedLenOut_, shownLenOut_);
+    show(kLeadOutDistance, cachedOffOut_, shownOffOut_);
+    show(kLeadOverlap, Lead().overlap, shownOverlap_);
+}
+
+bool CDialogLeadEdit::Typed(int id) const {
+    const auto* edit = Control<QLineEdit>(id);
+    const std::string& shown = id == kLeadOutLength     ? shownLenOut_
+                               : id == kLeadOutDistance ? shownOffOut_
+                                                        : shownOverlap_;
+    return edit->isEnabled() && TextOf(*edit) != shown;
+}
+
+double CDialogLeadEdit::TypedOr(int id, double kept, double unset) const {
+    if (!Typed(id))
+        return kept;
+    LineEditField field(*Control<QLineEdit>(id));
+    const double value = ReadDoubleMarked(&field);
+    return Defined(value) ? std::fabs(value) : unset;
+}
+
+void CDialogLeadEdit::OnLeadOutOption() {
+    if (Object() == nullptr)
+        return;
+    cachedOffOut_ = TypedOr(kLeadOutDistance, cachedOffOut_, cachedOffOut_);
+    cachedLenOut_ = TypedOr(kLeadOutLength, cachedLenOut_, cachedLenOut_);
+    ShowLeadOut(Control<QCheckBox>(kLeadOut)->isChecked(), Control<QCheckBox>(kLeadOverlapUsed)->isChecked());
+}
+
+void CDialogLeadEdit::accept() {
+    if (Object() != nullptr) {
+        const FieldMessageSink sink = ObjectDialogMessageSink(Model(), Runner());
+        if (!fields_.AcceptTypedNumbers(sink))
+            return;
+        for (const auto& [id, shown] :
+             {std::pair{kLeadOutLength, &shownLenOut_}, std::pair{kLeadOutDistance, &shownOffOut_},
+              std::pair{kLeadOverlap, &shownOverlap_}}) {
+            if (!Typed(id))
+                continue;
+            auto* edit = Control<QLineEdit>(id);
+            LineEditField field(*edit);
+            // An emptied lead-out field means no value (0 is written), as the field's marker says.
+            if (ReadFieldTextStrict(field.Text()).status == FieldTextStatus::NoValue)
+                continue;
+            if (!TakeTypedNumberOrRestore(field, *shown, sink)) {
+                edit->setFocus();
+                edit->selectAll();
+                return;
+            }
+        }
+    }
+    CDialogObjectEdit::accept();
+}
+
+void CDialogLeadEdit::OnOk() {
+    const ObjectAttributes after = GetAttributes();
+    const LeadInFields shown = fields_.Shown();
+    const LeadInFields read = fields_.Read();
+    LeadEditValues values = LeadEditValuesOf(Lead());
+    values.lenIn = read.length == shown.length ? shown.length : std::fabs(read.length);
+    values.offIn = read.distance == shown.distance ? shown.distance : std::fabs(read.distance);
+    values.ramp = read.ramp;
+    values.exitOn = Control<QCheckBox>(kLeadOut)->isChecked();
+    if (values.exitOn) {
+        values.lenOut = TypedOr(kLeadOutLength, cachedLenOut_, 0.0);
+        values.offOut = TypedOr(kLeadOutDistance, cachedOffOut_, 0.0);
+        if (Control<QCheckBox>(kLeadOverlapUsed)->isChecked()) {
+            const double overlap = TypedOr(kLeadOverlap, Lead().overlap, 0.0);
+            values.overlap = Defined(overlap) ? overlap : 0.0;
+        } else if (Lead().overlap > 0.0) {
+            values.overlap = 0.0; // an overlap in use, switched off
+        }
+    }
+    if (!AttributesChanged(after) && !LeadEditValuesDiffer(Lead(), values))
+        return;
+    ObjectAttributesApply(Lead(), after);
+    GCNCLead& lead = Lead();
+    lead.lenIn = values.lenIn;
+    lead.offIn = values.offIn;
+    lead.exitOn = values.exitOn;
+    lead.overlap = values.overlap;
+    lead.lenOut = values.lenOut;
+    lead.offOut = values.offOut;
+    lead.SetRamp(values.ramp);
+    lead.Rebuild();
+    SetChanged();
+}
+
+std::unique_ptr<ObjectEditDialog> MakeLeadDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return MakeDialogFor<CDialogLeadEdit, GCNCLead>(model, std::move(object));
+}

@@ -1,0 +1,172 @@
+// The milling tab and tab group property dialogs.
+#include "dialogs/objects/CDialogMillTabEdit.h"
+
+#include <array>
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/DimensionField.h"
+#include "app/NumericFields.h"
+#include "app/WidgetFields.h"
+#include "cnc/GCNCKernova.h"
+#include "cnc/GCNCTab.h"
+#include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/TypedDialogFactory.h"
+#include "model/GTextFormat.h"
+
+namespace {
+
+using Row = DialogRow<TabFields>;
+
+constexpr int kWidthDecimals = 3;
+constexpr int kHeightDecimals = 4;
+
+constexpr std::array kTabRows = {
+    Row{{-1, ControlKind::GroupBox, {7, 91, 196, 62}, AppStringId::TabParameters}},
+    Row{{-1, ControlKind::Label, {14, 106, 44, 8}, AppStringId::TabWidth}},
+    Row{{kTabWidth, ControlKind::ValueEdit, {60, 104, 60, 12}},
+        BindNumber(&TabFields::width, kWidthDecimals)},
+    Row{{-1, ControlKind::Label, {124, 106, 14, 8}, AppStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 122, 44, 8}, AppStringId::TabHeight}},
+    Row{{kTabHeight, ControlKind::ValueEdit, {60, 120, 60, 12}},
+        BindNumber(&TabFields::height, kHeightDecimals)},
+    Row{{-1, ControlKind::Label, {124, 122, 14, 8}, AppStringId::UnitMillimetre}},
+    Row{{-1, ControlKind::Label, {14, 139, 44, 8}, AppStringId::TabForm}},
+    Row{{kTabRectangular, ControlKind::RadioButton, {60, 135, 34, 14}}, Bind(&TabFields::form)},
+    Row{{kTabTriangular, ControlKind::RadioButton, {98, 135, 34, 14}}, Bind(&TabFields::form)},
+};
+
+constexpr ObjectDialogLayout kTabLayout{
+    kMillTabDialogId, AppStringId::TabPropertiesTitle, 210, 180, QPoint(7, 7), QPoint(93, 160)};
+constexpr ObjectDialogLayout kTabGroupLayout{
+    kMillTabGroupDialogId, AppStringId::TabGroupPropertiesTitle, 210, 180, QPoint(7, 7), QPoint(93, 160)};
+
+TabFields FieldsOf(double width, double height, bool triangular) {
+    return {width, height, triangular ? 1 : 0};
+}
+
+} // namespace
+
+TabFields MillTabShownFields(const GCNCMillTab& tab, const GCNCMillTab* live) {
+    const GCNCMillTab& standing = live != nullptr ? *live : tab;
+    if (standing.FindTabGroup() == nullptr)
+        return FieldsOf(tab.width, tab.height, tab.triag);
+    return FieldsOf(GCNCTabWidth(standing), GCNCMillTabHeight(standing), GCNCMillTabIsTriangular(standing));
+}
+
+// ---- The shared controls --------------------------------------------------------------------
+
+CDialogTabValuesEdit::CDialogTabValuesEdit(GCNCKernova& model, std::unique_ptr<GObject> object,
+                                           const ObjectDialogLayout& layout)
+    : CDialogObjectEdit(model, std::move(object), layout), fields_(*this, kTabRows) {
+    for (const auto& [id, triangular] :
+         {std::pair{kTabRectangular, false}, std::pair{kTabTriangular, true}}) {
+        auto* button = Control<QRadioButton>(id);
+        button->setIcon(TabFormIcon(triangular));
+        button->setIconSize(QSize(button->height() - 2, button->height() - 2));
+    }
+}
+
+CDialogTabValuesEdit::~CDialogTabValuesEdit() = default;
+
+void CDialogTabValuesEdit::InitDialog() {
+    CDialogObjectEdit::InitDialog();
+    if (Object() == nullptr)
+        return;
+    fields_.Show(ShownFields());
+    shownWidth_ = Control<QLineEdit>(kTabWidth)->text().toStdString();
+    shownHeight_ = Control<QLineEdit>(kTabHeight)->text().toStdString();
+}
+
+bool CDialogTabValuesEdit::AcceptSize(int id, const std::string& shownText, bool mayBeUnset) {
+    auto* edit = Control<QLineEdit>(id);
+    LineEditField field(*edit);
+    const std::string typed = field.Text();
+    if (typed == shownText)
+        return true;
+    const FieldTextReading reading = ReadFieldTextStrict(typed);
+    if (reading.status == FieldTextStatus::NoValue && mayBeUnset)
+        return true;
+    const FieldMessageSink sink = ObjectDialogMessageSink(Model(), Runner());
+    bool accepted = TakeTypedNumberOrRestore(field, shownText, sink);
+    if (accepted && reading.value < 0.0) {
+        sink(static_cast<int32_t>(AppStringId::TabValueNegative),
+             FormatText(std::string(AppText(AppStringId::TabValueNegative)).c_str(), typed.c_str(),
+                        shownText.c_str()));
+        field.SetText(shownText);
+        MarkUndefinedField(&field);
+        accepted = false;
+    }
+    if (!accepted) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return accepted;
+}
+
+void CDialogTabValuesEdit::accept() {
+    if (Object() != nullptr) {
+        if (!AcceptSize(kTabWidth, shownWidth_, true) || !AcceptSize(kTabHeight, shownHeight_, false))
+            return;
+    }
+    CDialogObjectEdit::accept();
+}
+
+void CDialogTabValuesEdit::OnOk() {
+    const ObjectAttributes after = GetAttributes();
+    const TabFields read = fields_.Read();
+    if (!AttributesChanged(after) && read == fields_.Shown())
+        return;
+    ObjectAttributesApply(*Object(), after);
+    WriteFields(read);
+    SetChanged();
+}
+
+// ---- The tab ----------------------------------------------------------------------------------
+
+CDialogMillTabEdit::CDialogMillTabEdit(GCNCKernova& model, std::unique_ptr<GCNCMillTab> tab)
+    : CDialogTabValuesEdit(model, std::move(tab), kTabLayout) {}
+
+GCNCMillTab& CDialogMillTabEdit::Tab() const {
+    return static_cast<GCNCMillTab&>(*Object());
+}
+
+TabFields CDialogMillTabEdit::ShownFields() const {
+    const auto* live = GObjectAs<GCNCMillTab>(Model().FindObjectById(Tab().GetId()));
+    return MillTabShownFields(Tab(), live);
+}
+
+void CDialogMillTabEdit::WriteFields(const TabFields& fields) {
+    Tab().width = fields.width;
+    Tab().height = fields.height;
+    Tab().triag = fields.form != 0;
+}
+
+// ---- The tab group ----------------------------------------------------------------------------
+
+CDialogMMillTabEdit::CDialogMMillTabEdit(GCNCKernova& model, std::unique_ptr<GCNCMillMTab> group)
+    : CDialogTabValuesEdit(model, std::move(group), kTabGroupLayout) {}
+
+GCNCMillMTab& CDialogMMillTabEdit::Group() const {
+    return static_cast<GCNCMillMTab&>(*Object());
+}
+
+TabFields CDialogMMillTabEdit::ShownFields() const {
+    return FieldsOf(Group().width, Group().height, Group().triag);
+}
+
+void CDialogMMillTabEdit::WriteFields(const TabFields& fields) {
+    Group().width = fields.width;
+    Group().height = fields.height;
+    Group().triag = fields.form != 0;
+}
+
+std::unique_ptr<ObjectEditDialog> MakeMillTabDialog(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    return MakeDialogFor<CDialogMillTabEdit, GCNCMillTab>(model, std::move(object));
+}
+
+std::unique_ptr<ObjectEditDialog> MakeMillTabGroupDialog(GCNCKernova& model,
+                                                         std::unique_ptr<GObject> object) {
+    return MakeDialogFor<CDialogMMillTabEdit, GCNCMillMTab>(model, std::move(object));
+}
