@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <QDialog>
+
 #include "app/document/QuillmarDoc.h"
 #include "dialogs/cnc/MillParameterCheck.h"
 #include "model/LocalizedText.h"
@@ -59,10 +61,21 @@ CDialogCNCEdit::CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> obje
 
 CDialogCNCEdit::~CDialogCNCEdit() = default;
 
-CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
-    if (auto* document = dynamic_cast<QuillmarDoc*>(&Model()))
+CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
+                             std::span<const AppStringId> problems) {
+    if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return AskAboutProblems(document->Messages(), problems);
     QtDialogRunner ownRunner;
-    QtMessageService boxes(Runner() != nullptr ? *Runner() : ownRunner);
+    QtMessageService boxes(runner != nullptr ? *runner : ownRunner);
     return AskAboutProblems(boxes, problems);
+}
+
+bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer) {
+    if (answer == CheckAnswer::Abort)
+        dialog.reject();
+    return answer == CheckAnswer::Accept;
+}
+
+CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
+    return AskAboutProblems(Model(), Runner(), problems);
 }

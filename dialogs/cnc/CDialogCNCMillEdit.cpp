@@ -433,16 +433,8 @@ void CDialogCNCMillEdit::accept() {
     if (Object() == nullptr)
         return;
     ReadControls();
-    switch (AnswerProblems(CheckParameters())) {
-    case CheckAnswer::Retry:
-        return;
-    case CheckAnswer::Abort:
-        reject();
-        return;
-    case CheckAnswer::Accept:
-        break;
-    }
-    CDialogCNCEdit::accept();
+    if (ContinueAfterCheck(*this, AnswerProblems(CheckParameters())))
+        CDialogCNCEdit::accept();
 }
 
 void CDialogCNCMillEdit::OnOk() {
