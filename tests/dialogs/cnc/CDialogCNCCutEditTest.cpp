@@ -22,6 +22,7 @@
 #include "cnc/GCNCMill.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCUndefined.h"
+#include "cncconfig/GCNCCode.h"
 #include "dialogs/cnc/CDialogCNCBeamEdit.h"
 #include "dialogs/cnc/CDialogCNCDragEdit.h"
 #include "dialogs/cnc/CPageCNCCtrl.h"
@@ -336,6 +337,7 @@ TEST(CutEditors, TheMachineTabShowsAndStoresTheRelays) {
     const ToolTableScope technology;
     gCNCConfig.use_relays[1] = true;
     gCNCConfig.name_relays[1] = "Exhaust";
+    gCNCConfig.cmd_relays_on[1] = "M64 P1";
     DocumentUnderEdit session;
     RegisterCncDialogs(ObjectDialogRegistry::Program());
     for (int templateId : {kBeamDialogId, kDragDialogId}) {
@@ -357,10 +359,16 @@ TEST(CutEditors, TheMachineTabShowsAndStoresTheRelays) {
                                }),
                   1);
         EXPECT_EQ(tabs, "Cutting Parameters|Machine");
-        const auto* set = dynamic_cast<GCNCSet*>(session.document.FindObjectById(id));
+        auto* set = dynamic_cast<GCNCSet*>(session.document.FindObjectById(id));
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->control.startRelays[1], 1);
         EXPECT_EQ(set->control.endRelays[1], 0);
+        // The set's program switches the relay on at its start.
+        GCNCCode program;
+        set->EmitRelayCommands(program, true);
+        const auto* command = GObjectAs<GCNCCodeCommand>(program.FirstChild());
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->Text(), "M64 P1");
 
         bool ticked = false;
         EXPECT_EQ(session.Edit(id,
