@@ -143,7 +143,10 @@ GCNCBeam::GCNCBeam(const GeoVec3& markerPosition, std::string_view name)
 GCNCBeam::GCNCBeam(const GCNCBeam& other)
     : GCNCSet(other), type(other.type), depth(other.depth), step_z(other.step_z), num(other.num),
       diameter(other.diameter), direction(other.direction), power(other.power), feedxy(other.feedxy),
-      process1(other.process1), process2(other.process2), program(other.program) {}
+      process1(other.process1), process2(other.process2), program(other.program) {
+    // The record keeps no relays: a copy (an edit, an undo state) carries them on.
+    control = other.control;
+}
 
 GCNCBeam::~GCNCBeam() = default;
 

@@ -64,7 +64,10 @@ GCNCDrag::GCNCDrag(const GeoVec3& markerPosition, std::string_view name)
 GCNCDrag::GCNCDrag(const GCNCDrag& other)
     : GCNCSet(other), trail(other.trail), align(other.align), right(other.right), cut(other.cut),
       swivel(other.swivel), tol(other.tol), num(other.num), feedxy(other.feedxy), feedz(other.feedz),
-      program(other.program) {}
+      program(other.program) {
+    // The record keeps no relays: a copy (an edit, an undo state) carries them on.
+    control = other.control;
+}
 
 GCNCDrag::~GCNCDrag() = default;
 

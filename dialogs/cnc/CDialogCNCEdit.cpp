@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -69,25 +70,23 @@ CDialogCNCEdit::CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> obje
 
 CDialogCNCEdit::~CDialogCNCEdit() = default;
 
-CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
-    if (auto* document = dynamic_cast<QuillmarDoc*>(&Model()))
+CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
+                             std::span<const AppStringId> problems) {
+    if (auto* document = dynamic_cast<QuillmarDoc*>(&model))
         return AskAboutProblems(document->Messages(), problems);
     QtDialogRunner ownRunner;
-    QtMessageService boxes(Runner() != nullptr ? *Runner() : ownRunner);
+    QtMessageService boxes(runner != nullptr ? *runner : ownRunner);
     return AskAboutProblems(boxes, problems);
 }
 
+bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer) {
+    if (answer == CheckAnswer::Abort)
+        dialog.reject();
+    return answer == CheckAnswer::Accept;
+}
+
 bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
-    switch (AnswerProblems(problems)) {
-    case CheckAnswer::Retry:
-        return false;
-    case CheckAnswer::Abort:
-        reject();
-        return false;
-    case CheckAnswer::Accept:
-        break;
-    }
-    return true;
+    return ContinueAfterCheck(*this, AnswerProblems(problems));
 }
 
 void CDialogCNCEdit::RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot> slots) {

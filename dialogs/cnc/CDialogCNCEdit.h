@@ -19,6 +19,9 @@
 #include "dialogs/cnc/CNCPlungeValues.h"
 #include "dialogs/objects/CDialogObjectEdit.h"
 
+class DialogRunner;
+class QDialog;
+class GCNCKernova;
 class MessageService;
 class QTabWidget;
 
@@ -50,6 +53,13 @@ enum class CheckAnswer {
 // With problems: shows the warning (heading and one line each) with Abort, Retry and Ignore and
 // turns the answer into what the editor does; without: Accept, and nothing is shown.
 CheckAnswer AskAboutProblems(MessageService& messages, std::span<const AppStringId> problems);
+// The same through the document's service when the model is a document, else in a message box on
+// the runner (or on one of its own without a runner).
+CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner, std::span<const AppStringId> problems);
+
+// What an editor's OK does with the answer: Abort rejects the dialog (as Cancel), Retry keeps it
+// open; true only for Accept, when the editor goes on to write.
+bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer);
 
 class CDialogCNCEdit : public CDialogObjectEdit, public CNCPageOwner {
 public:

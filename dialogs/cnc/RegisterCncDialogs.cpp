@@ -5,6 +5,10 @@
 #include "app/frame/FrameDialogs.h"
 #include "dialogs/cnc/CDialogCNCCarveEdit.h"
 #include "dialogs/cnc/CDialogCNCDrillEdit.h"
+#include "dialogs/cnc/CDialogBeamLeadEdit.h"
+#include "dialogs/cnc/CDialogBeamTabEdit.h"
+#include "dialogs/cnc/CDialogCNCBeamEdit.h"
+#include "dialogs/cnc/CDialogCNCDragEdit.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogGCode.h"
@@ -39,4 +43,9 @@ void RegisterCncMenuDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::Switches, RunOnActiveConfiguration<CDialogControl>);
     registry.Register(CommandId::Postprocessor, RunOnActiveConfiguration<CDialogGCode>);
     registry.Register(CommandId::Macros, RunOnActiveConfiguration<CDialogMacros>);
+    registry.Register(kBeamDialogId, MakeBeamEditor);
+    registry.Register(kDragDialogId, MakeDragEditor);
+    registry.Register(kBeamLeadDialogId, MakeBeamLeadDialog);
+    registry.Register(kBeamTabDialogId, MakeBeamTabDialog);
+    registry.Register(kBeamTabGroupDialogId, MakeBeamTabGroupDialog);
 }

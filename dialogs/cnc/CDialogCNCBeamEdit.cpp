@@ -1,0 +1,170 @@
+// The beam cutting operation editor.
+#include "dialogs/cnc/CDialogCNCBeamEdit.h"
+
+#include <array>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/FeedUnits.h"
+#include "app/ProcessRelayLabel.h"
+#include "app/WidgetFields.h"
+#include "cnc/GCNCBeam.h"
+#include "dialogs/cnc/MillPathIcons.h"
+#include "dialogs/cnc/MillPathTypes.h"
+#include "kernel/GeoVec3.h"
+#include "platform/ControlNotifications.h"
+
+namespace {
+
+// The beam's path types are the first five of the milling editor: centre path and the four
+// corrections, with the same buttons, names and pictures.
+constexpr size_t kBeamPathTypes = 5;
+
+constexpr int kPageWidth = 352;
+constexpr int kPageHeight = 190;
+constexpr QRect kPathButtonsAt(13, 30, 24, 24); // the first button; each next one 28 units right
+
+constexpr std::array kBeamPageRows = {
+    ControlSpec{-1, ControlKind::GroupBox, {7, 4, 338, 58}, AppStringId::BeamPathGroup},
+    ControlSpec{-1, ControlKind::Label, {13, 17, 44, 8}, AppStringId::MillPathType},
+    ControlSpec{kBeamPathName, ControlKind::Label, {60, 17, 200, 8}},
+    ControlSpec{-1, ControlKind::GroupBox, {7, 66, 338, 118}, AppStringId::BeamGroup},
+    ControlSpec{-1, ControlKind::Label, {13, 80, 84, 8}, AppStringId::BeamDiameterLabel},
+    ControlSpec{kBeamDiameter, ControlKind::ValueEdit, {100, 78, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {155, 80, 16, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {13, 96, 84, 8}, AppStringId::BeamPowerLabel},
+    ControlSpec{kBeamPower, ControlKind::ValueEdit, {100, 94, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {155, 96, 16, 8}, AppStringId::UnitPercent},
+    ControlSpec{-1, ControlKind::Label, {13, 112, 84, 8}, AppStringId::FeedRateXY},
+    ControlSpec{kBeamFeedXy, ControlKind::ValueEdit, {100, 110, 52, 12}},
+    ControlSpec{kBeamFeedUnit, ControlKind::Label, {155, 112, 24, 8}},
+    ControlSpec{kBeamProcess1, ControlKind::CheckBox, {13, 130, 150, 10}, AppStringId{}, kControlHidden},
+    ControlSpec{kBeamProcess2, ControlKind::CheckBox, {13, 144, 150, 10}, AppStringId{}, kControlHidden},
+    ControlSpec{-1, ControlKind::Label, {182, 80, 86, 8}, AppStringId::BeamRetractionLabel},
+    ControlSpec{kBeamRetraction, ControlKind::ValueEdit, {270, 78, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {325, 80, 16, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {182, 96, 86, 8}, AppStringId::CuttingDepthLabel},
+    ControlSpec{kBeamDepth, ControlKind::ValueEdit, {270, 94, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {325, 96, 16, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{-1, ControlKind::Label, {182, 112, 86, 8}, AppStringId::LoopCountLabel},
+    ControlSpec{kBeamLoops, ControlKind::ValueEdit, {270, 110, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {182, 128, 86, 8}, AppStringId::LoopStepZLabel},
+    ControlSpec{kBeamStepZ, ControlKind::ValueEdit, {270, 126, 52, 12}},
+    ControlSpec{-1, ControlKind::Label, {325, 128, 16, 8}, AppStringId::UnitMillimetre},
+    ControlSpec{kBeamReverse, ControlKind::CheckBox, {182, 146, 140, 10}, AppStringId::ReverseDirectionLabel},
+};
+
+constexpr ObjectDialogLayout kBeamLayout{kBeamDialogId,   AppStringId::BeamEditTitle, 380, 334, QPoint(7, 7),
+                                         QPoint(262, 313)};
+
+} // namespace
+
+// ---- The parameter page ---------------------------------------------------------------------
+
+void CPageBeamParams::BuildControls(ControlDialog& window) {
+    window.SetSizeInDialogUnits(kPageWidth, kPageHeight);
+    ::BuildControls(window, kBeamPageRows);
+    pathButtons_ = new QButtonGroup(&window);
+    pathButtons_->setExclusive(true);
+    for (size_t i = 0; i < kBeamPathTypes; ++i) {
+        const MillPathTypeRow& row = kMillPathTypes[i];
+        auto* button = window.AddControl(row.buttonId, new QPushButton(&window),
+                                         kPathButtonsAt.translated(28 * row.type, 0));
+        button->setCheckable(true);
+        button->setToolTip(QStringFromUtf8(AppText(row.name)));
+        pathButtons_->addButton(button, row.type);
+    }
+}
+
+void CPageBeamParams::InitWindow() {
+    ControlDialog& window = *Window();
+    const int side = MillPathIconSide(window.Control<QPushButton>(kMillPathTypes[0].buttonId)->height());
+    for (size_t i = 0; i < kBeamPathTypes; ++i) {
+        auto* button = window.Control<QPushButton>(kMillPathTypes[i].buttonId);
+        button->setIcon(MillPathIcon(kMillPathTypes[i].type, side));
+        button->setIconSize(QSize(side, side));
+    }
+    QObject::connect(pathButtons_, &QButtonGroup::idClicked, &window, [this](int type) { OnPathType(type); });
+    auto* process1 = window.Control<QCheckBox>(kBeamProcess1);
+    process1->setText(QStringFromUtf8(ProcessRelayLabel(config_.name_process1, 1)));
+    process1->setVisible(config_.process1);
+    auto* process2 = window.Control<QCheckBox>(kBeamProcess2);
+    process2->setText(QStringFromUtf8(ProcessRelayLabel(config_.name_process2, 2)));
+    process2->setVisible(config_.process2);
+    fields_.Clear();
+    ShowValues();
+}
+
+void CPageBeamParams::OnPathType(int type) {
+    Window()->Control<QLabel>(kBeamPathName)->setText(QStringFromUtf8(AppText(MillPathType(type).name)));
+}
+
+void CPageBeamParams::ShowValues() {
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    // A type outside the five checks no button and names none.
+    for (QAbstractButton* button : pathButtons_->buttons())
+        button->setChecked(false);
+    if (values_.type < kBeamPathTypes) {
+        pathButtons_->button(static_cast<int>(values_.type))->setChecked(true);
+        OnPathType(static_cast<int>(values_.type));
+    }
+    fields_.Show(*window, kBeamDiameter, 3, values_.diameter);
+    fields_.Show(*window, kBeamPower, 3, values_.power);
+    fields_.ShowFeed(*window, kBeamFeedXy, values_.feedxy);
+    window->Control<QLabel>(kBeamFeedUnit)->setText(QStringFromUtf8(FeedUnitName()));
+    window->Control<QCheckBox>(kBeamProcess1)->setChecked(values_.process1);
+    window->Control<QCheckBox>(kBeamProcess2)->setChecked(values_.process2);
+    window->Control<QCheckBox>(kBeamReverse)->setChecked(values_.direction == -1);
+    fields_.Show(*window, kBeamRetraction, 3, values_.bstep);
+    fields_.Show(*window, kBeamDepth, 3, values_.depth);
+    fields_.Show(*window, kBeamStepZ, 3, values_.step_z);
+    fields_.Show(*window, kBeamLoops, 0, values_.num ? static_cast<double>(*values_.num) : -9999.0);
+}
+
+void CPageBeamParams::ReadValues() {
+    ControlDialog* window = Window();
+    if (window == nullptr)
+        return;
+    if (const int checked = pathButtons_->checkedId(); checked >= 0)
+        values_.type = static_cast<uint32_t>(checked);
+    values_.diameter = fields_.Read(*window, kBeamDiameter);
+    values_.power = BeamPowerWithin(fields_.Read(*window, kBeamPower));
+    values_.feedxy = fields_.ReadFeed(*window, kBeamFeedXy);
+    // Hidden boxes are read too: they keep the operation's flags.
+    values_.process1 = window->Control<QCheckBox>(kBeamProcess1)->isChecked();
+    values_.process2 = window->Control<QCheckBox>(kBeamProcess2)->isChecked();
+    values_.bstep = fields_.Read(*window, kBeamRetraction);
+    values_.depth = fields_.Read(*window, kBeamDepth);
+    values_.step_z = fields_.Read(*window, kBeamStepZ);
+    if (!fields_.Untouched(*window, kBeamLoops))
+        values_.num = LoopCountFromText(CNCShownFields::Text(*window, kBeamLoops));
+    values_.direction = window->Control<QCheckBox>(kBeamReverse)->isChecked() ? -1 : 1;
+}
+
+// ---- The editor ------------------------------------------------------------------------------
+
+CDialogCNCBeamEdit::CDialogCNCBeamEdit(GCNCKernova& model, std::unique_ptr<GCNCBeam> beam, CNCConfig& config)
+    : CDialogCNCCutEditOf(model, std::move(beam), kBeamLayout, config) {}
+
+std::vector<AppStringId> CDialogCNCBeamEdit::Problems() const {
+    return BeamParameterProblems(Values(), gTolerance);
+}
+
+void CDialogCNCBeamEdit::StoreParameters() {
+    StoreValues();
+    // The next new beam operation starts with the diameter just written.
+    Config().beam_diameter = Values().diameter;
+}
+
+std::unique_ptr<ObjectEditDialog> MakeBeamEditor(GCNCKernova& model, std::unique_ptr<GObject> object) {
+    if (dynamic_cast<GCNCBeam*>(object.get()) == nullptr)
+        return nullptr;
+    return std::make_unique<CDialogCNCBeamEdit>(
+        model, std::unique_ptr<GCNCBeam>(static_cast<GCNCBeam*>(object.release())));
+}

@@ -1,0 +1,84 @@
+// The base of the beam cutting and drag-knife editors: the attributes, the Rigid and Form Finder
+// boxes and two tabs, the operation's parameter page ("Cutting Parameters") and the relay page
+// ("Machine"). The relay page shows the operation's relays and OK stores them with the values.
+// OK reads the parameter page, checks the values (Abort, Retry, Ignore) and writes what changed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/AppTexts.h"
+#include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/CNCPage.h"
+#include "dialogs/cnc/CPageCNCCtrl.h"
+#include "dialogs/objects/CDialogObjectEdit.h"
+
+class GCNCSet;
+class QTabWidget;
+
+enum CNCCutEditControl : int {
+    kCutRigid = 1309,
+    kCutFormFinder = 1310,
+    kCutTabs = 1371,
+};
+
+class CDialogCNCCutEdit : public CDialogObjectEdit {
+public:
+    CDialogCNCCutEdit(GCNCKernova& model, std::unique_ptr<GObject> set, const ObjectDialogLayout& layout);
+    ~CDialogCNCCutEdit() override;
+
+    void InitDialog() override;
+    // OK: reads both pages, checks the values and, unless the user retries or aborts, ends the
+    // dialog and writes what changed.
+    void accept() override;
+
+    CPageCNCCtrl& RelayPage() { return relay_; }
+    CNCPage& ParameterPage() { return *parameters_; }
+
+protected:
+    // The derived editor's constructor hands over its parameter page; returns it.
+    template <class Page> Page& TakeParameterPage(std::unique_ptr<Page> page) {
+        Page& taken = *page;
+        parameters_ = std::move(page);
+        return taken;
+    }
+    GCNCSet& Set() const;
+    // The check's problem lines for the values the parameter page read.
+    virtual std::vector<AppStringId> Problems() const = 0;
+    // Whether the values read equal the operation's.
+    virtual bool ParametersUnchanged() const = 0;
+    // Writes the values read into the operation and keeps what new operations start with.
+    virtual void StoreParameters() = 0;
+    // Writes the attributes, the flags, the values and the relays when any of them differs.
+    void OnOk() override;
+
+private:
+    std::unique_ptr<CNCPage> parameters_;
+    CPageCNCCtrl relay_;
+    QTabWidget* tabs_ = nullptr;
+};
+
+// A cut editor over a set of class Kind whose parameter page Page holds the set's values (a record
+// with From, SameAs and StoreIn); the derived editor adds the check and what new sets start with.
+template <class Kind, class Page> class CDialogCNCCutEditOf : public CDialogCNCCutEdit {
+public:
+    CDialogCNCCutEditOf(GCNCKernova& model, std::unique_ptr<Kind> set, const ObjectDialogLayout& layout,
+                        CNCConfig& config)
+        : CDialogCNCCutEdit(model, std::move(set), layout), config_(config) {
+        page_ = &TakeParameterPage(std::make_unique<Page>(Page::ValuesOf(Edited()), config_));
+    }
+
+    // The values as the page last read them.
+    const auto& Values() const { return page_->Values(); }
+
+protected:
+    Kind& Edited() const { return static_cast<Kind&>(*Object()); }
+    bool ParametersUnchanged() const override { return Values().SameAs(Edited()); }
+    // Writes the values into the set.
+    void StoreValues() { Values().StoreIn(Edited()); }
+    CNCConfig& Config() const { return config_; }
+
+private:
+    CNCConfig& config_;
+    Page* page_ = nullptr;
+};

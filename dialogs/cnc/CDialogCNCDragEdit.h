@@ -1,0 +1,68 @@
+// The property dialog of a drag-knife operation: its parameter page (trail, alignment, the side
+// the cut starts from, retreat height, contact and cutting depths, the angle above which the
+// knife is lifted to swivel, loops, feeds) and its relays. OK checks the values and writes them
+// into the operation; a written trail becomes the one new drag-knife operations start with.
+#pragma once
+
+#include <memory>
+
+#include "cncconfig/CNCConfig.h"
+#include "dialogs/cnc/BeamDragValues.h"
+#include "dialogs/cnc/CDialogCNCCutEdit.h"
+#include "dialogs/cnc/CNCShownFields.h"
+
+class GCNCDrag;
+
+inline constexpr int kDragDialogId = 1583;
+
+enum DragPageControl : int {
+    kDragTrail = 2203,
+    kDragAlign = 2204,
+    kDragLeft = 2110,
+    kDragRight = 2111,
+    kDragRetreat = 1385,
+    kDragContact = 2200,
+    kDragCut = 2202,
+    kDragAngleTolerance = 1605,
+    kDragLoops = 2099,
+    kDragFeedXy = 1593,
+    kDragFeedXyUnit = 1936,
+    kDragFeedZ = 1596,
+    kDragFeedZUnit = 1935,
+};
+
+// The parameter page (template 1584) with the values it shows and reads back.
+class CPageDragParams : public CNCPage {
+public:
+    // The page shows no configured texts of its own.
+    CPageDragParams(const DragValues& values, const CNCConfig&) : values_(values) {}
+    static DragValues ValuesOf(const GCNCDrag& drag) { return DragValues::From(drag); }
+
+    const DragValues& Values() const { return values_; }
+
+    void ShowValues() override;
+    // Reads every field; the angle tolerance is typed in degrees. An empty or unreadable loops
+    // field leaves no loop count; an empty alignment or contact depth keeps its value.
+    void ReadValues() override;
+
+protected:
+    void BuildControls(ControlDialog& window) override;
+    void InitWindow() override;
+
+private:
+    DragValues values_;
+    CNCShownFields fields_;
+};
+
+class CDialogCNCDragEdit : public CDialogCNCCutEditOf<GCNCDrag, CPageDragParams> {
+public:
+    CDialogCNCDragEdit(GCNCKernova& model, std::unique_ptr<GCNCDrag> drag, CNCConfig& config = gCNCConfig);
+
+protected:
+    std::vector<AppStringId> Problems() const override;
+    // The values, and the trail as the one new drag-knife sets start with.
+    void StoreParameters() override;
+};
+
+// The drag-knife editor over the object; null when the object is no drag-knife operation.
+std::unique_ptr<ObjectEditDialog> MakeDragEditor(GCNCKernova& model, std::unique_ptr<GObject> object);
