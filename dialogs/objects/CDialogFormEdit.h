@@ -74,6 +74,9 @@ protected:
     void ShowNoValue(int id);
     // Where a refused entry is reported.
     FieldMessageSink MessageSink();
+    // Refuses the field's value: the message (its text takes the kept value, written with
+    // `decimals`), the kept value shown again and the focus on the field.
+    void RefuseNumber(int id, AppStringId message, double kept, int decimals = 4);
 
     void ShowPlacement(const GeoAxes& placement);
     const PlacementFields& ShownPlacement() const { return placement_; }
