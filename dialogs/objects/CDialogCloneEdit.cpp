@@ -37,7 +37,7 @@ constexpr QPoint kFillAt(7, 91);
 CDialogCloneEdit::CDialogCloneEdit(GCNCKernova& model, std::unique_ptr<GClone> clone)
     : CDialogFormEdit(model, std::move(clone), kCloneLayout, kFillAt) {
     BuildAt(kReferenceControls, {7, 110});
-    BuildPlacement({7, 126});
+    BuildPlacement({7, 126}, AppStringId::CloneDegrees);
     BuildAt(kCloneControls, {7, 178});
 }
 

@@ -114,8 +114,10 @@ void CDialogFormEdit::BuildAt(std::span<const ControlSpec> controls, QPoint orig
     BuildControlsAt(*this, controls, origin);
 }
 
-void CDialogFormEdit::BuildPlacement(QPoint origin) {
-    BuildAt(kPlacementControls, origin);
+void CDialogFormEdit::BuildPlacement(QPoint origin, AppStringId angleUnit) {
+    std::array controls = kPlacementControls;
+    controls.back().text = angleUnit; // the unit label closes the table
+    BuildAt(controls, origin);
 }
 
 void CDialogFormEdit::BuildCorner(QPoint origin, AppStringId caption) {

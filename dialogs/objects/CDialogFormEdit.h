@@ -56,8 +56,9 @@ public:
 protected:
     // Builds controls declared with their top-left corner at 0, 0 at `origin` (dialog units).
     void BuildAt(std::span<const ControlSpec> controls, QPoint origin);
-    // The "Position" box with X, Y and Angle (196 x 46 dialog units).
-    void BuildPlacement(QPoint origin);
+    // The "Position" box with X, Y and Angle (196 x 46 dialog units), the angle's unit labelled
+    // `angleUnit`.
+    void BuildPlacement(QPoint origin, AppStringId angleUnit = AppStringId::DegreeSign);
     // The corner caption and combo and the parameter's label and field (a row 196 x 40).
     void BuildCorner(QPoint origin, AppStringId caption);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 
 #include "dialogs/objects/CDialogCloneEdit.h"
 #include "dialogs/objects/CDialogGearEdit.h"
@@ -299,14 +300,21 @@ TEST_F(PatternDialogs, CloneScaleIsPositiveAndLimited) {
 
 TEST_F(PatternDialogs, CloneOfAMissingSourceShowsTheMarker) {
     const uint64_t id = Add(std::make_unique<GClone>(GeoVec3{5, 5, 0}, 987654321, "k"));
+    const UiLanguageScope english(1);
     std::string reference;
+    std::string unit;
     EXPECT_EQ(EditObject(id,
                          [&](CDialogObjectEdit& dialog) {
                              reference = FieldOf(dialog, kCloneReference);
+                             for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+                                 if (label->text() == QString::fromUtf8(AppText(AppStringId::CloneDegrees)))
+                                     unit = label->text().toStdString();
+                             }
                              ClickOn(dialog, kCloneFlipX);
                          }),
               1);
     EXPECT_EQ(reference, "--?--");
+    EXPECT_EQ(unit, "deg") << "the clone's angle is labelled in words";
     EXPECT_TRUE(Find<GClone>(id).FlipX());
     EXPECT_FALSE(Find<GClone>(id).FlipY());
 }
