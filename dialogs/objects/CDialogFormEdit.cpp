@@ -13,10 +13,12 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "app/NumberFormat.h"
 #include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/objects/ObjectDialogFields.h"
 #include "model/GObject.h"
+#include "model/GTextFormat.h"
 
 namespace {
 
@@ -100,12 +102,22 @@ FieldMessageSink CDialogFormEdit::MessageSink() {
 
 CDialogFormEdit::~CDialogFormEdit() = default;
 
+void CDialogFormEdit::RefuseNumber(int id, AppStringId message, double kept, int decimals) {
+    const std::string keptText = FormatNumber(decimals, kept);
+    MessageSink()(static_cast<int32_t>(message),
+                  FormatText(std::string(AppText(message)).c_str(), keptText.c_str()));
+    ShowNumber(id, kept, decimals);
+    Control<QLineEdit>(id)->setFocus();
+}
+
 void CDialogFormEdit::BuildAt(std::span<const ControlSpec> controls, QPoint origin) {
     BuildControlsAt(*this, controls, origin);
 }
 
-void CDialogFormEdit::BuildPlacement(QPoint origin) {
-    BuildAt(kPlacementControls, origin);
+void CDialogFormEdit::BuildPlacement(QPoint origin, AppStringId angleUnit) {
+    std::array controls = kPlacementControls;
+    controls.back().text = angleUnit; // the unit label closes the table
+    BuildAt(controls, origin);
 }
 
 void CDialogFormEdit::BuildCorner(QPoint origin, AppStringId caption) {

@@ -56,8 +56,9 @@ public:
 protected:
     // Builds controls declared with their top-left corner at 0, 0 at `origin` (dialog units).
     void BuildAt(std::span<const ControlSpec> controls, QPoint origin);
-    // The "Position" box with X, Y and Angle (196 x 46 dialog units).
-    void BuildPlacement(QPoint origin);
+    // The "Position" box with X, Y and Angle (196 x 46 dialog units), the angle's unit labelled
+    // `angleUnit`.
+    void BuildPlacement(QPoint origin, AppStringId angleUnit = AppStringId::DegreeSign);
     // The corner caption and combo and the parameter's label and field (a row 196 x 40).
     void BuildCorner(QPoint origin, AppStringId caption);
 
@@ -74,6 +75,9 @@ protected:
     void ShowNoValue(int id);
     // Where a refused entry is reported.
     FieldMessageSink MessageSink();
+    // Refuses the field's value: the message (its text takes the kept value, written with
+    // `decimals`), the kept value shown again and the focus on the field.
+    void RefuseNumber(int id, AppStringId message, double kept, int decimals = 4);
 
     void ShowPlacement(const GeoAxes& placement);
     const PlacementFields& ShownPlacement() const { return placement_; }

@@ -2,19 +2,24 @@
 #include "dialogs/objects/RegisterObjectDialogs.h"
 
 #include "app/document/ObjectEditDialog.h"
+#include "dialogs/objects/CDialogAirfoilEdit.h"
 #include "dialogs/objects/CDialogArcEdit.h"
 #include "dialogs/objects/CDialogBeginEdit.h"
 #include "dialogs/objects/CDialogBezierEdit.h"
 #include "dialogs/objects/CDialogBlankEdit.h"
 #include "dialogs/objects/CDialogCirCapEdit.h"
 #include "dialogs/objects/CDialogCircleEdit.h"
+#include "dialogs/objects/CDialogCloneEdit.h"
 #include "dialogs/objects/CDialogDimenEdit.h"
 #include "dialogs/objects/CDialogEllipseEdit.h"
 #include "dialogs/objects/CDialogExtractEdit.h"
 #include "dialogs/objects/CDialogFilletEdit.h"
 #include "dialogs/objects/CDialogFrameEdit.h"
+#include "dialogs/objects/CDialogGearEdit.h"
 #include "dialogs/objects/CDialogGroupEdit.h"
 #include "dialogs/objects/CDialogHatchEdit.h"
+#include "dialogs/objects/CDialogHoleCircleEdit.h"
+#include "dialogs/objects/CDialogHoleLineEdit.h"
 #include "dialogs/objects/CDialogImageEdit.h"
 #include "dialogs/objects/CDialogLeadEdit.h"
 #include "dialogs/objects/CDialogLinPattEdit.h"
@@ -22,15 +27,19 @@
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/CDialogMillTabEdit.h"
 #include "dialogs/objects/CDialogNoteEdit.h"
+#include "dialogs/objects/CDialogOblongEdit.h"
 #include "dialogs/objects/CDialogOperatorEdit.h"
 #include "dialogs/objects/CDialogOriginEdit.h"
 #include "dialogs/objects/CDialogPointEdit.h"
 #include "dialogs/objects/CDialogPolygonEdit.h"
 #include "dialogs/objects/CDialogPolylineEdit.h"
 #include "dialogs/objects/CDialogPolylobEdit.h"
+#include "dialogs/objects/CDialogPulleyEdit.h"
 #include "dialogs/objects/CDialogRectEdit.h"
 #include "dialogs/objects/CDialogSectorEdit.h"
 #include "dialogs/objects/CDialogSplineEdit.h"
+#include "dialogs/objects/CDialogSpokesEdit.h"
+#include "dialogs/objects/CDialogSprocketEdit.h"
 #include "dialogs/objects/CDialogStraightEdit.h"
 #include "dialogs/objects/CDialogSymbolEdit.h"
 #include "dialogs/objects/CDialogTextEdit.h"
@@ -78,4 +87,15 @@ void RegisterObjectDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kBlankDialogId, MakeBlankDialog);
     registry.Register(kOriginDialogId, MakeOriginDialog);
     registry.Register(kBeginDialogId, MakeBeginDialog);
+    registry.Register(kSpurDialogId, MakeSpurDialog);
+    registry.Register(kRingDialogId, MakeRingDialog);
+    registry.Register(kRackDialogId, MakeRackDialog);
+    registry.Register(kOblongDialogId, MakeOblongDialog);
+    registry.Register(kSprocketDialogId, MakeSprocketDialog);
+    registry.Register(kPulleyDialogId, MakePulleyDialog);
+    registry.Register(kHoleLineDialogId, MakeHoleLineDialog);
+    registry.Register(kHoleCircleDialogId, MakeHoleCircleDialog);
+    registry.Register(kSpokesDialogId, MakeSpokesDialog);
+    registry.Register(kCloneDialogId, MakeCloneDialog);
+    registry.Register(kAirfoilDialogId, MakeAirfoilDialog);
 }

@@ -1,0 +1,56 @@
+// The "Airfoil Properties" dialog: the placement (X, Y, angle, "mirrored"), the profile chosen
+// from the program's profile list (or a profile file loaded into it), the chord length, the
+// thickness scaling in percent and the outline tolerance, with a sketch of the chosen profile.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dialogs/objects/CDialogFormEdit.h"
+
+class GAirfoil;
+class GGDIDevice;
+class ShapePreview;
+
+inline constexpr int kAirfoilDialogId = 1586;
+
+enum AirfoilControl : int {
+    kAirfoilMirrored = 2123,
+    kAirfoilProfile = 2122,
+    kAirfoilLoad = 2006,
+    kAirfoilLength = 1331,
+    kAirfoilThickness = 1332,
+    kAirfoilTolerance = 1896,
+    kAirfoilPreview = 1804,
+};
+
+class CDialogAirfoilEdit : public CDialogFormEdit {
+public:
+    CDialogAirfoilEdit(GCNCKernova& model, std::unique_ptr<GAirfoil> airfoil);
+    ~CDialogAirfoilEdit() override;
+
+    void InitDialog() override;
+
+    // The profile the sketch shows (its name as the profile box shows it).
+    std::string SketchedProfile() const { return sketched_; }
+    ShapePreview& Preview() { return *preview_; }
+
+protected:
+    void OnOk() override;
+
+private:
+    GAirfoil& Airfoil() const;
+    std::string ProfileText() const;
+    // Fills the profile box with the names of the profile list, sorted.
+    void FillProfiles();
+    // Asks for a profile file and loads it in place of the profile list. A cancelled file dialog
+    // changes nothing; a file that cannot be read is reported and changes nothing; a loaded file
+    // becomes the program's profile file, the box shows its profiles and the first is chosen.
+    void OnLoadProfiles();
+    void DrawSketch(GGDIDevice& device);
+
+    ShapePreview* preview_ = nullptr;
+    std::string sketched_;
+};
+
+std::unique_ptr<ObjectEditDialog> MakeAirfoilDialog(GCNCKernova& model, std::unique_ptr<GObject> object);
