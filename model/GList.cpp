@@ -660,6 +660,7 @@ void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBo
     child.boxStale_ = child.BoxFollowsView();
     box.Union(child.givenBox_);
     children.Union(child.givenCachedBox_);
+    NoteChildDrawnBox(child);
 }
 
 void GList::ChildBoxStale(GObject& child) {
@@ -764,6 +765,8 @@ void GList::Draw(GDevice& device) {
                 child->Draw(device);
         return;
     }
+    if (DrawThroughIndex(device, *area))
+        return;
     GObject* lastLeftOut = nullptr;
     for (GObject* child = first_; child; child = child->next_) {
         if (!child->IsDisplayed())
@@ -967,6 +970,7 @@ void GList::ChildLeftStoredCopy(GObject& child) {
 }
 
 void GList::ChildrenRelinked() {
+    DropDrawIndex();
     childrenAsStored_ = false;
     changedSinceStored_.clear();
 }
