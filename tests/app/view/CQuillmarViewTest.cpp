@@ -880,8 +880,11 @@ TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOn
 TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheModelAsItIsNow) {
     const std::vector<GObject*> curves = AddDenseCurves(document, 99);
     document.SetModified(false);
+    Move(PixelOf(50, -20), Qt::NoButton);
+    Move(PixelOf(50, -21), Qt::NoButton);
     const QRect whole(QPoint(0, 0), Device().ModelImage().size());
-    // The boxes before the edits (an undo may put copies in the place of changed objects).
+    // The boxes before the edits, as the view gathered them (an undo may put copies in the place of changed
+    // objects).
     std::vector<GBox2> boxes;
     for (const GObject* curve : curves)
         boxes.push_back(curve->GetCachedBox());
@@ -900,7 +903,6 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
             ExpectSameAsFullRedraw("onto the object");
         }
     };
-    Move(PixelOf(50, -20), Qt::NoButton);
     hoverOver({20, 143, 88}, "before the edits");
 
     // The object moved onto the one hovered next: its new place must be drawn there.
@@ -911,7 +913,7 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
     document.SetModified(true);
     Move(PixelOf(50, -20), Qt::NoButton);
     ExpectSameAsFullRedraw("after the move");
-    hoverOver({61, 7, 120}, "after an object moved over another (and away from its old place)");
+    hoverOver({61, 9, 120}, "after an object moved over another (and away from its old place)");
 
     document.BeginChange();
     GObject* added = document.AddObject(std::make_unique<GLine>(GeoVec3{target.xmin, target.ymax, 0},
@@ -919,7 +921,7 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
     added->SetColour(GColour(20, 20, 240, 1));
     added->SetLineWidth(6);
     Move(PixelOf(50, -20), Qt::NoButton);
-    hoverOver({61, 150}, "after a line was added over an object");
+    hoverOver({61, 101}, "after a line was added over an object");
 
     document.Undo();
     Move(PixelOf(50, -20), Qt::NoButton);
@@ -928,7 +930,7 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
     document.Undo();
     Move(PixelOf(50, -20), Qt::NoButton);
     ExpectSameAsFullRedraw("after the move was undone");
-    hoverOver({120, 61, 200}, "after the move was undone");
+    hoverOver({120, 61, 57}, "after the move was undone");
 }
 
 // The rectangle alone, inside the box of the base plane's axes symbol at its corner: the plane's
