@@ -662,6 +662,7 @@ void GList::GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBo
     child.boxStale_ = child.BoxFollowsView();
     box.Union(child.givenBox_);
     children.Union(child.givenCachedBox_);
+    NoteChildDrawnBox(child);
 }
 
 void GList::ChildBoxStale(GObject& child) {
@@ -766,6 +767,8 @@ void GList::Draw(GDevice& device) {
                 child->Draw(device);
         return;
     }
+    if (DrawThroughIndex(device, *area))
+        return;
     GObject* lastLeftOut = nullptr;
     for (GObject* child = first_; child; child = child->next_) {
         if (!child->IsDisplayed())
@@ -969,6 +972,7 @@ void GList::ChildLeftStoredCopy(GObject& child) {
 }
 
 void GList::ChildrenRelinked() {
+    DropDrawIndex();
     childrenAsStored_ = false;
     changedSinceStored_.clear();
 }

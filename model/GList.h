@@ -257,7 +257,27 @@ private:
     // True when the child's drawn box, as last gathered, lies apart from the area.
     static bool IsDrawnApart(const GObject& child, const GBox2& area);
     // Computes the child's box in the frame, keeps what it gave and adds it to the unions.
-    static void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
+    void GatherChildBox(GObject& child, const GeoAxes& frame, GBox2& box, GBox2& children);
+
+    // The grid over the children's drawn boxes that a partial drawing looks children up in
+    // (GListDrawIndex.cpp); built on the first partial drawing, followed as children's boxes
+    // are gathered again, dropped when the children are relinked.
+    struct DrawIndex;
+    struct DrawIndexOwner {
+        DrawIndexOwner();
+        ~DrawIndexOwner();
+        DrawIndexOwner(const DrawIndexOwner&) = delete;
+        DrawIndexOwner& operator=(const DrawIndexOwner&) = delete;
+        std::unique_ptr<DrawIndex> index;
+    };
+    void BuildDrawIndex();
+    void DropDrawIndex();
+    // The child's drawn box was gathered again: one that moved is looked at on every partial
+    // drawing until the index is built again.
+    void NoteChildDrawnBox(const GObject& child);
+    // Draws, in order, the shown children whose drawn boxes may reach the area, and the last
+    // shown child; false (nothing drawn) when the list is too short for the index to serve.
+    bool DrawThroughIndex(GDevice& device, const GBox2& area);
 
     GObject* first_ = nullptr;
     GObject* last_ = nullptr;
@@ -276,6 +296,7 @@ private:
     // While it is set, the children that changed since are noted (each once).
     bool childrenAsStored_ = false;
     std::vector<GObject*> changedSinceStored_;
+    DrawIndexOwner drawIndex_;
 };
 
 // The object's drawn box (GObject::DrawnBox) in view coordinates, when every list above it has

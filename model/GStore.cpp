@@ -183,6 +183,8 @@ private:
         to.changedSinceStored_ = std::move(from.changedSinceStored_);
         from.changedSinceStored_.clear();
         to.mayShowSelection_ = from.mayShowSelection_;
+        to.DropDrawIndex();
+        from.DropDrawIndex();
     }
 
     // How far ahead of its place a child that stays is looked for before it is moved there.

@@ -21,6 +21,7 @@
 #include "model/GRoot.h"
 #include "model/GStore.h"
 #include "tests/model/ModelTestObjects.h"
+#include "tests/model/RecordingDevice.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -135,6 +136,17 @@ public:
             root.InsertOwnedAfter(Leaf());
     }
 
+    // Lists at the top only, each with many leaves, so that a drawing of part of the view looks
+    // their children up by where they are drawn.
+    void BuildLongLists(GRoot& root, int lists, int leaves) {
+        for (int g = 0; g < lists; ++g) {
+            auto* list = static_cast<GList*>(
+                root.InsertOwnedAfter(std::make_unique<TestList>("g" + std::to_string(g))));
+            for (int i = 0; i < leaves; ++i)
+                list->InsertOwnedAfter(Leaf());
+        }
+    }
+
     // One change of the kinds a user makes, to a random object.
     void Change(GRoot& root) {
         std::vector<GObject*> objects;
@@ -242,6 +254,108 @@ TEST(GListBox, KeptBoxesEqualBoxesComputedAnewAfterRandomEditsUndoAndRedo) {
             ExpectListIsUnion(live, frame);
             if (::testing::Test::HasFailure())
                 return;
+        }
+    }
+}
+
+namespace {
+
+// Whether the call draws anything inside the area (bounds included): a line piece whose box
+// meets it (with the MoveTo that starts it), a mark at a point in it.
+std::vector<bool> CallsMeeting(const std::vector<DeviceCall>& calls, const GBox2& area) {
+    const auto meets = [&](double x0, double y0, double x1, double y1) {
+        return std::max(x0, x1) >= area.xmin && std::min(x0, x1) <= area.xmax &&
+               std::max(y0, y1) >= area.ymin && std::min(y0, y1) <= area.ymax;
+    };
+    std::vector<bool> meeting(calls.size(), false);
+    GeoVec3 current;
+    size_t start = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const DeviceCall& call = calls[i];
+        switch (call.kind) {
+        case CallKind::MoveTo:
+            start = i;
+            break;
+        case CallKind::LineTo:
+            if (meets(current.x, current.y, call.point.x, call.point.y))
+                meeting[i] = meeting[start] = true;
+            break;
+        default:
+            meeting[i] = meets(call.point.x, call.point.y, call.point.x, call.point.y);
+            break;
+        }
+        current = call.point;
+    }
+    return meeting;
+}
+
+bool SameCall(const DeviceCall& a, const DeviceCall& b) {
+    return a.kind == b.kind && a.point == b.point && a.pen.colour.Compare(b.pen.colour);
+}
+
+// Whether `part` is `whole` with some calls left out, none of those `keep` marks; otherwise what
+// went wrong.
+std::string SubsequenceFault(const std::vector<DeviceCall>& part, const std::vector<DeviceCall>& whole,
+                             const std::vector<bool>& keep) {
+    size_t at = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (at < part.size() && SameCall(part[at], whole[i]))
+            ++at;
+        else if (keep[i])
+            return "call " + std::to_string(i) + " of the whole drawing, in the area, is left out";
+    }
+    if (at < part.size())
+        return "call " + std::to_string(at) + " of the part's drawing is not the whole drawing's";
+    return {};
+}
+
+} // namespace
+
+// A drawing of part of the view leaves out only what lies apart from that part: after any
+// sequence of edits, undo and redo (objects moved, inserted, unlinked, reordered, hidden), every
+// line piece and mark that the whole drawing puts into the part is drawn, in the whole drawing's
+// order, and nothing else but what the whole drawing draws.
+TEST(GListBox, ADrawingOfPartOfTheViewDrawsAllTheWholeDrawingPutsThereAfterRandomEdits) {
+    for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FakeModelContainer container;
+        GStore& store = container.store;
+        RandomModel model(seed);
+        container.Edit([&](GRoot& root) { model.BuildLongLists(root, 3, 150); });
+        for (int step = 0; step < 120; ++step) {
+            if (model.Chance(0.12) && store.UndoCount() > 0)
+                store.Undo();
+            else if (model.Chance(0.1) && store.RedoCount() > 0)
+                store.Redo();
+            else
+                container.Edit([&](GRoot& root) { model.Change(root); });
+            if (model.Chance(0.5))
+                continue;
+            GRoot& live = *store.LiveRoot();
+            RecordingDevice device;
+            live.GetBoxIn(device.GetViewFrame());
+            live.Draw(device);
+            const std::vector<DeviceCall> whole = device.calls;
+            // Several parts one after the other, as hover changes draw them between two edits.
+            for (int part = 0; part < 3; ++part) {
+                const double x = model.Uniform(-240, 200);
+                const double y = model.Uniform(-240, 200);
+                GBox2 area;
+                area.xmin = static_cast<float>(x);
+                area.ymin = static_cast<float>(y);
+                area.xmax = static_cast<float>(x + model.Uniform(5, 120));
+                area.ymax = static_cast<float>(y + model.Uniform(5, 120));
+                SCOPED_TRACE(testing::Message()
+                             << "step " << step << ", area [" << area.xmin << ", " << area.xmax << "] x ["
+                             << area.ymin << ", " << area.ymax << "]");
+                device.Clear();
+                device.SetDrawArea(area);
+                live.Draw(device);
+                device.SetDrawArea(std::nullopt);
+                const std::vector<bool> meeting = CallsMeeting(whole, area);
+                ASSERT_EQ(SubsequenceFault(device.calls, whole, meeting), "");
+                ASSERT_LT(device.calls.size(), whole.size()) << "the part's drawing left nothing out";
+            }
         }
     }
 }

@@ -874,6 +874,65 @@ TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOn
     }
 }
 
+// Between hover changes the drawing is edited: an object moved over others, one added, one
+// deleted, and the edits taken back by undo. The hover changes after each edit still draw only
+// their part and show the full redraw's pixels, with the objects where they are now.
+TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheModelAsItIsNow) {
+    const std::vector<GObject*> curves = AddDenseCurves(document, 99);
+    document.SetModified(false);
+    Move(PixelOf(50, -20), Qt::NoButton);
+    Move(PixelOf(50, -21), Qt::NoButton);
+    const QRect whole(QPoint(0, 0), Device().ModelImage().size());
+    // The boxes before the edits, as the view gathered them (an undo may put copies in the place of changed
+    // objects).
+    std::vector<GBox2> boxes;
+    for (const GObject* curve : curves)
+        boxes.push_back(curve->GetCachedBox());
+    const auto hoverOver = [&](const std::vector<size_t>& indexes, const char* when) {
+        for (const size_t index : indexes) {
+            const GBox2& box = boxes[index];
+            const QPoint at = PixelOf(0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax));
+            SCOPED_TRACE(testing::Message()
+                         << when << ", object " << index << " at (" << at.x() << ", " << at.y() << ")");
+            const uint64_t modelDrawn = Device().ModelImagesDrawn();
+            Move(at, Qt::NoButton);
+            ASSERT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the hover change drew the model";
+            const QRect part = Device().ModelPartDrawn();
+            EXPECT_LT(2 * part.width() * part.height(), whole.width() * whole.height())
+                << "only a part drawn: " << part.width() << " x " << part.height();
+            ExpectSameAsFullRedraw("onto the object");
+        }
+    };
+    hoverOver({20, 143, 88}, "before the edits");
+
+    // The object moved onto the one hovered next: its new place must be drawn there.
+    const GBox2 target = boxes[61];
+    const GBox2 moved = boxes[120];
+    document.BeginChange();
+    curves[120]->Move(GeoVec3{target.xmin - moved.xmin, target.ymin - moved.ymin, 0});
+    document.SetModified(true);
+    Move(PixelOf(50, -20), Qt::NoButton);
+    ExpectSameAsFullRedraw("after the move");
+    hoverOver({61, 9, 120}, "after an object moved over another (and away from its old place)");
+
+    document.BeginChange();
+    GObject* added = document.AddObject(std::make_unique<GLine>(GeoVec3{target.xmin, target.ymax, 0},
+                                                                GeoVec3{target.xmax, target.ymin, 0}, "L"));
+    added->SetColour(GColour(20, 20, 240, 1));
+    added->SetLineWidth(6);
+    Move(PixelOf(50, -20), Qt::NoButton);
+    hoverOver({61, 101}, "after a line was added over an object");
+
+    document.Undo();
+    Move(PixelOf(50, -20), Qt::NoButton);
+    ExpectSameAsFullRedraw("after the addition was undone");
+    hoverOver({61, 33}, "after the addition was undone");
+    document.Undo();
+    Move(PixelOf(50, -20), Qt::NoButton);
+    ExpectSameAsFullRedraw("after the move was undone");
+    hoverOver({120, 61, 57}, "after the move was undone");
+}
+
 // The rectangle alone, inside the box of the base plane's axes symbol at its corner: the plane's
 // box is more than its children's. Gathering the boxes for a hover must not take that box as
 // changed on every move, or every move would draw the whole model again.
