@@ -126,8 +126,6 @@ std::shared_ptr<const GKernovaServices> DocumentServices() {
 bool CommandAwaitsPropertyDialog(int command) {
     static constexpr std::array kAwaiting = {
         1110, // text
-        1145, // drag-knife set
-        1146, // laser, plasma or waterjet set
         1170, // form tolerance
         1180, // drawing frame
     };

@@ -22,6 +22,11 @@ void RegisterCncDialogs(ObjectDialogRegistry& registry) {
     registry.Register(kMillDialogId, MakeMillEditor);
     registry.Register(kDrillDialogId, MakeDrillEditor);
     registry.Register(kCarveDialogId, MakeCarveEditor);
+    registry.Register(kBeamDialogId, MakeBeamEditor);
+    registry.Register(kDragDialogId, MakeDragEditor);
+    registry.Register(kBeamLeadDialogId, MakeBeamLeadDialog);
+    registry.Register(kBeamTabDialogId, MakeBeamTabDialog);
+    registry.Register(kBeamTabGroupDialogId, MakeBeamTabGroupDialog);
 }
 
 namespace {
@@ -43,9 +48,4 @@ void RegisterCncMenuDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::Switches, RunOnActiveConfiguration<CDialogControl>);
     registry.Register(CommandId::Postprocessor, RunOnActiveConfiguration<CDialogGCode>);
     registry.Register(CommandId::Macros, RunOnActiveConfiguration<CDialogMacros>);
-    registry.Register(kBeamDialogId, MakeBeamEditor);
-    registry.Register(kDragDialogId, MakeDragEditor);
-    registry.Register(kBeamLeadDialogId, MakeBeamLeadDialog);
-    registry.Register(kBeamTabDialogId, MakeBeamTabDialog);
-    registry.Register(kBeamTabGroupDialogId, MakeBeamTabGroupDialog);
 }
