@@ -85,6 +85,10 @@ bool ContinueAfterCheck(QDialog& dialog, CheckAnswer answer) {
     return answer == CheckAnswer::Accept;
 }
 
+CheckAnswer CDialogCNCEdit::AnswerProblems(std::span<const AppStringId> problems) {
+    return AskAboutProblems(Model(), Runner(), problems);
+}
+
 bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
     return ContinueAfterCheck(*this, AnswerProblems(problems));
 }

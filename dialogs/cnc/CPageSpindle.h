@@ -34,7 +34,7 @@ enum SpindlePageControl : int {
     kG43H = 2189,
 };
 
-enum BeamPageControl : int {
+enum BeamCodePageControl : int {
     kWaitOn = 2133,
     kWaitOnCode = 2137,
     kBeamOn = 2132,
