@@ -163,7 +163,7 @@ void CDialogCNCMillEdit::InitDialog() {
     Notifications().On(kMillRough, ControlNotice::Click, [this] { OnRough(); });
     Notifications().On(kMillFinish, ControlNotice::Click, [this] { OnFinish(); });
     Notifications().On(kMillEdge, ControlNotice::Click, [this] { OnEdge(); });
-    Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { OnMaterialChange(); });
+    Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { ChangeMaterial(); });
     Notifications().On(kMillApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
     Notifications().On(kCncPlunge, ControlNotice::Click, [this] { OnPlunge(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChange(index); });
@@ -360,22 +360,6 @@ void CDialogCNCMillEdit::OnTabChange(int index) {
     currentTab_ = index;
     for (CNCPage* page : tabPages_)
         page->ShowValues();
-}
-
-void CDialogCNCMillEdit::OnMaterialChange() {
-    const std::string chosen = Control<QComboBox>(kCncMaterial)->currentText().toStdString();
-    if (chosen == material_)
-        return;
-    material_ = chosen;
-    // Each page lists its own kind's tools with their data for the new material, then loads its
-    // tool with those data into the working copy.
-    const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();
-    for (CPageCNCMill* page : pages) {
-        page->RefillToolCombo();
-        page->ShowToolData();
-    }
-    for (CPageCNCMill* page : pages)
-        page->ApplySelectedTool();
 }
 
 void CDialogCNCMillEdit::OnPlunge() {

@@ -81,7 +81,6 @@ private:
     void OnFinish();
     void OnEdge();
     void OnPathTypeButton(int type);
-    void OnMaterialChange();
     void OnPlunge();
     void OnApplyCuttingData();
     std::vector<AppStringId> CheckParameters() const;
