@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kMaterialLabel = 1870;
-constexpr int kApplyCuttingData = 2378;
-
 constexpr std::array kCarveRows = {
     ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
     ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
@@ -37,9 +34,9 @@ constexpr std::array kCarveRows = {
     ControlSpec{
         kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton, kControlHidden},
     ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
-    ControlSpec{kMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
     ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kApplyCuttingData,
+    ControlSpec{kCncApplyCuttingData,
                 ControlKind::Button,
                 {174, 94, 28, 14},
                 AppStringId::MillApplyData,

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kMaterialLabel = 1870;
-constexpr int kApplyCuttingData = 2378;
-
 constexpr std::array kDrillRows = {
     ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
     ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 50}, AppStringId::MillStartEnd},
@@ -34,9 +31,9 @@ constexpr std::array kDrillRows = {
     ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::StartMachiningAt},
     ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
     ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
     ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kApplyCuttingData,
+    ControlSpec{kCncApplyCuttingData,
                 ControlKind::Button,
                 {174, 94, 28, 14},
                 AppStringId::MillApplyData,

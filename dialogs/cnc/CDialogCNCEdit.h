@@ -34,6 +34,8 @@ enum CNCEditControl : int {
     kCncPlunge = 1903,
     kCncPlungeText = 1920,
     kCncMaterial = 1766,
+    kCncMaterialLabel = 1870,
+    kCncApplyCuttingData = 2378,
 };
 
 // The mode reduced to the modes the mask allows; vertical when none is left.

@@ -47,9 +47,9 @@ constexpr std::array kMillRows = {
     ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
     ControlSpec{kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton},
     ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
-    ControlSpec{kMillMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
     ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kMillApplyCuttingData, ControlKind::Button, {174, 94, 28, 14}, AppStringId::MillApplyData},
+    ControlSpec{kCncApplyCuttingData, ControlKind::Button, {174, 94, 28, 14}, AppStringId::MillApplyData},
     ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MillGroup},
     ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 48, 10}, AppStringId::MillRough},
     ControlSpec{kMillFinish, ControlKind::CheckBox, {270, 102, 48, 10}, AppStringId::MillFinish},
@@ -164,7 +164,7 @@ void CDialogCNCMillEdit::InitDialog() {
     Notifications().On(kMillFinish, ControlNotice::Click, [this] { OnFinish(); });
     Notifications().On(kMillEdge, ControlNotice::Click, [this] { OnEdge(); });
     Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { ChangeMaterial(); });
-    Notifications().On(kMillApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
+    Notifications().On(kCncApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
     Notifications().On(kCncPlunge, ControlNotice::Click, [this] { OnPlunge(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChange(index); });
 

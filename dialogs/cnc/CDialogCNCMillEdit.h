@@ -22,8 +22,6 @@ class QTabWidget;
 inline constexpr int kMillDialogId = 1603;
 
 enum MillControl : int {
-    kMillMaterialLabel = 1870,
-    kMillApplyCuttingData = 2378,
     kMillRough = 2104,
     kMillFinish = 1407,
     kMillEdge = 1938,
