@@ -49,3 +49,21 @@ save_generated_program() {
   wait_until 60 "the saved program" test -s "$1"
   ! grep -q '^9620	' "$QUILLMAR_MESSAGE_LOG" || fail "the freshly generated program was called out of date"
 }
+
+# The open milling editor (probed as 'CNC Machining Properties') filled for the roads that mill
+# the outline outside with tool 1: path type "outer", tool T01, depth 6, step 2, taken with OK;
+# fails unless the editor closed with that tool and path type.
+fill_outer_mill_editor() {
+  click_control 1588
+  click_control 1582
+  xdotool type --delay 50 'T01'
+  xdotool key Return
+  type_into_control 1948 6
+  type_into_control 1604 2
+  click_control 1
+  wait_for_probed_close 'CNC Machining Properties'
+  probed_control 1582 closed
+  [[ $control_value == 'T01: '* ]] || fail "the editor closed with the tool '$control_value'"
+  probed_control 1588 closed
+  [ "$control_value" = 1 ] || fail "the editor closed without the path type 'outer'"
+}

@@ -24,19 +24,7 @@ wait_for_probed_dialog 'CNC Machining Properties'
 probed_control 1582
 [[ $control_value == 'T00: '* ]] || fail "the operation starts with the tool '$control_value'"
 
-# "outer": the path type's button, then the roughing page's tool list, depth and step.
-click_control 1588
-click_control 1582
-xdotool type --delay 50 'T01'
-xdotool key Return
-type_into_control 1948 6
-type_into_control 1604 2
-click_control 1
-wait_for_probed_close 'CNC Machining Properties'
-probed_control 1582 closed
-[[ $control_value == 'T01: '* ]] || fail "the editor closed with the tool '$control_value'"
-probed_control 1588 closed
-[ "$control_value" = 1 ] || fail "the editor closed without the path type 'outer'"
+fill_outer_mill_editor
 wait_for_window '\*mill - Quillmar'
 
 save_generated_program "$saved"
