@@ -451,7 +451,7 @@ constexpr std::array kTable = {
     AppString{AppStringId::CheckCarveStepXY, "- die Zustellung XY Gravieren ist nicht definiert\n",
               "- XY infeed carving is not defined\n"},
     AppString{AppStringId::CheckStepOverDiameter,
-              "- die Zustellung XY beim Bohrfräsen ist größer als der Fräserradius\n           ",
+              "- die Zustellung XY beim Bohrfräsen ist größer als der Fräserdurchmesser\n",
               "- XY infeed is bigger than the milling cutter diameter\n"},
     AppString{AppStringId::CheckRoughStepOverDiameter,
               "- die Zustellung XY Schruppen ist größer als der Fräserdurchmesser\n",

@@ -251,8 +251,12 @@ void CDialogCNCDrillEdit::OnOk() {
     GCNCBore& set = Set();
     const ObjectAttributes after = GetAttributes();
     const bool rigid = BoxChecked(kCncRigid);
+    // The machining depth follows from the bore record, which is compared on its own; the stored
+    // one may be what a generation run or an older file left there, no edit of the user's.
+    CNCMachiningParams compared = working_;
+    compared.rough.depth = set.params.rough.depth;
     // The material counts: a new material alone is a change the document has to keep.
-    const bool unchanged = !AttributesChanged(after) && set.params.Equals(working_) &&
+    const bool unchanged = !AttributesChanged(after) && set.params.Equals(compared) &&
                            set.bore.Equals(bore_) && set.control.Equals(relay_.Control()) &&
                            rigid == set.HasFlag(GOF_RIGID) && material_ == Model().Material();
     if (unchanged)

@@ -9,6 +9,7 @@
 
 #include "StrokeTestSupport.h"
 #include "cnc/GCNCBeam.h"
+#include "cnc/GCNCCarve.h"
 #include "drafting/text/GVText.h"
 #include "model/GPlane.h"
 #include "tests/cnc/MillTestSet.h"
@@ -16,6 +17,7 @@
 #include "tests/drafting/TextTestSupport.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -104,6 +106,46 @@ TEST(VTextEngrave, BeamCentreCutFollowsEveryStroke) {
     const auto strokes = AddText(*set);
     const double levels[] = {-1.5};
     ExpectCutAlongStrokes(model, strokes, levels);
+}
+
+// V-carving needs closed outlines to carve between: the open strokes of a single-stroke text give
+// the carving set nothing to cut. The program says so for the text and never goes below the top.
+TEST(VTextEngrave, ACarvingSetCutsNoStrokesAndSaysTheyAreOpen) {
+    CodeListScope scope;
+    SetInterpreterProgramTexts();
+    GCNCResetToolPosition();
+    const UiLanguageScope english(1);
+    DraftingModel model;
+    auto* set =
+        static_cast<GCNCCarve*>(model.BasePlane()->InsertOwnedAfter(std::make_unique<GCNCCarve>("carve")));
+    CNCMachiningParams& params = set->params;
+    params.finishToolOn = true;
+    params.finishTool.number = 3;
+    params.finishTool.dia = 6.0;
+    params.finishTool.tip = 0.0;
+    params.finishTool.angle = 90.0;
+    params.finishTool.rev = 8000.0;
+    params.finishTool.feedxy = 20.0;
+    params.finishTool.feedz = 5.0;
+    params.finish.start = 0.0;
+    params.finish.depth = 1.0;
+    params.finish.stepz = 0.5;
+    params.finish.stepxy = 0.5;
+    AddText(*set);
+    model.GenerateCode();
+    std::string program;
+    const std::optional<CNCProgramReport> report = model.AssembleProgram(program);
+    ASSERT_TRUE(report.has_value());
+    const bool toldOpen =
+        std::any_of(report->messages.begin(), report->messages.end(), [](const std::string& m) {
+            return m.find("\"t\"") != std::string::npos && m.find("open contour") != std::string::npos;
+        });
+    EXPECT_TRUE(toldOpen) << program;
+    const Rs274Tool tools[] = {{3, 6.0}};
+    const Rs274Run run = RunRs274(program, tools);
+    ASSERT_TRUE(Rs274Accepted(run)) << program;
+    for (const Rs274Move& move : run.moves)
+        EXPECT_GE(std::min(move.from.z, move.to.z), 0.0) << program;
 }
 
 } // namespace

@@ -259,4 +259,42 @@ TEST_F(DrillEditorTest, UntouchedOkKeepsThePlungeAndANewMaterialAloneIsAChange) 
     }
 }
 
+// The drilling page derives the machining depth from the bore record (the counterbore's bottom
+// when there is one), while a generation run leaves the core depth there and older files may hold
+// anything: the stored value is no edit of the user's, so an untouched OK writes nothing. A depth
+// typed on the page is still a change, written with the depth derived from it.
+TEST_F(DrillEditorTest, TheStoredMachiningDepthAloneIsNoChange) {
+    const struct {
+        const char* why;
+        bool counterbore;
+        double storedDepth;
+        const char* coreDepth;
+        bool changed;
+        double writtenDepth;
+    } cases[] = {
+        {"counterbore, the core depth left by a generation run", true, 12.0, nullptr, false, 12.0},
+        {"no counterbore, an undefined depth", false, CNCUndefined, nullptr, false, CNCUndefined},
+        {"counterbore, core depth typed", true, 12.0, "14", true, 3.0},
+        {"no counterbore, core depth typed", false, 12.0, "14", true, 14.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto set = ThreadedBore();
+        set->bore.sink = c.counterbore;
+        set->bore.ds = 10.0;
+        set->bore.t0 = 0.0;
+        set->bore.t1 = c.counterbore ? 3.0 : 0.0;
+        set->params.rough.depth = c.storedDepth;
+        const auto result = Run(std::move(set), [&](CDialogCNCDrillEdit& editor) {
+            if (c.coreDepth != nullptr)
+                TypeInto(BoreWindow(editor), kCoreDepth, c.coreDepth);
+        });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        EXPECT_EQ(result.changed, c.changed);
+        EXPECT_DOUBLE_EQ(result.set->params.rough.depth, c.writtenDepth);
+    }
+}
+
 } // namespace

@@ -183,6 +183,19 @@ TEST(DrillParameterCheck, CasesGiveTheirLinesInOrder) {
     }
 }
 
+// The German line of a step over the cutter speaks of its diameter, as the English one does, and
+// ends with its line break.
+TEST(DrillParameterCheck, AStepOverTheCutterSaysDiameterInGermanToo) {
+    DrillCase c = ThreadedHole();
+    c.params.finishOn = false;
+    c.params.finishToolOn = false;
+    c.params.rough.stepxy = 7.0;
+    const std::vector<AppStringId> problems = DrillParameterProblems(c.params, c.bore, Context(c.bore));
+    ASSERT_EQ(problems, std::vector<AppStringId>{Id::CheckStepOverDiameter});
+    EXPECT_EQ(AppText(problems[0], 0),
+              "- die Zustellung XY beim Bohrfräsen ist größer als der Fräserdurchmesser\n");
+}
+
 TEST(DrillParameterCheck, MaterialAndSpindleRangeComeFirstAndPerTool) {
     DrillCase c = ThreadedHole();
     c.params.finishTool.rev = 30000.0;
