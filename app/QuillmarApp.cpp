@@ -85,6 +85,7 @@ bool QuillmarApp::Start() {
     setup.userSettingsFile = environment_.userSettingsFile;
     setup.autoSaveFolder = autoSaveFolder;
     setup.vendorCode = ReadSettingString(environment_.systemSettingsFile, "VendorCode");
+    setup.toolShopAddress = ReadSettingString(environment_.systemSettingsFile, "ToolShopAddress");
     const uint32_t storedLook = ReadSettingDword(environment_.userSettingsFile, "ApplicationLook");
     appLook = storedLook >= 259 && storedLook <= 262 ? storedLook : 259;
     setup.appLook = appLook;

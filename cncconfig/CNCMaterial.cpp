@@ -122,8 +122,18 @@ void CNCMaterialList::Add() {
     Renumber();
 }
 
+void CNCMaterialList::Append() {
+    if (CNCListHasIndex(materials, current) || materials.empty()) {
+        Add();
+        return;
+    }
+    materials.push_back(editMaterial);
+    current = -1;
+    Renumber();
+}
+
 void CNCMaterialList::Insert() {
-    const int32_t position = CNCListHasIndex(materials, current) ? current : 0;
+    const int32_t position = CNCListHasIndex(materials, current) ? current : Count();
     materials.insert(materials.begin() + position, editMaterial);
     current = position;
     Renumber();

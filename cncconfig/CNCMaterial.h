@@ -54,10 +54,14 @@ public:
     const CNCMaterial& ByName(std::string_view name) const;
 
     // Puts a copy of editMaterial after the current material (at the start with none current);
-    // it becomes current.
+    // it becomes current. Reading a list adds its materials in file order this way.
     void Add();
-    // Puts a copy of editMaterial in front of the current material (at the start with none
-    // current); `current` then denotes the new material.
+    // What a user's Append does: a copy of editMaterial after the current material, which the
+    // copy becomes; with none current the copy goes to the end of the list and none is current
+    // afterwards, except that the first material of an empty list becomes current.
+    void Append();
+    // Puts a copy of editMaterial in front of the current material (at the end of the list with
+    // none current); `current` then denotes the new material.
     void Insert();
     // Moves the current material into editMaterial; afterwards none is current (-1). The only
     // material leaves an empty list.

@@ -1,6 +1,7 @@
 // The registry of the dialogs the frame's commands open from above the application.
 #include "app/frame/FrameDialogs.h"
 
+#include "app/document/QuillmarDoc.h"
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/MainFrame.h"
@@ -26,9 +27,12 @@ void RunFrameDialog(const CommandCall& call) {
         dialogCall.messages = &call.services->messages;
         dialogCall.files = &call.services->files;
     }
+    if (call.document != nullptr)
+        dialogCall.material = call.document->Material();
     if (call.frame != nullptr) {
         dialogCall.shell = call.frame->Shell();
         dialogCall.vendorCode = call.frame->VendorCode();
+        dialogCall.toolShopAddress = call.frame->ToolShopSetting();
     }
     (*opener)(dialogCall);
 }

@@ -23,7 +23,9 @@ struct FrameDialogCall {
     MessageService* messages = nullptr;
     FileDialogService* files = nullptr;
     ShellService* shell = nullptr;
-    std::string vendorCode; // the installation's machine vendor; empty for none
+    std::string vendorCode;        // the installation's machine vendor; empty for none
+    std::string toolShopAddress;   // the installation's setting of the vendor's tool shop page
+    std::string material{"- ? -"}; // the active drawing's workpiece material; "- ? -" without one
 };
 
 using FrameDialogOpener = std::function<void(const FrameDialogCall&)>;

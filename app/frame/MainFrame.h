@@ -51,6 +51,7 @@ struct MainFrameSetup {
     std::string userSettingsFile;          // where the look and the language are written
     std::string autoSaveFolder;            // ends with '/'
     std::string vendorCode;                // the installation's machine vendor; empty for none
+    std::string toolShopAddress;           // the vendor's tool shop page; empty: the vendor's default
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
     std::string version;                   // the program version the palette panes show
@@ -102,6 +103,7 @@ public:
     AppCommands* Application() const { return setup_.appCommands; }
     ShellService* Shell() const { return setup_.shell; }
     const std::string& VendorCode() const { return setup_.vendorCode; }
+    const std::string& ToolShopSetting() const { return setup_.toolShopAddress; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------

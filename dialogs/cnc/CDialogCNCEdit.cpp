@@ -70,6 +70,11 @@ CDialogCNCEdit::CDialogCNCEdit(GCNCKernova& model, std::unique_ptr<GObject> obje
 
 CDialogCNCEdit::~CDialogCNCEdit() = default;
 
+FileDialogService* CDialogCNCEdit::PageFiles() const {
+    auto* document = dynamic_cast<QuillmarDoc*>(&Model());
+    return document != nullptr ? document->files : nullptr;
+}
+
 CheckAnswer AskAboutProblems(GCNCKernova& model, DialogRunner* runner,
                              std::span<const AppStringId> problems) {
     if (auto* document = dynamic_cast<QuillmarDoc*>(&model))

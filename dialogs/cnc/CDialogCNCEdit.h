@@ -74,6 +74,8 @@ public:
     CNCMachiningParams& WorkingCopy() override { return working_; }
     bool MachinesArea() const override { return machinesArea_; }
     DialogRunner* PageDialogs() const override { return Runner(); }
+    // The document's file dialogs when the model is a document.
+    FileDialogService* PageFiles() const override;
 
     int PlungeMask() const { return plungeMask_; }
 

@@ -112,7 +112,7 @@ CDialogMaterial::CDialogMaterial(const CNCMaterialList& materials, const CNCConf
         if (Control<QCheckBox>(kUpCut)->isChecked())
             Control<QCheckBox>(kClimb)->setChecked(false);
     });
-    Notifications().On(kAppend, ControlNotice::Click, [this] { Act(&CNCMaterialList::Add); });
+    Notifications().On(kAppend, ControlNotice::Click, [this] { Act(&CNCMaterialList::Append); });
     Notifications().On(kInsert, ControlNotice::Click, [this] { Act(&CNCMaterialList::Insert); });
     Notifications().On(kCopy, ControlNotice::Click, [this] { Act(&CNCMaterialList::LoadCurrent); });
     Notifications().On(kDelete, ControlNotice::Click, [this] { Act(&CNCMaterialList::Delete); });

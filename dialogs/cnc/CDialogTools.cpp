@@ -31,6 +31,7 @@
 #include "dialogs/cnc/ToolCsvFile.h"
 #include "dialogs/cnc/ToolList.h"
 #include "dialogs/cnc/ToolStorageRules.h"
+#include "dialogs/cnc/ToolTypePictures.h"
 #include "kernel/GeoVec3.h"
 #include "model/LocalizedText.h"
 #include "platform/ControlNotifications.h"
@@ -152,6 +153,10 @@ CDialogTools::CDialogTools(const CNCToolTable& technology, const ToolStorageOpti
     BuildControls(*this, controls);
     SetDialogFrame(*this, S::ToolStorageTitle, kArea + 256, 304);
     BuildTypeLists();
+    auto* frame = Control<QLabel>(kPicture);
+    frame->setAlignment(Qt::AlignCenter);
+    for (int32_t type = 0; type < kCNCToolTypeCount; ++type)
+        pictures_[static_cast<size_t>(type)] = QPixmap::fromImage(ToolTypePicture(type, frame->size()));
     rows_ = new ScrolledRows(
         *this, kScrollBar, {236, kRowTop, 10, kRows * kRowHeight - 2}, kRows, [this] { ReadRows(); },
         [this] { FillRows(); });
@@ -257,6 +262,7 @@ void CDialogTools::FillRows() {
         ShowRow(row, rows_->Pager().IndexOfRow(row));
     if (table_.current < 0 || table_.current >= table_.Count()) {
         Control<QGroupBox>(kParameterGroup)->setTitle(QStringFromUtf8(AppText(S::StorageParameterGroup)));
+        Control<QLabel>(kPicture)->clear();
         ShowCuttingData(CNCCuttingData{});
     }
     Control<QAbstractButton>(kApplyTool)
@@ -339,6 +345,7 @@ void CDialogTools::SetNameCaption(int row) {
 void CDialogTools::ShowToolParameters(const CNCTool& tool) {
     Control<QRadioButton>(tool.rotation == -1 ? kSpinLeft : kSpinRight)->setChecked(true);
     if (tool.typ >= 0 && tool.typ < kCNCToolTypeCount) {
+        Control<QLabel>(kPicture)->setPixmap(pictures_[static_cast<size_t>(tool.typ)]);
         const ToolParameterRows layout = ToolParameterRowsOfType(tool.typ);
         for (size_t row = 0; row < layout.rows.size(); ++row) {
             const bool shown = layout.rows[row] != ToolDimension::None;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include <QPixmap>
+
 #include "cncconfig/CNCToolTable.h"
 #include "platform/ControlDialog.h"
 
@@ -153,6 +155,7 @@ private:
     ToolStorageServices services_;
     std::string material_;
     CNCCuttingEntry entry_; // the current tool's cutting data for the material as shown
+    std::array<QPixmap, kCNCToolTypeCount> pictures_; // per type, at the size of the picture frame
     int32_t kind_ = 0;
     ScrolledRows* rows_ = nullptr; // a child object of the dialog
 };

@@ -10,6 +10,7 @@
 
 class ControlDialog;
 class DialogRunner;
+class FileDialogService;
 class CPageCNCMill;
 class GCNCKernova;
 class QWidget;
@@ -34,6 +35,9 @@ public:
     // The runner of the dialogs a page opens (tool storage, changer, calculator); null lets them
     // run modally by themselves.
     virtual DialogRunner* PageDialogs() const { return nullptr; }
+    // The file dialogs of the dialogs a page opens (the tool storage's CSV import and export);
+    // null hides what needs one.
+    virtual FileDialogService* PageFiles() const { return nullptr; }
 };
 
 class CNCPage {

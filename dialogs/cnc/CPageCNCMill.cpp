@@ -278,6 +278,7 @@ ToolStorageServices CPageCNCMill::DialogServices() const {
     if (owner_ == nullptr)
         return services;
     services.runner = owner_->PageDialogs();
+    services.files = owner_->PageFiles();
     if (auto* document = dynamic_cast<QuillmarDoc*>(&owner_->Model()))
         services.messages = &document->Messages();
     return services;

@@ -1,6 +1,7 @@
 // The openers of the Technology menu's dialogs.
 #include "dialogs/cnc/TechnologyCommands.h"
 
+#include "app/UpdateCheck.h"
 #include "app/frame/FrameDialogs.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogMaterial.h"
@@ -15,14 +16,17 @@ ToolStorageServices ServicesOf(const FrameDialogCall& call) {
 
 } // namespace
 
-std::string ToolShopAddress(std::string_view vendorCode) {
-    return vendorCode == "VLM" ? "https://www.velmora.de/werkzeugshop" : std::string();
+std::string ToolShopAddress(std::string_view vendorCode, std::string_view configured) {
+    if (vendorCode != "VLM")
+        return {};
+    return std::string(IsHttpsAddress(configured) ? configured : kDefaultToolShopAddress);
 }
 
 void RegisterTechnologyDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::ToolStorage, [](const FrameDialogCall& call) {
         ToolStorageOptions options;
-        options.toolShopAddress = ToolShopAddress(call.vendorCode);
+        options.material = call.material;
+        options.toolShopAddress = ToolShopAddress(call.vendorCode, call.toolShopAddress);
         if (std::optional<ToolStorageResult> result =
                 RunToolStorage(gToolTable, options, ServicesOf(call), call.parent))
             gToolTable = std::move(result->technology);
@@ -39,9 +43,11 @@ void RegisterTechnologyDialogs(FrameDialogRegistry& registry) {
             return;
         const ToolStorageServices services = ServicesOf(call);
         // The nested tool storage edits the changer dialog's copy of the table; this OK writes both.
-        const auto openStorage = [services, parent = call.parent](CNCToolTable& table) {
+        const auto openStorage = [services, parent = call.parent,
+                                  material = call.material](CNCToolTable& table) {
             ToolStorageOptions options;
             options.changerButton = false;
+            options.material = material;
             if (std::optional<ToolStorageResult> result = RunToolStorage(table, options, services, parent)) {
                 const CNCToolChanger pockets = table.changer;
                 table = std::move(result->technology);

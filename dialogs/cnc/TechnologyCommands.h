@@ -8,8 +8,13 @@
 
 class FrameDialogRegistry;
 
-// The tool shop page of the vendor code; empty for a vendor without one (the button is hidden).
-std::string ToolShopAddress(std::string_view vendorCode);
+// The vendor's tool shop page unless the installation's settings name another.
+inline constexpr std::string_view kDefaultToolShopAddress = "https://www.velmora.de/werkzeugshop";
+
+// The tool shop page of the vendor code: `configured` (the installation's setting) when it is an
+// https address, else kDefaultToolShopAddress; empty for a vendor without a shop (the button is
+// hidden), whatever is configured.
+std::string ToolShopAddress(std::string_view vendorCode, std::string_view configured = {});
 
 // Registers the openers of "Tool Storage...", "Material Storage..." and "Tool Changer...".
 void RegisterTechnologyDialogs(FrameDialogRegistry& registry);

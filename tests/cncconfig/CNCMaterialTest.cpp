@@ -144,6 +144,50 @@ TEST(CNCMaterialList, EditingThroughTheCurrentMaterial) {
     EXPECT_EQ(list.IndexOfName("C"), 2);
 }
 
+TEST(CNCMaterialList, AppendAndInsertPlaceTheNewMaterialAsAUserExpects) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Names before;
+        int32_t current;
+        void (CNCMaterialList::*action)();
+        Names after;
+        int32_t currentAfter;
+    } cases[] = {
+        {"append after the current", {"A", "B"}, 0, &CNCMaterialList::Append, {"A", "N", "B"}, 1},
+        {"append with none current goes to the end",
+         {"A", "B"},
+         -1,
+         &CNCMaterialList::Append,
+         {"A", "B", "N"},
+         -1},
+        {"append into an empty list", {}, -1, &CNCMaterialList::Append, {"N"}, 0},
+        {"insert before the current", {"A", "B"}, 1, &CNCMaterialList::Insert, {"A", "N", "B"}, 1},
+        {"insert with none current goes to the end",
+         {"A", "B"},
+         -1,
+         &CNCMaterialList::Insert,
+         {"A", "B", "N"},
+         2},
+        {"insert into an empty list", {}, -1, &CNCMaterialList::Insert, {"N"}, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        CNCMaterialList list;
+        for (const std::string& name : row.before) {
+            list.editMaterial.name = name;
+            list.Add();
+        }
+        list.SetCurrent(row.current);
+        list.editMaterial.name = "N";
+        (list.*row.action)();
+        EXPECT_EQ(NamesOf(list), row.after);
+        EXPECT_EQ(list.current, row.currentAfter);
+        for (int32_t i = 0; i < list.Count(); ++i)
+            EXPECT_EQ(list.materials[static_cast<size_t>(i)].index, i);
+    }
+}
+
 TEST(CNCMaterialList, DeletingTheLastMaterialLeavesNoCurrentIndex) {
     CNCMaterialList list;
     list.Add();

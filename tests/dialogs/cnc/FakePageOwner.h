@@ -49,10 +49,12 @@ public:
     }
 
     DialogRunner* PageDialogs() const override { return dialogs; }
+    FileDialogService* PageFiles() const override { return files; }
 
     std::string material = "- ? -";
     CNCMachiningParams params;
-    DialogRunner* dialogs = nullptr; // the runner of the dialogs the pages open
+    DialogRunner* dialogs = nullptr;    // the runner of the dialogs the pages open
+    FileDialogService* files = nullptr; // their file dialogs
     std::vector<CPageCNCMill*> pages;
     QWidget host;
 

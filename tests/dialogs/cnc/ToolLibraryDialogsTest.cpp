@@ -14,6 +14,9 @@
 
 #include "app/AppTexts.h"
 #include "app/DialogTable.h"
+#include "app/document/QuillmarDoc.h"
+#include "app/frame/CommandRouter.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/palette/OwnControls.h"
 #include "cncconfig/CNCMachine.h"
 #include "dialogs/cnc/CDialogMaterial.h"
@@ -23,6 +26,8 @@
 #include "dialogs/cnc/CToolComboBox.h"
 #include "dialogs/cnc/ScrolledRows.h"
 #include "dialogs/cnc/TechnologyCommands.h"
+#include "dialogs/cnc/ToolTypePictures.h"
+#include "platform/ClipboardService.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
 
@@ -188,6 +193,39 @@ TEST(CDialogMaterial, ARenamedMaterialAndItsValuesComeBackAfterOkOnly) {
     EXPECT_EQ(dialog.Materials().materials[1].name, "Brass");
     EXPECT_DOUBLE_EQ(dialog.Materials().materials[1].vc, 123.5);
     EXPECT_EQ(dialog.Control<CBkEdit>(kFirstName)->BackgroundColour(), QColor(204, 228, 247));
+}
+
+TEST(CDialogMaterial, WithNoMaterialChosenANewOneGoesToTheEndOfTheList) {
+    const ToolTableScope scope;
+    using namespace MaterialControl;
+    CNCMaterialList list;
+    for (const char* name : {"Alu", "Brass", "Steel"}) {
+        list.editMaterial.name = name;
+        list.Add();
+    }
+    list.SetCurrent(-1);
+    list.editMaterial.name = "New";
+    CDialogMaterial dialog(list, gCNCConfig);
+    const auto names = [&dialog] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < 10 && !dialog.Control<QWidget>(kFirstName + row)->isHidden(); ++row)
+            shown.push_back(dialog.Control<QLineEdit>(kFirstName + row)->text().toStdString());
+        return shown;
+    };
+    const auto checkedRow = [&dialog] {
+        for (int row = 0; row < 10; ++row) {
+            if (dialog.Control<QAbstractButton>(kFirstSelector + row)->isChecked())
+                return row;
+        }
+        return -1;
+    };
+    Click(dialog, kAppend);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alu", "Brass", "Steel", "New"}));
+    EXPECT_EQ(checkedRow(), -1) << "Append with nothing chosen chooses nothing";
+    Click(dialog, kInsert);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Alu", "Brass", "Steel", "New", "New"}));
+    EXPECT_EQ(checkedRow(), 4) << "Insert with nothing chosen chooses the new row";
+    EXPECT_EQ(dialog.Materials().current, 4);
 }
 
 // ---- Tool storage ----------------------------------------------------------------------------------
@@ -398,6 +436,81 @@ TEST(CDialogTools, TheOpenersToolIsFoundByItsNumberNotItsPosition) {
     EXPECT_EQ(dialog.CurrentNumber(), 2);
 }
 
+// The image as plain opaque pixels, so a picture compares equal whatever format it was kept in.
+QImage Pixels(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(ToolTypePicture, EveryTypeHasAPictureOfItsOwn) {
+    const QSize size(120, 144);
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    std::vector<QImage> pictures;
+    for (int32_t type = 0; type < kCNCToolTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const QImage picture = Pixels(ToolTypePicture(type, size));
+        ASSERT_EQ(picture.size(), size);
+        EXPECT_EQ(picture, Pixels(ToolTypePicture(type, size))) << "the same type draws the same picture";
+        EXPECT_NE(picture, blank) << "something is drawn";
+        for (size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(picture, pictures[other]) << "looks like type " << other;
+        pictures.push_back(picture);
+    }
+    for (const int32_t code : {-1, 15}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Pixels(ToolTypePicture(code, size)), pictures[0])
+            << "an unknown code shows the unknown type";
+    }
+    EXPECT_TRUE(ToolTypePicture(CNCToolDrill, QSize()).isNull());
+}
+
+TEST(ToolTypePicture, TheDrawingIsCentredInAFrameOfAnotherShape) {
+    // Twice as wide as the drawing's own shape: the drawing keeps its aspect and leaves a white
+    // margin on both sides, the same on the left as on the right.
+    const QImage picture = Pixels(ToolTypePicture(CNCToolFaceMill, QSize(240, 120)));
+    const auto columnIsWhite = [&picture](int x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        }
+        return true;
+    };
+    int left = 0;
+    while (left < picture.width() && columnIsWhite(left))
+        ++left;
+    int right = picture.width() - 1;
+    while (right >= 0 && columnIsWhite(right))
+        --right;
+    ASSERT_LT(left, right);
+    EXPECT_GT(left, 60) << "the 100 x 120 drawing is 100 wide at this height";
+    EXPECT_GT(picture.width() - 1 - right, 60);
+}
+
+TEST(CDialogTools, ThePictureFrameShowsTheCurrentToolsType) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    CNCToolTable table = Numbered({1, 2});
+    table.tools[1].typ = CNCToolDrill;
+    table.SetCurrent(0);
+    CDialogTools dialog(table, {}, {});
+    const QLabel* frame = dialog.Control<QLabel>(kPicture);
+    const auto shown = [frame] { return Pixels(frame->pixmap().toImage()); };
+    const auto pictureOf = [frame](int32_t type) { return Pixels(ToolTypePicture(type, frame->size())); };
+    ASSERT_FALSE(frame->pixmap().isNull());
+    EXPECT_EQ(shown(), pictureOf(CNCToolEndMill));
+
+    Click(dialog, kRowButton[1]);
+    EXPECT_EQ(shown(), pictureOf(CNCToolDrill)) << "another row, another type";
+    Choose(dialog, kType[1], CNCToolBall);
+    EXPECT_EQ(dialog.Working().tools[1].typ, CNCToolBall);
+    EXPECT_EQ(shown(), pictureOf(CNCToolBall)) << "the type chosen in the row's list";
+    Click(dialog, kRowButton[0]);
+    EXPECT_EQ(shown(), pictureOf(CNCToolEndMill));
+
+    Click(dialog, kDelete);
+    EXPECT_TRUE(frame->pixmap().isNull()) << "no current tool, no picture";
+}
+
 TEST(CDialogTools, CancelOfTheStorageUndoesWhatTheNestedMaterialListConfirmed) {
     const ToolTableScope scope;
     const std::string firstBefore = gToolTable.materials.materials.at(0).name;
@@ -419,6 +532,55 @@ TEST(CDialogTools, CancelOfTheStorageUndoesWhatTheNestedMaterialListConfirmed) {
     EXPECT_FALSE(RunToolStorage(gToolTable, {}, {&runner, nullptr, nullptr, nullptr}).has_value());
     EXPECT_EQ(runner.runs, 2);
     EXPECT_EQ(gToolTable.materials.materials.at(0).name, firstBefore);
+}
+
+TEST(TechnologyCommands, TheMenusToolStorageOpensWithTheActiveDrawingsMaterial) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    gToolTable.materials.materials = {CuttingMaterial("Alu"), CuttingMaterial("Brass")};
+    CNCTool tool = MakeTool(1, "Mill", CNCToolEndMill, 6.0);
+    tool.materials = {RoughData("Alu", 8000.0, 2.0, 1.0), RoughData("Brass", 12000.0, 2.0, 1.0)};
+    gToolTable.tools = {tool};
+    gToolTable.SetCurrent(0);
+    RegisterTechnologyDialogs(FrameDialogRegistry::Program());
+
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    MemoryClipboardService clipboard;
+    QuillmarDoc drawing{messages};
+    drawing.SetMaterial("Brass");
+    const struct {
+        const char* name;
+        CommandId command;
+        QuillmarDoc* document;
+        const char* material;
+        const char* speed;
+    } cases[] = {
+        {"storage over a drawing", CommandId::ToolStorage, &drawing, "Brass", "12000"},
+        {"storage without a drawing", CommandId::ToolStorage, nullptr, "- ? -", "- ? -"},
+        {"the changer's storage over a drawing", CommandId::ToolChanger, &drawing, "Brass", "12000"},
+    };
+    gCNCConfig.use_changer = true;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedDialogRunner runner;
+        std::string material;
+        QString speed;
+        runner.script = [&](QDialog& dialog) {
+            if (auto* storage = dynamic_cast<CDialogTools*>(&dialog)) {
+                material = storage->MaterialName();
+                EXPECT_EQ(storage->Control<QComboBox>(kMaterial)->currentText().toStdString(), row.material);
+                speed = TextOf(*storage, kSpeed);
+            } else if (auto* changer = dynamic_cast<CDialogToolChanger*>(&dialog)) {
+                Click(*changer, ToolChangerControl::kToolStorage);
+            }
+            return int(QDialog::Rejected);
+        };
+        const CommandServices services{messages, files, clipboard, &runner};
+        RunFrameDialog(CommandCall{row.command, {}, nullptr, row.document, nullptr, &services});
+        EXPECT_EQ(material, row.material);
+        EXPECT_EQ(speed, QString::fromLatin1(row.speed)) << "the tool's cutting data for that material";
+    }
 }
 
 TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
@@ -443,8 +605,22 @@ TEST(CDialogTools, CsvExportAndImportGoThroughTheFileServiceAndReportFailures) {
 
 TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
     const ToolTableScope scope;
-    EXPECT_EQ(ToolShopAddress("QRV"), "");
-    EXPECT_EQ(ToolShopAddress(""), "");
+    const struct {
+        const char* vendor;
+        const char* configured;
+        std::string address;
+    } addresses[] = {
+        {"QRV", "", ""},
+        {"", "https://shop.example/tools", ""},
+        {"VLM", "", std::string(kDefaultToolShopAddress)},
+        {"VLM", "https://shop.example/tools", "https://shop.example/tools"},
+        {"VLM", "http://shop.example/tools", std::string(kDefaultToolShopAddress)},
+        {"VLM", "file:///etc/passwd", std::string(kDefaultToolShopAddress)},
+    };
+    for (const auto& row : addresses) {
+        SCOPED_TRACE(std::string(row.vendor) + " " + row.configured);
+        EXPECT_EQ(ToolShopAddress(row.vendor, row.configured), row.address);
+    }
     const std::string address = ToolShopAddress("VLM");
     ASSERT_TRUE(address.starts_with("https://")) << address;
 
@@ -464,6 +640,27 @@ TEST(CDialogTools, TheToolShopButtonOpensTheVendorsPageOnly) {
     Click(vendor, ToolStorageControl::kToolShop);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Website unavailable!");
+}
+
+TEST(TechnologyCommands, TheMenusToolShopOpensTheConfiguredAddress) {
+    const ToolTableScope scope;
+    FrameDialogRegistry registry;
+    RegisterTechnologyDialogs(registry);
+    const FrameDialogOpener* open = registry.Find(CommandId::ToolStorage);
+    ASSERT_NE(open, nullptr);
+    ScriptedShellService shell;
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        Click(static_cast<ControlDialog&>(dialog), ToolStorageControl::kToolShop);
+        return int(QDialog::Rejected);
+    };
+    FrameDialogCall call;
+    call.runner = &runner;
+    call.shell = &shell;
+    call.vendorCode = "VLM";
+    call.toolShopAddress = "https://shop.example/tools";
+    (*open)(call);
+    EXPECT_EQ(shell.opened, std::vector<std::string>{"https://shop.example/tools"});
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 // The tool group of the CNC pages as a user works it, by control id on Qt's offscreen platform:
 // choosing a tool fills the group, the working copy and the infeed suggestions, reaches the
 // sibling pages without a tool, and reads back from the entry's number; typed values are kept.
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/NumericFields.h"
+#include "app/document/QuillmarDoc.h"
+#include "cnc/GCNCMill.h"
+#include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CDialogTools.h"
 #include "dialogs/cnc/CPageCNCFinish.h"
 #include "dialogs/cnc/CPageCNCRough.h"
+#include "dialogs/cnc/ToolCsvFile.h"
 #include "platform/ControlNotifications.h"
 #include "platform/ScriptedServices.h"
 #include "tests/dialogs/cnc/FakePageOwner.h"
@@ -380,6 +385,47 @@ TEST_F(ToolPageTest, ApplyToolFromTheStorageSelectsThatToolOnThePage) {
     EXPECT_TRUE(ToolListOf(rough).currentText().startsWith(QStringLiteral("T04: ")));
     EXPECT_EQ(TextOf(rough, kDiameter), "3.000");
     EXPECT_EQ(owner.params.roughTool.name, "Ball3");
+}
+
+// The storage opened from a page offers the CSV import and export through the file dialogs of
+// the page's editor: an export there writes the program's tools.
+TEST_F(ToolPageTest, TheStorageOpenedFromThePageExportsThroughTheEditorsFileDialogs) {
+    ScriptedFileDialogService files;
+    const std::string path = testing::TempDir() + "/page-storage-export.csv";
+    std::remove(path.c_str());
+    files.answers = {path};
+    ScriptedDialogRunner runner;
+    runner.script = [](QDialog& dialog) {
+        auto& storage = dynamic_cast<CDialogTools&>(dialog);
+        EXPECT_FALSE(storage.Control<QWidget>(ToolStorageControl::kCsvImport)->isHidden());
+        EXPECT_FALSE(storage.Control<QWidget>(ToolStorageControl::kCsvExport)->isHidden());
+        storage.Control<QAbstractButton>(ToolStorageControl::kCsvExport)->click();
+        return int(QDialog::Rejected);
+    };
+    owner.dialogs = &runner;
+    owner.files = &files;
+    CPageCNCRough rough;
+    owner.Open(rough, kRoughingMask);
+    Click(rough, kToolStorage);
+    CNCToolTable exported;
+    const ToolCsvRead read = ImportToolCsv(exported, path);
+    EXPECT_TRUE(read.problem.empty()) << read.problem;
+    ASSERT_EQ(exported.Count(), 3);
+    EXPECT_EQ(exported.tools[2].name, "Ball3");
+    std::remove(path.c_str());
+}
+
+TEST(CDialogCNCEdit, ThePagesFileDialogsAreTheDocumentsOwn) {
+    const ToolTableScope scope;
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    QuillmarDoc document{messages};
+    document.files = &files;
+    const CDialogCNCMillEdit overDocument(document, std::make_unique<GCNCMill>());
+    EXPECT_EQ(overDocument.PageFiles(), &files);
+    GCNCKernova model;
+    const CDialogCNCMillEdit overModel(model, std::make_unique<GCNCMill>());
+    EXPECT_EQ(overModel.PageFiles(), nullptr) << "a bare model has no file dialogs";
 }
 
 TEST_F(ToolPageTest, ButtonsFollowTheChangerTheMaterialAndTheTool) {
