@@ -49,3 +49,15 @@ save_generated_program() {
   wait_until 60 "the saved program" test -s "$1"
   ! grep -q '^9620	' "$QUILLMAR_MESSAGE_LOG" || fail "the freshly generated program was called out of date"
 }
+
+# Added for the cutting editors' roads (CutEditorProgramTest.sh):
+#   end_without_saving   SIGTERM asks whether to save the edited drawing; No ends the program,
+#                        which must exit with status 0
+end_without_saving() {
+  kill -s TERM "$pid"
+  wait_for_window Quillmar
+  focus_window "$window"
+  xdotool key --window "$window" n
+  wait_for_exit "$pid"
+  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after No"
+}
