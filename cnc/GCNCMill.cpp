@@ -222,6 +222,8 @@ GCNCMill::GCNCMill(const GeoVec3& markerPosition, std::string_view name) : GCNCS
 GCNCMill::GCNCMill(const GCNCMill& other)
     : GCNCSet(other), toolOffsetCache(other.toolOffsetCache), program(other.program) {
     params.Assign(other.params);
+    // The relays are part of the set's record: a copy (an edit, an undo state) carries them on.
+    control = other.control;
 }
 
 GCNCMill::~GCNCMill() = default;

@@ -77,18 +77,12 @@ void CDialogBeamTabEdit::OnOk() {
     if (!AttributesChanged(after) && values == shown_)
         return;
     WriteAttributesIfChanged(after);
-    if (GCNCBeamTab* live = LiveTab(); live != nullptr && values != shown_) {
-        // The group is no part of the copy the opener puts back: it changes in the model itself,
-        // at the start of the step that the replacement of the tab then joins, so one undo brings
-        // back both.
-        Model().BeginChange();
-        GCNCTabSetWidth(*live, values.width);
-        GCNCBeamTabSetOverhang(*live, values.overhang);
-        GCNCBeamTabSetRadius(*live, values.radius);
-    }
-    GCNCTabSetWidth(Tab(), values.width);
-    GCNCBeamTabSetOverhang(Tab(), values.overhang);
-    GCNCBeamTabSetRadius(Tab(), values.radius);
+    // The copy has no group: the values are its own. Once the opener has put it in place of the
+    // model's tab, in the same undo step, the model hands them on to the tab's group
+    // (GCNCKernova::EditedObjectPlaced), as for a milling tab.
+    Tab().width = values.width;
+    Tab().overhang = values.overhang;
+    Tab().radius = values.radius;
     SetChanged();
 }
 

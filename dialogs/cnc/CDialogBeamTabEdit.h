@@ -1,7 +1,7 @@
 // The "Beam Tab Properties" and "Beam Tab Group Properties" dialogs: width, overhang and radius of
 // a beam tab or of a group of them. A tab in a group shows and edits the group's values: its OK
-// writes the group of the model in the same undo step as the tab itself, and an OK that leaves the
-// shown values as they were writes nothing.
+// writes the tab, whose group takes the values in the same undo step when the tab is placed in the
+// model, and an OK that leaves the shown values as they were writes nothing.
 #pragma once
 
 #include <memory>
@@ -56,8 +56,8 @@ public:
     void InitDialog() override;
 
 protected:
-    // With changed values or attributes: the model's tab and its group take the values after a
-    // new undo step begins (the opener's replacement of the tab joins that step), then the copy.
+    // With changed values or attributes: the copy takes the values; its group takes them when
+    // the opener has placed the copy in the model.
     void OnOk() override;
 
 private:

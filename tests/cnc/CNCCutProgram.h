@@ -1,7 +1,7 @@
 // A generated-program fixture for the sets that cut without a tool change (beam, drag knife): the
 // set stands on the base plane of a plain model and writes into a program of its own, which the
-// interpreter runs. Small readers of the interpreter's output give the beam state at each move
-// and the feed moves at a height.
+// interpreter runs. Small readers of the interpreter's output give the feed moves at a height;
+// the beam state at each move comes from tests/support/BeamMoves.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "modeler/GKernova.h"
 #include "tests/cnc/SetProgramText.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/support/BeamMoves.h"
 #include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 #include "tests/support/TestTextStream.h"
@@ -50,41 +51,6 @@ template <class Set>::testing::AssertionResult CloneMatches(Set& set) {
     if (!clone->FirstChild() || clone->FirstChild() == set.FirstChild())
         return ::testing::AssertionFailure() << "the children are not copied";
     return ::testing::AssertionSuccess();
-}
-
-// One move of the program with the beam (spindle) state in force while it ran.
-struct BeamMove {
-    Rs274Move move;
-    bool beamOn = false;
-};
-
-// The moves in program order, each with the state of the spindle, which the beam commands
-// switch: on from a START_SPINDLE call, off from STOP_SPINDLE_TURNING.
-inline std::vector<BeamMove> MovesWithBeam(const Rs274Run& run) {
-    std::vector<std::pair<int, bool>> switches;
-    int line = 0;
-    size_t start = 0;
-    while (start < run.canon.size()) {
-        size_t end = run.canon.find('\n', start);
-        if (end == std::string::npos)
-            end = run.canon.size();
-        const std::string_view text(run.canon.data() + start, end - start);
-        ++line;
-        if (text.find("START_SPINDLE") != std::string_view::npos)
-            switches.push_back({line, true});
-        else if (text.find("STOP_SPINDLE_TURNING") != std::string_view::npos)
-            switches.push_back({line, false});
-        start = end + 1;
-    }
-    std::vector<BeamMove> moves;
-    bool on = false;
-    size_t next = 0;
-    for (const Rs274Move& move : run.moves) {
-        while (next < switches.size() && switches[next].first < move.canonLine)
-            on = switches[next++].second;
-        moves.push_back({move, on});
-    }
-    return moves;
 }
 
 inline bool Near(const GeoVec3& a, const GeoVec3& b, double tolerance = 1e-3) {

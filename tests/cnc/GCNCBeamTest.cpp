@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ protected:
         return AddSet(std::move(made));
     }
 
+    // A tab on the bottom side at x with its width, overhang and rounding.
+    static void AddBridge(GCNCBeam& set, double x, double width, double overhang, double radius) {
+        auto tab = std::make_unique<GCNCBeamTab>(GeoVec3{x, 0, 0}, gUnitX, "bridge");
+        tab->width = width;
+        tab->overhang = overhang;
+        tab->radius = radius;
+        set.InsertOwnedAfter(std::move(tab));
+    }
+
     // A lead at (5, 0) on the bottom side, coming in and leaving straight from below.
     static CNCBeamLoopLead BottomLead(double overlap) {
         CNCBeamLoopLead lead;
@@ -54,20 +64,6 @@ protected:
         return lead;
     }
 };
-
-// Every cutting move runs with the beam on, every rapid with it off.
-::testing::AssertionResult BeamOnlyWhileCutting(const std::vector<BeamMove>& moves) {
-    for (const BeamMove& entry : moves) {
-        const bool cutting = entry.move.kind != Rs274Move::Kind::Rapid;
-        if (cutting && !entry.beamOn && entry.move.to.z >= entry.move.from.z)
-            return ::testing::AssertionFailure()
-                   << "cut with the beam off at canonical line " << entry.move.canonLine;
-        if (!cutting && entry.beamOn)
-            return ::testing::AssertionFailure()
-                   << "rapid with the beam on at canonical line " << entry.move.canonLine;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 } // namespace
 
@@ -281,11 +277,7 @@ TEST_F(BeamProgram, InnerLoopIsCutBeforeTheOuter) {
 
 TEST_F(BeamProgram, BridgeWithoutOverhangIsCrossedWithTheBeamOff) {
     GCNCBeam& set = AddSquareSet();
-    auto tab = std::make_unique<GCNCBeamTab>(GeoVec3{5, 0, 0}, gUnitX, "bridge");
-    tab->width = 2.0;
-    tab->overhang = 0.0;
-    tab->radius = 0.0;
-    set.InsertOwnedAfter(std::move(tab));
+    AddBridge(set, 5.0, 2.0, 0.0, 0.0);
     const Rs274Run run = Generate(set);
     const std::vector<BeamMove> moves = MovesWithBeam(run);
     EXPECT_TRUE(BeamOnlyWhileCutting(moves));
@@ -599,11 +591,7 @@ TEST_F(BeamProgram, UndefinedDepthOrStepIsAnErrorAndCutsNothing) {
 
 TEST_F(BeamProgram, BridgeWithOverhangDetoursOnRoundedLegs) {
     GCNCBeam& set = AddSquareSet();
-    auto tab = std::make_unique<GCNCBeamTab>(GeoVec3{5, 0, 0}, gUnitX, "bridge");
-    tab->width = 2.0;
-    tab->overhang = 1.0;
-    tab->radius = 0.5;
-    set.InsertOwnedAfter(std::move(tab));
+    AddBridge(set, 5.0, 2.0, 1.0, 0.5);
     const Rs274Run run = Generate(set);
     const std::vector<BeamMove> moves = MovesWithBeam(run);
     EXPECT_TRUE(BeamOnlyWhileCutting(moves));
@@ -629,6 +617,60 @@ TEST_F(BeamProgram, BridgeWithOverhangDetoursOnRoundedLegs) {
         }
     }
     EXPECT_TRUE(rounded) << text;
+}
+
+// Past a tab the rest of an offset path, the rounded corners included, is cut as it was planned:
+// every beam-on point lies the beam's radius outside the square, but for the tab's legs, and the
+// path is cut all round but across the tab.
+TEST_F(BeamProgram, OffsetPathPastATabKeepsItsCorners) {
+    GCNCBeam& set = AddSquareSet();
+    set.type = BEAM_OUTER;
+    set.diameter = 0.2;
+    AddBridge(set, 4.0, 1.0, 1.0, 0.5);
+    const Rs274Run run = Generate(set);
+    const std::vector<BeamMove> moves = MovesWithBeam(run);
+    EXPECT_TRUE(BeamOnlyWhileCutting(moves));
+    const auto outside = [](const GeoVec3& p) {
+        return std::hypot(p.x - std::clamp(p.x, 0.0, 10.0), p.y - std::clamp(p.y, 0.0, 10.0));
+    };
+    // The tab's legs leave the path 0.6 either side of it for 1 mm downwards, rounded towards it.
+    const auto onLeg = [](const GeoVec3& p) {
+        return p.y < -0.1 && p.y > -1.101 && std::fabs(p.x - 4.0) < 1.101;
+    };
+    std::vector<GeoVec3> cut;
+    for (const BeamMove& entry : moves) {
+        if (!entry.beamOn || entry.move.kind == Rs274Move::Kind::Rapid)
+            continue;
+        for (const GeoVec3& point : Rs274Sample(entry.move, 0.02)) {
+            ASSERT_TRUE(std::fabs(outside(point) - 0.1) < 1e-3 || onLeg(point))
+                << point.x << " " << point.y << " at canonical line " << entry.move.canonLine << "\n"
+                << text;
+            cut.push_back(point);
+        }
+    }
+    // The path: the sides 0.1 outside, and quarter circles about the corners.
+    std::vector<GeoVec3> path;
+    for (int i = 1; i < 100; ++i) {
+        const double t = 0.1 * i;
+        if (std::fabs(t - 4.0) > 1.15) // the tab, its legs and their rounding
+            path.push_back({t, -0.1, 0});
+        path.insert(path.end(), {{10.1, t, 0}, {t, 10.1, 0}, {-0.1, t, 0}});
+    }
+    for (const GeoVec3& corner :
+         {GeoVec3{0, 0, 0}, GeoVec3{10, 0, 0}, GeoVec3{10, 10, 0}, GeoVec3{0, 10, 0}}) {
+        for (int i = 0; i < 16; ++i) {
+            const double angle = std::numbers::pi * i / 8.0;
+            const GeoVec3 point{corner.x + 0.1 * std::cos(angle), corner.y + 0.1 * std::sin(angle), 0};
+            if (std::fabs(outside(point) - 0.1) < 1e-6)
+                path.push_back(point);
+        }
+    }
+    for (const GeoVec3& point : path) {
+        EXPECT_TRUE(
+            std::any_of(cut.begin(), cut.end(),
+                        [&](const GeoVec3& p) { return std::hypot(p.x - point.x, p.y - point.y) < 0.02; }))
+            << "the path at " << point.x << " " << point.y << " is not cut";
+    }
 }
 
 TEST(GCNCBeamRecord, CloneCopiesEveryFieldAndTheChildren) {

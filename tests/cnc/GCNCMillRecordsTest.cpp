@@ -1,10 +1,15 @@
 // The milling set's record: the keyword form reads back to the same bytes, the compact form of
-// old files reads into the fields its lines name.
+// old files reads into the fields its lines name; a copy, and so an edit or an undo state, keeps
+// the relays the record holds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "cnc/GCNCBore.h"
+#include "cnc/GCNCCarve.h"
+#include "cnc/GCNCKernova.h"
 #include "cnc/GCNCMill.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
@@ -170,5 +175,71 @@ TEST(GCNCMillRecords, CompactFormKeepsTheIntervalSwitch) {
         EXPECT_DOUBLE_EQ(back->control.intervalOn, 1.5);
         EXPECT_DOUBLE_EQ(back->control.intervalOff, 2.25);
         EXPECT_DOUBLE_EQ(back->control.endVoltage, 12.0);
+    }
+}
+
+namespace {
+
+// Relays 2 and 4 on at the start, relay 1 off at the end, voltages and an interval.
+void SetControl(CNCParamBlock& control) {
+    control.startRelays[1] = 1;
+    control.startRelays[3] = 1;
+    control.endRelays[0] = 1;
+    control.startVoltage = 5.0;
+    control.endVoltage = 12.0;
+    control.interval = true;
+    control.intervalOn = 1.5;
+    control.intervalOff = 2.25;
+}
+
+// A container whose "dialog" deepens the roughing of the copy it is given, as the milling
+// editor's OK does, leaving its relays alone.
+class DeepeningKernova : public GCNCKernova {
+public:
+    int EditObject(std::unique_ptr<GObject>& object) override {
+        auto* mill = GObjectAs<GCNCMill>(object.get());
+        if (!mill)
+            return 0;
+        mill->params.rough.depth = 9.0;
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(GCNCMillCopy, CopiesEditsAndUndoStatesKeepTheRelays) {
+    const std::pair<const char*, std::function<std::unique_ptr<GCNCMill>()>> kinds[] = {
+        {"milling", [] { return std::make_unique<GCNCMill>("mill"); }},
+        {"carving",
+         [] {
+             return std::make_unique<GCNCCarve>(GeoVec3{0, 0, 0}, "carve");
+         }},
+        {"drilling", [] { return std::make_unique<GCNCBore>("bore"); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<GCNCMill> set = make();
+        SetControl(set->control);
+        const CNCParamBlock expected = set->control;
+
+        const std::unique_ptr<GObject> copy = set->Clone();
+        ASSERT_NE(GObjectAs<GCNCMill>(copy.get()), nullptr);
+        EXPECT_TRUE(GObjectAs<GCNCMill>(copy.get())->control.Equals(expected));
+
+        DeepeningKernova model;
+        model.BeginChange();
+        const uint64_t id = model.AddObject(std::move(set))->GetId();
+        const auto live = [&] { return GObjectAs<GCNCMill>(model.FindObjectById(id)); };
+        ASSERT_EQ(model.EditObjectById(id), 1);
+        ASSERT_NE(live(), nullptr);
+        EXPECT_DOUBLE_EQ(live()->params.rough.depth, 9.0);
+        EXPECT_TRUE(live()->control.Equals(expected)) << "the edited copy";
+        model.Undo();
+        ASSERT_NE(live(), nullptr);
+        EXPECT_NE(live()->params.rough.depth, 9.0);
+        EXPECT_TRUE(live()->control.Equals(expected)) << "the state before the edit";
+        model.Redo();
+        ASSERT_NE(live(), nullptr);
+        EXPECT_TRUE(live()->control.Equals(expected)) << "the state after the edit";
     }
 }

@@ -64,17 +64,44 @@ TEST(BeamTabDialog, ATabInAGroupShowsTheGroupAndAnUntouchedOkChangesNothing) {
 TEST(BeamTabDialog, ANewWidthEditsTabAndGroupInOneUndoStep) {
     TabSession session;
     session.AddGroupWithTab();
-    EXPECT_EQ(session.edit.Edit(session.tabId, [](CDialogObjectEdit& d) { TypeInto(d, kBeamTabWidth, "5"); }),
+    EXPECT_EQ(session.edit.Edit(session.tabId,
+                                [](CDialogObjectEdit& d) {
+                                    TypeInto(d, kBeamTabWidth, "5");
+                                    TypeInto(d, kBeamTabRadius, "0.5");
+                                }),
               1);
     EXPECT_DOUBLE_EQ(session.Group().width, 5.0);
     EXPECT_DOUBLE_EQ(session.Tab().width, 5.0);
     EXPECT_DOUBLE_EQ(GCNCBeamTabOverhang(session.Tab()), 1.5);
+    EXPECT_DOUBLE_EQ(session.Group().radius, 0.5);
 
     session.edit.document.Undo();
     EXPECT_DOUBLE_EQ(session.Group().width, 4.0);
+    EXPECT_DOUBLE_EQ(session.Group().radius, 0.75);
     EXPECT_DOUBLE_EQ(session.Tab().width, 3.0);
     session.edit.document.Undo();
     EXPECT_EQ(session.edit.document.FindObjectById(session.groupId), nullptr);
+}
+
+// The dialog edits the copy it was given; the model's tab and group change only when the opener
+// puts the copy in place (the edit above), never from inside the dialog.
+TEST(BeamTabDialog, TheDialogWritesOnlyTheCopy) {
+    TabSession session;
+    session.AddGroupWithTab();
+    const DialogRun run = RunObjectDialog(MakeBeamTabDialog(session.edit.document, session.Tab().Clone()),
+                                          [](CDialogObjectEdit& d) {
+                                              TypeInto(d, kBeamTabWidth, "5");
+                                              TypeInto(d, kBeamTabRadius, "0.25");
+                                          });
+    EXPECT_TRUE(run.changed);
+    const auto* copy = dynamic_cast<const GCNCBeamTab*>(run.object.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->width, 5.0);
+    EXPECT_DOUBLE_EQ(copy->overhang, 1.5); // the group's, as shown
+    EXPECT_DOUBLE_EQ(copy->radius, 0.25);
+    EXPECT_DOUBLE_EQ(session.Group().width, 4.0);
+    EXPECT_DOUBLE_EQ(session.Group().radius, 0.75);
+    EXPECT_DOUBLE_EQ(session.Tab().width, 3.0);
 }
 
 TEST(BeamTabDialog, ATabAloneStoresItsOwnValuesAsTyped) {

@@ -36,5 +36,5 @@ wait_for_window '\*letter - Quillmar'
 save_generated_program "$saved"
 
 "$checker" "$saved" T 30 10 10 1.5 6 90 || fail "the saved program: $(cat "$saved")"
-end_unsaved_drawing
+end_without_saving
 echo "PASS (carve_road)"

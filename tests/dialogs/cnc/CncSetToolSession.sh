@@ -12,8 +12,6 @@
 #                                            "middle" the middle of its box (a letter)
 #   choose_listed_tool T0N                   chooses the tool from the open editor's tool list 1582
 #   closed_with_tool T0N                     fails unless the editor closed with that tool chosen
-#   end_unsaved_drawing                      ends the program without saving the edited drawing:
-#                                            SIGTERM asks, No
 # shellcheck shell=bash
 source "$(dirname "${BASH_SOURCE[0]}")/../../app/DialogProbe.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/MillDrawingSession.sh"
@@ -24,20 +22,7 @@ drilling_button=(617 68) # 1144
 # The drawing view below the palette, where the fixtures' objects are drawn.
 view_box=(0 160 1279 999)
 
-open_cnc_drawing() {
-  use_install_folder_in_english
-  mkdir -p "$HOME/Documents/Quillmar"
-  cp "$3" "$HOME/Documents/Quillmar/Quillmar.ctcl"
-  local name
-  name=$(basename "$2" .riro)
-  cp "$2" "$work/$name.riro"
-  start_program "$1" "$work/$name.riro"
-  pid=$!
-  wait_for_window "$name - Quillmar"
-  main=$window
-  xdotool windowmove "$main" 0 0 windowsize "$main" 1280 1000
-  wait_until 60 "the window at the corner" main_at_corner
-}
+open_cnc_drawing() { open_drawing_as "$(basename "$2" .riro)" "$@"; }
 
 blue_object_box() {
   screenshot
@@ -61,15 +46,6 @@ click_blue_object_with() {
   else
     click "$x1" $(((y0 + y1) / 2))
   fi
-}
-
-end_unsaved_drawing() {
-  kill -s TERM "$pid"
-  wait_for_window Quillmar
-  focus_window "$window"
-  xdotool key --window "$window" n
-  wait_for_exit "$pid"
-  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after No"
 }
 
 choose_listed_tool() {

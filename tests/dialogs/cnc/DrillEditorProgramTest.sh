@@ -40,5 +40,5 @@ wait_for_window '\*plate - Quillmar'
 save_generated_program "$saved"
 
 "$checker" "$saved" 20 20 10 2 || fail "the saved program: $(cat "$saved")"
-end_unsaved_drawing
+end_without_saving
 echo "PASS (drill_road)"

@@ -16,14 +16,18 @@ save_button=(998 194)
 
 click() { xdotool mousemove "$1" "$2" sleep 0.1 click 1; }
 
-open_mill_drawing() {
+open_mill_drawing() { open_drawing_as mill "$@"; }
+
+# open_drawing_as NAME PROGRAM FIXTURE TOOLS: as open_mill_drawing, with the drawing copied as
+# NAME.riro, so the window's title is "NAME - Quillmar".
+open_drawing_as() {
   use_install_folder_in_english
   mkdir -p "$HOME/Documents/Quillmar"
-  cp "$3" "$HOME/Documents/Quillmar/Quillmar.ctcl"
-  cp "$2" "$work/mill.riro"
-  start_program "$1" "$work/mill.riro"
+  cp "$4" "$HOME/Documents/Quillmar/Quillmar.ctcl"
+  cp "$3" "$work/$1.riro"
+  start_program "$2" "$work/$1.riro"
   pid=$!
-  wait_for_window 'mill - Quillmar'
+  wait_for_window "$1 - Quillmar"
   main=$window
   xdotool windowmove "$main" 0 0 windowsize "$main" 1280 1000
   wait_until 60 "the window at the corner" main_at_corner
@@ -66,4 +70,16 @@ fill_outer_mill_editor() {
   [[ $control_value == 'T01: '* ]] || fail "the editor closed with the tool '$control_value'"
   probed_control 1588 closed
   [ "$control_value" = 1 ] || fail "the editor closed without the path type 'outer'"
+}
+
+# Added for the cutting editors' roads (CutEditorProgramTest.sh):
+#   end_without_saving   SIGTERM asks whether to save the edited drawing; No ends the program,
+#                        which must exit with status 0
+end_without_saving() {
+  kill -s TERM "$pid"
+  wait_for_window Quillmar
+  focus_window "$window"
+  xdotool key --window "$window" n
+  wait_for_exit "$pid"
+  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after No"
 }

@@ -30,11 +30,6 @@ wait_for_window '\*mill - Quillmar'
 save_generated_program "$saved"
 
 "$checker" "$saved" 50 30 3 6 || fail "the saved program: $(cat "$saved")"
-# The edited drawing is not saved: SIGTERM asks, No ends the program.
-kill -s TERM "$pid"
-wait_for_window Quillmar
-focus_window "$window"
-xdotool key --window "$window" n
-wait_for_exit "$pid"
-[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after No"
+# The edited drawing is not saved.
+end_without_saving
 echo "PASS (road)"
