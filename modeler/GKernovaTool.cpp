@@ -189,7 +189,8 @@ bool GKernova::FinishWithDialog(std::unique_ptr<GObject> object) {
     GKernovaActivation active(*this);
     if (!object)
         return false;
-    if (EditObject(object) == 1 && object) {
+    // OK confirms whether or not the user changed anything: 1 changed, 2 confirmed unchanged.
+    if ((EditObject(object) & 3) != 0 && object) {
         BeginChange();
         AddObject(std::move(object));
         EndTool();

@@ -52,7 +52,8 @@ GObject* AddDraftObject(GKernova& modeler, GObject& object) {
 bool FinishWithDialog(GKernova& modeler, GObject& object) {
     // The dialog edits a copy, which it may replace by another object.
     std::unique_ptr<GObject> edited = object.Clone();
-    if (modeler.EditObject(edited) == 1 && edited) {
+    // OK confirms whether or not the user changed anything: 1 changed, 2 confirmed unchanged.
+    if ((modeler.EditObject(edited) & 3) != 0 && edited) {
         AddDraftObject(modeler, *edited);
         return true;
     }

@@ -23,8 +23,9 @@ inline constexpr int kLeaderMarkTriangle = 5;
 // the insertion rule (GKernova::AddObject); then ends the tool, which restarts a repeating
 // command. The temporary object stays the caller's. Returns the object added.
 GObject* AddDraftObject(GKernova& modeler, GObject& object);
-// Offers the tool's temporary object in its property dialog: confirmed, a copy is added with
-// AddDraftObject (true); cancelled, nothing is added and the select tool follows (false).
+// Offers the tool's temporary object in its property dialog: confirmed (changed or not), a copy
+// is added with AddDraftObject (true); cancelled, nothing is added and the select tool follows
+// (false).
 bool FinishWithDialog(GKernova& modeler, GObject& object);
 
 // The curve object under the input, by the input's object id: its category has a curve, guide,

@@ -152,9 +152,11 @@ void TextEvent(GKernova& modeler, const InputPoint& input, int click, ToolClick)
             }
         }
     }
-    GObject* made = created.get();
+    // The dialog may have replaced the text by one of the other kind: the tool remembers the text
+    // added, which the addition made the current object.
     if (modeler.FinishWithDialog(std::move(created))) {
-        TextToolRemember(*made);
+        if (const GObject* added = modeler.CurrentObject())
+            TextToolRemember(*added);
         if (modeler.IsToolRunning())
             AddFixedCoordinateGuides(modeler);
     }

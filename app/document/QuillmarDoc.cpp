@@ -123,15 +123,6 @@ std::shared_ptr<const GKernovaServices> DocumentServices() {
     return services;
 }
 
-bool CommandAwaitsPropertyDialog(int command) {
-    static constexpr std::array kAwaiting = {
-        1110, // text
-        1170, // form tolerance
-        1180, // drawing frame
-    };
-    return std::find(kAwaiting.begin(), kAwaiting.end(), command) != kAwaiting.end();
-}
-
 void InsertPictureFromFile(QuillmarDoc& document, FileDialogService& files) {
     const std::optional<std::string> chosen =
         files.Open({std::string(), std::string(AppText(AppStringId::FilterPictures)), std::string(), {}});

@@ -66,11 +66,6 @@ std::string StripModifiedMark(const std::string& text);
 // image cache (ProgramImageList), through which their pictures are loaded and drawn.
 std::shared_ptr<const GKernovaServices> DocumentServices();
 
-// Whether the command's tool makes its object through a property dialog that the program does
-// not have yet (the text, the form tolerance and the drawing frame): such a command is not
-// offered, since without the dialog its tool could only make an object of placeholder contents.
-bool CommandAwaitsPropertyDialog(int command);
-
 // The insert picture command: the open dialog of picture files first; on OK the picture follows
 // the cursor until a click places it (GKernovaInsertPicture). Cancel leaves the running tool
 // alone.

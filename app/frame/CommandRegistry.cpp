@@ -66,11 +66,6 @@ CommandRow ToolRow(const ToolCommand& tool) {
     const C id = static_cast<C>(tool.number);
     CommandRow row{id,          CommandArea::Tool,    {},   {},       {}, {}, tool.number,
                    tool.number, CommandOffer::Always, true, StartTool};
-    // A tool that would make its object through a property dialog not built yet is not offered.
-    if (CommandAwaitsPropertyDialog(tool.number)) {
-        row.offer = CommandOffer::NotBuilt;
-        row.handler = nullptr;
-    }
     for (const ToolMenuText& text : kToolMenuTexts) {
         if (text.id == id) {
             row.english = text.english;

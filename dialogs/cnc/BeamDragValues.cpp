@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <type_traits>
 
 #include "app/DimensionField.h"
 #include "cnc/GCNCBeam.h"
@@ -18,6 +20,91 @@ namespace {
 // Doubles of the operations' parameters count as equal within 1% of the tolerance.
 bool Near(double a, double b) {
     return std::fabs(a - b) <= 0.01 * gTolerance;
+}
+
+// A record's loop count: none while its field holds no count.
+template <class> constexpr bool kIsLoopCount = false;
+template <> constexpr bool kIsLoopCount<std::optional<uint32_t>> = true;
+
+// What is done with each value of a record and the operation's field it mirrors: taken from the
+// operation, stored into it (a loop count without a value leaves the operation's count alone), or
+// compared (doubles within 1% of the tolerance, everything else exactly).
+struct TakeField {
+    template <class V, class F> void operator()(V& value, const F& field) const { value = field; }
+};
+
+struct StoreField {
+    template <class V, class F> void operator()(const V& value, F& field) const {
+        if constexpr (kIsLoopCount<V>) {
+            if (value)
+                field = *value;
+        } else {
+            field = value;
+        }
+    }
+};
+
+struct SameField {
+    bool same = true;
+    template <class V, class F> void operator()(const V& value, const F& field) {
+        if constexpr (kIsLoopCount<V>)
+            same = same && value.value_or(field) == field;
+        else if constexpr (std::is_floating_point_v<V>)
+            same = same && Near(value, field);
+        else
+            same = same && value == field;
+    }
+};
+
+// The beam cutting operation's fields beside the record's values.
+template <class Values, class Beam, class Visit>
+void VisitFields(Values& values, Beam& beam,
+                 Visit& visit) requires std::is_same_v<std::remove_const_t<Beam>, GCNCBeam> {
+    visit(values.type, beam.type);
+    visit(values.diameter, beam.diameter);
+    visit(values.power, beam.power);
+    visit(values.feedxy, beam.feedxy);
+    visit(values.process1, beam.process1);
+    visit(values.process2, beam.process2);
+    visit(values.bstep, beam.retractZ);
+    visit(values.depth, beam.depth);
+    visit(values.step_z, beam.step_z);
+    visit(values.num, beam.num);
+    visit(values.direction, beam.direction);
+}
+
+// The drag-knife operation's fields beside the record's values.
+template <class Values, class Drag, class Visit>
+void VisitFields(Values& values, Drag& drag,
+                 Visit& visit) requires std::is_same_v<std::remove_const_t<Drag>, GCNCDrag> {
+    visit(values.trail, drag.trail);
+    visit(values.align, drag.align);
+    visit(values.right, drag.right);
+    visit(values.bstep, drag.retractZ);
+    visit(values.swivel, drag.swivel);
+    visit(values.cut, drag.cut);
+    visit(values.tol, drag.tol);
+    visit(values.num, drag.num);
+    visit(values.feedxy, drag.feedxy);
+    visit(values.feedz, drag.feedz);
+}
+
+template <class Values, class Operation> Values TakeValues(const Operation& operation) {
+    Values values;
+    TakeField take;
+    VisitFields(values, operation, take);
+    return values;
+}
+
+template <class Values, class Operation> void StoreValues(const Values& values, Operation& operation) {
+    StoreField store;
+    VisitFields(values, operation, store);
+}
+
+template <class Values, class Operation> bool SameValues(const Values& values, const Operation& operation) {
+    SameField compare;
+    VisitFields(values, operation, compare);
+    return compare.same;
 }
 
 } // namespace
@@ -51,41 +138,15 @@ double BeamLeadAngle(double degrees) {
 // ---- Beam -----------------------------------------------------------------------------------
 
 BeamValues BeamValues::From(const GCNCBeam& beam) {
-    BeamValues values;
-    values.type = beam.type;
-    values.diameter = beam.diameter;
-    values.power = beam.power;
-    values.feedxy = beam.feedxy;
-    values.process1 = beam.process1;
-    values.process2 = beam.process2;
-    values.bstep = beam.retractZ;
-    values.depth = beam.depth;
-    values.step_z = beam.step_z;
-    values.num = beam.num;
-    values.direction = beam.direction;
-    return values;
+    return TakeValues<BeamValues>(beam);
 }
 
 void BeamValues::StoreIn(GCNCBeam& beam) const {
-    beam.type = type;
-    beam.diameter = diameter;
-    beam.power = power;
-    beam.feedxy = feedxy;
-    beam.process1 = process1;
-    beam.process2 = process2;
-    beam.retractZ = bstep;
-    beam.depth = depth;
-    beam.step_z = step_z;
-    if (num)
-        beam.num = *num;
-    beam.direction = direction;
+    StoreValues(*this, beam);
 }
 
 bool BeamValues::SameAs(const GCNCBeam& beam) const {
-    return type == beam.type && Near(diameter, beam.diameter) && Near(power, beam.power) &&
-           Near(feedxy, beam.feedxy) && process1 == beam.process1 && process2 == beam.process2 &&
-           Near(bstep, beam.retractZ) && Near(depth, beam.depth) && Near(step_z, beam.step_z) &&
-           num.value_or(beam.num) == beam.num && direction == beam.direction;
+    return SameValues(*this, beam);
 }
 
 std::vector<AppStringId> BeamParameterProblems(const BeamValues& values, double tolerance) {
@@ -108,39 +169,15 @@ std::vector<AppStringId> BeamParameterProblems(const BeamValues& values, double 
 // ---- Drag knife -------------------------------------------------------------------------------
 
 DragValues DragValues::From(const GCNCDrag& drag) {
-    DragValues values;
-    values.trail = drag.trail;
-    values.align = drag.align;
-    values.right = drag.right;
-    values.bstep = drag.retractZ;
-    values.swivel = drag.swivel;
-    values.cut = drag.cut;
-    values.tol = drag.tol;
-    values.num = drag.num;
-    values.feedxy = drag.feedxy;
-    values.feedz = drag.feedz;
-    return values;
+    return TakeValues<DragValues>(drag);
 }
 
 void DragValues::StoreIn(GCNCDrag& drag) const {
-    drag.trail = trail;
-    drag.align = align;
-    drag.right = right;
-    drag.retractZ = bstep;
-    drag.swivel = swivel;
-    drag.cut = cut;
-    drag.tol = tol;
-    if (num)
-        drag.num = *num;
-    drag.feedxy = feedxy;
-    drag.feedz = feedz;
+    StoreValues(*this, drag);
 }
 
 bool DragValues::SameAs(const GCNCDrag& drag) const {
-    return Near(trail, drag.trail) && Near(align, drag.align) && right == drag.right &&
-           Near(bstep, drag.retractZ) && Near(swivel, drag.swivel) && Near(cut, drag.cut) &&
-           Near(tol, drag.tol) && num.value_or(drag.num) == drag.num && Near(feedxy, drag.feedxy) &&
-           Near(feedz, drag.feedz);
+    return SameValues(*this, drag);
 }
 
 std::vector<AppStringId> DragParameterProblems(const DragValues& values, double tolerance) {

@@ -13,6 +13,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CNCEditorRows.h"
 #include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/DrillParameterCheck.h"
 #include "kernel/GeoVec3.h"
@@ -21,30 +22,18 @@
 
 namespace {
 
-constexpr std::array kCarveRows = {
-    ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-    ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 66}, AppStringId::MillStartEnd},
-    ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::RetractHeight},
-    ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::MillStartHeight},
-    ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{
-        kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton, kControlHidden},
-    ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
-    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
-    ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kCncApplyCuttingData,
-                ControlKind::Button,
-                {174, 94, 28, 14},
-                AppStringId::MillApplyData,
-                kControlHidden},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MachiningGroup},
-    ControlSpec{kCarveBottom, ControlKind::CheckBox, {218, 102, 90, 10}, AppStringId::PreMillingBottom},
-    ControlSpec{kCarveCarving, ControlKind::CheckBox, {312, 102, 56, 10}, AppStringId::TabCarving},
-};
+constexpr auto kCarveRows = JoinRows(
+    std::array{
+        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
+        ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+    },
+    CncHeightRows(66, AppStringId::RetractHeight, AppStringId::MillStartHeight),
+    CncPlungeRows(kControlHidden), CncMaterialRows(kControlHidden),
+    std::array{
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MachiningGroup},
+        ControlSpec{kCarveBottom, ControlKind::CheckBox, {218, 102, 90, 10}, AppStringId::PreMillingBottom},
+        ControlSpec{kCarveCarving, ControlKind::CheckBox, {312, 102, 56, 10}, AppStringId::TabCarving},
+    });
 
 constexpr ObjectDialogLayout kCarveLayout{
     kCarveDialogId, AppStringId::CarveEditTitle, 380, 386, QPoint(7, 7), QPoint(262, 366)};

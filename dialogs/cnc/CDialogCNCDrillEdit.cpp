@@ -13,6 +13,7 @@
 #include "cnc/GCNCKernova.h"
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/CNCEditorRows.h"
 #include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/CPageCNCMill.h"
 #include "dialogs/cnc/DrillParameterCheck.h"
@@ -22,27 +23,16 @@
 
 namespace {
 
-constexpr std::array kDrillRows = {
-    ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 50}, AppStringId::MillStartEnd},
-    ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
-    ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::StartMachiningAt},
-    ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
-    ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kCncApplyCuttingData,
-                ControlKind::Button,
-                {174, 94, 28, 14},
-                AppStringId::MillApplyData,
-                kControlHidden},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 76, 160, 26}, AppStringId::MachiningGroup},
-    ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, AppStringId::DrillBore},
-    ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, AppStringId::DrillThread},
-    ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, AppStringId::MillEdge},
-};
+constexpr auto kDrillRows = JoinRows(
+    std::array{ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid}},
+    CncHeightRows(50, AppStringId::MillRetreatHeight, AppStringId::StartMachiningAt),
+    CncMaterialRows(kControlHidden),
+    std::array{
+        ControlSpec{-1, ControlKind::GroupBox, {212, 76, 160, 26}, AppStringId::MachiningGroup},
+        ControlSpec{kDrillBore, ControlKind::CheckBox, {218, 88, 48, 10}, AppStringId::DrillBore},
+        ControlSpec{kDrillThread, ControlKind::CheckBox, {270, 88, 48, 10}, AppStringId::DrillThread},
+        ControlSpec{kDrillEdge, ControlKind::CheckBox, {322, 88, 46, 10}, AppStringId::MillEdge},
+    });
 
 constexpr ObjectDialogLayout kDrillLayout{
     kDrillDialogId, AppStringId::DrillEditTitle, 380, 372, QPoint(7, 7), QPoint(262, 352)};

@@ -98,14 +98,17 @@ bool CDialogCNCEdit::ProceedAfterCheck(std::span<const AppStringId> problems) {
     return ContinueAfterCheck(*this, AnswerProblems(problems));
 }
 
+// A slot without a page (one its editor's build does not hold) has no tab.
 void CDialogCNCEdit::RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot> slots) {
     rebuildingTabs_ = true;
     tabs.clear();
-    for (const TabSlot& slot : slots)
-        slot.page->DestroyWindow();
+    for (const TabSlot& slot : slots) {
+        if (slot.page != nullptr)
+            slot.page->DestroyWindow();
+    }
     tabbedPages_.clear();
     for (const TabSlot& slot : slots) {
-        if (!slot.on)
+        if (slot.page == nullptr || !slot.on)
             continue;
         ControlDialog& window = slot.page->CreateWindow(&tabs);
         slot.page->ShowValues();
@@ -120,6 +123,7 @@ void CDialogCNCEdit::RebuildTabs(QTabWidget& tabs, std::initializer_list<TabSlot
 void CDialogCNCEdit::SwitchTab(int index) {
     if (rebuildingTabs_)
         return;
+    // The page the user leaves hands over what was typed into it, even into a field not left.
     if (frontTab_ >= 0 && frontTab_ < static_cast<int>(tabbedPages_.size()))
         tabbedPages_[static_cast<size_t>(frontTab_)]->ReadValues();
     frontTab_ = index;

@@ -22,6 +22,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/CDialogCNCPlunge.h"
+#include "dialogs/cnc/CNCEditorRows.h"
 #include "dialogs/cnc/CNCLists.h"
 #include "dialogs/cnc/CPageCNCEdge.h"
 #include "dialogs/cnc/CPageCNCFinish.h"
@@ -35,28 +36,21 @@
 
 namespace {
 
-constexpr std::array kMillRows = {
-    ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
-    ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 21, 160, 66}, AppStringId::MillStartEnd},
-    ControlSpec{-1, ControlKind::Label, {218, 35, 70, 8}, AppStringId::MillRetreatHeight},
-    ControlSpec{kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{-1, ControlKind::Label, {218, 51, 70, 8}, AppStringId::MillStartHeight},
-    ControlSpec{kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
-    ControlSpec{-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
-    ControlSpec{kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton},
-    ControlSpec{kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
-    ControlSpec{kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
-    ControlSpec{kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
-    ControlSpec{kCncApplyCuttingData, ControlKind::Button, {174, 94, 28, 14}, AppStringId::MillApplyData},
-    ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MillGroup},
-    ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 48, 10}, AppStringId::MillRough},
-    ControlSpec{kMillFinish, ControlKind::CheckBox, {270, 102, 48, 10}, AppStringId::MillFinish},
-    ControlSpec{kMillEdge, ControlKind::CheckBox, {322, 102, 46, 10}, AppStringId::MillEdge},
-    ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, AppStringId::MillPathType},
-    ControlSpec{kMillPathName, ControlKind::Label, {50, 124, 200, 8}},
-};
+constexpr auto kMillRows = JoinRows(
+    std::array{
+        ControlSpec{kCncRigid, ControlKind::CheckBox, {212, 7, 70, 10}, AppStringId::GroupRigid},
+        ControlSpec{kCncFormFinder, ControlKind::CheckBox, {290, 7, 80, 10}, AppStringId::GroupFormFinder},
+    },
+    CncHeightRows(66, AppStringId::MillRetreatHeight, AppStringId::MillStartHeight), CncPlungeRows(0),
+    CncMaterialRows(0),
+    std::array{
+        ControlSpec{-1, ControlKind::GroupBox, {212, 90, 160, 26}, AppStringId::MillGroup},
+        ControlSpec{kMillRough, ControlKind::CheckBox, {218, 102, 48, 10}, AppStringId::MillRough},
+        ControlSpec{kMillFinish, ControlKind::CheckBox, {270, 102, 48, 10}, AppStringId::MillFinish},
+        ControlSpec{kMillEdge, ControlKind::CheckBox, {322, 102, 46, 10}, AppStringId::MillEdge},
+        ControlSpec{-1, ControlKind::Label, {7, 124, 40, 8}, AppStringId::MillPathType},
+        ControlSpec{kMillPathName, ControlKind::Label, {50, 124, 200, 8}},
+    });
 
 // The attribute block at the top left, the tabs below the path buttons, OK and Cancel last.
 constexpr ObjectDialogLayout kMillLayout{kMillDialogId,   AppStringId::MillEditTitle, 380, 428, QPoint(7, 7),
@@ -118,7 +112,6 @@ CDialogCNCMillEdit::CDialogCNCMillEdit(GCNCKernova& model, std::unique_ptr<GCNCM
 CDialogCNCMillEdit::~CDialogCNCMillEdit() {
     // The tabs outlive this part of the editor and report their pages going: nobody listens.
     tabs_->disconnect(this);
-    tabPages_.clear();
     // The page windows are children of the tabs; the pages go before the widgets they point to.
     pages_ = {};
     relay_.DestroyWindow();
@@ -128,29 +121,21 @@ GCNCMill& CDialogCNCMillEdit::Mill() const {
     return static_cast<GCNCMill&>(*Object());
 }
 
-bool CDialogCNCMillEdit::Checked(int id) const {
-    return Control<QAbstractButton>(id)->isChecked();
-}
-
-void CDialogCNCMillEdit::SetChecked(int id, bool checked) {
-    Control<QAbstractButton>(id)->setChecked(checked);
-}
-
 void CDialogCNCMillEdit::InitDialog() {
     CDialogCNCEdit::InitDialog();
     if (Object() == nullptr)
         return;
     const NotificationBlock block(Notifications());
-    SetChecked(kCncRigid, Mill().HasFlag(GOF_RIGID));
-    SetChecked(kCncFormFinder, Mill().HasFlag(GOF_UNIT));
+    CheckBox(kCncRigid, Mill().HasFlag(GOF_RIGID));
+    CheckBox(kCncFormFinder, Mill().HasFlag(GOF_UNIT));
 
     material_ = Model().Material();
     ComboBoxField materials(*Control<QComboBox>(kCncMaterial));
     FillMaterialCombo(&materials, gToolTable.materials, material_);
 
-    SetChecked(kMillRough, roughPage_);
-    SetChecked(kMillFinish, finishPage_);
-    SetChecked(kMillEdge, edgePage_ != 0);
+    CheckBox(kMillRough, roughPage_);
+    CheckBox(kMillFinish, finishPage_);
+    CheckBox(kMillEdge, edgePage_ != 0);
 
     for (const MillPathTypeRow& row : kMillPathTypes) {
         auto* button = Control<QPushButton>(row.buttonId);
@@ -166,7 +151,7 @@ void CDialogCNCMillEdit::InitDialog() {
     Notifications().On(kCncMaterial, ControlNotice::SelectionChange, [this] { ChangeMaterial(); });
     Notifications().On(kCncApplyCuttingData, ControlNotice::Click, [this] { OnApplyCuttingData(); });
     Notifications().On(kCncPlunge, ControlNotice::Click, [this] { OnPlunge(); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { OnTabChange(index); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { SwitchTab(index); });
 
     BuildTabs();
     UpdateControlStates();
@@ -175,11 +160,11 @@ void CDialogCNCMillEdit::InitDialog() {
 void CDialogCNCMillEdit::UpdateControlStates() {
     const NotificationBlock block(Notifications());
     for (const MillPathTypeRow& row : kMillPathTypes)
-        SetChecked(row.buttonId, row.type == working_.pathType);
+        CheckBox(row.buttonId, row.type == working_.pathType);
     ShowHeightField(kCncRetreatHeight, working_.bstep);
     ShowHeightField(kCncStartHeight, working_.mstart);
     Control<QLabel>(kCncPlungeText)->setText(QStringFromUtf8(PlungeDescription(working_, gUiLanguage)));
-    for (CNCPage* page : tabPages_)
+    for (CNCPage* page : TabbedPages())
         page->ShowValues();
     SetPathType(working_.pathType);
 }
@@ -199,7 +184,7 @@ void CDialogCNCMillEdit::SetPathType(int type) {
     working_.pathType = row.type;
     {
         const NotificationBlock block(Notifications());
-        SetChecked(row.buttonId, true);
+        CheckBox(row.buttonId, true);
     }
     Control<QLabel>(kMillPathName)->setText(QStringFromUtf8(AppText(row.name)));
     plungeMask_ = row.plungeMask;
@@ -245,9 +230,9 @@ void CDialogCNCMillEdit::ReadControls() {
     ReadHeightField(kCncStartHeight, working_.mstart);
     working_.entryMode = PlungeModeWithin(working_.entryMode, plungeMask_);
 
-    working_.roughOn = Checked(kMillRough);
-    working_.finishOn = Checked(kMillFinish);
-    if (!Checked(kMillEdge))
+    working_.roughOn = BoxChecked(kMillRough);
+    working_.finishOn = BoxChecked(kMillFinish);
+    if (!BoxChecked(kMillEdge))
         working_.edgeType = 0;
     else if (working_.edgeType == 0)
         working_.edgeType = 1;
@@ -277,7 +262,7 @@ void CDialogCNCMillEdit::ReadControls() {
 
 void CDialogCNCMillEdit::OnRough() {
     ReadControls();
-    const bool rough = Checked(kMillRough);
+    const bool rough = BoxChecked(kMillRough);
     roughPage_ = rough;
     working_.roughToolOn = rough;
     working_.roughOn = rough;
@@ -286,14 +271,14 @@ void CDialogCNCMillEdit::OnRough() {
         finishPage_ = false;
         working_.finishToolOn = false;
         working_.finishOn = false;
-        SetChecked(kMillFinish, false);
+        CheckBox(kMillFinish, false);
     }
     BuildTabs();
 }
 
 void CDialogCNCMillEdit::OnFinish() {
     ReadControls();
-    const bool finish = Checked(kMillFinish);
+    const bool finish = BoxChecked(kMillFinish);
     finishPage_ = finish;
     working_.finishToolOn = finish;
     working_.finishOn = finish;
@@ -301,14 +286,14 @@ void CDialogCNCMillEdit::OnFinish() {
         roughPage_ = true;
         working_.roughToolOn = true;
         working_.roughOn = true;
-        SetChecked(kMillRough, true);
+        CheckBox(kMillRough, true);
     }
     BuildTabs();
 }
 
 void CDialogCNCMillEdit::OnEdge() {
     ReadControls();
-    const bool edge = Checked(kMillEdge);
+    const bool edge = BoxChecked(kMillEdge);
     working_.edgeToolOn = edge;
     if (working_.edgeType == 0 && edge)
         working_.edgeType = 1;
@@ -319,47 +304,11 @@ void CDialogCNCMillEdit::OnEdge() {
 void CDialogCNCMillEdit::BuildTabs() {
     if (!rebuildTabs_)
         return;
-    buildingTabs_ = true;
-    tabs_->clear();
-    for (CNCPage* page :
-         {pages_.rough.get(), pages_.finish.get(), pages_.edge.get(), static_cast<CNCPage*>(&relay_)}) {
-        if (page != nullptr)
-            page->DestroyWindow();
-    }
-    tabPages_.clear();
     // The relay tab is always there and always last.
-    const struct {
-        CNCPage* page;
-        bool on;
-        AppStringId text;
-    } slots[] = {
-        {pages_.rough.get(), roughPage_, AppStringId::TabRoughing},
-        {pages_.finish.get(), finishPage_, AppStringId::TabFinishing},
-        {pages_.edge.get(), edgePage_ != 0, AppStringId::TabEdgeProcessing},
-        {&relay_, true, AppStringId::TabRelays},
-    };
-    for (const auto& slot : slots) {
-        if (slot.page == nullptr || !slot.on)
-            continue;
-        ControlDialog& window = slot.page->CreateWindow(tabs_);
-        slot.page->ShowValues();
-        tabs_->addTab(&window, QStringFromUtf8(AppText(slot.text)));
-        tabPages_.push_back(slot.page);
-    }
-    tabs_->setCurrentIndex(tabPages_.empty() ? -1 : 0);
-    currentTab_ = tabs_->currentIndex();
-    buildingTabs_ = false;
-}
-
-void CDialogCNCMillEdit::OnTabChange(int index) {
-    if (buildingTabs_)
-        return;
-    // The page the user leaves hands over what was typed into it, even into a field not left.
-    if (currentTab_ >= 0 && currentTab_ < static_cast<int>(tabPages_.size()))
-        tabPages_[static_cast<size_t>(currentTab_)]->ReadValues();
-    currentTab_ = index;
-    for (CNCPage* page : tabPages_)
-        page->ShowValues();
+    RebuildTabs(*tabs_, {{pages_.rough.get(), roughPage_, AppStringId::TabRoughing},
+                         {pages_.finish.get(), finishPage_, AppStringId::TabFinishing},
+                         {pages_.edge.get(), edgePage_ != 0, AppStringId::TabEdgeProcessing},
+                         {&relay_, true, AppStringId::TabRelays}});
 }
 
 void CDialogCNCMillEdit::OnPlunge() {
@@ -407,8 +356,8 @@ void CDialogCNCMillEdit::accept() {
 void CDialogCNCMillEdit::OnOk() {
     GCNCMill& mill = Mill();
     const ObjectAttributes after = GetAttributes();
-    const bool rigid = Checked(kCncRigid);
-    const bool unit = Checked(kCncFormFinder);
+    const bool rigid = BoxChecked(kCncRigid);
+    const bool unit = BoxChecked(kCncFormFinder);
     // The material counts: a new material alone is a change the document has to keep.
     const bool unchanged = !AttributesChanged(after) && mill.params.Equals(working_) &&
                            mill.control.Equals(relay_.Control()) && rigid == mill.HasFlag(GOF_RIGID) &&

@@ -60,8 +60,6 @@ public:
     // The relay page with the copy of the operation's relay and control block it edits; the block
     // is written into the operation on OK.
     CPageCNCCtrl& RelayPage() { return relay_; }
-    // The pages in tab order (only those with a tab).
-    const std::vector<CNCPage*>& TabPages() const { return tabPages_; }
 
 protected:
     // Writes the attributes, the flags, the working copy, the relay block and the material when
@@ -74,7 +72,6 @@ private:
     void ReadControls();
     void SetPathType(int type);
     void BuildTabs();
-    void OnTabChange(int index);
     void OnRough();
     void OnFinish();
     void OnEdge();
@@ -83,17 +80,11 @@ private:
     void OnApplyCuttingData();
     std::vector<AppStringId> CheckParameters() const;
 
-    bool Checked(int id) const;
-    void SetChecked(int id, bool checked);
-
     bool rebuildTabs_ = true;
-    bool buildingTabs_ = false;
     MillPages pages_;
     CPageCNCCtrl relay_;
     QTabWidget* tabs_ = nullptr;
     QButtonGroup* pathButtons_ = nullptr;
-    std::vector<CNCPage*> tabPages_;
-    int currentTab_ = -1;
 };
 
 // The milling editor over the object; null when the object is no milling operation (drilling and

@@ -8,17 +8,13 @@
 
 namespace {
 
-using Row = DialogRow<BeginFields>;
+using Row = DialogRow<PlanePositionFields>;
 
-constexpr std::array kBeginRows = {
-    Row{{-1, ControlKind::Label, {7, 93, 40, 8}, AppStringId::BeginPath}},
-    Row{{kBeginPath, ControlKind::Edit, {50, 91, 153, 12}, AppStringId{}, kControlReadOnly}},
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 34}, AppStringId::PointPosition}},
-    Row{{-1, ControlKind::Label, {14, 123, 8, 8}, AppStringId::CoordinateX}},
-    Row{{kBeginX, ControlKind::Edit, {24, 121, 70, 12}}, BindNumber(&BeginFields::x, 4)},
-    Row{{-1, ControlKind::Label, {104, 123, 8, 8}, AppStringId::CoordinateY}},
-    Row{{kBeginY, ControlKind::Edit, {114, 121, 70, 12}}, BindNumber(&BeginFields::y, 4)},
-};
+// The contour's name above the position box.
+constexpr auto kBeginRows = JoinRows(
+    std::array{Row{{-1, ControlKind::Label, {7, 93, 40, 8}, AppStringId::BeginPath}},
+               Row{{kBeginPath, ControlKind::Edit, {50, 91, 153, 12}, AppStringId{}, kControlReadOnly}}},
+    kPlanePositionRows);
 
 constexpr ObjectDialogLayout kBeginLayout{
     kBeginDialogId, AppStringId::BeginPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
@@ -50,7 +46,7 @@ void CDialogBeginEdit::accept() {
 void CDialogBeginEdit::OnOk() {
     GCNCBegin& begin = Begin();
     const ObjectAttributes after = GetAttributes();
-    const BeginFields read = fields_.Read();
+    const PlanePositionFields read = fields_.Read();
     const GeoVec3 position{read.x, read.y, begin.position.z};
     if (!AttributesChanged(after) && GeoVec3Equal(position, begin.position))
         return;

@@ -6,6 +6,7 @@
 
 #include "dialogs/objects/CDialogObjectEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/PlanePositionFields.h"
 
 class GCNCBegin;
 
@@ -13,13 +14,8 @@ inline constexpr int kBeginDialogId = 1585;
 
 enum BeginControl : int {
     kBeginPath = 1311, // read-only, left empty
-    kBeginX = 1348,
-    kBeginY = 1349,
-};
-
-struct BeginFields {
-    double x = 0.0;
-    double y = 0.0;
+    kBeginX = kPositionX,
+    kBeginY = kPositionY,
 };
 
 class CDialogBeginEdit : public CDialogObjectEdit {
@@ -27,7 +23,6 @@ public:
     CDialogBeginEdit(GCNCKernova& model, std::unique_ptr<GCNCBegin> begin);
     ~CDialogBeginEdit() override;
 
-    // The position box is the start point's own, whatever the opener says of the geometry frame.
     void SetGeometryFrameEnabled(bool) override {}
     void InitDialog() override;
     // A typed coordinate that does not read whole is refused and the dialog stays open.
@@ -41,7 +36,7 @@ protected:
 private:
     GCNCBegin& Begin() const;
 
-    OwnFields<BeginFields> fields_;
+    OwnFields<PlanePositionFields> fields_;
 };
 
 std::unique_ptr<ObjectEditDialog> MakeBeginDialog(GCNCKernova& model, std::unique_ptr<GObject> object);

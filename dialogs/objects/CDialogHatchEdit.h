@@ -43,6 +43,10 @@ public:
     CDialogHatchEdit(GCNCKernova& model, std::unique_ptr<GHatch> hatch);
     ~CDialogHatchEdit() override;
 
+    // The parameter box holds the hatch's own families. A hatch is an area, and an area answers
+    // IsGenerated for the members of its outline, so the opener would disable the box: it stays
+    // enabled whatever the opener says of the geometry frame.
+    void SetGeometryFrameEnabled(bool) override {}
     void InitDialog() override;
     // A typed number that does not read whole is refused and the dialog stays open.
     void accept() override;

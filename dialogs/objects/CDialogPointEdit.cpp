@@ -8,16 +8,6 @@
 
 namespace {
 
-using Row = DialogRow<PointFields>;
-
-constexpr std::array kPositionRows = {
-    Row{{kObjectFrame, ControlKind::GroupBox, {7, 108, 196, 34}, AppStringId::PointPosition}},
-    Row{{-1, ControlKind::Label, {14, 123, 8, 8}, AppStringId::CoordinateX}},
-    Row{{kPointX, ControlKind::Edit, {24, 121, 70, 12}}, BindNumber(&PointFields::x, 4)},
-    Row{{-1, ControlKind::Label, {104, 123, 8, 8}, AppStringId::CoordinateY}},
-    Row{{kPointY, ControlKind::Edit, {114, 121, 70, 12}}, BindNumber(&PointFields::y, 4)},
-};
-
 // The attribute block, the fill row, the position box, and OK and Cancel at the bottom right.
 constexpr ObjectDialogLayout kPointLayout{
     kPointDialogId, AppStringId::PointPropertiesTitle, 210, 168, QPoint(7, 7), QPoint(93, 148)};
@@ -26,7 +16,8 @@ constexpr QPoint kPointFillAt(7, 91);
 } // namespace
 
 CDialogPointEdit::CDialogPointEdit(GCNCKernova& model, std::unique_ptr<GPoint> point)
-    : CDialogLoopEdit(model, std::move(point), kPointLayout, kPointFillAt), fields_(*this, kPositionRows) {}
+    : CDialogLoopEdit(model, std::move(point), kPointLayout, kPointFillAt),
+      fields_(*this, kPlanePositionRows) {}
 
 CDialogPointEdit::~CDialogPointEdit() = default;
 
@@ -52,7 +43,7 @@ void CDialogPointEdit::OnOk() {
     const ObjectAttributes after = GetAttributes();
     PointEditValues values = PointEditValuesOf(Point());
     values.fill = EditedFill();
-    const PointFields read = fields_.Read();
+    const PlanePositionFields read = fields_.Read();
     values.position.x = read.x;
     values.position.y = read.y;
     if (!AttributesChanged(after) && !PointEditValuesDiffer(Point(), values))

@@ -5,20 +5,15 @@
 
 #include "dialogs/objects/CDialogLoopEdit.h"
 #include "dialogs/objects/ObjectDialogFields.h"
+#include "dialogs/objects/PlanePositionFields.h"
 
 class GPoint;
 
 inline constexpr int kPointDialogId = 319;
 
 enum PointControl : int {
-    kPointX = 1348,
-    kPointY = 1349,
-};
-
-// What the position fields show: the point's x and y (its z is kept, not shown).
-struct PointFields {
-    double x = 0.0;
-    double y = 0.0;
+    kPointX = kPositionX,
+    kPointY = kPositionY,
 };
 
 class CDialogPointEdit : public CDialogLoopEdit {
@@ -26,8 +21,6 @@ public:
     CDialogPointEdit(GCNCKernova& model, std::unique_ptr<GPoint> point);
     ~CDialogPointEdit() override;
 
-    // The position box is the point's own: a point's position stays editable whatever the opener
-    // says of the geometry frame.
     void SetGeometryFrameEnabled(bool) override {}
     void InitDialog() override;
     // A typed coordinate that does not read whole as a number is refused and the dialog stays open.
@@ -41,7 +34,7 @@ protected:
 private:
     GPoint& Point() const;
 
-    OwnFields<PointFields> fields_;
+    OwnFields<PlanePositionFields> fields_;
 };
 
 // The point dialog over the object; null when the object is no point.

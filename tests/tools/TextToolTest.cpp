@@ -7,6 +7,7 @@
 
 #include "model/GLine.h"
 #include "tests/support/GeoTestAssert.h"
+#include "tests/tools/TextToolScope.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/TextTool.h"
 #include "tools/ToolCommands.h"
@@ -14,14 +15,6 @@
 namespace {
 
 constexpr double kClose = 1e-9;
-
-// Restores the tool's remembered kind and fonts.
-struct TextToolScope {
-    TextToolScope() { TextToolReset(); }
-    ~TextToolScope() { TextToolReset(); }
-    TextToolScope(const TextToolScope&) = delete;
-    TextToolScope& operator=(const TextToolScope&) = delete;
-};
 
 struct TextToolSession : ::testing::Test {
     TextToolScope scope;

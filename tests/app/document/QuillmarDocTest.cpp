@@ -415,9 +415,10 @@ TEST(QuillmarDocPropertyDialogs, EditingAnObjectWithoutADrawingViewChangesNothin
 }
 
 // The tools that make their object through a property dialog (text, form tolerance, drawing
-// frame) are not offered while the dialog is missing; started all the same, their click adds
-// no object of placeholder contents and no undo step.
-TEST(QuillmarDocPropertyDialogs, ToolsWithADialogStepAreNotOfferedAndAddNothing) {
+// frame) are offered; where the program has no dialog for the object (none is registered here),
+// asking for it answers "cancelled": the click adds no object of placeholder contents, no undo
+// step, and the select tool follows.
+TEST(QuillmarDocPropertyDialogs, ToolsWithADialogStepAddNothingWithoutTheDialog) {
     const UiLanguageScope english(1);
     struct Case {
         int command;
@@ -426,22 +427,20 @@ TEST(QuillmarDocPropertyDialogs, ToolsWithADialogStepAreNotOfferedAndAddNothing)
     const Case cases[] = {{1110, "text"}, {1170, "form tolerance"}, {1180, "drawing frame"}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        EXPECT_TRUE(CommandAwaitsPropertyDialog(row.command));
-        EXPECT_FALSE(IsDocumentCommand(static_cast<CommandId>(row.command)));
+        EXPECT_TRUE(IsDocumentCommand(static_cast<CommandId>(row.command)));
         ScriptedMessageService messages;
         QuillmarDoc document(messages);
-        EXPECT_FALSE(RunDocumentCommand(static_cast<CommandId>(row.command), document, nullptr));
+        ScriptedPrompts prompts;
+        document.SetPrompts(&prompts);
+        ASSERT_TRUE(RunDocumentCommand(static_cast<CommandId>(row.command), document, nullptr));
         HeadlessDriver driver(document);
-        ASSERT_TRUE(StartToolCommand(document, row.command));
         const uint32_t undoSteps = document.UndoCount();
         const size_t objects = FindObjectsOf<GObject>(document.LiveRoot()).size();
         driver.Click(120, 80);
+        EXPECT_FALSE(document.IsToolRunning());
         driver.Click(160, 90);
         EXPECT_EQ(document.UndoCount(), undoSteps);
         EXPECT_EQ(FindObjectsOf<GObject>(document.LiveRoot()).size(), objects);
         EXPECT_TRUE(document.IsUnmodified());
     }
-    // A command with a tool of its own and no dialog step is offered.
-    EXPECT_FALSE(CommandAwaitsPropertyDialog(1073));
-    EXPECT_TRUE(IsDocumentCommand(static_cast<CommandId>(1073)));
 }

@@ -52,7 +52,7 @@ TEST(CommandRegistry, EveryToolCommandIsAToolRowThatNeedsADrawing) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->area, CommandArea::Tool);
         EXPECT_TRUE(row->needsDocument);
-        EXPECT_EQ(IsBuilt(*row), !CommandAwaitsPropertyDialog(tool.number));
+        EXPECT_TRUE(IsBuilt(*row));
     }
 }
 

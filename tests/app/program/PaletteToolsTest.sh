@@ -4,6 +4,7 @@
 # A user's session: a new drawing, tools chosen on the palette and clicks in the drawing view,
 # judged by the pixels of the view, the message log and the saved file.
 source "$(dirname "$0")/../ProgramSession.sh" "$1"
+source "$(dirname "$0")/../DialogProbe.sh"
 program=$2
 export QUILLMAR_INSTALL_DIR=$work/install
 mkdir -p "$QUILLMAR_INSTALL_DIR"
@@ -17,6 +18,7 @@ select_button=(343 66)
 rectangle_button=(593 65)   # 1077, Design page
 circle_button=(633 65)      # 1080, Design page
 rotate_button=(1044 96)     # 1128, Design page
+text_button=(833 65)        # 1110, Design page
 union_button=(822 66)       # 1270, Form Objects page
 area_button=(435 127)       # 1138, the measure buttons beside the select tools
 # The drawing: a rectangle from (400, 700) to (600, 550) and a circle about (600, 550) through
@@ -184,6 +186,43 @@ area_report)
   save_as "$work/rectangle.riro"
   [ "$(grep -c '^#LINE' "$work/rectangle.riro")" -eq 4 ] || fail "the saved drawing is not the rectangle alone"
   grep -q '^#POINT' "$work/rectangle.riro" && fail "the closed report added a point"
+  stop_program "$program_pid"
+  ;;
+text_tool)
+  # The text tool's click opens the new text's dialog; the text typed there is what the drawing
+  # shows at the click and what the saved file holds, and OK leaves the tool ready for the next.
+  start_drawing
+  click "${design_page[@]}"
+  click "${text_button[@]}"
+  click 500 600
+  wait_for_probed_dialog 'Text Properties'
+  type_into_control 1685 Quillmar
+  click_control 1723
+  wait_for_probed_close 'Text Properties'
+  # The letters stand right of and above the click, a few millimetres high.
+  text_drawn() {
+    local x y
+    for x in $(seq 500 4 560); do
+      for y in $(seq 560 3 600); do
+        pixel_dark "$x" "$y" && return 0
+      done
+    done
+    return 1
+  }
+  wait_until 30 "the text drawn at the click" text_drawn
+  # The tool started again: the next click opens the dialog of another new text, and Cancel
+  # there adds nothing.
+  click 500 700
+  text_dialog_shown_twice() {
+    [ "$(awk -F'\t' '$1 == "dialog" && $2 == "shown" && $3 == "Text Properties"' "$QUILLMAR_DIALOG_PROBE" | wc -l)" -ge 2 ]
+  }
+  wait_until 60 "the next text's dialog" text_dialog_shown_twice
+  click_control 2
+  wait_until 30 "the dialog to close" window_gone '^Text Properties$'
+  [ ! -e "$QUILLMAR_MESSAGE_LOG" ] || fail "messages: $(cat "$QUILLMAR_MESSAGE_LOG")"
+  save_as "$work/text.riro"
+  [ "$(grep -c '^#TEXT' "$work/text.riro")" -eq 1 ] || fail "the saved drawing holds $(grep -c '^#TEXT' "$work/text.riro") texts"
+  grep -q 'Quillmar' "$work/text.riro" || fail "the saved text is not the one typed: $(grep -A3 '^#TEXT' "$work/text.riro")"
   stop_program "$program_pid"
   ;;
 *)

@@ -256,4 +256,26 @@ TEST(HatchDialog, SecondFamilyOffAndOnAgainShowsTheValuesOfTheOpening) {
     EXPECT_NEAR(As<GHatch>(result).GetFamily2().angle, std::numbers::pi / 4, 1e-6);
 }
 
+// A hatch is an area, and an area answers IsGenerated for its outline's members; the dialog opened
+// from the drawing offers the hatch's parameters all the same.
+TEST(HatchDialog, OpenedFromTheDrawingItsParametersCanBeEdited) {
+    DocumentUnderEdit edit;
+    auto hatch = NewHatch();
+    ASSERT_TRUE(hatch->IsGenerated());
+    const uint64_t id = edit.Add(std::move(hatch));
+    bool boxEnabled = false;
+    bool angleEnabled = false;
+    const int result = edit.Edit(id, [&](CDialogObjectEdit& dialog) {
+        boxEnabled = dialog.Control<QWidget>(kObjectFrame)->isEnabled();
+        angleEnabled = dialog.Control<QWidget>(kHatchAngle1)->isEnabled();
+        Type(dialog, kHatchAngle1, "30");
+    });
+    EXPECT_TRUE(boxEnabled);
+    EXPECT_TRUE(angleEnabled);
+    EXPECT_EQ(result, 1);
+    const auto* edited = dynamic_cast<const GHatch*>(edit.document.FindObjectById(id));
+    ASSERT_NE(edited, nullptr);
+    EXPECT_NEAR(edited->GetFamily1().angle, std::numbers::pi / 6, 1e-6);
+}
+
 } // namespace

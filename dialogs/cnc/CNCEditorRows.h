@@ -1,0 +1,45 @@
+// The control rows the milling, drilling and carving editors show alike, for their tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/DialogTable.h"
+#include "dialogs/cnc/CDialogCNCEdit.h"
+#include "dialogs/objects/JoinRows.h"
+
+// The start and end box (`boxHeight` high) beside the attributes: the retreat and start heights
+// in millimetres under the labels the editor gives them.
+constexpr std::array<ControlSpec, 7> CncHeightRows(int boxHeight, AppStringId retreatLabel,
+                                                   AppStringId startLabel) {
+    return {{
+        {-1, ControlKind::GroupBox, {212, 21, 160, boxHeight}, AppStringId::MillStartEnd},
+        {-1, ControlKind::Label, {218, 35, 70, 8}, retreatLabel},
+        {kCncRetreatHeight, ControlKind::ValueEdit, {290, 33, 52, 12}},
+        {-1, ControlKind::Label, {346, 35, 20, 8}, AppStringId::UnitMillimetre},
+        {-1, ControlKind::Label, {218, 51, 70, 8}, startLabel},
+        {kCncStartHeight, ControlKind::ValueEdit, {290, 49, 52, 12}},
+        {-1, ControlKind::Label, {346, 51, 20, 8}, AppStringId::UnitMillimetre},
+    }};
+}
+
+// The plunge strategy's button (with `buttonFlags`) and its description, in the start and end box.
+constexpr std::array<ControlSpec, 2> CncPlungeRows(uint32_t buttonFlags) {
+    return {{
+        {kCncPlunge, ControlKind::Button, {218, 67, 60, 14}, AppStringId::MillPlungeButton, buttonFlags},
+        {kCncPlungeText, ControlKind::Label, {282, 70, 88, 8}},
+    }};
+}
+
+// The material row under the attributes; the cutting-data button with `applyFlags`.
+constexpr std::array<ControlSpec, 3> CncMaterialRows(uint32_t applyFlags) {
+    return {{
+        {kCncMaterialLabel, ControlKind::Label, {7, 96, 40, 8}, AppStringId::MillMaterial},
+        {kCncMaterial, ControlKind::ListCombo, {50, 94, 120, 120}},
+        {kCncApplyCuttingData,
+         ControlKind::Button,
+         {174, 94, 28, 14},
+         AppStringId::MillApplyData,
+         applyFlags},
+    }};
+}
