@@ -1,6 +1,11 @@
 // The registry of the dialogs the frame's commands open from above the application.
 #include "app/frame/FrameDialogs.h"
 
+#include <chrono>
+#include <optional>
+
+#include <QTimer>
+
 #include "app/frame/CommandRegistry.h"
 #include "app/frame/CommandRouter.h"
 #include "app/frame/MainFrame.h"
@@ -15,6 +20,26 @@ FrameDialogRegistry& FrameDialogRegistry::Program() {
     return registry;
 }
 
+namespace {
+
+// The main window as the dialogs' frame shell.
+class MainFrameShell : public FrameShellService {
+public:
+    explicit MainFrameShell(MainFrame& frame) : frame_(frame) {}
+    void SetAutosavePeriod(int32_t minutes) override {
+        if (minutes > 0)
+            frame_.AutosaveTimer()->start(std::chrono::minutes(minutes));
+        else
+            frame_.AutosaveTimer()->stop();
+    }
+    void ApplyOptionsToDocuments() override { frame_.ApplyOptionsToDocuments(); }
+
+private:
+    MainFrame& frame_;
+};
+
+} // namespace
+
 void RunFrameDialog(const CommandCall& call) {
     const FrameDialogOpener* opener = FrameDialogRegistry::Program().Find(call.id);
     if (opener == nullptr)
@@ -26,9 +51,13 @@ void RunFrameDialog(const CommandCall& call) {
         dialogCall.messages = &call.services->messages;
         dialogCall.files = &call.services->files;
     }
+    std::optional<MainFrameShell> frameShell;
     if (call.frame != nullptr) {
         dialogCall.shell = call.frame->Shell();
         dialogCall.vendorCode = call.frame->VendorCode();
+        dialogCall.installFolder = call.frame->InstallFolder();
+        dialogCall.userDataFolder = call.frame->UserDataFolder();
+        dialogCall.frameShell = &frameShell.emplace(*call.frame);
     }
     (*opener)(dialogCall);
 }

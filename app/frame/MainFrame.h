@@ -51,6 +51,8 @@ struct MainFrameSetup {
     std::string userSettingsFile;          // where the look and the language are written
     std::string autoSaveFolder;            // ends with '/'
     std::string vendorCode;                // the installation's machine vendor; empty for none
+    std::string installFolder;             // the program's installed data; empty when unknown
+    std::string userDataFolder;            // the user's data folder; empty when unknown
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
     std::string version;                   // the program version the palette panes show
@@ -102,6 +104,8 @@ public:
     AppCommands* Application() const { return setup_.appCommands; }
     ShellService* Shell() const { return setup_.shell; }
     const std::string& VendorCode() const { return setup_.vendorCode; }
+    const std::string& InstallFolder() const { return setup_.installFolder; }
+    const std::string& UserDataFolder() const { return setup_.userDataFolder; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------
@@ -129,6 +133,9 @@ public:
     QTimer* AutosaveTimer() const { return autosaveTimer_; }
     // The period from the options' autosave minutes; 0 stops the timer.
     void ArmAutosaveTimer();
+    // Every open drawing takes gProgramOptions: a catch radius above 1 pixel becomes the pick
+    // size of its view, then the modeler settings are copied into its modeler.
+    void ApplyOptionsToDocuments();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
