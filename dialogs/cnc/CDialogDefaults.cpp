@@ -14,8 +14,8 @@
 #include "app/AppTexts.h"
 #include "app/ComboFields.h"
 #include "app/DialogTable.h"
+#include "app/ExpressionEvaluator.h"
 #include "app/NumberFormat.h"
-#include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/PresetsValues.h"
@@ -251,11 +251,11 @@ bool CDialogDefaults::IsTouched(int id) const {
 
 std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
     auto* edit = Control<QLineEdit>(id);
-    LineEditField field(*edit);
-    const double value = ReadDoubleFromWindow(&field);
-    if (IsValueSet(value) && std::isfinite(value))
-        return value;
     const std::string typed = edit->text().toStdString();
+    // Only a text that reads whole as a number counts: "?" or "" would otherwise read as 0.
+    const ExpressionReading reading = ReadExpression(typed);
+    if (reading.IsWhole(typed) && std::isfinite(reading.value))
+        return reading.value;
     messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
                    FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
                               FormatNumber(-6, kept).c_str()),
