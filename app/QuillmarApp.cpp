@@ -84,6 +84,8 @@ bool QuillmarApp::Start() {
     setup.shell = desktop_.shell;
     setup.userSettingsFile = environment_.userSettingsFile;
     setup.autoSaveFolder = autoSaveFolder;
+    setup.installFolder = installPath;
+    setup.userDataFolder = userDataFolder;
     setup.vendorCode = ReadSettingString(environment_.systemSettingsFile, "VendorCode");
     setup.toolShopAddress = ReadSettingString(environment_.systemSettingsFile, "ToolShopAddress");
     const uint32_t storedLook = ReadSettingDword(environment_.userSettingsFile, "ApplicationLook");

@@ -12,6 +12,7 @@
 #include "app/frame/FrameDialogs.h"
 #include "app/view/CQuillmarView.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
+#include "dialogs/cnc/SetupDialogCommands.h"
 #include "dialogs/cnc/TechnologyCommands.h"
 #include "dialogs/objects/RegisterObjectDialogs.h"
 #include "platform/ClipboardService.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     RegisterCncDialogs(ObjectDialogRegistry::Program());
     RegisterTechnologyDialogs(FrameDialogRegistry::Program());
     RegisterCncMenuDialogs(FrameDialogRegistry::Program());
+    RegisterSetupDialogs(FrameDialogRegistry::Program());
     QtDialogRunner dialogs;
     QtMessageService boxes(dialogs);
     MessageService* messages = &boxes;

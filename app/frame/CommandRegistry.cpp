@@ -22,17 +22,14 @@ constexpr CommandRow Later(C id, std::string_view english, std::string_view germ
 }
 
 constexpr std::array kLaterRows = {
-    Later(C::Presets, "Presets...", "Voreinstellungen..."),
-    Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
     Later(C::Machines, "Machines...", "Maschinen..."),
-    Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
 };
 
 // A menu item whose dialog lives above the application: the program registers its opener
 // (FrameDialogs.h).
-constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german) {
-    return {id, CommandArea::Frame,   english, german,        {}, {}, 0,
-            0,  CommandOffer::Always, false,   RunFrameDialog};
+constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german,
+                                 CommandOffer offer = CommandOffer::Always) {
+    return {id, CommandArea::Frame, english, german, {}, {}, 0, 0, offer, false, RunFrameDialog};
 }
 
 constexpr std::array kFrameDialogRows = {
@@ -43,6 +40,10 @@ constexpr std::array kFrameDialogRows = {
     FrameDialog(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
     FrameDialog(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
     FrameDialog(C::Macros, "G Code Macros...", "G-Code Makros..."),
+    FrameDialog(C::Presets, "Presets...", "Voreinstellungen..."),
+    FrameDialog(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
+    FrameDialog(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung...",
+                CommandOffer::VendorSetup),
 };
 
 // The menu texts of the tools that have a menu item besides their palette button.

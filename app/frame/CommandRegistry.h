@@ -34,7 +34,8 @@ enum class CommandArea { Frame, Document, Palette, Tool };
 // When a command is offered: always, only with a vendor look of the installation, or not yet
 // (its dialog or reader is not built; the row has no handler and nothing shows it), or when the
 // application lends the frame its own commands (Help, colour presets).
-enum class CommandOffer { Always, VendorLook, NotBuilt, Application };
+// VendorSetup: offered only with the vendor code of the vendor's initial setup.
+enum class CommandOffer { Always, VendorLook, NotBuilt, Application, VendorSetup };
 
 // Everything a handler may reach. `frame` is null when a drawing's command runs without the
 // main frame; `document` and `windows` are null without an open drawing; `services` may be null

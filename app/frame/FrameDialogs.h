@@ -3,6 +3,7 @@
 // start-up, and the command's registry row runs it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +17,16 @@ class MessageService;
 class QWidget;
 class ShellService;
 
+// What a dialog's OK asks of the main window: the frame implements it, tests record it.
+class FrameShellService {
+public:
+    virtual ~FrameShellService() = default;
+    // Restarts the autosave timer with a period of that many minutes; 0 stops it.
+    virtual void SetAutosavePeriod(int32_t minutes) = 0;
+    // Every open drawing takes the program options as they now are (pick size, modeler settings).
+    virtual void ApplyOptionsToDocuments() = 0;
+};
+
 // What an opener may use; any service may be null.
 struct FrameDialogCall {
     QWidget* parent = nullptr;
@@ -26,6 +37,9 @@ struct FrameDialogCall {
     std::string vendorCode;        // the installation's machine vendor; empty for none
     std::string toolShopAddress;   // the installation's setting of the vendor's tool shop page
     std::string material{"- ? -"}; // the active drawing's workpiece material; "- ? -" without one
+    FrameShellService* frameShell = nullptr;
+    std::string installFolder;  // the program's installed data, '/' separated; empty when unknown
+    std::string userDataFolder; // the user's data folder, '/' separated; empty when unknown
 };
 
 using FrameDialogOpener = std::function<void(const FrameDialogCall&)>;

@@ -48,6 +48,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "exchange/GDXF.h"
 #include "exchange/SvgReader.h"
+#include "model/GRasterDevice.h"
 #include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
@@ -460,6 +461,8 @@ bool MainFrame::IsOffered(CommandId id) const {
     // The tool changer has no place in the Lite level's menu.
     if (id == CommandId::ToolChanger && gUiLevel == 2)
         return false;
+    if (row->offer == CommandOffer::VendorSetup)
+        return IsVendorSetupOffered(setup_.vendorCode);
     return row->offer != CommandOffer::VendorLook || IsVendorLookOffered(setup_.vendorCode);
 }
 
@@ -882,6 +885,15 @@ void MainFrame::ArmAutosaveTimer() {
         autosaveTimer_->start(gProgramOptions.autosave * kMillisecondsPerMinute);
     else
         autosaveTimer_->stop();
+}
+
+void MainFrame::ApplyOptionsToDocuments() {
+    for (QuillmarDoc* document : Documents()) {
+        auto* raster = dynamic_cast<GRasterDevice*>(document->Device());
+        if (raster != nullptr && static_cast<float>(gProgramOptions.snap_radius) > 1.0f)
+            raster->SetPickPixels(static_cast<float>(gProgramOptions.snap_radius));
+        document->ApplyOptions(gProgramOptions);
+    }
 }
 
 void MainFrame::AutosaveAll() {

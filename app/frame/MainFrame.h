@@ -52,6 +52,8 @@ struct MainFrameSetup {
     std::string autoSaveFolder;            // ends with '/'
     std::string vendorCode;                // the installation's machine vendor; empty for none
     std::string toolShopAddress;           // the vendor's tool shop page; empty: the vendor's default
+    std::string installFolder;             // the program's installed data; empty when unknown
+    std::string userDataFolder;            // the user's data folder; empty when unknown
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
     std::string version;                   // the program version the palette panes show
@@ -104,6 +106,8 @@ public:
     ShellService* Shell() const { return setup_.shell; }
     const std::string& VendorCode() const { return setup_.vendorCode; }
     const std::string& ToolShopSetting() const { return setup_.toolShopAddress; }
+    const std::string& InstallFolder() const { return setup_.installFolder; }
+    const std::string& UserDataFolder() const { return setup_.userDataFolder; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------
@@ -131,6 +135,9 @@ public:
     QTimer* AutosaveTimer() const { return autosaveTimer_; }
     // The period from the options' autosave minutes; 0 stops the timer.
     void ArmAutosaveTimer();
+    // Every open drawing takes gProgramOptions: a catch radius above 1 pixel becomes the pick
+    // size of its view, then the modeler settings are copied into its modeler.
+    void ApplyOptionsToDocuments();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -21,6 +21,7 @@
 #include "app/AppSettings.h"
 #include "app/QuillmarApp.h"
 #include "app/frame/EscapeFilter.h"
+#include "app/frame/FrameDialogs.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
 #include "kernel/GeoAbort.h"
@@ -260,6 +261,34 @@ TEST_F(FrameTest, AutosaveOffStartsNoTimer) {
     gProgramOptions.autosave = 5;
     main.ArmAutosaveTimer();
     EXPECT_EQ(main.AutosaveTimer()->interval(), 300000);
+}
+
+// The frame lends the dialogs of its menu its autosave timer and its folders; the vendor's
+// initial setup is offered only with that vendor's code.
+TEST_F(FrameTest, FrameDialogsReachTheAutosaveTimerAndTheVendorSetupNeedsItsVendor) {
+    gProgramOptions.autosave = 5;
+    MainFrame& main = StartFrame(259, "VLM");
+    EXPECT_TRUE(main.IsOffered(CommandId::VendorSetup));
+    // Each period asked for, with the timer's interval afterwards (0 while it stands still).
+    std::vector<std::pair<int32_t, int>> periods;
+    FrameDialogRegistry::Program().Register(
+        CommandId::Presets, [&periods, &main](const FrameDialogCall& call) {
+            ASSERT_NE(call.frameShell, nullptr);
+            for (const int32_t minutes : {0, 3}) {
+                call.frameShell->SetAutosavePeriod(minutes);
+                periods.emplace_back(minutes,
+                                     main.AutosaveTimer()->isActive() ? main.AutosaveTimer()->interval() : 0);
+            }
+        });
+    ASSERT_TRUE(main.IsOffered(CommandId::Presets));
+    ASSERT_TRUE(main.RunCommand(CommandId::Presets));
+    FrameDialogRegistry::Program().Register(CommandId::Presets, [](const FrameDialogCall&) {});
+    EXPECT_EQ(periods, (std::vector<std::pair<int32_t, int>>{{0, 0}, {3, 180000}}));
+
+    frame.reset();
+    MainFrame& other = StartFrame(259, "QRV");
+    EXPECT_FALSE(other.IsOffered(CommandId::VendorSetup));
+    EXPECT_TRUE(other.IsOffered(CommandId::ExportTools));
 }
 
 TEST_F(FrameTest, EscapeDuringALongComputationRequestsTheAbortAndOtherInputWaits) {

@@ -1,0 +1,384 @@
+// The presets dialog: its table of controls, filling from the options, the autosave switch, the
+// file browse buttons and OK, which reads back only the controls the user changed.
+#include "dialogs/cnc/CDialogDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+
+#include "app/AppTexts.h"
+#include "app/ComboFields.h"
+#include "app/DialogTable.h"
+#include "app/ExpressionEvaluator.h"
+#include "app/NumberFormat.h"
+#include "app/WidgetFields.h"
+#include "dialogs/cnc/ConfigDialogControls.h"
+#include "dialogs/cnc/PresetsValues.h"
+#include "model/GTextFormat.h"
+#include "platform/ControlNotifications.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageService.h"
+
+namespace {
+
+using namespace ConfigTable;
+constexpr ControlKind kList = ControlKind::ListCombo;
+constexpr ControlKind kBox = ControlKind::GroupBox;
+
+constexpr int kDigitsCount = 7;
+constexpr int kEndmarkCount = 4;
+
+// Template 371.
+constexpr ControlSpec kControls[] = {
+    {-1, kBox, {7, 7, 196, 96}, S::PresetsInteraction},
+    {-1, kLabel, {13, 19, 74, 8}, S::PresetsCatchRadius},
+    {kPresetsCatchRadius, kEdit, {90, 17, 30, 12}},
+    {-1, kLabel, {124, 19, 40, 8}, S::PresetsPixel},
+    {-1, kLabel, {13, 33, 74, 8}, S::PresetsUndoRedo},
+    {kPresetsUndoSteps, kEdit, {90, 31, 30, 12}},
+    {-1, kLabel, {124, 33, 40, 8}, S::PresetsSteps},
+    {kPresetsShowCoordinates, kCheck, {13, 47, 184, 10}, S::PresetsShowCoordinates},
+    {-1, kLabel, {13, 61, 74, 8}, S::PresetsDigits},
+    {kPresetsDigits, ControlKind::EditCombo, {90, 59, 30, 80}},
+    {kPresetsCommandAtCursor, kCheck, {13, 75, 184, 10}, S::PresetsCommandAtCursor},
+    {kPresetsInvertWheel, kCheck, {13, 88, 184, 10}, S::PresetsInvertWheel},
+    {-1, kBox, {7, 106, 196, 62}, S::PresetsInitialStates},
+    {kPresetsFormfinder, kCheck, {13, 118, 184, 10}, S::PresetsFormfinder},
+    {kPresetsRigid, kCheck, {13, 130, 184, 20}, S::PresetsRigid},
+    {kPresetsLinkedCam, kCheck, {13, 152, 184, 10}, S::PresetsLinkedCam},
+    {-1, kBox, {7, 172, 196, 50}, S::PresetsAutoFolders},
+    {kPresetsFolderGuide, kCheck, {13, 184, 184, 10}, S::PresetsFolderGuide},
+    {kPresetsFolderDrawing, kCheck, {13, 196, 184, 10}, S::PresetsFolderDrawing},
+    {kPresetsFolderCam, kCheck, {13, 208, 184, 10}, S::PresetsFolderCam},
+    {-1, kBox, {7, 226, 196, 44}, S::PresetsTolerances},
+    {-1, kLabel, {13, 240, 60, 8}, S::PresetsPolyline},
+    {kPresetsTolPolyline, kList, {80, 238, 70, 120}},
+    {-1, kLabel, {13, 254, 60, 8}, S::PresetsPolyarc},
+    {kPresetsTolPolyarc, kList, {80, 252, 70, 120}},
+    {-1, kBox, {7, 274, 196, 28}, S::PresetsRasterImages},
+    {-1, kLabel, {13, 287, 74, 8}, S::PresetsMaxResolution},
+    {kPresetsResolution, kEdit, {90, 285, 40, 12}},
+    {-1, kLabel, {134, 287, 40, 8}, S::PresetsPixel},
+    {-1, kBox, {210, 7, 210, 48}, S::PresetsTextGroup},
+    {-1, kLabel, {216, 19, 56, 8}, S::PresetsEngraveFont},
+    {kPresetsVFont, ControlKind::EditCombo, {274, 17, 84, 100}},
+    {kPresetsVFontHeight, kEdit, {362, 17, 30, 12}},
+    {-1, kLabel, {396, 19, 20, 8}, S::UnitMillimetre},
+    {-1, kLabel, {216, 35, 56, 8}, S::PresetsTrueTypeFont},
+    {kPresetsTtFontHeight, kEdit, {362, 33, 30, 12}},
+    {-1, kLabel, {396, 35, 20, 8}, S::UnitMillimetre},
+    {kPresetsDimGroup, kBox, {210, 58, 210, 80}, S::PresetsDimensioning},
+    {kPresetsTextHeightLabel, kLabel, {216, 70, 50, 8}, S::PresetsDimTextHeight},
+    {kPresetsTextHeight, kList, {270, 68, 50, 120}},
+    {kPresetsToleranceLabel, kLabel, {216, 86, 50, 8}, S::PresetsTolerance},
+    {kPresetsToleranceScale, kList, {270, 84, 50, 60}},
+    {kPresetsEndmarksLabel, kLabel, {216, 102, 50, 8}, S::PresetsEndmarks},
+    {kPresetsEndmarks, kList, {270, 100, 50, 60}},
+    {kPresetsAccuracyLabel, kLabel, {216, 118, 50, 8}, S::PresetsAccuracy},
+    {kPresetsAccuracy, kList, {270, 116, 50, 120}},
+    {kPresetsArrowLengthIcon, kLabel, {326, 70, 48, 8}, S::PresetsArrowLength},
+    {kPresetsArrowLength, kEdit, {376, 68, 38, 12}},
+    {kPresetsExtensionIcon, kLabel, {326, 86, 48, 8}, S::PresetsExtension},
+    {kPresetsExtension, kEdit, {376, 84, 38, 12}},
+    {kPresetsGapIcon, kLabel, {326, 102, 48, 8}, S::PresetsGap},
+    {kPresetsGap, kEdit, {376, 100, 38, 12}},
+    {-1, kBox, {210, 142, 210, 52}, S::PresetsSaveGroup},
+    {kPresetsRevise, kCheck, {216, 154, 180, 10}, S::PresetsRevise},
+    {-1, kLabel, {216, 168, 50, 8}, S::PresetsAutosave},
+    {kPresetsAutosave, kCheck, {268, 167, 42, 10}, S::PresetsActive},
+    {kPresetsAutosaveEvery, kLabel, {312, 168, 20, 8}, S::PresetsEvery},
+    {kPresetsAutosaveMinutes, kEdit, {334, 166, 26, 12}},
+    {kPresetsAutosaveUnit, kLabel, {364, 168, 20, 8}, S::PresetsMinutes},
+    {kPresetsDeleteEmpty, kCheck, {216, 180, 180, 10}, S::PresetsDeleteEmpty},
+    {-1, kLabel, {210, 198, 210, 8}, S::PresetsTitleBlock},
+    {kPresetsTitleBlock, kEdit, {210, 208, 190, 12}},
+    {kPresetsTitleBlockBrowse, ControlKind::Button, {402, 208, 18, 12}},
+    {-1, kLabel, {210, 224, 210, 8}, S::PresetsConfigPath},
+    {kPresetsConfigPath, kEdit, {210, 234, 210, 12}},
+    {-1, kLabel, {210, 250, 210, 8}, S::PresetsTechnoPath},
+    {kPresetsTechnoPath, kEdit, {210, 260, 210, 12}},
+    {-1, kLabel, {210, 276, 210, 8}, S::PresetsGCodePath},
+    {kPresetsGCodePath, kEdit, {210, 286, 190, 12}},
+    {kPresetsGCodeBrowse, ControlKind::Button, {402, 286, 18, 12}},
+    {kPresetsOk, ControlKind::OkButton, {300, 308, 58, 14}, S::DialogOk},
+    {kDialogCancel, ControlKind::CancelButton, {362, 308, 58, 14}, S::DialogCancel},
+};
+
+// Every control whose state stands for an option: OK reads back those the user changed.
+constexpr int kValueControls[] = {
+    kPresetsCatchRadius, kPresetsUndoSteps,       kPresetsShowCoordinates,
+    kPresetsDigits,      kPresetsCommandAtCursor, kPresetsInvertWheel,
+    kPresetsFormfinder,  kPresetsRigid,           kPresetsLinkedCam,
+    kPresetsFolderGuide, kPresetsFolderDrawing,   kPresetsFolderCam,
+    kPresetsTolPolyline, kPresetsTolPolyarc,      kPresetsVFontHeight,
+    kPresetsVFont,       kPresetsTtFontHeight,    kPresetsTtFont,
+    kPresetsTextHeight,  kPresetsToleranceScale,  kPresetsEndmarks,
+    kPresetsAccuracy,    kPresetsArrowLength,     kPresetsExtension,
+    kPresetsGap,         kPresetsResolution,      kPresetsRevise,
+    kPresetsAutosave,    kPresetsAutosaveMinutes, kPresetsDeleteEmpty,
+    kPresetsTitleBlock,  kPresetsConfigPath,      kPresetsTechnoPath,
+    kPresetsGCodePath,
+};
+
+void AddEntries(QComboBox& combo, auto entries) {
+    for (const std::string_view entry : entries)
+        combo.addItem(QStringFromUtf8(entry));
+}
+
+std::string NumberText(int precision, double value) {
+    return FormatText("%.*f", precision, value);
+}
+
+} // namespace
+
+CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& messages,
+                                 FileDialogService* files, QWidget* parent)
+    : ControlDialog(parent), options_(options), messages_(messages), files_(files) {
+    ::BuildControls(*this, kControls);
+    AddControl(kPresetsTtFont, new QFontComboBox, {274, 33, 84, 100});
+    SetDialogFrame(*this, S::PresetsTitle, 427, 328);
+
+    auto* digits = Control<QComboBox>(kPresetsDigits);
+    for (int i = 0; i < kDigitsCount; ++i)
+        digits->addItem(QString::number(i));
+    AddEntries(*Control<QComboBox>(kPresetsTolPolyline), kPresetsToleranceEntries);
+    AddEntries(*Control<QComboBox>(kPresetsTolPolyarc), kPresetsToleranceEntries);
+    AddEntries(*Control<QComboBox>(kPresetsAccuracy), kPresetsAccuracyEntries);
+    AddEntries(*Control<QComboBox>(kPresetsTextHeight), kPresetsTextHeightEntries);
+    Control<QComboBox>(kPresetsToleranceScale)->addItems({QStringLiteral("100%"), QStringLiteral("70%")});
+    for (int i = 1; i <= kEndmarkCount; ++i)
+        Control<QComboBox>(kPresetsEndmarks)->addItem(QString::number(i));
+    ShowControls(*this, {kPresetsTitleBlockBrowse, kPresetsGCodeBrowse}, files_ != nullptr);
+    for (const int id : {kPresetsTitleBlockBrowse, kPresetsGCodeBrowse})
+        SetCaption(*this, id, "...");
+
+    Fill();
+
+    if (IsLiteLevel()) {
+        ShowControls(*this,
+                     {kPresetsDimGroup, kPresetsTextHeightLabel, kPresetsToleranceLabel,
+                      kPresetsEndmarksLabel, kPresetsAccuracyLabel, kPresetsTextHeight,
+                      kPresetsToleranceScale, kPresetsEndmarks, kPresetsAccuracy, kPresetsArrowLength,
+                      kPresetsExtension, kPresetsGap, kPresetsArrowLengthIcon, kPresetsExtensionIcon,
+                      kPresetsGapIcon},
+                     false);
+    }
+
+    ControlNotifications& notices = Notifications();
+    notices.On(kPresetsAutosave, ControlNotice::Click, [this] { OnAutosave(); });
+    notices.On(kPresetsTitleBlockBrowse, ControlNotice::Click,
+               [this] { OnBrowse(kPresetsTitleBlock, false); });
+    notices.On(kPresetsGCodeBrowse, ControlNotice::Click, [this] { OnBrowse(kPresetsGCodePath, true); });
+}
+
+void CDialogDefaults::Fill() {
+    const ProgramOptions& o = options_;
+    SetControlText(*this, kPresetsCatchRadius, PresetsCatchRadiusText(o.snap_radius));
+    SetControlText(*this, kPresetsUndoSteps, std::to_string(o.max_undos));
+    SetChecked(*this, kPresetsShowCoordinates, o.show_coor != 0);
+    Control<QComboBox>(kPresetsDigits)
+        ->setCurrentIndex(o.snap_digits >= 0 && o.snap_digits < kDigitsCount ? o.snap_digits : -1);
+    SetChecked(*this, kPresetsCommandAtCursor, o.show_command);
+    SetChecked(*this, kPresetsInvertWheel, o.invert_zoom);
+    SetChecked(*this, kPresetsRigid, o.figure);
+    SetChecked(*this, kPresetsFormfinder, o.topology);
+    SetChecked(*this, kPresetsLinkedCam, o.cnc_link);
+    SetChecked(*this, kPresetsFolderGuide, o.folder_guide);
+    SetChecked(*this, kPresetsFolderDrawing, o.folder_drawing);
+    SetChecked(*this, kPresetsFolderCam, o.folder_CAM);
+    for (const auto& [id, tolerance] :
+         {std::pair{kPresetsTolPolyline, o.tol_polyline}, std::pair{kPresetsTolPolyarc, o.tol_polyarc}}) {
+        ComboBoxField combo(*Control<QComboBox>(id));
+        combo.Select(-1);
+        SelectComboByValue(&combo, 4, tolerance);
+    }
+    SetControlText(*this, kPresetsVFontHeight, NumberText(2, o.vfont_height));
+    ComboBoxField vectorFonts(*Control<QComboBox>(kPresetsVFont));
+    FillVectorFontCombo(&vectorFonts, o.vfont);
+    SetControlText(*this, kPresetsTtFontHeight, NumberText(2, o.ttfont_height));
+    auto* trueType = Control<QComboBox>(kPresetsTtFont);
+    trueType->setCurrentIndex(trueType->findText(QStringFromUtf8(o.ttfont), Qt::MatchStartsWith));
+    Control<QComboBox>(kPresetsTextHeight)->setCurrentIndex(PresetsTextHeightEntry(o.dimtextheight));
+    Control<QComboBox>(kPresetsToleranceScale)->setCurrentIndex(o.tolscale ? 1 : 0);
+    Control<QComboBox>(kPresetsEndmarks)
+        ->setCurrentIndex(o.arrowtype >= 0 && o.arrowtype < kEndmarkCount ? o.arrowtype : -1);
+    Control<QComboBox>(kPresetsAccuracy)->setCurrentIndex(PresetsAccuracyEntry(o.accuracy));
+    SetControlText(*this, kPresetsArrowLength, NumberText(1, o.arrowlen));
+    SetControlText(*this, kPresetsExtension, NumberText(1, o.dimext));
+    SetControlText(*this, kPresetsGap, NumberText(1, o.dimgap));
+    SetControlText(*this, kPresetsResolution, std::to_string(o.resolution));
+    SetChecked(*this, kPresetsRevise, o.revise);
+    SetChecked(*this, kPresetsAutosave, o.autosave != 0);
+    OnAutosave();
+    SetChecked(*this, kPresetsDeleteEmpty, o.delete_empty);
+    SetControlText(*this, kPresetsTitleBlock, o.path_titleblock);
+    SetControlText(*this, kPresetsConfigPath, o.path_config);
+    SetControlText(*this, kPresetsTechnoPath, o.path_techno);
+    SetControlText(*this, kPresetsGCodePath, o.path_gcode);
+    for (const int id : kValueControls)
+        filled_[id] = ControlState(*Control<QWidget>(id));
+}
+
+void CDialogDefaults::OnAutosave() {
+    const bool on = IsChecked(*this, kPresetsAutosave);
+    EnableControls(*this, {kPresetsAutosaveEvery, kPresetsAutosaveMinutes, kPresetsAutosaveUnit}, on);
+    SetControlText(*this, kPresetsAutosaveMinutes,
+                   on && options_.autosave != 0 ? std::to_string(options_.autosave) : std::string("?"));
+}
+
+void CDialogDefaults::OnBrowse(int editId, bool gcode) {
+    if (files_ == nullptr)
+        return;
+    FileDialogRequest request;
+    request.filter = gcode ? std::string("*.*|*.*||") : std::string(AppText(S::FilterNative));
+    request.defaultSuffix = gcode ? std::string() : std::string("riro");
+    request.proposedPath = ControlText(*this, editId);
+    if (const std::optional<std::string> chosen = files_->Open(request))
+        SetControlText(*this, editId, *chosen);
+}
+
+bool CDialogDefaults::IsTouched(int id) const {
+    const auto filled = filled_.find(id);
+    const QWidget* control = Control<QWidget>(id);
+    return filled == filled_.end() || control == nullptr || ControlState(*control) != filled->second;
+}
+
+std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
+    auto* edit = Control<QLineEdit>(id);
+    const std::string typed = edit->text().toStdString();
+    // Only a text that reads whole as a number counts: "?" or "" would otherwise read as 0.
+    const ExpressionReading reading = ReadExpression(typed);
+    if (reading.IsWhole(typed) && std::isfinite(reading.value))
+        return reading.value;
+    messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
+                   FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
+                              FormatNumber(-6, kept).c_str()),
+                   MessageButtons::Ok, MessageIcon::Warning);
+    edit->setFocus();
+    return std::nullopt;
+}
+
+void CDialogDefaults::accept() {
+    ProgramOptions o = options_;
+    // Numbers first: a refused one leaves the dialog open and nothing read.
+    struct NumberField {
+        int id;
+        double kept;
+        double* target;
+    };
+    double catchRadius = o.snap_radius, undoSteps = o.max_undos, resolution = o.resolution;
+    double vfontHeight = o.vfont_height, ttfontHeight = o.ttfont_height;
+    double arrowLength = o.arrowlen, extension = o.dimext, gap = o.dimgap;
+    double autosaveMinutes = o.autosave;
+    const NumberField numbers[] = {
+        {kPresetsCatchRadius, o.snap_radius, &catchRadius},
+        {kPresetsUndoSteps, double(o.max_undos), &undoSteps},
+        {kPresetsResolution, double(o.resolution), &resolution},
+        {kPresetsVFontHeight, o.vfont_height, &vfontHeight},
+        {kPresetsTtFontHeight, o.ttfont_height, &ttfontHeight},
+        {kPresetsArrowLength, o.arrowlen, &arrowLength},
+        {kPresetsExtension, o.dimext, &extension},
+        {kPresetsGap, o.dimgap, &gap},
+    };
+    for (const NumberField& number : numbers) {
+        if (!IsTouched(number.id))
+            continue;
+        const std::optional<double> typed = TypedNumber(number.id, number.kept);
+        if (!typed)
+            return;
+        *number.target = *typed;
+    }
+    const bool autosaveOn = IsChecked(*this, kPresetsAutosave);
+    if (autosaveOn && (IsTouched(kPresetsAutosave) || IsTouched(kPresetsAutosaveMinutes))) {
+        const std::optional<double> typed = TypedNumber(kPresetsAutosaveMinutes, o.autosave);
+        if (!typed)
+            return;
+        autosaveMinutes = PresetsWholeNumber(std::fabs(*typed), 0, kPresetsMaxAutosaveMinutes);
+    }
+    const std::string exchange = ControlText(*this, kPresetsGCodePath);
+    if (IsTouched(kPresetsGCodePath) && !IsGCodeExchangePath(exchange)) {
+        messages_.Show(static_cast<int32_t>(S::PresetsNotProgramFile),
+                       FormatText(std::string(AppText(S::PresetsNotProgramFile)).c_str(), exchange.c_str()),
+                       MessageButtons::Ok, MessageIcon::Warning);
+        Control<QLineEdit>(kPresetsGCodePath)->setFocus();
+        return;
+    }
+
+    if (IsTouched(kPresetsCatchRadius))
+        o.snap_radius = std::clamp(catchRadius, kPresetsMinCatchRadius, kPresetsMaxCatchRadius);
+    if (IsTouched(kPresetsUndoSteps))
+        o.max_undos = PresetsWholeNumber(undoSteps, 0, kPresetsMaxUndoSteps);
+    if (IsTouched(kPresetsResolution))
+        o.resolution = PresetsWholeNumber(resolution, kPresetsMinResolution, kPresetsMaxResolution);
+    // The text and dimension lengths are floats; an untouched field leaves its option as it is.
+    for (const auto& [id, value, target] :
+         {std::tuple{kPresetsVFontHeight, vfontHeight, &o.vfont_height},
+          std::tuple{kPresetsTtFontHeight, ttfontHeight, &o.ttfont_height},
+          std::tuple{kPresetsArrowLength, arrowLength, &o.arrowlen},
+          std::tuple{kPresetsExtension, extension, &o.dimext}, std::tuple{kPresetsGap, gap, &o.dimgap}}) {
+        if (IsTouched(id))
+            *target = static_cast<float>(value);
+    }
+    for (const auto& [id, tolerance] :
+         {std::pair{kPresetsTolPolyline, &o.tol_polyline}, std::pair{kPresetsTolPolyarc, &o.tol_polyarc}}) {
+        ComboBoxField combo(*Control<QComboBox>(id));
+        if (IsTouched(id) && combo.SelectedIndex() >= 0)
+            *tolerance = ReadDoubleFromCombo(&combo);
+    }
+    const auto readCheck = [this](int id, auto& target) {
+        if (IsTouched(id))
+            target = IsChecked(*this, id) ? 1 : 0;
+    };
+    readCheck(kPresetsShowCoordinates, o.show_coor);
+    readCheck(kPresetsCommandAtCursor, o.show_command);
+    readCheck(kPresetsInvertWheel, o.invert_zoom);
+    readCheck(kPresetsRigid, o.figure);
+    readCheck(kPresetsFormfinder, o.topology);
+    readCheck(kPresetsLinkedCam, o.cnc_link);
+    readCheck(kPresetsFolderGuide, o.folder_guide);
+    readCheck(kPresetsFolderDrawing, o.folder_drawing);
+    readCheck(kPresetsFolderCam, o.folder_CAM);
+    readCheck(kPresetsRevise, o.revise);
+    readCheck(kPresetsDeleteEmpty, o.delete_empty);
+    const auto selected = [this](int id) { return Control<QComboBox>(id)->currentIndex(); };
+    if (IsTouched(kPresetsDigits) && selected(kPresetsDigits) >= 0)
+        o.snap_digits = selected(kPresetsDigits);
+    if (IsTouched(kPresetsVFont)) {
+        ComboBoxField combo(*Control<QComboBox>(kPresetsVFont));
+        o.vfont = ReadTextFromCombo(&combo);
+    }
+    if (IsTouched(kPresetsTtFont))
+        o.ttfont = Control<QComboBox>(kPresetsTtFont)->currentText().toStdString();
+    if (IsTouched(kPresetsTextHeight))
+        o.dimtextheight = static_cast<float>(PresetsTextHeightOfEntry(selected(kPresetsTextHeight)));
+    if (IsTouched(kPresetsToleranceScale))
+        o.tolscale = selected(kPresetsToleranceScale) > 0;
+    if (IsTouched(kPresetsEndmarks) && selected(kPresetsEndmarks) >= 0)
+        o.arrowtype = selected(kPresetsEndmarks);
+    if (IsTouched(kPresetsAccuracy))
+        o.accuracy = PresetsAccuracyOfEntry(selected(kPresetsAccuracy));
+    o.autosave = autosaveOn ? static_cast<int32_t>(autosaveMinutes) : 0;
+    for (const auto& [id, target] :
+         {std::pair{kPresetsTitleBlock, &o.path_titleblock}, std::pair{kPresetsConfigPath, &o.path_config},
+          std::pair{kPresetsTechnoPath, &o.path_techno}, std::pair{kPresetsGCodePath, &o.path_gcode}}) {
+        if (IsTouched(id))
+            *target = ControlText(*this, id);
+    }
+    options_ = std::move(o);
+    ControlDialog::accept();
+}
+
+std::optional<ProgramOptions> RunPresetsDialog(DialogRunner& runner, MessageService& messages,
+                                               FileDialogService* files, const ProgramOptions& options,
+                                               QWidget* parent) {
+    CDialogDefaults dialog(options, messages, files, parent);
+    if (runner.Run(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.WorkingCopy();
+}

@@ -1,0 +1,114 @@
+// The vendor's initial setup: backups, the reads into fresh records, the copy of the tool set and
+// the new machine.
+#include "dialogs/cnc/VendorSetup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "model/GFileWrite.h"
+#include "model/GSettingsRead.h"
+
+namespace {
+
+// The bytes of a file; false when it cannot be read whole.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void Note(std::vector<std::string>& list, const GFileWrite& written) {
+    if (!written)
+        list.push_back(written.Message());
+}
+
+} // namespace
+
+std::string VendorPresetFileName(int32_t key) {
+    for (const VendorMachineModel& model : kVendorMachineModels) {
+        if (model.itemData == key)
+            return "Darrowmax_" + std::string(model.sizeCode) + "_" + std::string(kVendorControlName) +
+                   ".ccnf";
+    }
+    return {};
+}
+
+std::string VendorToolSetFileName(int32_t toolSetData) {
+    if (toolSetData == kVendorEmptyToolSet)
+        return "Empty.ctcl";
+    if (toolSetData == kVendorCarbideToolSet)
+        return "Darrowmax_VHM.ctcl";
+    return {};
+}
+
+VendorSetupOutcome RunVendorSetup(const VendorSetupRequest& request, const VendorSetupFolders& folders) {
+    VendorSetupOutcome outcome;
+    const std::string vendorFolder = folders.install + "/" + std::string(kVendorFolderName);
+    const std::string userFolder =
+        folders.userData.empty() ? std::string() : folders.userData + "/" + std::string(kVendorFolderName);
+    if (!userFolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(userFolder), error);
+    }
+    // Without a user data folder nothing is written anywhere, least of all into the install folder.
+    const auto userPath = [&userFolder](std::string_view name) {
+        return userFolder.empty() ? std::string(name) : userFolder + "/" + std::string(name);
+    };
+
+    Note(outcome.unwritten, gCNCConfig.Save(userPath(kVendorConfigBackup)));
+    const std::string presetName = VendorPresetFileName(request.machineData + request.controlData);
+    const std::string presetPath = presetName.empty() ? std::string() : vendorFolder + "/" + presetName;
+    CNCConfig preset;
+    const bool configRead = !presetPath.empty() && GReadSettingsFile(presetPath, [&preset](FILE* stream) {
+        return CNCConfigFileRead(preset, stream);
+    });
+    if (!configRead)
+        outcome.unread.push_back(presetPath);
+
+    bool technologyRead = true;
+    CNCToolTable toolSet;
+    std::string toolSetCopy;
+    if (request.loadToolSet) {
+        Note(outcome.unwritten, GWriteFileAtomically(userPath(kVendorTechnologyBackup),
+                                                     [](FILE* file) { return CNCTechnologyWrite(file); }));
+        const std::string toolSetName = VendorToolSetFileName(request.toolSetData);
+        const std::string toolSetPath =
+            toolSetName.empty() ? std::string() : vendorFolder + "/" + toolSetName;
+        std::string bytes;
+        technologyRead = !toolSetPath.empty() && ReadWholeFile(toolSetPath, bytes) &&
+                         GReadSettingsFile(toolSetPath, [&toolSet](FILE* stream) {
+                             return CNCTechnologyReadInto(toolSet, stream);
+                         });
+        if (!technologyRead) {
+            outcome.unread.push_back(toolSetPath);
+        } else if (userFolder.empty()) {
+            outcome.unwritten.push_back(toolSetName);
+            technologyRead = false;
+        } else {
+            // The machine refers to a file of the user's own, never to the vendor's.
+            toolSetCopy = userPath(toolSetName);
+            const GFileWrite copied = GWriteFileAtomically(toolSetCopy, [&bytes](FILE* file) {
+                return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            });
+            Note(outcome.unwritten, copied);
+            technologyRead = copied.IsComplete();
+        }
+    }
+    if (!configRead || !technologyRead)
+        return outcome;
+
+    gCNCConfig.Assign(preset);
+    if (request.loadToolSet)
+        gToolTable = std::move(toolSet);
+    gCNCMachineList.AddCopy(CNCMachine(gToolTable.changer, toolSetCopy));
+    CNCMachineSelect(gCNCMachineList.current);
+    outcome.machineAdded = true;
+    return outcome;
+}
