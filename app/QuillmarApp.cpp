@@ -84,6 +84,7 @@ bool QuillmarApp::Start() {
     setup.shell = desktop_.shell;
     setup.userSettingsFile = environment_.userSettingsFile;
     setup.autoSaveFolder = autoSaveFolder;
+    setup.userDataFolder = userDataFolder;
     setup.vendorCode = ReadSettingString(environment_.systemSettingsFile, "VendorCode");
     const uint32_t storedLook = ReadSettingDword(environment_.userSettingsFile, "ApplicationLook");
     appLook = storedLook >= 259 && storedLook <= 262 ? storedLook : 259;

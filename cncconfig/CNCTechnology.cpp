@@ -52,14 +52,18 @@ bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
 
 } // namespace
 
-GSettingsRead CNCTechnologyRead(FILE* stream) {
+GSettingsRead CNCTechnologyReadInto(CNCToolTable& target, FILE* stream) {
     // Read into a scratch table: a file that breaks off must neither leave a half-replaced
     // table behind nor replace good data with what little it held.
-    return GSettingsReadStream(stream, [](GSettingsReader& reader) {
+    return GSettingsReadStream(stream, [&target](GSettingsReader& reader) {
         CNCToolTable table;
         if (ReadTechnology(reader, table, false))
-            gToolTable = std::move(table);
+            target = std::move(table);
     });
+}
+
+GSettingsRead CNCTechnologyRead(FILE* stream) {
+    return CNCTechnologyReadInto(gToolTable, stream);
 }
 
 GSettingsRead CNCTechnologyMerge(FILE* stream) {

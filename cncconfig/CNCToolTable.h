@@ -131,6 +131,8 @@ bool CNCTechnologyWrite(FILE* stream);
 // word, nothing but white space after the material list's "#END"). gToolTable changes only
 // when the file was read whole; otherwise it stays as it was and the outcome names the problem.
 GSettingsRead CNCTechnologyRead(FILE* stream);
+// The same into another table, which changes only when the file was read whole.
+GSettingsRead CNCTechnologyReadInto(CNCToolTable& target, FILE* stream);
 // Adds the tools and materials of a technology file whose names are new; the changer is read
 // but not taken. gToolTable changes only when the file was read whole, as for reading.
 GSettingsRead CNCTechnologyMerge(FILE* stream);

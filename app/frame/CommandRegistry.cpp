@@ -24,7 +24,6 @@ constexpr CommandRow Later(C id, std::string_view english, std::string_view germ
 constexpr std::array kLaterRows = {
     Later(C::Presets, "Presets...", "Voreinstellungen..."),
     Later(C::VendorSetup, "Darrowmax Initial Setup...", "Darrowmax Ersteinrichtung..."),
-    Later(C::Machines, "Machines...", "Maschinen..."),
     Later(C::ExportTools, "Export Tools...", "Werkzeuge exportieren..."),
 };
 
@@ -39,6 +38,7 @@ constexpr std::array kFrameDialogRows = {
     FrameDialog(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
     FrameDialog(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
     FrameDialog(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
+    FrameDialog(C::Machines, "Machines...", "Maschinen..."),
     FrameDialog(C::Mechanics, "Mechanics...", "Mechanik..."),
     FrameDialog(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
     FrameDialog(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),

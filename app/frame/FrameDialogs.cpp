@@ -29,6 +29,8 @@ void RunFrameDialog(const CommandCall& call) {
     if (call.frame != nullptr) {
         dialogCall.shell = call.frame->Shell();
         dialogCall.vendorCode = call.frame->VendorCode();
+        dialogCall.userDataFolder = call.frame->UserDataFolder();
+        dialogCall.machineSwitched = [frame = call.frame] { frame->RefreshPalette(); };
     }
     (*opener)(dialogCall);
 }

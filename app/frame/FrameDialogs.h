@@ -24,6 +24,8 @@ struct FrameDialogCall {
     FileDialogService* files = nullptr;
     ShellService* shell = nullptr;
     std::string vendorCode; // the installation's machine vendor; empty for none
+    std::string userDataFolder;          // "<documents>/Quillmar"; empty when unknown
+    std::function<void()> machineSwitched; // the palette follows another machine in use
 };
 
 using FrameDialogOpener = std::function<void(const FrameDialogCall&)>;

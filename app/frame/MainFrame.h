@@ -51,6 +51,7 @@ struct MainFrameSetup {
     std::string userSettingsFile;          // where the look and the language are written
     std::string autoSaveFolder;            // ends with '/'
     std::string vendorCode;                // the installation's machine vendor; empty for none
+    std::string userDataFolder;            // "<documents>/Quillmar"; empty when unknown
     uint32_t appLook = 259;                // the stored look (259 to 262)
     DrawingViewFactory drawingViews;       // null: a placeholder stands for the drawing
     std::string version;                   // the program version the palette panes show
@@ -102,12 +103,15 @@ public:
     AppCommands* Application() const { return setup_.appCommands; }
     ShellService* Shell() const { return setup_.shell; }
     const std::string& VendorCode() const { return setup_.vendorCode; }
+    const std::string& UserDataFolder() const { return setup_.userDataFolder; }
     uint32_t AppLook() const { return appLook_; }
 
     // ---- Tool palette -----------------------------------------------------------------------
     // The two panes docked at the top: the professional one at level 1 (gUiLevel), the compact
     // one at every other level; one is shown (gActivePalette).
     CSketcher* Palette() const;
+    // The palette shown anew for the active drawing (machines, materials, layers).
+    void RefreshPalette();
     CDialogSketcher* CompactPalette() const { return palette_; }
     CDialogSketcherPro* ProfessionalPalette() const { return palettePro_; }
     // Shows the pane of gUiLevel, applies the level to it and fills it from the active drawing.
