@@ -313,6 +313,24 @@ enum class AppStringId : int32_t {
     PercentSign = 10606,
     CloneSourceMissing = 10607,
     AirfoilProfilesRefused = 10608, // followed by one line for each refused profile
+    // The machines dialog.
+    MachinesTitle = 10700,
+    MachinesColumnNumber = 10701,
+    MachinesColumnName = 10702,
+    MachinesColumnActive = 10703,
+    MachinesConfiguration = 10704,
+    MachinesMechanic = 10705,
+    MachinesSwitches = 10706,
+    MachinesToolChanger = 10707,
+    MachinesPostprocessor = 10708,
+    MachinesMacros = 10709,
+    MachinesOpen = 10710,
+    MachinesSave = 10711,
+    MachinesTechnology = 10712,
+    MachinesBrowse = 10713,
+    TechnologyBackupUsed = 10714,    // the file not written and the backup file follow
+    MachineConfigNotRead = 10715,    // the file and the reason follow
+    MachineConfigNotWritten = 10716, // the file and the reason follow
     // Help commands, update check, About, support information, keyboard overview, colour presets
     // and the print dialog.
     CurrentWorkplane = 290,

@@ -2,6 +2,7 @@
 // keyword-driven reader.
 #include "cncconfig/CNCConfig.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -387,6 +388,35 @@ bool CNCConfig::Read(GSettingsReader& reader) {
 
 GSettingsRead CNCConfig::Read(FILE* stream) {
     return GSettingsReadStream(stream, [&](GSettingsReader& reader) { Read(reader); });
+}
+
+std::string CNCConfigOverlongText(const CNCConfig& config, size_t maxLine) {
+    const auto overlong = [maxLine](std::string_view text) {
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            if (end - start > maxLine)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    };
+    for (const Line& line : kLines) {
+        if (line.kind != Line::Kind::Value && line.kind != Line::Kind::FreeText)
+            continue;
+        if (const auto* text = std::get_if<std::string V::*>(&line.field); text != nullptr && overlong(config.*(*text)))
+            return std::string(KeyOf(line.prefix));
+    }
+    for (int relay = 0; relay < kCNCRelayCount; ++relay) {
+        const std::string number = std::to_string(relay + 1);
+        if (overlong(config.name_relays[relay]))
+            return "name_relays" + number;
+        if (overlong(config.cmd_relays_on[relay]))
+            return "cmd_relays_on" + number;
+        if (overlong(config.cmd_relays_off[relay]))
+            return "cmd_relays_off" + number;
+    }
+    return {};
 }
 
 GSettingsRead CNCConfigFileRead(CNCConfig& config, FILE* stream) {

@@ -15,16 +15,6 @@ namespace {
 
 using C = CommandId;
 
-// A menu item whose dialog or reader is not built yet: named, never offered, no handler.
-constexpr CommandRow Later(C id, std::string_view english, std::string_view german,
-                           CommandArea area = CommandArea::Frame) {
-    return {id, area, english, german, {}, {}, 0, 0, CommandOffer::NotBuilt, false, nullptr};
-}
-
-constexpr std::array kLaterRows = {
-    Later(C::Machines, "Machines...", "Maschinen..."),
-};
-
 // A menu item whose dialog lives above the application: the program registers its opener
 // (FrameDialogs.h).
 constexpr CommandRow FrameDialog(C id, std::string_view english, std::string_view german,
@@ -36,6 +26,7 @@ constexpr std::array kFrameDialogRows = {
     FrameDialog(C::MaterialStorage, "Material Storage...", "Materialeditor..."),
     FrameDialog(C::ToolStorage, "Tool Storage...", "Werkzeugspeicher..."),
     FrameDialog(C::ToolChanger, "Tool Changer...", "Werkzeugwechsler..."),
+    FrameDialog(C::Machines, "Machines...", "Maschinen..."),
     FrameDialog(C::Mechanics, "Mechanics...", "Mechanik..."),
     FrameDialog(C::Switches, "Switches and Relays...", "Schalter und Relais..."),
     FrameDialog(C::Postprocessor, "G Code Postprocessor...", "G-Code Postprozessor..."),
@@ -80,7 +71,7 @@ std::vector<CommandRow> AssembleRows() {
     std::vector<CommandRow> rows;
     for (std::span<const CommandRow> area :
          {MainFrame::CommandRows(), DocumentCommandRows(), PaletteCommandRows(), HelpCommandRows(),
-          std::span<const CommandRow>(kLaterRows), std::span<const CommandRow>(kFrameDialogRows)})
+          std::span<const CommandRow>(kFrameDialogRows)})
         rows.insert(rows.end(), area.begin(), area.end());
     for (const ToolCommand& tool : ToolCommands())
         rows.push_back(ToolRow(tool));

@@ -62,6 +62,7 @@ void RunFrameDialog(const CommandCall& call) {
         dialogCall.installFolder = call.frame->InstallFolder();
         dialogCall.userDataFolder = call.frame->UserDataFolder();
         dialogCall.frameShell = &frameShell.emplace(*call.frame);
+        dialogCall.machineSwitched = [frame = call.frame] { frame->RefreshPalette(); };
     }
     (*opener)(dialogCall);
 }

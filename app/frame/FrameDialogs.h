@@ -38,8 +38,9 @@ struct FrameDialogCall {
     std::string toolShopAddress;   // the installation's setting of the vendor's tool shop page
     std::string material{"- ? -"}; // the active drawing's workpiece material; "- ? -" without one
     FrameShellService* frameShell = nullptr;
-    std::string installFolder;  // the program's installed data, '/' separated; empty when unknown
-    std::string userDataFolder; // the user's data folder, '/' separated; empty when unknown
+    std::string installFolder;             // the program's installed data, '/' separated; empty when unknown
+    std::string userDataFolder;            // the user's data folder, '/' separated; empty when unknown
+    std::function<void()> machineSwitched; // the palette follows another machine in use
 };
 
 using FrameDialogOpener = std::function<void(const FrameDialogCall&)>;

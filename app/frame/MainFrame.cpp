@@ -778,6 +778,13 @@ CSketcher* MainFrame::Palette() const {
     return gActivePalette;
 }
 
+void MainFrame::RefreshPalette() {
+    if (gActivePalette == nullptr)
+        return;
+    ChildFrame* child = ActiveChild();
+    gActivePalette->UpdateFromDocument(child == nullptr ? nullptr : &child->Document());
+}
+
 void MainFrame::ApplyUiLevel() {
     if (gActivePalette != nullptr)
         gActivePalette->HideAlignPalette();

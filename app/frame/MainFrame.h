@@ -114,6 +114,8 @@ public:
     // The two panes docked at the top: the professional one at level 1 (gUiLevel), the compact
     // one at every other level; one is shown (gActivePalette).
     CSketcher* Palette() const;
+    // The palette shown anew for the active drawing (machines, materials, layers).
+    void RefreshPalette();
     CDialogSketcher* CompactPalette() const { return palette_; }
     CDialogSketcherPro* ProfessionalPalette() const { return palettePro_; }
     // Shows the pane of gUiLevel, applies the level to it and fills it from the active drawing.

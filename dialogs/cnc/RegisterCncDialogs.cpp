@@ -12,6 +12,7 @@
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 #include "dialogs/cnc/CDialogControl.h"
 #include "dialogs/cnc/CDialogGCode.h"
+#include "dialogs/cnc/CDialogMachines.h"
 #include "dialogs/cnc/CDialogMacros.h"
 #include "dialogs/cnc/CDialogMechanic.h"
 #include "model/GObject.h"
@@ -48,4 +49,5 @@ void RegisterCncMenuDialogs(FrameDialogRegistry& registry) {
     registry.Register(CommandId::Switches, RunOnActiveConfiguration<CDialogControl>);
     registry.Register(CommandId::Postprocessor, RunOnActiveConfiguration<CDialogGCode>);
     registry.Register(CommandId::Macros, RunOnActiveConfiguration<CDialogMacros>);
+    RegisterMachinesDialog(registry);
 }

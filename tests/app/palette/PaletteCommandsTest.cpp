@@ -218,6 +218,29 @@ TEST_F(PaletteTest, MachineBoxShowsTheActiveMachineAndChoosingOneMakesItActive) 
     EXPECT_TRUE(gCNCConfig.use_changer) << "the machine's configuration becomes the current one";
 }
 
+TEST_F(PaletteTest, RefreshAfterAMachineSwitchShowsTheNewListAndTheMachineInUse) {
+    CNCMachine first(CNCMachineUnbound{});
+    first.name = "A";
+    first.active = true;
+    gCNCMachineList.items = {first};
+    gCNCMachineList.Renumber();
+    gCNCMachine = first;
+    MainFrame& main = StartAtLevel(0);
+    QComboBox* machines = main.Palette()->CamPage()->MachineCombo();
+    EXPECT_EQ(machines->currentText(), "A");
+    // As the machines dialog leaves the program after switching to the new machine B.
+    CNCMachine second(CNCMachineUnbound{});
+    second.name = "B";
+    second.active = true;
+    gCNCMachineList.items[0].active = false;
+    gCNCMachineList.items.push_back(second);
+    gCNCMachineList.Renumber();
+    gCNCMachine = second;
+    main.RefreshPalette();
+    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"A", "B"}));
+    EXPECT_EQ(machines->currentText(), "B");
+}
+
 TEST_F(PaletteTest, EmptyMachineListShowsTheMarkerInADisabledBox) {
     gCNCMachineList.items.clear();
     MainFrame& main = StartAtLevel(0);

@@ -1,0 +1,160 @@
+// The machine list's operations, its configuration files and the switch of the machine in use.
+#include "dialogs/cnc/MachineList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "app/AppTexts.h"
+#include "app/SettingsFiles.h"
+#include "cncconfig/CNCSettingsFile.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/ConfigDialogValues.h"
+#include "model/GFileWrite.h"
+#include "model/GSettingsRead.h"
+#include "model/GTextFormat.h"
+
+namespace {
+
+constexpr std::string_view kTechnologyExtension = ".ctcl";
+constexpr std::string_view kTechnologyBackupName = "Quillmar_bak.ctcl";
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Text `id` with its "%s" places filled in order.
+std::string Filled(AppStringId id, int32_t language, const std::string& first, const std::string& second) {
+    return FormatText(std::string(AppText(id, language)).c_str(), first.c_str(), second.c_str());
+}
+
+std::string FilesNotOpenedText(const std::string& path, int32_t language) {
+    return std::string(AppText(AppStringId::FilesNotOpened, language)) + path +
+           std::string(AppText(AppStringId::KindTechnology, language));
+}
+
+} // namespace
+
+// ---- Paths ---------------------------------------------------------------------------------
+
+std::string SlashPath(std::string_view path) {
+    std::string slashed(path);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    return slashed;
+}
+
+std::string TechnologyFileOf(std::string_view technologyPath, std::string_view userDataFolder) {
+    const std::string path = SlashPath(technologyPath);
+    if (path.empty())
+        return CNCSettingsPath(SlashPath(userDataFolder), kCNCTechnologyFileName);
+    if (EndsWith(path, kTechnologyExtension))
+        return path;
+    return CNCSettingsPath(path, kCNCTechnologyFileName);
+}
+
+std::string TechnologyBackupFile(std::string_view userDataFolder) {
+    return CNCSettingsPath(SlashPath(userDataFolder), kTechnologyBackupName);
+}
+
+// ---- List operations -------------------------------------------------------------------------
+
+void MachineListAppend(CNCMachineList& list) {
+    if (list.current >= 0 && list.current < list.Count())
+        list.Add();
+    else
+        list.InsertBefore(); // with none selected: at the end
+}
+
+CNCMachine NewDefaultMachine(const CNCConfig& config, const CNCToolChanger& changer,
+                             std::string_view technologyFolder) {
+    CNCMachine machine(CNCMachineUnbound{});
+    machine.active = true;
+    machine.config = config;
+    machine.config.machine = machine.name;
+    machine.changer = changer;
+    if (!technologyFolder.empty())
+        machine.path_techno = CNCSettingsPath(SlashPath(technologyFolder), kCNCTechnologyFileName);
+    return machine;
+}
+
+bool MachineListEnsureOne(CNCMachineList& list, const CNCConfig& config, const CNCToolChanger& changer,
+                          std::string_view technologyFolder) {
+    if (list.Count() > 0)
+        return false;
+    list.edit = NewDefaultMachine(config, changer, technologyFolder);
+    list.current = -1;
+    list.Add();
+    return true;
+}
+
+int32_t MachineListAddActive(CNCMachineList& list, const CNCMachine& machine) {
+    const CNCMachine kept = list.edit;
+    list.edit = machine;
+    list.edit.active = true;
+    MachineListAppend(list);
+    list.edit = kept;
+    return list.current;
+}
+
+// ---- Configuration files -----------------------------------------------------------------------
+
+MachineConfigRead ReadMachineConfigFile(const std::string& path) {
+    CNCConfig read;
+    const GSettingsRead outcome =
+        GReadSettingsFile(path, [&read](FILE* stream) { return CNCConfigFileRead(read, stream); });
+    if (!outcome.IsComplete())
+        return {std::nullopt, outcome.Message()};
+    if (const std::string key = CNCConfigOverlongText(read, kMaxCodeLineLength); !key.empty())
+        return {std::nullopt, path + ": the text of " + key + " has a line of more than " +
+                                  std::to_string(kMaxCodeLineLength) + " characters"};
+    return {std::move(read), {}};
+}
+
+std::string WriteMachineConfigFile(const CNCConfig& config, const std::string& path) {
+    const GFileWrite written = config.Save(path);
+    return written.IsComplete() ? std::string() : written.Message();
+}
+
+// ---- Switching ---------------------------------------------------------------------------------
+
+MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::string& userDataFolder,
+                                   int32_t language) {
+    MachineSwitchOutcome outcome;
+    // The data in use belongs to the machine in use: it goes to that machine's file, never to the
+    // file of the machine that comes next.
+    const std::string savePath = TechnologyFileOf(gCNCMachine.path_techno, userDataFolder);
+    if (!GWriteFileAtomically(savePath, CNCTechnologyWrite)) {
+        const std::string backup = TechnologyBackupFile(userDataFolder);
+        if (userDataFolder.empty() || !GWriteFileAtomically(backup, CNCTechnologyWrite)) {
+            outcome.messageId = static_cast<int32_t>(AppStringId::FilesNotWritten);
+            outcome.message =
+                SettingsFilesNotWrittenText({{SettingsFileKind::Technology, savePath, {}}}, language);
+            return outcome;
+        }
+        outcome.messageId = static_cast<int32_t>(AppStringId::TechnologyBackupUsed);
+        outcome.message = Filled(AppStringId::TechnologyBackupUsed, language, savePath, backup);
+    }
+
+    CNCMachineList list;
+    list.Assign(edited);
+    list.EnsureOneActive();
+    const CNCMachine next = list.FindActive();
+    const std::string loadPath = TechnologyFileOf(next.path_techno, userDataFolder);
+    CNCToolTable technology;
+    const GSettingsRead read = GReadSettingsFile(
+        loadPath, [&technology](FILE* stream) { return CNCTechnologyReadInto(technology, stream); });
+    if (!read.IsComplete()) {
+        if (outcome.messageId == 0)
+            outcome.messageId = static_cast<int32_t>(AppStringId::FilesNotOpened);
+        outcome.message += FilesNotOpenedText(loadPath, language);
+        return outcome;
+    }
+
+    gCNCMachineList.Assign(list);
+    gCNCMachine = next;
+    gCNCConfig.Assign(next.config);
+    gToolTable = std::move(technology);
+    gToolTable.changer = next.changer;
+    outcome.switched = true;
+    return outcome;
+}

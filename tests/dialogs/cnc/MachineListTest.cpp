@@ -1,0 +1,290 @@
+// The machine list's plain rules: where a machine's technology file lies, the list operations
+// of the machines dialog, a single configuration file read into a fresh record, and the switch
+// of the machine in use with its technology data.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/AppTexts.h"
+#include "cncconfig/CNCMachine.h"
+#include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/MachineList.h"
+#include "model/GFileWrite.h"
+#include "tests/dialogs/cnc/MachineFixture.h"
+#include "tests/support/SaveTestSupport.h"
+#include "tests/support/UiLanguageScope.h"
+
+namespace {
+
+// ---- Paths -------------------------------------------------------------------------------------
+
+TEST(TechnologyFileOf, AFileEndsInItsExtensionAndEverythingElseIsAFolder) {
+    struct Case {
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "/home/u/Documents/Quillmar/Quillmar.ctcl"},
+        {"/data/a.ctcl", "/data/a.ctcl"},
+        {"SCRATCH/x", "SCRATCH/x/Quillmar.ctcl"},
+        {"SCRATCH/x/", "SCRATCH/x/Quillmar.ctcl"},
+        // ".ctcl" inside the path is no file name: the folder receives the file.
+        {"/data/old.ctcl.d", "/data/old.ctcl.d/Quillmar.ctcl"},
+        {"/data/my.ctcl/tools", "/data/my.ctcl/tools/Quillmar.ctcl"},
+        // Paths of an older machine list use backslashes.
+        {"C:\\Tools\\mill.ctcl", "C:/Tools/mill.ctcl"},
+        {"C:\\Tools", "C:/Tools/Quillmar.ctcl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(TechnologyFileOf(c.path, "/home/u/Documents/Quillmar"), c.expected);
+    }
+    EXPECT_EQ(TechnologyBackupFile("/home/u/Documents/Quillmar"),
+              "/home/u/Documents/Quillmar/Quillmar_bak.ctcl");
+}
+
+// ---- List operations -----------------------------------------------------------------------------
+
+CNCMachineList ListOf(const std::vector<std::string>& names) {
+    CNCMachineList list{CNCMachineUnbound{}};
+    for (const std::string& name : names) {
+        list.edit = CNCMachine(CNCMachineUnbound{});
+        list.edit.name = name;
+        MachineListAppend(list);
+    }
+    return list;
+}
+
+std::vector<std::string> NamesOf(const CNCMachineList& list) {
+    std::vector<std::string> names;
+    for (const CNCMachine& machine : list.items)
+        names.push_back(machine.name);
+    return names;
+}
+
+TEST(MachineListAppend, ADeletedMachineComesBackAtTheEndAndSelected) {
+    CNCMachineList list = ListOf({"A", "B", "C", "D"});
+    list.SetCurrent(1);
+    list.Remove();
+    EXPECT_EQ(list.current, -1) << "no machine is selected after Delete";
+    MachineListAppend(list);
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "C", "D", "B"}));
+    EXPECT_EQ(list.current, 3);
+    for (int32_t i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.items[static_cast<size_t>(i)].number, i);
+}
+
+TEST(MachineListAppend, WithAMachineSelectedTheTemplateFollowsIt) {
+    CNCMachineList list = ListOf({"A", "B", "C"});
+    list.SetCurrent(0);
+    list.edit.name = "N";
+    MachineListAppend(list);
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "N", "B", "C"}));
+    EXPECT_EQ(list.current, 1);
+}
+
+TEST(MachineListEnsureOne, AnEmptyListGetsOneActiveMachineNamedInTheLanguage) {
+    const MachineScope scope;
+    struct Case {
+        int32_t language;
+        const char* name;
+    };
+    for (const Case c : {Case{1, "My CNC Machine"}, Case{0, "Meine CNC-Maschine"}}) {
+        SCOPED_TRACE(c.name);
+        const UiLanguageScope language(c.language);
+        CNCMachineList list = ListOf({"Only"});
+        list.SetCurrent(0);
+        list.Remove();
+        ASSERT_EQ(list.Count(), 0);
+        CNCConfig config;
+        config.fileext = "tap";
+        CNCToolChanger changer;
+        changer.Resize(4);
+        ASSERT_TRUE(MachineListEnsureOne(list, config, changer, "/tech"));
+        ASSERT_EQ(list.Count(), 1);
+        const CNCMachine& machine = list.items.front();
+        EXPECT_EQ(machine.name, c.name);
+        EXPECT_EQ(machine.config.machine, c.name);
+        EXPECT_TRUE(machine.active);
+        EXPECT_EQ(machine.config.fileext, "tap");
+        EXPECT_EQ(machine.changer.Size(), 4);
+        EXPECT_EQ(machine.path_techno, "/tech/Quillmar.ctcl");
+        EXPECT_EQ(list.current, 0);
+        EXPECT_EQ(list.edit.name, c.name) << "the new machine is the template of the next Append";
+        EXPECT_FALSE(MachineListEnsureOne(list, config, changer, "/tech")) << "a list with machines stays";
+        EXPECT_EQ(list.Count(), 1);
+    }
+}
+
+TEST(MachineListAddActive, TheAddedMachineIsTheOnlyActiveOneAndTheTemplateStays) {
+    CNCMachineList list = ListOf({"A", "B"});
+    list.SetActive(0);
+    list.SetCurrent(-1);
+    list.edit.name = "Template";
+    CNCMachine vendor(CNCMachineUnbound{});
+    vendor.name = "Vendor";
+    EXPECT_EQ(MachineListAddActive(list, vendor), 2);
+    EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"A", "B", "Vendor"}));
+    EXPECT_FALSE(list.items[0].active);
+    EXPECT_TRUE(list.items[2].active);
+    EXPECT_EQ(list.edit.name, "Template");
+}
+
+// ---- Configuration files -------------------------------------------------------------------------
+
+// A configuration file whose line of the key holds `value` instead of the written one.
+std::string ConfigWith(const ScratchFolder& folder, const std::string& key, const std::string& value) {
+    CNCConfig config;
+    config.fileext = "nc";
+    const std::string path = folder.File(key + ".ccnf");
+    EXPECT_TRUE(config.Save(path).IsComplete());
+    const std::string bytes = FileBytes(path);
+    const std::regex line("(\\t" + key + " +)[^\\n]*");
+    const std::string changed =
+        std::regex_replace(bytes, line, "$1" + value, std::regex_constants::format_first_only);
+    EXPECT_NE(changed, bytes) << key << " is written";
+    PutFileBytes(path, changed);
+    return path;
+}
+
+TEST(ReadMachineConfigFile, ABadNumberOrAnOverlongTextRefusesTheWholeFile) {
+    const MachineScope scope;
+    const ScratchFolder folder("machine_config");
+    struct Case {
+        const char* key;
+        std::string value;
+        const char* problemPart;
+    };
+    const Case cases[] = {
+        {"rev_max", "abc", "rev_max"},
+        {"header", "\"" + std::string(10000, 'G') + "\"", "header"},
+        {"footer", "\"M30\\n" + std::string(300, 'x') + "\"", "footer"},
+        {"comment_begin", "\"" + std::string(256, '(') + "\"", "comment_begin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const MachineConfigRead read = ReadMachineConfigFile(ConfigWith(folder, c.key, c.value));
+        EXPECT_FALSE(read.config.has_value());
+        EXPECT_NE(read.problem.find(c.problemPart), std::string::npos) << read.problem;
+    }
+}
+
+TEST(ReadMachineConfigFile, AWholeFileGivesItsValuesAndLinesUpToTheLimit) {
+    const MachineScope scope;
+    const ScratchFolder folder("machine_config_ok");
+    const std::string path = ConfigWith(folder, "header", "\"G17\\n" + std::string(255, 'G') + "\"");
+    const MachineConfigRead read = ReadMachineConfigFile(path);
+    ASSERT_TRUE(read.config.has_value()) << read.problem;
+    EXPECT_EQ(read.config->fileext, "nc");
+    EXPECT_EQ(read.config->header, "G17\n" + std::string(255, 'G'));
+    EXPECT_TRUE(read.problem.empty());
+}
+
+TEST(WriteMachineConfigFile, AFolderThatTakesNoFileIsReportedAndTheOldFileStays) {
+    const ScratchFolder folder("machine_config_write");
+    CNCConfig config;
+    config.fileext = "tap";
+    const std::string path = folder.File("m.ccnf");
+    ASSERT_EQ(WriteMachineConfigFile(config, path), "");
+    EXPECT_NE(FileBytes(path).find("#CNCCONFIG"), std::string::npos);
+    PutFileBytes(folder.File("plain"), "x");
+    const std::string problem = WriteMachineConfigFile(config, folder.File("plain") + "/m.ccnf");
+    EXPECT_NE(problem.find("plain/m.ccnf"), std::string::npos) << problem;
+}
+
+// ---- Switching -----------------------------------------------------------------------------------
+
+TEST(SwitchMachine, TheOldMachinesDataGoesToItsFileAndTheNewMachinesIsRead) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    machines.WriteB();
+    const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+    EXPECT_TRUE(outcome.switched);
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_NE(FileBytes(machines.aFile).find("A-tool"), std::string::npos)
+        << "a.ctcl is rewritten with A's tools";
+    EXPECT_NE(FileBytes(machines.bFile).find("B-tool"), std::string::npos);
+    EXPECT_EQ(FileBytes(machines.bFile).find("A-tool"), std::string::npos) << "B's file never gets A's tools";
+    ASSERT_EQ(gToolTable.tools.size(), 1u);
+    EXPECT_EQ(gToolTable.tools[0].name, "B-tool");
+    EXPECT_EQ(gToolTable.changer.Size(), 3) << "the machine's own changer pockets";
+    EXPECT_EQ(gCNCMachine.name, "B");
+    EXPECT_EQ(gCNCConfig.fileext, "bncf");
+    EXPECT_DOUBLE_EQ(gCNCConfig.rev_max, 24000.0);
+    EXPECT_EQ(CNCMachineActiveIndex(), 1);
+}
+
+TEST(SwitchMachine, AMissingFileOfTheNextMachineKeepsEverythingAndASecondTryWritesNothingThere) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+        EXPECT_FALSE(outcome.switched);
+        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::FilesNotOpened));
+        EXPECT_NE(outcome.message.find(machines.bFile), std::string::npos) << outcome.message;
+        EXPECT_EQ(gCNCMachine.name, "A");
+        EXPECT_EQ(gCNCConfig.fileext, "ancf");
+        EXPECT_EQ(CNCMachineActiveIndex(), 0) << "the program's list is not replaced";
+        ASSERT_EQ(gToolTable.tools.size(), 1u);
+        EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
+        EXPECT_TRUE(std::filesystem::is_empty(machines.bFolder));
+        EXPECT_NE(FileBytes(machines.aFile).find("A-tool"), std::string::npos);
+    }
+}
+
+TEST(SwitchMachine, ADamagedFileOfTheNextMachineReplacesNoTool) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    machines.WriteB();
+    const std::string whole = FileBytes(machines.bFile);
+    PutFileBytes(machines.bFile, whole.substr(0, whole.size() / 2));
+    const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+    EXPECT_FALSE(outcome.switched);
+    EXPECT_NE(outcome.message.find(machines.bFile), std::string::npos);
+    ASSERT_EQ(gToolTable.tools.size(), 1u);
+    EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
+    EXPECT_EQ(gCNCMachine.name, "A");
+}
+
+TEST(SwitchMachine, AnUnwritableFileGoesToTheBackupWithAMessageNamingBoth) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    machines.WriteB();
+    PutFileBytes(machines.folder.File("plain"), "x");
+    gCNCMachine.path_techno = machines.folder.File("plain") + "/a.ctcl";
+    const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+    const std::string backup = machines.userData + "/Quillmar_bak.ctcl";
+    EXPECT_TRUE(outcome.switched);
+    EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::TechnologyBackupUsed));
+    EXPECT_NE(outcome.message.find(machines.folder.File("plain") + "/a.ctcl"), std::string::npos)
+        << outcome.message;
+    EXPECT_NE(outcome.message.find(backup), std::string::npos) << outcome.message;
+    EXPECT_NE(FileBytes(backup).find("A-tool"), std::string::npos);
+    EXPECT_EQ(gToolTable.tools[0].name, "B-tool");
+}
+
+TEST(SwitchMachine, WhenNeitherFileTakesTheDataNothingSwitches) {
+    const MachineScope scope;
+    TwoMachines machines;
+    gToolTable = TwoMachines::Tools("A-tool");
+    machines.WriteB();
+    PutFileBytes(machines.folder.File("plain"), "x");
+    gCNCMachine.path_techno = machines.folder.File("plain") + "/a.ctcl";
+    const MachineSwitchOutcome outcome =
+        SwitchMachine(machines.edited, machines.folder.File("plain") + "/user", 1);
+    EXPECT_FALSE(outcome.switched);
+    EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::FilesNotWritten));
+    EXPECT_NE(outcome.message.find(machines.folder.File("plain") + "/a.ctcl"), std::string::npos);
+    EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
+    EXPECT_EQ(gCNCMachine.name, "A");
+    EXPECT_EQ(CNCMachineActiveIndex(), 0);
+}
+
+} // namespace
