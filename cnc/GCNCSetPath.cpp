@@ -95,6 +95,11 @@ std::vector<GeoSeg> WithoutShortMoves(std::vector<GeoSeg> parts, double shortest
     return kept;
 }
 
+// The length below which a feed move is left out of a program.
+double ShortestWrittenMove() {
+    return std::min(gChordTolerance, gCNCConfig.helix_acc);
+}
+
 bool IsClosedPath(const GeoSeg& path) {
     return std::fabs(path.t1 - path.t0) > GeoFineTolerance() &&
            GeoVec3Equal(path.StartPoint(), path.EndPoint());
@@ -155,14 +160,17 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
         }
     }
     // No move shorter than the chord tolerance is written: a controller gains nothing from a move
-    // that lies within the tolerance the path's curves are flattened with. An arc longer than half
-    // a circle (as drawn, or stretched over a short move left out) is written in two halves.
+    // that lies within the tolerance the path's curves are flattened with. Leaving one out moves
+    // the path by up to its length, so the machine's accuracy for arcs written as lines bounds it
+    // too: the drawing's tolerance (half a millimetre by default) would drop the corner arcs of a
+    // fine beam's path and cut into the part. An arc longer than half a circle (as drawn, or
+    // stretched over a short move left out) is written in two halves.
     const GeoAxes frame = GetFrame();
     GCNCCodeLine* last = nullptr;
     const auto write = [&](const GeoSeg& part) {
         last = GCNCCodeAddPiece(list, part.TransformedCopy(frame), kind);
     };
-    for (const GeoSeg& part : WithoutShortMoves(std::move(moves), gChordTolerance)) {
+    for (const GeoSeg& part : WithoutShortMoves(std::move(moves), ShortestWrittenMove())) {
         if (!GCNCCodeArcOverHalf(part)) {
             write(part);
             continue;

@@ -392,6 +392,55 @@ TEST_F(SetProgram, MovesShorterThanTheChordToleranceAreLeftOutWithoutAGap) {
     }
 }
 
+// A move is left out only when it is shorter than both the chord tolerance and the machine's
+// accuracy for arcs written as lines: with the drawing's default tolerance of half a millimetre
+// the corner arcs of a 0.2 mm beam's path (0.157 mm long) would be dropped and the neighbouring
+// lines would cut the corner into the part.
+TEST_F(SetProgram, AShortCornerArcIsKeptWithinTheMachinesAccuracy) {
+    struct Restore {
+        double chord = gChordTolerance, accuracy = gCNCConfig.helix_acc;
+        ~Restore() {
+            gChordTolerance = chord;
+            gCNCConfig.helix_acc = accuracy;
+        }
+    } restore;
+    const struct {
+        double chord, accuracy, radius;
+        bool kept;
+    } cases[] = {
+        {0.5, 0.1, 0.1, true},     // a fine beam under the drawing's default tolerance
+        {0.05, 0.1, 0.1, true},    // both tolerances below the arc's length
+        {0.5, 0.01, 0.005, false}, // 0.0079 mm is left out under both
+        {0.05, 0.01, 0.02, true},  // 0.031 mm: the machine asks for more than the drawing
+    };
+    TestCNCSet& set = AddSet("corner");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(::testing::Message() << "chord " << test.chord << ", accuracy " << test.accuracy
+                                          << ", radius " << test.radius);
+        gChordTolerance = test.chord;
+        gCNCConfig.helix_acc = test.accuracy;
+        const double r = test.radius;
+        const GeoSeg corner = GeoSegMakeArcXY(10, 0, r, -0.5 * std::numbers::pi, 0.0);
+        const std::vector<GeoSeg> pieces = {GeoSegMakeLine({0, -r, 0}, corner.StartPoint()), corner,
+                                            GeoSegMakeLine(corner.EndPoint(), {10 + r, 10, 0})};
+        const GeoSeg path = GeoSegMakeCompound(pieces);
+        program.Restart();
+        set.EmitPath(program, path, CNCMotionKind::Rough);
+        std::vector<GeoSeg> moves;
+        for (GObject* child = program.FirstChild(); child; child = child->Next()) {
+            if (auto* move = GObjectAs<GCNCCodeSeg>(child))
+                moves.push_back(move->Piece());
+        }
+        ASSERT_EQ(moves.size(), test.kept ? 3u : 2u);
+        if (test.kept) {
+            EXPECT_FALSE(moves[1].IsLine());
+            EXPECT_NEAR(moves[1].Radius(), r, 1e-9);
+            EXPECT_LT(GeoVec3Distance(moves[0].EndPoint(), corner.StartPoint()), 1e-9);
+            EXPECT_LT(GeoVec3Distance(moves[2].StartPoint(), corner.EndPoint()), 1e-9);
+        }
+    }
+}
+
 // A square part cut on either side of its outline: right of its counter-clockwise travel the
 // tool runs outside at its radius, left of it inside (a pocket wall), never nearer the kept
 // material than the radius.

@@ -5,12 +5,11 @@
 # FIXTURE is a drawing of one closed 100 x 50 rectangle (rect.riro), TOOLS a technology file,
 # CHECKER the program that judges the saved G-code (CutRoadCheck). The set tool of the CAM page
 # is clicked on the rectangle's outline and its editor filled by control id:
-#   beam  the path type "outer", beam diameter 1, feed 20 mm/min, one loop; then the tab tool
+#   beam  the path type "outer", beam diameter 0.2, feed 20 mm/min, one loop; then the tab tool
 #         places a tab (width 1, overhang 1, the tool's values) on the bottom side. The program
-#         must cut 0.5 outside the rectangle with the beam on, and cross the tab with it off.
-#         (The path's corners are arcs of the beam's radius: a narrower beam's corners are
-#         shorter than the drawing's polyline tolerance, 0.5 mm, below which program moves are
-#         left out and their neighbours stretched over them.)
+#         must cut 0.1 outside the rectangle with the beam on, and cross the tab with it off. The
+#         path's corners are arcs of the beam's radius, 0.157 mm long: shorter than the drawing's
+#         polyline tolerance (0.5 mm), they must still be cut as arcs.
 #   drag  trail 0.5, cutting depth 1; the knife must run along the sides at that depth and
 #         swivel about the corners.
 # "G-Code Update" on the CAM page and the program's Save write the program; the interpreter runs
@@ -44,13 +43,13 @@ beam)
   click "${left_side[@]}"
   wait_for_probed_dialog 'CNC Beam Cutting/Engraving Properties'
   click_control 1588 # outer
-  type_into_control 2142 1
+  type_into_control 2142 0.2
   type_into_control 1593 20
   type_into_control 2099 1
   click_control 1
   wait_for_probed_close 'CNC Beam Cutting/Engraving Properties'
   probed_control 2142 closed
-  [ "$control_value" = 1 ] || fail "the editor closed with the diameter '$control_value'"
+  [ "$control_value" = 0.2 ] || fail "the editor closed with the diameter '$control_value'"
   wait_for_window '\*mill - Quillmar'
   click "${tab_button[@]}"
   click "${bottom_side[@]}"
@@ -58,7 +57,7 @@ beam)
   focus_window "$main"
   xdotool key Escape
   save_generated_program "$saved"
-  "$checker" beam "$saved" 100 50 0.5 20 1 1 || fail "the saved program: $(cat "$saved")"
+  "$checker" beam "$saved" 100 50 0.1 20 1 1 || fail "the saved program: $(cat "$saved")"
   ;;
 drag)
   click "${drag_button[@]}"
