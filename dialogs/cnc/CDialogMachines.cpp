@@ -63,16 +63,14 @@ std::vector<ControlSpec> MachinesControls() {
         {-1, ControlKind::Label, {164, 134, 120, 9}, S::MachinesTechnology},
         {kTechnology, ControlKind::Edit, {164, 145, 138, 12}},
         {kBrowse, ControlKind::Button, {306, 144, 18, 14}, S::MachinesBrowse},
-        {kAppend, ControlKind::Button, {7, 176, 44, 14}, S::ListAppend},
-        {kInsert, ControlKind::Button, {54, 176, 44, 14}, S::ListInsert},
-        {kCopy, ControlKind::Button, {101, 176, 44, 14}, S::ListCopy},
-        {kDelete, ControlKind::Button, {148, 176, 44, 14}, S::ListDelete},
-        {kDown, ControlKind::Button, {195, 176, 24, 14}, S::ListDown},
-        {kUp, ControlKind::Button, {222, 176, 24, 14}, S::ListUp},
+    };
+    controls.insert(controls.end(), std::begin(rest), std::end(rest));
+    AddListEditButtons(controls, 176);
+    const ControlSpec closing[] = {
         {kDialogOk, ControlKind::OkButton, {206, 196, 56, 14}, S::DialogOk},
         {kDialogCancel, ControlKind::CancelButton, {268, 196, 56, 14}, S::DialogCancel},
     };
-    controls.insert(controls.end(), std::begin(rest), std::end(rest));
+    controls.insert(controls.end(), std::begin(closing), std::end(closing));
     return controls;
 }
 

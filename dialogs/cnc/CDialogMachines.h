@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cncconfig/CNCMachine.h"
+#include "dialogs/cnc/ListEditButtons.h"
 #include "platform/ControlDialog.h"
 
 class DialogRunner;
@@ -31,12 +32,7 @@ inline constexpr int kOpen = 1884;
 inline constexpr int kSave = 1885;
 inline constexpr int kTechnology = 2355;
 inline constexpr int kBrowse = 2363;
-inline constexpr int kAppend = 3;
-inline constexpr int kInsert = 4;
-inline constexpr int kCopy = 1124;
-inline constexpr int kDelete = 5;
-inline constexpr int kDown = 1551;
-inline constexpr int kUp = 1552;
+using namespace ListEditControl; // the list buttons
 inline constexpr int kRows = 7;
 } // namespace MachinesControl
 

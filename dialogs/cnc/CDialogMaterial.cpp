@@ -57,16 +57,14 @@ std::vector<ControlSpec> MaterialControls() {
         {kProcess2, ControlKind::CheckBox, {244, 130, 66, 10}},
         {kClimb, ControlKind::CheckBox, {170, 148, 70, 10}, S::MaterialClimb},
         {kUpCut, ControlKind::CheckBox, {244, 148, 66, 10}, S::MaterialUpCut},
-        {kAppend, ControlKind::Button, {7, 176, 44, 14}, S::ListAppend},
-        {kInsert, ControlKind::Button, {54, 176, 44, 14}, S::ListInsert},
-        {kCopy, ControlKind::Button, {101, 176, 44, 14}, S::ListCopy},
-        {kDelete, ControlKind::Button, {148, 176, 44, 14}, S::ListDelete},
-        {kDown, ControlKind::Button, {195, 176, 24, 14}, S::ListDown},
-        {kUp, ControlKind::Button, {222, 176, 24, 14}, S::ListUp},
+    };
+    controls.insert(controls.end(), std::begin(rest), std::end(rest));
+    AddListEditButtons(controls, 176);
+    const ControlSpec closing[] = {
         {kDialogOk, ControlKind::OkButton, {196, 196, 56, 14}, S::DialogOk},
         {kDialogCancel, ControlKind::CancelButton, {258, 196, 56, 14}, S::DialogCancel},
     };
-    controls.insert(controls.end(), std::begin(rest), std::end(rest));
+    controls.insert(controls.end(), std::begin(closing), std::end(closing));
     return controls;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cncconfig/CNCMaterial.h"
+#include "dialogs/cnc/ListEditButtons.h"
 #include "platform/ControlDialog.h"
 
 class CNCConfig;
@@ -25,12 +26,7 @@ inline constexpr int kProcess1 = 2025;
 inline constexpr int kProcess2 = 2026;
 inline constexpr int kClimb = 1640;
 inline constexpr int kUpCut = 1641;
-inline constexpr int kAppend = 3;
-inline constexpr int kInsert = 4;
-inline constexpr int kCopy = 1124;
-inline constexpr int kDelete = 5;
-inline constexpr int kDown = 1551;
-inline constexpr int kUp = 1552;
+using namespace ListEditControl; // the list buttons
 inline constexpr int kRows = 10;
 } // namespace MaterialControl
 
