@@ -63,8 +63,8 @@ language_written_at_once)
   printf '[General]\nLanguage=1031\n' >"$settings"
   start
   # Optionen > Sprache (nach Neustart) > Englisch (German lists Deutsch before Englisch); the
-  # language submenu follows "Farben...".
-  xdotool key --delay 300 alt+o Down Right Down Down Return
+  # language submenu follows "Farben..." and "Voreinstellungen...".
+  xdotool key --delay 300 alt+o Down Down Right Down Down Return
   wait_until 60 "Language=2057 in Quillmar.conf while running" language_is 2057
   stop_program "$pid"
   ;;

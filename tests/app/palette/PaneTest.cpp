@@ -49,9 +49,8 @@ TEST_F(PaletteTest, EachLevelShowsItsPaneWithTheTabsOfItsWorkingPages) {
         CIconRadioBtn* line = shown->ToolButton(1073);
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->parentWidget() == shown->DesignPage(), !row.professional);
-        // A command that is not offered (the text tool waits for its property dialog) has no
-        // button, in neither pane.
-        EXPECT_EQ(shown->ToolButton(1110), nullptr);
+        // The text tool, whose property dialog places the text, has its button in both panes.
+        EXPECT_NE(shown->ToolButton(1110), nullptr);
         EXPECT_EQ(shown->findChild<QWidget*>(QStringLiteral("c57607")), nullptr);
         for (const char* level : {"Lite", "Basic", "Professional"}) {
             QAction* item = main.Action(level == std::string("Lite")    ? CommandId::LevelLite

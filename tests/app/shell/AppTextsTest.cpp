@@ -38,5 +38,5 @@ TEST(AppTexts, StartUpAndExitMessagesInBothLanguages) {
 
 TEST(AppTexts, AnIdTheTableLacksHasNoText) {
     EXPECT_TRUE(AppText(static_cast<AppStringId>(1), 1).empty());
-    EXPECT_TRUE(AppText(static_cast<AppStringId>(8780), 0).empty());
+    EXPECT_TRUE(AppText(static_cast<AppStringId>(8779), 0).empty());
 }

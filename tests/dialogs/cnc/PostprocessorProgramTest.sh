@@ -19,12 +19,12 @@ open_mill_drawing "$program" "$fixture" "$tools"
 focus_window "$main"
 
 # The "Options" menu by its access key, the menu to its right ("CNC Configuration"), whose
-# third item is the postprocessor (Mechanics and Switches and Relays come first).
+# fourth item is the postprocessor (Machines, Mechanics and Switches and Relays come first).
 xdotool key alt+o
 sleep 0.5
 xdotool key Right
 sleep 0.3
-xdotool key Down Down Return
+xdotool key Down Down Down Return
 postprocessor_shown() {
   local title
   title=$(awk -F'\t' '$1 == "dialog" && $2 == "shown" && index($3, "CNC Configuration: G Code Post Processor") == 1 { t = $3 } END { print t }' \

@@ -455,7 +455,7 @@ TEST_F(VendorSetupDialog, BothChosenAddOneActiveMachineAndAMissingToolSetIsNamed
         EXPECT_TRUE(shown.isVisible());
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].id, 8780);
-        EXPECT_EQ(messages.shown[0].text, "The following Files could not be opened:\"\n\t" +
+        EXPECT_EQ(messages.shown[0].text, "The following Files could not be opened:\n\t" +
                                               (vendor.VendorFolder() / "Empty.ctcl").string());
         EXPECT_EQ(gCNCMachineList.Count(), 1);
         Choose(shown, kVendorToolSets, 1);
