@@ -97,7 +97,7 @@ const CommandRow* FindCommand(CommandId id) {
 }
 
 bool IsBuilt(const CommandRow& row) {
-    return row.offer != CommandOffer::NotBuilt && row.handler != nullptr;
+    return row.handler != nullptr;
 }
 
 std::string CommandMenuText(const CommandRow& row, int32_t language) {

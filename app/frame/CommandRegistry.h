@@ -31,11 +31,10 @@ using CommandValue = std::variant<std::monostate, int, bool, double, ColourChoic
 // palette's controls on the drawing, or by starting an interactive tool of the tools' list.
 enum class CommandArea { Frame, Document, Palette, Tool };
 
-// When a command is offered: always, only with a vendor look of the installation, or not yet
-// (its dialog or reader is not built; the row has no handler and nothing shows it), or when the
+// When a command is offered: always, only with a vendor look of the installation, or when the
 // application lends the frame its own commands (Help, colour presets).
 // VendorSetup: offered only with the vendor code of the vendor's initial setup.
-enum class CommandOffer { Always, VendorLook, NotBuilt, Application, VendorSetup };
+enum class CommandOffer { Always, VendorLook, Application, VendorSetup };
 
 // Everything a handler may reach. `frame` is null when a drawing's command runs without the
 // main frame; `document` and `windows` are null without an open drawing; `services` may be null
@@ -76,7 +75,7 @@ const CommandRow* FindCommand(CommandId id);
 inline const CommandRow* FindCommand(int number) {
     return FindCommand(static_cast<CommandId>(number));
 }
-// Whether the row can run at all: built and with a handler (the vendor look also needs a vendor).
+// Whether the row can run at all: it has a handler (the vendor look also needs a vendor).
 bool IsBuilt(const CommandRow& row);
 
 // The menu text in the language (0 German, 1 English), with the shortcut after a tab; German

@@ -56,14 +56,9 @@ TEST(CommandRegistry, EveryToolCommandIsAToolRowThatNeedsADrawing) {
     }
 }
 
-TEST(CommandRegistry, OfferedRowsRunSomethingAndRowsNotBuiltRunNothing) {
+TEST(CommandRegistry, EveryRowRunsSomething) {
     for (const CommandRow& row : CommandRegistry()) {
         SCOPED_TRACE(static_cast<int>(row.id));
-        if (row.offer == CommandOffer::NotBuilt) {
-            EXPECT_EQ(row.handler, nullptr)
-                << "a command that is not built has no handler pretending to work";
-            continue;
-        }
         EXPECT_NE(row.handler, nullptr);
         // A row shown in a menu names itself in both languages; a palette control names itself
         // through its tooltip number instead.
