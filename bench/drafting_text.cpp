@@ -3,8 +3,11 @@
 // arcs) and once laid out again after a change of placement (no glyph rebuilt), next to FreeType's own
 // decomposition of the same glyphs' outlines, which no conversion can beat. And typing: one
 // character put into the middle of the same text (and taken out again), laid out alone and laid
-// out and drawn, beside the whole text laid out from its string and drawn, and the drawing alone.
+// out and drawn, beside the whole text laid out from its string and drawn, and the drawing alone,
+// from the points kept for the text's loops and with every loop flattened again.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -166,11 +169,37 @@ class FlatteningDevice : public GDevice {
 public:
     FlatteningDevice() { SetChordTolerance(0.05); }
     int64_t points = 0;
-    void MoveTo(const GeoVec3&) override { ++points; }
-    void LineTo(const GeoVec3&) override { ++points; }
+    // Where the points go as well while set (outside the timed loops).
+    std::vector<GeoVec3>* kept = nullptr;
+    void MoveTo(const GeoVec3& point) override { Take(point); }
+    void LineTo(const GeoVec3& point) override { Take(point); }
     void DrawPointMark(const GeoVec3&) override {}
     void DrawPixel(const GeoVec3&) override {}
+
+private:
+    void Take(const GeoVec3& point) {
+        ++points;
+        if (kept)
+            kept->push_back(point);
+    }
 };
+
+// True when the text drawn on the device (which has drawn it before and keeps what it
+// flattened) fills exactly the points of its region flattened by a device that never saw it.
+bool DrawsAsFlattenedAfresh(GTTText& text, FlatteningDevice& device) {
+    std::vector<GeoVec3> drawn;
+    device.kept = &drawn;
+    text.Draw(device);
+    device.kept = nullptr;
+    std::vector<GeoVec3> fresh;
+    FlatteningDevice freshDevice;
+    freshDevice.kept = &fresh;
+    freshDevice.FillRegion(text.GetRegion());
+    return !drawn.empty() && drawn.size() == fresh.size() &&
+           std::equal(drawn.begin(), drawn.end(), fresh.begin(), [](const GeoVec3& a, const GeoVec3& b) {
+               return a.x == b.x && a.y == b.y && a.z == b.z;
+           });
+}
 
 // The paragraph with one character more in its middle.
 const std::string& TypedParagraph() {
@@ -195,7 +224,15 @@ void BM_TypeOneCharacterAndDraw(benchmark::State& state) {
         state.SkipWithError("the edited text differs from the text laid out from its string");
         return;
     }
+    // Drawn before and after one keystroke, the kept points must be what flattening gives.
     FlatteningDevice device;
+    text.SetText(Paragraph());
+    text.Draw(device);
+    text.SetText(TypedParagraph());
+    if (!DrawsAsFlattenedAfresh(text, device)) {
+        state.SkipWithError("the typed text draws other points than its region flattened afresh");
+        return;
+    }
     bool typed = true;
     for (auto _ : state) {
         typed = !typed;
@@ -234,15 +271,33 @@ void BM_FullLayoutAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLayoutAndDraw)->Unit(benchmark::kMillisecond);
 
-// The redraw alone, nothing laid out: what typing costs at the least.
+// The redraw alone, nothing laid out, every loop's points kept from the drawing before: what
+// typing costs at the least.
 void BM_DrawOnly(benchmark::State& state) {
     GTTText text(DejaVuSans(), GeoAxesInitIdentity(), Paragraph(), "drawn");
     text.UpdateForOutput();
     FlatteningDevice device;
+    text.Draw(device);
+    if (!DrawsAsFlattenedAfresh(text, device)) {
+        state.SkipWithError("the text draws other points than its region flattened afresh");
+        return;
+    }
     for (auto _ : state)
         text.Draw(device);
     benchmark::DoNotOptimize(device.points);
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
+
+// The same redraw with every loop flattened again, as a device does that keeps no points: the
+// cost each keystroke's redraw had before the points were kept.
+void BM_DrawFlatteningEveryLoop(benchmark::State& state) {
+    GTTText text(DejaVuSans(), GeoAxesInitIdentity(), Paragraph(), "flattened");
+    text.UpdateForOutput();
+    FlatteningDevice device;
+    for (auto _ : state)
+        device.FillRegion(text.GetRegion());
+    benchmark::DoNotOptimize(device.points);
+}
+BENCHMARK(BM_DrawFlatteningEveryLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
-#include <unordered_map>
 
 #include "kernel/GeoBer.h"
 #include "kernel/GeoGrd.h"
@@ -27,15 +27,6 @@ constexpr int kKindCount = kDrawStyleKindCount;
 const GPen& MarkerPen() {
     return CurrentDrawStyle().Pen(DrawStyleKind::Marker);
 }
-
-// What a device's flattening buffer was used for since a curve last filled a quarter of its
-// room: the most points of one curve and the points flattened in all. Kept beside the devices
-// (one entry per device that flattened, dropped with it).
-struct FlattenRoomUse {
-    size_t largestCurve = 0;
-    size_t pointsFlattened = 0;
-};
-std::unordered_map<const GDevice*, FlattenRoomUse> gFlattenRoomUse;
 
 // Room of the flattening buffer that a device always may keep (24 KB).
 constexpr size_t kKeptFlattenPoints = 1024;
@@ -63,7 +54,6 @@ GDevice::GDevice()
       pointBuffer() {}
 
 GDevice::~GDevice() {
-    gFlattenRoomUse.erase(this);
     if (modeler != nullptr && modeler->CurrentDevice() == this)
         modeler->SetCurrentDevice(nullptr);
 }
@@ -231,29 +221,100 @@ void GDevice::DrawInfiniteLine(const GeoGrd& line) {
 }
 
 int GDevice::Flatten(const GeoSeg& segment, int nStart, double tolerance) {
-    // Within the ceiling of points per curve (a coarser tolerance beyond it). The buffer grows
-    // by doubling to the largest curve and keeps that room for the next one, so no draw grows it
-    // again; room far beyond what the curves drawn since need is given back once the device has
-    // flattened many times that room's worth of points without needing it, so a view does not
-    // keep the room of a curve that is gone, while one that keeps drawing the curve keeps it.
-    const GeoFlattening flattening = GeoSegFlattenInto(segment, nStart, tolerance, pointBuffer);
-    FlattenRoomUse& use = gFlattenRoomUse[this];
-    const size_t needed = flattening.count;
-    if (needed * 4 >= pointBuffer.capacity()) {
-        use = FlattenRoomUse{};
+    // Within the ceiling of points per curve (a coarser tolerance beyond it). A loop of a region
+    // filled through FillRegionKept takes the points kept for it when the memo has them, and
+    // leaves them there when it has not.
+    GFlattenMemo::Loop* kept = KeptLoop(segment, nStart, tolerance);
+    const void* curve = segment.curve.get();
+    size_t needed = 0;
+    if (kept && kept->curve == curve && kept->t0 == segment.t0 && kept->t1 == segment.t1) {
+        pointBuffer.assign(kept->points.begin(), kept->points.end());
+        needed = kept->points.size();
     } else {
-        use.largestCurve = std::max(use.largestCurve, needed);
-        use.pointsFlattened += needed + 1;
-        if (pointBuffer.capacity() > kKeptFlattenPoints &&
-            use.pointsFlattened > kTrimAfterRoomsFlattened * pointBuffer.capacity()) {
-            std::vector<GeoVec3> smaller;
-            smaller.reserve(std::max(use.largestCurve, kKeptFlattenPoints));
-            smaller.assign(pointBuffer.begin(), pointBuffer.end());
-            pointBuffer.swap(smaller);
-            use = FlattenRoomUse{};
+        needed = GeoSegFlattenInto(segment, nStart, tolerance, pointBuffer).count;
+        if (kept) {
+            kept->curve = curve;
+            kept->t0 = segment.t0;
+            kept->t1 = segment.t1;
+            kept->points.assign(pointBuffer.begin(),
+                                pointBuffer.begin() + static_cast<std::ptrdiff_t>(needed));
         }
     }
+    NoteFlattenRoom(needed);
     return static_cast<int>(std::min(needed, static_cast<size_t>(INT32_MAX)));
+}
+
+void GDevice::NoteFlattenRoom(size_t needed) {
+    // The buffer grows by doubling to the largest curve and keeps that room for the next one,
+    // so no draw grows it again; room far beyond what the curves drawn since need is given back
+    // once the device has flattened many times that room's worth of points without needing it,
+    // so a view does not keep the room of a curve that is gone, while one that keeps drawing
+    // the curve keeps it.
+    if (needed * 4 >= pointBuffer.capacity()) {
+        roomUse_ = FlattenRoomUse{};
+        return;
+    }
+    roomUse_.largestCurve = std::max(roomUse_.largestCurve, needed);
+    roomUse_.pointsFlattened += needed + 1;
+    if (pointBuffer.capacity() > kKeptFlattenPoints &&
+        roomUse_.pointsFlattened > kTrimAfterRoomsFlattened * pointBuffer.capacity()) {
+        std::vector<GeoVec3> smaller;
+        smaller.reserve(std::max(roomUse_.largestCurve, kKeptFlattenPoints));
+        smaller.assign(pointBuffer.begin(), pointBuffer.end());
+        pointBuffer.swap(smaller);
+        roomUse_ = FlattenRoomUse{};
+    }
+}
+
+// ---- Flattened loops kept between drawings -----------------------------------------------
+
+size_t GFlattenMemo::PointCount() const {
+    size_t points = 0;
+    for (const auto& [stamp, loop] : loops_)
+        points += loop.points.size();
+    return points;
+}
+
+void GDevice::FillRegionKept(const GeoBer& region, std::span<const uint64_t> stamps, GFlattenMemo& memo) {
+    if (stamps.size() != region.Count()) {
+        FillRegion(region);
+        return;
+    }
+    // The points follow from the curve and the tolerance alone; the pen is part of the key all
+    // the same, so that nothing drawn in one pen is ever taken for a drawing in another.
+    const double tolerance = std::max(chordTolerance, gTolerance);
+    const bool samePen =
+        memo.pen_.colour == pen.colour && memo.pen_.style == pen.style && memo.pen_.fill == pen.fill;
+    if (memo.tolerance_ != tolerance || !samePen) {
+        memo.loops_.clear();
+        memo.tolerance_ = tolerance;
+        memo.pen_ = pen;
+    }
+    const uint64_t drawing = ++memo.drawing_;
+    keptFill_ = KeptFill{&region, stamps.data(), &memo};
+    FillRegion(region);
+    keptFill_ = KeptFill{};
+    std::erase_if(memo.loops_, [drawing](const auto& entry) { return entry.second.drawing != drawing; });
+}
+
+GFlattenMemo::Loop* GDevice::KeptLoop(const GeoSeg& segment, int nStart, double tolerance) {
+    GFlattenMemo* memo = keptFill_.memo;
+    if (!memo || tolerance != memo->tolerance_)
+        return nullptr;
+    // The loop's index in the region being filled; any other segment is none of its loops.
+    const std::vector<GeoSeg>& loops = keptFill_.region->segments;
+    const GeoSeg* first = loops.data();
+    if (std::less<const GeoSeg*>()(&segment, first) ||
+        !std::less<const GeoSeg*>()(&segment, first + loops.size()))
+        return nullptr;
+    // The memo keeps one start count: another drops what it kept.
+    if (memo->nStart_ != nStart) {
+        memo->loops_.clear();
+        memo->nStart_ = nStart;
+    }
+    GFlattenMemo::Loop& loop = memo->loops_[keptFill_.stamps[&segment - first]];
+    loop.drawing = memo->drawing_;
+    return &loop;
 }
 
 void GDevice::DrawSegment(const GeoSeg& segment) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/GBox2.h"
@@ -137,6 +138,37 @@ public:
     // Runs the view's own drawing (grid, marks) with the host's document active, so that it
     // reads that document's drawing style; a host without documents just runs it.
     virtual void DrawInDocument(const std::function<void()>& draw) { draw(); }
+};
+
+// The points the loops of a filled region were flattened to, kept by the object that fills the
+// region (GDevice::FillRegionKept), so that drawing it again takes them instead of flattening
+// every loop again. The owner names each loop by a stamp that changes whenever the loop's
+// contour does (the change stamp of the loop object); an entry also remembers the curve and the
+// interval it was flattened from, so a contour replaced under an unchanged stamp is flattened
+// again. Everything is dropped when the tolerance (a zoom) or the pen changes. The memo keeps
+// only the loops of its last drawing, so it never holds more than the region has. What a device
+// draws from it is exactly what flattening gives.
+class GFlattenMemo {
+public:
+    // The loops kept and their points in all.
+    size_t LoopCount() const { return loops_.size(); }
+    size_t PointCount() const;
+    void Clear() { loops_.clear(); }
+
+private:
+    friend class GDevice;
+    struct Loop {
+        const void* curve = nullptr;
+        double t0 = 0.0;
+        double t1 = 0.0;
+        std::vector<GeoVec3> points;
+        uint64_t drawing = 0; // the drawing that last used the loop
+    };
+    std::unordered_map<uint64_t, Loop> loops_; // by the owner's stamp
+    double tolerance_ = -1.0;
+    int nStart_ = 0;
+    GPen pen_{};
+    uint64_t drawing_ = 0;
 };
 
 // Coordinates. Objects pass points in model coordinates; a device maps them through its view
@@ -358,6 +390,35 @@ private:
                         const GeoAxes& frame);
 
     std::optional<GBox2> drawArea_;
+
+    // ---- Flattened loops kept between drawings ---------------------------------------------
+public:
+    // FillRegion with each loop's points taken from the memo where it holds them for the loop's
+    // stamp (stamps[i] names loop i) at the current tolerance and pen, flattened and kept there
+    // otherwise; loops the drawing did not flatten are dropped from the memo. Stamps that do not
+    // name every loop leave the memo out.
+    void FillRegionKept(const GeoBer& region, std::span<const uint64_t> stamps, GFlattenMemo& memo);
+
+private:
+    // The region being filled through FillRegionKept, for Flatten to find its loops.
+    struct KeptFill {
+        const GeoBer* region = nullptr;
+        const uint64_t* stamps = nullptr;
+        GFlattenMemo* memo = nullptr;
+    };
+    // What the flattening buffer was used for since a curve last filled a quarter of its room:
+    // the most points of one curve and the points flattened in all.
+    struct FlattenRoomUse {
+        size_t largestCurve = 0;
+        size_t pointsFlattened = 0;
+    };
+    // Keeps the room of the flattening buffer after `needed` points were put there.
+    void NoteFlattenRoom(size_t needed);
+    // The memo's points of the segment when it is a loop of the region being kept, else null.
+    GFlattenMemo::Loop* KeptLoop(const GeoSeg& segment, int nStart, double tolerance);
+
+    KeptFill keptFill_;
+    FlattenRoomUse roomUse_;
 };
 
 // The 41 points of the axes symbol of DrawSymbolMark in units of the symbol's size: 2 the

@@ -556,12 +556,24 @@ bool GTTText::BreakUp() {
     return any;
 }
 
+std::vector<uint64_t> GTTText::LoopStamps() const {
+    std::vector<uint64_t> stamps;
+    for (const GObject* child = FirstChild(); child; child = child->Next()) {
+        if (!dynamic_cast<const GLoop*>(child))
+            return {};
+        stamps.push_back(child->ChangeStamp());
+    }
+    return stamps;
+}
+
 void GTTText::Draw(GDevice& device) {
     UpdateForOutput();
     const GPen pen = GetEffectivePen();
     device.SwapPen(pen);
+    // A loop's stamp changes with its contour, and a loop kept through an edit keeps its stamp:
+    // an edit flattens only the loops it made.
     if (GetRegion().Count() > 0)
-        device.FillRegion(GetRegion());
+        device.FillRegionKept(GetRegion(), LoopStamps(), flattenMemo_);
     if (IsTextEmpty())
         device.DrawPointMark(Frame().origin);
     if (ShowsGuides())

@@ -10,6 +10,7 @@
 #include "drafting/fonts/GTTFont.h"
 #include "drafting/text/GTextObject.h"
 #include "model/GArea.h"
+#include "model/GDevice.h"
 
 class GVText;
 
@@ -117,10 +118,16 @@ private:
     // Makes the loop children those of the united region: the loops of glyphs whose contours
     // are the same as before are kept, the others made anew.
     void UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region);
+    // The change stamps of the loop children in child order, which is the order of the region's
+    // contours; empty when a child is not a loop.
+    std::vector<uint64_t> LoopStamps() const;
 
     std::vector<PlacedGlyph> placedGlyphs_;
     GeoAxes placedFrame_;
     uint64_t nextSerial_ = 0;
+    // The points the region's loops were last drawn with, by the loop children's change stamps:
+    // a loop kept through an edit is drawn again from them (a copy starts without).
+    GFlattenMemo flattenMemo_;
 };
 
 // The name of the default TrueType face that new texts and records without a font get.

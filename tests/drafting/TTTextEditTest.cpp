@@ -1,5 +1,6 @@
 // Editing a TrueType text lays out again only what the edit changed, and what it keeps is what
 // a text laid out from scratch has: glyphs, their places, the region and its loop objects.
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "model/GPath.h"
 #include "tests/drafting/TextTestSupport.h"
+#include "tests/model/PointListDevice.h"
 
 namespace {
 
@@ -161,6 +163,68 @@ TEST(TTTextEdit, TypingAtTheEndKeepsTheLoopsOfTheLettersBefore) {
     EXPECT_EQ(std::vector<uint64_t>(idsAfter.begin(), idsAfter.begin() + static_cast<long>(idsBefore.size())),
               idsBefore);
     ExpectSameAsFreshLayout(*text, font, GeoAxesInitIdentity());
+}
+
+// The points the text's drawing fills, on a device that has drawn the text before.
+std::vector<GeoVec3> DrawnPoints(GTTText& text, PointListDevice& device) {
+    device.points.clear();
+    text.Draw(device);
+    return device.points;
+}
+
+// The points of the text's region flattened by a device that never saw it.
+std::vector<GeoVec3> FlattenedAfresh(GTTText& text, double tolerance) {
+    text.UpdateForOutput();
+    return RegionFlattenedAfresh(text.GetRegion(), tolerance);
+}
+
+// A text typed into, zoomed and moved is drawn again from the points kept for the loops an edit
+// left alone: after every step its drawing is exactly its region flattened afresh (a kept loop
+// drawn at another tolerance, or where it was before a move, would differ), and the points of
+// a text laid out from the same string.
+TEST(TTTextEdit, TypingZoomingAndMovingDrawTheRegionAsFlatteningItAfresh) {
+    const unsigned seed = 20261217;
+    std::printf("seed %u\n", seed);
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"A", "V", "o", "8", " ", "\n", "g", "e"};
+    const GFont font = DejaVuSans(4.0f);
+    GeoAxes frame = GeoAxesFromAngle(GeoVec3(3, -2, 0), 0.25);
+    std::string string = "VAWo8 go\nAVAV Wg 8o\nlast line AV";
+    GTTText text(font, frame, string, "typed");
+    PointListDevice device;
+    double tolerance = 0.01;
+    device.SetChordTolerance(tolerance);
+    // The drawing against the region flattened afresh and against a text laid out anew.
+    const auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const std::vector<GeoVec3> drawn = DrawnPoints(text, device);
+        EXPECT_TRUE(SamePoints(drawn, FlattenedAfresh(text, tolerance), 0.0));
+        GTTText fresh(font, frame, string, "fresh");
+        EXPECT_TRUE(SamePoints(drawn, FlattenedAfresh(fresh, tolerance), 1e-9));
+    };
+    check("the first drawing");
+    for (int step = 0; step < 40 && !HasFailure(); ++step) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step));
+        // A zoom or a move alone, then an edit: each is drawn.
+        if (step % 10 == 9) {
+            tolerance = tolerance > 0.005 ? 0.002 : 0.02;
+            device.SetChordTolerance(tolerance);
+            check("a zoom");
+        }
+        if (step % 7 == 6) {
+            const GeoVec3 shift(1.5, -0.75, 0.0);
+            text.Move(shift);
+            frame.origin = frame.origin + shift;
+            check("a move");
+        }
+        const size_t at = random() % (string.size() + 1);
+        if (random() % 3 == 0 && at < string.size())
+            string.erase(at, 1);
+        else
+            string.insert(at, pieces[random() % pieces.size()]);
+        text.SetText(string);
+        check("an edit");
+    }
 }
 
 } // namespace

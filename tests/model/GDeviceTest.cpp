@@ -17,6 +17,7 @@
 #include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/DrawStyle.h"
+#include "tests/model/PointListDevice.h"
 #include "tests/model/RecordingDevice.h"
 #include "tests/support/GeoTestAssert.h"
 
@@ -396,6 +397,112 @@ TEST(GDeviceRegion, HolesAreLightenedAndFillFlagFillsWithoutOutlines) {
     for (const DrawnLine& line : filled.Lines())
         EXPECT_EQ(line.pen.colour, colour);
     EXPECT_EQ(filled.Count(CallKind::MoveTo), 2);
+}
+
+// ---- Flattened loops kept between drawings --------------------------------------------------
+
+namespace {
+
+// Three loops a reader can picture: a circle, a stadium of two half circles and two lines, and
+// a square.
+GeoBer ThreeLoops() {
+    GeoBer region(GeoSegMakeCircle(gOrigin, 3.0));
+    const std::vector<GeoSeg> stadium = {
+        GeoSegMakeLineXY(6, -1, 9, -1),
+        GeoSegMakeArcXY(9, 0, 1, -0.5 * std::numbers::pi, 0.5 * std::numbers::pi),
+        GeoSegMakeLineXY(9, 1, 6, 1),
+        GeoSegMakeArcXY(6, 0, 1, 0.5 * std::numbers::pi, 1.5 * std::numbers::pi)};
+    region.segments.push_back(GeoSegMakeCompound(stadium));
+    region.segments.push_back(GeoSegMakeRectangle(GeoVec3(12, -2, 0), GeoVec3(16, 2, 0)));
+    return region;
+}
+
+} // namespace
+
+// A device that fills a region through a memo draws, drawing after drawing, exactly what
+// flattening the region afresh draws: the kept points are dropped when the tolerance changes
+// (a zoom), when a loop's stamp changes (a loop turned in place keeps its curve, its interval
+// and its start: only the stamp tells), when a loop's contour is replaced under its old stamp,
+// and when the pen changes.
+TEST(GFlattenMemo, KeptLoopsDrawExactlyWhatFlatteningDraws) {
+    struct Step {
+        const char* name;
+        double tolerance;
+        void (*change)(GeoBer& region);
+        std::vector<uint64_t> stamps;
+        GColour colour;
+    };
+    const GColour blue{0, 0, 255, 1};
+    const auto none = [](GeoBer&) {};
+    const std::vector<Step> steps = {
+        {"first drawing flattens every loop", 0.05, none, {11, 12, 13}, blue},
+        {"the same drawing again", 0.05, none, {11, 12, 13}, blue},
+        {"zoom in: a finer tolerance", 0.002, none, {11, 12, 13}, blue},
+        {"zoom out again", 0.05, none, {11, 12, 13}, blue},
+        {"the stadium turned about its start under a new stamp",
+         0.05,
+         [](GeoBer& region) {
+             GeoSeg& stadium = region.segments[1];
+             stadium.Rotate(GeoGrd(stadium.StartPoint(), gUnitZ), 0.7);
+         },
+         {11, 22, 13},
+         blue},
+        {"the square replaced under its old stamp",
+         0.05,
+         [](GeoBer& region) {
+             region.segments[2] = GeoSegMakeRectangle(GeoVec3(12, -3, 0), GeoVec3(15, 3, 0));
+         },
+         {11, 22, 13},
+         blue},
+        {"loops in another order with their stamps",
+         0.05,
+         [](GeoBer& region) { std::swap(region.segments[0], region.segments[2]); },
+         {13, 22, 11},
+         blue},
+        {"another pen", 0.05, none, {13, 22, 11}, GColour{255, 0, 0, 1}},
+    };
+    GeoBer region = ThreeLoops();
+    PointListDevice device;
+    GFlattenMemo memo;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(region);
+        GPen pen;
+        pen.Set(step.colour, 1, 1, step.colour);
+        device.SetChordTolerance(step.tolerance);
+        device.SwapPen(pen);
+        device.points.clear();
+        device.FillRegionKept(region, step.stamps, memo);
+        // Bit for bit: the memo must give the very points flattening gives.
+        EXPECT_TRUE(SamePoints(device.points, RegionFlattenedAfresh(region, step.tolerance), 0.0));
+        EXPECT_EQ(memo.LoopCount(), region.Count());
+    }
+}
+
+// Typing renews a few loops' stamps on every drawing: the memo keeps only the loops its last
+// drawing had, never the points of loops that are gone; stamps that do not name every loop
+// leave the memo as it is and draw as flattening does.
+TEST(GFlattenMemo, KeepsOnlyTheLoopsOfItsLastDrawing) {
+    const GeoBer region = ThreeLoops();
+    PointListDevice device;
+    device.SetChordTolerance(0.01);
+    GFlattenMemo memo;
+    for (uint64_t drawing = 1; drawing <= 30; ++drawing) {
+        SCOPED_TRACE(drawing);
+        const std::vector<uint64_t> stamps = {1, 100 + drawing, 2};
+        device.FillRegionKept(region, stamps, memo);
+        ASSERT_EQ(memo.LoopCount(), 3u);
+    }
+    const size_t pointsOfThree = memo.PointCount();
+    const GeoBer circleAlone(GeoSegMakeCircle(gOrigin, 3.0));
+    device.FillRegionKept(circleAlone, std::vector<uint64_t>{1}, memo);
+    EXPECT_EQ(memo.LoopCount(), 1u);
+    EXPECT_LT(memo.PointCount(), pointsOfThree);
+
+    device.points.clear();
+    device.FillRegionKept(region, std::vector<uint64_t>{1, 2}, memo);
+    EXPECT_TRUE(SamePoints(device.points, RegionFlattenedAfresh(region, 0.01), 0.0));
+    EXPECT_EQ(memo.LoopCount(), 1u) << "a drawing without the memo leaves it";
 }
 
 // ---- Markers and end marks -----------------------------------------------------------------
