@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "drafting/text/GVText.h"
@@ -446,14 +447,24 @@ GeoBer GTTText::UniteClusters(std::vector<PlacedGlyph>& placed, const std::vecto
 }
 
 void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region) {
-    std::unordered_map<const GObject*, size_t> position;
-    size_t count = 0;
+    // The children by address, sorted, so that a glyph's loop is found among them (or found
+    // gone) before the object is touched; a sorted array costs no allocation per child.
+    std::vector<std::pair<const GObject*, size_t>> position;
     for (GObject* child = FirstChild(); child; child = child->Next())
-        position.emplace(child, count++);
+        position.emplace_back(child, position.size());
+    std::sort(position.begin(), position.end());
+    const auto positionOf = [&](const GObject* object) -> std::optional<size_t> {
+        const auto found =
+            std::lower_bound(position.begin(), position.end(), std::make_pair(object, size_t{0}));
+        if (found == position.end() || found->first != object)
+            return std::nullopt;
+        return found->second;
+    };
     // Loops are kept where their glyph's contours are those they were made of (its cluster
     // unchanged, or the glyph standing alone as it did: the others' loops were dropped), and
     // the kept loops follow each other in the order they had; otherwise every loop is made anew.
-    std::unordered_set<const GObject*> kept;
+    std::vector<bool> kept(position.size(), false);
+    bool anyKept = false;
     bool inOrder = true;
     size_t last = 0;
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -464,8 +475,7 @@ void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region) {
         // reversed or replaced since by an operation of the area.
         for (size_t j = 0; keep && j < loops.size(); ++j) {
             const GeoSeg& contour = region.segments[entry.firstContour + j];
-            // The address is looked up among the children before the object is touched.
-            const auto* loop = position.contains(loops[j]) ? dynamic_cast<const GLoop*>(loops[j]) : nullptr;
+            const auto* loop = positionOf(loops[j]) ? dynamic_cast<const GLoop*>(loops[j]) : nullptr;
             keep = loop && loop->IsInner() == entry.inner[j] &&
                    loop->GetContour().PieceCount() == contour.PieceCount() &&
                    GeoVec3Equal(loop->GetContour().StartPoint(), contour.StartPoint());
@@ -475,20 +485,22 @@ void GTTText::UpdateLoops(std::vector<PlacedGlyph>& placed, GeoBer region) {
             continue;
         }
         for (const GObject* loop : loops) {
-            const size_t at = position.at(loop);
-            inOrder = inOrder && (kept.empty() || at > last);
+            const size_t at = *positionOf(loop);
+            inOrder = inOrder && (!anyKept || at > last);
             last = at;
-            kept.insert(loop);
+            kept[at] = true;
+            anyKept = true;
         }
     }
     if (!inOrder) {
-        kept.clear();
+        kept.assign(kept.size(), false);
         for (PlacedGlyph& entry : placed)
             entry.loops.clear();
     }
-    for (GObject* child = FirstChild(); child;) {
+    size_t at = 0;
+    for (GObject* child = FirstChild(); child; ++at) {
         GObject* next = child->Next();
-        if (!kept.contains(child))
+        if (!kept[at])
             Unlink(child);
         child = next;
     }
