@@ -205,7 +205,7 @@ bool DrawsAsFlattenedAfresh(GTTText& text, FlatteningDevice& device) {
 const std::string& TypedParagraph() {
     static const std::string text = [] {
         std::string made = Paragraph();
-        made.insert(1000, "x");
+        made.insert(made.begin() + 1000, 'x');
         return made;
     }();
     return text;
@@ -282,9 +282,12 @@ void BM_DrawOnly(benchmark::State& state) {
         state.SkipWithError("the text draws other points than its region flattened afresh");
         return;
     }
+    device.points = 0;
     for (auto _ : state)
         text.Draw(device);
     benchmark::DoNotOptimize(device.points);
+    // What the text keeps: about these many points of 24 bytes.
+    state.counters["points"] = static_cast<double>(device.points) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
 
