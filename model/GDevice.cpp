@@ -280,15 +280,12 @@ void GDevice::FillRegionKept(const GeoBer& region, std::span<const uint64_t> sta
         FillRegion(region);
         return;
     }
-    // The points follow from the curve and the tolerance alone; the pen is part of the key all
-    // the same, so that nothing drawn in one pen is ever taken for a drawing in another.
+    // The points follow from the curve and the tolerance alone, not from the pen: a text drawn
+    // again highlighted or selected takes the same points.
     const double tolerance = std::max(chordTolerance, gTolerance);
-    const bool samePen =
-        memo.pen_.colour == pen.colour && memo.pen_.style == pen.style && memo.pen_.fill == pen.fill;
-    if (memo.tolerance_ != tolerance || !samePen) {
+    if (memo.tolerance_ != tolerance) {
         memo.loops_.clear();
         memo.tolerance_ = tolerance;
-        memo.pen_ = pen;
     }
     const uint64_t drawing = ++memo.drawing_;
     keptFill_ = KeptFill{&region, stamps.data(), &memo};

@@ -145,9 +145,9 @@ public:
 // every loop again. The owner names each loop by a stamp that changes whenever the loop's
 // contour does (the change stamp of the loop object); an entry also remembers the curve and the
 // interval it was flattened from, so a contour replaced under an unchanged stamp is flattened
-// again. Everything is dropped when the tolerance (a zoom) or the pen changes. The memo keeps
-// only the loops of its last drawing, so it never holds more than the region has. What a device
-// draws from it is exactly what flattening gives.
+// again. Everything is dropped when the tolerance (a zoom) changes; the pen does not count, the
+// points do not depend on it. The memo keeps only the loops of its last drawing, so it never
+// holds more than the region has. What a device draws from it is exactly what flattening gives.
 class GFlattenMemo {
 public:
     // The loops kept and their points in all.
@@ -167,7 +167,6 @@ private:
     std::unordered_map<uint64_t, Loop> loops_; // by the owner's stamp
     double tolerance_ = -1.0;
     int nStart_ = 0;
-    GPen pen_{};
     uint64_t drawing_ = 0;
 };
 
@@ -394,7 +393,7 @@ private:
     // ---- Flattened loops kept between drawings ---------------------------------------------
 public:
     // FillRegion with each loop's points taken from the memo where it holds them for the loop's
-    // stamp (stamps[i] names loop i) at the current tolerance and pen, flattened and kept there
+    // stamp (stamps[i] names loop i) at the current tolerance, flattened and kept there
     // otherwise; loops the drawing did not flatten are dropped from the memo. Stamps that do not
     // name every loop leave the memo out.
     void FillRegionKept(const GeoBer& region, std::span<const uint64_t> stamps, GFlattenMemo& memo);
