@@ -171,6 +171,7 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
                                           std::tuple{kPresetsGapIcon, 2, S::PresetsGap}}) {
         auto* picture = Control<QLabel>(id);
         picture->setPixmap(DimSizePicture(which));
+        picture->setAlignment(Qt::AlignCenter);
         picture->setToolTip(QStringFromUtf8(AppText(name)));
     }
     for (const int id : kBrowseButtons) {

@@ -57,12 +57,17 @@ folder)
   sleep 0.5
   xdotool key Return
   picker_gone() { window_gone '^Path for Machine Configuration$'; }
-  # The completer's list may take the first Return.
-  picker_gone || { sleep 0.5; window_shown '^Path for Machine Configuration$' && xdotool key Return; }
   wait_until 30 "the folder picker to close" picker_gone
   focus_window "$(xdotool search --onlyvisible --name '^Presets$' | head -n 1)"
-  click_control 1586
-  wait_for_probed_close 'Presets'
+  # Now and then a list of the dialog stands open after the picker closed (its popup takes the
+  # first click); OK is clicked until the dialog has closed.
+  closed_by_ok() {
+    probed_dialog_is closed 'Presets' && return 0
+    click_control 1586
+    sleep 1
+    probed_dialog_is closed 'Presets'
+  }
+  wait_until 30 "OK to close the dialog" closed_by_ok
   probed_control 2318 closed
   [ "$control_value" = "$chosen" ] || fail "the path field closed with '$control_value'"
   stop_program "$pid"

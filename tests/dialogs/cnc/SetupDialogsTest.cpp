@@ -380,6 +380,20 @@ TEST_F(PresetsDialog, ACancelledFolderPickerLeavesTheFieldAsItWas) {
     EXPECT_EQ(gProgramOptions.path_techno, "/old/techno");
 }
 
+// A typed path with '\' (as an older options file or a habit may give it) is stored with '/'.
+TEST_F(PresetsDialog, TypedPathsAreStoredWithSlashes) {
+    SetStoredPaths();
+    Run(CommandId::Presets, [](QDialog& shown) {
+        Type(shown, kPresetsConfigPath, "/srv\\cnc\\machines");
+        Type(shown, kPresetsGCodePath, "/srv\\exchange\\job.ngc");
+        Click(shown, kPresetsOk);
+    });
+    EXPECT_EQ(gProgramOptions.path_config, "/srv/cnc/machines");
+    EXPECT_EQ(gProgramOptions.path_gcode, "/srv/exchange/job.ngc");
+    EXPECT_EQ(gProgramOptions.path_techno, "/old/techno");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 QImage EntryPicture(QComboBox& combo, int index) {
     return combo.itemIcon(index).pixmap(combo.iconSize()).toImage();
 }
