@@ -1,4 +1,4 @@
-// The file dialogs over QFileDialog.
+// The file dialogs and the folder picker over QFileDialog.
 #include "platform/FileDialogService.h"
 
 #include <vector>
@@ -51,6 +51,19 @@ std::optional<std::string> QtFileDialogService::Run(const FileDialogRequest& req
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
     if (!request.proposedPath.empty())
         dialog.selectFile(QString::fromStdString(request.proposedPath));
+    if (runner_.Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtFileDialogService::Folder(const FileDialogRequest& request) {
+    QFileDialog dialog(nullptr, QString::fromStdString(request.caption));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (!request.proposedPath.empty())
+        dialog.setDirectory(QString::fromStdString(request.proposedPath));
     if (runner_.Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();

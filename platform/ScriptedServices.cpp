@@ -28,15 +28,20 @@ void ScriptedCursorService::EndWait() {
 }
 
 std::optional<std::string> ScriptedFileDialogService::Open(const FileDialogRequest& request) {
-    return Answer(request);
+    return Answer(request, FileDialogKind::Open);
 }
 
 std::optional<std::string> ScriptedFileDialogService::Save(const FileDialogRequest& request) {
-    return Answer(request);
+    return Answer(request, FileDialogKind::Save);
 }
 
-std::optional<std::string> ScriptedFileDialogService::Answer(const FileDialogRequest& request) {
-    asked.push_back(request);
+std::optional<std::string> ScriptedFileDialogService::Folder(const FileDialogRequest& request) {
+    return Answer(request, FileDialogKind::Folder);
+}
+
+std::optional<std::string> ScriptedFileDialogService::Answer(const FileDialogRequest& request,
+                                                             FileDialogKind kind) {
+    asked.push_back(AskedFileDialog{request, kind});
     if (answers.empty())
         return std::nullopt;
     std::string path = answers.front();

@@ -54,18 +54,27 @@ public:
     int waitsBegun = 0; // every BeginWait so far
 };
 
-// Records every file dialog asked for and answers with the queued paths in order (nothing, as
-// a cancel, for an empty entry or when the queue is empty).
+enum class FileDialogKind { Open, Save, Folder };
+
+// A file dialog or folder picker that the program asked for.
+struct AskedFileDialog : FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+};
+
+// Records every file dialog and folder picker asked for and answers with the queued paths in
+// order, whichever kind asks (nothing, as a cancel, for an empty entry or when the queue is
+// empty).
 class ScriptedFileDialogService : public FileDialogService {
 public:
     std::optional<std::string> Open(const FileDialogRequest& request) override;
     std::optional<std::string> Save(const FileDialogRequest& request) override;
+    std::optional<std::string> Folder(const FileDialogRequest& request) override;
 
     std::deque<std::string> answers;
-    std::vector<FileDialogRequest> asked;
+    std::vector<AskedFileDialog> asked;
 
 private:
-    std::optional<std::string> Answer(const FileDialogRequest& request);
+    std::optional<std::string> Answer(const FileDialogRequest& request, FileDialogKind kind);
 };
 
 // Records every file it is asked to open and answers `starts`.

@@ -1,15 +1,18 @@
-// The presets dialog: its table of controls, filling from the options, the autosave switch, the
-// file browse buttons and OK, which reads back only the controls the user changed.
+// The presets dialog: its table of controls and pictures, filling from the options, the autosave
+// switch, the browse buttons and OK, which reads back only the controls the user changed.
 #include "dialogs/cnc/CDialogDefaults.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
 
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/AppTexts.h"
 #include "app/ComboFields.h"
@@ -18,7 +21,10 @@
 #include "app/NumberFormat.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
+#include "dialogs/cnc/MachineList.h"
 #include "dialogs/cnc/PresetsValues.h"
+#include "dialogs/objects/DialogIcons.h"
+#include "dialogs/objects/DraftingPictures.h"
 #include "model/GTextFormat.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -32,7 +38,11 @@ constexpr ControlKind kList = ControlKind::ListCombo;
 constexpr ControlKind kBox = ControlKind::GroupBox;
 
 constexpr int kDigitsCount = 7;
-constexpr int kEndmarkCount = 4;
+// The end marks a dimension draws, by `arrowtype`: none, filled arrow, open arrow, oblique stroke.
+constexpr std::array kEndmarks = {0, 1, 2, 3};
+constexpr int kEndmarkCount = static_cast<int>(kEndmarks.size());
+constexpr int kBrowseButtons[] = {kPresetsTitleBlockBrowse, kPresetsConfigBrowse, kPresetsTechnoBrowse,
+                                  kPresetsGCodeBrowse};
 
 // Template 371.
 constexpr ControlSpec kControls[] = {
@@ -82,12 +92,12 @@ constexpr ControlSpec kControls[] = {
     {kPresetsEndmarks, kList, {270, 100, 50, 60}},
     {kPresetsAccuracyLabel, kLabel, {216, 118, 50, 8}, S::PresetsAccuracy},
     {kPresetsAccuracy, kList, {270, 116, 50, 120}},
-    {kPresetsArrowLengthIcon, kLabel, {326, 70, 48, 8}, S::PresetsArrowLength},
-    {kPresetsArrowLength, kEdit, {376, 68, 38, 12}},
-    {kPresetsExtensionIcon, kLabel, {326, 86, 48, 8}, S::PresetsExtension},
-    {kPresetsExtension, kEdit, {376, 84, 38, 12}},
-    {kPresetsGapIcon, kLabel, {326, 102, 48, 8}, S::PresetsGap},
-    {kPresetsGap, kEdit, {376, 100, 38, 12}},
+    {kPresetsArrowLengthIcon, kLabel, {350, 67, 18, 14}},
+    {kPresetsArrowLength, kEdit, {370, 68, 44, 12}},
+    {kPresetsExtensionIcon, kLabel, {350, 83, 18, 14}},
+    {kPresetsExtension, kEdit, {370, 84, 44, 12}},
+    {kPresetsGapIcon, kLabel, {350, 99, 18, 14}},
+    {kPresetsGap, kEdit, {370, 100, 44, 12}},
     {-1, kBox, {210, 142, 210, 52}, S::PresetsSaveGroup},
     {kPresetsRevise, kCheck, {216, 154, 180, 10}, S::PresetsRevise},
     {-1, kLabel, {216, 168, 50, 8}, S::PresetsAutosave},
@@ -100,9 +110,11 @@ constexpr ControlSpec kControls[] = {
     {kPresetsTitleBlock, kEdit, {210, 208, 190, 12}},
     {kPresetsTitleBlockBrowse, ControlKind::Button, {402, 208, 18, 12}},
     {-1, kLabel, {210, 224, 210, 8}, S::PresetsConfigPath},
-    {kPresetsConfigPath, kEdit, {210, 234, 210, 12}},
+    {kPresetsConfigPath, kEdit, {210, 234, 190, 12}},
+    {kPresetsConfigBrowse, ControlKind::Button, {402, 234, 18, 12}},
     {-1, kLabel, {210, 250, 210, 8}, S::PresetsTechnoPath},
-    {kPresetsTechnoPath, kEdit, {210, 260, 210, 12}},
+    {kPresetsTechnoPath, kEdit, {210, 260, 190, 12}},
+    {kPresetsTechnoBrowse, ControlKind::Button, {402, 260, 18, 12}},
     {-1, kLabel, {210, 276, 210, 8}, S::PresetsGCodePath},
     {kPresetsGCodePath, kEdit, {210, 286, 190, 12}},
     {kPresetsGCodeBrowse, ControlKind::Button, {402, 286, 18, 12}},
@@ -152,11 +164,24 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
     AddEntries(*Control<QComboBox>(kPresetsAccuracy), kPresetsAccuracyEntries);
     AddEntries(*Control<QComboBox>(kPresetsTextHeight), kPresetsTextHeightEntries);
     Control<QComboBox>(kPresetsToleranceScale)->addItems({QStringLiteral("100%"), QStringLiteral("70%")});
-    for (int i = 1; i <= kEndmarkCount; ++i)
-        Control<QComboBox>(kPresetsEndmarks)->addItem(QString::number(i));
-    ShowControls(*this, {kPresetsTitleBlockBrowse, kPresetsGCodeBrowse}, files_ != nullptr);
-    for (const int id : {kPresetsTitleBlockBrowse, kPresetsGCodeBrowse})
-        SetCaption(*this, id, "...");
+    FillPictureBox(*Control<QComboBox>(kPresetsEndmarks), QSize(32, 16), kEndmarks, EndMarkPicture);
+    // Each length beside the picture of what it measures, its name as the picture's tip.
+    for (const auto& [id, which, name] : {std::tuple{kPresetsArrowLengthIcon, 0, S::PresetsArrowLength},
+                                          std::tuple{kPresetsExtensionIcon, 1, S::PresetsExtension},
+                                          std::tuple{kPresetsGapIcon, 2, S::PresetsGap}}) {
+        auto* picture = Control<QLabel>(id);
+        picture->setPixmap(DimSizePicture(which));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setToolTip(QStringFromUtf8(AppText(name)));
+    }
+    for (const int id : kBrowseButtons) {
+        auto* button = Control<QPushButton>(id);
+        button->setText(QString());
+        button->setIcon(FileOpenIcon());
+        button->setIconSize(button->size() - QSize(4, 4));
+        if (files_ == nullptr)
+            button->hide();
+    }
 
     Fill();
 
@@ -173,8 +198,12 @@ CDialogDefaults::CDialogDefaults(const ProgramOptions& options, MessageService& 
     ControlNotifications& notices = Notifications();
     notices.On(kPresetsAutosave, ControlNotice::Click, [this] { OnAutosave(); });
     notices.On(kPresetsTitleBlockBrowse, ControlNotice::Click,
-               [this] { OnBrowse(kPresetsTitleBlock, false); });
-    notices.On(kPresetsGCodeBrowse, ControlNotice::Click, [this] { OnBrowse(kPresetsGCodePath, true); });
+               [this] { OnBrowseFile(kPresetsTitleBlock, false); });
+    notices.On(kPresetsConfigBrowse, ControlNotice::Click,
+               [this] { OnBrowseFolder(kPresetsConfigPath, S::PresetsConfigPath); });
+    notices.On(kPresetsTechnoBrowse, ControlNotice::Click,
+               [this] { OnBrowseFolder(kPresetsTechnoPath, S::PresetsTechnoPath); });
+    notices.On(kPresetsGCodeBrowse, ControlNotice::Click, [this] { OnBrowseFile(kPresetsGCodePath, true); });
 }
 
 void CDialogDefaults::Fill() {
@@ -232,7 +261,7 @@ void CDialogDefaults::OnAutosave() {
                    on && options_.autosave != 0 ? std::to_string(options_.autosave) : std::string("?"));
 }
 
-void CDialogDefaults::OnBrowse(int editId, bool gcode) {
+void CDialogDefaults::OnBrowseFile(int editId, bool gcode) {
     if (files_ == nullptr)
         return;
     FileDialogRequest request;
@@ -240,7 +269,17 @@ void CDialogDefaults::OnBrowse(int editId, bool gcode) {
     request.defaultSuffix = gcode ? std::string() : std::string("riro");
     request.proposedPath = ControlText(*this, editId);
     if (const std::optional<std::string> chosen = files_->Open(request))
-        SetControlText(*this, editId, *chosen);
+        SetControlText(*this, editId, SlashPath(*chosen));
+}
+
+void CDialogDefaults::OnBrowseFolder(int editId, AppStringId caption) {
+    if (files_ == nullptr)
+        return;
+    FileDialogRequest request;
+    request.caption = std::string(AppText(caption));
+    request.proposedPath = ControlText(*this, editId);
+    if (const std::optional<std::string> chosen = files_->Folder(request))
+        SetControlText(*this, editId, SlashPath(*chosen));
 }
 
 bool CDialogDefaults::IsTouched(int id) const {
@@ -301,7 +340,7 @@ void CDialogDefaults::accept() {
             return;
         autosaveMinutes = PresetsWholeNumber(std::fabs(*typed), 0, kPresetsMaxAutosaveMinutes);
     }
-    const std::string exchange = ControlText(*this, kPresetsGCodePath);
+    const std::string exchange = SlashPath(ControlText(*this, kPresetsGCodePath));
     if (IsTouched(kPresetsGCodePath) && !IsGCodeExchangePath(exchange)) {
         messages_.Show(static_cast<int32_t>(S::PresetsNotProgramFile),
                        FormatText(std::string(AppText(S::PresetsNotProgramFile)).c_str(), exchange.c_str()),
@@ -368,7 +407,7 @@ void CDialogDefaults::accept() {
          {std::pair{kPresetsTitleBlock, &o.path_titleblock}, std::pair{kPresetsConfigPath, &o.path_config},
           std::pair{kPresetsTechnoPath, &o.path_techno}, std::pair{kPresetsGCodePath, &o.path_gcode}}) {
         if (IsTouched(id))
-            *target = ControlText(*this, id);
+            *target = SlashPath(ControlText(*this, id));
     }
     options_ = std::move(o);
     ControlDialog::accept();

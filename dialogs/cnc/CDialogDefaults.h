@@ -1,10 +1,14 @@
 // The presets dialog (template 371): the program options of interaction, initial states,
 // automatic folders, approximation, texts, dimensioning, raster images, saving and default
-// paths. It edits a working copy; OK (1586, the default button) stores only what the user
-// changed: a control left as it was filled keeps its option exactly as stored, also where the
-// control can show no more than an approximation (a list entry, whole pixels).
+// paths. The end marks are chosen by their pictures, the dimension lengths stand beside pictures
+// of what they measure, and the four paths have browse buttons (a file dialog for the two files,
+// the folder picker for the two folders). It edits a working copy; OK (1586, the default button)
+// stores only what the user changed: a control left as it was filled keeps its option exactly as
+// stored, also where the control can show no more than an approximation (a list entry, whole
+// pixels).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -13,6 +17,7 @@
 #include "model/ProgramOptions.h"
 #include "platform/ControlDialog.h"
 
+enum class AppStringId : int32_t;
 class DialogRunner;
 class FileDialogService;
 class MessageService;
@@ -61,7 +66,9 @@ enum PresetsControl : int {
     kPresetsTitleBlock = 1719,
     kPresetsTitleBlockBrowse = 1720,
     kPresetsConfigPath = 2318,
+    kPresetsConfigBrowse = 2319,
     kPresetsTechnoPath = 2355,
+    kPresetsTechnoBrowse = 2363,
     kPresetsGCodePath = 2356,
     kPresetsGCodeBrowse = 2411,
     kPresetsOk = 1586,
@@ -69,7 +76,7 @@ enum PresetsControl : int {
 
 class CDialogDefaults : public ControlDialog {
 public:
-    // `files` serves the two file browse buttons; without it they are not offered.
+    // `files` serves the four browse buttons; without it they are not offered.
     CDialogDefaults(const ProgramOptions& options, MessageService& messages, FileDialogService* files,
                     QWidget* parent = nullptr);
 
@@ -84,7 +91,10 @@ public:
 private:
     void Fill();
     void OnAutosave();
-    void OnBrowse(int editId, bool gcode);
+    // The file dialog for the title block (native files) or the exchange file (any file).
+    void OnBrowseFile(int editId, bool gcode);
+    // The folder picker, opened on the folder the edit names, with the path's name as its title.
+    void OnBrowseFolder(int editId, AppStringId caption);
     // Whether the control differs from what Fill showed.
     bool IsTouched(int id) const;
     // A number the user typed; nothing (after the message) when it is none.

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -268,7 +270,9 @@ TEST_F(PresetsDialog, AtLiteTheDimensioningIsHiddenAndKeepsItsOptions) {
     SetApproximatedOptions();
     gProgramOptions.arrowlen = 2.75f;
     Run(CommandId::Presets, [](QDialog& shown) {
-        for (const int id : {kPresetsDimGroup, kPresetsTextHeight, kPresetsAccuracy, kPresetsArrowLength})
+        for (const int id :
+             {kPresetsDimGroup, kPresetsTextHeight, kPresetsAccuracy, kPresetsArrowLength, kPresetsEndmarks,
+              kPresetsArrowLengthIcon, kPresetsExtensionIcon, kPresetsGapIcon})
             EXPECT_FALSE(Shown(shown, id)) << id;
         EXPECT_TRUE(Shown(shown, kPresetsCatchRadius));
         Click(shown, kPresetsOk);
@@ -289,6 +293,174 @@ TEST_F(PresetsDialog, CancelChangesNothingAndLeavesTheTimer) {
     EXPECT_EQ(OptionsText(gProgramOptions), before);
     EXPECT_TRUE(shell.periods.empty());
     EXPECT_EQ(shell.applied, 0);
+}
+
+// The stored paths the browse tests start from.
+void SetStoredPaths() {
+    gProgramOptions.path_titleblock = "/old/frame.riro";
+    gProgramOptions.path_config = "/old/config";
+    gProgramOptions.path_techno = "/old/techno";
+    gProgramOptions.path_gcode = "/old/job.ngc";
+}
+
+struct PathField {
+    int edit;
+    std::string ProgramOptions::*option;
+};
+constexpr int kPathCount = 4;
+const PathField kPathFields[kPathCount] = {{kPresetsTitleBlock, &ProgramOptions::path_titleblock},
+                                           {kPresetsConfigPath, &ProgramOptions::path_config},
+                                           {kPresetsTechnoPath, &ProgramOptions::path_techno},
+                                           {kPresetsGCodePath, &ProgramOptions::path_gcode}};
+
+// Each browse button asks for its kind of dialog opened on its field's path, shows the answer with
+// '/' in its field alone, and OK stores it there alone.
+TEST_F(PresetsDialog, EachBrowseButtonFillsItsFieldAndOkStoresThePathWithSlashes) {
+    struct Case {
+        int button;
+        int field; // index into kPathFields
+        FileDialogKind kind;
+        const char* answer;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {kPresetsTitleBlockBrowse, 0, FileDialogKind::Open, "/srv/frames\\a4.riro", "/srv/frames/a4.riro"},
+        {kPresetsConfigBrowse, 1, FileDialogKind::Folder, "/srv/cnc\\machines", "/srv/cnc/machines"},
+        {kPresetsTechnoBrowse, 2, FileDialogKind::Folder, "/srv/techno\\", "/srv/techno/"},
+        {kPresetsGCodeBrowse, 3, FileDialogKind::Open, "/srv/exchange\\job.NGC", "/srv/exchange/job.NGC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        SetStoredPaths();
+        const ProgramOptions before = gProgramOptions;
+        files.answers = {c.answer};
+        files.asked.clear();
+        Run(CommandId::Presets, [&](QDialog& shown) {
+            QAbstractButton* button = Button(shown, c.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->text().isEmpty()) << "icon-only";
+            EXPECT_FALSE(button->icon().isNull());
+            Click(shown, c.button);
+            ASSERT_EQ(files.asked.size(), 1u);
+            EXPECT_EQ(files.asked[0].kind, c.kind);
+            EXPECT_EQ(files.asked[0].proposedPath, before.*kPathFields[c.field].option);
+            for (int i = 0; i < kPathCount; ++i) {
+                const std::string expected = i == c.field ? c.stored : before.*kPathFields[i].option;
+                EXPECT_EQ(TextOf(shown, kPathFields[i].edit).toStdString(), expected) << kPathFields[i].edit;
+            }
+            Click(shown, kPresetsOk);
+            EXPECT_FALSE(shown.isVisible());
+        });
+        for (int i = 0; i < kPathCount; ++i) {
+            const std::string expected = i == c.field ? c.stored : before.*kPathFields[i].option;
+            EXPECT_EQ(gProgramOptions.*kPathFields[i].option, expected) << kPathFields[i].edit;
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A cancelled picker leaves the field as it was, also a path the user typed before browsing, which
+// is where the picker opens.
+TEST_F(PresetsDialog, ACancelledFolderPickerLeavesTheFieldAsItWas) {
+    SetStoredPaths();
+    Run(CommandId::Presets, [this](QDialog& shown) {
+        Type(shown, kPresetsConfigPath, "/typed/config");
+        files.answers = {""};
+        Click(shown, kPresetsConfigBrowse);
+        ASSERT_EQ(files.asked.size(), 1u);
+        EXPECT_EQ(files.asked[0].kind, FileDialogKind::Folder);
+        EXPECT_EQ(files.asked[0].proposedPath, "/typed/config");
+        EXPECT_EQ(TextOf(shown, kPresetsConfigPath), "/typed/config");
+        Click(shown, kPresetsTechnoBrowse); // no answer left: cancelled
+        ASSERT_EQ(files.asked.size(), 2u);
+        EXPECT_EQ(TextOf(shown, kPresetsTechnoPath), "/old/techno");
+        Click(shown, kPresetsOk);
+    });
+    EXPECT_EQ(gProgramOptions.path_config, "/typed/config");
+    EXPECT_EQ(gProgramOptions.path_techno, "/old/techno");
+}
+
+// A typed path with '\' (as an older options file or a habit may give it) is stored with '/'.
+TEST_F(PresetsDialog, TypedPathsAreStoredWithSlashes) {
+    SetStoredPaths();
+    Run(CommandId::Presets, [](QDialog& shown) {
+        Type(shown, kPresetsConfigPath, "/srv\\cnc\\machines");
+        Type(shown, kPresetsGCodePath, "/srv\\exchange\\job.ngc");
+        Click(shown, kPresetsOk);
+    });
+    EXPECT_EQ(gProgramOptions.path_config, "/srv/cnc/machines");
+    EXPECT_EQ(gProgramOptions.path_gcode, "/srv/exchange/job.ngc");
+    EXPECT_EQ(gProgramOptions.path_techno, "/old/techno");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+QImage EntryPicture(QComboBox& combo, int index) {
+    return combo.itemIcon(index).pixmap(combo.iconSize()).toImage();
+}
+
+// The end marks are chosen by their pictures alone, one per kind a dimension draws, each unlike
+// the others; the entry of the stored kind is shown and an untouched OK keeps the kind, also one
+// that has no entry.
+TEST_F(PresetsDialog, TheEndMarksArePicturesAndAnUntouchedOkKeepsTheStoredKind) {
+    for (const int32_t stored : {0, 1, 2, 3, 7}) {
+        SCOPED_TRACE(stored);
+        gProgramOptions.arrowtype = stored;
+        Run(CommandId::Presets, [stored](QDialog& shown) {
+            QComboBox* marks = Combo(shown, kPresetsEndmarks);
+            ASSERT_NE(marks, nullptr);
+            ASSERT_EQ(marks->count(), 4);
+            EXPECT_EQ(marks->iconSize(), QSize(32, 16));
+            for (int i = 0; i < marks->count(); ++i) {
+                EXPECT_TRUE(marks->itemText(i).isEmpty()) << i;
+                ASSERT_FALSE(marks->itemIcon(i).isNull()) << i;
+                for (int j = 0; j < i; ++j)
+                    EXPECT_NE(EntryPicture(*marks, i), EntryPicture(*marks, j)) << i << " and " << j;
+            }
+            EXPECT_EQ(marks->currentIndex(), stored < 4 ? stored : -1);
+            Click(shown, kPresetsOk);
+        });
+        EXPECT_EQ(gProgramOptions.arrowtype, stored);
+    }
+}
+
+TEST_F(PresetsDialog, AnotherEndMarkIsStoredAsItsKind) {
+    gProgramOptions.arrowtype = 1;
+    Run(CommandId::Presets, [](QDialog& shown) {
+        Combo(shown, kPresetsEndmarks)->setCurrentIndex(3);
+        Click(shown, kPresetsOk);
+    });
+    EXPECT_EQ(gProgramOptions.arrowtype, 3);
+}
+
+// Each dimension length has a picture, no text, on its left in its row, and no two pictures are
+// alike.
+TEST_F(PresetsDialog, TheDimensionLengthsStandBesideTheirOwnPictures) {
+    Run(CommandId::Presets, [](QDialog& shown) {
+        const std::pair<int, int> rows[] = {{kPresetsArrowLengthIcon, kPresetsArrowLength},
+                                            {kPresetsExtensionIcon, kPresetsExtension},
+                                            {kPresetsGapIcon, kPresetsGap}};
+        std::vector<QImage> pictures;
+        for (const auto& [pictureId, fieldId] : rows) {
+            auto* picture = shown.findChild<QLabel*>(ControlDialog::ControlName(pictureId));
+            auto* field = shown.findChild<QLineEdit*>(ControlDialog::ControlName(fieldId));
+            ASSERT_NE(picture, nullptr) << pictureId;
+            ASSERT_NE(field, nullptr) << fieldId;
+            EXPECT_TRUE(picture->text().isEmpty()) << pictureId;
+            const QPixmap pixmap = picture->pixmap();
+            ASSERT_FALSE(pixmap.isNull()) << pictureId;
+            EXPECT_LE(pixmap.width(), picture->width()) << pictureId << " shows its whole picture";
+            EXPECT_LE(pixmap.height(), picture->height()) << pictureId << " shows its whole picture";
+            EXPECT_LE(picture->geometry().right(), field->geometry().left()) << pictureId;
+            EXPECT_TRUE(
+                picture->geometry().contains(picture->geometry().left(), field->geometry().center().y()))
+                << pictureId << " stands in its field's row";
+            pictures.push_back(pixmap.toImage());
+        }
+        for (size_t i = 0; i < pictures.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
+        Click(shown, kDialogCancel);
+    });
 }
 
 // ---- Tool export ---------------------------------------------------------------------------
