@@ -696,8 +696,9 @@ protected:
 // The snap marker on an object and off it, the rubber band of a left drag and the preview of a
 // running tool (a wide line and a marker following the pointer) are drawn over the model image;
 // each frame is the full redraw's, so also the overlay of the move before is gone. Moving onto
-// an object draws the model again with the object highlighted, moving along it or through empty
-// space does not.
+// a solid object draws its highlight over the image; moving onto a dashed or dotted one draws the
+// model again with the object highlighted in it; moving along an object or through empty space
+// draws no model.
 TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheFullRedrawsPixels) {
     Move(PixelOf(20, 40), Qt::NoButton);
     ExpectSameAsFullRedraw("the first move");
@@ -718,8 +719,9 @@ TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheF
     Move(pressed, Qt::NoButton);
     Press(pressed, Qt::LeftButton, Qt::NoButton);
     Move(pressed + QPoint(3, 3), Qt::LeftButton);
-    // The pointer passes over the paths here, whose hover draws the whole model (a path draws
-    // beyond any box of its own): only the pixels are judged.
+    // The pointer passes over the paths here, whose hover may draw the whole model (that of the
+    // dashed ones, drawn in the model: a path draws beyond any box of its own): only the pixels
+    // are judged.
     Move(PixelOf(60, 10), Qt::LeftButton);
     ExpectSameAsFullRedraw("the rubber band");
     Move(PixelOf(30, 30), Qt::LeftButton);
