@@ -7,9 +7,11 @@
 // own. Where its window allows it (ModelImageReuse: the mouse moves), a frame whose model and
 // view are those of the image only puts back the pixels the last overlay covered and draws the
 // overlay again; a frame panned by whole pixels moves the image and draws the model into the
-// uncovered strip only; a frame where only the hovered objects changed draws the model again
-// where they were and are, the objects apart from there left out. Every other frame draws the
-// model again.
+// uncovered strip only. The hover the host draws over the model (DrawViewHover) is part of the
+// overlay, so a hover change draws no model; where the host draws a hover in the model (a
+// hidden, dimmed or dashed hover), a frame where only that hover changed draws the model again
+// where the hovered objects were and are, the objects apart from there left out. Every other
+// frame draws the model again.
 #pragma once
 
 #include <array>

@@ -8,7 +8,9 @@
 // - model_draws: how often per move the model was drawn, in whole or in part (0 when the image
 //   served every move);
 // - drawn_share: the share of the view's pixels the model was drawn into per move (the part where
-//   the hover changed; 1 for a move that drew it all).
+//   the hover changed; 1 for a move that drew it all);
+// - unpicked_ms: the same moves with Alt held, which switches the pick off: the frames without
+//   the pick, its hover and its snap marker, so that the pick's share of a move is read beside.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,9 +43,9 @@ std::vector<QPoint> PointerPath() {
     return path;
 }
 
-void MoveTo(CQuillmarView& view, const QPoint& at) {
+void MoveTo(CQuillmarView& view, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(view.mapToGlobal(at)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+                      Qt::NoButton, modifiers);
     QApplication::sendEvent(&view, &event);
 }
 
@@ -64,12 +66,13 @@ struct HoverView {
 };
 
 // Milliseconds per move over the path, the model image dropped before each move when asked.
-double MillisecondsPerMove(HoverView& hover, const std::vector<QPoint>& path, int moves, bool dropImage) {
+double MillisecondsPerMove(HoverView& hover, const std::vector<QPoint>& path, int moves, bool dropImage,
+                           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < moves; ++i) {
         if (dropImage)
             hover.view->Device().InvalidateModelImage();
-        MoveTo(*hover.view, path[static_cast<size_t>(i) % path.size()]);
+        MoveTo(*hover.view, path[static_cast<size_t>(i) % path.size()], modifiers);
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / moves;
@@ -83,6 +86,9 @@ void BM_ViewHoverMove(benchmark::State& state) {
 
     HoverView hover(static_cast<int>(state.range(0)));
     const double fullRedraw = MillisecondsPerMove(hover, path, 8, true);
+    MillisecondsPerMove(hover, path, 16, false, Qt::AltModifier);
+    const double unpicked =
+        MillisecondsPerMove(hover, path, 2 * static_cast<int>(path.size()), false, Qt::AltModifier);
     MillisecondsPerMove(hover, path, 16, false);
 
     GGDIDevice& device = hover.view->Device();
@@ -107,6 +113,7 @@ void BM_ViewHoverMove(benchmark::State& state) {
     state.counters["objects"] = hover.made;
     state.counters["overlay_alone_ms"] = overlayAlone;
     state.counters["full_redraw_ms"] = fullRedraw;
+    state.counters["unpicked_ms"] = unpicked;
     state.counters["ratio_to_overlay"] = perMove / overlayAlone;
     state.counters["model_draws"] = static_cast<double>(device.ModelImagesDrawn() - modelBefore) /
                                     static_cast<double>(state.iterations());

@@ -125,6 +125,11 @@ public:
     // What the full view draws over the model, each time afresh: the preview, the running
     // tool's overlay and the input point. The model drawn (not plain) leaves these out.
     virtual void DrawViewOverlay(GDevice&) {}
+    // The hovered objects a host draws over the model rather than in it: drawn by the full view
+    // over the model (before the overlay), each in its hover mode, while DrawViewModel draws
+    // them in their own modes and ViewModelKey leaves them out, so that a view keeping its
+    // model as an image draws no model when only such a hover changes.
+    virtual void DrawViewHover(GDevice&) {}
     // What the model drawn by DrawViewModel depends on besides the objects' own state: a view
     // that keeps its drawing of the model as an image draws it again when the key changes.
     virtual GViewModelKey ViewModelKey() const { return {}; }

@@ -230,13 +230,17 @@ void GPlane::DrawAxesSymbol(GDevice& device) {
     device.DrawSymbolMark(m_frame, variant);
 }
 
+GeoAxes GPlane::ContentFrameIn(const GeoAxes& outer) const {
+    GeoAxes content = GeoAxesComposeCopy(m_frame, outer);
+    GeoAxesNormalize(content);
+    GeoAxesScaleAxes(content, m_scale);
+    return content;
+}
+
 void GPlane::Draw(GDevice& device) {
     DrawAxesSymbol(device);
     const GeoAxes kept = device.GetViewFrame();
-    GeoAxes content = GeoAxesComposeCopy(m_frame, kept);
-    GeoAxesNormalize(content);
-    GeoAxesScaleAxes(content, m_scale);
-    device.SetViewFrameOnly(content);
+    device.SetViewFrameOnly(ContentFrameIn(kept));
     GList::Draw(device);
     device.SetViewFrameOnly(kept);
 }

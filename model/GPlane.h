@@ -86,6 +86,9 @@ public:
     bool MatchesFilter(uint64_t filter) const override;
     bool IsFlatIn(const GeoPlane& plane) const override;
     GeoAxes GetChildFrame() const override;
+    // The view frame the children are drawn in when the plane is drawn in `outer`: the plane's
+    // frame within it, its axes made unit and scaled by the content scale.
+    GeoAxes ContentFrameIn(const GeoAxes& outer) const;
     // The axes symbol, then the children through the plane's frame scaled by its content scale.
     void Draw(GDevice& device) override;
     void Output(GDevice& device) override;

@@ -643,8 +643,13 @@ void GRasterDevice::DrawViewInDocument(GViewLayers layers) {
     }
     if ((static_cast<uint8_t>(layers) & static_cast<uint8_t>(GViewLayers::Overlay)) == 0)
         return;
-    if (hostDevice)
+    if (hostDevice) {
+        // The hover lies on the model: the overlay goes on from the pen the model left.
+        const GPen modelEnd = hostDevice->GetPen();
+        modeler->DrawViewHover(*hostDevice);
+        hostDevice->SwapPen(modelEnd);
         modeler->DrawViewOverlay(*hostDevice);
+    }
     if (Mode() == GViewMode::RotationCentreChosen)
         DrawPointSymbol(rotationCentre_);
     if (Mode() == GViewMode::Rotate) {

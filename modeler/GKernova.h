@@ -748,6 +748,9 @@ public:
     void DrawViewImages(GDevice& device) override;
     void DrawViewModel(GDevice& device, bool plain) override;
     void DrawViewOverlay(GDevice& device) override;
+    // Over the model: the hovered objects, when every one of them shows its hover drawn over
+    // its normal drawing (GObjectHoverDrawsOver); otherwise they are drawn in the model.
+    void DrawViewHover(GDevice& device) override;
     GViewModelKey ViewModelKey() const override;
     bool HoveredDrawnBoxes(std::vector<GBox2>& boxes) override;
     void DrawInDocument(const std::function<void()>& draw) override;
@@ -789,6 +792,10 @@ private:
     // Back to the normal draw mode for every object the pick highlighted.
     void RestoreHoverModes();
     void SetHoverMode(GObject* object, GDrawMode mode);
+    // Whether the hovered objects are drawn over the model (DrawViewHover) rather than in it:
+    // there are some, none is or lies in an object a running tool hides, and each one's hover
+    // mode shows drawn over its normal drawing.
+    bool HoverDrawnOver() const;
     void InstallMouseHandlers(const MouseHandlerSet& handlers) { mouseHandlers_ = handlers; }
     void InstallEventCallback(ToolEventFn callback, bool setsToolFlag);
     // After a pick: the hit that an object's own pick left in the record, when the list lacks it.

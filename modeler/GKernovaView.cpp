@@ -2,7 +2,9 @@
 // input point, the guides of the view keys, the arrow-key moves of the selection and the
 // drawing of the model on the view.
 #include <cstdint>
+#include <vector>
 
+#include "model/GHoverOverlay.h"
 #include "model/GList.h"
 #include "model/GObjectDrawn.h"
 #include "model/GRoot.h"
@@ -112,7 +114,23 @@ void GKernova::DrawInDocument(const std::function<void()>& draw) {
 void GKernova::DrawViewModel(GDevice& device, bool plain) {
     GKernovaActivation active(*this);
     if (!plain) {
+        if (!HoverDrawnOver()) {
+            DrawToolModel();
+            return;
+        }
+        // The model is drawn with the hovered objects in their own modes; their hover goes over
+        // it. Set back in the pick's order, a group's mode reaches its children before the
+        // hovered child takes its own.
+        const GDrawnChangesUncounted uncounted;
+        std::vector<GDrawMode> hoverModes;
+        hoverModes.reserve(hoverModes_.size());
+        for (GObject* object : hoverModes_)
+            hoverModes.push_back(object->DrawMode());
+        for (GObject* object : hoverModes_)
+            object->SetDrawMode(GDrawMode::DRAW_NORMAL);
         DrawToolModel();
+        for (size_t i = 0; i < hoverModes_.size(); ++i)
+            hoverModes_[i]->SetDrawMode(hoverModes[i]);
         return;
     }
     if (GRoot* root = LiveRoot())
@@ -121,6 +139,27 @@ void GKernova::DrawViewModel(GDevice& device, bool plain) {
 
 void GKernova::DrawViewOverlay(GDevice&) {
     DrawToolOverlayTop();
+}
+
+bool GKernova::HoverDrawnOver() const {
+    if (hoverModes_.empty())
+        return false;
+    for (const GObject* object : hoverModes_) {
+        for (const GObject* at = object; at; at = at->Parent())
+            if (at == firstReference_ || at == secondReference_)
+                return false;
+        if (!GObjectHoverDrawsOver(*object, object->DrawMode()))
+            return false;
+    }
+    return true;
+}
+
+void GKernova::DrawViewHover(GDevice& device) {
+    if (!HoverDrawnOver())
+        return;
+    GKernovaActivation active(*this);
+    for (GObject* object : hoverModes_)
+        GObjectDrawAlone(*object, device);
 }
 
 GViewModelKey GKernova::ViewModelKey() const {
@@ -132,9 +171,11 @@ GViewModelKey GKernova::ViewModelKey() const {
     // the objects in a hover mode and their modes are mixed in instead.
     key.drawnStates = GObjectDrawnStateChanges();
     uint64_t digest = Mix(0);
-    for (const GObject* object : hoverModes_)
-        digest = Mix(digest ^ Mix(reinterpret_cast<uintptr_t>(object) ^
-                                  (static_cast<uint64_t>(object->DrawMode()) << 56)));
+    // A hover drawn over the model leaves the model as without it.
+    if (!HoverDrawnOver())
+        for (const GObject* object : hoverModes_)
+            digest = Mix(digest ^ Mix(reinterpret_cast<uintptr_t>(object) ^
+                                      (static_cast<uint64_t>(object->DrawMode()) << 56)));
     key.hovered = digest;
     key.hidden = {firstReference_, secondReference_};
     return key;
@@ -145,6 +186,9 @@ bool GKernova::HoveredDrawnBoxes(std::vector<GBox2>& boxes) {
     boxes.clear();
     // The boxes of what changed since they were last gathered are gathered now.
     ModelBox();
+    // A hover drawn over the model is not in it.
+    if (HoverDrawnOver())
+        return true;
     for (const GObject* object : hoverModes_) {
         const std::optional<GBox2> box = GObjectDrawnBoxInView(*object);
         if (!box)

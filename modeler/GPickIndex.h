@@ -24,7 +24,7 @@ class GObject;
 class GPickIndex {
 public:
     // Lists with fewer children are scanned as they are.
-    static constexpr size_t kMinChildren = 256;
+    static constexpr size_t kMinChildren = 64;
 
     GPickIndex();
     ~GPickIndex();

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "app/GGDIDevice.h"
@@ -634,10 +635,10 @@ void AddCrossingCurves(GKernova& model) {
 
 } // namespace
 
-class ModelImageViewTest : public DrawingViewTest {
+// The view of the rectangle with the grid shown, and the checks of frames drawn over the image.
+class ModelImageTest : public DrawingViewTest {
 protected:
-    ModelImageViewTest() {
-        AddCrossingCurves(document);
+    ModelImageTest() {
         Device().SetGrid(10.0, 1, 0);
         document.Refresh(RefreshKind::Redraw, 0);
     }
@@ -683,11 +684,21 @@ protected:
     }
 };
 
+// The crossing curves over the rectangle.
+class ModelImageViewTest : public ModelImageTest {
+protected:
+    ModelImageViewTest() {
+        AddCrossingCurves(document);
+        document.Refresh(RefreshKind::Redraw, 0);
+    }
+};
+
 // The snap marker on an object and off it, the rubber band of a left drag and the preview of a
 // running tool (a wide line and a marker following the pointer) are drawn over the model image;
 // each frame is the full redraw's, so also the overlay of the move before is gone. Moving onto
-// an object draws the model again with the object highlighted, moving along it or through empty
-// space does not.
+// a solid object draws its highlight over the image; moving onto a dashed or dotted one draws the
+// model again with the object highlighted in it; moving along an object or through empty space
+// draws no model.
 TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheFullRedrawsPixels) {
     Move(PixelOf(20, 40), Qt::NoButton);
     ExpectSameAsFullRedraw("the first move");
@@ -708,8 +719,9 @@ TEST_F(ModelImageViewTest, HoverRubberBandAndToolPreviewOverTheModelImageAreTheF
     Move(pressed, Qt::NoButton);
     Press(pressed, Qt::LeftButton, Qt::NoButton);
     Move(pressed + QPoint(3, 3), Qt::LeftButton);
-    // The pointer passes over the paths here, whose hover draws the whole model (a path draws
-    // beyond any box of its own): only the pixels are judged.
+    // The pointer passes over the paths here, whose hover may draw the whole model (that of the
+    // dashed ones, drawn in the model: a path draws beyond any box of its own): only the pixels
+    // are judged.
     Move(PixelOf(60, 10), Qt::LeftButton);
     ExpectSameAsFullRedraw("the rubber band");
     Move(PixelOf(30, 30), Qt::LeftButton);
@@ -798,9 +810,16 @@ TEST_F(ModelImageViewTest, APanMovesTheModelImageAndDrawsTheUncoveredStrip) {
 
 namespace {
 
-// A dense drawing over the rectangle: short lines and arcs in pens of their own (wide, dashed,
-// coloured), each crossing many drawn before and after it, and last a wide line across them all.
-std::vector<GObject*> AddDenseCurves(GKernova& model, unsigned seed) {
+// The line types of dense drawings: dashed and dotted ones, whose hover is drawn in the model
+// (a wider dash pattern would leave the thin dashes visible in its gaps), and solid ones, whose
+// hover is drawn over it.
+constexpr int kBrokenLineTypes[] = {2, 3, 4};
+constexpr int kSolidLineTypes[] = {0, 1};
+
+// A dense drawing over the rectangle: short lines and arcs in pens of their own (wide, of the
+// line types given, coloured), each crossing many drawn before and after it, and last a wide
+// solid line across them all.
+std::vector<GObject*> AddDenseCurves(GKernova& model, unsigned seed, std::span<const int> lineTypes) {
     std::vector<GObject*> made;
     unsigned state = seed;
     const auto next = [&state](int range) {
@@ -823,7 +842,7 @@ std::vector<GObject*> AddDenseCurves(GKernova& model, unsigned seed) {
         GObject* added = model.AddObject(std::move(object));
         added->SetColour(GColour(static_cast<uint8_t>(next(200)), static_cast<uint8_t>(next(200)),
                                  static_cast<uint8_t>(next(200)), 1));
-        added->SetLineType(next(5));
+        added->SetLineType(lineTypes[static_cast<size_t>(next(static_cast<int>(lineTypes.size())))]);
         added->SetLineWidth(3 + next(7));
         made.push_back(added);
     }
@@ -837,15 +856,16 @@ std::vector<GObject*> AddDenseCurves(GKernova& model, unsigned seed) {
 
 } // namespace
 
-// In a dense drawing almost every move changes the object under the pointer. Such a move draws
-// the model again only where the old and the new hovered object are drawn, leaving out the
-// objects apart from there, and still shows the full redraw's pixels: the objects drawn after
-// the hovered one stay over it, the highlight and markers of the object left are gone.
+// In a dense drawing almost every move changes the object under the pointer. Where the hover of
+// the objects is drawn in the model (dashed and dotted lines), such a move draws the model again
+// only where the old and the new hovered object are drawn, leaving out the objects apart from
+// there, and still shows the full redraw's pixels: the objects drawn after the hovered one stay
+// over it, the highlight and markers of the object left are gone.
 TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOnlyTheirPart) {
     // The second seed's drawing comes over the first's, denser still.
     for (const unsigned seed : {7u, 1234u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const std::vector<GObject*> curves = AddDenseCurves(document, seed);
+        const std::vector<GObject*> curves = AddDenseCurves(document, seed, kBrokenLineTypes);
         document.SetModified(false);
         Move(PixelOf(50, -20), Qt::NoButton);
         Move(PixelOf(50, -21), Qt::NoButton);
@@ -874,11 +894,12 @@ TEST_F(ModelImageViewTest, HoverMovingFromObjectToObjectInADenseDrawingRedrawsOn
     }
 }
 
-// Between hover changes the drawing is edited: an object moved over others, one added, one
-// deleted, and the edits taken back by undo. The hover changes after each edit still draw only
+// Between hover changes the drawing (of dashed and dotted lines, whose hover is drawn in the
+// model) is edited: an object moved over others, one added, one deleted, and the edits taken
+// back by undo. The hover changes after each edit still draw only
 // their part and show the full redraw's pixels, with the objects where they are now.
 TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheModelAsItIsNow) {
-    const std::vector<GObject*> curves = AddDenseCurves(document, 99);
+    const std::vector<GObject*> curves = AddDenseCurves(document, 99, kBrokenLineTypes);
     document.SetModified(false);
     Move(PixelOf(50, -20), Qt::NoButton);
     Move(PixelOf(50, -21), Qt::NoButton);
@@ -931,6 +952,64 @@ TEST_F(ModelImageViewTest, HoverChangesAfterEditsAndUndoInADenseDrawingShowTheMo
     Move(PixelOf(50, -20), Qt::NoButton);
     ExpectSameAsFullRedraw("after the move was undone");
     hoverOver({120, 61, 57}, "after the move was undone");
+}
+
+// In a dense drawing of solid lines and arcs the hover is drawn over the model image: moving from
+// object to object, and off them all, draws no model, and every frame is the full redraw's, the
+// hovered object now lying over its neighbours, the highlight of the object left gone. A dotted
+// arc among them has its hover drawn in the model: onto it and off it again the part where it
+// lies is drawn again, and the frames are still the full redraw's.
+TEST_F(ModelImageTest, HoverMovingFromObjectToObjectInADenseSolidDrawingDrawsNoModel) {
+    for (const unsigned seed : {7u, 1234u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::vector<GObject*> curves = AddDenseCurves(document, seed, kSolidLineTypes);
+        document.BeginChange();
+        // Below the drawing and the rectangle, where nothing else lies.
+        GObject* dotted =
+            document.AddObject(std::make_unique<GArc>(GeoSegMakeArcXY(80, -14, 4, 0.2, 2.8), "A"));
+        dotted->SetColour(GColour(10, 150, 60, 1));
+        dotted->SetLineType(3);
+        dotted->SetLineWidth(5);
+        document.SetModified(false);
+        Move(PixelOf(50, -20), Qt::NoButton);
+        Move(PixelOf(50, -21), Qt::NoButton);
+        ExpectSameAsFullRedraw("before hovering");
+        const QRect whole(QPoint(0, 0), Device().ModelImage().size());
+        uint64_t lastHovered = 0;
+        const auto hoverOnto = [&](const GObject& object, bool drawsModel) {
+            const GBox2 box = object.GetCachedBox();
+            const QPoint at = PixelOf(0.5 * (box.xmin + box.xmax), 0.5 * (box.ymin + box.ymax));
+            SCOPED_TRACE(testing::Message() << "object at (" << at.x() << ", " << at.y() << ")");
+            const uint64_t modelDrawn = Device().ModelImagesDrawn();
+            Move(at, Qt::NoButton);
+            // In a dense drawing the object nearest the pointer may be a neighbour: any solid one
+            // serves, as long as the hovered object changed.
+            const uint64_t hovered = document.GetInputPoint().objectId;
+            ASSERT_NE(hovered, 0u) << "an object is hovered";
+            ASSERT_NE(hovered, lastHovered) << "the hovered object changed";
+            ASSERT_EQ(hovered == dotted->GetId(), &object == dotted)
+                << "the dotted arc is hovered when aimed at";
+            lastHovered = hovered;
+            if (drawsModel) {
+                EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn + 1) << "the hover in the model changed";
+                const QRect part = Device().ModelPartDrawn();
+                EXPECT_LT(2 * part.width() * part.height(), whole.width() * whole.height())
+                    << "only a part drawn: " << part.width() << " x " << part.height();
+            } else {
+                EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << "the hover went over the model image";
+            }
+            ExpectSameAsFullRedraw("onto the object");
+        };
+        for (const size_t index : {size_t{10}, size_t{101}, size_t{57}, size_t{200}, size_t{33}, size_t{240}})
+            hoverOnto(*curves[index], false);
+        hoverOnto(*dotted, true);
+        hoverOnto(*curves[88], true);
+        hoverOnto(*curves[143], false);
+        const uint64_t modelDrawn = Device().ModelImagesDrawn();
+        Move(PixelOf(50, -20), Qt::NoButton);
+        EXPECT_EQ(Device().ModelImagesDrawn(), modelDrawn) << "the highlight left the object";
+        ExpectSameAsFullRedraw("off the objects into empty space");
+    }
 }
 
 // The rectangle alone, inside the box of the base plane's axes symbol at its corner: the plane's
