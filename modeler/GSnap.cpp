@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "kernel/GeoCircleConstruct.h"
@@ -54,6 +55,24 @@ std::vector<GeoVec3> ApexPoints(const GeoSeg& contour) {
     return {centre + u, centre - u, centre + v, centre - v};
 }
 
+// True when every point of a circle or arc lies farther than `reach` from the pick line whose
+// distance from the centre is `centreDistance`: the points lie within rho of the centre, so at
+// least centreDistance - rho from the line. The points are c + s cos t + (n x s) sin t, whose
+// distance from c is at most rho = sqrt(max(|s|^2, |n x s|^2) + |s . (n x s)|) (|s| for a unit
+// normal at right angles to s). The margin keeps the answer exact where the nearest point would
+// be found within rounding of the reach.
+bool CircleBeyondReach(const GeoSeg& contour, double centreDistance, double reach) {
+    const GeoKrv& curve = contour.Curve();
+    if (typeid(curve) != typeid(GeoKrs))
+        return false;
+    const auto& circle = static_cast<const GeoKrs&>(curve);
+    const GeoVec3& s = circle.startVector;
+    const GeoVec3 b = GeoVec3Cross(circle.normal, s);
+    const double rho = std::sqrt(std::max(GeoVec3Dot(s, s), GeoVec3Dot(b, b)) + std::fabs(GeoVec3Dot(s, b)));
+    const double margin = 1e-9 * (1.0 + centreDistance + rho + GeoVec3Length(circle.center) + std::fabs(reach));
+    return centreDistance - rho > reach + margin;
+}
+
 bool IsCircleOrEllipse(const GeoSeg& contour) {
     const int type = contour.CurveType();
     return type == CURVE_CIRCLE || type == CURVE_ELLIPSE;
@@ -96,16 +115,19 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
     const double r = radius;
     const double c = head.catchRadius;
     const uint64_t filter = head.filterMask;
-    const std::vector<GeoVec3> apexes = ApexPoints(contour);
-
-    GeoVec3 nearest = gUndefinedPoint;
-    const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
-    const double d = curveDistance - allowance;
     const GeoVec3 centre = contour.Center();
     const double centreDistance = IsDefined(centre) ? pickLine.DistanceTo(centre) : 1e10;
     const bool centreReachable = (filter & SNAP_CENTER) != 0 && IsDefined(centre) && centreDistance < r;
+    // Most objects near the cursor are out of reach: a circle's are told by its centre before
+    // its nearest point is searched for.
+    if (!centreReachable && CircleBeyondReach(contour, centreDistance, r + allowance))
+        return std::nullopt;
+    GeoVec3 nearest = gUndefinedPoint;
+    const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
+    const double d = curveDistance - allowance;
     if (!(d < r) && !centreReachable)
         return std::nullopt;
+    const std::vector<GeoVec3> apexes = ApexPoints(contour);
 
     PickHit hit = PickHitForObject(&object, IsGuide(object) ? d : d - 0.1 * c);
     hit.snapKind = object.FilterBits();
