@@ -127,7 +127,6 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
     const double d = curveDistance - allowance;
     if (!(d < r) && !centreReachable)
         return std::nullopt;
-    const std::vector<GeoVec3> apexes = ApexPoints(contour);
 
     PickHit hit = PickHitForObject(&object, IsGuide(object) ? d : d - 0.1 * c);
     hit.snapKind = object.FilterBits();
@@ -176,54 +175,71 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
         extreme = contour.ExtremePointInDirection(nearest, head.referenceDirection);
     }
 
-    const bool closed = contour.IsClosed();
-    const SnapCandidate start = Measure(pickLine, contour.StartPoint());
-    const SnapCandidate end = Measure(pickLine, contour.EndPoint());
-    const SnapCandidate tangent = Measure(pickLine, tangentPoint);
-    const SnapCandidate circle = Measure(pickLine, touching);
-    const SnapCandidate parallel = Measure(pickLine, parallelTangent);
-    const SnapCandidate plumb = Measure(pickLine, foot);
-    const SnapCandidate far = Measure(pickLine, extreme);
-    const SnapCandidate middle = Measure(pickLine, contour.MidPoint());
+    // The cascade takes the first snap in reach; each point is measured only when its turn comes.
     const bool ends = (filter & (SNAP_START | SNAP_END)) != 0;
-
-    if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
-        TakePoint(hit, {centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter);
-        partIndex = 3;
-    } else if (ends && start.distance <= 1.5 * r) {
-        TakePoint(hit, start, 0.7 * c, SNAP_START, gTextSnapStart);
-        partIndex = 1;
-    } else if (ends && !closed && end.distance <= 1.5 * r) {
-        TakePoint(hit, end, 0.7 * c, SNAP_END, gTextSnapEnd);
-        partIndex = 2;
-    } else if ((filter & SNAP_TANGENT) != 0 && tangent.distance <= r) {
-        TakePoint(hit, tangent, 0.6 * c, SNAP_TANGENT, gTextSnapTanpt);
-    } else if ((filter & SNAP_TANCIRCLE) != 0 && circle.distance <= r) {
-        TakePoint(hit, circle, 0.6 * c, SNAP_TANGENT, gTextSnapTan);
-    } else if ((filter & SNAP_TANGENT) != 0 && parallel.distance <= r) {
-        TakePoint(hit, parallel, 0.6 * c, SNAP_TANGENT, gTextSnapTan);
-    } else if ((filter & SNAP_PLUMB) != 0 && plumb.distance <= r) {
-        TakePoint(hit, plumb, 0.6 * c, SNAP_PLUMB, gTextSnapPlumb);
-    } else if ((filter & SNAP_PLUMB) != 0 && far.distance <= r) {
-        TakePoint(hit, far, 0.6 * c, SNAP_PLUMB, gTextSnapPlumb);
-    } else if ((filter & SNAP_MID) != 0 && !closed && middle.distance <= r) {
-        TakePoint(hit, middle, 0.6 * c, SNAP_MID, gTextSnapMid);
-        partIndex = contour.IsLine() ? 3 : 4;
-    } else if ((filter & SNAP_APEX) != 0 &&
-               std::any_of(apexes.begin(), apexes.end(),
-                           [&](const GeoVec3& apex) { return pickLine.DistanceTo(apex) <= r; })) {
-        for (const GeoVec3& apex : apexes)
-            if (pickLine.DistanceTo(apex) <= r)
-                TakePoint(hit, Measure(pickLine, apex), 0.7 * c, SNAP_APEX, gTextSnapApex);
-    } else if ((filter & SNAP_ON) != 0) {
-        hit.snapKind = SNAP_ON;
-        hit.infoText += std::string(gTextSnapOn.Text());
-        if (device && device->GetGridSnap() != 0) {
-            const GeoVec3 gridPoint = GridSnapOnDevice(nearest, device);
-            if (contour.DistanceTo(gridPoint) <= gTolerance)
-                hit.hitPoint = gridPoint;
+    const auto cascade = [&] {
+        if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
+            TakePoint(hit, {centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter);
+            partIndex = 3;
+            return;
         }
-    }
+        if (ends) {
+            if (const SnapCandidate start = Measure(pickLine, contour.StartPoint()); start.distance <= 1.5 * r) {
+                TakePoint(hit, start, 0.7 * c, SNAP_START, gTextSnapStart);
+                partIndex = 1;
+                return;
+            }
+            if (!contour.IsClosed()) {
+                if (const SnapCandidate end = Measure(pickLine, contour.EndPoint()); end.distance <= 1.5 * r) {
+                    TakePoint(hit, end, 0.7 * c, SNAP_END, gTextSnapEnd);
+                    partIndex = 2;
+                    return;
+                }
+            }
+        }
+        // The constructions from the references: undefined points (measured 1e10) without them.
+        const auto take = [&](uint64_t bit, const GeoVec3& point, uint64_t kind, const LocalizedText& text) {
+            if ((filter & bit) == 0)
+                return false;
+            const SnapCandidate candidate = Measure(pickLine, point);
+            if (!(candidate.distance <= r))
+                return false;
+            TakePoint(hit, candidate, 0.6 * c, kind, text);
+            return true;
+        };
+        if (take(SNAP_TANGENT, tangentPoint, SNAP_TANGENT, gTextSnapTanpt) ||
+            take(SNAP_TANCIRCLE, touching, SNAP_TANGENT, gTextSnapTan) ||
+            take(SNAP_TANGENT, parallelTangent, SNAP_TANGENT, gTextSnapTan) ||
+            take(SNAP_PLUMB, foot, SNAP_PLUMB, gTextSnapPlumb) || take(SNAP_PLUMB, extreme, SNAP_PLUMB, gTextSnapPlumb))
+            return;
+        if ((filter & SNAP_MID) != 0 && !contour.IsClosed()) {
+            if (const SnapCandidate middle = Measure(pickLine, contour.MidPoint()); middle.distance <= r) {
+                TakePoint(hit, middle, 0.6 * c, SNAP_MID, gTextSnapMid);
+                partIndex = contour.IsLine() ? 3 : 4;
+                return;
+            }
+        }
+        if ((filter & SNAP_APEX) != 0) {
+            const std::vector<GeoVec3> apexes = ApexPoints(contour);
+            if (std::any_of(apexes.begin(), apexes.end(),
+                            [&](const GeoVec3& apex) { return pickLine.DistanceTo(apex) <= r; })) {
+                for (const GeoVec3& apex : apexes)
+                    if (pickLine.DistanceTo(apex) <= r)
+                        TakePoint(hit, Measure(pickLine, apex), 0.7 * c, SNAP_APEX, gTextSnapApex);
+                return;
+            }
+        }
+        if ((filter & SNAP_ON) != 0) {
+            hit.snapKind = SNAP_ON;
+            hit.infoText += std::string(gTextSnapOn.Text());
+            if (device && device->GetGridSnap() != 0) {
+                const GeoVec3 gridPoint = GridSnapOnDevice(nearest, device);
+                if (contour.DistanceTo(gridPoint) <= gTolerance)
+                    hit.hitPoint = gridPoint;
+            }
+        }
+    };
+    cascade();
 
     if ((object.SelectionMark() & object.SelectableMask()) != 0)
         hit.hitDistance -= 100.0 * gTolerance;
