@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <typeinfo>
 #include <vector>
 
@@ -56,21 +57,55 @@ std::vector<GeoVec3> ApexPoints(const GeoSeg& contour) {
 }
 
 // True when every point of a circle or arc lies farther than `reach` from the pick line whose
-// distance from the centre is `centreDistance`: the points lie within rho of the centre, so at
-// least centreDistance - rho from the line. The points are c + s cos t + (n x s) sin t, whose
-// distance from c is at most rho = sqrt(max(|s|^2, |n x s|^2) + |s . (n x s)|) (|s| for a unit
-// normal at right angles to s). The margin keeps the answer exact where the nearest point would
-// be found within rounding of the reach.
-bool CircleBeyondReach(const GeoSeg& contour, double centreDistance, double reach) {
+// distance from the centre is `centreDistance`; false where that is not sure. The points are
+// c + s cos t + (n x s) sin t, whose distance from c is at most
+// rho = sqrt(max(|s|^2, |n x s|^2) + |s . (n x s)|) and at least sqrt(min(..) - |s . (n x s)|)
+// (both |s| for a unit normal at right angles to s),
+// so they lie at least centreDistance - rho from the line. A pick line at right angles to the
+// plane of an arc meets the plane in a point whose nearest point on the arc is the circle's
+// point towards it where the arc passes that side, else the nearer end. The margins keep the
+// answer exact where the nearest point would be found within rounding of the reach.
+bool CircleBeyondReach(const GeoSeg& contour, const GeoGrd& pickLine, double centreDistance, double reach) {
     const GeoKrv& curve = contour.Curve();
     if (typeid(curve) != typeid(GeoKrs))
         return false;
     const auto& circle = static_cast<const GeoKrs&>(curve);
+    const GeoVec3& n = circle.normal;
     const GeoVec3& s = circle.startVector;
-    const GeoVec3 b = GeoVec3Cross(circle.normal, s);
-    const double rho = std::sqrt(std::max(GeoVec3Dot(s, s), GeoVec3Dot(b, b)) + std::fabs(GeoVec3Dot(s, b)));
-    const double margin = 1e-9 * (1.0 + centreDistance + rho + GeoVec3Length(circle.center) + std::fabs(reach));
-    return centreDistance - rho > reach + margin;
+    const GeoVec3 b = GeoVec3Cross(n, s);
+    const double ss = GeoVec3Dot(s, s);
+    const double rho = std::sqrt(std::max(ss, GeoVec3Dot(b, b)) + std::fabs(GeoVec3Dot(s, b)));
+    const double margin = 1e-9 * (1.0 + centreDistance + rho + GeoVec3Length(circle.center) +
+                                  GeoVec3Length(pickLine.origin - circle.center) + std::fabs(reach));
+    if (centreDistance - rho > reach + margin)
+        return true;
+
+    constexpr double kSquare = 1e-12;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const bool rightAngled = std::fabs(GeoVec3Length(n) - 1.0) <= kSquare &&
+                             std::fabs(GeoVec3Dot(s, n)) <= kSquare * std::sqrt(ss) &&
+                             GeoVec3Length(GeoVec3Cross(pickLine.direction, n)) <= kSquare;
+    if (!rightAngled || !(std::fabs(circle.radius) >= GeoFineTolerance()) || !(ss > 0.0))
+        return false;
+    // The points lie at least this far from the centre.
+    const double inner = std::sqrt(std::max(0.0, std::min(ss, GeoVec3Dot(b, b)) - std::fabs(GeoVec3Dot(s, b))));
+    GeoVec3 toLine = pickLine.origin - circle.center;
+    toLine = toLine - n * GeoVec3Dot(toLine, n);
+    const double angle = std::atan2(GeoVec3Dot(toLine, b), GeoVec3Dot(toLine, s));
+    double a0 = contour.t0 / circle.radius;
+    double a1 = contour.t1 / circle.radius;
+    if (a1 < a0)
+        std::swap(a0, a1);
+    // The sides within a small angle of the arc's count as passed: there only the bound by the
+    // whole circle (inside it) is taken.
+    constexpr double kSlack = 1e-6;
+    double past = std::fmod(angle - a0, kTurn);
+    if (past < 0.0)
+        past += kTurn;
+    if (!(a1 - a0 < kTurn - kSlack) || past <= a1 - a0 + kSlack || past >= kTurn - kSlack)
+        return inner - GeoVec3Length(toLine) > reach + margin;
+    return std::min(pickLine.DistanceTo(contour.StartPoint()), pickLine.DistanceTo(contour.EndPoint())) >
+           reach + margin;
 }
 
 bool IsCircleOrEllipse(const GeoSeg& contour) {
@@ -120,7 +155,7 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
     const bool centreReachable = (filter & SNAP_CENTER) != 0 && IsDefined(centre) && centreDistance < r;
     // Most objects near the cursor are out of reach: a circle's are told by its centre before
     // its nearest point is searched for.
-    if (!centreReachable && CircleBeyondReach(contour, centreDistance, r + allowance))
+    if (!centreReachable && CircleBeyondReach(contour, pickLine, centreDistance, r + allowance))
         return std::nullopt;
     GeoVec3 nearest = gUndefinedPoint;
     const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
