@@ -40,11 +40,16 @@ void PickHitCopyContext(PickHit& to, const PickHit& from) {
 }
 
 void HitListInsert(PickHitList& list, PickHit hit) {
-    if (!list.empty())
-        PickHitCopyContext(hit, list.front());
     size_t position = 0;
     while (position < list.size() && !(hit.hitDistance < list[position].hitDistance - 0.01 * gTolerance))
         ++position;
+    // A hit behind a full list would be trimmed off again: most hits of a dense drawing are.
+    if (position >= kMaxPickHits) {
+        HitListTrim(list);
+        return;
+    }
+    if (!list.empty())
+        PickHitCopyContext(hit, list.front());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), std::move(hit));
     HitListTrim(list);
 }

@@ -1,6 +1,7 @@
 // Picking and snapping of the model container: the pick at the cursor with its snap cascade,
 // the contour snap the model classes call, the input point and the grid.
 #include <algorithm>
+#include <optional>
 
 #include "kernel/GeoPlane.h"
 #include "model/GObjectDrawn.h"
@@ -113,14 +114,20 @@ SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, con
     }
     if (record == &pickRecord_ && !hitList_.empty()) {
         const GeoVec3 point = hit->hitPoint;
-        const GeoSeg segment = hit->hitSegment;
+        // A hit at the head's point that did not pass it tells the head its second curve. Unless
+        // the hit becomes the head, the head stays the one read here, so only a hit at its
+        // point needs its curve kept beside the list.
+        const PickHit& before = hitList_.front();
+        const bool atHead = before.hitObject && before.snapKind != SNAP_SECT && !before.secondObject &&
+                            GeoVec3Equal(before.hitPoint, point);
+        std::optional<GeoSeg> segment;
+        if (atHead)
+            segment = hit->hitSegment;
         HitListInsert(hitList_, std::move(*hit));
-        // A hit at the head's point that did not pass it tells the head its second curve.
         PickHit& head = hitList_.front();
         const bool becameHead = head.hitObject == &object && GeoVec3Equal(head.hitPoint, point);
-        if (!becameHead && head.hitObject && head.snapKind != SNAP_SECT && !head.secondObject &&
-            GeoVec3Equal(head.hitPoint, point))
-            head.secondSegment = segment;
+        if (!becameHead && segment)
+            head.secondSegment = std::move(*segment);
     }
     return result;
 }

@@ -42,9 +42,15 @@ struct GPickIndex::ListGrid {
     std::vector<uint32_t> large;
     std::vector<uint32_t> loose;
     size_t gone = 0;
-    // The entries of cell k are cellEntries[cellStart[k] .. cellStart[k + 1]).
+    // The entries of cell k are cellEntries[cellStart[k] .. cellStart[k + 1]), each with its box
+    // as built: a query tests the boxes of a cell from one run of memory and reads an entry only
+    // where its box meets (in a model of many thousand objects, the entries are not in cache).
+    struct CellEntry {
+        GBox2 box;
+        uint32_t entry = 0;
+    };
     std::vector<uint32_t> cellStart;
-    std::vector<uint32_t> cellEntries;
+    std::vector<CellEntry> cellEntries;
     // The entry of each object: open addressing with linear probing over a power-of-two table.
     struct Slot {
         const GObject* object = nullptr;
@@ -54,6 +60,7 @@ struct GPickIndex::ListGrid {
     size_t usedSlots = 0;
     std::vector<uint8_t> scratchLarge; // working arrays of Build, kept for their storage
     std::vector<uint32_t> scratchFill;
+    std::vector<uint32_t> found; // the entries a query met, kept for its storage
     double xmin = 0.0;
     double ymin = 0.0;
     double cellWidth = 1.0;
@@ -184,14 +191,14 @@ void GPickIndex::ListGrid::Build(const GList& list) {
     fill.assign(cellStart.begin(), cellStart.end() - 1);
     for (uint32_t i = 0; i < entries.size(); ++i)
         if (entries[i].place == Place::Cells)
-            ForEachCell(entries[i].box, [&](size_t cell) { cellEntries[fill[cell]++] = i; });
+            ForEachCell(entries[i].box, [&](size_t cell) { cellEntries[fill[cell]++] = {entries[i].box, i}; });
 }
 
 void GPickIndex::ListGrid::Query(const GBox2& box, std::vector<GObject*>& out) {
     if (box.IsEmpty())
         return;
     ++stamp;
-    std::vector<uint32_t> found;
+    found.clear();
     // Overlap with shared edges counting as apart, as GBox2::Intersects has it.
     auto take = [&](uint32_t i) {
         Entry& entry = entries[i];
@@ -204,11 +211,15 @@ void GPickIndex::ListGrid::Query(const GBox2& box, std::vector<GObject*>& out) {
         take(i);
     for (uint32_t i : loose)
         take(i);
+    // A cell's copy of a box is the box at the build: an entry given another box since is loose
+    // and was tested above with its new one.
     if (columns > 0)
         ForEachCell(box, [&](size_t cell) {
-            for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k)
-                if (entries[cellEntries[k]].place == Place::Cells)
-                    take(cellEntries[k]);
+            for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+                const CellEntry& in = cellEntries[k];
+                if (box.Intersects(in.box) && entries[in.entry].place == Place::Cells)
+                    take(in.entry);
+            }
         });
     std::sort(found.begin(), found.end(),
               [this](uint32_t a, uint32_t b) { return entries[a].key > entries[b].key; });

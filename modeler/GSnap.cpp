@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <typeinfo>
 #include <vector>
 
 #include "kernel/GeoCircleConstruct.h"
@@ -54,6 +56,58 @@ std::vector<GeoVec3> ApexPoints(const GeoSeg& contour) {
     return {centre + u, centre - u, centre + v, centre - v};
 }
 
+// True when every point of a circle or arc lies farther than `reach` from the pick line whose
+// distance from the centre is `centreDistance`; false where that is not sure. The points are
+// c + s cos t + (n x s) sin t, whose distance from c is at most
+// rho = sqrt(max(|s|^2, |n x s|^2) + |s . (n x s)|) and at least sqrt(min(..) - |s . (n x s)|)
+// (both |s| for a unit normal at right angles to s),
+// so they lie at least centreDistance - rho from the line. A pick line at right angles to the
+// plane of an arc meets the plane in a point whose nearest point on the arc is the circle's
+// point towards it where the arc passes that side, else the nearer end. The margins keep the
+// answer exact where the nearest point would be found within rounding of the reach.
+bool CircleBeyondReach(const GeoSeg& contour, const GeoGrd& pickLine, double centreDistance, double reach) {
+    const GeoKrv& curve = contour.Curve();
+    if (typeid(curve) != typeid(GeoKrs))
+        return false;
+    const auto& circle = static_cast<const GeoKrs&>(curve);
+    const GeoVec3& n = circle.normal;
+    const GeoVec3& s = circle.startVector;
+    const GeoVec3 b = GeoVec3Cross(n, s);
+    const double ss = GeoVec3Dot(s, s);
+    const double rho = std::sqrt(std::max(ss, GeoVec3Dot(b, b)) + std::fabs(GeoVec3Dot(s, b)));
+    const double margin = 1e-9 * (1.0 + centreDistance + rho + GeoVec3Length(circle.center) +
+                                  GeoVec3Length(pickLine.origin - circle.center) + std::fabs(reach));
+    if (centreDistance - rho > reach + margin)
+        return true;
+
+    constexpr double kSquare = 1e-12;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    const bool rightAngled = std::fabs(GeoVec3Length(n) - 1.0) <= kSquare &&
+                             std::fabs(GeoVec3Dot(s, n)) <= kSquare * std::sqrt(ss) &&
+                             GeoVec3Length(GeoVec3Cross(pickLine.direction, n)) <= kSquare;
+    if (!rightAngled || !(std::fabs(circle.radius) >= GeoFineTolerance()) || !(ss > 0.0))
+        return false;
+    // The points lie at least this far from the centre.
+    const double inner = std::sqrt(std::max(0.0, std::min(ss, GeoVec3Dot(b, b)) - std::fabs(GeoVec3Dot(s, b))));
+    GeoVec3 toLine = pickLine.origin - circle.center;
+    toLine = toLine - n * GeoVec3Dot(toLine, n);
+    const double angle = std::atan2(GeoVec3Dot(toLine, b), GeoVec3Dot(toLine, s));
+    double a0 = contour.t0 / circle.radius;
+    double a1 = contour.t1 / circle.radius;
+    if (a1 < a0)
+        std::swap(a0, a1);
+    // The sides within a small angle of the arc's count as passed: there only the bound by the
+    // whole circle (inside it) is taken.
+    constexpr double kSlack = 1e-6;
+    double past = std::fmod(angle - a0, kTurn);
+    if (past < 0.0)
+        past += kTurn;
+    if (!(a1 - a0 < kTurn - kSlack) || past <= a1 - a0 + kSlack || past >= kTurn - kSlack)
+        return inner - GeoVec3Length(toLine) > reach + margin;
+    return std::min(pickLine.DistanceTo(contour.StartPoint()), pickLine.DistanceTo(contour.EndPoint())) >
+           reach + margin;
+}
+
 bool IsCircleOrEllipse(const GeoSeg& contour) {
     const int type = contour.CurveType();
     return type == CURVE_CIRCLE || type == CURVE_ELLIPSE;
@@ -96,14 +150,16 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
     const double r = radius;
     const double c = head.catchRadius;
     const uint64_t filter = head.filterMask;
-    const std::vector<GeoVec3> apexes = ApexPoints(contour);
-
-    GeoVec3 nearest = gUndefinedPoint;
-    const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
-    const double d = curveDistance - allowance;
     const GeoVec3 centre = contour.Center();
     const double centreDistance = IsDefined(centre) ? pickLine.DistanceTo(centre) : 1e10;
     const bool centreReachable = (filter & SNAP_CENTER) != 0 && IsDefined(centre) && centreDistance < r;
+    // Most objects near the cursor are out of reach: a circle's are told by its centre before
+    // its nearest point is searched for.
+    if (!centreReachable && CircleBeyondReach(contour, pickLine, centreDistance, r + allowance))
+        return std::nullopt;
+    GeoVec3 nearest = gUndefinedPoint;
+    const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
+    const double d = curveDistance - allowance;
     if (!(d < r) && !centreReachable)
         return std::nullopt;
 
@@ -154,54 +210,71 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
         extreme = contour.ExtremePointInDirection(nearest, head.referenceDirection);
     }
 
-    const bool closed = contour.IsClosed();
-    const SnapCandidate start = Measure(pickLine, contour.StartPoint());
-    const SnapCandidate end = Measure(pickLine, contour.EndPoint());
-    const SnapCandidate tangent = Measure(pickLine, tangentPoint);
-    const SnapCandidate circle = Measure(pickLine, touching);
-    const SnapCandidate parallel = Measure(pickLine, parallelTangent);
-    const SnapCandidate plumb = Measure(pickLine, foot);
-    const SnapCandidate far = Measure(pickLine, extreme);
-    const SnapCandidate middle = Measure(pickLine, contour.MidPoint());
+    // The cascade takes the first snap in reach; each point is measured only when its turn comes.
     const bool ends = (filter & (SNAP_START | SNAP_END)) != 0;
-
-    if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
-        TakePoint(hit, {centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter);
-        partIndex = 3;
-    } else if (ends && start.distance <= 1.5 * r) {
-        TakePoint(hit, start, 0.7 * c, SNAP_START, gTextSnapStart);
-        partIndex = 1;
-    } else if (ends && !closed && end.distance <= 1.5 * r) {
-        TakePoint(hit, end, 0.7 * c, SNAP_END, gTextSnapEnd);
-        partIndex = 2;
-    } else if ((filter & SNAP_TANGENT) != 0 && tangent.distance <= r) {
-        TakePoint(hit, tangent, 0.6 * c, SNAP_TANGENT, gTextSnapTanpt);
-    } else if ((filter & SNAP_TANCIRCLE) != 0 && circle.distance <= r) {
-        TakePoint(hit, circle, 0.6 * c, SNAP_TANGENT, gTextSnapTan);
-    } else if ((filter & SNAP_TANGENT) != 0 && parallel.distance <= r) {
-        TakePoint(hit, parallel, 0.6 * c, SNAP_TANGENT, gTextSnapTan);
-    } else if ((filter & SNAP_PLUMB) != 0 && plumb.distance <= r) {
-        TakePoint(hit, plumb, 0.6 * c, SNAP_PLUMB, gTextSnapPlumb);
-    } else if ((filter & SNAP_PLUMB) != 0 && far.distance <= r) {
-        TakePoint(hit, far, 0.6 * c, SNAP_PLUMB, gTextSnapPlumb);
-    } else if ((filter & SNAP_MID) != 0 && !closed && middle.distance <= r) {
-        TakePoint(hit, middle, 0.6 * c, SNAP_MID, gTextSnapMid);
-        partIndex = contour.IsLine() ? 3 : 4;
-    } else if ((filter & SNAP_APEX) != 0 &&
-               std::any_of(apexes.begin(), apexes.end(),
-                           [&](const GeoVec3& apex) { return pickLine.DistanceTo(apex) <= r; })) {
-        for (const GeoVec3& apex : apexes)
-            if (pickLine.DistanceTo(apex) <= r)
-                TakePoint(hit, Measure(pickLine, apex), 0.7 * c, SNAP_APEX, gTextSnapApex);
-    } else if ((filter & SNAP_ON) != 0) {
-        hit.snapKind = SNAP_ON;
-        hit.infoText += std::string(gTextSnapOn.Text());
-        if (device && device->GetGridSnap() != 0) {
-            const GeoVec3 gridPoint = GridSnapOnDevice(nearest, device);
-            if (contour.DistanceTo(gridPoint) <= gTolerance)
-                hit.hitPoint = gridPoint;
+    const auto cascade = [&] {
+        if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
+            TakePoint(hit, {centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter);
+            partIndex = 3;
+            return;
         }
-    }
+        if (ends) {
+            if (const SnapCandidate start = Measure(pickLine, contour.StartPoint()); start.distance <= 1.5 * r) {
+                TakePoint(hit, start, 0.7 * c, SNAP_START, gTextSnapStart);
+                partIndex = 1;
+                return;
+            }
+            if (!contour.IsClosed()) {
+                if (const SnapCandidate end = Measure(pickLine, contour.EndPoint()); end.distance <= 1.5 * r) {
+                    TakePoint(hit, end, 0.7 * c, SNAP_END, gTextSnapEnd);
+                    partIndex = 2;
+                    return;
+                }
+            }
+        }
+        // The constructions from the references: undefined points (measured 1e10) without them.
+        const auto take = [&](uint64_t bit, const GeoVec3& point, uint64_t kind, const LocalizedText& text) {
+            if ((filter & bit) == 0)
+                return false;
+            const SnapCandidate candidate = Measure(pickLine, point);
+            if (!(candidate.distance <= r))
+                return false;
+            TakePoint(hit, candidate, 0.6 * c, kind, text);
+            return true;
+        };
+        if (take(SNAP_TANGENT, tangentPoint, SNAP_TANGENT, gTextSnapTanpt) ||
+            take(SNAP_TANCIRCLE, touching, SNAP_TANGENT, gTextSnapTan) ||
+            take(SNAP_TANGENT, parallelTangent, SNAP_TANGENT, gTextSnapTan) ||
+            take(SNAP_PLUMB, foot, SNAP_PLUMB, gTextSnapPlumb) || take(SNAP_PLUMB, extreme, SNAP_PLUMB, gTextSnapPlumb))
+            return;
+        if ((filter & SNAP_MID) != 0 && !contour.IsClosed()) {
+            if (const SnapCandidate middle = Measure(pickLine, contour.MidPoint()); middle.distance <= r) {
+                TakePoint(hit, middle, 0.6 * c, SNAP_MID, gTextSnapMid);
+                partIndex = contour.IsLine() ? 3 : 4;
+                return;
+            }
+        }
+        if ((filter & SNAP_APEX) != 0) {
+            const std::vector<GeoVec3> apexes = ApexPoints(contour);
+            if (std::any_of(apexes.begin(), apexes.end(),
+                            [&](const GeoVec3& apex) { return pickLine.DistanceTo(apex) <= r; })) {
+                for (const GeoVec3& apex : apexes)
+                    if (pickLine.DistanceTo(apex) <= r)
+                        TakePoint(hit, Measure(pickLine, apex), 0.7 * c, SNAP_APEX, gTextSnapApex);
+                return;
+            }
+        }
+        if ((filter & SNAP_ON) != 0) {
+            hit.snapKind = SNAP_ON;
+            hit.infoText += std::string(gTextSnapOn.Text());
+            if (device && device->GetGridSnap() != 0) {
+                const GeoVec3 gridPoint = GridSnapOnDevice(nearest, device);
+                if (contour.DistanceTo(gridPoint) <= gTolerance)
+                    hit.hitPoint = gridPoint;
+            }
+        }
+    };
+    cascade();
 
     if ((object.SelectionMark() & object.SelectableMask()) != 0)
         hit.hitDistance -= 100.0 * gTolerance;

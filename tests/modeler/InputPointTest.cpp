@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kernel/GeoSegFactory.h"
 #include "model/GGroup.h"
 #include "model/GLine.h"
@@ -30,6 +32,38 @@ TEST(HitList, KeepsTheNineNearestInOrder) {
     for (int d = 10; d >= 1; --d)
         HitListInsert(list, HitAt(d));
     EXPECT_EQ(Distances(list), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A hit that does not pass the ninth hit leaves a full list as it was; one that passes it
+// pushes the ninth out; a list that grew past nine by other hands is trimmed by any insertion.
+TEST(HitList, HitBehindAFullListLeavesItAsItWas) {
+    struct Case {
+        double distance;
+        std::vector<double> expected;
+    };
+    const std::vector<double> full{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<Case> cases{
+        {20.0, full},
+        {9.0, full},
+        {9.0 - 0.005 * gTolerance, full},
+        {8.5, {1, 2, 3, 4, 5, 6, 7, 8, 8.5}},
+        {0.5, {0.5, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        PickHitList list;
+        for (double d : full)
+            HitListInsert(list, HitAt(d, "kept"));
+        HitListInsert(list, HitAt(c.distance, "new"));
+        EXPECT_EQ(Distances(list), c.expected) << "inserting " << c.distance;
+        EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const PickHit& hit) { return hit.infoText == "new"; }),
+                  c.expected == full ? 0 : 1)
+            << "inserting " << c.distance;
+    }
+    PickHitList grown;
+    for (int d = 1; d <= 11; ++d)
+        grown.push_back(HitAt(d));
+    HitListInsert(grown, HitAt(30.0));
+    EXPECT_EQ(Distances(grown), full) << "a list longer than nine is trimmed also by a hit behind it";
 }
 
 TEST(HitList, NearlyEqualRatingsKeepInsertionOrder) {

@@ -3,7 +3,10 @@
 // turned views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 #include <numbers>
 
 #include "kernel/GeoAxes.h"
@@ -155,6 +158,62 @@ TEST_F(Picking, LargePlanePicksTheObjectNearTheCursor) {
     EXPECT_EQ(model.PickAt(2002.5, 1)->hitObject, target);
     GObject* late = Add(std::make_unique<GLine>(GeoVec3{2002, 50, 0}, GeoVec3{2003, 50, 0}, "late"));
     EXPECT_EQ(model.PickAt(2002.5, 51)->hitObject, late);
+}
+
+// An arc is hit wherever a point of it lies within the catch radius of the cursor: also where
+// the cursor is about the catch radius plus the arc's radius away from its centre (the farthest
+// place a circle's centre still lets an arc be in reach) and beside an end, off the side the arc
+// passes. Seeded arcs of radius 0.5 to 40 and sweeps up to a full turn, either way round, each
+// far from the others; the reach is read from dense samples.
+TEST_F(Picking, ArcWithinReachIsHitAtEveryAngle) {
+    constexpr double kRadius = 10.0; // the device's pick size
+    std::mt19937 random{7301};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    struct Placed {
+        GObject* arc;
+        GeoSeg contour;
+    };
+    std::vector<Placed> arcs;
+    for (int i = 0; i < 60; ++i) {
+        const double radius = 0.5 + 39.5 * unit(random);
+        const double a0 = 2.0 * std::numbers::pi * unit(random);
+        const double sweep = i % 10 == 0 ? 2.0 * std::numbers::pi : 0.2 + 5.8 * unit(random);
+        GeoSeg contour = i % 10 == 0 ? GeoSegMakeCircleXY(i * 200.0, 0.0, radius)
+                                     : GeoSegMakeArcXY(i * 200.0, 0.0, radius, a0, a0 + sweep);
+        if (i % 3 == 1)
+            contour.Reverse(); // clockwise
+        arcs.push_back({model.BasePlane()->InsertOwnedAfter(std::make_unique<GArc>(contour, "A")), contour});
+    }
+    model.ModelBox();
+    for (const Placed& placed : arcs) {
+        const GeoVec3 centre = placed.contour.Center();
+        const double radius = GeoVec3Distance(placed.contour.StartPoint(), centre);
+        for (int k = 0; k < 40; ++k) {
+            const double angle = 2.0 * std::numbers::pi * unit(random);
+            // Mostly just inside the farthest reach, some anywhere within it, some just within
+            // reach of an end (where the arc does not pass the cursor's side).
+            const double from = k % 4 == 0 ? (radius + kRadius) * unit(random) : radius + kRadius - 0.5 * unit(random);
+            GeoVec3 cursor{centre.x + from * std::cos(angle), centre.y + from * std::sin(angle), 0.0};
+            if (k % 4 == 1) {
+                const GeoVec3 end = k % 8 == 1 ? placed.contour.StartPoint() : placed.contour.EndPoint();
+                const double near = kRadius - 0.3 * unit(random);
+                cursor = GeoVec3{end.x + near * std::cos(angle), end.y + near * std::sin(angle), 0.0};
+            }
+            double nearest = 1e10;
+            for (int j = 0; j <= 4000; ++j) {
+                const double t = placed.contour.t0 + (placed.contour.t1 - placed.contour.t0) * j / 4000.0;
+                nearest = std::min(nearest, GeoVec3Distance(placed.contour.PointAt(t), cursor));
+            }
+            if (!(nearest < kRadius - 1e-3))
+                continue;
+            model.PickAt(cursor.x, cursor.y);
+            const PickHitList& hits = model.HitList();
+            EXPECT_TRUE(std::any_of(hits.begin(), hits.end(),
+                                    [&](const PickHit& hit) { return hit.hitObject == placed.arc; }))
+                << "arc " << placed.arc << " of radius " << radius << " missed at " << cursor.x << ", "
+                << cursor.y << ", " << nearest << " from it";
+        }
+    }
 }
 
 } // namespace
