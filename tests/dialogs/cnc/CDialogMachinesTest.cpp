@@ -69,13 +69,6 @@ CNCMachineList Named(const std::vector<std::string>& names) {
     return list;
 }
 
-std::vector<std::string> NamesOf(const CNCMachineList& list) {
-    std::vector<std::string> names;
-    for (const CNCMachine& machine : list.items)
-        names.push_back(machine.name);
-    return names;
-}
-
 TEST(CDialogMachines, NineMachinesScrollOverTheRangeZeroToTwo) {
     const MachineScope scope;
     Services services;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
@@ -12,6 +13,14 @@
 #include "model/GFileWrite.h"
 #include "model/LocalizedText.h"
 #include "tests/support/SaveTestSupport.h"
+
+// The machines' names in list order.
+inline std::vector<std::string> NamesOf(const CNCMachineList& list) {
+    std::vector<std::string> names;
+    for (const CNCMachine& machine : list.items)
+        names.push_back(machine.name);
+    return names;
+}
 
 class MachineScope {
 public:

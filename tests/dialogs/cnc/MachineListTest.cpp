@@ -57,13 +57,6 @@ CNCMachineList ListOf(const std::vector<std::string>& names) {
     return list;
 }
 
-std::vector<std::string> NamesOf(const CNCMachineList& list) {
-    std::vector<std::string> names;
-    for (const CNCMachine& machine : list.items)
-        names.push_back(machine.name);
-    return names;
-}
-
 TEST(MachineListAppend, ADeletedMachineComesBackAtTheEndAndSelected) {
     CNCMachineList list = ListOf({"A", "B", "C", "D"});
     list.SetCurrent(1);
