@@ -115,11 +115,7 @@ TEST(CDialogMachines, DeleteLeavesNoRowSelectedAndAppendPutsTheMachineBackAtTheE
 
 TEST(CDialogMachines, DeletingTheOnlyMachineRecreatesTheDefaultMachineInTheLanguage) {
     const MachineScope scope;
-    struct Case {
-        int32_t language;
-        const char* name;
-    };
-    for (const Case c : {Case{1, "My CNC Machine"}, Case{0, "Meine CNC-Maschine"}}) {
+    for (const DefaultMachineName c : kDefaultMachineNames) {
         SCOPED_TRACE(c.name);
         const UiLanguageScope language(c.language);
         gCNCConfig.fileext = "inuse";

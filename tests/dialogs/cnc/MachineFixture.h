@@ -14,6 +14,13 @@
 #include "model/LocalizedText.h"
 #include "tests/support/SaveTestSupport.h"
 
+// The machine a list gets when it would be empty, by user-interface language.
+struct DefaultMachineName {
+    int32_t language;
+    const char* name;
+};
+inline constexpr DefaultMachineName kDefaultMachineNames[] = {{1, "My CNC Machine"}, {0, "Meine CNC-Maschine"}};
+
 // The machines' names in list order.
 inline std::vector<std::string> NamesOf(const CNCMachineList& list) {
     std::vector<std::string> names;
@@ -79,6 +86,13 @@ struct TwoMachines {
         gCNCConfig = a.config;
         edited.Assign(gCNCMachineList);
         edited.SetActive(1);
+    }
+
+    // A uses a technology path below a plain file, where nothing can be written; returns it.
+    std::string MakeATechnologyUnwritable() const {
+        PutFileBytes(folder.File("plain"), "x");
+        gCNCMachine.path_techno = folder.File("plain") + "/a.ctcl";
+        return gCNCMachine.path_techno;
     }
 
     void WriteB() const {

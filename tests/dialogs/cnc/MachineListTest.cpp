@@ -80,11 +80,7 @@ TEST(MachineListAppend, WithAMachineSelectedTheTemplateFollowsIt) {
 
 TEST(MachineListEnsureOne, AnEmptyListGetsOneActiveMachineNamedInTheLanguage) {
     const MachineScope scope;
-    struct Case {
-        int32_t language;
-        const char* name;
-    };
-    for (const Case c : {Case{1, "My CNC Machine"}, Case{0, "Meine CNC-Maschine"}}) {
+    for (const DefaultMachineName c : kDefaultMachineNames) {
         SCOPED_TRACE(c.name);
         const UiLanguageScope language(c.language);
         CNCMachineList list = ListOf({"Only"});
@@ -250,13 +246,12 @@ TEST(SwitchMachine, AnUnwritableFileGoesToTheBackupWithAMessageNamingBoth) {
     TwoMachines machines;
     gToolTable = TwoMachines::Tools("A-tool");
     machines.WriteB();
-    PutFileBytes(machines.folder.File("plain"), "x");
-    gCNCMachine.path_techno = machines.folder.File("plain") + "/a.ctcl";
+    const std::string unwritable = machines.MakeATechnologyUnwritable();
     const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
     const std::string backup = machines.userData + "/Quillmar_bak.ctcl";
     EXPECT_TRUE(outcome.switched);
     EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::TechnologyBackupUsed));
-    EXPECT_NE(outcome.message.find(machines.folder.File("plain") + "/a.ctcl"), std::string::npos)
+    EXPECT_NE(outcome.message.find(unwritable), std::string::npos)
         << outcome.message;
     EXPECT_NE(outcome.message.find(backup), std::string::npos) << outcome.message;
     EXPECT_NE(FileBytes(backup).find("A-tool"), std::string::npos);
@@ -268,8 +263,7 @@ TEST(SwitchMachine, WhenNeitherFileTakesTheDataNothingSwitches) {
     TwoMachines machines;
     gToolTable = TwoMachines::Tools("A-tool");
     machines.WriteB();
-    PutFileBytes(machines.folder.File("plain"), "x");
-    gCNCMachine.path_techno = machines.folder.File("plain") + "/a.ctcl";
+    machines.MakeATechnologyUnwritable();
     const MachineSwitchOutcome outcome =
         SwitchMachine(machines.edited, machines.folder.File("plain") + "/user", 1);
     EXPECT_FALSE(outcome.switched);
