@@ -6,9 +6,9 @@
 #   blue_object_box                          the box of the blue pixels (RGB 0, 0, 255) in the
 #                                            drawing view, in `box` ("none" when there are none);
 #                                            `pixels` names the screen-pixel reader
-#   click_blue_object_with X Y [middle]      waits for the blue object, chooses the tool whose
-#                                            button is at X, Y on the CAM page and clicks the
-#                                            object's right-most point (a curve), or with
+#   click_blue_object_with X Y [middle]      chooses the tool whose button is at X, Y on the CAM
+#                                            page, waits until the blue object stands still and
+#                                            clicks its right-most point (a curve), or with
 #                                            "middle" the middle of its box (a letter)
 #   choose_listed_tool T0N                   chooses the tool from the open editor's tool list 1582
 #   closed_with_tool T0N                     fails unless the editor closed with that tool chosen
@@ -32,15 +32,26 @@ blue_object_box() {
   [ "$box" != none ]
 }
 
+# The blue object found at the same place in two screenshots in a row: the window lays out its
+# tree and program panels after the drawing is first shown, which moves the view.
+last_blue_box=
+blue_object_settled() {
+  local before=$last_blue_box
+  blue_object_box || return 1
+  last_blue_box=$box
+  [ "$box" = "$before" ]
+}
+
 click_blue_object_with() {
   use_screenshots
   wait_until 60 "the blue object" blue_object_box
-  local x0 y0 x1 y1
-  read -r x0 y0 x1 y1 <<<"$box"
   click "${cam_page[@]}"
   sleep 0.5
   click "$1" "$2"
-  sleep 0.5
+  last_blue_box=
+  wait_until 60 "the blue object to stand still" blue_object_settled
+  local x0 y0 x1 y1
+  read -r x0 y0 x1 y1 <<<"$box"
   if [ "${3:-}" = middle ]; then
     click $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
   else
