@@ -67,6 +67,8 @@ struct SnapQuery {
     double tolerance = 0; // largest distance from the pick line, model units
     PickHit* context = nullptr;
     double startValue = 1e8; // the best distance found so far; a snap must beat it
+    // The asker reads only found, object and pickMark of the answer (a pick marking its parts).
+    bool markOnly = false;
 };
 
 // The answer of a snap search. pickMark: 0 nothing found, 3 the curve itself, otherwise the

@@ -323,6 +323,7 @@ GObject* GSegment::PickSnap(const GeoGrd& pickLine, double tolerance, PickHit& r
     query.tolerance = tolerance;
     query.context = &record;
     query.startValue = 0.0;
+    query.markOnly = true;
     const SnapResult result = FindSnapPoint(query);
     pickMark = static_cast<int32_t>(result.pickMark);
     return result.found ? result.object : nullptr;

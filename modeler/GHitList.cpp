@@ -39,10 +39,15 @@ void PickHitCopyContext(PickHit& to, const PickHit& from) {
     to.planePoint = from.planePoint;
 }
 
-void HitListInsert(PickHitList& list, PickHit hit) {
+size_t HitListPosition(const PickHitList& list, double distance) {
     size_t position = 0;
-    while (position < list.size() && !(hit.hitDistance < list[position].hitDistance - 0.01 * gTolerance))
+    while (position < list.size() && !(distance < list[position].hitDistance - 0.01 * gTolerance))
         ++position;
+    return position;
+}
+
+void HitListInsert(PickHitList& list, PickHit hit) {
+    const size_t position = HitListPosition(list, hit.hitDistance);
     // A hit behind a full list would be trimmed off again: most hits of a dense drawing are.
     if (position >= kMaxPickHits) {
         HitListTrim(list);

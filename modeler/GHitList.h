@@ -23,6 +23,9 @@ void PickHitCopyContext(PickHit& to, const PickHit& from);
 // 0.01 gTolerance, so at an equal rating the earlier hit stays first. The hit takes the head's
 // context (an empty list takes the hit as it is); the list is trimmed to nine hits.
 void HitListInsert(PickHitList& list, PickHit hit);
+// Where HitListInsert would put a hit of the rating: kMaxPickHits or more when it would not
+// be kept.
+size_t HitListPosition(const PickHitList& list, double distance);
 void HitListTrim(PickHitList& list);
 // Keeps only the hit at the index (0 = head); an index beyond the list empties it. Returns the
 // hit kept, null when none.

@@ -98,32 +98,53 @@ SnapResult GKernova::FindContourSnap(GObject& object, const GeoSeg& contour, con
         return SnapResult{};
     // 1e8 is the query's "no bound" default: no allowance then.
     const double allowance = query.startValue >= 1e8 ? 0.0 : query.startValue;
-    uint32_t part = 0;
-    std::optional<PickHit> hit = GObjectSnapOnContour(part, contour, object, query.pickLine, query.tolerance,
-                                                      *record, allowance, device_);
-    if (!hit)
+    const std::optional<ContourSnap> snap =
+        GObjectRateContourSnap(contour, object, query.pickLine, query.tolerance, *record, allowance, device_);
+    if (!snap)
         return SnapResult{};
-    SnapResult result = SnapResultFromHit(&*hit);
-    result.pickMark = part;
+
     // The record keeps the best hit for the objects' own picks (groups rate themselves by it).
-    if (HitListInsert(*record, &object, hit->hitDistance, hit->hitPoint, hit->categoryBits)) {
-        record->hitSegment = contour;
-        record->snapKind = hit->snapKind;
-        record->snappedPart = hit->snappedPart;
-        record->infoText = hit->infoText;
-    }
-    if (record == &pickRecord_ && !hitList_.empty()) {
-        const GeoVec3 point = hit->hitPoint;
-        // A hit at the head's point that did not pass it tells the head its second curve. Unless
-        // the hit becomes the head, the head stays the one read here, so only a hit at its
-        // point needs its curve kept beside the list.
+    const bool intoRecord = !record->hitObject || snap->distance < record->hitDistance - 0.01 * gTolerance;
+    const bool ownPick = record == &pickRecord_ && !hitList_.empty();
+    // A hit at the head's point that did not pass it tells the head its second curve. Unless
+    // the hit becomes the head, the head stays the one read here, so only a hit at its point
+    // needs its curve kept beside the list.
+    bool atHead = false;
+    bool intoList = false;
+    if (ownPick) {
         const PickHit& before = hitList_.front();
-        const bool atHead = before.hitObject && before.snapKind != SNAP_SECT && !before.secondObject &&
-                            GeoVec3Equal(before.hitPoint, point);
+        atHead = before.hitObject && before.snapKind != SNAP_SECT && !before.secondObject &&
+                 GeoVec3Equal(before.hitPoint, snap->point);
+        intoList = HitListPosition(hitList_, snap->distance) < kMaxPickHits;
+    }
+    SnapResult result;
+    result.found = true;
+    result.object = &object;
+    result.snapKind = snap->kind;
+    result.distance = snap->distance;
+    result.point = snap->point;
+    result.pickMark = snap->part;
+    // Most snaps of a dense drawing are neither kept nor asked for whole: they cost no hit.
+    if (query.markOnly && !intoRecord && !intoList && !atHead)
+        return result;
+
+    PickHit hit = ContourSnapHit(*snap, contour);
+    if (!query.markOnly)
+        result.segment = hit.hitSegment;
+    if (intoRecord) {
+        HitListInsert(*record, &object, hit.hitDistance, hit.hitPoint, hit.categoryBits);
+        record->hitSegment = contour;
+        record->snapKind = hit.snapKind;
+        record->snappedPart = hit.snappedPart;
+        record->infoText = hit.infoText;
+    }
+    if (ownPick) {
         std::optional<GeoSeg> segment;
         if (atHead)
-            segment = hit->hitSegment;
-        HitListInsert(hitList_, std::move(*hit));
+            segment = hit.hitSegment;
+        const GeoVec3 point = hit.hitPoint;
+        if (intoList)
+            HitListInsert(hitList_, std::move(hit));
         PickHit& head = hitList_.front();
         const bool becameHead = head.hitObject == &object && GeoVec3Equal(head.hitPoint, point);
         if (!becameHead && segment)

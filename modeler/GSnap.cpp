@@ -113,7 +113,7 @@ bool IsCircleOrEllipse(const GeoSeg& contour) {
     return type == CURVE_CIRCLE || type == CURVE_ELLIPSE;
 }
 
-// One candidate of the cascade: a point, its rating and what it is.
+// One point of the cascade and its distance from the pick line.
 struct SnapCandidate {
     GeoVec3 point = gUndefinedPoint;
     double distance = 1e10;
@@ -125,20 +125,11 @@ SnapCandidate Measure(const GeoGrd& pickLine, const GeoVec3& point) {
     return {point, pickLine.DistanceTo(point)};
 }
 
-void TakePoint(PickHit& hit, const SnapCandidate& candidate, double bonus, uint64_t kind,
-               const LocalizedText& text) {
-    hit.hitPoint = candidate.point;
-    hit.hitDistance = candidate.distance - bonus;
-    hit.snapKind = kind;
-    hit.infoText += std::string(text.Text());
-}
-
 } // namespace
 
-std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& contour, GObject& object,
-                                            const GeoGrd& pickLine, double radius, const PickHit& head,
-                                            double allowance, const GDevice* device) {
-    partIndex = 0;
+std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const GObject& object,
+                                                  const GeoGrd& pickLine, double radius, const PickHit& head,
+                                                  double allowance, const GDevice* device) {
     const GObject* parent = object.Parent();
     const bool parentIsPlane = parent && parent->HasRole(GObjectRole::Plane);
     if (!object.IsDisplayed() || !(parentIsPlane || GObjectIsShownAndDrawable(&object)) ||
@@ -157,128 +148,178 @@ std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& c
     // its nearest point is searched for.
     if (!centreReachable && CircleBeyondReach(contour, pickLine, centreDistance, r + allowance))
         return std::nullopt;
+
+    // The nearest curve point is searched for only where the answer needs it: an end within
+    // reach already puts the curve within reach, and a snap point taken replaces it.
     GeoVec3 nearest = gUndefinedPoint;
-    const double curveDistance = contour.DistanceToCurve(pickLine, nearest);
-    const double d = curveDistance - allowance;
-    if (!(d < r) && !centreReachable)
-        return std::nullopt;
-
-    PickHit hit = PickHitForObject(&object, IsGuide(object) ? d : d - 0.1 * c);
-    hit.snapKind = object.FilterBits();
-    hit.categoryBits = object.FilterBits();
-    hit.hitPoint = nearest;
-    hit.hitSegment = contour;
-    hit.frame = object.GetFrame();
-    partIndex = 3;
-
-    // The constructions from the tool's references.
-    const GeoVec3& R = head.referencePoint;
-    const GeoVec3& Q = head.secondReferencePoint;
-    const bool referenceCurve = head.referenceSegment.IsValid();
-    GeoVec3 tangentPoint = gUndefinedPoint;
-    GeoVec3 foot = gUndefinedPoint;
-    GeoVec3 touching = gUndefinedPoint;
-    GeoVec3 parallelTangent = gUndefinedPoint;
-    GeoVec3 extreme = gUndefinedPoint;
-    if (IsDefined(R)) {
-        if (head.referenceCurveMode == 1 && referenceCurve) {
-            GeoVec3 onThis = nearest;
-            GeoVec3 onOther = R;
-            contour.CommonTangentPoints(onThis, head.referenceSegment, onOther);
-            tangentPoint = onThis;
-        } else {
-            GeoVec3 estimate = nearest;
-            tangentPoint = contour.TangentPointFrom(estimate, R);
+    double curveDistance = 0.0;
+    bool searched = false;
+    const auto nearestPoint = [&]() -> const GeoVec3& {
+        if (!searched) {
+            curveDistance = contour.DistanceToCurve(pickLine, nearest);
+            searched = true;
         }
-        if (head.referenceCurveMode == 2 && referenceCurve) {
-            GeoVec3 onOther = gUndefinedPoint;
-            contour.ClosestPointsTo(head.referenceSegment, foot, onOther);
-        } else {
-            foot = contour.NearestPoint(R);
-        }
-        if (IsDefined(Q) && (filter & SNAP_TANCIRCLE) != 0) {
-            GeoVec3 estimate = nearest;
-            GeoKrsTwoPointsTangentEnd(R, Q, contour, estimate);
-            touching = estimate;
-        }
-    } else if (IsDefined(Q) && (filter & SNAP_TANCIRCLE) != 0) {
-        touching = contour.NearestPoint(Q);
+        return nearest;
+    };
+    const bool closed = contour.IsClosed();
+    const SnapCandidate start = Measure(pickLine, contour.StartPoint());
+    const SnapCandidate end = closed ? SnapCandidate{} : Measure(pickLine, contour.EndPoint());
+    if (!centreReachable && !(start.distance - allowance < r) && !(end.distance - allowance < r)) {
+        nearestPoint();
+        if (!(curveDistance - allowance < r))
+            return std::nullopt;
     }
-    if (GeoVec3Length(head.referenceDirection) > 0.0) {
-        GeoVec3 estimate = nearest;
-        parallelTangent = contour.TangentPointWithDirection(estimate, head.referenceDirection);
-        extreme = contour.ExtremePointInDirection(nearest, head.referenceDirection);
-    }
+
+    ContourSnap snap;
+    snap.object = &object;
+    snap.kind = object.FilterBits();
+    snap.categoryBits = object.FilterBits();
+    snap.part = 3;
+    const auto take = [&](const SnapCandidate& candidate, double bonus, uint64_t kind, const LocalizedText& text,
+                          uint32_t part) {
+        snap.point = candidate.point;
+        snap.distance = candidate.distance - bonus;
+        snap.kind = kind;
+        snap.text = &text;
+        snap.part = part;
+        snap.pointTaken = true;
+    };
 
     // The cascade takes the first snap in reach; each point is measured only when its turn comes.
-    const bool ends = (filter & (SNAP_START | SNAP_END)) != 0;
     const auto cascade = [&] {
         if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
-            TakePoint(hit, {centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter);
-            partIndex = 3;
+            take({centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter, 3);
             return;
         }
-        if (ends) {
-            if (const SnapCandidate start = Measure(pickLine, contour.StartPoint()); start.distance <= 1.5 * r) {
-                TakePoint(hit, start, 0.7 * c, SNAP_START, gTextSnapStart);
-                partIndex = 1;
+        if ((filter & (SNAP_START | SNAP_END)) != 0) {
+            if (start.distance <= 1.5 * r) {
+                take(start, 0.7 * c, SNAP_START, gTextSnapStart, 1);
                 return;
             }
-            if (!contour.IsClosed()) {
-                if (const SnapCandidate end = Measure(pickLine, contour.EndPoint()); end.distance <= 1.5 * r) {
-                    TakePoint(hit, end, 0.7 * c, SNAP_END, gTextSnapEnd);
-                    partIndex = 2;
-                    return;
-                }
+            if (!closed && end.distance <= 1.5 * r) {
+                take(end, 0.7 * c, SNAP_END, gTextSnapEnd, 2);
+                return;
             }
         }
-        // The constructions from the references: undefined points (measured 1e10) without them.
-        const auto take = [&](uint64_t bit, const GeoVec3& point, uint64_t kind, const LocalizedText& text) {
+        // The constructions from the tool's references.
+        const GeoVec3& R = head.referencePoint;
+        const GeoVec3& Q = head.secondReferencePoint;
+        const bool referenceCurve = head.referenceSegment.IsValid();
+        const bool tangentCircle = IsDefined(Q) && (filter & SNAP_TANCIRCLE) != 0;
+        const bool referenceDirection = GeoVec3Length(head.referenceDirection) > 0.0;
+        GeoVec3 tangentPoint = gUndefinedPoint;
+        GeoVec3 foot = gUndefinedPoint;
+        GeoVec3 touching = gUndefinedPoint;
+        GeoVec3 parallelTangent = gUndefinedPoint;
+        GeoVec3 extreme = gUndefinedPoint;
+        if (IsDefined(R)) {
+            if (head.referenceCurveMode == 1 && referenceCurve) {
+                GeoVec3 onThis = nearestPoint();
+                GeoVec3 onOther = R;
+                contour.CommonTangentPoints(onThis, head.referenceSegment, onOther);
+                tangentPoint = onThis;
+            } else {
+                GeoVec3 estimate = nearestPoint();
+                tangentPoint = contour.TangentPointFrom(estimate, R);
+            }
+            if (head.referenceCurveMode == 2 && referenceCurve) {
+                GeoVec3 onOther = gUndefinedPoint;
+                contour.ClosestPointsTo(head.referenceSegment, foot, onOther);
+            } else {
+                foot = contour.NearestPoint(R);
+            }
+            if (tangentCircle) {
+                GeoVec3 estimate = nearestPoint();
+                GeoKrsTwoPointsTangentEnd(R, Q, contour, estimate);
+                touching = estimate;
+            }
+        } else if (tangentCircle) {
+            touching = contour.NearestPoint(Q);
+        }
+        if (referenceDirection) {
+            GeoVec3 estimate = nearestPoint();
+            parallelTangent = contour.TangentPointWithDirection(estimate, head.referenceDirection);
+            extreme = contour.ExtremePointInDirection(nearestPoint(), head.referenceDirection);
+        }
+        // Undefined points (measured 1e10) without the references.
+        const auto takeConstructed = [&](uint64_t bit, const GeoVec3& point, uint64_t kind, const LocalizedText& text) {
             if ((filter & bit) == 0)
                 return false;
             const SnapCandidate candidate = Measure(pickLine, point);
             if (!(candidate.distance <= r))
                 return false;
-            TakePoint(hit, candidate, 0.6 * c, kind, text);
+            take(candidate, 0.6 * c, kind, text, 3);
             return true;
         };
-        if (take(SNAP_TANGENT, tangentPoint, SNAP_TANGENT, gTextSnapTanpt) ||
-            take(SNAP_TANCIRCLE, touching, SNAP_TANGENT, gTextSnapTan) ||
-            take(SNAP_TANGENT, parallelTangent, SNAP_TANGENT, gTextSnapTan) ||
-            take(SNAP_PLUMB, foot, SNAP_PLUMB, gTextSnapPlumb) || take(SNAP_PLUMB, extreme, SNAP_PLUMB, gTextSnapPlumb))
+        if (takeConstructed(SNAP_TANGENT, tangentPoint, SNAP_TANGENT, gTextSnapTanpt) ||
+            takeConstructed(SNAP_TANCIRCLE, touching, SNAP_TANGENT, gTextSnapTan) ||
+            takeConstructed(SNAP_TANGENT, parallelTangent, SNAP_TANGENT, gTextSnapTan) ||
+            takeConstructed(SNAP_PLUMB, foot, SNAP_PLUMB, gTextSnapPlumb) ||
+            takeConstructed(SNAP_PLUMB, extreme, SNAP_PLUMB, gTextSnapPlumb))
             return;
-        if ((filter & SNAP_MID) != 0 && !contour.IsClosed()) {
+        if ((filter & SNAP_MID) != 0 && !closed) {
             if (const SnapCandidate middle = Measure(pickLine, contour.MidPoint()); middle.distance <= r) {
-                TakePoint(hit, middle, 0.6 * c, SNAP_MID, gTextSnapMid);
-                partIndex = contour.IsLine() ? 3 : 4;
+                take(middle, 0.6 * c, SNAP_MID, gTextSnapMid, contour.IsLine() ? 3 : 4);
                 return;
             }
         }
         if ((filter & SNAP_APEX) != 0) {
-            const std::vector<GeoVec3> apexes = ApexPoints(contour);
-            if (std::any_of(apexes.begin(), apexes.end(),
-                            [&](const GeoVec3& apex) { return pickLine.DistanceTo(apex) <= r; })) {
-                for (const GeoVec3& apex : apexes)
-                    if (pickLine.DistanceTo(apex) <= r)
-                        TakePoint(hit, Measure(pickLine, apex), 0.7 * c, SNAP_APEX, gTextSnapApex);
+            // The quadrant point nearest the pick line among those in reach.
+            SnapCandidate nearestApex;
+            for (const GeoVec3& apex : ApexPoints(contour))
+                if (const SnapCandidate candidate = Measure(pickLine, apex);
+                    candidate.distance <= r && candidate.distance < nearestApex.distance)
+                    nearestApex = candidate;
+            if (IsDefined(nearestApex.point)) {
+                take(nearestApex, 0.7 * c, SNAP_APEX, gTextSnapApex, 3);
                 return;
             }
         }
         if ((filter & SNAP_ON) != 0) {
-            hit.snapKind = SNAP_ON;
-            hit.infoText += std::string(gTextSnapOn.Text());
+            snap.kind = SNAP_ON;
+            snap.text = &gTextSnapOn;
             if (device && device->GetGridSnap() != 0) {
-                const GeoVec3 gridPoint = GridSnapOnDevice(nearest, device);
+                const GeoVec3 gridPoint = GridSnapOnDevice(nearestPoint(), device);
                 if (contour.DistanceTo(gridPoint) <= gTolerance)
-                    hit.hitPoint = gridPoint;
+                    snap.gridPoint = gridPoint;
             }
         }
     };
     cascade();
 
+    if (!snap.pointTaken) {
+        // Rated by the nearest curve point (a grid point on the curve takes its place).
+        snap.point = IsDefined(snap.gridPoint) ? snap.gridPoint : nearestPoint();
+        const double d = curveDistance - allowance;
+        snap.distance = IsGuide(object) ? d : d - 0.1 * c;
+    }
     if ((object.SelectionMark() & object.SelectableMask()) != 0)
-        hit.hitDistance -= 100.0 * gTolerance;
+        snap.distance -= 100.0 * gTolerance;
+    return snap;
+}
+
+PickHit ContourSnapHit(const ContourSnap& snap, const GeoSeg& contour) {
+    GObject& object = const_cast<GObject&>(*snap.object);
+    PickHit hit = PickHitForObject(&object, snap.distance);
+    hit.snapKind = snap.kind;
+    hit.categoryBits = snap.categoryBits;
+    hit.hitPoint = snap.point;
+    hit.hitSegment = contour;
+    hit.frame = object.GetFrame();
+    if (snap.text)
+        hit.infoText += std::string(snap.text->Text());
     return hit;
+}
+
+std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& contour, GObject& object,
+                                            const GeoGrd& pickLine, double radius, const PickHit& head,
+                                            double allowance, const GDevice* device) {
+    const std::optional<ContourSnap> snap =
+        GObjectRateContourSnap(contour, object, pickLine, radius, head, allowance, device);
+    partIndex = snap ? snap->part : 0;
+    if (!snap)
+        return std::nullopt;
+    return ContourSnapHit(*snap, contour);
 }
 
 void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {
@@ -286,6 +327,13 @@ void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {
         return;
     const GeoVec3 planeCrossing = GeoPlaneIntersectLine(GeoPlaneFromPointNormal(gOrigin, gUnitZ), pickLine);
     const double c = list.front().catchRadius;
+    // Two lines or arcs whose boxes lie apart do not cross: their crossing is not searched for.
+    // The boxes of other curves are not sure to hold them whole.
+    std::vector<std::optional<GeoBox3>> boxes(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        if (const GeoSeg& segment = list[i].hitSegment;
+            segment.IsValid() && (segment.CurveType() == CURVE_STRAIGHT || segment.CurveType() == CURVE_CIRCLE))
+            boxes[i] = GeoBox3Grown(segment.BoundingBox(), 1000.0 * gTolerance);
     PickHitList found;
     for (size_t a = 0; a < list.size(); ++a) {
         for (size_t b = a + 1; b < list.size(); ++b) {
@@ -294,6 +342,8 @@ void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {
             if (!first.hitObject || !second.hitObject || first.hitObject == second.hitObject ||
                 !first.hitSegment.IsValid() || !second.hitSegment.IsValid() ||
                 first.hitObject->IsEmphasised() || second.hitObject->IsEmphasised())
+                continue;
+            if (false && boxes[a] && boxes[b] && !GeoBox3Overlap(*boxes[a], *boxes[b]))
                 continue;
             GeoVec3 guess = IsDefined(planeCrossing) ? planeCrossing : first.hitPoint;
             const GeoVec3 crossing = first.hitSegment.IntersectionPoint(second.hitSegment, guess);

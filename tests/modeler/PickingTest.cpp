@@ -15,6 +15,7 @@
 #include "model/GArc.h"
 #include "model/GLine.h"
 #include "model/GPlane.h"
+#include "model/GSegment.h"
 #include "modeler/GKernova.h"
 #include "modeler/GSnap.h"
 #include "tests/modeler/ModelerTestSupport.h"
@@ -385,3 +386,135 @@ TEST_F(Picking, CursorNearTheTopOfACircleSnapsToItsApex) {
     EXPECT_NEAR(std::hypot(head->hitPoint.x - 100.0, head->hitPoint.y - 50.0), 30.0, 1e-9);
     EXPECT_GT(head->hitPoint.x, 100.0) << "the point of the curve nearest the cursor";
 }
+
+namespace {
+
+// Of several quadrant points within reach the nearest is taken, and named once: a small circle
+// with the cursor near its top has all four within the catch radius.
+TEST_F(Picking, OfSeveralApexesInReachTheNearestIsTaken) {
+    Add(std::make_unique<GArc>(GeoSegMakeCircleXY(100, 100, 5), "C"));
+    // Without the centre and the start (the circle's start is its right apex) the apexes answer.
+    model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_CENTER | SNAP_START | SNAP_END), 0);
+    const PickHit* head = model.PickAt(102, 104);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->snapKind, SNAP_APEX);
+    EXPECT_NEAR(head->hitPoint.x, 100.0, 1e-9);
+    EXPECT_NEAR(head->hitPoint.y, 105.0, 1e-9);
+    EXPECT_NEAR(head->hitDistance, std::hypot(2.0, 1.0) - 0.7 * head->catchRadius, 1e-9);
+    EXPECT_EQ(head->infoText, "C.apex");
+}
+
+// A crossing the intersection snap finds by the widened ends of its curves: a line or an arc that
+// stops half a tolerance short of a line, a line that ends on another one or on an arc. Each pair is
+// found as a crossing, though the boxes of the first only touch or miss the other's.
+TEST_F(Picking, CrossingsAtTheEndsOfLinesAndArcsAreFound) {
+    struct Row {
+        const char* what;
+        GeoSeg first;
+        GeoSeg second;
+        GeoVec3 crossing;
+    };
+    // The first line and the arc about (100, 50) stop shortBy below the line y = 50, within the
+    // tolerance the crossing search allows beyond an end.
+    const double shortBy = 0.5 * gTolerance;
+    const std::vector<Row> rows = {
+        {"line stopping short of a line", GeoSegMakeLine(GeoVec3{150, 0, 0}, GeoVec3{150, 50 - shortBy, 0}),
+         GeoSegMakeLine(GeoVec3{0, 50, 0}, GeoVec3{300, 50, 0}), GeoVec3{150, 50 - shortBy, 0}},
+        {"arc stopping short of a line", GeoSegMakeArcXY(100, 50, 50, 1.5 * std::numbers::pi, 2.0 * std::numbers::pi - shortBy / 50.0),
+         GeoSegMakeLine(GeoVec3{140, 50, 0}, GeoVec3{300, 50, 0}), GeoVec3{150, 50 - shortBy, 0}},
+        {"line ending on a line", GeoSegMakeLine(GeoVec3{40, 0, 0}, GeoVec3{40, 40, 0}),
+         GeoSegMakeLine(GeoVec3{0, 40, 0}, GeoVec3{100, 40, 0}), GeoVec3{40, 40, 0}},
+        {"line ending on an arc", GeoSegMakeLine(GeoVec3{100, 180, 0}, GeoVec3{100, 150, 0}),
+         GeoSegMakeArcXY(100, 100, 50, 0.5, 2.5), GeoVec3{100, 150, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GLine first{gOrigin, GeoVec3{1, 0, 0}, "P"};
+        GLine second{gOrigin, GeoVec3{1, 0, 0}, "Q"};
+        PickHitList list(2);
+        list[0] = PickHitForObject(&first, 1.0);
+        list[0].filterMask = kAllSnapsAllKinds;
+        list[0].hitSegment = row.first;
+        list[1] = PickHitForObject(&second, 2.0);
+        list[1].hitSegment = row.second;
+        const GeoGrd pickLine(GeoVec3{row.crossing.x + 1, row.crossing.y, 10}, GeoVec3{0, 0, -1});
+        IntersectionSnap(list, pickLine);
+        const auto crossing =
+            std::find_if(list.begin(), list.end(), [](const PickHit& hit) { return hit.snapKind == SNAP_SECT; });
+        ASSERT_NE(crossing, list.end());
+        EXPECT_LT(GeoVec3Distance(crossing->hitPoint, row.crossing), 2.0 * gTolerance)
+            << crossing->hitPoint.x << ", " << crossing->hitPoint.y;
+    }
+}
+
+// In a dense drawing most objects near the cursor are within reach and few of them make the hit
+// list: the pick still keeps exactly the hits it would keep if every object's hit were made and
+// offered, and marks on every object near the cursor the part the cursor snaps to. Seeded lines and arcs, some
+// selected, under seeded cursors; the reference rates every object in the pick's order (last
+// child first) and offers each hit to a list of its own.
+TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
+    std::mt19937 random{4411};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<GSegment*> segments;
+    for (int i = 0; i < 1000; ++i) {
+        const double x = 200.0 * unit(random);
+        const double y = 200.0 * unit(random);
+        std::unique_ptr<GSegment> object;
+        if (i % 2 == 0) {
+            const GeoVec3 to{x + 40 * unit(random) - 20, y + 40 * unit(random) - 20, 0};
+            object = std::make_unique<GLine>(GeoVec3{x, y, 0}, to, "L");
+        } else {
+            const double a0 = 2.0 * std::numbers::pi * unit(random);
+            const double radius = 3 + 6 * unit(random);
+            object = std::make_unique<GArc>(GeoSegMakeArcXY(x, y, radius, a0, a0 + 0.5 + 5 * unit(random)), "A");
+        }
+        segments.push_back(static_cast<GSegment*>(model.BasePlane()->InsertOwnedAfter(std::move(object))));
+    }
+    for (size_t i = 0; i < segments.size(); i += 37)
+        segments[i]->SetSelectionMark(0xFFFFFFFFu);
+    model.ModelBox();
+    // The crossings of the hits kept are a later step of their own.
+    model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_SECT), 0);
+
+    int crowded = 0; // cursors with more objects in reach than the list keeps
+    for (int k = 0; k < 60; ++k) {
+        const double x = 20.0 + 160.0 * unit(random);
+        const double y = 20.0 + 160.0 * unit(random);
+        model.PickAt(x, y);
+        const PickHitList& hits = model.HitList();
+        ASSERT_FALSE(hits.empty());
+        const PickHit& head = hits.front();
+
+        // A list starts as the pick's context without a hit.
+        PickHitList expected(1);
+        PickHitCopyContext(expected.front(), head);
+        int inReach = 0;
+        for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+            uint32_t part = 0;
+            std::optional<PickHit> hit = GObjectSnapOnContour(part, (*it)->GetContour(), **it, head.pickLine,
+                                                              head.catchRadius, head, 0.0, &device);
+            // Objects away from the cursor keep the marks of earlier picks.
+            if (head.pickBox.Intersects((*it)->GetCachedBox())) {
+                EXPECT_EQ(static_cast<uint32_t>((*it)->PickMark()), part) << "the part marked on an object";
+            }
+            if (hit) {
+                ++inReach;
+                HitListInsert(expected, std::move(*hit));
+            }
+        }
+        crowded += inReach > 9 ? 1 : 0;
+
+        ASSERT_EQ(hits.size(), expected.size());
+        for (size_t i = 0; i < hits.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "cursor " << x << ", " << y << ", hit " << i);
+            EXPECT_EQ(hits[i].hitObject, expected[i].hitObject);
+            EXPECT_EQ(hits[i].secondObject, expected[i].secondObject);
+            EXPECT_EQ(hits[i].snapKind, expected[i].snapKind);
+            EXPECT_EQ(hits[i].hitDistance, expected[i].hitDistance);
+            EXPECT_TRUE(GeoVec3Equal(hits[i].hitPoint, expected[i].hitPoint));
+        }
+    }
+    EXPECT_GT(crowded, 40) << "the drawing is too sparse to show the pick keeping few of its hits";
+}
+
+} // namespace
