@@ -615,19 +615,55 @@ TEST(GeoKrsClosest, LineAlongTheNormalMeetsTheNearestPointOfTheArc) {
         GeoVec3 cursor; // where the line along -Z passes the plane
         GeoVec3 expected;
     } rows[] = {
-        {"quarter arc, cursor outside within the sweep", 0.0, kPi, {3.0, 3.0, 0.0}, {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
-        {"quarter arc, cursor inside within the sweep", 0.0, kPi, {0.3, 0.3, 0.0}, {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"quarter arc, cursor outside within the sweep",
+         0.0,
+         kPi,
+         {3.0, 3.0, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"quarter arc, cursor inside within the sweep",
+         0.0,
+         kPi,
+         {0.3, 0.3, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
         {"quarter arc, cursor beyond the end", 0.0, kPi, {-1.0, 0.2, 0.0}, {0.0, 2.0, 0.0}},
         {"quarter arc, cursor behind the start", 0.0, kPi, {3.0, -1.0, 0.0}, {2.0, 0.0, 0.0}},
         // At 250 degrees: 110 from the start, 160 from the end. The foot's parameter clamped
         // into the interval would give the end; the start is nearer.
-        {"quarter arc, cursor opposite nearer the start", 0.0, kPi, {std::cos(250.0 * kPi / 180.0), std::sin(250.0 * kPi / 180.0), 0.0}, {2.0, 0.0, 0.0}},
-        {"arc through the start point (270 to 90 degrees)", 3.0 * kPi, kPi, {5.0, -0.5, 0.0}, GeoVec3Normalized({5.0, -0.5, 0.0}) * 2.0},
-        {"arc through the start point, cursor nearer its end", 3.0 * kPi, kPi, {-3.0, 0.5, 0.0}, {0.0, 2.0, 0.0}},
-        {"arc through the start point, cursor nearer its start", 3.0 * kPi, kPi, {-3.0, -0.5, 0.0}, {0.0, -2.0, 0.0}},
-        {"arc given past the period (300 to 420 degrees)", 10.0 * kPi / 3.0, 14.0 * kPi / 3.0, {1.0, 0.1, 0.0}, GeoVec3Normalized({1.0, 0.1, 0.0}) * 2.0},
-        {"arc given before 0 (-60 to 60 degrees)", -2.0 * kPi / 3.0, 2.0 * kPi / 3.0, {-1.0, -3.0, 0.0}, {1.0, -std::sqrt(3.0), 0.0}},
-        {"full circle from 90 degrees, cursor at 45", kPi, 5.0 * kPi, {1.0, 1.0, 0.0}, {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"quarter arc, cursor opposite nearer the start",
+         0.0,
+         kPi,
+         {std::cos(250.0 * kPi / 180.0), std::sin(250.0 * kPi / 180.0), 0.0},
+         {2.0, 0.0, 0.0}},
+        {"arc through the start point (270 to 90 degrees)",
+         3.0 * kPi,
+         kPi,
+         {5.0, -0.5, 0.0},
+         GeoVec3Normalized({5.0, -0.5, 0.0}) * 2.0},
+        {"arc through the start point, cursor nearer its end",
+         3.0 * kPi,
+         kPi,
+         {-3.0, 0.5, 0.0},
+         {0.0, 2.0, 0.0}},
+        {"arc through the start point, cursor nearer its start",
+         3.0 * kPi,
+         kPi,
+         {-3.0, -0.5, 0.0},
+         {0.0, -2.0, 0.0}},
+        {"arc given past the period (300 to 420 degrees)",
+         10.0 * kPi / 3.0,
+         14.0 * kPi / 3.0,
+         {1.0, 0.1, 0.0},
+         GeoVec3Normalized({1.0, 0.1, 0.0}) * 2.0},
+        {"arc given before 0 (-60 to 60 degrees)",
+         -2.0 * kPi / 3.0,
+         2.0 * kPi / 3.0,
+         {-1.0, -3.0, 0.0},
+         {1.0, -std::sqrt(3.0), 0.0}},
+        {"full circle from 90 degrees, cursor at 45",
+         kPi,
+         5.0 * kPi,
+         {1.0, 1.0, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
         {"cursor at the centre takes the start point", kPi, 2.0 * kPi, {0.0, 0.0, 0.0}, {0.0, 2.0, 0.0}},
     };
     for (const auto& row : rows) {
@@ -645,13 +681,16 @@ TEST(GeoKrsClosest, LineAlongTheNormalMeetsTheNearestPointOfTheArc) {
 
 // Random arcs in planes turned every way, each with a line along its normal through the plane
 // at a cursor of one kind, against the generic search over the same arc. The generic search
-// stops bisecting at half gTolerance of parameter, so its points are good to about that; points
-// and distances are compared within gTolerance.
+// stops bisecting once its step is half gTolerance of arc length and keeps the point before that
+// step, so its points (and the distances, where the line meets the rim) are good to gTolerance;
+// both are compared within it.
 TEST(GeoKrsClosest, LineAlongTheNormalAgreesWithTheGenericSearch) {
     const unsigned seed = 4711;
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     auto unitVector = [&] {
         for (;;) {
             const GeoVec3 v{uniform(-1.0, 1.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)};
@@ -684,8 +723,10 @@ TEST(GeoKrsClosest, LineAlongTheNormalAgreesWithTheGenericSearch) {
             SCOPED_TRACE(::testing::Message() << "trial " << trial);
             const double radius = std::pow(10.0, uniform(-1.0, 3.0));
             const GeoVec3 normal = unitVector();
-            const GeoVec3 centre{uniform(-1000.0, 1000.0), uniform(-1000.0, 1000.0), uniform(-1000.0, 1000.0)};
-            const GeoKrs circle(centre, normal, GeoVec3Normalized(GeoVec3Cross(normal, unitVector())) * radius);
+            const GeoVec3 centre{uniform(-1000.0, 1000.0), uniform(-1000.0, 1000.0),
+                                 uniform(-1000.0, 1000.0)};
+            const GeoKrs circle(centre, normal,
+                                GeoVec3Normalized(GeoVec3Cross(normal, unitVector())) * radius);
             const double period = circle.Period();
             const double startAngle = uniform(0.0, 2.0 * kPi);
             const double sweep = trial % 8 == 0 ? 2.0 * kPi : uniform(0.05, 2.0 * kPi - 0.05);
@@ -743,7 +784,8 @@ TEST(GeoKrsClosest, LineAlongTheNormalAgreesWithTheGenericSearch) {
             EXPECT_EQ(returned, onThis);
             EXPECT_NEAR(GeoVec3Distance(onThis, onOther), generic.distance, tolerance);
             EXPECT_LT(DistanceToRim(circle, onThis), 1e-9 * radius);
-            EXPECT_POINTS_WITHIN(onOther, line.PointAt(std::clamp(line.ClosestParameter(onThis), u0, u1)), 1e-9);
+            EXPECT_POINTS_WITHIN(onOther, line.PointAt(std::clamp(line.ClosestParameter(onThis), u0, u1)),
+                                 1e-9);
             if (cursorRadii == 0.0) {
                 // Every point of the rim is equally near; the start point is taken.
                 EXPECT_POINTS_WITHIN(onThis, circle.PointAt(t0), 1e-9 * radius);
@@ -769,7 +811,10 @@ TEST(GeoKrsClosest, LineNotAlongTheNormalKeepsTheGenericSearch) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const GeoVec3 through = circle.center + u * 3.5 + GeoVec3Cross(circle.normal, u) * 1.0;
+        // Off the rim at two fifths of the way round, well inside the interval.
+        const double angle = 0.8 * kPi;
+        const GeoVec3 through =
+            circle.center + (u * std::cos(angle) + GeoVec3Cross(circle.normal, u) * std::sin(angle)) * 3.5;
         const GeoGrd line(through, circle.normal * std::cos(row.tilt) + u * std::sin(row.tilt));
         const double t0 = 1.0;
         const double t1 = 0.7 * circle.Period();
