@@ -767,9 +767,14 @@ TEST(GeoKrsClosest, LineAlongTheNormalAgreesWithTheGenericSearch) {
             const GeoVec3 w = GeoVec3Cross(circle.normal, u);
             const GeoVec3 cursor =
                 centre + (u * std::cos(cursorAngle) + w * std::sin(cursorAngle)) * (cursorRadii * radius);
-            // A line of either direction, its origin off the plane; mostly unbounded as a pick
-            // line is, a quarter of them bounded to a stretch that may miss the plane.
-            const GeoGrd line(cursor + normal * uniform(-500.0, 500.0), trial % 2 == 0 ? normal : -normal);
+            // A line of either direction, its origin off the plane, every fifth of the temporary
+            // kind; mostly unbounded as a pick line is, a quarter of them bounded to a stretch
+            // that may miss the plane.
+            const GeoVec3 lineOrigin = cursor + normal * uniform(-500.0, 500.0);
+            const GeoVec3 lineDirection = trial % 2 == 0 ? normal : -normal;
+            const GeoGrd plainLine(lineOrigin, lineDirection);
+            const GeoTmp temporaryLine(lineOrigin, lineDirection);
+            const GeoGrd& line = trial % 5 == 4 ? temporaryLine : plainLine;
             double u0 = -gInfinite;
             double u1 = gInfinite;
             if (trial % 4 == 3) {
