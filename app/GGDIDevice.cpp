@@ -202,7 +202,7 @@ void GGDIDevice::LineTo(const GeoVec3& point) {
 void GGDIDevice::DrawMark(const QPoint& centre) {
     const QRect mark(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
     AddDamage(mark);
-    painter_->drawEllipse(mark);
+    markSprites_.DrawEllipse(*painter_, mark);
 }
 
 void GGDIDevice::DrawPointMark(const GeoVec3& point) {

@@ -29,6 +29,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "app/GMarkSprites.h"
 #include "model/GRasterDevice.h"
 
 class QPainter;
@@ -46,7 +47,8 @@ public:
     GPen SwapPen(const GPen& newPen) override;
     void MoveTo(const GeoVec3& point) override;
     void LineTo(const GeoVec3& point) override;
-    // A circle of 8 pixels across with the current pen and brush.
+    // A circle of 8 pixels across with the current pen and brush, as QPainter::drawEllipse draws
+    // it (copied from a sprite where that gives the same pixels). The snap marker likewise.
     void DrawPointMark(const GeoVec3& point) override;
     // Pure red, whatever the pen.
     void DrawPixel(const GeoVec3& point) override;
@@ -116,6 +118,8 @@ public:
     // The QPainter pen and brush of a model pen.
     QPen QtPenOf(const GPen& pen) const;
     static QBrush QtBrushOf(const GPen& pen);
+    // The sprites the markers are copied from, with how many were copied and drawn.
+    const GMarkSprites& MarkSprites() const { return markSprites_; }
 
 private:
     // What the model image was drawn for: the size, the view (mapping, frames, line widths,
@@ -184,6 +188,7 @@ private:
     // Pixel points of the polygon being drawn, reused from call to call.
     std::vector<QPoint> pixels_;
     std::vector<int> loopCounts_;
+    GMarkSprites markSprites_;
     std::function<std::optional<QPoint>()> cursorSource_;
     uint64_t framesDrawn_ = 0;
 

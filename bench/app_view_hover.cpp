@@ -10,7 +10,9 @@
 // - drawn_share: the share of the view's pixels the model was drawn into per move (the part where
 //   the hover changed; 1 for a move that drew it all);
 // - unpicked_ms: the same moves with Alt held, which switches the pick off: the frames without
-//   the pick, its hover and its snap marker, so that the pick's share of a move is read beside.
+//   the pick, its hover and its snap marker, so that the pick's share of a move is read beside;
+// - marks_per_move, marks_copied: the point and snap markers drawn per move, and the share of them
+//   copied from a sprite rather than drawn with QPainter::drawEllipse.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,6 +96,8 @@ void BM_ViewHoverMove(benchmark::State& state) {
     GGDIDevice& device = hover.view->Device();
     const uint64_t framesBefore = device.FramesDrawn();
     const uint64_t modelBefore = device.ModelImagesDrawn();
+    const uint64_t copiedBefore = device.MarkSprites().Copied();
+    const uint64_t marksBefore = copiedBefore + device.MarkSprites().Drawn();
     size_t next = 0;
     double drawnPixels = 0.0;
     const auto start = std::chrono::steady_clock::now();
@@ -117,6 +121,11 @@ void BM_ViewHoverMove(benchmark::State& state) {
     state.counters["ratio_to_overlay"] = perMove / overlayAlone;
     state.counters["model_draws"] = static_cast<double>(device.ModelImagesDrawn() - modelBefore) /
                                     static_cast<double>(state.iterations());
+    const double marks =
+        static_cast<double>(device.MarkSprites().Copied() + device.MarkSprites().Drawn() - marksBefore);
+    state.counters["marks_per_move"] = marks / static_cast<double>(state.iterations());
+    state.counters["marks_copied"] =
+        marks > 0.0 ? static_cast<double>(device.MarkSprites().Copied() - copiedBefore) / marks : 0.0;
     state.counters["drawn_share"] = drawnPixels / (static_cast<double>(kViewBenchWidth) * kViewBenchHeight) /
                                     static_cast<double>(state.iterations());
 }

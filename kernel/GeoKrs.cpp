@@ -310,8 +310,61 @@ GeoVec3 GeoKrs::AxisVector() const {
     return normal;
 }
 
+namespace {
+
+// The nearest pair of the circle's [t0, t1] and a line along its normal (ClosestPointsToCurve
+// states the result); false, with nothing written, when the line is not along the normal, the
+// radius is below the fine tolerance or the interval is empty.
+bool ClosestPointsToAxialLine(const GeoKrs& circle, double t0, double t1, const GeoGrd& line, double u0,
+                              double u1, GeoVec3& pointOnThis, GeoVec3& pointOnOther) {
+    const double radius = circle.radius;
+    const GeoVec3& center = circle.center;
+    const GeoVec3& normal = circle.normal;
+    // A zero direction or normal would pass the parallel test; |along| near 1 rules them out.
+    const double along = GeoVec3Dot(line.direction, normal);
+    if (!(radius >= GeoFineTolerance()) || std::fabs(t1 - t0) < GeoFineTolerance() ||
+        std::fabs(along) < 0.5 || !GeoVec3IsParallel(line.direction, normal))
+        return false;
+    // Every circle point has the same height along the line, so its foot parameter on the line
+    // (clamped or not) is the same for all of them: the nearest circle point is the one nearest
+    // to the line's crossing with the plane, measured in the plane.
+    const GeoVec3 crossing =
+        line.origin + line.direction * (GeoVec3Dot(center - line.origin, normal) / along);
+    const GeoVec3 u = circle.startVector * (1.0 / radius);
+    const GeoVec3 w = GeoVec3Cross(normal, u);
+    const double x = GeoVec3Dot(crossing - center, u);
+    const double y = GeoVec3Dot(crossing - center, w);
+    const double offCentre = std::hypot(x, y);
+
+    if (offCentre < GeoFineTolerance()) {
+        // The crossing at the centre is equally near to every point: take the start point.
+        pointOnThis = circle.PointAt(t0);
+    } else {
+        // How far the radial point lies beyond t0, running forward: inside the arc it is the
+        // answer, else the end nearer along the gap (the nearer point, as the chord length
+        // grows with the angle); t0 wins a tie.
+        const double period = circle.Period();
+        double ahead = std::fmod(radius * GeoAngleOf(y, x) - t0, period);
+        if (ahead < 0.0)
+            ahead += period;
+        const double length = circle.LengthBetween(t0, t1);
+        if (ahead <= length)
+            pointOnThis = center + (u * x + w * y) * (radius / offCentre);
+        else
+            pointOnThis = circle.PointAt(period - ahead <= ahead - length ? t0 : t1);
+    }
+    pointOnOther = line.PointAt(line.ClosestParameterInRange(pointOnThis, u0, u1, GeoFineTolerance()));
+    return true;
+}
+
+} // namespace
+
 GeoVec3 GeoKrs::ClosestPointsToCurve(double t0, double t1, const GeoKrv& other, double u0, double u1,
                                      GeoVec3& pointOnThis, GeoVec3& pointOnOther) const {
+    if (GeoIsStraightType(other.TypeCode()) &&
+        ClosestPointsToAxialLine(*this, t0, t1, static_cast<const GeoGrd&>(other), u0, u1, pointOnThis,
+                                 pointOnOther))
+        return pointOnThis;
     // In one plane, the nearest pair lies on the ray from the centre through its foot on the
     // other curve (a line, or a circle whose nearest point to the centre is that foot).
     const bool lineInPlane = other.TypeCode() == CURVE_STRAIGHT && other.LiesInPlane(CarrierPlane());

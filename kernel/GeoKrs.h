@@ -97,6 +97,13 @@ public:
     // length t1 - t0 + 2 pi radius.
     double LengthBetween(double t0, double t1) const override;
     GeoVec3 AxisVector() const override;
+    // Closed form against a line (either code) along the normal (GeoVec3IsParallel): all of it
+    // projects to one point Q of the plane, so pointOnThis is the point of [t0, t1] nearest to
+    // Q (wrapping as LengthBetween does, any period's parameters): the radial point towards Q
+    // when it lies in the interval, else the nearer end (t0 on a tie), and the start point
+    // P(t0) when Q lies within the fine tolerance of the centre; pointOnOther is its foot on
+    // the line clamped to [u0, u1]. An empty interval (|t1 - t0| below the fine tolerance) or
+    // a radius below it keeps the generic search.
     // Closed form against a line of code 5 lying in the circle's plane and against a coplanar
     // circle: the foot of the centre on the other curve (clamped to [u0, u1]) and its radial
     // projection onto this circle (clamped to [t0, t1]). For a line that cuts the circle this

@@ -2,6 +2,7 @@
 // intersections with lines, circles and planes, and flattening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -568,6 +569,269 @@ TEST(GeoKrsClosest, ClosestPointsToCoplanarLineAndCircle) {
     circle.ClosestPointsToCurve(0.0, circle.Period(), other, 0.0, other.Period(), onThis, onOther);
     EXPECT_POINTS_WITHIN(onThis, {1.0, 0.0, 0.0}, 1e-12);
     EXPECT_POINTS_WITHIN(onOther, {4.0, 0.0, 0.0}, 1e-12);
+}
+
+// The nearest pair as the generic search finds it. The generic search reads [t0, t1] as a plain
+// interval inside the first period, so an arc through the start point, or one given by
+// parameters of another period, is searched as its pieces in the first period. A piece too short
+// for the generic search to answer (under 20 fine tolerances) is left to its neighbour, whose
+// end lies within that of it.
+struct NearestPair {
+    GeoVec3 onThis = gUndefinedPoint;
+    GeoVec3 onOther = gUndefinedPoint;
+    double distance = 1e300;
+};
+
+NearestPair GenericNearestPair(const GeoKrs& circle, double t0, double t1, const GeoKrv& other, double u0,
+                               double u1) {
+    const double period = circle.Period();
+    double start = std::fmod(t0, period);
+    if (start < 0.0)
+        start += period;
+    const double end = start + circle.LengthBetween(t0, t1);
+    NearestPair best;
+    auto search = [&](double a, double b) {
+        if (b - a < 20.0 * GeoFineTolerance())
+            return;
+        NearestPair pair;
+        circle.GeoKrv::ClosestPointsToCurve(a, b, other, u0, u1, pair.onThis, pair.onOther);
+        pair.distance = GeoVec3Distance(pair.onThis, pair.onOther);
+        if (pair.distance < best.distance)
+            best = pair;
+    };
+    search(start, std::min(end, period));
+    if (end > period)
+        search(0.0, end - period);
+    return best;
+}
+
+TEST(GeoKrsClosest, LineAlongTheNormalMeetsTheNearestPointOfTheArc) {
+    // Radius 2 about +Z; parameters are arc lengths, so angle a has t = 2 a.
+    const GeoKrs circle(gOrigin, gUnitZ, {2.0, 0.0, 0.0});
+    const struct {
+        const char* name;
+        double t0;
+        double t1;
+        GeoVec3 cursor; // where the line along -Z passes the plane
+        GeoVec3 expected;
+    } rows[] = {
+        {"quarter arc, cursor outside within the sweep",
+         0.0,
+         kPi,
+         {3.0, 3.0, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"quarter arc, cursor inside within the sweep",
+         0.0,
+         kPi,
+         {0.3, 0.3, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"quarter arc, cursor beyond the end", 0.0, kPi, {-1.0, 0.2, 0.0}, {0.0, 2.0, 0.0}},
+        {"quarter arc, cursor behind the start", 0.0, kPi, {3.0, -1.0, 0.0}, {2.0, 0.0, 0.0}},
+        // At 250 degrees: 110 from the start, 160 from the end. The foot's parameter clamped
+        // into the interval would give the end; the start is nearer.
+        {"quarter arc, cursor opposite nearer the start",
+         0.0,
+         kPi,
+         {std::cos(250.0 * kPi / 180.0), std::sin(250.0 * kPi / 180.0), 0.0},
+         {2.0, 0.0, 0.0}},
+        {"arc through the start point (270 to 90 degrees)",
+         3.0 * kPi,
+         kPi,
+         {5.0, -0.5, 0.0},
+         GeoVec3Normalized({5.0, -0.5, 0.0}) * 2.0},
+        {"arc through the start point, cursor nearer its end",
+         3.0 * kPi,
+         kPi,
+         {-3.0, 0.5, 0.0},
+         {0.0, 2.0, 0.0}},
+        {"arc through the start point, cursor nearer its start",
+         3.0 * kPi,
+         kPi,
+         {-3.0, -0.5, 0.0},
+         {0.0, -2.0, 0.0}},
+        {"arc given past the period (300 to 420 degrees)",
+         10.0 * kPi / 3.0,
+         14.0 * kPi / 3.0,
+         {1.0, 0.1, 0.0},
+         GeoVec3Normalized({1.0, 0.1, 0.0}) * 2.0},
+        {"arc given before 0 (-60 to 60 degrees)",
+         -2.0 * kPi / 3.0,
+         2.0 * kPi / 3.0,
+         {-1.0, -3.0, 0.0},
+         {1.0, -std::sqrt(3.0), 0.0}},
+        {"full circle from 90 degrees, cursor at 45",
+         kPi,
+         5.0 * kPi,
+         {1.0, 1.0, 0.0},
+         {std::sqrt(2.0), std::sqrt(2.0), 0.0}},
+        {"cursor at the centre takes the start point", kPi, 2.0 * kPi, {0.0, 0.0, 0.0}, {0.0, 2.0, 0.0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const GeoGrd pickLine(row.cursor + GeoVec3{0.0, 0.0, 50.0}, {0.0, 0.0, -1.0});
+        GeoVec3 onThis;
+        GeoVec3 onOther;
+        const GeoVec3 returned =
+            circle.ClosestPointsToCurve(row.t0, row.t1, pickLine, -gInfinite, gInfinite, onThis, onOther);
+        EXPECT_POINTS_WITHIN(onThis, row.expected, 1e-12);
+        EXPECT_EQ(returned, onThis);
+        EXPECT_POINTS_WITHIN(onOther, row.cursor, 1e-12);
+    }
+}
+
+// Random arcs in planes turned every way, each with a line along its normal through the plane
+// at a cursor of one kind, against the generic search over the same arc. The generic search
+// stops bisecting once its step is half gTolerance of arc length and keeps the point before that
+// step, so its points (and the distances, where the line meets the rim) are good to gTolerance;
+// both are compared within it.
+TEST(GeoKrsClosest, LineAlongTheNormalAgreesWithTheGenericSearch) {
+    const unsigned seed = 4711;
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto unitVector = [&] {
+        for (;;) {
+            const GeoVec3 v{uniform(-1.0, 1.0), uniform(-1.0, 1.0), uniform(-1.0, 1.0)};
+            if (GeoVec3Length(v) > 0.1 && GeoVec3Length(v) <= 1.0)
+                return GeoVec3Normalized(v);
+        }
+    };
+
+    // Where the cursor lies, as its angle from the arc's start (in units of the sweep, or in
+    // radians past an end) and its distance from the centre in radii.
+    enum class Angle { InSweep, NearStart, NearEnd, BeyondEnds };
+    const struct {
+        const char* name;
+        Angle angle;
+        double radiiLo;
+        double radiiHi;
+    } kinds[] = {
+        {"inside, within the sweep", Angle::InSweep, 0.01, 0.99},
+        {"outside, within the sweep", Angle::InSweep, 1.01, 5.0},
+        {"on the rim", Angle::InSweep, 1.0, 1.0},
+        {"near the start, either side", Angle::NearStart, 0.2, 3.0},
+        {"near the end, either side", Angle::NearEnd, 0.2, 3.0},
+        {"beyond the ends", Angle::BeyondEnds, 0.01, 5.0},
+        {"at the centre", Angle::InSweep, 0.0, 0.0},
+    };
+    const double tolerance = gTolerance;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        for (int trial = 0; trial < 150; ++trial) {
+            SCOPED_TRACE(::testing::Message() << "trial " << trial);
+            const double radius = std::pow(10.0, uniform(-1.0, 3.0));
+            const GeoVec3 normal = unitVector();
+            const GeoVec3 centre{uniform(-1000.0, 1000.0), uniform(-1000.0, 1000.0),
+                                 uniform(-1000.0, 1000.0)};
+            const GeoKrs circle(centre, normal,
+                                GeoVec3Normalized(GeoVec3Cross(normal, unitVector())) * radius);
+            const double period = circle.Period();
+            const double startAngle = uniform(0.0, 2.0 * kPi);
+            const double sweep = trial % 8 == 0 ? 2.0 * kPi : uniform(0.05, 2.0 * kPi - 0.05);
+            // The same arc given by parameters of the first period, wrapped through the start
+            // point where it passes it, or shifted a period down.
+            double t0 = startAngle * radius;
+            double t1 = t0 + sweep * radius;
+            switch (trial % 3) {
+            case 1:
+                if (t1 > period && sweep < 2.0 * kPi) {
+                    t1 -= period;
+                }
+                break;
+            case 2:
+                t0 -= period;
+                t1 -= period;
+                break;
+            default:
+                break;
+            }
+            double cursorAngle = startAngle;
+            switch (kind.angle) {
+            case Angle::InSweep:
+                cursorAngle += uniform(0.0, 1.0) * sweep;
+                break;
+            case Angle::NearStart:
+                cursorAngle += uniform(-0.01, 0.01);
+                break;
+            case Angle::NearEnd:
+                cursorAngle += sweep + uniform(-0.01, 0.01);
+                break;
+            case Angle::BeyondEnds:
+                cursorAngle += sweep + uniform(0.0, 1.0) * (2.0 * kPi - sweep);
+                break;
+            }
+            const double cursorRadii = uniform(kind.radiiLo, kind.radiiHi);
+            const GeoVec3 u = GeoVec3Normalized(circle.startVector);
+            const GeoVec3 w = GeoVec3Cross(circle.normal, u);
+            const GeoVec3 cursor =
+                centre + (u * std::cos(cursorAngle) + w * std::sin(cursorAngle)) * (cursorRadii * radius);
+            // A line of either direction, its origin off the plane, every fifth of the temporary
+            // kind; mostly unbounded as a pick line is, a quarter of them bounded to a stretch
+            // that may miss the plane.
+            const GeoVec3 lineOrigin = cursor + normal * uniform(-500.0, 500.0);
+            const GeoVec3 lineDirection = trial % 2 == 0 ? normal : -normal;
+            const GeoGrd plainLine(lineOrigin, lineDirection);
+            const GeoTmp temporaryLine(lineOrigin, lineDirection);
+            const GeoGrd& line = trial % 5 == 4 ? temporaryLine : plainLine;
+            double u0 = -gInfinite;
+            double u1 = gInfinite;
+            if (trial % 4 == 3) {
+                u0 = uniform(-600.0, 600.0);
+                u1 = u0 + uniform(1.0, 100.0);
+            }
+
+            GeoVec3 onThis;
+            GeoVec3 onOther;
+            const GeoVec3 returned = circle.ClosestPointsToCurve(t0, t1, line, u0, u1, onThis, onOther);
+            const NearestPair generic = GenericNearestPair(circle, t0, t1, line, u0, u1);
+            EXPECT_EQ(returned, onThis);
+            EXPECT_NEAR(GeoVec3Distance(onThis, onOther), generic.distance, tolerance);
+            EXPECT_LT(DistanceToRim(circle, onThis), 1e-9 * radius);
+            EXPECT_POINTS_WITHIN(onOther, line.PointAt(std::clamp(line.ClosestParameter(onThis), u0, u1)),
+                                 1e-9);
+            if (cursorRadii == 0.0) {
+                // Every point of the rim is equally near; the start point is taken.
+                EXPECT_POINTS_WITHIN(onThis, circle.PointAt(t0), 1e-9 * radius);
+            } else {
+                EXPECT_POINTS_WITHIN(onThis, generic.onThis, tolerance);
+                EXPECT_POINTS_WITHIN(onOther, generic.onOther, tolerance);
+            }
+        }
+    }
+}
+
+// Lines not along the normal, down to just outside the parallel test, keep the generic search.
+TEST(GeoKrsClosest, LineNotAlongTheNormalKeepsTheGenericSearch) {
+    const GeoKrs circle = TiltedCircle();
+    const GeoVec3 u = GeoVec3Normalized(circle.startVector);
+    const struct {
+        const char* name;
+        double tilt; // radians from the normal towards the start vector
+    } rows[] = {
+        {"steep", 0.3},
+        {"just outside the parallel test", 3.0 * gTolerance},
+        {"across the plane", kPi / 2.0 - 0.2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Off the rim at two fifths of the way round, well inside the interval.
+        const double angle = 0.8 * kPi;
+        const GeoVec3 through =
+            circle.center + (u * std::cos(angle) + GeoVec3Cross(circle.normal, u) * std::sin(angle)) * 3.5;
+        const GeoGrd line(through, circle.normal * std::cos(row.tilt) + u * std::sin(row.tilt));
+        const double t0 = 1.0;
+        const double t1 = 0.7 * circle.Period();
+        GeoVec3 onThis;
+        GeoVec3 onOther;
+        GeoVec3 genericThis;
+        GeoVec3 genericOther;
+        circle.ClosestPointsToCurve(t0, t1, line, -gInfinite, gInfinite, onThis, onOther);
+        circle.GeoKrv::ClosestPointsToCurve(t0, t1, line, -gInfinite, gInfinite, genericThis, genericOther);
+        EXPECT_EQ(onThis, genericThis);
+        EXPECT_EQ(onOther, genericOther);
+    }
 }
 
 // ---- Intersections -----------------------------------------------------------------------------
