@@ -13,6 +13,7 @@
 
 #include "model/GDevice.h"
 #include "tests/cncconfig/CodeListScope.h"
+#include "tests/model/PointListDevice.h"
 
 namespace {
 
@@ -339,21 +340,12 @@ TEST(GCNCCode, AListHoldingAProgramCopiesWithoutIt) {
 
 namespace {
 
-// A device that keeps the points of the lines drawn.
-class PointsDevice : public GDevice {
-public:
-    std::vector<GeoVec3> points;
-    void MoveTo(const GeoVec3& point) override { points.push_back(point); }
-    void LineTo(const GeoVec3& point) override { points.push_back(point); }
-    void DrawPointMark(const GeoVec3&) override {}
-    void DrawPixel(const GeoVec3&) override {}
-    double FarthestX() const {
-        double x = -1e9;
-        for (const GeoVec3& point : points)
-            x = std::max(x, point.x);
-        return x;
-    }
-};
+double FarthestX(const std::vector<GeoVec3>& points) {
+    double x = -1e9;
+    for (const GeoVec3& point : points)
+        x = std::max(x, point.x);
+    return x;
+}
 
 } // namespace
 
@@ -384,12 +376,12 @@ TEST(GCNCCode, SimulationShowsTheCutOnlyAfterTheApproach) {
                                  Moment{approach + 1.0 - 1e-9, 25.0, 25.0}}) {
         SCOPED_TRACE(moment.time);
         list.RewindAndSeekTime(moment.time);
-        PointsDevice device;
+        PointListDevice device;
         list.Draw(device);
         if (moment.farthestX < -1e8)
             EXPECT_TRUE(device.points.empty());
         else
-            EXPECT_NEAR(device.FarthestX(), moment.farthestX, 1e-6);
+            EXPECT_NEAR(FarthestX(device.points), moment.farthestX, 1e-6);
         EXPECT_NEAR(list.SimulationState().modalPosition.x, moment.toolX, 1e-6);
     }
 }
