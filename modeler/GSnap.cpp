@@ -127,7 +127,7 @@ SnapCandidate Measure(const GeoGrd& pickLine, const GeoVec3& point) {
 
 } // namespace
 
-std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const GObject& object,
+std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, GObject& object,
                                                   const GeoGrd& pickLine, double radius, const PickHit& head,
                                                   double allowance, const GDevice* device) {
     const GObject* parent = object.Parent();
@@ -182,24 +182,28 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const G
         snap.kind = kind;
         snap.text = &text;
         snap.part = part;
-        snap.pointTaken = true;
+        return true;
+    };
+    // Rated by a point of the curve: the nearest one, or a grid point on the curve in its place.
+    const auto onCurve = [&](const GeoVec3& point) {
+        nearestPoint();
+        snap.point = point;
+        const double d = curveDistance - allowance;
+        snap.distance = IsGuide(object) ? d : d - 0.1 * c;
+        return true;
     };
 
-    // The cascade takes the first snap in reach; each point is measured only when its turn comes.
-    const auto cascade = [&] {
+    // The cascade takes the first snap in reach; the points other than the centre and the ends
+    // are measured only when their turn comes. False when none answered.
+    const auto cascade = [&]() -> bool {
         if ((filter & SNAP_CENTER) != 0 && IsCircleOrEllipse(contour) && centreDistance <= r) {
-            take({centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter, 3);
-            return;
+            return take({centre, centreDistance}, 0.8 * c, SNAP_CENTER, gTextSnapCenter, 3);
         }
         if ((filter & (SNAP_START | SNAP_END)) != 0) {
-            if (start.distance <= 1.5 * r) {
-                take(start, 0.7 * c, SNAP_START, gTextSnapStart, 1);
-                return;
-            }
-            if (!closed && end.distance <= 1.5 * r) {
-                take(end, 0.7 * c, SNAP_END, gTextSnapEnd, 2);
-                return;
-            }
+            if (start.distance <= 1.5 * r)
+                return take(start, 0.7 * c, SNAP_START, gTextSnapStart, 1);
+            if (!closed && end.distance <= 1.5 * r)
+                return take(end, 0.7 * c, SNAP_END, gTextSnapEnd, 2);
         }
         // The constructions from the tool's references.
         const GeoVec3& R = head.referencePoint;
@@ -248,20 +252,17 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const G
             const SnapCandidate candidate = Measure(pickLine, point);
             if (!(candidate.distance <= r))
                 return false;
-            take(candidate, 0.6 * c, kind, text, 3);
-            return true;
+            return take(candidate, 0.6 * c, kind, text, 3);
         };
         if (takeConstructed(SNAP_TANGENT, tangentPoint, SNAP_TANGENT, gTextSnapTanpt) ||
             takeConstructed(SNAP_TANCIRCLE, touching, SNAP_TANGENT, gTextSnapTan) ||
             takeConstructed(SNAP_TANGENT, parallelTangent, SNAP_TANGENT, gTextSnapTan) ||
             takeConstructed(SNAP_PLUMB, foot, SNAP_PLUMB, gTextSnapPlumb) ||
             takeConstructed(SNAP_PLUMB, extreme, SNAP_PLUMB, gTextSnapPlumb))
-            return;
+            return true;
         if ((filter & SNAP_MID) != 0 && !closed) {
-            if (const SnapCandidate middle = Measure(pickLine, contour.MidPoint()); middle.distance <= r) {
-                take(middle, 0.6 * c, SNAP_MID, gTextSnapMid, contour.IsLine() ? 3 : 4);
-                return;
-            }
+            if (const SnapCandidate middle = Measure(pickLine, contour.MidPoint()); middle.distance <= r)
+                return take(middle, 0.6 * c, SNAP_MID, gTextSnapMid, contour.IsLine() ? 3 : 4);
         }
         if ((filter & SNAP_APEX) != 0) {
             // The quadrant point nearest the pick line among those in reach.
@@ -270,10 +271,8 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const G
                 if (const SnapCandidate candidate = Measure(pickLine, apex);
                     candidate.distance <= r && candidate.distance < nearestApex.distance)
                     nearestApex = candidate;
-            if (IsDefined(nearestApex.point)) {
-                take(nearestApex, 0.7 * c, SNAP_APEX, gTextSnapApex, 3);
-                return;
-            }
+            if (IsDefined(nearestApex.point))
+                return take(nearestApex, 0.7 * c, SNAP_APEX, gTextSnapApex, 3);
         }
         if ((filter & SNAP_ON) != 0) {
             snap.kind = SNAP_ON;
@@ -281,25 +280,20 @@ std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const G
             if (device && device->GetGridSnap() != 0) {
                 const GeoVec3 gridPoint = GridSnapOnDevice(nearestPoint(), device);
                 if (contour.DistanceTo(gridPoint) <= gTolerance)
-                    snap.gridPoint = gridPoint;
+                    return onCurve(gridPoint);
             }
         }
+        return false;
     };
-    cascade();
-
-    if (!snap.pointTaken) {
-        // Rated by the nearest curve point (a grid point on the curve takes its place).
-        snap.point = IsDefined(snap.gridPoint) ? snap.gridPoint : nearestPoint();
-        const double d = curveDistance - allowance;
-        snap.distance = IsGuide(object) ? d : d - 0.1 * c;
-    }
+    if (!cascade())
+        onCurve(nearestPoint());
     if ((object.SelectionMark() & object.SelectableMask()) != 0)
         snap.distance -= 100.0 * gTolerance;
     return snap;
 }
 
 PickHit ContourSnapHit(const ContourSnap& snap, const GeoSeg& contour) {
-    GObject& object = const_cast<GObject&>(*snap.object);
+    GObject& object = *snap.object;
     PickHit hit = PickHitForObject(&object, snap.distance);
     hit.snapKind = snap.kind;
     hit.categoryBits = snap.categoryBits;
@@ -309,17 +303,6 @@ PickHit ContourSnapHit(const ContourSnap& snap, const GeoSeg& contour) {
     if (snap.text)
         hit.infoText += std::string(snap.text->Text());
     return hit;
-}
-
-std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& contour, GObject& object,
-                                            const GeoGrd& pickLine, double radius, const PickHit& head,
-                                            double allowance, const GDevice* device) {
-    const std::optional<ContourSnap> snap =
-        GObjectRateContourSnap(contour, object, pickLine, radius, head, allowance, device);
-    partIndex = snap ? snap->part : 0;
-    if (!snap)
-        return std::nullopt;
-    return ContourSnapHit(*snap, contour);
 }
 
 void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {

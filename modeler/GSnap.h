@@ -40,32 +40,25 @@ GeoVec3 GridSnapOnDevice(const GeoVec3& point, const GDevice* device);
 // The rating of a snap on one object's contour: what a hit on it would be, without the hit
 // itself (the name, the curve and the frame a hit copies are needed only for a hit kept).
 struct ContourSnap {
-    const GObject* object = nullptr;
+    GObject* object = nullptr;
     double distance = 0.0; // the rating
     GeoVec3 point = gUndefinedPoint;
     uint64_t kind = 0;
     uint64_t categoryBits = 0;
     const LocalizedText* text = nullptr; // added to the object's name, none for a plain curve point
-    // 0 for no hit, 3 the curve (or centre), 1 start, 2 end, 4 middle (3 on a straight line).
+    // The part snapped to: 3 the curve (or centre), 1 start, 2 end, 4 middle (3 on a straight line).
     uint32_t part = 0;
-    bool pointTaken = false; // a snap point, not the nearest curve point
-    GeoVec3 gridPoint = gUndefinedPoint;
 };
 
 // The snap on one object's contour near the pick line within `radius`, rated against the
 // head's context; none when the object may not be hit, its cached box misses the pick box, or
 // nothing lies within reach. `allowance` is taken off the distance of the nearest curve point.
 // Of the quadrant points in reach the nearest is taken.
-std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, const GObject& object,
+std::optional<ContourSnap> GObjectRateContourSnap(const GeoSeg& contour, GObject& object,
                                                   const GeoGrd& pickLine, double radius, const PickHit& head,
                                                   double allowance, const GDevice* device);
 // The hit of a rated snap on the contour.
 PickHit ContourSnapHit(const ContourSnap& snap, const GeoSeg& contour);
-// Both steps: the hit, and in partIndex the part it snapped to (0 for none).
-std::optional<PickHit> GObjectSnapOnContour(uint32_t& partIndex, const GeoSeg& contour, GObject& object,
-                                            const GeoGrd& pickLine, double radius, const PickHit& head,
-                                            double allowance, const GDevice* device);
-
 // With filter bit 0x200: the intersection nearest the pick line's crossing of the working
 // plane for every pair of hits on two different curves, inserted into the list.
 void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine);

@@ -490,16 +490,16 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
         PickHitCopyContext(expected.front(), head);
         int inReach = 0;
         for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-            uint32_t part = 0;
-            std::optional<PickHit> hit = GObjectSnapOnContour(part, (*it)->GetContour(), **it, head.pickLine,
-                                                              head.catchRadius, head, 0.0, &device);
+            const std::optional<ContourSnap> snap = GObjectRateContourSnap(
+                (*it)->GetContour(), **it, head.pickLine, head.catchRadius, head, 0.0, &device);
+            const uint32_t part = snap ? snap->part : 0;
             // Objects away from the cursor keep the marks of earlier picks.
             if (head.pickBox.Intersects((*it)->GetCachedBox())) {
                 EXPECT_EQ(static_cast<uint32_t>((*it)->PickMark()), part) << "the part marked on an object";
             }
-            if (hit) {
+            if (snap) {
                 ++inReach;
-                HitListInsert(expected, std::move(*hit));
+                HitListInsert(expected, ContourSnapHit(*snap, (*it)->GetContour()));
             }
         }
         crowded += inReach > 9 ? 1 : 0;
