@@ -326,7 +326,7 @@ void IntersectionSnap(PickHitList& list, const GeoGrd& pickLine) {
                 !first.hitSegment.IsValid() || !second.hitSegment.IsValid() ||
                 first.hitObject->IsEmphasised() || second.hitObject->IsEmphasised())
                 continue;
-            if (false && boxes[a] && boxes[b] && !GeoBox3Overlap(*boxes[a], *boxes[b]))
+            if (boxes[a] && boxes[b] && !GeoBox3Overlap(*boxes[a], *boxes[b]))
                 continue;
             GeoVec3 guess = IsDefined(planeCrossing) ? planeCrossing : first.hitPoint;
             const GeoVec3 crossing = first.hitSegment.IntersectionPoint(second.hitSegment, guess);
