@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <typeinfo>
 
 #include "kernel/GeoEll.h"
 #include "kernel/GeoGrd.h"
@@ -112,11 +113,18 @@ GeoSeg& GeoSeg::operator=(const GeoSeg& other) {
 GeoSeg& GeoSeg::operator=(GeoSeg&& other) noexcept {
     if (this == &other)
         return *this;
-    curve = other.curve ? std::move(other.curve) : std::make_unique<GeoKVoid>();
     t0 = other.t0;
     t1 = other.t1;
     other.t0 = 0.0;
     other.t1 = 0.0;
+    // An empty curve held here is handed to the source instead of making another: moving into
+    // segments that were moved from themselves, as a vector shifting its elements does, then
+    // allocates nothing.
+    if (curve && other.curve && typeid(*curve) == typeid(GeoKVoid)) {
+        curve.swap(other.curve);
+        return *this;
+    }
+    curve = other.curve ? std::move(other.curve) : std::make_unique<GeoKVoid>();
     other.curve = std::make_unique<GeoKVoid>();
     return *this;
 }

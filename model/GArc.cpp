@@ -43,7 +43,7 @@ GBox2 GArc::GetBox2D() {
 }
 
 bool GArc::MatchesFilter(uint64_t filter) const {
-    return ((filter & 0x200000u) != 0 && segment.IsClosed()) || (filter & 0x2FFFu) != 0;
+    return (filter & 0x2FFFu) != 0 || ((filter & 0x200000u) != 0 && segment.IsClosed());
 }
 
 void GArc::Draw(GDevice& device) {

@@ -150,6 +150,23 @@ TEST(GeoSegConstruct, CopiesAreDeepAndKeepTheInterval) {
     assigned = std::move(moved);
     EXPECT_EQ(moved.CurveType(), CURVE_VOID);
     EXPECT_VEC_NEAR(assigned.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
+
+    // Into a segment that was moved from (an empty one): the source is left empty all the same,
+    // and each keeps a curve of its own.
+    moved = std::move(assigned);
+    EXPECT_EQ(assigned.CurveType(), CURVE_VOID);
+    EXPECT_EQ(assigned.t0, 0.0);
+    EXPECT_EQ(assigned.t1, 0.0);
+    ASSERT_NE(assigned.curve, nullptr);
+    EXPECT_NE(assigned.curve.get(), moved.curve.get());
+    EXPECT_EQ(moved.CurveType(), CURVE_STRAIGHT);
+    EXPECT_EQ(moved.t0, -5.0);
+    EXPECT_VEC_NEAR(moved.StartPoint(), {-5.0, 3.0, 0.0}, 1e-12);
+    GeoSeg empty;
+    empty = std::move(assigned);
+    EXPECT_EQ(empty.CurveType(), CURVE_VOID);
+    EXPECT_EQ(assigned.CurveType(), CURVE_VOID);
+    EXPECT_NE(empty.curve.get(), assigned.curve.get());
 }
 
 TEST(GeoSegConstruct, NullLineHasZeroOriginAndDirectionAndIsInvalid) {
