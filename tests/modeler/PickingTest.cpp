@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
-#include <numbers>
 
 #include "kernel/GeoAxes.h"
 #include "kernel/GeoGrd.h"
@@ -193,7 +193,8 @@ TEST_F(Picking, ArcWithinReachIsHitAtEveryAngle) {
             const double angle = 2.0 * std::numbers::pi * unit(random);
             // Mostly just inside the farthest reach, some anywhere within it, some just within
             // reach of an end (where the arc does not pass the cursor's side).
-            const double from = k % 4 == 0 ? (radius + kRadius) * unit(random) : radius + kRadius - 0.5 * unit(random);
+            const double from =
+                k % 4 == 0 ? (radius + kRadius) * unit(random) : radius + kRadius - 0.5 * unit(random);
             GeoVec3 cursor{centre.x + from * std::cos(angle), centre.y + from * std::sin(angle), 0.0};
             if (k % 4 == 1) {
                 const GeoVec3 end = k % 8 == 1 ? placed.contour.StartPoint() : placed.contour.EndPoint();
@@ -420,7 +421,8 @@ TEST_F(Picking, CrossingsAtTheEndsOfLinesAndArcsAreFound) {
     const std::vector<Row> rows = {
         {"line stopping short of a line", GeoSegMakeLine(GeoVec3{150, 0, 0}, GeoVec3{150, 50 - shortBy, 0}),
          GeoSegMakeLine(GeoVec3{0, 50, 0}, GeoVec3{300, 50, 0}), GeoVec3{150, 50 - shortBy, 0}},
-        {"arc stopping short of a line", GeoSegMakeArcXY(100, 50, 50, 1.5 * std::numbers::pi, 2.0 * std::numbers::pi - shortBy / 50.0),
+        {"arc stopping short of a line",
+         GeoSegMakeArcXY(100, 50, 50, 1.5 * std::numbers::pi, 2.0 * std::numbers::pi - shortBy / 50.0),
          GeoSegMakeLine(GeoVec3{140, 50, 0}, GeoVec3{300, 50, 0}), GeoVec3{150, 50 - shortBy, 0}},
         {"line ending on a line", GeoSegMakeLine(GeoVec3{40, 0, 0}, GeoVec3{40, 40, 0}),
          GeoSegMakeLine(GeoVec3{0, 40, 0}, GeoVec3{100, 40, 0}), GeoVec3{40, 40, 0}},
@@ -439,8 +441,8 @@ TEST_F(Picking, CrossingsAtTheEndsOfLinesAndArcsAreFound) {
         list[1].hitSegment = row.second;
         const GeoGrd pickLine(GeoVec3{row.crossing.x + 1, row.crossing.y, 10}, GeoVec3{0, 0, -1});
         IntersectionSnap(list, pickLine);
-        const auto crossing =
-            std::find_if(list.begin(), list.end(), [](const PickHit& hit) { return hit.snapKind == SNAP_SECT; });
+        const auto crossing = std::find_if(list.begin(), list.end(),
+                                           [](const PickHit& hit) { return hit.snapKind == SNAP_SECT; });
         ASSERT_NE(crossing, list.end());
         EXPECT_LT(GeoVec3Distance(crossing->hitPoint, row.crossing), 2.0 * gTolerance)
             << crossing->hitPoint.x << ", " << crossing->hitPoint.y;
@@ -449,9 +451,9 @@ TEST_F(Picking, CrossingsAtTheEndsOfLinesAndArcsAreFound) {
 
 // In a dense drawing most objects near the cursor are within reach and few of them make the hit
 // list: the pick still keeps exactly the hits it would keep if every object's hit were made and
-// offered, and marks on every object near the cursor the part the cursor snaps to. Seeded lines and arcs, some
-// selected, under seeded cursors; the reference rates every object in the pick's order (last
-// child first) and offers each hit to a list of its own.
+// offered, and marks on every object near the cursor the part the cursor snaps to. Seeded lines and arcs,
+// some selected, under seeded cursors; the reference rates every object in the pick's order (last child
+// first) and offers each hit to a list of its own.
 TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
     std::mt19937 random{4411};
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -466,24 +468,28 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
         } else {
             const double a0 = 2.0 * std::numbers::pi * unit(random);
             const double radius = 3 + 6 * unit(random);
-            object = std::make_unique<GArc>(GeoSegMakeArcXY(x, y, radius, a0, a0 + 0.5 + 5 * unit(random)), "A");
+            object =
+                std::make_unique<GArc>(GeoSegMakeArcXY(x, y, radius, a0, a0 + 0.5 + 5 * unit(random)), "A");
         }
         segments.push_back(static_cast<GSegment*>(model.BasePlane()->InsertOwnedAfter(std::move(object))));
     }
     for (size_t i = 0; i < segments.size(); i += 37)
         segments[i]->SetSelectionMark(0xFFFFFFFFu);
     model.ModelBox();
-    // The crossings of the hits kept are a later step of their own.
-    model.SetPickFilter(kAllSnapsAllKinds & ~static_cast<uint32_t>(SNAP_SECT), 0);
+    model.SetPickFilter(kAllSnapsAllKinds, 0);
 
-    int crowded = 0; // cursors with more objects in reach than the list keeps
+    int crowded = 0;  // cursors with more objects in reach than the list keeps
+    long crossed = 0; // crossings among the hits kept
     for (int k = 0; k < 60; ++k) {
         const double x = 20.0 + 160.0 * unit(random);
         const double y = 20.0 + 160.0 * unit(random);
         model.PickAt(x, y);
-        const PickHitList& hits = model.HitList();
+        const PickHitList hits = model.HitList();
         ASSERT_FALSE(hits.empty());
         const PickHit& head = hits.front();
+        // The pick searched the crossings before it highlighted its head; an emphasised object
+        // has none.
+        model.ResetInput();
 
         // A list starts as the pick's context without a hit.
         PickHitList expected(1);
@@ -503,6 +509,9 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
             }
         }
         crowded += inReach > 9 ? 1 : 0;
+        IntersectionSnap(expected, head.pickLine);
+        crossed += std::count_if(hits.begin(), hits.end(),
+                                 [](const PickHit& hit) { return hit.snapKind == SNAP_SECT; });
 
         ASSERT_EQ(hits.size(), expected.size());
         for (size_t i = 0; i < hits.size(); ++i) {
@@ -512,9 +521,11 @@ TEST_F(Picking, ADenseDrawingKeepsTheHitsOfEveryObjectRatedInFull) {
             EXPECT_EQ(hits[i].snapKind, expected[i].snapKind);
             EXPECT_EQ(hits[i].hitDistance, expected[i].hitDistance);
             EXPECT_TRUE(GeoVec3Equal(hits[i].hitPoint, expected[i].hitPoint));
+            EXPECT_EQ(hits[i].infoText, expected[i].infoText);
         }
     }
     EXPECT_GT(crowded, 40) << "the drawing is too sparse to show the pick keeping few of its hits";
+    EXPECT_GT(crossed, 60) << "too few crossings among the hits kept to show them found alike";
 }
 
 } // namespace
