@@ -120,7 +120,7 @@ GeoSeg& GeoSeg::operator=(GeoSeg&& other) noexcept {
     // An empty curve held here is handed to the source instead of making another: moving into
     // segments that were moved from themselves, as a vector shifting its elements does, then
     // allocates nothing.
-    if (curve && other.curve && typeid(*curve) == typeid(GeoKVoid)) {
+    if (const GeoKrv* held = curve.get(); held && other.curve && typeid(*held) == typeid(GeoKVoid)) {
         curve.swap(other.curve);
         return *this;
     }
