@@ -974,6 +974,11 @@ GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) 
     const PickCandidateBuffer buffer;
     std::vector<GObject*>& candidates = buffer.Get();
     if (record.container && record.container->PickCandidates(*this, record.pickBox, candidates)) {
+        // The candidates of a large list lie anywhere in memory: asking for all of them before
+        // the first is read lets their loads overlap instead of waiting for one after another.
+        for (GObject* child : candidates)
+            for (size_t offset = 0; offset < sizeof(GObject) + 64; offset += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(child) + offset);
         for (GObject* child : candidates)
             pickChild(child);
         return record.hitObject;
