@@ -2,7 +2,6 @@
 // subtree.
 #include "model/GList.h"
 
-#include <deque>
 #include <vector>
 
 #include "kernel/GeoBer.h"
@@ -923,34 +922,6 @@ SnapResult GList::FindSnapPoint(const SnapQuery& query) {
     return SnapResult{};
 }
 
-namespace {
-
-// The candidate lists of the list picks running on this thread, one per nesting level, kept for
-// their storage: a pick of a drawing in many large groups asks for candidates once per group,
-// and on every mouse move.
-class PickCandidateBuffer {
-public:
-    PickCandidateBuffer() : level_(depth_++) {
-        if (pool_.size() <= level_)
-            pool_.emplace_back();
-        pool_[level_].clear();
-    }
-    ~PickCandidateBuffer() { --depth_; }
-    PickCandidateBuffer(const PickCandidateBuffer&) = delete;
-    PickCandidateBuffer& operator=(const PickCandidateBuffer&) = delete;
-    std::vector<GObject*>& Get() const { return pool_[level_]; }
-
-private:
-    static thread_local std::deque<std::vector<GObject*>> pool_; // a deque keeps the outer levels in place
-    static thread_local size_t depth_;
-    size_t level_;
-};
-
-thread_local std::deque<std::vector<GObject*>> PickCandidateBuffer::pool_;
-thread_local size_t PickCandidateBuffer::depth_ = 0;
-
-} // namespace
-
 GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) {
     if (!record.pickBox.Intersects(childrenBox_))
         return nullptr;
@@ -971,8 +942,7 @@ GObject* GList::Pick(const GeoGrd& pickLine, double tolerance, PickHit& record) 
                 part->Pick(pickLine, tolerance, record);
     };
     // A container with a spatial index of a large list names the few children near the cursor.
-    const PickCandidateBuffer buffer;
-    std::vector<GObject*>& candidates = buffer.Get();
+    std::vector<GObject*> candidates;
     if (record.container && record.container->PickCandidates(*this, record.pickBox, candidates)) {
         // The candidates of a large list lie anywhere in memory: asking for all of them before
         // the first is read lets their loads overlap instead of waiting for one after another.
