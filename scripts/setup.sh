@@ -23,6 +23,7 @@ esac
 
 # The tests, the benchmarks and the second compiler.
 $program_only || packages+=(
+  ccache            # one compile cache for every clone of the project on this machine (scripts/test.sh)
   clang libclang-rt-14-dev   # the second compiler; its sanitizer and libFuzzer runtimes (scripts/fuzz.sh)
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev

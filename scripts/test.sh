@@ -35,9 +35,17 @@ run_phase() {
   echo "test.sh: phase ${name} took ${took}"
 }
 
+# ccache (QUILLMAR_CCACHE) serves every clone of the project on this machine from one cache.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-25G}"
+
+# Line tables are all the sanitizers' reports and a debugger's backtrace need; full debug
+# information made the compiles markedly slower and the objects several times larger.
 set_up() {
   scripts/setup.sh &&
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_SANITIZE=ON -DQUILLMAR_BENCH=ON
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DQUILLMAR_CCACHE=ON \
+      -DQUILLMAR_SANITIZE=ON -DQUILLMAR_BENCH=ON
 }
 
 run_phase set-up set_up
