@@ -234,11 +234,33 @@ std::unique_ptr<GObject> GCNCMill::Clone() const {
     return copy;
 }
 
+int GCNCSpindleSense(const CNCToolParams& tool) {
+    return tool.rot < 0 || (CNCIsDefined(tool.rev) && tool.rev < 0.0) ? -1 : 1;
+}
+
+double GCNCSpindleSpeed(const CNCToolParams& tool) {
+    if (!CNCIsDefined(tool.rev))
+        return tool.rev;
+    return GCNCSpindleSense(tool) * std::fabs(tool.rev);
+}
+
+const CNCToolParams& GCNCMill::ToolBlock(CNCPassKind kind) const {
+    switch (kind) {
+    case CNCPassKind::Rough:
+        return params.roughTool;
+    case CNCPassKind::Finish:
+        return params.finishToolOn ? params.finishTool : params.roughTool;
+    case CNCPassKind::Edge:
+        return params.edgeTool;
+    }
+    return params.roughTool;
+}
+
 bool GCNCMill::IsReversed(CNCPassKind kind) const {
-    const CNCToolParams& tool = kind == CNCPassKind::Rough    ? params.roughTool
-                                : kind == CNCPassKind::Finish ? params.finishTool
-                                                              : params.edgeTool;
-    return tool.dir * tool.rot < 0;
+    // Climb milling (dir 1) with a clockwise spindle keeps the material right of the travel, as
+    // up-cut milling (dir -1) with a counter-clockwise one does.
+    const CNCToolParams& tool = ToolBlock(kind);
+    return tool.dir * GCNCSpindleSense(tool) < 0;
 }
 
 bool GCNCMill::IsRightSide() const {
@@ -323,9 +345,9 @@ double GCNCMill::HelixRadius(CNCPassKind kind) const {
 }
 
 bool GCNCMill::HelixOnRight(CNCPassKind kind) const {
-    // The material to keep lies left of an outside path that runs forward; the helix cuts
+    // A path leaves the material on its right unless the kind cuts reversed; the helix cuts
     // waste only on the other side.
-    return IsReversed(kind) != IsRightSide();
+    return IsReversed(kind);
 }
 
 double GCNCMill::UsableStep(double step) {
@@ -346,7 +368,7 @@ void GCNCMill::SelectTool(GCNCCode& list, const CNCToolParams& tool, CNCPassKind
     GCNCCodeAddPower(pendingCode, tool);
     GCNCCodeEmitProcessState(1, pendingCode, tool.process1);
     GCNCCodeEmitProcessState(2, pendingCode, tool.process2);
-    EmitSpindleSpeed(pendingCode, tool.rev);
+    EmitSpindleSpeed(pendingCode, GCNCSpindleSpeed(tool));
 }
 
 void GCNCMill::SelectRoughTool(GCNCCode& list) {
@@ -354,7 +376,7 @@ void GCNCMill::SelectRoughTool(GCNCCode& list) {
 }
 
 void GCNCMill::SelectFinishTool(GCNCCode& list) {
-    SelectTool(list, params.finishToolOn ? params.finishTool : params.roughTool, CNCPassKind::Finish);
+    SelectTool(list, ToolBlock(CNCPassKind::Finish), CNCPassKind::Finish);
 }
 
 void GCNCMill::SelectEdgeTool(GCNCCode& list) {

@@ -46,6 +46,13 @@ void GCNCDrawMillMarker(GDevice& device, const GeoAxes& frame, double size);
 
 class GCNCLead;
 
+// The sense in which a tool block turns the spindle: -1 counter-clockwise (M04) when the tool's
+// rotation asks for it or its speed is negative, else +1 clockwise (M03).
+int GCNCSpindleSense(const CNCToolParams& tool);
+// The speed the block's spindle command carries: negative for a counter-clockwise spindle, which
+// the command then starts with M04; an undefined speed stays undefined.
+double GCNCSpindleSpeed(const CNCToolParams& tool);
+
 class GCNCMill : public GCNCSet {
 public:
     explicit GCNCMill(std::string_view name = {});
@@ -58,6 +65,13 @@ public:
     }
 
     // ---- Tool data by kind -----------------------------------------------------------------
+    // The tool block the passes of the kind run with, the one its tool selection puts into the
+    // spindle: the finishing passes run with the roughing tool unless a finishing tool is on.
+    const CNCToolParams& ToolBlock(CNCPassKind kind) const;
+    // The passes of the kind leave the material on the left of their travel: climb milling with
+    // a counter-clockwise spindle or up-cut milling with a clockwise one (the spindle of the
+    // kind's tool block, as its command starts it). The contour cutters build each path with the
+    // material on its right and turn it round when this is true.
     bool IsReversed(CNCPassKind kind) const override;
     bool IsCenterPath() const override { return params.pathType == CNCPathCenter; }
     bool IsRightSide() const override;
@@ -92,8 +106,9 @@ public:
     void GenerateForObject(GCNCCode& list, GObject& object) override;
     void MachineContour(GCNCCode& list, const GeoBer& region) override;
     // The loops the contour passes of the kind cut for the region: beside it by the tool offset
-    // (which `offset` receives, signed) or on it, run against the contour when the tool of the
-    // kind cuts reversed. Empty for path types that do not follow a contour.
+    // (which `offset` receives, signed) or on it, each running with the material on its right,
+    // or on its left when the kind cuts reversed. Empty for path types that do not follow a
+    // contour.
     GeoBer ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const;
     void EmitPathWithTabs(GCNCCode& list, const GeoSeg& path, const GeoSeg& contour, CNCPassKind kind,
                           GList& tabs) override;
@@ -233,6 +248,7 @@ private:
     // The step of a pass sequence as a negative number; 0 when it is undefined or too small to
     // advance (see GCNCMillLevels).
     static double UsableStep(double step);
-    // The side the helix of an entry turns about: the waste side of the path.
+    // The side the helix of an entry turns about: the waste side of the path, the one away from
+    // the material.
     bool HelixOnRight(CNCPassKind kind) const;
 };

@@ -302,6 +302,8 @@ void GCNCMillEdgePass(GCNCMill& set, GCNCCode& list, const GeoSeg& loop, double 
         return;
     GeoSeg pass = offsetLoops.segments.front();
     pass.Translate({0.0, 0.0, depth - pass.StartPoint().z});
+    // The pass runs along the loop; right of it, it is turned round to leave the material on its
+    // right as every contour path does, and turned back when the edge tool cuts reversed.
     if (set.IsReversed(CNCPassKind::Edge) != (SideSign(set) < 0.0))
         pass.Reverse();
     const GeoVec3 toolAt = set.CurrentToolPosition();

@@ -52,7 +52,9 @@ public:
     void AssignParameters(const GCNCSet& source);
 
     // ---- The operation's answers ---------------------------------------------------------
-    // The contour is cut against its direction for this kind.
+    // The paths of this kind run against the sense the contour cutters build them in, which
+    // leaves the contour on the right of the travel (along the contour for a tool on its left,
+    // against it for a tool on its right).
     virtual bool IsReversed(CNCPassKind kind) const = 0;
     // The tool runs on the contour itself.
     virtual bool IsCenterPath() const = 0;
@@ -329,7 +331,9 @@ GObject* GCNCFindContourAt(GList& root, GObject* currentObject, const GeoVec3& p
 // The region offset by o (positive: left of every loop's travel). When o is below the largest
 // offset m the region is first offset by m and the result by o - m, so that every tool's path
 // keeps the shape the largest tool can cut. A region of closed loops is offset as a whole;
-// otherwise each segment is offset by itself (reversed with `reverse`), without chaining.
+// otherwise each segment is offset by itself, without chaining. With `reverse` (the tool right
+// of the loops) every path is turned round: the material then lies right of its travel, as it
+// does of a path left of the loops that runs along them.
 GeoBer GCNCOffsetRegionForTool(const GeoBer& region, bool reverse, double offset, double largest);
 // Every segment offset by itself in the same way, never reversed.
 GeoBer GCNCOffsetSegmentsForTool(const GeoBer& region, double offset, double largest);

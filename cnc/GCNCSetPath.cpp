@@ -333,8 +333,9 @@ void GCNCSet::CutRegionContour(GCNCCode& list, const GeoBer& region, CNCPassKind
             std::fabs(part.segments.front().Radius() - std::fabs(offset)) < gTolerance)
             EmitPassApproach(list, part.segments.front().Center(), kind);
     }
-    // The side is the tool offset's sign; the flag reverses only open paths. Offsetting the
-    // reversed loops instead would turn the offset of a closed contour to the other side.
+    // The side is the tool offset's sign; with the flag the paths are turned round, so that the
+    // material lies right of their travel on either side. Offsetting the reversed loops instead
+    // would turn the offset of a closed contour to the other side.
     const GeoBer paths = GCNCOffsetRegionForTool(region, leftSide, offset, largest);
     const CNCMotionKind motion = CNCMotionOf(kind);
     for (size_t index = paths.segments.size(); index-- > 0;) {
@@ -400,9 +401,12 @@ GeoBer OffsetEachSegment(const GeoBer& region, bool reverse, double offset, doub
 } // namespace
 
 GeoBer GCNCOffsetRegionForTool(const GeoBer& region, bool reverse, double offset, double largest) {
-    if (region.segments.empty() || region.segments.front().IsClosed())
-        return OffsetWhole(region, offset, largest);
-    return OffsetEachSegment(region, reverse, offset, largest);
+    if (!region.segments.empty() && !region.segments.front().IsClosed())
+        return OffsetEachSegment(region, reverse, offset, largest);
+    GeoBer paths = OffsetWhole(region, offset, largest);
+    if (reverse)
+        paths.ReverseDirection();
+    return paths;
 }
 
 GeoBer GCNCOffsetSegmentsForTool(const GeoBer& region, double offset, double largest) {

@@ -38,5 +38,27 @@ public:
         return *lead;
     }
 
+    // A milling lead at the point with the lead-in, the lead-out (when `exitOn`) and the overlap
+    // given, rebuilt there.
+    struct MillLeadShape {
+        double lenIn = 0.0;
+        double offIn = 0.0;
+        bool exitOn = false;
+        double overlap = 0.0;
+        double lenOut = 0.0;
+        double offOut = 0.0;
+    };
+    GCNCMillLead& AddMillLead(GCNCSet& set, const GeoVec3& at, const MillLeadShape& shape) {
+        GCNCMillLead& lead = AddLead<GCNCMillLead>(set, at);
+        lead.lenIn = shape.lenIn;
+        lead.offIn = shape.offIn;
+        lead.exitOn = shape.exitOn;
+        lead.overlap = shape.overlap;
+        lead.lenOut = shape.lenOut;
+        lead.offOut = shape.offOut;
+        lead.Rebuild();
+        return lead;
+    }
+
     std::vector<std::pair<int, std::string>> errors;
 };

@@ -296,14 +296,7 @@ TEST_F(MillLeadProgram, CutLeadMatchesTheDrawnLeadOnEverySideAndDirection) {
         GCNCMill& set = local.AddMillSet(row.pathType);
         set.params.roughTool.dir = row.direction;
         set.InsertOwnedAfter(std::make_unique<GPath>(GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0}), "outline"));
-        GCNCMillLead& lead = local.AddLead<GCNCMillLead>(set, {20, -1, 0});
-        lead.lenIn = 3.0;
-        lead.offIn = 2.0;
-        lead.exitOn = true;
-        lead.overlap = 2.0;
-        lead.lenOut = 3.0;
-        lead.offOut = 2.0;
-        lead.Rebuild();
+        const GCNCMillLead& lead = local.AddMillLead(set, {20, -1, 0}, {3.0, 2.0, true, 2.0, 3.0, 2.0});
         std::string program;
         const Rs274Run run = GenerateIn(local, program);
         GeoSeg outline = GeoSegMakeRectangle({0, 0, 0}, {50, 30, 0});

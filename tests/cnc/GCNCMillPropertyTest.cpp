@@ -184,6 +184,39 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+// The material the path type keeps of the part, left of its loops, and the loops the tool
+// centres run along.
+void MaterialAndToolPath(const Part& part, int pathType, GeoBer& keep, GeoBer& toolPath) {
+    GeoSeg reversed = part.outline;
+    reversed.Reverse();
+    GeoSeg hole = part.island;
+    hole.Reverse();
+    switch (pathType) {
+    case CNCPathLeft:
+    case CNCPathInside:
+        keep = GeoBer(reversed);
+        toolPath = GeoSegOffsetLoop(part.outline, gUnitZ, GeoCornerMode::Round, kToolRadius).region;
+        break;
+    case CNCPathRight:
+    case CNCPathOutside:
+        keep = GeoBer(part.outline);
+        toolPath = GeoSegOffsetLoop(part.outline, gUnitZ, GeoCornerMode::Round, -kToolRadius).region;
+        break;
+    case CNCPathCenter:
+        keep = GeoBer();
+        toolPath = GeoBer(part.outline);
+        break;
+    default: {
+        keep = GeoBer(reversed);
+        keep.segments.push_back(part.island);
+        GeoBer area(part.outline);
+        area.segments.push_back(hole);
+        toolPath = GeoBerOffsetLoops(area, gUnitZ, GeoCornerMode::Round, kToolRadius).region;
+        break;
+    }
+    }
+}
+
 void AddPieces(GCNCMill& set, const GeoSeg& loop) {
     for (const GeoSeg& piece : loop.ExplodeOneLevel()) {
         if (piece.IsLine())
@@ -231,36 +264,9 @@ TEST_P(MillProperty, RandomPartsAreMilledSafelyAndCompletely) {
         const double step = 2.0;
         const double depth = 3.0 + static_cast<double>(random() % 3);
         const std::vector<double> levels = Levels(step, depth);
-        // The material to keep lies left of these loops; the tool centres run along `path`.
         GeoBer keep;
         GeoBer toolPath;
-        GeoSeg reversed = part.outline;
-        reversed.Reverse();
-        GeoSeg hole = part.island;
-        hole.Reverse();
-        switch (path.pathType) {
-        case CNCPathLeft:
-        case CNCPathInside:
-            keep = GeoBer(reversed);
-            toolPath = GeoSegOffsetLoop(part.outline, gUnitZ, GeoCornerMode::Round, kToolRadius).region;
-            break;
-        case CNCPathRight:
-        case CNCPathOutside:
-            keep = GeoBer(part.outline);
-            toolPath = GeoSegOffsetLoop(part.outline, gUnitZ, GeoCornerMode::Round, -kToolRadius).region;
-            break;
-        case CNCPathCenter:
-            toolPath = GeoBer(part.outline);
-            break;
-        default: {
-            keep = GeoBer(reversed);
-            keep.segments.push_back(part.island);
-            GeoBer area(part.outline);
-            area.segments.push_back(hole);
-            toolPath = GeoBerOffsetLoops(area, gUnitZ, GeoCornerMode::Round, kToolRadius).region;
-            break;
-        }
-        }
+        MaterialAndToolPath(part, path.pathType, keep, toolPath);
         for (const auto& entry : entries) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << path.name << ", " << entry.name
                                             << " entry (rerun with QUILLMAR_PROPERTY_SEEDS=" << seed << ")");
@@ -394,6 +400,53 @@ TEST_F(MillHelixEntry, WritesNoFeedMoveShorterThanTheChordTolerance) {
                 if (++shortMoves == 3)
                     break;
             }
+            set.Detach();
+            if (HasFailure()) {
+                std::fprintf(stderr, "%s", text.c_str());
+                return;
+            }
+        }
+    }
+}
+
+// Seeded random parts, convex and concave, cut outside, inside and as a pocket round an island
+// with a spindle sense and a milling direction drawn from the seed: the material lies right of
+// every cutting move for climb milling with M03 and for up-cut milling with M04, left otherwise.
+TEST_F(MillPrograms, RandomPartsKeepTheMaterialOnTheSideOfTheMillingDirection) {
+    const int pathTypes[] = {CNCPathOutside, CNCPathInside, CNCPathPocketParallel};
+    for (const unsigned seed : Seeds()) {
+        std::mt19937 random(seed);
+        const Part part = RandomPart(random);
+        for (const int pathType : pathTypes) {
+            const bool clockwise = random() % 2 == 0;
+            const bool climb = random() % 2 == 0;
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << ", path type " << pathType << (clockwise ? ", M03" : ", M04")
+                         << (climb ? ", climb" : ", up-cut")
+                         << " (rerun with QUILLMAR_PROPERTY_SEEDS=" << seed << ")");
+            GCNCCodeResetEmitter();
+            GCNCResetToolPosition();
+            program.Restart();
+            GCNCMill& set = AddMill6Set(*modeler.BasePlane(), "random", pathType, 4.0, 2.0);
+            set.program = &program;
+            set.params.rough.stepxy = 2.5;
+            set.params.roughTool.rot = clockwise ? 1 : -1;
+            set.params.roughTool.dir = climb ? 1 : -1;
+            set.SetFlags(GOF_UNIT, true);
+            AddPieces(set, part.outline);
+            if (pathType == CNCPathPocketParallel)
+                AddPieces(set, part.island);
+            GeoBer keep;
+            GeoBer toolPath;
+            MaterialAndToolPath(part, pathType, keep, toolPath);
+            const std::string text = SetProgramText(set, program);
+            const Rs274Tool tools[] = {{3, 2.0 * kToolRadius}};
+            const Rs274Run run = RunAccepted(text, tools);
+            EXPECT_NE(
+                run.canon.find(clockwise ? "START_SPINDLE_CLOCKWISE" : "START_SPINDLE_COUNTERCLOCKWISE"),
+                std::string::npos);
+            EXPECT_TRUE(MaterialOnSideOfCuts(run.moves, keep, kToolRadius, 0.0,
+                                             climb == clockwise ? MaterialSide::Right : MaterialSide::Left));
             set.Detach();
             if (HasFailure()) {
                 std::fprintf(stderr, "%s", text.c_str());

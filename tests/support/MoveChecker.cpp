@@ -162,6 +162,69 @@ private:
     });
 }
 
+namespace {
+
+// The direction of travel in XY at a sample of the move, of unit length; zero where the move does
+// not travel sideways there.
+GeoVec3 TravelAt(const Rs274Move& move, const GeoVec3& point) {
+    GeoVec3 direction{move.to.x - move.from.x, move.to.y - move.from.y, 0.0};
+    if (move.kind == Rs274Move::Kind::Arc) {
+        const double dx = point.x - move.centerX;
+        const double dy = point.y - move.centerY;
+        direction = move.turn > 0 ? GeoVec3{-dy, dx, 0.0} : GeoVec3{dy, -dx, 0.0};
+    }
+    const double length = std::hypot(direction.x, direction.y);
+    if (length < 1e-9)
+        return {0.0, 0.0, 0.0};
+    return direction * (1.0 / length);
+}
+
+const char* SideName(MaterialSide side) {
+    return side == MaterialSide::Left ? "left" : "right";
+}
+
+} // namespace
+
+::testing::AssertionResult MaterialOnSideOfCuts(std::span<const Rs274Move> moves, const GeoBer& keep,
+                                                double toolRadius, double materialTop, MaterialSide side,
+                                                double step) {
+    const double reach = toolRadius + kSideProbeBeyond;
+    const auto inMaterial = [&keep](const GeoVec3& probe) {
+        return keep.SignedDistanceXY(probe) > kMoveCheckSlack;
+    };
+    bool judged = false;
+    for (size_t index = 0; index < moves.size(); ++index) {
+        const Rs274Move& move = moves[index];
+        if (!IsFeed(move) || std::abs(move.to.z - move.from.z) > kMoveCheckSlack ||
+            !BelowTop(move.from, materialTop))
+            continue;
+        for (const GeoVec3& point : Rs274Sample(move, step)) {
+            const GeoVec3 travel = TravelAt(move, point);
+            if (travel.x == 0.0 && travel.y == 0.0)
+                continue;
+            // Left of the travel is the travel turned a quarter counter-clockwise.
+            const GeoVec3 leftward{-travel.y, travel.x, 0.0};
+            const bool left = inMaterial(point + leftward * reach);
+            const bool right = inMaterial(point - leftward * reach);
+            if (!left && !right)
+                continue;
+            judged = true;
+            const bool wanted = side == MaterialSide::Left ? left : right;
+            const bool other = side == MaterialSide::Left ? right : left;
+            if (wanted && !other)
+                continue;
+            std::string found = left && right ? "on both sides" : left ? "on the left" : "on the right";
+            return ::testing::AssertionFailure()
+                   << "point " << PointText(point) << " of " << MoveText(move, index)
+                   << ": the material lies " << found << " of the travel, not only on the " << SideName(side);
+        }
+    }
+    if (!judged)
+        return ::testing::AssertionFailure() << "no horizontal cut below the material top "
+                                             << Number(materialTop) << " runs beside the material";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult FeedsAlongContour(std::span<const Rs274Move> moves, const GeoBer& contour,
                                              double distance, double materialTop, double step) {
     return WalkSamples(moves, true, step, [&](const GeoVec3& point) -> std::optional<std::string> {

@@ -36,6 +36,23 @@ inline constexpr double kMoveCheckSlack = 0.001;
                                              double toolRadius, double materialTop,
                                              double step = kMoveCheckStep);
 
+// The side of its travel, seen from above (about +Z), on which a cut leaves the material.
+enum class MaterialSide { Left, Right };
+
+// How far beyond the tool's edge the side checks probe for material (mm).
+inline constexpr double kSideProbeBeyond = 0.1;
+
+// Every horizontal feed move below the material top that runs beside the material of `keep`
+// (left of its loops about +Z, as above) has that material on `side` of its travel: at each sample
+// the points `toolRadius` + kSideProbeBeyond to the left and to the right of the travel are probed,
+// and where either lies in the material, the one on `side` must and the other must not. Moves
+// through waste only (the inner loops of a pocket, links) are not judged; a program none of whose
+// cuts runs beside the material fails, since there was nothing to judge. Ramps and helices change
+// their height and are left out; so are plunges.
+::testing::AssertionResult MaterialOnSideOfCuts(std::span<const Rs274Move> moves, const GeoBer& keep,
+                                                double toolRadius, double materialTop, MaterialSide side,
+                                                double step = kMoveCheckStep);
+
 // Every feed point below the material top lies at the XY distance `distance` (within
 // kMoveCheckSlack) from the loops of `contour`: 0 for a cut on the contour itself.
 ::testing::AssertionResult FeedsAlongContour(std::span<const Rs274Move> moves, const GeoBer& contour,

@@ -33,6 +33,10 @@ bool MessageHas(const ::testing::AssertionResult& result, const std::string& tex
     return std::string(result.message()).find(text) != std::string::npos;
 }
 
+// Laps of a tool of radius 1 round the square's outside at depth -1.
+const std::string kClockwiseLap = "G0 X-1 Y-1 Z5\nG1 Z-1\nG1 Y11\nG1 X11\nG1 Y-1\nG1 X-1\nG0 Z5\n";
+const std::string kCounterClockwiseLap = "G0 X-1 Y-1 Z5\nG1 Z-1\nG1 X11\nG1 Y11\nG1 X-1\nG1 Y-1\nG0 Z5\n";
+
 } // namespace
 
 TEST(MoveChecker, InterpreterRejectionCarriesItsMessage) {
@@ -141,4 +145,65 @@ TEST(MoveChecker, SweptRapidsAndLevelsAlongAPath) {
     const auto across = LevelCutAlong(chord.moves, square, -1.0);
     EXPECT_FALSE(across);
     EXPECT_TRUE(MessageHas(across, "never reaches")) << across.message();
+}
+
+// ---- The side of the material -------------------------------------------------------------------
+
+TEST(MaterialOnSideOfCuts, ClockwiseRoundThePartLeavesItOnTheRight) {
+    const GeoBer part = SquarePart();
+    const Rs274Run clockwise = RunProgram(kClockwiseLap);
+    EXPECT_TRUE(MaterialOnSideOfCuts(clockwise.moves, part, 1.0, 0.0, MaterialSide::Right));
+    const auto notLeft = MaterialOnSideOfCuts(clockwise.moves, part, 1.0, 0.0, MaterialSide::Left);
+    EXPECT_FALSE(notLeft);
+    // The first sample beside the part is on the left side, going up, where y first exceeds 0.
+    EXPECT_TRUE(MessageHas(notLeft, "lies on the right of the travel, not only on the left"))
+        << notLeft.message();
+    EXPECT_TRUE(MessageHas(notLeft, "feed move 2 ")) << notLeft.message();
+
+    const Rs274Run counterClockwise = RunProgram(kCounterClockwiseLap);
+    EXPECT_TRUE(MaterialOnSideOfCuts(counterClockwise.moves, part, 1.0, 0.0, MaterialSide::Left));
+    EXPECT_FALSE(MaterialOnSideOfCuts(counterClockwise.moves, part, 1.0, 0.0, MaterialSide::Right));
+}
+
+// One stretch of a clockwise lap run back: only that stretch is named.
+TEST(MaterialOnSideOfCuts, AStretchRunBackIsNamed) {
+    const GeoBer part = SquarePart();
+    const Rs274Run run =
+        RunProgram("G0 X-1 Y-1 Z5\nG1 Z-1\nG1 Y11\nG1 X11\nG0 Z5\nG0 X-1 Y-1\nG1 Z-1\nG1 X11\nG0 Z5\n");
+    const auto verdict = MaterialOnSideOfCuts(run.moves, part, 1.0, 0.0, MaterialSide::Right);
+    EXPECT_FALSE(verdict);
+    EXPECT_TRUE(MessageHas(verdict, "to (11.0000, -1.0000, -1.0000)")) << verdict.message();
+    EXPECT_TRUE(MessageHas(verdict, "lies on the left")) << verdict.message();
+}
+
+// Arcs are judged along their own sense: clockwise round a round part leaves it on the right,
+// counter-clockwise round the hole of a plate leaves the plate on the right as well.
+TEST(MaterialOnSideOfCuts, ArcsAreJudgedByTheirSense) {
+    const GeoBer disc(GeoSegMakeCircleXY(0, 0, 10));
+    const Rs274Run clockwise = RunProgram("G0 X11 Y0 Z5\nG1 Z-1\nG2 X11 Y0 I-11 J0\nG0 Z5\n");
+    EXPECT_TRUE(MaterialOnSideOfCuts(clockwise.moves, disc, 1.0, 0.0, MaterialSide::Right));
+    EXPECT_FALSE(MaterialOnSideOfCuts(clockwise.moves, disc, 1.0, 0.0, MaterialSide::Left));
+
+    const GeoBer plate = disc.ReversedCopy();
+    const Rs274Run inHole = RunProgram("G0 X9 Y0 Z5\nG1 Z-1\nG3 X9 Y0 I-9 J0\nG0 Z5\n");
+    EXPECT_TRUE(MaterialOnSideOfCuts(inHole.moves, plate, 1.0, 0.0, MaterialSide::Right));
+    const auto wrong = MaterialOnSideOfCuts(inHole.moves, plate, 1.0, 0.0, MaterialSide::Left);
+    EXPECT_FALSE(wrong);
+    EXPECT_TRUE(MessageHas(wrong, "arc move")) << wrong.message();
+}
+
+// Only horizontal cuts below the top beside the material count: a lap above the top, a ramp and a
+// plunge say nothing, and a program with nothing else to judge fails.
+TEST(MaterialOnSideOfCuts, NothingBesideTheMaterialIsNoPass) {
+    const GeoBer part = SquarePart();
+    const Rs274Run above = RunProgram("G0 X-1 Y-1 Z5\nG1 Z0.5\nG1 X11\nG1 Y11\nG0 Z5\n");
+    const auto nothing = MaterialOnSideOfCuts(above.moves, part, 1.0, 0.0, MaterialSide::Right);
+    EXPECT_FALSE(nothing);
+    EXPECT_TRUE(MessageHas(nothing, "runs beside the material")) << nothing.message();
+    // A ramp down the wrong way round, then the lap the right way at its depth.
+    const Rs274Run ramped = RunProgram("G0 X-1 Y-1 Z5\nG1 Z0\nG1 X11 Z-1\nG1 X-1\nG1 Y11\nG0 Z5\n");
+    EXPECT_TRUE(MaterialOnSideOfCuts(ramped.moves, part, 1.0, 0.0, MaterialSide::Right));
+    // Far from the part at the depth: nothing beside it.
+    const Rs274Run away = RunProgram("G0 X30 Y30 Z5\nG1 Z-1\nG1 X40\nG0 Z5\n");
+    EXPECT_FALSE(MaterialOnSideOfCuts(away.moves, part, 1.0, 0.0, MaterialSide::Right));
 }
