@@ -1,7 +1,8 @@
 // Seeded random parts milled with every path type and every entry move, judged through the
 // interpreter: the program runs, the tool centre keeps the tool radius from the part, every level
 // is cut all along the tool path (and, in a pocket, over its whole area), no move goes below the
-// depth and no rapid runs through material that was not cut. A few fixed seeds run always;
+// depth, no rapid runs through material that was not cut and the material lies on the side of
+// travel the spindle and the milling direction give. A few fixed seeds run always;
 // QUILLMAR_PROPERTY_SEEDS=N runs the seeds 1..N instead. A failure names its seed.
 #include <gtest/gtest.h>
 
@@ -305,6 +306,11 @@ TEST_P(MillProperty, RandomPartsAreMilledSafelyAndCompletely) {
                 }
             } else {
                 EXPECT_TRUE(ToolCentreClearOf(run.moves, keep, kToolRadius, 0.0));
+            }
+            // Climb milling with a clockwise spindle; the zig-zag of an axis-parallel pocket runs
+            // both ways by design.
+            if (path.pathType != CNCPathCenter && path.pathType != CNCPathPocketAxis) {
+                EXPECT_TRUE(MaterialOnSideOfCuts(run.moves, keep, kToolRadius, 0.0, MaterialSide::Right));
             }
             for (const double level : levels) {
                 SCOPED_TRACE(level);
