@@ -503,6 +503,42 @@ TEST(MillEditorCuttingData, AMaterialFillsTheToolsDataAndOneWithoutDataKeepsWhat
     }
 }
 
+// "Par" applies the roughing tool's data for the chosen material: the page shows them and OK
+// writes them.
+TEST(MillEditorCuttingData, ParShowsAndWritesTheToolsDataForTheMaterial) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    gCNCConfig.feed_unit = 2;
+    gCNCConfig.rev_max = 24000.0;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    CNCTool mill = MakeTool(3, "Mill6", CNCToolEndMill, 6.0);
+    CNCCuttingEntry aluminium = RoughData("Aluminium", 18000, 2.0, 1.5);
+    aluminium.rough.feed_xy = 1000.0 / 60.0;
+    aluminium.rough.direction = -1;
+    mill.materials.push_back(aluminium);
+    gToolTable.tools.push_back(mill);
+    Drawing drawing;
+    drawing.model.SetMaterial("Aluminium");
+    drawing.messages.answers = {MessageAnswer::Abort};
+    const RunResult result = RunEditor(
+        drawing, OutsideContour(),
+        [](CDialogCNCMillEdit& editor) {
+            EXPECT_EQ(Text(editor, ToolPageControl::kSpeed), "12000");
+            Click(editor, kCncApplyCuttingData);
+            EXPECT_EQ(Text(editor, ToolPageControl::kSpeed), "18000");
+            EXPECT_EQ(Text(editor, ToolPageControl::kFeedXy), "1000.000");
+            EXPECT_TRUE(editor.Control<QAbstractButton>(ToolPageControl::kUpCut)->isChecked());
+        },
+        MakeMillPages);
+    EXPECT_TRUE(drawing.messages.shown.empty())
+        << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+    ASSERT_TRUE(result.changed);
+    EXPECT_DOUBLE_EQ(result.mill->params.roughTool.rev, 18000.0);
+    EXPECT_NEAR(result.mill->params.roughTool.feedxy, 1000.0 / 60.0, 1e-9);
+    EXPECT_EQ(result.mill->params.roughTool.dir, -1);
+}
+
 // The drawing as saved with the set on a line, in the material "Aluminium".
 std::string SavedWith(std::unique_ptr<GCNCMill> mill) {
     ScriptedMessageService messages;
