@@ -1,6 +1,8 @@
 // The "CNCSET" record of the milling set: the compact positional form of old files and the
 // keyword form, whose parameter block the derived sets replace.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cnc/GCNCMill.h"
@@ -61,6 +63,17 @@ bool NumberFollowsOnLine(std::FILE* file) {
     return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
 }
 
+// A feed is held in mm/s, and two decimals of it do not give back a feed typed in another unit
+// (1000 mm/min is 16.666... mm/s, which would read back as 1000.2 mm/min). A feed that two
+// decimals hold exactly is written as "%.2f"; any other with six decimals, which the reader takes
+// alike and which give back three decimals in every feed unit.
+void WriteFeedLine(std::FILE* file, const char* key, double feed) {
+    char twoDecimals[64];
+    std::snprintf(twoDecimals, sizeof twoDecimals, "%.2f", feed);
+    const bool exact = std::strtod(twoDecimals, nullptr) == feed;
+    WriteFormatted(file, exact ? "%s %.2f\n" : "%s %.6f\n", key, feed);
+}
+
 } // namespace
 
 // ---- Sections shared with the derived sets ----------------------------------------------
@@ -83,8 +96,8 @@ void GCNCWriteToolBlock(std::FILE* file, const char* keyword, const CNCToolParam
     GCNCWriteDefined(file, "   angle %.5f\n", tool.angle);
     GCNCWriteDefined(file, "  radius %.3f\n", tool.radius);
     WriteFormatted(file, "     rev %.2f\n", tool.rev);
-    WriteFormatted(file, "  feedxy %.2f\n", tool.feedxy);
-    WriteFormatted(file, "   feedz %.2f\n", tool.feedz);
+    WriteFeedLine(file, "  feedxy", tool.feedxy);
+    WriteFeedLine(file, "   feedz", tool.feedz);
     WriteFormatted(file, "process1 %d\n", tool.process1 ? 1 : 0);
     WriteFormatted(file, "process2 %d\n", tool.process2 ? 1 : 0);
 }

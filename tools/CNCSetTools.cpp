@@ -83,6 +83,40 @@ std::unique_ptr<GCNCSet> MakeSet(CNCSetKind kind, const GeoVec3& at) {
     return std::unique_ptr<GCNCSet>(static_cast<GCNCSet*>(copy.release()));
 }
 
+// The slot of the remembered tools of a kind of set; none for the drag knife and the beam, which
+// cut without a spindle tool.
+std::optional<CNCToolMemory::UsedTools>* LastToolsOf(CNCToolMemory& memory, CNCSetKind kind) {
+    switch (kind) {
+    case CNCSetKind::Mill:
+        return &memory.lastTools[0];
+    case CNCSetKind::Carve:
+        return &memory.lastTools[1];
+    case CNCSetKind::Bore:
+        return &memory.lastTools[2];
+    default:
+        return nullptr;
+    }
+}
+
+// A new set starts with the tools of the last set of its kind made in the drawing.
+void TakeLastTools(CNCToolMemory& memory, CNCSetKind kind, GCNCSet& set) {
+    const std::optional<CNCToolMemory::UsedTools>* last = LastToolsOf(memory, kind);
+    auto* mill = GObjectAs<GCNCMill>(&set);
+    if (last == nullptr || !last->has_value() || mill == nullptr)
+        return;
+    mill->params.roughTool = (*last)->rough;
+    mill->params.finishTool = (*last)->finish;
+    mill->params.edgeTool = (*last)->edge;
+}
+
+void RememberTools(CNCToolMemory& memory, CNCSetKind kind, const GObject& set) {
+    std::optional<CNCToolMemory::UsedTools>* last = LastToolsOf(memory, kind);
+    const auto* mill = GObjectAs<GCNCMill>(&set);
+    if (last != nullptr && mill != nullptr)
+        *last =
+            CNCToolMemory::UsedTools{mill->params.roughTool, mill->params.finishTool, mill->params.edgeTool};
+}
+
 // The class the property dialog must leave for the set to be kept.
 bool IsOfToolClass(CNCSetKind kind, const GObject* object) {
     switch (kind) {
@@ -168,14 +202,17 @@ void SetToolEvent(CNCSetToolRun& run, GKernova& modeler, const InputPoint& input
     if (picked && !CheckContour(modeler, run, *picked))
         return;
     const uint64_t pickedId = picked ? picked->GetId() : 0;
-    std::unique_ptr<GObject> edited = MakeSet(run.kind, input.position);
+    CNCToolMemory& memory = CNCToolMemoryOf(modeler);
+    std::unique_ptr<GCNCSet> made = MakeSet(run.kind, input.position);
+    TakeLastTools(memory, run.kind, *made);
+    std::unique_ptr<GObject> edited = std::move(made);
     const int answer = modeler.EditObject(edited);
     if (answer == 0 || !edited || !IsOfToolClass(run.kind, edited.get())) {
         edited.reset();
         modeler.EndToolWithMode(ToolMode::ThenSelect);
         return;
     }
-    CNCToolMemory& memory = CNCToolMemoryOf(modeler);
+    RememberTools(memory, run.kind, *edited);
     if (run.kind == CNCSetKind::Mill || run.kind == CNCSetKind::Carve)
         memory.tabKind = CNCTabKind::Mill;
     else if (run.kind == CNCSetKind::Beam)

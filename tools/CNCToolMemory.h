@@ -1,8 +1,13 @@
 // What the machining tools remember for one drawing: the kind of holding tab the tab tools offer
-// next and the diameter the drilling tool offers. The drawing keeps them for its life (they are
-// not saved), so two open drawings never see each other's choices.
+// next, the diameter the drilling tool offers and the tools of the last milling, engraving and
+// drilling sets made. The drawing keeps them for its life (they are not saved), so two open
+// drawings never see each other's choices.
 #pragma once
 
+#include <array>
+#include <optional>
+
+#include "cncconfig/CNCMachiningParams.h"
 #include "modeler/GKernova.h"
 
 // The kinds of holding tab: a milling tab (width, height, form) or a beam tab (width, overhang,
@@ -15,6 +20,16 @@ struct CNCToolMemory : ToolDocumentMemory {
     CNCTabKind tabKind = CNCTabKind::Mill;
     // The diameter the drilling tool offers and draws, in mm.
     double boreDiameter = 5.0;
+
+    // The tool blocks (tool, speed, feeds, direction) of the last set a set tool made, one per
+    // kind of set that cuts with a spindle tool: a new set of that kind starts with them.
+    struct UsedTools {
+        CNCToolParams rough;
+        CNCToolParams finish;
+        CNCToolParams edge;
+    };
+    // By CNCSetKind: milling, engraving, drilling.
+    std::array<std::optional<UsedTools>, 3> lastTools;
 };
 
 inline CNCToolMemory& CNCToolMemoryOf(GKernova& modeler) {

@@ -226,6 +226,10 @@ std::vector<AppStringId> CDialogCNCDrillEdit::CheckParameters() const {
     context.common.edgeInfeedShown = edgeStep != nullptr && edgeStep->isVisibleTo(edgeWindow);
     context.common.tolerance = gTolerance;
     context.recommendedCore = recommendedCore_;
+    // Only what the page shows is judged: its tool's XY feed may be hidden.
+    const ControlDialog* boreWindow = borePage_.Window();
+    const QWidget* feedXy = boreWindow ? boreWindow->Control<QWidget>(ToolPageControl::kFeedXy) : nullptr;
+    context.coreFeedXyShown = feedXy == nullptr || feedXy->isVisibleTo(boreWindow);
     return DrillParameterProblems(working_, bore_, context);
 }
 

@@ -159,8 +159,12 @@ void CDialogCNCEdit::ChangeMaterial() {
     const std::string chosen = Control<QComboBox>(kCncMaterial)->currentText().toStdString();
     if (chosen == material_)
         return;
-    material_ = chosen;
     const std::vector<CPageCNCMill*> pages = ToolPagesWithWindow();
+    // The pages hand over what was typed into them first: a value the new material's data leave
+    // open stays as typed.
+    for (CPageCNCMill* page : pages)
+        page->ReadValues();
+    material_ = chosen;
     for (CPageCNCMill* page : pages) {
         page->RefillToolCombo();
         page->ShowToolData();

@@ -2,6 +2,7 @@
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
 
 #include <array>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -328,6 +329,14 @@ void CDialogCNCMillEdit::OnPlunge() {
 
 void CDialogCNCMillEdit::OnApplyCuttingData() {
     working_.ApplyCuttingData(Control<QComboBox>(kCncMaterial)->currentText().toStdString());
+    // The pages show, and read back, their own tool records: these take the applied blocks.
+    const std::pair<CNCPage*, const CNCToolParams*> records[] = {{pages_.rough.get(), &working_.roughTool},
+                                                                 {pages_.finish.get(), &working_.finishTool},
+                                                                 {pages_.edge.get(), &working_.edgeTool}};
+    for (const auto& [page, block] : records) {
+        if (auto* toolPage = dynamic_cast<CPageCNCMill*>(page))
+            toolPage->SetToolRecord(*block);
+    }
     UpdateControlStates();
 }
 

@@ -146,8 +146,8 @@ void CPageCNCEdge::ShowPreMachining() {
     // Filled while enabled, so that a read-only field still shows the first process's values.
     EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, true);
     ShowNumber(kToolDiameter, 3, params.roughTool.dia);
-    ShowNumber(kDepthFrom, 3, params.rough.start);
-    ShowNumber(kDepthTo, 3, params.rough.depth);
+    ShowDepthNumber(kDepthFrom, params.rough.start);
+    ShowDepthNumber(kDepthTo, params.rough.depth);
     EnableControls(*window, {kToolDiameter, kDepthFrom, kDepthTo}, !params.roughOn);
 }
 
@@ -180,8 +180,8 @@ void CPageCNCEdge::ReadValues() {
         params.edgeType = 2;
     if (!params.roughOn) {
         params.roughTool.dia = ReadNumber(kToolDiameter);
-        params.rough.start = ReadNumber(kDepthFrom);
-        params.rough.depth = ReadNumber(kDepthTo);
+        params.rough.start = ReadDepthNumber(kDepthFrom);
+        params.rough.depth = ReadDepthNumber(kDepthTo);
     }
     if (params.edgeType == 1) {
         const double width = ReadNumber(kWidth);

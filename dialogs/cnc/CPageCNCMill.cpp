@@ -23,6 +23,7 @@
 #include "dialogs/cnc/CDialogMillCalc.h"
 #include "dialogs/cnc/CDialogToolChanger.h"
 #include "dialogs/cnc/CDialogTools.h"
+#include "dialogs/cnc/ToolCuttingLoad.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
@@ -157,7 +158,7 @@ void CPageCNCMill::MergeToolDefaults(bool suggestInfeeds) {
         selected_ = tool->number;
         record_.CompleteShapeFrom(*tool);
         if (suggestInfeeds) {
-            const CNCCuttingData data = tool->CuttingData(owner_->Material(), kind_);
+            const CNCCuttingData data = PageCuttingData(*tool, owner_->Material(), kind_);
             ShowSuggestion(infeed_.xyEdit, infeed_.xyHint, data.step_xy);
             ShowSuggestion(infeed_.zEdit, infeed_.zHint, data.step_z);
         }
@@ -186,15 +187,16 @@ void CPageCNCMill::ShowToolData() {
     if (tool == nullptr)
         return;
     ShowToolShapeFields(tool->typ);
-    // The owner's material becomes the tool's, so that the loads below take its cutting data.
+    // The owner's material becomes the tool's; the loads below take its cutting data for it and
+    // keep what the data leave open.
     tool->SelectMaterialOrNone(owner_->Material());
     record_.kind = kind_;
-    record_.LoadFromTool(*tool);
+    LoadToolForMaterial(record_, *tool, owner_->Material());
 
     // The record holds the tool's own shape values now.
     ShowRecord(3);
 
-    const CNCCuttingData data = tool->CuttingData(owner_->Material(), kind_);
+    const CNCCuttingData data = PageCuttingData(*tool, owner_->Material(), kind_);
     double stepXy = data.step_xy;
     if (owner_->WorkingCopy().pathType == CNCPathPocketParallel && stepXy > tool->D / 2.0)
         stepXy = tool->D / 2.0;
@@ -203,7 +205,7 @@ void CPageCNCMill::ShowToolData() {
 
     CNCToolParams& block = OwnerToolBlock();
     block.kind = kind_;
-    block.LoadFromTool(*tool);
+    LoadToolForMaterial(block, *tool, owner_->Material());
 }
 
 void CPageCNCMill::ShowRecord(int tipAnglePrecision) {
@@ -261,10 +263,12 @@ void CPageCNCMill::ApplySelectedTool() {
     if (owner_ == nullptr)
         return;
     if (const CNCTool* tool = gToolTable.FindByNumber(selected_)) {
+        // The block and the record the page shows and reads back take the same values.
         CNCToolParams& block = OwnerToolBlock();
         block.kind = kind_;
-        block.LoadFromTool(*tool);
-        record_.name = tool->name;
+        LoadToolForMaterial(block, *tool, owner_->Material());
+        record_.kind = kind_;
+        LoadToolForMaterial(record_, *tool, owner_->Material());
     }
     MergeToolDefaults();
 }
@@ -384,6 +388,8 @@ void CPageCNCMill::OnToolComboChange() {
     const int index = list->SelectedIndex();
     const int32_t number = index > 0 ? list->EntryData(index) : 0;
     if (number < 0 || number != selected_) {
+        // What was typed into the group and not yet read stays where the new tool has no data.
+        ReadToolData();
         selected_ = number;
         ShowToolData();
     }
@@ -432,6 +438,16 @@ void CPageCNCMill::ShowPlainNumber(int id, int precision, double value) {
     }
 }
 
+void CPageCNCMill::ShowDepthNumber(int id, double value) {
+    TextField* field = Field(id);
+    if (field != nullptr && CNCIsDefined(value) && field->IsEnabled()) {
+        ShowPlainNumber(id, 3, value);
+        MarkUndefinedField(field);
+    } else {
+        ShowNumber(id, 3, value);
+    }
+}
+
 double CPageCNCMill::KeepShown(int id, double read) {
     const TextField* field = Field(id);
     const auto shown = shown_.find(id);
@@ -450,6 +466,12 @@ double CPageCNCMill::ReadFeed(int id) {
 
 double CPageCNCMill::ReadPlainNumber(int id) {
     return KeepShown(id, ReadDoubleFromWindow(Field(id)));
+}
+
+double CPageCNCMill::ReadDepthNumber(int id) {
+    TextField* field = Field(id);
+    MarkUndefinedField(field);
+    return KeepShown(id, ReadDoubleFromWindow(field));
 }
 
 void CPageCNCMill::ShowControls(std::initializer_list<int> ids, bool shown) const {

@@ -139,6 +139,8 @@ protected:
     void ShowFeed(int id, double feedMmPerS);
     // The same with the text of FormatNumber, without the "- ? -" of a value that is not set.
     void ShowPlainNumber(int id, int precision, double value);
+    // A depth with its sign, three decimals; "- ? -" as ShowNumber for a depth that is not set.
+    void ShowDepthNumber(int id, double value);
     // The value of a value edit: the value it was shown with while it shows that text still (so an
     // untouched field gives back exactly what it got), else its text read as ReadDoubleMarked.
     double ReadNumber(int id);
@@ -146,6 +148,9 @@ protected:
     double ReadFeed(int id);
     // The same with ReadDoubleFromWindow: the sign is kept and nothing is marked.
     double ReadPlainNumber(int id);
+    // A depth: as ReadNumber, but with the sign typed, so that "-5" reads and shows again as -5
+    // (the machining takes a depth's magnitude below the top).
+    double ReadDepthNumber(int id);
     // Shows or hides the controls of the ids.
     void ShowControls(std::initializer_list<int> ids, bool shown) const;
     void SetChecked(int id, bool checked) const;

@@ -100,8 +100,8 @@ void CPageCNCRough::ShowValues() {
     if (pathType == CNCPathPocketParallel && CNCIsDefined(params.roughTool.dia) && stepXy > halfCutter)
         stepXy = halfCutter;
     ShowNumber(kInfeedXy, 3, stepXy);
-    ShowNumber(kStart, 3, params.rough.start);
-    ShowNumber(kDepth, 3, params.rough.depth);
+    ShowDepthNumber(kStart, params.rough.start);
+    ShowDepthNumber(kDepth, params.rough.depth);
     ShowNumber(kInfeedZ, 3, params.rough.stepz);
     ShowSuggestedValue(kInfeedXyHint, params.rough.stepxy);
     ShowSuggestedValue(kInfeedZHint, params.rough.stepz);
@@ -141,8 +141,8 @@ void CPageCNCRough::ReadValues() {
     // The angle row of the other path types shows no angle; the stored one stays.
     if (angleShown_)
         params.rough.angle = ReadPlainNumber(kAngle);
-    params.rough.start = ReadNumber(kStart);
-    params.rough.depth = ReadNumber(kDepth);
+    params.rough.start = ReadDepthNumber(kStart);
+    params.rough.depth = ReadDepthNumber(kDepth);
     params.rough.stepz = ReadNumber(kInfeedZ);
     ReadCheck(kBackToStart, params.back);
     params.gapOn = IsChecked(kAllowance);

@@ -78,7 +78,7 @@ std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params
             problems.push_back(Id::CheckToolOverBore);
         if (Undefined(core.rev))
             problems.push_back(Id::CheckRoughRevs);
-        if (Undefined(core.feedxy) && !drillLike)
+        if (Undefined(core.feedxy) && !drillLike && context.coreFeedXyShown)
             problems.push_back(Id::CheckRoughFeedXY);
         if (Undefined(core.feedz))
             problems.push_back(Id::CheckRoughFeedZ);
@@ -189,7 +189,8 @@ std::vector<AppStringId> CarveParameterProblems(const CNCMachiningParams& params
             problems.push_back(Id::CheckCarveStepXY);
     }
     if (params.roughOn) {
-        if (type != CNCPathFace && params.rough.depth < 0.01)
+        // A depth below the top counts by its magnitude, whatever its sign.
+        if (type != CNCPathFace && (Undefined(params.rough.depth) || std::fabs(params.rough.depth) < 0.01))
             problems.push_back(Id::CheckDepth);
         if (params.rough.stepz < 0.01)
             problems.push_back(Id::CheckBottomStepZ);

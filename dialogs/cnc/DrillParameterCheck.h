@@ -17,13 +17,17 @@ struct DrillCheckContext {
     MillCheckContext common;
     // The core diameter the thread's size and pitch call for.
     double recommendedCore = 0.0;
+    // The drilling page shows its tool's XY feed: hidden for a drill and for a hole drilled in
+    // pecks, where no feed across is asked for.
+    bool coreFeedXyShown = true;
 };
 
 // Material, retreat height, the core hole (tool, counterbore, depths, pecks or infeeds), the
 // thread (tool, core diameter against tools and recommendation, depths), the edge (tool, step,
 // depth against the counterbore or thread) and the helix, in that order. A core or thread tool
-// that only plunges (drill, tap, reamer; for the core also an unknown tool) needs no XY feed; a
-// drill-like core tool needs the chip-break values, any other one an XY infeed.
+// that only plunges (drill, tap, reamer; for the core also an unknown tool) needs no XY feed, nor
+// does a core tool whose page hides that feed; a drill-like core tool needs the chip-break values,
+// any other one an XY infeed.
 std::vector<AppStringId> DrillParameterProblems(const CNCMachiningParams& params, const CNCBoreParams& bore,
                                                 const DrillCheckContext& context);
 

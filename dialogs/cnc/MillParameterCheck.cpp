@@ -1,6 +1,7 @@
 // The milling editor's parameter check.
 #include "dialogs/cnc/MillParameterCheck.h"
 
+#include <cmath>
 #include <optional>
 
 #include "cncconfig/CNCMachiningParams.h"
@@ -109,7 +110,12 @@ std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
         if (context.edgeInfeedShown && params.edge.stepxy < 0.01)
             problems.push_back(Id::CheckEdgeStep);
         if (params.roughOn) {
-            const double millingDepth = params.rough.depth - params.rough.start;
+            // A depth typed with a minus sign lies as far below the top as without one; an
+            // undefined depth leaves no room for any edge.
+            const double depth = params.rough.depth;
+            const double start = params.rough.start;
+            const double millingDepth =
+                Undefined(depth) || Undefined(start) ? depth - start : std::fabs(depth) - std::fabs(start);
             if (params.edgeType == 1 && params.edge.chamz > millingDepth + fine)
                 problems.push_back(Id::CheckChamferDepth);
             if (params.edgeType == 2 && params.edge.radius > millingDepth + fine)
@@ -118,7 +124,7 @@ std::vector<AppStringId> MillParameterProblems(const CNCMachiningParams& params,
     }
 
     if (params.roughOn) {
-        if (type != CNCPathFace && params.rough.depth < 0.01)
+        if (type != CNCPathFace && (Undefined(params.rough.depth) || std::fabs(params.rough.depth) < 0.01))
             problems.push_back(Id::CheckDepth);
         if (params.rough.stepz < 0.01)
             problems.push_back(Id::CheckRoughStepZ);

@@ -11,6 +11,7 @@
 #include "cnc/GCNCCarve.h"
 #include "cnc/GCNCKernova.h"
 #include "cnc/GCNCMill.h"
+#include "cncconfig/CNCUndefined.h"
 #include "model/GObjectRecord.h"
 #include "model/GRecordReader.h"
 #include "tests/support/FileVersionScope.h"
@@ -142,6 +143,35 @@ TEST(GCNCMillRecords, UserValuesSurviveBothForms) {
             EXPECT_DOUBLE_EQ(back->params.length, 7.5);
             EXPECT_DOUBLE_EQ(back->params.angle, 4.0);
         }
+    }
+}
+
+// Feeds are held in mm/s. One that two decimals hold is written as before; one typed in another
+// unit (1000 mm/min, 39.37 inch/min) is written with six decimals and reads back close enough to
+// show as typed in that unit.
+TEST(GCNCMillRecords, FeedsAreWrittenWithTheDecimalsTheyNeed) {
+    FileVersionScope version(2);
+    const struct {
+        double feed;
+        const char* line;
+    } cases[] = {
+        {20.0, "  feedxy 20.00\n"},
+        {16.67, "  feedxy 16.67\n"},
+        {1000.0 / 60.0, "  feedxy 16.666667\n"},
+        {39.37 * 25.4 / 60.0, "  feedxy 16.666633\n"},
+        {CNCUndefined, "  feedxy -9999.00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto set = MadeSet();
+        set->params.roughTool.feedxy = c.feed;
+        set->params.roughTool.feedz = c.feed;
+        const std::string text = Written(*set);
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        auto back = ReadBack(text);
+        EXPECT_NEAR(back->params.roughTool.feedxy, c.feed, 5e-7);
+        EXPECT_NEAR(back->params.roughTool.feedz, c.feed, 5e-7);
+        EXPECT_EQ(Written(*back), text);
     }
 }
 

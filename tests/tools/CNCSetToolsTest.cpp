@@ -219,6 +219,45 @@ TEST_F(SetToolTest, MillingAndBeamSetsChooseTheTabKindOfTheirDrawingOnly) {
     EXPECT_EQ(CNCToolMemoryOf(other.model).tabKind, CNCTabKind::Beam) << "another drawing keeps its kind";
 }
 
+// A new set starts with the tool the last set of its kind was made with (tool, speed, feeds,
+// direction), in its own drawing only; a set of another kind keeps the fresh tool.
+TEST_F(SetToolTest, ANewSetStartsWithTheToolOfTheLastSetOfItsKind) {
+    CNCToolParams used;
+    used.name = "EM6";
+    used.number = 7;
+    used.dia = 6.0;
+    used.rev = 18000.0;
+    used.feedxy = 1000.0 / 60.0;
+    used.feedz = 5.0;
+    used.dir = -1;
+    model.dialogEdit = [&](GObject& object) {
+        if (auto* set = GObjectAs<GCNCMill>(&object))
+            set->params.roughTool = used;
+    };
+    ASSERT_NE(s.MillAt(kEdgeX, kEdgeY), nullptr);
+
+    std::vector<CNCToolParams> offered;
+    const auto record = [&](GObject& object) {
+        if (const auto* set = GObjectAs<GCNCMill>(&object))
+            offered.push_back(set->params.roughTool);
+    };
+    model.dialogEdit = record;
+    model.questionAnswer = true;
+    ASSERT_NE(s.MillAt(kEdgeX, kEdgeY), nullptr);
+    StartBoreSetTool(model, ToolMode::ThenSelect);
+    s.Click(70, 30);
+    CamSession other;
+    other.AddRectangle(0, 0, 20, 10, "rect");
+    other.model.dialogEdit = record;
+    ASSERT_NE(other.MillAt(kEdgeX, kEdgeY), nullptr);
+
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_TRUE(offered[0].Equals(used)) << offered[0].name << " " << offered[0].rev;
+    EXPECT_EQ(offered[0].kind, 0);
+    EXPECT_TRUE(offered[1].Equals(CNCToolParams())) << "drilling keeps its own tool: " << offered[1].name;
+    EXPECT_TRUE(offered[2].Equals(CNCToolParams())) << "another drawing: " << offered[2].name;
+}
+
 TEST(SetTools, EachSetToolMakesItsClassWithTheContourItTakes) {
     struct Case {
         const char* what;

@@ -208,6 +208,35 @@ TEST_F(DrillEditorTest, ADrillDrillsTheCoreAtItsDiameterWithoutXyFeed) {
     EXPECT_EQ(result.set->params.roughTool.name, "Drill5");
 }
 
+// A hole drilled in pecks with an end mill: the page hides the tool's XY feed, so the check
+// asks for none, although the tool's data give none either.
+TEST_F(DrillEditorTest, AHiddenXyFeedIsNotAskedFor) {
+    gToolTable.tools[0].materials[0].rough.feed_xy = CNCUndefined; // "Mill6" for "Steel"
+    auto set = ThreadedBore();
+    set->params.finishOn = false;
+    set->params.finishToolOn = false;
+    set->params.edgeType = 0;
+    set->params.edgeToolOn = false;
+    set->params.roughTool = CNCToolParams();
+    set->bore.drill = true;
+    set->bore.bs = 0.5;
+    set->bore.rt = 6.0;
+    drawing.messages.answers = {MessageAnswer::Ignore};
+    const auto result = Run(std::move(set), [](CDialogCNCDrillEdit& editor) {
+        ControlDialog& page = BoreWindow(editor);
+        auto* tools = page.Control<QComboBox>(ToolPageControl::kToolList);
+        tools->setCurrentIndex(tools->findData(3));
+        page.Notifications().Deliver(ToolPageControl::kToolList, ControlNotice::SelectionChange);
+        EXPECT_TRUE(page.Control<QAbstractButton>(kDrilling)->isChecked());
+        EXPECT_FALSE(ControlShown(page, ToolPageControl::kFeedXy));
+    });
+    EXPECT_TRUE(drawing.messages.shown.empty())
+        << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+    EXPECT_TRUE(result.changed);
+    EXPECT_EQ(result.set->params.roughTool.name, "Mill6");
+    EXPECT_EQ(result.set->params.roughTool.feedxy, CNCUndefined);
+}
+
 TEST_F(DrillEditorTest, AnOuterThreadLeavesNoCoreHoleAndNoEdge) {
     drawing.messages.answers = {MessageAnswer::Ignore};
     const auto result = Run(ThreadedBore(), [](CDialogCNCDrillEdit& editor) {

@@ -29,11 +29,17 @@
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/CDialogCNCMillEdit.h"
+#include "dialogs/cnc/CPageCNCMill.h"
+#include "dialogs/cnc/CPageCNCRough.h"
 #include "dialogs/cnc/RegisterCncDialogs.h"
+#include "model/GDocument.h"
 #include "model/GGroup.h"
+#include "model/GLine.h"
+#include "model/GPlane.h"
 #include "platform/ScriptedServices.h"
 #include "tests/cnc/MillTestSet.h"
 #include "tests/dialogs/cnc/ToolTableScope.h"
+#include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -422,6 +428,217 @@ TEST(MillEditor, TheInfeedTypedIntoTheRoughingPageIsChecked) {
         MakeMillPages);
     EXPECT_TRUE(result.changed);
     EXPECT_DOUBLE_EQ(result.mill->params.rough.stepxy, 4.0);
+}
+
+// The tool "EM6" (end mill D 6, number 7) has roughing data for "Aluminium" (18000/min, feeds
+// 1000 and 300 mm/min, infeeds 2 and 1.5, up-cut) and none for "Wood". On a new outside contour
+// the user chooses the tool, types speed and feeds, checks Climb, then chooses the material: its
+// data fill the tool group, and a material without data keeps what was typed, so that OK needs no
+// warning.
+TEST(MillEditorCuttingData, AMaterialFillsTheToolsDataAndOneWithoutDataKeepsWhatWasTyped) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    gCNCConfig.feed_unit = 2; // mm/min
+    gCNCConfig.rev_max = 24000.0;
+    gToolTable.materials.materials.resize(2);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    gToolTable.materials.materials[1].name = "Wood";
+    CNCTool mill = MakeTool(7, "EM6", CNCToolEndMill, 6.0);
+    CNCCuttingEntry aluminium = RoughData("Aluminium", 18000, 2.0, 1.5);
+    aluminium.rough.feed_xy = 1000.0 / 60.0;
+    aluminium.rough.feed_z = 300.0 / 60.0;
+    aluminium.rough.direction = -1;
+    mill.materials.push_back(aluminium);
+    gToolTable.tools.push_back(mill);
+
+    const struct {
+        const char* material;
+        const char* speed;
+        const char* feedXy;
+        const char* feedZ;
+        bool climb;
+        double rev, feedxy, feedz;
+        int dir;
+    } cases[] = {
+        {"Wood", "12000", "900.000", "250.000", true, 12000.0, 15.0, 250.0 / 60.0, 1},
+        {"Aluminium", "18000", "1000.000", "300.000", false, 18000.0, 1000.0 / 60.0, 5.0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        Drawing drawing;
+        drawing.messages.answers = {MessageAnswer::Abort};
+        auto contour = OutsideContour();
+        contour->params.roughTool = CNCToolParams();
+        const RunResult result = RunEditor(
+            drawing, std::move(contour),
+            [&](CDialogCNCMillEdit& editor) {
+                auto* tools = editor.Control<QComboBox>(ToolPageControl::kToolList);
+                tools->setCurrentIndex(tools->findData(7) - 1);
+                QTest::keyClick(tools, Qt::Key_Down);
+                ASSERT_EQ(tools->currentData().toInt(), 7);
+                Type(editor, ToolPageControl::kSpeed, "12000");
+                Type(editor, ToolPageControl::kFeedXy, "900");
+                Type(editor, ToolPageControl::kFeedZ, "250");
+                Click(editor, ToolPageControl::kClimb);
+                auto* materials = editor.Control<QComboBox>(kCncMaterial);
+                materials->setCurrentIndex(materials->findText(c.material));
+                editor.Notifications().Deliver(kCncMaterial, ControlNotice::SelectionChange);
+                EXPECT_EQ(Text(editor, ToolPageControl::kSpeed), c.speed);
+                EXPECT_EQ(Text(editor, ToolPageControl::kFeedXy), c.feedXy);
+                EXPECT_EQ(Text(editor, ToolPageControl::kFeedZ), c.feedZ);
+                EXPECT_EQ(editor.Control<QAbstractButton>(ToolPageControl::kClimb)->isChecked(), c.climb);
+                EXPECT_EQ(editor.Control<QAbstractButton>(ToolPageControl::kUpCut)->isChecked(), !c.climb);
+            },
+            MakeMillPages);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        ASSERT_TRUE(result.ok);
+        const CNCToolParams& tool = result.mill->params.roughTool;
+        EXPECT_EQ(tool.name, "EM6");
+        EXPECT_DOUBLE_EQ(tool.rev, c.rev);
+        EXPECT_NEAR(tool.feedxy, c.feedxy, 1e-9);
+        EXPECT_NEAR(tool.feedz, c.feedz, 1e-9);
+        EXPECT_EQ(tool.dir, c.dir);
+        EXPECT_EQ(drawing.model.Material(), c.material);
+    }
+}
+
+// "Par" applies the roughing tool's data for the chosen material: the page shows them and OK
+// writes them.
+TEST(MillEditorCuttingData, ParShowsAndWritesTheToolsDataForTheMaterial) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    gCNCConfig.feed_unit = 2;
+    gCNCConfig.rev_max = 24000.0;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    CNCTool mill = MakeTool(3, "Mill6", CNCToolEndMill, 6.0);
+    CNCCuttingEntry aluminium = RoughData("Aluminium", 18000, 2.0, 1.5);
+    aluminium.rough.feed_xy = 1000.0 / 60.0;
+    aluminium.rough.direction = -1;
+    mill.materials.push_back(aluminium);
+    gToolTable.tools.push_back(mill);
+    Drawing drawing;
+    drawing.model.SetMaterial("Aluminium");
+    drawing.messages.answers = {MessageAnswer::Abort};
+    const RunResult result = RunEditor(
+        drawing, OutsideContour(),
+        [](CDialogCNCMillEdit& editor) {
+            EXPECT_EQ(Text(editor, ToolPageControl::kSpeed), "12000");
+            Click(editor, kCncApplyCuttingData);
+            EXPECT_EQ(Text(editor, ToolPageControl::kSpeed), "18000");
+            EXPECT_EQ(Text(editor, ToolPageControl::kFeedXy), "1000.000");
+            EXPECT_TRUE(editor.Control<QAbstractButton>(ToolPageControl::kUpCut)->isChecked());
+        },
+        MakeMillPages);
+    EXPECT_TRUE(drawing.messages.shown.empty())
+        << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+    ASSERT_TRUE(result.changed);
+    EXPECT_DOUBLE_EQ(result.mill->params.roughTool.rev, 18000.0);
+    EXPECT_NEAR(result.mill->params.roughTool.feedxy, 1000.0 / 60.0, 1e-9);
+    EXPECT_EQ(result.mill->params.roughTool.dir, -1);
+}
+
+// The drawing as saved with the set on a line, in the material "Aluminium".
+std::string SavedWith(std::unique_ptr<GCNCMill> mill) {
+    ScriptedMessageService messages;
+    QuillmarDoc document{messages};
+    GKernovaActivation active(document);
+    document.SetMaterial("Aluminium");
+    document.BeginChange();
+    GObject* set = document.BasePlane()->InsertOwnedAfter(mill->CloneWithNewId(false));
+    // A set without a contour would go as an empty group.
+    static_cast<GCNCMill*>(set)->InsertOwnedAfter(
+        std::make_unique<GLine>(GeoVec3{0, 0, 0}, GeoVec3{50, 0, 0}, "edge"));
+    TestTextStream file;
+    GWriteDocument(document, file.get());
+    return file.Contents();
+}
+
+// The milling set of a saved drawing, read again as a reopened drawing holds it.
+std::unique_ptr<GCNCMill> Reopened(const std::string& saved) {
+    ScriptedMessageService messages;
+    QuillmarDoc document{messages};
+    TestTextStream file(saved);
+    if (!GReadDocument(document, file.get(), "reopened").IsComplete())
+        return nullptr;
+    for (GObject* child = document.BasePlane()->FirstChild(); child != nullptr; child = child->Next()) {
+        if (GObjectAs<GCNCMill>(child) != nullptr) {
+            std::unique_ptr<GObject> copy = child->Clone();
+            return std::unique_ptr<GCNCMill>(static_cast<GCNCMill*>(copy.release()));
+        }
+    }
+    return nullptr;
+}
+
+// Depths and feeds typed into the roughing page, OK, the drawing saved and reopened: the page
+// shows them as typed, a minus sign and a feed in any unit included. A feed that two decimals of
+// mm/s hold is saved as before.
+TEST(MillEditorReopened, TypedDepthsAndFeedsShowAsTypedAfterSaveAndReopen) {
+    const UiLanguageScope english(1);
+    const ToolTableScope technology;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Aluminium";
+    const struct {
+        int32_t feedUnit;
+        const char* start;
+        const char* depth;
+        const char* feedXy;
+        const char* feedZ;
+        const char* shownStart;
+        const char* shownDepth;
+        const char* shownFeedXy;
+        const char* shownFeedZ;
+        const char* savedLine; // a line the saved drawing holds; null: not asked
+    } cases[] = {
+        {2, "0", "-5", "1000", "300", "0.000", "-5.000", "1000.000", "300.000", "  feedxy 16.666667\n"},
+        {2, "-1", "5", "1234.5", "77", "-1.000", "5.000", "1234.500", "77.000", nullptr},
+        {0, "0", "-2.5", "16.667", "5", "0.000", "-2.500", "16.667", "5.000", "   feedz 5.00\n"},
+        {1, "-0.5", "-7.25", "166.7", "50", "-0.500", "-7.250", "166.700", "50.000", nullptr},
+        {3, "0", "-3", "0.65", "0.2", "0.000", "-3.000", "0.650", "0.200", nullptr},
+        {4, "0", "-5", "39.37", "11.811", "0.000", "-5.000", "39.370", "11.811", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("unit ") + std::to_string(c.feedUnit) + " depth " + c.depth + " feed " +
+                     c.feedXy);
+        gCNCConfig.feed_unit = c.feedUnit;
+        Drawing drawing;
+        drawing.model.SetMaterial("Aluminium");
+        drawing.messages.answers = {MessageAnswer::Abort};
+        RunResult typed = RunEditor(
+            drawing, OutsideContour(),
+            [&](CDialogCNCMillEdit& editor) {
+                Type(editor, MillPathControl::kStart, c.start);
+                Type(editor, MillPathControl::kDepth, c.depth);
+                Type(editor, ToolPageControl::kFeedXy, c.feedXy);
+                Type(editor, ToolPageControl::kFeedZ, c.feedZ);
+            },
+            MakeMillPages);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        ASSERT_TRUE(typed.changed);
+        const std::string saved = SavedWith(std::move(typed.mill));
+        if (c.savedLine != nullptr) {
+            EXPECT_NE(saved.find(c.savedLine), std::string::npos) << saved;
+        }
+        std::unique_ptr<GCNCMill> reopened = Reopened(saved);
+        ASSERT_NE(reopened, nullptr);
+
+        Drawing again;
+        again.model.SetMaterial("Aluminium");
+        const RunResult shown = RunEditor(
+            again, std::move(reopened),
+            [&](CDialogCNCMillEdit& editor) {
+                EXPECT_EQ(Text(editor, MillPathControl::kStart), c.shownStart);
+                EXPECT_EQ(Text(editor, MillPathControl::kDepth), c.shownDepth);
+                EXPECT_EQ(Text(editor, ToolPageControl::kFeedXy), c.shownFeedXy);
+                EXPECT_EQ(Text(editor, ToolPageControl::kFeedZ), c.shownFeedZ);
+            },
+            MakeMillPages);
+        EXPECT_TRUE(again.messages.shown.empty())
+            << (again.messages.shown.empty() ? "" : again.messages.shown[0].text);
+        EXPECT_FALSE(shown.changed) << "an untouched reopened editor writes nothing";
+    }
 }
 
 } // namespace

@@ -183,6 +183,21 @@ TEST(DrillParameterCheck, CasesGiveTheirLinesInOrder) {
     }
 }
 
+// The drilling page hides its tool's XY feed while a hole is drilled in pecks: a feed it does not
+// show is not asked for.
+TEST(DrillParameterCheck, AnXyFeedThePageHidesIsNotAskedFor) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        DrillCase c = DrilledHole();
+        c.params.roughTool = CompleteTool(CNCToolEndMill, 6.0);
+        c.params.roughTool.feedxy = CNCUndefined;
+        DrillCheckContext context = Context(c.bore);
+        context.coreFeedXyShown = shown;
+        EXPECT_EQ(Lines(DrillParameterProblems(c.params, c.bore, context)),
+                  shown ? "- roughing feed XY is not defined\n" : "");
+    }
+}
+
 // The German line of a step over the cutter speaks of its diameter, as the English one does, and
 // ends with its line break.
 TEST(DrillParameterCheck, AStepOverTheCutterSaysDiameterInGermanToo) {

@@ -154,6 +154,21 @@ const LineCase kLineCases[] = {
          p.rough.stepz = CNCUndefined;
      },
      {Id::CheckDepth, Id::CheckRoughStepZ}},
+    {"a depth typed with a minus sign is as deep as without one",
+     [](CNCMachiningParams& p, MillCheckContext&) {
+         p.rough.start = -0.5;
+         p.rough.depth = -6.0;
+         p.edgeType = 1;
+         p.edge.chamz = 5.0;
+     },
+     {}},
+    {"a chamfer deeper than a milling depth typed with a minus sign",
+     [](CNCMachiningParams& p, MillCheckContext&) {
+         p.rough.depth = -6.0;
+         p.edgeType = 1;
+         p.edge.chamz = 6.5;
+     },
+     {Id::CheckChamferDepth}},
     {"face milling needs no depth",
      [](CNCMachiningParams& p, MillCheckContext&) {
          p.pathType = CNCPathFace;

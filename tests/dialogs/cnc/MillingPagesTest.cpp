@@ -128,10 +128,11 @@ TEST_F(MillingPagesTest, RoughingValuesGoToTheWorkingCopy) {
     rough.ReadValues();
     const CNCMachiningParams& params = owner.params;
     EXPECT_DOUBLE_EQ(params.rough.stepxy, 1.5);
-    // The angle keeps its sign; lengths are magnitudes.
+    // The angle and the depths keep their signs (a depth's magnitude is cut below the top, and
+    // it shows again as typed); other lengths are magnitudes.
     EXPECT_DOUBLE_EQ(params.rough.angle, -45.0);
     EXPECT_DOUBLE_EQ(params.rough.start, 0.5);
-    EXPECT_DOUBLE_EQ(params.rough.depth, 8.0);
+    EXPECT_DOUBLE_EQ(params.rough.depth, -8.0);
     EXPECT_DOUBLE_EQ(params.rough.stepz, 2.0);
     EXPECT_DOUBLE_EQ(params.gapxy, 0.3);
     EXPECT_DOUBLE_EQ(params.gapz, CNCUndefined);

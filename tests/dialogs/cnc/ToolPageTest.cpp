@@ -3,6 +3,7 @@
 // sibling pages without a tool, and reads back from the entry's number; typed values are kept.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +386,55 @@ TEST_F(ToolPageTest, ApplyToolFromTheStorageSelectsThatToolOnThePage) {
     EXPECT_TRUE(ToolListOf(rough).currentText().startsWith(QStringLiteral("T04: ")));
     EXPECT_EQ(TextOf(rough, kDiameter), "3.000");
     EXPECT_EQ(owner.params.roughTool.name, "Ball3");
+}
+
+// Cutting data typed into the tool storage opened from the page reach the page with "Apply Tool":
+// for the editor's material, and, while no material is chosen, the data typed without one. The
+// feeds are typed and shown in mm/min.
+TEST_F(ToolPageTest, ApplyToolCarriesTheCuttingDataTypedInTheStorage) {
+    gCNCConfig.feed_unit = 2;
+    gCNCConfig.rev_max = 24000.0;
+    gToolTable.materials.materials.resize(1);
+    gToolTable.materials.materials[0].name = "Steel";
+    for (const char* material : {"- ? -", "Steel"}) {
+        SCOPED_TRACE(material);
+        owner.material = material;
+        gToolTable.tools[1].materials.clear(); // "Mill6" without data
+        ScriptedDialogRunner runner;
+        runner.script = [](QDialog& dialog) {
+            auto& storage = dynamic_cast<CDialogTools&>(dialog);
+            storage.Control<QAbstractButton>(ToolStorageControl::kRowButton[1])->click();
+            for (const auto& [id, text] : {std::pair{ToolStorageControl::kSpeed, "18000"},
+                                           std::pair{ToolStorageControl::kFeedXy, "1000"},
+                                           std::pair{ToolStorageControl::kFeedZ, "300"}}) {
+                auto* edit = storage.Control<QLineEdit>(id);
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, QString::fromUtf8(text));
+            }
+            storage.Control<QAbstractButton>(ToolStorageControl::kApplyTool)->click();
+            return dialog.result();
+        };
+        owner.dialogs = &runner;
+        CPageCNCRough rough;
+        owner.Open(rough, kRoughingMask);
+        Click(rough, kToolStorage);
+        EXPECT_EQ(ToolListOf(rough).currentData().toInt(), 3);
+        EXPECT_EQ(TextOf(rough, kSpeed), "18000");
+        EXPECT_EQ(TextOf(rough, kFeedXy), "1000.000");
+        EXPECT_EQ(TextOf(rough, kFeedZ), "300.000");
+        const CNCToolParams& block = owner.params.roughTool;
+        EXPECT_EQ(block.name, "Mill6");
+        EXPECT_DOUBLE_EQ(block.rev, 18000.0);
+        EXPECT_NEAR(block.feedxy, 1000.0 / 60.0, 1e-9);
+        EXPECT_NEAR(block.feedz, 5.0, 1e-9);
+        // What the page reads back is what it shows.
+        rough.ReadValues();
+        EXPECT_DOUBLE_EQ(owner.params.roughTool.rev, 18000.0);
+        EXPECT_NEAR(owner.params.roughTool.feedxy, 1000.0 / 60.0, 1e-9);
+        owner.pages.clear();
+        owner.params.roughTool = CNCToolParams();
+    }
 }
 
 // The storage opened from a page offers the CSV import and export through the file dialogs of
