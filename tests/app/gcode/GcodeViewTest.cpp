@@ -41,12 +41,13 @@ protected:
     GcodeView() : savedExtension_(gCNCConfig.fileext) {}
     ~GcodeView() override { gCNCConfig.fileext = savedExtension_; }
 
-    // A milling drawing with its program generated and shown.
+    // A milling drawing with a line beside the operation, its program generated and shown.
     CQuillmarGcodeView& Generated() {
         MainFrame& main = StartFrame();
         main.show();
         document = &main.NewDocument();
         AddMilling(*document);
+        AddLine(*document, 100);
         EXPECT_TRUE(main.RunCommand(CommandId::GenerateCode));
         CQuillmarGcodeView& view = *main.ActiveChild()->CodeView();
         view.shell = &shell;
