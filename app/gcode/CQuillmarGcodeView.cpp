@@ -297,6 +297,12 @@ void CQuillmarGcodeView::StopTimer() {
     player_.running = false;
 }
 
+void CQuillmarGcodeView::Stop() {
+    StopTimer();
+    player_.currentLine = 0;
+    SeekTime(0.0);
+}
+
 void CQuillmarGcodeView::Tick() {
     player_.Tick();
     SeekTime(player_.time);
@@ -324,9 +330,7 @@ void CQuillmarGcodeView::Press(Button id) {
         StopTimer();
         return;
     case kStop:
-        StopTimer();
-        player_.currentLine = 0;
-        SeekTime(0.0);
+        Stop();
         return;
     case kStart:
         SeekTime(0.0);

@@ -54,6 +54,8 @@ public:
     // Shows or hides the stale mark as IsStale says.
     void UpdateStaleMark();
 
+    // The Stop command: the player stops and goes back to the program's start.
+    void Stop();
     void SeekTime(double time);
     void SelectLine(int line);
 
