@@ -64,9 +64,10 @@ std::string WithoutCarriageReturns(std::string text) {
     return text;
 }
 
-// The live model as a save writes it (its objects, their geometry, parameters, names, layers and
-// switches; never the program, which is not saved, nor the view state a tool gives the objects).
-// None when there is no model or the text could not be made.
+// The live model as a save writes it: the drawing's material and its objects with their
+// geometry, parameters, names, layers and switches; never the program, which is not saved, nor
+// the view state a tool gives the objects. None when there is no model or the text could not be
+// made.
 std::optional<std::string> ModelRecordText(QuillmarDoc& document) {
     GRoot* root = document.LiveRoot();
     if (root == nullptr)
@@ -78,6 +79,7 @@ std::optional<std::string> ModelRecordText(QuillmarDoc& document) {
         return std::nullopt;
     {
         GKernovaActivation active(document);
+        document.WriteDocumentPrologue(stream);
         root->GList::WriteRecord(stream, &document, kCurrentFileVersion);
     }
     const bool written = std::ferror(stream) == 0;
