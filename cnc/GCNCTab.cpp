@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "cnc/GCNCKernova.h"
 #include "cnc/GCNCSet.h"
 #include "cncconfig/CNCTexts.h"
 #include "model/DrawStyle.h"
@@ -92,6 +93,9 @@ void GCNCTab::TrackHandle(const GHandleDrag& drag) {
 }
 
 void GCNCTab::ApplyHandle(const GHandleDrag& drag) {
+    // A simulation shown while the tab moves would play a program the tab no longer matches.
+    if (GCNCKernova* model = GKernovaAsCNC(GObjectKernova(this)))
+        model->StopSimulation();
     TrackHandle(drag);
     SetModified(true);
 }

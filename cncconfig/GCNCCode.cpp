@@ -449,6 +449,30 @@ CNCCodeBox GCNCCode::Extents() const {
     return box;
 }
 
+CNCCodeBox GCNCCode::WrittenExtents() const {
+    // A box moved by a translation and mirrored at a coordinate plane has the moved and mirrored
+    // corners of the box as its corners, so each line's box is taken whole and then converted.
+    const auto written = [](const GeoVec3& point) {
+        return GeoVec3{gCNCConfig.inv_x ? -point.x : point.x, gCNCConfig.inv_y ? -point.y : point.y,
+                       gCNCConfig.inv_z ? -point.z : point.z};
+    };
+    CNCCodeBox box;
+    GeoVec3 lineOrigin = origin;
+    for (const GCNCCodeLine* line = FirstLine(); line; line = NextLine(line)) {
+        if (dynamic_cast<const GCNCCodeOrigin*>(line)) {
+            lineOrigin = line->EndPoint();
+            continue;
+        }
+        CNCCodeBox lineBox;
+        line->ExtendBox(lineBox);
+        if (lineBox.IsEmpty())
+            continue;
+        box.Add(written(lineBox.min - lineOrigin));
+        box.Add(written(lineBox.max - lineOrigin));
+    }
+    return box;
+}
+
 void GCNCCode::AppendLineText(std::string& text, GCNCCodeLine& line, CNCCodeWriter& writer) {
     if (line.IsEmitted()) {
         line.SetIdAndStart(nextLineId, elapsedTime);

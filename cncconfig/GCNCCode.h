@@ -471,6 +471,10 @@ public:
     void PlanApproaches();
     // Box of all lines in model coordinates.
     CNCCodeBox Extents() const;
+    // Box of all lines as the program writes them: each line relative to the origin in force
+    // where it is written (the list's origin, then the point of each origin line from there on)
+    // and with the configured axis inversions.
+    CNCCodeBox WrittenExtents() const;
     // Writes one line (see GCNCCodeLine::IsEmitted): gives it the next id and the running time.
     // A line that is not written gets no id; a power line among them still takes effect. The
     // text reaches `text` when the writer is flushed.

@@ -158,6 +158,9 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     // The header's run time counts the approach that the text walk will write.
     PlanApproaches();
     const CNCCodeBox box = Extents();
+    // The header names the extents of the moves as they stand in the program, in the
+    // coordinates of its origins; the machine space is judged on the model's.
+    const CNCCodeBox written = WrittenExtents();
     const std::string errorLabel(gTextNameCncError.Text());
     // The error comments of the header. When nothing moves, the errors of the sets that refused
     // to cut say why (they are in the report already); only a program without any (an empty
@@ -182,9 +185,9 @@ CNCProgramReport GCNCCode::AssembleProgram(std::string& text, std::string_view s
     CommandInserter header(*this, front.Anchor());
     if (comments) {
         header.Insert(gCNCConfig.Comment(kRule), true);
-        header.Insert(gCNCConfig.Comment(ExtentLine('X', box, &GeoVec3::x)), true);
-        header.Insert(gCNCConfig.Comment(ExtentLine('Y', box, &GeoVec3::y)), true);
-        header.Insert(gCNCConfig.Comment(ExtentLine('Z', box, &GeoVec3::z)), true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('X', written, &GeoVec3::x)), true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('Y', written, &GeoVec3::y)), true);
+        header.Insert(gCNCConfig.Comment(ExtentLine('Z', written, &GeoVec3::z)), true);
         header.Insert(gCNCConfig.Comment(kRule), true);
         for (const std::string& errorText : errorTexts)
             header.Insert(gCNCConfig.Comment(errorText), true);

@@ -236,6 +236,11 @@ void QuillmarDoc::Refresh(RefreshKind, int64_t) {
     UpdateModifiedMark();
 }
 
+void QuillmarDoc::StopSimulation() {
+    if (simulationStop)
+        simulationStop();
+}
+
 bool QuillmarDoc::PromptValues(ToolValues& values) {
     const int fieldCount = ValuePromptFieldCount(values);
     if (!drawingView_ || !prompts_ || fieldCount == 0)

@@ -126,6 +126,9 @@ public:
     int EditObject(std::unique_ptr<GObject>& object) override;
     // A double click on an object (in the drawing or the model tree) opens its property dialog.
     void ObjectDoubleClicked(uint64_t id) override { EditObjectById(id); }
+    // A drag of a lead or tab handle ended: when the document has a G-code view, its player
+    // stops (back at the program's start) and the G-code column closes (`simulationStop`).
+    void StopSimulation() override;
     // The area report of the object; "Create Point" and "Create Axis" add the group of the
     // centre of gravity and the principal axes after the object as one undo step. Nothing
     // without a drawing view or prompts.
@@ -146,6 +149,9 @@ public:
     // The model tree and the G-code view, called at every refresh after the drawing.
     std::function<void()> treeRefresh;
     std::function<void()> codeRefresh;
+    // The G-code view's Stop command and the closing of its column (StopSimulation); unset
+    // while the document has no G-code view.
+    std::function<void()> simulationStop;
     // The tool palette, called at every refresh after the model tree and the G-code view.
     std::function<void()> paletteRefresh;
     // The prologue of every new command, run when a property dialog changed an object (the

@@ -95,6 +95,10 @@ ChildFrame::ChildFrame(std::unique_ptr<QuillmarDoc> document, const DrawingViewF
     document_->SetDrawingView(drawing_);
     document_->treeRefresh = [this] { tree_->Rebuild(); };
     document_->codeRefresh = [this] { code_->UpdateStaleMark(); };
+    document_->simulationStop = [this] {
+        code_->Stop();
+        HideCodeColumn();
+    };
     tree_->otherViewsChanged = [this] { drawing_->update(); };
 }
 
@@ -102,6 +106,7 @@ ChildFrame::~ChildFrame() {
     // The views refer to the document: they go before it, and the document calls them no more.
     document_->treeRefresh = nullptr;
     document_->codeRefresh = nullptr;
+    document_->simulationStop = nullptr;
     delete splitter_;
     splitter_ = nullptr;
 }

@@ -2,6 +2,8 @@
 #include "app/gcode/CQuillmarGcodeView.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +22,7 @@
 #include "app/frame/LookColours.h"
 #include "app/frame/QuillmarStyle.h"
 #include "cncconfig/CNCConfig.h"
+#include "model/GObjectRecord.h"
 #include "model/GRoot.h"
 #include "model/ProgramOptions.h"
 #include "platform/FileDialogService.h"
@@ -58,6 +61,33 @@ void ShowMessage(QuillmarDoc& document, AppStringId id, const std::string& text)
 
 std::string WithoutCarriageReturns(std::string text) {
     std::erase(text, '\r');
+    return text;
+}
+
+// The live model as a save writes it: the drawing's material and its objects with their
+// geometry, parameters, names, layers and switches; never the program, which is not saved, nor
+// the view state a tool gives the objects. None when there is no model or the text could not be
+// made.
+std::optional<std::string> ModelRecordText(QuillmarDoc& document) {
+    GRoot* root = document.LiveRoot();
+    if (root == nullptr)
+        return std::nullopt;
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr)
+        return std::nullopt;
+    {
+        GKernovaActivation active(document);
+        document.WriteDocumentPrologue(stream);
+        root->GList::WriteRecord(stream, &document, kCurrentFileVersion);
+    }
+    const bool written = std::ferror(stream) == 0;
+    std::fclose(stream);
+    std::optional<std::string> text;
+    if (written)
+        text.emplace(buffer, size);
+    std::free(buffer);
     return text;
 }
 
@@ -178,14 +208,30 @@ void CQuillmarGcodeView::ShowProgram(const std::string& text) {
     lineSlider_->setRange(0, std::max(player_.lineCount - 1, 0));
     stampRoot_ = document_.LiveRoot();
     stamp_ = stampRoot_ != nullptr ? stampRoot_->ChangeStamp() : 0;
+    modelText_ = ModelRecordText(document_);
+    modelChanged_ = false;
     shown_ = true;
     SeekTime(player_.totalTime);
     UpdateStaleMark();
 }
 
 bool CQuillmarGcodeView::IsStale() const {
-    return !shown_ || document_.Program() == nullptr || document_.LiveRoot() != stampRoot_ ||
-           stampRoot_->ChangeStamp() != stamp_;
+    if (!shown_ || modelChanged_ || document_.Program() == nullptr || document_.LiveRoot() != stampRoot_)
+        return true;
+    if (stampRoot_->ChangeStamp() == stamp_)
+        return false;
+    // The stamps move for more than the model: the view state each start of a tool gives the
+    // objects (the program's own lines the first time, as a save starts the select tool) and the
+    // simulation's place in the program. Whether the model itself moved away from the program
+    // is decided by its text; a change once seen stays until the next generation, so that the
+    // text is not made again and again while the user goes on editing.
+    const std::optional<std::string> text = ModelRecordText(document_);
+    if (text && modelText_ && *text == *modelText_) {
+        stamp_ = stampRoot_->ChangeStamp();
+        return false;
+    }
+    modelChanged_ = true;
+    return true;
 }
 
 void CQuillmarGcodeView::UpdateStaleMark() {
@@ -253,6 +299,12 @@ void CQuillmarGcodeView::StopTimer() {
     player_.running = false;
 }
 
+void CQuillmarGcodeView::Stop() {
+    StopTimer();
+    player_.currentLine = 0;
+    SeekTime(0.0);
+}
+
 void CQuillmarGcodeView::Tick() {
     player_.Tick();
     SeekTime(player_.time);
@@ -280,9 +332,7 @@ void CQuillmarGcodeView::Press(Button id) {
         StopTimer();
         return;
     case kStop:
-        StopTimer();
-        player_.currentLine = 0;
-        SeekTime(0.0);
+        Stop();
         return;
     case kStart:
         SeekTime(0.0);

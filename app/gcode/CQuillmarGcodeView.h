@@ -2,12 +2,14 @@
 // the document as read-only text, replays the machining on the drawing line by line or with a
 // player at an adjustable speed (the current line highlighted), saves the program with the
 // configured extension and hands it to the machine's control program. A program that no longer
-// matches the model (any change after the generation, seen through the model's change stamps)
-// is marked stale and is neither saved nor handed over.
+// matches the model (any change of the model after the generation; saving, printing, dialogs
+// and tools started without a change are none) is marked stale and is neither saved nor handed
+// over.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QWidget>
@@ -47,10 +49,13 @@ public:
     // The text of the document's program, just generated: shown whole, the simulation at its end.
     void ShowProgram(const std::string& text);
     // True when the model changed since the program was generated, or there is no program.
+    // Looks at the model's text only when its change stamps moved.
     bool IsStale() const;
     // Shows or hides the stale mark as IsStale says.
     void UpdateStaleMark();
 
+    // The Stop command: the player stops and goes back to the program's start.
+    void Stop();
     void SeekTime(double time);
     void SelectLine(int line);
 
@@ -89,8 +94,13 @@ private:
     GcodePlayer player_;
     std::string program_;
     std::string savePath_;
+    // What the program was generated from: the live root, its change stamp (a quick sign that
+    // nothing at all changed; renewed while the model's text stays the same) and the model's
+    // text as a save writes it.
     GRoot* stampRoot_ = nullptr;
-    uint64_t stamp_ = 0;
+    mutable uint64_t stamp_ = 0;
+    std::optional<std::string> modelText_;
+    mutable bool modelChanged_ = false;
     bool shown_ = false;
     QPlainTextEdit* text_ = nullptr;
     QSlider* lineSlider_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,79 @@ TEST(GCNCCodeAssembly, ExtentsRoundingToZeroHaveNoMinusSign) {
     EXPECT_EQ(lines[3], "; Y min/max:   0.00 /   5.00");
     EXPECT_EQ(lines[4], "; Z min/max:   0.00 / 100.00");
     EXPECT_EQ(program.substr(0, program.find("G90")).find("-0.00"), std::string::npos) << program;
+}
+
+// The header's extents are those of the moves as the program writes them: relative to the
+// work origin the program selects, with the axes inverted as configured. A G54 origin at
+// (0, 30) moves every written Y down by 30; a header in model coordinates would name a range the
+// machine never travels. The interpreter's moves (after the approach from its start at zero)
+// give the range the header must name.
+TEST(GCNCCodeAssembly, HeaderExtentsAreTheRangeOfTheWrittenMoves) {
+    struct Case {
+        const char* name;
+        GeoVec3 origin;
+        bool invertX, invertY;
+    };
+    const Case cases[] = {
+        {"origin at zero", {0, 0, 0}, false, false},
+        {"G54 at (0, 30)", {0, 30, 0}, false, false},
+        {"G54 at (-20, 45), X and Y inverted", {-20, 45, 0}, true, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CodeListScope scope;
+        gCNCConfig.inv_x = row.invertX;
+        gCNCConfig.inv_y = row.invertY;
+        SetFeeds(20.0, 5.0);
+        // Outside a 50 x 30 rectangle with a 6 mm cutter, in the origin's coordinates; the
+        // corner arc's extreme X (53) lies between its ends.
+        const GeoVec3 o = row.origin;
+        GCNCCode list;
+        list.AppendLine(std::make_unique<GCNCCodeOrigin>(o, "G54", true));
+        list.AppendLine(
+            std::make_unique<GCNCCodeRapid>(LinePiece(o + GeoVec3{-3, -3, 100}, o + GeoVec3{-3, -3, 2})));
+        list.AppendLine(
+            std::make_unique<GCNCCodeRough>(LinePiece(o + GeoVec3{-3, -3, 2}, o + GeoVec3{-3, -3, -2})));
+        list.AppendLine(
+            std::make_unique<GCNCCodeRough>(LinePiece(o + GeoVec3{-3, -3, -2}, o + GeoVec3{50, -3, -2})));
+        list.AppendLine(std::make_unique<GCNCCodeRough>(
+            ArcPiece(o + GeoVec3{50, 0, -2}, o + GeoVec3{50, -3, -2}, o + GeoVec3{50, 3, -2})));
+        list.AppendLine(
+            std::make_unique<GCNCCodeRough>(LinePiece(o + GeoVec3{50, 3, -2}, o + GeoVec3{50, 33, -2})));
+        list.AppendLine(
+            std::make_unique<GCNCCodeRapid>(LinePiece(o + GeoVec3{50, 33, -2}, o + GeoVec3{50, 33, 100})));
+        const std::string program = Assemble(list);
+        const std::vector<std::string> lines = Lines(program);
+        ASSERT_GT(lines.size(), 4u);
+        double header[3][2] = {};
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::string format = std::string("; ") + "XYZ"[axis] + " min/max: %lf / %lf";
+            ASSERT_EQ(
+                std::sscanf(lines[2 + axis].c_str(), format.c_str(), &header[axis][0], &header[axis][1]), 2)
+                << lines[2 + axis];
+        }
+
+        const Rs274Run run = RunRs274(program);
+        ASSERT_TRUE(run.ok) << run.messages << program;
+        ASSERT_FALSE(run.moves.empty());
+        GeoVec3 low = run.moves.front().to;
+        GeoVec3 high = low;
+        for (const Rs274Move& move : run.moves) {
+            const std::vector<GeoVec3> points =
+                move.kind == Rs274Move::Kind::Arc ? Rs274Sample(move, 0.001) : std::vector<GeoVec3>{move.to};
+            for (const GeoVec3& p : points) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+            }
+        }
+        const double tolerance = 0.0051; // the header's two decimals
+        const double moved[3][2] = {{low.x, high.x}, {low.y, high.y}, {low.z, high.z}};
+        for (int axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(lines[2 + axis]);
+            EXPECT_NEAR(header[axis][0], moved[axis][0], tolerance);
+            EXPECT_NEAR(header[axis][1], moved[axis][1], tolerance);
+        }
+    }
 }
 
 TEST(GCNCCodeAssembly, AvoidedCommentsLeaveOnlyCodeButStillReportErrors) {

@@ -44,6 +44,7 @@ protected:
         setup.vendorCode = vendor;
         setup.appLook = look;
         setup.drawingViews = std::move(views);
+        setup.appCommands = appCommands;
         frame = std::make_unique<MainFrame>(std::move(setup));
         return *frame;
     }
@@ -65,6 +66,7 @@ protected:
     ScriptedDialogRunner dialogs;
     MemoryClipboardService clipboard;
     ScriptedShellService shell;
+    AppCommands* appCommands = nullptr; // the Help commands and printing; null: not offered
     std::unique_ptr<MainFrame> frame;
 
 private:

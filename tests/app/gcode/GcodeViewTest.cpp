@@ -21,7 +21,11 @@
 #include "app/AppTexts.h"
 #include "app/frame/SplitterLayout.h"
 #include "app/gcode/CQuillmarGcodeView.h"
+#include "cnc/GCNCLead.h"
+#include "cnc/GCNCTab.h"
 #include "cncconfig/CNCConfig.h"
+#include "model/GInteraction.h"
+#include "model/GPlane.h"
 #include "platform/ShellService.h"
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/MillingFixture.h"
@@ -41,12 +45,13 @@ protected:
     GcodeView() : savedExtension_(gCNCConfig.fileext) {}
     ~GcodeView() override { gCNCConfig.fileext = savedExtension_; }
 
-    // A milling drawing with its program generated and shown.
+    // A milling drawing with a line beside the operation, its program generated and shown.
     CQuillmarGcodeView& Generated() {
         MainFrame& main = StartFrame();
         main.show();
         document = &main.NewDocument();
         AddMilling(*document);
+        AddLine(*document, 100);
         EXPECT_TRUE(main.RunCommand(CommandId::GenerateCode));
         CQuillmarGcodeView& view = *main.ActiveChild()->CodeView();
         view.shell = &shell;
@@ -240,6 +245,70 @@ TEST_F(GcodeView, ZoomingAndRedrawingTheDrawingKeepsTheProgramCurrent) {
     Press(view, CQuillmarGcodeView::kSave);
     EXPECT_FALSE(Shown(AppStringId::ProgramStale));
     EXPECT_EQ(ReadFile(File("zoomed.nc")), view.Text()->toPlainText().toStdString());
+}
+
+// Dragging a lead or a tab of the operation in the drawing, while the simulation plays, stops
+// the player (back at the program's start) and closes the G-code column: the program shown no
+// longer belongs to the drawing being edited.
+TEST_F(GcodeView, DraggingALeadOrATabWhileTheSimulationPlaysStopsItAndClosesTheColumn) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<GObject> (*make)();
+        GeoVec3 (*position)(const GObject&);
+    };
+    // Both sit on the outline's bottom edge at x = 20 and are dragged along it to x = 30.
+    const Case cases[] = {
+        {"lead",
+         [] {
+             return std::unique_ptr<GObject>(std::make_unique<GCNCMillLead>(GeoVec3{20, 0, 0}, ""));
+         },
+         [](const GObject& object) { return static_cast<const GCNCLead&>(object).position; }},
+        {"tab",
+         [] {
+             return std::unique_ptr<GObject>(std::make_unique<GCNCMillTab>(GeoVec3{20, 0, 0}, gUnitX, "t"));
+         },
+         [](const GObject& object) { return static_cast<const GCNCTab&>(object).position; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Generated();
+        GObject* dragged = nullptr;
+        {
+            GKernovaActivation active(*document);
+            document->BeginChange();
+            dragged = static_cast<GList*>(document->BasePlane()->FirstChild())->InsertOwnedAfter(c.make());
+        }
+        ASSERT_TRUE(frame->RunCommand(CommandId::GenerateCode));
+        ChildFrame& child = *frame->ActiveChild();
+        CQuillmarGcodeView& view = *child.CodeView();
+        ASSERT_GT(child.Splitter()->sizes().value(2), 0) << "the program is shown";
+        view.SpeedSlider()->setValue(0); // the slowest, so that the run goes on
+        Press(view, CQuillmarGcodeView::kPlay);
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(view.Player().running);
+        ASSERT_GT(view.Player().time, 0.0);
+
+        // The end of the select tool's drag of the object's position handle (handle 1 of a lead,
+        // the tab's one handle), as the modeler calls it when the mouse button comes up.
+        {
+            GKernovaActivation active(*document);
+            document->BeginChange();
+            if (auto* lead = dynamic_cast<GCNCLead*>(dragged))
+                lead->activeHandle = 1;
+            GHandleDrag drag;
+            drag.inputPoint = {30, 0, 0};
+            dragged->ApplyHandle(drag);
+        }
+        EXPECT_NEAR(GeoVec3Distance(c.position(*dragged), GeoVec3{30, 0, 0}), 0.0, 1e-6) << "the drag ended";
+        EXPECT_FALSE(view.Player().running);
+        EXPECT_EQ(view.Player().time, 0.0);
+        EXPECT_EQ(view.Player().currentLine, 0);
+        EXPECT_EQ(child.Splitter()->sizes().value(2), 0) << "the G-code column is closed";
+        frame.reset();
+    }
 }
 
 } // namespace
