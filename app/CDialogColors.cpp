@@ -5,12 +5,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 #include "app/AppTexts.h"
+#include "app/GGDIDevice.h"
 #include "app/WidgetFields.h"
 #include "app/palette/OwnControls.h"
+#include "cnc/GCNCMill.h"
+#include "drafting/dimensions/GDimLin.h"
+#include "drafting/sheet/GHatch.h"
+#include "drafting/text/GTTText.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
 #include "model/LocalizedText.h"
 #include "model/ProgramOptions.h"
 #include "platform/MessageService.h"
@@ -42,76 +48,110 @@ private:
 
 } // namespace
 
+namespace {
+
+// The sample rectangle of the preview, moved down by `down`.
+GeoSeg SampleRectangle(double down) {
+    const GeoVec3 corners[] = {{-45, -49, 0}, {45, -49, 0}, {45, -35, 0}, {-45, -35, 0}, {-45, -49, 0}};
+    return GeoSegMakePolylineChain(corners).TranslatedCopyBack({0, down, 0});
+}
+
+void DrawLineWithEnds(GDevice& device, double y) {
+    device.DrawSegment(GeoSegMakeLineXY(-45, y, 45, y));
+    device.DrawMarker({-45, y, 0});
+    device.DrawMarker({45, y, 0});
+}
+
+void DrawFilledRectangle(GDevice& device, double down) {
+    const GeoSeg rectangle = SampleRectangle(down);
+    device.FillRegion(GeoBer(rectangle));
+    device.DrawSegment(rectangle);
+}
+
+} // namespace
+
 void PaintColourPreview(QPainter& painter, const QRect& area, const DrawStyle& style) {
-    // The model box x -52..52, y -200..160 fitted into the area, y upwards.
-    const double scale = std::min(area.width() / 104.0, area.height() / 360.0);
-    const double originX = area.center().x();
-    const double originY = area.top() + (area.height() - 360.0 * scale) / 2 + 160.0 * scale;
-    const auto at = [&](double x, double y) { return QPointF(originX + x * scale, originY - y * scale); };
-    painter.fillRect(area, ToQColor(style.background));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
-    const auto penOf = [&](const GColour& colour, double width) {
-        QPen pen(ToQColor(colour), width);
-        pen.setCapStyle(Qt::RoundCap);
-        return colour.flag == 0 ? QPen(Qt::NoPen) : pen;
-    };
-    const auto line = [&](const GColour& colour, double width, double x0, double y0, double x1, double y1) {
-        painter.setPen(penOf(colour, width));
-        painter.drawLine(at(x0, y0), at(x1, y1));
-    };
-    const auto rectangle = [&](const GPen& pen, double dy, bool fill) {
-        const QRectF box(at(-45, -35 - dy), at(45, -49 - dy));
-        painter.setBrush(fill && pen.fill.flag != 0 ? QBrush(ToQColor(pen.fill)) : QBrush(Qt::NoBrush));
-        painter.setPen(penOf(pen.colour, 2));
-        painter.drawRect(box);
-        painter.setBrush(Qt::NoBrush);
-    };
-    // The grid dots in the grid colour.
+    GGDIDevice device(nullptr);
+    device.SetViewport(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    device.SetDrawingContext(&painter);
+    device.FitBox(GBox2{.xmin = -52.0f, .xmax = 52.0f, .ymin = -200.0f, .ymax = 160.0f});
+    device.FillClient(style.background);
+    const auto pen = [&](DrawStyleKind kind) { device.SwapPen(style.Pen(kind)); };
+
+    // The grid dots: single pixels in the grid colour (the device's own pixel is a red one).
     painter.setPen(QPen(ToQColor(style.gridColour), 1));
     for (int x = -45; x <= 45; x += 10) {
-        for (int y = 125; y <= 155; y += 10)
-            painter.drawPoint(at(x, y));
+        for (int y = 155; y >= 125; y -= 10) {
+            int px = 0;
+            int py = 0;
+            device.ModelToPixel(x, y, px, py);
+            painter.drawPoint(px, py);
+        }
     }
-    const auto points = [&](const GPen& pen, std::initializer_list<QPointF> where) {
-        painter.setPen(penOf(pen.colour, 1));
-        painter.setBrush(pen.fill.flag != 0 ? QBrush(ToQColor(pen.fill)) : QBrush(Qt::NoBrush));
-        for (const QPointF& p : where)
-            painter.drawEllipse(at(p.x(), p.y()), 4, 4);
-        painter.setBrush(Qt::NoBrush);
-    };
-    points(style.Pen(DrawStyleKind::Marker), {{-30, 112}, {0, 104}, {30, 108}});
-    points(style.Pen(DrawStyleKind::Point), {{-40, 78}, {-20, 78}, {0, 78}, {20, 78}, {40, 78}});
-    line(style.Pen(DrawStyleKind::Guide).colour, 1, -45, 59, 45, 59);
-    line(style.Pen(DrawStyleKind::CentreLine).colour, 1, -45, 35, 45, 35);
-    for (const auto& [kind, x, y] :
-         {std::tuple{DrawStyleKind::Plane, -30.0, 0.0}, {DrawStyleKind::ActivePlane, 10.0, -5.0}}) {
-        line(style.Pen(kind).colour, 2, x, y, x + 16, y);
-        line(style.Pen(kind).colour, 2, x, y, x, y + 16);
-    }
-    line(style.Pen(DrawStyleKind::Segment).colour, 2, -45, -22, 45, -22);
-    rectangle(style.Pen(DrawStyleKind::Path), 0, true);
-    const GPen& text = style.Pen(DrawStyleKind::TrueTypeText);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(std::max(1, static_cast<int>(12 * scale)));
-    painter.setFont(font);
-    painter.setPen(penOf(text.colour, 1));
-    painter.drawText(at(-45, -56 - 12), QStringLiteral("Text in Arial"));
-    line(style.Pen(DrawStyleKind::Dimension).colour, 1, -45, -94, 45, -94);
-    const GPen& hatch = style.Pen(DrawStyleKind::Hatch);
-    for (double x = -45 - 14; x < 45; x += 10) {
-        const double x0 = std::max(-45.0, x), x1 = std::min(45.0, x + 14);
-        if (x1 > x0)
-            line(hatch.colour, 1, x0, -110 + (x0 - x), x1, -110 + (x1 - x));
-    }
-    rectangle(style.Pen(DrawStyleKind::Segment), 61, false);
-    line(style.Pen(DrawStyleKind::CamSymbol).colour, 2, -4, -134, 4, -134);
-    line(style.Pen(DrawStyleKind::CamSymbol).colour, 2, 0, -138, 0, -130);
-    rectangle(style.Pen(DrawStyleKind::Blank), 102, true);
-    line(style.selectedColour, 3, -45, -173, 45, -173);
-    line(style.dimmedColour, 2, -45, -190, 45, -190);
+    pen(DrawStyleKind::Marker);
+    for (const GeoVec3& at : {GeoVec3{-30, 112, 0}, GeoVec3{0, 104, 0}, GeoVec3{30, 108, 0}})
+        device.DrawPointMark(at);
+    pen(DrawStyleKind::Point);
+    for (double x = -40; x <= 40; x += 20)
+        device.DrawPointMark({x, 78, 0});
+    pen(DrawStyleKind::Guide);
+    device.DrawSegment(GeoSegMakeLineXY(-45, 59, 45, 59));
+    pen(DrawStyleKind::CentreLine);
+    device.DrawSegment(GeoSegMakeLineXY(-45, 35, 45, 35));
+    device.SetMarkUnit(4.0);
+    pen(DrawStyleKind::Plane);
+    device.DrawSymbolMark(GeoAxesFromAngle({-30, 0, 0}, 0.0), 0);
+    pen(DrawStyleKind::ActivePlane);
+    device.DrawSymbolMark(GeoAxesFromAngle({10, -5, 0}, 0.0), 0);
+    pen(DrawStyleKind::Segment);
+    device.SetLineWidth(5);
+    DrawLineWithEnds(device, -22);
+    pen(DrawStyleKind::Path);
+    DrawFilledRectangle(device, 0);
+
+    // The drawing objects, each given the pen of its kind.
+    GPen textPen = style.Pen(DrawStyleKind::TrueTypeText);
+    textPen.SetLineWidth(1);
+    GFont font("Arial");
+    font.height = 12.0f;
+    font.scalex = 1.0f;
+    font.bold = true;
+    font.alignv = 4;
+    GTTText text(font, GeoAxesInitAt({-45, -56, 0}), "Text in Arial", "");
+    text.SetLayer(0);
+    text.SetPen(textPen);
+    text.Draw(device);
+    const std::unique_ptr<GDimDist> dimension =
+        GDimDist::FromTwoPoints({-45, -94, 0}, {45, -94, 0}, {0, -82, 0}, gZeroVector);
+    dimension->SetLayer(0);
+    dimension->SetPen(style.Pen(DrawStyleKind::Dimension));
+    dimension->Draw(device);
+    const GeoSeg hatched = SampleRectangle(61);
+    GHatch hatch(GeoBer(hatched), "");
+    HatchFamily family;
+    family.SetOn(true);
+    family.angle = 0.7853982f;
+    family.distance = 10.0f;
+    family.offset = 0.0f;
+    hatch.SetFamilies(family, family);
+    hatch.SetLayer(0);
+    hatch.SetPen(style.Pen(DrawStyleKind::Hatch));
+    hatch.Draw(device);
+    pen(DrawStyleKind::Segment);
+    device.SetLineWidth(3);
+    device.DrawSegment(hatched);
+
+    pen(DrawStyleKind::CamSymbol);
+    GCNCDrawMillMarker(device, GeoAxesInitAt({0, -134, 0}), 3.5);
+    pen(DrawStyleKind::Blank);
+    DrawFilledRectangle(device, 102);
+    device.SetLineWidth(5);
+    device.SetColour(style.selectedColour);
+    DrawLineWithEnds(device, -173);
+    device.SetLineWidth(3);
+    device.SetColour(style.dimmedColour);
+    device.DrawSegment(GeoSegMakeLineXY(-45, -190, 45, -190));
+    device.SetDrawingContext(nullptr);
 }
 
 CDialogColors::CDialogColors(const DrawStyle& style, MessageService& messages, QWidget* parent)

@@ -42,9 +42,11 @@ private:
     QWidget* preview_ = nullptr;
 };
 
-// Paints the preview's samples of the style into a rectangle of the painter (background, grid
-// dots in the grid colour, markers, points, guides, centre lines, axis crosses, a line, an
-// outline with its fill, text, dimension, hatching, CAM symbol and blank, selected and dimmed).
+// Paints the preview's samples of the style into a rectangle of the painter through a screen
+// device, the model box x -52..52, y -200..160 fitted in: background, grid dots in the grid
+// colour, markers, points, guides, centre lines, axis crosses, a line, an outline with its fill,
+// then a text, a distance dimension and a hatch drawn by the objects themselves in their kinds'
+// pens, the milling-set marker, the blank, selected and dimmed.
 class QPainter;
 class QRect;
 void PaintColourPreview(QPainter& painter, const QRect& area, const DrawStyle& style);

@@ -88,18 +88,30 @@ SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::str
         gCNCMachine = gCNCMachineList.FindActive();
     }
 
-    // The airfoil profiles: the library the options name, then the first profile of every
-    // "*.dat" file in the install folder's "Airfoil" folder whose name the list does not hold.
+    // The airfoil profiles and stroke fonts come from the user data folder, then from the
+    // install folder: the user's own files come first and win on a name both hold, and the
+    // program's files still reach a user data folder that holds none yet.
+    const std::vector<std::string> dataFolders = {userDataFolder, installFolder};
+    // The profiles: the library the options name, then the first profile of every "*.dat"
+    // file in each "Airfoil" folder whose name the list does not hold. A record's plain file
+    // name is tried in the first of these folders.
     if (!gProgramOptions.path_airfoils.empty())
         AirfoilListLoad(gProgramOptions.path_airfoils, &load.refusedProfiles);
-    gAirfoilFolder =
-        installFolder.empty() ? std::string() : (std::filesystem::path(installFolder) / "Airfoil").string();
-    if (!gAirfoilFolder.empty())
-        AirfoilListAddFolder(gAirfoilFolder, &load.refusedProfiles);
-    // The user's stroke fonts: every "*.zkv" of the install folder's "ZKV" folder, after the
-    // built-in fonts.
-    if (!installFolder.empty())
-        VectorFonts().LoadFolder((std::filesystem::path(installFolder) / "ZKV").string());
+    gAirfoilFolder.clear();
+    for (const std::string& folder : dataFolders) {
+        if (folder.empty())
+            continue;
+        const std::string airfoils = (std::filesystem::path(folder) / "Airfoil").string();
+        if (gAirfoilFolder.empty())
+            gAirfoilFolder = airfoils;
+        AirfoilListAddFolder(airfoils, &load.refusedProfiles);
+    }
+    // The stroke fonts: every "*.zkv" of each "ZKV" folder, after the built-in fonts; a name
+    // the table holds already is not added again.
+    for (const std::string& folder : dataFolders) {
+        if (!folder.empty())
+            VectorFonts().LoadFolder((std::filesystem::path(folder) / "ZKV").string());
+    }
     return load;
 }
 

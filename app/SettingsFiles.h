@@ -34,7 +34,7 @@ struct SettingsLoad {
     // defaults, and exit leaves these files as they are.
     std::vector<SettingsFileProblem> unreadable;
     bool machineListRead = false;
-    // The airfoil profiles that were refused (the library's and the install folder's), each
+    // The airfoil profiles that were refused (the library's and the "Airfoil" folders'), each
     // with its file, name, line and why.
     std::vector<std::string> refusedProfiles;
 
@@ -44,6 +44,8 @@ struct SettingsLoad {
 // Reads the settings files into gProgramOptions, gToolTable, gCNCMachineList, gCNCMachine and
 // gCNCConfig. A file no folder holds leaves its record as it is. With a machine list the active
 // machine's configuration and tool changer become the ones in use. Empty folders are skipped.
+// Then the airfoil profiles and stroke fonts of the user data folder's "Airfoil" and "ZKV"
+// folders, followed by those of the install folder whose names are not listed yet.
 SettingsLoad LoadSettingsFiles(const std::string& userDataFolder, const std::string& installFolder);
 
 // Copies the configuration and tool changer in use into the first active machine of the list,

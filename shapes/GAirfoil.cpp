@@ -210,6 +210,16 @@ void GAirfoil::Draw(GDevice& device) {
     device.DrawSegment(ChordAxis());
 }
 
+void GAirfoil::DrawHandleFeedback(GDevice& device) {
+    const DraggedHandle handle = GetDraggedHandle();
+    if (handle.index < 0)
+        return;
+    const GeoVec3& origin = handle.points[0];
+    if (handle.index == 1)
+        DrawHandleMarks(device, handle.point, origin - handle.point, HandleMarks::ArrowAndSymbol);
+    DrawHandlePointSymbol(device, origin);
+}
+
 void GAirfoil::Scale(const GeoVec3& centre, double factor) {
     if (IsLocked())
         return;

@@ -74,6 +74,9 @@ public:
     void BuildGuides(GEditGuideContext& context) override;
     // The outline, then the chord axis from -0.02 len to 1.02 len in the centre-line pen.
     void Draw(GDevice& device) override;
+    // While a handle is dragged: the chord end shows that it turns about and slides towards the
+    // origin; both handles show the origin's point symbol.
+    void DrawHandleFeedback(GDevice& device) override;
     // The form's pick (handles), then the chord axis: within the tolerance and nearer than the
     // pick unit, and when the pick wants point or axis snaps, the airfoil is hit on the axis
     // (".axis").

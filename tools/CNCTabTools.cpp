@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCKernova.h"
@@ -77,23 +78,68 @@ void UpdateBox(GObject& object) {
         object.GetBoxIn(parent->GetChildFrame());
 }
 
-// The tabs spread evenly from the click around the contour piece: n parameters taken modulo
-// the piece's span and the directions turned with the contour's inside side.
+// The tabs spread evenly from the click around the contour piece: n points equally far apart
+// along the piece, measured by length (the parameter of an ellipse or a spline runs unevenly
+// with its length), taken around the piece from the click, the directions turned with the
+// contour's inside side.
 struct TabPlace {
     GeoVec3 position;
     GeoVec3 direction;
 };
 
+// A contour piece walked by its length: its simple pieces with the length before each.
+class LengthWalk {
+public:
+    explicit LengthWalk(const GeoSeg& piece) : parts(piece.Explode()) {
+        for (const GeoSeg& part : parts) {
+            before.push_back(total);
+            total += part.Length();
+        }
+    }
+    double Total() const { return total; }
+    // The point at `length` from the piece's start and the piece's unit tangent there.
+    TabPlace At(double length) const {
+        const auto after = std::upper_bound(before.begin(), before.end(), length);
+        const size_t index = after == before.begin() ? 0 : static_cast<size_t>(after - before.begin()) - 1;
+        const GeoSeg& part = parts[index];
+        const double t = ParameterAt(part, length - before[index]);
+        return {part.PointAt(t), part.TangentAt(t)};
+    }
+
+private:
+    // The parameter of the simple piece at which the part from its start is `length` long.
+    static double ParameterAt(const GeoSeg& part, double length) {
+        const GeoKrv& curve = part.Curve();
+        double low = part.t0;
+        double high = part.t1;
+        const double resolution = 1e-12 * (1.0 + std::fabs(high - low));
+        for (int i = 0; i < 64 && high - low > resolution; ++i) {
+            const double middle = 0.5 * (low + high);
+            if (curve.LengthBetween(part.t0, middle) < length)
+                low = middle;
+            else
+                high = middle;
+        }
+        return 0.5 * (low + high);
+    }
+
+    std::vector<GeoSeg> parts;
+    std::vector<double> before;
+    double total = 0.0;
+};
+
 std::vector<TabPlace> SpreadTabs(const GeoSeg& piece, const GeoVec3& click, int count, double sign) {
     std::vector<TabPlace> places;
-    const double span = piece.t1 - piece.t0;
-    if (!(span > 0.0) || count < 1)
+    const LengthWalk walk(piece);
+    const double length = walk.Total();
+    if (!(length > 0.0) || count < 1)
         return places;
-    const double step = span / count;
-    const double start = piece.NearestParameter(click) - piece.t0;
+    const double step = length / count;
+    const double start = piece.Curve().LengthBetween(piece.t0, piece.NearestParameter(click));
     for (int k = 0; k < count; ++k) {
-        const double t = piece.t0 + std::fmod(start + k * step, span);
-        places.push_back({piece.PointAt(t), piece.TangentAt(t) * sign});
+        TabPlace place = walk.At(std::fmod(start + k * step, length));
+        place.direction = place.direction * sign;
+        places.push_back(place);
     }
     return places;
 }

@@ -387,17 +387,15 @@ void CDialogDimenEdit::OnOk() {
     ReadText(read);
     const ObjectAttributes after = GetAttributes();
 
-    // Alignment: the bits whose controls the dimension's kind shows.
-    uint32_t align = dimension.GetAlign();
-    if (IsLinear()) {
-        align &= ~(kDimAlignHorizontal | kDimAlignVertical);
-        if (read.alignment == 1)
-            align |= kDimAlignHorizontal;
-        else if (read.alignment == 2)
-            align |= kDimAlignVertical;
-    }
-    if (IsAngle())
-        align = read.reflex ? (align | kDimAlignReflex) : (align & ~kDimAlignReflex);
+    // Alignment: the horizontal, vertical and reflex bits are the controls' alone; a kind
+    // without those controls keeps none of them.
+    uint32_t align = dimension.GetAlign() & ~(kDimAlignHorizontal | kDimAlignVertical | kDimAlignReflex);
+    if (IsLinear() && read.alignment == 1)
+        align |= kDimAlignHorizontal;
+    else if (IsLinear() && read.alignment == 2)
+        align |= kDimAlignVertical;
+    if (IsAngle() && read.reflex)
+        align |= kDimAlignReflex;
 
     DimStyle style = dimension.GetDimStyle();
     style.local = read.custom;

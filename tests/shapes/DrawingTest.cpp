@@ -11,6 +11,7 @@
 #include "model/GDevice.h"
 #include "model/GGroup.h"
 #include "modeler/GKernova.h"
+#include "shapes/GAirfoil.h"
 #include "shapes/GCirCap.h"
 #include "shapes/GHoleCircle.h"
 #include "shapes/GHoleLine.h"
@@ -267,6 +268,12 @@ std::unique_ptr<GFormObj> Pulley() {
     return std::make_unique<GPulley>(GeoAxes{}, "pulley");
 }
 
+std::unique_ptr<GFormObj> TurnedAirfoil() {
+    auto airfoil = std::make_unique<GAirfoil>("Dummy", QuarterTurnAt53(), "wing");
+    airfoil->SetParams("Dummy", 100, 1, 0.01);
+    return airfoil;
+}
+
 TEST(FormDragFeedback, EachHandleShowsItsMarksWhereAndHowItMoves) {
     using Kind = SketchDevice::MarkKind;
     const double s = std::sqrt(0.5);
@@ -378,6 +385,14 @@ TEST(FormDragFeedback, EachHandleShowsItsMarksWhereAndHowItMoves) {
          Pulley,
          103,
          {{Kind::Point, {0, 0, 0}, {}}, {Kind::Symbol, {rp, 0, 0}, {1, 0, 0}}}},
+        {"airfoil without a dragged handle shows no marks", TurnedAirfoil, kFormHandleNone, {}},
+        {"airfoil origin moves the airfoil", TurnedAirfoil, 100, {{Kind::Point, {5, 3, 0}, {}}}},
+        {"airfoil chord end turns about and slides towards the origin",
+         TurnedAirfoil,
+         101,
+         {{Kind::Arrow, {5, 103, 0}, {0, -1, 0}},
+          {Kind::Symbol, {5, 103, 0}, {0, -1, 0}},
+          {Kind::Point, {5, 3, 0}, {}}}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.why);

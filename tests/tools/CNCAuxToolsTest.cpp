@@ -9,6 +9,8 @@
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCLead.h"
+#include "cnc/GCNCTab.h"
+#include "drafting/text/GTTText.h"
 #include "model/GArea.h"
 #include "model/GCNCOrigin.h"
 #include "model/GLine.h"
@@ -115,6 +117,54 @@ TEST_F(LeadToolTest, AClickOnAContourOfNoSetMakesNothingAndKeepsWaiting) {
         EXPECT_EQ(s.model.UndoCount(), undos);
         EXPECT_TRUE(s.model.messages.empty());
         EXPECT_TRUE(s.model.IsToolRunning());
+    }
+}
+
+// Where the model's objects of class T stand (leads without the start points when asked).
+template <class T, bool kLeadsOnly = false> std::vector<GeoVec3> PositionsOf(GKernova& model) {
+    std::vector<GeoVec3> at;
+    for (const T* object : FindAll<T>(model))
+        if (!kLeadsOnly || !GObjectAs<GCNCBegin>(object))
+            at.push_back(object->position);
+    return at;
+}
+
+TEST(CNCTextSnap, LeadsStartPointsAndTabsClickedInsideATextLandOnItsNearestOutline) {
+    struct Case {
+        const char* what;
+        int command;
+        std::vector<GeoVec3> (*placed)(GKernova& model);
+    } const cases[] = {
+        {"lead", 1152, PositionsOf<GCNCLead, true>},
+        {"start point", 1153, PositionsOf<GCNCBegin>},
+        {"tab", 1154, PositionsOf<GCNCTab>},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        CamSession s;
+        // The letter I of a TrueType font: one loop, its stem's left edge straight up.
+        GFont face("DejaVu Sans");
+        face.height = 10.0f;
+        GObject* text =
+            AddToModel(s.model, std::make_unique<GTTText>(face, GeoAxesInitIdentity(), "I", "letter"));
+        text->UpdateForOutput();
+        ASSERT_EQ(text->GetRegion().segments.size(), 1u);
+        const GeoSeg outline = text->GetRegion().segments[0];
+        const GeoBox3 box = outline.BoundingBox();
+        const GeoVec3 onOutline = outline.PointAt(outline.t0 + 0.5 * outline.ParameterSpan());
+        StartCarveSetTool(s.model, ToolMode::ThenSelect);
+        s.Click(onOutline.x, onOutline.y);
+        ASSERT_EQ(FindAll<GCNCSet>(s.model).size(), 1u);
+
+        // Inside the stem, a fifth of its width from the left edge, halfway up.
+        const double width = box.xmax - box.xmin;
+        const GeoVec3 click{box.xmin + 0.2 * width, 0.5 * (box.ymin + box.ymax), 0};
+        s.RunAndClick(row.command, click.x, click.y);
+        const std::vector<GeoVec3> placed = row.placed(s.model);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_LT(outline.DistanceTo(placed[0]), 1e-6) << "on the text's outline";
+        EXPECT_NEAR(placed[0].x, box.xmin, 1e-6) << "the nearest outline piece: the stem's left edge";
+        EXPECT_NEAR(placed[0].y, click.y, 1e-6);
     }
 }
 

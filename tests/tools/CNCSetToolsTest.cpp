@@ -296,6 +296,55 @@ TEST(SetTools, DrillingOnEmptySpaceOrAnOpenArcTakesAPointAtTheClick) {
     EXPECT_NEAR(point->GetPoint().y, 30.0, 1e-9);
 }
 
+// Keeps the first diameter of every hole symbol the preview draws.
+class HoleRecorder : public PreviewRecorder {
+public:
+    std::vector<double> diameters;
+    void DrawHoleSymbol(const GeoVec3&, double d1, double, double) override { diameters.push_back(d1); }
+};
+
+TEST(SetTools, DrillingRemembersALockedDiameterForItsFieldAndPreviewOnly) {
+    CamSession session;
+    HoleRecorder preview;
+    preview.SetViewport(0, 0, 400, 400);
+    preview.SetPickSize(0.01);
+    GDevice* previous = session.model.AttachDevice(&preview);
+    // The diameter the field offers and the preview draws at (70, 30).
+    const auto offered = [&] {
+        StartBoreSetTool(session.model, ToolMode::ThenSelect);
+        return session.model.CurrentToolValues().value[0];
+    };
+    const auto previewed = [&] {
+        preview.diameters.clear();
+        session.model.OnViewMouseMove(GeoVec3{70, 30, 0}, 0, false);
+        session.model.DispatchOverlay(&preview);
+        return preview.diameters.empty() ? -1.0 : preview.diameters.back();
+    };
+    EXPECT_DOUBLE_EQ(offered(), 5.0);
+    EXPECT_EQ(session.model.CurrentToolValues().label[0], "diameter");
+    EXPECT_DOUBLE_EQ(previewed(), 5.0);
+
+    EnterValues(session.model, session.driver, {{1, 8.0}});
+    EXPECT_DOUBLE_EQ(CNCToolMemoryOf(session.model).boreDiameter, 8.0);
+    EXPECT_DOUBLE_EQ(previewed(), 8.0);
+    // A confirmed entry whose field is left free changes nothing.
+    session.model.valueAnswer = [](ToolValues& values) {
+        values.lock[0] = 0;
+        values.value[0] = 12.0;
+        return true;
+    };
+    session.driver.RightClick(0, 0);
+    session.model.valueAnswer = nullptr;
+    EXPECT_DOUBLE_EQ(CNCToolMemoryOf(session.model).boreDiameter, 8.0);
+
+    // The click makes the drilling set as ever; the next start offers the remembered value.
+    session.Click(70, 30);
+    ASSERT_EQ(FindAll<GCNCBore>(session.model).size(), 1u);
+    EXPECT_DOUBLE_EQ(offered(), 8.0);
+    EXPECT_DOUBLE_EQ(previewed(), 8.0);
+    session.model.AttachDevice(previous);
+}
+
 // ---- Add contours ---------------------------------------------------------------------------
 
 struct AddContoursTest : SetToolTest {

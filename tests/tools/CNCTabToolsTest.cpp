@@ -10,7 +10,11 @@
 
 #include "cnc/GCNCBeam.h"
 #include "cnc/GCNCTab.h"
+#include "kernel/GeoSegCurveFactory.h"
+#include "model/GEllipse.h"
 #include "model/GGroup.h"
+#include "model/GSpline.h"
+#include "tests/support/GeoTestAssert.h"
 #include "tests/tools/CNCToolTestSupport.h"
 #include "tools/CNCSetTools.h"
 #include "tools/CNCTabTools.h"
@@ -79,6 +83,119 @@ TEST_F(TabToolTest, MultipleTabsLieEvenlyFromTheClickInOneGroupAsOneUndoStep) {
         s.model.Undo();
         EXPECT_TRUE(FindAll<GCNCMTab>(s.model).empty());
         EXPECT_TRUE(FindAll<GCNCTab>(s.model).empty());
+    }
+}
+
+// The length along the contour from its start to the point nearest `point`.
+double LengthTo(const GeoSeg& contour, const GeoVec3& point) {
+    return contour.Curve().LengthBetween(contour.t0, contour.NearestParameter(point));
+}
+
+TEST(TabTools, MultipleTabsLieEquallyFarApartByLengthOnCurvedPieces) {
+    // Open curves keep their own curve as the set's contour piece; its parameter is not its
+    // length (a closed ellipse or spline becomes a loop of lines and arcs, whose is).
+    struct Case {
+        const char* why;
+        std::unique_ptr<GObject> (*make)();
+        double clickShare; // where the click lies, as a share of the parameter span
+        int tabs;
+    };
+    const auto ellipseArc = []() -> std::unique_ptr<GObject> {
+        return std::make_unique<GEllipse>(GeoSegMakeEllipseArcXY(0, 0, 0, 40, 10, 0, 5, 100), "arc");
+    };
+    const auto spline = []() -> std::unique_ptr<GObject> {
+        const GeoVec3 points[] = {{0, 0, 0}, {60, 0, 0}, {64, 4, 0}, {70, 30, 0}, {10, 30, 0}};
+        return std::make_unique<GSpline>(std::span<const GeoVec3>(points),
+                                         static_cast<uint8_t>(SplineType::SPLINE_LOCAL), "spline");
+    };
+    const Case cases[] = {
+        {"flat elliptical arc", ellipseArc, 0.15, 4},
+        {"flat elliptical arc, five tabs from further on", ellipseArc, 0.6, 5},
+        {"open spline of uneven legs", spline, 0.3, 4},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        CamSession s;
+        GObject* curve = AddToModel(s.model, row.make());
+        const uint64_t curveId = curve->GetId();
+        const GeoSeg drawn = curve->GetContour();
+        ASSERT_TRUE(drawn.IsValid());
+        const GeoVec3 setClick = drawn.PointAt(drawn.t0 + 0.5 * drawn.ParameterSpan());
+        ASSERT_NE(s.MillAt(setClick.x, setClick.y), nullptr);
+        const GeoSeg contour = s.model.FindObjectById(curveId)->GetContour();
+        const GeoVec3 click = contour.PointAt(contour.t0 + row.clickShare * contour.ParameterSpan());
+        ASSERT_TRUE(StartToolCommand(s.model, 1155));
+        EnterValues(s.model, s.driver, {{4, static_cast<double>(row.tabs)}});
+        s.Click(click.x, click.y);
+        const std::vector<GCNCMillMTab*> groups = FindAll<GCNCMillMTab>(s.model);
+        ASSERT_EQ(groups.size(), 1u);
+        ASSERT_EQ(groups[0]->ChildCount(), row.tabs);
+        const double total = contour.Length();
+        const double even = total / row.tabs;
+        double previous = LengthTo(contour, click);
+        int k = 0;
+        for (const GObject* child = groups[0]->FirstChild(); child; child = child->Next(), ++k) {
+            const auto* tab = GObjectAs<GCNCTab>(child);
+            ASSERT_NE(tab, nullptr);
+            EXPECT_LT(contour.DistanceTo(tab->position), 1e-6) << "tab " << k << " on the curve";
+            const double at = LengthTo(contour, tab->position);
+            const double ahead = std::fmod(at - previous + 2.0 * total, total);
+            if (k == 0)
+                EXPECT_LT(std::min(ahead, total - ahead), 1e-6 * total) << "the first tab at the click";
+            else
+                EXPECT_NEAR(ahead, even, 1e-4 * total) << "tab " << k;
+            previous = at;
+        }
+    }
+}
+
+// Keeps the polylines a preview draws (the tabs' icons) besides the pieces.
+class PolylineRecorder : public PreviewRecorder {
+public:
+    std::vector<std::vector<GeoVec3>> polylines;
+    void DrawPolyline(int count, const GeoVec3* points) override {
+        polylines.emplace_back(points, points + count);
+    }
+};
+
+TEST_F(TabToolTest, PreviewTabsPointAlongTheContourOrAgainstItWhenItsOrientationAndInsideDisagree) {
+    const bool rightSide = Set()->IsRightSide();
+    // Four tabs from (10, 0) around the square 0..25 of length 100, away from its corners.
+    const GeoVec3 places[] = {{10, 0, 0}, {25, 10, 0}, {15, 25, 0}, {0, 15, 0}};
+    for (const bool disagree : {false, true}) {
+        SCOPED_TRACE(disagree ? "orientation and inside disagree" : "orientation and inside agree");
+        auto* square = GObjectAs<GLoop>(s.model.FindObjectById(squareId));
+        ASSERT_NE(square, nullptr);
+        square->SetInner(disagree ? !rightSide : rightSide);
+        const GeoSeg contour = square->GetContour();
+        PolylineRecorder preview;
+        preview.SetViewport(0, 0, 400, 400);
+        preview.SetPickSize(0.01);
+        GDevice* previous = s.model.AttachDevice(&preview);
+        ASSERT_TRUE(StartToolCommand(s.model, 1155));
+        EnterValues(s.model, s.driver, {{4, 4}});
+        s.model.OnViewMouseMove(GeoVec3{10, 0, 0}, 0, false);
+        preview.polylines.clear();
+        s.model.DispatchOverlay(&preview);
+        s.model.AttachDevice(previous);
+        s.model.EndToolWithMode(ToolMode::ThenSelect);
+
+        // The same tabs drawn on their own, turned against the contour where the two disagree.
+        PolylineRecorder expected;
+        expected.SetViewport(0, 0, 400, 400);
+        expected.SetPickSize(0.01);
+        const double sign = disagree ? -1.0 : 1.0;
+        for (const GeoVec3& at : places) {
+            const GeoVec3 along = contour.TangentAt(contour.NearestParameter(at));
+            GCNCMillTab(at, along * sign, "T").Draw(expected);
+        }
+        ASSERT_EQ(preview.polylines.size(), expected.polylines.size());
+        for (size_t i = 0; i < expected.polylines.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(preview.polylines[i].size(), expected.polylines[i].size());
+            for (size_t k = 0; k < expected.polylines[i].size(); ++k)
+                EXPECT_VEC_NEAR(preview.polylines[i][k], expected.polylines[i][k], 1e-9);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 // The colour presets: which drawing-style fields each of the 21 buttons shows and writes, the
-// contrast rule, the preview's grid dots, and the dialog (Enter, Factory Reset, OK, Cancel).
+// contrast rule, the preview's grid dots and sample objects, and the dialog (Enter, Factory
+// Reset, OK, Cancel).
+#include <cmath>
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -128,6 +131,66 @@ TEST(ColourPresets, ThePreviewDrawsTheGridDotsInTheGridColour) {
     }
     EXPECT_EQ(dots, 40);
     EXPECT_EQ(image.pixelColor(50, 5), QColor(255, 255, 244)) << "the background";
+}
+
+// The preview drawn four pixels to the unit: model (x, y) lies at pixel ((x + 52) 4, (160 - y) 4).
+class SamplePreview {
+public:
+    explicit SamplePreview(const DrawStyle& style) : image_(416, 1440, QImage::Format_RGB32) {
+        QPainter painter(&image_);
+        PaintColourPreview(painter, image_.rect(), style);
+    }
+    // The pixels of the colour within the model box.
+    int CountIn(const GColour& colour, double x0, double y0, double x1, double y1) const {
+        const QColor wanted(colour.r, colour.g, colour.b);
+        int count = 0;
+        for (int py = Pixel(160.0 - y1); py <= Pixel(160.0 - y0); ++py) {
+            for (int px = Pixel(x0 + 52.0); px <= Pixel(x1 + 52.0); ++px)
+                count += image_.valid(px, py) && image_.pixelColor(px, py) == wanted ? 1 : 0;
+        }
+        return count;
+    }
+    int CountAll(const GColour& colour) const { return CountIn(colour, -52, -200, 52, 160); }
+
+private:
+    static int Pixel(double units) { return static_cast<int>(std::lround(units * 4.0)); }
+    QImage image_;
+};
+
+TEST(ColourPresets, ThePreviewDrawsTheSampleObjectsInTheirKindsPens) {
+    DrawStyle style = DrawStyle::Defaults();
+    const GColour text{200, 0, 0, 0xFF};
+    const GColour dimension{0, 0, 200, 0xFF};
+    const GColour hatch{0, 150, 150, 0xFF};
+    const GColour cam{150, 0, 150, 0xFF};
+    style.Pen(K::TrueTypeText).colour = text;
+    style.Pen(K::TrueTypeText).fill = text;
+    style.Pen(K::Dimension).colour = dimension;
+    style.Pen(K::Dimension).fill = dimension;
+    style.Pen(K::Hatch).colour = hatch;
+    style.Pen(K::CamSymbol).colour = cam;
+    const SamplePreview preview(style);
+
+    // The text "Text in Arial" hangs below its frame at (-45, -56), 12 high.
+    EXPECT_GT(preview.CountIn(text, -45, -70, 20, -56), 40) << "the text";
+    // The distance dimension from (-45, -94) to (45, -94) with its text at (0, -82): the
+    // extension lines up from the measured points, the dimension line through the text's foot,
+    // the arrows that close its ends (more pixels there than along the bare line) and the value.
+    EXPECT_GT(preview.CountIn(dimension, -46, -92, -44, -86), 20) << "the left extension line";
+    EXPECT_GT(preview.CountIn(dimension, 44, -92, 46, -86), 20) << "the right extension line";
+    EXPECT_GT(preview.CountIn(dimension, -30, -83, 30, -80), 200) << "the dimension line";
+    const int bareLine = preview.CountIn(dimension, -30, -83, -26, -80);
+    EXPECT_GT(preview.CountIn(dimension, -44, -83, -40, -80), bareLine) << "the left arrow";
+    EXPECT_GT(preview.CountIn(dimension, 40, -83, 44, -80), bareLine) << "the right arrow";
+    EXPECT_GT(preview.CountIn(dimension, -6, -80, 6, -72), 20) << "the dimension's value";
+    // The hatch fills the rectangle y -110 .. -96 and nothing else.
+    const int hatched = preview.CountIn(hatch, -45, -110, 45, -96);
+    EXPECT_GT(hatched, 200) << "the hatch lines";
+    EXPECT_EQ(preview.CountAll(hatch), hatched) << "no hatch line outside its rectangle";
+    // The milling-set marker standing on its tip at (0, -134).
+    const int marker = preview.CountIn(cam, -12, -136, 12, -105);
+    EXPECT_GT(marker, 20) << "the milling marker";
+    EXPECT_EQ(preview.CountAll(cam), marker);
 }
 
 class ColoursDialog : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,104 @@ TEST_F(PrintDialog, ThePdfEntryPrintsThePageWithTheChosenCopies) {
     // OK took the preview's box and kept the true scale of the drawing.
     EXPECT_EQ(document_.Print().trueScale, 1);
     EXPECT_EQ(document_.Print().pwidth, 2970);
+}
+
+// The preview's visible box, and whether one box holds the other within a hair.
+GBox2 Visible(CDialogPrint& print) {
+    return print.PreviewDevice().GetVisibleBox();
+}
+
+bool Holds(const GBox2& outer, const GBox2& inner) {
+    constexpr float hair = 1e-3f;
+    return outer.xmin <= inner.xmin + hair && outer.xmax >= inner.xmax - hair &&
+           outer.ymin <= inner.ymin + hair && outer.ymax >= inner.ymax - hair;
+}
+
+bool AnyAreaChecked(CDialogPrint& print, std::initializer_list<int> ids) {
+    for (const int id : ids)
+        if (print.Control<QRadioButton>(id)->isChecked())
+            return true;
+    return false;
+}
+
+TEST_F(PrintDialog, ThePreviewFollowsTheAreaChoicesPansWithTheMiddleButtonAndZoomsWithTheWheel) {
+    using namespace print_ids;
+    setup_.printPdf = folder_.filePath("area.pdf").toStdString();
+    const GBox2 screen = view_->Device().GetVisibleBox();
+    GBox2 atOk;
+    dialogs_.script = [&](QDialog& dialog) {
+        CDialogPrint& print = Print(dialog);
+        dialog.show();
+        QApplication::processEvents();
+        QWidget* sheet = print.Control<QWidget>(kPreview);
+        EXPECT_GT(sheet->width(), 10);
+
+        // Fit to Page shows the whole model; Current View at least what the drawing shows,
+        // from the same top-left corner.
+        print.Control<QRadioButton>(kFitToPage)->click();
+        EXPECT_TRUE(Holds(Visible(print), document_.ModelBox()));
+        print.Control<QRadioButton>(kCurrentView)->click();
+        const GBox2 current = Visible(print);
+        EXPECT_TRUE(Holds(current, screen));
+        EXPECT_NEAR(current.xmin, screen.xmin, 1e-3);
+        EXPECT_NEAR(current.ymax, screen.ymax, 1e-3);
+        EXPECT_FALSE(print.Control<QLineEdit>(kNumerator)->isEnabled());
+
+        // A scale of 2 : 1 shows half the width of 1 : 1 about the same centre.
+        print.Control<QLineEdit>(kNumerator)->setText("1");
+        print.Control<QLineEdit>(kDenominator)->setText("1");
+        print.ApplyArea(kScale);
+        const GBox2 one = Visible(print);
+        EXPECT_TRUE(print.Control<QLineEdit>(kNumerator)->isEnabled());
+        print.Control<QLineEdit>(kNumerator)->setText("2");
+        print.ApplyArea(kScale);
+        const GBox2 two = Visible(print);
+        EXPECT_NEAR(two.xmax - two.xmin, 0.5 * (one.xmax - one.xmin), 1e-3 * (one.xmax - one.xmin));
+        EXPECT_NEAR(two.xmin + two.xmax, one.xmin + one.xmax, 1e-2);
+
+        // The middle button pans by the mouse's way and leaves the area choices.
+        const double unit = print.PreviewDevice().UnitsPerPixel();
+        const GBox2 before = Visible(print);
+        const QPoint from(40, 40);
+        const QPoint to(60, 30);
+        QMouseEvent press(QEvent::MouseButtonPress, from, sheet->mapToGlobal(from), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &press);
+        QMouseEvent move(QEvent::MouseMove, to, sheet->mapToGlobal(to), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(sheet, &move);
+        const GBox2 panned = Visible(print);
+        EXPECT_NEAR(panned.xmin - before.xmin, -20 * unit, 1e-3);
+        EXPECT_NEAR(panned.ymax - before.ymax, -10 * unit, 1e-3);
+        EXPECT_NEAR(panned.xmax - panned.xmin, before.xmax - before.xmin, 1e-3);
+        EXPECT_FALSE(AnyAreaChecked(print, {kCurrentView, kCurrentDrawing, kFitToPage}));
+
+        // One notch of the wheel away from the user zooms out by 1.1 about the cursor, leaves
+        // the true scale and every area choice.
+        print.ApplyArea(kScale);
+        const GBox2 scaled = Visible(print);
+        const QPoint at(sheet->width() / 2, sheet->height() / 2);
+        QWheelEvent wheel(at, sheet->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sheet, &wheel);
+        const GBox2 zoomed = Visible(print);
+        EXPECT_NEAR(zoomed.xmax - zoomed.xmin, 1.1 * (scaled.xmax - scaled.xmin), 1e-2);
+        EXPECT_FALSE(AnyAreaChecked(print, {kCurrentView, kCurrentDrawing, kScale, kFitToPage}));
+        EXPECT_FALSE(print.Control<QLineEdit>(kNumerator)->isEnabled());
+
+        atOk = Visible(print);
+        print.Control<QPushButton>(1)->click();
+        return print.result();
+    };
+    AppCommands commands(setup_, nullptr);
+    commands.Print(document_);
+    // The print area is the box the preview showed, without a true scale.
+    const PrintView& stored = document_.Print();
+    EXPECT_NEAR(stored.xmin, atOk.xmin, 1e-3);
+    EXPECT_NEAR(stored.xmax, atOk.xmax, 1e-3);
+    EXPECT_NEAR(stored.ymin, atOk.ymin, 1e-3);
+    EXPECT_NEAR(stored.ymax, atOk.ymax, 1e-3);
+    EXPECT_EQ(stored.trueScale, 0);
 }
 
 } // namespace

@@ -269,24 +269,28 @@ TEST_F(SettingsFilesTest, AGermanNumericLocaleWritesTheSameBytes) {
     EXPECT_NE(first.at(0).find("2.5"), std::string::npos);
 }
 
-TEST_F(SettingsFilesTest, TheOptionsLibraryAndTheInstallFoldersAirfoilsAreListedAtStart) {
+// Writes the bytes into a new file, with the folders it needs.
+void WriteFile(const std::string& path, std::string_view bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+TEST_F(SettingsFilesTest, AirfoilsComeFromTheLibraryThenTheUserDataFolderThenTheInstallFolder) {
     // A profile of five points; its first line is no pair of counts.
     const auto profile = [](const std::string& name, const std::string& y) {
         return name + "\n1.0 0.001\n0.5 " + y + "\n0.0 0.0\n0.5 -" + y + "\n1.0 -0.001\n";
     };
     const std::string library = Folder("profiles") + "/library.txt";
-    const std::string airfoils = install + "/Airfoil";
-    fs::create_directories(airfoils);
-    const auto write = [](const std::string& path, const std::string& text) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << path;
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    };
-    write(library, profile("First", "0.05") + "#\n" + profile("Second", "0.06"));
-    // In name order: "a.dat" names a profile the library has, "b.dat" a new one.
-    write(airfoils + "/b.dat", profile("Third", "0.07"));
-    write(airfoils + "/a.dat", profile("Second", "0.09"));
+    WriteFile(library, profile("First", "0.05") + "#\n" + profile("Second", "0.06"));
+    // In name order within each folder; a name listed already adds nothing.
+    WriteFile(install + "/Airfoil/a.dat", profile("Second", "0.09"));
+    WriteFile(install + "/Airfoil/b.dat", profile("Third", "0.07"));
+    WriteFile(install + "/Airfoil/c.dat", profile("Fifth", "0.03"));
+    WriteFile(userData + "/Airfoil/y.dat", profile("Third", "0.04"));
+    WriteFile(userData + "/Airfoil/z.dat", profile("Fourth", "0.08"));
 
     AirfoilListClear();
     SettingsLoad load = LoadSettingsFiles(userData, install);
@@ -297,30 +301,46 @@ TEST_F(SettingsFilesTest, TheOptionsLibraryAndTheInstallFoldersAirfoilsAreListed
 
     load = LoadSettingsFiles(userData, install);
     EXPECT_EQ(gProgramOptions.path_airfoils, library);
-    EXPECT_EQ(gAirfoilFolder, airfoils);
-    ASSERT_EQ(AirfoilListCount(), 3u);
-    EXPECT_EQ(AirfoilListName(0), "First");
-    EXPECT_EQ(AirfoilListName(1), "Second");
-    EXPECT_EQ(AirfoilListName(2), "Third");
-    // The library's "Second" is kept, not the install folder's.
-    ASSERT_EQ(gAirfoilList[1].points.size(), 5u);
-    EXPECT_DOUBLE_EQ(gAirfoilList[1].points[1].y, 0.06);
+    EXPECT_EQ(gAirfoilFolder, userData + "/Airfoil");
+    struct Listed {
+        const char* name;
+        double y; // of the second point: which file the profile came from
+    };
+    const Listed expected[] = {
+        {"First", 0.05}, {"Second", 0.06}, {"Third", 0.04}, {"Fourth", 0.08}, {"Fifth", 0.03}};
+    ASSERT_EQ(AirfoilListCount(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(AirfoilListName(static_cast<uint32_t>(i)), expected[i].name);
+        ASSERT_EQ(gAirfoilList[i].points.size(), 5u);
+        EXPECT_DOUBLE_EQ(gAirfoilList[i].points[1].y, expected[i].y);
+    }
     AirfoilListClear();
 }
 
-TEST_F(SettingsFilesTest, TheInstallFoldersStrokeFontsAreInTheFontListAtStart) {
-    ZkvFile font;
-    font.SetPoints('A', {0x85, 0x83, 10, 21});
-    const std::vector<uint8_t> bytes = font.Bytes();
-    fs::create_directories(install + "/ZKV");
-    std::FILE* file = std::fopen((install + "/ZKV/Workshop.zkv").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+TEST_F(SettingsFilesTest, StrokeFontsComeFromTheUserDataFolderThenTheInstallFolder) {
+    const auto fontBytes = [](int code) {
+        ZkvFile font;
+        font.SetPoints(code, {0x85, 0x83, 10, 21});
+        const std::vector<uint8_t> bytes = font.Bytes();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // The user's "Workshop" draws only a B, the install folder's only an A.
+    WriteFile(userData + "/ZKV/Workshop.zkv", fontBytes('B'));
+    WriteFile(install + "/ZKV/Workshop.zkv", fontBytes('A'));
+    WriteFile(install + "/ZKV/Bench.zkv", fontBytes('A'));
 
     LoadSettingsFiles(userData, install);
-    ASSERT_NE(VectorFonts().Find("Workshop"), nullptr);
+    const VectorFontEntry* workshop = VectorFonts().Find("Workshop");
+    ASSERT_NE(workshop, nullptr);
+    EXPECT_FALSE(workshop->glyphs['B'].StrokeList().empty()) << "the user's font";
+    EXPECT_TRUE(workshop->glyphs['A'].StrokeList().empty());
+    ASSERT_NE(VectorFonts().Find("Bench"), nullptr) << "the install folder's font the user lacks";
     const std::vector<std::string> names = VectorFontListNames();
     EXPECT_EQ(names.front(), "Standard") << "the built-in fonts come first";
-    EXPECT_NE(std::find(names.begin(), names.end(), "Workshop"), names.end());
+    const auto user = std::find(names.begin(), names.end(), "Workshop");
+    const auto shipped = std::find(names.begin(), names.end(), "Bench");
+    ASSERT_NE(shipped, names.end());
+    EXPECT_LT(user, shipped) << "the user data folder's fonts before the install folder's";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Workshop"), 1);
 }

@@ -13,6 +13,7 @@
 #include "dialogs/objects/CDialogDimenEdit.h"
 #include "dialogs/objects/DraftDialogTexts.h"
 #include "drafting/dimensions/GDimAng.h"
+#include "drafting/dimensions/GDimArc.h"
 #include "drafting/dimensions/GDimLin.h"
 #include "model/ProgramOptions.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
@@ -251,6 +252,42 @@ TEST(DimensionDialog, WithoutAnArcTheArcMarkIsHiddenAndALengthAlignsHorizontally
         });
     EXPECT_TRUE(hidden);
     EXPECT_EQ(Dim(result).GetAlign() & 12u, 4u);
+}
+
+TEST(DimensionDialog, AnUntouchedOkClearsTheAlignmentBitsThatTheKindHasNoControlFor) {
+    constexpr uint32_t kHorizontal = kDimAlignHorizontal;
+    constexpr uint32_t kVertical = kDimAlignVertical;
+    constexpr uint32_t kReflex = kDimAlignReflex;
+    struct Case {
+        const char* why;
+        std::unique_ptr<GDimen> (*make)();
+        uint32_t stray;   // the bits added to the kind's own
+        uint32_t cleared; // those of them that OK clears
+    } const cases[] = {
+        {"radius: no alignment, no reflex",
+         [] { return std::unique_ptr<GDimen>(std::make_unique<GDimRad>()); },
+         kHorizontal | kVertical | kReflex, kHorizontal | kVertical | kReflex},
+        {"diameter: no alignment, no reflex",
+         [] { return std::unique_ptr<GDimen>(std::make_unique<GDimDia>()); }, kVertical | kReflex,
+         kVertical | kReflex},
+        {"angle: no alignment; its reflex box keeps the reflex bit",
+         [] { return std::unique_ptr<GDimen>(std::make_unique<GDimAng>()); },
+         kHorizontal | kVertical | kReflex, kHorizontal | kVertical},
+        {"length: its radio buttons keep the vertical bit, no reflex",
+         [] { return std::unique_ptr<GDimen>(LengthDimension(10)); }, kVertical | kReflex, kReflex},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.why);
+        Drawing drawing;
+        std::unique_ptr<GDimen> dimension = row.make();
+        const uint32_t own = dimension->GetAlign();
+        dimension->SetAlign(own | row.stray);
+        const RunResult result = RunDialog(OpenDialog(drawing, kDimensionDialogId, std::move(dimension)),
+                                           [](CDialogObjectEdit&) {});
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(Dim(result).GetAlign(), (own | row.stray) & ~row.cleared);
+        EXPECT_EQ(result.changed, row.cleared != 0);
+    }
 }
 
 } // namespace

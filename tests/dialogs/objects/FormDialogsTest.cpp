@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -327,6 +329,77 @@ TEST_F(FormDialogs, RectangleCentringMovesTheOriginByHalfTheLengthAndBack) {
     const GeoBox3 box = rect.GetRegion().BoundingBox3();
     EXPECT_NEAR(box.xmin, 10.0, 1e-9);
     EXPECT_NEAR(box.xmax, 50.0, 1e-9);
+}
+
+TEST_F(FormDialogs, TheCornerComboShowsEachModesParameterAndOkStoresTheChosenMode) {
+    const UiLanguageScope english(1);
+    struct Shape {
+        const char* name;
+        std::function<std::unique_ptr<GObject>()> make;
+        std::function<int(const GObject&)> storedMode;
+    };
+    const Shape shapes[] = {
+        {"rectangle", [] { return Rectangle(); },
+         [](const GObject& o) { return dynamic_cast<const GRect&>(o).GetParams().corner; }},
+        {"trapezoid",
+         [] {
+             auto trapezoid = std::make_unique<GTrapez>("t");
+             trapezoid->SetFields(40, 20, 10, 0, 0);
+             return trapezoid;
+         },
+         [](const GObject& o) { return dynamic_cast<const GTrapez&>(o).GetParams().corner; }},
+        {"polygon", [] { return Hexagon(10); },
+         [](const GObject& o) { return dynamic_cast<const GPolygon&>(o).GetParams().corner; }},
+    };
+    struct Mode {
+        int mode;
+        const char* label; // empty: label and field hidden
+    };
+    const Mode modes[] = {{1, "Radius"}, {2, "Length"}, {3, "Radius"}, {0, ""}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const uint64_t id = Add(shape.make());
+        int stored = 0; // a new shape has sharp corners
+        for (const Mode& row : modes) {
+            SCOPED_TRACE(row.mode);
+            int opened = -1;
+            bool labelShown = false;
+            bool fieldShown = false;
+            std::string label;
+            const int result = EditObject(id, [&](CDialogObjectEdit& dialog) {
+                auto* combo = dialog.Control<QComboBox>(kFormCorner);
+                ASSERT_NE(combo, nullptr);
+                opened = combo->currentIndex();
+                ASSERT_EQ(combo->count(), 4);
+                // Chosen as a user does: the combo reports the choice.
+                combo->setCurrentIndex(row.mode);
+                Q_EMIT combo->activated(row.mode);
+                labelShown = !dialog.Control<QWidget>(kFormCornerLabel)->isHidden();
+                fieldShown = !dialog.Control<QWidget>(kFormCornerParam)->isHidden();
+                label = dialog.Control<QLabel>(kFormCornerLabel)->text().toStdString();
+                if (row.mode != 0)
+                    Type(dialog, kFormCornerParam, "2");
+            });
+            EXPECT_EQ(opened, stored) << "the combo opens on the stored mode";
+            const bool shown = row.label[0] != '\0';
+            EXPECT_EQ(labelShown, shown);
+            EXPECT_EQ(fieldShown, shown);
+            if (shown) {
+                EXPECT_EQ(label, row.label);
+            }
+            EXPECT_EQ(result, 1);
+            stored = shape.storedMode(*document.FindObjectById(id));
+            EXPECT_EQ(stored, row.mode);
+        }
+        // Reopened, the combo shows the mode stored last (sharp) and its field stays hidden.
+        int reopened = -1;
+        EXPECT_EQ(EditObject(id,
+                             [&](CDialogObjectEdit& dialog) {
+                                 reopened = dialog.Control<QComboBox>(kFormCorner)->currentIndex();
+                             }),
+                  2);
+        EXPECT_EQ(reopened, 0);
+    }
 }
 
 TEST_F(FormDialogs, RectangleLengthChangesTheOutline) {

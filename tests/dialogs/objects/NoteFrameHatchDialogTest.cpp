@@ -27,6 +27,8 @@
 #include "drafting/symbols/GTolTarget.h"
 #include "model/ProgramOptions.h"
 #include "tests/dialogs/objects/ObjectDialogDriver.h"
+#include "tests/support/FileVersionScope.h"
+#include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -254,6 +256,49 @@ TEST(HatchDialog, SecondFamilyOffAndOnAgainShowsTheValuesOfTheOpening) {
     ASSERT_TRUE(result.changed);
     EXPECT_TRUE(As<GHatch>(result).GetFamily2().IsOn());
     EXPECT_NEAR(As<GHatch>(result).GetFamily2().angle, std::numbers::pi / 4, 1e-6);
+}
+
+// A hatch as an older file holds it: the first family off, the second on.
+std::unique_ptr<GHatch> HatchWithTheFirstFamilyOff(GCNCKernova& model) {
+    const FileVersionScope version(1);
+    TestTextStream record("#HATCH 1E9A0 101 000 00000000 00000000 0000 \"old\"\n"
+                          "0 2 0.5 4.0 1.0\n1 1 1.0 3.0 0.0\n#BEGIN\n#END\n");
+    char keyword[64] = {};
+    if (std::fscanf(record.get(), "%63s", keyword) != 1)
+        return nullptr;
+    std::unique_ptr<GObject> read = model.CreateObjectForKeyword(keyword, record.get());
+    if (dynamic_cast<GHatch*>(read.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<GHatch>(static_cast<GHatch*>(read.release()));
+}
+
+TEST(HatchDialog, AnOkThatWritesSwitchesTheFirstFamilyOnAndAnUntouchedOneLeavesItOff) {
+    const struct {
+        int id; // the control typed into, 0 for none
+        const char* text;
+        bool changed; // and the first family on after OK
+        const char* why;
+    } cases[] = {
+        {0, "", false, "untouched: the hatch stays as it was"},
+        {kHatchDistance1, "8", true, "the first family's distance"},
+        {kHatchAngle2, "10", true, "the second family's angle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Drawing drawing;
+        std::unique_ptr<GHatch> hatch = HatchWithTheFirstFamilyOff(drawing.model);
+        ASSERT_NE(hatch, nullptr);
+        ASSERT_FALSE(hatch->GetFamily1().IsOn());
+        const RunResult result =
+            RunDialog(OpenDialog(drawing, kHatchDialogId, std::move(hatch)), [&](CDialogObjectEdit& dialog) {
+                if (c.id != 0)
+                    Type(dialog, c.id, c.text);
+            });
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.changed, c.changed);
+        EXPECT_EQ(As<GHatch>(result).GetFamily1().IsOn(), c.changed);
+        EXPECT_TRUE(As<GHatch>(result).GetFamily2().IsOn());
+    }
 }
 
 // A hatch is an area, and an area answers IsGenerated for its outline's members; the dialog opened

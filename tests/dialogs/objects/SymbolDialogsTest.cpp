@@ -91,6 +91,57 @@ TEST(RoughnessDialog, AnEditedLoneValueStaysInItsPlaceAndHiddenBarTextsAreKept) 
     EXPECT_EQ(As<GRoughness>(result).GetTreat(), "ground");
 }
 
+// Chooses the entry of the combo as a user does: the combo reports the choice.
+void Choose(CDialogObjectEdit& dialog, int id, int index) {
+    auto* combo = dialog.Control<QComboBox>(id);
+    ASSERT_NE(combo, nullptr) << id;
+    ASSERT_LT(index, combo->count()) << id;
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+TEST(RoughnessDialog, TheLayBoxShowsForRemovalRequiredOnlyAndTheLayAndAllAroundAreStored) {
+    const struct {
+        int type;      // 1721: 0 any, 1 removal required, 2 removal prohibited
+        int lay;       // 1724
+        int extension; // 1722: 0 plain, 1 with bar, 2 all around
+    } cases[] = {{0, 3, 2}, {1, 5, 1}, {2, 7, 0}, {1, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " lay " << c.lay << " extension " << c.extension);
+        Drawing drawing;
+        bool layShown = false;
+        RunResult result =
+            RunDialog(OpenDialog(drawing, kRoughnessDialogId, std::make_unique<GRoughness>("r")),
+                      [&](CDialogObjectEdit& dialog) {
+                          Choose(dialog, kRoughType, c.type);
+                          layShown = !dialog.Control<QWidget>(kRoughLay)->isHidden();
+                          Choose(dialog, kRoughLay, c.lay);
+                          Choose(dialog, kRoughExtension, c.extension);
+                      });
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(layShown, c.type == 1);
+        EXPECT_EQ(As<GRoughness>(result).GetType(), c.type);
+        EXPECT_EQ(As<GRoughness>(result).GetTexture(), c.lay) << "stored whether shown or not";
+        EXPECT_EQ(As<GRoughness>(result).IsAllAround(), c.extension == 2);
+
+        // Reopened: all around shows entry 2; a bar without texts reads as the plain stroke.
+        int extension = -1;
+        int lay = -1;
+        bool reopenedLayShown = false;
+        result = RunDialog(OpenDialog(drawing, kRoughnessDialogId, std::move(result.object)),
+                           [&](CDialogObjectEdit& dialog) {
+                               extension = dialog.Control<QComboBox>(kRoughExtension)->currentIndex();
+                               lay = dialog.Control<QComboBox>(kRoughLay)->currentIndex();
+                               reopenedLayShown = !dialog.Control<QWidget>(kRoughLay)->isHidden();
+                           });
+        EXPECT_EQ(extension, c.extension == 2 ? 2 : 0);
+        EXPECT_EQ(lay, c.lay);
+        EXPECT_EQ(reopenedLayShown, c.type == 1);
+        EXPECT_FALSE(result.changed);
+    }
+}
+
 TEST(RoughnessDialog, EnterConfirmsThroughOk1723) {
     Drawing drawing;
     auto symbol = std::make_unique<GRoughness>("r");
