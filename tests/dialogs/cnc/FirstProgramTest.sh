@@ -76,6 +76,8 @@ install=$(dirname "$program")/../share/quillmar
 [ -s "$install/Quillmar.ctcl" ] && [ -s "$install/Quillmar.ccnf" ] ||
   fail "the program's install folder $install holds no starter data"
 
+cp "$install/Quillmar.ctcl" "$work/starter.ctcl"
+
 use_screenshots
 start_program "$program"
 pid=$!
@@ -158,4 +160,9 @@ grep -q "^M03 S$speed\$" "$saved" || fail "the program does not start the spindl
 "$checker" "$saved" "$speed" "$depth" 10 || fail "the saved program: $(cat "$saved")"
 [ ! -s "$QUILLMAR_MESSAGE_LOG" ] || fail "messages were shown: $(cat "$QUILLMAR_MESSAGE_LOG")"
 end_without_saving
+# Exit wrote the user's own settings files; the starter data stayed as they were, and the user's
+# technology file holds them unchanged.
+cmp -s "$install/Quillmar.ctcl" "$work/starter.ctcl" || fail "exit changed the install folder's technology file"
+cmp -s "$HOME/Documents/Quillmar/Quillmar.ctcl" "$work/starter.ctcl" ||
+  fail "the user's technology file is not the starter data: $(cat "$HOME/Documents/Quillmar/Quillmar.ctcl" 2>&1)"
 echo "PASS ($case_name)"
