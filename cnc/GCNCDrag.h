@@ -84,8 +84,9 @@ public:
     // Turning angle (radians) above which the blade rises to the contact depth.
     double tol = 5.0 * std::numbers::pi / 180.0;
     uint32_t num = 1;
-    double feedxy = 1000.0;
-    double feedz = 500.0;
+    // Feeds in mm/s: a new knife cuts at 1000 mm/min and plunges at 500 mm/min.
+    double feedxy = 1000.0 / 60.0;
+    double feedz = 500.0 / 60.0;
     // The program the set writes into (not owned); without one, that of its CNC model container.
     GCNCCode* program = nullptr;
 

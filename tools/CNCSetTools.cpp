@@ -60,7 +60,9 @@ uint32_t PickFilterOf(CNCSetKind kind) {
     }
 }
 
-std::unique_ptr<GCNCSet> MakeSet(CNCSetKind kind, const GeoVec3& at) {
+// The set as the tool makes it, still without id and name: the preview draws such a set, which
+// must not take a name of the document's count (the first set made would be named "beam2").
+std::unique_ptr<GCNCSet> MakeUnnamedSet(CNCSetKind kind, const GeoVec3& at) {
     std::unique_ptr<GCNCSet> set;
     switch (kind) {
     case CNCSetKind::Mill:
@@ -79,7 +81,12 @@ std::unique_ptr<GCNCSet> MakeSet(CNCSetKind kind, const GeoVec3& at) {
         set = std::make_unique<GCNCBeam>(at, "");
         break;
     }
-    std::unique_ptr<GObject> copy = set->CloneWithNewId(false);
+    return set;
+}
+
+// A new set with its id and its default name.
+std::unique_ptr<GCNCSet> MakeSet(CNCSetKind kind, const GeoVec3& at) {
+    std::unique_ptr<GObject> copy = MakeUnnamedSet(kind, at)->CloneWithNewId(false);
     return std::unique_ptr<GCNCSet>(static_cast<GCNCSet*>(copy.release()));
 }
 
@@ -249,7 +256,7 @@ void SetToolPreview(const CNCSetToolRun& run, GKernova& modeler, const InputPoin
     case CNCSetKind::Drag:
     case CNCSetKind::Beam: {
         GDeviceSetPreviewPen(*device, run.kind == CNCSetKind::Beam ? 9 : 16);
-        const std::unique_ptr<GCNCSet> marker = MakeSet(run.kind, input.position);
+        const std::unique_ptr<GCNCSet> marker = MakeUnnamedSet(run.kind, input.position);
         marker->Draw(*device);
         break;
     }

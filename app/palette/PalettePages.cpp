@@ -256,14 +256,14 @@ void CPageCAM::Refresh() {
 
 void CPageCAM::FillMachineCombo() {
     machines_->clear();
+    machines_->setEnabled(true);
     if (gCNCMachineList.Count() == 0) {
-        // The marker is the box's shown entry: no machine is set.
-        machines_->addItem(PaletteQText(PaletteTextId::NoValue));
+        // Without a machine list (a first start) the program works with one machine all the same,
+        // the one the machines dialog lists as active: the box shows it as the only entry.
+        machines_->addItem(QStringFromUtf8(gCNCMachine.name));
         machines_->setCurrentIndex(0);
-        machines_->setEnabled(false);
         return;
     }
-    machines_->setEnabled(true);
     for (const CNCMachine& machine : gCNCMachineList.items)
         machines_->addItem(QStringFromUtf8(machine.name));
     const int32_t active = CNCMachineActiveIndex();

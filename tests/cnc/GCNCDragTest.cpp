@@ -54,6 +54,19 @@ bool IsVertical(const Rs274Move& move) {
     return std::hypot(move.to.x - move.from.x, move.to.y - move.from.y) < 1e-6;
 }
 
+// Every feed move runs at `along` (mm/min) when it moves in XY and at `down` straight down, and
+// the program has feed moves.
+void ExpectFeeds(const Rs274Run& run, double along, double down) {
+    bool cut = false;
+    for (const Rs274Move& move : run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid)
+            continue;
+        cut = true;
+        EXPECT_NEAR(move.feed, IsVertical(move) ? down : along, 1e-9) << "canonical line " << move.canonLine;
+    }
+    EXPECT_TRUE(cut);
+}
+
 } // namespace
 
 TEST_F(DragProgram, SharpCornersLiftToTheContactDepthAndSwivelAboutTheCorner) {
@@ -183,16 +196,19 @@ TEST_F(DragProgram, TheNextSetTravelsFromWhereTheSetBeforeLeftTheTool) {
 
 TEST_F(DragProgram, FeedMovesCarryTheSetsFeeds) {
     GCNCDrag& set = AddSquareSet(1.0, 2.0, 1);
-    const Rs274Run run = Generate(set);
-    bool cut = false;
-    for (const Rs274Move& move : run.moves) {
-        if (move.kind == Rs274Move::Kind::Rapid)
-            continue;
-        cut = true;
-        // mm/s in the set, mm/min in the program: 20 -> 1200 along XY, 10 -> 600 straight down.
-        EXPECT_DOUBLE_EQ(move.feed, IsVertical(move) ? 600.0 : 1200.0) << "canonical line " << move.canonLine;
-    }
-    EXPECT_TRUE(cut);
+    // mm/s in the set, mm/min in the program: 20 -> 1200 along XY, 10 -> 600 straight down.
+    ExpectFeeds(Generate(set), 1200.0, 600.0);
+}
+
+// A new knife cuts at 1000 mm/min along the contour and plunges at 500 mm/min (it used to start
+// at 60000 and 30000).
+TEST_F(DragProgram, ANewKnifeCutsAtAThousandAndPlungesAtFiveHundredMillimetresAMinute) {
+    gCNCConfig.feed_unit = 2;
+    GCNCDrag& set = AddSquareSet(1.0, 2.0, 1);
+    const GCNCDrag fresh("new");
+    set.feedxy = fresh.feedxy;
+    set.feedz = fresh.feedz;
+    ExpectFeeds(Generate(set), 1000.0, 500.0);
 }
 
 TEST_F(DragProgram, UndefinedDepthIsAnErrorAndCutsNothing) {

@@ -476,3 +476,44 @@ TEST_F(SetToolTest, DeleteWithASelectionDeletesItAtOnceAsOneStep) {
 }
 
 } // namespace
+
+// Counts the polylines a preview draws: a set's marker is one.
+class MarkerRecorder : public PreviewRecorder {
+public:
+    int polylines = 0;
+    void DrawPolyline(int count, const GeoVec3* points) override {
+        ++polylines;
+        PreviewRecorder::DrawPolyline(count, points);
+    }
+};
+
+// The drag-knife and beam tools draw a set of their kind under the pointer while it moves; that
+// drawing must not use up a default name, or the first set made would be named "beam2".
+TEST(SetTools, ThePointersPreviewLeavesTheFirstSetItsFirstName) {
+    struct Case {
+        const char* name;
+        CreationToolStarter starter;
+    };
+    const Case cases[] = {{"drag knife1", StartDragSetTool}, {"beam1", StartBeamSetTool}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CamSession session;
+        session.AddRectangle(0, 0, 20, 10, "rect");
+        MarkerRecorder recorder;
+        recorder.SetViewport(0, 0, 400, 400);
+        recorder.SetPickSize(0.01);
+        GDevice* previous = session.model.AttachDevice(&recorder);
+        row.starter(session.model, ToolMode::ThenSelect);
+        for (const double x : {30.0, 20.0, 10.0}) {
+            recorder.polylines = 0;
+            session.model.OnViewMouseMove(GeoVec3{x, 0, 0}, 0, false);
+            session.model.DispatchOverlay(&recorder);
+            EXPECT_GT(recorder.polylines, 0) << "the set's marker under the pointer is drawn";
+        }
+        session.model.AttachDevice(previous);
+        session.Click(10, 0);
+        const std::vector<GCNCSet*> sets = FindAll<GCNCSet>(session.model);
+        ASSERT_EQ(sets.size(), 1u);
+        EXPECT_EQ(sets[0]->Name(), row.name);
+    }
+}

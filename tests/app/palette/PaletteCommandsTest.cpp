@@ -241,18 +241,24 @@ TEST_F(PaletteTest, RefreshAfterAMachineSwitchShowsTheNewListAndTheMachineInUse)
     EXPECT_EQ(machines->currentText(), "B");
 }
 
-TEST_F(PaletteTest, EmptyMachineListShowsTheMarkerInADisabledBox) {
+TEST_F(PaletteTest, AnEmptyMachineListShowsTheMachineInUse) {
     gCNCMachineList.items.clear();
+    gCNCMachine = CNCMachine(CNCMachineUnbound{});
+    gCNCConfig.rev_max = 12345.0;
     MainFrame& main = StartAtLevel(0);
     QComboBox* machines = main.Palette()->CamPage()->MachineCombo();
-    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"- ? -"}));
-    // The box shows the marker, not an empty face.
-    EXPECT_EQ(machines->currentText(), "- ? -");
-    EXPECT_FALSE(machines->isEnabled());
+    // The machine the machines dialog lists as active, by its name in the language.
+    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"My CNC Machine"}));
+    EXPECT_EQ(machines->currentText(), "My CNC Machine");
+    EXPECT_TRUE(machines->isEnabled());
+    // Choosing it changes nothing: the list stays empty, the configuration in use stays.
+    Choose(machines, 0);
+    EXPECT_EQ(gCNCMachineList.Count(), 0);
+    EXPECT_EQ(gCNCConfig.rev_max, 12345.0);
     // A refresh from a drawing keeps it shown.
     main.Palette()->UpdateFromDocument(&main.NewDocument());
-    EXPECT_EQ(machines->currentText(), "- ? -");
-    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"- ? -"}));
+    EXPECT_EQ(machines->currentText(), "My CNC Machine");
+    EXPECT_EQ(ComboTexts(machines), (std::vector<QString>{"My CNC Machine"}));
 }
 
 TEST_F(PaletteTest, MaterialBoxSetsTheDocumentsMaterial) {

@@ -285,6 +285,8 @@ TEST(DragEditor, AngleToleranceIsTypedInDegreesAndStoredInRadians) {
 
 TEST(DragEditor, OnlyAnOkThatWritesChangesTheTrailOfNewDragSets) {
     const ToolTableScope technology;
+    // A new knife's plunge feed, 500 mm/min, held in mm/s.
+    constexpr double kNewDragFeedZ = 500.0 / 60.0;
     struct Case {
         const char* why;
         std::function<void(CDialogObjectEdit&)> edit;
@@ -294,13 +296,13 @@ TEST(DragEditor, OnlyAnOkThatWritesChangesTheTrailOfNewDragSets) {
         double defaultTrail;
     };
     const Case cases[] = {
-        {"untouched", [](CDialogObjectEdit&) {}, false, 500.0, false, 0.9},
+        {"untouched", [](CDialogObjectEdit&) {}, false, kNewDragFeedZ, false, 0.9},
         // Typed in mm/min, stored in mm/s.
         {"only feed Z", [](CDialogObjectEdit& d) { TypeInto(d, kDragFeedZ, "24000"); }, true, 400.0, false,
          0.25},
-        {"only the side", [](CDialogObjectEdit& d) { Tick(d, kDragRight); }, true, 500.0, true, 0.25},
-        {"a new trail", [](CDialogObjectEdit& d) { TypeInto(d, kDragTrail, "0.4"); }, true, 500.0, false,
-         0.4},
+        {"only the side", [](CDialogObjectEdit& d) { Tick(d, kDragRight); }, true, kNewDragFeedZ, true, 0.25},
+        {"a new trail", [](CDialogObjectEdit& d) { TypeInto(d, kDragTrail, "0.4"); }, true, kNewDragFeedZ,
+         false, 0.4},
     };
     gCNCConfig.feed_unit = 2;
     for (const Case& row : cases) {
