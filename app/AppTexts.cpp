@@ -604,6 +604,12 @@ constexpr AppString kTable[] = {
               "At least one tool number is multiple used!"},
     AppString{AppStringId::ToolsWithInvalidParameters,
               "Folgende Werkzeuge haben ungültige Abmessungen:", "Following tools have invalid parameters:"},
+    AppString{
+        AppStringId::ToolNameNotStorable,
+        "Werkzeugnamen dürfen keine Steuerzeichen (Zeilenumbruch, Tabulator) enthalten und höchstens 255 "
+        "Bytes lang sein. Diese Namen können nicht gespeichert werden:",
+        "Tool names may hold no control characters (line break, tab) and at most 255 bytes. These names "
+        "cannot be stored:"},
     AppString{AppStringId::ToolStorageTitle, "Werkzeugspeicher", "Tool Storage"},
     AppString{AppStringId::StorageColumnPosition, "Pos.", "Pos."},
     AppString{AppStringId::StorageColumnNumber, "Werkzeug-Nr.", "Tool No."},
