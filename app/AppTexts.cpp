@@ -1,13 +1,18 @@
 // The texts of the string table.
 #include "app/AppTexts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "model/LocalizedText.h"
 
 namespace {
 
-constexpr std::array kTable = {
+// An array of a named element type: a deduced std::array of this many entries would nest the
+// deduction's fold expression deeper than compilers allow.
+constexpr AppString kTable[] = {
     AppString{AppStringId::ProcessRelay, "Prozessrelais", "Process Relay"},
     AppString{
         AppStringId::AssignLinkQuestion,
@@ -170,7 +175,8 @@ constexpr std::array kTable = {
     AppString{AppStringId::OblongRadius, "Radius", "Radius"},
     AppString{AppStringId::OblongRadius1, "Radius 1", "Radius 1"},
     AppString{AppStringId::OblongRadius2, "Radius 2", "Radius 2"},
-    AppString{AppStringId::AirfoilFileFilter, "Profildateien (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||", "Airfoil files (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||"},
+    AppString{AppStringId::AirfoilFileFilter, "Profildateien (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||",
+              "Airfoil files (*.txt,*.asc,*.dat)|*.txt;*.asc;*.dat||"},
     AppString{AppStringId::SpurPropertiesTitle, "Eigenschaften Zahnrad", "Gear Properties"},
     AppString{AppStringId::RingPropertiesTitle, "Eigenschaften Hohl-Zahnrad", "Ring Gear Properties"},
     AppString{AppStringId::RackPropertiesTitle, "Eigenschaften Zahnstange", "Rack Properties"},
@@ -197,10 +203,18 @@ constexpr std::array kTable = {
     AppString{AppStringId::ProfileTipRadius, "Kopfradius rk", "Tip Radius rt"},
     AppString{AppStringId::ProfileTipRelief, "Kopfkürzungsfaktor k", "Tip Relief Factor k"},
     AppString{AppStringId::ProfileApply, "Dummy", "Dummy"},
-    AppString{AppStringId::GearModuleRefused, "Das Modul muss größer als 0 sein (dp: eine Zahl größer als 0). Das Feld behält seinen Wert %s.", "The module must be greater than 0 (dp: a number greater than 0). The field keeps its value %s."},
-    AppString{AppStringId::ProfileAngleRefused, "Der Flankenwinkel muss zwischen 0° und 90° liegen. Das Feld behält seinen Wert %s.", "The flank angle must lie between 0° and 90°. The field keeps its value %s."},
-    AppString{AppStringId::CountRefused, "Die Anzahl muss mindestens 1 sein. Das Feld behält seinen Wert %s.", "The number must be at least 1. The field keeps its value %s."},
-    AppString{AppStringId::OblongLengthRefused, "Die Bahnlänge %s ist mit diesen Radien nicht möglich (mindestens %s).", "The path length %s is not possible with these radii (at least %s)."},
+    AppString{
+        AppStringId::GearModuleRefused,
+        "Das Modul muss größer als 0 sein (dp: eine Zahl größer als 0). Das Feld behält seinen Wert %s.",
+        "The module must be greater than 0 (dp: a number greater than 0). The field keeps its value %s."},
+    AppString{AppStringId::ProfileAngleRefused,
+              "Der Flankenwinkel muss zwischen 0° und 90° liegen. Das Feld behält seinen Wert %s.",
+              "The flank angle must lie between 0° and 90°. The field keeps its value %s."},
+    AppString{AppStringId::CountRefused, "Die Anzahl muss mindestens 1 sein. Das Feld behält seinen Wert %s.",
+              "The number must be at least 1. The field keeps its value %s."},
+    AppString{AppStringId::OblongLengthRefused,
+              "Die Bahnlänge %s ist mit diesen Radien nicht möglich (mindestens %s).",
+              "The path length %s is not possible with these radii (at least %s)."},
     AppString{AppStringId::CenterPositions, "Mittelpunkte", "Center Positions"},
     AppString{AppStringId::OblongPoint1, "Punkt 1", "Point 1"},
     AppString{AppStringId::OblongPoint2, "Punkt 2", "Point 2"},
@@ -218,7 +232,9 @@ constexpr std::array kTable = {
     AppString{AppStringId::ThicknessScaling, "Dickenskalierung", "Thickness Scaling"},
     AppString{AppStringId::AirfoilTolerance, "Toleranz", "Tolerance"},
     AppString{AppStringId::LoadProfiles, "Profile laden", "load profiles"},
-    AppString{AppStringId::AirfoilLoadFailed, "Die Profildatei konnte nicht gelesen werden; die Profilliste bleibt, wie sie war:", "The profile file could not be read; the profile list stays as it was:"},
+    AppString{AppStringId::AirfoilLoadFailed,
+              "Die Profildatei konnte nicht gelesen werden; die Profilliste bleibt, wie sie war:",
+              "The profile file could not be read; the profile list stays as it was:"},
     AppString{AppStringId::DefinitionLine, "Definitionslinie", "Definition Line"},
     AppString{AppStringId::HolesFrame, "Löcher", "Holes"},
     AppString{AppStringId::OverallLength, "Gesamtlänge", "Overall Length"},
@@ -255,13 +271,15 @@ constexpr std::array kTable = {
     AppString{AppStringId::MachinesSave, "Speichern...", "Save..."},
     AppString{AppStringId::MachinesTechnology, "Technologie-Daten", "Technology Data"},
     AppString{AppStringId::MachinesBrowse, "...", "..."},
-    AppString{AppStringId::TechnologyBackupUsed,
-              "Die Werkzeugliste/Materialspeicher konnten nicht gespeichert werden unter:\n\t%s\nSie wurden "
-              "stattdessen gespeichert unter:\n\t%s\n",
-              "The Tool List and Material Storage could not be written to:\n\t%s\nThey were written to:\n\t%s\n"},
+    AppString{
+        AppStringId::TechnologyBackupUsed,
+        "Die Werkzeugliste/Materialspeicher konnten nicht gespeichert werden unter:\n\t%s\nSie wurden "
+        "stattdessen gespeichert unter:\n\t%s\n",
+        "The Tool List and Material Storage could not be written to:\n\t%s\nThey were written to:\n\t%s\n"},
     AppString{AppStringId::MachineConfigNotRead, "Die Konfigurations-Datei wurde nicht gelesen:\n\t%s\n%s",
               "The configuration file was not read:\n\t%s\n%s"},
-    AppString{AppStringId::MachineConfigNotWritten, "Die Konfigurations-Datei wurde nicht gespeichert:\n\t%s\n%s",
+    AppString{AppStringId::MachineConfigNotWritten,
+              "Die Konfigurations-Datei wurde nicht gespeichert:\n\t%s\n%s",
               "The configuration file was not written:\n\t%s\n%s"},
     // The ellipse, Bezier, spline, polyline, raster image and text property dialogs.
     AppString{AppStringId::SplineLocalInterpolating, "lokal interpolierend", "local interpolating"},
@@ -586,6 +604,12 @@ constexpr std::array kTable = {
               "At least one tool number is multiple used!"},
     AppString{AppStringId::ToolsWithInvalidParameters,
               "Folgende Werkzeuge haben ungültige Abmessungen:", "Following tools have invalid parameters:"},
+    AppString{
+        AppStringId::ToolNameNotStorable,
+        "Werkzeugnamen dürfen keine Steuerzeichen (Zeilenumbruch, Tabulator) enthalten und höchstens 255 "
+        "Bytes lang sein. Diese Namen können nicht gespeichert werden:",
+        "Tool names may hold no control characters (line break, tab) and at most 255 bytes. These names "
+        "cannot be stored:"},
     AppString{AppStringId::ToolStorageTitle, "Werkzeugspeicher", "Tool Storage"},
     AppString{AppStringId::StorageColumnPosition, "Pos.", "Pos."},
     AppString{AppStringId::StorageColumnNumber, "Werkzeug-Nr.", "Tool No."},
@@ -661,13 +685,16 @@ constexpr std::array kTable = {
     // The controller configuration dialogs.
     AppString{AppStringId::TabMillingSpindle, "Frässpindel", "Milling Spindle"},
     AppString{AppStringId::TabBeam, "Laser-/Plasma-/Wasserstrahl", "Laser/Plasma/Waterjet"},
-    AppString{AppStringId::GCodeTitle, "CNC-Konfiguration: G-Code Postprozessor", "CNC Configuration: G Code Post Processor"},
+    AppString{AppStringId::GCodeTitle, "CNC-Konfiguration: G-Code Postprozessor",
+              "CNC Configuration: G Code Post Processor"},
     AppString{AppStringId::ControlTitle, "CNC-Konfiguration: Steuerung", "CNC Configuration: Control"},
     AppString{AppStringId::MechanicTitle, "CNC-Konfiguration: Mechanik", "CNC Configuration: Mechanic"},
-    AppString{AppStringId::MacrosTitle, "CNC-Konfiguration: G-Code Makros", "CNC Configuration: G-Code Macros"},
+    AppString{AppStringId::MacrosTitle, "CNC-Konfiguration: G-Code Makros",
+              "CNC Configuration: G-Code Macros"},
     AppString{AppStringId::NcFileExtension, "NC-Dateiendung", "NC File Extension"},
     AppString{AppStringId::NcFileHeader, "Kopf der NC-Datei", "Header of the NC File"},
-    AppString{AppStringId::NcFileFooter, "Ende der NC-Datei (Programmende)", "Footer of the NC File (End of Program)"},
+    AppString{AppStringId::NcFileFooter, "Ende der NC-Datei (Programmende)",
+              "Footer of the NC File (End of Program)"},
     AppString{AppStringId::LineNumbersGroup, "Zeilennummern", "Line Numbers"},
     AppString{AppStringId::Numbering, "Nummerierung", "Numbering"},
     AppString{AppStringId::NumberOfDigits, "Anzahl Stellen", "Number of Digits"},
@@ -676,7 +703,8 @@ constexpr std::array kTable = {
     AppString{AppStringId::G90Absolute, "G90 (absolut)", "G90 (absolute)"},
     AppString{AppStringId::CoordinatesGroup, "Koordinaten", "Coordinates"},
     AppString{AppStringId::PositiveDirectionTo, "positive Richtung nach", "positive Direction to"},
-    AppString{AppStringId::AxisDirections, "rechts|links|hinten|vorne|oben|unten", "right|left|rear|front|top|bottom"},
+    AppString{AppStringId::AxisDirections, "rechts|links|hinten|vorne|oben|unten",
+              "right|left|rear|front|top|bottom"},
     AppString{AppStringId::CommentsGroup, "Kommentare", "Comments"},
     AppString{AppStringId::InitialCharacters, "Anfangszeichen", "Initial Characters"},
     AppString{AppStringId::EndingCharacters, "Endezeichen", "Ending Characters"},
@@ -687,8 +715,10 @@ constexpr std::array kTable = {
     AppString{AppStringId::LineFeed, "Zeilenvorschub LF \"\\n\"", "Line Feed LF \"\\n\""},
     AppString{AppStringId::ArcsGroup, "Kreisbögen / Helix", "Circular Arcs / Helix"},
     AppString{AppStringId::ArcRadius, "Radius \"R\"", "Radius \"R\""},
-    AppString{AppStringId::ArcCentreRelative, "Mittelpunkt \"I, J, K\" relativ", "Center Point \"I, J, K\" relative"},
-    AppString{AppStringId::ArcCentreAbsolute, "Mittelpunkt \"I, J, K\" absolut", "Center Point \"I, J, K\" absolute"},
+    AppString{AppStringId::ArcCentreRelative, "Mittelpunkt \"I, J, K\" relativ",
+              "Center Point \"I, J, K\" relative"},
+    AppString{AppStringId::ArcCentreAbsolute, "Mittelpunkt \"I, J, K\" absolut",
+              "Center Point \"I, J, K\" absolute"},
     AppString{AppStringId::ArcLines, "Durch Linien annähern", "Approximate with Lines"},
     AppString{AppStringId::HelixLines, "Helix durch Linien annähern", "Approximate Helix with Lines"},
     AppString{AppStringId::ApproximationAccuracy, "Genauigkeit", "Accuracy"},
@@ -698,7 +728,8 @@ constexpr std::array kTable = {
     AppString{AppStringId::CodeOrder, "Reihenfolge", "Code Order"},
     AppString{AppStringId::PauseSpindleStart, "Pause für Spindelanlauf", "Pause for Spindle Start"},
     AppString{AppStringId::AxisIdentifierLetter, "Achsbuchstabe", "Axis Identifier Letter"},
-    AppString{AppStringId::InsertToolChange, "Code für Werkzeugwechsel einfügen", "Insert Code for Tool Change"},
+    AppString{AppStringId::InsertToolChange, "Code für Werkzeugwechsel einfügen",
+              "Insert Code for Tool Change"},
     AppString{AppStringId::ToolNumberTxx, "Werkzeugnummer Txx", "Tool Number Txx"},
     AppString{AppStringId::AccordingToolStorage, "laut Werkzeugspeicher", "According Tool Storage"},
     AppString{AppStringId::AccordingChangerPosition, "laut Wechslerplatz", "According Changer Position"},
@@ -712,9 +743,11 @@ constexpr std::array kTable = {
     AppString{AppStringId::PowerFull, "Leistung 100%", "Power 100%"},
     AppString{AppStringId::PauseBeamOff, "Pause vor Strahl aus", "Pause before Beam Off"},
     AppString{AppStringId::BeamOff, "Strahl aus", "Beam Off"},
-    AppString{AppStringId::ProcessRelaysGroup, "Prozessabhängige Relais (abhängig von Werkzeug und Material)", "Process-dependent Relays (depending on tool and material)"},
+    AppString{AppStringId::ProcessRelaysGroup, "Prozessabhängige Relais (abhängig von Werkzeug und Material)",
+              "Process-dependent Relays (depending on tool and material)"},
     AppString{AppStringId::CommonRelaysGroup, "Allgemeine Relais", "Common Relays"},
-    AppString{AppStringId::RelayColumns, "In Gebrauch|Funktion|G-Code zum|Einschalten|Ausschalten", "In Use|Function|G-Code to|Turn On|Turn Off"},
+    AppString{AppStringId::RelayColumns, "In Gebrauch|Funktion|G-Code zum|Einschalten|Ausschalten",
+              "In Use|Function|G-Code to|Turn On|Turn Off"},
     AppString{AppStringId::RelayNumbered, "Relais ", "Relay "},
     AppString{AppStringId::LinearAxesGroup, "Linearachsen", "Linear Axes"},
     AppString{AppStringId::Travels, "Verfahrwege", "Travels"},
@@ -722,23 +755,35 @@ constexpr std::array kTable = {
     AppString{AppStringId::FeedUnitLabel, "Vorschubeinheit", "Feed Unit"},
     AppString{AppStringId::RapidFeed, "Eilgang", "Rapid Feed"},
     AppString{AppStringId::SpindleGroup, "Spindel", "Spindle"},
-    AppString{AppStringId::FixedSpindleSpeed, "Feste oder manuell einstellbare Drehzahl", "Fixed or Manually Adjustable Speed"},
-    AppString{AppStringId::ProgramSpindleSpeed, "Über G-Code steuerbare Drehzahl", "Via G-Code controllable Speed"},
+    AppString{AppStringId::FixedSpindleSpeed, "Feste oder manuell einstellbare Drehzahl",
+              "Fixed or Manually Adjustable Speed"},
+    AppString{AppStringId::ProgramSpindleSpeed, "Über G-Code steuerbare Drehzahl",
+              "Via G-Code controllable Speed"},
     AppString{AppStringId::MinSpindleSpeed, "Min. Drehzahl", "Min Spindle Speed"},
     AppString{AppStringId::MaxSpindleSpeed, "Max. Drehzahl", "Max Spindle Speed"},
-    AppString{AppStringId::ServoSpindle, "Servospindel (CNC-Winkel positionierbar)", "Servo Spindle (CNC Angle Positionable)"},
-    AppString{AppStringId::ToolChangerAtc, "Automatischer Werkzeugwechsler ATC", "Automatic Tool Changer ATC"},
+    AppString{AppStringId::ServoSpindle, "Servospindel (CNC-Winkel positionierbar)",
+              "Servo Spindle (CNC Angle Positionable)"},
+    AppString{AppStringId::ToolChangerAtc, "Automatischer Werkzeugwechsler ATC",
+              "Automatic Tool Changer ATC"},
     AppString{AppStringId::ChangerCapacity, "Kapazität", "Capacity"},
-    AppString{AppStringId::ZHeightsGroup, "Vorgabe Z-Höhe über Werkstück", "Pre Definition Z Height above Workpiece"},
-    AppString{AppStringId::SafetyHeight, "Sicherheitshöhe zwischen CNC-Sets", "Safety Height between CNC Sets"},
+    AppString{AppStringId::ZHeightsGroup, "Vorgabe Z-Höhe über Werkstück",
+              "Pre Definition Z Height above Workpiece"},
+    AppString{AppStringId::SafetyHeight, "Sicherheitshöhe zwischen CNC-Sets",
+              "Safety Height between CNC Sets"},
     AppString{AppStringId::MachineZero, "Z0 der Maschine (G53)", "Z0 of Machine (G53)"},
-    AppString{AppStringId::RetreatHeight, "Rückzugshöhe Z innerhalb CNC-Set", "Retreat Height Z within CNC Set"},
+    AppString{AppStringId::RetreatHeight, "Rückzugshöhe Z innerhalb CNC-Set",
+              "Retreat Height Z within CNC Set"},
     AppString{AppStringId::MillingStartZ, "Fräsbeginn bei Z", "Milling Start at Z"},
     AppString{AppStringId::MacroName, "Makroname", "Macro Name"},
-    AppString{AppStringId::ActivatePreviousOrigin, "Vorherigen Nullpunkt nach Ausführung aktivieren", "Activate Previous Origin after Execution"},
+    AppString{AppStringId::ActivatePreviousOrigin, "Vorherigen Nullpunkt nach Ausführung aktivieren",
+              "Activate Previous Origin after Execution"},
     AppString{AppStringId::NewMacro, "Neues Makro", "New Macro"},
     AppString{AppStringId::DeleteMacro, "Makro löschen", "Delete Macro"},
-    AppString{AppStringId::CodeTextRefused, "Dieser Text kann so nicht ins Programm: eine Zeile ist länger als 255 Zeichen oder er enthält ein NUL-Zeichen.", "This text can not go into a program as it is: a line is longer than 255 characters or it holds a NUL character."},
+    AppString{AppStringId::CodeTextRefused,
+              "Dieser Text kann so nicht ins Programm: eine Zeile ist länger als 255 Zeichen oder er enthält "
+              "ein NUL-Zeichen.",
+              "This text can not go into a program as it is: a line is longer than 255 characters or it "
+              "holds a NUL character."},
     // The drilling and thread editor and the carving editor with their pages.
     AppString{AppStringId::DrillEditTitle, "Parameter Bohren/Gewinde", "Drilling / Thread Properties"},
     AppString{AppStringId::StartMachiningAt, "Bearbeitungsbeginn bei Z", "Start Machining at Z"},
@@ -1116,22 +1161,27 @@ constexpr std::array kTable = {
         "\"%s\" is negative: a tab's width and height are never negative. The field keeps its value %s."},
 };
 
-static_assert(
-    [] {
-        for (const AppString& entry : kTable) {
-            if (!IsValidUtf8(entry.german) || !IsValidUtf8(entry.english) || entry.german.empty() ||
-                entry.english.empty())
-                return false;
-        }
-        for (std::size_t i = 0; i < kTable.size(); ++i) {
-            for (std::size_t j = i + 1; j < kTable.size(); ++j) {
-                if (kTable[i].id == kTable[j].id)
-                    return false;
-            }
-        }
-        return true;
-    }(),
-    "every string has a German and an English UTF-8 text, and no id comes twice");
+constexpr bool EveryTextIsUtf8() {
+    for (const AppString& entry : kTable) {
+        if (!IsValidUtf8(entry.german) || !IsValidUtf8(entry.english) || entry.german.empty() ||
+            entry.english.empty())
+            return false;
+    }
+    return true;
+}
+
+// Sorted ids have a repeated id next to its twin: n log n steps where a pairwise comparison of
+// the table's entries would exceed the compilers' limits of evaluation steps.
+constexpr bool EveryIdOnce() {
+    std::array<AppStringId, std::size(kTable)> ids{};
+    std::transform(std::begin(kTable), std::end(kTable), ids.begin(),
+                   [](const AppString& entry) { return entry.id; });
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+static_assert(EveryTextIsUtf8(), "every string has a German and an English UTF-8 text");
+static_assert(EveryIdOnce(), "no id comes twice");
 
 } // namespace
 

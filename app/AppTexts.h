@@ -908,6 +908,7 @@ enum class AppStringId : int32_t {
     VendorCarbideCutters = 10843,
     VendorBackupFailed = 10844,
     VendorToolSetNotCopied = 10845,
+    ToolNameNotStorable = 10861, // heading of "- T%02d name" lines
 };
 
 struct AppString {

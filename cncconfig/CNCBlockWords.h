@@ -48,3 +48,17 @@ template <typename OnKey> CNCBlockWordRun CNCReadBlockWords(GSettingsReader& rea
 std::string CNCPeekWord(FILE* stream);
 // True, with the stream after it, when the next word is `word`; otherwise the stream stays.
 bool CNCTakeWord(FILE* stream, std::string_view word);
+
+// The longest tool or material name the files take: the text import reads fields of at most 255
+// characters.
+inline constexpr size_t kCNCNameMaxLength = 255;
+
+// Reads the quoted name of `key` into the field. A name that breaks the rule for stored names
+// (StoredTextProblem) is held within it (StorableText) with a note of its line, so that a file
+// from elsewhere still reads and the name written back reads back the same. False, the field
+// unchanged, when there is no quoted text.
+bool CNCReadStoredName(GSettingsReader& reader, std::string_view key, std::string& field);
+
+// Why a name cannot be written to the files: "the <what> \"...\" holds ..." as
+// StoredTextProblem says, the name shown within the rule; empty when it can.
+std::string CNCStoredNameProblem(std::string_view what, std::string_view name);

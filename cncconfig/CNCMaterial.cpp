@@ -28,7 +28,8 @@ double CNCMaterial::FeedPerTooth(double diameter) const {
 }
 
 bool CNCMaterial::Write(FILE* stream) const {
-    if (stream == nullptr)
+    // A name the reader would not take back as it stands is never written.
+    if (stream == nullptr || !CNCStoredNameProblem("material name", name).empty())
         return false;
     bool ok = WriteFormatted(stream, "\t#MATERIAL %d\n", index);
     ok &= WriteFormatted(stream, "\t\tname     ") && WriteQuotedText(stream, name) &&
@@ -57,7 +58,7 @@ bool CNCMaterial::Read(GSettingsReader& reader) {
     read.fz3 = -1.0;
     CNCReadBlockWords(reader, [&](const std::string& key) {
         if (key == "name")
-            reader.Read(key, read.name);
+            CNCReadStoredName(reader, key, read.name);
         else if (key == "vc")
             reader.Read(key, read.vc);
         else if (key == "fz1")

@@ -2,13 +2,14 @@
 // file, read whole or not at all.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
 
 bool CNCTechnologyWrite(FILE* stream) {
-    if (stream == nullptr)
+    if (stream == nullptr || !CNCTechnologyStoreProblem(gToolTable).empty())
         return false;
     bool ok = gToolTable.Write(stream);
     ok &= gToolTable.changer.Write(stream);
@@ -52,6 +53,16 @@ bool ReadTechnology(GSettingsReader& reader, CNCToolTable& table, bool merge) {
 
 } // namespace
 
+std::string CNCTechnologyStoreProblem(const CNCToolTable& table) {
+    if (std::string problem = table.StoreProblem(); !problem.empty())
+        return problem;
+    for (const CNCMaterial& material : table.materials.materials) {
+        if (std::string problem = CNCStoredNameProblem("material name", material.name); !problem.empty())
+            return "material " + std::to_string(material.index + 1) + ": " + problem;
+    }
+    return {};
+}
+
 GSettingsRead CNCTechnologyReadInto(CNCToolTable& target, FILE* stream) {
     // Read into a scratch table: a file that breaks off must neither leave a half-replaced
     // table behind nor replace good data with what little it held.
@@ -75,6 +86,9 @@ GSettingsRead CNCTechnologyMerge(FILE* stream) {
 }
 
 GFileWrite CNCTechnologySaveToFolder(std::string_view folder) {
+    // The writer refuses such names too; asked first, the outcome says which.
+    if (std::string problem = CNCTechnologyStoreProblem(gToolTable); !problem.empty())
+        return {CNCSettingsPath(folder, kCNCTechnologyFileName), std::move(problem)};
     return CNCWriteSettingsFile(folder, kCNCTechnologyFileName, CNCTechnologyWrite);
 }
 

@@ -12,6 +12,7 @@
 #include "cncconfig/CNCBlockWords.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/GTextFormat.h"
 #include "model/LocalizedText.h"
 #include "model/TextEncoding.h"
 
@@ -71,8 +72,16 @@ int32_t FlutesFromFile(int32_t value) {
     return value == INT32_MIN ? -1 : (value < 0 ? -value : value);
 }
 
-bool WriteValueLine(FILE* stream, const char* format, double value) {
-    return !CNCIsDefined(value) || WriteFormatted(stream, format, value);
+// A defined value in its line's "%10.3f" form; a value whose digits would make a word longer than
+// the reader takes (from about 1e250 on) is written in the shortest exact form instead.
+bool WriteValueLine(FILE* stream, std::string_view format, double value) {
+    if (!CNCIsDefined(value))
+        return true;
+    if (FormatText("%.3f", value).size() <= kCNCBlockWordMaxLength)
+        return WriteFormatted(stream, std::string(format).c_str(), value);
+    std::string longFormat(format);
+    longFormat.replace(longFormat.find("%10.3f"), 6, "%.17g");
+    return WriteFormatted(stream, longFormat.c_str(), value);
 }
 
 bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
@@ -120,7 +129,7 @@ bool ReadCuttingData(GSettingsReader& reader, CNCCuttingData& data) {
 bool ReadCuttingEntry(GSettingsReader& reader, CNCCuttingEntry& entry) {
     FILE* stream = reader.Stream();
     entry = CNCCuttingEntry();
-    if (!ExpectKeyword(stream, "#MATERIAL") || !reader.Read("#MATERIAL", entry.name))
+    if (!ExpectKeyword(stream, "#MATERIAL") || !CNCReadStoredName(reader, "#MATERIAL", entry.name))
         return false;
     if (ExpectKeyword(stream, "#ROUGH") && !ReadCuttingData(reader, entry.rough))
         return false;
@@ -233,8 +242,21 @@ const CNCCuttingEntry* CNCTool::SelectedEntry() const {
     return &materials[static_cast<size_t>(currentMaterial)];
 }
 
+std::string CNCTool::StoreProblem() const {
+    if (std::string problem = CNCStoredNameProblem("name", name); !problem.empty())
+        return problem;
+    for (const CNCCuttingEntry& entry : materials) {
+        if (entry.HasContent()) {
+            if (std::string problem = CNCStoredNameProblem("material name", entry.name); !problem.empty())
+                return problem;
+        }
+    }
+    return {};
+}
+
 bool CNCTool::Write(FILE* stream) const {
-    if (stream == nullptr)
+    // A name the reader would not take back as it stands is never written.
+    if (stream == nullptr || !StoreProblem().empty())
         return false;
     bool ok = WriteFormatted(stream, "\t#TOOL %d\n", index);
     ok &= WriteFormatted(stream, "\t\tnumber    %d\n", number);
@@ -281,7 +303,7 @@ bool CNCTool::Read(GSettingsReader& reader) {
             if (const std::optional<uint32_t> toolNumber = reader.UnsignedAtMost(key, INT32_MAX))
                 read.number = static_cast<int32_t>(*toolNumber);
         } else if (key == "name") {
-            reader.Read(key, read.name);
+            CNCReadStoredName(reader, key, read.name);
         } else if (key == "typ") {
             reader.Read(key, read.typ);
         } else if (key == "rotation") {

@@ -128,10 +128,15 @@ public:
 
     // ---- File block ("#TOOL") --------------------------------------------------------------
 
-    // Writes the block and its cutting entries, undefined values left out.
+    // Why the tool cannot be written: its name or the material name of a cutting entry it
+    // writes breaks the rule for stored names; empty when it can.
+    std::string StoreProblem() const;
+    // Writes the block and its cutting entries, undefined values left out. Writes nothing and
+    // answers false when StoreProblem finds one.
     bool Write(FILE* stream) const;
     // Reads the next "#TOOL" block into this record, which starts from the defaults (nothing of
-    // an earlier block stays). False when the keyword is absent (stream restored); false with the
+    // an earlier block stays). Names that break the rule for stored names are held within it,
+    // each with a note. False when the keyword is absent (stream restored); false with the
     // problem kept by the reader when the stream ends right after the number or a value is no
     // value of its key. The record changes only when the block was read. Feeds stay in the unit
     // of the file.

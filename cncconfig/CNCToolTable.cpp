@@ -11,6 +11,7 @@
 #include "cncconfig/CNCListEdit.h"
 #include "model/GRecordReader.h"
 #include "model/GRecordWriter.h"
+#include "model/TextEncoding.h"
 
 CNCToolTable gToolTable;
 
@@ -31,23 +32,17 @@ void ConvertFeeds(CNCTool& tool, double factor) {
     }
 }
 
-// The text before the last '(' of a name, or the whole name.
-std::string_view NameBase(std::string_view name) {
-    const size_t bracket = name.rfind('(');
-    return bracket == std::string_view::npos ? name : name.substr(0, bracket);
-}
-
-// The positive number after the last '(' of a name (digits up to the first other character), or
-// 0 when there is none.
-int64_t NameSuffix(std::string_view name) {
-    const size_t bracket = name.rfind('(');
-    if (bracket == std::string_view::npos)
+// The n of a name that is `base` followed by "(n)", n a positive decimal number; 0 for any
+// other name.
+int64_t ClashNumber(std::string_view name, std::string_view base) {
+    if (name.size() < base.size() + 3 || !name.starts_with(base) || name[base.size()] != '(' ||
+        name.back() != ')')
         return 0;
     int64_t number = 0;
-    for (size_t i = bracket + 1; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
-        number = number * 10 + (name[i] - '0');
-        if (number > INT32_MAX)
+    for (const char c : name.substr(base.size() + 1, name.size() - base.size() - 2)) {
+        if (c < '0' || c > '9' || number > INT32_MAX)
             return 0;
+        number = number * 10 + (c - '0');
     }
     return number;
 }
@@ -134,13 +129,23 @@ void CNCToolTable::RenumberIndexes() {
 }
 
 void CNCToolTable::MakeUniqueName() {
-    const std::string base(NameBase(editTool.name));
-    int64_t next = 0;
-    for (const CNCTool& tool : tools) {
-        if (NameBase(tool.name) == base)
-            next = std::max(next, std::max<int64_t>(1, NameSuffix(tool.name) + 1));
+    if (FindByName(editTool.name) == nullptr)
+        return;
+    std::string base = editTool.name;
+    for (;;) {
+        int64_t next = 1;
+        for (const CNCTool& tool : tools)
+            next = std::max(next, ClashNumber(tool.name, base) + 1);
+        std::string suffix = "(" + std::to_string(next) + ")";
+        while (FindByName(base + suffix) != nullptr)
+            suffix = "(" + std::to_string(++next) + ")";
+        if (base.size() + suffix.size() <= kCNCNameMaxLength) {
+            editTool.name = base + suffix;
+            return;
+        }
+        // Only a name at the length limit loses its end, to make room for the number.
+        base = std::string(Utf8Prefix(base, kCNCNameMaxLength - suffix.size()));
     }
-    editTool.name = next > 0 ? base + "(" + std::to_string(next) + ")" : base;
 }
 
 void CNCToolTable::MakeUniqueNumber() {
@@ -209,8 +214,20 @@ void CNCToolTable::MoveDown() {
 
 // ---- File block --------------------------------------------------------------------------
 
+std::string CNCToolTable::StoreProblem(bool markedOnly) const {
+    for (size_t position = 0; position < tools.size(); ++position) {
+        const CNCTool& tool = tools[position];
+        if (markedOnly && !tool.exportMark)
+            continue;
+        if (std::string problem = tool.StoreProblem(); !problem.empty())
+            return "tool " + std::to_string(position + 1) + " (T" + std::to_string(tool.number) +
+                   "): " + problem;
+    }
+    return {};
+}
+
 bool CNCToolTable::WriteTools(FILE* stream, bool markedOnly) const {
-    if (stream == nullptr)
+    if (stream == nullptr || !StoreProblem(markedOnly).empty())
         return false;
     bool ok = WriteFormatted(stream, "#TOOLLIST\n") && WriteFormatted(stream, "feed_unit %d\n", 0);
     for (const CNCTool& tool : tools) {

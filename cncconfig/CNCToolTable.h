@@ -61,8 +61,10 @@ public:
     // Moves the current tool into editTool (the only tool is dropped, editTool unchanged);
     // afterwards none is current.
     void DeleteTool();
-    // editTool's name reduced to its base before the last '(' and numbered past every tool of the
-    // same base: "Mill" to {Mill} gives "Mill(1)", to {Mill, Mill(3)} "Mill(4)".
+    // A name no tool has stays exactly as it is. A name taken gets "(n)" appended, n past every
+    // tool named the same with such a number: "Mill" to {Mill} gives "Mill(1)", to {Mill,
+    // Mill(3)} "Mill(4)", "Mill (6 mm)" to {Mill (6 mm)} "Mill (6 mm)(1)". A name that would
+    // then be longer than the files take (kCNCNameMaxLength) loses the end of its text instead.
     void MakeUniqueName();
     // 0 becomes 1; numbers above 999 stay; others rise while taken, up to 1000.
     void MakeUniqueNumber();
@@ -78,7 +80,11 @@ public:
 
     // ---- File block ("#TOOLLIST") ------------------------------------------------------------
 
-    // Every tool, feeds in mm/s ("feed_unit 0").
+    // Why the tools (only the ticked ones) cannot be written: "tool 3 (T7): the name ..." for the
+    // first tool whose names break the rule for stored names; empty when they can.
+    std::string StoreProblem(bool markedOnly = false) const;
+    // Every tool, feeds in mm/s ("feed_unit 0"). Writes nothing and answers false when
+    // StoreProblem finds one.
     bool Write(FILE* stream) const;
     // Only the ticked tools.
     bool WriteMarked(FILE* stream) const;
@@ -125,8 +131,12 @@ const CNCTool* CNCToolAtPosition(int32_t position);
 
 inline constexpr std::string_view kCNCTechnologyFileName = "Quillmar.ctcl";
 
-// "#TOOLLIST", "#TOOLCHANGER" and "#MATLIST" of gToolTable.
+// "#TOOLLIST", "#TOOLCHANGER" and "#MATLIST" of gToolTable. Writes nothing and answers false
+// when CNCTechnologyStoreProblem finds a problem.
 bool CNCTechnologyWrite(FILE* stream);
+// Why the table cannot be written as a technology file: the first tool or material whose name
+// breaks the rule for stored names; empty when it can.
+std::string CNCTechnologyStoreProblem(const CNCToolTable& table);
 // Replaces gToolTable with the three blocks, which must be the whole file ("#TOOLLIST" its first
 // word, nothing but white space after the material list's "#END"). gToolTable changes only
 // when the file was read whole; otherwise it stays as it was and the outcome names the problem.
@@ -139,7 +149,8 @@ GSettingsRead CNCTechnologyMerge(FILE* stream);
 
 // The caller chooses the folder: the technology folder of the program options or the user
 // data folder, never a path read from a machine list. Writes gToolTable to "Quillmar.ctcl" in the folder.
-// A file that cannot be written whole is a problem with its reason; the old file stays.
+// A file that cannot be written whole is a problem with its reason (a name that cannot be stored
+// among them); the old file stays.
 GFileWrite CNCTechnologySaveToFolder(std::string_view folder);
 // Reads "Quillmar.ctcl" from the first folder that has one (user data folder first, then the
 // install folder). A problem when none has one or the file found is damaged (the outcome names

@@ -1,5 +1,8 @@
-// Conversions between UTF-8 and Windows-1252.
+// Conversions between UTF-8 and Windows-1252, and the rule for stored names and texts.
 #include "model/TextEncoding.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -87,4 +90,46 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
         position += length;
     }
     return out;
+}
+
+namespace {
+
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+} // namespace
+
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes) {
+    for (const char c : text) {
+        if (IsControlByte(c)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            return std::string("holds a control character (") + code + ")";
+        }
+    }
+    if (!IsValidUtf8(text))
+        return "is no UTF-8 text";
+    if (text.size() > maxBytes)
+        return "is longer than " + std::to_string(maxBytes) + " bytes";
+    return {};
+}
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(text, end));
+        if (end + length > maxBytes)
+            break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+std::string StorableText(std::string_view text, std::size_t maxBytes) {
+    std::string storable = EnsureUtf8(text);
+    std::replace_if(storable.begin(), storable.end(), IsControlByte, ' ');
+    storable.resize(Utf8Prefix(storable, maxBytes).size());
+    return storable;
 }

@@ -85,3 +85,19 @@ std::string DecodeFileText(std::string_view text);
 // The inverse for single-byte writers: UTF-8 to Windows-1252. Each character that Windows-1252
 // cannot hold becomes one '?', and so does each byte that starts no well-formed UTF-8 sequence.
 std::string Utf8ToWindows1252(std::string_view utf8);
+
+// ---- Stored names and texts ----------------------------------------------------------------
+// One rule for every name and text that a settings or exchange file stores: valid UTF-8, no
+// control byte (below 0x20, or 0x7F: the line breaks and tabs that would split a line or a
+// field among them) and at most the bytes its file's reader takes.
+
+// Why the text cannot be stored ("holds a control character (0x0A)", "is no UTF-8 text", "is
+// longer than 255 bytes"); empty when it can.
+std::string StoredTextProblem(std::string_view text, std::size_t maxBytes);
+
+// The longest start of a UTF-8 text of at most `maxBytes` bytes that ends at a whole character.
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// The text as the rule lets it be stored: single-byte text taken as EnsureUtf8 takes it, every
+// control byte a blank, cut to `maxBytes` at a whole character. A storable text stays as it is.
+std::string StorableText(std::string_view text, std::size_t maxBytes);

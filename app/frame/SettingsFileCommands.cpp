@@ -82,12 +82,9 @@ SettingsFileOutcome ImportTechnologyFile(const std::string& path) {
     const std::string extension = ExtensionOf(path);
     if (extension == "ctcl")
         return ProblemOf(GReadSettingsFile(path, CNCTechnologyMerge));
-    if (extension == "csv") {
-        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), std::fclose);
-        if (!file || !CNCToolTableImportText(gToolTable, file.get()))
-            return {path + ": cannot be opened", {}};
-        return {};
-    }
+    if (extension == "csv")
+        return ProblemOf(
+            GReadSettingsFile(path, [](FILE* stream) { return CNCToolTableImportText(gToolTable, stream); }));
     return {};
 }
 

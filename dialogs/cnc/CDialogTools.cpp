@@ -590,14 +590,16 @@ void CDialogTools::OnCsvExport() {
 
 void CDialogTools::OnApplyTool() {
     ReadRows();
-    // A program must never change to the wrong tool: the duplicate check holds here too.
+    // A program must never change to the wrong tool, and the table must stay storable: the
+    // refusing checks hold here too.
     const ToolStorageProblems problems = CheckToolStorage(table_, gTolerance);
-    if (problems.duplicateNumber) {
+    if (problems.Refused()) {
         FillRows();
         if (services_.messages != nullptr &&
             services_.messages->Show(
-                static_cast<int32_t>(S::ToolNumberTwice), ToolStorageProblemText(problems, gUiLanguage),
-                MessageButtons::AbortRetry, MessageIcon::Warning) == MessageAnswer::Abort)
+                static_cast<int32_t>(problems.duplicateNumber ? S::ToolNumberTwice : S::ToolNameNotStorable),
+                ToolStorageProblemText(problems, gUiLanguage), MessageButtons::AbortRetry,
+                MessageIcon::Warning) == MessageAnswer::Abort)
             reject();
         return;
     }
@@ -610,13 +612,14 @@ void CDialogTools::accept() {
     if (problems.Any()) {
         FillRows();
         const MessageButtons buttons =
-            problems.duplicateNumber ? MessageButtons::AbortRetry : MessageButtons::AbortRetryIgnore;
+            problems.Refused() ? MessageButtons::AbortRetry : MessageButtons::AbortRetryIgnore;
         const MessageAnswer answer =
             services_.messages == nullptr
                 ? MessageDismissAnswer(buttons)
                 : services_.messages->Show(
-                      static_cast<int32_t>(problems.duplicateNumber  ? S::ToolNumberTwice
-                                           : problems.numberBelowOne ? S::ToolNumberInvalid
+                      static_cast<int32_t>(problems.duplicateNumber            ? S::ToolNumberTwice
+                                           : !problems.unstorableNames.empty() ? S::ToolNameNotStorable
+                                           : problems.numberBelowOne           ? S::ToolNumberInvalid
                                                                      : S::ToolsWithInvalidParameters),
                       ToolStorageProblemText(problems, gUiLanguage), buttons, MessageIcon::Warning);
         if (answer == MessageAnswer::Abort) {

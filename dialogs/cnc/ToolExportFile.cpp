@@ -25,7 +25,17 @@ ToolExportKind ToolExportKindOfPath(std::string_view path) {
 }
 
 GFileWrite WriteToolExport(const CNCToolTable& table, const std::string& path, std::time_t when) {
-    switch (ToolExportKindOfPath(path)) {
+    // Each writer refuses a name its reader would not take back as it stands; asked first, the
+    // outcome says which tool it is.
+    const ToolExportKind kind = ToolExportKindOfPath(path);
+    std::string problem;
+    if (kind == ToolExportKind::Technology)
+        problem = table.StoreProblem(true);
+    else if (kind != ToolExportKind::Unknown)
+        problem = CNCToolExchangeProblem(table, kind == ToolExportKind::Ini);
+    if (!problem.empty())
+        return {path, std::move(problem)};
+    switch (kind) {
     case ToolExportKind::Technology:
         return GWriteFileAtomically(path, [&table](FILE* file) { return table.WriteMarked(file); });
     case ToolExportKind::Csv:

@@ -21,5 +21,6 @@ ToolExportKind ToolExportKindOfPath(std::string_view path);
 
 // Writes the table's tools in the kind of the path's extension through a temporary file that
 // replaces the file only when complete; `when` dates the CSV title. An unknown kind writes
-// nothing and is a problem.
+// nothing and is a problem, and so is a tool to be written whose name breaks the rule for
+// stored names (the problem names the tool).
 GFileWrite WriteToolExport(const CNCToolTable& table, const std::string& path, std::time_t when);

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCToolTable.h"
 #include "cncconfig/CNCUndefined.h"
 #include "dialogs/cnc/ToolList.h"
+#include "model/TextEncoding.h"
 
 int32_t ParseToolNumber(std::string_view text) {
     size_t at = 0;
@@ -231,6 +233,8 @@ ToolStorageProblems CheckToolStorage(const CNCToolTable& table, double tolerance
     for (const CNCTool& tool : table.tools) {
         if (HasInvalidDimensions(tool, tolerance))
             problems.invalidDimensions.push_back(&tool);
+        if (!CNCStoredNameProblem("name", tool.name).empty())
+            problems.unstorableNames.push_back(&tool);
     }
     return problems;
 }
@@ -241,13 +245,20 @@ std::string ToolStorageProblemText(const ToolStorageProblems& problems, int32_t 
         text += std::string(AppText(AppStringId::ToolNumberTwice, language)) + "\n\n";
     if (problems.numberBelowOne)
         text += std::string(AppText(AppStringId::ToolNumberInvalid, language)) + "\n\n";
-    if (!problems.invalidDimensions.empty()) {
-        text += std::string(AppText(AppStringId::ToolsWithInvalidParameters, language)) + "\n";
-        for (const CNCTool* tool : problems.invalidDimensions) {
+    const auto toolLines = [&text, language](AppStringId heading, const std::vector<const CNCTool*>& tools) {
+        text += std::string(AppText(heading, language)) + "\n";
+        for (const CNCTool* tool : tools) {
             char prefix[24];
             std::snprintf(prefix, sizeof prefix, "- T%02d ", tool->number);
-            text += prefix + tool->name + "\n";
+            text += prefix + StorableText(tool->name, kCNCNameMaxLength) + "\n";
         }
+    };
+    if (!problems.unstorableNames.empty()) {
+        toolLines(AppStringId::ToolNameNotStorable, problems.unstorableNames);
+        if (!problems.invalidDimensions.empty())
+            text += "\n";
     }
+    if (!problems.invalidDimensions.empty())
+        toolLines(AppStringId::ToolsWithInvalidParameters, problems.invalidDimensions);
     return text;
 }

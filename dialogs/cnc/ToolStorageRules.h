@@ -118,7 +118,14 @@ struct ToolStorageProblems {
                                   // the wrong tool
     bool numberBelowOne = false;
     std::vector<const CNCTool*> invalidDimensions; // in table order
-    bool Any() const { return duplicateNumber || numberBelowOne || !invalidDimensions.empty(); }
+    // Names that break the rule for stored names: refused, the technology file could not hold
+    // them. In table order.
+    std::vector<const CNCTool*> unstorableNames;
+    // A problem that OK cannot pass over.
+    bool Refused() const { return duplicateNumber || !unstorableNames.empty(); }
+    bool Any() const {
+        return duplicateNumber || numberBelowOne || !invalidDimensions.empty() || !unstorableNames.empty();
+    }
 };
 
 // A tool's dimensions are invalid when D and d are both below 0.01 (undefined counts as below),
@@ -126,5 +133,6 @@ struct ToolStorageProblems {
 bool HasInvalidDimensions(const CNCTool& tool, double tolerance);
 ToolStorageProblems CheckToolStorage(const CNCToolTable& table, double tolerance);
 // The warning's text in the language: each problem's text followed by an empty line, the
-// invalid tools as "- T%02d %s" lines under their heading.
+// invalid tools and the tools whose names cannot be stored as "- T%02d %s" lines under their
+// headings (a name shown within the rule).
 std::string ToolStorageProblemText(const ToolStorageProblems& problems, int32_t language);

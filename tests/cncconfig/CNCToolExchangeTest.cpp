@@ -1,5 +1,6 @@
 // Tests of the tool exchange: the semicolon-separated import with its header, undefined values,
-// decimal commas and renamed duplicates; the CSV export read back; the "[ToolList]" export.
+// decimal commas, names kept as they are and what it refuses; the CSV export read back; the
+// "[ToolList]" export; names that no export writes.
 #include "cncconfig/CNCToolExchange.h"
 
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cncconfig/CNCConfig.h"
+#include "tests/cncconfig/RandomTools.h"
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
@@ -99,18 +101,27 @@ TEST(CNCToolTableImportText, UndefinedValuesDecimalCommasAndLineEnds) {
     EXPECT_EQ(table.At(1).nz, 2);
 }
 
-TEST(CNCToolTableImportText, ExistingToolsAreUpdatedAndRenamedDuplicatesGetTheirValues) {
-    // Set directly: adding "Mill(2)" to a table without a "Mill" would drop its suffix.
-    CNCToolTable table;
-    table.tools = {Tool("Drill 5", 1, CNCToolDrill, 5, 40), Tool("Mill(2)", 2, CNCToolEndMill, 3, 20)};
+TEST(CNCToolTableImportText, ExistingToolsAreUpdatedAndNewNamesKeptAsTheyAre) {
+    CNCToolTable table =
+        TableOf({Tool("Drill 5", 1, CNCToolDrill, 5, 40), Tool("Mill(2)", 2, CNCToolEndMill, 3, 20)});
     table = Imported("Name;D\nDrill 5;5.1\nMill;12\n", table);
     ASSERT_EQ(table.Count(), 3);
     EXPECT_DOUBLE_EQ(table.At(0).D, 5.1);
     EXPECT_DOUBLE_EQ(table.At(0).L2, 40) << "values without a column stay";
-    EXPECT_EQ(table.At(2).name, "Mill(3)");
-    EXPECT_DOUBLE_EQ(table.At(2).D, 12) << "the renamed tool gets the line's values";
+    EXPECT_EQ(table.At(2).name, "Mill") << "a name no tool has stays as it is";
+    EXPECT_DOUBLE_EQ(table.At(2).D, 12);
     EXPECT_DOUBLE_EQ(table.At(1).D, 3);
     EXPECT_EQ(table.At(2).typ, 0) << "the kind comes from the name when the file has no type column";
+}
+
+// A name with a bracket is a name of its own: "B(h" and "B" are two tools with their own values.
+TEST(CNCToolTableImportText, NamesWithBracketsAreToolsOfTheirOwn) {
+    const CNCToolTable table = Imported("Name;D\nB(h;1\nB;2\nMill (6 mm);6\nMill (8 mm);8\nB(h;1.5\n");
+    ASSERT_EQ(table.Count(), 4);
+    ExpectExchangedFields(table.At(0), Tool("B(h", 1, 0, 1.5, CNCUndefined));
+    ExpectExchangedFields(table.At(1), Tool("B", 2, 0, 2, CNCUndefined));
+    ExpectExchangedFields(table.At(2), Tool("Mill (6 mm)", 3, 0, 6, CNCUndefined));
+    ExpectExchangedFields(table.At(3), Tool("Mill (8 mm)", 4, 0, 8, CNCUndefined));
 }
 
 TEST(CNCToolTableImportText, HeadersAndLinesThatAreNotImported) {
@@ -123,9 +134,7 @@ TEST(CNCToolTableImportText, HeadersAndLinesThatAreNotImported) {
         {"lines before the header", "A;3\nName;D\nB;4\n", {"B"}},
         {"a field Name makes a new header", "Name;D\nA;1\nD;Name\n5;B\n", {"A", "B"}},
         {"a line without the name column", "D;x;Name\n3\n", {}},
-        {"a long field and many fields",
-         "Name;" + std::string(300, 'x') + std::string(400, ';') + "\nLong" + std::string(300, 'y') + "\n",
-         {"Long" + std::string(300, 'y')}},
+        {"a quoted header word is a name", "Name;D\n\"Name\";1\n", {"Name"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
@@ -137,6 +146,61 @@ TEST(CNCToolTableImportText, HeadersAndLinesThatAreNotImported) {
     }
     CNCToolTable table;
     EXPECT_FALSE(CNCToolTableImportText(table, nullptr));
+}
+
+// The text is taken whole or not at all, and a refusal names the line and the field. The header
+// is found with blanks after the separators too (the form of the program's own export), so its
+// value columns are checked.
+TEST(CNCToolTableImportText, RefusesWhatItCannotTakeAndNamesTheLine) {
+    const std::string header = "Title line\nName;D1;SL;NL;N;Type\n";
+    const struct {
+        const char* why;
+        std::string text;
+        int32_t line; // 0 for none
+        const char* problem;
+    } rows[] = {
+        {"a good list", header + "Mill;6;20;50;2;END\nDrill;3,5;-;40;;DRL", 0, ""},
+        {"a decimal comma and a plus sign", header + "Mill;+6,5;20;50;2;END\n", 0, ""},
+        {"a text in a value column", header + "Mill;6;20;fifty;2;END\n", 3, "field 4 \"fifty\" is no number"},
+        {"a number with trailing garbage", header + "Mill;6x;20;50;2;END\n", 3,
+         "field 2 \"6x\" is no number"},
+        {"values before any header are not checked", "Mill;abc\n" + header, 0, ""},
+        {"a quoted field may hold the separator and a line break",
+         header + "\"Mill;long\";6;20;50;2;\"E\nND\"\nNext;x;1;1;1;END\n", 5, "field 2 \"x\" is no number"},
+        {"a line longer than the limit", header + std::string(kCNCToolCsvMaxLineLength + 1, 'a') + "\n", 3,
+         "longer than 4096 characters"},
+        {"a line just at the limit", std::string(kCNCToolCsvMaxLineLength, 'a') + "\n" + header, 0, ""},
+        {"a line without its break longer than the limit", std::string(kCNCToolCsvMaxLineLength + 10, 'a'), 1,
+         "longer than 4096 characters"},
+        {"too many fields", header + std::string(kCNCToolCsvMaxFields, ';') + "\n", 3,
+         "more than 256 fields"},
+        {"an empty file", "", 0, ""},
+        {"blanks after the separators", "Nr; Type; Name; D1; D2\n 1; END; Mill; abc; 2\n", 2,
+         "field 4 \"abc\" is no number"},
+        {"nan", header + "Mill;nan;20;50;2;END\n", 3, "field 2 \"nan\" is no finite number"},
+        {"inf", header + "Mill;6;-inf;50;2;END\n", 3, "field 3 \"-inf\" is no finite number"},
+        {"a number past the range", header + "Mill;6;1e400;50;2;END\n", 3, "field 3 \"1e400\" is no number"},
+        {"flutes past the range", header + "Mill;6;20;50;3e9;END\n", 3,
+         "field 5 \"3e9\" is no number of flutes"},
+        {"a NUL in a name", header + std::string("Mi\0ll;6\n", 8), 3,
+         "field 1 (the name \"Mi ll\" holds a control character (0x00))"},
+        {"a line break in a quoted name", header + "\"Two\nlines\";6\n", 4,
+         "field 1 (the name \"Two lines\" holds a control character (0x0A))"},
+        {"a name past the limit", header + std::string(256, 'n') + ";6\n", 3,
+         "field 1 (the name \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\" is longer than 255 bytes)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        CNCToolTable table = TableOf({Tool("Kept", 1, CNCToolDrill, 5, 40)});
+        TestTextStream stream(row.text);
+        const GSettingsRead read = CNCToolTableImportText(table, stream.get());
+        EXPECT_EQ(read.problem, row.problem);
+        EXPECT_EQ(read.line, row.line);
+        if (*row.problem != '\0') {
+            ASSERT_EQ(table.Count(), 1) << "a refused text leaves the table as it was";
+            EXPECT_DOUBLE_EQ(table.At(0).D, 5);
+        }
+    }
 }
 
 TEST(CNCToolTableExportCSV, BeginsWithTheHeaderLinesAndReadsBackToTheSameTools) {
@@ -173,16 +237,19 @@ TEST(CNCToolTableExportCSV, BeginsWithTheHeaderLinesAndReadsBackToTheSameTools) 
     }
 }
 
-TEST(CNCToolTableExportCSV, NamesHoldingTheSeparatorQuotesOrLineBreaksReadBackWhole) {
+TEST(CNCToolTableExportCSV, NamesHoldingTheSeparatorQuotesOrTheHeaderWordReadBackWhole) {
     UiLanguageScope scope(kEnglish);
     struct Row {
         const char* name;
         const char* written; // the name field as the export writes it
     };
     const Row rows[] = {
-        {"Cutter; 6 mm", "\"Cutter; 6 mm\""}, {"Drill \"long\"", "\"Drill \"\"long\"\"\""},
-        {"Two\nlines", "\"Two\nlines\""},     {"\"", "\"\"\"\""},
-        {"Plain mill", "Plain mill"},
+        {"Cutter; 6 mm", "\"Cutter; 6 mm\""},
+        {"Drill \"long\"", "\"Drill \"\"long\"\"\""},
+        {" Blank first", "\" Blank first\""},
+        {"\"", "\"\"\"\""},
+        {"Name", "\"Name\""},
+        {"Plain mill ", "Plain mill "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -197,11 +264,11 @@ TEST(CNCToolTableExportCSV, NamesHoldingTheSeparatorQuotesOrLineBreaksReadBackWh
 }
 
 TEST(CNCToolTableImportText, AQuotedFieldKeepsItsSeparatorsAndTheTextAfterItsQuote) {
-    const CNCToolTable table = Imported("Name;D\n\"A;B\"x; 4\n  \"C\nD\";5\n");
+    const CNCToolTable table = Imported("Name;D\n\"A;B\"x; 4\n  \"C;\"\"D\";5\n");
     ASSERT_EQ(table.Count(), 2);
     EXPECT_EQ(table.At(0).name, "A;Bx");
     EXPECT_DOUBLE_EQ(table.At(0).D, 4);
-    EXPECT_EQ(table.At(1).name, "C\nD");
+    EXPECT_EQ(table.At(1).name, "C;\"D");
     EXPECT_DOUBLE_EQ(table.At(1).D, 5);
 }
 
@@ -228,6 +295,58 @@ TEST(CNCToolTableExportIni, TickedToolsWithTheirPocketsAndNoMarker) {
     TestTextStream off;
     ASSERT_TRUE(CNCToolTableExportIni(table, off.get()));
     EXPECT_NE(off.Contents().find("numP_00=1.0\n"), std::string::npos);
+}
+
+// A name that the import would refuse or read otherwise is never exported: a NUL would cut the
+// CSV line and leave its quote open, a line break would write lines of its own into the control's
+// file ("numTools=0" before the real count).
+TEST(CNCToolExchange, NamesBeyondTheRuleAreNeverExported) {
+    UiLanguageScope language(kEnglish);
+    for (const std::string& name : {std::string("Mi\0ll", 5), std::string("A\nnumTools=0"),
+                                    std::string("Tab\there"), std::string("\xE4")}) {
+        SCOPED_TRACE(name);
+        CNCToolTable table =
+            TableOf({Tool("Good", 1, CNCToolDrill, 5, 40), Tool("Bad", 2, CNCToolDrill, 5, 40)});
+        table.tools[1].name = name;
+        table.tools[1].exportMark = true;
+        EXPECT_EQ(CNCToolExchangeProblem(table, true).rfind("tool 2 (T2): the name \"", 0), 0u);
+        TestTextStream csv;
+        EXPECT_FALSE(CNCToolTableExportCSV(table, csv.get(), 0));
+        EXPECT_EQ(csv.Contents(), "");
+        TestTextStream ini;
+        EXPECT_FALSE(CNCToolTableExportIni(table, ini.get()));
+        EXPECT_EQ(ini.Contents(), "");
+        table.tools[1].exportMark = false;
+        EXPECT_EQ(CNCToolExchangeProblem(table, true), "") << "only the ticked tools go to the control";
+        EXPECT_TRUE(CNCToolTableExportIni(table, ini.get()));
+    }
+}
+
+// Random valid tool tables exported as CSV read back equal, in both languages: names with
+// brackets, quotes, separators, umlauts and at the length limit; values of three decimals. The
+// number, "P" and the kinds without a code are not part of the exchange.
+TEST(CNCToolTableExportCSV, RandomTablesReadBackEqual) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        for (int32_t language : {kEnglish, kGerman}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", language " + std::to_string(language));
+            UiLanguageScope scope(language);
+            RandomTools random(seed);
+            CNCToolTable table;
+            table.tools = random.Tools(random.Between(0, 10));
+            const std::string text = ExportedCsv(table);
+            CNCToolTable back;
+            TestTextStream stream(text);
+            const GSettingsRead read = CNCToolTableImportText(back, stream.get());
+            ASSERT_TRUE(read.IsComplete()) << read.Message() << "\n" << text;
+            ASSERT_EQ(back.Count(), table.Count()) << text;
+            for (int32_t i = 0; i < table.Count(); ++i) {
+                CNCTool expected = table.At(i);
+                if (CNCToolTypeCode(expected.typ) == "-")
+                    expected.typ = CNCToolUnknown;
+                ExpectExchangedFields(back.At(i), expected);
+            }
+        }
+    }
 }
 
 TEST(CNCToolTableWriteMarked, WritesOnlyTheTickedTools) {

@@ -2,10 +2,15 @@
 // block's keys and conversions, unique names and numbers, and the list editing.
 #include "cncconfig/CNCToolTable.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/cncconfig/RandomTools.h"
 
 #include "tests/cncconfig/TechnologyScope.h"
 #include "tests/support/GermanNumericLocale.h"
@@ -32,6 +37,13 @@ std::vector<std::string> NamesOf(const CNCToolTable& table) {
     for (const CNCTool& tool : table.tools)
         names.push_back(tool.name);
     return names;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
 }
 
 CNCTool ToolNamed(const std::string& name, int32_t number) {
@@ -230,6 +242,104 @@ TEST(CNCToolTableRead, ABlockCutOffAfterItsNumberKeepsTheTableAndWithoutKeywordT
     EXPECT_EQ(NamesOf(untouched), (std::vector<std::string>{"Kept"}));
 }
 
+// Names are the user's: brackets in them survive every read, at every start.
+TEST(CNCToolTableRead, NamesWithBracketsStayAsTheyAreReadAfterRead) {
+    TechnologyScope scope;
+    const std::vector<std::string> names = {"Mill (6 mm)", "Mill (8 mm)", "Drill(HSS)",
+                                            "B(h",         "B",           "Mill(5)"};
+    std::string text = "#TOOLLIST\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += "\t#TOOL " + std::to_string(i + 1) + "\n\t\tname \"" + names[i] + "\"\n\n";
+    CNCToolTable table = ToolsFrom(text);
+    EXPECT_EQ(NamesOf(table), names);
+    for (int read = 0; read < 2; ++read) {
+        TestTextStream stream;
+        ASSERT_TRUE(table.Write(stream.get()));
+        std::rewind(stream.get());
+        ASSERT_TRUE(table.Read(stream.get()));
+        EXPECT_EQ(NamesOf(table), names);
+    }
+}
+
+// A file from elsewhere may hold names that the files cannot store as they are: a line break (an
+// older version's "\n"), a name past the limit. They are held within the rule, each with a note
+// of its line, and what is written then reads back the same.
+TEST(CNCToolTableRead, NamesBeyondTheRuleAreHeldWithANote) {
+    TechnologyScope scope;
+    const std::string longName = std::string(250, 'x') + "\xC3\xA4\xC3\xA4\xC3\xA4";
+    CNCToolTable table;
+    TestTextStream stream("#TOOLLIST\n\t#TOOL 1\n\t\tname \"Two\\nlines\"\n\t\t#MATERIAL \"Tab\\there\"\n"
+                          "\t\t#ROUGH\n\t\t\trevs 100\n\n\t#TOOL 2\n\t\tname \"" +
+                          longName + "\"\n\n");
+    const GSettingsRead read = table.Read(stream.get());
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    EXPECT_EQ(NamesOf(table),
+              (std::vector<std::string>{"Two lines", std::string(250, 'x') + "\xC3\xA4\xC3\xA4"}));
+    EXPECT_EQ(table.At(0).materials.at(0).name, "Tab here");
+    ASSERT_EQ(read.notes.size(), 3u);
+    EXPECT_EQ(read.notes[0].line, 3);
+    EXPECT_EQ(read.notes[0].text,
+              "the value of name holds a control character (0x0A) and is taken as \"Two lines\"");
+    EXPECT_EQ(read.notes[2].line, 9);
+    EXPECT_NE(read.notes[2].text.find("is longer than 255 bytes"), std::string::npos) << read.notes[2].text;
+
+    TestTextStream again;
+    ASSERT_TRUE(table.Write(again.get()));
+    std::rewind(again.get());
+    CNCToolTable back;
+    const GSettingsRead second = back.Read(again.get());
+    EXPECT_TRUE(second.IsComplete() && second.notes.empty()) << second.Message();
+    EXPECT_EQ(NamesOf(back), NamesOf(table));
+}
+
+// A control byte in a name would make the whole technology file unreadable at the next start:
+// the writer refuses the table and says which tool it is, and the file on disk stays as it was.
+TEST(CNCTechnologyFile, ANameTheReaderWouldRefuseIsNeverWritten) {
+    TechnologyScope scope;
+    gToolTable = CNCToolTable();
+    gToolTable.editTool = ToolNamed("Good", 1);
+    gToolTable.AddTool();
+    const std::string folder = testing::TempDir();
+    ASSERT_TRUE(CNCTechnologySaveToFolder(folder).IsComplete());
+    const std::string before = ReadFileText(folder + "/" + std::string(kCNCTechnologyFileName));
+
+    for (const std::string& name : {std::string("A\0B", 3), std::string("x\x01"), std::string(256, 'n')}) {
+        gToolTable.tools.at(0).name = name;
+        TestTextStream stream;
+        EXPECT_FALSE(CNCTechnologyWrite(stream.get()));
+        EXPECT_EQ(stream.Contents(), "") << "nothing of the file is written";
+        const GFileWrite written = CNCTechnologySaveToFolder(folder);
+        EXPECT_EQ(written.problem.rfind("tool 1 (T1): the name \"", 0), 0u) << written.Message();
+        EXPECT_EQ(ReadFileText(folder + "/" + std::string(kCNCTechnologyFileName)), before);
+    }
+    gToolTable.tools.at(0).name = "Good";
+    gToolTable.materials.materials.at(0).name = "Line\nbreak";
+    EXPECT_EQ(CNCTechnologySaveToFolder(folder).problem,
+              "material 1: the material name \"Line break\" holds a control character (0x0A)");
+}
+
+// "%10.3f" of a value from about 1e250 on is a word longer than the reader takes: such a value
+// is written in a form the reader takes, and every other value keeps its form.
+TEST(CNCToolTableRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
+    TechnologyScope scope;
+    CNCToolTable table;
+    table.editTool = ToolNamed("Huge", 1);
+    table.editTool.D = 1e300;
+    table.editTool.d = -2.5e260;
+    table.editTool.L1 = 12.5;
+    table.AddTool();
+    TestTextStream stream;
+    ASSERT_TRUE(table.Write(stream.get()));
+    EXPECT_NE(stream.Contents().find("\t\tL1     12.500\n"), std::string::npos) << stream.Contents();
+    std::rewind(stream.get());
+    CNCToolTable back;
+    const GSettingsRead read = back.Read(stream.get());
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    EXPECT_EQ(back.At(0).D, 1e300);
+    EXPECT_EQ(back.At(0).d, -2.5e260);
+    EXPECT_EQ(back.At(0).L1, 12.5);
+}
+
 TEST(CNCToolTableRead, NamesWithQuotesAndBackslashesRoundTrip) {
     TechnologyScope scope;
     CNCToolTable table;
@@ -257,7 +367,25 @@ TEST(CNCToolTableEdit, UniqueNamesAndNumbers) {
          ToolNamed("Mill", 3),
          "Mill(4)",
          3},
-        {"a suffix alone is dropped", {ToolNamed("Drill", 1)}, ToolNamed("Mill(5)", 2), "Mill", 2},
+        {"a unique name keeps its suffix", {ToolNamed("Drill", 1)}, ToolNamed("Mill(5)", 2), "Mill(5)", 2},
+        {"a unique name keeps what follows its bracket", {ToolNamed("B", 1)}, ToolNamed("B(h", 2), "B(h", 2},
+        {"a unique name beside one of its base", {ToolNamed("Mill(2)", 1)}, ToolNamed("Mill", 2), "Mill", 2},
+        {"a taken name with brackets keeps them",
+         {ToolNamed("Mill (6 mm)", 1)},
+         ToolNamed("Mill (6 mm)", 2),
+         "Mill (6 mm)(1)",
+         2},
+        {"a taken numbered name", {ToolNamed("Mill(5)", 1)}, ToolNamed("Mill(5)", 2), "Mill(5)(1)", 2},
+        {"past a number already taken",
+         {ToolNamed("B(h", 1), ToolNamed("B(h(1)", 2), ToolNamed("B(h(7)x", 3)},
+         ToolNamed("B(h", 4),
+         "B(h(2)",
+         4},
+        {"a taken name at the length limit ends earlier",
+         {ToolNamed(std::string(254, 'a') + "\xC3\xA4", 1)},
+         ToolNamed(std::string(254, 'a') + "\xC3\xA4", 2),
+         std::string(252, 'a') + "(1)",
+         2},
         {"999 taken gives 1000", {ToolNamed("A", 999)}, ToolNamed("B", 999), "B", 1000},
         {"1200 stays even when taken", {ToolNamed("A", 1200)}, ToolNamed("B", 1200), "B", 1200},
         {"0 becomes 1", {}, ToolNamed("B", 0), "B", 1},
@@ -446,6 +574,90 @@ TEST(CNCToolType, FromNameAndCodes) {
         if (CNCToolTypeCode(type) != "-") {
             EXPECT_EQ(CNCToolTypeFromCode(CNCToolTypeCode(type)), type);
         }
+    }
+}
+
+// Random valid technology data written to a technology file reads back equal: names with
+// brackets, quotes, backslashes, umlauts and at the length limit, cutting data and materials.
+TEST(CNCTechnologyFile, RandomTablesReadBackEqual) {
+    TechnologyScope scope;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomTools random(seed);
+        CNCToolTable table;
+        table.tools = random.Tools(random.Between(0, 8));
+        for (CNCTool& tool : table.tools) {
+            // A ball cutter's corner radius is its half diameter, whatever the file says.
+            if (tool.typ == CNCToolBall)
+                tool.r = tool.D * 0.5;
+            const int entries = random.Between(0, 3);
+            for (int i = 0; i < entries; ++i) {
+                CNCCuttingEntry entry;
+                entry.name = random.Name();
+                for (CNCCuttingData* data : {&entry.rough, &entry.finish}) {
+                    for (double* value :
+                         {&data->revs, &data->feed_xy, &data->feed_z, &data->step_xy, &data->step_z})
+                        *value = random.Value();
+                    data->direction = random.Between(-1, 1);
+                    data->process1 = random.Between(0, 1) == 1;
+                    data->process2 = random.Between(0, 1) == 1;
+                }
+                // Entries without content are not written.
+                if (entry.HasContent())
+                    tool.materials.push_back(entry);
+            }
+        }
+        table.materials = CNCMaterialList();
+        const int materials = random.Between(1, 4);
+        for (int i = 0; i < materials; ++i) {
+            CNCMaterial& material = table.materials.editMaterial;
+            material.name = random.Name();
+            material.vc = random.Between(0, 999999) / 1e3;
+            material.fz1 = random.Between(0, 999999) / 1e6;
+            material.fz3 = random.Between(0, 999999) / 1e6;
+            material.fz10 = random.Between(0, 999999) / 1e6;
+            material.process1 = random.Between(0, 1) == 1;
+            material.process2 = random.Between(0, 1) == 1;
+            material.dir = random.Between(-1, 1);
+            table.materials.Add();
+        }
+        table.changer.slots.resize(static_cast<size_t>(random.Between(0, 5)));
+        for (int32_t& slot : table.changer.slots)
+            slot = random.Between(0, table.Count());
+        gToolTable = table;
+
+        TestTextStream stream;
+        ASSERT_TRUE(CNCTechnologyWrite(stream.get()));
+        std::rewind(stream.get());
+        gToolTable = CNCToolTable();
+        const GSettingsRead read = CNCTechnologyRead(stream.get());
+        ASSERT_TRUE(read.IsComplete() && read.notes.empty()) << read.Message();
+        ASSERT_EQ(gToolTable.Count(), table.Count());
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            const CNCTool& wrote = table.At(i);
+            const CNCTool& back = gToolTable.At(i);
+            SCOPED_TRACE(wrote.name);
+            EXPECT_EQ(back.name, wrote.name);
+            EXPECT_EQ(back.index, i + 1);
+            EXPECT_EQ(back.number, wrote.number);
+            EXPECT_EQ(back.typ, wrote.typ);
+            EXPECT_EQ(back.rotation, wrote.rotation);
+            EXPECT_EQ(back.nz, wrote.nz);
+            EXPECT_EQ(std::vector<double>({back.D, back.d, back.L1, back.L2, back.r, back.W, back.p}),
+                      std::vector<double>({wrote.D, wrote.d, wrote.L1, wrote.L2, wrote.r, wrote.W, wrote.p}));
+            EXPECT_EQ(back.materials, wrote.materials);
+        }
+        ASSERT_EQ(gToolTable.materials.Count(), table.materials.Count());
+        for (int32_t i = 0; i < table.materials.Count(); ++i) {
+            const CNCMaterial& wrote = table.materials.materials[static_cast<size_t>(i)];
+            const CNCMaterial& back = gToolTable.materials.materials[static_cast<size_t>(i)];
+            EXPECT_EQ(back.name, wrote.name);
+            EXPECT_EQ(std::vector<double>({back.vc, back.fz1, back.fz3, back.fz10}),
+                      std::vector<double>({wrote.vc, wrote.fz1, wrote.fz3, wrote.fz10}));
+            EXPECT_EQ(std::tuple(back.process1, back.process2, back.dir),
+                      std::tuple(wrote.process1, wrote.process2, wrote.dir));
+        }
+        EXPECT_EQ(gToolTable.changer.slots, table.changer.slots);
     }
 }
 

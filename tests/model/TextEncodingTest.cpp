@@ -1,4 +1,5 @@
-// Tests of the UTF-8 check and of the conversions between UTF-8 and Windows-1252.
+// Tests of the UTF-8 check, of the conversions between UTF-8 and Windows-1252 and of the rule
+// for stored names and texts.
 #include "model/TextEncoding.h"
 
 #include <string>
@@ -21,6 +22,37 @@ std::string Hex(std::string_view bytes) {
         out += ' ';
     }
     return out;
+}
+
+TEST(StoredTextProblem, RefusesControlBytesBrokenUtf8AndTextsPastTheLimit) {
+    const struct {
+        const char* why;
+        std::string_view text;
+        const char* problem;
+    } rows[] = {
+        {"umlauts, a quote and a bracket", "\xC3\xA4\"(HSS", ""},
+        {"exactly at the limit, a two-byte character last", "abcdefg\xC3\xA4", ""},
+        {"a line break", "Two\nlines", "holds a control character (0x0A)"},
+        {"a NUL", "A\0B"sv, "holds a control character (0x00)"},
+        {"DEL", "A\x7F", "holds a control character (0x7F)"},
+        {"a byte that starts no character", "Fr\xE4ser", "is no UTF-8 text"},
+        {"one byte past the limit", "abcdefghij", "is longer than 9 bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(StoredTextProblem(row.text, 9), row.problem);
+    }
+}
+
+TEST(StorableText, HoldsAnyTextWithinTheRuleAndKeepsAStorableOne) {
+    EXPECT_EQ(StorableText("Fr\xC3\xA4ser (6)", 20), "Fr\xC3\xA4ser (6)");
+    EXPECT_EQ(StorableText("Two\nlines\t", 20), "Two lines ");
+    EXPECT_EQ(StorableText("Fr\xE4ser", 20), "Fr\xC3\xA4ser") << "single-byte text is Windows-1252";
+    // A cut never splits a character: the umlaut's two bytes do not fit after "abc".
+    EXPECT_EQ(StorableText("abc\xC3\xA4", 4), "abc");
+    EXPECT_EQ(Utf8Prefix("abc\xC3\xA4", 5), "abc\xC3\xA4");
+    for (const std::string_view text : {"A\0B"sv, "x\x7F\x01y"sv, "\xC3\xA4\xC3\xA4\xC3\xA4"sv})
+        EXPECT_EQ(StoredTextProblem(StorableText(text, 5), 5), "");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The main frame's plain rules, without any window: the menu tree in both languages, the look
 // colours and which look a command installs, the column widths of a drawing window, the
-// autosave file's first line and names, and the numbered revisions of a save.
+// autosave file's first line and names, the numbered revisions of a save, and the technology
+// import of a tool CSV.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "app/frame/DocumentSaving.h"
 #include "app/frame/LookColours.h"
 #include "app/frame/MenuTable.h"
+#include "app/frame/SettingsFileCommands.h"
 #include "app/frame/SplitterLayout.h"
+#include "cncconfig/CNCToolTable.h"
 
 namespace {
 
@@ -47,6 +51,20 @@ bool OfferedSoFar(CommandId id) {
         CommandId::WebSite,          CommandId::SupportInfo,       CommandId::About,
     };
     return later.count(id) == 0;
+}
+
+// The menu's technology import of a CSV takes the file whole or not at all, as the tool storage's
+// import does, and says which line it could not take.
+TEST(ImportTechnologyFile, ACsvThatCannotBeTakenNamesItsLineAndLeavesTheTools) {
+    const CNCToolTable kept = gToolTable;
+    const std::string path = testing::TempDir() + "/frame-import.csv";
+    std::ofstream(path, std::ios::binary)
+        << "Nr; Type; Name; D1\n 1; END; New mill; 6\n 2; END; Other; nan\n";
+    const SettingsFileOutcome outcome = ImportTechnologyFile(path);
+    EXPECT_EQ(outcome.problem, path + ":3: field 4 \"nan\" is no finite number");
+    EXPECT_EQ(gToolTable.Count(), kept.Count());
+    EXPECT_EQ(gToolTable.FindByName("New mill"), nullptr);
+    gToolTable = kept;
 }
 
 } // namespace

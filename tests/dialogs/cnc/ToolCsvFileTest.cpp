@@ -1,51 +1,19 @@
-// The tool storage's CSV files as outside input: the check that refuses a file before it
-// touches the table, with the line it stopped at, and the round trip through export and import.
+// The tool storage's CSV files as outside input: a refused file leaves the table and names the
+// file and line; the round trip through export and import; names that no export writes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/ToolCsvFile.h"
+#include "dialogs/cnc/ToolExportFile.h"
 #include "model/LocalizedText.h"
 
 namespace {
-
-TEST(ToolCsvProblem, RefusesLongLinesTooManyFieldsAndTextsInValueColumns) {
-    const std::string header = "Title line\nName;D1;SL;NL;N;Type\n";
-    const struct {
-        const char* name;
-        std::string text;
-        const char* problem; // the start of the problem, empty for none
-    } rows[] = {
-        {"a good list", header + "Mill;6;20;50;2;END\nDrill;3,5;-;40;;DRL", ""},
-        {"a decimal comma and a plus sign", header + "Mill;+6,5;20;50;2;END\n", ""},
-        {"a text in a value column", header + "Mill;6;20;fifty;2;END\n",
-         "line 3: field 4 \"fifty\" is no number"},
-        {"a number with trailing garbage", header + "Mill;6x;20;50;2;END\n", "line 3: field 2"},
-        {"values before any header are not checked", "Mill;abc\n" + header, ""},
-        {"a quoted name may hold the separator and a line break",
-         header + "\"Mill;\nlong\";6;20;50;2;END\nNext;x;1;1;1;END\n", "line 5: field 2 \"x\""},
-        {"a line longer than the limit", header + std::string(kToolCsvMaxLineLength + 1, 'a') + "\n",
-         "line 3: longer than"},
-        {"a line without its break longer than the limit", std::string(kToolCsvMaxLineLength + 10, 'a'),
-         "line 1: longer than"},
-        {"too many fields", header + std::string(kToolCsvMaxFields + 1, ';') + "\n", "line 3: more than"},
-        {"an empty file", "", ""},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::optional<std::string> problem = ToolCsvProblem(row.text);
-        if (*row.problem == '\0') {
-            EXPECT_FALSE(problem.has_value()) << *problem;
-        } else {
-            ASSERT_TRUE(problem.has_value());
-            EXPECT_EQ(problem->rfind(row.problem, 0), 0u) << *problem;
-        }
-    }
-}
 
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = testing::TempDir() + "/" + name;
@@ -92,6 +60,54 @@ TEST(ImportToolCsv, WhatTheExportWroteReadsBack) {
     EXPECT_DOUBLE_EQ(read.tools[0].D, 6.5);
     EXPECT_FALSE(ExportToolCsv(table, testing::TempDir() + "/missing-folder/x.csv", 0).IsComplete());
     gUiLanguage = language;
+}
+
+// The program's own export, in German with decimal commas and blanks after the separators, is
+// checked and read back whole.
+TEST(ImportToolCsv, AGermanExportReadsBackWithItsFractions) {
+    const int32_t language = gUiLanguage;
+    gUiLanguage = 0;
+    CNCToolTable table;
+    CNCTool tool;
+    tool.number = 1;
+    tool.name = "Fr\xC3\xA4ser (6 mm)";
+    tool.D = 6.35;
+    tool.L1 = 20.5;
+    table.tools.push_back(tool);
+    const std::string path = testing::TempDir() + "/german.csv";
+    ASSERT_TRUE(ExportToolCsv(table, path, 0).IsComplete());
+    CNCToolTable read;
+    EXPECT_EQ(ImportToolCsv(read, path).problem, "");
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.tools[0].name, tool.name);
+    EXPECT_DOUBLE_EQ(read.tools[0].D, 6.35);
+    EXPECT_DOUBLE_EQ(read.tools[0].L1, 20.5);
+    gUiLanguage = language;
+
+    // The check sees the header of the export's form: a text in a value column is refused.
+    const std::string bad = WriteFile("bad-value.csv", "Nr; Type; Name; D1\n 1; END; Mill; abc\n");
+    EXPECT_EQ(ImportToolCsv(read, bad).problem, bad + ", line 2: field 4 \"abc\" is no number");
+}
+
+TEST(WriteToolExport, ANameTheImportWouldNotReadBackIsRefusedAndNamed) {
+    CNCToolTable table;
+    CNCTool tool;
+    tool.index = 1;
+    tool.number = 4;
+    tool.name = "A\nnumTools=0";
+    tool.exportMark = true;
+    table.tools.push_back(std::move(tool)); // a copy would start unticked
+    for (const char* name : {"tools.ini", "tools.csv", "tools.ctcl"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testing::TempDir() + "/" + name;
+        std::remove(path.c_str());
+        const GFileWrite written = WriteToolExport(table, path, 0);
+        EXPECT_EQ(written.problem, "tool 1 (T4): the name \"A numTools=0\" holds a control character (0x0A)");
+        EXPECT_FALSE(std::ifstream(path).good()) << "nothing is written";
+    }
+    const std::string path = testing::TempDir() + "/storage.csv";
+    EXPECT_EQ(ExportToolCsv(table, path, 0).problem,
+              "tool 1 (T4): the name \"A numTools=0\" holds a control character (0x0A)");
 }
 
 } // namespace

@@ -367,6 +367,29 @@ TEST(CDialogTools, DuplicateNumbersAreRedAndRefusedWithRetryOrAbortOnly) {
     EXPECT_EQ(endings, std::vector<int>{QDialog::Rejected});
 }
 
+// A name the technology file could not hold (a tab pasted into the field) is refused at OK with
+// the tool it belongs to, like a number given twice; a name with brackets passes as it is.
+TEST(CDialogTools, ANameThatCannotBeStoredIsRefusedWithRetryOrAbortOnly) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    ScriptedMessageService messages;
+    messages.answers = {MessageAnswer::Retry};
+    CDialogTools dialog(Numbered({5, 6}), {}, {nullptr, &messages, nullptr, nullptr});
+    Type(dialog, kName[0], QStringLiteral("Mill (6 mm)"));
+    Type(dialog, kName[1], QStringLiteral("Tab\there"));
+    Click(dialog, kDialogOk);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetry);
+    EXPECT_EQ(messages.shown[0].id, static_cast<int32_t>(AppStringId::ToolNameNotStorable));
+    EXPECT_NE(messages.shown[0].text.find("- T06 Tab here\n"), std::string::npos) << messages.shown[0].text;
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    Type(dialog, kName[1], QStringLiteral("Tab here"));
+    Click(dialog, kDialogOk);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Working().tools[0].name, "Mill (6 mm)");
+}
+
 TEST(CDialogTools, OtherProblemsMayBeIgnored) {
     const ToolTableScope scope;
     ScriptedMessageService messages;

@@ -245,4 +245,32 @@ TEST(ToolStorageCheck, DuplicatesInvalidNumbersAndDimensionsAreReportedInOrder) 
     EXPECT_EQ(ToolStorageProblemText(CheckToolStorage(table, 0.01), 1), "");
 }
 
+// A name the technology file cannot hold (a line break or tab pasted into the field, a name past
+// 255 bytes) is refused at OK, with the tool's number and its name as it could be stored.
+TEST(ToolStorageCheck, NamesThatCannotBeStoredAreRefused) {
+    CNCToolTable table;
+    for (const auto& [number, name] :
+         {std::pair{3, std::string("Two\nlines")}, std::pair{4, std::string("Fine (6 mm)")},
+          std::pair{5, std::string(256, 'n')}}) {
+        CNCTool tool;
+        tool.number = number;
+        tool.name = name;
+        tool.D = 6.0;
+        table.tools.push_back(tool);
+    }
+    const ToolStorageProblems problems = CheckToolStorage(table, 0.01);
+    EXPECT_TRUE(problems.Refused());
+    ASSERT_EQ(problems.unstorableNames.size(), 2u);
+    EXPECT_EQ(problems.unstorableNames[0]->number, 3);
+    EXPECT_EQ(problems.unstorableNames[1]->number, 5);
+    EXPECT_EQ(
+        ToolStorageProblemText(problems, 1),
+        "Tool names may hold no control characters (line break, tab) and at most 255 bytes. These names "
+        "cannot be stored:\n- T03 Two lines\n- T05 " +
+            std::string(255, 'n') + "\n");
+    table.tools[0].name = "Two lines";
+    table.tools[2].name.pop_back();
+    EXPECT_FALSE(CheckToolStorage(table, 0.01).Refused());
+}
+
 } // namespace
