@@ -516,7 +516,7 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
         ReportGeometry(list, object, *refusal);
         return;
     }
-    const GObject* lastBefore = list.LastChild();
+    ObjectMark before = MarkObjectStart(list);
     GCNCRun().emitter.workTexts[1] = object.Name();
     feedStartZ = params.mstart - std::fabs(params.rough.start);
     SetTabTops(Negative(params.rough.depth), region);
@@ -537,8 +537,11 @@ void GCNCMill::MachineObjectRegion(GCNCCode& list, GObject& object, const GeoBer
     // Inside a loop narrower than the tool the offset region is empty, and nothing was cut.
     const bool inside = params.pathType == CNCPathInside || params.pathType == CNCPathPocketParallel ||
                         params.pathType == CNCPathPocketAxis;
-    if (inside && !GCNCCodeCutsAfter(list, lastBefore))
+    // Such an object is refused as any other: nothing of it stays in the program.
+    if (inside && !GCNCCodeCutsAfter(list, before.code.lastLine)) {
+        TakeBackObject(list, before);
         ReportGeometry(list, object, gTextErrorCncToolLarger.Text());
+    }
 }
 
 GeoBer GCNCMill::ContourPaths(const GeoBer& region, CNCPassKind kind, double& offset) const {

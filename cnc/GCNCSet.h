@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cnc/GIcon.h"
 #include "cncconfig/CNCMachiningParams.h"
@@ -135,6 +136,15 @@ public:
     bool HandleNonContourChild(GCNCCode& list, GObject& object);
     // Moves the pending lines to the end of the program.
     void FlushPendingCode(GCNCCode& list);
+    // The program, the run and the pending lines before one object's lines, which are taken back
+    // whole when the object turns out to cut nothing: no tool change, spindle or relay line stays
+    // in the program, and the next object finds the tool and the spindle as they were.
+    struct ObjectMark {
+        CNCCodeMark code;
+        std::vector<std::unique_ptr<GObject>> pending; // copies of the pending lines
+    };
+    ObjectMark MarkObjectStart(const GCNCCode& list) const;
+    void TakeBackObject(GCNCCode& list, ObjectMark& mark);
     // The on-commands of the start relays, or the off-commands of the end relays.
     GCNCCodeLine* EmitRelayCommands(GCNCCode& list, bool on);
 

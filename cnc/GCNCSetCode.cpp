@@ -81,6 +81,21 @@ void GCNCSet::FlushPendingCode(GCNCCode& list) {
     }
 }
 
+GCNCSet::ObjectMark GCNCSet::MarkObjectStart(const GCNCCode& list) const {
+    ObjectMark mark{list.Mark(), {}};
+    for (const GObject* line = pendingCode.FirstChild(); line; line = line->Next())
+        mark.pending.push_back(line->Clone());
+    return mark;
+}
+
+void GCNCSet::TakeBackObject(GCNCCode& list, ObjectMark& mark) {
+    list.TakeBack(mark.code);
+    pendingCode.DeleteAll();
+    for (std::unique_ptr<GObject>& line : mark.pending)
+        pendingCode.InsertOwnedAfter(std::move(line));
+    mark.pending.clear();
+}
+
 GCNCCodeLine* GCNCSet::EmitSpindleSpeed(GCNCCode& list, double speed) {
     return GCNCCodeEmitSpindleSpeed(list, speed);
 }

@@ -10,6 +10,7 @@
 #include "cnc/GCNCSet.h"
 #include "cnc/GCNCSetLookup.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoBerOffset.h"
 #include "kernel/GeoKrv.h"
@@ -95,9 +96,20 @@ std::vector<GeoSeg> WithoutShortMoves(std::vector<GeoSeg> parts, double shortest
     return kept;
 }
 
-// The length below which a feed move is left out of a program.
+// The machine's accuracy for arcs and helices written as lines (its magnitude, as the dialog
+// stores it); the chord tolerance while the configuration holds none (the marker of a field left
+// empty, or a length of about 0). The marker itself would flatten a helix into a few chords.
+double MachineAccuracy() {
+    const double accuracy = gCNCConfig.helix_acc;
+    if (!CNCIsDefined(accuracy) || std::fabs(accuracy) <= GeoFineTolerance())
+        return gChordTolerance;
+    return std::fabs(accuracy);
+}
+
+// The length below which a feed move is left out of a program. An undefined accuracy never takes
+// part: as the minimum it would keep every move, however short.
 double ShortestWrittenMove() {
-    return std::min(gChordTolerance, gCNCConfig.helix_acc);
+    return std::min(gChordTolerance, MachineAccuracy());
 }
 
 bool IsClosedPath(const GeoSeg& path) {
@@ -130,7 +142,7 @@ GCNCCodeLine* GCNCSet::EmitPath(GCNCCode& list, const GeoSeg& path, CNCMotionKin
     std::vector<GeoSeg> moves;
     const auto addPart = [&](const GeoSeg& part) { moves.push_back(part); };
     const auto addFlattened = [&](const GeoSeg& piece) {
-        const std::vector<GeoVec3> points = Flattened(piece, gCNCConfig.helix_acc);
+        const std::vector<GeoVec3> points = Flattened(piece, MachineAccuracy());
         for (size_t i = 1; i < points.size(); ++i)
             addPart(GeoSegMakeLine(points[i - 1], points[i]));
     };

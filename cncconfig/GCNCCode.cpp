@@ -408,6 +408,24 @@ void GCNCCode::Restart() {
     simulation = CNCEmitterState();
 }
 
+CNCCodeMark GCNCCode::Mark() const {
+    return {LastChild(), usedTools.size(), messages.size(), workTexts, GCNCRun()};
+}
+
+void GCNCCode::TakeBack(const CNCCodeMark& mark) {
+    while (LastChild() != nullptr && LastChild() != mark.lastLine) {
+        const std::unique_ptr<GObject> line = Unlink(LastChild());
+    }
+    if (mark.usedTools < usedTools.size())
+        usedTools.resize(mark.usedTools);
+    if (mark.messages < messages.size())
+        messages.resize(mark.messages);
+    workTexts = mark.workTexts;
+    const bool aborted = GCNCRun().aborted;
+    GCNCRun() = mark.run;
+    GCNCRun().aborted = aborted;
+}
+
 int GCNCCode::AddUsedTool(int32_t number) {
     const auto found = std::find(usedTools.begin(), usedTools.end(), number);
     if (found != usedTools.end())

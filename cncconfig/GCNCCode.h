@@ -409,6 +409,16 @@ struct CNCProgramReport {
     bool aborted = false;
 };
 
+// What a code list and the generation run held at one point of a generation, so that lines
+// that turn out to be of no use (an object that cuts nothing) can be taken back whole.
+struct CNCCodeMark {
+    const GObject* lastLine = nullptr; // null: the list was empty
+    size_t usedTools = 0;
+    size_t messages = 0;
+    std::array<std::string, 3> workTexts;
+    CNCGenerationRun run;
+};
+
 // One generated program: code lines in program order. It owns its lines. It belongs to no undo
 // state and no document: it clones to nothing and writes no record.
 class GCNCCode : public GList, public GCNCCodeTarget {
@@ -443,6 +453,12 @@ public:
     int AddUsedTool(int32_t number);
     const std::vector<int32_t>& UsedTools() const { return usedTools; }
     std::array<std::string, 3>& WorkTexts() { return workTexts; }
+
+    // The list and the bound run (GCNCRun) as they stand.
+    CNCCodeMark Mark() const;
+    // Deletes the lines after the mark's last line and puts the tools used, the reported
+    // messages, the section names and the bound run back to the mark; a user's abort stays.
+    void TakeBack(const CNCCodeMark& mark);
 
     // The state of the program's generation run; bind it (CNCRunScope) while generating and
     // writing the program.

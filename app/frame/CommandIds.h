@@ -66,6 +66,7 @@ enum class CommandId : int32_t {
     TechnologySave = 32880,
     TechnologyImport = 32945,
     ExportTools = 32956,
+    ExportToolList = 32953, // the ticked tools as the outside control's tool list; no menu item
     // Help
     QuickStart = 32836,
     UserManual = 32835,

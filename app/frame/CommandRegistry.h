@@ -65,6 +65,9 @@ struct CommandRow {
     CommandOffer offer = CommandOffer::Always;
     bool needsDocument = false;
     void (*handler)(const CommandCall&) = nullptr;
+    // A drawing's command that may take a while: the wait cursor shows from before the running
+    // command ends until the handler returns.
+    bool wait = false;
 };
 
 // Every row, each command once: the frame's, the document's, the palette's and one per tool of

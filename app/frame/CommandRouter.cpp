@@ -335,6 +335,9 @@ bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* wi
     if (row == nullptr || row->area == CommandArea::Frame || !IsBuilt(*row))
         return false;
     GKernovaActivation active(document);
+    std::optional<LongCommand> wait;
+    if (row->wait)
+        wait.emplace();
     row->handler(CommandCall{id, value, nullptr, &document, windows, services});
     return true;
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include <QActionGroup>
@@ -112,7 +114,7 @@ CommandId LanguageCommandOfSetting(uint32_t stored) {
 // The settings-file commands: the dialog (open or save) with its filter and default extension
 // (every one proposes the last file name), the path the command remembers, and what it does
 // with the chosen file; the action answers the problem, empty when the file was read or written
-// whole.
+// whole. A filter written out in the row is the same in both languages.
 enum class RememberedPath { None, Options, FileName, Technology };
 struct SettingsFileRow {
     CommandId id;
@@ -121,6 +123,11 @@ struct SettingsFileRow {
     const char* suffix;
     RememberedPath remembered;
     SettingsFileOutcome (*action)(const std::string& path);
+    std::string_view literalFilter = {};
+
+    std::string Filter() const {
+        return literalFilter.empty() ? std::string(AppText(filter)) : std::string(literalFilter);
+    }
 };
 
 constexpr std::array kSettingsFileRows = {
@@ -139,6 +146,8 @@ constexpr std::array kSettingsFileRows = {
                     RememberedPath::Technology, SaveTechnologyFile},
     SettingsFileRow{CommandId::TechnologyImport, false, AppStringId::FilterTechnology, "ctcl",
                     RememberedPath::Technology, ImportTechnologyFile},
+    SettingsFileRow{CommandId::ExportToolList, true, AppStringId::FilterTechnology, "ini",
+                    RememberedPath::None, ExportToolListFile, "Beamicon Tool.ini (*.ini)|*.ini||"},
 };
 // The configuration's save while the machine list holds machines: the list, whose path is not
 // remembered.
@@ -651,6 +660,9 @@ std::span<const CommandRow> MainFrame::CommandRows() {
         row(C::TechnologyOpen, {"Open...", "Öffnen..."}, settingsFile),
         row(C::TechnologySave, {"Save...", "Sichern..."}, settingsFile),
         row(C::TechnologyImport, {"Import...", "Importieren..."}, settingsFile),
+        // No menu item: the command runs by its number, and its row names it as every row does.
+        row(C::ExportToolList, {"Export Tool List (Tool.ini)...", "Werkzeugliste exportieren (Tool.ini)..."},
+            settingsFile),
     };
     return rows;
 }
@@ -819,8 +831,7 @@ void MainFrame::RunSettingsCommand(CommandId id) {
     // The save of the configuration writes the machine list while the list holds machines.
     const SettingsFileRow& row =
         id == CommandId::ConfigSave && ConfigSaveWritesMachineList() ? kMachineListSaveRow : *found;
-    const FileDialogRequest request{std::string(), std::string(AppText(row.filter)), row.suffix,
-                                    lastFileName_};
+    const FileDialogRequest request{std::string(), row.Filter(), row.suffix, lastFileName_};
     const std::optional<std::string> path =
         row.writing ? setup_.files->Save(request) : setup_.files->Open(request);
     if (!path)

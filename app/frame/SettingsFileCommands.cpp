@@ -88,6 +88,11 @@ SettingsFileOutcome ImportTechnologyFile(const std::string& path) {
     return {};
 }
 
+SettingsFileOutcome ExportToolListFile(const std::string& path) {
+    return ProblemOf(
+        GWriteFileAtomically(path, [](FILE* stream) { return CNCToolTableExportIni(gToolTable, stream); }));
+}
+
 void ApplyEditedConfig(const CNCConfig& edited) {
     gCNCConfig.Assign(edited);
     const int32_t active = CNCMachineActiveIndex();

@@ -29,6 +29,8 @@ SettingsFileOutcome SaveTechnologyFile(const std::string& path);
 // ".ctcl": the tools and materials whose names are new are added; ".csv": the tool list text is
 // imported; other extensions: nothing.
 SettingsFileOutcome ImportTechnologyFile(const std::string& path);
+// The tools ticked in the tool export, as the outside control's tool list ("[ToolList]").
+SettingsFileOutcome ExportToolListFile(const std::string& path);
 
 // The configuration in use becomes a copy of `edited`, and so does the first active machine's.
 void ApplyEditedConfig(const CNCConfig& edited);

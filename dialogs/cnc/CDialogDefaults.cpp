@@ -409,6 +409,9 @@ void CDialogDefaults::accept() {
         if (IsTouched(id))
             *target = SlashPath(ControlText(*this, id));
     }
+    // The operator options delete_bool and parametric have no control here and keep their
+    // values: set in the options file, they would otherwise be switched back on by an OK that
+    // changed nothing the user could see.
     options_ = std::move(o);
     ControlDialog::accept();
 }

@@ -233,11 +233,16 @@ void CDialogGCode::OnOk() {
     c.format_rad = ArcFormatOfButtons(IsChecked(*this, kGCodeArcRelative),
                                       IsChecked(*this, kGCodeArcAbsolute), IsChecked(*this, kGCodeArcLines));
     c.helix_lin = IsChecked(*this, kGCodeHelixLines);
-    // A field left as shown keeps the exact stored accuracy.
-    LineEditField accuracy(*Control<QLineEdit>(kGCodeAccuracy));
-    const double typed = ReadDoubleMarked(&accuracy);
-    const bool untouched = Control<QLineEdit>(kGCodeAccuracy)->text() == shownAccuracy_ && IsValueSet(typed);
-    c.helix_acc = untouched ? std::fabs(c.helix_acc) : typed;
+    // A field left as shown keeps the exact stored accuracy. With arcs and helices written as
+    // arcs the field is hidden and the stored accuracy stays: the program still bounds the short
+    // moves it leaves out by it, and the field shows it again when lines are chosen.
+    if (c.format_rad == 3 || c.helix_lin) {
+        LineEditField accuracy(*Control<QLineEdit>(kGCodeAccuracy));
+        const double typed = ReadDoubleMarked(&accuracy);
+        const bool untouched =
+            Control<QLineEdit>(kGCodeAccuracy)->text() == shownAccuracy_ && IsValueSet(typed);
+        c.helix_acc = untouched ? std::fabs(c.helix_acc) : typed;
+    }
     if (!spindle_.Store(messages_))
         return;
     // At Lite the beam page does not exist and the beam codes keep their values.

@@ -117,8 +117,9 @@ CDialogMechanic::CDialogMechanic(const CNCConfig& config, MessageService& messag
     OnSpindleKind();
 
     if (!IsLiteLevel()) {
+        // The stored capacity as it is: a typed one is held to 1..256, and an untouched field
+        // gives back the stored value, whatever it is.
         SetChecked(*this, kMechChanger, config_.use_changer);
-        config_.num_changer = std::clamp<uint32_t>(config_.num_changer, 2, kCNCMaxChangerSize);
         SetControlText(*this, kMechCapacity,
                        config_.use_changer ? std::to_string(config_.num_changer) : std::string(kNoValueText));
         shown_[kMechCapacity] = Edit(*this, kMechCapacity)->text();
@@ -204,14 +205,21 @@ void CDialogMechanic::OnToolChanger() {
     const bool on = IsChecked(*this, kMechChanger);
     // Only the working copy changes: the menu's tool changer command follows the active
     // configuration, which the caller sets after OK.
-    if (const std::optional<uint32_t> capacity = ChangerCapacityOfText(ControlText(*this, kMechCapacity)))
-        config_.num_changer = *capacity;
+    if (CapacityTyped()) {
+        if (const std::optional<uint32_t> capacity = ChangerCapacityOfText(ControlText(*this, kMechCapacity)))
+            config_.num_changer = *capacity;
+    }
     config_.use_changer = on;
     ShowControls(*this, {kMechCapacityLabel, kMechCapacity}, on);
-    if (on && IsNoValueText(ControlText(*this, kMechCapacity))) {
-        SetControlText(*this, kMechCapacity, std::to_string(config_.num_changer));
-        shown_[kMechCapacity] = Edit(*this, kMechCapacity)->text();
-    }
+    // A changer switched on gets a capacity within the range, stored as if typed.
+    if (on && IsNoValueText(ControlText(*this, kMechCapacity)))
+        SetControlText(*this, kMechCapacity,
+                       std::to_string(std::clamp<uint32_t>(config_.num_changer, 1, kCNCMaxChangerSize)));
+}
+
+bool CDialogMechanic::CapacityTyped() const {
+    const auto shown = shown_.find(kMechCapacity);
+    return shown == shown_.end() || shown->second != Edit(*this, kMechCapacity)->text();
 }
 
 void CDialogMechanic::OnFeedUnitChange() {
@@ -238,7 +246,7 @@ void CDialogMechanic::accept() {
     CNCConfig c;
     c.Assign(config_);
     uint32_t capacity = c.num_changer;
-    if (IsChecked(*this, kMechChanger)) {
+    if (IsChecked(*this, kMechChanger) && CapacityTyped()) {
         const std::string typed = ControlText(*this, kMechCapacity);
         const std::optional<uint32_t> read = ChangerCapacityOfText(typed);
         if (!read) {

@@ -59,6 +59,8 @@ private:
     void OnSpindleKind();
     void OnToolChanger();
     void OnFeedUnitChange();
+    // The capacity field holds another text than the one shown with the stored capacity.
+    bool CapacityTyped() const;
 
     // Writes a value and remembers the text, so that a field left as shown gives back the exact
     // value it came with.

@@ -91,6 +91,28 @@ Outcome Generate(int pathType, const std::vector<GeoVec3>& corners, bool open,
     return ::testing::AssertionSuccess();
 }
 
+// The program's code outside its comments.
+std::string CodeOutsideComments(const std::string& text) {
+    std::string code;
+    bool inComment = false;
+    for (const char c : text) {
+        if (c == '(' || c == ')')
+            inComment = c == '(';
+        else if (!inComment)
+            code += c;
+    }
+    return code;
+}
+
+// No tool word, no spindle speed, start or stop, no tool change: the program calls for no tool.
+::testing::AssertionResult CallsNoTool(const std::string& text) {
+    const std::string code = CodeOutsideComments(text);
+    for (const char* word : {"T", "S", "M3", "M03", "M5", "M05", "M6"})
+        if (code.find(word) != std::string::npos)
+            return ::testing::AssertionFailure() << word << " in\n" << text;
+    return ::testing::AssertionSuccess();
+}
+
 struct RefusedCase {
     const char* name;
     int pathType;
@@ -263,6 +285,7 @@ TEST(GCNCMillChecks, RefusedSetsAndObjectsSayWhyAndWriteNoMotion) {
         EXPECT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
         EXPECT_TRUE(outcome.run.moves.empty()) << outcome.text;
         EXPECT_TRUE(WritesNoBadWords(outcome.text));
+        EXPECT_TRUE(CallsNoTool(outcome.text));
         // The reason stands in the program too, among the error lines at its top.
         EXPECT_NE(outcome.text.find(row.message.front()), std::string::npos) << outcome.text;
     }
@@ -300,17 +323,36 @@ TEST(GCNCMillChecks, RefusedProgramsHeaderNamesTheReasonAndCallsNoTool) {
         EXPECT_EQ(header.find("-0.00"), std::string::npos) << text;
         EXPECT_TRUE(Rs274Accepted(outcome.run)) << text;
         EXPECT_TRUE(outcome.run.moves.empty()) << text;
-        // The code outside the comments: no tool word, no spindle speed or start, no tool change.
-        std::string code;
-        bool inComment = false;
-        for (const char c : text) {
-            if (c == '(' || c == ')')
-                inComment = c == '(';
-            else if (!inComment)
-                code += c;
-        }
-        for (const char* word : {"T", "S", "M3", "M03", "M6"})
-            EXPECT_EQ(code.find(word), std::string::npos) << word << " in\n" << text;
+        EXPECT_TRUE(CallsNoTool(text));
+    }
+}
+
+// A pocket narrower than the tool is refused with nothing of it in the program; the next object
+// of the set finds the tool and the spindle as they were, so that it changes to the tool and
+// starts the spindle itself before it cuts.
+TEST(GCNCMillChecks, AfterAnObjectNarrowerThanTheToolTheNextChangesToolAndStartsTheSpindle) {
+    CodeListScope scope;
+    const std::vector<GeoVec3> smallSquare{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const std::vector<GeoVec3> plate{{20, 0, 0}, {60, 0, 0}, {60, 30, 0}, {20, 30, 0}};
+    const Outcome outcome = Generate(CNCPathInside, smallSquare, false, [&](GCNCMill& s) {
+        s.InsertOwnedAfter(PolygonPath(plate, false, "plate"));
+    });
+    EXPECT_TRUE(Reports(outcome, {"\"part\"", "tool larger than the region"}));
+    EXPECT_TRUE(Rs274Accepted(outcome.run)) << outcome.text;
+    ASSERT_FALSE(outcome.run.moves.empty()) << outcome.text;
+    const std::string code = CodeOutsideComments(outcome.text);
+    const size_t change = code.find("M6");
+    ASSERT_NE(change, std::string::npos) << outcome.text;
+    EXPECT_EQ(code.find("M6", change + 1), std::string::npos) << "one tool change:\n" << outcome.text;
+    const size_t start = std::min(code.find("M03"), code.find("M3"));
+    ASSERT_NE(start, std::string::npos) << "the spindle is started:\n" << outcome.text;
+    EXPECT_LT(change, start);
+    // Every cut lies on the plate, with the tool in the spindle: nothing of the square was kept.
+    for (const Rs274Move& move : outcome.run.moves) {
+        if (move.kind == Rs274Move::Kind::Rapid)
+            continue;
+        EXPECT_EQ(move.tool, 3) << move.canonLine;
+        EXPECT_GE(std::min(move.from.x, move.to.x), 20.0 - 1e-6) << move.canonLine << "\n" << outcome.text;
     }
 }
 

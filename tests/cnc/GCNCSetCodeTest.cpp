@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cnc/GCNCCodeEmit.h"
+#include "cncconfig/CNCUndefined.h"
 #include "kernel/GeoAbort.h"
 #include "kernel/GeoHlx.h"
 #include "kernel/GeoSegCompound.h"
@@ -412,6 +413,10 @@ TEST_F(SetProgram, AShortCornerArcIsKeptWithinTheMachinesAccuracy) {
         {0.05, 0.1, 0.1, true},    // both tolerances below the arc's length
         {0.5, 0.01, 0.005, false}, // 0.0079 mm is left out under both
         {0.05, 0.01, 0.02, true},  // 0.031 mm: the machine asks for more than the drawing
+        // No accuracy stored (a field left empty): the chord tolerance alone decides, never the
+        // marker, which as the smaller of the two would keep every move however short.
+        {0.5, CNCUndefined, 0.005, false},
+        {0.05, CNCUndefined, 0.1, true},
     };
     TestCNCSet& set = AddSet("corner");
     for (const auto& test : cases) {

@@ -1,6 +1,7 @@
 // The command registry without any window: each command once, every menu item and tool command
-// with a row, every offered row with a handler and its menu texts in both languages, and the
-// English menus without German words.
+// with a row, every offered row with a handler and its menu texts in both languages, the commands
+// without a menu item, the tools that start under the wait cursor, and the English menus without
+// German words.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -68,6 +69,27 @@ TEST(CommandRegistry, EveryRowRunsSomething) {
         if (row.area != CommandArea::Frame) {
             EXPECT_TRUE(row.needsDocument);
         }
+    }
+}
+
+// The outside control's tool list is written by a command of the frame that no menu shows.
+TEST(CommandRegistry, TheToolListExportIsAFrameCommandWithoutAMenuItem) {
+    const CommandRow* row = FindCommand(32953);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->area, CommandArea::Frame);
+    EXPECT_TRUE(IsBuilt(*row));
+    EXPECT_FALSE(row->needsDocument);
+    for (const MenuRow& item : MenuTableRows())
+        EXPECT_NE(static_cast<int>(item.id), 32953);
+}
+
+// Of the tools, the outline around a point and the hatch start under the wait cursor.
+TEST(CommandRegistry, TheOutlineAndHatchToolsStartUnderTheWaitCursor) {
+    for (const ToolCommand& tool : ToolCommands()) {
+        SCOPED_TRACE(tool.number);
+        const CommandRow* row = FindCommand(tool.number);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->wait, tool.number == 1112 || tool.number == 1177);
     }
 }
 

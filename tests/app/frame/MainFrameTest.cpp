@@ -24,6 +24,7 @@
 #include "app/frame/FrameDialogs.h"
 #include "app/gcode/CQuillmarGcodeView.h"
 #include "cncconfig/CNCConfig.h"
+#include "cncconfig/CNCToolTable.h"
 #include "kernel/GeoAbort.h"
 #include "tests/app/frame/FrameFixture.h"
 
@@ -224,6 +225,36 @@ TEST_F(FrameTest, SettingsFileCommandsAskWithTheirFiltersAndProposeTheLastConfig
     EXPECT_EQ(files.asked[2].proposedPath, File("shop.ccnf"));
     EXPECT_EQ(files.asked[3].proposedPath, File("shop.ccnf"));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The command without a menu item writes the tools ticked in the tool export as the outside
+// control's tool list, asking for the file with the control's own filter.
+TEST_F(FrameTest, TheToolListCommandWritesTheTickedToolsForTheControl) {
+    const CNCToolTable saved = gToolTable;
+    gToolTable.tools.clear();
+    for (const char* name : {"Mill6", "Drill5"}) {
+        CNCTool tool;
+        tool.number = static_cast<int32_t>(gToolTable.tools.size()) + 1;
+        tool.name = name;
+        tool.typ = CNCToolEndMill;
+        tool.D = 6.0;
+        tool.L2 = 50.0;
+        gToolTable.tools.push_back(tool);
+    }
+    gToolTable.tools[1].exportMark = true;
+    MainFrame& main = StartFrame();
+    files.answers = {File("Tool.ini")};
+    ASSERT_TRUE(main.RunCommand(CommandId::ExportToolList));
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].defaultSuffix, "ini");
+    EXPECT_EQ(files.asked[0].filter, "Beamicon Tool.ini (*.ini)|*.ini||");
+    const std::string text = FileBytes(File("Tool.ini"));
+    EXPECT_TRUE(text.starts_with("[ToolList]\n")) << text;
+    EXPECT_NE(text.find("name_01=Drill5\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Mill6"), std::string::npos) << "an unticked tool is left out:\n" << text;
+    EXPECT_TRUE(text.ends_with("numTools=1")) << text;
+    EXPECT_TRUE(messages.shown.empty());
+    gToolTable = saved;
 }
 
 TEST_F(FrameTest, ClosingWithAModifiedDrawingAsksAndNoRemovesItsAutosave) {

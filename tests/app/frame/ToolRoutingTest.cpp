@@ -1,8 +1,10 @@
 // The tools reached through the main frame's command table: a tool started by its number through
 // the frame runs as when the tools' command list starts it directly, the heal command heals with
 // the contour healer the program's drawings are made with, and the drawing view's input point
-// reaches the "X:" and "Y:" panes of the status bar.
+// reaches the "X:" and "Y:" panes of the status bar; the tools that start under the wait cursor.
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +12,8 @@
 
 #include "app/GGDIDevice.h"
 #include "app/document/CDialogGetValue.h"
+#include "app/frame/ChildFrame.h"
+#include "app/frame/CommandRouter.h"
 #include "app/view/CQuillmarView.h"
 #include "model/GPolyline.h"
 #include "model/GRoot.h"
@@ -71,6 +75,24 @@ void ClickAll(QuillmarDoc& document, const std::vector<Click>& clicks) {
         }
     }
 }
+
+// The drawing's windows as a command meets them: whether the wait cursor showed each time the
+// command reached them (the running command ends through them).
+class CursorWatch : public DocumentWindows {
+public:
+    void FocusDrawing() override { Record(); }
+    void ShowProgram(const std::string&) override {}
+    void HideCodeColumn() override { Record(); }
+    void ApplyGrid(double, int, bool) override {}
+
+    std::vector<bool> waited;
+
+private:
+    void Record() {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waited.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    }
+};
 
 // The view of each drawing answers its value prompt with the text typed into the first field.
 class ViewFrameTest : public FrameTest {
@@ -153,6 +175,25 @@ TEST_F(FrameTest, AToolStartedByItsNumberThroughTheFrameRunsAsStartedDirectly) {
 
 // L1 (0,0)-(10,0) and L2 (10.003,0.004)-(10.003,10): the corner gap of 0.005 closes at the
 // crossing of the two lines, (10.003, 0), at the tolerance 0.01 typed into the value prompt.
+// The outline around a point and the hatch show the wait cursor from before the running command
+// ends until their tool has started; the other tools start without it.
+TEST_F(FrameTest, TheOutlineAndHatchToolsStartUnderTheWaitCursor) {
+    const struct {
+        int number;
+        bool wait;
+    } rows[] = {{1112, true}, {1177, true}, {1073, false}, {1100, false}};
+    MainFrame& main = StartFrame();
+    QuillmarDoc& document = main.NewDocument();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.number);
+        CursorWatch windows;
+        ASSERT_TRUE(RunDocumentCommand(static_cast<CommandId>(row.number), document, &windows));
+        EXPECT_TRUE(document.IsToolRunning());
+        EXPECT_EQ(windows.waited, (std::vector<bool>{row.wait, row.wait}));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the tool runs";
+    }
+}
+
 TEST_F(ViewFrameTest, HealThroughTheFrameClosesTheGapWithTheProgramsHealerInOneUndoStep) {
     const double savedTolerance = gHealTolerance;
     MainFrame& main = StartFrameWithViews();

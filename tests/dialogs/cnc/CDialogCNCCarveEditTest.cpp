@@ -1,8 +1,9 @@
 // The carving editor as a user drives it, by control id on Qt's offscreen platform: the V tool's
 // hints, the depth and width that follow each other once, the bottom page's infeed check, the
-// tab it opens on and the stored plunge strategy.
+// tab it opens on, the stored plunge strategy and the change test with the material in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,26 @@ TEST_F(CarveEditorTest, UntouchedOkKeepsAHelixPlunge) {
     EXPECT_TRUE(drawing.messages.shown.empty());
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.set->params.entryMode, 2);
+}
+
+// The document keeps the material chosen in the editor: a new material alone is a change, whose
+// tools carry the same cutting data for both materials so that nothing else differs.
+TEST_F(CarveEditorTest, UntouchedOkWritesNothingAndANewMaterialAloneIsAChange) {
+    for (CNCTool& tool : gToolTable.tools) {
+        CNCCuttingEntry brass = tool.materials.front();
+        brass.name = "Brass";
+        tool.materials.push_back(brass);
+    }
+    gToolTable.materials.materials.resize(2);
+    gToolTable.materials.materials[1].name = "Brass";
+    ExpectANewMaterialAloneIsAChange<CDialogCNCCarveEdit, GCNCCarve>(
+        [] {
+            auto set = Engraving();
+            // The V tool's speed on both materials (12000), held to the spindle's range.
+            set->params.finishTool.rev = std::clamp(12000.0, gCNCConfig.rev_min, gCNCConfig.rev_max);
+            return set;
+        },
+        "Brass");
 }
 
 TEST_F(CarveEditorTest, UncheckingCarvingLetsTheBottomPageTakeTheTipAngle) {

@@ -237,6 +237,37 @@ TEST_F(DrillEditorTest, AHiddenXyFeedIsNotAskedFor) {
     EXPECT_EQ(result.set->params.roughTool.feedxy, CNCUndefined);
 }
 
+// Bore milling: leaving the tool's diameter field with a tool larger than the core makes the core
+// that large; a smaller tool leaves the core as it is.
+TEST_F(DrillEditorTest, TheCoreFollowsALargerToolOnLeavingTheDiameter) {
+    const struct {
+        const char* typed;
+        const char* core;
+        double stored;
+    } cases[] = {{"8", "8.000", 8.0}, {"5", "6.800", 6.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditorDrawing own;
+        own.model.SetMaterial("Steel");
+        own.messages.answers = {MessageAnswer::Ignore};
+        auto set = ThreadedBore();
+        set->params.finishOn = false;
+        set->params.finishToolOn = false;
+        const auto result = RunCncEditor<CDialogCNCDrillEdit, GCNCBore>(
+            own, std::move(set), [&](CDialogCNCDrillEdit& editor) {
+                ControlDialog& page = BoreWindow(editor);
+                ASSERT_TRUE(page.Control<QAbstractButton>(kMilling)->isChecked());
+                EXPECT_EQ(ControlText(page, kCore), "6.800");
+                TypeInto(page, ToolPageControl::kDiameter, c.typed);
+                EXPECT_EQ(ControlText(page, kCore), "6.800") << "typing alone leaves the core";
+                page.Notifications().Deliver(ToolPageControl::kDiameter, ControlNotice::FocusOut);
+                EXPECT_EQ(ControlText(page, kCore), c.core);
+            });
+        EXPECT_TRUE(result.ok);
+        EXPECT_DOUBLE_EQ(result.set->bore.dc, c.stored);
+    }
+}
+
 TEST_F(DrillEditorTest, AnOuterThreadLeavesNoCoreHoleAndNoEdge) {
     drawing.messages.answers = {MessageAnswer::Ignore};
     const auto result = Run(ThreadedBore(), [](CDialogCNCDrillEdit& editor) {
@@ -259,33 +290,14 @@ TEST_F(DrillEditorTest, AnOuterThreadLeavesNoCoreHoleAndNoEdge) {
 }
 
 TEST_F(DrillEditorTest, UntouchedOkKeepsThePlungeAndANewMaterialAloneIsAChange) {
-    const struct {
-        const char* why;
-        const char* material;
-        bool changed;
-    } cases[] = {
-        {"untouched", nullptr, false},
-        {"new material", "Brass", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        EditorDrawing own;
-        own.model.SetMaterial("Steel");
-        auto set = ThreadedBore();
-        set->params.entryMode = 2;
-        set->params.diameter = 3.0;
-        const auto result =
-            RunCncEditor<CDialogCNCDrillEdit, GCNCBore>(own, std::move(set), [&](auto& editor) {
-                if (c.material != nullptr)
-                    ChooseListEntry(editor, kCncMaterial, c.material);
-            });
-        EXPECT_TRUE(result.ok);
-        EXPECT_TRUE(own.messages.shown.empty())
-            << (own.messages.shown.empty() ? "" : own.messages.shown[0].text);
-        EXPECT_EQ(result.changed, c.changed);
-        EXPECT_EQ(result.set->params.entryMode, 2);
-        EXPECT_EQ(own.model.Material(), c.material != nullptr ? c.material : "Steel");
-    }
+    ExpectANewMaterialAloneIsAChange<CDialogCNCDrillEdit, GCNCBore>(
+        [] {
+            auto set = ThreadedBore();
+            set->params.entryMode = 2;
+            set->params.diameter = 3.0;
+            return set;
+        },
+        "Brass", [](const GCNCBore& set) { EXPECT_EQ(set.params.entryMode, 2); });
 }
 
 // The drilling page derives the machining depth from the bore record (the counterbore's bottom

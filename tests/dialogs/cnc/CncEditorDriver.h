@@ -1,5 +1,6 @@
 // The user's hand on a CNC operation editor by control id, for the drilling and carving editor
-// tests: clicks, typing, texts, tabs, list choices, and a run through OK with the edited set.
+// tests: clicks, typing, texts, tabs, list choices, a run through OK with the edited set, and the
+// change test of a new material.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "app/DialogTable.h"
 #include "app/document/QuillmarDoc.h"
+#include "dialogs/cnc/CDialogCNCEdit.h"
 #include "platform/ControlDialog.h"
 #include "platform/ControlNotifications.h"
 #include "platform/ScriptedServices.h"
@@ -124,4 +126,29 @@ EditorRun<Set> RunCncEditor(EditorDrawing& drawing, std::unique_ptr<Set> set,
     std::unique_ptr<GObject> object = editor->TakeObject();
     result.set.reset(static_cast<Set*>(object.release()));
     return result;
+}
+
+// The editor run twice on a set for a drawing of "Steel": untouched, and with only the material
+// changed to `other`. The untouched OK writes nothing; the new material alone is a change, and the
+// drawing keeps it. `check` looks at each run's set as well. The tools must carry the same data
+// for both materials, so that nothing else differs.
+template <class Editor, class Set>
+void ExpectANewMaterialAloneIsAChange(const std::function<std::unique_ptr<Set>()>& makeSet, const char* other,
+                                      const std::function<void(const Set&)>& check = {}) {
+    for (const char* chosen : {static_cast<const char*>(nullptr), other}) {
+        SCOPED_TRACE(chosen != nullptr ? chosen : "untouched");
+        EditorDrawing drawing;
+        drawing.model.SetMaterial("Steel");
+        const EditorRun<Set> result = RunCncEditor<Editor, Set>(drawing, makeSet(), [&](Editor& editor) {
+            if (chosen != nullptr)
+                ChooseListEntry(editor, kCncMaterial, chosen);
+        });
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(drawing.messages.shown.empty())
+            << (drawing.messages.shown.empty() ? "" : drawing.messages.shown[0].text);
+        EXPECT_EQ(result.changed, chosen != nullptr);
+        EXPECT_EQ(drawing.model.Material(), chosen != nullptr ? chosen : "Steel");
+        if (check)
+            check(*result.set);
+    }
 }

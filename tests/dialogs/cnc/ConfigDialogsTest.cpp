@@ -202,27 +202,51 @@ TEST(PostprocessorDialog, ArcsAsLinesForceHelixLinesAndTheAccuracyFollowsTheAppr
         EXPECT_TRUE(dialog.WorkingCopy().helix_lin);
         EXPECT_DOUBLE_EQ(dialog.WorkingCopy().helix_acc, 0.05);
     }
-    CNCConfig stored;
-    {
+}
+
+// Arcs and helices written as arcs hide the accuracy, and OK keeps the stored one: the program
+// bounds the short moves it leaves out by it, and the marker in its place would keep every move.
+// Only a configuration that holds no accuracy shows the empty field when lines are chosen.
+TEST(PostprocessorDialog, OkWithArcsAsArcsKeepsTheStoredAccuracy) {
+    ConfigScope scope;
+    ScriptedMessageService messages;
+    const struct {
+        const char* why;
+        double stored;
+        const char* shown;
+        QColor colour;
+    } cases[] = {
+        {"an accuracy", 0.02, "0.020", QColor(255, 255, 255)},
+        {"none stored", -9999.0, "- ? -", QColor(255, 192, 192)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CNCConfig config;
+        config.format_rad = 0;
         config.helix_lin = true;
-        CDialogGCode dialog(config, messages);
-        ASSERT_TRUE(Confirm(
-            dialog,
-            [&] {
-                Click(dialog, kGCodeHelixLines);
-                EXPECT_FALSE(Shown(dialog, kGCodeAccuracy));
-            },
-            kGCodeOk));
-        EXPECT_EQ(dialog.WorkingCopy().helix_acc, -9999.0);
-        stored.Assign(dialog.WorkingCopy());
+        config.helix_acc = c.stored;
+        CNCConfig stored;
+        {
+            CDialogGCode dialog(config, messages);
+            ASSERT_TRUE(Confirm(
+                dialog,
+                [&] {
+                    Click(dialog, kGCodeHelixLines);
+                    EXPECT_FALSE(Shown(dialog, kGCodeAccuracy));
+                },
+                kGCodeOk));
+            EXPECT_FALSE(dialog.WorkingCopy().helix_lin);
+            EXPECT_EQ(dialog.WorkingCopy().helix_acc, c.stored);
+            stored.Assign(dialog.WorkingCopy());
+        }
+        CDialogGCode reopened(stored, messages);
+        Click(reopened, kGCodeHelixLines);
+        EXPECT_EQ(Text(reopened, kGCodeAccuracy), c.shown);
+        EXPECT_EQ(reopened.findChild<QLineEdit*>(ControlDialog::ControlName(kGCodeAccuracy))
+                      ->palette()
+                      .color(QPalette::Base),
+                  c.colour);
     }
-    CDialogGCode reopened(stored, messages);
-    Click(reopened, kGCodeHelixLines);
-    EXPECT_EQ(Text(reopened, kGCodeAccuracy), "- ? -");
-    EXPECT_EQ(reopened.findChild<QLineEdit*>(ControlDialog::ControlName(kGCodeAccuracy))
-                  ->palette()
-                  .color(QPalette::Base),
-              QColor(255, 192, 192));
 }
 
 TEST(PostprocessorDialog, ALineEndIsStoredOnlyWhileSpecialCharacterIsTicked) {
@@ -460,6 +484,57 @@ TEST(MechanicDialog, TheCapacityIsAWholeNumberHeldToOneTo256) {
     }
 }
 
+// A capacity is held to 1..256 only when typed: the field shows the stored capacity as it is, and
+// an OK without a touch gives back every stored value, the range's edges and what lies beyond
+// them included, with the changer on or off.
+TEST(MechanicDialog, AnUntouchedOkKeepsTheStoredCapacity) {
+    ConfigScope scope;
+    for (const bool changer : {true, false}) {
+        for (const uint32_t stored : {0u, 1u, 2u, 255u, 256u}) {
+            SCOPED_TRACE(::testing::Message() << "changer " << changer << ", capacity " << stored);
+            ScriptedMessageService messages;
+            CNCConfig config;
+            config.use_changer = changer;
+            config.num_changer = stored;
+            CDialogMechanic dialog(config, messages);
+            EXPECT_EQ(Text(dialog, kMechCapacity), changer ? std::to_string(stored) : "- ? -");
+            ASSERT_TRUE(Confirm(
+                dialog, [] {}, kMechOk));
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(dialog.WorkingCopy().use_changer, changer);
+            EXPECT_EQ(dialog.WorkingCopy().num_changer, stored);
+        }
+    }
+}
+
+// Switching the changer on shows the stored capacity held to the range, and OK stores what is
+// shown.
+TEST(MechanicDialog, ASwitchedOnChangerGetsACapacityWithinTheRange) {
+    ConfigScope scope;
+    const struct {
+        uint32_t stored;
+        const char* shown;
+        uint32_t kept;
+    } cases[] = {{0, "1", 1}, {1, "1", 1}, {24, "24", 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ScriptedMessageService messages;
+        CNCConfig config;
+        config.use_changer = false;
+        config.num_changer = c.stored;
+        CDialogMechanic dialog(config, messages);
+        ASSERT_TRUE(Confirm(
+            dialog,
+            [&] {
+                Click(dialog, kMechChanger);
+                EXPECT_EQ(Text(dialog, kMechCapacity), c.shown);
+            },
+            kMechOk));
+        EXPECT_TRUE(dialog.WorkingCopy().use_changer);
+        EXPECT_EQ(dialog.WorkingCopy().num_changer, c.kept);
+    }
+}
+
 TEST(MechanicDialog, TheMachineZeroStoresTheMarker) {
     ConfigScope scope;
     ScriptedMessageService messages;
@@ -624,6 +699,54 @@ TEST(MacrosDialog, ARenameIsKeptWhenAnotherMacroIsChosenAndCancelKeepsTheList) {
     ASSERT_NE(macro, nullptr);
     EXPECT_EQ(macro->Name(), "@A");
     EXPECT_EQ(macro->Code(), "G0 X0");
+}
+
+// Without a macro the name list, the code and the origin box are empty and disabled, whether the
+// configuration had none or its only macro was deleted; OK then stores no macros, and New Macro
+// brings the fields back.
+TEST(MacrosDialog, WithoutAMacroTheFieldsAreEmptyAndDisabled) {
+    ConfigScope scope;
+    for (const bool deleteOnly : {false, true}) {
+        SCOPED_TRACE(deleteOnly ? "the only macro deleted" : "none configured");
+        ScriptedMessageService messages;
+        CNCConfig config;
+        if (deleteOnly)
+            config.SetMacros(std::make_unique<CNCMacro>("@Park", "G0 Z5", true));
+        const auto empty = [](CDialogMacros& dialog) {
+            EXPECT_EQ(Combo(dialog, kMacroName)->count(), 0);
+            EXPECT_EQ(Combo(dialog, kMacroName)->currentText(), "");
+            EXPECT_EQ(Text(dialog, kMacroCode), "");
+            for (const int id : {kMacroName, kMacroCode, kMacroOrigin}) {
+                auto* control = dialog.findChild<QWidget*>(ControlDialog::ControlName(id));
+                ASSERT_NE(control, nullptr);
+                EXPECT_FALSE(control->isEnabled()) << id;
+            }
+        };
+        {
+            CDialogMacros dialog(config, messages);
+            ASSERT_TRUE(Confirm(
+                dialog,
+                [&] {
+                    if (deleteOnly) {
+                        EXPECT_TRUE(Combo(dialog, kMacroName)->isEnabled());
+                        Click(dialog, kMacroDelete);
+                    }
+                    empty(dialog);
+                },
+                kMacroOk));
+            EXPECT_EQ(dialog.WorkingCopy().Macros(), nullptr);
+        }
+        CDialogMacros dialog(config, messages);
+        dialog.show();
+        if (deleteOnly)
+            Click(dialog, kMacroDelete);
+        Click(dialog, kMacroNew);
+        EXPECT_EQ(Combo(dialog, kMacroName)->currentText(), "@Macro");
+        for (const int id : {kMacroName, kMacroCode, kMacroOrigin})
+            EXPECT_TRUE(dialog.findChild<QWidget*>(ControlDialog::ControlName(id))->isEnabled()) << id;
+        EXPECT_FALSE(Checked(dialog, kMacroOrigin));
+        dialog.hide();
+    }
 }
 
 // ---- Menu commands ----

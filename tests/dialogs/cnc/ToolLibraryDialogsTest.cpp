@@ -228,6 +228,52 @@ TEST(CDialogMaterial, WithNoMaterialChosenANewOneGoesToTheEndOfTheList) {
     EXPECT_EQ(dialog.Materials().current, 4);
 }
 
+// The value fields belong to the current material's row: scrolled out of view they are disabled
+// and show "- ? -", the name above them stays; scrolled back they show the values, a typed one
+// included. An unnamed material's row is pink until it has a name.
+TEST(CDialogMaterial, ValuesFollowTheCurrentRowAndAPlaceholderRowIsPink) {
+    const ToolTableScope scope;
+    using namespace MaterialControl;
+    CNCMaterialList list;
+    for (int i = 0; i < 12; ++i) {
+        list.editMaterial = CuttingMaterial(i == 1 ? "- ? -" : "M" + std::to_string(i));
+        list.Add();
+    }
+    list.SetCurrent(0);
+    CDialogMaterial dialog(list, gCNCConfig);
+    const auto nameColour = [&dialog](int row) {
+        return dialog.Control<CBkEdit>(kFirstName + row)->BackgroundColour();
+    };
+    const auto valueFields = [&dialog](bool enabled, const QString& text) {
+        for (const int id : {kVc, kFz1, kFz3, kFz10}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(dialog.Control<QLineEdit>(id)->isEnabled(), enabled);
+            if (id == kVc) {
+                EXPECT_EQ(TextOf(dialog, id), text);
+            } else if (!enabled) {
+                EXPECT_EQ(TextOf(dialog, id), QStringLiteral("- ? -"));
+            }
+        }
+    };
+    EXPECT_EQ(nameColour(1), QColor(255, 192, 192));
+    EXPECT_EQ(nameColour(2), QColor(255, 255, 255));
+    valueFields(true, QStringLiteral("200.0000"));
+    Type(dialog, kVc, "123.5");
+    Type(dialog, kFirstName + 1, "Brass");
+
+    Turn(dialog, -120); // the current material's row leaves the view
+    ASSERT_EQ(dialog.Rows().Pager().Top(), 1);
+    valueFields(false, QStringLiteral("- ? -"));
+    EXPECT_EQ(TextOf(dialog, kCurrentName), QStringLiteral("M0"));
+    EXPECT_EQ(nameColour(0), QColor(255, 255, 255)) << "the renamed row, now at the top";
+    EXPECT_DOUBLE_EQ(dialog.Materials().materials[0].vc, 123.5);
+
+    Turn(dialog, 120);
+    ASSERT_EQ(dialog.Rows().Pager().Top(), 0);
+    valueFields(true, QStringLiteral("123.5000"));
+    EXPECT_EQ(nameColour(0), QColor(204, 228, 247));
+}
+
 // ---- Tool storage ----------------------------------------------------------------------------------
 
 CNCToolTable Numbered(const std::vector<int32_t>& numbers) {
@@ -400,6 +446,43 @@ TEST(CDialogTools, OtherProblemsMayBeIgnored) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// "Calculate Cutting Parameter..." hands the calculator the chosen material only: without one
+// (none chosen, or a name the list lacks) it computes nothing, never with the list's first
+// material in its place.
+TEST(CDialogTools, CalculateWithoutAMaterialComputesNothing) {
+    const ToolTableScope scope;
+    using namespace ToolStorageControl;
+    gToolTable.materials.materials = {CuttingMaterial("Alu"), CuttingMaterial("Brass")};
+    gToolTable.materials.materials[1].vc = 150.0;
+    const struct {
+        const char* material;
+        QString vc; // as the calculator shows it
+    } cases[] = {
+        {"- ? -", QStringLiteral("- ? -")},
+        {"Gold", QStringLiteral("- ? -")},
+        {"Brass", QStringLiteral("150.0000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.material);
+        CNCToolTable table = Numbered({1});
+        table.materials = gToolTable.materials;
+        table.SetCurrent(0);
+        ToolStorageOptions options;
+        options.material = c.material;
+        QString shown;
+        ScriptedDialogRunner runner;
+        runner.script = [&shown](QDialog& dialog) {
+            if (auto* calc = dynamic_cast<CDialogMillCalc*>(&dialog))
+                shown = TextOf(*calc, MillCalcControl::kVc);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        CDialogTools dialog(table, options, {&runner, nullptr, nullptr, nullptr});
+        Click(dialog, kCalculate);
+        EXPECT_EQ(runner.runs, 1);
+        EXPECT_EQ(shown, c.vc);
+    }
 }
 
 TEST(CDialogTools, ThirteenToolsScrollOneRowPerNotch) {
