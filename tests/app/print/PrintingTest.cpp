@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "app/view/PrintPaper.h"
 #include "app/view/Printing.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/ToolOutput.h"
 
 namespace {
 
@@ -82,14 +82,6 @@ TEST(PrintPaper, TheTrueScaleBoxPrintsAModelUnitAsScaleMillimetres) {
     EXPECT_TRUE(TrueScalePrintBox(empty, 297, 210, 1).IsEmpty());
 }
 
-std::string RunTool(const char* program, const QStringList& arguments) {
-    QProcess process;
-    process.start(QString::fromUtf8(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
-
 // The longest run of dark pixels in any row of a binary PGM of the page.
 int LongestDarkRun(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -144,10 +136,10 @@ TEST_F(PrintToPdf, TheRulerPrintsAtTrueScaleOnALandscapeA4Page) {
     ASSERT_TRUE(PrintModelPage(document_, printer, job.view, problem)) << problem;
     EXPECT_EQ(document_.CurrentDevice(), &screen_) << "the screen device is current again";
 
-    const std::string info = RunTool(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)});
+    const std::string info = ToolOutput(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)});
     EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
-    RunTool(QUILLMAR_PDFTOPPM,
-            {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("page")});
+    ToolOutput(QUILLMAR_PDFTOPPM,
+               {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("page")});
     const int length = LongestDarkRun(folder_.filePath("page-1.pgm").toStdString());
     EXPECT_NEAR(length, 1000, 5) << "100 mm at ten dots a millimetre";
 }
@@ -163,10 +155,10 @@ TEST_F(PrintToPdf, AScaleOfTwoPrintsTheRulerTwiceAsLongOnA3) {
     ConfigurePrinter(printer, job);
     std::string problem;
     ASSERT_TRUE(PrintModelPage(document_, printer, job.view, problem)) << problem;
-    EXPECT_NE(RunTool(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)}).find("1191 x 842 pts (A3)"),
+    EXPECT_NE(ToolOutput(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)}).find("1191 x 842 pts (A3)"),
               std::string::npos);
-    RunTool(QUILLMAR_PDFTOPPM,
-            {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("p")});
+    ToolOutput(QUILLMAR_PDFTOPPM,
+               {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("p")});
     EXPECT_NEAR(LongestDarkRun(folder_.filePath("p-1.pgm").toStdString()), 2000, 8);
 }
 
