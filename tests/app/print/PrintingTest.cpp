@@ -82,6 +82,41 @@ TEST(PrintPaper, TheTrueScaleBoxPrintsAModelUnitAsScaleMillimetres) {
     EXPECT_TRUE(TrueScalePrintBox(empty, 297, 210, 1).IsEmpty());
 }
 
+TEST(PrintPaper, TheFitToPageBoxHoldsTheModelWithAMarginInTheSheetsProportions) {
+    struct Case {
+        float x0, x1, y0, y1;
+        double sheetWidth, sheetHeight;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 50, 297, 210},   // wider than the sheet: the height grows
+        {0, 100, 0, 50, 210, 297},   // portrait: the height grows more
+        {-10, 10, 0, 200, 297, 210}, // tall: the width grows
+        {5, 5, 7, 7, 400, 300},      // a single point still gets an extent
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " x " << c.y0 << ".." << c.y1);
+        GBox2 model;
+        model.xmin = c.x0;
+        model.xmax = c.x1;
+        model.ymin = c.y0;
+        model.ymax = c.y1;
+        const GBox2 box = FitToPageBox(model, c.sheetWidth, c.sheetHeight);
+        const double margin = 0.02 * ((c.x1 - c.x0) + (c.y1 - c.y0));
+        EXPECT_LE(box.xmin, c.x0 - margin + 1e-3);
+        EXPECT_GE(box.xmax, c.x1 + margin - 1e-3);
+        EXPECT_LE(box.ymin, c.y0 - margin + 1e-3);
+        EXPECT_GE(box.ymax, c.y1 + margin - 1e-3);
+        EXPECT_NEAR((box.xmax - box.xmin) / (box.ymax - box.ymin), c.sheetWidth / c.sheetHeight, 1e-4);
+        EXPECT_NEAR((box.xmin + box.xmax) / 2, (c.x0 + c.x1) / 2, 1e-3);
+        EXPECT_NEAR((box.ymin + box.ymax) / 2, (c.y0 + c.y1) / 2, 1e-3);
+        // One side is exactly the grown model's: the model fills the sheet but for the margin.
+        const bool widthTight = std::abs((box.xmax - box.xmin) - (c.x1 - c.x0 + 2 * margin)) < 1e-3;
+        const bool heightTight = std::abs((box.ymax - box.ymin) - (c.y1 - c.y0 + 2 * margin)) < 1e-3;
+        EXPECT_TRUE(widthTight || heightTight || (c.x0 == c.x1 && c.y0 == c.y1));
+    }
+    EXPECT_TRUE(FitToPageBox(GBox2(), 297, 210).IsEmpty());
+}
+
 // The longest run of dark pixels in any row of a binary PGM of the page.
 int LongestDarkRun(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
