@@ -45,6 +45,8 @@ public:
     PreviewSheet(GKernova& modeler, GGDIDevice& device) : modeler_(modeler), device_(device) {}
 
     std::function<void()> viewChanged; // a pan or a zoom by the mouse
+    std::function<bool()> camSymbols;  // the dialog's "CAM Symbols" box
+    double paperWidthMm = 297.0;       // the sheet's horizontal side
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,7 +54,15 @@ protected:
         device_.SetViewport(0, 0, width(), height());
         device_.SetDrawingContext(&painter);
         {
+            // The sheet shows what the printer will get with the dialog's choices, while the
+            // program's own switches stay as they are until OK.
+            const CamSymbolsScope cam(camSymbols ? camSymbols() : PrintCamSymbols());
             const CurrentDeviceScope current(modeler_, &device_);
+            // Marks and symbols print as large as on screen (10 pixels of 1/96 inch); the sheet
+            // shows them at that size in its own scale.
+            const double screenPixelsAcross = paperWidthMm / 25.4 * 96.0;
+            if (screenPixelsAcross > 0.0)
+                device_.SetMarkUnit(10.0 * device_.UnitsPerPixel() * width() / screenPixelsAcross);
             device_.FillClient(CurrentDrawStyle().background);
             device_.DrawModelPlain();
         }
@@ -159,8 +169,9 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     AddControl(kDenominator, new QLineEdit, QRect(72, 137, 40, 12));
     areas_->addButton(AddRadio(*this, kFitToPage, Text(AppStringId::PrintFitToPage), QRect(14, 155, 110, 10)),
                       kFitToPage);
-    AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10))
-        ->setChecked(camSymbols);
+    auto* cam =
+        AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10));
+    cam->setChecked(camSymbols);
     AddControl(-1, new QLabel(Text(AppStringId::PrintCopies)), QRect(7, 203, 78, 9));
     auto* copies = AddControl(kCopies, new QSpinBox, QRect(88, 201, 40, 12));
     copies->setRange(1, 999);
@@ -170,6 +181,8 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     AddControl(kPreviewFrame, new QWidget, QRect(140, 25, 253, 200))->hide();
     auto* sheet = new PreviewSheet(modeler_, *preview_);
     previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
+    sheet->camSymbols = [cam] { return cam->isChecked(); };
+    connect(cam, &QCheckBox::toggled, sheet, [sheet] { sheet->update(); });
     sheet->viewChanged = [this] {
         view_.trueScale = 0;
         for (QAbstractButton* button : areas_->buttons())
@@ -315,6 +328,7 @@ void CDialogPrint::UpdatePaper() {
         ->setText(QString::fromStdString(PaperLabel(choice_.paperName, paper_)));
     view_.pwidth = paper_.width;
     view_.pheight = paper_.height;
+    static_cast<PreviewSheet*>(previewWidget_)->paperWidthMm = paper_.width / 10.0;
     PlacePreview();
 }
 

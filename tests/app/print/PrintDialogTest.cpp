@@ -2,8 +2,11 @@
 // label follows the orientation, no printer prints nothing with a message, and the "PDF file"
 // entry prints the page with the copies chosen; the drawing's device is current again after.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -22,6 +25,8 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
+#include "model/DrawStyle.h"
+#include "modeler/GKernova.h"
 #include "platform/ScriptedServices.h"
 #include "tests/support/ToolOutput.h"
 #include "tests/support/UiLanguageScope.h"
@@ -270,6 +275,81 @@ TEST_F(PrintDialog, FitToPagePrintsTheWholeRectangleWithinThePage) {
                            double(ink.box.height()) / ink.page.height()),
                   0.8);
     }
+}
+
+// The dark pixels in the middle third of a sheet, where the fitted outline does not reach.
+int DarkPixelsInTheMiddle(const QImage& image) {
+    int dark = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+        for (int x = image.width() / 3; x < image.width() * 2 / 3; ++x)
+            dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    return dark;
+}
+
+// A milling operation whose marker stands inside its outline: "CAM Symbols" decides whether the
+// marker prints, and the preview shows it as the PDF prints it, at the same size on the sheet;
+// the program's switches change only with OK.
+TEST_F(PrintDialog, ThePreviewAndThePdfAgreeOnCamSymbols) {
+    std::ifstream in(QUILLMAR_MILL_MODEL);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string unplaced = "10000000000.0000000000";
+    // The set's position, cx and cy, placed in the middle of the outline 50 x 30.
+    for (const char* at : {"25.0000000000", "15.0000000000"}) {
+        const std::size_t place = text.find(unplaced);
+        ASSERT_NE(place, std::string::npos);
+        text.replace(place, unplaced.size(), at);
+    }
+    const QString model = folder_.filePath("mill.riro");
+    std::ofstream(model.toStdString()) << text;
+    ASSERT_TRUE(document_.OnOpenDocument(model.toStdString()));
+    {
+        const GKernovaActivation active(document_);
+        SetPrintCamSymbols(false);
+    }
+
+    int preview[2] = {0, 0};
+    int printed[2] = {0, 0};
+    int previewArea = 0; // pixels of the sheet
+    int printedArea = 0;
+    for (const bool cam : {false, true}) {
+        SCOPED_TRACE(cam ? "CAM Symbols" : "without");
+        setup_.printPdf = folder_.filePath(cam ? "cam.pdf" : "plain.pdf").toStdString();
+        dialogs_.script = [&](QDialog& dialog) {
+            CDialogPrint& print = Print(dialog);
+            print.Control<QRadioButton>(print_ids::kFitToPage)->click();
+            print.Control<QCheckBox>(print_ids::kCamSymbols)->setChecked(cam);
+            const QImage sheet = print.Control<QWidget>(print_ids::kPreview)->grab().toImage();
+            preview[cam] = DarkPixelsInTheMiddle(sheet);
+            previewArea = sheet.width() * sheet.height();
+            EXPECT_FALSE(PrintCamSymbols()) << "the box alone does not change the program's switch";
+            print.Control<QPushButton>(1)->click();
+            return print.result();
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+        EXPECT_EQ(PrintCamSymbols(), cam);
+        {
+            // The drawing's style, which the machining origin reads when it prints.
+            const GKernovaActivation active(document_);
+            EXPECT_EQ(CurrentDrawStyle().printCamSymbols, cam);
+            SetPrintCamSymbols(false);
+        }
+        const QString page = folder_.filePath(cam ? "cam" : "plain");
+        ToolOutput(QUILLMAR_PDFTOPPM,
+                   {"-r", "50", "-gray", "-singlefile", QString::fromStdString(setup_.printPdf), page});
+        const QImage paper(page + ".pgm");
+        printed[cam] = DarkPixelsInTheMiddle(paper);
+        printedArea = paper.width() * paper.height();
+    }
+    EXPECT_EQ(preview[0], 0);
+    EXPECT_EQ(printed[0], 0);
+    EXPECT_GT(preview[1], 20) << "the marker in the preview";
+    EXPECT_GT(printed[1], 20) << "the marker on paper";
+    // As large on the sheet as in the preview: the same share of the middle, within a factor 2.
+    const double previewShare = double(preview[1]) / (previewArea > 0 ? previewArea : 1);
+    const double printedShare = double(printed[1]) / (printedArea > 0 ? printedArea : 1);
+    EXPECT_GT(printedShare, previewShare / 2);
+    EXPECT_LT(printedShare, previewShare * 2);
 }
 
 } // namespace
