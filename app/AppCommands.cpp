@@ -407,7 +407,7 @@ void AppCommands::Print(QuillmarDoc& document) {
     const GKernovaActivation active(document);
     PrintJob job;
     {
-        CDialogPrint dialog(document, view->Device(), view->printChoice, gProgramOptions.print_CAM, printers,
+        CDialogPrint dialog(document, view->Device(), view->printChoice, PrintCamSymbols(), printers,
                             window_);
         // Cancel changes nothing of the drawing: the dialog worked on copies.
         if (RunDialog(dialog) != QDialog::Accepted)
@@ -415,7 +415,7 @@ void AppCommands::Print(QuillmarDoc& document) {
         job = dialog.Job();
         document.Print() = job.view;
         view->printChoice = dialog.Choice();
-        gProgramOptions.print_CAM = dialog.CamSymbols();
+        SetPrintCamSymbols(dialog.CamSymbols());
         if (!dialog.HasPrinter()) {
             Warn(*setup_.messages, AppStringId::PrintNoPrinter);
             return;

@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2   # the user interface's and the drawings' fonts (TrueType texts)
   libfreetype-dev libfontconfig-dev     # TrueType outlines, metrics and kerning; faces found by name
   libcurl4-openssl-dev  # the update check's https request
+  groff             # the manuals behind Help: groff -ms typesets them as PDF files (doc/manual)
 )
 program_only=false
 case "${1:-}" in

@@ -45,6 +45,8 @@ public:
     PreviewSheet(GKernova& modeler, GGDIDevice& device) : modeler_(modeler), device_(device) {}
 
     std::function<void()> viewChanged; // a pan or a zoom by the mouse
+    std::function<bool()> camSymbols;  // the dialog's "CAM Symbols" box
+    double paperWidthMm = 297.0;       // the sheet's horizontal side
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,7 +54,15 @@ protected:
         device_.SetViewport(0, 0, width(), height());
         device_.SetDrawingContext(&painter);
         {
+            // The sheet shows what the printer will get with the dialog's choices, while the
+            // program's own switches stay as they are until OK.
+            const CamSymbolsScope cam(camSymbols ? camSymbols() : PrintCamSymbols());
             const CurrentDeviceScope current(modeler_, &device_);
+            // Marks and symbols print as large as on screen (10 pixels of 1/96 inch); the sheet
+            // shows them at that size in its own scale.
+            const double screenPixelsAcross = paperWidthMm / 25.4 * 96.0;
+            if (screenPixelsAcross > 0.0)
+                device_.SetMarkUnit(10.0 * device_.UnitsPerPixel() * width() / screenPixelsAcross);
             device_.FillClient(CurrentDrawStyle().background);
             device_.DrawModelPlain();
         }
@@ -109,7 +119,7 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     // The printer: the system's, the default preselected (names compared without case), else the
     // first; the PDF file last.
     AddControl(-1, new QLabel(Text(AppStringId::PrintPrinter)), QRect(7, 9, 40, 9));
-    auto* printerBox = AddControl(kPrinter, new QComboBox, QRect(50, 7, 150, 80));
+    auto* printerBox = AddControl(kPrinter, new QComboBox, QRect(50, 7, 150, 12));
     int selected = -1;
     for (const std::string& name : printers.names) {
         printerBox->addItem(QString::fromStdString(name));
@@ -123,11 +133,11 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     }
     printerBox->setCurrentIndex(selected >= 0 ? selected : (printerBox->count() > 0 ? 0 : -1));
     connect(
-        AddControl(kProperties, new QPushButton(Text(AppStringId::PrintProperties)), QRect(205, 6, 60, 14)),
+        AddControl(kProperties, new QPushButton(Text(AppStringId::PrintProperties)), QRect(205, 6, 70, 14)),
         &QPushButton::clicked, this, &CDialogPrint::ShowPageSetup);
 
-    // Paper and orientation.
-    auto* paperBox = AddControl(kPaper, new QComboBox, QRect(50, 25, 60, 80));
+    // Paper and orientation; a combo box is one line high, its list drops over the dialog.
+    auto* paperBox = AddControl(kPaper, new QComboBox, QRect(50, 25, 60, 12));
     for (const PrintPaper& paper : kPrintPapers)
         paperBox->addItem(QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
     AddControl(kPaperLabel, new QLabel, QRect(115, 27, 150, 9));
@@ -152,16 +162,18 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
                  Text(frames == 0 ? AppStringId::CurrentWorkplane : AppStringId::PrintCurrentDrawing),
                  QRect(14, 111, 110, 10)),
         kCurrentDrawing);
-    areas_->addButton(AddRadio(*this, kScale, Text(AppStringId::PrintScale), QRect(14, 124, 50, 10)), kScale);
+    areas_->addButton(AddRadio(*this, kScale, Text(AppStringId::PrintScale), QRect(14, 124, 110, 10)),
+                      kScale);
     AddControl(kNumerator, new QLineEdit, QRect(22, 137, 40, 12));
     AddControl(-1, new QLabel(QStringLiteral(":")), QRect(65, 139, 5, 9));
     AddControl(kDenominator, new QLineEdit, QRect(72, 137, 40, 12));
     areas_->addButton(AddRadio(*this, kFitToPage, Text(AppStringId::PrintFitToPage), QRect(14, 155, 110, 10)),
                       kFitToPage);
-    AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10))
-        ->setChecked(camSymbols);
-    AddControl(-1, new QLabel(Text(AppStringId::PrintCopies)), QRect(7, 203, 70, 9));
-    auto* copies = AddControl(kCopies, new QSpinBox, QRect(80, 201, 40, 12));
+    auto* cam =
+        AddControl(kCamSymbols, new QCheckBox(Text(AppStringId::PrintCamSymbols)), QRect(7, 187, 125, 10));
+    cam->setChecked(camSymbols);
+    AddControl(-1, new QLabel(Text(AppStringId::PrintCopies)), QRect(7, 203, 78, 9));
+    auto* copies = AddControl(kCopies, new QSpinBox, QRect(88, 201, 40, 12));
     copies->setRange(1, 999);
     copies->setValue(1);
 
@@ -169,6 +181,8 @@ CDialogPrint::CDialogPrint(GKernova& modeler, GGDIDevice& screen, const PrintCho
     AddControl(kPreviewFrame, new QWidget, QRect(140, 25, 253, 200))->hide();
     auto* sheet = new PreviewSheet(modeler_, *preview_);
     previewWidget_ = AddControl(kPreview, sheet, QRect(140, 25, 253, 200));
+    sheet->camSymbols = [cam] { return cam->isChecked(); };
+    connect(cam, &QCheckBox::toggled, sheet, [sheet] { sheet->update(); });
     sheet->viewChanged = [this] {
         view_.trueScale = 0;
         for (QAbstractButton* button : areas_->buttons())
@@ -289,11 +303,19 @@ void CDialogPrint::SetPaper(const std::string& name) {
     UpdatePaper();
     if (initialised_ && view_.trueScale != 0)
         ApplyScale();
+    RefitWholeModel();
 }
 
 void CDialogPrint::SetLandscape(bool landscape) {
     landscape_ = landscape;
     UpdatePaper();
+    RefitWholeModel();
+}
+
+void CDialogPrint::RefitWholeModel() {
+    // The sheet changed its shape: the whole model is fitted to the new one.
+    if (initialised_ && Control<QRadioButton>(print_ids::kFitToPage)->isChecked())
+        ApplyArea(print_ids::kFitToPage);
 }
 
 void CDialogPrint::UpdatePaper() {
@@ -306,6 +328,7 @@ void CDialogPrint::UpdatePaper() {
         ->setText(QString::fromStdString(PaperLabel(choice_.paperName, paper_)));
     view_.pwidth = paper_.width;
     view_.pheight = paper_.height;
+    static_cast<PreviewSheet*>(previewWidget_)->paperWidthMm = paper_.width / 10.0;
     PlacePreview();
 }
 
@@ -362,9 +385,11 @@ void CDialogPrint::ApplyArea(int radioId) {
             }
             break;
         }
-        case kFitToPage:
-            preview_->FitBox(modeler_.ModelBox());
+        case kFitToPage: {
+            const GViewport& port = preview_->Viewport();
+            preview_->FitBox(FitToPageBox(modeler_.ModelBox(), port.width, port.height));
             break;
+        }
         default:
             break;
         }

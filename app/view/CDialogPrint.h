@@ -74,6 +74,7 @@ public:
 
 private:
     void UpdatePaper();
+    void RefitWholeModel();
     void ApplyScale();
     void ShowPageSetup();
     void PlacePreview();

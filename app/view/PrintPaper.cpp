@@ -42,3 +42,22 @@ GBox2 TrueScalePrintBox(const GBox2& box, double widthMm, double heightMm, doubl
     scaled.ymax = static_cast<float>(cy + dy * factor / 2.0);
     return scaled;
 }
+
+GBox2 FitToPageBox(const GBox2& model, double sheetWidth, double sheetHeight) {
+    if (model.IsEmpty() || !(sheetWidth > 0.0) || !(sheetHeight > 0.0))
+        return model;
+    GBox2 box = model;
+    box.Grow(0.02 * ((box.xmax - box.xmin) + (box.ymax - box.ymin)));
+    // A point or a line without width still gets an extent to fit.
+    const double dx = std::max<double>(box.xmax - box.xmin, 1.0);
+    const double dy = std::max<double>(box.ymax - box.ymin, 1.0);
+    const double width = std::max(dx, dy * sheetWidth / sheetHeight);
+    const double height = std::max(dy, dx * sheetHeight / sheetWidth);
+    const double cx = (double(box.xmin) + box.xmax) / 2.0;
+    const double cy = (double(box.ymin) + box.ymax) / 2.0;
+    box.xmin = static_cast<float>(cx - width / 2.0);
+    box.xmax = static_cast<float>(cx + width / 2.0);
+    box.ymin = static_cast<float>(cy - height / 2.0);
+    box.ymax = static_cast<float>(cy + height / 2.0);
+    return box;
+}

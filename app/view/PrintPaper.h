@@ -1,5 +1,6 @@
 // The print dialog's paper arithmetic: the sheets A0 to A6, their sides by orientation, the
-// paper label, and the print box that prints one model millimetre as `scale` millimetres.
+// paper label, the print box that prints one model millimetre as `scale` millimetres, and the
+// one that puts the whole model on the sheet.
 // Plain C++.
 #pragma once
 
@@ -54,3 +55,10 @@ struct PrintChoice {
 // min(width / box width, height / box height) / scale. An empty box, a box without extent or a
 // scale that is not positive stays as it is.
 GBox2 TrueScalePrintBox(const GBox2& box, double widthMm, double heightMm, double scale);
+
+// The print box of "Fit to Page": the model's box grown on every side by 2 % of the sum of its
+// width and height (as the drawing view shows the whole model), so that lines on the model's
+// edge keep their full width on paper, then widened about its centre to the proportions of the
+// sheet (width : height), so that the model sits in the middle of the page. An empty box or a
+// sheet without extent leaves the box as it is.
+GBox2 FitToPageBox(const GBox2& model, double sheetWidth, double sheetHeight);

@@ -7,6 +7,8 @@
 #include <QPrinter>
 
 #include "app/GGDIDevice.h"
+#include "model/DrawStyle.h"
+#include "model/ProgramOptions.h"
 #include "modeler/GKernova.h"
 
 CurrentDeviceScope::CurrentDeviceScope(GKernova& modeler, GDevice* device)
@@ -18,6 +20,25 @@ CurrentDeviceScope::CurrentDeviceScope(GKernova& modeler, GDevice* device)
 CurrentDeviceScope::~CurrentDeviceScope() {
     if (modeler_.CurrentDevice() != previous_)
         modeler_.AttachDevice(previous_);
+}
+
+bool PrintCamSymbols() {
+    return gProgramOptions.print_CAM;
+}
+
+void SetPrintCamSymbols(bool on) {
+    gProgramOptions.print_CAM = on;
+    CurrentDrawStyle().printCamSymbols = on;
+}
+
+CamSymbolsScope::CamSymbolsScope(bool on)
+    : option_(gProgramOptions.print_CAM), style_(CurrentDrawStyle().printCamSymbols) {
+    SetPrintCamSymbols(on);
+}
+
+CamSymbolsScope::~CamSymbolsScope() {
+    gProgramOptions.print_CAM = option_;
+    CurrentDrawStyle().printCamSymbols = style_;
 }
 
 void ConfigurePrinter(QPrinter& printer, const PrintJob& job) {
@@ -68,6 +89,8 @@ bool PrintModelPage(GKernova& modeler, QPrinter& printer, const PrintView& view,
         device.SetViewFrame(view.frame);
         if (!box.IsEmpty())
             device.FitBox(box);
+        // Marks and symbols (points, machining markers, the origin) as large as on screen.
+        device.SetMarkUnit(device.GetMarkUnit() * pixelsPerScreenPixel);
         device.DrawModelPlain();
     }
     device.SetDrawingContext(nullptr);

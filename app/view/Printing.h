@@ -34,6 +34,25 @@ void ConfigurePrinter(QPrinter& printer, const PrintJob& job);
 // printer could not be started.
 bool PrintModelPage(GKernova& modeler, QPrinter& printer, const PrintView& view, std::string& problem);
 
+// Whether machining objects print: the program option and the drawing style's switch that the
+// machining objects and the machining origin read when they are output.
+bool PrintCamSymbols();
+void SetPrintCamSymbols(bool on);
+
+// Sets the CAM switches for the length of a scope (the print dialog's preview draws with its
+// check box's state) and restores them on every path.
+class CamSymbolsScope {
+public:
+    explicit CamSymbolsScope(bool on);
+    ~CamSymbolsScope();
+    CamSymbolsScope(const CamSymbolsScope&) = delete;
+    CamSymbolsScope& operator=(const CamSymbolsScope&) = delete;
+
+private:
+    bool option_;
+    bool style_;
+};
+
 // Sets the modeler's current device for the length of a scope and restores the previous one on
 // every path.
 class CurrentDeviceScope {

@@ -4,6 +4,8 @@
 #   HelpProgramTest.sh CASE PROGRAM PYTHON HTTPS_SERVER
 # Cases:
 #   manual         User Manual without the file: message 452; with it: the opener gets its path
+#   manuals_built  the program in the build tree's bin/, with no install folder named, opens the
+#                  typeset Quick Start in English and the User Manual in German from share/quillmar
 #   update_newer   the start-up check against a loopback server naming 2.14.2 shows "Update Check"
 #   update_silent  a server that never answers: the menu's check returns at once, the keyboard
 #                  overview opens meanwhile, and the failure is reported within 20 seconds
@@ -26,6 +28,15 @@ help_item() {
   xdotool key --delay 300 alt+h $downs Return
 }
 
+# A recording opener in place of the desktop's: each path it is given becomes a line of
+# $work/opened.
+use_recording_opener() {
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  export PATH=$work/bin:$PATH
+}
+
 # A loopback HTTPS server with a certificate of its own; sets the update address for the program.
 serve_update() {
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
@@ -38,11 +49,7 @@ serve_update() {
 
 case $case_name in
 manual)
-  # A recording opener in place of the desktop's.
-  mkdir -p "$work/bin"
-  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
-  chmod +x "$work/bin/xdg-open"
-  export PATH=$work/bin:$PATH
+  use_recording_opener
   start_program "$program"
   pid=$!
   wait_for_window Quillmar
@@ -56,6 +63,26 @@ manual)
   wait_until 30 "the opener to receive the manual" test -s "$work/opened"
   [ "$(cat "$work/opened")" = "$QUILLMAR_INSTALL_DIR/User_Manual.pdf" ] || fail "opened: $(cat "$work/opened")"
   stop_program "$pid" TERM
+  ;;
+manuals_built)
+  use_recording_opener
+  # The program finds its data beside its own folder, as an installed program does.
+  unset QUILLMAR_INSTALL_DIR
+  share=$(cd "$(dirname "$program")/../share/quillmar" && pwd)
+  for run in "1033 1 Quick_Start.pdf" "1031 2 Bedienungsanleitung.pdf"; do
+    read -r language item file <<<"$run"
+    printf '[General]\nLanguage=%s\n' "$language" >"$HOME/.config/Quillmar/Quillmar.conf"
+    rm -f "$work/opened"
+    start_program "$program"
+    pid=$!
+    wait_for_window Quillmar
+    main_window=$window
+    help_item "$item"
+    wait_until 30 "the opener to receive $file" test -s "$work/opened"
+    [ "$(cat "$work/opened")" = "$share/$file" ] || fail "opened: $(cat "$work/opened")"
+    pdfinfo "$share/$file" | grep -Eq '^Pages: +[1-9]' || fail "$file has no pages"
+    stop_program "$pid" TERM
+  done
   ;;
 update_newer)
   serve_update answer 2.14.2

@@ -2,9 +2,14 @@
 // label follows the orientation, no printer prints nothing with a message, and the "PDF file"
 // entry prints the page with the copies chosen; the drawing's device is current again after.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +26,10 @@
 #include "app/document/QuillmarDoc.h"
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
+#include "model/DrawStyle.h"
+#include "modeler/GKernova.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/ToolOutput.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -219,6 +227,226 @@ TEST_F(PrintDialog, ThePreviewFollowsTheAreaChoicesPansWithTheMiddleButtonAndZoo
     EXPECT_NEAR(stored.ymin, atOk.ymin, 1e-3);
     EXPECT_NEAR(stored.ymax, atOk.ymax, 1e-3);
     EXPECT_EQ(stored.trueScale, 0);
+// The dialog as the user sees it in either language: every control inside the dialog, none
+// covering another (a control may lie wholly inside a group box), every text fitting its control,
+// combo boxes one line high, and the chosen printer's name shown in its box.
+TEST_F(PrintDialog, TheControlsLieSideBySideAndTheChosenPrinterIsShown) {
+    setup_.printers = [] { return PrinterChoices{{"Office Laser", "Plotter"}, "plotter", false}; };
+    for (const int32_t language : {1, 0}) {
+        SCOPED_TRACE(language);
+        const UiLanguageScope scope(language);
+        dialogs_.script = [&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            const auto* printer = Print(dialog).Control<QComboBox>(print_ids::kPrinter);
+            EXPECT_EQ(printer->currentText(), "Plotter") << "the default printer, compared without case";
+            std::vector<QWidget*> controls;
+            for (QWidget* child : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible())
+                    controls.push_back(child);
+            }
+            const QRect inside = dialog.rect();
+            for (QWidget* control : controls) {
+                const QString name = control->objectName() + " " + control->metaObject()->className();
+                EXPECT_TRUE(inside.contains(control->geometry())) << name.toStdString();
+                // Every text fits its control in the dialog's font.
+                if (auto* button = qobject_cast<QPushButton*>(control)) {
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
+                        << name.toStdString();
+                } else if (qobject_cast<QAbstractButton*>(control) != nullptr ||
+                           qobject_cast<QLabel*>(control) != nullptr) {
+                    EXPECT_LE(control->sizeHint().width(), control->width()) << name.toStdString();
+                }
+                if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                    EXPECT_LE(combo->height(), combo->sizeHint().height() * 3 / 2) << name.toStdString();
+                }
+            }
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                    const QRect a = controls[i]->geometry();
+                    const QRect b = controls[j]->geometry();
+                    const bool grouped =
+                        (qobject_cast<QGroupBox*>(controls[i]) != nullptr && a.contains(b)) ||
+                        (qobject_cast<QGroupBox*>(controls[j]) != nullptr && b.contains(a));
+                    EXPECT_TRUE(grouped || !a.intersects(b))
+                        << controls[i]->objectName().toStdString() << " "
+                        << controls[i]->metaObject()->className() << " covers "
+                        << controls[j]->objectName().toStdString() << " "
+                        << controls[j]->metaObject()->className();
+                }
+            }
+            return static_cast<int>(QDialog::Rejected);
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+    }
+}
+
+// The dark pixels of a page rendered by pdftoppm: their bounding box and, for its four sides,
+// how much of each side's length is inked.
+struct Ink {
+    QRect box;
+    QSize page;
+    double top = 0, bottom = 0, left = 0, right = 0; // inked share of the side, 0 to 1
+};
+
+Ink InkOf(const QString& pgm) {
+    const QImage image(pgm);
+    EXPECT_FALSE(image.isNull()) << pgm.toStdString();
+    Ink ink;
+    ink.page = image.size();
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (dark(x, y))
+                ink.box |= QRect(x, y, 1, 1);
+    if (ink.box.isEmpty())
+        return ink;
+    // A side counts as inked where a dark pixel lies within two pixels of it.
+    const auto rowShare = [&](int y0, int step) {
+        int inked = 0;
+        for (int x = ink.box.left(); x <= ink.box.right(); ++x) {
+            bool any = false;
+            for (int d = 0; d < 3; ++d)
+                any = any || dark(x, y0 + step * d);
+            inked += any ? 1 : 0;
+        }
+        return double(inked) / ink.box.width();
+    };
+    const auto columnShare = [&](int x0, int step) {
+        int inked = 0;
+        for (int y = ink.box.top(); y <= ink.box.bottom(); ++y) {
+            bool any = false;
+            for (int d = 0; d < 3; ++d)
+                any = any || dark(x0 + step * d, y);
+            inked += any ? 1 : 0;
+        }
+        return double(inked) / ink.box.height();
+    };
+    ink.top = rowShare(ink.box.top(), 1);
+    ink.bottom = rowShare(ink.box.bottom(), -1);
+    ink.left = columnShare(ink.box.left(), 1);
+    ink.right = columnShare(ink.box.right(), -1);
+    return ink;
+}
+
+// "Fit to Page" prints the whole model on the sheet: the rectangle 100 x 50 keeps all four sides,
+// in its proportions, clear of the page's edges and in the middle, in either orientation (turned
+// after the choice).
+TEST_F(PrintDialog, FitToPagePrintsTheWholeRectangleWithinThePage) {
+    ASSERT_TRUE(document_.OnOpenDocument(QUILLMAR_RECT_MODEL));
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        setup_.printPdf =
+            folder_.filePath(landscape ? "fit-landscape.pdf" : "fit-portrait.pdf").toStdString();
+        dialogs_.script = [&](QDialog& dialog) {
+            CDialogPrint& print = Print(dialog);
+            // The sheet turned after the choice is fitted again.
+            print.Control<QRadioButton>(print_ids::kFitToPage)->click();
+            print.Control<QRadioButton>(landscape ? print_ids::kLandscape : print_ids::kPortrait)->click();
+            print.Control<QPushButton>(1)->click();
+            return print.result();
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+        ASSERT_TRUE(messages_.shown.empty());
+        const QString page = folder_.filePath("fit");
+        ToolOutput(QUILLMAR_PDFTOPPM,
+                   {"-r", "50", "-gray", "-singlefile", QString::fromStdString(setup_.printPdf), page});
+        const Ink ink = InkOf(page + ".pgm");
+        ASSERT_FALSE(ink.box.isEmpty()) << "nothing printed";
+        EXPECT_GE(ink.top, 0.9);
+        EXPECT_GE(ink.bottom, 0.9);
+        EXPECT_GE(ink.left, 0.9);
+        EXPECT_GE(ink.right, 0.9);
+        EXPECT_NEAR(double(ink.box.width()) / ink.box.height(), 2.0, 0.1);
+        EXPECT_GT(ink.box.left(), 0);
+        EXPECT_GT(ink.box.top(), 0);
+        EXPECT_LT(ink.box.right(), ink.page.width() - 1);
+        EXPECT_LT(ink.box.bottom(), ink.page.height() - 1);
+        // In the middle of the page.
+        EXPECT_NEAR(ink.box.left(), ink.page.width() - 1 - ink.box.right(), ink.page.width() / 50);
+        EXPECT_NEAR(ink.box.top(), ink.page.height() - 1 - ink.box.bottom(), ink.page.height() / 50);
+        // Fitted: the rectangle fills the page's width or height but for a margin.
+        EXPECT_GT(std::max(double(ink.box.width()) / ink.page.width(),
+                           double(ink.box.height()) / ink.page.height()),
+                  0.8);
+    }
+}
+
+// The dark pixels in the middle third of a sheet, where the fitted outline does not reach.
+int DarkPixelsInTheMiddle(const QImage& image) {
+    int dark = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+        for (int x = image.width() / 3; x < image.width() * 2 / 3; ++x)
+            dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    return dark;
+}
+
+// A milling operation whose marker stands inside its outline: "CAM Symbols" decides whether the
+// marker prints, and the preview shows it as the PDF prints it, at the same size on the sheet;
+// the program's switches change only with OK.
+TEST_F(PrintDialog, ThePreviewAndThePdfAgreeOnCamSymbols) {
+    std::ifstream in(QUILLMAR_MILL_MODEL);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string unplaced = "10000000000.0000000000";
+    // The set's position, cx and cy, placed in the middle of the outline 50 x 30.
+    for (const char* at : {"25.0000000000", "15.0000000000"}) {
+        const std::size_t place = text.find(unplaced);
+        ASSERT_NE(place, std::string::npos);
+        text.replace(place, unplaced.size(), at);
+    }
+    const QString model = folder_.filePath("mill.riro");
+    std::ofstream(model.toStdString()) << text;
+    ASSERT_TRUE(document_.OnOpenDocument(model.toStdString()));
+    {
+        const GKernovaActivation active(document_);
+        SetPrintCamSymbols(false);
+    }
+
+    int preview[2] = {0, 0};
+    int printed[2] = {0, 0};
+    int previewArea = 0; // pixels of the sheet
+    int printedArea = 0;
+    for (const bool cam : {false, true}) {
+        SCOPED_TRACE(cam ? "CAM Symbols" : "without");
+        setup_.printPdf = folder_.filePath(cam ? "cam.pdf" : "plain.pdf").toStdString();
+        dialogs_.script = [&](QDialog& dialog) {
+            CDialogPrint& print = Print(dialog);
+            print.Control<QRadioButton>(print_ids::kFitToPage)->click();
+            print.Control<QCheckBox>(print_ids::kCamSymbols)->setChecked(cam);
+            const QImage sheet = print.Control<QWidget>(print_ids::kPreview)->grab().toImage();
+            preview[cam] = DarkPixelsInTheMiddle(sheet);
+            previewArea = sheet.width() * sheet.height();
+            EXPECT_FALSE(PrintCamSymbols()) << "the box alone does not change the program's switch";
+            print.Control<QPushButton>(1)->click();
+            return print.result();
+        };
+        AppCommands commands(setup_, nullptr);
+        commands.Print(document_);
+        EXPECT_EQ(PrintCamSymbols(), cam);
+        {
+            // The drawing's style, which the machining origin reads when it prints.
+            const GKernovaActivation active(document_);
+            EXPECT_EQ(CurrentDrawStyle().printCamSymbols, cam);
+            SetPrintCamSymbols(false);
+        }
+        const QString page = folder_.filePath(cam ? "cam" : "plain");
+        ToolOutput(QUILLMAR_PDFTOPPM,
+                   {"-r", "50", "-gray", "-singlefile", QString::fromStdString(setup_.printPdf), page});
+        const QImage paper(page + ".pgm");
+        printed[cam] = DarkPixelsInTheMiddle(paper);
+        printedArea = paper.width() * paper.height();
+    }
+    EXPECT_EQ(preview[0], 0);
+    EXPECT_EQ(printed[0], 0);
+    EXPECT_GT(preview[1], 20) << "the marker in the preview";
+    EXPECT_GT(printed[1], 20) << "the marker on paper";
+    // As large on the sheet as in the preview: the same share of the middle, within a factor 2.
+    const double previewShare = double(preview[1]) / (previewArea > 0 ? previewArea : 1);
+    const double printedShare = double(printed[1]) / (printedArea > 0 ? printedArea : 1);
+    EXPECT_GT(printedShare, previewShare / 2);
+    EXPECT_LT(printedShare, previewShare * 2);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "app/view/PrintPaper.h"
 #include "app/view/Printing.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/ToolOutput.h"
 
 namespace {
 
@@ -82,12 +82,39 @@ TEST(PrintPaper, TheTrueScaleBoxPrintsAModelUnitAsScaleMillimetres) {
     EXPECT_TRUE(TrueScalePrintBox(empty, 297, 210, 1).IsEmpty());
 }
 
-std::string RunTool(const char* program, const QStringList& arguments) {
-    QProcess process;
-    process.start(QString::fromUtf8(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
+TEST(PrintPaper, TheFitToPageBoxHoldsTheModelWithAMarginInTheSheetsProportions) {
+    struct Case {
+        float x0, x1, y0, y1;
+        double sheetWidth, sheetHeight;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 50, 297, 210},   // wider than the sheet: the height grows
+        {0, 100, 0, 50, 210, 297},   // portrait: the height grows more
+        {-10, 10, 0, 200, 297, 210}, // tall: the width grows
+        {5, 5, 7, 7, 400, 300},      // a single point still gets an extent
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " x " << c.y0 << ".." << c.y1);
+        GBox2 model;
+        model.xmin = c.x0;
+        model.xmax = c.x1;
+        model.ymin = c.y0;
+        model.ymax = c.y1;
+        const GBox2 box = FitToPageBox(model, c.sheetWidth, c.sheetHeight);
+        const double margin = 0.02 * ((c.x1 - c.x0) + (c.y1 - c.y0));
+        EXPECT_LE(box.xmin, c.x0 - margin + 1e-3);
+        EXPECT_GE(box.xmax, c.x1 + margin - 1e-3);
+        EXPECT_LE(box.ymin, c.y0 - margin + 1e-3);
+        EXPECT_GE(box.ymax, c.y1 + margin - 1e-3);
+        EXPECT_NEAR((box.xmax - box.xmin) / (box.ymax - box.ymin), c.sheetWidth / c.sheetHeight, 1e-4);
+        EXPECT_NEAR((box.xmin + box.xmax) / 2, (c.x0 + c.x1) / 2, 1e-3);
+        EXPECT_NEAR((box.ymin + box.ymax) / 2, (c.y0 + c.y1) / 2, 1e-3);
+        // One side is exactly the grown model's: the model fills the sheet but for the margin.
+        const bool widthTight = std::abs((box.xmax - box.xmin) - (c.x1 - c.x0 + 2 * margin)) < 1e-3;
+        const bool heightTight = std::abs((box.ymax - box.ymin) - (c.y1 - c.y0 + 2 * margin)) < 1e-3;
+        EXPECT_TRUE(widthTight || heightTight || (c.x0 == c.x1 && c.y0 == c.y1));
+    }
+    EXPECT_TRUE(FitToPageBox(GBox2(), 297, 210).IsEmpty());
 }
 
 // The longest run of dark pixels in any row of a binary PGM of the page.
@@ -144,10 +171,10 @@ TEST_F(PrintToPdf, TheRulerPrintsAtTrueScaleOnALandscapeA4Page) {
     ASSERT_TRUE(PrintModelPage(document_, printer, job.view, problem)) << problem;
     EXPECT_EQ(document_.CurrentDevice(), &screen_) << "the screen device is current again";
 
-    const std::string info = RunTool(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)});
+    const std::string info = ToolOutput(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)});
     EXPECT_NE(info.find("Page size:       842 x 595 pts (A4)"), std::string::npos) << info;
-    RunTool(QUILLMAR_PDFTOPPM,
-            {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("page")});
+    ToolOutput(QUILLMAR_PDFTOPPM,
+               {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("page")});
     const int length = LongestDarkRun(folder_.filePath("page-1.pgm").toStdString());
     EXPECT_NEAR(length, 1000, 5) << "100 mm at ten dots a millimetre";
 }
@@ -163,10 +190,10 @@ TEST_F(PrintToPdf, AScaleOfTwoPrintsTheRulerTwiceAsLongOnA3) {
     ConfigurePrinter(printer, job);
     std::string problem;
     ASSERT_TRUE(PrintModelPage(document_, printer, job.view, problem)) << problem;
-    EXPECT_NE(RunTool(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)}).find("1191 x 842 pts (A3)"),
+    EXPECT_NE(ToolOutput(QUILLMAR_PDFINFO, {QString::fromStdString(job.pdfFile)}).find("1191 x 842 pts (A3)"),
               std::string::npos);
-    RunTool(QUILLMAR_PDFTOPPM,
-            {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("p")});
+    ToolOutput(QUILLMAR_PDFTOPPM,
+               {"-r", "254", "-gray", QString::fromStdString(job.pdfFile), folder_.filePath("p")});
     EXPECT_NEAR(LongestDarkRun(folder_.filePath("p-1.pgm").toStdString()), 2000, 8);
 }
 
