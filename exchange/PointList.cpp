@@ -342,7 +342,9 @@ std::unique_ptr<GGroup> PointsReadGroup(std::string_view bytes, std::string_view
     std::vector<GeoVec3> run;
     bool finite = true;
     while (std::optional<GeoVec3> point = tokenizer.Next(finite)) {
-        if (!finite) {
+        // Coordinates of 9e7 or more are no coordinates of this program: such a point is
+        // passed over like one beyond the range of a double.
+        if (!finite || !GeoVec3IsValid(*point)) {
             ++report.nonFinitePoints;
             continue;
         }
