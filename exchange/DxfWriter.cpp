@@ -106,6 +106,16 @@ std::string DxfWriteReport::Message() const {
         for (const std::string& name : notApproximated)
             text += " \"" + name + "\"";
     }
+    if (!notDisplayed.empty()) {
+        text += text.empty() ? "" : "; ";
+        text += "not written, not displayed:";
+        const char* separator = " ";
+        for (const NotDisplayed& entry : notDisplayed) {
+            text += separator + std::to_string(entry.count) + (entry.count == 1 ? " object" : " objects");
+            text += entry.layer.empty() ? " hidden" : " on the switched-off layer \"" + entry.layer + "\"";
+            separator = ", ";
+        }
+    }
     if (!coarsened.empty()) {
         text += text.empty() ? "" : "; ";
         text += "written coarser, within the arc tolerance they would take too many pieces:";
@@ -113,6 +123,29 @@ std::string DxfWriteReport::Message() const {
             text += " " + entry;
     }
     return text;
+}
+
+void DxfWriteReport::NoteNotDisplayed(const GList& list, const LayerTable* layers) {
+    for (const GObject* child = list.FirstChild(); child; child = child->Next()) {
+        if (child->IsDisplayed()) {
+            if (const auto* inner = dynamic_cast<const GList*>(child))
+                NoteNotDisplayed(*inner, layers);
+            continue;
+        }
+        std::string layer;
+        if (!child->HasState(GSF_LAYER_VISIBLE)) {
+            layer = LayerEntryCopy(layers, child->Layer()).name;
+            if (layer.empty())
+                layer = std::to_string(child->Layer());
+        }
+        auto entry = std::find_if(notDisplayed.begin(), notDisplayed.end(),
+                                  [&layer](const NotDisplayed& known) { return known.layer == layer; });
+        if (entry == notDisplayed.end())
+            entry = notDisplayed.insert(notDisplayed.end(), NotDisplayed{layer, 0});
+        ++entry->count;
+    }
+    if (!notDisplayed.empty() && status == DxfWriteStatus::Complete)
+        status = DxfWriteStatus::Partial;
 }
 
 std::vector<GeoSeg> DxfWriteReport::FitArcs(const GeoSeg& curve, const std::string& name) {
@@ -529,7 +562,9 @@ DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
     if (!written) {
         report.status = DxfWriteStatus::Failed;
         report.problem = written.Message();
+        return report;
     }
+    report.NoteNotDisplayed(*root, &model.Layers());
     return report;
 }
 

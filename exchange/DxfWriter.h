@@ -34,7 +34,8 @@ enum class DxfLineEnds : uint8_t {
 
 enum class DxfWriteStatus : uint8_t {
     Complete = 0, // every object that has a DXF form was written
-    Partial = 1,  // the text is whole, but curves that could not be approximated are missing
+    Partial = 1,  // the text is whole, but curves that could not be approximated, or objects
+                  // not displayed, are missing
     Failed = 2,   // no text arrived whole (no stream, a failed open, a write error)
 };
 
@@ -48,11 +49,23 @@ struct DxfWriteReport {
     // it they would take more pieces than a curve may (GeoSegFitArcsWithinBudget): the name in
     // quotes and the tolerance kept, in list order.
     std::vector<std::string> coarsened;
+    // The objects left out because they are not displayed (an object left out takes what lies
+    // below it along), counted by reason: per switched-off layer (its name), and those hidden
+    // on their own on a displayed layer. In the order the walk met them first.
+    struct NotDisplayed {
+        std::string layer; // empty: hidden on its own (switched off, hidden draw mode)
+        int64_t count = 0;
+    };
+    std::vector<NotDisplayed> notDisplayed;
 
     bool IsComplete() const { return status == DxfWriteStatus::Complete; }
-    // The problem for a failed write; the curves left out for a partial one and the curves
-    // written coarser; else empty.
+    // The problem for a failed write; the curves left out for a partial one, the objects left
+    // out as not displayed (each layer by name with its count) and the curves written coarser;
+    // else empty.
     std::string Message() const;
+    // Counts the objects of the list that a writer leaves out as not displayed (not descending
+    // into them) under their reasons, and marks a complete report partial when there are any.
+    void NoteNotDisplayed(const GList& list, const LayerTable* layers);
     // The curve's lines and arcs within the arc-fit tolerance, or within the coarser one that
     // its budget allows, which is then noted under the name.
     std::vector<GeoSeg> FitArcs(const GeoSeg& curve, const std::string& name);
@@ -134,7 +147,8 @@ DxfWriteReport DxfWriteStream(std::FILE* stream, GList& list, const LayerTable* 
 
 // An export of the model's live root (the model active meanwhile) written by `write` through a
 // temporary file in the target's folder that replaces the file only when `write` did not fail
-// and every byte arrived. No live root, a failed open or a failed write fail the report.
+// and every byte arrived. No live root, a failed open or a failed write fail the report. The
+// objects left out as not displayed are named in the report (NoteNotDisplayed).
 DxfWriteReport ExchangeExportModel(GKernova& model, const std::string& path,
                                    const std::function<DxfWriteReport(std::FILE*, GRoot&)>& write);
 

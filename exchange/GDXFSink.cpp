@@ -93,7 +93,8 @@ void GDXF::AddArc(const GeoVec3& centre, double radius, double startDeg, double 
         GeoVec3 endPoint{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end), centre.z};
         curve = GeoSegMakeArcCenterStartEndSnap(centre, startPoint, endPoint, gUnitZ);
     }
-    Append(std::make_unique<GArc>(curve.TransformedCopy(frame), ""), true, lineType, colour, layer);
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(curve.TransformedCopy(frame)), ""), true, lineType,
+           colour, layer);
 }
 
 void GDXF::AddPointChain(std::span<const GeoVec3> points, int lineType, int colour, int layer) {
@@ -116,10 +117,11 @@ void GDXF::AddSegmentChain(std::span<const GeoSeg> pieces, int lineType, int col
             Append(std::make_unique<GLine>(piece, ""), true, lineType, colour, layer);
             break;
         case kCircleType:
-            Append(std::make_unique<GArc>(piece, ""), true, lineType, colour, layer);
+            Append(std::make_unique<GArc>(ImportedCurveAsStored(piece), ""), true, lineType, colour, layer);
             break;
         case kEllipseType:
-            Append(std::make_unique<GEllipse>(piece, ""), true, lineType, colour, layer);
+            Append(std::make_unique<GEllipse>(ImportedCurveAsStored(piece), ""), true, lineType, colour,
+                   layer);
             break;
         default:
             break;
@@ -149,12 +151,14 @@ void GDXF::AddEllipse(const GeoVec3& centre, const GeoVec3& majorAxis, double ra
     const double meanRadius = curve.Radius();
     if (std::isfinite(meanRadius) && meanRadius < 0.1 * 1e10 / gTolerance - 0.01 * gTolerance &&
         !(start == 0.0 && end == 2.0 * M_PI)) {
-        double to = end;
-        while (to <= start)
-            to += 2.0 * M_PI; // the format's ellipse runs counter-clockwise from start to end
-        curve.SetInterval(meanRadius * start, meanRadius * to);
+        // The format's ellipse runs counter-clockwise from start to end, at most once round.
+        double span = std::fmod(end - start, 2.0 * M_PI);
+        if (!(span > 0.0))
+            span += 2.0 * M_PI;
+        curve.SetInterval(meanRadius * start, meanRadius * (start + span));
     }
-    Append(std::make_unique<GEllipse>(curve, ""), true, lineType, colour, layer);
+    Append(std::make_unique<GEllipse>(ImportedCurveAsStored(std::move(curve)), ""), true, lineType, colour,
+           layer);
 }
 
 void GDXF::AddSpline(const DxfSplineData& spline, int lineType, int colour, int layer) {

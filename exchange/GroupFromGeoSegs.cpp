@@ -1,7 +1,14 @@
 // Model objects from imported geometry.
 #include "exchange/GroupFromGeoSegs.h"
 
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "kernel/GeoEll.h"
+#include "kernel/GeoKrs.h"
 #include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegCurveFactory.h"
 #include "model/GArc.h"
 #include "model/GBezier.h"
 #include "model/GEllipse.h"
@@ -29,6 +36,72 @@ void AppendNew(GGroup& group, std::unique_ptr<GObject> object) {
     group.InsertOwnedAfter(std::move(object));
 }
 
+// The value as a text of ten decimals gives it back (the records' "%16.10f").
+double TenDecimals(double value) {
+    char text[400];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 10);
+    double read = value;
+    std::from_chars(text, end.ptr, read);
+    return read;
+}
+
+GeoSeg StoredArc(GeoSeg segment) {
+    // The interval rule re-bases a closed curve at its start, so the arc starts at parameter 0.
+    if (segment.t0 != 0.0)
+        segment = GeoSeg(segment.t0, segment.t1, *segment.curve);
+    const double fullCircle = 2.0 * std::numbers::pi * std::fabs(segment.Radius());
+    if (std::isfinite(fullCircle) && segment.t1 > fullCircle)
+        segment.t1 = fullCircle;
+    return segment;
+}
+
+// The record writes the angle of the ellipse's X axis and its start with ten decimals, and its
+// reader takes the angle into (-pi, pi] and the start into [-P/2, P/2) of the period P. Values
+// at those ends would read back at the other end: the same curve, but a file that changes at
+// every save. A start near the end of its range is moved to the middle by turning both axes
+// over (the same ellipse, the start half a period on), and an angle whose text reads back as
+// another is turned by less than 1e-10 rad to the angle that reads back as itself.
+GeoSeg StoredEllipse(GeoSeg segment) {
+    {
+        // The record holds an ellipse of the XY plane only.
+        const GeoVec3& normal = static_cast<const GeoEll&>(*segment.curve).frame.zAxis;
+        if (std::fabs(normal.x) > 1e-12 || std::fabs(normal.y) > 1e-12)
+            return segment;
+    }
+    const double period = segment.curve->Period();
+    if (!std::isfinite(period) || !(period > 0.0))
+        return segment;
+    const double span = segment.t1 - segment.t0;
+    if (std::fabs(span) > period)
+        segment.t1 = segment.t0 + (span > 0.0 ? period : -period);
+    if (segment.t0 != 0.0)
+        segment = GeoSeg(segment.t0, segment.t1, *segment.curve);
+    auto& stored = static_cast<GeoEll&>(*segment.curve);
+    GeoAxes& axes = stored.frame;
+    const double margin = 1e-6 * period;
+    if (std::fabs(stored.phase) > 0.5 * period - margin) {
+        axes.xAxis = -axes.xAxis;
+        axes.yAxis = -axes.yAxis;
+        stored.MoveStartTo(0.5 * period);
+    }
+    const double written = TenDecimals(GeoAngleOf(axes.xAxis.y, axes.xAxis.x));
+    const double reread = TenDecimals(GeoAngleOf(std::sin(written), std::cos(written)));
+    if (reread != written) {
+        // The largest angle of ten decimals below pi, which reads back as itself.
+        constexpr double kLastAngleInside = 3.1415926535;
+        // At the ends of (-pi, pi] the text of either end reads back as the other.
+        const double angle = std::fabs(reread) >= kLastAngleInside + 0.5e-10
+                                 ? (axes.xAxis.y < 0.0 ? -kLastAngleInside : kLastAngleInside)
+                                 : reread;
+        // The axes turned in their plane to that angle, by less than 1e-10 rad.
+        const double handed = axes.zAxis.z < 0.0 ? -1.0 : 1.0;
+        axes.xAxis = GeoVec3{std::cos(angle), std::sin(angle), 0.0};
+        axes.yAxis = GeoVec3{-axes.xAxis.y, axes.xAxis.x, 0.0} * handed;
+    }
+    return segment;
+}
+
 // The objects of one segment, in order, each handed to `place`; `Segment` is const GeoSeg (copied)
 // or GeoSeg (taken over).
 template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& place) {
@@ -39,14 +112,14 @@ template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& p
         place(std::make_unique<GLine>(take(), ""));
         break;
     case kCircleType:
-        place(std::make_unique<GArc>(take(), ""));
+        place(std::make_unique<GArc>(ImportedCurveAsStored(take()), ""));
         break;
     case kQuadraticBezierType:
     case kCubicBezierType:
         place(std::make_unique<GBezier>(take(), ""));
         break;
     case kEllipseType:
-        place(std::make_unique<GEllipse>(segment, ""));
+        place(std::make_unique<GEllipse>(ImportedCurveAsStored(segment), ""));
         break;
     default:
         if (!segment.IsValid())
@@ -55,13 +128,24 @@ template <class Segment, class Place> void ObjectsOf(Segment& segment, Place&& p
             if (piece.CurveType() == kLineType)
                 place(std::make_unique<GLine>(piece, ""));
             else if (piece.CurveType() == kCircleType)
-                place(std::make_unique<GArc>(piece, ""));
+                place(std::make_unique<GArc>(ImportedCurveAsStored(piece), ""));
         }
         break;
     }
 }
 
 } // namespace
+
+GeoSeg ImportedCurveAsStored(GeoSeg segment) {
+    switch (segment.CurveType()) {
+    case kCircleType:
+        return StoredArc(std::move(segment));
+    case kEllipseType:
+        return StoredEllipse(std::move(segment));
+    default:
+        return segment;
+    }
+}
 
 std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments) {
     std::unique_ptr<GGroup> group = NewGroup();
@@ -92,6 +176,8 @@ std::unique_ptr<GGroup> GroupFromListChildren(GObject& object) {
         std::unique_ptr<GObject> taken = list->Unlink(child);
         taken->SetName("");
         taken->SetDefaultName();
+        if (GObjectAs<GArc>(taken.get()) || GObjectAs<GEllipse>(taken.get()))
+            taken->SetContour(ImportedCurveAsStored(taken->GetContour()));
         group->InsertOwnedAfter(std::move(taken));
     }
     return group;

@@ -20,6 +20,15 @@ class GObject;
 // GLine or GArc. A segment that cannot be fitted (empty, degenerate) adds nothing; no segments
 // give an empty group.
 std::unique_ptr<GGroup> GroupFromGeoSegs(std::span<const GeoSeg> segments);
+// An imported circle or ellipse segment in the form its document record gives back, so that a
+// save and a reopen keep the very curve and write the same text: an arc starts at parameter 0
+// and runs at most once round its circle (a longer one is the full circle), on the same circle
+// from the same start point; an ellipse arc of the XY plane starts at parameter 0 and runs at
+// most once round, its start parameter and the angle of its X axis away from the ends of the
+// ranges its record reads them into (both axes turned over where the start lies near the end of
+// its range; an axis within 1e-10 rad of the negative X axis turned by less than that). Any
+// other segment is returned as it is.
+GeoSeg ImportedCurveAsStored(GeoSeg segment);
 // The objects GroupFromGeoSegs makes of one segment, taking its curve over instead of copying it,
 // appended in order to `objects` without ids or names: they get both when they are placed.
 void ObjectsTakingGeoSeg(GeoSeg&& segment, std::vector<std::unique_ptr<GObject>>& objects);
@@ -30,6 +39,7 @@ std::unique_ptr<GGroup> GroupTakingObjects(std::span<std::unique_ptr<GObject>> o
                                            std::string_view name = {});
 
 // A new group (new id, default name, not rigid) that has taken over all the children of the
-// list, in order, each renamed by its class's default name. The list stays, empty, with its
+// list, in order, each renamed by its class's default name (arcs and ellipses as
+// ImportedCurveAsStored gives them). The list stays, empty, with its
 // owner. Null, and no group made, when the object is not a list.
 std::unique_ptr<GGroup> GroupFromListChildren(GObject& object);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "exchange/ExchangeText.h"
+#include "exchange/GroupFromGeoSegs.h"
 #include "exchange/Hpgl.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
@@ -308,7 +309,7 @@ void GHPGL::Circle(double r) {
     double radius = 0.0;
     if (!FigureAtPen(r, c, radius))
         return;
-    Append(std::make_unique<GArc>(GeoSegMakeCircle(c, radius), Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(GeoSegMakeCircle(c, radius)), Name(gTextNameArc)));
 }
 
 void GHPGL::Wedge(double r, double start, double sweep) {
@@ -322,7 +323,7 @@ void GHPGL::Wedge(double r, double start, double sweep) {
                             : GeoSegMakeArc(c, radius, start + sweep, start).Reverse();
     Append(std::make_unique<GLine>(GeoSegMakeLine(c, arc.StartPoint()), Name(gTextNameLine)));
     const GeoVec3 end = arc.EndPoint();
-    Append(std::make_unique<GArc>(arc, Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
     Append(std::make_unique<GLine>(GeoSegMakeLine(end, c), Name(gTextNameLine)));
 }
 
@@ -342,7 +343,7 @@ void GHPGL::ArcAroundCentre(const GeoVec3& centre, bool relative, double sweep) 
     GeoSeg arc = sweep >= 0 ? GeoSegMakeArcXY(c.x, c.y, radius, a0, a0 + sweep)
                             : GeoSegMakeArcXY(c.x, c.y, radius, a0 + sweep, a0).Reverse();
     const GeoVec3 end = arc.EndPoint();
-    Append(std::make_unique<GArc>(arc, Name(gTextNameArc)));
+    Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
     pen_ = ToUserUnits(end);
     RestartChain();
 }
@@ -359,7 +360,7 @@ void GHPGL::ArcThreePoints(const GeoVec3& m, const GeoVec3& e) {
     const GeoSeg arc = GeoSegMakeArc3P(s, mm, em);
     // Three points on one line give the straight segment from the pen to the end.
     if (arc.CurveType() == kCircleType)
-        Append(std::make_unique<GArc>(arc, Name(gTextNameArc)));
+        Append(std::make_unique<GArc>(ImportedCurveAsStored(arc), Name(gTextNameArc)));
     else if (arc.IsValid() && !GeoVec3Equal(s, em))
         Append(std::make_unique<GLine>(GeoSegMakeLine(s, em), Name(gTextNameLine)));
     pen_ = e;

@@ -8,6 +8,7 @@
 
 #include "exchange/ExchangeText.h"
 #include "exchange/GDXF.h"
+#include "exchange/GroupFromGeoSegs.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
@@ -298,7 +299,7 @@ void PointsRunToCurve(GGroup& group, std::span<const GeoVec3> points, double tol
     const GeoSeg arc = GeoSegMakeArc3P(first, points[(count - 1) / 2], last);
     if (arc.IsValid() && std::all_of(inner.begin(), inner.end(),
                                      [&](const GeoVec3& p) { return arc.DistanceTo(p) <= tolerance; })) {
-        AppendNew(group, std::make_unique<GArc>(arc, ""));
+        AppendNew(group, std::make_unique<GArc>(ImportedCurveAsStored(arc), ""));
         return;
     }
     // Splines of about equal length, each at most 30 points, consecutive ones sharing a point.
@@ -341,7 +342,9 @@ std::unique_ptr<GGroup> PointsReadGroup(std::string_view bytes, std::string_view
     std::vector<GeoVec3> run;
     bool finite = true;
     while (std::optional<GeoVec3> point = tokenizer.Next(finite)) {
-        if (!finite) {
+        // Coordinates of 9e7 or more are no coordinates of this program: such a point is
+        // passed over like one beyond the range of a double.
+        if (!finite || !GeoVec3IsValid(*point)) {
             ++report.nonFinitePoints;
             continue;
         }

@@ -40,7 +40,8 @@ struct PointsReadReport {
     PointsReadStatus status = PointsReadStatus::Complete;
     std::string problem;               // the stream's failure; empty otherwise
     int64_t points = 0;                // points read
-    int64_t nonFinitePoints = 0;       // lines with a number out of range, passed over
+    int64_t nonFinitePoints = 0;       // points with a number out of range (beyond a double, or of
+                                       // magnitude 9e7 or more), passed over
     int64_t unclosedPoints = 0;        // points of a run that never came back to its start
     int64_t linesWithoutPoint = 0;     // lines of text that hold no coordinate, passed over
     int64_t firstLineWithoutPoint = 0; // the number (from 1) of the first of them

@@ -2,6 +2,7 @@
 // tokenizer's rules on single lines, the three import modes and the curves recognised in runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "exchange/PointList.h"
+#include "kernel/GeoBox3.h"
 #include "kernel/GeoSegFactory.h"
 #include "model/GArc.h"
 #include "model/GGroup.h"
@@ -280,6 +282,35 @@ TEST(PointsImport, MutatedListsGiveFiniteObjects) {
             ExpectFiniteObjects(*group, text);
         }
     }
+}
+
+// Coordinates of 9e7 or more are none of this program's: a list holding 7.8e7 and 2.5e9 (the
+// fuzz corpus's huge_coordinates.txt, read as curves by its size) passes over the point beyond
+// the limit, and what it makes stays within the limit, so that writing it back takes a bounded
+// number of lines.
+TEST(PointList, CoordinatesOf9e7OrMoreArePassedOverAndCurvesStayWithinTheLimit) {
+    const std::string text = "0 0\n78000000 1\n2500000000 3\n5 5\n0 0\n;xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n";
+    ASSERT_EQ(text.size(), 68u);
+    PointsImportOptions options;
+    options.mode = PointsImportMode::Curves;
+    PointsReadReport report;
+    const std::unique_ptr<GGroup> group = PointsReadGroup(text, "huge", options, report);
+    EXPECT_EQ(report.points, 4);
+    EXPECT_EQ(report.nonFinitePoints, 1);
+    EXPECT_EQ(report.status, PointsReadStatus::Partial);
+    EXPECT_NE(report.Message().find("1 points with a number out of range"), std::string::npos)
+        << report.Message();
+    EXPECT_GT(group->ChildCount(), 0);
+    for (GObject* child = group->FirstChild(); child; child = child->Next()) {
+        const GeoBox3 box = child->GetContour().BoundingBox();
+        EXPECT_TRUE(GeoVec3IsValid({box.xmin, box.ymin, box.zmin}) &&
+                    GeoVec3IsValid({box.xmax, box.ymax, box.zmax}))
+            << child->GetName();
+    }
+
+    std::string written;
+    PointsWrite(*group, DxfLineEnds::Lf, written);
+    EXPECT_LT(std::count(written.begin(), written.end(), '\n'), 1000000);
 }
 
 } // namespace
