@@ -227,6 +227,8 @@ TEST_F(PrintDialog, ThePreviewFollowsTheAreaChoicesPansWithTheMiddleButtonAndZoo
     EXPECT_NEAR(stored.ymin, atOk.ymin, 1e-3);
     EXPECT_NEAR(stored.ymax, atOk.ymax, 1e-3);
     EXPECT_EQ(stored.trueScale, 0);
+}
+
 // The dialog as the user sees it in either language: every control inside the dialog, none
 // covering another (a control may lie wholly inside a group box), every text fitting its control,
 // combo boxes one line high, and the chosen printer's name shown in its box.
