@@ -1159,6 +1159,20 @@ constexpr AppString kTable[] = {
         "\"%s\" ist negativ: Breite und Höhe eines Haltestegs sind nie negativ. Das Feld behält "
         "seinen Wert %s.",
         "\"%s\" is negative: a tab's width and height are never negative. The field keeps its value %s."},
+    AppString{AppStringId::SvgImportTitle, "SVG-Import", "SVG Import"},
+    AppString{AppStringId::ImportUnit, "Einheit", "Unit"},
+    AppString{AppStringId::RemoveOverlappings, "Überlappungen entfernen", "Remove Overlappings"},
+    AppString{AppStringId::CloseGaps, "Lücken schließen", "Close Small Gaps"},
+    AppString{AppStringId::ImportTolerance, "Toleranz", "Tolerance"},
+    AppString{AppStringId::PointsImportTitle, "Punkte importieren", "Import Points"},
+    AppString{AppStringId::PointsAsCloud, "als Punktewolke", "Cloud of Points"},
+    AppString{AppStringId::PointsAsPolyline, "als Polylinie", "Polyline"},
+    AppString{AppStringId::PointsAsCurves, "als Kurven", "Curves"},
+    AppString{AppStringId::PointsEdgeAngle, "Knick bei Winkel ab:", "Edge at Angle g.t.:"},
+    AppString{AppStringId::PointsRegularTolerance, "Toleranz für Regelgeometrie",
+              "Tolerance for Regular Geometry"},
+    AppString{AppStringId::FilterProgram, "GCode Dateien (*.%s)|*.%s|Alle Dateien (*.*)|*.*||",
+              "G-code files (*.%s)|*.%s|All files (*.*)|*.*||"},
 };
 
 constexpr bool EveryTextIsUtf8() {

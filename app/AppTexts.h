@@ -908,7 +908,20 @@ enum class AppStringId : int32_t {
     VendorCarbideCutters = 10843,
     VendorBackupFailed = 10844,
     VendorToolSetNotCopied = 10845,
-    ToolNameNotStorable = 10861, // heading of "- T%02d name" lines
+    // The SVG and point-list import dialogs and the G-code save dialog's filter.
+    SvgImportTitle = 10850,
+    ImportUnit = 10851,
+    RemoveOverlappings = 10852,
+    CloseGaps = 10853,
+    ImportTolerance = 10854,
+    PointsImportTitle = 10855,
+    PointsAsCloud = 10856,
+    PointsAsPolyline = 10857,
+    PointsAsCurves = 10858,
+    PointsEdgeAngle = 10859,
+    PointsRegularTolerance = 10860,
+    FilterProgram = 10861, // "%s" stands for the extension of the active configuration
+    ToolNameNotStorable = 10862, // heading of "- T%02d name" lines
 };
 
 struct AppString {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/document/CDialogGetValue.h"
 #include "platform/DialogRunner.h"
 
@@ -16,16 +17,23 @@ namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
+// A text of the dialog in the language of the interface.
+QString Say(AppStringId id) {
+    return QStringFromUtf8(AppText(id));
+}
+
 } // namespace
 
 CDialogCloud::CDialogCloud(const PointsImportOptions& initial, MessageService& messages, QWidget* parent)
     : ControlDialog(parent), options_(initial) {
-    setWindowTitle(QStringLiteral("Import Points"));
-    SetSizeInDialogUnits(200, 110);
-    AddControl(-1, new QGroupBox(QString()), QRect(7, 5, 186, 50));
-    const char* const modeTexts[3] = {"Cloud of Points", "Polyline", "Curves"};
+    setWindowTitle(Say(AppStringId::PointsImportTitle));
+    // The labels are wide enough for their longer text in either language.
+    SetSizeInDialogUnits(250, 110);
+    AddControl(-1, new QGroupBox(QString()), QRect(7, 5, 236, 50));
+    const AppStringId modeTexts[3] = {AppStringId::PointsAsCloud, AppStringId::PointsAsPolyline,
+                                      AppStringId::PointsAsCurves};
     for (int mode = 0; mode < 3; ++mode) {
-        auto* radio = AddControl(kCloudModeIds[mode], new QRadioButton(QString::fromUtf8(modeTexts[mode])),
+        auto* radio = AddControl(kCloudModeIds[mode], new QRadioButton(Say(modeTexts[mode])),
                                  QRect(14, 12 + 14 * mode, 90, 12));
         radio->setChecked(mode == static_cast<int>(initial.mode));
         QObject::connect(radio, &QRadioButton::clicked, this, [this] {
@@ -37,28 +45,28 @@ CDialogCloud::CDialogCloud(const PointsImportOptions& initial, MessageService& m
         });
     }
     const FieldMessageSink sink = WarningMessageSink(messages);
-    AddControl(kCloudAngleLabelId, new QLabel(QStringLiteral("Edge at Angle g.t.:")), QRect(7, 62, 110, 10));
-    auto* angleEdit = AddControl(kCloudAngleEditId, new QLineEdit(), QRect(120, 60, 50, 14));
-    AddControl(kCloudDegreeLabelId, new QLabel(QStringLiteral("°")), QRect(173, 62, 12, 10));
+    AddControl(kCloudAngleLabelId, new QLabel(Say(AppStringId::PointsEdgeAngle)), QRect(7, 62, 130, 10));
+    auto* angleEdit = AddControl(kCloudAngleEditId, new QLineEdit(), QRect(140, 60, 50, 14));
+    AddControl(kCloudDegreeLabelId, new QLabel(QStringLiteral("°")), QRect(193, 62, 12, 10));
     angleView_ = std::make_unique<LineEditField>(*angleEdit);
     angle_ =
         std::make_unique<DimensionField>(*angleView_, 4, FieldValueRule::Required, FieldSign::Signed, sink);
     angle_->Show(initial.edgeAngle * kDegreesPerRadian);
-    AddControl(kCloudToleranceLabelId, new QLabel(QStringLiteral("Tolerance for Regular Geometry")),
-               QRect(7, 78, 110, 10));
-    auto* toleranceEdit = AddControl(kCloudToleranceEditId, new QLineEdit(), QRect(120, 76, 50, 14));
-    AddControl(kCloudMillimetreLabelId, new QLabel(QStringLiteral("mm")), QRect(173, 78, 20, 10));
+    AddControl(kCloudToleranceLabelId, new QLabel(Say(AppStringId::PointsRegularTolerance)),
+               QRect(7, 78, 130, 10));
+    auto* toleranceEdit = AddControl(kCloudToleranceEditId, new QLineEdit(), QRect(140, 76, 50, 14));
+    AddControl(kCloudMillimetreLabelId, new QLabel(QStringLiteral("mm")), QRect(193, 78, 20, 10));
     toleranceView_ = std::make_unique<LineEditField>(*toleranceEdit);
     tolerance_ = std::make_unique<DimensionField>(*toleranceView_, 4, FieldValueRule::Required,
                                                   FieldSign::Magnitude, sink);
     tolerance_->Show(initial.tolerance);
     ShowCurveFields();
 
-    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringLiteral("OK")), QRect(120, 93, 34, 14));
+    auto* ok = AddControl(kDialogOkId, new QPushButton(Say(AppStringId::DialogOk)), QRect(142, 93, 50, 14));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel =
-        AddControl(kCloudCancelId, new QPushButton(QStringLiteral("Cancel")), QRect(158, 93, 34, 14));
+        AddControl(kCloudCancelId, new QPushButton(Say(AppStringId::DialogCancel)), QRect(196, 93, 50, 14));
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -8,15 +8,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/AppTexts.h"
 #include "app/document/CDialogDXF.h"
 #include "app/document/CDialogGetValue.h"
 #include "platform/DialogRunner.h"
 
+namespace {
+
+// A text of the dialog in the language of the interface.
+QString Say(AppStringId id) {
+    return QStringFromUtf8(AppText(id));
+}
+
+} // namespace
+
 CDialogSVG::CDialogSVG(const SvgImportChoice& initial, MessageService& messages, QWidget* parent)
     : ControlDialog(parent), choice_(initial) {
-    setWindowTitle(QStringLiteral("SVG Import"));
-    SetSizeInDialogUnits(200, 130);
-    AddControl(-1, new QGroupBox(QStringLiteral("Unit")), QRect(7, 5, 110, 118));
+    setWindowTitle(Say(AppStringId::SvgImportTitle));
+    // The options' column is wide enough for their longest text in either language.
+    SetSizeInDialogUnits(260, 130);
+    AddControl(-1, new QGroupBox(Say(AppStringId::ImportUnit)), QRect(7, 5, 110, 118));
     for (size_t index = 0; index < kSvgUnitButtons.size(); ++index) {
         const SvgUnitButton& unit = kSvgUnitButtons[index];
         auto* radio = AddControl(unit.controlId, new QRadioButton(QStringFromUtf8(unit.text)),
@@ -38,21 +49,21 @@ CDialogSVG::CDialogSVG(const SvgImportChoice& initial, MessageService& messages,
     dpi_->Show(initial.dpi);
     ShowDpiForUnit();
 
-    AddControl(kSvgRemoveOverlapsId, new QCheckBox(QStringLiteral("Überlappungen entfernen")),
-               QRect(125, 10, 72, 12));
-    AddControl(kSvgCloseGapsId, new QCheckBox(QStringLiteral("Lücken schließen")), QRect(125, 26, 72, 12));
-    AddControl(-1, new QLabel(QStringLiteral("Toleranz")), QRect(125, 42, 40, 10));
+    AddControl(kSvgRemoveOverlapsId, new QCheckBox(Say(AppStringId::RemoveOverlappings)),
+               QRect(125, 10, 128, 12));
+    AddControl(kSvgCloseGapsId, new QCheckBox(Say(AppStringId::CloseGaps)), QRect(125, 26, 128, 12));
+    AddControl(-1, new QLabel(Say(AppStringId::ImportTolerance)), QRect(125, 42, 40, 10));
     auto* toleranceEdit = AddControl(kSvgToleranceEditId, new QLineEdit(), QRect(125, 54, 60, 14));
     toleranceView_ = std::make_unique<LineEditField>(*toleranceEdit);
     tolerance_ = std::make_unique<DimensionField>(*toleranceView_, 4, FieldValueRule::Required,
                                                   FieldSign::Magnitude, sink);
     tolerance_->Show(initial.tolerance);
 
-    auto* ok = AddControl(kDialogOkId, new QPushButton(QStringLiteral("OK")), QRect(125, 109, 34, 14));
+    auto* ok = AddControl(kDialogOkId, new QPushButton(Say(AppStringId::DialogOk)), QRect(151, 109, 50, 14));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel =
-        AddControl(kSvgCancelId, new QPushButton(QStringLiteral("Abbruch")), QRect(163, 109, 34, 14));
+        AddControl(kSvgCancelId, new QPushButton(Say(AppStringId::DialogCancel)), QRect(205, 109, 50, 14));
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

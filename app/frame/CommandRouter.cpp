@@ -324,9 +324,12 @@ void EndCommand(QuillmarDoc& document, DocumentWindows* windows) {
     HideAlignPalette();
     if (windows != nullptr)
         windows->FocusDrawing();
+    // The program's column stays as it is: closing it would widen the drawing and rescale it, so
+    // the contour the user aims the new tool at would move under the pointer. The program shown
+    // is marked out of date at once, since its code list is gone.
     document.DeleteCodeList();
-    if (windows != nullptr)
-        windows->HideCodeColumn();
+    if (document.codeRefresh)
+        document.codeRefresh();
 }
 
 bool RunDocumentCommand(CommandId id, QuillmarDoc& document, DocumentWindows* windows,

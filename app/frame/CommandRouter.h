@@ -1,8 +1,9 @@
 // The command rows of the document: the commands that arrive at the active drawing (from its
 // menu, an accelerator or a tool-palette button) and what each does. Almost every command first
 // ends the running one (EndCommand: the drawing takes the focus, the generated program is
-// discarded and its column closed) and then starts one entry of the model container; the few
-// that do more are written out here. Long ones run in a busy scope, so Escape can stop them.
+// discarded, its column stays open and marks the text out of date) and then starts one entry of
+// the model container; the few that do more are written out here. Long ones run in a busy scope,
+// so Escape can stop them.
 #pragma once
 
 #include <string_view>
@@ -59,8 +60,8 @@ struct NewDrawingCommand {
 // The row of the command; null for any other command.
 const NewDrawingCommand* FindNewDrawingCommand(CommandId id);
 
-// Ends whatever command runs: the drawing takes the focus, the generated program is discarded
-// and its column closed.
+// Ends whatever command runs: the drawing takes the focus and the generated program is discarded;
+// the program's column keeps its width (the drawing keeps its scale) and marks its text out of date.
 void EndCommand(QuillmarDoc& document, DocumentWindows* windows);
 
 // The palette's snap box and step field: stored in the document and as the options new

@@ -8,8 +8,10 @@
 
 #include <QWidget>
 
+#include "app/AppTexts.h"
 #include "app/document/QuillmarDoc.h"
 #include "model/GFileWrite.h"
+#include "model/GTextFormat.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ std::string ProgramSavePath(const std::string& chosen, const std::string& extens
 }
 
 std::string ProgramSaveFilter(const std::string& extension) {
-    return "GCode Dateien (*." + extension + ")|*." + extension + "|Alle Dateien (*.*)|*.*||";
+    return FormatText(std::string(AppText(AppStringId::FilterProgram)).c_str(), extension.c_str(),
+                      extension.c_str());
 }
 
 bool IsProgramExtension(const std::string& extension) {

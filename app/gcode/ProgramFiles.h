@@ -6,7 +6,8 @@
 
 // The chosen name with "." and the extension appended when its file name has no extension.
 std::string ProgramSavePath(const std::string& chosen, const std::string& extension);
-// "GCode Dateien (*.e)|*.e|Alle Dateien (*.*)|*.*||".
+// The save dialog's filter in the interface's language: the program files of the extension, then
+// all files ("G-code files (*.e)|*.e|All files (*.*)|*.*||").
 std::string ProgramSaveFilter(const std::string& extension);
 // True for the extensions of G-code files (nc, ngc, tap, cnc, gcode and the like, any case):
 // only such a file is ever handed to the program registered for its extension.

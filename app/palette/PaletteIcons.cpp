@@ -3,10 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <utility>
 
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 #include "app/frame/LookColours.h"
@@ -200,8 +207,16 @@ std::string& PictureFolder() {
     return folder;
 }
 
-// The sizes the buttons draw their pictures at (small buttons, the scaled palette, high density).
-constexpr std::array kIconEdges = {16, 24, 32, 48, 64};
+// The picture of a valid renderer at `edge` pixels, on transparent.
+QPixmap RenderPicture(QSvgRenderer& renderer, int edge) {
+    QPixmap pixmap(edge, edge);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, edge, edge));
+    painter.end();
+    return pixmap;
+}
 
 } // namespace
 
@@ -243,23 +258,68 @@ QPixmap PalettePicturePixmap(int commandId, int edge, const QColor& ink) {
     QSvgRenderer renderer(source);
     if (!renderer.isValid())
         return {};
-    QPixmap pixmap(edge, edge);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, edge, edge));
-    painter.end();
-    return pixmap;
+    return RenderPicture(renderer, edge);
 }
 
-QIcon PaletteIcon(int commandId) {
-    const QColor ink = LookQColor(gLookMenuText);
-    QIcon icon;
-    for (int edge : kIconEdges) {
-        const QPixmap pixmap = PalettePicturePixmap(commandId, edge, ink);
-        if (pixmap.isNull())
-            return {};
-        icon.addPixmap(pixmap);
+namespace {
+
+// A palette picture drawn when a button first paints it, at the size it is painted, and kept for
+// the next paint. Making every button's picture at start-up at all its sizes would cost most of
+// the time to the first window, while the user sees one palette page at a time.
+class PalettePictureEngine : public QIconEngine {
+public:
+    explicit PalettePictureEngine(QByteArray source) : source_(std::move(source)) {}
+
+    QIconEngine* clone() const override { return new PalettePictureEngine(source_); }
+    QString key() const override { return QStringLiteral("QuillmarPalettePicture"); }
+    bool isNull() override { return source_.isEmpty(); }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int edge = std::min(size.width(), size.height());
+        return {edge, edge};
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int edge = actualSize(size, mode, state).width();
+        if (edge <= 0)
+            return {};
+        const auto key = std::make_pair(edge, mode == QIcon::Disabled);
+        if (const auto found = drawn_.find(key); found != drawn_.end())
+            return found->second;
+        QPixmap picture = Draw(edge);
+        if (key.second && !picture.isNull()) {
+            // Disabled buttons grey their picture as the style greys any other.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+        }
+        drawn_.emplace(key, picture);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QPixmap Draw(int edge) {
+        if (!renderer_)
+            renderer_ = std::make_unique<QSvgRenderer>(source_);
+        if (!renderer_->isValid())
+            return {};
+        return RenderPicture(*renderer_, edge);
+    }
+
+    QByteArray source_;
+    std::unique_ptr<QSvgRenderer> renderer_;
+    std::map<std::pair<int, bool>, QPixmap> drawn_;
+};
+
+} // namespace
+
+QIcon PaletteIcon(int commandId) {
+    QByteArray source = PalettePictureSource(PalettePicturePath(commandId), LookQColor(gLookMenuText));
+    if (source.isEmpty())
+        return {};
+    return QIcon(new PalettePictureEngine(std::move(source)));
 }

@@ -28,6 +28,9 @@ TEST(SpurTool, TheCursorOnThePitchCircleGivesTheToothCount) {
         SCOPED_TRACE(row.x);
         FormSession session;
         ASSERT_TRUE(StartToolCommand(session.model, 1971));
+        // A fresh tool offers 20 teeth of module 5.
+        EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[0], 20.0);
+        EXPECT_DOUBLE_EQ(session.model.CurrentToolValues().value[1], 5.0);
         session.driver.Click(0, 0);
         session.driver.Click(row.x, 0);
         const std::vector<GSpur*> made = FindAll<GSpur>(session.model);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "app/GGDIDevice.h"
@@ -23,7 +24,7 @@
 #include "tests/modeler/HeadlessDriver.h"
 #include "tests/support/ObjectSearch.h"
 
-TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
+TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandDiscardsTheProgramButKeepsIt) {
     MainFrame& main = StartFrame();
     main.show();
     QuillmarDoc& document = main.NewDocument();
@@ -41,10 +42,12 @@ TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandClosesIt) {
     EXPECT_EQ(shown.find("M30"), shown.rfind("M30")) << shown;
     EXPECT_TRUE(child.CodeView()->Text()->isReadOnly());
 
-    // Undo from the menu keeps the program and its column.
+    // The pointer ends the command: the program goes, its column stays (the drawing keeps its
+    // scale) and marks the text out of date.
     ASSERT_TRUE(main.RunCommand(CommandId::Pointer));
-    EXPECT_EQ(child.CurrentWidths()[2], 0);
+    EXPECT_EQ(child.CurrentWidths()[2], 320);
     EXPECT_EQ(document.CodeList(), nullptr);
+    EXPECT_TRUE(child.CodeView()->StaleMark()->isVisible());
 }
 
 TEST_F(FrameTest, ProgramColumnDraggedBelowItsMinimumClosesAndReopensAtTheEarlierWidth) {
@@ -87,7 +90,7 @@ TEST_F(FrameTest, UndoFromTheMenuKeepsTheProgramAndFromThePaletteDiscardsIt) {
     EXPECT_EQ(child.CurrentWidths()[2], 320);
     ASSERT_TRUE(main.RunCommand(CommandId::PaletteUndo));
     EXPECT_EQ(document.UndoCount(), undos - 2);
-    EXPECT_EQ(child.CurrentWidths()[2], 0);
+    EXPECT_EQ(child.CurrentWidths()[2], 320);
     EXPECT_EQ(document.CodeList(), nullptr);
     ASSERT_TRUE(main.RunCommand(CommandId::PaletteRedo));
     EXPECT_EQ(document.RedoCount(), 1u);

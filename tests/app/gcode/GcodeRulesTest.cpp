@@ -6,6 +6,7 @@
 #include "app/gcode/GcodePlayer.h"
 #include "app/gcode/ProgramFiles.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -68,7 +69,24 @@ TEST(GcodePlayer, StepsStayWithinTheProgramsLines) {
 TEST(ProgramFiles, SaveNameTakesTheExtensionOnlyWhenItHasNone) {
     EXPECT_EQ(ProgramSavePath("/tmp/a.b/prog", "nc"), "/tmp/a.b/prog.nc");
     EXPECT_EQ(ProgramSavePath("/tmp/prog.ngc", "nc"), "/tmp/prog.ngc");
-    EXPECT_EQ(ProgramSaveFilter("nc"), "GCode Dateien (*.nc)|*.nc|Alle Dateien (*.*)|*.*||");
+}
+
+TEST(ProgramFiles, SaveFilterSpeaksTheInterfaceLanguage) {
+    struct Case {
+        int32_t language;
+        const char* extension;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {0, "nc", "GCode Dateien (*.nc)|*.nc|Alle Dateien (*.*)|*.*||"},
+        {1, "nc", "G-code files (*.nc)|*.nc|All files (*.*)|*.*||"},
+        {1, "ngc", "G-code files (*.ngc)|*.ngc|All files (*.*)|*.*||"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.filter);
+        UiLanguageScope language(row.language);
+        EXPECT_EQ(ProgramSaveFilter(row.extension), row.filter);
+    }
 }
 
 TEST(ProgramFiles, OnlyGcodeExtensionsAreOpened) {

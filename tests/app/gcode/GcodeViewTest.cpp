@@ -30,6 +30,7 @@
 #include "tests/app/frame/FrameFixture.h"
 #include "tests/app/frame/MillingFixture.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/UiLanguageScope.h"
 
 namespace {
 
@@ -112,12 +113,13 @@ TEST_F(GcodeView, ShowsTheProgramAndStepsItsLinesWithTheSpeedSlider) {
 }
 
 TEST_F(GcodeView, SaveWritesTheShownTextUnderTheConfiguredExtensionAndRs274ReadsIt) {
+    UiLanguageScope english(1);
     gCNCConfig.fileext = "nc";
     CQuillmarGcodeView& view = Generated();
     files.answers.push_back(File("prog"));
     Press(view, CQuillmarGcodeView::kSave);
     ASSERT_EQ(files.asked.size(), 1u);
-    EXPECT_EQ(files.asked[0].filter, "GCode Dateien (*.nc)|*.nc|Alle Dateien (*.*)|*.*||");
+    EXPECT_EQ(files.asked[0].filter, "G-code files (*.nc)|*.nc|All files (*.*)|*.*||");
     const std::string written = ReadFile(File("prog.nc"));
     EXPECT_EQ(written, view.Text()->toPlainText().toStdString());
     EXPECT_EQ(written.find('\r'), std::string::npos);

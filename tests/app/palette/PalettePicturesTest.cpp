@@ -167,3 +167,40 @@ TEST_F(PalettePicturesTest, AButtonWithoutItsPictureFileShowsNoPicture) {
     ASSERT_NE(main.Palette()->ToolButton(1073), nullptr);
     EXPECT_TRUE(main.Palette()->ToolButton(1073)->icon().isNull());
 }
+
+TEST_F(PalettePicturesTest, APageShownForTheFirstTimeDrawsItsButtonsWithTheirPictures) {
+    // The pictures are drawn when a button first paints them: a page that was never shown before
+    // shows each button with its picture, drawn from its file at the button's size in the look's ink.
+    MainFrame& main = StartAtLevel(0);
+    main.resize(1280, 800);
+    main.show();
+    CSketcher* palette = main.Palette();
+    ASSERT_GT(palette->Tabs()->count(), 2);
+    palette->Tabs()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    const std::vector<CIconButton*> buttons = IconButtons(*palette->ShownPage(), true);
+    ASSERT_FALSE(buttons.empty());
+    const QColor ink = LookQColor(gLookMenuText);
+    for (CIconButton* button : buttons) {
+        if (!button->text().isEmpty())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage shown = button->grab().toImage();
+        // The same button without its picture: what the picture adds is what the user sees of it.
+        const QIcon picture = button->icon();
+        button->setIcon(QIcon());
+        const QImage bare = button->grab().toImage();
+        button->setIcon(picture);
+        ASSERT_EQ(shown.size(), bare.size());
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += shown.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_GT(drawn, shown.width() * shown.height() / 50) << "the button shows no picture";
+        // The picture at the button's own size is the file's drawing.
+        const int edge = button->iconSize().width();
+        const QImage own = DrawFile(PalettePicturePath(CommandOf(*button)), edge, ink);
+        EXPECT_EQ(button->icon().pixmap(QSize(edge, edge)).toImage().convertToFormat(own.format()), own);
+    }
+}

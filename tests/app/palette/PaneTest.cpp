@@ -87,7 +87,7 @@ TEST_F(PaletteTest, ToolboxCommandSwitchesThePaneAndWritesTheLevel) {
     EXPECT_EQ(ReadSettingDword(settingsFile(), "Toolbox"), 0u);
 }
 
-TEST_F(PaletteTest, UndoAndRedoButtonsCarryTheCountsAndThePaletteUndoClosesTheProgram) {
+TEST_F(PaletteTest, UndoAndRedoButtonsCarryTheCountsAndThePaletteUndoDiscardsTheProgram) {
     MainFrame& main = StartAtLevel(0);
     CSketcher* palette = main.Palette();
     EXPECT_EQ(palette->GetUndoButton()->text(), "Undo 0");
@@ -104,11 +104,38 @@ TEST_F(PaletteTest, UndoAndRedoButtonsCarryTheCountsAndThePaletteUndoClosesThePr
     EXPECT_EQ(palette->GetRedoButton()->text(), "Redo 0");
 
     ASSERT_TRUE(main.RunCommand(CommandId::GenerateCode));
-    ASSERT_GT(child.CurrentWidths()[2], 0);
+    const ColumnWidths open = child.CurrentWidths();
+    ASSERT_GT(open[2], 0);
     Click(palette->GetUndoButton());
     EXPECT_EQ(palette->GetUndoButton()->text(), "Undo 2");
     EXPECT_EQ(palette->GetRedoButton()->text(), "Redo 1");
-    EXPECT_EQ(child.CurrentWidths()[2], 0) << "the palette's undo ends the command and closes the program";
+    // The palette's undo ends the command: the program is discarded, its column stays and says so.
+    EXPECT_EQ(document.CodeList(), nullptr);
+    EXPECT_EQ(child.CurrentWidths(), open);
+    EXPECT_TRUE(child.CodeView()->StaleMark()->isVisible());
+}
+
+TEST_F(PaletteTest, ChoosingAToolKeepsTheProgramColumnAndTheDrawingsScale) {
+    for (const int tool : {1073, 1030}) { // the line tool, then the pointer
+        SCOPED_TRACE(tool);
+        MainFrame& main = StartAtLevel(0);
+        main.show();
+        QuillmarDoc& document = OpenSmallModel(main);
+        ChildFrame& child = *main.ActiveChild();
+        ASSERT_TRUE(main.RunCommand(CommandId::GenerateCode));
+        const ColumnWidths open = child.CurrentWidths();
+        ASSERT_GT(open[2], 0);
+        const QSize drawing = child.DrawingView()->size();
+        CIconRadioBtn* button =
+            tool == 1030 ? main.Palette()->GetPointerButton() : main.Palette()->ToolButton(tool);
+        ASSERT_NE(button, nullptr);
+        Click(button);
+        EXPECT_EQ(child.CurrentWidths(), open) << "the program column stays open";
+        EXPECT_EQ(child.DrawingView()->size(), drawing) << "the drawing keeps its size, so its scale";
+        EXPECT_EQ(document.CodeList(), nullptr);
+        EXPECT_TRUE(child.CodeView()->StaleMark()->isVisible());
+        frame.reset();
+    }
 }
 
 TEST_F(PaletteTest, OneToolButtonIsCheckedAcrossPanesAndPages) {

@@ -1,0 +1,138 @@
+// The time from the start of a process to its first main window shown and painted on the offscreen
+// platform: the program's main frame (menus, status bar, both palette panes with the pictures of
+// the buttons shown, in the default look) beside a bare QMainWindow of the same size (the floor).
+// Each run starts this binary again in the role of one window and stops the clock when the child
+// reports its window painted, so both pay the same loading and Qt start. The frame should come
+// within 1.5 times the bare window.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWindow>
+
+#include "app/frame/MainFrame.h"
+#include "app/palette/PaletteIcons.h"
+#include "platform/ScriptedServices.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::string_view kChildBare = "--first-window=bare";
+constexpr std::string_view kChildFrame = "--first-window=frame";
+
+// The child's part: make the window, show it, let Qt expose and paint it, then report on the
+// standard output and end at once (the window's destruction is no part of the start).
+[[noreturn]] void RunChild(int argc, char** argv, bool frame, const std::string& scratch) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::unique_ptr<QMainWindow> window;
+    ScriptedMessageService messages;
+    ScriptedFileDialogService files;
+    ScriptedDialogRunner dialogs;
+    if (frame) {
+        SetPalettePictureFolder(QUILLMAR_PICTURE_FOLDER);
+        MainFrameSetup setup;
+        setup.messages = &messages;
+        setup.files = &files;
+        setup.dialogs = &dialogs;
+        setup.userSettingsFile = scratch + "/Quillmar.conf";
+        setup.autoSaveFolder = scratch + "/AutoSave/";
+        window = std::make_unique<MainFrame>(std::move(setup));
+    } else {
+        window = std::make_unique<QMainWindow>();
+    }
+    window->resize(1280, 800);
+    window->show();
+    for (int round = 0; round < 1000 && !window->windowHandle()->isExposed(); ++round)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    window->repaint();
+    const char shown = '1';
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &shown, 1);
+    std::_Exit(0);
+}
+
+std::string& SelfPath() {
+    static std::string path;
+    return path;
+}
+
+// Starts this binary in the role and returns the seconds until it reported its window painted.
+double TimeChild(std::string_view role, const std::string& scratch) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string roleArgument(role);
+    std::string scratchArgument(scratch);
+    char* arguments[] = {SelfPath().data(), roleArgument.data(), scratchArgument.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, SelfPath().c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char shown = 0;
+    const ssize_t got = spawned == 0 ? read(pipeEnds[0], &shown, 1) : 0;
+    const auto end = std::chrono::steady_clock::now();
+    close(pipeEnds[0]);
+    if (spawned == 0)
+        waitpid(child, nullptr, 0);
+    if (got != 1)
+        return -1.0;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+void TimeFirstWindow(benchmark::State& state, std::string_view role) {
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("quillmar_startup_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch / "AutoSave");
+    for (auto _ : state) {
+        const double seconds = TimeChild(role, scratch.string());
+        if (seconds < 0.0) {
+            state.SkipWithError("the child showed no window");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    std::filesystem::remove_all(scratch);
+}
+
+void BM_FirstWindowBareQMainWindow(benchmark::State& state) {
+    TimeFirstWindow(state, kChildBare);
+}
+BENCHMARK(BM_FirstWindowBareQMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FirstWindowMainFrame(benchmark::State& state) {
+    TimeFirstWindow(state, kChildFrame);
+}
+BENCHMARK(BM_FirstWindowMainFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && (argv[1] == kChildBare || argv[1] == kChildFrame))
+        RunChild(argc, argv, argv[1] == kChildFrame, argv[2]);
+    SelfPath() = std::filesystem::read_symlink("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
