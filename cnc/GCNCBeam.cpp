@@ -185,7 +185,7 @@ void GCNCBeam::WriteRecord(std::FILE* file, GModelContainer* container, int32_t 
     GCNCSetWriteRecordHead(*this, file);
     WriteFormatted(file, "  diameter %.4f\n", diameter);
     WriteFormatted(file, "     power %.4f\n", power);
-    WriteFormatted(file, "    feedxy %.2f\n", feedxy);
+    WriteFormatted(file, "    feedxy %.*f\n", GRecordDecimalsFor(feedxy, 2), feedxy);
     WriteFormatted(file, " direction %d\n", direction);
     WriteFormatted(file, "  process1 %d\n", process1 ? 1 : 0);
     WriteFormatted(file, "  process2 %d\n", process2 ? 1 : 0);

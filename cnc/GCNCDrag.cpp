@@ -95,8 +95,8 @@ void GCNCDrag::Draw(GDevice& device) {
 void GCNCDrag::WriteRecord(std::FILE* file, GModelContainer* container, int32_t version) {
     WriteRecordHeader(file, "CNCDRAG", version);
     GCNCSetWriteRecordHead(*this, file);
-    WriteFormatted(file, "    feedxy %.2f\n", feedxy);
-    WriteFormatted(file, "     feedz %.2f\n", feedz);
+    WriteFormatted(file, "    feedxy %.*f\n", GRecordDecimalsFor(feedxy, 2), feedxy);
+    WriteFormatted(file, "     feedz %.*f\n", GRecordDecimalsFor(feedz, 2), feedz);
     WriteFormatted(file, "     trail %.4f\n", trail);
     WriteFormatted(file, "     align %.4f\n", align);
     WriteFormatted(file, "     right %d\n", right ? 1 : 0);

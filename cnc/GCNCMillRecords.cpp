@@ -2,7 +2,6 @@
 // keyword form, whose parameter block the derived sets replace.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "cnc/GCNCMill.h"
@@ -63,15 +62,9 @@ bool NumberFollowsOnLine(std::FILE* file) {
     return c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9');
 }
 
-// A feed is held in mm/s, and two decimals of it do not give back a feed typed in another unit
-// (1000 mm/min is 16.666... mm/s, which would read back as 1000.2 mm/min). A feed that two
-// decimals hold exactly is written as "%.2f"; any other with six decimals, which the reader takes
-// alike and which give back three decimals in every feed unit.
+// A feed is held in mm/s: two decimals when they hold it exactly, else more (GRecordDecimalsFor).
 void WriteFeedLine(std::FILE* file, const char* key, double feed) {
-    char twoDecimals[64];
-    std::snprintf(twoDecimals, sizeof twoDecimals, "%.2f", feed);
-    const bool exact = std::strtod(twoDecimals, nullptr) == feed;
-    WriteFormatted(file, exact ? "%s %.2f\n" : "%s %.6f\n", key, feed);
+    WriteFormatted(file, "%s %.*f\n", key, GRecordDecimalsFor(feed, 2), feed);
 }
 
 } // namespace

@@ -86,8 +86,10 @@ bool WriteValueLine(FILE* stream, std::string_view format, double value) {
 
 bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
     bool ok = WriteValueLine(stream, "\t\t\trevs    %10.3f\n", data.revs);
-    ok &= WriteValueLine(stream, "\t\t\tfeed_xy %10.3f\n", data.feed_xy);
-    ok &= WriteValueLine(stream, "\t\t\tfeed_z  %10.3f\n", data.feed_z);
+    ok &= !CNCIsDefined(data.feed_xy) ||
+          WriteFormatted(stream, "\t\t\tfeed_xy %10.*f\n", GRecordDecimalsFor(data.feed_xy, 3), data.feed_xy);
+    ok &= !CNCIsDefined(data.feed_z) ||
+          WriteFormatted(stream, "\t\t\tfeed_z  %10.*f\n", GRecordDecimalsFor(data.feed_z, 3), data.feed_z);
     ok &= WriteValueLine(stream, "\t\t\tstep_xy %10.3f\n", data.step_xy);
     ok &= WriteValueLine(stream, "\t\t\tstep_z  %10.3f\n", data.step_z);
     if (data.direction != 0)

@@ -42,3 +42,7 @@ bool WriteQuotedText(FILE* stream, std::string_view text) {
     quoted.push_back('"');
     return WriteAll(stream, quoted);
 }
+
+int GRecordDecimalsFor(double value, int decimals) {
+    return StringToDouble(FormatText("%.*f", decimals, value)) == value ? decimals : kGRecordFinerDecimals;
+}

@@ -17,6 +17,14 @@
 // ReadQuotedText gives it back unchanged. True when every byte reached the stream.
 bool WriteQuotedText(FILE* stream, std::string_view text);
 
+// The decimals a record writes a value with: `decimals` when the value read back from them is the
+// value itself, else kGRecordFinerDecimals, which the readers take alike. Feeds are held in mm/s,
+// and one typed in another unit seldom fits a few decimals: 1000 mm/min is 16.666... mm/s, which
+// two decimals give back as 1000.2 mm/min. Six decimals give back three in every feed unit. Use
+// with a "%.*f" conversion, so that a value the old decimals hold keeps its exact text.
+inline constexpr int kGRecordFinerDecimals = 6;
+int GRecordDecimalsFor(double value, int decimals);
+
 // The value for a field of ten decimals ("%16.10f"): one that rounds to zero there becomes 0, so
 // that it is written "0.0000000000" and never "-0.0000000000". A value computed from what was
 // read (an arc's start point from its centre and radius) may come out as -1e-16 where 0 was

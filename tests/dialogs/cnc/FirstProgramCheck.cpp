@@ -1,11 +1,16 @@
 // Judges a program saved on the first-start roads as a machinist would before running it:
-//   FirstProgramCheck PROGRAM SPEED DEPTH SAFE
+//   FirstProgramCheck PROGRAM SPEED DEPTH SAFE [KEEP X0 Y0 X1 Y1 RADIUS SIDE]
 // The program must run through the G-code interpreter; the spindle must be set to SPEED
 // (revolutions per minute) and started clockwise before the first cut, which is the first feed
 // below the material top (z = 0); the deepest cut must reach z = -DEPTH; and between the last cut
 // and the program's end lines (from the spindle's stop after the last cut on) no rapid may travel
 // below the height SAFE: the tool leaves the work straight up and travels above it. Prints what
 // is wrong and returns 1, else a summary and 0.
+// A milled outline gives the rectangle it was drawn as, from (X0, Y0) to (X1, Y1): KEEP "inside"
+// for a part milled outside, which keeps what the rectangle encloses, "outside" for a pocket,
+// which keeps what lies around it. Every cut below the top that runs beside that material, with
+// a tool of RADIUS, must have it on SIDE ("right" or "left") of its travel: on the right when a
+// clockwise spindle climbs, on the left when it cuts up.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/GeoBer.h"
+#include "kernel/GeoSegFactory.h"
+#include "tests/support/MoveChecker.h"
 #include "tests/support/Rs274.h"
 
 namespace {
@@ -53,11 +61,46 @@ bool Cuts(const Rs274Move& move) {
     return std::any_of(points.begin(), points.end(), [](const GeoVec3& p) { return p.z < -kSlack; });
 }
 
+// The material a milled rectangle keeps, from the words KEEP X0 Y0 X1 Y1 RADIUS SIDE, or why they
+// give none.
+struct Material {
+    GeoBer keep;
+    MaterialSide side = MaterialSide::Right;
+    double toolRadius = 0.0;
+    std::string problem;
+};
+
+Material MaterialFrom(char** words) {
+    Material material;
+    const std::string keep = words[0];
+    const std::string side = words[6];
+    if ((keep != "inside" && keep != "outside") || (side != "right" && side != "left")) {
+        material.problem = "KEEP must be inside or outside and SIDE right or left";
+        return material;
+    }
+    GeoSeg outline = GeoSegMakeRectangle({std::atof(words[1]), std::atof(words[2]), 0},
+                                         {std::atof(words[3]), std::atof(words[4]), 0});
+    // The material lies left of its loops: a counter-clockwise loop keeps what it encloses.
+    outline.MakeCounterClockwise();
+    if (keep == "outside")
+        outline.Reverse();
+    material.keep = GeoBer(outline);
+    material.toolRadius = std::atof(words[5]);
+    material.side = side == "right" ? MaterialSide::Right : MaterialSide::Left;
+    return material;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s PROGRAM SPEED DEPTH SAFE\n", argv[0]);
+    if (argc != 5 && argc != 12) {
+        std::fprintf(stderr, "usage: %s PROGRAM SPEED DEPTH SAFE [KEEP X0 Y0 X1 Y1 RADIUS SIDE]\n", argv[0]);
+        return 2;
+    }
+    const bool milled = argc == 12;
+    const Material material = milled ? MaterialFrom(argv + 5) : Material();
+    if (!material.problem.empty()) {
+        std::fprintf(stderr, "%s\n", material.problem.c_str());
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -111,6 +154,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (milled) {
+        const ::testing::AssertionResult sides =
+            MaterialOnSideOfCuts(run.moves, material.keep, material.toolRadius, 0.0, material.side);
+        if (!sides) {
+            std::printf("the material is not on the %s of every cut: %s\n", argv[11], sides.message());
+            return 1;
+        }
+    }
+
     // The program's end lines begin where the spindle stops after the last cut.
     int endLines = std::numeric_limits<int>::max();
     for (int line = lastCut->canonLine + 1; line <= static_cast<int>(calls.size()); ++line) {
@@ -141,7 +193,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "spindle at %.0f 1/min before the first cut (canonical line %d), down to z = %.4f, the last cut "
-        "(canonical line %d) left above %.4f\n",
-        speed, firstCut->canonLine, deepest, lastCut->canonLine, safe);
+        "(canonical line %d) left above %.4f%s%s\n",
+        speed, firstCut->canonLine, deepest, lastCut->canonLine, safe,
+        milled ? ", the material on the cuts' " : "", milled ? argv[11] : "");
     return 0;
 }

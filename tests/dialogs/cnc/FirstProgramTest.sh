@@ -8,10 +8,13 @@
 # editor with a starter tool and a starter material and taken with OK, which must show no message;
 # "G-Code Update" and the program's Save write the program, and CHECKER (FirstProgramCheck) judges
 # it by the interpreter's moves: the tool's speed set and the spindle started before the first cut,
-# the depth reached, and no rapid below the retract height after the last cut.
-#   mill    a rectangle milled outside with the end mill D6 in aluminium, 4 deep in steps of 1
-#   pocket  a rectangle cleared as a pocket with the end mill D3 in MDF, 3 deep in steps of 1.5
-#   drill   a circle drilled at its centre with the drill D5 in softwood, 8 deep in pecks of 5
+# the depth reached, the material of a milled rectangle on the side of every cut that its milling
+# direction asks for with the clockwise spindle (M03): on the right when it climbs, on the left
+# when it cuts up, and no rapid below the retract height after the last cut.
+#   mill         a rectangle milled outside with the end mill D6 in aluminium, 4 deep in steps of 1
+#   mill_upcut   the same milled up-cut, the editor's Up-cut chosen after the tool
+#   pocket       a rectangle cleared as a pocket with the end mill D3 in MDF, 3 deep in steps of 1.5
+#   drill        a circle drilled at its centre with the drill D5 in softwood, 8 deep in pecks of 5
 # Only the depth (and for drilling the pecks) is typed: the speed, feeds, infeeds and climbing come
 # from the starter tool's data for the material, and the editor must close with them.
 source "$(dirname "$0")/../../app/ProgramSession.sh" "first_$1"
@@ -31,11 +34,18 @@ milling_button=(556 66)
 # (500, 600) through (540, 600).
 rectangle_left=(400 625)
 circle_right=(540 600)
+# The rectangle in the drawing's millimetres, as those pixels draw it on a fresh start.
+rectangle_mm="12.023 17.678 29.422 30.727"
 
 # What the starter data hold (app/install/Quillmar.ctcl), in the units the editor shows (mm/min).
 case $case_name in
-first_mill) tool=T02 material=Aluminium speed=16000 feed_xy=900 feed_z=240 step_z=1.000 depth=4 ;;
-first_pocket) tool=T01 material=MDF speed=20000 feed_xy=1800 feed_z=600 step_xy=1.500 step_z=1.500 depth=3 ;;
+first_mill | first_mill_upcut)
+  tool=T02 material=Aluminium speed=16000 feed_xy=900 feed_z=240 step_z=1.000 depth=4 radius=3 keep=inside
+  ;;
+first_pocket)
+  tool=T01 material=MDF speed=20000 feed_xy=1800 feed_z=600 step_xy=1.500 step_z=1.500 depth=3 radius=1.5
+  keep=outside
+  ;;
 first_drill) tool=T04 material=Softwood speed=10000 feed_z=900 peck=5 depth=8 ;;
 *) fail "unknown case" ;;
 esac
@@ -124,10 +134,16 @@ click_control 1766
 xdotool type --delay 50 "$material"
 xdotool key Return
 case $case_name in
-first_mill) click_control 1588 ;;  # outside
-first_pocket) click_control 1589 ;; # pocket, contour-parallel
+first_mill | first_mill_upcut) click_control 1588 ;; # outside
+first_pocket) click_control 1589 ;;                  # pocket, contour-parallel
 esac
 choose_listed_tool "$tool"
+# Climbing comes with the tool's data; up-cut is the user's choice after it.
+climb=1 side=right
+if [ "$case_name" = first_mill_upcut ]; then
+  click_control 1641
+  climb=0 side=left
+fi
 # The depth is the user's own; speed, feeds, infeeds and direction come from the tool's data.
 if [ "$case_name" = first_drill ]; then
   type_into_control 1995 "$depth"
@@ -147,7 +163,7 @@ closed_value 1596 "$feed_z.000"
 if [ "$case_name" != first_drill ]; then
   closed_value 1593 "$feed_xy.000"
   closed_value 1604 "$step_z"
-  closed_value 1640 1 # climb
+  closed_value 1640 "$climb"
   [ -z "${step_xy:-}" ] || closed_value 1600 "$step_xy"
 fi
 probed_control 1766 closed
@@ -157,7 +173,13 @@ wait_for_window '\*Quillmar1 - Quillmar'
 saved=$work/first.nc
 save_generated_program "$saved"
 grep -q "^M03 S$speed\$" "$saved" || fail "the program does not start the spindle at $speed: $(cat "$saved")"
-"$checker" "$saved" "$speed" "$depth" 10 || fail "the saved program: $(cat "$saved")"
+if [ "$case_name" = first_drill ]; then
+  "$checker" "$saved" "$speed" "$depth" 10 || fail "the saved program: $(cat "$saved")"
+else
+  # shellcheck disable=SC2086 # the rectangle's four coordinates
+  "$checker" "$saved" "$speed" "$depth" 10 "$keep" $rectangle_mm "$radius" "$side" ||
+    fail "the saved program: $(cat "$saved")"
+fi
 [ ! -s "$QUILLMAR_MESSAGE_LOG" ] || fail "messages were shown: $(cat "$QUILLMAR_MESSAGE_LOG")"
 end_without_saving
 # Exit wrote the user's own settings files; the starter data stayed as they were, and the user's
