@@ -35,10 +35,11 @@ TEST_F(FrameTest, GenerateOpensTheProgramColumnAndThePointerCommandDiscardsThePr
     ASSERT_TRUE(main.RunCommand(CommandId::GenerateCode));
     EXPECT_EQ(child.CurrentWidths()[2], 320);
     ASSERT_NE(document.CodeList(), nullptr);
-    // The program of the outline: its header, the moves round it, one end.
+    // The program of the outline: its header, the moves round it (climb milling with the
+    // spindle turning clockwise runs clockwise round an outside contour), one end.
     const std::string shown = child.CodeView()->Text()->toPlainText().toStdString();
     EXPECT_EQ(shown.rfind(";Quillmar\n", 0), 0u) << shown;
-    EXPECT_NE(shown.find("G01 X50.000 F600\nG03 X53.000 Y0.000 R3.000\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("G01 X50.000\nG02 X53.000 Y30.000 R3.000\n"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("M30"), shown.rfind("M30")) << shown;
     EXPECT_TRUE(child.CodeView()->Text()->isReadOnly());
 

@@ -189,7 +189,7 @@ TEST_F(FrameTest, TheOutlineAndHatchToolsStartUnderTheWaitCursor) {
         CursorWatch windows;
         ASSERT_TRUE(RunDocumentCommand(static_cast<CommandId>(row.number), document, &windows));
         EXPECT_TRUE(document.IsToolRunning());
-        EXPECT_EQ(windows.waited, (std::vector<bool>{row.wait, row.wait}));
+        EXPECT_EQ(windows.waited, (std::vector<bool>{row.wait}));
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the tool runs";
     }
 }

@@ -8,7 +8,7 @@
 
 #include "app/AppCommands.h"
 #include "platform/ScriptedServices.h"
-#include "tests/support/ToolOutput.h"
+#include "tests/app/ToolOutput.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "model/DrawStyle.h"
 #include "modeler/GKernova.h"
 #include "platform/ScriptedServices.h"
-#include "tests/support/ToolOutput.h"
+#include "tests/app/ToolOutput.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {

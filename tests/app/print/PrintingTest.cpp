@@ -14,7 +14,7 @@
 #include "app/view/PrintPaper.h"
 #include "app/view/Printing.h"
 #include "platform/ScriptedServices.h"
-#include "tests/support/ToolOutput.h"
+#include "tests/app/ToolOutput.h"
 
 namespace {
 
