@@ -21,6 +21,7 @@
 #include "app/view/CDialogPrint.h"
 #include "app/view/CQuillmarView.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool SamePrintView(const PrintView& a, const PrintView& b) {
 class PrintDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(document_.OnOpenDocument(QUILLMAR_RULER_MODEL));
+        ASSERT_TRUE(document_.OnOpenDocument(SourceTreePath("tests/fixtures/model/ruler.riro")));
         view_ = std::make_unique<CQuillmarView>(document_, ViewServices{&messages_, &dialogs_, nullptr});
         view_->resize(600, 400);
         view_->show();
