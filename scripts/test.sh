@@ -58,12 +58,13 @@ test_log="$build/Testing/ctest-output.log"
 build_start_ns=0
 
 # The ten slowest compile units that this run's build compiled (from Ninja's log: an entry's third
-# field is its output's time stamp in nanoseconds, so older entries are left out).
+# field is its output's time stamp in nanoseconds, so older entries are left out). The lists end
+# with awk, which reads all its input: head would stop sort with SIGPIPE, a failure under pipefail.
 report_slowest_units() {
   [ -f "$build_log" ] || return 0
   echo "test.sh: the ten slowest compile units of this build (seconds):"
   awk -v since="$build_start_ns" '!/^#/ && $3 >= since && $4 ~ /\.(o|gch)$/ { took[$4] = ($2 - $1) / 1000 }
-    END { for (unit in took) printf "%8.1f  %s\n", took[unit], unit }' "$build_log" | sort -rn | head -n 10
+    END { for (unit in took) printf "%8.1f  %s\n", took[unit], unit }' "$build_log" | sort -rn | awk 'NR <= 10'
 }
 
 # The ten slowest tests of this run (from CTest's lines "n/m Test #k: name ...   Passed   1.23 sec").
@@ -71,7 +72,7 @@ report_slowest_tests() {
   [ -f "$test_log" ] || return 0
   echo "test.sh: the ten slowest tests (seconds):"
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$test_log" |
-    sort -rn | head -n 10 | awk '{ printf "%8.1f  %s\n", $1, $2 }'
+    sort -rn | awk 'NR <= 10 { printf "%8.1f  %s\n", $1, $2 }'
 }
 
 report() {
