@@ -11,13 +11,14 @@
 
 #include "model/GRecordReader.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
 
 constexpr int32_t kEnglish = 1;
-const std::string kFixtures = QUILLMAR_CNCCONFIG_FIXTURES;
+const std::string kFixtures = SourceTreePath("tests/fixtures/cncconfig");
 
 std::string ReadFixture(const std::string& name) {
     std::ifstream file(kFixtures + "/" + name, std::ios::binary);

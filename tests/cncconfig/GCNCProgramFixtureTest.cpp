@@ -15,6 +15,7 @@
 #include "tests/cncconfig/ProgramExamples.h"
 #include "tests/support/GCodeArcs.h"
 #include "tests/support/Rs274.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ bool IsStraightOrVertical(const Rs274Move& move) {
 } // namespace
 
 TEST(GCNCProgramFixture, DefaultProgramsStayAsStoredAndRunOnTheInterpreter) {
-    const std::filesystem::path folder = std::filesystem::path(QUILLMAR_CNCCONFIG_FIXTURES) / "programs";
+    const std::filesystem::path folder = SourceTreePath("tests/fixtures/cncconfig/programs");
     for (const ProgramCase& program : kPrograms) {
         SCOPED_TRACE(program.name);
         const std::string text = DefaultProgram(program);

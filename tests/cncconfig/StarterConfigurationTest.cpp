@@ -10,11 +10,12 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCTexts.h"
 #include "model/GSettingsRead.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
 
-const std::string kStarterConfiguration = std::string(QUILLMAR_INSTALL_SOURCE) + "/Quillmar.ccnf";
+const std::string kStarterConfiguration = SourceTreePath("app/install/Quillmar.ccnf");
 
 CNCConfig ReadStarter() {
     CNCConfig config;

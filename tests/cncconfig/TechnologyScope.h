@@ -9,6 +9,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "tests/support/SourceTree.h"
 
 class TechnologyScope {
 public:
@@ -34,7 +35,7 @@ private:
 };
 
 inline std::string ReadCncconfigFixture(const std::string& name) {
-    std::ifstream file(std::string(QUILLMAR_CNCCONFIG_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream file(SourceTreePath("tests/fixtures/cncconfig") + "/" + name, std::ios::binary);
     std::stringstream contents;
     contents << file.rdbuf();
     return contents.str();

@@ -21,9 +21,10 @@
 #include "model/GPoint.h"
 #include "model/GPolyline.h"
 #include "modeler/GKernova.h"
+#include "tests/support/SourceTree.h"
 
 inline std::string DxfFixtureText(std::string_view name) {
-    std::ifstream file(std::string(QUILLMAR_EXCHANGE_FIXTURES) + "/" + std::string(name), std::ios::binary);
+    std::ifstream file(SourceTreePath("tests/fixtures/exchange") + "/" + std::string(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

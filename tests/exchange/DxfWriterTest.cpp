@@ -27,6 +27,7 @@
 #include "tests/exchange/DxfExportSample.h"
 #include "tests/exchange/DxfTestRead.h"
 #include "tests/support/GermanNumericLocale.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(DxfWriter, LineOnANamedLayerIsTheHandDerivedFileInEveryLocale) {
         EXPECT_EQ(written, expected);
         if (written != expected)
             std::filesystem::copy_file(
-                path, std::filesystem::path(QUILLMAR_EXCHANGE_FIXTURES) / "export_line_top_layer.dxf.actual",
+                path, SourceTreePath("tests/fixtures/exchange/export_line_top_layer.dxf.actual"),
                 std::filesystem::copy_options::overwrite_existing);
     });
 }

@@ -23,6 +23,7 @@
 #include "model/GPolyline.h"
 #include "tests/exchange/DxfTestRead.h"
 #include "tests/exchange/ExchangeTextMutation.h"
+#include "tests/support/SourceTree.h"
 
 enum class DumpDigits : uint8_t { Four, Exact };
 
@@ -118,6 +119,6 @@ inline void ExpectDumpOfFixture(const std::string& dump, const std::string& fixt
     const std::string expected = DxfFixtureText(fixture);
     EXPECT_EQ(dump, expected) << fixture;
     if (dump != expected)
-        std::ofstream(std::string(QUILLMAR_EXCHANGE_FIXTURES) + "/" + fixture + ".actual", std::ios::binary)
+        std::ofstream(SourceTreePath("tests/fixtures/exchange") + "/" + fixture + ".actual", std::ios::binary)
             << dump;
 }

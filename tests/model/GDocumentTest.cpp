@@ -41,6 +41,7 @@
 #include "tests/support/FileVersionScope.h"
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -50,7 +51,7 @@ GeoVec3 P(double x, double y) {
 }
 
 std::string Fixture(const char* name) {
-    std::ifstream in(std::string(QUILLMAR_MODEL_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream in(SourceTreePath("tests/fixtures/model") + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -120,7 +121,7 @@ TEST(GDocument, SmallModelIsWrittenExactly) {
     const std::string written = WriteToText(model);
     EXPECT_EQ(written, Fixture("small_model.riro"));
     if (written != Fixture("small_model.riro"))
-        std::ofstream(std::string(QUILLMAR_MODEL_FIXTURES) + "/small_model.riro.out", std::ios::binary)
+        std::ofstream(SourceTreePath("tests/fixtures/model/small_model.riro.out"), std::ios::binary)
             << written;
 }
 

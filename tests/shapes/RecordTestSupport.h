@@ -26,6 +26,7 @@
 #include "tests/shapes/ShapesTestSupport.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/SourceTree.h"
 
 inline std::string WriteText(ShapesModel& model) {
     TestTextStream file;
@@ -83,7 +84,7 @@ inline std::string DocumentWithBody(std::unique_ptr<GObject> object, const std::
 
 // The bytes of a fixture of this folder; empty when it cannot be read.
 inline std::string ShapesFixtureText(const std::string& name) {
-    std::ifstream file(std::string(QUILLMAR_SHAPES_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream file(SourceTreePath("tests/fixtures/shapes") + "/" + name, std::ios::binary);
     std::stringstream stored;
     stored << file.rdbuf();
     return stored.str();

@@ -27,6 +27,7 @@
 #include "tests/support/GeoTestAssert.h"
 #include "tests/support/ObjectSearch.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST(ShapesDocument, EveryRecordKindSurvivesAContainerMadeWithTheProgramsService
 // second write that differs from the first means that the read turned something (a loop's
 // direction, an arc's sense) that only the next round fixed.
 TEST(ShapesDocument, EveryDocumentFixtureIsWrittenTheSameTwiceAfterReading) {
-    const std::string tests = std::string(QUILLMAR_CNCCONFIG_FIXTURES) + "/../../";
+    const std::string tests = SourceTreePath("tests") + "/";
     const std::regex ids("(ID|linkID|m_giudeID|draftID) +[0-9A-F]+");
     for (const char* fixture :
          {"fixtures/model/small_model.riro", "fuzz/corpus/document/drawing.riro",

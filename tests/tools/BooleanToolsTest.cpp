@@ -394,20 +394,25 @@ TEST_F(BooleanSession, TheSelectionRegionUnitesTheSelectedOutlines) {
 
 } // namespace
 
-// The program options and the tolerances their reading sets, put back afterwards.
-struct ProgramOptionsScope {
+namespace {
+
+// The program options and the tolerances their reading sets, put back afterwards. (Local to this
+// file: another test file's ProgramOptionsScope of the same program has a different layout.)
+struct OptionsAndTolerancesScope {
     ProgramOptions saved = gProgramOptions;
     double chord = gChordTolerance;
     double arcFit = gArcFitTolerance;
-    ~ProgramOptionsScope() {
+    ~OptionsAndTolerancesScope() {
         gProgramOptions = saved;
         gChordTolerance = chord;
         gArcFitTolerance = arcFit;
     }
 };
 
+} // namespace
+
 TEST_F(BooleanSession, TheOperatorSettingsAreTheOptionsFileFieldsTheToolsRead) {
-    ProgramOptionsScope restore;
+    OptionsAndTolerancesScope restore;
     TestTextStream text("#OPTIONS\n\t   delete_bool   1\n\n\t    parametric   0\n\n");
     ASSERT_TRUE(ProgramOptionsRead(gProgramOptions, text.get()).IsComplete());
     EXPECT_FALSE(gOperatorsParametric);

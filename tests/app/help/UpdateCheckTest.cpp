@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UpdateCheck.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ protected:
 
     // Starts a server in the mode; the address of its version path (http for "plain").
     std::string Serve(const QString& mode, const QString& text = {}) {
-        QStringList arguments{QStringLiteral(QUILLMAR_HTTPS_SERVER), folder_->filePath("cert.pem"),
-                              folder_->filePath("key.pem"), mode};
+        QStringList arguments{QString::fromStdString(SourceTreePath("tests/app/help/LoopbackHttpsServer.py")),
+                              folder_->filePath("cert.pem"), folder_->filePath("key.pem"), mode};
         if (!text.isNull())
             arguments << text;
         QProcess& server = *servers_.emplace_back(std::make_unique<QProcess>());

@@ -11,6 +11,7 @@
 #include "cncconfig/CNCMachine.h"
 #include "model/GRoot.h"
 #include "tests/app/frame/FrameFixture.h"
+#include "tests/support/SourceTree.h"
 
 class PaletteTest : public FrameTest {
 protected:
@@ -18,7 +19,7 @@ protected:
         : savedLevel_(gUiLevel), savedMachines_(gCNCMachineList), savedMachine_(gCNCMachine),
           savedConfig_(gCNCConfig), savedPictures_(PalettePictureFolder()) {
         // The pictures of the source tree, as the program finds them in its install folder.
-        SetPalettePictureFolder(QUILLMAR_PICTURE_FOLDER);
+        SetPalettePictureFolder(SourceTreePath("app/install/icons"));
     }
     ~PaletteTest() override {
         frame.reset();
@@ -40,7 +41,7 @@ protected:
     // The small model of the fixtures (the line "L1" and the layer "Kontur") opened fresh:
     // no undo step yet.
     QuillmarDoc& OpenSmallModel(MainFrame& main) {
-        EXPECT_TRUE(main.OpenDocument(QUILLMAR_SMALL_MODEL));
+        EXPECT_TRUE(main.OpenDocument(SourceTreePath("tests/fixtures/model/small_model.riro")));
         return main.ActiveChild()->Document();
     }
 

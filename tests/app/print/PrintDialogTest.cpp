@@ -30,6 +30,7 @@
 #include "modeler/GKernova.h"
 #include "platform/ScriptedServices.h"
 #include "tests/app/ToolOutput.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool SamePrintView(const PrintView& a, const PrintView& b) {
 class PrintDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(document_.OnOpenDocument(QUILLMAR_RULER_MODEL));
+        ASSERT_TRUE(document_.OnOpenDocument(SourceTreePath("tests/fixtures/model/ruler.riro")));
         view_ = std::make_unique<CQuillmarView>(document_, ViewServices{&messages_, &dialogs_, nullptr});
         view_->resize(600, 400);
         view_->show();
@@ -336,7 +337,7 @@ Ink InkOf(const QString& pgm) {
 // in its proportions, clear of the page's edges and in the middle, in either orientation (turned
 // after the choice).
 TEST_F(PrintDialog, FitToPagePrintsTheWholeRectangleWithinThePage) {
-    ASSERT_TRUE(document_.OnOpenDocument(QUILLMAR_RECT_MODEL));
+    ASSERT_TRUE(document_.OnOpenDocument(SourceTreePath("tests/fixtures/model/rect.riro")));
     for (const bool landscape : {true, false}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         setup_.printPdf =
@@ -389,7 +390,7 @@ int DarkPixelsInTheMiddle(const QImage& image) {
 // marker prints, and the preview shows it as the PDF prints it, at the same size on the sheet;
 // the program's switches change only with OK.
 TEST_F(PrintDialog, ThePreviewAndThePdfAgreeOnCamSymbols) {
-    std::ifstream in(QUILLMAR_MILL_MODEL);
+    std::ifstream in(SourceTreePath("tests/fixtures/dialogs/mill.riro"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string unplaced = "10000000000.0000000000";
     // The set's position, cx and cy, placed in the middle of the outline 50 x 30.

@@ -15,6 +15,7 @@
 #include "app/view/Printing.h"
 #include "platform/ScriptedServices.h"
 #include "tests/app/ToolOutput.h"
+#include "tests/support/SourceTree.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ int LongestDarkRun(const std::string& file) {
 class PrintToPdf : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(document_.OnOpenDocument(QUILLMAR_RULER_MODEL));
+        ASSERT_TRUE(document_.OnOpenDocument(SourceTreePath("tests/fixtures/model/ruler.riro")));
         document_.AttachDevice(&screen_);
     }
 

@@ -22,13 +22,14 @@
 #include "tests/cnc/CNCTestSet.h"
 #include "tests/support/Rs274.h"
 #include "tests/support/SaveTestSupport.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kInstall = QUILLMAR_INSTALL_SOURCE;
+const std::string kInstall = SourceTreePath("app/install");
 
 // A user whose documents folder holds no "Quillmar" folder yet, in English, with the records in
 // their start state before and after.

@@ -14,6 +14,7 @@
 #include "model/GLine.h"
 #include "model/GPlane.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string MillDrawingText() {
 }
 
 TEST(MillFixture, IsWhatTheWriterWritesForTheRectangle) {
-    const std::string path = std::string(QUILLMAR_DIALOG_FIXTURES) + "/mill.riro";
+    const std::string path = SourceTreePath("tests/fixtures/dialogs/mill.riro");
     std::ifstream stored(path, std::ios::binary);
     std::stringstream contents;
     contents << stored.rdbuf();

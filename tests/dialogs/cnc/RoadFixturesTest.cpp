@@ -19,6 +19,7 @@
 #include "model/GPath.h"
 #include "model/GPlane.h"
 #include "platform/ScriptedServices.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/TestTextStream.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(RoadFixtures, AreWhatTheWriterWritesForTheirDrawings) {
     };
     for (const auto& fixture : fixtures) {
         SCOPED_TRACE(fixture.file);
-        const std::string path = std::string(QUILLMAR_DIALOG_FIXTURES) + "/" + fixture.file;
+        const std::string path = SourceTreePath("tests/fixtures/dialogs") + "/" + fixture.file;
         std::ifstream stored(path, std::ios::binary);
         std::stringstream contents;
         contents << stored.rdbuf();

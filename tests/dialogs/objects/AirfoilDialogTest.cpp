@@ -17,11 +17,13 @@
 #include "shapes/AirfoilList.h"
 #include "shapes/GAirfoil.h"
 #include "tests/dialogs/objects/ShapeDialogSession.h"
+#include "tests/support/SourceTree.h"
 #include "tests/support/UiLanguageScope.h"
 
 namespace {
 
-const std::string kSections = std::string(QUILLMAR_DIALOG_FIXTURES) + "/two_sections.dat";
+const std::string kFixtures = SourceTreePath("tests/fixtures/dialogs");
+const std::string kSections = kFixtures + "/two_sections.dat";
 
 // The program's profile list holds two profiles of its own while a test runs.
 class AirfoilDialog : public ShapeDialogSession {
@@ -128,7 +130,7 @@ TEST_F(AirfoilDialog, CancelledOrUnreadableFileChangesNothing) {
         {"a file that is not there",
          "/nonexistent/folder/none.dat",
          {static_cast<int32_t>(AppStringId::AirfoilLoadFailed)}},
-        {"a folder", QUILLMAR_DIALOG_FIXTURES, {static_cast<int32_t>(AppStringId::AirfoilLoadFailed)}},
+        {"a folder", kFixtures.c_str(), {static_cast<int32_t>(AppStringId::AirfoilLoadFailed)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
