@@ -1173,6 +1173,11 @@ constexpr AppString kTable[] = {
               "Tolerance for Regular Geometry"},
     AppString{AppStringId::FilterProgram, "GCode Dateien (*.%s)|*.%s|Alle Dateien (*.*)|*.*||",
               "G-code files (*.%s)|*.%s|All files (*.*)|*.*||"},
+    AppString{AppStringId::MachineTextNotStorable,
+              "Die Maschine \"%s\" kann so nicht gespeichert werden:\n%s",
+              "The machine \"%s\" cannot be stored like this:\n%s"},
+    AppString{AppStringId::SettingsReadNotes, "Die Datei wurde gelesen, mit diesen Hinweisen:\n",
+              "The file was read with these notes:\n"},
 };
 
 constexpr bool EveryTextIsUtf8() {
