@@ -1178,6 +1178,9 @@ constexpr AppString kTable[] = {
               "The machine \"%s\" cannot be stored like this:\n%s"},
     AppString{AppStringId::SettingsReadNotes, "Die Datei wurde gelesen, mit diesen Hinweisen:\n",
               "The file was read with these notes:\n"},
+    AppString{AppStringId::FieldOutsideRange,
+              "\"%s\" liegt nicht zwischen %s und %s. Das Feld behält seinen Wert %s.",
+              "\"%s\" is not within %s to %s. The field keeps its value %s."},
 };
 
 constexpr bool EveryTextIsUtf8() {

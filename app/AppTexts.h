@@ -924,6 +924,7 @@ enum class AppStringId : int32_t {
     ToolNameNotStorable = 10862,    // heading of "- T%02d name" lines
     MachineTextNotStorable = 10863, // the machine's name and the field's problem follow
     SettingsReadNotes = 10864,      // followed by the file and the reader's notes
+    FieldOutsideRange = 10865,      // the typed text, the range's ends and the value kept
 };
 
 struct AppString {

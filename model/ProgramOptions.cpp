@@ -305,6 +305,17 @@ void MendFont(float& height, std::string& name, const std::string& defaultName) 
 
 } // namespace
 
+std::optional<ProgramOptionRange> ProgramOptionRangeOf(std::string_view key) {
+    const Line* line = FindLine(key);
+    if (line == nullptr || line->form == Form::Quoted || line->lo >= line->hi)
+        return std::nullopt;
+    // Written with three decimals, a height below 0.0015 reads back as 0.001, which MendFont
+    // replaces.
+    if (line->field == FieldPointer{&O::vfont_height} || line->field == FieldPointer{&O::ttfont_height})
+        return ProgramOptionRange{0.0015, line->hi};
+    return ProgramOptionRange{line->lo, line->hi};
+}
+
 bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream) {
     if (stream == nullptr)
         return false;
