@@ -1173,6 +1173,14 @@ constexpr AppString kTable[] = {
               "Tolerance for Regular Geometry"},
     AppString{AppStringId::FilterProgram, "GCode Dateien (*.%s)|*.%s|Alle Dateien (*.*)|*.*||",
               "G-code files (*.%s)|*.%s|All files (*.*)|*.*||"},
+    AppString{AppStringId::MachineTextNotStorable,
+              "Die Maschine \"%s\" kann so nicht gespeichert werden:\n%s",
+              "The machine \"%s\" cannot be stored like this:\n%s"},
+    AppString{AppStringId::SettingsReadNotes, "Die Datei wurde gelesen, mit diesen Hinweisen:\n",
+              "The file was read with these notes:\n"},
+    AppString{AppStringId::FieldOutsideRange,
+              "\"%s\" liegt nicht zwischen %s und %s. Das Feld behält seinen Wert %s.",
+              "\"%s\" is not within %s to %s. The field keeps its value %s."},
 };
 
 constexpr bool EveryTextIsUtf8() {

@@ -920,8 +920,11 @@ enum class AppStringId : int32_t {
     PointsAsCurves = 10858,
     PointsEdgeAngle = 10859,
     PointsRegularTolerance = 10860,
-    FilterProgram = 10861, // "%s" stands for the extension of the active configuration
-    ToolNameNotStorable = 10862, // heading of "- T%02d name" lines
+    FilterProgram = 10861,          // "%s" stands for the extension of the active configuration
+    ToolNameNotStorable = 10862,    // heading of "- T%02d name" lines
+    MachineTextNotStorable = 10863, // the machine's name and the field's problem follow
+    SettingsReadNotes = 10864,      // followed by the file and the reader's notes
+    FieldOutsideRange = 10865,      // the typed text, the range's ends and the value kept
 };
 
 struct AppString {

@@ -39,8 +39,12 @@ double RoundAtDecimal(int decimals, double value) {
 } // namespace
 
 std::string FormatNumber(int precision, double value) {
-    if (precision >= 0 || !std::isfinite(value) || value == 0.0 || std::fabs(value) < 0.01 * gTolerance)
-        return FormatDecimal(std::max(precision, 0), value);
+    // Decimals are rounded as RoundToDecimals rounds, half away from zero: printf alone would
+    // round a tie to even and show 12.5 as "12" where the value is taken as 13.
+    if (precision >= 0)
+        return FormatDecimal(precision, RoundToDecimals(precision, value));
+    if (!std::isfinite(value) || value == 0.0 || std::fabs(value) < 0.01 * gTolerance)
+        return FormatDecimal(0, value);
     const int digits = -precision;
     const int decimals = std::max(digits - LeadingPowerOfTen(value), 0);
     return FormatText("%.*f", decimals, RoundToSignificant(digits, value));

@@ -7,7 +7,8 @@
 // The value that stands for "not set" in fields, machining parameters and settings.
 inline constexpr double kNoValue = -9999.0;
 
-// A value printed with `precision` decimals when precision >= 0, or rounded half away from zero to
+// A value rounded as RoundToDecimals rounds and printed with `precision` decimals when
+// precision >= 0, or rounded half away from zero to
 // -precision significant digits and printed with as many decimals as they need (none for
 // 123456 with -4: "123500"; "0.0001235" for 0.000123456). A value whose magnitude is below
 // 0.01 x gTolerance prints as 0 with max(precision, 0) decimals. The '.' is the decimal point

@@ -1,6 +1,7 @@
 // Looking at the next word of a settings block, and the names the blocks store.
 #include "cncconfig/CNCBlockWords.h"
 
+#include "model/GTextFormat.h"
 #include "model/TextEncoding.h"
 
 std::string CNCPeekWord(FILE* stream) {
@@ -16,6 +17,10 @@ bool CNCTakeWord(FILE* stream, std::string_view word) {
         return true;
     std::fseek(stream, position, SEEK_SET);
     return false;
+}
+
+const char* CNCNumberWordFormat(const char* fixedForm, double value) {
+    return FormatText(fixedForm, value).size() <= kCNCBlockWordMaxLength ? fixedForm : "%.17g";
 }
 
 bool CNCReadStoredName(GSettingsReader& reader, std::string_view key, std::string& field) {

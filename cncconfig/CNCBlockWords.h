@@ -49,6 +49,11 @@ std::string CNCPeekWord(FILE* stream);
 // True, with the stream after it, when the next word is `word`; otherwise the stream stays.
 bool CNCTakeWord(FILE* stream, std::string_view word);
 
+// The printf form of a number word of these blocks: `fixedForm` (such as "%f") when the value so
+// written is a word the reader takes, the shortest exact form "%.17g" when its digits would be
+// longer (from about 1e248 on).
+const char* CNCNumberWordFormat(const char* fixedForm, double value);
+
 // The longest tool or material name the files take: the text import reads fields of at most 255
 // characters.
 inline constexpr size_t kCNCNameMaxLength = 255;

@@ -179,7 +179,7 @@ bool WriteValue(FILE* stream, const CNCConfigValues& values, const FieldPointer&
             else if constexpr (std::is_same_v<T, uint32_t>)
                 return WriteFormatted(stream, "%u", value);
             else if constexpr (std::is_same_v<T, double>)
-                return WriteFormatted(stream, "%f", value);
+                return WriteFormatted(stream, CNCNumberWordFormat("%f", value), value);
             else
                 return WriteQuotedText(stream, value);
         },
@@ -404,7 +404,8 @@ std::string CNCConfigOverlongText(const CNCConfig& config, size_t maxLine) {
     for (const Line& line : kLines) {
         if (line.kind != Line::Kind::Value && line.kind != Line::Kind::FreeText)
             continue;
-        if (const auto* text = std::get_if<std::string V::*>(&line.field); text != nullptr && overlong(config.*(*text)))
+        if (const auto* text = std::get_if<std::string V::*>(&line.field);
+            text != nullptr && overlong(config.*(*text)))
             return std::string(KeyOf(line.prefix));
     }
     for (int relay = 0; relay < kCNCRelayCount; ++relay) {

@@ -46,7 +46,9 @@ std::unique_ptr<CNCMacro> ReadOlderEntry(GSettingsReader& reader, const GRecordT
     const std::string code = EnsureUtf8(ReadRawCode(stream));
     if (!keyword.IsOk())
         return nullptr;
-    return std::make_unique<CNCMacro>("@" + keyword.text.substr(1), code, origin);
+    // The name is a text of the file like the code: single-byte names become UTF-8 here, so that
+    // the name written back reads back the same.
+    return std::make_unique<CNCMacro>("@" + DecodeFileText(keyword.text.substr(1)), code, origin);
 }
 
 } // namespace

@@ -77,11 +77,9 @@ int32_t FlutesFromFile(int32_t value) {
 bool WriteValueLine(FILE* stream, std::string_view format, double value) {
     if (!CNCIsDefined(value))
         return true;
-    if (FormatText("%.3f", value).size() <= kCNCBlockWordMaxLength)
-        return WriteFormatted(stream, std::string(format).c_str(), value);
-    std::string longFormat(format);
-    longFormat.replace(longFormat.find("%10.3f"), 6, "%.17g");
-    return WriteFormatted(stream, longFormat.c_str(), value);
+    std::string lineFormat(format);
+    lineFormat.replace(lineFormat.find("%10.3f"), 6, CNCNumberWordFormat("%10.3f", value));
+    return WriteFormatted(stream, lineFormat.c_str(), value);
 }
 
 bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {

@@ -218,6 +218,18 @@ std::optional<double> ReadValue(GSettingsReader& reader, std::string_view key, P
     return read;
 }
 
+// The number a field holds as a note shows it: a float with the digits a float holds.
+std::string ShownAsField(const ProgramOptions& options, const Line& line, double number) {
+    const bool isFloat = std::visit(
+        [&](auto pointer) { return std::is_same_v<std::decay_t<decltype(options.*pointer)>, float>; },
+        line.field);
+    if (!isFloat)
+        return Shown(number);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", number);
+    return text;
+}
+
 // The number the field holds.
 double NumberOf(const ProgramOptions& options, const Line& line) {
     return std::visit(
@@ -293,6 +305,17 @@ void MendFont(float& height, std::string& name, const std::string& defaultName) 
 
 } // namespace
 
+std::optional<ProgramOptionRange> ProgramOptionRangeOf(std::string_view key) {
+    const Line* line = FindLine(key);
+    if (line == nullptr || line->form == Form::Quoted || line->lo >= line->hi)
+        return std::nullopt;
+    // Written with three decimals, a height below 0.0015 reads back as 0.001, which MendFont
+    // replaces.
+    if (line->field == FieldPointer{&O::vfont_height} || line->field == FieldPointer{&O::ttfont_height})
+        return ProgramOptionRange{0.0015, line->hi};
+    return ProgramOptionRange{line->lo, line->hi};
+}
+
 bool ProgramOptionsWrite(const ProgramOptions& options, FILE* stream) {
     if (stream == nullptr)
         return false;
@@ -342,10 +365,18 @@ GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream) {
                     MendFont(read.vfont_height, read.vfont, read.defaultVFontName);
                 if (line->field == FieldPointer{&O::ttfont_height} || line->field == FieldPointer{&O::ttfont})
                     MendFont(read.ttfont_height, read.ttfont, read.defaultTtFontName);
-                if (number && (*number < line->lo || *number > line->hi))
-                    reader.NoteAt(position, "the value of " + word.text + " (" + Shown(*number) +
-                                                ") is outside " + Shown(line->lo) + " to " + Shown(line->hi) +
-                                                " and is taken as " + Shown(NumberOf(read, *line)));
+                // A note whenever the field holds another number than the file gives: held within
+                // its range, or a font height replaced. A float field compares in its own
+                // precision, so that the float nearest to an end of its range is no note.
+                if (const double taken = NumberOf(read, *line); number && taken != *number) {
+                    const bool outside = *number < line->lo || *number > line->hi;
+                    reader.NoteAt(
+                        position,
+                        "the value of " + word.text + " (" + ShownAsField(read, *line, *number) + ") " +
+                            (outside ? "is outside " + Shown(line->lo) + " to " + Shown(line->hi) + " and "
+                                     : std::string()) +
+                            "is taken as " + ShownAsField(read, *line, taken));
+                }
             } else {
                 DrawStyleReadColour(read.style, word.text, reader);
             }

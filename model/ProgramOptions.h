@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/AnnotationStyle.h"
 #include "model/DrawStyle.h"
@@ -137,3 +139,13 @@ GFileWrite ProgramOptionsSave(const ProgramOptions& options, const std::string& 
 // gChordTolerance := tol_polyline and gArcFitTolerance := tol_polyarc. Loading the airfoil profiles of
 // `path_airfoils` is left to the caller.
 GSettingsRead ProgramOptionsRead(ProgramOptions& options, FILE* stream);
+
+// The numbers the numeric option `key` takes and reads back as stored: the reader's range, a
+// font height above the 0.001 that the reader replaces by the default height (as written with
+// three decimals). Nothing for a key that is no numeric option.
+struct ProgramOptionRange {
+    double low;
+    double high;
+    bool Holds(double value) const { return value >= low && value <= high; }
+};
+std::optional<ProgramOptionRange> ProgramOptionRangeOf(std::string_view key);

@@ -19,6 +19,7 @@
 #include "app/DialogTable.h"
 #include "app/ExpressionEvaluator.h"
 #include "app/NumberFormat.h"
+#include "app/NumericFields.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
 #include "dialogs/cnc/MachineList.h"
@@ -293,7 +294,8 @@ std::optional<double> CDialogDefaults::TypedNumber(int id, double kept) {
     const std::string typed = edit->text().toStdString();
     // Only a text that reads whole as a number counts: "?" or "" would otherwise read as 0.
     const ExpressionReading reading = ReadExpression(typed);
-    if (reading.IsWhole(typed) && std::isfinite(reading.value))
+    // The "no value" marker is no value to type: it would be stored and then shown as "- ? -".
+    if (reading.IsWhole(typed) && std::isfinite(reading.value) && IsValueSet(reading.value))
         return reading.value;
     messages_.Show(static_cast<int32_t>(S::FieldNotANumber),
                    FormatText(std::string(AppText(S::FieldNotANumber)).c_str(), typed.c_str(),
@@ -310,6 +312,8 @@ void CDialogDefaults::accept() {
         int id;
         double kept;
         double* target;
+        const char* key = nullptr; // the option whose range a typed number must be within; none
+                                   // for the fields held to their range below
     };
     double catchRadius = o.snap_radius, undoSteps = o.max_undos, resolution = o.resolution;
     double vfontHeight = o.vfont_height, ttfontHeight = o.ttfont_height;
@@ -319,11 +323,11 @@ void CDialogDefaults::accept() {
         {kPresetsCatchRadius, o.snap_radius, &catchRadius},
         {kPresetsUndoSteps, double(o.max_undos), &undoSteps},
         {kPresetsResolution, double(o.resolution), &resolution},
-        {kPresetsVFontHeight, o.vfont_height, &vfontHeight},
-        {kPresetsTtFontHeight, o.ttfont_height, &ttfontHeight},
-        {kPresetsArrowLength, o.arrowlen, &arrowLength},
-        {kPresetsExtension, o.dimext, &extension},
-        {kPresetsGap, o.dimgap, &gap},
+        {kPresetsVFontHeight, o.vfont_height, &vfontHeight, "vfont_height"},
+        {kPresetsTtFontHeight, o.ttfont_height, &ttfontHeight, "ttfont_height"},
+        {kPresetsArrowLength, o.arrowlen, &arrowLength, "arrowlen"},
+        {kPresetsExtension, o.dimext, &extension, "dimext"},
+        {kPresetsGap, o.dimgap, &gap, "dimgap"},
     };
     for (const NumberField& number : numbers) {
         if (!IsTouched(number.id))
@@ -331,6 +335,21 @@ void CDialogDefaults::accept() {
         const std::optional<double> typed = TypedNumber(number.id, number.kept);
         if (!typed)
             return;
+        // A number outside the option's range would be stored as another one (a float of
+        // infinity, which makes the options file unreadable) or be replaced at the next start.
+        if (const std::optional<ProgramOptionRange> range =
+                number.key != nullptr ? ProgramOptionRangeOf(number.key) : std::nullopt;
+            range && !range->Holds(*typed)) {
+            const std::string text = ControlText(*this, number.id);
+            messages_.Show(static_cast<int32_t>(S::FieldOutsideRange),
+                           FormatText(std::string(AppText(S::FieldOutsideRange)).c_str(), text.c_str(),
+                                      FormatNumber(-6, range->low).c_str(),
+                                      FormatNumber(-6, range->high).c_str(),
+                                      FormatNumber(-6, number.kept).c_str()),
+                           MessageButtons::Ok, MessageIcon::Warning);
+            Control<QLineEdit>(number.id)->setFocus();
+            return;
+        }
         *number.target = *typed;
     }
     const bool autosaveOn = IsChecked(*this, kPresetsAutosave);

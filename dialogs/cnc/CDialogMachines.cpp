@@ -244,6 +244,9 @@ void CDialogMachines::OpenConfigFile() {
     }
     edit_.config.Assign(*read.config);
     Control<QWidget>(kToolChanger)->setVisible(edit_.config.use_changer);
+    if (const std::string notes = SettingsNotesText(read.notes, gUiLanguage); !notes.empty())
+        services_.messages.Show(static_cast<int32_t>(S::SettingsReadNotes), notes, MessageButtons::Ok,
+                                MessageIcon::Information);
 }
 
 void CDialogMachines::SaveConfigFile() {

@@ -7,6 +7,8 @@
 #include "app/DialogTable.h"
 #include "app/WidgetFields.h"
 #include "dialogs/cnc/ConfigDialogControls.h"
+#include "dialogs/cnc/MachineList.h"
+#include "model/LocalizedText.h"
 #include "platform/ControlNotifications.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageService.h"
@@ -96,6 +98,9 @@ void CDialogVelmoraSetup::OnInitialize() {
         messages_.Show(static_cast<int32_t>(S::FilesNotOpened), text, MessageButtons::Ok,
                        MessageIcon::Warning);
     }
+    if (const std::string notes = SettingsNotesText(outcome.notes, gUiLanguage); !notes.empty())
+        messages_.Show(static_cast<int32_t>(S::SettingsReadNotes), notes, MessageButtons::Ok,
+                       MessageIcon::Information);
     if (outcome.machineAdded)
         ControlDialog::accept();
 }

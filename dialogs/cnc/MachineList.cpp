@@ -7,17 +7,21 @@
 
 #include "app/AppTexts.h"
 #include "app/SettingsFiles.h"
+#include "cncconfig/CNCBlockWords.h"
 #include "cncconfig/CNCSettingsFile.h"
 #include "cncconfig/CNCToolTable.h"
 #include "dialogs/cnc/ConfigDialogValues.h"
 #include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
 #include "model/GTextFormat.h"
+#include "model/TextEncoding.h"
 
 namespace {
 
 constexpr std::string_view kTechnologyExtension = ".ctcl";
 constexpr std::string_view kTechnologyBackupName = "Quillmar_bak.ctcl";
+// The start of a machine name that a message shows.
+constexpr size_t kShownNameBytes = 40;
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -98,21 +102,44 @@ int32_t MachineListAddActive(CNCMachineList& list, const CNCMachine& machine) {
 
 // ---- Configuration files -----------------------------------------------------------------------
 
+std::string ConfigTextProblem(const CNCConfig& config) {
+    if (const std::string key = CNCConfigOverlongText(config, kMaxCodeLineLength); !key.empty())
+        return "the text of " + key + " has a line of more than " + std::to_string(kMaxCodeLineLength) +
+               " characters";
+    return {};
+}
+
+std::string MachineTextProblem(const CNCMachine& machine) {
+    if (std::string problem = CNCStoredNameProblem("machine name", machine.name); !problem.empty())
+        return problem;
+    return ConfigTextProblem(machine.config);
+}
+
 MachineConfigRead ReadMachineConfigFile(const std::string& path) {
     CNCConfig read;
     const GSettingsRead outcome =
         GReadSettingsFile(path, [&read](FILE* stream) { return CNCConfigFileRead(read, stream); });
     if (!outcome.IsComplete())
-        return {std::nullopt, outcome.Message()};
-    if (const std::string key = CNCConfigOverlongText(read, kMaxCodeLineLength); !key.empty())
-        return {std::nullopt, path + ": the text of " + key + " has a line of more than " +
-                                  std::to_string(kMaxCodeLineLength) + " characters"};
-    return {std::move(read), {}};
+        return {std::nullopt, outcome.Message(), {}};
+    if (const std::string problem = ConfigTextProblem(read); !problem.empty())
+        return {std::nullopt, path + ": " + problem, {}};
+    return {std::move(read), {}, outcome.NoteMessages()};
 }
 
 std::string WriteMachineConfigFile(const CNCConfig& config, const std::string& path) {
+    if (const std::string problem = ConfigTextProblem(config); !problem.empty())
+        return path + ": " + problem;
     const GFileWrite written = config.Save(path);
     return written.IsComplete() ? std::string() : written.Message();
+}
+
+std::string SettingsNotesText(const std::vector<std::string>& notes, int32_t language) {
+    if (notes.empty())
+        return {};
+    std::string text(AppText(AppStringId::SettingsReadNotes, language));
+    for (size_t i = 0; i < notes.size(); ++i)
+        text += (i == 0 ? "" : "\n") + notes[i];
+    return text;
 }
 
 // ---- Switching ---------------------------------------------------------------------------------
@@ -120,6 +147,14 @@ std::string WriteMachineConfigFile(const CNCConfig& config, const std::string& p
 MachineSwitchOutcome SwitchMachine(const CNCMachineList& edited, const std::string& userDataFolder,
                                    int32_t language) {
     MachineSwitchOutcome outcome;
+    for (const CNCMachine& machine : edited.items) {
+        if (const std::string problem = MachineTextProblem(machine); !problem.empty()) {
+            outcome.messageId = static_cast<int32_t>(AppStringId::MachineTextNotStorable);
+            outcome.message = Filled(AppStringId::MachineTextNotStorable, language,
+                                     StorableText(machine.name, kShownNameBytes), problem);
+            return outcome;
+        }
+    }
     // The data in use belongs to the machine in use: it goes to that machine's file, never to the
     // file of the machine that comes next.
     const std::string savePath = TechnologyFileOf(gCNCMachine.path_techno, userDataFolder);

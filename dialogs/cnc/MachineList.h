@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cncconfig/CNCMachine.h"
 
@@ -45,13 +46,24 @@ int32_t MachineListAddActive(CNCMachineList& list, const CNCMachine& machine);
 struct MachineConfigRead {
     std::optional<CNCConfig> config; // the record read, only when the whole file was taken
     std::string problem;             // why not, naming the file; empty when read
+    std::vector<std::string> notes;  // the reader's notes ("file:line: text") of a record read
 };
+// Why the configuration's texts cannot be stored in a file its reader takes back (a single-line
+// text or a line of a program text longer than kMaxCodeLineLength), naming the field; empty when
+// they can.
+std::string ConfigTextProblem(const CNCConfig& config);
+// The same for a machine of the list: its name (the rule for stored names) and its configuration.
+std::string MachineTextProblem(const CNCMachine& machine);
 // Reads the file into a fresh default record and checks it: a value that is no value of its key,
 // a block that breaks off or a text with a line longer than a program line may be refuses the
 // whole file.
 MachineConfigRead ReadMachineConfigFile(const std::string& path);
 // Writes the configuration alone through a temporary file; the problem naming the file, or empty.
+// A configuration whose texts its reader would refuse (ConfigTextProblem) is not written.
 std::string WriteMachineConfigFile(const CNCConfig& config, const std::string& path);
+
+// The message of a read's notes, in `language`; empty for none.
+std::string SettingsNotesText(const std::vector<std::string>& notes, int32_t language);
 
 // ---- Switching the machine in use -------------------------------------------------------------
 
@@ -62,6 +74,8 @@ struct MachineSwitchOutcome {
 };
 
 // Applies an edited machine list, language texts in `language`:
+// 0. A machine whose texts cannot be stored (MachineTextProblem) is named in the message and
+//    nothing happens.
 // 1. The technology data in use (tools, changer, materials) is written to the file of the machine
 //    in use (gCNCMachine), through a temporary file. When that file cannot be written it goes to
 //    the backup file, and the message names both; when neither can be written nothing else

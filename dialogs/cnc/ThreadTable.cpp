@@ -1,8 +1,10 @@
 // The metric thread table.
 #include "dialogs/cnc/ThreadTable.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/ExpressionEvaluator.h"
 #include "cnc/CNCBoreParams.h"
@@ -76,8 +78,15 @@ std::vector<double> ThreadPitches(const MetricThreadTable& table, double nominal
 }
 
 std::string ThreadSizeText(double nominal) {
-    char text[64];
+    char text[400];
     std::snprintf(text, sizeof text, "M%.04g", nominal);
+    // A size that "%g" writes with an exponent would read back as another number: it is
+    // written as the shortest plain decimal that reads back as the size.
+    if (std::isfinite(nominal) && std::strchr(text, 'e') != nullptr) {
+        const std::to_chars_result end =
+            std::to_chars(text + 1, text + sizeof text - 1, nominal, std::chars_format::fixed);
+        *end.ptr = '\0';
+    }
     return text;
 }
 

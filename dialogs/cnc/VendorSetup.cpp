@@ -10,6 +10,7 @@
 #include "cncconfig/CNCConfig.h"
 #include "cncconfig/CNCMachine.h"
 #include "cncconfig/CNCToolTable.h"
+#include "dialogs/cnc/MachineList.h"
 #include "model/GFileWrite.h"
 #include "model/GSettingsRead.h"
 
@@ -65,12 +66,15 @@ VendorSetupOutcome RunVendorSetup(const VendorSetupRequest& request, const Vendo
     Note(outcome.unwritten, gCNCConfig.Save(userPath(kVendorConfigBackup)));
     const std::string presetName = VendorPresetFileName(request.machineData + request.controlData);
     const std::string presetPath = presetName.empty() ? std::string() : vendorFolder + "/" + presetName;
-    CNCConfig preset;
-    const bool configRead = !presetPath.empty() && GReadSettingsFile(presetPath, [&preset](FILE* stream) {
-        return CNCConfigFileRead(preset, stream);
-    });
+    // The preset is read and checked as the machines dialog reads a configuration file, so that
+    // the setup makes active only what that dialog would take.
+    MachineConfigRead preset;
+    if (!presetPath.empty())
+        preset = ReadMachineConfigFile(presetPath);
+    const bool configRead = preset.config.has_value();
     if (!configRead)
         outcome.unread.push_back(presetPath);
+    outcome.notes = preset.notes;
 
     bool technologyRead = true;
     CNCToolTable toolSet;
@@ -82,10 +86,14 @@ VendorSetupOutcome RunVendorSetup(const VendorSetupRequest& request, const Vendo
         const std::string toolSetPath =
             toolSetName.empty() ? std::string() : vendorFolder + "/" + toolSetName;
         std::string bytes;
-        technologyRead = !toolSetPath.empty() && ReadWholeFile(toolSetPath, bytes) &&
-                         GReadSettingsFile(toolSetPath, [&toolSet](FILE* stream) {
-                             return CNCTechnologyReadInto(toolSet, stream);
-                         });
+        technologyRead = !toolSetPath.empty() && ReadWholeFile(toolSetPath, bytes);
+        if (technologyRead) {
+            const GSettingsRead read = GReadSettingsFile(
+                toolSetPath, [&toolSet](FILE* stream) { return CNCTechnologyReadInto(toolSet, stream); });
+            technologyRead = read.IsComplete();
+            for (std::string& note : read.NoteMessages())
+                outcome.notes.push_back(std::move(note));
+        }
         if (!technologyRead) {
             outcome.unread.push_back(toolSetPath);
         } else if (userFolder.empty()) {
@@ -104,7 +112,7 @@ VendorSetupOutcome RunVendorSetup(const VendorSetupRequest& request, const Vendo
     if (!configRead || !technologyRead)
         return outcome;
 
-    gCNCConfig.Assign(preset);
+    gCNCConfig.Assign(*preset.config);
     if (request.loadToolSet)
         gToolTable = std::move(toolSet);
     gCNCMachineList.AddCopy(CNCMachine(gToolTable.changer, toolSetCopy));

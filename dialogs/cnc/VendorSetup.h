@@ -57,6 +57,8 @@ struct VendorSetupOutcome {
     std::vector<std::string> unread;
     // What could not be written (backups, the copy of the tool set), each with its reason.
     std::vector<std::string> unwritten;
+    // The notes of the reads ("file:line: text"): what the readers took otherwise than written.
+    std::vector<std::string> notes;
     bool machineAdded = false;
 };
 

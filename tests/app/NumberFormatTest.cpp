@@ -19,6 +19,10 @@ TEST(FormatNumber, DecimalsOrSignificantDigits) {
         const char* why;
     } rows[] = {
         {3, 2.5, "2.500", "fixed decimals"},
+        {0, 12.5, "13", "a tie rounds as RoundToDecimals rounds it"},
+        {0, 13.5, "14", "a tie rounds away from zero, not to even"},
+        {1, -0.25, "-0.3", "a tie below 0 rounds away from zero"},
+        {0, -0.4, "0", "a negative value that rounds to 0 shows no sign"},
         {-3, 12.345, "12.3", "three significant digits"},
         {-3, 0.012345, "0.0123", "significant digits below 1"},
         {-3, -12.345, "-12.3", "the sign stays"},

@@ -183,6 +183,34 @@ TEST(CNCConfigRead, EveryChangedFieldRoundTrips) {
     EXPECT_DOUBLE_EQ(read.resolution, 0.0001);
 }
 
+TEST(CNCConfigRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
+    struct Case {
+        double value;
+        const char* line; // as written; the fixed form wherever its word fits the reader
+    };
+    const Case cases[] = {
+        {1e247, nullptr},
+        {1e248, "\trange_x         1e+248\n"},
+        {-1e300, "\trange_x         -1.0000000000000001e+300\n"},
+        {1.7976931348623157e308, "\trange_x         1.7976931348623157e+308\n"},
+        {12.5, "\trange_x         12.500000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CNCConfig config;
+        config.range_x = c.value;
+        const std::string text = Written(config);
+        if (c.line != nullptr) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        }
+        CNCConfig read;
+        TestTextStream stream(text);
+        ASSERT_TRUE(read.Read(stream.get()));
+        EXPECT_EQ(read.range_x, c.value);
+        EXPECT_EQ(Written(read), text);
+    }
+}
+
 TEST(CNCConfigRead, AcceptsTheOlderKeys) {
     struct Row {
         const char* name;

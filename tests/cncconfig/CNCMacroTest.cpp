@@ -253,6 +253,27 @@ TEST(CNCMacroList, ReadsTheOlderEntryForm) {
     EXPECT_TRUE(ReadKeywordToken(stream.get()).Is("#NEXT"));
 }
 
+TEST(CNCMacroList, SingleByteNamesBecomeUtf8AndKeepTheirNameThroughASave) {
+    struct Row {
+        const char* form;
+        std::string block;
+    };
+    const Row rows[] = {
+        {"older", "#MACROS\n#M\xE4X G0\n#END\n"},
+        {"keyed", "#MACROS\n#MACRO\n\t  name \"@M\xE4X\"\n\torigin 0\n\t  code\n{\nG0\n}\n#END\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.form);
+        TestTextStream stream(row.block);
+        const std::unique_ptr<CNCMacro> read = ReadMacros(stream.get());
+        ASSERT_EQ(NamesOf(read.get()), std::vector<std::string>{"@M\xC3\xA4X"});
+        TestTextStream saved;
+        ASSERT_TRUE(CNCMacroListWrite(saved.get(), read.get()));
+        TestTextStream again(saved.Contents());
+        EXPECT_EQ(NamesOf(ReadMacros(again.get()).get()), NamesOf(read.get()));
+    }
+}
+
 TEST(CNCMacroList, LongRawCodeOfTheOlderFormIsReadWhole) {
     std::string code;
     while (code.size() < 20000)

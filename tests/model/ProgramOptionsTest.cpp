@@ -479,6 +479,41 @@ TEST(ProgramOptionsRead, NumbersAreHeldWithinTheirRangesAndNotedWithTheirLine) {
 // A value that is no value of its key is a damaged file, never 0: an undo depth of 0 (no undo
 // at all) is taken only when the file says 0. The options and the tolerances stay as they were,
 // also the keys read before the damaged one.
+// A float option reads within its range without a note, the ends included; a font height the
+// reader replaces is a note, also within the range.
+TEST(ProgramOptionsRead, FloatOptionsAtTheEndsOfTheirRangesAndReplacedHeightsAreNotedRight) {
+    ToleranceGuard guard;
+    struct Row {
+        const char* text;
+        float ProgramOptions::*field;
+        float expected;
+        const char* note; // empty: the number is taken as it stands
+    };
+    const Row rows[] = {
+        {"vfont_scalex 0.01", &ProgramOptions::vfont_scalex, 0.01f, ""},
+        {"ttfont_lspace 0.010", &ProgramOptions::ttfont_lspace, 0.01f, ""},
+        {"dimtextheight 0.01", &ProgramOptions::dimtextheight, 0.01f, ""},
+        {"vfont_scalex 0.005", &ProgramOptions::vfont_scalex, 0.01f,
+         "the value of vfont_scalex (0.005) is outside 0.01 to 100 and is taken as 0.01"},
+        {"vfont_height 0.001", &ProgramOptions::vfont_height, 3.5f,
+         "the value of vfont_height (0.001) is taken as 3.5"},
+        {"vfont_height 0.002", &ProgramOptions::vfont_height, 0.002f, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ProgramOptions options;
+        const GSettingsRead read = ReadText(options, Whole(std::string("#OPTIONS\n ") + row.text));
+        ASSERT_TRUE(read) << read.Message();
+        EXPECT_EQ(options.*(row.field), row.expected);
+        if (row.note[0] == '\0') {
+            EXPECT_TRUE(read.notes.empty()) << read.notes[0].text;
+            continue;
+        }
+        ASSERT_EQ(read.notes.size(), 1u);
+        EXPECT_EQ(read.notes[0].text, row.note);
+    }
+}
+
 TEST(ProgramOptionsRead, ADamagedValueIsAProblemOfItsLineAndChangesNothing) {
     ToleranceGuard guard;
     const struct {

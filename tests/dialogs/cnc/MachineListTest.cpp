@@ -3,6 +3,8 @@
 // of the machine in use with its technology data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -171,6 +173,44 @@ TEST(ReadMachineConfigFile, AWholeFileGivesItsValuesAndLinesUpToTheLimit) {
     EXPECT_TRUE(read.problem.empty());
 }
 
+TEST(ReadMachineConfigFile, TheReadersNotesComeWithTheRecord) {
+    const MachineScope scope;
+    const ScratchFolder folder("machine_config_notes");
+    // The blank keeps "$1" from taking the digit as part of the group's number.
+    const std::string path = ConfigWith(folder, "feed_unit", " 7");
+    const MachineConfigRead read = ReadMachineConfigFile(path);
+    ASSERT_TRUE(read.config.has_value()) << read.problem;
+    EXPECT_EQ(read.config->feed_unit, 2);
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_NE(read.notes[0].find("feed_unit (7)"), std::string::npos) << read.notes[0];
+    EXPECT_NE(SettingsNotesText(read.notes, 1).find(read.notes[0]), std::string::npos);
+}
+
+// Texts the configuration reader refuses, each with the field a message must name.
+struct UnstorableText {
+    const char* field;
+    void (*change)(CNCConfig&);
+};
+const UnstorableText kUnstorableTexts[] = {
+    {"machine", [](CNCConfig& c) { c.machine = std::string(300, 'm'); }},
+    {"comment_begin", [](CNCConfig& c) { c.comment_begin = std::string(256, '('); }},
+    {"footer", [](CNCConfig& c) { c.footer = "M30\n" + std::string(300, 'x'); }},
+};
+
+TEST(WriteMachineConfigFile, TextsTheReaderRefusesAreNotWrittenAndTheFieldIsNamed) {
+    const ScratchFolder folder("machine_config_texts");
+    for (const UnstorableText& text : kUnstorableTexts) {
+        SCOPED_TRACE(text.field);
+        CNCConfig config;
+        text.change(config);
+        const std::string path = folder.File(std::string(text.field) + ".ccnf");
+        const std::string problem = WriteMachineConfigFile(config, path);
+        EXPECT_NE(problem.find(text.field), std::string::npos) << problem;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_NE(ConfigTextProblem(config), "");
+    }
+}
+
 TEST(WriteMachineConfigFile, AFolderThatTakesNoFileIsReportedAndTheOldFileStays) {
     const ScratchFolder folder("machine_config_write");
     CNCConfig config;
@@ -184,6 +224,30 @@ TEST(WriteMachineConfigFile, AFolderThatTakesNoFileIsReportedAndTheOldFileStays)
 }
 
 // ---- Switching -----------------------------------------------------------------------------------
+
+TEST(SwitchMachine, AMachineWhoseTextsCannotBeStoredIsNamedAndNothingSwitches) {
+    const MachineScope scope;
+    struct Row {
+        const char* field;
+        std::function<void(CNCMachine&)> change;
+    };
+    std::vector<Row> rows = {{"machine name", [](CNCMachine& m) { m.name = std::string(300, 'B'); }}};
+    for (const UnstorableText& text : kUnstorableTexts)
+        rows.push_back({text.field, [&text](CNCMachine& m) { text.change(m.config); }});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        TwoMachines machines;
+        gToolTable = TwoMachines::Tools("A-tool");
+        machines.WriteB();
+        row.change(machines.edited.items[1]);
+        const MachineSwitchOutcome outcome = SwitchMachine(machines.edited, machines.userData, 1);
+        EXPECT_FALSE(outcome.switched);
+        EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::MachineTextNotStorable));
+        EXPECT_NE(outcome.message.find(row.field), std::string::npos) << outcome.message;
+        EXPECT_EQ(gCNCMachine.name, "A");
+        EXPECT_EQ(gToolTable.tools[0].name, "A-tool");
+    }
+}
 
 TEST(SwitchMachine, TheOldMachinesDataGoesToItsFileAndTheNewMachinesIsRead) {
     const MachineScope scope;
@@ -251,8 +315,7 @@ TEST(SwitchMachine, AnUnwritableFileGoesToTheBackupWithAMessageNamingBoth) {
     const std::string backup = machines.userData + "/Quillmar_bak.ctcl";
     EXPECT_TRUE(outcome.switched);
     EXPECT_EQ(outcome.messageId, static_cast<int32_t>(AppStringId::TechnologyBackupUsed));
-    EXPECT_NE(outcome.message.find(unwritable), std::string::npos)
-        << outcome.message;
+    EXPECT_NE(outcome.message.find(unwritable), std::string::npos) << outcome.message;
     EXPECT_NE(outcome.message.find(backup), std::string::npos) << outcome.message;
     EXPECT_NE(FileBytes(backup).find("A-tool"), std::string::npos);
     EXPECT_EQ(gToolTable.tools[0].name, "B-tool");

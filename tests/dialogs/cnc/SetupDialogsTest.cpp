@@ -251,6 +251,47 @@ TEST_F(PresetsDialog, AutosaveOnWithoutAPeriodIsRefusedUntilOneIsTyped) {
     EXPECT_EQ(shell.periods, std::vector<int32_t>{15});
 }
 
+// Typed numbers the options could not keep are refused with the field left open: a float of
+// infinity, a font height the reader replaces, the "no value" marker.
+TEST_F(PresetsDialog, TypedNumbersOutsideTheOptionsRangeOrTheNoValueMarkerAreRefused) {
+    struct Row {
+        int id;
+        const char* typed;
+        AppStringId message;
+    };
+    const Row rows[] = {
+        {kPresetsVFontHeight, "1e39", AppStringId::FieldOutsideRange},
+        {kPresetsTtFontHeight, "0.0012", AppStringId::FieldOutsideRange},
+        {kPresetsArrowLength, "1e39", AppStringId::FieldOutsideRange},
+        {kPresetsExtension, "-1e39", AppStringId::FieldOutsideRange},
+        {kPresetsGap, "-9999", AppStringId::FieldNotANumber},
+        {kPresetsGap, "-9999.05", AppStringId::FieldNotANumber},
+    };
+    const ProgramOptions before = gProgramOptions;
+    Run(CommandId::Presets, [&](QDialog& shown) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.typed);
+            const QString kept = TextOf(shown, row.id);
+            Type(shown, row.id, row.typed);
+            Click(shown, kPresetsOk);
+            EXPECT_TRUE(shown.isVisible());
+            ASSERT_FALSE(messages.shown.empty());
+            EXPECT_EQ(messages.shown.back().id, static_cast<int32_t>(row.message));
+            EXPECT_NE(messages.shown.back().text.find(row.typed), std::string::npos)
+                << messages.shown.back().text;
+            Type(shown, row.id, kept);
+        }
+        Type(shown, kPresetsTtFontHeight, "0.0015");
+        Type(shown, kPresetsGap, "-999");
+        Click(shown, kPresetsOk);
+    });
+    EXPECT_EQ(messages.shown.size(), std::size(rows));
+    EXPECT_EQ(gProgramOptions.vfont_height, before.vfont_height);
+    EXPECT_EQ(gProgramOptions.arrowlen, before.arrowlen);
+    EXPECT_EQ(gProgramOptions.ttfont_height, 0.0015f);
+    EXPECT_EQ(gProgramOptions.dimgap, -999.0f);
+}
+
 TEST_F(PresetsDialog, TheExchangeFileMustBeAGCodeFile) {
     Run(CommandId::Presets, [this](QDialog& shown) {
         Type(shown, kPresetsGCodePath, "/tmp/out.txt");

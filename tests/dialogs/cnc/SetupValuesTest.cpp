@@ -264,6 +264,30 @@ TEST_F(VendorSetupTest, AFailedReadNamesItsFileAndChangesNothingButTheBackups) {
     }
 }
 
+TEST_F(VendorSetupTest, APresetTheMachinesDialogRefusesIsNotMadeActive) {
+    WriteVendorFixture();
+    CNCConfig preset;
+    preset.machine = std::string(300, 'D');
+    ASSERT_TRUE(preset.Save((VendorFolder() / "Darrowmax_80_Beamicon2B.ccnf").string()));
+    const VendorSetupOutcome outcome = RunVendorSetup(Model80WithCarbideTools(), Folders());
+    EXPECT_FALSE(outcome.machineAdded);
+    EXPECT_EQ(outcome.unread,
+              std::vector<std::string>{(VendorFolder() / "Darrowmax_80_Beamicon2B.ccnf").string()});
+    EXPECT_EQ(gCNCConfig.machine, "Own machine");
+    EXPECT_EQ(gCNCMachineList.Count(), 1);
+}
+
+TEST_F(VendorSetupTest, TheNotesOfThePresetsReadReachTheOutcome) {
+    WriteVendorFixture();
+    CNCConfig preset;
+    preset.feed_unit = 7;
+    ASSERT_TRUE(preset.Save((VendorFolder() / "Darrowmax_80_Beamicon2B.ccnf").string()));
+    const VendorSetupOutcome outcome = RunVendorSetup(Model80WithCarbideTools(), Folders());
+    EXPECT_TRUE(outcome.machineAdded);
+    ASSERT_EQ(outcome.notes.size(), 1u);
+    EXPECT_NE(outcome.notes[0].find("feed_unit (7)"), std::string::npos) << outcome.notes[0];
+}
+
 TEST_F(VendorSetupTest, ABackupThatCannotBeWrittenIsReported) {
     WriteVendorFixture();
     // A folder where the backup file would go.

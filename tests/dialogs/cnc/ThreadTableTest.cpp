@@ -51,6 +51,19 @@ TEST(ThreadTable, SizeAndPitchTexts) {
     EXPECT_EQ(ThreadSizeText(1.6), "M1.6");
     EXPECT_EQ(ThreadSizeText(13.0), "M13");
     EXPECT_EQ(ThreadPitchText(1.25), "1.25");
+    // Sizes that "%g" shows with an exponent are shown in a form that reads back as the size.
+    const struct {
+        double size;
+        const char* text;
+    } plain[] = {{279936.0, "M279936"},
+                 {12345.5, "M12345.5"},
+                 {0.00001, "M0.00001"},
+                 {1e20, "M100000000000000000000"}};
+    for (const auto& row : plain) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ThreadSizeText(row.size), row.text);
+        EXPECT_EQ(ParseThreadSize(ThreadSizeText(row.size)), row.size);
+    }
     EXPECT_EQ(ThreadPitchText(1.0), "1");
 }
 
