@@ -72,22 +72,23 @@ int32_t FlutesFromFile(int32_t value) {
     return value == INT32_MIN ? -1 : (value < 0 ? -value : value);
 }
 
-// A defined value in its line's "%10.3f" form; a value whose digits would make a word longer than
+// A defined value in its line's "%10.3f" form (with `finerWhenInexact`, as a feed is, more
+// decimals where three do not hold it exactly); a value whose digits would make a word longer than
 // the reader takes (from about 1e250 on) is written in the shortest exact form instead.
-bool WriteValueLine(FILE* stream, std::string_view format, double value) {
+bool WriteValueLine(FILE* stream, std::string_view format, double value, bool finerWhenInexact = false) {
     if (!CNCIsDefined(value))
         return true;
+    const std::string number =
+        finerWhenInexact ? FormatText("%%10.%df", GRecordDecimalsFor(value, 3)) : std::string("%10.3f");
     std::string lineFormat(format);
-    lineFormat.replace(lineFormat.find("%10.3f"), 6, CNCNumberWordFormat("%10.3f", value));
+    lineFormat.replace(lineFormat.find("%10.3f"), 6, CNCNumberWordFormat(number.c_str(), value));
     return WriteFormatted(stream, lineFormat.c_str(), value);
 }
 
 bool WriteCuttingData(FILE* stream, const CNCCuttingData& data) {
     bool ok = WriteValueLine(stream, "\t\t\trevs    %10.3f\n", data.revs);
-    ok &= !CNCIsDefined(data.feed_xy) ||
-          WriteFormatted(stream, "\t\t\tfeed_xy %10.*f\n", GRecordDecimalsFor(data.feed_xy, 3), data.feed_xy);
-    ok &= !CNCIsDefined(data.feed_z) ||
-          WriteFormatted(stream, "\t\t\tfeed_z  %10.*f\n", GRecordDecimalsFor(data.feed_z, 3), data.feed_z);
+    ok &= WriteValueLine(stream, "\t\t\tfeed_xy %10.3f\n", data.feed_xy, true);
+    ok &= WriteValueLine(stream, "\t\t\tfeed_z  %10.3f\n", data.feed_z, true);
     ok &= WriteValueLine(stream, "\t\t\tstep_xy %10.3f\n", data.step_xy);
     ok &= WriteValueLine(stream, "\t\t\tstep_z  %10.3f\n", data.step_z);
     if (data.direction != 0)

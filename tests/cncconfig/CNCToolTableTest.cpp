@@ -340,6 +340,29 @@ TEST(CNCToolTableRead, HugeValuesAreWrittenInAFormTheReaderTakes) {
     EXPECT_EQ(back.At(0).L1, 12.5);
 }
 
+// Feeds take more decimals where three do not hold them, and still a form the reader takes when
+// their digits would be too many.
+TEST(CNCToolTableRead, HugeAndInexactFeedsReadBackAsWritten) {
+    TechnologyScope scope;
+    CNCToolTable table;
+    table.editTool = ToolNamed("Feeds", 1);
+    CNCCuttingEntry entry;
+    entry.name = "Wood";
+    entry.rough.feed_xy = 1e300;
+    entry.rough.feed_z = 1000.0 / 60.0;
+    table.editTool.materials.push_back(entry);
+    table.AddTool();
+    TestTextStream stream;
+    ASSERT_TRUE(table.Write(stream.get()));
+    std::rewind(stream.get());
+    CNCToolTable back;
+    const GSettingsRead read = back.Read(stream.get());
+    ASSERT_TRUE(read.IsComplete()) << read.Message();
+    ASSERT_EQ(back.At(0).materials.size(), 1u);
+    EXPECT_EQ(back.At(0).materials[0].rough.feed_xy, 1e300);
+    EXPECT_NEAR(back.At(0).materials[0].rough.feed_z * 60.0, 1000.0, 1e-4);
+}
+
 TEST(CNCToolTableRead, NamesWithQuotesAndBackslashesRoundTrip) {
     TechnologyScope scope;
     CNCToolTable table;
