@@ -471,8 +471,7 @@ CNCCodeBox GCNCCode::WrittenExtents() const {
     // A box moved by a translation and mirrored at a coordinate plane has the moved and mirrored
     // corners of the box as its corners, so each line's box is taken whole and then converted.
     const auto written = [](const GeoVec3& point) {
-        return GeoVec3{gCNCConfig.inv_x ? -point.x : point.x, gCNCConfig.inv_y ? -point.y : point.y,
-                       gCNCConfig.inv_z ? -point.z : point.z};
+        return GeoVec3{gCNCConfig.OutputX(point), gCNCConfig.OutputY(point), gCNCConfig.OutputZ(point)};
     };
     CNCCodeBox box;
     GeoVec3 lineOrigin = origin;
