@@ -103,22 +103,26 @@ void BM_WriteDocument(benchmark::State& state) {
     ReportRates(state, document.text.size());
 }
 
-// The floor of writing: the same coordinates printed with the same formats, nothing else.
+// The floor of writing: the same coordinates printed with the same formats, nothing else. Out of
+// line, so that an instruction count (valgrind --tool=callgrind --toggle-collect=WriteFloor*)
+// can take it beside GWriteDocument's.
+[[gnu::noinline]] void WriteFloor(std::FILE* file) {
+    for (int i = 0; i < kObjectCount; ++i) {
+        const double x = i * 0.25;
+        if (i % 2 == 0)
+            std::fprintf(file, "\tx1 %16.10f y1 %16.10f\n\tx2 %16.10f y2 %16.10f\n", x, x + 1, x + 2, x + 3);
+        else
+            std::fprintf(
+                file, "\tcx %16.10f cy %16.10f\n\tx1 %16.10f y1 %16.10f\n       len %16.10f\n       dir %d\n",
+                x, x + 1, x + 2, x + 3, x + 4, 1);
+    }
+}
+
 void BM_WriteFloorFprintf(benchmark::State& state) {
     Document& document = SharedDocument();
     for (auto _ : state) {
         std::FILE* file = EmptyFile(document.file);
-        for (int i = 0; i < kObjectCount; ++i) {
-            const double x = i * 0.25;
-            if (i % 2 == 0)
-                std::fprintf(file, "\tx1 %16.10f y1 %16.10f\n\tx2 %16.10f y2 %16.10f\n", x, x + 1, x + 2,
-                             x + 3);
-            else
-                std::fprintf(
-                    file,
-                    "\tcx %16.10f cy %16.10f\n\tx1 %16.10f y1 %16.10f\n       len %16.10f\n       dir %d\n",
-                    x, x + 1, x + 2, x + 3, x + 4, 1);
-        }
+        WriteFloor(file);
         std::fflush(file);
     }
     ReportRates(state, document.text.size());

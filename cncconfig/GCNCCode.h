@@ -664,7 +664,6 @@ private:
     Output output;
     // Fixed for the write.
     std::string lineEnd;
-    double scale = 1000.0; // 10^digits while digits is 0..5
     int digits = 3;
     bool numbers = false;
     int numberDigits = 4; // line numbers zero-padded to this many digits

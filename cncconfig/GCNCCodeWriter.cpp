@@ -1,8 +1,6 @@
 // The G-code text of the code lines: rapid and feed moves with their modal words, arcs in the R
 // or I/J form, F words, tool-length words and the verbatim command lines.
 #include <algorithm>
-#include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,84 +15,6 @@ namespace {
 // Height that stands for the machine's Z zero: the sets travel at 1000000 after a tool change
 // when the configuration asks for the machine's top.
 constexpr double kMachineTopThreshold = 900000.0;
-
-const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                           "8081828384858687888990919293949596979899";
-
-constexpr uint64_t kPowersOfTen[20] = {1ull,
-                                       10ull,
-                                       100ull,
-                                       1000ull,
-                                       10000ull,
-                                       100000ull,
-                                       1000000ull,
-                                       10000000ull,
-                                       100000000ull,
-                                       1000000000ull,
-                                       10000000000ull,
-                                       100000000000ull,
-                                       1000000000000ull,
-                                       10000000000000ull,
-                                       100000000000000ull,
-                                       1000000000000000ull,
-                                       10000000000000000ull,
-                                       100000000000000000ull,
-                                       1000000000000000000ull,
-                                       10000000000000000000ull};
-
-// Number of decimal digits of the value, 1 for 0: the bit length gives the power of ten within
-// one, the table settles it.
-int DecimalDigits(uint64_t value) {
-    if (value == 0)
-        return 1;
-    const auto estimate = static_cast<int>((std::bit_width(value) * 1233u) >> 12);
-    return estimate + (value >= kPowersOfTen[estimate] ? 1 : 0);
-}
-
-// Writes the decimal digits of the value two at a time so that they end just before `end`, at
-// least one digit; returns the first.
-char* WriteDigits(char* end, uint64_t value) {
-    char* cursor = end;
-    while (value >= 100) {
-        cursor -= 2;
-        std::memcpy(cursor, kDigitPairs + value % 100 * 2, 2);
-        value /= 100;
-    }
-    if (value >= 10) {
-        cursor -= 2;
-        std::memcpy(cursor, kDigitPairs + value * 2, 2);
-    } else {
-        *--cursor = static_cast<char>('0' + value);
-    }
-    return cursor;
-}
-
-// Writes units of 10^-Decimals as "%.*f" prints them (without sign) from `at`; returns the end.
-// The decimals are a constant here, so the split into the integral part and the fraction
-// divides by constants.
-template <int Decimals> char* WriteUnits(char* at, uint64_t units) {
-    constexpr uint64_t kScale = kPowersOfTen[Decimals];
-    const uint64_t integral = units / kScale;
-    char* const integralEnd = at + DecimalDigits(integral);
-    WriteDigits(integralEnd, integral);
-    if constexpr (Decimals == 0) {
-        return integralEnd;
-    } else {
-        auto fraction = static_cast<uint32_t>(units - integral * kScale);
-        *integralEnd = '.';
-        char* const end = integralEnd + 1 + Decimals;
-        char* cursor = end;
-        for (int i = 0; i < Decimals / 2; ++i) {
-            cursor -= 2;
-            std::memcpy(cursor, kDigitPairs + fraction % 100 * 2, 2);
-            fraction /= 100;
-        }
-        if constexpr (Decimals % 2 == 1)
-            *--cursor = static_cast<char>('0' + fraction);
-        return end;
-    }
-}
 
 // Rounded to three significant digits, halves away from zero.
 double RoundToThreeDigits(double value) {
@@ -130,7 +50,6 @@ std::string_view WithoutNumberWord(std::string_view line) {
 CNCCodeWriter::CNCCodeWriter(CNCConfig& configuration, CNCEmitterState& emitterState, GCNCCode* list)
     : config(configuration), state(emitterState), program(list), lineEnd(configuration.LineEnd()) {
     digits = configuration.digits >= 0 && configuration.digits <= 5 ? configuration.digits : 6;
-    scale = std::pow(10.0, digits);
     numbers = configuration.numbers;
     numberDigits = std::clamp(configuration.num_digits, 1, CNCConfig::kMaxLineNumberDigits);
     invertX = configuration.inv_x;
@@ -172,39 +91,10 @@ void CNCCodeWriter::Output::Append(std::string_view piece) {
 
 // ---- Words ---------------------------------------------------------------------------------------
 
-// The scaled value is rounded directly unless it lies so near a half that the product's own
-// rounding could decide it; printf settles those. The rounded units are written as their
-// integral part, the decimal point and the `digits` fraction digits.
+// The writing shared with the other text formats, without the sign of a value that rounds to
+// zero.
 char* CNCCodeWriter::WriteNumber(char* at, double value) const {
-    const double scaled = value * scale;
-    const double magnitude = std::fabs(scaled);
-    if (!(magnitude < 1e15))
-        return nullptr;
-    // Below 2^53 the integral part and the rest are exact; truncation is the floor here.
-    const auto whole = static_cast<int64_t>(magnitude);
-    const double rest = magnitude - static_cast<double>(whole);
-    if (std::fabs(rest - 0.5) <= std::max(1e-9, 8.0 * DBL_EPSILON * magnitude))
-        return nullptr;
-    const uint64_t units = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1u : 0u);
-    char* out = at;
-    if (units != 0 && scaled < 0.0)
-        *out++ = '-';
-    switch (digits) {
-    case 0:
-        return WriteUnits<0>(out, units);
-    case 1:
-        return WriteUnits<1>(out, units);
-    case 2:
-        return WriteUnits<2>(out, units);
-    case 3:
-        return WriteUnits<3>(out, units);
-    case 4:
-        return WriteUnits<4>(out, units);
-    case 5:
-        return WriteUnits<5>(out, units);
-    default:
-        return WriteUnits<6>(out, units);
-    }
+    return WriteFixed(at, value, digits, ZeroSign::Dropped);
 }
 
 void CNCCodeWriter::AppendPrintedNumber(double value) {
@@ -252,11 +142,11 @@ void CNCCodeWriter::BeginLine() {
         return;
     }
     const auto number = static_cast<uint64_t>(state.line_no);
-    const int count = std::max(DecimalDigits(number), numberDigits);
+    const int count = std::max(DecimalDigitCount(number), numberDigits);
     char* out = output.Reserve(static_cast<size_t>(count) + 2);
     *out = 'N';
     char* const end = out + 1 + count;
-    char* cursor = WriteDigits(end, number);
+    char* cursor = WriteDecimalDigits(end, number);
     while (cursor > out + 1)
         *--cursor = '0';
     *end = ' ';
