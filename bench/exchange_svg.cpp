@@ -1,10 +1,13 @@
-// SVG and HP-GL import speed: a generated SVG drawing of 100,000 paths (about 20 MB) and a
-// generated plot of about 20 MB read into model objects, each beside a bare scan of the numbers
-// of the same bytes (std::from_chars over every number, nothing built), and a sweep of sizes that
-// shows the reads are linear.
+// SVG and HP-GL import speed: a generated SVG drawing of 100,000 paths (about 20 MB), read cold
+// (the heap handed back to the system first), warm, and beside the objects of the previous read,
+// and a generated plot of about 20 MB read into model objects, each beside a bare scan of the
+// numbers of the same bytes (std::from_chars over every number, nothing built), and a sweep of
+// sizes that shows the reads are linear.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -150,22 +153,71 @@ void DropUntimed(std::unique_ptr<GGroup>& group) {
     std::free(block);
 }
 
-// The import as the program runs it: the objects of every path in groups, in a model's ids.
-void BM_SvgImport(benchmark::State& state) {
+// The floor measured in the same run as a read: the fastest of three scans of the same text, in
+// milliseconds.
+double ScanMilliseconds(const std::string& text) {
+    double best = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ScanNumbers(text));
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = i == 0 ? took.count() : std::min(best, took.count());
+    }
+    return best;
+}
+
+// How the heap stands when a read starts. Warm: it keeps what the previous read gave back, as for
+// a second import in the same process. Kept: the previous read's objects are still alive (one
+// import standing in the model while the next is read), those of the read before it given back.
+// Cold: the heap is handed back to the system before each read, so that the read takes every
+// block anew, as the first import of a process does.
+enum class Heap { Warm, Kept, Cold };
+
+// The import as the program runs it: the objects of every path in groups, in a model's ids,
+// beside the number scan of the same text measured in the same run and the read's time in scans.
+void SvgImport(benchmark::State& state, Heap heap) {
     KeepFreedMemory();
     const std::string& text = Svg(state.range(0));
+    const double scan = ScanMilliseconds(text);
     GKernova model;
     GKernovaActivation activation(model);
+    std::unique_ptr<GGroup> kept;
+    double reading = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto group = std::make_unique<GGroup>("bench");
         const SvgReadReport report = GSVG(1.0).ReadBytes(text, *group, "bench.svg");
         if (!report.Message().empty() || !group->FirstChild())
             state.SkipWithError("the generated drawing did not read completely");
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        reading += took.count();
         state.PauseTiming();
-        DropUntimed(group); // the objects' destruction is not the read's cost
+        // The objects' destruction is not the read's cost.
+        if (heap == Heap::Kept) {
+            DropUntimed(kept);
+            kept = std::move(group);
+        } else {
+            DropUntimed(group);
+        }
+        if (heap == Heap::Cold)
+            malloc_trim(0);
         state.ResumeTiming();
     }
     SetRates(state, state.range(0), text.size());
+    state.counters["scan_ms"] = scan;
+    state.counters["scans"] = reading / static_cast<double>(state.iterations()) / scan;
+}
+
+void BM_SvgImport(benchmark::State& state) {
+    SvgImport(state, Heap::Warm);
+}
+
+void BM_SvgImportKept(benchmark::State& state) {
+    SvgImport(state, Heap::Kept);
+}
+
+void BM_SvgImportCold(benchmark::State& state) {
+    SvgImport(state, Heap::Cold);
 }
 
 void BM_SvgNumberScan(benchmark::State& state) {
@@ -201,8 +253,11 @@ void BM_HpglNumberScan(benchmark::State& state) {
 
 } // namespace
 
-// 100,000 paths are about 21 MB; 200,000 figures of the plot about 20 MB.
+// 100,000 paths are about 21 MB; 200,000 figures of the plot about 20 MB. "scans" is the read's
+// time over the number scan's in the same run: the figure beside its floor.
+BENCHMARK(BM_SvgImportCold)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SvgImport)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SvgImportKept)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SvgNumberScan)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HpglImport)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HpglNumberScan)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,6 +15,8 @@
 #include "kernel/GeoPlane.h"
 #include "kernel/GeoSeg.h"
 #include "kernel/GeoSegApproximate.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoVrb.h"
 #include "model/GArc.h"
 #include "model/GFileWrite.h"
 #include "model/GGroup.h"
@@ -229,11 +231,15 @@ void DxfWriter::Group(int code, int value) {
     Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
+// to_chars with a fixed precision rounds exactly as "%.8f" does, without the locale.
+size_t DxfWriter::RealText(char* text, size_t size, double value) {
+    const auto result = std::to_chars(text, text + size, value, std::chars_format::fixed, 8);
+    return static_cast<size_t>(result.ptr - text);
+}
+
 void DxfWriter::Real(int code, double value) {
-    // to_chars with a fixed precision rounds exactly as "%.8f" does, without the locale.
     char text[400];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
-    Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
+    Group(code, std::string_view(text, RealText(text, sizeof text, value)));
 }
 
 void DxfWriter::Point(int code, const GeoVec3& point) {
@@ -494,7 +500,7 @@ void DxfWriter::WriteLineArc(const GObject& object) {
 void DxfWriter::WritePolyline(const GObject& object) {
     const GeoSeg& contour = object.GetContour();
     std::vector<GeoVec3>& points = polylinePoints_;
-    const GeoFlattening flattening = GeoSegFlattenInto(contour, 2, gChordTolerance, points);
+    const GeoFlattening flattening = DxfPolylinePoints(contour, points);
     if (flattening.coarsened)
         report_.coarsened.push_back("\"" + object.GetName() + "\" (" + FormatDouble(flattening.tolerance) +
                                     " mm)");
@@ -508,16 +514,87 @@ void DxfWriter::WritePolyline(const GObject& object) {
     Group(70, closed ? 1 : 0);
     Group(40, "0.0");
     Group(41, "0.0");
+    // Every vertex is the same run of groups around its x and y: 0 VERTEX, 8 layer, 10 x, 20 y,
+    // 30 0.0. The constant parts are put together once per polyline.
+    std::string& lead = vertexLead_;
+    lead.assign("  0").append(lineEnd_).append("VERTEX").append(lineEnd_).append("  8").append(lineEnd_);
+    lead.append(layer).append(lineEnd_).append(" 10").append(lineEnd_);
+    std::string& middle = vertexMiddle_;
+    middle.assign(lineEnd_).append(" 20").append(lineEnd_);
+    std::string& tail = vertexTail_;
+    tail.assign(lineEnd_).append(" 30").append(lineEnd_).append("0.0").append(lineEnd_);
+    char number[400];
     for (const GeoVec3& point : points) {
-        Group(0, "VERTEX");
-        Group(8, layer);
-        Real(10, point.x);
-        Real(20, point.y);
-        Group(30, "0.0");
+        out_->append(lead);
+        out_->append(number, RealText(number, sizeof number, point.x));
+        out_->append(middle);
+        out_->append(number, RealText(number, sizeof number, point.y));
+        out_->append(tail);
         GeoBox3Extend(drawn_, GeoVec3{point.x, point.y, 0.0});
     }
     Group(0, "SEQEND");
     Group(8, layer);
+}
+
+namespace {
+
+// The points GeoSegFlattenInto(contour, 2, tolerance) gives for a straight line or a chain of
+// straight lines (every member's ends, each joint once, members shorter than gTolerance left
+// out), taken from the members themselves instead of from copies of them: a drawn text leaves
+// many short polylines, and copying their members cost more than writing them. False, with
+// nothing promised in `points`, for a contour of any other kind or one that starts or ends
+// within a member; that is flattened as such.
+bool StraightRunPoints(const GeoSeg& contour, double tolerance, std::vector<GeoVec3>& points) {
+    points.clear();
+    constexpr int kRoom = 64;
+    GeoVec3 ends[kRoom];
+    if (contour.CurveType() != CURVE_COMPOUND) {
+        if (!contour.IsLine())
+            return false;
+        const int count = contour.Polygonize(2, kRoom, ends, tolerance);
+        points.assign(ends, ends + std::max(count, 0));
+        return true;
+    }
+    const GeoVrb* compound = GeoSegCompoundCurve(contour);
+    if (!compound || compound->IsEmpty() || static_cast<size_t>(compound->pieceCount) >= kFlattenPointCeiling)
+        return false;
+    for (const std::unique_ptr<GeoKrv>& member : compound->pieces)
+        if (member->TypeCode() != CURVE_STRAIGHT)
+            return false;
+    const double sampling = std::max(std::fabs(tolerance), gTolerance);
+    const double fine = GeoFineTolerance();
+    const double shift = compound->parameterShift;
+    const int first = compound->PieceIndexAt(contour.t0 + shift);
+    const int last = compound->PieceIndexAt(contour.t1 + shift);
+    for (int i = first; i <= last; ++i) {
+        const double start = compound->PieceStart(i);
+        const double a = i == first ? contour.t0 + shift - start : 0.0;
+        const double b = i == last ? contour.t1 + shift - start : compound->PieceEnd(i) - start;
+        if (std::fabs(b - a) <= fine)
+            continue;
+        if (std::fabs(a) >= fine)
+            return false;
+        if (b <= gTolerance)
+            continue;
+        const int count =
+            compound->pieces[static_cast<size_t>(i)]->SamplePolyline(2, kRoom, ends, sampling, 0.0, b);
+        const int skip = !points.empty() && count > 0 ? 1 : 0;
+        points.insert(points.end(), ends + skip, ends + std::max(count, 0));
+    }
+    return true;
+}
+
+} // namespace
+
+GeoFlattening DxfPolylinePoints(const GeoSeg& contour, std::vector<GeoVec3>& points) {
+    const double tolerance = std::max(std::fabs(gChordTolerance), gTolerance);
+    if (std::isfinite(tolerance) && StraightRunPoints(contour, tolerance, points)) {
+        GeoFlattening flattening;
+        flattening.tolerance = tolerance;
+        flattening.count = points.size();
+        return flattening;
+    }
+    return GeoSegFlattenInto(contour, 2, gChordTolerance, points);
 }
 
 // ---- Streams, files and the clipboard -------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "kernel/GeoBox3.h"
 #include "kernel/GeoSeg.h"
+#include "kernel/GeoSegApproximate.h"
 
 class GClipboard;
 class GGroupDevice;
@@ -119,6 +120,8 @@ private:
     void Group(int code, int value);
     // A coordinate, radius or angle ("%.8f").
     void Real(int code, double value);
+    // The text of such a value at `text` (room for any double: 400 characters); its length.
+    static size_t RealText(char* text, size_t size, double value);
     // x, y, z under the codes c, c + 10, c + 20.
     void Point(int code, const GeoVec3& point);
     void EndLine();
@@ -139,7 +142,16 @@ private:
     // The points of the polyline being written, kept for the next: flattening takes room in
     // steps of many points per piece, which a buffer made for each polyline pays again.
     std::vector<GeoVec3> polylinePoints_;
+    // The constant groups of a polyline's vertices: before x, between x and y, after y.
+    std::string vertexLead_;
+    std::string vertexMiddle_;
+    std::string vertexTail_;
 };
+
+// The points a POLYLINE of the contour is written with: its flattening within gChordTolerance
+// (GeoSegFlattenInto with two points to start), found without copying the members of a chain of
+// straight lines.
+GeoFlattening DxfPolylinePoints(const GeoSeg& contour, std::vector<GeoVec3>& points);
 
 // Writes the list's file to the stream and checks that every byte arrived (the stream is
 // flushed, not closed). A null stream fails and writes nothing.
