@@ -1,9 +1,12 @@
 // DXF export speed: 200,000 lines and arcs written as DXF text, beside a bare "%.8f" formatting
 // of the same numbers with their group codes, both reported in MB/s of text made; and a drawing
 // of 2,000 TrueType labels and one of 2,000 single-stroke labels beside one of 2,000 lines, each
-// written whole, with the floor of the texts' bytes: their vertices formatted bare.
+// written whole, with the floor of the texts' bytes: their vertices formatted bare. Each drawing of
+// labels also reports its time over that of the 2,000 lines measured in the same run (x_lines).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +118,7 @@ std::unique_ptr<GKernova> LabelDrawing(Labels kind) {
     font.height = 3.5f;
     for (int i = 0; i < kLabels; ++i) {
         const GeoVec3 at((i % 40) * 20.0, (i / 40) * 8.0, 0.0);
-        const std::string label = "P" + std::to_string(i + 1);
+        const std::string label = std::string("P").append(std::to_string(i + 1));
         if (kind == Labels::TrueType)
             model->AddObject(std::make_unique<GTTText>(font, GeoAxesInitAt(at), label, "label"));
         else if (kind == Labels::Strokes)
@@ -142,7 +145,22 @@ int CountEntities(const std::string& text, const std::string& kind) {
     return count;
 }
 
+// The floor of a drawing of labels, measured in the same run: the fastest of five writes of the
+// 2,000 lines, in milliseconds.
+double LinesMilliseconds() {
+    const std::unique_ptr<GKernova> lines = LabelDrawing(Labels::Lines);
+    double best = 0.0;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(WriteModel(*lines).size());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        best = i == 0 ? took.count() : std::min(best, took.count());
+    }
+    return best;
+}
+
 void WriteDrawing(benchmark::State& state, Labels kind, bool laidOut) {
+    const double lines = kind == Labels::Lines ? 0.0 : LinesMilliseconds();
     std::unique_ptr<GKernova> model = LabelDrawing(kind);
     // Every label is written (one polyline or more), every line as one LINE.
     const std::string check = WriteModel(*model);
@@ -151,6 +169,7 @@ void WriteDrawing(benchmark::State& state, Labels kind, bool laidOut) {
         return;
     }
     int64_t bytes = 0;
+    double writing = 0.0;
     for (auto _ : state) {
         if (!laidOut) {
             // As after a file was read: every text still to be laid out.
@@ -158,13 +177,21 @@ void WriteDrawing(benchmark::State& state, Labels kind, bool laidOut) {
             model = LabelDrawing(kind);
             state.ResumeTiming();
         }
+        const auto start = std::chrono::steady_clock::now();
         const std::string text = WriteModel(*model);
         bytes += static_cast<int64_t>(text.size());
         benchmark::DoNotOptimize(text.data());
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        writing += took.count();
     }
     state.SetBytesProcessed(bytes);
     state.counters["objects"] = kLabels;
     state.counters["bytes_per_object"] = static_cast<double>(check.size()) / kLabels;
+    if (kind != Labels::Lines) {
+        // The figure beside its floor: the write's time in writes of the 2,000 lines.
+        state.counters["lines_ms"] = lines;
+        state.counters["x_lines"] = writing / static_cast<double>(state.iterations()) / lines;
+    }
 }
 
 void BM_DxfWriteTwoThousandLines(benchmark::State& state) {

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,20 +91,6 @@ void ReportRates(benchmark::State& state, size_t bytes) {
         benchmark::Counter(static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_WriteDocument(benchmark::State& state) {
-    Document& document = SharedDocument();
-    if (document.text.size() < static_cast<size_t>(kObjectCount) * 50) {
-        state.SkipWithError("the document was not written whole");
-        return;
-    }
-    for (auto _ : state) {
-        std::FILE* file = EmptyFile(document.file);
-        GWriteDocument(document.model, file);
-        std::fflush(file);
-    }
-    ReportRates(state, document.text.size());
-}
-
 // The floor of writing: the same coordinates printed with the same formats, nothing else. Out of
 // line, so that an instruction count (valgrind --tool=callgrind --toggle-collect=WriteFloor*)
 // can take it beside GWriteDocument's.
@@ -116,6 +104,36 @@ void BM_WriteDocument(benchmark::State& state) {
                 file, "\tcx %16.10f cy %16.10f\n\tx1 %16.10f y1 %16.10f\n       len %16.10f\n       dir %d\n",
                 x, x + 1, x + 2, x + 3, x + 4, 1);
     }
+}
+
+void BM_WriteDocument(benchmark::State& state) {
+    Document& document = SharedDocument();
+    if (document.text.size() < static_cast<size_t>(kObjectCount) * 50) {
+        state.SkipWithError("the document was not written whole");
+        return;
+    }
+    double writing = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::FILE* file = EmptyFile(document.file);
+        GWriteDocument(document.model, file);
+        std::fflush(file);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        writing += took.count();
+    }
+    ReportRates(state, document.text.size());
+    // The figure beside its floor: the write's time in fprintf floors measured in the same run.
+    double floor = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::FILE* file = EmptyFile(document.file);
+        WriteFloor(file);
+        std::fflush(file);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        floor = i == 0 ? took.count() : std::min(floor, took.count());
+    }
+    state.counters["fprintf_ms"] = floor;
+    state.counters["x_fprintf"] = writing / static_cast<double>(state.iterations()) / floor;
 }
 
 void BM_WriteFloorFprintf(benchmark::State& state) {

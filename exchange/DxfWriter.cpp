@@ -231,8 +231,12 @@ void DxfWriter::Group(int code, int value) {
     Group(code, std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
-// to_chars with a fixed precision rounds exactly as "%.8f" does, without the locale.
+// The shared fixed-point writer gives "%.8f"'s text for every value it takes; to_chars with a
+// fixed precision rounds exactly as "%.8f" does too, without the locale, for the rest.
 size_t DxfWriter::RealText(char* text, size_t size, double value) {
+    if (size >= kFixedRoom)
+        if (const char* end = WriteFixed(text, value, 8, ZeroSign::Kept))
+            return static_cast<size_t>(end - text);
     const auto result = std::to_chars(text, text + size, value, std::chars_format::fixed, 8);
     return static_cast<size_t>(result.ptr - text);
 }
