@@ -256,12 +256,15 @@ void DxfWriter::Point(int code, const GeoVec3& point) {
 
 DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
     report_ = DxfWriteReport{};
-    // The entities first, so that the header's extents are the box of what they draw.
-    std::string entities;
-    out_ = &entities;
+    // The entities first, so that the header's extents are the box of what they draw; they are
+    // written in place and what stands before them is put in front afterwards, so that the
+    // entities of a large drawing are not copied into a second buffer.
+    const size_t start = out.size();
+    out_ = &out;
     drawn_ = GeoBox3Empty();
     WriteEntities(list);
-    out_ = &out;
+    std::string front;
+    out_ = &front;
     WriteHeader();
     WriteTables();
     Group(0, "SECTION");
@@ -269,7 +272,8 @@ DxfWriteReport DxfWriter::Write(GList& list, std::string& out) {
     Group(0, "ENDSEC");
     Group(0, "SECTION");
     Group(2, "ENTITIES");
-    out.append(entities);
+    out.insert(start, front);
+    out_ = &out;
     Group(0, "ENDSEC");
     Group(0, "EOF");
     out_ = nullptr;
