@@ -41,9 +41,10 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // point come back as separate loops, none passing a point twice. With `reportSlivers` the
 // loops narrower than gTolerance on average are left out and counted in the report
 // (GeoLoopIsSliver, as a region boolean does); otherwise loops of less than twice that mean
-// width enclose nothing of an offset and are left out silently.
+// width enclose nothing of an offset and are left out silently. A positive `sliverWidth` takes
+// the place of gTolerance in that mean width (for a caller that cuts at a finer tolerance).
 GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold,
-                                   bool reportSlivers = false);
+                                   bool reportSlivers = false, double sliverWidth = 0.0);
 
 // The region boolean found by winding numbers, for operands whose boundaries lie a few
 // tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the
@@ -52,7 +53,13 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& no
 // outside b.
 // Edges nearer than the tolerance are the same edge. Only closed loops take part; the result has
 // normal +Z. Operands about other normals than +Z are to be reversed by the caller.
+// Its pieces are cut, wound and chained at GeoBooleanCutTolerance, so that edges farther apart
+// than that are distinct; loops narrower than gTolerance on average are then left out and
+// booked as slivers.
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);
+inline double GeoBooleanCutTolerance() {
+    return 1e-6 * gTolerance;
+}
 
 // The closed raw offset curve of one loop (the pieces of the first stage above), in order,
 // followed by the closed fans of the arcs offset through their centre.
