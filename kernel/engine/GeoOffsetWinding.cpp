@@ -945,7 +945,16 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         }
     }
     const size_t count = pieces.size();
-    // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.
+    // Neighbouring pieces met within the chaining reach; lines are moved onto the exact joint:
+    // a line's end onto the start of the next piece, and the start of a line that follows a
+    // curved piece onto that piece's end (which no line end reaches), so that no joint keeps
+    // a gap of more than the tolerance.
+    for (size_t k = 0; k < count; ++k) {
+        GeoSeg& piece = pieces[k];
+        const GeoSeg& before = pieces[(k + count - 1) % count];
+        if (piece.IsLine() && !before.IsLine() && count > 1 && !(before.EndPoint() == piece.StartPoint()))
+            piece = GeoSegMakeLine(before.EndPoint(), piece.EndPoint());
+    }
     for (size_t k = 0; k < count; ++k) {
         GeoSeg& piece = pieces[k];
         const GeoVec3 end = pieces[(k + 1) % count].StartPoint();
