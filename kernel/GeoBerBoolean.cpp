@@ -1211,9 +1211,9 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
 // A corner of one operand lies within a few tolerances of the other's boundary without lying
 // on it (farther than the winding boolean's cut tolerance): cutting there makes pieces near the
 // tolerance and chains that fail to close, and strips narrower than the tolerance that the
-// engine would merge into one edge without booking them. A sweep
-// along x: the corners in ascending x meet only the boxes whose x range holds them, so operands
-// of many pieces are not tested corner by piece.
+// engine would merge into one edge without booking them. A sweep along x: the corners in
+// ascending x meet only the boxes whose x range holds them, so operands of many pieces are not
+// tested corner by piece.
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
     auto nearlyOn = [&](const GeoVec3& corner, size_t k) {
         const GeoBox3& box = other.boxes[k];

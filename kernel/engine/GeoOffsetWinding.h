@@ -51,12 +51,14 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& no
 // points either operand covers (winding 1 or more), an intersection those both cover (2), and a
 // difference with the reversed subtrahend (as GeoBerBooleanAsOriented takes it) those of a
 // outside b.
-// Edges nearer than the tolerance are the same edge. Only closed loops take part; the result has
-// normal +Z. Operands about other normals than +Z are to be reversed by the caller.
-// Its pieces are cut, wound and chained at GeoBooleanCutTolerance, so that edges farther apart
-// than that are distinct; loops narrower than gTolerance on average are then left out and
-// booked as slivers.
+// The pieces are cut, wound and chained at GeoBooleanCutTolerance: edges nearer than that are
+// the same edge, edges farther apart are distinct, so that a strip that narrows below gTolerance
+// keeps its width; loops narrower than gTolerance on average are then left out and booked as
+// slivers. Only closed loops take part; the result has normal +Z. Operands about other normals
+// than +Z are to be reversed by the caller.
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);
+// The tolerance the winding boolean cuts at: far below gTolerance, far above the rounding of
+// crossings of lines and arcs of drawing size.
 inline double GeoBooleanCutTolerance() {
     return 1e-6 * gTolerance;
 }
