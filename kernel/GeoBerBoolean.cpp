@@ -1209,16 +1209,18 @@ ReachPieces PiecesWithin(const GeoBer& region, double reach) {
 }
 
 // A corner of one operand lies within a few tolerances of the other's boundary without lying
-// on it: cutting there makes pieces near the tolerance and chains that fail to close. A sweep
-// along x: the corners in ascending x meet only the boxes whose x range holds them, so operands
-// of many pieces are not tested corner by piece.
+// on it (farther than the winding boolean's cut tolerance): cutting there makes pieces near the
+// tolerance and chains that fail to close, and strips narrower than the tolerance that the
+// engine would merge into one edge without booking them. A sweep along x: the corners in
+// ascending x meet only the boxes whose x range holds them, so operands of many pieces are not
+// tested corner by piece.
 bool CornersNearlyOnBoundary(const ReachPieces& from, const ReachPieces& other, double reach) {
     auto nearlyOn = [&](const GeoVec3& corner, size_t k) {
         const GeoBox3& box = other.boxes[k];
         if (corner.x < box.xmin || corner.x > box.xmax || corner.y < box.ymin || corner.y > box.ymax)
             return false;
         const double distance = other.pieces[k]->DistanceTo(corner);
-        return distance > GeoFineTolerance() && distance <= reach;
+        return distance > GeoBooleanCutTolerance() && distance <= reach;
     };
     // Small operands are tested corner by piece: sorting for the sweep would cost more.
     constexpr size_t kSweptPairs = 256;
@@ -1271,6 +1273,23 @@ double Perimeter(const ReachPieces& region) {
     for (const GeoSeg* piece : region.pieces)
         sum += piece->Length();
     return sum;
+}
+
+// True when the region's closed loops wind twice or more about some point, either way round
+// (loops that overlap each other instead of nesting).
+bool CoversTwice(const GeoBer& region) {
+    std::vector<GeoSeg> pieces;
+    for (const GeoSeg& loop : region.segments)
+        if (loop.IsValid() && loop.IsClosed())
+            for (GeoSeg& piece : loop.Explode())
+                if (piece.Length() >= GeoFineTolerance())
+                    pieces.push_back(std::move(piece));
+    for (const GeoVec3& about : {gUnitZ, -gUnitZ}) {
+        const GeoWindingOffset twice = GeoLoopsOfWinding(pieces, about, 2, true);
+        if (!twice.loops.empty() || !twice.report.IsComplete())
+            return true;
+    }
+    return false;
 }
 
 // AreaOutOfBounds over the engine's pieces of both operands. `doubledResultArea` is twice the
@@ -1527,16 +1546,22 @@ GeoBoolResult GeoBerBooleanByEngine(const GeoBer& a, const GeoBer& b, BoolMode m
         (mode != BOOL_UNION && mode != BOOL_INTERSECTION && mode != BOOL_DIFFERENCE))
         return result;
 
-    // Where the boundaries lie a few tolerances apart, or the area shows that loops are missing
-    // or wrong, the result is found again by winding numbers, which decide near edges as one
-    // edge consistently instead of dropping the chains that fail to close.
+    // Where chains failed to close, the boundaries lie a few tolerances apart, or the area shows
+    // that loops are missing or wrong, the result is found again by winding numbers, which
+    // decide near edges as one edge consistently instead of dropping the chains that fail to
+    // close (pieces of equal circles or of copies shifted by less than the tolerance).
     const double reach = 5.0 * gTolerance;
     const ReachPieces& piecesA = engine.PiecesWithin(true, reach);
     const ReachPieces& piecesB = engine.PiecesWithin(false, reach);
-    const bool doubtful = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
-                          CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
-                          AreaOutOfBounds(piecesA, piecesB, engine.DoubledResultArea(), mode);
-    if (!doubtful)
+    const bool nearOrWrong = CornersNearlyOnBoundary(piecesA, piecesB, reach) ||
+                             CornersNearlyOnBoundary(piecesB, piecesA, reach) ||
+                             AreaOutOfBounds(piecesA, piecesB, engine.DoubledResultArea(), mode);
+    if (!nearOrWrong && result.report.openChains == 0)
+        return result;
+    // Winding numbers count an operand's loops that overlap each other (a loop given twice) as
+    // covering their points twice, which no boolean of regions does: for open chains alone the
+    // winding result is only taken where each operand covers every point at most once.
+    if (!nearOrWrong && (CoversTwice(operandA) || CoversTwice(operandB)))
         return result;
     GeoBoolResult byWinding = GeoBerBooleanByWinding(operandA, operandB, mode);
     if (byWinding.report.IsComplete() &&

@@ -221,9 +221,13 @@ int CrossFlatLines(const GeoPieceShape& a, double a0, double a1, const GeoPieceS
     const double wx = b.start.x - a.start.x;
     const double wy = b.start.y - a.start.y;
     const double s = a0 + (wx * b.along.y - wy * b.along.x) / across;
-    const double u = b0 + (wx * a.along.y - wy * a.along.x) / across;
+    // The crossing's parameter on b is that of its foot on b, as the general search finds it:
+    // worked out on its own, it would lie along b by the rounding of s over the sine between
+    // the lines, so that nearly parallel lines would be cut at points apart along them.
+    const GeoVec3 crossing = a.start + a.along * (s - a0);
+    const double u = b0 + (crossing.x - b.start.x) * b.along.x + (crossing.y - b.start.y) * b.along.y;
     if (a0 - tol <= s && s <= a1 + tol && b0 - tol <= u && u <= b1 + tol) {
-        points[count] = a.start + a.along * (s - a0);
+        points[count] = crossing;
         onA[count] = s;
         onB[count] = u;
         ++count;

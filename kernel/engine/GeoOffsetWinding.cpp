@@ -885,8 +885,9 @@ std::vector<std::vector<GeoSeg>> ChainLoops(std::vector<GeoSeg> pieces, const Ge
     return loops;
 }
 
-// Gaps between the pieces of a loop longer than this many tolerances are bridged by a line.
-constexpr double kBridgedGap = 1.1;
+// Gaps between the pieces of a loop longer than this many tolerances are bridged by a line (a
+// compound keeps every member longer than the tolerance).
+constexpr double kBridgedGap = 1.0;
 
 // One segment of a loop's pieces, its seam moved to a corner so that pieces of one carrier on
 // both sides of the seam become one piece, and every joint made exact. With `bridgeGaps` a gap
@@ -944,7 +945,16 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
         }
     }
     const size_t count = pieces.size();
-    // Neighbouring pieces met within the tolerance; lines are moved onto the exact joint.
+    // Neighbouring pieces met within the chaining reach; lines are moved onto the exact joint:
+    // a line's end onto the start of the next piece, and the start of a line that follows a
+    // curved piece onto that piece's end (which no line end reaches), so that no joint keeps
+    // a gap of more than the tolerance.
+    for (size_t k = 0; k < count; ++k) {
+        GeoSeg& piece = pieces[k];
+        const GeoSeg& before = pieces[(k + count - 1) % count];
+        if (piece.IsLine() && !before.IsLine() && count > 1 && !(before.EndPoint() == piece.StartPoint()))
+            piece = GeoSegMakeLine(before.EndPoint(), piece.EndPoint());
+    }
     for (size_t k = 0; k < count; ++k) {
         GeoSeg& piece = pieces[k];
         const GeoVec3 end = pieces[(k + 1) % count].StartPoint();
@@ -956,23 +966,37 @@ GeoSeg LoopSegment(std::vector<GeoSeg> pieces, bool bridgeGaps) {
 
 // The loops of the closed chains, slivers left out: with `reportSlivers` the loops narrower
 // than gTolerance on average, counted in the report (GeoLoopIsSliver); otherwise the loops of
-// less than twice that mean width, silently.
-void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& result, bool reportSlivers) {
+// less than twice that mean width, silently. With `reportSlivers` a loop is kept with the area
+// its chain encloses: gaps longer than the tolerance are bridged, and a loop whose joints would
+// collapse its area is booked as a sliver of the chain's area.
+void AddChainLoops(std::vector<std::vector<GeoSeg>>& chains, GeoWindingOffset& result, bool reportSlivers,
+                   double sliverWidth) {
+    // GeoLoopIsSliver at the width the caller judges slivers by.
+    auto isSliver = [sliverWidth](double doubledArea, double length) {
+        return std::fabs(doubledArea) < sliverWidth * length;
+    };
     for (std::vector<GeoSeg>& chain : chains) {
         double length = 0.0;
         for (const GeoSeg& piece : chain)
             length += piece.Length();
         // Slivers between pieces that run back along each other enclose nothing.
         const double doubledArea = DoubledArea(chain);
-        if (reportSlivers && GeoLoopIsSliver(doubledArea, length)) {
+        if (reportSlivers && isSliver(doubledArea, length)) {
             result.report.AddSliver(doubledArea);
             continue;
         }
         if (!reportSlivers && std::fabs(0.5 * doubledArea) <= gTolerance * length)
             continue;
         GeoSeg loop = LoopSegment(std::move(chain), reportSlivers);
-        if (loop.IsValid())
-            result.loops.push_back(std::move(loop));
+        if (!loop.IsValid())
+            continue;
+        // Joints closed by moving line ends must not have swept the loop's area away: a loop
+        // left without it is booked with the area of its chain.
+        if (reportSlivers && isSliver(DoubledArea(loop.Explode()), loop.Length())) {
+            result.report.AddSliver(doubledArea);
+            continue;
+        }
+        result.loops.push_back(std::move(loop));
     }
 }
 
@@ -1133,7 +1157,7 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 }
 
 GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& normal, int threshold,
-                                   bool reportSlivers) {
+                                   bool reportSlivers, double sliverWidth) {
     GeoWindingOffset result;
     bool aborted = false;
     const size_t rawCount = raw.size();
@@ -1154,7 +1178,7 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
         if (up * DoubledArea(pieces) > 0.0) {
             std::vector<std::vector<GeoSeg>> chains(1);
             chains.front() = std::move(pieces);
-            AddChainLoops(chains, result, reportSlivers);
+            AddChainLoops(chains, result, reportSlivers, sliverWidth > 0.0 ? sliverWidth : gTolerance);
         }
         return result;
     }
@@ -1292,7 +1316,7 @@ GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> raw, const GeoVec3& norma
 
     std::vector<std::vector<GeoSeg>> chains =
         ChainLoops(std::move(pieces), normal, result.report.openChains, keptEnds);
-    AddChainLoops(chains, result, reportSlivers);
+    AddChainLoops(chains, result, reportSlivers, sliverWidth > 0.0 ? sliverWidth : gTolerance);
     return result;
 }
 
@@ -1357,15 +1381,38 @@ std::vector<GeoSeg> GeoOffsetKeepDistanceFromChain(const GeoSeg& offset, std::sp
 }
 
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode) {
+    // Cut, wound and chained at a much finer tolerance than the caller's: edges that lie apart
+    // by more than that are distinct edges, so that a strip between them keeps its width where
+    // it narrows below the tolerance, and its loop is kept whole or dropped whole as a sliver,
+    // by its width on average at the caller's tolerance. The operands' loops are closed within
+    // the caller's tolerance only: their gaps are bridged by short lines first, so that every
+    // loop is a closed curve at the finer tolerance too.
+    const double sliverWidth = gTolerance;
+    const double cutTolerance = GeoBooleanCutTolerance();
     std::vector<GeoSeg> pieces;
-    for (const GeoBer* operand : {&a, &b})
-        for (const GeoSeg& loop : operand->segments)
-            if (loop.IsValid() && loop.IsClosed())
-                for (GeoSeg& piece : loop.Explode())
-                    if (piece.Length() >= GeoFineTolerance())
-                        pieces.push_back(std::move(piece));
-    const GeoWindingOffset loops =
-        GeoLoopsOfWinding(std::move(pieces), gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1, true);
+    for (const GeoBer* operand : {&a, &b}) {
+        for (const GeoSeg& loop : operand->segments) {
+            if (!loop.IsValid() || !loop.IsClosed())
+                continue;
+            const size_t first = pieces.size();
+            for (GeoSeg& piece : loop.Explode())
+                if (piece.Length() >= GeoFineTolerance())
+                    pieces.push_back(std::move(piece));
+            const size_t count = pieces.size() - first;
+            for (size_t k = 0; k < count && count > 0; ++k) {
+                const GeoVec3 end = pieces[first + k].EndPoint();
+                const GeoVec3 next = pieces[first + (k + 1) % count].StartPoint();
+                if (GeoVec3Distance(end, next) > 0.5 * cutTolerance)
+                    pieces.push_back(GeoSegMakeLine(end, next));
+            }
+        }
+    }
+    GeoWindingOffset loops;
+    {
+        const GeoToleranceScope fine(cutTolerance);
+        loops = GeoLoopsOfWinding(std::move(pieces), gUnitZ, mode == BOOL_INTERSECTION ? 2 : 1, true,
+                                  sliverWidth);
+    }
     GeoBoolResult result;
     result.region = GeoBer(gUnitZ);
     result.region.segments = loops.loops;

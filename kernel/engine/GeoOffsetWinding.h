@@ -41,18 +41,27 @@ GeoWindingOffset GeoOffsetLoopsByWinding(std::span<const std::vector<GeoSeg>> lo
 // point come back as separate loops, none passing a point twice. With `reportSlivers` the
 // loops narrower than gTolerance on average are left out and counted in the report
 // (GeoLoopIsSliver, as a region boolean does); otherwise loops of less than twice that mean
-// width enclose nothing of an offset and are left out silently.
+// width enclose nothing of an offset and are left out silently. A positive `sliverWidth` takes
+// the place of gTolerance in that mean width (for a caller that cuts at a finer tolerance).
 GeoWindingOffset GeoLoopsOfWinding(std::vector<GeoSeg> pieces, const GeoVec3& normal, int threshold,
-                                   bool reportSlivers = false);
+                                   bool reportSlivers = false, double sliverWidth = 0.0);
 
 // The region boolean found by winding numbers, for operands whose boundaries lie a few
 // tolerances apart, where cutting and classifying by point sides is ambiguous: a union keeps the
 // points either operand covers (winding 1 or more), an intersection those both cover (2), and a
 // difference with the reversed subtrahend (as GeoBerBooleanAsOriented takes it) those of a
 // outside b.
-// Edges nearer than the tolerance are the same edge. Only closed loops take part; the result has
-// normal +Z. Operands about other normals than +Z are to be reversed by the caller.
+// The pieces are cut, wound and chained at GeoBooleanCutTolerance: edges nearer than that are
+// the same edge, edges farther apart are distinct, so that a strip that narrows below gTolerance
+// keeps its width; loops narrower than gTolerance on average are then left out and booked as
+// slivers. Only closed loops take part; the result has normal +Z. Operands about other normals
+// than +Z are to be reversed by the caller.
 GeoBoolResult GeoBerBooleanByWinding(const GeoBer& a, const GeoBer& b, BoolMode mode);
+// The tolerance the winding boolean cuts at: far below gTolerance, far above the rounding of
+// crossings of lines and arcs of drawing size.
+inline double GeoBooleanCutTolerance() {
+    return 1e-6 * gTolerance;
+}
 
 // The closed raw offset curve of one loop (the pieces of the first stage above), in order,
 // followed by the closed fans of the arcs offset through their centre.

@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kernel/GeoAbort.h"
+#include "kernel/GeoSegCompound.h"
 #include "kernel/GeoSegFactory.h"
 #include "tests/kernel/OffsetFixtures.h"
+#include "tests/support/GeoOffsetEntryPoints.h"
 
 namespace {
 
@@ -256,5 +259,58 @@ TEST(GeoBerOffsetCornerMode, EnumAndIntFormsGiveTheSameOffset) {
         EXPECT_NEAR(exactArea(bySegment), row.area, 1e-3);
         const GeoSeg loop = rectangle.segments.front().OffsetSegment({-5, -5, 0}, gUnitZ, row.mode, -2.0);
         EXPECT_NEAR(exactArea(GeoBer(loop)), row.area, 1e-3);
+    }
+}
+
+TEST(GeoBerOffsetEntryPoints, GrownPentagonWithANotchIsClosedAtEveryJoint) {
+    // Grown by 0.6657, the notch at (9.9209, 0.5818) fills up: the round corner about
+    // (10.9925, 0.036) runs on to the parallel of the side after the notch. Every joint of every
+    // loop meets within the tolerance, in every entry point and corner mode.
+    std::vector<GeoVec3> corners{{2.8424, -9.2764, 0},
+                                 {10.9925, 0.036, 0},
+                                 {9.9209, 0.5818, 0},
+                                 {11.2092, 1.3543, 0},
+                                 {4.631, 8.5567, 0}};
+    corners.push_back(corners.front());
+    const GeoBer pentagon(GeoSegMakePolyline(corners));
+    for (const EntryPoint& entry : EntryPoints()) {
+        for (const int cornerMode : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << entry.name << ", corner mode " << cornerMode);
+            const GeoBoolResult result = entry.run(pentagon, -0.6657, cornerMode);
+            EXPECT_TRUE(result.report.IsComplete());
+            ASSERT_EQ(result.region.Count(), 1u);
+            const GeoSeg& loop = result.region.segments.front();
+            EXPECT_TRUE(loop.IsClosed());
+            const std::vector<GeoSeg> pieces = loop.Explode();
+            for (size_t k = 0; k < pieces.size(); ++k)
+                EXPECT_LE(GeoVec3Distance(pieces[k].EndPoint(), pieces[(k + 1) % pieces.size()].StartPoint()),
+                          gTolerance)
+                    << "after piece " << k;
+        }
+    }
+}
+
+TEST(GeoBerOffsetEntryPoints, UnionsOfTwentyDiscsShrunkByTwoLieAtTheDistance) {
+    // Twenty discs of radius 3 to 5 with centres in a 20 mm square, united; shrunk by 2, every
+    // point of the offset lies 2 from the union's boundary, to a millionth of a millimetre.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        auto uniform = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(random);
+        };
+        std::vector<GeoSeg> discs;
+        for (int k = 0; k < 20; ++k)
+            discs.push_back(GeoSegMakeCircleXY(uniform(0.0, 20.0), uniform(0.0, 20.0), uniform(3.0, 5.0)));
+        GeoBer source;
+        ASSERT_TRUE(source.BuildFromSegments(discs, gUnitZ).IsComplete());
+        for (const EntryPoint& entry : EntryPoints()) {
+            if (entry.singleLoopOnly && source.Count() != 1)
+                continue;
+            SCOPED_TRACE(::testing::Message() << entry.name << ", seed " << seed);
+            const GeoBoolResult result = entry.run(source, 2.0, 0);
+            EXPECT_TRUE(result.report.IsComplete());
+            ASSERT_GT(result.region.Count(), 0u);
+            EXPECT_LE(LargestDistanceError(source, result.region, 2.0), 1e-6);
+        }
     }
 }

@@ -372,23 +372,49 @@ LoopWidths KernelLoopWidths(const GeoBer& region) {
     return widths;
 }
 
+// Doubled area over the perimeter of a loop of Clipper's: its mean width in millimetres.
+double ClipperMeanWidth(const ClipperLib::Path& path) {
+    double perimeter = 0.0;
+    for (size_t k = 0; k < path.size(); ++k) {
+        const ClipperLib::IntPoint& p = path[k];
+        const ClipperLib::IntPoint& q = path[(k + 1) % path.size()];
+        perimeter += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
+    }
+    if (perimeter <= 0.0)
+        return 0.0;
+    return 2.0 * std::fabs(ClipperLib::Area(path)) / perimeter / kNanometresPerMm;
+}
+
 LoopWidths ClipperLoopWidths(const ClipperLib::Paths& paths) {
     LoopWidths widths;
     for (const ClipperLib::Path& path : paths) {
-        double perimeter = 0.0;
-        for (size_t k = 0; k < path.size(); ++k) {
-            const ClipperLib::IntPoint& p = path[k];
-            const ClipperLib::IntPoint& q = path[(k + 1) % path.size()];
-            perimeter += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y));
-        }
-        if (perimeter <= 0.0)
-            continue;
-        // Doubled area over the perimeter, both in nanometres: the mean width in nanometres.
-        const double width = 2.0 * std::fabs(ClipperLib::Area(path)) / perimeter / kNanometresPerMm;
+        const double width = ClipperMeanWidth(path);
         widths.all += width > 0.5 * gTolerance ? 1 : 0;
         widths.wide += width > kWideLoop * gTolerance ? 1 : 0;
     }
     return widths;
+}
+
+// Every wide loop of Clipper's runs along one loop of the kernel's: each of its corners lies
+// within the flattening of that loop. Where the kernel has fewer loops, its loops may still be
+// right: two strips joined by a strip narrower than Clipper's grid are one loop, which Clipper
+// parts in two.
+bool KernelRunsAlongWideLoops(const GeoBer& region, const ClipperLib::Paths& paths) {
+    for (const ClipperLib::Path& path : paths) {
+        if (ClipperMeanWidth(path) <= kWideLoop * gTolerance)
+            continue;
+        const bool along =
+            std::any_of(region.segments.begin(), region.segments.end(), [&](const GeoSeg& loop) {
+                return std::all_of(path.begin(), path.end(), [&](const ClipperLib::IntPoint& p) {
+                    const GeoVec3 corner{static_cast<double>(p.X) / kNanometresPerMm,
+                                         static_cast<double>(p.Y) / kNanometresPerMm, 0.0};
+                    return loop.DistanceTo(corner) <= kFlattening;
+                });
+            });
+        if (!along)
+            return false;
+    }
+    return true;
 }
 
 // What a run of booleans came to: results that said they were incomplete, and results that
@@ -428,9 +454,11 @@ void CompareBoolean(const GeoBer& a, const GeoBer& b, BoolMode mode, BooleanTall
     EXPECT_TRUE(Agree(kernel, clipper, perimeters));
     const LoopWidths kernelWidths = KernelLoopWidths(result.region);
     const LoopWidths clipperWidths = ClipperLoopWidths(paths);
-    EXPECT_GE(kernelWidths.all, clipperWidths.wide)
-        << "the kernel lost a loop wider than the tolerance (reported slivers " << result.report.slivers
-        << " of area " << result.report.sliverArea << ")";
+    if (kernelWidths.all < clipperWidths.wide) {
+        EXPECT_TRUE(KernelRunsAlongWideLoops(result.region, paths))
+            << "the kernel lost a loop wider than the tolerance (reported slivers " << result.report.slivers
+            << " of area " << result.report.sliverArea << ")";
+    }
     if (::testing::Test::HasFailure())
         ADD_FAILURE() << "a:\n" << Describe(a) << "b:\n" << Describe(b);
 }

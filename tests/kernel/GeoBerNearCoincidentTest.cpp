@@ -1,0 +1,330 @@
+// The region boolean on operands whose boundaries lie within a few tolerances of each other:
+// polygons and their copies shifted by 1e-8 to 1e-3 mm, thin triangles, circles equal to a
+// loop of the other operand. The contract of the boolean report is checked against an exact
+// polygon boolean (Clipper on a 1e-12 mm grid, areas in integer arithmetic): every loop of the
+// exact result that is wider than gTolerance on average comes back, what is left out is booked
+// as sliver area, and no loop without area comes back.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
+
+#include "kernel/GeoBerBoolean.h"
+#include "kernel/GeoKrs.h"
+#include "kernel/GeoSegCompound.h"
+#include "kernel/GeoSegFactory.h"
+#include "kernel/GeoVrb.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// The grid of the exact reference: input corners are put on it, so both sides see one shape.
+constexpr double kGrid = 1e-12;
+
+using Corners = std::vector<GeoVec3>;
+
+double OnGrid(double value) {
+    return std::round(value / kGrid) * kGrid;
+}
+
+Corners Shifted(const Corners& corners, double dx, double dy) {
+    Corners moved;
+    for (const GeoVec3& p : corners)
+        moved.push_back({OnGrid(p.x + dx), OnGrid(p.y + dy), 0.0});
+    return moved;
+}
+
+GeoBer Polygon(const Corners& corners) {
+    Corners closed = corners;
+    closed.push_back(corners.front());
+    return GeoBer(GeoSegMakePolyline(closed));
+}
+
+// The signed area and the length of a loop of lines, from the corners of its own curve: a
+// compound's members are read where they start (each runs from its own parameter 0), also
+// those no longer than the tolerance, which taking the loop apart would leave out.
+struct LoopMeasure {
+    double area = 0.0;
+    double length = 0.0;
+};
+
+LoopMeasure MeasureLoop(const GeoSeg& loop) {
+    std::vector<GeoVec3> corners;
+    if (const GeoVrb* compound = GeoSegCompoundCurve(loop)) {
+        for (int i = 0; i < compound->pieceCount; ++i) {
+            EXPECT_EQ(compound->pieces[static_cast<size_t>(i)]->TypeCode(), CURVE_STRAIGHT)
+                << "polygons give loops of lines";
+            corners.push_back(compound->pieces[static_cast<size_t>(i)]->EvaluateAt(0.0));
+        }
+    } else {
+        EXPECT_EQ(loop.CurveType(), CURVE_STRAIGHT);
+        corners.push_back(loop.StartPoint());
+    }
+    double doubled = 0.0;
+    for (size_t k = 0; k < corners.size(); ++k)
+        doubled += GeoVec3Cross(corners[k], corners[(k + 1) % corners.size()]).z;
+    return {0.5 * doubled, loop.Length()};
+}
+
+// ---- The exact reference ---------------------------------------------------------------------
+
+ClipperLib::Path ToPath(const Corners& corners) {
+    ClipperLib::Path path;
+    for (const GeoVec3& p : corners)
+        path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x / kGrid)),
+                        static_cast<ClipperLib::cInt>(std::llround(p.y / kGrid))});
+    return path;
+}
+
+struct ExactLoop {
+    double area = 0.0; // signed, holes negative
+    double length = 0.0;
+};
+
+std::vector<ExactLoop> ExactBoolean(const Corners& a, const Corners& b, BoolMode mode) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(ToPath(a), ClipperLib::ptSubject, true);
+    clipper.AddPath(ToPath(b), ClipperLib::ptClip, true);
+    const ClipperLib::ClipType type = mode == BOOL_UNION          ? ClipperLib::ctUnion
+                                      : mode == BOOL_INTERSECTION ? ClipperLib::ctIntersection
+                                                                  : ClipperLib::ctDifference;
+    ClipperLib::Paths paths;
+    clipper.Execute(type, paths, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    std::vector<ExactLoop> loops;
+    for (const ClipperLib::Path& path : paths) {
+        // The doubled area in grid units squared, about the first corner and in extended
+        // precision: the products of the integer differences keep every digit that counts.
+        long double doubled = 0;
+        double length = 0.0;
+        const ClipperLib::IntPoint origin = path.front();
+        for (size_t k = 0; k < path.size(); ++k) {
+            const ClipperLib::IntPoint& p = path[k];
+            const ClipperLib::IntPoint& q = path[(k + 1) % path.size()];
+            const long double px = static_cast<long double>(p.X - origin.X);
+            const long double py = static_cast<long double>(p.Y - origin.Y);
+            const long double qx = static_cast<long double>(q.X - origin.X);
+            const long double qy = static_cast<long double>(q.Y - origin.Y);
+            doubled += px * qy - qx * py;
+            length += std::hypot(static_cast<double>(q.X - p.X), static_cast<double>(q.Y - p.Y)) * kGrid;
+        }
+        loops.push_back({0.5 * static_cast<double>(doubled) * kGrid * kGrid, length});
+    }
+    return loops;
+}
+
+bool Wide(double area, double length) {
+    return !GeoLoopIsSliver(2.0 * area, length);
+}
+
+// The contract of the report against the exact result: the result is complete; every exact
+// loop wider than the tolerance on average has a loop of the same area (within 1e-6 mm^2); the
+// booked sliver area is the area the result lacks (within 1e-9 mm^2); no loop of the result is
+// without area or narrower than the tolerance on average.
+::testing::AssertionResult KeepsTheContract(const Corners& a, const Corners& b, BoolMode mode) {
+    const GeoBoolResult result = GeoBerBoolean(Polygon(a), Polygon(b), mode);
+    const std::vector<ExactLoop> exact = ExactBoolean(a, b, mode);
+    std::vector<LoopMeasure> kept;
+    for (const GeoSeg& loop : result.region.segments)
+        kept.push_back(MeasureLoop(loop));
+    std::ostringstream fault;
+    fault.precision(17);
+    // These operands are drawings as anybody makes them: the result must be complete (the
+    // report may book slivers, and must book all of them).
+    if (!result.report.IsComplete())
+        fault << "the report is not complete; ";
+    for (const LoopMeasure& loop : kept)
+        if (!(std::fabs(loop.area) > 0.0) || GeoLoopIsSliver(2.0 * loop.area, loop.length))
+            fault << "a loop of area " << loop.area << " and length " << loop.length << " came back; ";
+    {
+        std::vector<bool> used(kept.size(), false);
+        for (const ExactLoop& loop : exact) {
+            if (!Wide(loop.area, loop.length))
+                continue;
+            bool found = false;
+            for (size_t k = 0; k < kept.size() && !found; ++k) {
+                if (!used[k] && std::fabs(kept[k].area - loop.area) <= 1e-6) {
+                    used[k] = true;
+                    found = true;
+                }
+            }
+            if (!found)
+                fault << "the exact loop of area " << loop.area << " (length " << loop.length
+                      << ") is missing; ";
+        }
+        double exactArea = 0.0;
+        for (const ExactLoop& loop : exact)
+            exactArea += std::fabs(loop.area);
+        double keptArea = 0.0;
+        for (const LoopMeasure& loop : kept)
+            keptArea += std::fabs(loop.area);
+        if (std::fabs(exactArea - keptArea - result.report.sliverArea) > 1e-9)
+            fault << "dropped " << exactArea - keptArea << " but booked " << result.report.sliverArea << "; ";
+    }
+    if (fault.str().empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << fault.str() << "(" << exact.size() << " exact loops, " << kept.size() << " kept, "
+           << result.report.slivers << " slivers, open chains " << result.report.openChains << ")";
+}
+
+const char* ModeName(BoolMode mode) {
+    return mode == BOOL_UNION ? "union" : mode == BOOL_INTERSECTION ? "intersection" : "difference";
+}
+
+std::string Describe(const Corners& a, const Corners& b) {
+    std::ostringstream text;
+    text.precision(17);
+    for (const Corners* corners : {&a, &b}) {
+        text << (corners == &a ? "a:" : " b:");
+        for (const GeoVec3& p : *corners)
+            text << " (" << p.x << "," << p.y << ")";
+    }
+    return text.str();
+}
+
+// ---- The cases -------------------------------------------------------------------------------
+
+const Corners kStripTriangle{{14.698401632360703, -4.1894050498610911, 0},
+                             {10.07325542999129, 9.2870589378584221, 0},
+                             {-6.6165843780790965, 15.168081453505376, 0}};
+const Corners kThinTriangle{
+    {-0.8382483, -7.9776051, 0}, {2.5713399, -6.5524664, 0}, {5.2563768, -5.3969914, 0}};
+
+struct Case {
+    const char* name;
+    Corners a;
+    Corners b;
+    BoolMode mode;
+    double area;   // of the exact result, to the digits given
+    double digits; // half a unit of the last digit of the area
+    size_t loops;
+};
+
+} // namespace
+
+TEST(GeoBerNearCoincident, ShiftedCopiesAndThinStripsGiveTheExactResult) {
+    const Case cases[] = {
+        // A strip along two sides of a corner: 2.9e-4 wide along one side, 5.9e-5 along the
+        // other; one loop, on average wider than the tolerance.
+        {"triangle minus its copy shifted by 3.3e-4", kStripTriangle,
+         Shifted(kStripTriangle, -3.26895503727e-4, 5.24043796e-5), BOOL_DIFFERENCE, 0.0052108, 5e-8, 1},
+        // Two thin triangles meeting in a strip 1.07e-4 wide on average.
+        {"thin triangles meeting in a strip",
+         {{-0.122212, 1.246556, 0}, {-17.7432, -0.480998, 0}, {-17.620988, -1.727554, 0}},
+         {{-7.416883, 0.531282, 0}, {-8.600557, 12.604709, 0}, {-25.331786, -1.225088, 0}},
+         BOOL_INTERSECTION,
+         0.0011135,
+         5e-8,
+         1},
+        {"thin triangle and its copy shifted by 8.5e-7", kThinTriangle, Shifted(kThinTriangle, -6e-7, 6e-7),
+         BOOL_INTERSECTION, 0.05657, 5e-6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GeoBoolResult result = GeoBerBoolean(Polygon(c.a), Polygon(c.b), c.mode);
+        EXPECT_TRUE(result.report.IsComplete());
+        ASSERT_EQ(result.region.Count(), c.loops);
+        EXPECT_NEAR(MeasureLoop(result.region.segments.front()).area, c.area, c.digits);
+        EXPECT_TRUE(result.region.segments.front().IsClosed());
+        EXPECT_TRUE(KeepsTheContract(c.a, c.b, c.mode));
+    }
+}
+
+TEST(GeoBerNearCoincident, CircleEqualToALoopOfTheOtherOperandIntersectsAsTheDisc) {
+    // Three circles built into a region: (1,5) r2 overlaps (4,7) r3, and (4,2) r2 touches
+    // (4,7) r3 at (4,4). Intersected with a circle equal to (4,7) r3, the result is that disc.
+    GeoBer built;
+    const std::vector<GeoSeg> circles{GeoSegMakeCircleXY(1, 5, 2), GeoSegMakeCircleXY(4, 2, 2),
+                                      GeoSegMakeCircleXY(4, 7, 3)};
+    ASSERT_TRUE(built.BuildFromSegments(circles, gUnitZ).IsComplete());
+    const GeoBer disc(GeoSegMakeCircleXY(4, 7, 3));
+    for (const bool builtFirst : {true, false}) {
+        SCOPED_TRACE(builtFirst ? "built region first" : "disc first");
+        const GeoBoolResult result = builtFirst ? GeoBerBoolean(built, disc, BOOL_INTERSECTION)
+                                                : GeoBerBoolean(disc, built, BOOL_INTERSECTION);
+        EXPECT_TRUE(result.report.IsComplete());
+        ASSERT_EQ(result.region.Count(), 1u);
+        double doubled = 0.0;
+        for (const GeoSeg& piece : result.region.segments.front().Explode()) {
+            ASSERT_EQ(piece.CurveType(), CURVE_CIRCLE);
+            const auto& circle = static_cast<const GeoKrs&>(piece.Curve());
+            EXPECT_NEAR(circle.center.x, 4.0, 1e-12);
+            EXPECT_NEAR(circle.center.y, 7.0, 1e-12);
+            EXPECT_NEAR(std::fabs(circle.radius), 3.0, 1e-12);
+            doubled += piece.Length() * 3.0;
+        }
+        EXPECT_NEAR(0.5 * doubled, 9.0 * kPi, 1e-9);
+    }
+}
+
+// Random polygons against copies of themselves shifted by 1e-8 to 1e-3 mm, or with every corner
+// moved on its own by as much, in all three modes.
+TEST(GeoBerNearCoincidentProperty, ShiftedAndNearlyCoincidentPairsKeepTheContract) {
+    std::mt19937 random(20261217);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto shift = [&] { return std::pow(10.0, uniform(-8.0, -3.0)); };
+    constexpr int kPairs = 300;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        // Star polygons of 3 to 8 corners about a random centre; every fourth a thin triangle.
+        Corners a;
+        const GeoVec3 centre{uniform(-20.0, 20.0), uniform(-20.0, 20.0), 0.0};
+        if (pair % 4 == 3) {
+            const double angle = uniform(0.0, 2.0 * kPi);
+            const double length = uniform(5.0, 30.0);
+            const GeoVec3 along{std::cos(angle), std::sin(angle), 0.0};
+            const GeoVec3 across{-along.y, along.x, 0.0};
+            const double width = std::pow(10.0, uniform(-3.0, 0.0));
+            a = {centre, centre + along * length,
+                 centre + along * uniform(0.2, 0.8) * length + across * width};
+        } else {
+            const int count = std::uniform_int_distribution<int>(3, 8)(random);
+            // Corners in the order of their angles about the centre, no gap of half a turn or
+            // more between neighbours: the centre lies inside and the polygon is simple.
+            std::vector<double> angles;
+            for (double gap = 2.0 * kPi; gap >= 0.9 * kPi;) {
+                angles.clear();
+                for (int k = 0; k < count; ++k)
+                    angles.push_back(uniform(0.0, 2.0 * kPi));
+                std::sort(angles.begin(), angles.end());
+                gap = angles.front() + 2.0 * kPi - angles.back();
+                for (size_t k = 1; k < angles.size(); ++k)
+                    gap = std::max(gap, angles[k] - angles[k - 1]);
+            }
+            for (double angle : angles) {
+                const double r = uniform(2.0, 15.0);
+                a.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle), 0.0});
+            }
+        }
+        a = Shifted(a, 0.0, 0.0);
+        if (std::fabs(MeasureLoop(Polygon(a).segments.front()).area) < 1e-3)
+            continue; // corners drawn too close in angle: no polygon to speak of
+        if (MeasureLoop(Polygon(a).segments.front()).area < 0.0)
+            std::reverse(a.begin(), a.end());
+        Corners b;
+        if (pair % 2 == 0) {
+            const double angle = uniform(0.0, 2.0 * kPi);
+            const double by = shift();
+            b = Shifted(a, by * std::cos(angle), by * std::sin(angle));
+        } else {
+            for (const GeoVec3& p : a) {
+                const double angle = uniform(0.0, 2.0 * kPi);
+                const double by = shift();
+                b.push_back({OnGrid(p.x + by * std::cos(angle)), OnGrid(p.y + by * std::sin(angle)), 0.0});
+            }
+        }
+        double moved = 0.0;
+        for (size_t k = 0; k < a.size(); ++k)
+            moved = std::max(moved, GeoVec3Distance(a[k], b[k]));
+        for (const BoolMode mode : {BOOL_DIFFERENCE, BOOL_INTERSECTION, BOOL_UNION})
+            EXPECT_TRUE(KeepsTheContract(a, b, mode))
+                << "pair " << pair << " moved " << moved << " " << ModeName(mode) << " " << Describe(a, b);
+    }
+}
